@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Builds dravix (Release) and runs it on the bundled example data.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+cmake --build build --target dravix
+
+dravix="$PWD/build/dravix"
+out="$PWD/build/example-output"
+rm -rf "$out" && mkdir -p "$out"
+
+echo "== dravix with no arguments prints its usage (exit status 255):"
+"$dravix" || echo "(exit status $?)"
+
+echo "== an unknown type is named (exit status 255):"
+"$dravix" sound a b || echo " (exit status $?)"
+
+echo "== a missing source is reported, nothing is written (exit status 1):"
+"$dravix" mesh "$out/missing.mesh" "$out/never.mesh" || echo "(exit status $?)"
+test ! -e "$out/never.mesh" && echo "no destination was written"

@@ -1,0 +1,299 @@
+#include "files/OpenedFile.h"
+
+#include "foundation/ErrorReport.h"
+#include "foundation/NumberFormat.h"
+#include "foundation/Utf.h"
+#include "platform/FileSystem.h"
+#include "platform/PlatformFile.h"
+
+#include <algorithm>
+#include <mutex>
+
+namespace Tarv {
+
+namespace {
+
+std::mutex g_openFilesLock;
+std::vector<OpenedFile*> g_openFiles;
+
+void Register(OpenedFile* file)
+{
+    const std::lock_guard lock(g_openFilesLock);
+    g_openFiles.push_back(file);
+}
+
+void Unregister(OpenedFile* file)
+{
+    const std::lock_guard lock(g_openFilesLock);
+    const auto it = std::find(g_openFiles.begin(), g_openFiles.end(), file);
+    if (it != g_openFiles.end())
+        g_openFiles.erase(it);
+}
+
+constexpr unsigned char kByteOrderMark[3] = {0xEF, 0xBB, 0xBF};
+
+void SkipByteOrderMark(OpenedFile* file)
+{
+    file->startChecked = true;
+    Platform::PlatformFile& stream = *file->file;
+    if (stream.PeekByte() != kByteOrderMark[0])
+        return;
+    stream.ReadByte();
+    // A lone 0xEF is not a mark; the decoder turns it into U+FFFD later.
+    if (stream.PeekByte() == kByteOrderMark[1] && (stream.ReadByte(), stream.PeekByte() == kByteOrderMark[2]))
+        stream.ReadByte();
+}
+
+// Decodes one UTF-8 sequence from the stream; -1 at the end.
+int32_t ReadCodePoint(Platform::PlatformFile& stream)
+{
+    const int32_t lead = stream.ReadByte();
+    if (lead < 0x80)
+        return lead;
+    char bytes[4] = {static_cast<char>(lead)};
+    size_t length = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 1;
+    size_t have = 1;
+    while (have < length) {
+        const int32_t next = stream.PeekByte();
+        if (next < 0 || (next & 0xC0) != 0x80)
+            break;
+        bytes[have++] = static_cast<char>(stream.ReadByte());
+    }
+    size_t position = 0;
+    const char32_t cp = DecodeUtf8(std::string_view(bytes, have), position);
+    return static_cast<int32_t>(position == have ? cp : 0xFFFD);
+}
+
+} // namespace
+
+OpenedFile::OpenedFile() = default;
+OpenedFile::~OpenedFile() = default;
+
+OpenedFile* OpenFile(std::u16string_view path, FileAccess access, FileMode mode)
+{
+    const std::string native = Platform::NativePath(path);
+    auto stream = access == FileAccess::Read ? Platform::PlatformFile::OpenForRead(native)
+                                             : Platform::PlatformFile::OpenForWrite(native);
+    if (!stream) {
+        ReportError(u"Failed to Open File: '%s'\n", path);
+        return nullptr;
+    }
+    auto* opened = new OpenedFile();
+    opened->file = std::move(stream);
+    opened->access = access;
+    opened->mode = mode;
+    opened->path = path;
+    if (access == FileAccess::Write && mode == FileMode::Text)
+        opened->file->Write(kByteOrderMark, sizeof(kByteOrderMark));
+    Register(opened);
+    return opened;
+}
+
+bool CloseFile(OpenedFile* file)
+{
+    if (!file)
+        return false;
+    Unregister(file);
+    const bool ok = file->file->Close();
+    if (!ok && file->access == FileAccess::Write)
+        ReportError(u"Failed to Write File: '%s'\n", file->path);
+    delete file;
+    return ok;
+}
+
+void AbandonFile(OpenedFile* file)
+{
+    if (file)
+        file->file->Abandon();
+}
+
+int32_t OpenFileCount()
+{
+    const std::lock_guard lock(g_openFilesLock);
+    return static_cast<int32_t>(g_openFiles.size());
+}
+
+bool ReadLine(TextBuffer buffer, OpenedFile* file)
+{
+    if (!file || buffer.capacity <= 0)
+        return true;
+    Platform::PlatformFile& stream = *file->file;
+    if (!file->startChecked)
+        SkipByteOrderMark(file);
+    if (stream.AtEnd()) {
+        if (stream.Failed())
+            ReportError(u"File GetString - Error Encountered. [ File = %s ]\n", file->path);
+        return true;
+    }
+    int32_t length = 0;
+    const int32_t limit = buffer.capacity - 1;
+    while (length < limit) {
+        const int32_t next = stream.PeekByte();
+        if (next < 0)
+            break;
+        if (next == '\r') {
+            stream.ReadByte();
+            if (stream.PeekByte() == '\n')
+                continue; // CR LF ends the line as a line feed
+            buffer.text[length++] = u'\r';
+            continue;
+        }
+        // A character that needs two code units waits for the next line
+        // when only one place is left.
+        if (next >= 0xF0 && length + 2 > limit)
+            break;
+        const int32_t cp = ReadCodePoint(stream);
+        if (cp >= 0x10000) {
+            buffer.text[length++] = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+            buffer.text[length++] = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            buffer.text[length++] = static_cast<char16_t>(cp);
+        }
+        if (cp == '\n')
+            break;
+    }
+    buffer.text[length] = 0;
+    if (stream.Failed()) {
+        ReportError(u"File GetString - Error Encountered. [ File = %s ]\n", file->path);
+        return true;
+    }
+    if (length > 0 && buffer.text[length - 1] != u'\n') {
+        PrintMessage(u"Missing \\n in %s\n\nThis is a mostly harmless error message usually caused by forgetting to "
+                     u"hit enter at the end of an archive file.\nIt is only here to verify that the buffer given to "
+                     u"read the string is big enough to hold the string read from the file.\nIf there is no \\n "
+                     u"character then this particular bug can't be properly detected.\n\nto fix - put a newline at "
+                     u"the end of this file.",
+                     file->path);
+    }
+    return false;
+}
+
+size_t ReadBytes(OpenedFile* file, void* out, size_t size)
+{
+    return file ? file->file->Read(out, size) : 0;
+}
+
+bool WriteBytes(OpenedFile* file, const void* data, size_t size)
+{
+    return file && file->file->Write(data, size);
+}
+
+bool WriteText(OpenedFile* file, std::u16string_view text)
+{
+    if (!file)
+        return false;
+    std::string bytes;
+    bytes.reserve(text.size() + text.size() / 8);
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t end = text.find(u'\n', start);
+        bytes += ToUtf8(text.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start));
+        if (end == std::u16string_view::npos)
+            break;
+        bytes += "\r\n";
+        start = end + 1;
+    }
+    return file->file->Write(bytes.data(), bytes.size());
+}
+
+int64_t GetLastWriteTime(std::u16string_view path)
+{
+    const Platform::FileStatus status = Platform::StatPath(Platform::NativePath(path));
+    return status.exists ? status.lastWriteTime : 0;
+}
+
+uint32_t GetFileSize(std::u16string_view path)
+{
+    const Platform::FileStatus status = Platform::StatPath(Platform::NativePath(path));
+    return status.exists ? static_cast<uint32_t>(status.size) : 0;
+}
+
+bool FileExists(std::u16string_view path)
+{
+    const Platform::FileStatus status = Platform::StatPath(Platform::NativePath(path));
+    return status.exists && !status.directory;
+}
+
+bool FolderExists(std::u16string_view path)
+{
+    return Platform::StatPath(Platform::NativePath(path)).directory;
+}
+
+namespace {
+
+size_t NameStart(std::u16string_view path)
+{
+    const size_t slash = path.find_last_of(u"\\/");
+    return slash == std::u16string_view::npos ? 0 : slash + 1;
+}
+
+size_t ExtensionStart(std::u16string_view path)
+{
+    const size_t dot = path.find_last_of(u'.');
+    return dot == std::u16string_view::npos || dot < NameStart(path) ? path.size() : dot;
+}
+
+void ListFolder(std::vector<FileInfo>& list, const std::string& native, std::u16string_view folder,
+                std::u16string_view extension, bool filterByExtension, bool withFolder, bool keepExtension)
+{
+    for (const Platform::DirectoryEntry& entry : Platform::ListDirectory(native)) {
+        const std::u16string name = FromUtf8(entry.name);
+        std::u16string path(folder);
+        if (!path.empty() && path.back() != u'/' && path.back() != u'\\')
+            path += u'/';
+        path += name;
+        if (entry.directory) {
+            ListFolder(list, native + "/" + entry.name, path, extension, filterByExtension, withFolder, keepExtension);
+            continue;
+        }
+        const std::u16string_view ext = std::u16string_view(name).substr(ExtensionStart(name));
+        if (filterByExtension ? !EqualsNoCase(ext, extension) : name[0] == u'.')
+            continue;
+        std::u16string_view stored = withFolder ? std::u16string_view(path) : std::u16string_view(name);
+        if (!keepExtension)
+            stored = stored.substr(0, ExtensionStart(stored));
+        FileInfo info;
+        info.path = stored;
+        info.lastWriteTime = Platform::StatPath(native + "/" + entry.name).lastWriteTime;
+        list.push_back(info);
+    }
+}
+
+} // namespace
+
+FixedString<260> RemoveExtension(std::u16string_view path)
+{
+    return FixedString<260>(path.substr(0, ExtensionStart(path)));
+}
+
+FixedString<260> FileNameOf(std::u16string_view path)
+{
+    return FixedString<260>(path.substr(NameStart(path)));
+}
+
+void ListFiles(std::vector<FileInfo>& list, std::u16string_view folder, std::u16string_view extension,
+               bool filterByExtension, bool withFolder, bool keepExtension)
+{
+    ListFolder(list, Platform::NativePath(folder), folder, extension, filterByExtension, withFolder, keepExtension);
+}
+
+int32_t FolderSizeSum(std::u16string_view folder)
+{
+    std::vector<FileInfo> files;
+    ListFiles(files, folder, u"", false, true, true);
+    auto sum = static_cast<uint32_t>(files.size());
+    for (const FileInfo& file : files)
+        sum += GetFileSize(file.path.View());
+    return static_cast<int32_t>(sum);
+}
+
+FixedString<260> PlayerEconomyFileName()
+{
+    const LocalTime now = GetLocalTime();
+    FixedString<260> name;
+    FormatText(name.Buffer(), u"%s%s%02d%02d%02d%02d%s", u"PlayerEconomy", u"-", now.month, now.day, now.hour,
+               now.minute, u".stats");
+    return name;
+}
+
+} // namespace Tarv

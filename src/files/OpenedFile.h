@@ -1,0 +1,87 @@
+#pragma once
+// The file layer. Files are opened in the two modes the archives need:
+// binary, or text (UTF-8 with a byte-order mark and CR LF line ends on
+// writing; on reading a mark is skipped and CR LF or LF both end a line).
+// Every open file is kept in one global list until it is closed.
+
+#include "foundation/FixedString.h"
+#include "foundation/Format.h"
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+namespace Tarv {
+
+namespace Platform {
+class PlatformFile;
+}
+
+enum class FileAccess : int32_t { Read = 0, Write = 1 };
+enum class FileMode : int32_t { Text = 0, Binary = 1 };
+
+struct OpenedFile {
+    OpenedFile();
+    ~OpenedFile();
+
+    std::unique_ptr<Platform::PlatformFile> file;
+    FileAccess access = FileAccess::Read;
+    FileMode mode = FileMode::Binary;
+    FixedString<256> path;
+    bool startChecked = false; // the text reader has looked for a byte-order mark
+};
+
+// Null with the report "Failed to Open File: '%s'\n" when the file cannot
+// be opened. Writing goes to a new file that replaces the destination when
+// it is closed.
+OpenedFile* OpenFile(std::u16string_view path, FileAccess access, FileMode mode);
+// Closes and frees the record; for a writer, false when the file could not
+// be completed (the destination is then left as it was).
+bool CloseFile(OpenedFile* file);
+// Marks a writer as failed: closing it then leaves the destination alone.
+void AbandonFile(OpenedFile* file);
+int32_t OpenFileCount();
+
+// Reads one line, its line feed included, into the buffer (at most
+// capacity - 1 characters). False when a line was read; true at the end of
+// the file or on a read error, the buffer then keeping its content.
+bool ReadLine(TextBuffer buffer, OpenedFile* file);
+
+// Raw bytes, for the binary encoding. Return the number of bytes moved.
+size_t ReadBytes(OpenedFile* file, void* out, size_t size);
+bool WriteBytes(OpenedFile* file, const void* data, size_t size);
+
+// Text output: line feeds become CR LF, the text is written as UTF-8.
+bool WriteText(OpenedFile* file, std::u16string_view text);
+
+template <class... Args>
+bool FilePrintf(OpenedFile* file, std::u16string_view format, const Args&... args)
+{
+    return WriteText(file, FormatString(format, args...));
+}
+
+int64_t GetLastWriteTime(std::u16string_view path);
+uint32_t GetFileSize(std::u16string_view path);
+bool FileExists(std::u16string_view path);
+bool FolderExists(std::u16string_view path);
+FixedString<260> RemoveExtension(std::u16string_view path);
+FixedString<260> FileNameOf(std::u16string_view path);
+
+struct FileInfo {
+    FixedString<260> path;
+    int64_t lastWriteTime = 0;
+};
+
+// Walks folder and its sub-folders. With filterByExtension a file is taken
+// when its extension (with the dot) equals extension ignoring case; without
+// it every file that is not hidden. Paths are file names, without their
+// extension unless keepExtension, prefixed with their folder if withFolder.
+void ListFiles(std::vector<FileInfo>& list, std::u16string_view folder, std::u16string_view extension,
+               bool filterByExtension, bool withFolder, bool keepExtension);
+// The number of files below folder plus the sum of their sizes (wraps).
+int32_t FolderSizeSum(std::u16string_view folder);
+// "PlayerEconomy-MMDDhhmm.stats" for the local time.
+FixedString<260> PlayerEconomyFileName();
+
+} // namespace Tarv

@@ -1,0 +1,38 @@
+#include "foundation/ErrorReport.h"
+
+#include "platform/DebugOutput.h"
+
+#include <atomic>
+
+namespace Tarv {
+
+namespace {
+
+std::atomic<ErrorReportCallback*> g_callback{nullptr};
+
+} // namespace
+
+ErrorReportCallback* SetErrorReportCallback(ErrorReportCallback* callback)
+{
+    return g_callback.exchange(callback);
+}
+
+int32_t ReportText(std::u16string_view message)
+{
+    if (message.size() >= static_cast<size_t>(kErrorMessageCapacity))
+        message = message.substr(0, kErrorMessageCapacity - 1);
+    if (ErrorReportCallback* callback = g_callback.load())
+        callback->OnErrorReport(message);
+    else
+        Platform::WriteDebugOutput(message);
+    return 0;
+}
+
+int32_t ReportErrorV(std::u16string_view format, std::span<const FormatArg> args)
+{
+    char16_t message[kErrorMessageCapacity];
+    const int32_t length = FormatTextV(TextBuffer{message, kErrorMessageCapacity}, format, args);
+    return ReportText(std::u16string_view(message, static_cast<size_t>(length)));
+}
+
+} // namespace Tarv

@@ -1,0 +1,42 @@
+#include "platform/Clock.h"
+
+#include <chrono>
+#include <ctime>
+
+namespace Tarv::Platform {
+
+namespace {
+
+const auto g_realTimeBase = std::chrono::steady_clock::now();
+
+} // namespace
+
+uint32_t TickCountMs()
+{
+    const auto elapsed = std::chrono::steady_clock::now() - g_realTimeBase;
+    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+int64_t HighResolutionCounter()
+{
+    return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+int64_t HighResolutionFrequency()
+{
+    return 1000000000;
+}
+
+CalendarTime LocalCalendarTime()
+{
+    const auto now = std::chrono::system_clock::now();
+    const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    return CalendarTime{local.tm_year + 1900, local.tm_mon + 1, local.tm_wday, local.tm_mday,
+                        local.tm_hour,        local.tm_min,     local.tm_sec,  static_cast<int32_t>(ms)};
+}
+
+} // namespace Tarv::Platform

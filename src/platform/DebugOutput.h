@@ -1,0 +1,13 @@
+#pragma once
+// The debugger output of this build: standard error, UTF-8, each report as
+// it stands. Also the console's standard output.
+
+#include <string_view>
+
+namespace Tarv::Platform {
+
+void WriteDebugOutput(std::u16string_view text);
+void WriteStandardOutput(std::string_view utf8);
+void WriteStandardError(std::string_view utf8);
+
+} // namespace Tarv::Platform

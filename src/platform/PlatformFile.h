@@ -1,0 +1,56 @@
+#pragma once
+// A buffered file stream. A file opened for writing is written to a
+// temporary file beside its destination and takes the destination's name
+// only when it is closed with every write succeeded, so a failed write never
+// leaves a truncated or half-written file behind.
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Tarv::Platform {
+
+class PlatformFile {
+public:
+    static std::unique_ptr<PlatformFile> OpenForRead(const std::string& nativePath);
+    static std::unique_ptr<PlatformFile> OpenForWrite(const std::string& nativePath);
+
+    PlatformFile(const PlatformFile&) = delete;
+    PlatformFile& operator=(const PlatformFile&) = delete;
+    // A writer that was not closed is discarded.
+    ~PlatformFile();
+
+    // Reads up to `size` bytes; fewer at the end of the file or on an error.
+    size_t Read(void* out, size_t size);
+    // The next byte, or -1 at the end of the file.
+    int32_t PeekByte();
+    int32_t ReadByte();
+    bool AtEnd();
+    bool Write(const void* data, size_t size);
+    // Marks a writer as failed: closing it then discards what was written.
+    void Abandon() { failed_ = true; }
+    bool Failed() const { return failed_; }
+    bool IsWriter() const { return writer_; }
+    // Closing a writer publishes it unless a write failed; false when the
+    // file could not be completed (nothing is left at the destination then).
+    bool Close();
+
+private:
+    PlatformFile(int fd, bool writer, std::string path, std::string temporary);
+    bool Fill();
+    bool Flush();
+
+    int fd_;
+    bool writer_;
+    bool failed_ = false;
+    bool atEnd_ = false;
+    std::string path_;
+    std::string temporary_;
+    std::vector<unsigned char> buffer_;
+    size_t position_ = 0;
+    size_t filled_ = 0;
+};
+
+} // namespace Tarv::Platform

@@ -1,0 +1,118 @@
+#include "support/TestSupport.h"
+
+#include "foundation/Utf.h"
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace Tarv::TestKit {
+
+ReportCapture::ReportCapture() : previous_(SetErrorReportCallback(this)) {}
+
+ReportCapture::~ReportCapture()
+{
+    SetErrorReportCallback(previous_);
+}
+
+void ReportCapture::OnErrorReport(std::u16string_view message)
+{
+    messages_.emplace_back(message);
+}
+
+std::string ReportCapture::Text() const
+{
+    std::string text;
+    for (const std::u16string& message : messages_)
+        text += ToUtf8(message);
+    return text;
+}
+
+bool ReportCapture::Contains(std::string_view part) const
+{
+    return Text().find(part) != std::string::npos;
+}
+
+ScratchFolder::ScratchFolder()
+{
+    static std::atomic<int> counter{0};
+    path_ = "scratch-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    std::filesystem::remove_all(path_);
+    std::filesystem::create_directories(path_);
+}
+
+ScratchFolder::~ScratchFolder()
+{
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+}
+
+std::u16string ScratchFolder::WideFile(std::string_view name) const
+{
+    return FromUtf8(File(name));
+}
+
+std::string ReadFileBytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream content;
+    content << in.rdbuf();
+    return content.str();
+}
+
+void WriteFileBytes(const std::string& path, std::string_view bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+bool PathExists(const std::string& path)
+{
+    return std::filesystem::exists(path);
+}
+
+std::u16string Wide(std::string_view utf8)
+{
+    return FromUtf8(utf8);
+}
+
+std::string Narrow(std::u16string_view text)
+{
+    return ToUtf8(text);
+}
+
+ProcessResult RunDravix(const std::vector<std::string>& arguments, const std::string& workingDirectory)
+{
+    ScratchFolder capture;
+    const std::string outPath = std::filesystem::absolute(capture.File("stdout")).string();
+    const std::string errPath = std::filesystem::absolute(capture.File("stderr")).string();
+    ProcessResult result;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (!workingDirectory.empty() && ::chdir(workingDirectory.c_str()) != 0)
+            ::_exit(127);
+        if (!std::freopen(outPath.c_str(), "wb", stdout) || !std::freopen(errPath.c_str(), "wb", stderr))
+            ::_exit(127);
+        std::vector<char*> argv;
+        std::string program = DRAVIX_BINARY;
+        argv.push_back(program.data());
+        std::vector<std::string> copies = arguments;
+        for (std::string& argument : copies)
+            argv.push_back(argument.data());
+        argv.push_back(nullptr);
+        ::execv(program.c_str(), argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.out = ReadFileBytes(outPath);
+    result.err = ReadFileBytes(errPath);
+    return result;
+}
+
+} // namespace Tarv::TestKit

@@ -1,0 +1,64 @@
+#pragma once
+// Helpers shared by the tests: capturing reports, scratch folders, files,
+// and running the dravix binary.
+
+#include "foundation/ErrorReport.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Tarv::TestKit {
+
+// Collects every report made while it lives instead of printing it.
+class ReportCapture final : public ErrorReportCallback {
+public:
+    ReportCapture();
+    ~ReportCapture();
+    ReportCapture(const ReportCapture&) = delete;
+    ReportCapture& operator=(const ReportCapture&) = delete;
+
+    void OnErrorReport(std::u16string_view message) override;
+    const std::vector<std::u16string>& Messages() const { return messages_; }
+    // All reports in UTF-8, one after another.
+    std::string Text() const;
+    bool Contains(std::string_view part) const;
+    void Clear() { messages_.clear(); }
+
+private:
+    ErrorReportCallback* previous_;
+    std::vector<std::u16string> messages_;
+};
+
+// A fresh folder under the working directory, removed afterwards.
+class ScratchFolder {
+public:
+    ScratchFolder();
+    ~ScratchFolder();
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::string& Path() const { return path_; }
+    std::string File(std::string_view name) const { return path_ + "/" + std::string(name); }
+    std::u16string WideFile(std::string_view name) const;
+
+private:
+    std::string path_;
+};
+
+std::string ReadFileBytes(const std::string& path);
+void WriteFileBytes(const std::string& path, std::string_view bytes);
+bool PathExists(const std::string& path);
+std::u16string Wide(std::string_view utf8);
+std::string Narrow(std::u16string_view text);
+
+struct ProcessResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+// Runs the dravix binary with the arguments, in `workingDirectory` when
+// one is given.
+ProcessResult RunDravix(const std::vector<std::string>& arguments, const std::string& workingDirectory = {});
+
+} // namespace Tarv::TestKit
