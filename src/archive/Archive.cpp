@@ -1,0 +1,15 @@
+#include "archive/Archive.h"
+
+namespace Tarv {
+
+bool Archive::ReadBits(std::u16string_view label, int32_t& value, int32_t)
+{
+    return ReadInt(label, value);
+}
+
+void Archive::WriteBits(std::u16string_view label, const int32_t& value, int32_t)
+{
+    WriteInt(label, value);
+}
+
+} // namespace Tarv
