@@ -1,0 +1,180 @@
+#include "archive/CountedArrayField.h"
+#include "foundation/Variant.h"
+#include "support/RecordingArchive.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Tarv {
+namespace {
+
+using TestKit::RecordingArchive;
+using TestKit::ReportCapture;
+
+struct MeshInfo final : Archivable {
+    FixedString<256> meshName;
+    float radius = 0.0f;
+
+    void Read(Archive& archive) override
+    {
+        archive.ReadString(u"meshName", meshName.text, 256);
+        archive.ReadFloat(u"radius", radius);
+    }
+    void Write(Archive& archive) override
+    {
+        archive.WriteString(u"meshName", meshName.c_str(), 256);
+        archive.WriteFloat(u"radius", radius);
+    }
+};
+
+RecordingArchive StoredMeshInfos(int32_t count, int32_t items)
+{
+    RecordingArchive archive;
+    archive.WriteInt(u"meshInfoCount", count);
+    for (int32_t i = 0; i < items; ++i) {
+        MeshInfo info;
+        info.meshName = FixedString<256>(u"Mesh" + std::u16string(1, char16_t(u'A' + i)));
+        info.radius = static_cast<float>(i);
+        archive.WriteObject(u"meshInfo", info);
+    }
+    archive.WriteInt(u"after", 5);
+    return archive;
+}
+
+void ExpectNextField(RecordingArchive& archive)
+{
+    int32_t after = 0;
+    EXPECT_TRUE(archive.ReadInt(u"after", after));
+    EXPECT_EQ(after, 5);
+    EXPECT_TRUE(archive.AtEnd());
+}
+
+TEST(CountedArrayField, ReadsUpToTheCapacitySilently)
+{
+    RecordingArchive archive = StoredMeshInfos(5, 5);
+    ReportCapture capture;
+    FixedVector<MeshInfo, 5> infos;
+    ReadCountedArrayField(archive, u"meshInfoCount", u"meshInfo", infos);
+    EXPECT_TRUE(capture.Messages().empty());
+    ASSERT_EQ(infos.Count(), 5);
+    EXPECT_EQ(infos[4].meshName, u"MeshE");
+    EXPECT_EQ(infos[4].radius, 4.0f);
+    ExpectNextField(archive);
+}
+
+TEST(CountedArrayField, SurplusItemsAreReportedReadAndDropped)
+{
+    RecordingArchive archive = StoredMeshInfos(7, 7);
+    ReportCapture capture;
+    FixedVector<MeshInfo, 5> infos;
+    ReadCountedArrayField(archive, u"meshInfoCount", u"meshInfo", infos);
+    ASSERT_EQ(capture.Messages().size(), 1u);
+    EXPECT_EQ(capture.Messages()[0], u"meshInfoCount exceeds the maximum allowed. 7 requested but only 5 allowed. If a "
+                                     u"larger number is needed bug a programmer!\n");
+    ASSERT_EQ(infos.Count(), 5);
+    EXPECT_EQ(infos[0].meshName, u"MeshA");
+    EXPECT_EQ(infos[4].meshName, u"MeshE");
+    ExpectNextField(archive);
+}
+
+TEST(CountedArrayField, ZeroOrNegativeCountReadsNothing)
+{
+    for (int32_t count : {0, -3}) {
+        SCOPED_TRACE(count);
+        RecordingArchive archive = StoredMeshInfos(count, 0);
+        ReportCapture capture;
+        FixedVector<MeshInfo, 5> infos;
+        infos.PushBack(MeshInfo());
+        ReadCountedArrayField(archive, u"meshInfoCount", u"meshInfo", infos);
+        EXPECT_TRUE(infos.IsEmpty());
+        if (count < 0)
+            EXPECT_EQ(capture.Text(), "meshInfoCount is negative. -3 requested; nothing is read.\n");
+        else
+            EXPECT_TRUE(capture.Messages().empty());
+        ExpectNextField(archive);
+    }
+}
+
+TEST(CountedArrayField, MissingCountReadsAsEmpty)
+{
+    RecordingArchive archive;
+    archive.WriteInt(u"after", 5);
+    FixedVector<FixedString<256>, 2> names;
+    names.PushBack(FixedString<256>(u"old"));
+    ReadCountedArrayField(archive, u"meshNameCount", u"meshName", names);
+    EXPECT_TRUE(names.IsEmpty());
+    ExpectNextField(archive);
+}
+
+TEST(CountedArrayField, HugeCountReadsOnlyWhatIsThere)
+{
+    ReportCapture capture;
+    {
+        RecordingArchive archive = StoredMeshInfos(2000000000, 7);
+        FixedVector<MeshInfo, 5> infos;
+        ReadCountedArrayField(archive, u"meshInfoCount", u"meshInfo", infos);
+        EXPECT_EQ(infos.Count(), 5);
+        ExpectNextField(archive);
+    }
+    {
+        RecordingArchive archive;
+        archive.WriteInt(u"numResearchFields", 2000000000);
+        archive.WriteString(u"field", u"Combat", 256);
+        FixedVector<FixedString<256>, 5> fields;
+        ReadCountedArrayField(archive, u"numResearchFields", u"field", fields);
+        EXPECT_TRUE(archive.HasError());
+        EXPECT_EQ(fields[0], u"Combat");
+    }
+    EXPECT_TRUE(capture.Contains("numResearchFields exceeds the maximum allowed. 2000000000 requested but only 5"));
+}
+
+TEST(CountedArrayField, WritesTheCountThenEachItem)
+{
+    FixedVector<FixedString<256>, 10> names;
+    names.PushBack(FixedString<256>(u"SkyA"));
+    names.PushBack(FixedString<256>(u"SkyB"));
+    RecordingArchive archive;
+    WriteCountedArrayField(archive, u"coloredSkyboxMeshNameCount", u"meshName", names);
+    EXPECT_EQ(archive.Lines(),
+              (std::vector<std::string>{"coloredSkyboxMeshNameCount 2", "meshName SkyA", "meshName SkyB"}));
+
+    FixedVector<FixedString<256>, 10> read;
+    ReadCountedArrayField(archive, u"coloredSkyboxMeshNameCount", u"meshName", read);
+    ASSERT_EQ(read.Count(), 2);
+    EXPECT_EQ(read[1], u"SkyB");
+}
+
+TEST(CountedArrayField, SingleLineItemsAndCustomHandlers)
+{
+    FixedVector<Variant<256>, 3> values;
+    values.AppendSlot()->SetInt(4);
+    values.AppendSlot()->SetInt(8);
+    RecordingArchive archive;
+    WriteCountedArrayField(archive, u"valueCount", u"value", values);
+    EXPECT_EQ(archive.Lines(), (std::vector<std::string>{"valueCount 2", "value 4", "value 8"}));
+
+    // Enumerations are stored by name through a handler of the caller's.
+    const char16_t* const names[] = {u"Light", u"Heavy"};
+    FixedVector<int32_t, 4> kinds;
+    kinds.PushBack(1);
+    kinds.PushBack(0);
+    RecordingArchive named;
+    WriteCountedArrayField(named, u"numKinds", u"kind", kinds,
+                           [&](Archive& a, std::u16string_view label, int32_t& kind) {
+                               a.WriteString(label, names[kind], 256);
+                           });
+    EXPECT_EQ(named.Lines(), (std::vector<std::string>{"numKinds 2", "kind Heavy", "kind Light"}));
+    FixedVector<int32_t, 4> read;
+    ReadCountedArrayField(named, u"numKinds", u"kind", read, [&](Archive& a, std::u16string_view label, int32_t& kind) {
+        FixedString<256> name;
+        a.ReadString(label, name.text, 256);
+        kind = name == names[0] ? 0 : 1;
+    });
+    EXPECT_EQ(std::vector<int32_t>(read.begin(), read.end()), (std::vector<int32_t>{1, 0}));
+}
+
+} // namespace
+} // namespace Tarv
