@@ -1,0 +1,60 @@
+#pragma once
+// A fixed block of equal-sized elements with a free list threaded through
+// the free elements' first word. When the block is exhausted, elements come
+// from the heap instead and are counted as overflow; allocation never fails
+// and never reports. The pool hands out raw memory: owners construct and
+// destroy their objects in it.
+//
+// The element size is the owner's type size, raised to hold the free-list
+// pointer and rounded up to the alignment, so the layout follows the types
+// of this build.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Tarv {
+
+class Pool {
+public:
+    Pool(int32_t elementSize, int32_t capacity, int32_t alignment = alignof(std::max_align_t));
+    ~Pool();
+    Pool(const Pool&) = delete;
+    Pool& operator=(const Pool&) = delete;
+
+    template <class T>
+    static Pool For(int32_t capacity)
+    {
+        return Pool(static_cast<int32_t>(sizeof(T)), capacity, static_cast<int32_t>(alignof(T)));
+    }
+
+    // Allocates the block and chains its elements; Allocate does it on first
+    // use when nobody has.
+    void Init();
+    void* Allocate();
+    // Null is ignored. Elements outside the block go back to the heap.
+    void Free(void* element);
+    // Frees the block; elements still out become invalid. Later allocations
+    // come from the heap.
+    void Destroy();
+
+    bool Contains(const void* element) const;
+    int32_t ElementSize() const { return elementSize_; }
+    int32_t Capacity() const { return capacity_; }
+    int32_t Used() const { return used_; }
+    int32_t OverflowCount() const { return overflowCount_; }
+
+private:
+    void* AllocateFromHeap() const;
+    void FreeToHeap(void* element) const;
+
+    bool blockMade_ = false;
+    int32_t elementSize_;
+    int32_t alignment_;
+    int32_t used_ = 0;
+    int32_t capacity_;
+    int32_t overflowCount_ = 0;
+    std::byte* block_ = nullptr;
+    void* freeHead_ = nullptr;
+};
+
+} // namespace Tarv
