@@ -7,6 +7,7 @@
 #include "platform/PlatformFile.h"
 
 #include <algorithm>
+#include <cstring>
 #include <mutex>
 
 namespace Tarv {
@@ -113,59 +114,140 @@ int32_t OpenFileCount()
     return static_cast<int32_t>(g_openFiles.size());
 }
 
-bool ReadLine(TextBuffer buffer, OpenedFile* file)
+namespace {
+
+void ReportMissingLineEnd(const OpenedFile* file)
 {
-    if (!file || buffer.capacity <= 0)
-        return true;
+    PrintMessage(u"Missing \\n in %s\n\nThis is a mostly harmless error message usually caused by forgetting to "
+                 u"hit enter at the end of an archive file.\nIt is only here to verify that the buffer given to "
+                 u"read the string is big enough to hold the string read from the file.\nIf there is no \\n "
+                 u"character then this particular bug can't be properly detected.\n\nto fix - put a newline at "
+                 u"the end of this file.",
+                 file->path);
+}
+
+void ReportReadError(const OpenedFile* file)
+{
+    ReportError(u"File GetString - Error Encountered. [ File = %s ]\n", file->path);
+}
+
+// Reads at most capacity - 1 characters of one line, its line feed
+// included, and terminates them. False at the end of the file or on a read
+// error (reported), the buffer then keeping its content.
+bool ReadLinePiece(TextBuffer buffer, OpenedFile* file)
+{
     Platform::PlatformFile& stream = *file->file;
     if (!file->startChecked)
         SkipByteOrderMark(file);
     if (stream.AtEnd()) {
         if (stream.Failed())
-            ReportError(u"File GetString - Error Encountered. [ File = %s ]\n", file->path);
-        return true;
+            ReportReadError(file);
+        return false;
     }
+    char16_t* const out = buffer.text;
     int32_t length = 0;
     const int32_t limit = buffer.capacity - 1;
     while (length < limit) {
-        const int32_t next = stream.PeekByte();
-        if (next < 0)
+        // Plain ASCII goes straight from the read buffer; line ends,
+        // carriage returns and longer sequences take the careful path.
+        const std::span<const unsigned char> ahead = stream.Buffered();
+        const size_t room = std::min(ahead.size(), static_cast<size_t>(limit - length));
+        size_t i = 0;
+        while (i < room && ahead[i] < 0x80 && ahead[i] != '\n' && ahead[i] != '\r')
+            out[length++] = ahead[i++];
+        stream.Consume(i);
+        if (i < room) {
+            const unsigned char next = ahead[i];
+            if (next == '\n') {
+                stream.Consume(1);
+                out[length++] = u'\n';
+                break;
+            }
+            if (next == '\r') {
+                stream.Consume(1);
+                if (stream.PeekByte() != '\n') // CR LF ends the line as a line feed
+                    out[length++] = u'\r';
+                continue;
+            }
+            // A character that needs two code units waits for the next line
+            // when only one place is left.
+            if (next >= 0xF0 && length + 2 > limit)
+                break;
+            const int32_t cp = ReadCodePoint(stream);
+            if (cp >= 0x10000) {
+                out[length++] = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+                out[length++] = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+            } else {
+                out[length++] = static_cast<char16_t>(cp);
+            }
+        } else if (ahead.empty()) {
             break;
-        if (next == '\r') {
-            stream.ReadByte();
-            if (stream.PeekByte() == '\n')
-                continue; // CR LF ends the line as a line feed
-            buffer.text[length++] = u'\r';
-            continue;
         }
-        // A character that needs two code units waits for the next line
-        // when only one place is left.
-        if (next >= 0xF0 && length + 2 > limit)
-            break;
-        const int32_t cp = ReadCodePoint(stream);
-        if (cp >= 0x10000) {
-            buffer.text[length++] = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
-            buffer.text[length++] = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
-        } else {
-            buffer.text[length++] = static_cast<char16_t>(cp);
-        }
-        if (cp == '\n')
-            break;
     }
-    buffer.text[length] = 0;
+    out[length] = 0;
     if (stream.Failed()) {
-        ReportError(u"File GetString - Error Encountered. [ File = %s ]\n", file->path);
+        ReportReadError(file);
+        return false;
+    }
+    return true;
+}
+
+bool EndsLine(TextBuffer buffer)
+{
+    const int32_t length = TextLength(buffer.text);
+    return length > 0 && buffer.text[length - 1] == u'\n';
+}
+
+void SkipRestOfLine(Platform::PlatformFile& stream)
+{
+    for (;;) {
+        const std::span<const unsigned char> ahead = stream.Buffered();
+        if (ahead.empty())
+            return;
+        const void* end = std::memchr(ahead.data(), '\n', ahead.size());
+        if (end) {
+            stream.Consume(static_cast<size_t>(static_cast<const unsigned char*>(end) - ahead.data()) + 1);
+            return;
+        }
+        stream.Consume(ahead.size());
+    }
+}
+
+} // namespace
+
+bool ReadLine(TextBuffer buffer, OpenedFile* file)
+{
+    if (!file || buffer.capacity <= 0)
         return true;
-    }
-    if (length > 0 && buffer.text[length - 1] != u'\n') {
-        PrintMessage(u"Missing \\n in %s\n\nThis is a mostly harmless error message usually caused by forgetting to "
-                     u"hit enter at the end of an archive file.\nIt is only here to verify that the buffer given to "
-                     u"read the string is big enough to hold the string read from the file.\nIf there is no \\n "
-                     u"character then this particular bug can't be properly detected.\n\nto fix - put a newline at "
-                     u"the end of this file.",
-                     file->path);
-    }
+    if (!ReadLinePiece(buffer, file))
+        return true;
+    if (buffer.text[0] != 0 && !EndsLine(buffer))
+        ReportMissingLineEnd(file);
     return false;
+}
+
+LineRead ReadTextLine(TextBuffer buffer, OpenedFile* file)
+{
+    if (!file || buffer.capacity <= 0 || !ReadLinePiece(buffer, file))
+        return LineRead::End;
+    if (buffer.text[0] == 0 || EndsLine(buffer))
+        return LineRead::Line;
+    if (file->file->AtEnd()) {
+        ReportMissingLineEnd(file);
+        return LineRead::Line;
+    }
+    SkipRestOfLine(*file->file);
+    return LineRead::TooLong;
+}
+
+bool AtEndOfFile(OpenedFile* file)
+{
+    return !file || file->file->AtEnd();
+}
+
+size_t SkipBytes(OpenedFile* file, size_t size)
+{
+    return file ? file->file->Skip(size) : 0;
 }
 
 size_t ReadBytes(OpenedFile* file, void* out, size_t size)

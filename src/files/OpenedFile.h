@@ -48,9 +48,21 @@ int32_t OpenFileCount();
 // the file or on a read error, the buffer then keeping its content.
 bool ReadLine(TextBuffer buffer, OpenedFile* file);
 
+enum class LineRead {
+    Line,    // a whole line (the last one may lack its line feed, which is reported)
+    End,     // the end of the file, or a read error (reported); the buffer is kept
+    TooLong, // the line did not fit: the buffer holds its start, the rest is skipped
+};
+// Like ReadLine, for readers that must stay in step with the lines of the
+// file whatever their length.
+LineRead ReadTextLine(TextBuffer buffer, OpenedFile* file);
+bool AtEndOfFile(OpenedFile* file);
+
 // Raw bytes, for the binary encoding. Return the number of bytes moved.
 size_t ReadBytes(OpenedFile* file, void* out, size_t size);
 bool WriteBytes(OpenedFile* file, const void* data, size_t size);
+// Skips up to `size` bytes of a reader; returns the number skipped.
+size_t SkipBytes(OpenedFile* file, size_t size);
 
 // Text output: line feeds become CR LF, the text is written as UTF-8.
 bool WriteText(OpenedFile* file, std::u16string_view text);

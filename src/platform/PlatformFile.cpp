@@ -87,7 +87,12 @@ bool PlatformFile::Fill()
     return false;
 }
 
-size_t PlatformFile::Read(void* out, size_t size)
+size_t PlatformFile::BufferSize()
+{
+    return kBufferSize;
+}
+
+size_t PlatformFile::ReadSlow(void* out, size_t size)
 {
     if (writer_ || fd_ < 0)
         return 0;
@@ -99,6 +104,27 @@ size_t PlatformFile::Read(void* out, size_t size)
         const size_t n = std::min(size - done, filled_ - position_);
         std::memcpy(bytes + done, buffer_.data() + position_, n);
         position_ += n;
+        done += n;
+    }
+    return done;
+}
+
+std::span<const unsigned char> PlatformFile::Buffered()
+{
+    if (writer_ || fd_ < 0 || (position_ == filled_ && !Fill()))
+        return {};
+    return {buffer_.data() + position_, filled_ - position_};
+}
+
+size_t PlatformFile::Skip(size_t size)
+{
+    size_t done = 0;
+    while (done < size) {
+        const std::span<const unsigned char> ahead = Buffered();
+        if (ahead.empty())
+            break;
+        const size_t n = std::min(size - done, ahead.size());
+        Consume(n);
         done += n;
     }
     return done;
@@ -141,7 +167,16 @@ bool PlatformFile::Flush()
     return !failed_;
 }
 
-bool PlatformFile::Write(const void* data, size_t size)
+unsigned char* PlatformFile::Reserve(size_t size)
+{
+    if (!writer_ || fd_ < 0 || failed_ || size > buffer_.size())
+        return nullptr;
+    if (buffer_.size() - position_ < size && !Flush())
+        return nullptr;
+    return buffer_.data() + position_;
+}
+
+bool PlatformFile::WriteSlow(const void* data, size_t size)
 {
     if (!writer_ || fd_ < 0 || failed_)
         return false;

@@ -6,7 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -23,12 +25,42 @@ public:
     ~PlatformFile();
 
     // Reads up to `size` bytes; fewer at the end of the file or on an error.
-    size_t Read(void* out, size_t size);
+    // Small reads from the buffer stay inline: the binary archive reads
+    // value by value.
+    size_t Read(void* out, size_t size)
+    {
+        if (!writer_ && fd_ >= 0 && filled_ - position_ >= size) {
+            std::memcpy(out, buffer_.data() + position_, size);
+            position_ += size;
+            return size;
+        }
+        return ReadSlow(out, size);
+    }
     // The next byte, or -1 at the end of the file.
     int32_t PeekByte();
     int32_t ReadByte();
     bool AtEnd();
-    bool Write(const void* data, size_t size);
+    // The bytes read ahead and not yet consumed, filling the buffer when it
+    // is empty; empty at the end of the file. Consume takes bytes from it.
+    std::span<const unsigned char> Buffered();
+    void Consume(size_t count) { position_ += count < filled_ - position_ ? count : filled_ - position_; }
+    // Skips up to `size` bytes; returns the number skipped.
+    size_t Skip(size_t size);
+
+    bool Write(const void* data, size_t size)
+    {
+        if (writer_ && fd_ >= 0 && !failed_ && buffer_.size() - position_ >= size) {
+            std::memcpy(buffer_.data() + position_, data, size);
+            position_ += size;
+            return true;
+        }
+        return WriteSlow(data, size);
+    }
+    // Room for `size` bytes (at most BufferSize()) in the write buffer, to
+    // be filled and then committed; null once a write has failed.
+    unsigned char* Reserve(size_t size);
+    void Commit(size_t size) { position_ += size; }
+    static size_t BufferSize();
     // Marks a writer as failed: closing it then discards what was written.
     void Abandon() { failed_ = true; }
     bool Failed() const { return failed_; }
@@ -41,6 +73,8 @@ private:
     PlatformFile(int fd, bool writer, std::string path, std::string temporary);
     bool Fill();
     bool Flush();
+    size_t ReadSlow(void* out, size_t size);
+    bool WriteSlow(const void* data, size_t size);
 
     int fd_;
     bool writer_;

@@ -1,0 +1,340 @@
+#include "archive/BinaryFileArchive.h"
+
+#include "files/OpenedFile.h"
+#include "foundation/ErrorReport.h"
+
+#include <cstring>
+#include <type_traits>
+
+namespace Tarv {
+
+namespace {
+
+// The unsigned integer of a value's width, through which it is stored
+// little-endian whatever the machine's order.
+template <class T>
+using BitsOf = std::conditional_t<sizeof(T) == 8, uint64_t, uint32_t>;
+
+template <class Bits>
+Bits LoadLittle(const unsigned char* bytes)
+{
+    Bits bits = 0;
+    for (size_t i = 0; i < sizeof(Bits); ++i)
+        bits |= static_cast<Bits>(bytes[i]) << (8 * i);
+    return bits;
+}
+
+template <class Bits>
+void StoreLittle(unsigned char* bytes, Bits bits)
+{
+    for (size_t i = 0; i < sizeof(Bits); ++i)
+        bytes[i] = static_cast<unsigned char>(bits >> (8 * i));
+}
+
+} // namespace
+
+// --- Reading ---------------------------------------------------------------
+
+void BinaryFileArchive::ReportShortRead(int32_t desired, int32_t actual)
+{
+    ReportError(u"Failed to Read File '%s'. desired read bytes = %d, actual read bytes = %d.\n", File()->path,
+                desired, actual);
+    MarkError();
+}
+
+bool BinaryFileArchive::ReadExact(void* out, size_t size)
+{
+    unsigned char bytes[8];
+    if (ReadBytes(File(), bytes, size) != size) {
+        ReportShortRead(1, 0);
+        return false;
+    }
+    std::memcpy(out, bytes, size);
+    return true;
+}
+
+template <class T>
+bool BinaryFileArchive::Take(T& value)
+{
+    unsigned char bytes[sizeof(T)];
+    const bool ok = ReadExact(bytes, sizeof(T));
+    if (ok)
+        value = std::bit_cast<T>(LoadLittle<BitsOf<T>>(bytes));
+    AddToChecksum(ChecksumTerm(value));
+    return ok;
+}
+
+template <class T>
+bool BinaryFileArchive::TakeComponents(T& value)
+{
+    FloatComponents<T> components = ComponentsOf(value);
+    bool ok = true;
+    for (float& component : components)
+        ok = Take(component) && ok;
+    value = std::bit_cast<T>(components);
+    return ok;
+}
+
+bool BinaryFileArchive::ReadInt(std::u16string_view, int32_t& value)
+{
+    return Take(value);
+}
+
+bool BinaryFileArchive::ReadUInt(std::u16string_view, uint32_t& value)
+{
+    auto bits = static_cast<int32_t>(value);
+    const bool ok = Take(bits);
+    value = static_cast<uint32_t>(bits);
+    return ok;
+}
+
+bool BinaryFileArchive::ReadBool(std::u16string_view, bool& value)
+{
+    unsigned char byte = 0;
+    const bool ok = ReadExact(&byte, 1);
+    if (ok)
+        value = byte != 0; // a stored byte other than 0 or 1 is still true
+    AddToChecksum(ChecksumTerm(value));
+    return ok;
+}
+
+bool BinaryFileArchive::ReadFloat(std::u16string_view, float& value)
+{
+    return Take(value);
+}
+
+bool BinaryFileArchive::ReadDouble(std::u16string_view, double& value)
+{
+    return Take(value);
+}
+
+bool BinaryFileArchive::ReadColor(std::u16string_view, Color& value)
+{
+    return TakeComponents(value);
+}
+
+bool BinaryFileArchive::ReadVector3(std::u16string_view, Vector3& value)
+{
+    return TakeComponents(value);
+}
+
+bool BinaryFileArchive::ReadVector4(std::u16string_view, Vector4& value)
+{
+    return TakeComponents(value);
+}
+
+bool BinaryFileArchive::ReadMatrix3(std::u16string_view, Matrix3& value)
+{
+    return TakeComponents(value);
+}
+
+bool BinaryFileArchive::ReadMatrix4(std::u16string_view, Matrix4& value)
+{
+    return TakeComponents(value);
+}
+
+bool BinaryFileArchive::ReadSize(std::u16string_view, IntSize& value)
+{
+    const bool width = Take(value.width);
+    return Take(value.height) && width;
+}
+
+bool BinaryFileArchive::ReadPoint(std::u16string_view, Point& value)
+{
+    const bool x = Take(value.x);
+    return Take(value.y) && x;
+}
+
+bool BinaryFileArchive::ReadRect(std::u16string_view, IntRect& value)
+{
+    bool ok = Take(value.left);
+    ok = Take(value.top) && ok;
+    ok = Take(value.right) && ok;
+    return Take(value.bottom) && ok;
+}
+
+bool BinaryFileArchive::ReadString(std::u16string_view label, char16_t* buffer, int32_t capacity)
+{
+    unsigned char countBytes[4];
+    if (!ReadExact(countBytes, sizeof(countBytes)))
+        return false;
+    const auto count = static_cast<int32_t>(LoadLittle<uint32_t>(countBytes));
+    if (count < 0) {
+        // Nothing tells where the string would end: the data are lost.
+        ReportError(u"Binary FileArchive string count out of range.\n\nFile: %s\nLabel: %s\nCount:%d\n", File()->path,
+                    label, count);
+        MarkError();
+        return false;
+    }
+    const size_t bytes = static_cast<size_t>(count) * 2;
+    if (!buffer || capacity <= 0 || count >= capacity) {
+        ReportError(u"Binary FileArchive string too long for its buffer.\n\nFile: %s\nLabel: %s\nLength:%d\n"
+                    u"Capacity:%d\n",
+                    File()->path, label, count, capacity);
+        MarkError();
+        const size_t skipped = SkipBytes(File(), bytes);
+        if (skipped < bytes)
+            ReportShortRead(count, static_cast<int32_t>(skipped / 2));
+        return false;
+    }
+    scratch_.resize(bytes);
+    const size_t got = ReadBytes(File(), scratch_.data(), bytes);
+    if (got < bytes) {
+        ReportShortRead(count, static_cast<int32_t>(got / 2));
+        return false;
+    }
+    uint32_t sum = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const auto unit = static_cast<char16_t>(scratch_[2 * i] | scratch_[2 * i + 1] << 8);
+        buffer[i] = unit;
+        sum += unit;
+    }
+    buffer[count] = 0;
+    AddToChecksum(sum);
+    return true;
+}
+
+bool BinaryFileArchive::ReadInline(std::u16string_view label, SingleLineArchivable& value)
+{
+    value.Read(label, *this);
+    return !HasError();
+}
+
+bool BinaryFileArchive::ReadObject(std::u16string_view, Archivable& value)
+{
+    value.Read(*this);
+    return !HasError();
+}
+
+bool BinaryFileArchive::AtEnd()
+{
+    return AtEndOfFile(File());
+}
+
+// --- Writing ---------------------------------------------------------------
+
+void BinaryFileArchive::WriteRaw(const void* data, size_t size)
+{
+    if (!WriteBytes(File(), data, size))
+        MarkError();
+}
+
+template <class T>
+void BinaryFileArchive::Put(const T& value)
+{
+    unsigned char bytes[sizeof(T)];
+    StoreLittle(bytes, std::bit_cast<BitsOf<T>>(value));
+    WriteRaw(bytes, sizeof(bytes));
+}
+
+template <class T>
+void BinaryFileArchive::PutComponents(const T& value)
+{
+    const FloatComponents<T> components = ComponentsOf(value);
+    unsigned char bytes[sizeof(components)];
+    for (size_t i = 0; i < components.size(); ++i)
+        StoreLittle(bytes + 4 * i, std::bit_cast<uint32_t>(components[i]));
+    WriteRaw(bytes, sizeof(bytes));
+}
+
+void BinaryFileArchive::WriteInt(std::u16string_view, const int32_t& value)
+{
+    Put(value);
+}
+
+void BinaryFileArchive::WriteUInt(std::u16string_view, const uint32_t& value)
+{
+    Put(value);
+}
+
+void BinaryFileArchive::WriteBool(std::u16string_view, const bool& value)
+{
+    const unsigned char byte = value ? 1 : 0;
+    WriteRaw(&byte, 1);
+}
+
+void BinaryFileArchive::WriteFloat(std::u16string_view, const float& value)
+{
+    Put(value);
+}
+
+void BinaryFileArchive::WriteDouble(std::u16string_view, const double& value)
+{
+    Put(value);
+}
+
+void BinaryFileArchive::WriteColor(std::u16string_view, const Color& value)
+{
+    PutComponents(value);
+}
+
+void BinaryFileArchive::WriteVector3(std::u16string_view, const Vector3& value)
+{
+    PutComponents(value);
+}
+
+void BinaryFileArchive::WriteVector4(std::u16string_view, const Vector4& value)
+{
+    PutComponents(value);
+}
+
+void BinaryFileArchive::WriteMatrix3(std::u16string_view, const Matrix3& value)
+{
+    PutComponents(value);
+}
+
+void BinaryFileArchive::WriteMatrix4(std::u16string_view, const Matrix4& value)
+{
+    PutComponents(value);
+}
+
+void BinaryFileArchive::WriteSize(std::u16string_view, const IntSize& value)
+{
+    Put(value.width);
+    Put(value.height);
+}
+
+void BinaryFileArchive::WritePoint(std::u16string_view, const Point& value)
+{
+    Put(value.x);
+    Put(value.y);
+}
+
+void BinaryFileArchive::WriteRect(std::u16string_view, const IntRect& value)
+{
+    Put(value.left);
+    Put(value.top);
+    Put(value.right);
+    Put(value.bottom);
+}
+
+void BinaryFileArchive::WriteString(std::u16string_view, const char16_t* text, int32_t)
+{
+    const std::u16string_view value = View(text);
+    Put(static_cast<int32_t>(value.size()));
+    // The code units go out in pieces through a small little-endian buffer.
+    unsigned char bytes[512];
+    size_t used = 0;
+    for (const char16_t unit : value) {
+        bytes[used++] = static_cast<unsigned char>(unit);
+        bytes[used++] = static_cast<unsigned char>(unit >> 8);
+        if (used == sizeof(bytes)) {
+            WriteRaw(bytes, used);
+            used = 0;
+        }
+    }
+    if (used > 0)
+        WriteRaw(bytes, used);
+}
+
+void BinaryFileArchive::WriteInline(std::u16string_view label, SingleLineArchivable& value)
+{
+    value.Write(label, *this);
+}
+
+void BinaryFileArchive::WriteObject(std::u16string_view, Archivable& value)
+{
+    value.Write(*this);
+}
+
+} // namespace Tarv

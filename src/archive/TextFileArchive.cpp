@@ -1,0 +1,592 @@
+#include "archive/TextFileArchive.h"
+
+#include "archive/TextValue.h"
+#include "files/OpenedFile.h"
+#include "foundation/CheckSum.h"
+#include "foundation/ErrorReport.h"
+
+#include <array>
+#include <bit>
+#include <span>
+#include <type_traits>
+
+namespace Tarv {
+
+// One value line being written: depth tabs, the value text, a line feed.
+// It refuses to grow past what a reader's line buffer can hold.
+class TextFileArchive::Line {
+public:
+    explicit Line(int32_t depth)
+    {
+        for (int32_t i = 0; i < depth; ++i)
+            Put(u'\t');
+    }
+
+    void Put(char16_t c)
+    {
+        if (length_ < kLimit)
+            text_[length_++] = c;
+        else
+            tooLong_ = true;
+    }
+    void Put(std::u16string_view text)
+    {
+        for (const char16_t c : text)
+            Put(c);
+    }
+    void PutAscii(std::string_view text)
+    {
+        for (const char c : text)
+            Put(static_cast<char16_t>(c));
+    }
+    void PutInt(int64_t value)
+    {
+        char digits[kNumberCapacity];
+        PutAscii(FormatInteger(digits, value));
+    }
+    void PutFixed(double value, int32_t precision)
+    {
+        char digits[kNumberCapacity];
+        PutAscii(FormatFixed(digits, value, precision));
+    }
+
+    bool TooLong() const { return tooLong_; }
+    std::u16string_view Text() const { return {text_, static_cast<size_t>(length_)}; }
+
+private:
+    // The line feed and a reader's terminator must still fit.
+    static constexpr int32_t kLimit = kLineCapacity - 2;
+
+    char16_t text_[kLineCapacity];
+    int32_t length_ = 0;
+    bool tooLong_ = false;
+};
+
+TextFileArchive::TextFileArchive(OpenedFile* file, bool exactFloats) : FileArchive(file, exactFloats) {}
+
+// --- Reading ---------------------------------------------------------------
+
+void TextFileArchive::ReadNextLine()
+{
+    switch (ReadTextLine(TextBuffer{line_, kLineCapacity}, File())) {
+    case LineRead::Line:
+        lineTooLong_ = false;
+        break;
+    case LineRead::End: // the end of the file reads as an empty line
+        line_[0] = 0;
+        lineTooLong_ = false;
+        break;
+    case LineRead::TooLong:
+        lineTooLong_ = true;
+        break;
+    }
+}
+
+bool TextFileArchive::FindLabel(std::u16string_view label, std::u16string_view& value)
+{
+    if (!pending_)
+        ReadNextLine();
+    ++lineCounter_;
+    pending_ = false;
+    if (lineTooLong_) {
+        // The rest of the line was skipped, so reading stays in step; the
+        // value itself is lost.
+        ReportError(u"Text FileArchive line too long.\n\nFile: %s\nLabel: %s\nLine Number:%d\nLine Contents:%s\n",
+                    File()->path, label, lineCounter_, line_);
+        MarkError();
+        return false;
+    }
+    const char16_t* text = line_;
+    while (*text && IsWhiteSpace(*text))
+        ++text;
+    size_t matched = 0;
+    while (matched < label.size() && text[matched] == label[matched])
+        ++matched;
+    if (matched < label.size() || !text[matched] || !IsWhiteSpace(text[matched])) {
+        ReportError(u"Text FileArchive missing Label.\n\nFile: %s\nLabel: %s\nLine Number:%d\nLine Contents:%s\n",
+                    File()->path, label, lineCounter_, line_);
+        pending_ = true;
+        return false;
+    }
+    text += matched;
+    while (*text && IsWhiteSpace(*text))
+        ++text;
+    value = View(text);
+    return true;
+}
+
+void TextFileArchive::ReportUnreadable(std::u16string_view label)
+{
+    ReportError(u"Text FileArchive could not read the value.\n\nFile: %s\nLabel: %s\nLine Number:%d\nLine "
+                u"Contents:%s\n",
+                File()->path, label, lineCounter_, line_);
+    MarkError();
+}
+
+template <class T>
+bool TextFileArchive::Settle(std::u16string_view label, bool ok, const T& parsed, T& value)
+{
+    if (ok)
+        value = parsed;
+    AddToChecksum(ChecksumTerm(value));
+    if (!ok)
+        ReportUnreadable(label);
+    return ok;
+}
+
+bool TextFileArchive::ReadInt(std::u16string_view label, int32_t& value)
+{
+    std::u16string_view text;
+    if (!FindLabel(label, text))
+        return false;
+    int32_t parsed = 0;
+    return Settle(label, TextScanner(text).Number(parsed), parsed, value);
+}
+
+bool TextFileArchive::ReadUInt(std::u16string_view label, uint32_t& value)
+{
+    auto bits = static_cast<int32_t>(value);
+    const bool ok = ReadInt(label, bits);
+    value = static_cast<uint32_t>(bits);
+    return ok;
+}
+
+bool TextFileArchive::ReadBool(std::u16string_view label, bool& value)
+{
+    std::u16string_view text;
+    if (!FindLabel(label, text))
+        return false;
+    const bool isTrue = Contains(text, u"TRUE");
+    return Settle(label, isTrue || Contains(text, u"FALSE"), isTrue, value);
+}
+
+namespace {
+
+// The int whose bits an exact float or double carries.
+template <class T>
+using ExactBits = std::conditional_t<sizeof(T) == 8, int64_t, int32_t>;
+
+} // namespace
+
+template <class T>
+bool TextFileArchive::ReadFloating(std::u16string_view label, T& value)
+{
+    std::u16string_view text;
+    if (!FindLabel(label, text))
+        return false;
+    TextScanner scan(text);
+    T parsed{};
+    bool ok = scan.Number(parsed);
+    if (ok && ExactFloats()) {
+        ExactBits<T> bits = 0;
+        ok = scan.Literal(u"Bits=") && scan.Number(bits);
+        parsed = std::bit_cast<T>(bits);
+    }
+    return Settle(label, ok, parsed, value);
+}
+
+bool TextFileArchive::ReadFloat(std::u16string_view label, float& value)
+{
+    return ReadFloating(label, value);
+}
+
+bool TextFileArchive::ReadDouble(std::u16string_view label, double& value)
+{
+    return ReadFloating(label, value);
+}
+
+template <class T>
+bool TextFileArchive::ReadComponents(std::u16string_view label, T& value)
+{
+    std::u16string_view text;
+    if (!FindLabel(label, text))
+        return false;
+    FloatComponents<T> components = ComponentsOf(value);
+    const bool ok = TextScanner(text).FloatRow(components, ExactFloats());
+    value = std::bit_cast<T>(components);
+    for (const float component : components)
+        AddToChecksum(ChecksumTerm(component));
+    if (!ok)
+        ReportUnreadable(label);
+    return ok;
+}
+
+bool TextFileArchive::ReadVector3(std::u16string_view label, Vector3& value)
+{
+    return ReadComponents(label, value);
+}
+
+bool TextFileArchive::ReadVector4(std::u16string_view label, Vector4& value)
+{
+    return ReadComponents(label, value);
+}
+
+// A matrix row has no label of its own: it is simply the next line.
+bool TextFileArchive::TakeRowLine(std::u16string_view label)
+{
+    if (!pending_)
+        ReadNextLine();
+    ++lineCounter_;
+    pending_ = false;
+    if (!lineTooLong_)
+        return true;
+    ReportError(u"Text FileArchive line too long.\n\nFile: %s\nLabel: %s\nLine Number:%d\nLine Contents:%s\n",
+                File()->path, label, lineCounter_, line_);
+    MarkError();
+    return false;
+}
+
+template <size_t Rows, size_t Columns>
+bool TextFileArchive::ReadMatrix(std::u16string_view label, float (&rows)[Rows][Columns])
+{
+    std::u16string_view text;
+    if (!FindLabel(label, text))
+        return false;
+    bool ok = true;
+    for (auto& row : rows) {
+        std::array<float, Columns> components = std::to_array(row);
+        if (!TakeRowLine(label)) {
+            ok = false;
+        } else if (!TextScanner(View(line_)).FloatRow(components, ExactFloats())) {
+            ReportUnreadable(label);
+            ok = false;
+        }
+        for (size_t i = 0; i < Columns; ++i) {
+            row[i] = components[i];
+            AddToChecksum(ChecksumTerm(row[i]));
+        }
+    }
+    return ok;
+}
+
+bool TextFileArchive::ReadMatrix3(std::u16string_view label, Matrix3& value)
+{
+    return ReadMatrix(label, value.m);
+}
+
+bool TextFileArchive::ReadMatrix4(std::u16string_view label, Matrix4& value)
+{
+    return ReadMatrix(label, value.m);
+}
+
+template <size_t N>
+bool TextFileArchive::ReadInts(std::u16string_view label, std::array<int32_t, N>& values, bool& found)
+{
+    std::u16string_view text;
+    found = FindLabel(label, text);
+    if (!found)
+        return false;
+    const bool ok = TextScanner(text).IntRow(values);
+    if (!ok)
+        ReportUnreadable(label);
+    return ok;
+}
+
+template <class T>
+bool TextFileArchive::ReadIntPair(std::u16string_view label, T& value)
+{
+    auto values = std::bit_cast<std::array<int32_t, 2>>(value);
+    bool found = false;
+    const bool ok = ReadInts(label, values, found);
+    value = std::bit_cast<T>(values);
+    if (found)
+        AddToChecksum(static_cast<uint32_t>(values[0]) + static_cast<uint32_t>(values[1]));
+    return ok;
+}
+
+bool TextFileArchive::ReadSize(std::u16string_view label, IntSize& value)
+{
+    return ReadIntPair(label, value);
+}
+
+bool TextFileArchive::ReadPoint(std::u16string_view label, Point& value)
+{
+    return ReadIntPair(label, value);
+}
+
+bool TextFileArchive::ReadRect(std::u16string_view label, IntRect& value)
+{
+    std::array<int32_t, 4> values = {};
+    bool found = false;
+    const bool ok = ReadInts(label, values, found);
+    if (ok) {
+        // Stored as x, y, width and height; sums wrap like the stored ints.
+        value.left = values[0];
+        value.top = values[1];
+        value.right = static_cast<int32_t>(static_cast<uint32_t>(values[0]) + static_cast<uint32_t>(values[2]));
+        value.bottom = static_cast<int32_t>(static_cast<uint32_t>(values[1]) + static_cast<uint32_t>(values[3]));
+    }
+    if (found)
+        AddToChecksum(static_cast<uint32_t>(value.left) + static_cast<uint32_t>(value.top) +
+                      static_cast<uint32_t>(value.right) + static_cast<uint32_t>(value.bottom));
+    return ok;
+}
+
+bool TextFileArchive::ReadColor(std::u16string_view label, Color& value)
+{
+    std::u16string_view text;
+    if (!FindLabel(label, text))
+        return false;
+    // The value text runs to the end of the line buffer, so it is terminated.
+    const bool ok = value.FromHexText(text.data());
+    if (!ok)
+        ReportUnreadable(label);
+    return ok;
+}
+
+bool TextFileArchive::ReadString(std::u16string_view label, char16_t* buffer, int32_t capacity)
+{
+    std::u16string_view text;
+    if (!FindLabel(label, text))
+        return false;
+    const size_t open = text.find(u'"');
+    if (open == std::u16string_view::npos) {
+        PrintMessage(u"\" not found wrapping data string: %s\nFileName: %s\nLine #: %d\nLine Content: %s", text,
+                     File()->path, lineCounter_, line_);
+        if (buffer && capacity > 0)
+            buffer[0] = 0;
+        MarkError();
+        return false;
+    }
+    // Without a closing quote the string runs to the end of the line.
+    text.remove_prefix(open + 1);
+    text = text.substr(0, text.find(u'"'));
+    if (!buffer || capacity <= 0 || text.size() >= static_cast<size_t>(capacity)) {
+        ReportError(u"Text FileArchive string too long for its buffer.\n\nFile: %s\nLabel: %s\nLine Number:%d\n"
+                    u"Length:%d\nCapacity:%d\n",
+                    File()->path, label, lineCounter_, static_cast<int32_t>(text.size()), capacity);
+        MarkError();
+        return false;
+    }
+    CopyText(TextBuffer{buffer, capacity}, text);
+    return true;
+}
+
+bool TextFileArchive::ReadInline(std::u16string_view label, SingleLineArchivable& value)
+{
+    value.Read(label, *this);
+    return !HasError();
+}
+
+bool TextFileArchive::ReadObject(std::u16string_view label, Archivable& value)
+{
+    std::u16string_view text;
+    if (!FindLabel(label, text))
+        return false;
+    value.Read(*this);
+    return !HasError();
+}
+
+bool TextFileArchive::AtEnd()
+{
+    return (!pending_ || IsBlank(line_)) && AtEndOfFile(File());
+}
+
+// --- Writing ---------------------------------------------------------------
+
+void TextFileArchive::Emit(Line& line, std::u16string_view label)
+{
+    if (line.TooLong()) {
+        ReportError(u"Text FileArchive line too long to write.\n\nFile: %s\nLabel: %s\nLimit:%d\n", File()->path,
+                    label, kLineCapacity - 2);
+        MarkError();
+        return;
+    }
+    line.Put(u'\n');
+    if (!WriteText(File(), line.Text()))
+        MarkError();
+}
+
+void TextFileArchive::WriteInt(std::u16string_view label, const int32_t& value)
+{
+    Line line(depth_);
+    line.Put(label);
+    line.Put(u' ');
+    line.PutInt(value);
+    Emit(line, label);
+}
+
+void TextFileArchive::WriteUInt(std::u16string_view label, const uint32_t& value)
+{
+    // Written as the signed int of the same bits, which reads back the same.
+    WriteInt(label, static_cast<int32_t>(value));
+}
+
+void TextFileArchive::WriteBool(std::u16string_view label, const bool& value)
+{
+    Line line(depth_);
+    line.Put(label);
+    line.Put(value ? u" TRUE" : u" FALSE");
+    Emit(line, label);
+}
+
+template <class T>
+void TextFileArchive::WriteFloating(std::u16string_view label, T value)
+{
+    Line line(depth_);
+    line.Put(label);
+    line.Put(u' ');
+    if (ExactFloats()) {
+        line.PutFixed(value, 2);
+        line.Put(u" Bits=");
+        line.PutInt(std::bit_cast<ExactBits<T>>(value));
+    } else {
+        line.PutFixed(value, 6);
+    }
+    Emit(line, label);
+}
+
+void TextFileArchive::WriteFloat(std::u16string_view label, const float& value)
+{
+    WriteFloating(label, value);
+}
+
+void TextFileArchive::WriteDouble(std::u16string_view label, const double& value)
+{
+    WriteFloating(label, value);
+}
+
+namespace {
+
+// " [ a b c ]", or with exact floats " [ a b c ] Bits=[ x , y , z ]".
+template <class LineType>
+void PutFloatRow(LineType& line, std::span<const float> values, bool exact)
+{
+    line.Put(u" [");
+    for (const float value : values) {
+        line.Put(u' ');
+        line.PutFixed(value, exact ? 2 : 6);
+    }
+    line.Put(u" ]");
+    if (!exact)
+        return;
+    line.Put(u" Bits=[");
+    for (size_t i = 0; i < values.size(); ++i) {
+        line.Put(i == 0 ? u" " : u" , ");
+        line.PutInt(std::bit_cast<int32_t>(values[i]));
+    }
+    line.Put(u" ]");
+}
+
+} // namespace
+
+template <class T>
+void TextFileArchive::WriteComponents(std::u16string_view label, const T& value)
+{
+    Line line(depth_);
+    line.Put(label);
+    PutFloatRow(line, ComponentsOf(value), ExactFloats());
+    Emit(line, label);
+}
+
+void TextFileArchive::WriteVector3(std::u16string_view label, const Vector3& value)
+{
+    WriteComponents(label, value);
+}
+
+void TextFileArchive::WriteVector4(std::u16string_view label, const Vector4& value)
+{
+    WriteComponents(label, value);
+}
+
+template <size_t Rows, size_t Columns>
+void TextFileArchive::WriteMatrix(std::u16string_view label, const float (&rows)[Rows][Columns])
+{
+    Line header(depth_);
+    header.Put(label);
+    Emit(header, label);
+    for (const auto& row : rows) {
+        Line line(depth_ + 1);
+        PutFloatRow(line, row, ExactFloats());
+        Emit(line, label);
+    }
+}
+
+void TextFileArchive::WriteMatrix3(std::u16string_view label, const Matrix3& value)
+{
+    WriteMatrix(label, value.m);
+}
+
+void TextFileArchive::WriteMatrix4(std::u16string_view label, const Matrix4& value)
+{
+    WriteMatrix(label, value.m);
+}
+
+template <size_t N>
+void TextFileArchive::WriteInts(std::u16string_view label, const int32_t (&values)[N])
+{
+    Line line(depth_);
+    line.Put(label);
+    line.Put(u" [");
+    for (size_t i = 0; i < N; ++i) {
+        line.Put(i == 0 ? u" " : u" , ");
+        line.PutInt(values[i]);
+    }
+    line.Put(u" ]");
+    Emit(line, label);
+}
+
+void TextFileArchive::WriteSize(std::u16string_view label, const IntSize& value)
+{
+    const int32_t values[2] = {value.width, value.height};
+    WriteInts(label, values);
+}
+
+void TextFileArchive::WritePoint(std::u16string_view label, const Point& value)
+{
+    const int32_t values[2] = {value.x, value.y};
+    WriteInts(label, values);
+}
+
+void TextFileArchive::WriteRect(std::u16string_view label, const IntRect& value)
+{
+    const int32_t values[4] = {
+        value.left, value.top,
+        static_cast<int32_t>(static_cast<uint32_t>(value.right) - static_cast<uint32_t>(value.left)),
+        static_cast<int32_t>(static_cast<uint32_t>(value.bottom) - static_cast<uint32_t>(value.top))};
+    WriteInts(label, values);
+}
+
+void TextFileArchive::WriteColor(std::u16string_view label, const Color& value)
+{
+    Line line(depth_);
+    line.Put(label);
+    line.Put(u' ');
+    line.Put(View(value.ToHexText()));
+    Emit(line, label);
+}
+
+void TextFileArchive::WriteString(std::u16string_view label, const char16_t* text, int32_t)
+{
+    const std::u16string_view value = View(text);
+    if (!CanCarryString(value)) {
+        ReportError(u"Text FileArchive cannot write a string holding a double quote, a line break or a broken "
+                    u"surrogate pair.\n\nFile: %s\nLabel: %s\nString:%s\n",
+                    File()->path, label, value);
+        MarkError();
+        return;
+    }
+    Line line(depth_);
+    line.Put(label);
+    line.Put(u" \"");
+    line.Put(value);
+    line.Put(u'"');
+    Emit(line, label);
+}
+
+void TextFileArchive::WriteInline(std::u16string_view label, SingleLineArchivable& value)
+{
+    value.Write(label, *this);
+}
+
+void TextFileArchive::WriteObject(std::u16string_view label, Archivable& value)
+{
+    Line line(depth_);
+    line.Put(label);
+    Emit(line, label);
+    ++depth_;
+    value.Write(*this);
+    --depth_;
+}
+
+} // namespace Tarv

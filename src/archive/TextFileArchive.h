@@ -1,0 +1,119 @@
+#pragma once
+// The human-readable encoding: after the header line "TXT", one labelled
+// value per line, nested blocks one tab deeper than their label line:
+//
+//     count 5
+//     Parent
+//     \tChild 1
+//     name "text"
+//     position [ 1.000000 2.000000 3.000000 ]
+//
+// Reading looks each label up on the current line. A line whose label does
+// not match is reported and kept pending, so that optional fields a file
+// leaves out cost nothing: the next read examines the same line again.
+// Indentation is written but never checked. Floats carry six decimals, or
+// with exact floats two decimals followed by their bit pattern.
+//
+// A value the encoding cannot carry (a string holding a double quote or a
+// line break, a line longer than a reader's line buffer) is reported and
+// marks the archive failed rather than being written so that it breaks the
+// file.
+
+#include "archive/FileArchive.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace Tarv {
+
+class TextFileArchive final : public FileArchive {
+public:
+    // The longest line, tabs, line feed and terminator included.
+    static constexpr int32_t kLineCapacity = 1024;
+
+    TextFileArchive(OpenedFile* file, bool exactFloats);
+
+    bool ReadColor(std::u16string_view label, Color& value) override;
+    bool ReadRect(std::u16string_view label, IntRect& value) override;
+    bool ReadSize(std::u16string_view label, IntSize& value) override;
+    bool ReadPoint(std::u16string_view label, Point& value) override;
+    bool ReadVector4(std::u16string_view label, Vector4& value) override;
+    bool ReadMatrix4(std::u16string_view label, Matrix4& value) override;
+    bool ReadMatrix3(std::u16string_view label, Matrix3& value) override;
+    bool ReadVector3(std::u16string_view label, Vector3& value) override;
+    bool ReadString(std::u16string_view label, char16_t* buffer, int32_t capacity) override;
+    bool ReadBool(std::u16string_view label, bool& value) override;
+    bool ReadDouble(std::u16string_view label, double& value) override;
+    bool ReadFloat(std::u16string_view label, float& value) override;
+    bool ReadUInt(std::u16string_view label, uint32_t& value) override;
+    bool ReadInt(std::u16string_view label, int32_t& value) override;
+    bool ReadInline(std::u16string_view label, SingleLineArchivable& value) override;
+    bool ReadObject(std::u16string_view label, Archivable& value) override;
+
+    void WriteColor(std::u16string_view label, const Color& value) override;
+    void WriteRect(std::u16string_view label, const IntRect& value) override;
+    void WriteSize(std::u16string_view label, const IntSize& value) override;
+    void WritePoint(std::u16string_view label, const Point& value) override;
+    void WriteVector4(std::u16string_view label, const Vector4& value) override;
+    void WriteMatrix4(std::u16string_view label, const Matrix4& value) override;
+    void WriteMatrix3(std::u16string_view label, const Matrix3& value) override;
+    void WriteVector3(std::u16string_view label, const Vector3& value) override;
+    void WriteString(std::u16string_view label, const char16_t* text, int32_t capacity) override;
+    void WriteBool(std::u16string_view label, const bool& value) override;
+    void WriteDouble(std::u16string_view label, const double& value) override;
+    void WriteFloat(std::u16string_view label, const float& value) override;
+    void WriteUInt(std::u16string_view label, const uint32_t& value) override;
+    void WriteInt(std::u16string_view label, const int32_t& value) override;
+    void WriteInline(std::u16string_view label, SingleLineArchivable& value) override;
+    void WriteObject(std::u16string_view label, Archivable& value) override;
+
+    bool IsBinary() const override { return false; }
+    bool AtEnd() override;
+    // The number of label lookups so far: the "Line Number" of the reports.
+    int32_t LineCounter() const { return lineCounter_; }
+    int32_t Depth() const { return depth_; }
+
+private:
+    class Line;
+
+    // The value text after the label on the current line, or false (the
+    // label is reported missing and the line kept pending).
+    bool FindLabel(std::u16string_view label, std::u16string_view& value);
+    void ReadNextLine();
+    bool TakeRowLine(std::u16string_view label);
+    // Keeps the value read, or reports it unreadable and keeps the old one;
+    // either way the checksum counts the value as it then stands.
+    template <class T>
+    bool Settle(std::u16string_view label, bool ok, const T& parsed, T& value);
+    template <class T>
+    bool ReadFloating(std::u16string_view label, T& value);
+    template <class T>
+    bool ReadComponents(std::u16string_view label, T& value);
+    template <size_t Rows, size_t Columns>
+    bool ReadMatrix(std::u16string_view label, float (&rows)[Rows][Columns]);
+    template <size_t N>
+    bool ReadInts(std::u16string_view label, std::array<int32_t, N>& values, bool& found);
+    template <class T>
+    bool ReadIntPair(std::u16string_view label, T& value);
+    void ReportUnreadable(std::u16string_view label);
+
+    void Emit(Line& line, std::u16string_view label);
+    template <class T>
+    void WriteFloating(std::u16string_view label, T value);
+    template <class T>
+    void WriteComponents(std::u16string_view label, const T& value);
+    template <size_t Rows, size_t Columns>
+    void WriteMatrix(std::u16string_view label, const float (&rows)[Rows][Columns]);
+    template <size_t N>
+    void WriteInts(std::u16string_view label, const int32_t (&values)[N]);
+
+    int32_t depth_ = 0;
+    int32_t lineCounter_ = 0;
+    bool pending_ = false;
+    bool lineTooLong_ = false;
+    char16_t line_[kLineCapacity] = {};
+};
+
+} // namespace Tarv

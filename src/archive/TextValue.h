@@ -1,0 +1,86 @@
+#pragma once
+// The number forms of the text encoding, in the C locale whatever the
+// machine's locale: "%d", "%f" (six decimals), "%.2f", and the scanning of
+// the same forms. Rows are scanned whole or not at all, so a value that
+// cannot be read keeps what it had.
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace Tarv {
+
+// Room for any double in "%f" form (309 digits, sign, point, decimals).
+constexpr int32_t kNumberCapacity = 352;
+
+// Format into `digits` and return the text written there.
+std::string_view FormatInteger(char (&digits)[kNumberCapacity], int64_t value);
+// Like "%.*f" (precision at most 20).
+std::string_view FormatFixed(char (&digits)[kNumberCapacity], double value, int32_t precision);
+
+// Whether a string survives a text line: no double quote (it ends the
+// string), no line feed (it ends the line), no broken surrogate pair (UTF-8
+// cannot hold one).
+bool CanCarryString(std::u16string_view text);
+
+class TextScanner {
+public:
+    explicit TextScanner(std::u16string_view text) : text_(text) {}
+
+    // "%d": a signed decimal; anything from -2^31 to 2^32 - 1 is taken as
+    // its low 32 bits, as an unsigned value written as a signed int reads back.
+    bool Number(int32_t& value);
+    bool Number(int64_t& value);
+    bool Number(float& value);
+    bool Number(double& value);
+    // White space, then exactly `word`.
+    bool Literal(std::u16string_view word);
+
+    // "[ %f %f %f ]"; with exact floats followed by "Bits=[ %d , %d , %d ]",
+    // whose bit patterns then give the values.
+    template <size_t N>
+    bool FloatRow(std::array<float, N>& values, bool exact)
+    {
+        std::array<float, N> parsed;
+        if (!Literal(u"["))
+            return false;
+        for (float& value : parsed)
+            if (!Number(value))
+                return false;
+        if (exact) {
+            std::array<int32_t, N> bits;
+            if (!Literal(u"]") || !Literal(u"Bits=") || !IntRow(bits))
+                return false;
+            for (size_t i = 0; i < N; ++i)
+                parsed[i] = std::bit_cast<float>(bits[i]);
+        }
+        values = parsed;
+        return true;
+    }
+
+    // "[ %d , %d ... ]".
+    template <size_t N>
+    bool IntRow(std::array<int32_t, N>& values)
+    {
+        std::array<int32_t, N> parsed;
+        if (!Literal(u"["))
+            return false;
+        for (size_t i = 0; i < N; ++i)
+            if ((i > 0 && !Literal(u",")) || !Number(parsed[i]))
+                return false;
+        values = parsed;
+        return true;
+    }
+
+private:
+    void SkipSpace();
+    template <class T>
+    bool Floating(T& value);
+    bool Integer(bool& negative, uint64_t& magnitude);
+
+    std::u16string_view text_;
+};
+
+} // namespace Tarv

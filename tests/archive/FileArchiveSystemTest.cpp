@@ -1,0 +1,127 @@
+#include "archive/ArchiveTesting.h"
+#include "files/OpenedFile.h"
+#include "support/ArchiveSamples.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace Tarv {
+namespace {
+
+TEST(FileArchiveSystem, DetectsTheEncodingFromTheStartOfTheFile)
+{
+    const struct {
+        std::string bytes;
+        int32_t kind;
+        size_t shortReads; // binary header bytes missing
+    } cases[] = {
+        {"", kArchiveUndetected, 4},
+        {"TXT\r\nvalue 1\r\n", kArchiveText, 0},
+        {"\xEF\xBB\xBFTXT\r\n", kArchiveText, 0},
+        {"# a TXT file\r\n", kArchiveText, 0},
+        {"BIN", kArchiveBinary, 1}, // only three bytes are examined
+        {"BINARY", kArchiveBinary, 0},
+        {"BIX\nTXT\n", kArchiveUndetected, 0},
+        {"txt\n", kArchiveUndetected, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        TestKit::ScratchFolder folder;
+        TestKit::WriteFileBytes(folder.File("f"), c.bytes);
+        TestKit::ReportCapture capture;
+        EXPECT_EQ(GetFileArchiveSystem().DetectFormat(folder.WideFile("f")), c.kind);
+        size_t reported = 0;
+        for (const std::u16string& message : capture.Messages())
+            reported += message.find(u"desired read bytes = 1, actual read bytes = 0.") != std::u16string::npos;
+        EXPECT_EQ(reported, c.shortReads);
+    }
+}
+
+TEST(FileArchiveSystem, OpenForReadRefusesMissingAndUnknownFiles)
+{
+    TestKit::ScratchFolder folder;
+    TestKit::ReportCapture capture;
+    EXPECT_EQ(GetFileArchiveSystem().OpenForRead(folder.WideFile("missing"), false), nullptr);
+    const std::string path = folder.File("missing");
+    EXPECT_EQ(capture.Text(), "Failed to Open File: '" + path + "'\nFailed to Open File: '" + path +
+                                  "'\nCould not detect if Archive File is Binary or Text: " + path);
+
+    TestKit::WriteFileBytes(folder.File("empty"), "");
+    capture.Clear();
+    EXPECT_EQ(GetFileArchiveSystem().OpenForRead(folder.WideFile("empty"), false), nullptr);
+    EXPECT_TRUE(capture.Contains("Could not detect if Archive File is Binary or Text: " + folder.File("empty")));
+    EXPECT_EQ(OpenFileCount(), 0);
+    EXPECT_EQ(GetFileArchiveSystem().OpenArchiveCount(), 0);
+}
+
+TEST(FileArchiveSystem, TheHeaderLineIsSkippedWhateverItHolds)
+{
+    TestKit::ScratchFolder folder;
+    TestKit::WriteFileBytes(folder.File("t"), "TXT " + std::string(400, '-') + "\r\nvalue 3\r\n");
+    FileArchive* archive = GetFileArchiveSystem().OpenForRead(folder.WideFile("t"), false);
+    ASSERT_NE(archive, nullptr);
+    int32_t value = 0;
+    EXPECT_TRUE(archive->ReadInt(u"value", value));
+    EXPECT_EQ(value, 3);
+    EXPECT_TRUE(GetFileArchiveSystem().Close(archive));
+}
+
+TEST(FileArchiveSystem, CreateArchiveKnowsTwoKinds)
+{
+    TestKit::ScratchFolder folder;
+    TestKit::WriteFileBytes(folder.File("f"), "BIN\n");
+    OpenedFile* file = OpenFile(folder.WideFile("f"), FileAccess::Read, FileMode::Binary);
+    ASSERT_NE(file, nullptr);
+    FileArchiveSystem system;
+    EXPECT_EQ(system.CreateArchive(2, file, false), nullptr);
+    EXPECT_EQ(system.OpenArchiveCount(), 0);
+    system.SkipHeader(file);
+    FileArchive* archive = system.CreateArchive(kArchiveBinary, file, true);
+    ASSERT_NE(archive, nullptr);
+    EXPECT_EQ(system.OpenArchiveCount(), 1);
+    EXPECT_TRUE(archive->ExactFloats());
+    EXPECT_TRUE(archive->AtEnd());
+    EXPECT_TRUE(system.Close(archive));
+    EXPECT_EQ(system.OpenArchiveCount(), 0);
+    EXPECT_FALSE(system.Close(nullptr));
+}
+
+// A failed write leaves the destination as it was: an old file stays, and
+// no new one appears.
+TEST(FileArchiveSystem, CloseAbandonsAWriterThatFailed)
+{
+    TestKit::ScratchFolder folder;
+    TestKit::WriteFileBytes(folder.File("keep.txt"), "old contents");
+    for (const char* name : {"keep.txt", "new.txt"}) {
+        SCOPED_TRACE(name);
+        TestKit::ReportCapture capture;
+        FileArchive* archive = GetFileArchiveSystem().OpenForWrite(folder.WideFile(name), false, false);
+        ASSERT_NE(archive, nullptr);
+        archive->WriteInt(u"fine", 1);
+        archive->WriteString(u"quoted", u"a \"quote\"", 32);
+        archive->WriteInt(u"later", 2);
+        EXPECT_FALSE(GetFileArchiveSystem().Close(archive));
+    }
+    EXPECT_EQ(TestKit::ReadFileBytes(folder.File("keep.txt")), "old contents");
+    EXPECT_FALSE(TestKit::PathExists(folder.File("new.txt")));
+    EXPECT_EQ(OpenFileCount(), 0);
+}
+
+TEST(FileArchiveSystem, WritersStartWithTheirHeader)
+{
+    TestKit::ScratchFolder folder;
+    for (const bool binary : {false, true}) {
+        FileArchive* archive = GetFileArchiveSystem().OpenForWrite(folder.WideFile("h"), false, binary);
+        ASSERT_NE(archive, nullptr);
+        EXPECT_EQ(archive->IsBinary(), binary);
+        EXPECT_TRUE(GetFileArchiveSystem().Close(archive));
+        EXPECT_EQ(TestKit::ReadFileBytes(folder.File("h")), binary ? "BIN\n" : "\xEF\xBB\xBFTXT\r\n");
+        EXPECT_EQ(GetFileArchiveSystem().DetectFormat(folder.WideFile("h")), binary ? kArchiveBinary : kArchiveText);
+    }
+    TestKit::ReportCapture capture;
+    EXPECT_EQ(GetFileArchiveSystem().OpenForWrite(folder.WideFile("no/such/folder/x"), false, true), nullptr);
+    EXPECT_TRUE(capture.Contains("Failed to Open File: '"));
+}
+
+} // namespace
+} // namespace Tarv
