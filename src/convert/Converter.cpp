@@ -1,5 +1,6 @@
 #include "convert/Converter.h"
 
+#include "files/DataFileSystem.h"
 #include "files/FolderTable.h"
 #include "foundation/ErrorReport.h"
 #include "foundation/Utf.h"
@@ -37,6 +38,8 @@ int32_t RunConverter(std::span<const std::u16string> arguments)
     // Before the arguments are looked at, so texture and brush loading find
     // their images relative to the data folder.
     GetTextureSystem().texturesFolder = GetFolderPath(kFolderTextures).View();
+    // The data folders are found relative to the working directory.
+    GetDataFileSystem().AddBaseRoot(u".");
 
     if (arguments.size() < 4) {
         Platform::WriteStandardOutput(kUsage);

@@ -1,4 +1,7 @@
 #pragma once
+// Three floats: a point or a direction. The operations evaluate their
+// terms in the order written (x, then y, then z; left to right), since the
+// lockstep simulation needs the same bits on every machine.
 
 namespace Tarv {
 
@@ -7,5 +10,83 @@ struct Vector3 {
     float y = 0.0f;
     float z = 0.0f;
 };
+
+inline Vector3 operator+(const Vector3& a, const Vector3& b)
+{
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+
+inline Vector3 operator-(const Vector3& a, const Vector3& b)
+{
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+
+inline Vector3 operator-(const Vector3& v)
+{
+    return {-v.x, -v.y, -v.z};
+}
+
+inline Vector3 operator*(const Vector3& v, float s)
+{
+    return {v.x * s, v.y * s, v.z * s};
+}
+
+inline Vector3& operator+=(Vector3& a, const Vector3& b)
+{
+    a = a + b;
+    return a;
+}
+
+inline Vector3& operator-=(Vector3& a, const Vector3& b)
+{
+    a = a - b;
+    return a;
+}
+
+inline bool operator==(const Vector3& a, const Vector3& b)
+{
+    return a.x == b.x && a.y == b.y && a.z == b.z;
+}
+
+inline float Dot(const Vector3& a, const Vector3& b)
+{
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+
+inline void Scale(Vector3& v, float s)
+{
+    v = v * s;
+}
+
+inline float LengthSquared(const Vector3& v)
+{
+    return v.x * v.x + v.y * v.y + v.z * v.z;
+}
+
+float Vector3Length(const Vector3& v);
+Vector3 Cross(const Vector3& a, const Vector3& b);
+// The dot product clamped to [-1, 1], ready for an arc cosine.
+float ClampedDot(const Vector3& a, const Vector3& b);
+
+// v / |v| when |v| > 0.01, otherwise the zero vector.
+void NormalizeVector3(Vector3& v);
+Vector3 NormalizedVector3(const Vector3& v);
+bool IsUnitLength(const Vector3& v);
+// Scales v down to length max when it is longer.
+void ClampLength(Vector3& v, float max);
+Vector3 Lerp(const Vector3& from, const Vector3& to, float t);
+
+// A vector perpendicular to v, not normalised.
+Vector3 PerpendicularVector3(const Vector3& v);
+// The angle from a to b turning about axis, 0 to 2 pi.
+float SignedAngleAroundAxis(const Vector3& a, const Vector3& b, const Vector3& axis);
+// The angle from `from` to `to`, negative when it turns against axis.
+float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis);
+
+// The point of segment a-b nearest p. A segment of zero length gives a.
+Vector3 ClosestPointOnSegment(const Vector3& p, const Vector3& a, const Vector3& b);
+// The Catmull-Rom spline between p1 (t = 0) and p2 (t = 1).
+Vector3 CatmullRom(const Vector3& p0, const Vector3& p1, const Vector3& p2, const Vector3& p3, float t);
+float Length2(float x, float y);
 
 } // namespace Tarv

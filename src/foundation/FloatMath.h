@@ -1,0 +1,75 @@
+#pragma once
+// Scalar helpers of the math library. The simulation runs in lockstep on
+// several machines, so every formula here and in the vector, matrix and
+// quaternion headers is written in the order it is evaluated, in single
+// precision unless a comment says otherwise. The library functions are
+// evaluated in double and rounded to float once, which keeps the float
+// results stable across library versions that differ in the last bit of a
+// double.
+
+#include <cstdint>
+
+namespace Tarv {
+
+inline constexpr float kPi = 3.1415927f;
+inline constexpr float kTwoPi = 6.2831855f;
+inline constexpr float kLargestFloat = 3.4028235e38f;
+
+float Acos(float a);
+float Atan2(float y, float x);
+float Cos(float a);
+float Sin(float a);
+float Sqrt(float a);
+
+inline float AbsFloat(float a)
+{
+    return a < 0.0f ? -a : a;
+}
+
+// The integer part, as the x86 conversion gives it: values outside the int
+// range and NaN give INT32_MIN instead of undefined behaviour.
+int32_t TruncateToInt(double value);
+int32_t FloorToInt(float a);
+
+// 1 with the sign of a; -0 gives -1.
+float Sign(float a);
+
+inline bool NearlyEqual(float a, float b, float tolerance)
+{
+    return AbsFloat(a - b) < tolerance;
+}
+
+template <class T>
+T Clamp(T value, T min, T max)
+{
+    if (min > value)
+        return min;
+    if (max < value)
+        return max;
+    return value;
+}
+
+inline float Min(float a, float b)
+{
+    return b < a ? b : a;
+}
+
+inline bool IsOdd(int32_t n)
+{
+    return n % 2 != 0;
+}
+
+// Brings value into [min, max] by whole range widths. A range with
+// max < min has no width and leaves the value as it is.
+int32_t WrapIntoRange(int32_t value, int32_t max, int32_t min);
+
+// The length of the chord at `distance` from the centre of a circle.
+float ChordLength(float radius, float distance);
+
+// Adds in 32 bits with wrap-around, without signed overflow.
+inline int32_t WrappingAdd(int32_t a, int32_t b)
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+} // namespace Tarv

@@ -1,0 +1,36 @@
+#include "foundation/GalaxyOrientation.h"
+
+#include "archive/Archive.h"
+
+namespace Tarv {
+
+GalaxyOrientation GalaxyOrientation::ConstructFromDirection(int32_t space, const Vector3& direction)
+{
+    GalaxyOrientation result;
+    result.space = space;
+    result.orientation = MakeBasisFromForwardUp(direction, {0.0f, 1.0f, 0.0f});
+    return result;
+}
+
+void GalaxyOrientation::Read(Archive& archive)
+{
+    space = -1;
+    archive.ReadInt(u"space", space);
+    archive.ReadMatrix3(u"orientation", orientation);
+}
+
+void GalaxyOrientation::Write(Archive& archive)
+{
+    archive.WriteInt(u"space", space);
+    archive.WriteMatrix3(u"orientation", orientation);
+}
+
+Matrix3 GalaxyOrientation::GetWorldOrientation(const Matrix3& parent) const
+{
+    Matrix3 world = orientation;
+    if (space == kRelativeSpace)
+        MultiplyMatrix3InPlace(world, parent);
+    return world;
+}
+
+} // namespace Tarv

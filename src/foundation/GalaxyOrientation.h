@@ -1,0 +1,33 @@
+#pragma once
+// An orientation that is either absolute or relative to a parent's.
+
+#include "archive/Archivable.h"
+#include "foundation/Matrix3.h"
+#include "foundation/Vector3.h"
+
+#include <cstdint>
+
+namespace Tarv {
+
+class GalaxyOrientation : public Archivable {
+public:
+    // Space 0: relative to the parent orientation; 1: absolute. -1 when the
+    // data named none.
+    static constexpr int32_t kRelativeSpace = 0;
+    static constexpr int32_t kAbsoluteSpace = 1;
+
+    GalaxyOrientation() = default;
+    // Looks along direction with the galaxy's up as up.
+    static GalaxyOrientation ConstructFromDirection(int32_t space, const Vector3& direction);
+    virtual ~GalaxyOrientation() = default;
+
+    void Read(Archive& archive) override;
+    void Write(Archive& archive) override;
+
+    Matrix3 GetWorldOrientation(const Matrix3& parent) const;
+
+    int32_t space = kAbsoluteSpace;
+    Matrix3 orientation = IdentityMatrix3();
+};
+
+} // namespace Tarv

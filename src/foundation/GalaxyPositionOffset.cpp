@@ -1,0 +1,49 @@
+#include "foundation/GalaxyPositionOffset.h"
+
+#include "archive/Archive.h"
+
+namespace Tarv {
+
+void GalaxyPositionOffset::Read(Archive& archive)
+{
+    space = -1;
+    archive.ReadInt(u"Space", space);
+    archive.ReadVector3(u"Offset", offset);
+}
+
+void GalaxyPositionOffset::Write(Archive& archive)
+{
+    archive.WriteInt(u"Space", space);
+    archive.WriteVector3(u"Offset", offset);
+}
+
+Vector3 GalaxyPositionOffset::ToWorld(const Matrix3& orientation) const
+{
+    if (space == kGalaxySpace)
+        return offset;
+    if (space == kLocalSpace)
+        return RotateVector3(offset, orientation);
+    return {};
+}
+
+Vector3 GalaxyPositionOffset::ToLocal(const Matrix3& orientation) const
+{
+    if (space == kGalaxySpace)
+        return RotateVector3(offset, InvertMatrix3(orientation));
+    return offset;
+}
+
+GalaxyPosition GalaxyPositionOffset::Apply(const GalaxyPosition& position, const Matrix3& orientation) const
+{
+    GalaxyPosition moved = position;
+    if (space == kGalaxySpace || space == kLocalSpace)
+        moved.Add(ToWorld(orientation));
+    return moved;
+}
+
+void GalaxyPositionOffset::Extend(float length)
+{
+    offset += NormalizedVector3(offset) * length;
+}
+
+} // namespace Tarv
