@@ -127,7 +127,7 @@ TEST_F(DataFileSystemTest, NamesThatLeaveTheDataFoldersAreRefused)
         EXPECT_FALSE(files.AddModRoot(name)) << Narrow(name);
         EXPECT_TRUE(reports.Contains("Refused mod")) << Narrow(name);
     }
-    EXPECT_TRUE(files.ModRoots().empty());
+    EXPECT_TRUE(files.ModRoots().IsEmpty());
     EXPECT_FALSE(files.modsChanged);
 }
 
@@ -143,7 +143,7 @@ TEST_F(DataFileSystemTest, ModListEditing)
     files.modsChanged = false;
     files.RemoveModRoot(u"Gamma");
     EXPECT_TRUE(files.modsChanged);
-    EXPECT_EQ(files.ModRoots().size(), 2u);
+    EXPECT_EQ(files.ModRoots().Count(), 2);
 }
 
 TEST_F(DataFileSystemTest, ChecksumsWeighTheModOrder)
@@ -175,8 +175,8 @@ TEST(DataFileSystemStartUp, TheConverterSearchesItsWorkingDirectory)
 {
     const std::u16string arguments[] = {u"dravix", u"no-such-type", u"a", u"b"};
     RunConverter(arguments);
-    const std::vector<PathString>& roots = GetDataFileSystem().BaseRoots();
-    ASSERT_EQ(roots.size(), 1u);
+    const DynamicVector<PathString>& roots = GetDataFileSystem().BaseRoots();
+    ASSERT_EQ(roots.Count(), 1);
     EXPECT_EQ(roots[0], u".");
 }
 

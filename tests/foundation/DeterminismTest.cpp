@@ -15,7 +15,6 @@
 
 #include <bit>
 #include <gtest/gtest.h>
-#include <vector>
 
 namespace Tarv {
 namespace {
@@ -117,7 +116,7 @@ void RunShapes(RandomStream& stream, BitHash& hash)
     const Vector3 p0 = RandomVector(stream, 9.0f);
     const Vector3 p1 = RandomVector(stream, 9.0f);
     const Triangle triangle = {RandomVector(stream, 30.0f), RandomVector(stream, 30.0f), {}};
-    std::vector<float> hits;
+    FixedVector<float, 8> hits;
     RayIntersectsSphere(ray, sphere, hits);
     RayIntersectsPlane(ray, PlaneFromPoints(p0, p1, {}), hits);
     RayIntersectsTriangle(triangle, ray, hits);

@@ -12,7 +12,19 @@
 namespace Tarv {
 namespace {
 
-using Labels = std::vector<std::string>;
+using Lines = std::vector<std::string>;
+
+// Drops the first entry with this label, as if the data never had it.
+void Remove(TestKit::RecordingArchive& archive, std::u16string_view label)
+{
+    auto& entries = archive.Entries();
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        if (it->label == label) {
+            entries.erase(it);
+            return;
+        }
+    }
+}
 
 GalaxyPosition At(int32_t sectorX, float x)
 {
@@ -84,25 +96,24 @@ TEST(GalaxyPosition, Spheres)
 
 TEST(GalaxyPosition, ArchiveLabels)
 {
-    GalaxyPosition position(1, -2, 3, {4.0f, 5.0f, 6.0f});
+    GalaxyPosition position(1, -2, 3, {4.0f, 5.0f, 6.5f});
     TestKit::RecordingArchive archive;
     position.Write(archive);
-    EXPECT_EQ(archive.Labels(), (Labels{"SectorIndexX", "SectorIndexY", "SectorIndexZ", "SectorPosition"}));
-    TestKit::RecordingArchive reader(archive.Values());
+    EXPECT_EQ(archive.Lines(), (Lines{"SectorIndexX 1", "SectorIndexY -2", "SectorIndexZ 3", "SectorPosition 4 5 6.5"}));
     GalaxyPosition loaded;
-    loaded.Read(reader);
+    loaded.Read(archive);
     EXPECT_EQ(loaded, position);
 
     GalaxyBasis basis;
     TestKit::RecordingArchive basisArchive;
     basis.Write(basisArchive);
-    EXPECT_EQ(basisArchive.Labels(), (Labels{"Pos", "Pos/SectorIndexX", "Pos/SectorIndexY", "Pos/SectorIndexZ",
-                                             "Pos/SectorPosition", "Rot"}));
+    EXPECT_EQ(basisArchive.Lines(), (Lines{"Pos {", "SectorIndexX 0", "SectorIndexY 0", "SectorIndexZ 0",
+                                           "SectorPosition 0 0 0", "}", "Rot 1 0 0 0 1 0 0 0 1"}));
     GalaxyBasis placed(MakeBasisFromForwardUp({1.0f, 0.0f, 0.0f}, {0.0f, 1.0f, 0.0f}), position);
     TestKit::RecordingArchive placedArchive;
     placed.Write(placedArchive);
-    TestKit::RecordingArchive placedReader(placedArchive.Values());
-    basis.Read(placedReader);
+    basis.Read(placedArchive);
+    EXPECT_TRUE(placedArchive.AtEnd());
     EXPECT_EQ(basis.position, position);
     EXPECT_EQ(basis.orientation, placed.orientation);
 }
@@ -132,11 +143,10 @@ TEST(GalaxyPositionOffset, SpacesAndMissingSpace)
     GalaxyPositionOffset written(0, {1.0f, 2.0f, 3.0f});
     TestKit::RecordingArchive archive;
     written.Write(archive);
-    EXPECT_EQ(archive.Labels(), (Labels{"Space", "Offset"}));
-    archive.Remove(u"Space");
-    TestKit::RecordingArchive reader(archive.Values());
+    EXPECT_EQ(archive.Lines(), (Lines{"Space 0", "Offset 1 2 3"}));
+    Remove(archive, u"Space");
     GalaxyPositionOffset loaded;
-    loaded.Read(reader);
+    loaded.Read(archive);
     EXPECT_EQ(loaded.space, -1);
     EXPECT_EQ(loaded.offset, (Vector3{1.0f, 2.0f, 3.0f}));
     EXPECT_EQ(loaded.ToWorld(turn), Vector3());
@@ -153,11 +163,10 @@ TEST(GalaxyOrientation, WorldOrientationAndLabels)
 
     TestKit::RecordingArchive archive;
     relative.Write(archive);
-    EXPECT_EQ(archive.Labels(), (Labels{"space", "orientation"}));
-    archive.Remove(u"space");
-    TestKit::RecordingArchive reader(archive.Values());
+    EXPECT_EQ(archive.Lines(), (Lines{"space 0", "orientation 1 0 0 0 1 0 0 0 1"}));
+    Remove(archive, u"space");
     GalaxyOrientation loaded;
-    loaded.Read(reader);
+    loaded.Read(archive);
     EXPECT_EQ(loaded.space, -1);
     EXPECT_EQ(GalaxyOrientation().space, 1);
 }

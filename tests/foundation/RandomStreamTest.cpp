@@ -1,5 +1,6 @@
 #include "foundation/RandomStream.h"
 #include "support/RecordingArchive.h"
+#include "support/TestSupport.h"
 
 #include <bit>
 #include <cmath>
@@ -103,13 +104,14 @@ TEST(RandomStream, ArchivesSeedIYAndTheTable)
     // on; IV0 is the last one, equal to the state.
     TestKit::RecordingArchive archive;
     RandomStream(1).Write(archive);
-    const std::vector<std::string> lines = archive.Lines();
-    ASSERT_EQ(lines.size(), 34u);
-    EXPECT_EQ(lines[0], "Seed 784558821");
-    EXPECT_EQ(lines[1], "IY 784558821");
-    EXPECT_EQ(lines[2], "IV0 784558821");
+    const auto& entries = archive.Entries();
+    ASSERT_EQ(entries.size(), 34u);
+    EXPECT_EQ(entries[0].label, u"Seed");
+    EXPECT_EQ(entries[1].label, u"IY");
     for (int32_t i = 0; i < 32; ++i)
-        EXPECT_EQ(lines[2 + i].substr(0, lines[2 + i].find(' ')), "IV" + std::to_string(i));
+        EXPECT_EQ(entries[2 + static_cast<size_t>(i)].label, TestKit::Wide("IV" + std::to_string(i)));
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_EQ(entries[i].numbers, (std::vector<double>{784558821.0})) << i;
 
     // The loaded stream resumes the identical sequence.
     RandomStream stream(42);

@@ -15,6 +15,13 @@
 namespace Tarv {
 namespace {
 
+using Hits = FixedVector<float, 4>;
+
+std::vector<float> Distances(const Hits& hits)
+{
+    return std::vector<float>(hits.begin(), hits.end());
+}
+
 TEST(Sphere, BoundsAndIntersections)
 {
     const Sphere bound = BoundingSphereOfBox({-1.0f, 0.0f, 2.0f}, {3.0f, 4.0f, 6.0f});
@@ -50,12 +57,10 @@ TEST(Sphere, ArchivesPositionThenRadius)
     Sphere sphere({1.0f, 2.0f, 3.0f}, 4.5f);
     TestKit::RecordingArchive archive;
     sphere.Write(archive);
-    EXPECT_EQ(archive.Labels(), (std::vector<std::string>{"Position", "Radius"}));
-    EXPECT_EQ(archive.Values()[0].kind, "vector3");
-    EXPECT_EQ(archive.Values()[1].kind, "float");
-    TestKit::RecordingArchive reader(archive.Values());
+    EXPECT_EQ(archive.Lines(), (std::vector<std::string>{"Position 1 2 3", "Radius 4.5"}));
     Sphere loaded;
-    loaded.Read(reader);
+    loaded.Read(archive);
+    EXPECT_TRUE(archive.AtEnd());
     EXPECT_EQ(loaded.position, sphere.position);
     EXPECT_EQ(loaded.radius, 4.5f);
 }
@@ -74,49 +79,55 @@ TEST(Plane, FromNormalAndPoints)
 TEST(Ray, SphereHits)
 {
     const Sphere sphere({10.0f, 0.0f, 0.0f}, 2.0f);
-    std::vector<float> hits;
+    Hits hits;
     EXPECT_TRUE(RayIntersectsSphere(Ray{{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}}, sphere, hits));
-    EXPECT_EQ(hits, (std::vector<float>{8.0f, 12.0f}));
+    EXPECT_EQ(Distances(hits), (std::vector<float>{8.0f, 12.0f}));
 
     // Distances are in multiples of the direction.
-    hits.clear();
+    hits.Clear();
     RayIntersectsSphere(Ray{{0.0f, 0.0f, 0.0f}, {2.0f, 0.0f, 0.0f}}, sphere, hits);
-    EXPECT_EQ(hits, (std::vector<float>{4.0f, 6.0f}));
+    EXPECT_EQ(Distances(hits), (std::vector<float>{4.0f, 6.0f}));
 
     // From inside only the exit.
-    hits.clear();
+    hits.Clear();
     RayIntersectsSphere(Ray{{10.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}}, sphere, hits);
-    EXPECT_EQ(hits, (std::vector<float>{2.0f}));
+    EXPECT_EQ(Distances(hits), (std::vector<float>{2.0f}));
 
     // Tangent: one touch; behind the origin or beside the sphere: none.
-    hits.clear();
+    hits.Clear();
     RayIntersectsSphere(Ray{{0.0f, 2.0f, 0.0f}, {1.0f, 0.0f, 0.0f}}, sphere, hits);
-    EXPECT_EQ(hits, (std::vector<float>{10.0f}));
-    hits.clear();
+    EXPECT_EQ(Distances(hits), (std::vector<float>{10.0f}));
+    hits.Clear();
     EXPECT_FALSE(RayIntersectsSphere(Ray{{20.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}}, sphere, hits));
     EXPECT_FALSE(RayIntersectsSphere(Ray{{0.0f, 3.0f, 0.0f}, {1.0f, 0.0f, 0.0f}}, sphere, hits));
-    EXPECT_TRUE(hits.empty());
+    EXPECT_TRUE(hits.IsEmpty());
+
+    // A full list takes no more.
+    FixedVector<float, 1> one;
+    EXPECT_TRUE(RayIntersectsSphere(Ray{{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}}, sphere, one));
+    EXPECT_EQ(one.Count(), 1);
+    EXPECT_EQ(one[0], 8.0f);
 }
 
 TEST(Ray, PlaneAndTriangleHitsGatherInOneList)
 {
     const Plane plane = PlaneFromNormalAndPoint({0.0f, 0.0f, 1.0f}, {0.0f, 0.0f, 5.0f});
-    std::vector<float> hits;
+    Hits hits;
     EXPECT_FALSE(RayIntersectsPlane(Ray{{0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f}}, plane, hits)); // parallel
     EXPECT_TRUE(RayIntersectsPlane(Ray{{0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f}}, plane, hits)); // behind
-    EXPECT_EQ(hits, (std::vector<float>{-5.0f}));
+    EXPECT_EQ(Distances(hits), (std::vector<float>{-5.0f}));
 
     const Triangle triangle = {{-1.0f, -1.0f, 5.0f}, {3.0f, -1.0f, 5.0f}, {-1.0f, 3.0f, 5.0f}};
     const Vector3 up = {0.0f, 0.0f, 1.0f};
     EXPECT_TRUE(RayIntersectsTriangle(triangle, Ray{{0.0f, 0.0f, 1.0f}, up}, hits));
-    EXPECT_EQ(hits, (std::vector<float>{-5.0f, 4.0f}));
+    EXPECT_EQ(Distances(hits), (std::vector<float>{-5.0f, 4.0f}));
 
-    std::vector<float> none;
+    Hits none;
     EXPECT_FALSE(RayIntersectsTriangle(triangle, Ray{{2.5f, 2.5f, 1.0f}, up}, none));   // beyond the hypotenuse
     EXPECT_FALSE(RayIntersectsTriangle(triangle, Ray{{-2.0f, 0.0f, 1.0f}, up}, none));  // left of it
     EXPECT_FALSE(RayIntersectsTriangle(triangle, Ray{{0.0f, 0.0f, 9.0f}, up}, none));   // behind the origin
     EXPECT_FALSE(RayIntersectsTriangle(triangle, Ray{{0.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 0.001f}}, none)); // parallel
-    EXPECT_TRUE(none.empty());
+    EXPECT_TRUE(none.IsEmpty());
 }
 
 OrientedBox AxisBox(const Vector3& centre, float hx, float hy, float hz)
