@@ -1,5 +1,6 @@
 #include "archive/CountedArrayField.h"
 #include "foundation/Variant.h"
+#include "support/GoldenArchive.h"
 #include "support/RecordingArchive.h"
 #include "support/TestSupport.h"
 
@@ -174,6 +175,89 @@ TEST(CountedArrayField, SingleLineItemsAndCustomHandlers)
         kind = name == names[0] ? 0 : 1;
     });
     EXPECT_EQ(std::vector<int32_t>(read.begin(), read.end()), (std::vector<int32_t>{1, 0}));
+}
+
+// A record with a counted array of names and a field after it, as the
+// definitions that hold them store them.
+template <int32_t N>
+struct NamedMeshes final : Archivable {
+    FixedVector<FixedString<256>, N> names;
+    float after = 0.0f;
+
+    void Read(Archive& archive) override
+    {
+        ReadCountedArrayField(archive, u"meshNameCount", u"meshName", names);
+        archive.ReadFloat(u"after", after);
+    }
+    void Write(Archive& archive) override
+    {
+        WriteCountedArrayField(archive, u"meshNameCount", u"meshName", names);
+        archive.WriteFloat(u"after", after);
+    }
+};
+
+const std::string kMeshNamesText = "Asteroid\r\n"
+                                   "\tmeshNameCount 3\r\n"
+                                   "\tmeshName \"RockA\"\r\n"
+                                   "\tmeshName \"RockB\"\r\n"
+                                   "\tmeshName \"RockC\"\r\n"
+                                   "\tafter 2.500000\r\n";
+
+TEST(CountedArrayField, FileArchivesKeepTheReaderInStep)
+{
+    const TestKit::GoldenCase cases[] = {
+        {{false, false}, TestKit::TextArchiveBytes(kMeshNamesText)},
+        {{true, false}, TestKit::BinaryArchiveBytes(std::string("\x03\x00\x00\x00", 4) + // meshNameCount
+                                                    std::string("\x05\x00\x00\x00" "R\0o\0c\0k\0A\0", 14) +
+                                                    std::string("\x05\x00\x00\x00" "R\0o\0c\0k\0B\0", 14) +
+                                                    std::string("\x05\x00\x00\x00" "R\0o\0c\0k\0C\0", 14) +
+                                                    std::string("\x00\x00\x20\x40", 4))}, // after 2.5f
+    };
+    for (const TestKit::GoldenCase& c : cases) {
+        SCOPED_TRACE(TestKit::EncodingName(c.encoding));
+        TestKit::ScratchFolder folder;
+        NamedMeshes<10> written;
+        for (const char16_t* name : {u"RockA", u"RockB", u"RockC"})
+            written.names.PushBack(FixedString<256>(name));
+        written.after = 2.5f;
+        TestKit::ExpectWrittenBytes(folder, written, c.encoding, u"Asteroid", c.bytes);
+
+        // Within the capacity: silent.
+        ReportCapture capture;
+        NamedMeshes<3> exact;
+        TestKit::ExpectReadToEnd(folder, exact, u"Asteroid");
+        EXPECT_EQ(exact.names.Count(), 3);
+        EXPECT_EQ(exact.after, 2.5f);
+        EXPECT_EQ(capture.Text(), "");
+
+        // Above it: reported, the surplus read and dropped, the next field in step.
+        NamedMeshes<2> small;
+        TestKit::ExpectReadToEnd(folder, small, u"Asteroid");
+        EXPECT_EQ(capture.Text(), "meshNameCount exceeds the maximum allowed. 3 requested but only 2 allowed. If a "
+                                  "larger number is needed bug a programmer!\n");
+        ASSERT_EQ(small.names.Count(), 2);
+        EXPECT_EQ(small.names[0], u"RockA");
+        EXPECT_EQ(small.names[1], u"RockB");
+        EXPECT_EQ(small.after, 2.5f);
+    }
+}
+
+// A damaged text file whose count promises far more than it holds: the
+// items that are there are read and the rest costs nothing.
+TEST(CountedArrayField, DamagedTextCountReadsOnlyWhatIsThere)
+{
+    TestKit::ScratchFolder folder;
+    std::string damaged = kMeshNamesText;
+    damaged.replace(damaged.find("Count 3"), 7, "Count 2000000000");
+    TestKit::WriteFileBytes(folder.File("meshes"), TestKit::TextArchiveBytes(damaged));
+    ReportCapture capture;
+    NamedMeshes<2> read;
+    const TestKit::ReadOutcome outcome = TestKit::ReadArchiveFile(folder.WideFile("meshes"), read, false, u"Asteroid");
+    EXPECT_TRUE(outcome.atEnd);
+    EXPECT_EQ(read.names.Count(), 2);
+    EXPECT_EQ(read.after, 2.5f);
+    EXPECT_TRUE(capture.Contains("meshNameCount exceeds the maximum allowed. 2000000000 requested but only 2"));
+    EXPECT_LE(capture.Messages().size(), 3u); // the report and the one missing item
 }
 
 } // namespace

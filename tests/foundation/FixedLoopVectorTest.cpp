@@ -1,4 +1,6 @@
 #include "foundation/FixedLoopVector.h"
+#include "support/ArchiveSamples.h"
+#include "support/GoldenArchive.h"
 #include "support/RecordingArchive.h"
 #include "support/TestSupport.h"
 
@@ -23,21 +25,7 @@ std::vector<T> Items(const FixedLoopVector<T, N>& ring)
 }
 
 // A record stored as a nested block.
-struct Sample final : Archivable {
-    int32_t id = 0;
-    float weight = 0.0f;
-
-    void Read(Archive& archive) override
-    {
-        archive.ReadInt(u"id", id);
-        archive.ReadFloat(u"weight", weight);
-    }
-    void Write(Archive& archive) override
-    {
-        archive.WriteInt(u"id", id);
-        archive.WriteFloat(u"weight", weight);
-    }
-};
+using Sample = TestKit::SampleChild;
 
 TEST(FixedLoopVector, FullRingDropsItsOldest)
 {
@@ -85,17 +73,17 @@ TEST(FixedLoopVector, RecordsAreNestedBlocks)
 {
     FixedLoopVector<Sample, 2> ring;
     Sample sample;
-    sample.id = 7;
+    sample.value = 7;
     sample.weight = 0.5f;
     ring.PushBack(sample);
     RecordingArchive archive;
     ring.Write(archive);
     EXPECT_EQ(archive.Lines(), (std::vector<std::string>{"beginIndex 0", "currentSize 1", "maxSize 2", "value {",
-                                                         "id 7", "weight 0.5", "}"}));
+                                                         "value 7", "weight 0.5", "}"}));
     FixedLoopVector<Sample, 2> read;
     read.Read(archive);
     ASSERT_EQ(read.Count(), 1);
-    EXPECT_EQ(read.At(0).id, 7);
+    EXPECT_EQ(read.At(0).value, 7);
     EXPECT_EQ(read.At(0).weight, 0.5f);
 }
 
@@ -169,6 +157,88 @@ TEST(FixedLoopVector, HugeStoredSizeReadsOnlyWhatIsThere)
         FixedLoopVector<int32_t, 3> ring;
         ring.Read(archive);
         EXPECT_TRUE(archive.HasError());
+    }
+}
+
+// Through the file archives: exact lines and bytes, and the reader in step
+// after a ring that holds more than the capacity.
+
+TEST(FixedLoopVector, FileArchivesInBothEncodings)
+{
+    const TestKit::GoldenCase cases[] = {
+        {{false, false}, TestKit::TextArchiveBytes("Ring\r\n"
+                                                   "\tbeginIndex 2\r\n"
+                                                   "\tcurrentSize 3\r\n"
+                                                   "\tmaxSize 3\r\n"
+                                                   "\tvalue 3\r\n" // oldest first
+                                                   "\tvalue 4\r\n"
+                                                   "\tvalue 5\r\n")},
+        {{true, false}, TestKit::BinaryArchiveBytes(std::string("\x02\x00\x00\x00", 4) + // beginIndex
+                                                    std::string("\x03\x00\x00\x00", 4) + // currentSize
+                                                    std::string("\x03\x00\x00\x00", 4) + // maxSize
+                                                    std::string("\x03\x00\x00\x00", 4) + // values, oldest first
+                                                    std::string("\x04\x00\x00\x00", 4) +
+                                                    std::string("\x05\x00\x00\x00", 4))},
+    };
+    for (const TestKit::GoldenCase& c : cases) {
+        SCOPED_TRACE(TestKit::EncodingName(c.encoding));
+        TestKit::ScratchFolder folder;
+        FixedLoopVector<int32_t, 3> ring;
+        for (int32_t value : {1, 2, 3, 4, 5})
+            ring.PushBack(value);
+        TestKit::ExpectWrittenBytes(folder, ring, c.encoding, u"Ring", c.bytes);
+
+        FixedLoopVector<int32_t, 3> read;
+        TestKit::ExpectReadToEnd(folder, read, u"Ring");
+        EXPECT_EQ(read.BeginIndex(), 2);
+        EXPECT_EQ(Items(read), (std::vector<int32_t>{3, 4, 5}));
+    }
+}
+
+// A ring of records followed by one more field.
+template <int32_t N>
+struct RingAndField final : Archivable {
+    FixedLoopVector<Sample, N> ring;
+    int32_t after = 0;
+
+    void Read(Archive& archive) override
+    {
+        archive.ReadObject(u"ring", ring);
+        archive.ReadInt(u"after", after);
+    }
+    void Write(Archive& archive) override
+    {
+        archive.WriteObject(u"ring", ring);
+        archive.WriteInt(u"after", after);
+    }
+};
+
+TEST(FixedLoopVector, LargerStoredRingKeepsTheNewestAndStaysInStep)
+{
+    for (bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        TestKit::ScratchFolder folder;
+        RingAndField<5> stored; // as a build with a larger capacity stored it
+        for (int32_t id = 1; id <= 4; ++id) {
+            Sample sample;
+            sample.value = id;
+            sample.weight = 0.25f * static_cast<float>(id);
+            stored.ring.PushBack(sample);
+        }
+        stored.after = 99;
+        ASSERT_TRUE(TestKit::WriteArchiveFile(folder.WideFile("ring"), stored, {binary, false}));
+
+        TestKit::ReportCapture capture;
+        RingAndField<2> read;
+        const TestKit::ReadOutcome outcome = TestKit::ReadArchiveFile(folder.WideFile("ring"), read);
+        EXPECT_EQ(capture.Text(), "currentSize exceeds the maximum allowed. 4 requested but only 2 allowed. If a "
+                                  "larger number is needed bug a programmer!\n");
+        EXPECT_TRUE(outcome.atEnd);
+        EXPECT_EQ(read.after, 99);
+        ASSERT_EQ(read.ring.Count(), 2);
+        EXPECT_EQ(read.ring.At(0).value, 3);
+        EXPECT_EQ(read.ring.At(1).value, 4);
+        EXPECT_EQ(read.ring.At(1).weight, 1.0f);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "foundation/Timer.h"
+#include "support/GoldenArchive.h"
 #include "support/RecordingArchive.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,32 @@ TEST(Timer, OnlyTheGameTimerIsSaved)
     realTimer.Read(nothing);
     EXPECT_TRUE(nothing.Entries().empty());
     EXPECT_FALSE(nothing.HasError());
+}
+
+TEST(Timer, GameTimerInTheFileArchives)
+{
+    const TestKit::GoldenCase cases[] = {
+        {{false, false}, TestKit::TextArchiveBytes("Timer\r\n"
+                                                   "\tIsValid TRUE\r\n"
+                                                   "\tStartTime 42.250000\r\n")},
+        {{true, false}, TestKit::BinaryArchiveBytes(std::string("\x01", 1) +   // IsValid
+                                                    std::string("\x00\x00\x29\x42", 4))}, // StartTime 42.25f
+    };
+    for (const TestKit::GoldenCase& c : cases) {
+        SCOPED_TRACE(TestKit::EncodingName(c.encoding));
+        FakeGameClock clock;
+        clock.now = 42.25;
+        GameTimer timer;
+        timer.Start();
+        TestKit::ScratchFolder folder;
+        TestKit::ExpectWrittenBytes(folder, timer, c.encoding, u"Timer", c.bytes);
+
+        clock.now = 50.0;
+        GameTimer read;
+        TestKit::ExpectReadToEnd(folder, read, u"Timer");
+        EXPECT_TRUE(read.IsValid());
+        EXPECT_FLOAT_EQ(read.GetElapsedSeconds(), 7.75f);
+    }
 }
 
 TEST(Timer, RealTimerRunsOnTheMonotonicClock)

@@ -1,4 +1,5 @@
 #include "foundation/Variant.h"
+#include "support/GoldenArchive.h"
 #include "support/RecordingArchive.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,59 @@ TEST(Variant, OtherTypesReadAsZero)
 
     variant.SetString(std::u16string(300, u'x'));
     EXPECT_EQ(TextLength(variant.GetString()), 255);
+}
+
+// A settings block: variants stored one per line under their keys.
+struct TwoSettings final : Archivable {
+    Variant<256> port;
+    Variant<256> name;
+    Variant<256> colour;
+
+    void Read(Archive& archive) override
+    {
+        archive.ReadInline(u"GameHostPort", port);
+        archive.ReadInline(u"PlayerName", name);
+        archive.ReadInline(u"Color", colour);
+    }
+    void Write(Archive& archive) override
+    {
+        archive.WriteInline(u"GameHostPort", port);
+        archive.WriteInline(u"PlayerName", name);
+        archive.WriteInline(u"Color", colour);
+    }
+};
+
+TEST(Variant, OneLineEachInTheFileArchives)
+{
+    const TestKit::GoldenCase cases[] = {
+        {{false, false}, TestKit::TextArchiveBytes("Settings\r\n"
+                                                   "\tGameHostPort 6112\r\n"
+                                                   "\tPlayerName \"text\"\r\n"
+                                                   "\tColor ffff0000\r\n")},
+        {{true, false},
+         TestKit::BinaryArchiveBytes(std::string("\xe0\x17\x00\x00", 4) +                                 // 6112
+                                     std::string("\x04\x00\x00\x00" "t\x00" "e\x00" "x\x00" "t\x00", 12) + // count, units
+                                     std::string("\x00\x00\x80\x3f" "\x00\x00\x00\x00", 8) + // red, green
+                                     std::string("\x00\x00\x00\x00" "\x00\x00\x80\x3f", 8))}, // blue, alpha
+    };
+    for (const TestKit::GoldenCase& c : cases) {
+        SCOPED_TRACE(TestKit::EncodingName(c.encoding));
+        TwoSettings settings;
+        settings.port.SetInt(6112);
+        settings.name.SetString(u"text");
+        settings.colour.SetColor(Color::Named(NamedColor::Red));
+        TestKit::ScratchFolder folder;
+        TestKit::ExpectWrittenBytes(folder, settings, c.encoding, u"Settings", c.bytes);
+
+        TwoSettings read;
+        read.port.SetInt(0);
+        read.name.SetString(u"NewPlayer");
+        read.colour.SetColor(Color{});
+        TestKit::ExpectReadToEnd(folder, read, u"Settings");
+        EXPECT_EQ(read.port.GetInt(), 6112);
+        EXPECT_TRUE(Equals(read.name.GetString(), u"text"));
+        EXPECT_EQ(read.colour.GetColor(), Color::Named(NamedColor::Red));
+    }
 }
 
 } // namespace
