@@ -19,3 +19,8 @@ echo "== an unknown type is named (exit status 255):"
 echo "== a missing source is reported, nothing is written (exit status 1):"
 "$dravix" mesh "$out/missing.mesh" "$out/never.mesh" || echo "(exit status $?)"
 test ! -e "$out/never.mesh" && echo "no destination was written"
+
+echo "== brushes: examples/Interface.brushes (one brush of each content kind), text -> binary -> text:"
+"$dravix" brushes examples/Interface.brushes "$out/Interface.brushes.bin"
+"$dravix" brushes "$out/Interface.brushes.bin" "$out/Interface.brushes" txt
+cmp examples/Interface.brushes "$out/Interface.brushes" && echo "the round trip is exact"

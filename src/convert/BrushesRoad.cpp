@@ -1,10 +1,25 @@
 #include "convert/Converter.h"
 
+#include "foundation/ErrorReport.h"
+#include "media/BrushSystem.h"
+
 namespace Tarv {
 
-bool ConvertBrushes(std::u16string_view, std::u16string_view, bool)
+bool ConvertBrushes(std::u16string_view source, std::u16string_view destination, bool binary)
 {
-    return ReportRoadNotBuilt(u"brushes");
+    BrushSystem::BrushSet set;
+    // A cut path would name another file.
+    if (source.size() >= BrushSystem::BrushSet::kPathCapacity) {
+        ReportError(u"The brushes file path is too long (%d characters, at most %d): %s\n",
+                    static_cast<int32_t>(source.size()), BrushSystem::BrushSet::kPathCapacity - 1, source);
+        return false;
+    }
+    set.path = source;
+    // A set that could not be read whole is not written: the destination
+    // would silently lack what the source holds.
+    const bool written = set.Load() && set.Save(binary, destination);
+    set.Clear();
+    return written;
 }
 
 } // namespace Tarv

@@ -4,15 +4,6 @@
 
 namespace Tarv {
 
-namespace {
-
-int32_t WrappingSubtract(int32_t a, int32_t b)
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
-}
-
-} // namespace
-
 IntSize RectSize(const IntRect& r)
 {
     return {WrappingSubtract(r.right, r.left), WrappingSubtract(r.bottom, r.top)};

@@ -1,0 +1,41 @@
+#include "archive/EnumNameField.h"
+
+#include "foundation/ErrorReport.h"
+#include "foundation/FixedString.h"
+
+namespace Tarv {
+
+int32_t EnumValueFromName(EnumNames names, std::u16string_view text)
+{
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (names[i] == text)
+            return static_cast<int32_t>(i);
+    }
+    if (text != kInvalidEnumName)
+        ReportError(u"Failed to convert '%s' to an enum value.\n", text);
+    return kInvalidEnumValue;
+}
+
+std::u16string_view EnumNameOf(EnumNames names, int32_t value)
+{
+    if (value < 0 || static_cast<size_t>(value) >= names.size())
+        return kInvalidEnumName;
+    return names[static_cast<size_t>(value)];
+}
+
+bool ReadEnumField(Archive& archive, std::u16string_view label, EnumNames names, int32_t& value)
+{
+    FixedString<kEnumNameCapacity> text;
+    if (!archive.ReadString(label, text.text, kEnumNameCapacity))
+        return false;
+    value = EnumValueFromName(names, text.View());
+    return true;
+}
+
+void WriteEnumField(Archive& archive, std::u16string_view label, EnumNames names, int32_t value)
+{
+    const FixedString<kEnumNameCapacity> text(EnumNameOf(names, value));
+    archive.WriteString(label, text.c_str(), kEnumNameCapacity);
+}
+
+} // namespace Tarv

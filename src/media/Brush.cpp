@@ -1,0 +1,199 @@
+#include "media/Brush.h"
+
+#include "archive/Archive.h"
+#include "archive/CompleteObjectRead.h"
+#include "archive/EnumNameField.h"
+#include "foundation/FloatMath.h"
+#include "media/TextureSystem.h"
+
+#include <array>
+
+namespace Tarv {
+
+namespace {
+
+constexpr std::u16string_view kContentNames[] = {u"Simple", u"MarginsAndStates", u"Margins", u"States"};
+constexpr std::u16string_view kStateNames[] = {u"Disabled", u"Pressed", u"CursorOver", u"Focused", u"Normal"};
+
+} // namespace
+
+std::u16string_view BrushContentName(int32_t content)
+{
+    return EnumNameOf(kContentNames, content);
+}
+
+std::u16string_view BrushStateName(int32_t state)
+{
+    return EnumNameOf(kStateNames, state);
+}
+
+// --- Margins ---------------------------------------------------------------
+
+IntRect Brush::Margins::Inset(const IntRect& rect) const
+{
+    return {WrappingAdd(rect.left, left), WrappingAdd(rect.top, top), WrappingSubtract(rect.right, right),
+            WrappingSubtract(rect.bottom, bottom)};
+}
+
+bool Brush::Margins::ReadFields(Archive& archive)
+{
+    bool complete = archive.ReadInt(u"left", left);
+    complete = archive.ReadInt(u"right", right) && complete;
+    complete = archive.ReadInt(u"top", top) && complete;
+    return archive.ReadInt(u"bottom", bottom) && complete;
+}
+
+void Brush::Margins::Write(Archive& archive)
+{
+    archive.WriteInt(u"left", left);
+    archive.WriteInt(u"right", right);
+    archive.WriteInt(u"top", top);
+    archive.WriteInt(u"bottom", bottom);
+}
+
+// --- StateInfo ---------------------------------------------------------------
+
+void Brush::StateInfo::SetTexture(std::u16string_view name)
+{
+    ReleaseTexture();
+    fileName = name;
+    if (!fileName.IsEmpty())
+        texture = GetTextureSystem().AcquireFileTexture(fileName.View(), TextureLoadOptions{});
+}
+
+void Brush::StateInfo::ReleaseTexture()
+{
+    GetTextureSystem().ReleaseFileTexture(texture);
+    texture = nullptr;
+}
+
+bool Brush::StateInfo::SameImage(const StateInfo& other) const
+{
+    return texture == other.texture && fileName == other.fileName && pixelBox == other.pixelBox;
+}
+
+bool Brush::StateInfo::ReadFields(Archive& archive)
+{
+    FixedString<kFileNameCapacity> name;
+    const bool nameRead = archive.ReadString(u"fileName", name.text, kFileNameCapacity);
+    SetTexture(name.View());
+    return archive.ReadRect(u"pixelBox", pixelBox) && nameRead;
+}
+
+void Brush::StateInfo::Write(Archive& archive)
+{
+    archive.WriteString(u"fileName", fileName.c_str(), kFileNameCapacity);
+    archive.WriteRect(u"pixelBox", pixelBox);
+}
+
+// --- Brush -------------------------------------------------------------------
+
+bool Brush::ReadFields(Archive& archive)
+{
+    ReleaseTextures();
+    bool complete = archive.ReadString(u"name", name.text, FixedString<128>::kCapacity);
+    complete = ReadEnumField(archive, u"content", kContentNames, content) && complete;
+    const bool hasMargins = content == kBrushContentMarginsAndStates || content == kBrushContentMargins;
+    const bool hasStates = content == kBrushContentMarginsAndStates || content == kBrushContentStates;
+    if (hasMargins) {
+        complete = ReadCompleteObject(archive, u"stretchMargins", stretchMargins) && complete;
+        complete = ReadCompleteObject(archive, u"contentMargins", contentMargins) && complete;
+    }
+    if (hasStates) {
+        for (int32_t i = 0; i < kBrushStateCount; ++i)
+            complete = ReadCompleteObject(archive, kStateNames[i], states[i]) && complete;
+    } else {
+        // One image at the brush's level serves every state.
+        StateInfo shared;
+        complete = shared.ReadFields(archive) && complete;
+        for (StateInfo& state : states) {
+            state.SetTexture(shared.fileName.View());
+            state.pixelBox = shared.pixelBox;
+        }
+        shared.ReleaseTexture();
+    }
+    ComputeTextureCoordinates();
+    return complete;
+}
+
+int32_t Brush::DerivedContent() const
+{
+    const bool hasMargins = !stretchMargins.IsZero() || !contentMargins.IsZero();
+    bool statesDiffer = false;
+    for (const StateInfo& state : states)
+        statesDiffer = statesDiffer || !state.SameImage(states[0]);
+    if (hasMargins)
+        return statesDiffer ? kBrushContentMarginsAndStates : kBrushContentMargins;
+    return statesDiffer ? kBrushContentStates : kBrushContentSimple;
+}
+
+void Brush::Write(Archive& archive)
+{
+    archive.WriteString(u"name", name.c_str(), FixedString<128>::kCapacity);
+    const int32_t written = DerivedContent();
+    WriteEnumField(archive, u"content", kContentNames, written);
+    if (written == kBrushContentMarginsAndStates || written == kBrushContentMargins) {
+        archive.WriteObject(u"stretchMargins", stretchMargins);
+        archive.WriteObject(u"contentMargins", contentMargins);
+    }
+    if (written == kBrushContentMarginsAndStates || written == kBrushContentStates) {
+        for (int32_t i = 0; i < kBrushStateCount; ++i)
+            archive.WriteObject(kStateNames[i], states[i]);
+    } else {
+        states[0].Write(archive);
+    }
+}
+
+FixedArray<IntRect, kBrushQuadCount> CutPixelBox(const IntRect& box, const Brush::Margins& margins)
+{
+    const int32_t l = box.left;
+    const int32_t t = box.top;
+    const int32_t r = box.right;
+    const int32_t b = box.bottom;
+    const int32_t innerLeft = WrappingAdd(l, margins.left);
+    const int32_t innerTop = WrappingAdd(t, margins.top);
+    const int32_t innerRight = WrappingSubtract(r, margins.right);
+    const int32_t innerBottom = WrappingSubtract(b, margins.bottom);
+    FixedArray<IntRect, kBrushQuadCount> pieces;
+    pieces[kBrushQuadTopLeft] = {l, t, innerLeft, innerTop};
+    pieces[kBrushQuadLeft] = {l, innerTop, innerLeft, innerBottom};
+    pieces[kBrushQuadBottomLeft] = {l, innerBottom, innerLeft, b};
+    pieces[kBrushQuadTopRight] = {innerRight, t, r, innerTop};
+    pieces[kBrushQuadRight] = {innerRight, innerTop, r, innerBottom};
+    pieces[kBrushQuadBottomRight] = {innerRight, innerBottom, r, b};
+    pieces[kBrushQuadTop] = {innerLeft, t, innerRight, innerTop};
+    pieces[kBrushQuadBottom] = {innerLeft, innerBottom, innerRight, b};
+    pieces[kBrushQuadCentre] = {innerLeft, innerTop, innerRight, innerBottom};
+    pieces[kBrushQuadWhole] = box;
+    return pieces;
+}
+
+void Brush::ComputeTextureCoordinates()
+{
+    for (StateInfo& state : states) {
+        const int32_t width = state.texture ? state.texture->GetWidth() : 0;
+        const int32_t height = state.texture ? state.texture->GetHeight() : 0;
+        const FixedArray<IntRect, kBrushQuadCount> pieces = CutPixelBox(state.pixelBox, stretchMargins);
+        for (int32_t i = 0; i < kBrushQuadCount; ++i)
+            state.uv[i] = MakeTextureQuad(pieces[i], width, height);
+    }
+}
+
+void Brush::ReleaseTextures()
+{
+    for (StateInfo& state : states)
+        state.ReleaseTexture();
+}
+
+IntRect Brush::InsetByContentMargins(const IntRect& rect) const
+{
+    return contentMargins.Inset(rect);
+}
+
+IntRect Brush::OutsetByContentMargins(const IntRect& rect) const
+{
+    return {WrappingSubtract(rect.left, contentMargins.left), WrappingSubtract(rect.top, contentMargins.top),
+            WrappingAdd(rect.right, contentMargins.right), WrappingAdd(rect.bottom, contentMargins.bottom)};
+}
+
+} // namespace Tarv
