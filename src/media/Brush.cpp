@@ -6,8 +6,6 @@
 #include "foundation/FloatMath.h"
 #include "media/TextureSystem.h"
 
-#include <array>
-
 namespace Tarv {
 
 namespace {

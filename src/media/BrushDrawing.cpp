@@ -3,6 +3,7 @@
 #include "foundation/ErrorReport.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace Tarv {
 

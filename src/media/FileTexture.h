@@ -3,8 +3,8 @@
 // every caller that names the same base file name (folder and extension
 // ignored) and counted; TextureSystem creates, shares and deletes them.
 
-#include "media/Texture.h"
 #include "foundation/FixedString.h"
+#include "media/Texture.h"
 
 #include <cstdint>
 #include <string_view>
