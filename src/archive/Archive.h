@@ -71,6 +71,8 @@ public:
 
 protected:
     void MarkError() { error_ = true; }
+    // For archives reused from one message to the next.
+    void ClearError() { error_ = false; }
 
 private:
     bool error_ = false;

@@ -1,37 +1,12 @@
 #include "archive/BinaryFileArchive.h"
 
+#include "archive/LittleEndian.h"
 #include "files/OpenedFile.h"
 #include "foundation/ErrorReport.h"
 
 #include <cstring>
-#include <type_traits>
 
 namespace Tarv {
-
-namespace {
-
-// The unsigned integer of a value's width, through which it is stored
-// little-endian whatever the machine's order.
-template <class T>
-using BitsOf = std::conditional_t<sizeof(T) == 8, uint64_t, uint32_t>;
-
-template <class Bits>
-Bits LoadLittle(const unsigned char* bytes)
-{
-    Bits bits = 0;
-    for (size_t i = 0; i < sizeof(Bits); ++i)
-        bits |= static_cast<Bits>(bytes[i]) << (8 * i);
-    return bits;
-}
-
-template <class Bits>
-void StoreLittle(unsigned char* bytes, Bits bits)
-{
-    for (size_t i = 0; i < sizeof(Bits); ++i)
-        bytes[i] = static_cast<unsigned char>(bits >> (8 * i));
-}
-
-} // namespace
 
 // --- Reading ---------------------------------------------------------------
 

@@ -110,10 +110,4 @@ bool FileArchiveSystem::Close(FileArchive* archive)
     return closed && !failed;
 }
 
-FileArchiveSystem& GetFileArchiveSystem()
-{
-    static FileArchiveSystem system;
-    return system;
-}
-
 } // namespace Tarv

@@ -56,7 +56,7 @@ private:
     int32_t openArchiveCount_ = 0;
 };
 
-// The process's file-archive system.
+// The process's file-archive system, owned by Core (foundation/Core.h).
 FileArchiveSystem& GetFileArchiveSystem();
 
 } // namespace Tarv

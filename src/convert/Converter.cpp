@@ -2,6 +2,7 @@
 
 #include "files/DataFileSystem.h"
 #include "files/FolderTable.h"
+#include "foundation/Core.h"
 #include "foundation/ErrorReport.h"
 #include "foundation/Utf.h"
 #include "media/TextureSystem.h"
@@ -35,6 +36,7 @@ constexpr RoadEntry kRoads[] = {
 
 int32_t RunConverter(std::span<const std::u16string> arguments)
 {
+    CreateGlobalSingletons();
     // Before the arguments are looked at, so texture and brush loading find
     // their images relative to the data folder.
     GetTextureSystem().texturesFolder = GetFolderPath(kFolderTextures).View();

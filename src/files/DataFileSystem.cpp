@@ -155,10 +155,4 @@ int32_t DataFileSystem::SumOverBaseRoots(std::u16string_view folderName) const
     return static_cast<int32_t>(sum);
 }
 
-DataFileSystem& GetDataFileSystem()
-{
-    static DataFileSystem system;
-    return system;
-}
-
 } // namespace Tarv

@@ -60,7 +60,7 @@ private:
     DynamicVector<PathString> modRoots_;
 };
 
-// The program's one data-file system.
+// The program's one data-file system, owned by Core (foundation/Core.h).
 DataFileSystem& GetDataFileSystem();
 
 // A single folder name: not empty, no separator, no "..".

@@ -1,0 +1,111 @@
+#include "foundation/Core.h"
+
+#include "archive/FileArchiveSystem.h"
+#include "files/DataFileSystem.h"
+#include "files/Settings.h"
+#include "files/StringSystem.h"
+#include "platform/MoviePlayer.h"
+#include "platform/UPnP.h"
+
+namespace Tarv {
+
+namespace {
+
+constexpr float kFrameRatePeriod = 1.0f;
+constexpr float kBackgroundLoadingPeriod = 0.5f;
+
+// The global singletons, in the order they are built. Members are
+// constructed in declaration order and destroyed in the reverse, all from
+// this one place.
+struct GlobalSingletons {
+    Core core;
+    Settings settings;
+    StringSystem strings;
+};
+
+GlobalSingletons& Globals()
+{
+    static GlobalSingletons globals;
+    return globals;
+}
+
+} // namespace
+
+Core::Core()
+    : fileArchiveSystem_(std::make_unique<FileArchiveSystem>()), socketList_(std::make_unique<SocketList>()),
+      dataFileSystem_(std::make_unique<DataFileSystem>()),
+      stringList_(std::make_unique<DynamicVector<FixedString<256>>>()),
+      moviePlayer_(std::make_unique<Platform::MoviePlayer>()), upnp_(std::make_unique<Platform::UPnP>())
+{
+}
+
+Core::~Core()
+{
+    socketList_.reset();
+    upnp_.reset();
+    moviePlayer_.reset();
+    fileArchiveSystem_.reset();
+    dataFileSystem_.reset();
+    stringList_.reset();
+}
+
+void Core::OnRender(uint8_t argument)
+{
+    ++renderDepth_;
+    if (texturesNeedReload) {
+        texturesNeedReload = false;
+        if (textureCallback_)
+            textureCallback_->ReloadAllTextures();
+    }
+    if (backgroundLoadingTimer_.GetElapsedSeconds() > kBackgroundLoadingPeriod) {
+        if (textureCallback_)
+            textureCallback_->UpdateBackgroundLoading();
+        backgroundLoadingTimer_.Start();
+    }
+    CountFrame(fpsTimer_.GetElapsedSeconds());
+    if (functor_)
+        functor_->Render(argument);
+    --renderDepth_;
+}
+
+void Core::CountFrame(float elapsedSeconds)
+{
+    if (elapsedSeconds > kFrameRatePeriod) {
+        framesPerSecond_ = static_cast<float>(frameCount_) / elapsedSeconds;
+        frameCount_ = 0;
+        fpsTimer_.Start();
+    }
+    ++frameCount_;
+}
+
+void CreateGlobalSingletons()
+{
+    Globals();
+}
+
+Core& GetCore()
+{
+    return Globals().core;
+}
+
+Settings& GetSettings()
+{
+    return Globals().settings;
+}
+
+StringSystem& GetStringSystem()
+{
+    return Globals().strings;
+}
+
+FileArchiveSystem& GetFileArchiveSystem()
+{
+    return GetCore().FileArchives();
+}
+
+DataFileSystem& GetDataFileSystem()
+{
+    return GetCore().DataFiles();
+}
+
+} // namespace Tarv
