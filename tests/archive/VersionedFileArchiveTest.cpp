@@ -101,9 +101,9 @@ TEST(VersionedFileArchive, ANewerFileIsLeftAloneAndTheValuesInMemoryStay)
     EXPECT_EQ(ReadFileBytes(folder.File("v")), newer);
     EXPECT_EQ(file.value, 42);
     EXPECT_TRUE(file.readVersions.empty());
-    EXPECT_EQ(capture.Text(), "'" + folder.File("v") +
-                                  "' holds version 7, newer than this program's 6: it is left as it is and the "
-                                  "defaults are used.\n");
+    const std::string path = folder.File("v");
+    EXPECT_EQ(capture.Text(), std::string("'").append(path).append("' holds version 7, newer than this program's 6: "
+                                                                   "it is left as it is and the defaults are used.\n"));
 }
 
 TEST(VersionedFileArchive, AnUnwritableLocationReadsNothing)
