@@ -1,0 +1,223 @@
+#pragma once
+// A model read from a ".mesh" file: materials, named attachment points,
+// vertices, triangles, and six cached lists of vertex indices, one per box
+// direction, that let a caller find the vertices facing a side quickly.
+//
+// Mesh::Data is the file's content and reads and writes itself through any
+// archive under the block "MeshData". The cached lists are derived data:
+// writing always recomputes them from the vertices, so what a file held in
+// them is never written back as such.
+//
+// A Mesh is the shared record the mesh system hands out (MeshSystem.h). It
+// would also hold the device mesh and the textures of its materials; no
+// render device exists in this build, so those stay absent and empty.
+
+#include "archive/Archivable.h"
+#include "foundation/Color.h"
+#include "foundation/DynamicVector.h"
+#include "foundation/FixedArray.h"
+#include "foundation/FixedString.h"
+#include "foundation/FloatMath.h"
+#include "foundation/Matrix3.h"
+#include "foundation/Vector3.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace Tarv {
+
+class Archive;
+class FileTexture;
+class MeshFieldReader;
+struct DeviceMesh; // the render platform's mesh object; none in this build
+struct Ray;
+
+// How a mesh's textures are to be acquired, fixed by the first caller that
+// asks for the mesh's file. A load value of -1 loads a texture at once.
+struct MeshLoadOptions {
+    bool textureFlag = false;
+    bool extraFlag = false; // kept for the mesh's users
+    int32_t diffuseLoadValue = -1;
+    int32_t selfIlluminationLoadValue = -1;
+    int32_t normalLoadValue = -1;
+};
+
+class Mesh {
+public:
+    // The kept vertex, also the device vertex layout.
+    struct Vertex {
+        Vector3 position;
+        Vector3 normal;
+        Vector3 tangent;
+        float u0 = 0.0f;
+        float v0 = 0.0f;
+        float u1 = 0.0f;
+        float v1 = 0.0f;
+    };
+
+    // A vertex as the file holds it: with a colour that is read and
+    // dropped, and written as four zeros.
+    class ArchivableVertex final : public Archivable {
+    public:
+        ArchivableVertex() = default;
+        explicit ArchivableVertex(const Vertex& kept) : vertex(kept) {}
+        void Read(Archive& archive) override;
+        void Write(Archive& archive) override;
+
+        Vertex vertex;
+        Color color;
+
+    private:
+        friend class MeshFieldReader;
+        void ReadFields(MeshFieldReader& fields);
+        template <class Fields>
+        void Transfer(Fields& fields, Color& storedColor);
+    };
+
+    class Material final : public Archivable {
+    public:
+        void Read(Archive& archive) override;
+        void Write(Archive& archive) override;
+
+        FixedString<256> diffuseTextureFileName;
+        FixedString<256> selfIlluminationTextureFileName;
+        FixedString<256> normalTextureFileName;
+        FixedString<256> displacementTextureFileName;
+        FixedString<256> teamColorTextureFileName;
+        Color ambient;
+        Color diffuse;
+        Color specular;
+        Color emissive;
+        float glossiness = 0.0f;
+        // Derived on read: the team-colour texture is the team logo, whose
+        // base name is "TeamLogo" in any folder.
+        bool isTeamLogo = false;
+
+    private:
+        friend class MeshFieldReader;
+        void ReadFields(MeshFieldReader& fields);
+        template <class Fields>
+        void Transfer(Fields& fields);
+    };
+
+    // A named attachment point.
+    class Point final : public Archivable {
+    public:
+        void Read(Archive& archive) override;
+        void Write(Archive& archive) override;
+
+        FixedString<256> dataString;
+        Vector3 position;
+        Matrix3 orientation;
+
+    private:
+        friend class MeshFieldReader;
+        void ReadFields(MeshFieldReader& fields);
+        template <class Fields>
+        void Transfer(Fields& fields);
+    };
+
+    // Indices into the vertex and material lists, as stored: they are not
+    // checked when read, so users check them against the list sizes.
+    class Triangle final : public Archivable {
+    public:
+        void Read(Archive& archive) override;
+        void Write(Archive& archive) override;
+
+        int32_t iVertex0 = -1;
+        int32_t iVertex1 = -1;
+        int32_t iVertex2 = -1;
+        int32_t iMaterial = -1;
+
+    private:
+        friend class MeshFieldReader;
+        void ReadFields(MeshFieldReader& fields);
+        template <class Fields>
+        void Transfer(Fields& fields);
+    };
+
+    class VertexIndexVector : public DynamicVector<int32_t> {};
+
+    class Data final : public Archivable {
+    public:
+        Data();
+
+        // Reads the content of the "MeshData" block; the caller has entered it.
+        void Read(Archive& archive) override;
+        // Writes the content of the block, recomputing the cached lists first.
+        void Write(Archive& archive) override;
+        // Reads the file at path, in either encoding. True when the whole
+        // mesh was read (see readComplete).
+        bool Load(std::u16string_view path);
+        void ComputeCachedVertexIndices();
+
+        bool loaded = false;    // a load has been attempted
+        int32_t checksum = 0;   // of the values read by the last load
+        FixedString<256> fileName;
+        bool hasValidTangents = false; // false asks the device layer for tangents
+        DynamicVector<Vertex> vertices;
+        DynamicVector<Material> materials;
+        DynamicVector<Triangle> triangles;
+        DynamicVector<Point> points;
+        float boundingRadius = -1.0f;
+        Vector3 maxBoundingExtents{-kLargestFloat, -kLargestFloat, -kLargestFloat};
+        Vector3 minBoundingExtents{kLargestFloat, kLargestFloat, kLargestFloat};
+        // By BoxDirection: UP, DOWN, LEFT, RIGHT, FRONT, BACK.
+        FixedArray<VertexIndexVector, kBoxDirectionCount> cachedVertexIndices;
+        // Derived on read from the two extents.
+        Vector3 extentsSize;
+        Vector3 extentsCenter;
+        Vector3 extentsHalfSize;
+        // Stands in for a point whose index is outside the point list.
+        Point defaultPoint;
+        // The last read found every value the file must hold, none damaged,
+        // and as many list items as each count promised. A converter writes
+        // nothing from a mesh read only in part.
+        bool readComplete = false;
+    };
+
+    // One entry of the device mesh's subset table.
+    struct Subset {
+        int32_t materialId = 0;
+        int32_t faceStart = 0;
+        int32_t faceCount = 0;
+        int32_t vertexStart = 0;
+        int32_t vertexCount = 0;
+    };
+
+    // Entries are released through the texture system, hence not const.
+    using TextureList = DynamicVector<FileTexture*, 0>;
+
+    explicit Mesh(const MeshLoadOptions& loadOptions) : options(loadOptions) {}
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+    ~Mesh() { ReleaseDeviceObjects(); }
+
+    // Builds the device mesh and acquires the materials' textures. Without a
+    // render device only the time spent is counted.
+    void CreateDeviceObjects();
+    void ReleaseDeviceObjects();
+    bool HasDeviceObjects() const { return deviceMesh != nullptr; }
+
+    // Tests the ray against every triangle. With distance given, the nearest
+    // hit's distance (the first of equally near ones) and, with triangleIndex
+    // given, its triangle. Triangles naming vertices outside the vertex list
+    // are skipped.
+    bool IntersectRay(const Ray& ray, float* distance, int32_t* triangleIndex) const;
+
+    MeshLoadOptions options;
+    Data data;
+    int32_t referenceCount = 0;
+    // One entry per material, null where the material names no texture.
+    TextureList diffuseTextures;
+    TextureList selfIlluminationTextures;
+    TextureList normalTextures;
+    TextureList displacementTextures;
+    TextureList teamColorTextures;
+    DeviceMesh* deviceMesh = nullptr;
+    DynamicVector<Subset> subsets;
+    // Built by the placeholder mode: not listed, and deleted by its caller.
+    bool isPlaceholder = false;
+};
+
+} // namespace Tarv

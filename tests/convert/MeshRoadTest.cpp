@@ -1,0 +1,179 @@
+// `dravix mesh` from the outside: whole output files compared byte for byte.
+//
+// Fixtures (tests/data/media):
+//   wedge-source.mesh  hand-written text: vertex colours, loose number forms,
+//                      and cached lists that do not match the vertices
+//   wedge.mesh         its canonical text: colours written as 0, six decimals,
+//                      the cached lists rebuilt (one normal 60 degrees from
+//                      BACK is in that list, one 70 degrees from UP is not)
+//   wedge.bin.mesh     the same mesh in the binary encoding
+
+#include "support/TestSupport.h"
+
+#include <filesystem>
+#include <gtest/gtest.h>
+
+namespace Tarv {
+namespace {
+
+using TestKit::ProcessResult;
+using TestKit::RunDravix;
+using TestKit::ScratchFolder;
+
+std::string Fixture(const std::string& name)
+{
+    return TestKit::ReadFileBytes(std::string(TEST_DATA_DIR) + "/media/" + name);
+}
+
+struct Conversion {
+    std::string type;
+    std::string source;
+    std::vector<std::string> format;
+    std::string expected;
+};
+
+TEST(MeshRoad, ConvertsBetweenTheEncodingsExactly)
+{
+    const std::vector<Conversion> cases = {
+        {"mesh", "wedge-source.mesh", {"txt"}, "wedge.mesh"},
+        {"mesh", "wedge.mesh", {"txt"}, "wedge.mesh"},
+        {"mesh", "wedge.mesh", {"bin"}, "wedge.bin.mesh"},
+        {"mesh", "wedge.bin.mesh", {"txt"}, "wedge.mesh"},
+        {"mesh", "wedge.bin.mesh", {}, "wedge.bin.mesh"},
+        {"MESH", "wedge.mesh", {"txt"}, "wedge.mesh"},
+        // The format is compared exactly: these give binary.
+        {"mesh", "wedge.mesh", {"TXT"}, "wedge.bin.mesh"},
+        {"mesh", "wedge.bin.mesh", {"text"}, "wedge.bin.mesh"},
+    };
+    for (const Conversion& conversion : cases) {
+        SCOPED_TRACE(conversion.type + " " + conversion.source + " -> " + conversion.expected);
+        ScratchFolder folder;
+        TestKit::WriteFileBytes(folder.File("in.mesh"), Fixture(conversion.source));
+        std::vector<std::string> arguments = {conversion.type, "in.mesh", "out.mesh"};
+        arguments.insert(arguments.end(), conversion.format.begin(), conversion.format.end());
+        const ProcessResult result = RunDravix(arguments, folder.Path());
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(TestKit::ReadFileBytes(folder.File("out.mesh")), Fixture(conversion.expected));
+    }
+}
+
+TEST(MeshRoad, TheExampleSurvivesTheRoundTrip)
+{
+    ScratchFolder folder;
+    const std::string example = std::string(EXAMPLES_DIR) + "/cube.mesh";
+    const std::string binary = std::filesystem::absolute(folder.File("cube.bin")).string();
+    const std::string text = std::filesystem::absolute(folder.File("cube.txt")).string();
+    ASSERT_EQ(RunDravix({"mesh", example, binary}).exitCode, 0);
+    ASSERT_EQ(RunDravix({"mesh", binary, text, "txt"}).exitCode, 0);
+    EXPECT_EQ(TestKit::ReadFileBytes(text), TestKit::ReadFileBytes(example));
+    ASSERT_EQ(RunDravix({"mesh", binary, binary + "2"}).exitCode, 0);
+    EXPECT_EQ(TestKit::ReadFileBytes(binary + "2"), TestKit::ReadFileBytes(binary));
+}
+
+TEST(MeshRoad, ANameThatIsNoFileIsLookedUpInTheMeshFolder)
+{
+    // The base name with ".mesh", whatever folder and extension were given.
+    for (const std::string name : {"ship", "ship.mesh", "elsewhere/ship.bin", "elsewhere\\ship"}) {
+        SCOPED_TRACE(name);
+        ScratchFolder folder;
+        std::filesystem::create_directory(folder.File("Mesh"));
+        TestKit::WriteFileBytes(folder.File("Mesh/ship.mesh"), Fixture("wedge.bin.mesh"));
+        const ProcessResult result = RunDravix({"mesh", name, "out.mesh", "txt"}, folder.Path());
+        EXPECT_EQ(result.exitCode, 0);
+        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(TestKit::ReadFileBytes(folder.File("out.mesh")), Fixture("wedge.mesh"));
+    }
+}
+
+struct BadSource {
+    std::string name;
+    std::string bytes;
+    std::string report; // a part of what is reported
+};
+
+std::string Cut(const std::string& bytes, size_t length)
+{
+    return bytes.substr(0, length);
+}
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to)
+{
+    return text.replace(text.find(from), from.size(), to);
+}
+
+// The text up to and including the line that holds `part` (its line end too).
+std::string TextThrough(const std::string& text, const std::string& part)
+{
+    return text.substr(0, text.find("\r\n", text.find(part)) + 2);
+}
+
+TEST(MeshRoad, ASourceThatCannotBeReadInFullWritesNothing)
+{
+    const std::string binary = Fixture("wedge.bin.mesh");
+    const std::string text = Fixture("wedge.mesh");
+    const std::string notConverted = "Mesh not converted: in.mesh could not be read in full.\n";
+    std::vector<BadSource> cases = {
+        {"not an archive", "hello\n", "Could not detect if Archive File is Binary or Text: in.mesh"},
+        {"empty", "", "Could not detect if Archive File is Binary or Text: in.mesh"},
+        {"no mesh block", "\xEF\xBB\xBFTXT\r\nParticleSimulation\r\n", notConverted},
+        // A count far beyond the data stops at the data's end.
+        {"huge count",
+         std::string("BIN\n\x01", 5) + std::string(28, '\0') + std::string("\0\0\0\0\0\0\0\0\xff\xff\xff\x7f", 12),
+         "NumVertices is 2147483647 but only 0 could be read.\n"},
+        {"negative count", Replaced(text, "NumTriangles 6", "NumTriangles -6"), "NumTriangles is negative"},
+        {"text cut inside the vertices", TextThrough(text, "V1 -0.125"), "NumVertices is 6 but only 1 could be read.\n"},
+        {"text cut after the triangle count", TextThrough(text, "NumTriangles"), "NumTriangles is 6 but only 0"},
+        {"text cut inside a value", Cut(text, text.find("iMaterial 0") + 9), notConverted},
+        {"text cut inside the cached lists", TextThrough(text, "DOWN"), notConverted},
+        {"text without its last line", TextThrough(text, "FRONT 1"), notConverted},
+    };
+    // A binary file cut anywhere: in the header, a string, a vertex, a
+    // triangle, the cached lists, or one byte short.
+    for (const size_t length : {size_t{2}, size_t{4}, size_t{40}, size_t{100}, size_t{300}, size_t{600},
+                                binary.size() - 30, binary.size() - 1}) {
+        cases.push_back({"binary cut at " + std::to_string(length), Cut(binary, length), notConverted});
+    }
+    for (const BadSource& source : cases) {
+        SCOPED_TRACE(source.name);
+        ScratchFolder folder;
+        TestKit::WriteFileBytes(folder.File("in.mesh"), source.bytes);
+        for (const std::vector<std::string>& format : {std::vector<std::string>{}, std::vector<std::string>{"txt"}}) {
+            std::vector<std::string> arguments = {"mesh", "in.mesh", "out.mesh"};
+            arguments.insert(arguments.end(), format.begin(), format.end());
+            const ProcessResult result = RunDravix(arguments, folder.Path());
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_EQ(result.out, "");
+            EXPECT_NE(result.err.find(source.report), std::string::npos) << result.err;
+            EXPECT_FALSE(TestKit::PathExists(folder.File("out.mesh")));
+        }
+    }
+}
+
+TEST(MeshRoad, AMissingSourceIsNamedAndLeavesTheDestinationAlone)
+{
+    ScratchFolder folder;
+    TestKit::WriteFileBytes(folder.File("out.mesh"), "keep");
+    std::filesystem::create_directory(folder.File("folder.mesh"));
+    for (const std::string name : {"missing.mesh", "folder.mesh"}) {
+        const ProcessResult result = RunDravix({"mesh", name, "out.mesh"}, folder.Path());
+        EXPECT_EQ(result.exitCode, 1);
+        const std::string base = name.substr(0, name.find('.'));
+        EXPECT_EQ(result.err, "Failed to find data file '" + base + ".mesh'. (SubPath = Mesh)\n" +
+                                  "Could not find Mesh: " + name + "\n");
+        EXPECT_EQ(TestKit::ReadFileBytes(folder.File("out.mesh")), "keep");
+    }
+}
+
+TEST(MeshRoad, AnUnwritableDestinationFails)
+{
+    ScratchFolder folder;
+    TestKit::WriteFileBytes(folder.File("in.mesh"), Fixture("wedge.mesh"));
+    const ProcessResult result = RunDravix({"mesh", "in.mesh", "no-such-folder/out.mesh"}, folder.Path());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("Failed to Open File: 'no-such-folder/out.mesh'"), std::string::npos) << result.err;
+}
+
+} // namespace
+} // namespace Tarv
