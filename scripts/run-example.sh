@@ -24,3 +24,8 @@ echo "== brushes: examples/Interface.brushes (one brush of each content kind), t
 "$dravix" brushes examples/Interface.brushes "$out/Interface.brushes.bin"
 "$dravix" brushes "$out/Interface.brushes.bin" "$out/Interface.brushes" txt
 cmp examples/Interface.brushes "$out/Interface.brushes" && echo "the round trip is exact"
+
+echo "== mesh: examples/cube.mesh (a cube with materials and points), text -> binary -> text:"
+"$dravix" mesh examples/cube.mesh "$out/cube.mesh.bin"
+"$dravix" mesh "$out/cube.mesh.bin" "$out/cube.mesh" txt
+cmp examples/cube.mesh "$out/cube.mesh" && echo "the round trip is exact"
