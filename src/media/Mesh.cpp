@@ -50,7 +50,8 @@ public:
     template <class Record>
     void ReadRecordFields(Record& record)
     {
-        record.ReadFields(*this);
+        record.Transfer(*this);
+        record.AfterRead();
     }
 
     void MarkIncomplete() { complete_ = false; }
@@ -102,36 +103,31 @@ bool MeshFieldReader::Block(std::u16string_view label, Record& record)
 
 // --- Records ---------------------------------------------------------------
 
+template <class Record>
+void MeshRecord<Record>::Read(Archive& archive)
+{
+    MeshFieldReader fields(archive);
+    fields.ReadRecordFields(static_cast<Record&>(*this));
+}
+
+template <class Record>
+void MeshRecord<Record>::Write(Archive& archive)
+{
+    MeshFieldWriter fields{archive};
+    static_cast<Record&>(*this).Transfer(fields);
+}
+
 template <class Fields>
-void Mesh::ArchivableVertex::Transfer(Fields& fields, Color& storedColor)
+void Mesh::ArchivableVertex::Transfer(Fields& fields)
 {
     fields(u"Position", vertex.position);
     fields(u"Normal", vertex.normal);
     fields(u"Tangent", vertex.tangent);
-    fields(u"Color", storedColor);
+    fields(u"Color", color);
     fields(u"U0", vertex.u0);
     fields(u"V0", vertex.v0);
     fields(u"U1", vertex.u1);
     fields(u"V1", vertex.v1);
-}
-
-void Mesh::ArchivableVertex::ReadFields(MeshFieldReader& fields)
-{
-    Transfer(fields, color);
-}
-
-void Mesh::ArchivableVertex::Read(Archive& archive)
-{
-    MeshFieldReader fields(archive);
-    ReadFields(fields);
-}
-
-void Mesh::ArchivableVertex::Write(Archive& archive)
-{
-    // A kept vertex has no colour.
-    Color none;
-    MeshFieldWriter fields{archive};
-    Transfer(fields, none);
 }
 
 template <class Fields>
@@ -149,22 +145,9 @@ void Mesh::Material::Transfer(Fields& fields)
     fields(u"Glossiness", glossiness);
 }
 
-void Mesh::Material::ReadFields(MeshFieldReader& fields)
+void Mesh::Material::AfterRead()
 {
-    Transfer(fields);
     isTeamLogo = RemoveExtension(FileNameOf(teamColorTextureFileName.View()).View()) == u"TeamLogo";
-}
-
-void Mesh::Material::Read(Archive& archive)
-{
-    MeshFieldReader fields(archive);
-    ReadFields(fields);
-}
-
-void Mesh::Material::Write(Archive& archive)
-{
-    MeshFieldWriter fields{archive};
-    Transfer(fields);
 }
 
 template <class Fields>
@@ -173,23 +156,6 @@ void Mesh::Point::Transfer(Fields& fields)
     fields(u"DataString", dataString);
     fields(u"Position", position);
     fields(u"Orientation", orientation);
-}
-
-void Mesh::Point::ReadFields(MeshFieldReader& fields)
-{
-    Transfer(fields);
-}
-
-void Mesh::Point::Read(Archive& archive)
-{
-    MeshFieldReader fields(archive);
-    ReadFields(fields);
-}
-
-void Mesh::Point::Write(Archive& archive)
-{
-    MeshFieldWriter fields{archive};
-    Transfer(fields);
 }
 
 template <class Fields>
@@ -201,22 +167,10 @@ void Mesh::Triangle::Transfer(Fields& fields)
     fields(u"iMaterial", iMaterial);
 }
 
-void Mesh::Triangle::ReadFields(MeshFieldReader& fields)
-{
-    Transfer(fields);
-}
-
-void Mesh::Triangle::Read(Archive& archive)
-{
-    MeshFieldReader fields(archive);
-    ReadFields(fields);
-}
-
-void Mesh::Triangle::Write(Archive& archive)
-{
-    MeshFieldWriter fields{archive};
-    Transfer(fields);
-}
+template class MeshRecord<Mesh::ArchivableVertex>;
+template class MeshRecord<Mesh::Material>;
+template class MeshRecord<Mesh::Point>;
+template class MeshRecord<Mesh::Triangle>;
 
 // --- Mesh data -------------------------------------------------------------
 

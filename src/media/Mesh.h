@@ -42,6 +42,20 @@ struct MeshLoadOptions {
     int32_t normalLoadValue = -1;
 };
 
+// A record of the mesh file. Each names its fields once, in file order, in
+// a Transfer template that serves reading and writing alike; AfterRead
+// derives what the file does not hold.
+template <class Record>
+class MeshRecord : public Archivable {
+public:
+    void Read(Archive& archive) override;
+    void Write(Archive& archive) override;
+
+protected:
+    ~MeshRecord() = default;
+    void AfterRead() {}
+};
+
 class Mesh {
 public:
     // The kept vertex, also the device vertex layout.
@@ -56,29 +70,25 @@ public:
     };
 
     // A vertex as the file holds it: with a colour that is read and
-    // dropped, and written as four zeros.
-    class ArchivableVertex final : public Archivable {
+    // dropped, so it is written as four zeros.
+    class ArchivableVertex final : public MeshRecord<ArchivableVertex> {
     public:
         ArchivableVertex() = default;
         explicit ArchivableVertex(const Vertex& kept) : vertex(kept) {}
-        void Read(Archive& archive) override;
-        void Write(Archive& archive) override;
 
         Vertex vertex;
         Color color;
 
     private:
+        friend MeshRecord<ArchivableVertex>;
         friend class MeshFieldReader;
-        void ReadFields(MeshFieldReader& fields);
         template <class Fields>
-        void Transfer(Fields& fields, Color& storedColor);
+        void Transfer(Fields& fields);
+        void AfterRead() { color = Color{}; }
     };
 
-    class Material final : public Archivable {
+    class Material final : public MeshRecord<Material> {
     public:
-        void Read(Archive& archive) override;
-        void Write(Archive& archive) override;
-
         FixedString<256> diffuseTextureFileName;
         FixedString<256> selfIlluminationTextureFileName;
         FixedString<256> normalTextureFileName;
@@ -94,44 +104,39 @@ public:
         bool isTeamLogo = false;
 
     private:
+        friend MeshRecord<Material>;
         friend class MeshFieldReader;
-        void ReadFields(MeshFieldReader& fields);
         template <class Fields>
         void Transfer(Fields& fields);
+        void AfterRead();
     };
 
     // A named attachment point.
-    class Point final : public Archivable {
+    class Point final : public MeshRecord<Point> {
     public:
-        void Read(Archive& archive) override;
-        void Write(Archive& archive) override;
-
         FixedString<256> dataString;
         Vector3 position;
         Matrix3 orientation;
 
     private:
+        friend MeshRecord<Point>;
         friend class MeshFieldReader;
-        void ReadFields(MeshFieldReader& fields);
         template <class Fields>
         void Transfer(Fields& fields);
     };
 
     // Indices into the vertex and material lists, as stored: they are not
     // checked when read, so users check them against the list sizes.
-    class Triangle final : public Archivable {
+    class Triangle final : public MeshRecord<Triangle> {
     public:
-        void Read(Archive& archive) override;
-        void Write(Archive& archive) override;
-
         int32_t iVertex0 = -1;
         int32_t iVertex1 = -1;
         int32_t iVertex2 = -1;
         int32_t iMaterial = -1;
 
     private:
+        friend MeshRecord<Triangle>;
         friend class MeshFieldReader;
-        void ReadFields(MeshFieldReader& fields);
         template <class Fields>
         void Transfer(Fields& fields);
     };
@@ -219,5 +224,10 @@ public:
     // Built by the placeholder mode: not listed, and deleted by its caller.
     bool isPlaceholder = false;
 };
+
+extern template class MeshRecord<Mesh::ArchivableVertex>;
+extern template class MeshRecord<Mesh::Material>;
+extern template class MeshRecord<Mesh::Point>;
+extern template class MeshRecord<Mesh::Triangle>;
 
 } // namespace Tarv
