@@ -17,6 +17,7 @@ Goals: each direction within 10x the copy of its source; peak memory within
 """
 
 import argparse
+import filecmp
 import math
 import os
 import shutil
@@ -36,6 +37,9 @@ def write_binary_mesh(path, rings):
     """A sphere of `rings` latitude rings with 2 * rings longitude steps."""
     radius = 100.0
     segments = 2 * rings
+    # Written a ring at a time: this process stays small, since a child's
+    # peak memory is only seen when it exceeds the parent's (see run).
+    f = open(path, "wb")
     out = bytearray(b"BIN\n")
     out += struct.pack("<?f", True, radius)
     out += struct.pack("<3f", radius, radius, radius)
@@ -58,6 +62,8 @@ def write_binary_mesh(path, rings):
     out += struct.pack("<i", vertex_count)
     vertex = struct.Struct("<3f3f3f4f4f")
     for ring in range(rings + 1):
+        f.write(out)
+        out.clear()
         theta = math.pi * ring / rings
         for step in range(segments + 1):
             phi = 2.0 * math.pi * step / segments
@@ -71,6 +77,8 @@ def write_binary_mesh(path, rings):
     triangle = struct.Struct("<4i")
     out += struct.pack("<i", 2 * rings * segments)
     for ring in range(rings):
+        f.write(out)
+        out.clear()
         for step in range(segments):
             a = ring * (segments + 1) + step
             b = a + segments + 1
@@ -78,13 +86,16 @@ def write_binary_mesh(path, rings):
             out += triangle.pack(a, b, a + 1, material)
             out += triangle.pack(a + 1, b, b + 1, material)
     out += struct.pack("<6i", 0, 0, 0, 0, 0, 0)
-    with open(path, "wb") as f:
-        f.write(out)
+    f.write(out)
+    f.close()
     return vertex_count
 
 
 def run(arguments):
-    """Runs a command; returns (seconds, peak resident bytes of the child)."""
+    """Runs a command; returns (seconds, peak resident bytes of the child).
+
+    The kernel counts the forked child's memory before it runs the command,
+    so a peak below this process's own size reads as this process's size."""
     start = time.perf_counter()
     process = subprocess.Popen(arguments)
     _, status, usage = os.wait4(process.pid, 0)
@@ -126,8 +137,7 @@ def main():
         to_text, to_text_peak = best_of(options.repeat, [dravix, "mesh", binary, back, "txt"])
         copy_text, _ = best_of(options.repeat, ["cp", text, copy])
         copy_binary, _ = best_of(options.repeat, ["cp", binary, copy])
-        with open(text, "rb") as a, open(back, "rb") as b:
-            exact = a.read() == b.read()
+        exact = filecmp.cmp(text, back, shallow=False)
 
         text_size = os.path.getsize(text)
         binary_size = os.path.getsize(binary)
@@ -139,6 +149,8 @@ def main():
         print(f"bin -> text {to_text:8.3f} s  = {to_text / copy_binary:6.1f} x copy of the binary"
               f" ({to_text / copy_text:.1f} x copy of the text)"
               f"   peak {to_text_peak / 1e6:7.1f} MB = {to_text_peak / binary_size:.2f} x binary size")
+        _, floor = run(["true"])
+        print(f"(a peak below {floor / 1e6:.1f} MB, this script's own size, would read as that)")
         print("round trip text -> bin -> text:", "exact" if exact else "DIFFERS")
         return 0 if exact else 1
     finally:

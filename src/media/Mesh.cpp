@@ -193,8 +193,8 @@ constexpr float kFacingAngle = 1.1780972f;
 // per vertex and direction.
 float LeastFacingDot()
 {
-    uint32_t low = 0;                                 // 0.0f: acos is pi/2, too wide
-    uint32_t high = std::bit_cast<uint32_t>(1.0f);    // acos is 0
+    uint32_t low = 0;                              // 0.0f, whose arc cosine pi/2 is too wide
+    uint32_t high = std::bit_cast<uint32_t>(1.0f); // arc cosine 0
     while (high - low > 1) {
         const uint32_t middle = low + (high - low) / 2;
         if (Acos(std::bit_cast<float>(middle)) <= kFacingAngle)
@@ -204,6 +204,7 @@ float LeastFacingDot()
     }
     return std::bit_cast<float>(high);
 }
+
 // Of the cached vertices facing one direction, those nearer each other than
 // this share of the bounding radius are thinned out.
 constexpr float kThinningShare = 0.01f;
