@@ -29,3 +29,8 @@ echo "== mesh: examples/cube.mesh (a cube with materials and points), text -> bi
 "$dravix" mesh examples/cube.mesh "$out/cube.mesh.bin"
 "$dravix" mesh "$out/cube.mesh.bin" "$out/cube.mesh" txt
 cmp examples/cube.mesh "$out/cube.mesh" && echo "the round trip is exact"
+
+echo "== entity: examples/Fleet.entity (a fleet definition), text -> binary -> text:"
+"$dravix" entity examples/Fleet.entity "$out/Fleet.entity.bin"
+"$dravix" entity "$out/Fleet.entity.bin" "$out/Fleet.entity" txt
+cmp examples/Fleet.entity "$out/Fleet.entity" && echo "the round trip is exact"

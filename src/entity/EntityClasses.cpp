@@ -1,0 +1,34 @@
+// The classes of each entity type. Adding a type's classes is one line here;
+// its definition class names its parts in its own header.
+
+#include "entity/EmpireWindowNodeDef.h"
+#include "entity/EntityClass.h"
+#include "entity/FleetDef.h"
+#include "entity/FormationDef.h"
+#include "entity/PlanetConnectionDef.h"
+#include "entity/WeaponDef.h"
+
+namespace Tarv {
+
+namespace {
+
+EntityClassTable BuildEntityClassTable()
+{
+    EntityClassTable table{};
+    table[TypeIndex(EntityType::EmpireWindowNode)] = DefinitionOnly<EmpireWindowNodeDef>();
+    table[TypeIndex(EntityType::Weapon)] = DefinitionOnly<WeaponDef>();
+    table[TypeIndex(EntityType::Fleet)] = DefinitionOnly<FleetDef>();
+    table[TypeIndex(EntityType::Formation)] = DefinitionOnly<FormationDef>();
+    table[TypeIndex(EntityType::PlanetConnection)] = DefinitionOnly<PlanetConnectionDef>();
+    return table;
+}
+
+} // namespace
+
+const EntityClassTable& GetEntityClassTable()
+{
+    static const EntityClassTable table = BuildEntityClassTable();
+    return table;
+}
+
+} // namespace Tarv

@@ -1,0 +1,21 @@
+#pragma once
+// The facet of an entity whose mesh changes with its level, research or
+// upgrades. N is the number of levels of the mesh list (10 for ships and
+// modules, 25 for star bases).
+
+#include <cstdint>
+
+namespace Tarv {
+
+template <int32_t N>
+class IChangeMesh {
+public:
+    virtual ~IChangeMesh() = default;
+
+    // Lists every mesh of the entity's mesh list with the mesh system once.
+    virtual void PreloadMeshes() = 0;
+    // Chooses and applies the mesh the entity qualifies for.
+    virtual void UpdateMesh() = 0;
+};
+
+} // namespace Tarv

@@ -1,0 +1,15 @@
+#pragma once
+// The formation's definition part. Formations take everything from their
+// members, so the part stores nothing; it exists so that formations follow
+// the same definition pattern as every other entity.
+
+#include "entity/DefinitionFields.h"
+
+namespace Tarv {
+
+class IFormationDefinition : public EmptyRecord<> {
+public:
+    virtual ~IFormationDefinition() = default;
+};
+
+} // namespace Tarv

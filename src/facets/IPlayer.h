@@ -1,0 +1,24 @@
+#pragma once
+// The player facet.
+
+#include <cstdint>
+
+namespace Tarv {
+
+class EntitySystem;
+
+class IPlayer {
+public:
+    virtual ~IPlayer() = default;
+
+    // Whether players may pick the race in the setup screens, and its place
+    // in their list (highest first).
+    virtual bool IsSelectable() const = 0;
+    virtual int32_t GetSelectablePriority() const = 0;
+    // The player definition's entity lists: linked against the entity
+    // system after loading, released on clearing.
+    virtual void LinkDefinitionEntities(EntitySystem& system) = 0;
+    virtual void ReleaseDefinitionEntities() = 0;
+};
+
+} // namespace Tarv

@@ -1,0 +1,117 @@
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Tarv {
+namespace {
+
+using TestKit::ReadFileBytes;
+using TestKit::RunDravix;
+
+std::string Fixture(const std::string& name)
+{
+    return std::string(TEST_DATA_DIR) + "/entity/" + name;
+}
+
+std::string TextArchive(std::string_view lines)
+{
+    return "\xEF\xBB\xBFTXT\r\n" + std::string(lines);
+}
+
+// Each fixture holds a definition type the converter carries in full: its
+// text file and the binary file it converts to.
+class EntityConversion : public testing::TestWithParam<std::string> {};
+
+TEST_P(EntityConversion, GoesToBinaryAndBackByteForByte)
+{
+    const std::string text = Fixture(GetParam() + ".entity");
+    const std::string binary = Fixture(GetParam() + ".bin");
+    TestKit::ScratchFolder folder;
+
+    const TestKit::ProcessResult toBinary = RunDravix({"entity", text, "out.bin"}, folder.Path());
+    EXPECT_EQ(toBinary.exitCode, 0) << toBinary.err;
+    EXPECT_EQ(toBinary.err, "");
+    EXPECT_EQ(ReadFileBytes(folder.File("out.bin")), ReadFileBytes(binary));
+
+    const TestKit::ProcessResult toText = RunDravix({"entity", "out.bin", "back.entity", "txt"}, folder.Path());
+    EXPECT_EQ(toText.exitCode, 0) << toText.err;
+    EXPECT_EQ(ReadFileBytes(folder.File("back.entity")), ReadFileBytes(text));
+
+    const TestKit::ProcessResult textToText = RunDravix({"entity", text, "same.entity", "txt"}, folder.Path());
+    EXPECT_EQ(textToText.exitCode, 0);
+    EXPECT_EQ(ReadFileBytes(folder.File("same.entity")), ReadFileBytes(text));
+}
+
+INSTANTIATE_TEST_SUITE_P(Types, EntityConversion,
+                         testing::Values("Weapon", "PlanetConnection", "Formation", "Fleet", "EmpireWindowNode"));
+
+struct Refusal {
+    std::string name;
+    std::string source; // the file's bytes
+    std::string errorEnd; // what stderr ends with
+};
+
+void PrintTo(const Refusal& refusal, std::ostream* out)
+{
+    *out << refusal.name;
+}
+
+class EntityRefusal : public testing::TestWithParam<Refusal> {};
+
+TEST_P(EntityRefusal, WritesNothingSaysWhyAndExitsOne)
+{
+    const Refusal& refusal = GetParam();
+    TestKit::ScratchFolder folder;
+    TestKit::WriteFileBytes(folder.File(refusal.name), refusal.source);
+    for (const char* format : {"txt", "bin"}) {
+        const TestKit::ProcessResult result = RunDravix({"entity", refusal.name, "out", format}, folder.Path());
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, "");
+        ASSERT_GE(result.err.size(), refusal.errorEnd.size()) << result.err;
+        EXPECT_EQ(result.err.substr(result.err.size() - refusal.errorEnd.size()), refusal.errorEnd) << result.err;
+        EXPECT_FALSE(TestKit::PathExists(folder.File("out")));
+    }
+}
+
+const std::string kLongName(80, 'L');
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, EntityRefusal,
+    testing::Values(
+        Refusal{"Unknown.entity", TextArchive("entityType \"Bogus\"\r\n"),
+                "Failed to convert 'Bogus' to an enum value.\nEntity type 'Bogus' has no definition class.\n"},
+        Refusal{"Lower.entity", TextArchive("entityType \"weapon\"\r\n"),
+                "Failed to convert 'weapon' to an enum value.\nEntity type 'weapon' has no definition class.\n"},
+        Refusal{"Mine.entity", TextArchive("entityType \"PlanetModuleSpaceMine\"\r\n"),
+                "Entity type 'PlanetModuleSpaceMine' has no definition class.\n"},
+        Refusal{"Invalid.entity", TextArchive("entityType \"Invalid\"\r\n"),
+                "Entity type 'Invalid' has no definition class.\n"},
+        Refusal{"Untyped.entity", TextArchive(""), "The file names no entity type.\n"},
+        Refusal{"Ship.entity", TextArchive("entityType \"CapitalShip\"\r\nMaxHullPoints\r\n"),
+                "Entity type 'CapitalShip' cannot be converted: its definition class is not part of this build "
+                "yet.\n"},
+        Refusal{kLongName + ".entity", TextArchive("entityType \"Weapon\"\r\n"),
+                "EntityDefName is too long: " + kLongName + "\n"},
+        Refusal{"Extra.entity", TextArchive("entityType \"Weapon\"\r\nspeed 5\r\n"),
+                "Entity definition 'Extra.entity' holds values that its type 'Weapon' does not read.\n"},
+        Refusal{"Cut.bin", std::string("BIN\n\x05\x00\x00\x00" "F\0l\0e\0e\0t\0\x03\x00\x00\x00" "F\0a\0", 24),
+                "Entity definition 'Cut.bin' could not be read in full.\n"},
+        Refusal{"Garbage.entity", "not an archive", "Could not detect if Archive File is Binary or Text: Garbage.entity"}),
+    [](const testing::TestParamInfo<Refusal>& info) {
+        return info.param.name.size() > 40 ? std::string("LongName") : info.param.name.substr(0, info.param.name.find('.'));
+    });
+
+TEST(EntityRefusal, AMissingSourceIsNamed)
+{
+    TestKit::ScratchFolder folder;
+    const TestKit::ProcessResult result = RunDravix({"entity", "missing.entity", "out"}, folder.Path());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("missing.entity"), std::string::npos);
+    EXPECT_FALSE(TestKit::PathExists(folder.File("out")));
+}
+
+} // namespace
+} // namespace Tarv

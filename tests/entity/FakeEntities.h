@@ -1,0 +1,215 @@
+#pragma once
+// Small fake definitions and entities for the entity tests. One fake
+// definition class reads the few fields each type needs in the tests, and
+// one fake entity class carries the facets the entity system and the pools
+// ask for, answering only those of its definition's type. The fake class
+// table gives them to every type the tests load, so the factories, the
+// derived lists and the checks run on them exactly as on the game's classes.
+
+#include "entity/DefinitionEnums.h"
+#include "entity/Entity.h"
+#include "entity/EntityClass.h"
+#include "entity/EntityDef.h"
+#include "entity/EntitySystem.h"
+#include "facets/IAbility.h"
+#include "facets/IAbilityContainer.h"
+#include "facets/ICapitalShip.h"
+#include "facets/IChangeMesh.h"
+#include "facets/IEmpireWindowNode.h"
+#include "facets/IFrigate.h"
+#include "facets/IPipCloud.h"
+#include "facets/IPlanet.h"
+#include "facets/IPlanetBonus.h"
+#include "facets/IPlayer.h"
+#include "facets/IPlayerOwned.h"
+#include "facets/IResearchSubject.h"
+#include "facets/ISquad.h"
+#include "facets/ISquadOwner.h"
+#include "facets/IStar.h"
+#include "facets/IStarBase.h"
+#include "facets/IWeaponOwner.h"
+
+#include <string>
+#include <vector>
+
+namespace Tarv::TestKit {
+
+struct FakePrerequisite final : ArchivedRecord<FakePrerequisite> {
+    EntityDefName subject;
+    int32_t level = -1;
+
+    template <class Fields>
+    void ArchiveFields(Fields& fields)
+    {
+        fields(u"Subject", subject);
+        fields(u"Level", level);
+    }
+};
+
+class FakeDef final : public DefinedBy<FakeDef> {
+public:
+    FixedArray<EntityDefName, 5> abilities;
+    FixedVector<FakePrerequisite, 2> prerequisites;
+    FixedArray<EntityDefName, 4> squads;
+    int32_t instantActionType = 0;
+    int32_t targetKind = 0;
+    UseCostType useCostType = UseCostType::AntiMatter;
+    LevelSourceType levelSourceType = LevelSourceType::Intrinsic;
+    EntityDefName baseSource;
+    EntityDefName improveSource;
+    ResearchField researchField = ResearchField::Combat;
+    int32_t maxLevels = 0;
+    EntityDefNameDynamicVector bonuses[2];
+    int32_t artifactLevelCount = 0;
+    int32_t bonusLevel = 0;
+    bool isSelectable = false;
+    int32_t selectablePriorty = 0;
+    PipCloudType pipCloudType = PipCloudType::Invalid;
+    EntityDefName creationSourceAbility;
+
+    bool HasAbilities() const;
+    bool HasPrerequisites() const;
+    template <class Fields>
+    void ArchiveFields(Fields& fields);
+};
+
+class FakeEntity final : public Entity,
+                         public IAbility,
+                         public IAbilityContainer,
+                         public ICapitalShip,
+                         public IChangeMesh<10>,
+                         public IEmpireWindowNode,
+                         public IFrigate,
+                         public IPipCloud,
+                         public IPlanet,
+                         public IPlanetBonus,
+                         public IPlayer,
+                         public IPlayerOwned,
+                         public IResearchSubject,
+                         public ISquad,
+                         public ISquadOwner,
+                         public IStar,
+                         public IStarBase,
+                         public IWeaponOwner {
+public:
+    explicit FakeEntity(EntityDef& definition);
+    ~FakeEntity() override;
+
+    // Fakes alive now, to show that everything made is destroyed.
+    static int32_t liveCount;
+
+    enum class Facet {
+        Ability,
+        AbilityContainer,
+        CapitalShip,
+        EmpireWindowNode,
+        Frigate,
+        PipCloud,
+        Planet,
+        PlanetBonus,
+        Player,
+        PlayerOwned,
+        ResearchSubject,
+        Squad,
+        Star,
+        StarBase,
+    };
+
+#define TARV_FAKE_ANSWERS(Interface, Query, facet)                                                                     \
+    Interface* Query() override { return Answers(Facet::facet) ? this : nullptr; }                                    \
+    const Interface* Query() const override { return Answers(Facet::facet) ? this : nullptr; }
+    TARV_FAKE_ANSWERS(IAbility, GetIAbility, Ability)
+    TARV_FAKE_ANSWERS(IAbilityContainer, GetIAbilityContainer, AbilityContainer)
+    TARV_FAKE_ANSWERS(ICapitalShip, GetICapitalShip, CapitalShip)
+    TARV_FAKE_ANSWERS(IChangeMesh<10>, GetCapitalShipChangeMesh, CapitalShip)
+    TARV_FAKE_ANSWERS(IEmpireWindowNode, GetIEmpireWindowNode, EmpireWindowNode)
+    TARV_FAKE_ANSWERS(IFrigate, GetIFrigate, Frigate)
+    TARV_FAKE_ANSWERS(IPipCloud, GetIPipCloud, PipCloud)
+    TARV_FAKE_ANSWERS(IPlanet, GetIPlanet, Planet)
+    TARV_FAKE_ANSWERS(IPlanetBonus, GetIPlanetBonus, PlanetBonus)
+    TARV_FAKE_ANSWERS(IPlayer, GetIPlayer, Player)
+    TARV_FAKE_ANSWERS(IPlayerOwned, GetIPlayerOwned, PlayerOwned)
+    TARV_FAKE_ANSWERS(IResearchSubject, GetIResearchSubject, ResearchSubject)
+    TARV_FAKE_ANSWERS(ISquad, GetISquad, Squad)
+    TARV_FAKE_ANSWERS(ISquadOwner, GetISquadOwner, Frigate)
+    TARV_FAKE_ANSWERS(IStar, GetIStar, Star)
+    TARV_FAKE_ANSWERS(IStarBase, GetIStarBase, StarBase)
+    TARV_FAKE_ANSWERS(IWeaponOwner, GetIWeaponOwner, CapitalShip)
+#undef TARV_FAKE_ANSWERS
+
+    // IAbility
+    int32_t GetInstantActionType() const override { return Def().instantActionType; }
+    int32_t GetInstantActionTargetKind() const override { return Def().targetKind; }
+    UseCostType GetUseCostType() const override { return Def().useCostType; }
+    LevelSourceType GetLevelSourceType() const override { return Def().levelSourceType; }
+    EntityDefName& GetBaseSourceResearchSubject() override { return Def().baseSource; }
+    EntityDefName& GetImproveSourceResearchSubject() override { return Def().improveSource; }
+    // The prerequisites of every facet that has them.
+    std::span<ResearchPrerequisite> GetResearchPrerequisites() override { return prerequisites_; }
+    // IAbilityContainer
+    std::span<EntityDefName, kSlotCount> GetAbilityDefNames() override
+    {
+        return std::span<EntityDefName, kSlotCount>(Def().abilities.items);
+    }
+    // IChangeMesh<10>
+    void PreloadMeshes() override { ++meshesPreloaded; }
+    void UpdateMesh() override { ++meshUpdates; }
+    // IEmpireWindowNode
+    void ClearChildren() override { childCount = 0; }
+    // IPipCloud
+    PipCloudType GetPipCloudType() const override { return Def().pipCloudType; }
+    // IPlanet
+    std::span<EntityDefName> GetPlanetBonusDefNames(int32_t list) override;
+    int32_t GetArtifactLevelCount() const override { return Def().artifactLevelCount; }
+    // IPlanetBonus
+    int32_t GetBonusLevel() const override { return Def().bonusLevel; }
+    // IPlayer
+    bool IsSelectable() const override { return Def().isSelectable; }
+    int32_t GetSelectablePriority() const override { return Def().selectablePriorty; }
+    void LinkDefinitionEntities(EntitySystem&) override { ++linkCount; }
+    void ReleaseDefinitionEntities() override { --linkCount; }
+    // IPlayerOwned
+    int32_t GetPlayerIndex() const override { return playerIndex; }
+    void SetPlayerIndex(int32_t index, bool) override { playerIndex = index; }
+    // IResearchSubject
+    ResearchField GetResearchField() const override { return Def().researchField; }
+    int32_t GetMaxResearchLevels() const override { return Def().maxLevels; }
+    Entity* GetUnlockedEntity() const override { return unlockedEntity; }
+    void SetUnlockedEntity(Entity* entity) override { unlockedEntity = entity; }
+    // ISquadOwner
+    std::span<EntityDefName, kSquadTypeCount> GetSquadDefNames() override
+    {
+        return std::span<EntityDefName, kSquadTypeCount>(Def().squads.items);
+    }
+    // IStarBase
+    EntityDefName& GetCreationSourceAbility() override { return Def().creationSourceAbility; }
+    // IWeaponOwner: two weapons, made on the heap as prototypes' are.
+    void CreateWeapons() override;
+    WeaponList& GetWeapons() override { return weapons_; }
+
+    int32_t meshesPreloaded = 0;
+    int32_t meshUpdates = 0;
+    int32_t childCount = 3;
+    int32_t linkCount = 0;
+    int32_t playerIndex = -1;
+    Entity* unlockedEntity = nullptr;
+
+private:
+    FakeDef& Def() const { return static_cast<FakeDef&>(*definition); }
+    bool Answers(Facet facet) const;
+
+    std::vector<ResearchPrerequisite> prerequisites_;
+    WeaponList weapons_;
+};
+
+// FakeDef and FakeEntity for every type but the two without classes.
+const EntityClassTable& FakeClassTable();
+
+// Loads the fake game data ("entity.manifest" and its "GameInfo" folder)
+// into the system and publishes it; returns the reports the load made.
+std::vector<std::u16string> LoadFakeGame(EntitySystem& system);
+
+// Writes a text archive file from its lines (header added).
+void WriteTextArchive(const std::string& path, std::string_view lines);
+
+} // namespace Tarv::TestKit
