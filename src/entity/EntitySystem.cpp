@@ -25,6 +25,7 @@
 #include "files/DataFileSystem.h"
 #include "files/OpenedFile.h"
 #include "foundation/ErrorReport.h"
+#include "media/MeshSystem.h"
 
 #include <algorithm>
 #include <array>
@@ -218,10 +219,13 @@ void EntitySystem::CreatePrototypes()
 {
     // Prototypes only list the meshes they ask for; the mesh system reads
     // them afterwards in one pass.
+    MeshSystem& meshes = GetMeshSystem();
+    meshes.loadOnAcquire = false;
     for (EntityManifest& entry : manifest_) {
         if (entry.definition)
             entry.prototype = CreateEntityFromDef(*entry.definition);
     }
+    meshes.loadOnAcquire = true;
 }
 
 void EntitySystem::ResolveWellKnownNames()

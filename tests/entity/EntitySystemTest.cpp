@@ -154,6 +154,9 @@ TEST_F(LoadedEntitySystem, PreparesPrototypesAndLinksPlayersAndPipClouds)
     FakeEntity* ship = Prototype(u"CapitalShipA");
     EXPECT_EQ(ship->meshesPreloaded, 1);
     EXPECT_EQ(ship->meshUpdates, 1);
+    // Prototypes list their meshes; the meshes are read later in one pass.
+    EXPECT_FALSE(ship->meshesLoadedOnAcquire);
+    EXPECT_TRUE(GetMeshSystem().loadOnAcquire);
     EXPECT_EQ(ship->GetWeapons().Count(), 2);
     EXPECT_EQ(Prototype(u"PlayerPirate")->linkCount, 1);
     EXPECT_EQ(system.pipCloudDefNames[0].View(), u"PipCloudPlanetsLater");

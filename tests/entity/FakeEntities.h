@@ -28,6 +28,7 @@
 #include "facets/IStar.h"
 #include "facets/IStarBase.h"
 #include "facets/IWeaponOwner.h"
+#include "media/MeshSystem.h"
 
 #include <string>
 #include <vector>
@@ -152,7 +153,11 @@ public:
         return std::span<EntityDefName, kSlotCount>(Def().abilities.items);
     }
     // IChangeMesh<10>
-    void PreloadMeshes() override { ++meshesPreloaded; }
+    void PreloadMeshes() override
+    {
+        ++meshesPreloaded;
+        meshesLoadedOnAcquire = GetMeshSystem().loadOnAcquire;
+    }
     void UpdateMesh() override { ++meshUpdates; }
     // IEmpireWindowNode
     void ClearChildren() override { childCount = 0; }
@@ -189,6 +194,7 @@ public:
 
     int32_t meshesPreloaded = 0;
     int32_t meshUpdates = 0;
+    bool meshesLoadedOnAcquire = true;
     int32_t childCount = 3;
     int32_t linkCount = 0;
     int32_t playerIndex = -1;
