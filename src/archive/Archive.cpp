@@ -7,6 +7,12 @@ bool Archive::ReadBits(std::u16string_view label, int32_t& value, int32_t)
     return ReadInt(label, value);
 }
 
+bool Archive::SkipObject(std::u16string_view)
+{
+    MarkError();
+    return false;
+}
+
 void Archive::WriteBits(std::u16string_view label, const int32_t& value, int32_t)
 {
     WriteInt(label, value);

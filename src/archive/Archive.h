@@ -47,6 +47,11 @@ public:
     virtual bool ReadInt(std::u16string_view label, int32_t& value) = 0;
     virtual bool ReadInline(std::u16string_view label, SingleLineArchivable& value) = 0;
     virtual bool ReadObject(std::u16string_view label, Archivable& value) = 0;
+    // Passes over the nested block under label without reading it, for a
+    // block whose reader is unknown. False when the encoding cannot tell
+    // where a block ends (it stores no extents): the archive is then marked
+    // failed, since nothing after the block can be read in step.
+    virtual bool SkipObject(std::u16string_view label);
 
     virtual void WriteBits(std::u16string_view label, const int32_t& value, int32_t bitCount);
     virtual void WriteColor(std::u16string_view label, const Color& value) = 0;

@@ -377,6 +377,33 @@ bool TextFileArchive::ReadObject(std::u16string_view label, Archivable& value)
     return !HasError();
 }
 
+namespace {
+
+// Leading tabs and spaces; a blank line has none.
+int32_t IndentationOf(const char16_t* line)
+{
+    int32_t depth = 0;
+    while (line[depth] == u'\t' || line[depth] == u' ')
+        ++depth;
+    return depth;
+}
+
+} // namespace
+
+bool TextFileArchive::SkipObject(std::u16string_view label)
+{
+    std::u16string_view text;
+    if (!FindLabel(label, text))
+        return !lineTooLong_;
+    const int32_t depth = IndentationOf(line_);
+    // The end of the file reads as an empty line, which ends the block too.
+    do
+        ReadNextLine();
+    while (IndentationOf(line_) > depth);
+    pending_ = true;
+    return true;
+}
+
 bool TextFileArchive::AtEnd()
 {
     return (!pending_ || IsBlank(line_)) && AtEndOfFile(File());

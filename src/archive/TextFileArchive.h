@@ -51,6 +51,9 @@ public:
     bool ReadInt(std::u16string_view label, int32_t& value) override;
     bool ReadInline(std::u16string_view label, SingleLineArchivable& value) override;
     bool ReadObject(std::u16string_view label, Archivable& value) override;
+    // Takes the label line and passes over the lines indented deeper than
+    // it. A missing label is reported as by any read and skips nothing.
+    bool SkipObject(std::u16string_view label) override;
 
     void WriteColor(std::u16string_view label, const Color& value) override;
     void WriteRect(std::u16string_view label, const IntRect& value) override;

@@ -1,0 +1,58 @@
+#pragma once
+// One particle: filled by its emitter, changed by the affectors, aged and
+// moved by the simulation and drawn by the renderer. The values below are
+// those of a fresh record, before an emitter fills it.
+
+#include "foundation/Color.h"
+#include "foundation/GalaxyPosition.h"
+#include "foundation/ListKinds.h"
+#include "foundation/Matrix3.h"
+#include "foundation/Vector3.h"
+
+#include <array>
+#include <cstdint>
+
+namespace Tarv {
+
+class ParticleEmitter;
+class ParticleSimulation;
+
+// One corner's texture coordinates.
+struct TextureCorner {
+    float u = 0.0f;
+    float v = 0.0f;
+
+    friend bool operator==(const TextureCorner&, const TextureCorner&) = default;
+};
+
+// The corners of a whole texture, in quad order.
+inline constexpr std::array<TextureCorner, 4> kWholeTextureCorners = {{{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}}};
+
+struct Particle {
+    float age = 0.0f;      // seconds since emission
+    float lifeTime = 0.0f; // the particle dies when its age exceeds this
+    bool killed = false;   // removed at the next update
+    // In the emitter's frame for attached particles, else in the galaxy.
+    GalaxyPosition position;
+    Matrix3 orientation; // rows right, up, forward
+    Vector3 velocity;    // units per second
+    // Velocity change the affectors add during one update; the integration
+    // step applies and clears it.
+    Vector3 forceAccumulator;
+    float mass = -1.0f;
+    Color colour;
+    std::array<TextureCorner, 4> texCoords = kWholeTextureCorners;
+    float width = -1.0f;
+    float height = -1.0f;
+    Vector3 rotationAxis;      // a mesh particle's spin axis
+    float rotation = 0.0f;     // radians
+    float angularSpeed = 0.0f; // radians per second
+    int32_t frameIndex = -1;   // texture-animation frame
+    ParticleSimulation* simulation = nullptr;
+    const ParticleEmitter* emitter = nullptr;
+};
+
+// One emitter's particles in one simulation, oldest first.
+using ParticleList = PooledList<Particle*, ListCapacity::kParticlePointers>;
+
+} // namespace Tarv
