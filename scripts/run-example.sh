@@ -34,3 +34,8 @@ echo "== entity: examples/Fleet.entity (a fleet definition), text -> binary -> t
 "$dravix" entity examples/Fleet.entity "$out/Fleet.entity.bin"
 "$dravix" entity "$out/Fleet.entity.bin" "$out/Fleet.entity" txt
 cmp examples/Fleet.entity "$out/Fleet.entity" && echo "the round trip is exact"
+
+echo "== particle: examples/ShipExplosion.particle (every emitter shape and affector kind), text -> binary -> text:"
+"$dravix" particle examples/ShipExplosion.particle "$out/ShipExplosion.particle.bin"
+"$dravix" particle "$out/ShipExplosion.particle.bin" "$out/ShipExplosion.particle" txt
+cmp examples/ShipExplosion.particle "$out/ShipExplosion.particle" && echo "the round trip is exact"

@@ -14,7 +14,7 @@
 //     }
 
 #include "archive/ArchiveValue.h"
-#include "archive/EnumNames.h"
+#include "archive/EnumNameField.h"
 
 #include <cstdint>
 #include <string_view>
@@ -39,9 +39,9 @@ public:
         archive_.ReadInt(label, read);
         value = read;
     }
-    void EnumName(std::u16string_view label, EnumNameTable names, int32_t& value)
+    void EnumName(std::u16string_view label, EnumNames names, int32_t& value)
     {
-        ReadEnumName(archive_, label, names, value);
+        ReadEnumField(archive_, label, names, value);
     }
 
     Archive& GetArchive() { return archive_; }
@@ -62,9 +62,9 @@ public:
         WriteValue(archive_, label, value);
     }
     void IntOrInvalid(std::u16string_view label, int32_t& value) { archive_.WriteInt(label, value); }
-    void EnumName(std::u16string_view label, EnumNameTable names, int32_t& value)
+    void EnumName(std::u16string_view label, EnumNames names, int32_t& value)
     {
-        WriteEnumName(archive_, label, names, value);
+        WriteEnumField(archive_, label, names, value);
     }
 
     Archive& GetArchive() { return archive_; }

@@ -3,7 +3,7 @@
 // its effect by this number, and particle files store it as the effect's
 // file name.
 
-#include "archive/EnumNames.h"
+#include "archive/EnumNameField.h"
 
 #include <cstdint>
 
@@ -12,7 +12,7 @@ namespace Tarv {
 inline constexpr int32_t kPipelineEffectCount = 34;
 
 // The file names in number order, 0 to 33.
-EnumNameTable PipelineEffectFileNames();
+EnumNames PipelineEffectFileNames();
 // The file name of an effect number, "Invalid" for -1 and null for any
 // other number.
 const char16_t* GetPipelineEffectFileName(int32_t number);

@@ -26,7 +26,8 @@ struct TextureCorner {
 };
 
 // The corners of a whole texture, in quad order.
-inline constexpr std::array<TextureCorner, 4> kWholeTextureCorners = {{{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}}};
+inline constexpr std::array<TextureCorner, 4> kWholeTextureCorners = {
+    {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}}};
 
 struct Particle {
     float age = 0.0f;      // seconds since emission

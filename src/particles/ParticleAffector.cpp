@@ -37,7 +37,7 @@ struct ReadAttachedEmitterName {
 
 } // namespace
 
-EnumNameTable ParticleAffectorTypeNames()
+EnumNames ParticleAffectorTypeNames()
 {
     return kAffectorTypeNames;
 }

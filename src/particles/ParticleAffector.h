@@ -42,7 +42,7 @@ enum ParticleAffectorType : int32_t {
     // Supplied by a simulation's controller at run time; never read from a file.
     kParticleAffectorExposedByController = 11,
 };
-EnumNameTable ParticleAffectorTypeNames();
+EnumNames ParticleAffectorTypeNames();
 
 // What one update hands the affectors besides the particles and their frame.
 struct ParticleStep {

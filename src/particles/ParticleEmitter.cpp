@@ -6,6 +6,7 @@
 #include "foundation/GalaxyBasis.h"
 #include "foundation/RandomStream.h"
 #include "media/PipelineEffectNames.h"
+#include "media/TextureSystem.h"
 #include "particles/Particle.h"
 #include "particles/ParticleSimulationDefinition.h"
 
@@ -17,15 +18,17 @@ namespace {
 
 constexpr std::u16string_view kEmitterTypeNames[] = {u"Point", u"Sphere", u"Ring", u"MeshSurface"};
 constexpr std::u16string_view kSpawnTypeNames[] = {u"FirstFrame", u"SequentialFrames", u"RandomFrames"};
+// Loaded at once.
+constexpr TextureLoadOptions kTextureOptions = {true, -1, 3};
 
 } // namespace
 
-EnumNameTable ParticleEmitterTypeNames()
+EnumNames ParticleEmitterTypeNames()
 {
     return kEmitterTypeNames;
 }
 
-EnumNameTable TextureAnimationSpawnTypeNames()
+EnumNames TextureAnimationSpawnTypeNames()
 {
     return kSpawnTypeNames;
 }
@@ -34,7 +37,7 @@ ParticleEmitter::ParticleEmitter(int32_t type, ParticleSimulationDefinition* def
     : type_(type), definition_(definition)
 {
     SetBillboardAnchor(0);
-    SetName(EnumNameFromValue(kEmitterTypeNames, type));
+    SetName(EnumNameOf(kEmitterTypeNames, type));
 }
 
 void ParticleEmitter::SetName(std::u16string_view name)
@@ -50,6 +53,32 @@ void ParticleEmitter::SetBillboardAnchor(int32_t anchor)
     billboardAnchor_ = anchor;
     anchorExtents_ = anchor >= 0 && anchor < kBillboardAnchorCount ? GetBillboardAnchorExtents(anchor)
                                                                     : BillboardExtents{};
+}
+
+// --- Resources -------------------------------------------------------------
+
+void ParticleEmitter::LoadResources()
+{
+    // Loaded again, the emitter first gives back what it holds.
+    ReleaseResources();
+    TextureSystem& textureSystem = GetTextureSystem();
+    for (int32_t slot = 0; slot < kTextureSlots; ++slot) {
+        if (textureNames_[slot].IsEmpty())
+            continue;
+        textures_[slot] = textureSystem.AcquireFileTexture(textureNames_[slot].View(), kTextureOptions);
+        ++loadedTextureCount_;
+    }
+}
+
+void ParticleEmitter::ReleaseResources()
+{
+    for (FileTexture*& texture : textures_) {
+        if (!texture)
+            continue;
+        GetTextureSystem().ReleaseFileTexture(texture);
+        texture = nullptr;
+        --loadedTextureCount_;
+    }
 }
 
 // --- Archiving -------------------------------------------------------------

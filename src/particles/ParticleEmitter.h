@@ -24,6 +24,7 @@
 
 namespace Tarv {
 
+class FileTexture;
 class GalaxyBasis;
 class GalaxyPosition;
 class ParticleSimulation;
@@ -38,7 +39,7 @@ enum ParticleEmitterType : int32_t {
     kParticleEmitterRing = 2,
     kParticleEmitterMeshSurface = 3, // known by name; no emitter of it exists
 };
-EnumNameTable ParticleEmitterTypeNames();
+EnumNames ParticleEmitterTypeNames();
 
 enum TextureAnimationSpawnType : int32_t {
     kTextureAnimationSpawnInvalid = -1,
@@ -46,7 +47,7 @@ enum TextureAnimationSpawnType : int32_t {
     kTextureAnimationSpawnSequentialFrames = 1,
     kTextureAnimationSpawnRandomFrames = 2,
 };
-EnumNameTable TextureAnimationSpawnTypeNames();
+EnumNames TextureAnimationSpawnTypeNames();
 
 class ParticleEmitter : public Archivable {
 public:
@@ -72,6 +73,13 @@ public:
     const BillboardExtents& AnchorExtents() const { return anchorExtents_; }
     void SetBillboardAnchor(int32_t anchor);
     const FixedArray<FixedString<256>, kTextureSlots>& TextureNames() const { return textureNames_; }
+
+    // Acquires the named textures from the texture system, each into the
+    // slot of its name; ReleaseResources gives them back.
+    void LoadResources();
+    void ReleaseResources();
+    FileTexture* TextureAt(int32_t slot) const { return textures_[slot]; }
+    int32_t LoadedTextureCount() const { return loadedTextureCount_; }
 
     // Whether a simulation at `time` that has emitted `emitted` particles
     // may emit more.
@@ -151,6 +159,8 @@ private:
     int32_t billboardAnchor_ = 0;
     BillboardExtents anchorExtents_;
     FixedArray<FixedString<256>, kTextureSlots> textureNames_;
+    FixedArray<FileTexture*, kTextureSlots> textures_;
+    int32_t loadedTextureCount_ = 0;
 };
 
 // The start-speed scale of the shapes that scale speeds by radius: the

@@ -1,7 +1,7 @@
 #include "particles/ParticleSimulationDefinition.h"
 
 #include "archive/CountedArrayField.h"
-#include "archive/EnumNames.h"
+#include "archive/EnumNameField.h"
 #include "archive/FileArchiveSystem.h"
 #include "files/OpenedFile.h"
 #include "foundation/ErrorReport.h"
@@ -52,7 +52,7 @@ bool SkipEntryContents(Archive& archive, const EntryLabels& labels, std::u16stri
 // read into (null for a type without a class), keep(object) takes it. False
 // when reading cannot go on.
 template <class Make, class Keep>
-bool ReadEntries(Archive& archive, const EntryLabels& labels, EnumNameTable typeNames, Make make, Keep keep)
+bool ReadEntries(Archive& archive, const EntryLabels& labels, EnumNames typeNames, Make make, Keep keep)
 {
     int32_t count = -1; // a missing count reads no entries
     archive.ReadInt(labels.count, count);
@@ -76,11 +76,11 @@ bool ReadEntries(Archive& archive, const EntryLabels& labels, EnumNameTable type
 }
 
 template <class Item, int32_t N>
-void WriteEntries(Archive& archive, const EntryLabels& labels, EnumNameTable typeNames, FixedVector<Item*, N>& items)
+void WriteEntries(Archive& archive, const EntryLabels& labels, EnumNames typeNames, FixedVector<Item*, N>& items)
 {
     archive.WriteInt(labels.count, items.Count());
     for (Item* item : items) {
-        WriteEnumName(archive, labels.type, typeNames, item->Type());
+        WriteEnumField(archive, labels.type, typeNames, item->Type());
         archive.WriteObject(labels.contents, *item);
     }
 }
@@ -254,8 +254,16 @@ void ParticleSimulationDefinition::RenameEmitterInAffectors(std::u16string_view 
     }
 }
 
+void ParticleSimulationDefinition::LoadResources()
+{
+    for (ParticleEmitter* emitter : emitters)
+        emitter->LoadResources();
+}
+
 void ParticleSimulationDefinition::Clear()
 {
+    for (ParticleEmitter* emitter : emitters)
+        emitter->ReleaseResources();
     for (ParticleEmitter* emitter : emitters)
         delete emitter;
     emitters.Clear();

@@ -10,7 +10,7 @@ namespace Tarv {
 namespace {
 
 const std::string kFixtures = std::string(TEST_DATA_DIR) + "/particles/";
-const std::string kExample = std::string(EXAMPLES_DIR) + "/particles/ShipExplosion.particle";
+const std::string kExample = std::string(EXAMPLES_DIR) + "/ShipExplosion.particle";
 
 class ParticleRoad : public testing::Test {
 protected:
@@ -117,7 +117,8 @@ TEST_F(ParticleRoad, UnreadableSourcesWriteNothingAndExitOne)
         {"missing", "", "Failed to Open File"},
         {"undetectable", "hello\r\n", "Could not detect if Archive File is Binary or Text"},
         {"no block", "\xEF\xBB\xBFTXT\r\nMeshData\r\n", "Label: ParticleSimulation\n"},
-        {"unreadable value", "\xEF\xBB\xBFTXT\r\nParticleSimulation\r\n\tHasInfiniteLifeTime TRUE\r\n\tTotalLifeTime x\r\n",
+        {"unreadable value",
+         "\xEF\xBB\xBFTXT\r\nParticleSimulation\r\n\tHasInfiniteLifeTime TRUE\r\n\tTotalLifeTime x\r\n",
          "Text FileArchive could not read the value."},
         {"cut short", binary.substr(0, binary.size() / 2), "Failed to Read File"},
         {"unknown binary type", BinaryWithUnknownEmitterType(binary),
