@@ -63,12 +63,6 @@ inline float LengthSquared(const Vector3& v)
     return v.x * v.x + v.y * v.y + v.z * v.z;
 }
 
-// a projected onto b: b x ((a . b) / (b . b)).
-inline Vector3 ProjectVectorOnto(const Vector3& a, const Vector3& b)
-{
-    return b * (Dot(a, b) / Dot(b, b));
-}
-
 float Vector3Length(const Vector3& v);
 Vector3 Cross(const Vector3& a, const Vector3& b);
 // The dot product clamped to [-1, 1], ready for an arc cosine.

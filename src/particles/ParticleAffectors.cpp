@@ -1,5 +1,6 @@
 #include "particles/ParticleAffectors.h"
 
+#include "foundation/CoreMath.h"
 #include "foundation/FloatMath.h"
 #include "foundation/GalaxyBasis.h"
 #include "foundation/RandomStream.h"
