@@ -5,6 +5,7 @@
 #include "foundation/FloatMath.h"
 #include "foundation/GalaxyBasis.h"
 #include "foundation/RandomStream.h"
+#include "media/MeshSystem.h"
 #include "media/PipelineEffectNames.h"
 #include "media/TextureSystem.h"
 #include "particles/Particle.h"
@@ -20,6 +21,7 @@ constexpr std::u16string_view kEmitterTypeNames[] = {u"Point", u"Sphere", u"Ring
 constexpr std::u16string_view kSpawnTypeNames[] = {u"FirstFrame", u"SequentialFrames", u"RandomFrames"};
 // Loaded at once.
 constexpr TextureLoadOptions kTextureOptions = {true, -1, 3};
+constexpr MeshLoadOptions kMeshOptions = {true, true, -1, -1, -1};
 
 } // namespace
 
@@ -68,6 +70,8 @@ void ParticleEmitter::LoadResources()
         textures_[slot] = textureSystem.AcquireFileTexture(textureNames_[slot].View(), kTextureOptions);
         ++loadedTextureCount_;
     }
+    if (!MeshName.IsEmpty())
+        mesh_ = GetMeshSystem().GetMesh(kMeshOptions, MeshName.View());
 }
 
 void ParticleEmitter::ReleaseResources()
@@ -79,6 +83,8 @@ void ParticleEmitter::ReleaseResources()
         texture = nullptr;
         --loadedTextureCount_;
     }
+    GetMeshSystem().ReleaseMesh(mesh_);
+    mesh_ = nullptr;
 }
 
 // --- Archiving -------------------------------------------------------------
@@ -214,6 +220,18 @@ void ParticleEmitter::UpdateEmitInterval(bool& emitting, float& timer, float ste
     }
 }
 
+Vector3 ParticleEmitter::MeshRotationAxis(RandomStream& random) const
+{
+    switch (MeshParticleRotationAxisType) {
+    case 1:
+        return MeshParticleRotationAxis;
+    case 2:
+        return random.GetRandomUnitVector();
+    default: // the particle's own forward axis
+        return {};
+    }
+}
+
 float ParticleEmitter::SpinSign(RandomStream& random) const
 {
     switch (RotationDirectionType) {
@@ -250,6 +268,8 @@ void ParticleEmitter::InitParticle(const GalaxyBasis& basis, ParticleSimulation*
     spawnPosition.Normalize();
 
     if (ParticlesRotate) {
+        if (mesh_)
+            particle.rotationAxis = MeshRotationAxis(random);
         const float sign = SpinSign(random);
         particle.angularSpeed =
             random.NextFloatInRange(ParticleMinStartAngularSpeed, ParticleMaxStartAngularSpeed) * sign;

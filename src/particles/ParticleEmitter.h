@@ -27,6 +27,7 @@ namespace Tarv {
 class FileTexture;
 class GalaxyBasis;
 class GalaxyPosition;
+class Mesh;
 class ParticleSimulation;
 class ParticleSimulationDefinition;
 class RandomStream;
@@ -74,12 +75,14 @@ public:
     void SetBillboardAnchor(int32_t anchor);
     const FixedArray<FixedString<256>, kTextureSlots>& TextureNames() const { return textureNames_; }
 
-    // Acquires the named textures from the texture system, each into the
-    // slot of its name; ReleaseResources gives them back.
+    // Acquires the named textures, each into the slot of its name, and the
+    // named mesh, which makes the particles meshes instead of quads;
+    // ReleaseResources gives them back.
     void LoadResources();
     void ReleaseResources();
     FileTexture* TextureAt(int32_t slot) const { return textures_[slot]; }
     int32_t LoadedTextureCount() const { return loadedTextureCount_; }
+    Mesh* GetMesh() const { return mesh_; }
 
     // Whether a simulation at `time` that has emitted `emitted` particles
     // may emit more.
@@ -150,6 +153,8 @@ private:
     void TransferCommon(Fields& fields);
     template <class Fields>
     void TransferTextureNames(Fields& fields);
+    // A mesh particle's spin axis by MeshParticleRotationAxisType.
+    Vector3 MeshRotationAxis(RandomStream& random) const;
     // -1, 0 or +1 by RotationDirectionType.
     float SpinSign(RandomStream& random) const;
 
@@ -161,6 +166,7 @@ private:
     FixedArray<FixedString<256>, kTextureSlots> textureNames_;
     FixedArray<FileTexture*, kTextureSlots> textures_;
     int32_t loadedTextureCount_ = 0;
+    Mesh* mesh_ = nullptr;
 };
 
 // The start-speed scale of the shapes that scale speeds by radius: the

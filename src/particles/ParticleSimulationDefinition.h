@@ -51,7 +51,7 @@ public:
     ParticleAffector* CreateAffector(int32_t type);
     // Keeps affectors attached to an emitter whose name changes.
     void RenameEmitterInAffectors(std::u16string_view oldName, std::u16string_view newName);
-    // Every emitter's textures; the converter never loads them.
+    // Every emitter's textures and mesh; the converter never loads them.
     void LoadResources();
     // Releases every emitter's resources and deletes every emitter and
     // affector.

@@ -1,11 +1,13 @@
 #include "foundation/FloatMath.h"
 #include "foundation/GalaxyBasis.h"
 #include "foundation/RandomStream.h"
+#include "media/MeshSystem.h"
 #include "particles/Particle.h"
 #include "particles/ParticleEmitter_Point.h"
 #include "particles/ParticleEmitter_Ring.h"
 #include "particles/ParticleEmitter_Sphere.h"
 #include "support/MathPrinters.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +210,39 @@ TEST(ParticleEmission, SpinDrawsTheSignThenTheSpeedThenTheAngle)
         EXPECT_EQ(particle.angularSpeed, twin.NextFloatInRange(1.0f, 3.0f) * sign);
         EXPECT_EQ(particle.rotation, twin.NextFloatInRange(-1.0f, 1.0f));
     }
+}
+
+// A mesh particle's spin axis: its own forward axis (left 0), the set
+// axis, or a random one drawn before the spin's sign.
+TEST(ParticleEmission, MeshParticlesSpinAboutTheirAxis)
+{
+    ParticleEmitter_Point emitter(nullptr);
+    emitter.MeshName = TestKit::Wide(std::string(EXAMPLES_DIR) + "/cube.mesh");
+    emitter.ParticlesRotate = true;
+    emitter.RotationDirectionType = 2;
+    emitter.MeshParticleRotationAxis = {0.0f, 0.0f, 3.0f};
+    emitter.LoadResources();
+    ASSERT_NE(emitter.GetMesh(), nullptr);
+    const GalaxyBasis identity;
+    const Vector3 unset = {};
+    for (const int32_t axisType : {0, 1, 2}) {
+        SCOPED_TRACE(axisType);
+        emitter.MeshParticleRotationAxisType = axisType;
+        RandomStream random(kSeed);
+        RandomStream twin(kSeed);
+        Particle particle;
+        emitter.InitParticle(identity, nullptr, particle, 0, random);
+        EXPECT_EQ(particle.rotationAxis, axisType == 0   ? unset
+                                         : axisType == 1 ? emitter.MeshParticleRotationAxis
+                                                         : twin.GetRandomUnitVector());
+        // The spin's sign, speed and angle, then the cone's two turns and the speed.
+        for (int32_t draw = 0; draw < 6; ++draw)
+            twin.NextFloat();
+        EXPECT_EQ(random, twin);
+    }
+    emitter.ReleaseResources();
+    EXPECT_EQ(emitter.GetMesh(), nullptr);
+    GetMeshSystem().Purge();
 }
 
 // The cone: a turn about the up axis, then one about the right axis, then
