@@ -13,7 +13,7 @@ const char16_t* GetEntityTypeName(int32_t type)
     if (type < -1 || type >= kEntityTypeCount)
         return nullptr;
     // The names are literals, so each view ends in a terminator.
-    return EnumName(EnumNamesOf<EntityType>(), type).data();
+    return EnumNameOf(EnumNamesOf<EntityType>(), type).data();
 }
 
 EntityType EntityTypeFromName(std::u16string_view text)

@@ -11,6 +11,7 @@
 // one list, so the two directions cannot disagree.
 
 #include "archive/Archive.h"
+#include "archive/EnumNameField.h"
 #include "foundation/FixedString.h"
 
 #include <concepts>
@@ -21,11 +22,7 @@
 
 namespace Tarv {
 
-// Names are read into and written from a buffer of this many characters.
-constexpr int32_t kEnumNameCapacity = 256;
 using EnumNameText = FixedString<kEnumNameCapacity>;
-
-inline constexpr std::u16string_view kInvalidEnumName = u"Invalid";
 
 template <class E>
 struct EnumNameList;
@@ -34,12 +31,6 @@ template <class E>
 concept NamedEnum = std::is_enum_v<E> && requires {
     { EnumNameList<E>::names[0] } -> std::convertible_to<std::u16string_view>;
 };
-
-// The value of a name among `names`, or -1 (reported unless the name is
-// "Invalid").
-int32_t EnumFromName(std::span<const std::u16string_view> names, std::u16string_view text);
-// The name of a value; "Invalid" for -1 and for a value outside the list.
-std::u16string_view EnumName(std::span<const std::u16string_view> names, int32_t value);
 
 template <NamedEnum E>
 constexpr std::span<const std::u16string_view> EnumNamesOf()
@@ -54,12 +45,12 @@ constexpr int32_t EnumCount()
 template <NamedEnum E>
 E EnumFromName(std::u16string_view text)
 {
-    return static_cast<E>(EnumFromName(EnumNamesOf<E>(), text));
+    return static_cast<E>(EnumValueFromName(EnumNamesOf<E>(), text));
 }
 template <NamedEnum E>
 std::u16string_view EnumName(E value)
 {
-    return EnumName(EnumNamesOf<E>(), static_cast<int32_t>(value));
+    return EnumNameOf(EnumNamesOf<E>(), static_cast<int32_t>(value));
 }
 
 // One enumeration field under its label. The read answers whether the label
@@ -68,8 +59,6 @@ std::u16string_view EnumName(E value)
 // given, receives the name as read.
 bool ReadEnumName(Archive& archive, std::u16string_view label, std::span<const std::u16string_view> names,
                   int32_t& value, EnumNameText* text = nullptr);
-void WriteEnumName(Archive& archive, std::u16string_view label, std::span<const std::u16string_view> names,
-                   int32_t value);
 
 template <NamedEnum E>
 bool ReadEnumField(Archive& archive, std::u16string_view label, E& value, EnumNameText* text = nullptr)
@@ -82,7 +71,7 @@ bool ReadEnumField(Archive& archive, std::u16string_view label, E& value, EnumNa
 template <NamedEnum E>
 void WriteEnumField(Archive& archive, std::u16string_view label, E value)
 {
-    WriteEnumName(archive, label, EnumNamesOf<E>(), static_cast<int32_t>(value));
+    WriteEnumField(archive, label, EnumNamesOf<E>(), static_cast<int32_t>(value));
 }
 
 } // namespace Tarv

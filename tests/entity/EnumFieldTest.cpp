@@ -77,8 +77,8 @@ TEST(DefinitionEnums, HoldTheirNamesInValueOrder)
     ReportCapture capture;
     for (const EnumCase& test : cases) {
         EXPECT_EQ(test.names.size(), test.count) << TestKit::Narrow(test.name);
-        EXPECT_EQ(EnumFromName(test.names, test.name), test.value) << TestKit::Narrow(test.name);
-        EXPECT_EQ(EnumName(test.names, test.value), test.name);
+        EXPECT_EQ(EnumValueFromName(test.names, test.name), test.value) << TestKit::Narrow(test.name);
+        EXPECT_EQ(EnumNameOf(test.names, test.value), test.name);
     }
     EXPECT_TRUE(capture.Messages().empty());
 }
