@@ -19,6 +19,10 @@ void BinaryFileArchive::ReportShortRead(int32_t desired, int32_t actual)
 
 bool BinaryFileArchive::ReadExact(void* out, size_t size)
 {
+    if (const unsigned char* buffered = TakeBufferedBytes(File(), size)) {
+        std::memcpy(out, buffered, size);
+        return true;
+    }
     unsigned char bytes[8];
     if (ReadBytes(File(), bytes, size) != size) {
         ReportShortRead(1, 0);
@@ -42,12 +46,23 @@ bool BinaryFileArchive::Take(T& value)
 template <class T>
 bool BinaryFileArchive::TakeComponents(T& value)
 {
+    // One read for all the floats; when the file ends inside them, the
+    // whole ones are kept and each missing one is reported, as if they had
+    // been read one by one.
     FloatComponents<T> components = ComponentsOf(value);
-    bool ok = true;
-    for (float& component : components)
-        ok = Take(component) && ok;
+    unsigned char bytes[sizeof(components)];
+    const unsigned char* buffered = TakeBufferedBytes(File(), sizeof(bytes));
+    const size_t whole = buffered ? components.size() : ReadBytes(File(), bytes, sizeof(bytes)) / sizeof(float);
+    const unsigned char* source = buffered ? buffered : bytes;
+    for (size_t i = 0; i < components.size(); ++i) {
+        if (i < whole)
+            components[i] = std::bit_cast<float>(LoadLittle<uint32_t>(source + 4 * i));
+        else
+            ReportShortRead(1, 0);
+        AddToChecksum(ChecksumTerm(components[i]));
+    }
     value = std::bit_cast<T>(components);
-    return ok;
+    return whole == components.size();
 }
 
 bool BinaryFileArchive::ReadInt(std::u16string_view, int32_t& value)
@@ -152,15 +167,21 @@ bool BinaryFileArchive::ReadString(std::u16string_view label, char16_t* buffer, 
             ReportShortRead(count, static_cast<int32_t>(skipped / 2));
         return false;
     }
-    scratch_.resize(bytes);
-    const size_t got = ReadBytes(File(), scratch_.data(), bytes);
-    if (got < bytes) {
-        ReportShortRead(count, static_cast<int32_t>(got / 2));
-        return false;
+    // The code units come from the read buffer when it holds them all, else
+    // through a scratch copy, so a cut string leaves the caller's alone.
+    const unsigned char* units = TakeBufferedBytes(File(), bytes);
+    if (!units) {
+        scratch_.resize(bytes);
+        const size_t got = ReadBytes(File(), scratch_.data(), bytes);
+        if (got < bytes) {
+            ReportShortRead(count, static_cast<int32_t>(got / 2));
+            return false;
+        }
+        units = scratch_.data();
     }
     uint32_t sum = 0;
     for (int32_t i = 0; i < count; ++i) {
-        const auto unit = static_cast<char16_t>(scratch_[2 * i] | scratch_[2 * i + 1] << 8);
+        const auto unit = static_cast<char16_t>(units[2 * i] | units[2 * i + 1] << 8);
         buffer[i] = unit;
         sum += unit;
     }

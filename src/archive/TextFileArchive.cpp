@@ -4,61 +4,103 @@
 #include "files/OpenedFile.h"
 #include "foundation/CheckSum.h"
 #include "foundation/ErrorReport.h"
+#include "foundation/Utf.h"
 
 #include <array>
 #include <bit>
+#include <cstring>
 #include <span>
 #include <type_traits>
 
 namespace Tarv {
 
-// One value line being written: depth tabs, the value text, a line feed.
-// It refuses to grow past what a reader's line buffer can hold.
+// One value line being written, built straight in the file's form (UTF-8,
+// CR LF): depth tabs, the value text, the line end. It counts the line's
+// UTF-16 code units and refuses to grow past what a reader's line buffer
+// holds.
 class TextFileArchive::Line {
 public:
     explicit Line(int32_t depth)
     {
-        for (int32_t i = 0; i < depth; ++i)
-            Put(u'\t');
+        if (depth > kLimit) {
+            tooLong_ = true;
+            return;
+        }
+        std::memset(bytes_, '\t', static_cast<size_t>(depth));
+        size_ = units_ = depth;
     }
 
-    void Put(char16_t c)
-    {
-        if (length_ < kLimit)
-            text_[length_++] = c;
-        else
-            tooLong_ = true;
-    }
     void Put(std::u16string_view text)
     {
-        for (const char16_t c : text)
-            Put(c);
+        if (!Grow(static_cast<int32_t>(text.size())))
+            return;
+        for (size_t i = 0; i < text.size(); ++i) {
+            const char16_t unit = text[i];
+            if (unit < 0x80) {
+                bytes_[size_++] = static_cast<char>(unit);
+                continue;
+            }
+            char32_t cp = unit;
+            if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+                text[i + 1] <= 0xDFFF)
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (text[++i] - 0xDC00);
+            else if (unit >= 0xD800 && unit <= 0xDFFF)
+                cp = 0xFFFD; // a broken pair (never in a string the archive accepts)
+            auto* out = reinterpret_cast<unsigned char*>(bytes_ + size_);
+            size_ += static_cast<int32_t>(EncodeUtf8(cp, out) - out);
+        }
     }
-    void PutAscii(std::string_view text)
+    void Put(char16_t c) { Put(std::u16string_view(&c, 1)); }
+    // Punctuation and words of the encoding, all ASCII.
+    void PutLiteral(std::string_view text)
     {
-        for (const char c : text)
-            Put(static_cast<char16_t>(c));
+        if (!Grow(static_cast<int32_t>(text.size())))
+            return;
+        std::memcpy(bytes_ + size_, text.data(), text.size());
+        size_ += static_cast<int32_t>(text.size());
     }
-    void PutInt(int64_t value)
+    void PutHex(uint32_t value) { PutNumber(FormatHex(bytes_ + size_, value)); }
+    void PutInt(int64_t value) { PutNumber(FormatInteger(bytes_ + size_, value)); }
+    template <class T>
+    void PutFixed(T value, int32_t precision)
     {
-        char digits[kNumberCapacity];
-        PutAscii(FormatInteger(digits, value));
-    }
-    void PutFixed(double value, int32_t precision)
-    {
-        char digits[kNumberCapacity];
-        PutAscii(FormatFixed(digits, value, precision));
+        PutNumber(FormatFixed(bytes_ + size_, value, precision));
     }
 
     bool TooLong() const { return tooLong_; }
-    std::u16string_view Text() const { return {text_, static_cast<size_t>(length_)}; }
+    // The whole line, its CR LF added.
+    std::string_view Finish()
+    {
+        bytes_[size_++] = '\r';
+        bytes_[size_++] = '\n';
+        return {bytes_, static_cast<size_t>(size_)};
+    }
 
 private:
     // The line feed and a reader's terminator must still fit.
     static constexpr int32_t kLimit = kLineCapacity - 2;
 
-    char16_t text_[kLineCapacity];
-    int32_t length_ = 0;
+    // Room for `units` more code units (three bytes each at the most) and
+    // for a number after them.
+    bool Grow(int32_t units)
+    {
+        if (tooLong_ || units > kLimit - units_) {
+            tooLong_ = true;
+            return false;
+        }
+        units_ += units;
+        return true;
+    }
+    void PutNumber(char* end)
+    {
+        const auto length = static_cast<int32_t>(end - (bytes_ + size_));
+        if (Grow(length))
+            size_ += length;
+    }
+
+    char bytes_[3 * kLimit + kNumberCapacity + 2];
+    int32_t size_ = 0;
+    int32_t units_ = 0;
     bool tooLong_ = false;
 };
 
@@ -68,12 +110,13 @@ TextFileArchive::TextFileArchive(OpenedFile* file, bool exactFloats) : FileArchi
 
 void TextFileArchive::ReadNextLine()
 {
-    switch (ReadTextLine(TextBuffer{line_, kLineCapacity}, File())) {
+    switch (ReadTextLine(TextBuffer{line_, kLineCapacity}, File(), &lineLength_)) {
     case LineRead::Line:
         lineTooLong_ = false;
         break;
     case LineRead::End: // the end of the file reads as an empty line
         line_[0] = 0;
+        lineLength_ = 0;
         lineTooLong_ = false;
         break;
     case LineRead::TooLong:
@@ -97,21 +140,21 @@ bool TextFileArchive::FindLabel(std::u16string_view label, std::u16string_view& 
         return false;
     }
     const char16_t* text = line_;
-    while (*text && IsWhiteSpace(*text))
+    while (*text && IsTextSpace(*text))
         ++text;
     size_t matched = 0;
     while (matched < label.size() && text[matched] == label[matched])
         ++matched;
-    if (matched < label.size() || !text[matched] || !IsWhiteSpace(text[matched])) {
+    if (matched < label.size() || !text[matched] || !IsTextSpace(text[matched])) {
         ReportError(u"Text FileArchive missing Label.\n\nFile: %s\nLabel: %s\nLine Number:%d\nLine Contents:%s\n",
                     File()->path, label, lineCounter_, line_);
         pending_ = true;
         return false;
     }
     text += matched;
-    while (*text && IsWhiteSpace(*text))
+    while (*text && IsTextSpace(*text))
         ++text;
-    value = View(text);
+    value = std::u16string_view(text, static_cast<size_t>(line_ + lineLength_ - text));
     return true;
 }
 
@@ -247,7 +290,7 @@ bool TextFileArchive::ReadMatrix(std::u16string_view label, float (&rows)[Rows][
         std::array<float, Columns> components = std::to_array(row);
         if (!TakeRowLine(label)) {
             ok = false;
-        } else if (!TextScanner(View(line_)).FloatRow(components, ExactFloats())) {
+        } else if (!TextScanner(std::u16string_view(line_, static_cast<size_t>(lineLength_))).FloatRow(components, ExactFloats())) {
             ReportUnreadable(label);
             ok = false;
         }
@@ -419,8 +462,8 @@ void TextFileArchive::Emit(Line& line, std::u16string_view label)
         MarkError();
         return;
     }
-    line.Put(u'\n');
-    if (!WriteText(File(), line.Text()))
+    const std::string_view bytes = line.Finish();
+    if (!WriteBytes(File(), bytes.data(), bytes.size()))
         MarkError();
 }
 
@@ -428,7 +471,7 @@ void TextFileArchive::WriteInt(std::u16string_view label, const int32_t& value)
 {
     Line line(depth_);
     line.Put(label);
-    line.Put(u' ');
+    line.PutLiteral(" ");
     line.PutInt(value);
     Emit(line, label);
 }
@@ -443,7 +486,7 @@ void TextFileArchive::WriteBool(std::u16string_view label, const bool& value)
 {
     Line line(depth_);
     line.Put(label);
-    line.Put(value ? u" TRUE" : u" FALSE");
+    line.PutLiteral(value ? " TRUE" : " FALSE");
     Emit(line, label);
 }
 
@@ -452,10 +495,10 @@ void TextFileArchive::WriteFloating(std::u16string_view label, T value)
 {
     Line line(depth_);
     line.Put(label);
-    line.Put(u' ');
+    line.PutLiteral(" ");
     if (ExactFloats()) {
         line.PutFixed(value, 2);
-        line.Put(u" Bits=");
+        line.PutLiteral(" Bits=");
         line.PutInt(std::bit_cast<ExactBits<T>>(value));
     } else {
         line.PutFixed(value, 6);
@@ -479,20 +522,20 @@ namespace {
 template <class LineType>
 void PutFloatRow(LineType& line, std::span<const float> values, bool exact)
 {
-    line.Put(u" [");
+    line.PutLiteral(" [");
     for (const float value : values) {
-        line.Put(u' ');
+        line.PutLiteral(" ");
         line.PutFixed(value, exact ? 2 : 6);
     }
-    line.Put(u" ]");
+    line.PutLiteral(" ]");
     if (!exact)
         return;
-    line.Put(u" Bits=[");
+    line.PutLiteral(" Bits=[");
     for (size_t i = 0; i < values.size(); ++i) {
-        line.Put(i == 0 ? u" " : u" , ");
+        line.PutLiteral(i == 0 ? " " : " , ");
         line.PutInt(std::bit_cast<int32_t>(values[i]));
     }
-    line.Put(u" ]");
+    line.PutLiteral(" ]");
 }
 
 } // namespace
@@ -544,12 +587,12 @@ void TextFileArchive::WriteInts(std::u16string_view label, const int32_t (&value
 {
     Line line(depth_);
     line.Put(label);
-    line.Put(u" [");
+    line.PutLiteral(" [");
     for (size_t i = 0; i < N; ++i) {
-        line.Put(i == 0 ? u" " : u" , ");
+        line.PutLiteral(i == 0 ? " " : " , ");
         line.PutInt(values[i]);
     }
-    line.Put(u" ]");
+    line.PutLiteral(" ]");
     Emit(line, label);
 }
 
@@ -578,8 +621,8 @@ void TextFileArchive::WriteColor(std::u16string_view label, const Color& value)
 {
     Line line(depth_);
     line.Put(label);
-    line.Put(u' ');
-    line.Put(View(value.ToHexText()));
+    line.PutLiteral(" ");
+    line.PutHex(value.ToARGB()); // lower-case hexadecimal without leading zeros
     Emit(line, label);
 }
 
@@ -595,9 +638,9 @@ void TextFileArchive::WriteString(std::u16string_view label, const char16_t* tex
     }
     Line line(depth_);
     line.Put(label);
-    line.Put(u" \"");
+    line.PutLiteral(" \"");
     line.Put(value);
-    line.Put(u'"');
+    line.PutLiteral("\"");
     Emit(line, label);
 }
 

@@ -114,6 +114,7 @@ private:
 
     int32_t depth_ = 0;
     int32_t lineCounter_ = 0;
+    int32_t lineLength_ = 0;
     bool pending_ = false;
     bool lineTooLong_ = false;
     char16_t line_[kLineCapacity] = {};

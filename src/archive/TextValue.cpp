@@ -1,27 +1,87 @@
 #include "archive/TextValue.h"
 
-#include "foundation/WideString.h"
-
 #include <bit>
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
 namespace Tarv {
 
-std::string_view FormatInteger(char (&digits)[kNumberCapacity], int64_t value)
+char* FormatInteger(char* out, int64_t value)
 {
-    const std::to_chars_result result = std::to_chars(digits, digits + kNumberCapacity, value);
-    return {digits, static_cast<size_t>(result.ptr - digits)};
+    return std::to_chars(out, out + kNumberCapacity, value).ptr;
 }
 
-std::string_view FormatFixed(char (&digits)[kNumberCapacity], double value, int32_t precision)
+char* FormatHex(char* out, uint32_t value)
 {
-    std::to_chars_result result = std::to_chars(digits, digits + kNumberCapacity, value, std::chars_format::fixed,
+    return std::to_chars(out, out + kNumberCapacity, value, 16).ptr;
+}
+
+namespace {
+
+constexpr uint64_t PowerOfTen(int32_t exponent)
+{
+    uint64_t power = 1;
+    for (int32_t i = 0; i < exponent; ++i)
+        power *= 10;
+    return power;
+}
+
+// A float is m × 2^e with m below 2^24, so its value times 10^Precision is
+// worked out exactly in 64 bits and rounded half to even, as printf rounds
+// the exact value. False for values from 2^44 up, infinities and NaN.
+template <int32_t Precision>
+bool FormatFloatFixed(char*& out, float value)
+{
+    constexpr uint64_t kScale = PowerOfTen(Precision);
+    const auto bits = std::bit_cast<uint32_t>(value);
+    const uint32_t exponent = bits >> 23 & 0xff;
+    const int shift = exponent ? static_cast<int>(exponent) - 150 : -149;
+    if (exponent == 0xff || shift > 19)
+        return false;
+    const uint64_t mantissa = exponent ? (bits & 0x7fffff) | 0x800000 : bits & 0x7fffff;
+    uint64_t scaled = 0;
+    if (shift >= 0) {
+        scaled = mantissa * kScale << shift; // below 2^24 × 2^20 × 2^19
+    } else if (-shift < 64) {
+        const uint64_t product = mantissa * kScale; // below 2^44
+        const int drop = -shift;
+        scaled = product >> drop;
+        const uint64_t rest = product & ((uint64_t{1} << drop) - 1);
+        const uint64_t half = uint64_t{1} << (drop - 1);
+        if (rest > half || (rest == half && (scaled & 1)))
+            ++scaled;
+    } // else: below 2^-20 of a unit, which rounds to 0
+    if (bits >> 31)
+        *out++ = '-';
+    out = std::to_chars(out, out + kNumberCapacity - 1, scaled / kScale).ptr;
+    *out++ = '.';
+    uint64_t fraction = scaled % kScale;
+    for (int32_t i = Precision - 1; i >= 0; --i, fraction /= 10)
+        out[i] = static_cast<char>('0' + fraction % 10);
+    out += Precision;
+    return true;
+}
+
+} // namespace
+
+// The two precisions the archive writes take the exact integer path.
+char* FormatFixed(char* out, float value, int32_t precision)
+{
+    char* end = out;
+    if ((precision == 6 && FormatFloatFixed<6>(end, value)) || (precision == 2 && FormatFloatFixed<2>(end, value)))
+        return end;
+    return FormatFixed(out, static_cast<double>(value), precision);
+}
+
+char* FormatFixed(char* out, double value, int32_t precision)
+{
+    std::to_chars_result result = std::to_chars(out, out + kNumberCapacity, value, std::chars_format::fixed,
                                                 precision);
     if (result.ec != std::errc())
-        result = std::to_chars(digits, digits + kNumberCapacity, value);
-    return {digits, static_cast<size_t>(result.ptr - digits)};
+        result = std::to_chars(out, out + kNumberCapacity, value);
+    return result.ptr;
 }
 
 bool CanCarryString(std::u16string_view text)
@@ -44,7 +104,7 @@ bool CanCarryString(std::u16string_view text)
 void TextScanner::SkipSpace()
 {
     size_t i = 0;
-    while (i < text_.size() && IsWhiteSpace(text_[i]))
+    while (i < text_.size() && IsTextSpace(text_[i]))
         ++i;
     text_.remove_prefix(i);
 }
@@ -140,13 +200,17 @@ bool TextScanner::Floating(T& value)
         negative = text_[0] == u'-';
         start = 1;
     }
+    const size_t available = std::min(text_.size() - start, sizeof(ascii));
     size_t n = 0;
-    while (start + n < text_.size() && IsFloatCharacter(text_[start + n], n > 0 ? ascii[n - 1] : ' ')) {
-        if (n == sizeof(ascii))
-            return false;
-        ascii[n] = static_cast<char>(text_[start + n]);
-        ++n;
+    for (; n < available; ++n) {
+        const char16_t c = text_[start + n];
+        const bool plain = (c >= u'0' && c <= u'9') || c == u'.'; // the common case, tested first
+        if (!plain && !IsFloatCharacter(c, n > 0 ? ascii[n - 1] : ' '))
+            break;
+        ascii[n] = static_cast<char>(c);
     }
+    if (n == sizeof(ascii))
+        return false;
     T parsed{};
     const std::from_chars_result result = std::from_chars(ascii, ascii + n, parsed);
     if (result.ptr == ascii)

@@ -10,15 +10,31 @@
 #include <cstdint>
 #include <string_view>
 
+#include "foundation/WideString.h"
+
 namespace Tarv {
 
 // Room for any double in "%f" form (309 digits, sign, point, decimals).
 constexpr int32_t kNumberCapacity = 352;
 
-// Format into `digits` and return the text written there.
-std::string_view FormatInteger(char (&digits)[kNumberCapacity], int64_t value);
-// Like "%.*f" (precision at most 20).
-std::string_view FormatFixed(char (&digits)[kNumberCapacity], double value, int32_t precision);
+// Each formats at `out`, which has room for kNumberCapacity characters, and
+// returns the end of what it wrote.
+char* FormatInteger(char* out, int64_t value);
+// "%x": lower-case hexadecimal without leading zeros.
+char* FormatHex(char* out, uint32_t value);
+// Like "%.*f" of the value (precision at most 20).
+char* FormatFixed(char* out, double value, int32_t precision);
+char* FormatFixed(char* out, float value, int32_t precision);
+
+// IsWhiteSpace, with the common answers given in place.
+inline bool IsTextSpace(char16_t c)
+{
+    if (c == u' ' || c == u'\t')
+        return true;
+    if (c > u' ' && c < 0x85)
+        return false;
+    return IsWhiteSpace(c);
+}
 
 // Whether a string survives a text line: no double quote (it ends the
 // string), no line feed (it ends the line), no broken surrogate pair (UTF-8

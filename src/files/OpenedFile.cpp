@@ -7,6 +7,7 @@
 #include "platform/PlatformFile.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <mutex>
 
@@ -131,10 +132,54 @@ void ReportReadError(const OpenedFile* file)
     ReportError(u"File GetString - Error Encountered. [ File = %s ]\n", file->path);
 }
 
+// Printable ASCII and the tab: the bytes that go into a line as they stand.
+bool IsPlainByte(unsigned char byte)
+{
+    return static_cast<unsigned char>(byte - 0x20) < 0x60 || byte == '\t';
+}
+
+// Copies the run of plain bytes at the start into code units and returns
+// its length. Eight bytes are tested and widened at a time; the units
+// stored past the run lie within `size` and are overwritten later.
+size_t CopyPlainRun(const unsigned char* bytes, size_t size, char16_t* out)
+{
+    constexpr uint64_t kOnes = 0x0101010101010101u;
+    constexpr uint64_t kHigh = kOnes * 0x80;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t block;
+        std::memcpy(&block, bytes + i, sizeof(block));
+        for (size_t k = 0; k < 8; ++k)
+            out[i + k] = bytes[i + k];
+        // Per byte, without carries between them: the high bit of `printable`
+        // is set from 0x20 up, that of `tab` for 0x09 alone.
+        const uint64_t low = block & ~kHigh;
+        const uint64_t printable = (low + kOnes * 0x60) & kHigh;
+        const uint64_t other = block ^ (kOnes * '\t');
+        const uint64_t tab = ~(((other & ~kHigh) + ~kHigh) | other) & kHigh;
+        const uint64_t odd = ~((printable | tab) & ~block) & kHigh;
+        if (odd != 0) {
+            const int bit = std::endian::native == std::endian::little ? std::countr_zero(odd) : std::countl_zero(odd);
+            return i + static_cast<size_t>(bit / 8);
+        }
+    }
+    for (; i < size && IsPlainByte(bytes[i]); ++i)
+        out[i] = bytes[i];
+    return i;
+}
+
+enum class Piece { None, Part, WholeLine };
+
+struct LinePiece {
+    Piece piece = Piece::None;
+    int32_t length = 0; // the characters before the first NUL
+};
+
 // Reads at most capacity - 1 characters of one line, its line feed
-// included, and terminates them. False at the end of the file or on a read
-// error (reported), the buffer then keeping its content.
-bool ReadLinePiece(TextBuffer buffer, OpenedFile* file)
+// included, and terminates them. None at the end of the file or on a read
+// error (reported), the buffer then keeping its content; WholeLine when the
+// line feed was read.
+LinePiece ReadLinePiece(TextBuffer buffer, OpenedFile* file)
 {
     Platform::PlatformFile& stream = *file->file;
     if (!file->startChecked)
@@ -142,60 +187,64 @@ bool ReadLinePiece(TextBuffer buffer, OpenedFile* file)
     if (stream.AtEnd()) {
         if (stream.Failed())
             ReportReadError(file);
-        return false;
+        return {};
     }
+    bool ended = false;
+    int32_t firstNul = -1;
     char16_t* const out = buffer.text;
     int32_t length = 0;
     const int32_t limit = buffer.capacity - 1;
     while (length < limit) {
-        // Plain ASCII goes straight from the read buffer; line ends,
-        // carriage returns and longer sequences take the careful path.
+        // Printable ASCII and tabs go straight from the read buffer; line
+        // ends, other control characters and longer sequences are taken one
+        // at a time.
         const std::span<const unsigned char> ahead = stream.Buffered();
-        const size_t room = std::min(ahead.size(), static_cast<size_t>(limit - length));
-        size_t i = 0;
-        while (i < room && ahead[i] < 0x80 && ahead[i] != '\n' && ahead[i] != '\r')
-            out[length++] = ahead[i++];
-        stream.Consume(i);
-        if (i < room) {
-            const unsigned char next = ahead[i];
-            if (next == '\n') {
-                stream.Consume(1);
-                out[length++] = u'\n';
-                break;
-            }
-            if (next == '\r') {
-                stream.Consume(1);
-                if (stream.PeekByte() != '\n') // CR LF ends the line as a line feed
-                    out[length++] = u'\r';
-                continue;
-            }
-            // A character that needs two code units waits for the next line
-            // when only one place is left.
-            if (next >= 0xF0 && length + 2 > limit)
-                break;
-            const int32_t cp = ReadCodePoint(stream);
-            if (cp >= 0x10000) {
-                out[length++] = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
-                out[length++] = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
-            } else {
-                out[length++] = static_cast<char16_t>(cp);
-            }
-        } else if (ahead.empty()) {
+        if (ahead.empty())
             break;
+        const size_t room = std::min(ahead.size(), static_cast<size_t>(limit - length));
+        const size_t i = CopyPlainRun(ahead.data(), room, out + length);
+        length += static_cast<int32_t>(i);
+        stream.Consume(i);
+        if (i == room)
+            continue;
+        const unsigned char next = ahead[i];
+        if (next == '\n' || (next == '\r' && i + 1 < ahead.size() && ahead[i + 1] == '\n')) {
+            stream.Consume(next == '\r' ? 2 : 1); // CR LF ends the line as a line feed
+            out[length++] = u'\n';
+            ended = true;
+            break;
+        }
+        if (next == '\r') {
+            stream.Consume(1);
+            if (stream.PeekByte() != '\n')
+                out[length++] = u'\r';
+            continue;
+        }
+        if (next < 0x80) {
+            if (next == 0 && firstNul < 0)
+                firstNul = length;
+            stream.Consume(1);
+            out[length++] = next;
+            continue;
+        }
+        // A character that needs two code units waits for the next line
+        // when only one place is left.
+        if (next >= 0xF0 && length + 2 > limit)
+            break;
+        const int32_t cp = ReadCodePoint(stream);
+        if (cp >= 0x10000) {
+            out[length++] = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
+            out[length++] = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
+        } else {
+            out[length++] = static_cast<char16_t>(cp);
         }
     }
     out[length] = 0;
     if (stream.Failed()) {
         ReportReadError(file);
-        return false;
+        return {};
     }
-    return true;
-}
-
-bool EndsLine(TextBuffer buffer)
-{
-    const int32_t length = TextLength(buffer.text);
-    return length > 0 && buffer.text[length - 1] == u'\n';
+    return {ended ? Piece::WholeLine : Piece::Part, firstNul < 0 ? length : firstNul};
 }
 
 void SkipRestOfLine(Platform::PlatformFile& stream)
@@ -219,18 +268,23 @@ bool ReadLine(TextBuffer buffer, OpenedFile* file)
 {
     if (!file || buffer.capacity <= 0)
         return true;
-    if (!ReadLinePiece(buffer, file))
+    const Piece piece = ReadLinePiece(buffer, file).piece;
+    if (piece == Piece::None)
         return true;
-    if (buffer.text[0] != 0 && !EndsLine(buffer))
+    if (piece == Piece::Part)
         ReportMissingLineEnd(file);
     return false;
 }
 
-LineRead ReadTextLine(TextBuffer buffer, OpenedFile* file)
+LineRead ReadTextLine(TextBuffer buffer, OpenedFile* file, int32_t* length)
 {
-    if (!file || buffer.capacity <= 0 || !ReadLinePiece(buffer, file))
+    const LinePiece read = file && buffer.capacity > 0 ? ReadLinePiece(buffer, file) : LinePiece{};
+    if (length)
+        *length = read.length;
+    const Piece piece = read.piece;
+    if (piece == Piece::None)
         return LineRead::End;
-    if (buffer.text[0] == 0 || EndsLine(buffer))
+    if (piece == Piece::WholeLine)
         return LineRead::Line;
     if (file->file->AtEnd()) {
         ReportMissingLineEnd(file);
@@ -250,32 +304,48 @@ size_t SkipBytes(OpenedFile* file, size_t size)
     return file ? file->file->Skip(size) : 0;
 }
 
-size_t ReadBytes(OpenedFile* file, void* out, size_t size)
-{
-    return file ? file->file->Read(out, size) : 0;
-}
+namespace {
 
-bool WriteBytes(OpenedFile* file, const void* data, size_t size)
-{
-    return file && file->file->Write(data, size);
-}
+bool IsHighSurrogate(char16_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+} // namespace
 
 bool WriteText(OpenedFile* file, std::u16string_view text)
 {
     if (!file)
         return false;
-    std::string bytes;
-    bytes.reserve(text.size() + text.size() / 8);
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t end = text.find(u'\n', start);
-        bytes += ToUtf8(text.substr(start, end == std::u16string_view::npos ? std::u16string_view::npos : end - start));
-        if (end == std::u16string_view::npos)
-            break;
-        bytes += "\r\n";
-        start = end + 1;
+    Platform::PlatformFile& stream = *file->file;
+    // Encoded straight into the file's buffer, a piece at a time: a code
+    // unit takes at most three bytes, a line feed two.
+    constexpr size_t kPiece = 4096;
+    size_t i = 0;
+    while (i < text.size()) {
+        size_t end = std::min(text.size(), i + kPiece);
+        if (end < text.size() && IsHighSurrogate(text[end - 1]))
+            --end; // a pair stays together
+        unsigned char* const start = stream.Reserve(3 * (end - i));
+        if (!start)
+            return false;
+        unsigned char* out = start;
+        for (; i < end; ++i) {
+            const char16_t unit = text[i];
+            if (unit < 0x80) {
+                if (unit == u'\n')
+                    *out++ = '\r';
+                *out++ = static_cast<unsigned char>(unit);
+                continue;
+            }
+            char32_t cp = unit;
+            if (IsHighSurrogate(unit) && i + 1 < end && IsLowSurrogate(text[i + 1]))
+                cp = 0x10000 + ((cp - 0xD800) << 10) + (text[++i] - 0xDC00);
+            else if (IsHighSurrogate(unit) || IsLowSurrogate(unit))
+                cp = 0xFFFD;
+            out = EncodeUtf8(cp, out);
+        }
+        stream.Commit(static_cast<size_t>(out - start));
     }
-    return file->file->Write(bytes.data(), bytes.size());
+    return !stream.Failed();
 }
 
 int64_t GetLastWriteTime(std::u16string_view path)

@@ -6,6 +6,7 @@
 
 #include "foundation/FixedString.h"
 #include "foundation/Format.h"
+#include "platform/PlatformFile.h"
 
 #include <cstdint>
 #include <memory>
@@ -13,10 +14,6 @@
 #include <vector>
 
 namespace Tarv {
-
-namespace Platform {
-class PlatformFile;
-}
 
 enum class FileAccess : int32_t { Read = 0, Write = 1 };
 enum class FileMode : int32_t { Text = 0, Binary = 1 };
@@ -54,13 +51,27 @@ enum class LineRead {
     TooLong, // the line did not fit: the buffer holds its start, the rest is skipped
 };
 // Like ReadLine, for readers that must stay in step with the lines of the
-// file whatever their length.
-LineRead ReadTextLine(TextBuffer buffer, OpenedFile* file);
+// file whatever their length. `length` receives the length of the text read
+// (up to a NUL it may hold).
+LineRead ReadTextLine(TextBuffer buffer, OpenedFile* file, int32_t* length = nullptr);
 bool AtEndOfFile(OpenedFile* file);
 
-// Raw bytes, for the binary encoding. Return the number of bytes moved.
-size_t ReadBytes(OpenedFile* file, void* out, size_t size);
-bool WriteBytes(OpenedFile* file, const void* data, size_t size);
+// Raw bytes, for the binary encoding, which moves a value at a time; the
+// buffered path stays inline. Return the number of bytes moved.
+inline size_t ReadBytes(OpenedFile* file, void* out, size_t size)
+{
+    return file ? file->file->Read(out, size) : 0;
+}
+// The next `size` bytes, consumed, when they are already read ahead; null
+// otherwise (nothing consumed): the fast path of small reads.
+inline const unsigned char* TakeBufferedBytes(OpenedFile* file, size_t size)
+{
+    return file ? file->file->TakeBuffered(size) : nullptr;
+}
+inline bool WriteBytes(OpenedFile* file, const void* data, size_t size)
+{
+    return file && file->file->Write(data, size);
+}
 // Skips up to `size` bytes of a reader; returns the number skipped.
 size_t SkipBytes(OpenedFile* file, size_t size);
 

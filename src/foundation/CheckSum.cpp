@@ -35,11 +35,6 @@ int32_t ComputeFletcherCheckSum(const void* words, int32_t wordCount)
     return static_cast<int32_t>(Fold(sum2) << 16 | Fold(sum1));
 }
 
-int32_t FloatCheckSum(float value)
-{
-    return ComputeFletcherCheckSum(&value, 1);
-}
-
 int32_t DoubleCheckSum(double value)
 {
     return ComputeFletcherCheckSum(&value, 2);

@@ -5,6 +5,7 @@
 // 16-bit halves, low half first; both sums start at 0xffff and fold after
 // every block of 360 halves.
 
+#include <bit>
 #include <cstdint>
 
 namespace Tarv {
@@ -18,8 +19,19 @@ inline int32_t StateChecksum(const void* data, int32_t wordCount)
     return ComputeFletcherCheckSum(data, wordCount);
 }
 
-// The term a float or a double adds to a checksum: the routine over its bytes.
-int32_t FloatCheckSum(float value);
+// The term a float or a double adds to a checksum: the routine over its
+// bytes. The float's, one block of two halves, is worked out in place: the
+// archives add one for every float they read.
+inline int32_t FloatCheckSum(float value)
+{
+    const auto fold = [](uint32_t sum) { return (sum & 0xffff) + (sum >> 16); };
+    const auto bits = std::bit_cast<uint32_t>(value);
+    uint32_t sum1 = 0xffff + (bits & 0xffff);
+    uint32_t sum2 = 0xffff + sum1;
+    sum1 += bits >> 16;
+    sum2 += sum1;
+    return static_cast<int32_t>(fold(fold(sum2)) << 16 | fold(fold(sum1)));
+}
 int32_t DoubleCheckSum(double value);
 
 // The sum of the UTF-16 code units of a terminated string, wrapping at 32

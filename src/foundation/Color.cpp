@@ -11,7 +11,7 @@ uint32_t PackChannel(float v)
 {
     if (v >= 1.0f)
         return 255;
-    if (v <= 0.0f)
+    if (!(v > 0.0f)) // NaN, read from a file, packs as 0
         return 0;
     return static_cast<uint32_t>(v * 255.0f + 0.5f);
 }

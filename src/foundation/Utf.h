@@ -14,6 +14,9 @@ std::u16string FromUtf8(std::string_view text);
 
 // Appends the UTF-8 form of one code point.
 void AppendUtf8(std::string& out, char32_t codePoint);
+// Stores the UTF-8 form of one code point (at most four bytes) at `out` and
+// returns the place after it.
+unsigned char* EncodeUtf8(char32_t codePoint, unsigned char* out);
 
 // Decodes one code point from UTF-8 at `pos`, advancing it; U+FFFD on a
 // malformed or truncated sequence (one byte is consumed then).

@@ -15,6 +15,7 @@ namespace Tarv::Platform {
 namespace {
 
 constexpr size_t kBufferSize = 1 << 16;
+constexpr size_t kSmallestBuffer = 1 << 12;
 
 std::string TemporaryNameFor(const std::string& path)
 {
@@ -24,8 +25,13 @@ std::string TemporaryNameFor(const std::string& path)
 
 } // namespace
 
-PlatformFile::PlatformFile(int fd, bool writer, std::string path, std::string temporary)
-    : fd_(fd), writer_(writer), path_(std::move(path)), temporary_(std::move(temporary)), buffer_(kBufferSize)
+PlatformFile::PlatformFile(int fd, bool writer, std::string path, std::string temporary, size_t capacity)
+    : fd_(fd),
+      writer_(writer),
+      path_(std::move(path)),
+      temporary_(std::move(temporary)),
+      buffer_(new unsigned char[capacity]),
+      capacity_(capacity)
 {
 }
 
@@ -47,7 +53,9 @@ std::unique_ptr<PlatformFile> PlatformFile::OpenForRead(const std::string& nativ
         ::close(fd);
         return nullptr;
     }
-    return std::unique_ptr<PlatformFile>(new PlatformFile(fd, false, nativePath, {}));
+    // Small files, the common case, get a buffer of their own size.
+    const size_t capacity = std::clamp<size_t>(static_cast<size_t>(info.st_size), kSmallestBuffer, kBufferSize);
+    return std::unique_ptr<PlatformFile>(new PlatformFile(fd, false, nativePath, {}, capacity));
 }
 
 std::unique_ptr<PlatformFile> PlatformFile::OpenForWrite(const std::string& nativePath)
@@ -64,7 +72,7 @@ std::unique_ptr<PlatformFile> PlatformFile::OpenForWrite(const std::string& nati
         if (::stat(nativePath.c_str(), &info) == 0)
             ::fchmod(fd, info.st_mode & 07777);
     }
-    return std::unique_ptr<PlatformFile>(new PlatformFile(fd, true, nativePath, temporary));
+    return std::unique_ptr<PlatformFile>(new PlatformFile(fd, true, nativePath, temporary, kBufferSize));
 }
 
 bool PlatformFile::Fill()
@@ -72,7 +80,7 @@ bool PlatformFile::Fill()
     position_ = 0;
     filled_ = 0;
     while (!atEnd_) {
-        const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+        const ssize_t n = ::read(fd_, buffer_.get(), capacity_);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -102,18 +110,11 @@ size_t PlatformFile::ReadSlow(void* out, size_t size)
         if (position_ == filled_ && !Fill())
             break;
         const size_t n = std::min(size - done, filled_ - position_);
-        std::memcpy(bytes + done, buffer_.data() + position_, n);
+        std::memcpy(bytes + done, buffer_.get() + position_, n);
         position_ += n;
         done += n;
     }
     return done;
-}
-
-std::span<const unsigned char> PlatformFile::Buffered()
-{
-    if (writer_ || fd_ < 0 || (position_ == filled_ && !Fill()))
-        return {};
-    return {buffer_.data() + position_, filled_ - position_};
 }
 
 size_t PlatformFile::Skip(size_t size)
@@ -130,7 +131,7 @@ size_t PlatformFile::Skip(size_t size)
     return done;
 }
 
-int32_t PlatformFile::PeekByte()
+int32_t PlatformFile::PeekSlow()
 {
     if (writer_ || fd_ < 0 || (position_ == filled_ && !Fill()))
         return -1;
@@ -145,16 +146,11 @@ int32_t PlatformFile::ReadByte()
     return byte;
 }
 
-bool PlatformFile::AtEnd()
-{
-    return PeekByte() < 0;
-}
-
 bool PlatformFile::Flush()
 {
     size_t done = 0;
     while (done < position_) {
-        const ssize_t n = ::write(fd_, buffer_.data() + done, position_ - done);
+        const ssize_t n = ::write(fd_, buffer_.get() + done, position_ - done);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0) {
@@ -169,11 +165,11 @@ bool PlatformFile::Flush()
 
 unsigned char* PlatformFile::Reserve(size_t size)
 {
-    if (!writer_ || fd_ < 0 || failed_ || size > buffer_.size())
+    if (!writer_ || fd_ < 0 || failed_ || size > capacity_)
         return nullptr;
-    if (buffer_.size() - position_ < size && !Flush())
+    if (capacity_ - position_ < size && !Flush())
         return nullptr;
-    return buffer_.data() + position_;
+    return buffer_.get() + position_;
 }
 
 bool PlatformFile::WriteSlow(const void* data, size_t size)
@@ -182,10 +178,10 @@ bool PlatformFile::WriteSlow(const void* data, size_t size)
         return false;
     const auto* bytes = static_cast<const unsigned char*>(data);
     while (size > 0) {
-        if (position_ == buffer_.size() && !Flush())
+        if (position_ == capacity_ && !Flush())
             return false;
-        const size_t n = std::min(size, buffer_.size() - position_);
-        std::memcpy(buffer_.data() + position_, bytes, n);
+        const size_t n = std::min(size, capacity_ - position_);
+        std::memcpy(buffer_.get() + position_, bytes, n);
         position_ += n;
         bytes += n;
         size -= n;

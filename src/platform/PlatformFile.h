@@ -10,7 +10,6 @@
 #include <memory>
 #include <span>
 #include <string>
-#include <vector>
 
 namespace Tarv::Platform {
 
@@ -29,28 +28,48 @@ public:
     // value by value.
     size_t Read(void* out, size_t size)
     {
-        if (!writer_ && fd_ >= 0 && filled_ - position_ >= size) {
-            std::memcpy(out, buffer_.data() + position_, size);
+        if (!writer_ && fd_ >= 0 && filled_ - position_ >= size && size > 0) {
+            std::memcpy(out, buffer_.get() + position_, size);
             position_ += size;
             return size;
         }
         return ReadSlow(out, size);
     }
     // The next byte, or -1 at the end of the file.
-    int32_t PeekByte();
+    int32_t PeekByte()
+    {
+        if (!writer_ && fd_ >= 0 && position_ < filled_)
+            return buffer_[position_];
+        return PeekSlow();
+    }
     int32_t ReadByte();
-    bool AtEnd();
+    bool AtEnd() { return PeekByte() < 0; }
     // The bytes read ahead and not yet consumed, filling the buffer when it
     // is empty; empty at the end of the file. Consume takes bytes from it.
-    std::span<const unsigned char> Buffered();
+    std::span<const unsigned char> Buffered()
+    {
+        if (PeekByte() < 0)
+            return {};
+        return {buffer_.get() + position_, filled_ - position_};
+    }
     void Consume(size_t count) { position_ += count < filled_ - position_ ? count : filled_ - position_; }
+    // The next `size` bytes, consumed, when the buffer already holds them;
+    // null otherwise, with nothing consumed.
+    const unsigned char* TakeBuffered(size_t size)
+    {
+        if (writer_ || fd_ < 0 || filled_ - position_ < size)
+            return nullptr;
+        const unsigned char* bytes = buffer_.get() + position_;
+        position_ += size;
+        return bytes;
+    }
     // Skips up to `size` bytes; returns the number skipped.
     size_t Skip(size_t size);
 
     bool Write(const void* data, size_t size)
     {
-        if (writer_ && fd_ >= 0 && !failed_ && buffer_.size() - position_ >= size) {
-            std::memcpy(buffer_.data() + position_, data, size);
+        if (writer_ && fd_ >= 0 && !failed_ && capacity_ - position_ >= size && size > 0) {
+            std::memcpy(buffer_.get() + position_, data, size);
             position_ += size;
             return true;
         }
@@ -70,10 +89,11 @@ public:
     bool Close();
 
 private:
-    PlatformFile(int fd, bool writer, std::string path, std::string temporary);
+    PlatformFile(int fd, bool writer, std::string path, std::string temporary, size_t capacity);
     bool Fill();
     bool Flush();
     size_t ReadSlow(void* out, size_t size);
+    int32_t PeekSlow();
     bool WriteSlow(const void* data, size_t size);
 
     int fd_;
@@ -82,7 +102,8 @@ private:
     bool atEnd_ = false;
     std::string path_;
     std::string temporary_;
-    std::vector<unsigned char> buffer_;
+    std::unique_ptr<unsigned char[]> buffer_; // left uninitialised: only what is used is touched
+    size_t capacity_;
     size_t position_ = 0;
     size_t filled_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdlib>
 #include <vector>
 
@@ -49,6 +50,18 @@ TEST(CheckSum, BlocksFoldLikeModularSums)
         EXPECT_EQ((result & 0xffff) % 65535, sum1) << count << " words";
         EXPECT_EQ((result >> 16) % 65535, sum2) << count << " words";
     }
+}
+
+TEST(CheckSum, FloatTermsAreTheRoutineOverTheirBytes)
+{
+    uint32_t bits = 0x9e3779b9u;
+    for (int i = 0; i < 10000; ++i) {
+        bits = bits * 1664525u + 1013904223u;
+        const auto value = std::bit_cast<float>(bits);
+        ASSERT_EQ(FloatCheckSum(value), ComputeFletcherCheckSum(&value, 1)) << bits;
+    }
+    for (const uint32_t edge : {0u, 0xffffffffu, 0x0000ffffu, 0xffff0000u, 0x7fc00000u})
+        EXPECT_EQ(FloatCheckSum(std::bit_cast<float>(edge)), ComputeFletcherCheckSum(&edge, 1)) << edge;
 }
 
 TEST(CheckSum, StringCodeUnitSumWraps)

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace Tarv {
 namespace {
 
@@ -215,6 +217,18 @@ TEST_F(TextReading, AnOverlongLineIsSkippedWhole)
     EXPECT_TRUE(archive.AtEnd());
 }
 
+// A stored NUL ends a line's text but not the line.
+TEST_F(TextReading, ANulInsideALineKeepsTheLinesInStep)
+{
+    FileArchive& archive = Open(std::string("x 1\0junk\r\ny 2\r\n", 16));
+    int32_t x = 0;
+    int32_t y = 0;
+    EXPECT_TRUE(archive.ReadInt(u"x", x));
+    EXPECT_TRUE(archive.ReadInt(u"y", y));
+    EXPECT_EQ(x, 1);
+    EXPECT_EQ(y, 2);
+}
+
 TEST_F(TextReading, ReadingPastTheEndFindsNothing)
 {
     FileArchive& archive = Open("last 1");
@@ -298,6 +312,7 @@ TEST_F(TextWriting, DepthGivesTabs)
         archive.WriteObject(u"Outer", outer);
         archive.WriteUInt(u"mask", 0xFFFFFFFFu);
         archive.WriteColor(u"tint", Color::FromARGB(0x00ff00ffu));
+        archive.WriteColor(u"odd", Color{std::nanf(""), 0.0f, 0.0f, 1.0f}); // NaN packs as 0
         archive.WriteSize(u"size", IntSize{640, 480});
         archive.WriteDouble(u"d", -0.0000005);
         EXPECT_EQ(archive.Depth(), 0);
@@ -309,6 +324,7 @@ TEST_F(TextWriting, DepthGivesTabs)
                          "\tindex 3\r\n"
                          "mask -1\r\n"
                          "tint ff00ff\r\n"
+                         "odd ff000000\r\n"
                          "size [ 640 , 480 ]\r\n"
                          "d -0.000000\r\n");
 }
