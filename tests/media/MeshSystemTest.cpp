@@ -1,3 +1,4 @@
+#include "convert/Converter.h"
 #include "foundation/Ray.h"
 #include "media/MeshSystem.h"
 #include "support/TestSupport.h"
@@ -198,6 +199,14 @@ TEST_F(MeshSystemTest, SavingToAnUnwritablePathFails)
     EXPECT_FALSE(meshes_.SaveMesh(true, folder_.WideFile("no-folder/out.mesh"), mesh->data));
     EXPECT_TRUE(meshes_.SaveMesh(false, folder_.WideFile("out.mesh"), mesh->data));
     EXPECT_EQ(TestKit::ReadFileBytes(folder_.File("out.mesh")), Fixture("wedge.mesh"));
+}
+
+TEST_F(MeshSystemTest, TheConverterLeavesNoMeshListed)
+{
+    const std::u16string source = MeshFile("ship.mesh");
+    EXPECT_TRUE(ConvertMesh(source, folder_.WideFile("out.mesh"), true));
+    EXPECT_EQ(GetMeshSystem().MeshCount(), 0);
+    EXPECT_EQ(TestKit::ReadFileBytes(folder_.File("out.mesh")), Fixture("wedge.bin.mesh"));
 }
 
 } // namespace
