@@ -6,8 +6,8 @@
 // Built twice: FUZZ_BINARY_ARCHIVE selects the reader the target exercises
 // (inputs detected as the other encoding end after detection).
 
+#include "FuzzSupport.h"
 #include "archive/FileArchiveSystem.h"
-#include "foundation/ErrorReport.h"
 #include "support/ArchiveSamples.h"
 
 #include <cstdio>
@@ -20,29 +20,7 @@ namespace {
 
 using namespace Tarv;
 
-// Reports are expected by the thousand here; they are counted, not printed.
-class QuietReports final : public ErrorReportCallback {
-public:
-    void OnErrorReport(std::u16string_view) override { ++count; }
-    size_t count = 0;
-};
-
-// Strings squeezed into small buffers, beside the sample's own fields.
-struct TightStrings final : Archivable {
-    char16_t one[1] = {};
-    char16_t four[4] = {};
-
-    void Read(Archive& archive) override
-    {
-        archive.ReadString(u"one", one, 1);
-        archive.ReadString(u"four", four, 4);
-    }
-    void Write(Archive& archive) override
-    {
-        archive.WriteString(u"one", one, 1);
-        archive.WriteString(u"four", four, 4);
-    }
-};
+using Fuzz::TightStrings;
 
 struct Scratch {
     Scratch()
@@ -106,10 +84,8 @@ void CheckRoundTrip(const std::u16string& path, const TestKit::EveryValueSample&
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static QuietReports quiet;
-    static const bool installed = (SetErrorReportCallback(&quiet), true);
+    Fuzz::SilenceReports();
     static const Scratch scratch;
-    (void)installed;
 
     WriteFile(scratch.input, data, size);
     FileArchiveSystem& system = GetFileArchiveSystem();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds the archive readers' fuzz targets with clang (ASan, UBSan,
-# libFuzzer) and runs each for FUZZ_SECONDS (default 60) from the seed
-# corpus in fuzz/corpus/. A crash fails the run; its input is kept in
+# Builds the archive readers' fuzz targets (text, binary, bit stream) with
+# clang (ASan, UBSan, libFuzzer) and runs each for FUZZ_SECONDS (default
+# 60) from the seed corpus in fuzz/corpus/. A crash fails the run; its input is kept in
 # build-fuzz/artifacts/ and can be replayed with
 #   build-fuzz/fuzz/fuzz_<kind>_archive <file>
 set -euo pipefail
@@ -10,10 +10,11 @@ cd "$(dirname "$0")/.."
 seconds=${FUZZ_SECONDS:-60}
 CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRAVIX_FUZZ=ON \
   -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-fuzz -j "$(nproc)" --target fuzz_text_archive fuzz_binary_archive
+cmake --build build-fuzz -j "$(nproc)" --target fuzz_text_archive fuzz_binary_archive \
+  fuzz_bitstream_archive
 
 mkdir -p build-fuzz/artifacts
-for kind in text binary; do
+for kind in text binary bitstream; do
   corpus=build-fuzz/corpus/$kind
   mkdir -p "$corpus"
   echo "Fuzzing the $kind archive reader for ${seconds} s"
