@@ -35,10 +35,11 @@ bool BinaryFileArchive::ReadExact(void* out, size_t size)
 template <class T>
 bool BinaryFileArchive::Take(T& value)
 {
-    unsigned char bytes[sizeof(T)];
-    const bool ok = ReadExact(bytes, sizeof(T));
+    unsigned char copy[sizeof(T)];
+    const unsigned char* bytes = TakeBufferedBytes(File(), sizeof(T));
+    const bool ok = bytes || ReadExact(copy, sizeof(T));
     if (ok)
-        value = std::bit_cast<T>(LoadLittle<BitsOf<T>>(bytes));
+        value = std::bit_cast<T>(LoadLittle<BitsOf<T>>(bytes ? bytes : copy));
     AddToChecksum(ChecksumTerm(value));
     return ok;
 }

@@ -142,10 +142,10 @@ bool TextFileArchive::FindLabel(std::u16string_view label, std::u16string_view& 
     const char16_t* text = line_;
     while (*text && IsTextSpace(*text))
         ++text;
-    size_t matched = 0;
-    while (matched < label.size() && text[matched] == label[matched])
-        ++matched;
-    if (matched < label.size() || !text[matched] || !IsTextSpace(text[matched])) {
+    // The label, then white space (the value's separator or the line end).
+    const auto rest = static_cast<size_t>(line_ + lineLength_ - text);
+    const size_t matched = label.size();
+    if (matched >= rest || std::u16string_view(text, matched) != label || !IsTextSpace(text[matched])) {
         ReportError(u"Text FileArchive missing Label.\n\nFile: %s\nLabel: %s\nLine Number:%d\nLine Contents:%s\n",
                     File()->path, label, lineCounter_, line_);
         pending_ = true;
@@ -222,7 +222,7 @@ bool TextFileArchive::ReadFloating(std::u16string_view label, T& value)
     bool ok = scan.Number(parsed);
     if (ok && ExactFloats()) {
         ExactBits<T> bits = 0;
-        ok = scan.Literal(u"Bits=") && scan.Number(bits);
+        ok = scan.Literal("Bits=") && scan.Number(bits);
         parsed = std::bit_cast<T>(bits);
     }
     return Settle(label, ok, parsed, value);
@@ -370,9 +370,11 @@ bool TextFileArchive::ReadColor(std::u16string_view label, Color& value)
     std::u16string_view text;
     if (!FindLabel(label, text))
         return false;
-    // The value text runs to the end of the line buffer, so it is terminated.
-    const bool ok = value.FromHexText(text.data());
-    if (!ok)
+    uint32_t argb = 0;
+    const bool ok = TextScanner(text).Hex(argb);
+    if (ok)
+        value = Color::FromARGB(argb);
+    else
         ReportUnreadable(label);
     return ok;
 }

@@ -1,9 +1,8 @@
 #include "archive/TextValue.h"
 
+#include <algorithm>
 #include <bit>
 #include <charconv>
-#include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace Tarv {
@@ -101,42 +100,73 @@ bool CanCarryString(std::u16string_view text)
     return true;
 }
 
-void TextScanner::SkipSpace()
+TextScanner::TextScanner(std::u16string_view text)
 {
-    size_t i = 0;
-    while (i < text_.size() && IsTextSpace(text_[i]))
-        ++i;
-    text_.remove_prefix(i);
+    const size_t length = std::min(text.size(), static_cast<size_t>(kCapacity));
+    char16_t seen = 0;
+    for (size_t i = 0; i < length; ++i) {
+        const char16_t c = text[i];
+        seen |= c;
+        text_[i] = static_cast<char>(c < 0x80 ? c : 0x7f);
+    }
+    if (seen >= 0x80) // rare: white space beyond ASCII still separates
+        for (size_t i = 0; i < length; ++i)
+            if (text[i] >= 0x80 && IsWhiteSpace(text[i]))
+                text_[i] = ' ';
+    next_ = text_;
+    end_ = text_ + length;
 }
 
-bool TextScanner::Literal(std::u16string_view word)
+void TextScanner::SkipSpace()
+{
+    while (next_ < end_ && (*next_ == ' ' || (*next_ >= '\t' && *next_ <= '\r')))
+        ++next_;
+}
+
+bool TextScanner::Literal(std::string_view word)
 {
     SkipSpace();
-    if (!text_.starts_with(word))
+    if (static_cast<size_t>(end_ - next_) < word.size() || std::string_view(next_, word.size()) != word)
         return false;
-    text_.remove_prefix(word.size());
+    next_ += word.size();
     return true;
 }
 
-bool TextScanner::Integer(bool& negative, uint64_t& magnitude)
+namespace {
+
+int DigitValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    const int lower = c | 0x20;
+    return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : 99;
+}
+
+} // namespace
+
+bool TextScanner::Integer(int base, bool& negative, uint64_t& magnitude)
 {
     SkipSpace();
-    size_t i = 0;
+    const char* p = next_;
     negative = false;
-    if (i < text_.size() && (text_[i] == u'+' || text_[i] == u'-'))
-        negative = text_[i++] == u'-';
-    const size_t first = i;
+    if (p < end_ && (*p == '+' || *p == '-'))
+        negative = *p++ == '-';
+    if (base == 16 && end_ - p > 2 && p[0] == '0' && (p[1] | 0x20) == 'x' && DigitValue(p[2]) < 16)
+        p += 2;
+    const char* const first = p;
     magnitude = 0;
     bool overflow = false;
-    for (; i < text_.size() && text_[i] >= u'0' && text_[i] <= u'9'; ++i) {
-        const uint64_t digit = static_cast<uint64_t>(text_[i] - u'0');
-        if (magnitude > (std::numeric_limits<uint64_t>::max() - digit) / 10)
+    const auto digitOf = [base](char c) { return base == 10 ? static_cast<unsigned>(c - '0') : static_cast<unsigned>(DigitValue(c)); };
+    for (unsigned digit; p < end_ && (digit = digitOf(*p)) < static_cast<unsigned>(base); ++p) {
+        if (magnitude > (UINT64_MAX - digit) / static_cast<uint64_t>(base))
             overflow = true;
-        magnitude = magnitude * 10 + digit;
+        magnitude = magnitude * static_cast<uint64_t>(base) + digit;
     }
-    if (i == first || overflow)
+    if (p == first)
         return false;
-    text_.remove_prefix(i);
+    if (overflow)
+        magnitude = UINT64_MAX;
+    next_ = p;
     return true;
 }
 
@@ -144,9 +174,9 @@ bool TextScanner::Number(int32_t& value)
 {
     bool negative = false;
     uint64_t magnitude = 0;
-    const std::u16string_view before = text_;
-    if (!Integer(negative, magnitude) || magnitude > (negative ? 0x80000000u : 0xFFFFFFFFu)) {
-        text_ = before;
+    const char* const before = next_;
+    if (!Integer(10, negative, magnitude) || magnitude > (negative ? 0x80000000u : 0xFFFFFFFFu)) {
+        next_ = before;
         return false;
     }
     const auto low = static_cast<uint32_t>(magnitude);
@@ -158,73 +188,50 @@ bool TextScanner::Number(int64_t& value)
 {
     bool negative = false;
     uint64_t magnitude = 0;
-    const std::u16string_view before = text_;
-    if (!Integer(negative, magnitude) || (negative && magnitude > (uint64_t{1} << 63))) {
-        text_ = before;
+    const char* const before = next_;
+    if (!Integer(10, negative, magnitude) || magnitude == UINT64_MAX || (negative && magnitude > (uint64_t{1} << 63))) {
+        next_ = before;
         return false;
     }
     value = static_cast<int64_t>(negative ? 0u - magnitude : magnitude);
     return true;
 }
 
-namespace {
-
-// Digits, the point, the exponent mark and the letters of "infinity" and
-// "nan"; a sign only right after the exponent mark.
-bool IsFloatCharacter(char16_t c, char previous)
+bool TextScanner::Hex(uint32_t& value)
 {
-    if ((c >= u'0' && c <= u'9') || c == u'.')
-        return true;
-    if (c == u'+' || c == u'-')
-        return (previous | 0x20) == 'e';
-    switch (c | 0x20) {
-    case u'e': case u'i': case u'n': case u'f': case u'a': case u't': case u'y':
-        return true;
-    default:
+    bool negative = false;
+    uint64_t magnitude = 0;
+    if (!Integer(16, negative, magnitude))
         return false;
-    }
+    value = static_cast<uint32_t>(negative ? 0u - magnitude : magnitude);
+    return true;
 }
-
-} // namespace
 
 template <class T>
 bool TextScanner::Floating(T& value)
 {
     SkipSpace();
-    // from_chars wants narrow text without a plus sign; numbers longer than
-    // any float needs are refused rather than misread.
-    char ascii[512];
-    size_t start = 0;
-    bool negative = false;
-    if (!text_.empty() && (text_[0] == u'+' || text_[0] == u'-')) {
-        negative = text_[0] == u'-';
-        start = 1;
-    }
-    const size_t available = std::min(text_.size() - start, sizeof(ascii));
-    size_t n = 0;
-    for (; n < available; ++n) {
-        const char16_t c = text_[start + n];
-        const bool plain = (c >= u'0' && c <= u'9') || c == u'.'; // the common case, tested first
-        if (!plain && !IsFloatCharacter(c, n > 0 ? ascii[n - 1] : ' '))
-            break;
-        ascii[n] = static_cast<char>(c);
-    }
-    if (n == sizeof(ascii))
-        return false;
+    // from_chars takes no plus sign.
+    const char* start = next_;
+    if (start < end_ && *start == '+' && (end_ - start < 2 || start[1] != '-'))
+        ++start;
     T parsed{};
-    const std::from_chars_result result = std::from_chars(ascii, ascii + n, parsed);
-    if (result.ptr == ascii)
+    const std::from_chars_result result = std::from_chars(start, end_, parsed);
+    if (result.ptr == start)
         return false;
     if (result.ec == std::errc::result_out_of_range) {
         // Like scanf: overflow gives infinity, underflow zero.
         bool tiny = false;
-        for (const char* p = ascii; p < result.ptr; ++p)
+        bool negative = *start == '-';
+        for (const char* p = start; p < result.ptr; ++p)
             if ((*p | 0x20) == 'e')
                 tiny = p + 1 < result.ptr && p[1] == '-';
         parsed = tiny ? T(0) : std::numeric_limits<T>::infinity();
+        if (negative)
+            parsed = -parsed;
     }
-    value = negative ? -parsed : parsed;
-    text_.remove_prefix(start + static_cast<size_t>(result.ptr - ascii));
+    value = parsed;
+    next_ = result.ptr;
     return true;
 }
 

@@ -41,9 +41,15 @@ inline bool IsTextSpace(char16_t c)
 // cannot hold one).
 bool CanCarryString(std::u16string_view text);
 
+// Scans the value text of a line. The text is narrowed once (ASCII as it
+// stands, other white space as a space, anything else as a character no
+// number or punctuation matches), so numbers go to from_chars in place.
 class TextScanner {
 public:
-    explicit TextScanner(std::u16string_view text) : text_(text) {}
+    static constexpr int32_t kCapacity = 1024;
+
+    // Text beyond kCapacity characters is not looked at.
+    explicit TextScanner(std::u16string_view text);
 
     // "%d": a signed decimal; anything from -2^31 to 2^32 - 1 is taken as
     // its low 32 bits, as an unsigned value written as a signed int reads back.
@@ -51,8 +57,10 @@ public:
     bool Number(int64_t& value);
     bool Number(float& value);
     bool Number(double& value);
+    // "%x": a hexadecimal number, taken as its low 32 bits.
+    bool Hex(uint32_t& value);
     // White space, then exactly `word`.
-    bool Literal(std::u16string_view word);
+    bool Literal(std::string_view word);
 
     // "[ %f %f %f ]"; with exact floats followed by "Bits=[ %d , %d , %d ]",
     // whose bit patterns then give the values.
@@ -60,14 +68,14 @@ public:
     bool FloatRow(std::array<float, N>& values, bool exact)
     {
         std::array<float, N> parsed;
-        if (!Literal(u"["))
+        if (!Literal("["))
             return false;
         for (float& value : parsed)
             if (!Number(value))
                 return false;
         if (exact) {
             std::array<int32_t, N> bits;
-            if (!Literal(u"]") || !Literal(u"Bits=") || !IntRow(bits))
+            if (!Literal("]") || !Literal("Bits=") || !IntRow(bits))
                 return false;
             for (size_t i = 0; i < N; ++i)
                 parsed[i] = std::bit_cast<float>(bits[i]);
@@ -81,10 +89,10 @@ public:
     bool IntRow(std::array<int32_t, N>& values)
     {
         std::array<int32_t, N> parsed;
-        if (!Literal(u"["))
+        if (!Literal("["))
             return false;
         for (size_t i = 0; i < N; ++i)
-            if ((i > 0 && !Literal(u",")) || !Number(parsed[i]))
+            if ((i > 0 && !Literal(",")) || !Number(parsed[i]))
                 return false;
         values = parsed;
         return true;
@@ -94,9 +102,13 @@ private:
     void SkipSpace();
     template <class T>
     bool Floating(T& value);
-    bool Integer(bool& negative, uint64_t& magnitude);
+    // A sign, then digits in `base` (16 also after "0x"); false, with
+    // nothing consumed, when there are none. Overflow saturates.
+    bool Integer(int base, bool& negative, uint64_t& magnitude);
 
-    std::u16string_view text_;
+    char text_[kCapacity];
+    const char* next_;
+    const char* end_;
 };
 
 } // namespace Tarv
