@@ -10,6 +10,9 @@
 // set defaults before reading. HasError() tells whether the data could not
 // be read or written as asked (a file cut short, a failed write, a value
 // the encoding cannot carry); a missing optional label is not an error.
+// The archive also counts the fields a read missed (labels looked for and
+// not found, values refused), so that ReadInFull answers, in one place for
+// every loader, whether the whole of what was asked was there.
 
 #include "archive/Archivable.h"
 #include "foundation/Color.h"
@@ -73,14 +76,26 @@ public:
     virtual void WriteObject(std::u16string_view label, Archivable& value) = 0;
 
     bool HasError() const { return error_; }
+    // Fields looked for and not found, or found and refused by their reader
+    // (a negative count).
+    int32_t MissedFieldCount() const { return missedFields_; }
+    void NoteMissedField() { ++missedFields_; }
+    // No error, and every field asked for so far was there.
+    bool ReadInFull() const { return !error_ && missedFields_ == 0; }
 
 protected:
     void MarkError() { error_ = true; }
-    // For archives reused from one message to the next.
-    void ClearError() { error_ = false; }
+    // For archives reused from one message to the next: the error and the
+    // missed fields start afresh.
+    void ClearError()
+    {
+        error_ = false;
+        missedFields_ = 0;
+    }
 
 private:
     bool error_ = false;
+    int32_t missedFields_ = 0;
 };
 
 } // namespace Tarv

@@ -1,96 +1,338 @@
 #pragma once
-// One description of a record's fields for both directions. The record
-// lists its fields once, in a template over the field visitor, and Read and
-// Write instantiate it with the reader or the writer, so the two orders
-// cannot drift apart:
+// The one way a record lists its fields. A record names its fields once, in
+// file order, in a template over the field visitor; Read runs the list with
+// a reader and Write with a writer, so the two orders cannot drift apart and
+// adding a field is one line:
 //
 //     template <class Fields>
-//     void Transfer(Fields& fields)
+//     void ArchiveFields(Fields& fields)
 //     {
-//         fields(u"EmitRate", EmitRate);
-//         fields.IntOrInvalid(u"ParticleFacing", ParticleFacing);
+//         fields(hudDefinition);                         // a part, its fields inline
+//         fields(u"EmitRate", EmitRate);                 // one value, or a record as a nested block
+//         fields(u"defaultCohesionRange", cohesion);     // a typed enumeration, by name
+//         fields(u"meshNameCount", u"meshName", meshes); // an array with its count first
+//         fields.IntOrInvalid(u"ParticleFacing", facing);
 //         if constexpr (Fields::kReading)
-//             AfterRead();
+//             AfterRead();                                // what the file does not hold
 //     }
+//
+// A record derives from ArchivedRecord<Self, Base> (or, for hooks a base
+// calls, OwnFieldsTransfer) and befriends it when its list is private.
+//
+// Arrays by container: FixedVector is a counted array (the capacity bounds
+// the count; the surplus is read and dropped, see CountedArrayField.h),
+// FixedArray a fixed table (written with its full capacity as the count;
+// stored items fill it from the front), DynamicVector and List growable
+// arrays, which end with exactly the items read: an item the archive cannot
+// supply ends the array, reported, so a damaged count costs no more than the
+// data that is really there. ItemsAs<Item> archives each element as an Item
+// made from it (a vertex with the colour its file form carries, a name read
+// through a wider buffer).
+//
+// Where a label is missing the value keeps what it had, except in the forms
+// named for it: IntOrInvalid reads -1, and a typed enumeration reads Invalid
+// (EnumNameField.h); EnumName, a plain int against a name table, keeps it.
 
 #include "archive/ArchiveValue.h"
+#include "archive/CountedArrayField.h"
 #include "archive/EnumNameField.h"
+#include "foundation/DynamicVector.h"
+#include "foundation/ErrorReport.h"
+#include "foundation/FixedArray.h"
+#include "foundation/FixedVector.h"
+#include "foundation/List.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 namespace Tarv {
 
-class ArchiveFieldReader {
+template <class T>
+bool ReadField(Archive& archive, std::u16string_view label, T& value)
+{
+    if constexpr (NamedEnum<T>)
+        return ReadEnumField(archive, label, value);
+    else
+        return ReadValue(archive, label, value);
+}
+template <class T>
+void WriteField(Archive& archive, std::u16string_view label, T& value)
+{
+    if constexpr (NamedEnum<T>)
+        WriteEnumField(archive, label, value);
+    else
+        WriteValue(archive, label, value);
+}
+
+// Archives each element of an array as an Item made from it.
+template <class Item>
+struct ItemsAs {};
+
+template <class Container>
+using ElementOf = std::remove_cvref_t<decltype(*std::declval<Container&>().begin())>;
+
+// An element made from an item of another type: by conversion, or from
+// the item's text.
+template <class To, class From>
+To ConvertItem(const From& from)
+{
+    if constexpr (requires { To(from); })
+        return To(from);
+    else
+        return To(from.View());
+}
+
+// What a reader does once the archive has failed.
+struct ReadPastFailures {
+    // A text file with one unreadable value still yields the rest.
+    static constexpr bool kStop = false;
+};
+struct StopAtFailure {
+    // The stream is out of step: every later value would only add a report.
+    static constexpr bool kStop = true;
+};
+
+template <class Policy>
+class BasicFieldReader {
 public:
     static constexpr bool kReading = true;
 
-    explicit ArchiveFieldReader(Archive& archive) : archive_(archive) {}
+    explicit BasicFieldReader(Archive& archive) : archive_(archive) {}
 
-    template <class T>
-    void operator()(std::u16string_view label, T& value)
+    Archive& GetArchive() const { return archive_; }
+
+    void operator()(Archivable& part) const
     {
-        ReadValue(archive_, label, value);
+        if (!Stopped())
+            part.Read(archive_);
     }
+    // False when the value was missing or could not be read.
+    template <class T>
+    bool operator()(std::u16string_view label, T& value) const
+    {
+        return !Stopped() && ReadField(archive_, label, value) && !Stopped();
+    }
+    template <class Container>
+    void operator()(std::u16string_view countLabel, std::u16string_view itemLabel, Container& items) const
+    {
+        ReadArray<ElementOf<Container>>(countLabel, itemLabel, items);
+    }
+    template <class Item, class Container>
+    void operator()(std::u16string_view countLabel, std::u16string_view itemLabel, Container& items,
+                    ItemsAs<Item>) const
+    {
+        ReadArray<Item>(countLabel, itemLabel, items);
+    }
+
     // An int whose missing line reads as -1 instead of keeping the old value.
-    void IntOrInvalid(std::u16string_view label, int32_t& value)
+    void IntOrInvalid(std::u16string_view label, int32_t& value) const
     {
         int32_t read = -1;
-        archive_.ReadInt(label, read);
+        (*this)(label, read);
         value = read;
     }
-    void EnumName(std::u16string_view label, EnumNames names, int32_t& value)
+    // A plain int stored by name; a missing label keeps the value.
+    void EnumName(std::u16string_view label, EnumNames names, int32_t& value) const
     {
-        ReadEnumField(archive_, label, names, value);
+        if (!Stopped())
+            ReadEnumField(archive_, label, names, value);
     }
 
-    Archive& GetArchive() { return archive_; }
-
 private:
+    bool Stopped() const { return Policy::kStop && archive_.HasError(); }
+
+    // Reads one item into the element, as an Item where the two differ. A
+    // converted element takes the item whether or not it was read.
+    template <class Item, class T>
+    bool ReadItem(std::u16string_view label, T& element) const
+    {
+        if constexpr (std::is_same_v<Item, T>) {
+            return (*this)(label, element);
+        } else {
+            Item item{};
+            const bool read = (*this)(label, item);
+            element = ConvertItem<T>(item);
+            return read;
+        }
+    }
+
+    template <class Item, class T, int32_t N>
+    void ReadArray(std::u16string_view countLabel, std::u16string_view itemLabel, FixedVector<T, N>& vector) const
+    {
+        ReadCountedArrayField(archive_, countLabel, itemLabel, vector,
+                              [this](Archive&, std::u16string_view label, T& element) {
+                                  return ReadItem<Item>(label, element);
+                              });
+    }
+
+    // The stored items fill the table from its first element; elements past
+    // them keep their values.
+    template <class Item, class T, int32_t N>
+    void ReadArray(std::u16string_view countLabel, std::u16string_view itemLabel, FixedArray<T, N>& table) const
+    {
+        int32_t count = 0;
+        (*this)(countLabel, count);
+        const int32_t stored = CheckArchivedCount(archive_, countLabel, count, N);
+        for (int32_t i = 0; i < stored; ++i) {
+            T dropped{};
+            const bool itemRead = ReadItem<Item>(itemLabel, i < N ? table[i] : dropped);
+            if (!KeepReadingItems(archive_, i, N, itemRead))
+                break;
+        }
+    }
+
+    template <class Item, class T, int32_t Flag>
+    void ReadArray(std::u16string_view countLabel, std::u16string_view itemLabel,
+                   DynamicVector<T, Flag>& vector) const
+    {
+        vector.Reserve(0, false);
+        ReadGrowable<Item>(countLabel, itemLabel, [&vector](const Item& item, int32_t promised) {
+            MakeRoomForOneMore(vector, promised);
+            vector.PushBack(ConvertItem<T>(item));
+        });
+    }
+
+    // Clearing gives every node back to the list kind's pool.
+    template <class Item, class T, class Factory>
+    void ReadArray(std::u16string_view countLabel, std::u16string_view itemLabel, List<T, Factory>& list) const
+    {
+        list.Clear();
+        ReadGrowable<Item>(countLabel, itemLabel,
+                           [&list](const Item& item, int32_t) { list.PushBack(ConvertItem<T>(item)); });
+    }
+
+    template <class Item, class Append>
+    void ReadGrowable(std::u16string_view countLabel, std::u16string_view itemLabel, Append append) const
+    {
+        int32_t count = 0;
+        (*this)(countLabel, count);
+        if (count < 0) {
+            CheckArchivedCount(archive_, countLabel, count, std::numeric_limits<int32_t>::max());
+            return;
+        }
+        for (int32_t i = 0; i < count; ++i) {
+            Item item{};
+            if (!(*this)(itemLabel, item)) {
+                PrintMessage(u"%s is %d but only %d could be read.\n", countLabel, count, i);
+                return;
+            }
+            append(item, count);
+        }
+    }
+
+    // A read array takes the room its count asks for up to this many bytes
+    // at once, and beyond that grows with the items really read.
+    static constexpr int64_t kFirstReadBytes = int64_t{32} << 20;
+
+    template <class T, int32_t Flag>
+    static void MakeRoomForOneMore(DynamicVector<T, Flag>& vector, int32_t promised)
+    {
+        if (vector.Count() < vector.Capacity())
+            return;
+        constexpr int64_t kFirstCapacity = std::max<int64_t>(1, kFirstReadBytes / static_cast<int64_t>(sizeof(T)));
+        const int64_t grown = std::max<int64_t>(static_cast<int64_t>(vector.Capacity()) * 2 + 1, kFirstCapacity);
+        vector.Reserve(static_cast<int32_t>(std::min<int64_t>(grown, promised)));
+    }
+
     Archive& archive_;
 };
 
-class ArchiveFieldWriter {
+// Reads every field whatever failed before it.
+using FieldReader = BasicFieldReader<ReadPastFailures>;
+// Asks nothing more of an archive once it has failed.
+using StoppingFieldReader = BasicFieldReader<StopAtFailure>;
+
+class FieldWriter {
 public:
     static constexpr bool kReading = false;
 
-    explicit ArchiveFieldWriter(Archive& archive) : archive_(archive) {}
+    explicit FieldWriter(Archive& archive) : archive_(archive) {}
 
+    Archive& GetArchive() const { return archive_; }
+
+    void operator()(Archivable& part) const { part.Write(archive_); }
     template <class T>
-    void operator()(std::u16string_view label, T& value)
+    void operator()(std::u16string_view label, T& value) const
     {
-        WriteValue(archive_, label, value);
+        WriteField(archive_, label, value);
     }
-    void IntOrInvalid(std::u16string_view label, int32_t& value) { archive_.WriteInt(label, value); }
-    void EnumName(std::u16string_view label, EnumNames names, int32_t& value)
+    // Every array form is written as its count (a fixed table's is its
+    // capacity) followed by its items.
+    template <class Container>
+    void operator()(std::u16string_view countLabel, std::u16string_view itemLabel, Container& items) const
+    {
+        (*this)(countLabel, itemLabel, items, ItemsAs<ElementOf<Container>>{});
+    }
+    template <class Item, class Container>
+    void operator()(std::u16string_view countLabel, std::u16string_view itemLabel, Container& items,
+                    ItemsAs<Item>) const
+    {
+        archive_.WriteInt(countLabel, items.Count());
+        for (auto& element : items) {
+            if constexpr (std::is_same_v<Item, std::remove_cvref_t<decltype(element)>>) {
+                WriteField(archive_, itemLabel, element);
+            } else {
+                Item item = ConvertItem<Item>(element);
+                WriteField(archive_, itemLabel, item);
+            }
+        }
+    }
+
+    void IntOrInvalid(std::u16string_view label, int32_t& value) const { archive_.WriteInt(label, value); }
+    void EnumName(std::u16string_view label, EnumNames names, int32_t& value) const
     {
         WriteEnumField(archive_, label, names, value);
     }
 
-    Archive& GetArchive() { return archive_; }
-
 private:
     Archive& archive_;
 };
 
+// Read and Write of a record that lists its fields in
+// `template <class Fields> void ArchiveFields(Fields&)`, which may be
+// private: records befriend ArchivedRecord. Reader chooses what reading does
+// after a failure.
+template <class Self, class Base = Archivable, class Reader = FieldReader>
+class ArchivedRecord : public Base {
+public:
+    using Base::Base;
+
+    void Read(Archive& archive) override
+    {
+        Reader fields(archive);
+        static_cast<Self*>(this)->ArchiveFields(fields);
+    }
+    void Write(Archive& archive) override
+    {
+        FieldWriter fields(archive);
+        static_cast<Self*>(this)->ArchiveFields(fields);
+    }
+};
+
+// Read and Write of a record that stores nothing.
+template <class Base = Archivable>
+class EmptyRecord : public Base {
+public:
+    void Read(Archive&) override {}
+    void Write(Archive&) override {}
+};
+
 // Implements a base's pair of hooks for the fields of a subclass,
-//     virtual void ReadOwnFields(ArchiveFieldReader&) = 0;
-//     virtual void WriteOwnFields(ArchiveFieldWriter&) = 0;
-// with the subclass's one public template TransferOwnFields(Fields&).
+//     virtual void ReadOwnFields(FieldReader&) = 0;
+//     virtual void WriteOwnFields(FieldWriter&) = 0;
+// with the subclass's one public template ArchiveOwnFields(Fields&).
 template <class Derived, class Base>
 class OwnFieldsTransfer : public Base {
 public:
     using Base::Base;
 
 protected:
-    void ReadOwnFields(ArchiveFieldReader& fields) override
-    {
-        static_cast<Derived&>(*this).TransferOwnFields(fields);
-    }
-    void WriteOwnFields(ArchiveFieldWriter& fields) override
-    {
-        static_cast<Derived&>(*this).TransferOwnFields(fields);
-    }
+    void ReadOwnFields(FieldReader& fields) override { static_cast<Derived&>(*this).ArchiveOwnFields(fields); }
+    void WriteOwnFields(FieldWriter& fields) override { static_cast<Derived&>(*this).ArchiveOwnFields(fields); }
 };
 
 } // namespace Tarv

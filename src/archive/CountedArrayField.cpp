@@ -11,10 +11,11 @@ void ReportCountAboveCapacity(std::u16string_view countLabel, int32_t count, int
                  countLabel, count, capacity);
 }
 
-int32_t CheckArchivedCount(std::u16string_view countLabel, int32_t count, int32_t capacity)
+int32_t CheckArchivedCount(Archive& archive, std::u16string_view countLabel, int32_t count, int32_t capacity)
 {
     if (count < 0) {
         PrintMessage(u"%s is negative. %d requested; nothing is read.\n", countLabel, count);
+        archive.NoteMissedField();
         return 0;
     }
     if (count > capacity)

@@ -22,9 +22,10 @@ namespace Tarv {
 
 // "... exceeds the maximum allowed ..." for a count above a capacity.
 void ReportCountAboveCapacity(std::u16string_view countLabel, int32_t count, int32_t capacity);
-// Reports a negative or too large count read from an archive and returns the
-// number of items that follow it in the archive (0 for a negative count).
-int32_t CheckArchivedCount(std::u16string_view countLabel, int32_t count, int32_t capacity);
+// Reports a negative or too large count read from the archive and returns
+// the number of items that follow it there (0 for a negative count, which
+// the archive counts as a missed field).
+int32_t CheckArchivedCount(Archive& archive, std::u16string_view countLabel, int32_t count, int32_t capacity);
 
 // Whether to go on reading an array's items after item `index`. A stream in
 // error cannot supply the rest, and past the capacity an item that could not
@@ -54,7 +55,7 @@ void ReadCountedArrayField(Archive& archive, std::u16string_view countLabel, std
     int32_t count = 0;
     archive.ReadInt(countLabel, count);
     vector.Clear();
-    const int32_t stored = CheckArchivedCount(countLabel, count, N);
+    const int32_t stored = CheckArchivedCount(archive, countLabel, count, N);
     for (int32_t i = 0; i < stored; ++i) {
         bool itemRead;
         if (T* slot = vector.AppendSlot()) {

@@ -1,7 +1,6 @@
 #include "archive/EnumNameField.h"
 
 #include "foundation/ErrorReport.h"
-#include "foundation/FixedString.h"
 
 namespace Tarv {
 
@@ -25,11 +24,21 @@ std::u16string_view EnumNameOf(EnumNames names, int32_t value)
 
 bool ReadEnumField(Archive& archive, std::u16string_view label, EnumNames names, int32_t& value)
 {
-    FixedString<kEnumNameCapacity> text;
+    EnumNameText text;
     if (!archive.ReadString(label, text.text, kEnumNameCapacity))
         return false;
     value = EnumValueFromName(names, text.View());
     return true;
+}
+
+bool ReadEnumName(Archive& archive, std::u16string_view label, EnumNames names, int32_t& value, EnumNameText* text)
+{
+    EnumNameText name;
+    const bool found = archive.ReadString(label, name.text, kEnumNameCapacity);
+    value = EnumValueFromName(names, name.View());
+    if (text)
+        *text = name;
+    return found;
 }
 
 void WriteEnumField(Archive& archive, std::u16string_view label, EnumNames names, int32_t value)

@@ -5,12 +5,25 @@
 // stands for -1 silently, and any other unknown text gives -1 with a
 // report. Writing stores the value's name ("Invalid" for a value outside
 // the table).
+//
+// Two forms of field, which differ where the label is missing:
+// - a plain int against a name table (ReadEnumField with names) keeps the
+//   value it had;
+// - a typed enumeration (ReadEnumField of a NamedEnum) becomes Invalid, as
+//   the empty name fails to convert.
+//
+// A typed enumeration takes part by specialising EnumNameList with its
+// names in value order; TARV_NAMED_ENUM declares the enumeration and its
+// names from one list, so the two directions cannot disagree.
 
 #include "archive/Archive.h"
+#include "foundation/FixedString.h"
 
+#include <concepts>
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <type_traits>
 
 namespace Tarv {
 
@@ -28,4 +41,68 @@ std::u16string_view EnumNameOf(EnumNames names, int32_t value);
 bool ReadEnumField(Archive& archive, std::u16string_view label, EnumNames names, int32_t& value);
 void WriteEnumField(Archive& archive, std::u16string_view label, EnumNames names, int32_t value);
 
+// --- Typed enumerations ------------------------------------------------------
+
+using EnumNameText = FixedString<kEnumNameCapacity>;
+
+template <class E>
+struct EnumNameList;
+
+template <class E>
+concept NamedEnum = std::is_enum_v<E> && requires {
+    { EnumNameList<E>::names[0] } -> std::convertible_to<std::u16string_view>;
+};
+
+template <NamedEnum E>
+constexpr EnumNames EnumNamesOf()
+{
+    return EnumNameList<E>::names;
+}
+template <NamedEnum E>
+constexpr int32_t EnumCount()
+{
+    return static_cast<int32_t>(std::size(EnumNameList<E>::names));
+}
+template <NamedEnum E>
+E EnumFromName(std::u16string_view text)
+{
+    return static_cast<E>(EnumValueFromName(EnumNamesOf<E>(), text));
+}
+template <NamedEnum E>
+std::u16string_view EnumName(E value)
+{
+    return EnumNameOf(EnumNamesOf<E>(), static_cast<int32_t>(value));
+}
+
+// One name under its label, converted whether or not the label was there
+// (-1 when it was not). The answer tells whether it was; `text`, when
+// given, receives the name as read.
+bool ReadEnumName(Archive& archive, std::u16string_view label, EnumNames names, int32_t& value,
+                  EnumNameText* text = nullptr);
+
+template <NamedEnum E>
+bool ReadEnumField(Archive& archive, std::u16string_view label, E& value, EnumNameText* text = nullptr)
+{
+    int32_t number = static_cast<int32_t>(value);
+    const bool found = ReadEnumName(archive, label, EnumNamesOf<E>(), number, text);
+    value = static_cast<E>(number);
+    return found;
+}
+template <NamedEnum E>
+void WriteEnumField(Archive& archive, std::u16string_view label, E value)
+{
+    WriteEnumField(archive, label, EnumNamesOf<E>(), static_cast<int32_t>(value));
+}
+
 } // namespace Tarv
+
+// Declares `enum class Type : int32_t` with Invalid = -1 and the listed
+// values from 0, and its name list. LIST(X) names each value once as X(Name).
+#define TARV_ENUM_VALUE(name) name,
+#define TARV_ENUM_NAME(name) u## #name,
+#define TARV_NAMED_ENUM(Type, LIST)                                                                                    \
+    enum class Type : int32_t { Invalid = -1, LIST(TARV_ENUM_VALUE) };                                                 \
+    template <>                                                                                                        \
+    struct EnumNameList<Type> {                                                                                        \
+        static constexpr std::u16string_view names[] = {LIST(TARV_ENUM_NAME)};                                        \
+    };

@@ -110,4 +110,14 @@ bool FileArchiveSystem::Close(FileArchive* archive)
     return closed && !failed;
 }
 
+FileReadOutcome FileArchiveSystem::CloseRead(FileArchive* archive)
+{
+    if (!archive)
+        return {};
+    const bool inFull = archive->ReadInFull();
+    const bool atEnd = archive->AtEnd();
+    const bool withoutError = Close(archive);
+    return {withoutError, withoutError && inFull, atEnd};
+}
+
 } // namespace Tarv

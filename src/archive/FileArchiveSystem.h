@@ -19,6 +19,16 @@ namespace Tarv {
 
 struct OpenedFile;
 
+// What a finished read found: the one answer loaders give to "was the whole
+// file read?". Each loader takes what its files promise: a file whose every
+// field is required asks inFull; one whose missing fields keep their
+// defaults asks withoutError, and atEnd where nothing may be left unread.
+struct FileReadOutcome {
+    bool withoutError = false; // opened, read without error and closed
+    bool inFull = false;       // and every field asked for was there (Archive::ReadInFull)
+    bool atEnd = false;        // every stored value was read
+};
+
 enum ArchiveKind : int32_t {
     kArchiveUndetected = -1,
     kArchiveText = 0,
@@ -42,6 +52,8 @@ public:
     // Closes the file and deletes the archive. True when the file was
     // completed: written in full, or read without error.
     bool Close(FileArchive* archive);
+    // Closes a read archive and says what its reads found.
+    FileReadOutcome CloseRead(FileArchive* archive);
 
     // The steps shared by the opens: consume the header of an opened file
     // (by its mode), and wrap an opened file in the archive of a kind

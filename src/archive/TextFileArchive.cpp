@@ -149,6 +149,7 @@ bool TextFileArchive::FindLabel(std::u16string_view label, std::u16string_view& 
         ReportError(u"Text FileArchive missing Label.\n\nFile: %s\nLabel: %s\nLine Number:%d\nLine Contents:%s\n",
                     File()->path, label, lineCounter_, line_);
         pending_ = true;
+        NoteMissedField();
         return false;
     }
     text += matched;

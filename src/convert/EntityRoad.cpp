@@ -28,11 +28,11 @@ void ExplainRefusal(const DefinitionLoadOutcome& outcome)
 // type does not read, would lose data when written back.
 bool CheckReadInFull(std::u16string_view source, const DefinitionLoadOutcome& outcome)
 {
-    if (!outcome.readComplete) {
+    if (!outcome.read.withoutError) {
         ReportError(u"Entity definition '%s' could not be read in full.\n", source);
         return false;
     }
-    if (!outcome.readToEnd) {
+    if (!outcome.read.atEnd) {
         ReportError(u"Entity definition '%s' holds values that its type '%s' does not read.\n", source,
                     outcome.typeText.View());
         return false;

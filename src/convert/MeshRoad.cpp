@@ -10,7 +10,7 @@ bool ConvertMesh(std::u16string_view source, std::u16string_view destination, bo
     MeshSystem& meshes = GetMeshSystem();
     Mesh* mesh = meshes.GetMesh(MeshLoadOptions{}, source);
     bool written = false;
-    if (mesh && mesh->data.readComplete)
+    if (mesh && mesh->data.lastLoad.inFull)
         written = meshes.SaveMesh(binary, destination, mesh->data);
     else if (mesh)
         // Writing what could be read would lose the rest without a word.

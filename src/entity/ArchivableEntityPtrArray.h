@@ -75,7 +75,7 @@ public:
         target_->Clear();
         int32_t count = -1;
         archive.ReadInt(kEntityCountLabel, count);
-        const int32_t stored = count < 0 ? 0 : CheckArchivedCount(kEntityCountLabel, count, N);
+        const int32_t stored = count < 0 ? 0 : CheckArchivedCount(archive, kEntityCountLabel, count, N);
         for (int32_t i = 0; i < stored; ++i) {
             int32_t id = -1;
             const bool itemRead = archive.ReadInt(kEntityIdLabel, id);

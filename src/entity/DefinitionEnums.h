@@ -3,7 +3,7 @@
 // a record stores by name, its values in order from 0. Code tests and
 // indexes these values, so the orders hold also where they look unsorted.
 
-#include "entity/EnumField.h"
+#include "archive/EnumNameField.h"
 
 namespace Tarv {
 

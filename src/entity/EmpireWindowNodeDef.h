@@ -15,7 +15,7 @@ public:
     FixedString<100> hyperspaceNodeIcon;
 
 private:
-    template <class, class>
+    template <class, class, class>
     friend class ArchivedRecord;
     template <class Fields>
     void ArchiveFields(Fields& fields)

@@ -8,11 +8,11 @@
 // the file's base name and is not stored in the file.
 //
 // Definition classes derive from DefinedBy<Self>, which reads and writes the
-// parts listed in Self's ArchiveFields (see DefinitionFields.h); those
+// parts listed in Self's ArchiveFields (see archive/ArchiveFields.h); those
 // without parts derive from EmptyRecord<EntityDef>.
 
 #include "archive/Archivable.h"
-#include "entity/DefinitionFields.h"
+#include "archive/ArchiveFields.h"
 #include "entity/EntityDefName.h"
 #include "entity/EntityType.h"
 

@@ -60,7 +60,7 @@ void EntityDefNameDynamicVector::Read(Archive& archive)
     int32_t count = -1;
     if (!archive.ReadInt(kCountLabel, count))
         return;
-    const int32_t stored = CheckArchivedCount(kCountLabel, count, std::numeric_limits<int32_t>::max());
+    const int32_t stored = CheckArchivedCount(archive, kCountLabel, count, std::numeric_limits<int32_t>::max());
     for (int32_t i = 0; i < stored; ++i) {
         if (!KeepReadingItems(archive, i, 0, PushBack().ReadName(archive, kItemLabel)))
             break;

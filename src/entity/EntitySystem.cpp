@@ -1,7 +1,7 @@
 #include "entity/EntitySystem.h"
 
 #include "archive/FileArchiveSystem.h"
-#include "entity/DefinitionFields.h"
+#include "archive/ArchiveFields.h"
 #include "entity/Entity.h"
 #include "entity/EntityDef.h"
 #include "facets/IAbility.h"
@@ -197,7 +197,8 @@ void EntitySystem::ReadManifest(DynamicVector<PathString>& names) const
     FileArchive* archive = files.OpenForRead(path.View(), false);
     if (!archive)
         return;
-    ReadArrayField(*archive, u"entityNameCount", u"entityName", names);
+    const FieldReader fields(*archive);
+    fields(u"entityNameCount", u"entityName", names);
     files.Close(archive);
 }
 
@@ -544,8 +545,7 @@ EntityDef* EntitySystem::LoadDefinitionFile(std::u16string_view path, Definition
     }
     definitionsChecksum = static_cast<int32_t>(static_cast<uint32_t>(definitionsChecksum) +
                                                static_cast<uint32_t>(archive->Checksum()));
-    result.readToEnd = archive->AtEnd();
-    result.readComplete = files.Close(archive);
+    result.read = files.CloseRead(archive);
     return definition;
 }
 

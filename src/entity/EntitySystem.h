@@ -15,6 +15,7 @@
 // The game constructs one system and publishes it with SetEntitySystem;
 // EntityDefName::Resolve and the entity pools look names up through it.
 
+#include "archive/FileArchiveSystem.h"
 #include "entity/EntityClass.h"
 #include "entity/EntitySystemHelpers.h"
 #include "files/FolderTable.h"
@@ -49,9 +50,9 @@ struct DefinitionLoadOutcome {
     Status status = Status::NotOpened;
     EntityType type = EntityType::Invalid;
     EnumNameText typeText;
-    // The file was read without error, and to its end.
-    bool readComplete = false;
-    bool readToEnd = false;
+    // What the read of the file found. Fields a definition file leaves out
+    // keep their defaults; values its type does not read are left over.
+    FileReadOutcome read;
 };
 
 class EntitySystem : public ConstDefNameEntitySystemHelper,

@@ -4,7 +4,7 @@
 // rest of the file and the entity class made from it. PlanetModuleSpaceMine
 // and PlanetModuleUserAbilityModule have names but no classes.
 
-#include "entity/EnumField.h"
+#include "archive/EnumNameField.h"
 
 #include <cstdint>
 #include <string_view>

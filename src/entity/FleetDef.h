@@ -11,7 +11,7 @@ public:
     IFleetDefinition fleetDefinition;
 
 private:
-    template <class, class>
+    template <class, class, class>
     friend class ArchivedRecord;
     template <class Fields>
     void ArchiveFields(Fields& fields)

@@ -12,7 +12,7 @@ public:
     IFormationDefinition formationDefinition;
 
 private:
-    template <class, class>
+    template <class, class, class>
     friend class ArchivedRecord;
     template <class Fields>
     void ArchiveFields(Fields& fields)

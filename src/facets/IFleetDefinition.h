@@ -2,7 +2,7 @@
 // The fleet's definition part: how closely a new fleet keeps together.
 
 #include "entity/DefinitionEnums.h"
-#include "entity/DefinitionFields.h"
+#include "archive/ArchiveFields.h"
 
 namespace Tarv {
 
@@ -13,7 +13,7 @@ public:
     CohesionRangeType defaultCohesionRange = CohesionRangeType::Near;
 
 private:
-    template <class, class>
+    template <class, class, class>
     friend class ArchivedRecord;
     template <class Fields>
     void ArchiveFields(Fields& fields)

@@ -3,7 +3,7 @@
 // members, so the part stores nothing; it exists so that formations follow
 // the same definition pattern as every other entity.
 
-#include "entity/DefinitionFields.h"
+#include "archive/ArchiveFields.h"
 
 namespace Tarv {
 

@@ -1,7 +1,7 @@
 #pragma once
 // The fields research subjects are grouped in.
 
-#include "entity/EnumField.h"
+#include "archive/EnumNameField.h"
 
 namespace Tarv {
 

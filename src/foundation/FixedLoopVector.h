@@ -77,7 +77,7 @@ public:
         archive.ReadInt(u"maxSize", maxSize);
         beginIndex_ = CheckedBeginIndex(beginIndex);
         currentSize_ = 0;
-        const int32_t stored = CheckArchivedCount(u"currentSize", currentSize, N);
+        const int32_t stored = CheckArchivedCount(archive, u"currentSize", currentSize, N);
         for (int32_t i = 0; i < stored; ++i) {
             const bool itemRead = ReadValue(archive, u"value", slots_[Wrap(beginIndex_ + currentSize_)]);
             Commit();

@@ -1,7 +1,6 @@
 #include "media/Brush.h"
 
 #include "archive/Archive.h"
-#include "archive/CompleteObjectRead.h"
 #include "archive/EnumNameField.h"
 #include "foundation/FloatMath.h"
 #include "media/TextureSystem.h"
@@ -33,22 +32,6 @@ IntRect Brush::Margins::Inset(const IntRect& rect) const
             WrappingSubtract(rect.bottom, bottom)};
 }
 
-bool Brush::Margins::ReadFields(Archive& archive)
-{
-    bool complete = archive.ReadInt(u"left", left);
-    complete = archive.ReadInt(u"right", right) && complete;
-    complete = archive.ReadInt(u"top", top) && complete;
-    return archive.ReadInt(u"bottom", bottom) && complete;
-}
-
-void Brush::Margins::Write(Archive& archive)
-{
-    archive.WriteInt(u"left", left);
-    archive.WriteInt(u"right", right);
-    archive.WriteInt(u"top", top);
-    archive.WriteInt(u"bottom", bottom);
-}
-
 // --- StateInfo ---------------------------------------------------------------
 
 void Brush::StateInfo::SetTexture(std::u16string_view name)
@@ -70,40 +53,26 @@ bool Brush::StateInfo::SameImage(const StateInfo& other) const
     return texture == other.texture && fileName == other.fileName && pixelBox == other.pixelBox;
 }
 
-bool Brush::StateInfo::ReadFields(Archive& archive)
-{
-    FixedString<kFileNameCapacity> name;
-    const bool nameRead = archive.ReadString(u"fileName", name.text, kFileNameCapacity);
-    SetTexture(name.View());
-    return archive.ReadRect(u"pixelBox", pixelBox) && nameRead;
-}
-
-void Brush::StateInfo::Write(Archive& archive)
-{
-    archive.WriteString(u"fileName", fileName.c_str(), kFileNameCapacity);
-    archive.WriteRect(u"pixelBox", pixelBox);
-}
-
 // --- Brush -------------------------------------------------------------------
 
-bool Brush::ReadFields(Archive& archive)
+void Brush::Read(Archive& archive)
 {
     ReleaseTextures();
-    bool complete = archive.ReadString(u"name", name.text, FixedString<128>::kCapacity);
-    complete = ReadEnumField(archive, u"content", kContentNames, content) && complete;
+    archive.ReadString(u"name", name.text, FixedString<128>::kCapacity);
+    ReadEnumField(archive, u"content", kContentNames, content);
     const bool hasMargins = content == kBrushContentMarginsAndStates || content == kBrushContentMargins;
     const bool hasStates = content == kBrushContentMarginsAndStates || content == kBrushContentStates;
     if (hasMargins) {
-        complete = ReadCompleteObject(archive, u"stretchMargins", stretchMargins) && complete;
-        complete = ReadCompleteObject(archive, u"contentMargins", contentMargins) && complete;
+        archive.ReadObject(u"stretchMargins", stretchMargins);
+        archive.ReadObject(u"contentMargins", contentMargins);
     }
     if (hasStates) {
         for (int32_t i = 0; i < kBrushStateCount; ++i)
-            complete = ReadCompleteObject(archive, kStateNames[i], states[i]) && complete;
+            archive.ReadObject(kStateNames[i], states[i]);
     } else {
         // One image at the brush's level serves every state.
         StateInfo shared;
-        complete = shared.ReadFields(archive) && complete;
+        shared.Read(archive);
         for (StateInfo& state : states) {
             state.SetTexture(shared.fileName.View());
             state.pixelBox = shared.pixelBox;
@@ -111,7 +80,6 @@ bool Brush::ReadFields(Archive& archive)
         shared.ReleaseTexture();
     }
     ComputeTextureCoordinates();
-    return complete;
 }
 
 int32_t Brush::DerivedContent() const

@@ -14,7 +14,7 @@
 // the owner (a brush set) gives the textures back once, through
 // ReleaseTextures.
 
-#include "archive/Archivable.h"
+#include "archive/ArchiveFields.h"
 #include "foundation/Color.h"
 #include "foundation/FixedArray.h"
 #include "foundation/FixedString.h"
@@ -110,7 +110,7 @@ protected:
 
 class Brush : public Archivable {
 public:
-    struct Margins final : Archivable {
+    struct Margins final : ArchivedRecord<Margins> {
         int32_t left = 0;
         int32_t right = 0;
         int32_t top = 0;
@@ -118,13 +118,17 @@ public:
 
         IntRect Inset(const IntRect& rect) const;
         bool IsZero() const { return left == 0 && right == 0 && top == 0 && bottom == 0; }
-        // False when a field could not be read.
-        bool ReadFields(Archive& archive);
-        void Read(Archive& archive) override { ReadFields(archive); }
-        void Write(Archive& archive) override;
+        template <class Fields>
+        void ArchiveFields(Fields& fields)
+        {
+            fields(u"left", left);
+            fields(u"right", right);
+            fields(u"top", top);
+            fields(u"bottom", bottom);
+        }
     };
 
-    struct StateInfo final : Archivable {
+    struct StateInfo final : ArchivedRecord<StateInfo> {
         static constexpr int32_t kFileNameCapacity = 260;
 
         FileTexture* texture = nullptr;
@@ -139,9 +143,18 @@ public:
         void ReleaseTexture();
         // The same image: texture, file name and pixel box.
         bool SameImage(const StateInfo& other) const;
-        bool ReadFields(Archive& archive);
-        void Read(Archive& archive) override { ReadFields(archive); }
-        void Write(Archive& archive) override;
+        // Reading acquires the texture of the name read.
+        template <class Fields>
+        void ArchiveFields(Fields& fields)
+        {
+            FixedString<kFileNameCapacity> name;
+            if constexpr (!Fields::kReading)
+                name = fileName;
+            fields(u"fileName", name);
+            if constexpr (Fields::kReading)
+                SetTexture(name.View());
+            fields(u"pixelBox", pixelBox);
+        }
     };
 
     Brush() = default;
@@ -149,10 +162,9 @@ public:
     Brush& operator=(const Brush&) = default;
     virtual ~Brush() = default;
 
-    // False when a field could not be read (missing, unreadable or cut
-    // short); what was read is kept.
-    bool ReadFields(Archive& archive);
-    void Read(Archive& archive) override { ReadFields(archive); }
+    // A field that could not be read (missing, unreadable or cut short)
+    // keeps its value; the archive tells whether all were there.
+    void Read(Archive& archive) override;
     void Write(Archive& archive) override;
 
     // The content kind the brush is written as.

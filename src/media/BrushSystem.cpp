@@ -1,6 +1,5 @@
 #include "media/BrushSystem.h"
 
-#include "archive/CompleteObjectRead.h"
 #include "archive/CountedArrayField.h"
 #include "archive/FileArchiveSystem.h"
 #include "files/OpenedFile.h"
@@ -27,29 +26,30 @@ bool BrushSystem::BrushSet::Load()
     FileArchive* archive = files.OpenForRead(path.View(), false);
     if (!archive)
         return false;
-    bool complete = archive->ReadBool(u"onlyLoadOnDemand", onlyLoadOnDemand);
-    complete = ReadBrushes(*archive) && complete;
-    return files.Close(archive) && complete;
+    archive->ReadBool(u"onlyLoadOnDemand", onlyLoadOnDemand);
+    ReadBrushes(*archive);
+    return files.CloseRead(archive).inFull;
 }
 
-bool BrushSystem::BrushSet::ReadBrushes(Archive& archive)
+void BrushSystem::BrushSet::ReadBrushes(Archive& archive)
 {
     int32_t count = 0;
     const bool countRead = archive.ReadInt(u"brushCount", count);
     Clear();
     brushes.Reserve(std::clamp(count, 0, kInitialBrushCapacity), false);
-    if (!countRead || CheckArchivedCount(u"brushCount", count, std::numeric_limits<int32_t>::max()) != count)
-        return false;
+    if (!countRead || CheckArchivedCount(archive, u"brushCount", count, std::numeric_limits<int32_t>::max()) != count)
+        return;
     const Brush blank;
     for (int32_t i = 0; i < count; ++i) {
-        if (!ReadCompleteObject(archive, u"brush", brushes.PushBack(blank))) {
+        const int32_t missedBefore = archive.MissedFieldCount();
+        archive.ReadObject(u"brush", brushes.PushBack(blank));
+        if (archive.HasError() || archive.MissedFieldCount() != missedBefore) {
             // Reading on would only repeat the failure for every brush left.
             ReportError(u"Brush set '%s': brush %d of %d could not be read whole; the set is incomplete.\n", path,
                         i + 1, count);
-            return false;
+            return;
         }
     }
-    return true;
 }
 
 bool BrushSystem::BrushSet::Save(bool binary, std::u16string_view destination)

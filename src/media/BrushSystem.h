@@ -41,7 +41,9 @@ public:
         DynamicVector<Brush> brushes;
 
     private:
-        bool ReadBrushes(Archive& archive);
+        // Stops at the first brush not read whole; the archive keeps the
+        // account of what was missed.
+        void ReadBrushes(Archive& archive);
     };
 
     BrushSystem() = default;

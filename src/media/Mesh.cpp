@@ -1,7 +1,5 @@
 #include "media/Mesh.h"
 
-#include "archive/ArchiveValue.h"
-#include "archive/CountedArrayField.h"
 #include "archive/FileArchiveSystem.h"
 #include "files/OpenedFile.h"
 #include "foundation/ErrorReport.h"
@@ -13,164 +11,16 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <limits>
-#include <type_traits>
 #include <vector>
 
 namespace Tarv {
 
-// Reads a record's values one after another and remembers whether any was
-// missing or could not be read. Once the archive has failed nothing more is
-// asked of it: the stream is out of step, and every later value would only
-// add a report.
-class MeshFieldReader {
-public:
-    explicit MeshFieldReader(Archive& archive) : archive_(archive) {}
-
-    template <class T>
-    bool operator()(std::u16string_view label, T& value)
-    {
-        if (!archive_.HasError() && ReadValue(archive_, label, value))
-            return true;
-        complete_ = false;
-        return false;
-    }
-    // A nested record block; false when it is missing or could not be read.
-    template <class Record>
-    bool Block(std::u16string_view label, Record& record);
-    // One item of a list: a record block, or a plain value.
-    template <class Item>
-    bool ListItem(std::u16string_view label, Item& item)
-    {
-        if constexpr (std::is_base_of_v<Archivable, Item>)
-            return Block(label, item);
-        else
-            return (*this)(label, item);
-    }
-    template <class Record>
-    void ReadRecordFields(Record& record)
-    {
-        record.Transfer(*this);
-        record.AfterRead();
-    }
-
-    void MarkIncomplete() { complete_ = false; }
-    bool Complete() const { return complete_ && !archive_.HasError(); }
-
-private:
-    Archive& archive_;
-    bool complete_ = true;
-};
-
-namespace {
-
-struct MeshFieldWriter {
-    Archive& archive;
-
-    template <class T>
-    bool operator()(std::u16string_view label, T& value)
-    {
-        WriteValue(archive, label, value);
-        return true;
-    }
-};
-
-// The block through which a record's fields reach the shared reader.
-template <class Record>
-class BlockReading final : public Archivable {
-public:
-    BlockReading(MeshFieldReader& fields, Record& record) : fields_(fields), record_(record) {}
-    void Read(Archive&) override { fields_.ReadRecordFields(record_); }
-    void Write(Archive&) override {}
-
-private:
-    MeshFieldReader& fields_;
-    Record& record_;
-};
-
-} // namespace
-
-template <class Record>
-bool MeshFieldReader::Block(std::u16string_view label, Record& record)
-{
-    BlockReading<Record> block(*this, record);
-    if (archive_.HasError() || !archive_.ReadObject(label, block)) {
-        complete_ = false;
-        return false;
-    }
-    return !archive_.HasError();
-}
-
 // --- Records ---------------------------------------------------------------
-
-template <class Record>
-void MeshRecord<Record>::Read(Archive& archive)
-{
-    MeshFieldReader fields(archive);
-    fields.ReadRecordFields(static_cast<Record&>(*this));
-}
-
-template <class Record>
-void MeshRecord<Record>::Write(Archive& archive)
-{
-    MeshFieldWriter fields{archive};
-    static_cast<Record&>(*this).Transfer(fields);
-}
-
-template <class Fields>
-void Mesh::ArchivableVertex::Transfer(Fields& fields)
-{
-    fields(u"Position", vertex.position);
-    fields(u"Normal", vertex.normal);
-    fields(u"Tangent", vertex.tangent);
-    fields(u"Color", color);
-    fields(u"U0", vertex.u0);
-    fields(u"V0", vertex.v0);
-    fields(u"U1", vertex.u1);
-    fields(u"V1", vertex.v1);
-}
-
-template <class Fields>
-void Mesh::Material::Transfer(Fields& fields)
-{
-    fields(u"DiffuseTextureFileName", diffuseTextureFileName);
-    fields(u"SelfIlluminationTextureFileName", selfIlluminationTextureFileName);
-    fields(u"NormalTextureFileName", normalTextureFileName);
-    fields(u"DisplacementTextureFileName", displacementTextureFileName);
-    fields(u"TeamColorTextureFileName", teamColorTextureFileName);
-    fields(u"Diffuse", diffuse);
-    fields(u"Ambient", ambient);
-    fields(u"Specular", specular);
-    fields(u"Emissive", emissive);
-    fields(u"Glossiness", glossiness);
-}
 
 void Mesh::Material::AfterRead()
 {
     isTeamLogo = RemoveExtension(FileNameOf(teamColorTextureFileName.View()).View()) == u"TeamLogo";
 }
-
-template <class Fields>
-void Mesh::Point::Transfer(Fields& fields)
-{
-    fields(u"DataString", dataString);
-    fields(u"Position", position);
-    fields(u"Orientation", orientation);
-}
-
-template <class Fields>
-void Mesh::Triangle::Transfer(Fields& fields)
-{
-    fields(u"iVertex0", iVertex0);
-    fields(u"iVertex1", iVertex1);
-    fields(u"iVertex2", iVertex2);
-    fields(u"iMaterial", iMaterial);
-}
-
-template class MeshRecord<Mesh::ArchivableVertex>;
-template class MeshRecord<Mesh::Material>;
-template class MeshRecord<Mesh::Point>;
-template class MeshRecord<Mesh::Triangle>;
 
 // --- Mesh data -------------------------------------------------------------
 
@@ -178,11 +28,6 @@ namespace {
 
 constexpr std::u16string_view kDirectionNames[kBoxDirectionCount] = {u"UP",    u"DOWN",  u"LEFT",
                                                                      u"RIGHT", u"FRONT", u"BACK"};
-
-// A read list takes the room its count asks for up to this many bytes at
-// once, and beyond that grows with the records really read, so a damaged
-// count costs little more than the data behind it.
-constexpr int64_t kFirstReadBytes = int64_t{32} << 20;
 
 // A vertex faces a direction when its normal lies within 67.5 degrees (3/8 pi).
 constexpr float kFacingAngle = 1.1780972f;
@@ -216,68 +61,6 @@ FixedString<64> CachedCountLabel(int32_t direction)
     return label;
 }
 
-template <class T>
-void MakeRoomForOneMore(DynamicVector<T>& list, int32_t promised)
-{
-    if (list.Count() < list.Capacity())
-        return;
-    constexpr int64_t kFirstCapacity = std::max<int64_t>(1, kFirstReadBytes / static_cast<int64_t>(sizeof(T)));
-    const int64_t grown = std::max<int64_t>(static_cast<int64_t>(list.Capacity()) * 2 + 1, kFirstCapacity);
-    list.Reserve(static_cast<int32_t>(std::min<int64_t>(grown, promised)));
-}
-
-const Mesh::Vertex& Kept(const Mesh::ArchivableVertex& read)
-{
-    return read.vertex;
-}
-
-template <class Record>
-const Record& Kept(const Record& read)
-{
-    return read;
-}
-
-// A count and that many items; the list is replaced by the items read.
-// Items that the count promised and the archive could not supply make the
-// read incomplete.
-template <class Item, class Stored>
-void ReadRecords(MeshFieldReader& fields, std::u16string_view countLabel, std::u16string_view itemLabel,
-                 DynamicVector<Stored>& list)
-{
-    int32_t count = 0;
-    fields(countLabel, count);
-    list.Reserve(0, false);
-    if (count < 0) {
-        CheckArchivedCount(countLabel, count, std::numeric_limits<int32_t>::max());
-        fields.MarkIncomplete();
-        return;
-    }
-    for (int32_t i = 0; i < count; ++i) {
-        Item item;
-        if (!fields.ListItem(itemLabel, item)) {
-            PrintMessage(u"%s is %d but only %d could be read.\n", countLabel, count, i);
-            return;
-        }
-        MakeRoomForOneMore(list, count);
-        list.PushBack(Kept(item));
-    }
-}
-
-template <class Item, class Stored>
-void WriteRecords(Archive& archive, std::u16string_view countLabel, std::u16string_view itemLabel,
-                  DynamicVector<Stored>& list)
-{
-    archive.WriteInt(countLabel, list.Count());
-    for (Stored& stored : list) {
-        if constexpr (std::is_same_v<Item, Stored>) {
-            archive.WriteObject(itemLabel, stored);
-        } else {
-            Item item(stored);
-            archive.WriteObject(itemLabel, item);
-        }
-    }
-}
-
 // Ascending; a NaN key from a damaged file sorts last, keeping the order strict.
 bool KeyLess(float a, float b)
 {
@@ -296,61 +79,46 @@ Mesh::Data::Data()
     defaultPoint.orientation = IdentityMatrix3();
 }
 
-void Mesh::Data::Read(Archive& archive)
+template <class Fields>
+void Mesh::Data::ArchiveFields(Fields& fields)
 {
-    MeshFieldReader fields(archive);
     fields(u"hasValidTangents", hasValidTangents);
     fields(u"BoundingRadius", boundingRadius);
     fields(u"MaxBoundingExtents", maxBoundingExtents);
     fields(u"MinBoundingExtents", minBoundingExtents);
-    ReadRecords<Material>(fields, u"NumMaterials", u"Material", materials);
-    ReadRecords<Point>(fields, u"NumPoints", u"Point", points);
-    ReadRecords<ArchivableVertex>(fields, u"NumVertices", u"Vertex", vertices);
-    ReadRecords<Triangle>(fields, u"NumTriangles", u"Triangle", triangles);
+    fields(u"NumMaterials", u"Material", materials);
+    fields(u"NumPoints", u"Point", points);
+    fields(u"NumVertices", u"Vertex", vertices, ItemsAs<ArchivableVertex>{});
+    fields(u"NumTriangles", u"Triangle", triangles);
     // Rebuilt on every write, but read all the same: a file cut short shows
     // here as a missing label.
+    if constexpr (!Fields::kReading)
+        ComputeCachedVertexIndices();
     for (int32_t d = 0; d < kBoxDirectionCount; ++d)
-        ReadRecords<int32_t>(fields, CachedCountLabel(d).View(), u"Index", cachedVertexIndices[d]);
-    readComplete = fields.Complete();
-
-    extentsSize = maxBoundingExtents - minBoundingExtents;
-    extentsCenter = Halved(maxBoundingExtents + minBoundingExtents);
-    extentsHalfSize = Halved(maxBoundingExtents - minBoundingExtents);
-}
-
-void Mesh::Data::Write(Archive& archive)
-{
-    archive.WriteBool(u"hasValidTangents", hasValidTangents);
-    archive.WriteFloat(u"BoundingRadius", boundingRadius);
-    archive.WriteVector3(u"MaxBoundingExtents", maxBoundingExtents);
-    archive.WriteVector3(u"MinBoundingExtents", minBoundingExtents);
-    WriteRecords<Material>(archive, u"NumMaterials", u"Material", materials);
-    WriteRecords<Point>(archive, u"NumPoints", u"Point", points);
-    WriteRecords<ArchivableVertex>(archive, u"NumVertices", u"Vertex", vertices);
-    WriteRecords<Triangle>(archive, u"NumTriangles", u"Triangle", triangles);
-    ComputeCachedVertexIndices();
-    for (int32_t d = 0; d < kBoxDirectionCount; ++d) {
-        const VertexIndexVector& list = cachedVertexIndices[d];
-        archive.WriteInt(CachedCountLabel(d).View(), list.Count());
-        for (const int32_t index : list)
-            archive.WriteInt(u"Index", index);
+        fields(CachedCountLabel(d).View(), u"Index", cachedVertexIndices[d]);
+    if constexpr (Fields::kReading) {
+        extentsSize = maxBoundingExtents - minBoundingExtents;
+        extentsCenter = Halved(maxBoundingExtents + minBoundingExtents);
+        extentsHalfSize = Halved(maxBoundingExtents - minBoundingExtents);
     }
 }
+
+template void Mesh::Data::ArchiveFields(StoppingFieldReader&);
+template void Mesh::Data::ArchiveFields(FieldWriter&);
 
 bool Mesh::Data::Load(std::u16string_view path)
 {
     loaded = true;
     fileName = path;
-    readComplete = false;
+    lastLoad = FileReadOutcome{};
     FileArchiveSystem& system = GetFileArchiveSystem();
     FileArchive* archive = system.OpenForRead(path, false);
     if (!archive)
         return false;
-    const bool found = archive->ReadObject(u"MeshData", *this);
+    archive->ReadObject(u"MeshData", *this);
     checksum = archive->Checksum();
-    const bool closed = system.Close(archive);
-    readComplete = found && readComplete && closed;
-    return readComplete;
+    lastLoad = system.CloseRead(archive);
+    return lastLoad.inFull;
 }
 
 void Mesh::Data::ComputeCachedVertexIndices()

@@ -12,7 +12,8 @@
 // would also hold the device mesh and the textures of its materials; no
 // render device exists in this build, so those stay absent and empty.
 
-#include "archive/Archivable.h"
+#include "archive/ArchiveFields.h"
+#include "archive/FileArchiveSystem.h"
 #include "foundation/Color.h"
 #include "foundation/DynamicVector.h"
 #include "foundation/FixedArray.h"
@@ -28,7 +29,6 @@ namespace Tarv {
 
 class Archive;
 class FileTexture;
-class MeshFieldReader;
 struct DeviceMesh; // the render platform's mesh object; none in this build
 struct Ray;
 
@@ -42,19 +42,10 @@ struct MeshLoadOptions {
     int32_t normalLoadValue = -1;
 };
 
-// A record of the mesh file. Each names its fields once, in file order, in
-// a Transfer template that serves reading and writing alike; AfterRead
-// derives what the file does not hold.
+// A record of the mesh file: it names its fields once, in file order (see
+// ArchiveFields.h). A mesh read stops asking once the archive has failed.
 template <class Record>
-class MeshRecord : public Archivable {
-public:
-    void Read(Archive& archive) override;
-    void Write(Archive& archive) override;
-
-protected:
-    ~MeshRecord() = default;
-    void AfterRead() {}
-};
+using MeshRecord = ArchivedRecord<Record, Archivable, StoppingFieldReader>;
 
 class Mesh {
 public:
@@ -75,16 +66,27 @@ public:
     public:
         ArchivableVertex() = default;
         explicit ArchivableVertex(const Vertex& kept) : vertex(kept) {}
+        operator const Vertex&() const { return vertex; }
 
         Vertex vertex;
         Color color;
 
     private:
         friend MeshRecord<ArchivableVertex>;
-        friend class MeshFieldReader;
         template <class Fields>
-        void Transfer(Fields& fields);
-        void AfterRead() { color = Color{}; }
+        void ArchiveFields(Fields& fields)
+        {
+            fields(u"Position", vertex.position);
+            fields(u"Normal", vertex.normal);
+            fields(u"Tangent", vertex.tangent);
+            fields(u"Color", color);
+            fields(u"U0", vertex.u0);
+            fields(u"V0", vertex.v0);
+            fields(u"U1", vertex.u1);
+            fields(u"V1", vertex.v1);
+            if constexpr (Fields::kReading)
+                color = Color{};
+        }
     };
 
     class Material final : public MeshRecord<Material> {
@@ -105,9 +107,22 @@ public:
 
     private:
         friend MeshRecord<Material>;
-        friend class MeshFieldReader;
         template <class Fields>
-        void Transfer(Fields& fields);
+        void ArchiveFields(Fields& fields)
+        {
+            fields(u"DiffuseTextureFileName", diffuseTextureFileName);
+            fields(u"SelfIlluminationTextureFileName", selfIlluminationTextureFileName);
+            fields(u"NormalTextureFileName", normalTextureFileName);
+            fields(u"DisplacementTextureFileName", displacementTextureFileName);
+            fields(u"TeamColorTextureFileName", teamColorTextureFileName);
+            fields(u"Diffuse", diffuse);
+            fields(u"Ambient", ambient);
+            fields(u"Specular", specular);
+            fields(u"Emissive", emissive);
+            fields(u"Glossiness", glossiness);
+            if constexpr (Fields::kReading)
+                AfterRead();
+        }
         void AfterRead();
     };
 
@@ -120,9 +135,13 @@ public:
 
     private:
         friend MeshRecord<Point>;
-        friend class MeshFieldReader;
         template <class Fields>
-        void Transfer(Fields& fields);
+        void ArchiveFields(Fields& fields)
+        {
+            fields(u"DataString", dataString);
+            fields(u"Position", position);
+            fields(u"Orientation", orientation);
+        }
     };
 
     // Indices into the vertex and material lists, as stored: they are not
@@ -136,23 +155,25 @@ public:
 
     private:
         friend MeshRecord<Triangle>;
-        friend class MeshFieldReader;
         template <class Fields>
-        void Transfer(Fields& fields);
+        void ArchiveFields(Fields& fields)
+        {
+            fields(u"iVertex0", iVertex0);
+            fields(u"iVertex1", iVertex1);
+            fields(u"iVertex2", iVertex2);
+            fields(u"iMaterial", iMaterial);
+        }
     };
 
     class VertexIndexVector : public DynamicVector<int32_t> {};
 
-    class Data final : public Archivable {
+    // Read and Write give the content of the "MeshData" block, which the
+    // caller has entered; writing recomputes the cached lists first.
+    class Data final : public MeshRecord<Data> {
     public:
         Data();
-
-        // Reads the content of the "MeshData" block; the caller has entered it.
-        void Read(Archive& archive) override;
-        // Writes the content of the block, recomputing the cached lists first.
-        void Write(Archive& archive) override;
         // Reads the file at path, in either encoding. True when the whole
-        // mesh was read (see readComplete).
+        // mesh was read (see lastLoad).
         bool Load(std::u16string_view path);
         void ComputeCachedVertexIndices();
 
@@ -175,10 +196,15 @@ public:
         Vector3 extentsHalfSize;
         // Stands in for a point whose index is outside the point list.
         Point defaultPoint;
-        // The last read found every value the file must hold, none damaged,
-        // and as many list items as each count promised. A converter writes
-        // nothing from a mesh read only in part.
-        bool readComplete = false;
+        // What the last load found. A mesh file must hold every value and
+        // as many list items as each count promises (inFull); a converter
+        // writes nothing from a mesh read only in part.
+        FileReadOutcome lastLoad;
+
+    private:
+        friend MeshRecord<Data>;
+        template <class Fields>
+        void ArchiveFields(Fields& fields);
     };
 
     // One entry of the device mesh's subset table.
@@ -224,10 +250,5 @@ public:
     // Built by the placeholder mode: not listed, and deleted by its caller.
     bool isPlaceholder = false;
 };
-
-extern template class MeshRecord<Mesh::ArchivableVertex>;
-extern template class MeshRecord<Mesh::Material>;
-extern template class MeshRecord<Mesh::Point>;
-extern template class MeshRecord<Mesh::Triangle>;
 
 } // namespace Tarv

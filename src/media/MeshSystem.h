@@ -48,7 +48,7 @@ public:
     // The shared mesh of the file that name resolves to, its count raised
     // by one; null (reported) when there is no such file or no room in the
     // list. A file that cannot be read still gives its mesh, with empty or
-    // partial data (see Mesh::Data::readComplete).
+    // partial data (see Mesh::Data::lastLoad).
     Mesh* GetMesh(const MeshLoadOptions& options, std::u16string_view name);
     // Without a mesh folder set, a name that is the path of an existing file
     // is used as it is. Otherwise the base name with ".mesh" is looked up in

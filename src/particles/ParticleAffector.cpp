@@ -1,6 +1,5 @@
 #include "particles/ParticleAffector.h"
 
-#include "archive/CountedArrayField.h"
 #include "particles/ParticleEmitter.h"
 #include "particles/ParticleSimulationDefinition.h"
 
@@ -23,18 +22,6 @@ constexpr std::u16string_view kAffectorTypeNames[] = {
     u"Exposed_By_Controller",
 };
 
-// Attached names are read in full and kept to their first 63 characters.
-struct ReadAttachedEmitterName {
-    bool operator()(Archive& archive, std::u16string_view label,
-                    FixedString<ParticleAffector::kNameCapacity>& name) const
-    {
-        FixedString<256> full;
-        const bool read = archive.ReadString(label, full.text, FixedString<256>::kCapacity);
-        name = full.View();
-        return read;
-    }
-};
-
 } // namespace
 
 EnumNames ParticleAffectorTypeNames()
@@ -51,20 +38,20 @@ float StartAlphaOf(const Particle& particle)
 
 void ParticleAffector::Read(Archive& archive)
 {
-    ArchiveFieldReader fields(archive);
-    TransferCommon(fields);
+    FieldReader fields(archive);
+    ArchiveCommonFields(fields);
     ReadOwnFields(fields);
 }
 
 void ParticleAffector::Write(Archive& archive)
 {
-    ArchiveFieldWriter fields(archive);
-    TransferCommon(fields);
+    FieldWriter fields(archive);
+    ArchiveCommonFields(fields);
     WriteOwnFields(fields);
 }
 
 template <class Fields>
-void ParticleAffector::TransferCommon(Fields& fields)
+void ParticleAffector::ArchiveCommonFields(Fields& fields)
 {
     fields(u"Name", name_);
     fields(u"Enabled", Enabled);
@@ -76,12 +63,8 @@ void ParticleAffector::TransferCommon(Fields& fields)
     fields(u"UseOldParticleAffectThreshold", UseOldParticleAffectThreshold);
     fields(u"OldParticleAffectThreshold", OldParticleAffectThreshold);
     fields(u"AffectAttachedParticles", AffectAttachedParticles);
-    if constexpr (Fields::kReading)
-        ReadCountedArrayField(fields.GetArchive(), u"numAttachedEmitters", u"attachedEmitterName",
-                              attachedEmitterNames_, ReadAttachedEmitterName{});
-    else
-        WriteCountedArrayField(fields.GetArchive(), u"numAttachedEmitters", u"attachedEmitterName",
-                               attachedEmitterNames_);
+    // Attached names are read in full and kept to their first 63 characters.
+    fields(u"numAttachedEmitters", u"attachedEmitterName", attachedEmitterNames_, ItemsAs<FixedString<256>>{});
 }
 
 // --- Attached emitters -----------------------------------------------------

@@ -116,8 +116,8 @@ public:
 protected:
     ParticleAffector(int32_t type, ParticleSimulationDefinition* definition) : type_(type), definition_(definition) {}
 
-    virtual void ReadOwnFields(ArchiveFieldReader& fields) = 0;
-    virtual void WriteOwnFields(ArchiveFieldWriter& fields) = 0;
+    virtual void ReadOwnFields(FieldReader& fields) = 0;
+    virtual void WriteOwnFields(FieldWriter& fields) = 0;
 
     // The particles of the list the thresholds let through, oldest first.
     template <class Action>
@@ -131,7 +131,7 @@ protected:
 
 private:
     template <class Fields>
-    void TransferCommon(Fields& fields);
+    void ArchiveCommonFields(Fields& fields);
 
     int32_t type_;
     ParticleSimulationDefinition* definition_;

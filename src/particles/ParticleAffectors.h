@@ -1,6 +1,6 @@
 #pragma once
 // The eleven affector classes a particle file can name. Each stores its own
-// fields after the common block, in the order of TransferOwnFields.
+// fields after the common block, in the order of ArchiveOwnFields.
 //
 // Forces are added to a particle's force accumulator already divided by its
 // mass and multiplied by the step, so the integration step turns them into
@@ -23,7 +23,7 @@ public:
     {
     }
     template <class Fields>
-    void TransferOwnFields(Fields& fields)
+    void ArchiveOwnFields(Fields& fields)
     {
         fields(u"TransitionPeriod", TransitionPeriod);
         fields(u"StartColor", StartColor);
@@ -48,7 +48,7 @@ public:
     {
     }
     template <class Fields>
-    void TransferOwnFields(Fields& fields)
+    void ArchiveOwnFields(Fields& fields)
     {
         fields(u"DragCoefficient", DragCoefficient);
     }
@@ -66,7 +66,7 @@ public:
     {
     }
     template <class Fields>
-    void TransferOwnFields(Fields& fields)
+    void ArchiveOwnFields(Fields& fields)
     {
         fields(u"DoFadeOut", DoFadeOut);
         fields(u"FadeOutTime", FadeOutTime);
@@ -89,7 +89,7 @@ public:
     {
     }
     template <class Fields>
-    void TransferOwnFields(Fields& fields)
+    void ArchiveOwnFields(Fields& fields)
     {
         fields(u"JitterForce", JitterForce);
         fields(u"UseCommonForce", UseCommonForce);
@@ -109,7 +109,7 @@ public:
     {
     }
     template <class Fields>
-    void TransferOwnFields(Fields& fields)
+    void ArchiveOwnFields(Fields& fields)
     {
         fields(u"Point", Point);
         fields(u"Distance", Distance);
@@ -129,7 +129,7 @@ public:
     {
     }
     template <class Fields>
-    void TransferOwnFields(Fields& fields)
+    void ArchiveOwnFields(Fields& fields)
     {
         fields(u"MinWidth", MinWidth);
         fields(u"MaxWidth", MaxWidth);
@@ -153,7 +153,7 @@ public:
     {
     }
     template <class Fields>
-    void TransferOwnFields(Fields& fields)
+    void ArchiveOwnFields(Fields& fields)
     {
         fields(u"MinForce", MinForce);
         fields(u"MaxForce", MaxForce);
@@ -175,7 +175,7 @@ public:
     {
     }
     template <class Fields>
-    void TransferOwnFields(Fields& fields)
+    void ArchiveOwnFields(Fields& fields)
     {
         fields(u"MinForce", MinForce);
         fields(u"MaxForce", MaxForce);
@@ -197,7 +197,7 @@ public:
     {
     }
     template <class Fields>
-    void TransferOwnFields(Fields& fields)
+    void ArchiveOwnFields(Fields& fields)
     {
         fields(u"WidthInflateRate", WidthInflateRate);
         fields(u"HeightInflateRate", HeightInflateRate);
@@ -218,7 +218,7 @@ public:
     {
     }
     template <class Fields>
-    void TransferOwnFields(Fields& fields)
+    void ArchiveOwnFields(Fields& fields)
     {
         fields(u"AngularVelocity", AngularVelocity);
         fields(u"Radius", Radius);
@@ -243,7 +243,7 @@ public:
     {
     }
     template <class Fields>
-    void TransferOwnFields(Fields& fields)
+    void ArchiveOwnFields(Fields& fields)
     {
         fields(u"TransitionPeriod", TransitionPeriod);
         fields(u"BeginSizeX", BeginSizeX);

@@ -1,6 +1,5 @@
 #include "particles/ParticleEmitter.h"
 
-#include "archive/CountedArrayField.h"
 #include "foundation/FixedVector.h"
 #include "foundation/FloatMath.h"
 #include "foundation/GalaxyBasis.h"
@@ -91,20 +90,20 @@ void ParticleEmitter::ReleaseResources()
 
 void ParticleEmitter::Read(Archive& archive)
 {
-    ArchiveFieldReader fields(archive);
-    TransferCommon(fields);
+    FieldReader fields(archive);
+    ArchiveCommonFields(fields);
     ReadOwnFields(fields);
 }
 
 void ParticleEmitter::Write(Archive& archive)
 {
-    ArchiveFieldWriter fields(archive);
-    TransferCommon(fields);
+    FieldWriter fields(archive);
+    ArchiveCommonFields(fields);
     WriteOwnFields(fields);
 }
 
 template <class Fields>
-void ParticleEmitter::TransferCommon(Fields& fields)
+void ParticleEmitter::ArchiveCommonFields(Fields& fields)
 {
     fields(u"Name", name_);
     if constexpr (Fields::kReading)
@@ -143,7 +142,7 @@ void ParticleEmitter::TransferCommon(Fields& fields)
     fields.IntOrInvalid(u"ParticleFacing", ParticleFacing);
     fields.EnumName(u"PipelineEffectID", PipelineEffectFileNames(), PipelineEffectID);
     fields(u"AreParticlesAttached", AreParticlesAttached);
-    TransferTextureNames(fields);
+    ArchiveTextureNames(fields);
     fields(u"textureAnimationName", textureAnimationName);
     fields.EnumName(u"textureAnimationSpawnType", kSpawnTypeNames, textureAnimationSpawnType);
     fields(u"textureAnimationOnParticleFPS", textureAnimationOnParticleFPS);
@@ -157,17 +156,17 @@ void ParticleEmitter::TransferCommon(Fields& fields)
 // naming more than two has the rest consumed and dropped; one naming fewer
 // leaves the other slots as they were.
 template <class Fields>
-void ParticleEmitter::TransferTextureNames(Fields& fields)
+void ParticleEmitter::ArchiveTextureNames(Fields& fields)
 {
     FixedVector<FixedString<256>, kTextureSlots> names;
-    if constexpr (Fields::kReading) {
-        ReadCountedArrayField(fields.GetArchive(), u"numTextures", u"textureName", names);
-        for (int32_t i = 0; i < names.Count(); ++i)
-            textureNames_[i] = names[i];
-    } else {
+    if constexpr (!Fields::kReading) {
         for (const FixedString<256>& name : textureNames_)
             names.PushBack(name);
-        WriteCountedArrayField(fields.GetArchive(), u"numTextures", u"textureName", names);
+    }
+    fields(u"numTextures", u"textureName", names);
+    if constexpr (Fields::kReading) {
+        for (int32_t i = 0; i < names.Count(); ++i)
+            textureNames_[i] = names[i];
     }
 }
 

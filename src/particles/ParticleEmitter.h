@@ -145,14 +145,14 @@ protected:
     // Named after its type.
     ParticleEmitter(int32_t type, ParticleSimulationDefinition* definition);
 
-    virtual void ReadOwnFields(ArchiveFieldReader& fields) = 0;
-    virtual void WriteOwnFields(ArchiveFieldWriter& fields) = 0;
+    virtual void ReadOwnFields(FieldReader& fields) = 0;
+    virtual void WriteOwnFields(FieldWriter& fields) = 0;
 
 private:
     template <class Fields>
-    void TransferCommon(Fields& fields);
+    void ArchiveCommonFields(Fields& fields);
     template <class Fields>
-    void TransferTextureNames(Fields& fields);
+    void ArchiveTextureNames(Fields& fields);
     // A mesh particle's spin axis by MeshParticleRotationAxisType.
     Vector3 MeshRotationAxis(RandomStream& random) const;
     // -1, 0 or +1 by RotationDirectionType.

@@ -15,7 +15,7 @@ public:
     }
 
     template <class Fields>
-    void TransferOwnFields(Fields& fields)
+    void ArchiveOwnFields(Fields& fields)
     {
         fields(u"AngleVariance", AngleVariance);
     }

@@ -16,7 +16,7 @@ public:
     }
 
     template <class Fields>
-    void TransferOwnFields(Fields& fields)
+    void ArchiveOwnFields(Fields& fields)
     {
         fields(u"SphereRadiusXMax", SphereRadiusXMax);
         fields(u"SphereRadiusXMin", SphereRadiusXMin);

@@ -127,10 +127,12 @@ bool ParticleSimulationDefinition::Load(std::u16string_view filePath)
     FileArchive* archive = system.OpenForRead(filePath, false);
     if (!archive)
         return false;
+    // Fields a particle file leaves out keep their defaults; the block
+    // itself must be there.
     const bool found = archive->ReadObject(kBlockLabel, *this);
-    const bool completed = system.Close(archive);
+    const FileReadOutcome outcome = system.CloseRead(archive);
     SetPathAndName(filePath);
-    return found && completed;
+    return found && outcome.withoutError;
 }
 
 bool ParticleSimulationDefinition::Save(bool binary, std::u16string_view filePath)

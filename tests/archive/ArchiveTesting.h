@@ -44,7 +44,7 @@ struct ReadOutcome {
     bool opened = false;
     bool found = false;  // the block's label was there
     bool atEnd = false;  // every stored value was read
-    bool closed = false; // Close's answer
+    bool closed = false; // read and closed without error
     int32_t checksum = 0;
 };
 
@@ -58,9 +58,10 @@ inline ReadOutcome ReadArchiveFile(const std::u16string& path, Archivable& objec
         return outcome;
     outcome.opened = true;
     outcome.found = archive->ReadObject(label, object);
-    outcome.atEnd = archive->AtEnd();
     outcome.checksum = archive->Checksum();
-    outcome.closed = system.Close(archive);
+    const FileReadOutcome read = system.CloseRead(archive);
+    outcome.atEnd = read.atEnd;
+    outcome.closed = read.withoutError;
     return outcome;
 }
 

@@ -1,4 +1,5 @@
 #include "archive/ArchiveTesting.h"
+#include "archive/CountedArrayField.h"
 #include "files/OpenedFile.h"
 #include "support/ArchiveSamples.h"
 #include "support/TestSupport.h"
@@ -121,6 +122,45 @@ TEST(FileArchiveSystem, WritersStartWithTheirHeader)
     TestKit::ReportCapture capture;
     EXPECT_EQ(GetFileArchiveSystem().OpenForWrite(folder.WideFile("no/such/folder/x"), false, true), nullptr);
     EXPECT_TRUE(capture.Contains("Failed to Open File: '"));
+}
+
+// The one account of a finished read: what went wrong, what was missed
+// without error, and whether anything was left over.
+TEST(FileArchiveSystem, CloseReadTellsWhatTheReadFound)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        bool withoutError;
+        bool inFull;
+        bool atEnd;
+    };
+    const Case cases[] = {
+        {"every field", "TXT\r\na 1\r\ncount 2\r\n", true, true, true},
+        {"a missing label", "TXT\r\ncount 2\r\n", true, false, true},
+        {"a negative count", "TXT\r\na 1\r\ncount -2\r\n", true, false, true},
+        {"an unreadable value", "TXT\r\na x\r\ncount 2\r\n", false, false, true},
+        {"a value left over", "TXT\r\na 1\r\ncount 2\r\nb 3\r\n", true, true, false},
+    };
+    TestKit::ScratchFolder folder;
+    FileArchiveSystem& system = GetFileArchiveSystem();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestKit::WriteFileBytes(folder.File("f"), c.text);
+        TestKit::ReportCapture capture;
+        FileArchive* archive = system.OpenForRead(folder.WideFile("f"), false);
+        ASSERT_NE(archive, nullptr);
+        int32_t a = 0;
+        int32_t count = 0;
+        archive->ReadInt(u"a", a);
+        archive->ReadInt(u"count", count);
+        CheckArchivedCount(*archive, u"count", count, 10);
+        const FileReadOutcome outcome = system.CloseRead(archive);
+        EXPECT_EQ(outcome.withoutError, c.withoutError);
+        EXPECT_EQ(outcome.inFull, c.inFull);
+        EXPECT_EQ(outcome.atEnd, c.atEnd);
+    }
+    EXPECT_FALSE(system.CloseRead(nullptr).withoutError);
 }
 
 } // namespace

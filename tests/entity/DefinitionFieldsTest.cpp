@@ -1,5 +1,5 @@
 #include "entity/DefinitionEnums.h"
-#include "entity/DefinitionFields.h"
+#include "archive/ArchiveFields.h"
 #include "entity/EntityDefName.h"
 #include "archive/ArchiveTesting.h"
 #include "support/RecordingArchive.h"
@@ -173,7 +173,8 @@ TEST(DefinitionFields, ShortFixedTablesFillTheirFirstElementsOnly)
     FixedArray<float, 4> banks;
     banks.items[2] = 9.0f;
     banks.items[3] = 9.0f;
-    ReadArrayField(archive, u"bankCount", u"bank", banks);
+    const FieldReader fields(archive);
+    fields(u"bankCount", u"bank", banks);
     EXPECT_EQ(std::vector<float>(banks.begin(), banks.end()), (std::vector<float>{1.0f, 2.0f, 9.0f, 9.0f}));
     EXPECT_TRUE(archive.AtEnd());
 }
@@ -193,8 +194,9 @@ TEST(DefinitionFields, SurplusItemsAreReadAndDroppedSoTheNextFieldIsInStep)
     FixedVector<FrigateRoleType, 2> roles;
     int32_t after = 0;
     ReportCapture capture;
-    ReadArrayField(archive, u"bankCount", u"bank", banks);
-    ReadArrayField(archive, u"typeCount", u"frigateRoleType", roles);
+    const FieldReader fields(archive);
+    fields(u"bankCount", u"bank", banks);
+    fields(u"typeCount", u"frigateRoleType", roles);
     EXPECT_TRUE(archive.ReadInt(u"after", after));
     EXPECT_EQ(after, 5);
     EXPECT_EQ(banks[1], 2.0f);
@@ -213,8 +215,9 @@ TEST(DefinitionFields, GrowableArraysAndPooledListsEndWithExactlyTheStoredItems)
     classes.PushBack(WeaponClassType::ION);
     SegmentList segments;
     segments.PushBack(Segment{});
-    ReadArrayField(archive, u"numWeaponClasses", u"weaponClassForWeaponPassive", classes);
-    ReadArrayField(archive, u"moveSegmentCount", u"moveSegment", segments);
+    const FieldReader fields(archive);
+    fields(u"numWeaponClasses", u"weaponClassForWeaponPassive", classes);
+    fields(u"moveSegmentCount", u"moveSegment", segments);
     EXPECT_TRUE(classes.IsEmpty());
     EXPECT_TRUE(segments.IsEmpty());
 }
@@ -226,7 +229,8 @@ TEST(DefinitionFields, AHugeCountCostsOnlyTheItemsThatAreThere)
     archive.WriteString(u"weaponClassForWeaponPassive", u"BEAM", kEnumNameCapacity);
     DynamicVector<WeaponClassType> classes;
     ReportCapture capture;
-    ReadArrayField(archive, u"numWeaponClasses", u"weaponClassForWeaponPassive", classes);
+    const FieldReader fields(archive);
+    fields(u"numWeaponClasses", u"weaponClassForWeaponPassive", classes);
     EXPECT_TRUE(archive.HasError());
     EXPECT_LE(classes.Count(), 2);
     EXPECT_EQ(classes[0], WeaponClassType::BEAM);

@@ -301,8 +301,8 @@ TEST_F(DefinitionFile, IsNamedAfterItsBaseNameOfAtMost79Characters)
     EXPECT_EQ(definition->entityType, EntityType::Weapon);
     EXPECT_EQ(definition->createdCount, 0);
     EXPECT_EQ(outcome.status, DefinitionLoadOutcome::Status::Loaded);
-    EXPECT_TRUE(outcome.readComplete);
-    EXPECT_TRUE(outcome.readToEnd);
+    EXPECT_TRUE(outcome.read.withoutError);
+    EXPECT_TRUE(outcome.read.atEnd);
     delete definition;
 
     const int32_t checksum = system.definitionsChecksum;

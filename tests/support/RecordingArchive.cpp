@@ -40,8 +40,10 @@ const RecordingArchive::Entry* RecordingArchive::Take(std::u16string_view label,
         return nullptr;
     }
     const Entry& entry = entries_[next_];
-    if (entry.label != label || entry.numbers.size() != numberCount)
+    if (entry.label != label || entry.numbers.size() != numberCount) {
+        NoteMissedField();
         return nullptr;
+    }
     ++next_;
     return &entry;
 }

@@ -1,8 +1,9 @@
 #pragma once
 // An in-memory archive for tests: writes append labelled entries, reads
 // take them back in order. A read whose label differs from the next entry's
-// answers false and consumes nothing (a missing label); a read past the last
-// entry marks the archive in error (a stream cut short).
+// answers false, consumes nothing and counts a missed field (a missing
+// label); a read past the last entry marks the archive in error (a stream
+// cut short).
 
 #include "archive/Archive.h"
 
