@@ -1,20 +1,59 @@
 #include "archive/CacheArchive.h"
 
+#include "archive/ArchiveValue.h"
 #include "archive/LittleEndian.h"
 #include "files/FolderTable.h"
 #include "files/OpenedFile.h"
 #include "foundation/ErrorReport.h"
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace Tarv {
 
 namespace {
 
-// Bytes of the value after the label, by tag; strings carry their own length.
-constexpr int32_t kValueSizes[] = {0, 0, 4, 4, 4, 8, 1, 0, 12, 36, 64, 16, 8, 8, 16, 16};
-constexpr int32_t kLargestValue = 64;
+// The values stored as their words, each under its tag; a bool is one
+// byte and a string carries its own length.
+template <class T>
+constexpr CacheTag kWordsTag = kCacheEnd;
+template <>
+constexpr CacheTag kWordsTag<int32_t> = kCacheInt;
+template <>
+constexpr CacheTag kWordsTag<uint32_t> = kCacheUInt;
+template <>
+constexpr CacheTag kWordsTag<float> = kCacheFloat;
+template <>
+constexpr CacheTag kWordsTag<double> = kCacheDouble;
+template <>
+constexpr CacheTag kWordsTag<Vector3> = kCacheVector3;
+template <>
+constexpr CacheTag kWordsTag<Matrix3> = kCacheMatrix3;
+template <>
+constexpr CacheTag kWordsTag<Matrix4> = kCacheMatrix4;
+template <>
+constexpr CacheTag kWordsTag<Vector4> = kCacheVector4;
+template <>
+constexpr CacheTag kWordsTag<Point> = kCachePoint;
+template <>
+constexpr CacheTag kWordsTag<IntSize> = kCacheSize;
+template <>
+constexpr CacheTag kWordsTag<IntRect> = kCacheRect;
+template <>
+constexpr CacheTag kWordsTag<Color> = kCacheColor;
+
+// Calls play with the type whose tag is `tag`; false when no type has it.
+template <class... Ts>
+struct WordTypes {
+    template <class Play>
+    static bool Dispatch(int32_t tag, Play play)
+    {
+        return ((tag == kWordsTag<Ts> && (play(std::type_identity<Ts>{}), true)) || ...);
+    }
+};
+using StoredWords = WordTypes<int32_t, uint32_t, float, double, Vector3, Matrix3, Matrix4, Vector4, Point, IntSize,
+                              IntRect, Color>;
 
 // Deeper nesting than any saved object has means the cache is damaged; the
 // bound keeps its replay off the end of the stack.
@@ -99,31 +138,32 @@ void CacheArchive::Emit(const Record& record)
 }
 
 template <class T>
-void CacheArchive::WriteWords(CacheTag tag, std::u16string_view label, const T& value)
+void CacheArchive::WriteWords(std::u16string_view label, const T& value)
 {
-    Record record(tag, label);
+    static_assert(kWordsTag<T> != kCacheEnd, "a value stored as words has a tag");
+    Record record(kWordsTag<T>, label);
     record.Add(value);
     Emit(record);
 }
 
 void CacheArchive::WriteInt(std::u16string_view label, const int32_t& value)
 {
-    WriteWords(kCacheInt, label, value);
+    WriteWords(label, value);
 }
 
 void CacheArchive::WriteUInt(std::u16string_view label, const uint32_t& value)
 {
-    WriteWords(kCacheUInt, label, value);
+    WriteWords(label, value);
 }
 
 void CacheArchive::WriteFloat(std::u16string_view label, const float& value)
 {
-    WriteWords(kCacheFloat, label, value);
+    WriteWords(label, value);
 }
 
 void CacheArchive::WriteDouble(std::u16string_view label, const double& value)
 {
-    WriteWords(kCacheDouble, label, value);
+    WriteWords(label, value);
 }
 
 void CacheArchive::WriteBool(std::u16string_view label, const bool& value)
@@ -142,42 +182,42 @@ void CacheArchive::WriteString(std::u16string_view label, const char16_t* text, 
 
 void CacheArchive::WriteVector3(std::u16string_view label, const Vector3& value)
 {
-    WriteWords(kCacheVector3, label, value);
+    WriteWords(label, value);
 }
 
 void CacheArchive::WriteMatrix3(std::u16string_view label, const Matrix3& value)
 {
-    WriteWords(kCacheMatrix3, label, value);
+    WriteWords(label, value);
 }
 
 void CacheArchive::WriteMatrix4(std::u16string_view label, const Matrix4& value)
 {
-    WriteWords(kCacheMatrix4, label, value);
+    WriteWords(label, value);
 }
 
 void CacheArchive::WriteVector4(std::u16string_view label, const Vector4& value)
 {
-    WriteWords(kCacheVector4, label, value);
+    WriteWords(label, value);
 }
 
 void CacheArchive::WritePoint(std::u16string_view label, const Point& value)
 {
-    WriteWords(kCachePoint, label, value);
+    WriteWords(label, value);
 }
 
 void CacheArchive::WriteSize(std::u16string_view label, const IntSize& value)
 {
-    WriteWords(kCacheSize, label, value);
+    WriteWords(label, value);
 }
 
 void CacheArchive::WriteRect(std::u16string_view label, const IntRect& value)
 {
-    WriteWords(kCacheRect, label, value);
+    WriteWords(label, value);
 }
 
 void CacheArchive::WriteColor(std::u16string_view label, const Color& value)
 {
-    WriteWords(kCacheColor, label, value);
+    WriteWords(label, value);
 }
 
 void CacheArchive::WriteInline(std::u16string_view label, SingleLineArchivable& value)
@@ -292,42 +332,18 @@ void CacheArchive::Replayer::PlayValue(int32_t tag, std::u16string_view label, A
         target.WriteString(label, text.c_str(), fit > kReplayStringCapacity ? fit : kReplayStringCapacity);
         return;
     }
-    // An unknown tag carries a label and nothing else.
-    if (tag < kCacheInt || tag > kCacheColor)
-        return;
-    unsigned char bytes[kLargestValue];
-    if (!ReadExact(bytes, static_cast<size_t>(kValueSizes[tag])))
-        return;
-    switch (tag) {
-    case kCacheInt:
-        return target.WriteInt(label, LoadValue<int32_t>(bytes));
-    case kCacheUInt:
-        return target.WriteUInt(label, LoadValue<uint32_t>(bytes));
-    case kCacheFloat:
-        return target.WriteFloat(label, LoadValue<float>(bytes));
-    case kCacheDouble:
-        return target.WriteDouble(label, LoadValue<double>(bytes));
-    case kCacheBool:
-        return target.WriteBool(label, bytes[0] != 0);
-    case kCacheVector3:
-        return target.WriteVector3(label, LoadValue<Vector3>(bytes));
-    case kCacheMatrix3:
-        return target.WriteMatrix3(label, LoadValue<Matrix3>(bytes));
-    case kCacheMatrix4:
-        return target.WriteMatrix4(label, LoadValue<Matrix4>(bytes));
-    case kCacheVector4:
-        return target.WriteVector4(label, LoadValue<Vector4>(bytes));
-    case kCachePoint:
-        return target.WritePoint(label, LoadValue<Point>(bytes));
-    case kCacheSize:
-        return target.WriteSize(label, LoadValue<IntSize>(bytes));
-    case kCacheRect:
-        return target.WriteRect(label, LoadValue<IntRect>(bytes));
-    case kCacheColor:
-        return target.WriteColor(label, LoadValue<Color>(bytes));
-    default:
+    if (tag == kCacheBool) {
+        unsigned char byte = 0;
+        if (ReadExact(&byte, 1))
+            target.WriteBool(label, byte != 0);
         return;
     }
+    // An unknown tag carries a label and nothing else.
+    StoredWords::Dispatch(tag, [&]<class T>(std::type_identity<T>) {
+        unsigned char bytes[sizeof(T)];
+        if (ReadExact(bytes, sizeof(T)))
+            WriteValue(target, label, LoadValue<T>(bytes));
+    });
 }
 
 void CacheArchive::Replayer::Block(Archive& target)

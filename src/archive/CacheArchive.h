@@ -111,9 +111,9 @@ private:
     class Record;
     class ArchivableNode;
     class Replayer;
-    // One record of a tag, a label and the value's words (4 bytes each).
+    // One record of the value's tag, the label and the value's words.
     template <class T>
-    void WriteWords(CacheTag tag, std::u16string_view label, const T& value);
+    void WriteWords(std::u16string_view label, const T& value);
     void Emit(const Record& record);
 
     OpenedFile* file_;
