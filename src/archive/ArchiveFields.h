@@ -321,9 +321,31 @@ public:
     void Write(Archive&) override {}
 };
 
-// Implements a base's pair of hooks for the fields of a subclass,
-//     virtual void ReadOwnFields(FieldReader&) = 0;
-//     virtual void WriteOwnFields(FieldWriter&) = 0;
+// Read and Write of a base class whose fields, listed in Self's
+// ArchiveFields, come before those of its subclass, which arrive through
+// the two hooks (see OwnFieldsTransfer).
+template <class Self, class Base = Archivable>
+class ArchivedBase : public Base {
+public:
+    void Read(Archive& archive) override
+    {
+        FieldReader fields(archive);
+        static_cast<Self*>(this)->ArchiveFields(fields);
+        ReadOwnFields(fields);
+    }
+    void Write(Archive& archive) override
+    {
+        FieldWriter fields(archive);
+        static_cast<Self*>(this)->ArchiveFields(fields);
+        WriteOwnFields(fields);
+    }
+
+protected:
+    virtual void ReadOwnFields(FieldReader& fields) = 0;
+    virtual void WriteOwnFields(FieldWriter& fields) = 0;
+};
+
+// Implements an ArchivedBase's pair of hooks for the fields of a subclass
 // with the subclass's one public template ArchiveOwnFields(Fields&).
 template <class Derived, class Base>
 class OwnFieldsTransfer : public Base {

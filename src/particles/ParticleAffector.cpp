@@ -36,22 +36,8 @@ float StartAlphaOf(const Particle& particle)
 
 // --- Archiving -------------------------------------------------------------
 
-void ParticleAffector::Read(Archive& archive)
-{
-    FieldReader fields(archive);
-    ArchiveCommonFields(fields);
-    ReadOwnFields(fields);
-}
-
-void ParticleAffector::Write(Archive& archive)
-{
-    FieldWriter fields(archive);
-    ArchiveCommonFields(fields);
-    WriteOwnFields(fields);
-}
-
 template <class Fields>
-void ParticleAffector::ArchiveCommonFields(Fields& fields)
+void ParticleAffector::ArchiveFields(Fields& fields)
 {
     fields(u"Name", name_);
     fields(u"Enabled", Enabled);
@@ -66,6 +52,9 @@ void ParticleAffector::ArchiveCommonFields(Fields& fields)
     // Attached names are read in full and kept to their first 63 characters.
     fields(u"numAttachedEmitters", u"attachedEmitterName", attachedEmitterNames_, ItemsAs<FixedString<256>>{});
 }
+
+template void ParticleAffector::ArchiveFields(FieldReader&);
+template void ParticleAffector::ArchiveFields(FieldWriter&);
 
 // --- Attached emitters -----------------------------------------------------
 

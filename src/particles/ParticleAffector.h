@@ -11,7 +11,6 @@
 // which use the same base and the same rules.
 
 #include "archive/ArchiveFields.h"
-#include "archive/Archivable.h"
 #include "foundation/FixedArray.h"
 #include "foundation/FixedString.h"
 #include "foundation/FixedVector.h"
@@ -52,7 +51,8 @@ struct ParticleStep {
     RandomStream& random;   // the presentation stream
 };
 
-class ParticleAffector : public Archivable {
+// Archived as the common block, then the class's own fields.
+class ParticleAffector : public ArchivedBase<ParticleAffector> {
 public:
     static constexpr int32_t kNameCapacity = 64;
     static constexpr int32_t kMaxAttachedEmitters = 10;
@@ -60,10 +60,6 @@ public:
     ParticleAffector(const ParticleAffector&) = delete;
     ParticleAffector& operator=(const ParticleAffector&) = delete;
     virtual ~ParticleAffector() = default;
-
-    // The common block, then the class's own fields.
-    void Read(Archive& archive) override;
-    void Write(Archive& archive) override;
 
     // The class's effect on the affected particles of a list; `frame` is
     // the frame the particles live in.
@@ -116,9 +112,6 @@ public:
 protected:
     ParticleAffector(int32_t type, ParticleSimulationDefinition* definition) : type_(type), definition_(definition) {}
 
-    virtual void ReadOwnFields(FieldReader& fields) = 0;
-    virtual void WriteOwnFields(FieldWriter& fields) = 0;
-
     // The particles of the list the thresholds let through, oldest first.
     template <class Action>
     void ForEachAffected(ParticleList& particles, Action action) const
@@ -130,8 +123,9 @@ protected:
     }
 
 private:
+    friend ArchivedBase<ParticleAffector>;
     template <class Fields>
-    void ArchiveCommonFields(Fields& fields);
+    void ArchiveFields(Fields& fields);
 
     int32_t type_;
     ParticleSimulationDefinition* definition_;

@@ -88,22 +88,8 @@ void ParticleEmitter::ReleaseResources()
 
 // --- Archiving -------------------------------------------------------------
 
-void ParticleEmitter::Read(Archive& archive)
-{
-    FieldReader fields(archive);
-    ArchiveCommonFields(fields);
-    ReadOwnFields(fields);
-}
-
-void ParticleEmitter::Write(Archive& archive)
-{
-    FieldWriter fields(archive);
-    ArchiveCommonFields(fields);
-    WriteOwnFields(fields);
-}
-
 template <class Fields>
-void ParticleEmitter::ArchiveCommonFields(Fields& fields)
+void ParticleEmitter::ArchiveFields(Fields& fields)
 {
     fields(u"Name", name_);
     if constexpr (Fields::kReading)
@@ -151,6 +137,9 @@ void ParticleEmitter::ArchiveCommonFields(Fields& fields)
     fields(u"MeshParticleRotationAxis", MeshParticleRotationAxis);
     fields.IntOrInvalid(u"RotationDirectionType", RotationDirectionType);
 }
+
+template void ParticleEmitter::ArchiveFields(FieldReader&);
+template void ParticleEmitter::ArchiveFields(FieldWriter&);
 
 // Both slots are always written, an empty one as an empty name. A file
 // naming more than two has the rest consumed and dropped; one naming fewer

@@ -11,7 +11,6 @@
 // over, never from the lockstep simulation's stream.
 
 #include "archive/ArchiveFields.h"
-#include "archive/Archivable.h"
 #include "foundation/Color.h"
 #include "foundation/FixedArray.h"
 #include "foundation/FixedString.h"
@@ -50,7 +49,8 @@ enum TextureAnimationSpawnType : int32_t {
 };
 EnumNames TextureAnimationSpawnTypeNames();
 
-class ParticleEmitter : public Archivable {
+// Archived as the common block, then the shape's own fields.
+class ParticleEmitter : public ArchivedBase<ParticleEmitter> {
 public:
     static constexpr int32_t kNameCapacity = 64;
     static constexpr int32_t kTextureSlots = 2;
@@ -58,10 +58,6 @@ public:
     ParticleEmitter(const ParticleEmitter&) = delete;
     ParticleEmitter& operator=(const ParticleEmitter&) = delete;
     virtual ~ParticleEmitter() = default;
-
-    // The common block, then the shape's own fields.
-    void Read(Archive& archive) override;
-    void Write(Archive& archive) override;
 
     int32_t Type() const { return type_; }
     ParticleSimulationDefinition* Definition() const { return definition_; }
@@ -145,12 +141,10 @@ protected:
     // Named after its type.
     ParticleEmitter(int32_t type, ParticleSimulationDefinition* definition);
 
-    virtual void ReadOwnFields(FieldReader& fields) = 0;
-    virtual void WriteOwnFields(FieldWriter& fields) = 0;
-
 private:
+    friend ArchivedBase<ParticleEmitter>;
     template <class Fields>
-    void ArchiveCommonFields(Fields& fields);
+    void ArchiveFields(Fields& fields);
     template <class Fields>
     void ArchiveTextureNames(Fields& fields);
     // A mesh particle's spin axis by MeshParticleRotationAxisType.
