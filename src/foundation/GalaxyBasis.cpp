@@ -4,18 +4,6 @@
 
 namespace Tarv {
 
-void GalaxyBasis::Read(Archive& archive)
-{
-    archive.ReadObject(u"Pos", position);
-    archive.ReadMatrix3(u"Rot", orientation);
-}
-
-void GalaxyBasis::Write(Archive& archive)
-{
-    archive.WriteObject(u"Pos", position);
-    archive.WriteMatrix3(u"Rot", orientation);
-}
-
 Matrix4 GalaxyBasis::GetMatrixRelativeTo(const GalaxyPosition& camera) const
 {
     Matrix4 result = Matrix4FromMatrix3(orientation);

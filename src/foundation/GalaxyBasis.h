@@ -2,22 +2,18 @@
 // A galaxy position with an orientation: where a thing is and how it is
 // turned. Rows of the orientation are right, up, forward.
 
-#include "archive/Archivable.h"
+#include "archive/ArchiveFields.h"
 #include "foundation/GalaxyPosition.h"
 #include "foundation/Matrix3.h"
 #include "foundation/Matrix4.h"
 
 namespace Tarv {
 
-class GalaxyBasis : public Archivable {
+class GalaxyBasis : public ArchivedRecord<GalaxyBasis> {
 public:
     GalaxyBasis() = default;
     GalaxyBasis(const Matrix3& rotation, const GalaxyPosition& where) : orientation(rotation), position(where) {}
     virtual ~GalaxyBasis() = default;
-
-    // "Pos" (a nested block), then "Rot".
-    void Read(Archive& archive) override;
-    void Write(Archive& archive) override;
 
     // The basis as a 4x4 transform in the camera's frame: the orientation
     // rows, then the offset from the camera as the translation row.
@@ -25,6 +21,15 @@ public:
 
     Matrix3 orientation = IdentityMatrix3();
     GalaxyPosition position;
+
+private:
+    friend ArchivedRecord<GalaxyBasis>;
+    template <class Fields>
+    void ArchiveFields(Fields& fields)
+    {
+        fields(u"Pos", position);
+        fields(u"Rot", orientation);
+    }
 };
 
 } // namespace Tarv

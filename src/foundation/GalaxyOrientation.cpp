@@ -12,19 +12,6 @@ GalaxyOrientation GalaxyOrientation::ConstructFromDirection(int32_t space, const
     return result;
 }
 
-void GalaxyOrientation::Read(Archive& archive)
-{
-    space = -1;
-    archive.ReadInt(u"space", space);
-    archive.ReadMatrix3(u"orientation", orientation);
-}
-
-void GalaxyOrientation::Write(Archive& archive)
-{
-    archive.WriteInt(u"space", space);
-    archive.WriteMatrix3(u"orientation", orientation);
-}
-
 Matrix3 GalaxyOrientation::GetWorldOrientation(const Matrix3& parent) const
 {
     Matrix3 world = orientation;

@@ -1,7 +1,7 @@
 #pragma once
 // An orientation that is either absolute or relative to a parent's.
 
-#include "archive/Archivable.h"
+#include "archive/ArchiveFields.h"
 #include "foundation/Matrix3.h"
 #include "foundation/Vector3.h"
 
@@ -9,7 +9,7 @@
 
 namespace Tarv {
 
-class GalaxyOrientation : public Archivable {
+class GalaxyOrientation : public ArchivedRecord<GalaxyOrientation> {
 public:
     // Space 0: relative to the parent orientation; 1: absolute. -1 when the
     // data named none.
@@ -21,13 +21,19 @@ public:
     static GalaxyOrientation ConstructFromDirection(int32_t space, const Vector3& direction);
     virtual ~GalaxyOrientation() = default;
 
-    void Read(Archive& archive) override;
-    void Write(Archive& archive) override;
-
     Matrix3 GetWorldOrientation(const Matrix3& parent) const;
 
     int32_t space = kAbsoluteSpace;
     Matrix3 orientation = IdentityMatrix3();
+
+private:
+    friend ArchivedRecord<GalaxyOrientation>;
+    template <class Fields>
+    void ArchiveFields(Fields& fields)
+    {
+        fields.IntOrInvalid(u"space", space);
+        fields(u"orientation", orientation);
+    }
 };
 
 } // namespace Tarv

@@ -49,22 +49,6 @@ float InterpolateAxis(float offset, float t0, float t1, float t)
 
 } // namespace
 
-void GalaxyPosition::Read(Archive& archive)
-{
-    archive.ReadInt(u"SectorIndexX", sectorX);
-    archive.ReadInt(u"SectorIndexY", sectorY);
-    archive.ReadInt(u"SectorIndexZ", sectorZ);
-    archive.ReadVector3(u"SectorPosition", local);
-}
-
-void GalaxyPosition::Write(Archive& archive)
-{
-    archive.WriteInt(u"SectorIndexX", sectorX);
-    archive.WriteInt(u"SectorIndexY", sectorY);
-    archive.WriteInt(u"SectorIndexZ", sectorZ);
-    archive.WriteVector3(u"SectorPosition", local);
-}
-
 void GalaxyPosition::Normalize()
 {
     NormalizeAxis(local.x, sectorX);

@@ -4,7 +4,7 @@
 // precision stays fine everywhere; offsets between positions take the
 // integer sector difference first and only then combine the float parts.
 
-#include "archive/Archivable.h"
+#include "archive/ArchiveFields.h"
 #include "foundation/Vector3.h"
 
 #include <cstdint>
@@ -13,7 +13,7 @@ namespace Tarv {
 
 inline constexpr float kSectorSize = 100000.0f;
 
-class GalaxyPosition : public Archivable {
+class GalaxyPosition : public ArchivedRecord<GalaxyPosition> {
 public:
     GalaxyPosition() = default;
     GalaxyPosition(int32_t x, int32_t y, int32_t z, const Vector3& localPosition)
@@ -23,9 +23,6 @@ public:
     GalaxyPosition(const GalaxyPosition&) = default;
     GalaxyPosition& operator=(const GalaxyPosition&) = default;
     virtual ~GalaxyPosition() = default;
-
-    void Read(Archive& archive) override;
-    void Write(Archive& archive) override;
 
     // Moves whole sectors between the local part and the sector indices so
     // that each local component lies in 0 .. 100000.
@@ -47,6 +44,17 @@ public:
     int32_t sectorY = 0;
     int32_t sectorZ = 0;
     Vector3 local;
+
+private:
+    friend ArchivedRecord<GalaxyPosition>;
+    template <class Fields>
+    void ArchiveFields(Fields& fields)
+    {
+        fields(u"SectorIndexX", sectorX);
+        fields(u"SectorIndexY", sectorY);
+        fields(u"SectorIndexZ", sectorZ);
+        fields(u"SectorPosition", local);
+    }
 };
 
 // A galaxy position with a radius.

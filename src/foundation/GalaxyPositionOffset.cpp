@@ -4,19 +4,6 @@
 
 namespace Tarv {
 
-void GalaxyPositionOffset::Read(Archive& archive)
-{
-    space = -1;
-    archive.ReadInt(u"Space", space);
-    archive.ReadVector3(u"Offset", offset);
-}
-
-void GalaxyPositionOffset::Write(Archive& archive)
-{
-    archive.WriteInt(u"Space", space);
-    archive.WriteVector3(u"Offset", offset);
-}
-
 Vector3 GalaxyPositionOffset::ToWorld(const Matrix3& orientation) const
 {
     if (space == kGalaxySpace)

@@ -2,7 +2,7 @@
 // An offset from a galaxy position, along the galaxy's axes or along an
 // orientation the caller supplies.
 
-#include "archive/Archivable.h"
+#include "archive/ArchiveFields.h"
 #include "foundation/GalaxyPosition.h"
 #include "foundation/Matrix3.h"
 #include "foundation/Vector3.h"
@@ -11,7 +11,7 @@
 
 namespace Tarv {
 
-class GalaxyPositionOffset : public Archivable {
+class GalaxyPositionOffset : public ArchivedRecord<GalaxyPositionOffset> {
 public:
     // Space 0: along the caller's orientation; 1: along the galaxy's axes;
     // anything else (-1 when the data named none): not applied.
@@ -22,9 +22,6 @@ public:
     GalaxyPositionOffset(int32_t offsetSpace, const Vector3& value) : space(offsetSpace), offset(value) {}
     virtual ~GalaxyPositionOffset() = default;
 
-    void Read(Archive& archive) override;
-    void Write(Archive& archive) override;
-
     Vector3 ToWorld(const Matrix3& orientation) const;
     Vector3 ToLocal(const Matrix3& orientation) const;
     // A copy of position moved by the offset (and normalised when moved).
@@ -34,6 +31,15 @@ public:
 
     int32_t space = kGalaxySpace;
     Vector3 offset;
+
+private:
+    friend ArchivedRecord<GalaxyPositionOffset>;
+    template <class Fields>
+    void ArchiveFields(Fields& fields)
+    {
+        fields.IntOrInvalid(u"Space", space);
+        fields(u"Offset", offset);
+    }
 };
 
 } // namespace Tarv

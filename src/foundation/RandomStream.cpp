@@ -21,29 +21,13 @@ constexpr double kTableDivisor = 67108864.0;
 // 2^-31.
 constexpr float kScale = 4.656612873077393e-10f;
 
-FixedString<8> TableLabel(int32_t index)
+} // namespace
+
+FixedString<8> RandomStream::TableLabel(int32_t index)
 {
     FixedString<8> label;
     FormatText(label.Buffer(), u"IV%d", index);
     return label;
-}
-
-} // namespace
-
-void RandomStream::Read(Archive& archive)
-{
-    archive.ReadInt(u"Seed", state_);
-    archive.ReadInt(u"IY", last_);
-    for (int32_t i = 0; i < kTableSize; ++i)
-        archive.ReadInt(TableLabel(i).View(), table_[i]);
-}
-
-void RandomStream::Write(Archive& archive)
-{
-    archive.WriteInt(u"Seed", state_);
-    archive.WriteInt(u"IY", last_);
-    for (int32_t i = 0; i < kTableSize; ++i)
-        archive.WriteInt(TableLabel(i).View(), table_[i]);
 }
 
 bool RandomStream::operator==(const RandomStream& other) const

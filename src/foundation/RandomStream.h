@@ -9,14 +9,15 @@
 // The whole state (state, last value, table) is what is archived, so a
 // loaded stream resumes the identical sequence.
 
-#include "archive/Archivable.h"
+#include "archive/ArchiveFields.h"
+#include "foundation/FixedString.h"
 #include "foundation/Vector3.h"
 
 #include <cstdint>
 
 namespace Tarv {
 
-class RandomStream : public Archivable {
+class RandomStream : public ArchivedRecord<RandomStream> {
 public:
     static constexpr int32_t kTableSize = 32;
     // The largest value a draw gives (the float below 1).
@@ -25,9 +26,6 @@ public:
     RandomStream() { Seed(5); }
     explicit RandomStream(int32_t seed) { Seed(seed); }
     virtual ~RandomStream() = default;
-
-    void Read(Archive& archive) override;
-    void Write(Archive& archive) override;
 
     // Discards the previous state. Seeds 0 and below are used as given; a
     // stream seeded with 0 draws 0 for ever.
@@ -48,6 +46,18 @@ public:
     bool operator==(const RandomStream& other) const;
 
 private:
+    friend ArchivedRecord<RandomStream>;
+    // "IV0" .. "IV31".
+    static FixedString<8> TableLabel(int32_t index);
+    template <class Fields>
+    void ArchiveFields(Fields& fields)
+    {
+        fields(u"Seed", state_);
+        fields(u"IY", last_);
+        for (int32_t i = 0; i < kTableSize; ++i)
+            fields(TableLabel(i).View(), table_[i]);
+    }
+
     void Step();
 
     int32_t state_ = 0;

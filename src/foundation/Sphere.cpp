@@ -4,18 +4,6 @@
 
 namespace Tarv {
 
-void Sphere::Read(Archive& archive)
-{
-    archive.ReadVector3(u"Position", position);
-    archive.ReadFloat(u"Radius", radius);
-}
-
-void Sphere::Write(Archive& archive)
-{
-    archive.WriteVector3(u"Position", position);
-    archive.WriteFloat(u"Radius", radius);
-}
-
 Sphere BoundingSphereOfBox(const Vector3& min, const Vector3& max)
 {
     const Vector3 half = (max - min) * 0.5f;

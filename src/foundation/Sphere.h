@@ -1,22 +1,28 @@
 #pragma once
 // Bounding spheres and capsules, the simulation's cheapest overlap tests.
 
-#include "archive/Archivable.h"
+#include "archive/ArchiveFields.h"
 #include "foundation/Vector3.h"
 
 namespace Tarv {
 
-class Sphere : public Archivable {
+class Sphere : public ArchivedRecord<Sphere> {
 public:
     Sphere() = default;
     Sphere(const Vector3& centre, float sphereRadius) : position(centre), radius(sphereRadius) {}
     virtual ~Sphere() = default;
 
-    void Read(Archive& archive) override;
-    void Write(Archive& archive) override;
-
     Vector3 position;
     float radius = 0.0f;
+
+private:
+    friend ArchivedRecord<Sphere>;
+    template <class Fields>
+    void ArchiveFields(Fields& fields)
+    {
+        fields(u"Position", position);
+        fields(u"Radius", radius);
+    }
 };
 
 // A capsule: every point within radius of the segment a-b.
