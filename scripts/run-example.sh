@@ -20,22 +20,17 @@ echo "== a missing source is reported, nothing is written (exit status 1):"
 "$dravix" mesh "$out/missing.mesh" "$out/never.mesh" || echo "(exit status $?)"
 test ! -e "$out/never.mesh" && echo "no destination was written"
 
-echo "== brushes: examples/Interface.brushes (one brush of each content kind), text -> binary -> text:"
-"$dravix" brushes examples/Interface.brushes "$out/Interface.brushes.bin"
-"$dravix" brushes "$out/Interface.brushes.bin" "$out/Interface.brushes" txt
-cmp examples/Interface.brushes "$out/Interface.brushes" && echo "the round trip is exact"
+# Converts examples/NAME to binary and back to text, which must give the
+# example's bytes again.
+round_trip() {
+    local type="$1" name="$2" about="$3"
+    echo "== $type: examples/$name ($about), text -> binary -> text:"
+    "$dravix" "$type" "examples/$name" "$out/$name.bin"
+    "$dravix" "$type" "$out/$name.bin" "$out/$name" txt
+    cmp "examples/$name" "$out/$name" && echo "the round trip is exact"
+}
 
-echo "== mesh: examples/cube.mesh (a cube with materials and points), text -> binary -> text:"
-"$dravix" mesh examples/cube.mesh "$out/cube.mesh.bin"
-"$dravix" mesh "$out/cube.mesh.bin" "$out/cube.mesh" txt
-cmp examples/cube.mesh "$out/cube.mesh" && echo "the round trip is exact"
-
-echo "== entity: examples/Fleet.entity (a fleet definition), text -> binary -> text:"
-"$dravix" entity examples/Fleet.entity "$out/Fleet.entity.bin"
-"$dravix" entity "$out/Fleet.entity.bin" "$out/Fleet.entity" txt
-cmp examples/Fleet.entity "$out/Fleet.entity" && echo "the round trip is exact"
-
-echo "== particle: examples/ShipExplosion.particle (every emitter shape and affector kind), text -> binary -> text:"
-"$dravix" particle examples/ShipExplosion.particle "$out/ShipExplosion.particle.bin"
-"$dravix" particle "$out/ShipExplosion.particle.bin" "$out/ShipExplosion.particle" txt
-cmp examples/ShipExplosion.particle "$out/ShipExplosion.particle" && echo "the round trip is exact"
+round_trip brushes Interface.brushes "one brush of each content kind"
+round_trip mesh cube.mesh "a cube with materials and points"
+round_trip entity Fleet.entity "a fleet definition"
+round_trip particle ShipExplosion.particle "every emitter shape and affector kind"
