@@ -217,28 +217,35 @@ ParticleAffector* ParticleSimulationDefinition::AdoptAffector(std::unique_ptr<Pa
     return adopted;
 }
 
-ParticleEmitter* ParticleSimulationDefinition::CreateEmitter(int32_t type)
+namespace {
+
+// A new entry made for a list: adopted when the list has room, reported
+// when it is full.
+template <class Item, int32_t N, class Adopt>
+Item* AdoptIfRoom(std::unique_ptr<Item> item, const FixedVector<Item*, N>& list, const EntryLabels& labels,
+                  Adopt adopt)
 {
-    std::unique_ptr<ParticleEmitter> emitter = MakeEmitter(type);
-    if (!emitter)
+    if (!item)
         return nullptr;
-    if (emitters.IsFull()) {
-        ReportCountAboveCapacity(kEmitterEntries.count, emitters.Count() + 1, kMaxEmitters);
+    if (list.IsFull()) {
+        ReportCountAboveCapacity(labels.count, list.Count() + 1, N);
         return nullptr;
     }
-    return AdoptEmitter(std::move(emitter));
+    return adopt(std::move(item));
+}
+
+} // namespace
+
+ParticleEmitter* ParticleSimulationDefinition::CreateEmitter(int32_t type)
+{
+    return AdoptIfRoom(MakeEmitter(type), emitters, kEmitterEntries,
+                       [this](std::unique_ptr<ParticleEmitter> made) { return AdoptEmitter(std::move(made)); });
 }
 
 ParticleAffector* ParticleSimulationDefinition::CreateAffector(int32_t type)
 {
-    std::unique_ptr<ParticleAffector> affector = MakeAffector(type);
-    if (!affector)
-        return nullptr;
-    if (affectors.IsFull()) {
-        ReportCountAboveCapacity(kAffectorEntries.count, affectors.Count() + 1, kMaxAffectors);
-        return nullptr;
-    }
-    return AdoptAffector(std::move(affector));
+    return AdoptIfRoom(MakeAffector(type), affectors, kAffectorEntries,
+                       [this](std::unique_ptr<ParticleAffector> made) { return AdoptAffector(std::move(made)); });
 }
 
 void ParticleSimulationDefinition::RenameEmitterInAffectors(std::u16string_view oldName, std::u16string_view newName)
