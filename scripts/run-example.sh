@@ -33,4 +33,6 @@ round_trip() {
 round_trip brushes Interface.brushes "one brush of each content kind"
 round_trip mesh cube.mesh "a cube with materials and points"
 round_trip entity Fleet.entity "a fleet definition"
+round_trip entity ResearchColdWorldEngineering.entity "a research subject with its modifier tables"
+round_trip entity MissionColonize.entity "a mission definition"
 round_trip particle ShipExplosion.particle "every emitter shape and affector kind"

@@ -22,6 +22,13 @@ std::u16string_view EnumNameOf(EnumNames names, int32_t value)
     return names[static_cast<size_t>(value)];
 }
 
+const char16_t* EnumNameOrNull(EnumNames names, int32_t value)
+{
+    if (value < -1 || value >= static_cast<int32_t>(names.size()))
+        return nullptr;
+    return EnumNameOf(names, value).data();
+}
+
 bool ReadEnumField(Archive& archive, std::u16string_view label, EnumNames names, int32_t& value)
 {
     EnumNameText text;

@@ -35,7 +35,12 @@ inline constexpr std::u16string_view kInvalidEnumName = u"Invalid";
 constexpr int32_t kEnumNameCapacity = 256;
 
 int32_t EnumValueFromName(EnumNames names, std::u16string_view text);
+// The name written for a value: "Invalid" for -1 and for any value outside
+// the table.
 std::u16string_view EnumNameOf(EnumNames names, int32_t value);
+// The name function of a table: "Invalid" for -1, null for any other value
+// outside the table. Names are literals, so each ends in a terminator.
+const char16_t* EnumNameOrNull(EnumNames names, int32_t value);
 
 // False, with the value unchanged, when the archive cannot supply the text.
 bool ReadEnumField(Archive& archive, std::u16string_view label, EnumNames names, int32_t& value);
@@ -62,6 +67,11 @@ template <NamedEnum E>
 constexpr int32_t EnumCount()
 {
     return static_cast<int32_t>(std::size(EnumNameList<E>::names));
+}
+template <NamedEnum E>
+const char16_t* EnumNameOrNull(int32_t value)
+{
+    return EnumNameOrNull(EnumNamesOf<E>(), value);
 }
 template <NamedEnum E>
 E EnumFromName(std::u16string_view text)

@@ -34,6 +34,10 @@ TARV_NAMED_ENUM(ArmorType, TARV_ARMOR_TYPE_NAMES)
 #define TARV_WEAPON_TYPE_NAMES(X) X(Beam) X(Missile) X(Projectile)
 TARV_NAMED_ENUM(WeaponType, TARV_WEAPON_TYPE_NAMES)
 
+// The four arcs a weapon's muzzles are sorted into, by the side they face.
+#define TARV_WEAPON_BANK_NAMES(X) X(FRONT) X(BACK) X(LEFT) X(RIGHT)
+TARV_NAMED_ENUM(WeaponBank, TARV_WEAPON_BANK_NAMES)
+
 #define TARV_FIRE_CONSTRAINT_TYPE_NAMES(X) X(CanAlwaysFire) X(Research) X(StarBaseUpgradeLevel)
 TARV_NAMED_ENUM(FireConstraintType, TARV_FIRE_CONSTRAINT_TYPE_NAMES)
 
@@ -49,6 +53,7 @@ TARV_NAMED_ENUM(LevelSourceType, TARV_LEVEL_SOURCE_TYPE_NAMES)
 #define TARV_USE_COST_TYPE_NAMES(X) X(AntiMatter) X(None) X(Passive) X(Resources)
 TARV_NAMED_ENUM(UseCostType, TARV_USE_COST_TYPE_NAMES)
 
+// Also the events of a unit's voice-like sounds.
 #define TARV_ORDER_ACKNOWLEDGEMENT_TYPE_NAMES(X)                                                                       \
     X(ONATTACKORDERISSUED) X(ONCREATION) X(ONGENERALORDERISSUED) X(ONSELECTED) X(ONSTARTPHASEJUMP)
 TARV_NAMED_ENUM(OrderAcknowledgementType, TARV_ORDER_ACKNOWLEDGEMENT_TYPE_NAMES)
@@ -146,6 +151,11 @@ TARV_NAMED_ENUM(RotateFacingType, TARV_ROTATE_FACING_TYPE_NAMES)
 
 #define TARV_PLANET_TYPE_NAMES(X) X(Asteroid) X(Desert) X(Ice) X(Terran) X(Volcanic) X(Uncolonizable)
 TARV_NAMED_ENUM(PlanetType, TARV_PLANET_TYPE_NAMES)
+
+// The six lines a planet is upgraded along.
+#define TARV_PLANET_UPGRADE_PATH_TYPE_NAMES(X)                                                                         \
+    X(Population) X(CivilianModules) X(TacticalModules) X(Home) X(ArtifactLevel) X(Infrastructure)
+TARV_NAMED_ENUM(PlanetUpgradePathType, TARV_PLANET_UPGRADE_PATH_TYPE_NAMES)
 
 #define TARV_PLANET_CONNECTION_TYPE_NAMES(X) X(PhaseLane) X(Wormhole)
 TARV_NAMED_ENUM(PlanetConnectionType, TARV_PLANET_CONNECTION_TYPE_NAMES)

@@ -3,16 +3,13 @@
 // hyperspace node shows.
 
 #include "entity/EntityDef.h"
-#include "foundation/FixedString.h"
+#include "media/BrushRef.h"
 
 namespace Tarv {
 
 class EmpireWindowNodeDef final : public DefinedBy<EmpireWindowNodeDef> {
 public:
-    // The brush's name. It is stored exactly as a brush reference is (one
-    // string of at most 100 characters), so it becomes one without changing
-    // the file when the node's icon is drawn.
-    FixedString<100> hyperspaceNodeIcon;
+    BrushRef hyperspaceNodeIcon;
 
 private:
     template <class, class, class>

@@ -5,7 +5,9 @@
 #include "entity/EntityClass.h"
 #include "entity/FleetDef.h"
 #include "entity/FormationDef.h"
+#include "entity/MissionDef.h"
 #include "entity/PlanetConnectionDef.h"
+#include "entity/ResearchSubjectDef.h"
 #include "entity/WeaponDef.h"
 
 namespace Tarv {
@@ -20,6 +22,14 @@ EntityClassTable BuildEntityClassTable()
     table[TypeIndex(EntityType::Fleet)] = DefinitionOnly<FleetDef>();
     table[TypeIndex(EntityType::Formation)] = DefinitionOnly<FormationDef>();
     table[TypeIndex(EntityType::PlanetConnection)] = DefinitionOnly<PlanetConnectionDef>();
+    table[TypeIndex(EntityType::ResearchSubject)] = DefinitionOnly<ResearchSubjectDef>();
+    table[TypeIndex(EntityType::MissionAttackPlanet)] = DefinitionOnly<Mission_AttackPlanetDef>();
+    table[TypeIndex(EntityType::MissionCaptureResources)] = DefinitionOnly<Mission_CaptureResourcesDef>();
+    table[TypeIndex(EntityType::MissionColonize)] = DefinitionOnly<Mission_ColonizeDef>();
+    table[TypeIndex(EntityType::MissionBuildStarBase)] = DefinitionOnly<Mission_BuildStarBaseDef>();
+    table[TypeIndex(EntityType::MissionBuildMines)] = DefinitionOnly<Mission_BuildMinesDef>();
+    table[TypeIndex(EntityType::MissionExplore)] = DefinitionOnly<Mission_ExploreDef>();
+    table[TypeIndex(EntityType::MissionRaid)] = DefinitionOnly<Mission_RaidDef>();
     return table;
 }
 

@@ -40,14 +40,6 @@ EntitySystem* g_entitySystem = nullptr;
 
 constexpr std::u16string_view kManifestName = u"entity.manifest";
 
-// The instant actions by which abilities are listed.
-constexpr int32_t kColonizePlanetAction = 30;
-constexpr int32_t kConvertSquadMembersToMinesAction = 33;
-constexpr int32_t kCreateSpaceMineAction = 37;
-constexpr int32_t kCreateStarBaseAction = 39;
-// The target kind of an instant action aimed at one entity.
-constexpr int32_t kSingleEntityTarget = 1;
-
 // The well-known names resolved at load (and reset by Clear).
 std::array<EntityDefName*, 17> NamesResolvedAtLoad(ConstDefNameEntitySystemHelper& names)
 {
@@ -294,14 +286,15 @@ void EntitySystem::BuildSelectablePlayerList()
 
 void EntitySystem::BuildAbilityLists()
 {
-    AddAbilitiesOfType(capitalShipDefNames, kColonizePlanetAction, colonizeAbilityNames);
-    AddAbilitiesOfType(frigateDefNames, kColonizePlanetAction, colonizeAbilityNames);
-    AddAbilitiesOfType(frigateDefNames, kCreateStarBaseAction, starBaseAbilityNames);
-    AddAbilitiesOfType(frigateDefNames, kCreateSpaceMineAction, mineAbilityNames);
-    AddAbilitiesOfType(squadDefNames, kConvertSquadMembersToMinesAction, mineAbilityNames);
+    using enum BuffInstantActionType;
+    AddAbilitiesOfType(capitalShipDefNames, ColonizePlanet, colonizeAbilityNames);
+    AddAbilitiesOfType(frigateDefNames, ColonizePlanet, colonizeAbilityNames);
+    AddAbilitiesOfType(frigateDefNames, CreateStarBase, starBaseAbilityNames);
+    AddAbilitiesOfType(frigateDefNames, CreateSpaceMine, mineAbilityNames);
+    AddAbilitiesOfType(squadDefNames, ConvertSquadMembersToMines, mineAbilityNames);
 }
 
-void EntitySystem::AddAbilitiesOfType(EntityDefNameDynamicVector& sources, int32_t instantActionType,
+void EntitySystem::AddAbilitiesOfType(EntityDefNameDynamicVector& sources, BuffInstantActionType instantActionType,
                                       EntityDefNameDynamicVector& result)
 {
     for (EntityDefName& source : sources) {
@@ -420,7 +413,7 @@ void EntitySystem::CheckAbilities(EntityDefName& entityName, AbilityCondition co
                         entityName.View(), slot, abilityName.View());
         }
         if (condition == AbilityCondition::SingleTargetForbidden &&
-            ability->GetInstantActionTargetKind() == kSingleEntityTarget) {
+            ability->GetInstantActionTargetKind() == InstantActionTargetKind::Entity) {
             ReportError(u"Entity '%s' can't support abilities that single target and ability:%d '%s' has a "
                         u"singleTarget buffInstantActionType",
                         entityName.View(), slot, abilityName.View());

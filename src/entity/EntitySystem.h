@@ -18,6 +18,7 @@
 #include "archive/FileArchiveSystem.h"
 #include "entity/EntityClass.h"
 #include "entity/EntitySystemHelpers.h"
+#include "facets/BuffEnums.h"
 #include "files/FolderTable.h"
 #include "foundation/DynamicVector.h"
 
@@ -129,7 +130,7 @@ private:
     void BuildNameLists();
     void BuildSelectablePlayerList();
     void BuildAbilityLists();
-    void AddAbilitiesOfType(EntityDefNameDynamicVector& sources, int32_t instantActionType,
+    void AddAbilitiesOfType(EntityDefNameDynamicVector& sources, BuffInstantActionType instantActionType,
                             EntityDefNameDynamicVector& result);
     void FillPipCloudNames();
     void StockEmpireWindowNodes();

@@ -10,10 +10,7 @@ constexpr std::u16string_view kEntityTypeLabel = u"entityType";
 
 const char16_t* GetEntityTypeName(int32_t type)
 {
-    if (type < -1 || type >= kEntityTypeCount)
-        return nullptr;
-    // The names are literals, so each view ends in a terminator.
-    return EnumNameOf(EnumNamesOf<EntityType>(), type).data();
+    return EnumNameOrNull<EntityType>(type);
 }
 
 EntityType EntityTypeFromName(std::u16string_view text)

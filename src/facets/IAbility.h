@@ -3,9 +3,9 @@
 // level comes from a source (research, a star-base upgrade, or none).
 
 #include "entity/DefinitionEnums.h"
+#include "facets/BuffEnums.h"
 #include "facets/ResearchPrerequisite.h"
 
-#include <cstdint>
 #include <span>
 
 namespace Tarv {
@@ -15,10 +15,9 @@ public:
     virtual ~IAbility() = default;
 
     // The type of its instant action (the first value of that action) and the
-    // kind of target it takes: 1 one entity, 2 those around the user, 3 a
-    // location, 0 none.
-    virtual int32_t GetInstantActionType() const = 0;
-    virtual int32_t GetInstantActionTargetKind() const = 0;
+    // kind of target it takes.
+    virtual BuffInstantActionType GetInstantActionType() const = 0;
+    virtual InstantActionTargetKind GetInstantActionTargetKind() const = 0;
     virtual UseCostType GetUseCostType() const = 0;
     virtual LevelSourceType GetLevelSourceType() const = 0;
     // The subjects the level comes from under ResearchWithBase and

@@ -2,7 +2,7 @@
 // A research subject: a line of research levels that unlocks an entity
 // and changes what entities of its player can do.
 
-#include "facets/ResearchField.h"
+#include "facets/ResearchEnums.h"
 #include "facets/ResearchPrerequisite.h"
 
 #include <cstdint>

@@ -1,16 +1,55 @@
 #pragma once
-// One piece of research a definition needs: a research subject and the
-// number of its levels that must be researched.
+// The research a definition needs: up to two research subjects, each with
+// the number of its levels that must be researched. Abilities, ships,
+// modules, star-base stages, buff finish conditions and research subjects
+// themselves carry one such list.
 
+#include "archive/ArchiveFields.h"
 #include "entity/EntityDefName.h"
+#include "foundation/FixedVector.h"
 
 #include <cstdint>
+#include <span>
 
 namespace Tarv {
 
-struct ResearchPrerequisite {
+class ResearchPrerequisite final : public ArchivedRecord<ResearchPrerequisite> {
+public:
+    // The subject's name enters through the string hash, then the level.
+    int32_t ComputeCheckSum() const;
+
     EntityDefName subject;
     int32_t level = -1;
+
+private:
+    friend ArchivedRecord<ResearchPrerequisite>;
+    template <class Fields>
+    void ArchiveFields(Fields& fields)
+    {
+        fields(u"Subject", subject);
+        fields(u"Level", level);
+    }
+};
+
+class ResearchPrerequisites final : public ArchivedRecord<ResearchPrerequisites> {
+public:
+    static constexpr int32_t kCapacity = 2;
+
+    // Whether an entry names the subject (by resolved index when both names
+    // have one, else by text).
+    bool ContainsSubject(const EntityDefName& subject) const;
+    int32_t ComputeCheckSum() const;
+    std::span<ResearchPrerequisite> Span() { return {entries.Data(), static_cast<size_t>(entries.Count())}; }
+
+    FixedVector<ResearchPrerequisite, kCapacity> entries;
+
+private:
+    friend ArchivedRecord<ResearchPrerequisites>;
+    template <class Fields>
+    void ArchiveFields(Fields& fields)
+    {
+        fields(u"NumResearchPrerequisites", u"ResearchPrerequisite", entries);
+    }
 };
 
 } // namespace Tarv

@@ -156,4 +156,10 @@ void BrushSystem::ClearAll()
     RaiseStamps();
 }
 
+BrushSystem& GetBrushSystem()
+{
+    static BrushSystem system;
+    return system;
+}
+
 } // namespace Tarv

@@ -83,4 +83,7 @@ private:
     void RaiseStamps();
 };
 
+// The program's brush system, whose sets the interface loads.
+BrushSystem& GetBrushSystem();
+
 } // namespace Tarv

@@ -43,10 +43,108 @@ TEST_P(EntityConversion, GoesToBinaryAndBackByteForByte)
     const TestKit::ProcessResult textToText = RunDravix({"entity", text, "same.entity", "txt"}, folder.Path());
     EXPECT_EQ(textToText.exitCode, 0);
     EXPECT_EQ(ReadFileBytes(folder.File("same.entity")), ReadFileBytes(text));
+
+    const TestKit::ProcessResult binaryToBinary = RunDravix({"entity", binary, "same.bin"}, folder.Path());
+    EXPECT_EQ(binaryToBinary.exitCode, 0);
+    EXPECT_EQ(ReadFileBytes(folder.File("same.bin")), ReadFileBytes(binary));
 }
 
+// The research subject's brush names name no loaded brush: the converter
+// loads no brush sets, and the names pass through unchanged and unreported.
 INSTANTIATE_TEST_SUITE_P(Types, EntityConversion,
-                         testing::Values("Weapon", "PlanetConnection", "Formation", "Fleet", "EmpireWindowNode"));
+                         testing::Values("Weapon", "PlanetConnection", "Formation", "Fleet", "EmpireWindowNode",
+                                         "ResearchSubject", "MissionAttackPlanet", "MissionCaptureResources",
+                                         "MissionColonize", "MissionBuildStarBase", "MissionBuildMines",
+                                         "MissionExplore", "MissionRaid"));
+
+// Files the converter reads whole but writes back changed, as the engine
+// reads them: each change is reported on stderr and the file converts.
+struct Normalisation {
+    std::string name;
+    std::string source;   // the file's lines
+    std::string written;  // the lines written back as text
+    std::string reports;  // stderr
+};
+
+void PrintTo(const Normalisation& normalisation, std::ostream* out)
+{
+    *out << normalisation.name;
+}
+
+class EntityNormalisation : public testing::TestWithParam<Normalisation> {};
+
+TEST_P(EntityNormalisation, ConvertsAndReportsWhatChanged)
+{
+    const Normalisation& test = GetParam();
+    TestKit::ScratchFolder folder;
+    TestKit::WriteFileBytes(folder.File(test.name), TextArchive(test.source));
+    const TestKit::ProcessResult toText = RunDravix({"entity", test.name, "out.entity", "txt"}, folder.Path());
+    EXPECT_EQ(toText.exitCode, 0) << toText.err;
+    EXPECT_EQ(toText.err, test.reports);
+    EXPECT_EQ(ReadFileBytes(folder.File("out.entity")), TextArchive(test.written));
+
+    // What was written is read as it stands.
+    const TestKit::ProcessResult again = RunDravix({"entity", "out.entity", "again.bin"}, folder.Path());
+    EXPECT_EQ(again.exitCode, 0);
+    EXPECT_EQ(again.err, "");
+}
+
+const std::string kPrerequisiteReport =
+    "NumResearchPrerequisites exceeds the maximum allowed. 3 requested but only 2 allowed. If a larger number is "
+    "needed bug a programmer!\n";
+
+// A research subject with everything before the prerequisites at its
+// defaults; `tail` follows them.
+std::string ResearchSubjectLines(std::string_view prerequisites, std::string_view tail)
+{
+    return "entityType \"ResearchSubject\"\r\nhudIcon \"\"\r\nsmallHudIcon \"\"\r\ninfoCardIcon \"\"\r\n"
+           "NameStringID \"\"\r\nDescriptionStringID \"\"\r\nresearchWindowLocation\r\n\tblock 0\r\n"
+           "\tpos [ 0 , 0 ]\r\nResearchField \"Combat\"\r\nPrerequisites\r\n" +
+           std::string(prerequisites) +
+           "MinimumArtifactLevel -1\r\nBaseUpgradeTime -1.000000\r\nPerLevelUpgradeTime -1.000000\r\n"
+           "BaseCost\r\n\tcredits 0.000000\r\n\tmetal 0.000000\r\n\tcrystal 0.000000\r\n"
+           "PerLevelCostIncrease\r\n\tcredits 0.000000\r\n\tmetal 0.000000\r\n\tcrystal 0.000000\r\n"
+           "Tier -1\r\nonlyWorksIfTierLabsExist FALSE\r\nMaxNumResearchLevels 3\r\npriority 0.000000\r\n" +
+           std::string(tail);
+}
+
+std::string Prerequisite(std::string_view subject, int level)
+{
+    return "\tResearchPrerequisite\r\n\t\tSubject \"" + std::string(subject) + "\"\r\n\t\tLevel " +
+           std::to_string(level) + "\r\n";
+}
+
+const std::string kNoModifiers = "researchBoolModifiers 0\r\nresearchFloatModifiers 0\r\nartifactPicture \"\"\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, EntityNormalisation,
+    testing::Values(
+        Normalisation{"ThreePrerequisites.entity",
+                      ResearchSubjectLines("\tNumResearchPrerequisites 3\r\n" + Prerequisite("ResearchA", 1) +
+                                               Prerequisite("ResearchB", 2) + Prerequisite("ResearchC", 3),
+                                           kNoModifiers),
+                      ResearchSubjectLines("\tNumResearchPrerequisites 2\r\n" + Prerequisite("ResearchA", 1) +
+                                               Prerequisite("ResearchB", 2),
+                                           kNoModifiers),
+                      kPrerequisiteReport},
+        Normalisation{"UnknownNames.entity",
+                      ResearchSubjectLines("\tNumResearchPrerequisites 0\r\n",
+                                           "researchBoolModifiers 0\r\nresearchFloatModifiers 1\r\n"
+                                           "researchModifier\r\n\tmodifierType \"WeaponRangeAdjustment\"\r\n"
+                                           "\tbaseValue 0.000000\r\n\tperLevelValue 0.100000\r\n"
+                                           "\tlinkedWeaponClass \"Autocannon\"\r\nartifactPicture \"\"\r\n"),
+                      ResearchSubjectLines("\tNumResearchPrerequisites 0\r\n",
+                                           "researchBoolModifiers 0\r\nresearchFloatModifiers 1\r\n"
+                                           "researchModifier\r\n\tmodifierType \"WeaponRangeAdjustment\"\r\n"
+                                           "\tbaseValue 0.000000\r\n\tperLevelValue 0.100000\r\n"
+                                           "\tlinkedWeaponClass \"Invalid\"\r\nartifactPicture \"\"\r\n"),
+                      "Failed to convert 'Autocannon' to an enum value.\n"},
+        Normalisation{"UnknownMission.entity", "entityType \"MissionRaid\"\r\nmissionType \"Pillage\"\r\n",
+                      "entityType \"MissionRaid\"\r\nmissionType \"Invalid\"\r\n",
+                      "Failed to convert 'Pillage' to an enum value.\n"}),
+    [](const testing::TestParamInfo<Normalisation>& info) {
+        return info.param.name.substr(0, info.param.name.find('.'));
+    });
 
 struct Refusal {
     std::string name;

@@ -1,5 +1,7 @@
 #include "entity/DefinitionEnums.h"
 #include "entity/EntityType.h"
+#include "facets/BuffEnums.h"
+#include "facets/ResearchEnums.h"
 #include "support/RecordingArchive.h"
 #include "support/TestSupport.h"
 
@@ -23,6 +25,7 @@ struct EnumCase {
     std::u16string_view name;
 };
 
+// Every table of the definition vocabulary, with a value pinned by name.
 TEST(DefinitionEnums, HoldTheirNamesInValueOrder)
 {
     const EnumCase cases[] = {
@@ -73,12 +76,40 @@ TEST(DefinitionEnums, HoldTheirNamesInValueOrder)
         {EnumNamesOf<StarBaseUpgradeBoolPropertyType>(), 2, 1, u"CanPreventPlanetLossByBombing"},
         {EnumNamesOf<QuestType>(), 5, 4, u"KillTacticalStructures"},
         {EnumNamesOf<QuestConstraintType>(), 8, 7, u"TargetDist"},
+        {EnumNamesOf<WeaponBank>(), 4, 2, u"LEFT"},
+        {EnumNamesOf<PlanetUpgradePathType>(), 6, 3, u"Home"},
+        {EnumNamesOf<BuffInstantActionType>(), 78, 30, u"ColonizePlanet"},
+        {EnumNamesOf<BuffInstantActionType>(), 78, 42, u"DoDamage"},
+        {EnumNamesOf<BuffInstantActionType>(), 78, 77, u"TiltUpVectorInTargetDirection"},
+        {EnumNamesOf<InstantActionTriggerType>(), 9, 8, u"AlwaysPerform"},
+        {EnumNamesOf<BuffOverTimeActionType>(), 14, 0, u"DoDamage"},
+        {EnumNamesOf<BuffOverTimeActionType>(), 14, 13, u"StealPlanetProduction"},
+        {EnumNamesOf<BuffEntityModifierType>(), 48, 22, u"HyperspaceChargeUpRate"},
+        {EnumNamesOf<BuffEntityModifierType>(), 48, 47, u"WeaponRange"},
+        {EnumNamesOf<BuffEntityBoolModifierType>(), 34, 29, u"PhaseOut"},
+        {EnumNamesOf<BuffEntityBoolModifierType>(), 34, 33, u"WeaponsDealNoDamage"},
+        {EnumNamesOf<FinishConditionType>(), 23, 22, u"TargetOwnerIsHostile"},
+        {EnumNamesOf<WeaponEffectImpactOffsetType>(), 4, 3, u"RandomSpatialRadius"},
+        {EnumNamesOf<ResearchField>(), 5, 4, u"Fleet"},
+        {EnumNamesOf<ResearchFloatModifier>(), 86, 21, u"CapitalShipMaxSlotLevel"},
+        {EnumNamesOf<ResearchFloatModifier>(), 86, 46, u"PlanetPopulationCapAdjustment"},
+        {EnumNamesOf<ResearchFloatModifier>(), 86, 85, u"WeaponRateOfFireAdjustment"},
+        {EnumNamesOf<ResearchBoolModifier>(), 8, 6, u"PlanetIsColonizable"},
     };
     ReportCapture capture;
     for (const EnumCase& test : cases) {
-        EXPECT_EQ(test.names.size(), test.count) << TestKit::Narrow(test.name);
-        EXPECT_EQ(EnumValueFromName(test.names, test.name), test.value) << TestKit::Narrow(test.name);
+        const std::string pinned = TestKit::Narrow(test.name);
+        ASSERT_EQ(test.names.size(), test.count) << pinned;
+        EXPECT_EQ(EnumValueFromName(test.names, test.name), test.value) << pinned;
         EXPECT_EQ(EnumNameOf(test.names, test.value), test.name);
+        // Every value's name reads back as that value, so no name repeats.
+        const int32_t count = static_cast<int32_t>(test.count);
+        for (int32_t value = 0; value < count; ++value)
+            EXPECT_EQ(EnumValueFromName(test.names, EnumNameOf(test.names, value)), value) << pinned;
+        EXPECT_EQ(EnumValueFromName(test.names, u"Invalid"), -1) << pinned;
+        EXPECT_EQ(std::u16string_view(EnumNameOrNull(test.names, -1)), u"Invalid") << pinned;
+        EXPECT_EQ(EnumNameOrNull(test.names, count), nullptr) << pinned;
+        EXPECT_EQ(EnumNameOrNull(test.names, -2), nullptr) << pinned;
     }
     EXPECT_TRUE(capture.Messages().empty());
 }

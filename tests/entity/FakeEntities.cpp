@@ -87,8 +87,6 @@ void FakeDef::ArchiveFields(Fields& fields)
 FakeEntity::FakeEntity(EntityDef& entityDefinition) : Entity(entityDefinition)
 {
     ++liveCount;
-    for (const FakePrerequisite& prerequisite : Def().prerequisites)
-        prerequisites_.push_back({prerequisite.subject, prerequisite.level});
 }
 
 FakeEntity::~FakeEntity()

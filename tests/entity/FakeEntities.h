@@ -35,22 +35,10 @@
 
 namespace Tarv::TestKit {
 
-struct FakePrerequisite final : ArchivedRecord<FakePrerequisite> {
-    EntityDefName subject;
-    int32_t level = -1;
-
-    template <class Fields>
-    void ArchiveFields(Fields& fields)
-    {
-        fields(u"Subject", subject);
-        fields(u"Level", level);
-    }
-};
-
 class FakeDef final : public DefinedBy<FakeDef> {
 public:
     FixedArray<EntityDefName, 5> abilities;
-    FixedVector<FakePrerequisite, 2> prerequisites;
+    FixedVector<ResearchPrerequisite, ResearchPrerequisites::kCapacity> prerequisites;
     FixedArray<EntityDefName, 4> squads;
     int32_t instantActionType = 0;
     int32_t targetKind = 0;
@@ -139,14 +127,23 @@ public:
 #undef TARV_FAKE_ANSWERS
 
     // IAbility
-    int32_t GetInstantActionType() const override { return Def().instantActionType; }
-    int32_t GetInstantActionTargetKind() const override { return Def().targetKind; }
+    BuffInstantActionType GetInstantActionType() const override
+    {
+        return static_cast<BuffInstantActionType>(Def().instantActionType);
+    }
+    InstantActionTargetKind GetInstantActionTargetKind() const override
+    {
+        return static_cast<InstantActionTargetKind>(Def().targetKind);
+    }
     UseCostType GetUseCostType() const override { return Def().useCostType; }
     LevelSourceType GetLevelSourceType() const override { return Def().levelSourceType; }
     EntityDefName& GetBaseSourceResearchSubject() override { return Def().baseSource; }
     EntityDefName& GetImproveSourceResearchSubject() override { return Def().improveSource; }
     // The prerequisites of every facet that has them.
-    std::span<ResearchPrerequisite> GetResearchPrerequisites() override { return prerequisites_; }
+    std::span<ResearchPrerequisite> GetResearchPrerequisites() override
+    {
+        return {Def().prerequisites.Data(), static_cast<size_t>(Def().prerequisites.Count())};
+    }
     // IAbilityContainer
     std::span<EntityDefName, kSlotCount> GetAbilityDefNames() override
     {
@@ -204,7 +201,6 @@ private:
     FakeDef& Def() const { return static_cast<FakeDef&>(*definition); }
     bool Answers(Facet facet) const;
 
-    std::vector<ResearchPrerequisite> prerequisites_;
     WeaponList weapons_;
 };
 

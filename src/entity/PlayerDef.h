@@ -1,0 +1,23 @@
+#pragma once
+// The player's definition: its one part, the race definition.
+
+#include "entity/EntityDef.h"
+#include "player/IPlayerDef.h"
+
+namespace Tarv {
+
+class PlayerDef final : public DefinedBy<PlayerDef> {
+public:
+    IPlayerDef playerDefinition;
+
+private:
+    template <class, class, class>
+    friend class ArchivedRecord;
+    template <class Fields>
+    void ArchiveFields(Fields& fields)
+    {
+        fields(playerDefinition);
+    }
+};
+
+} // namespace Tarv

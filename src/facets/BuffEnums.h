@@ -1,0 +1,106 @@
+#pragma once
+// The vocabulary of buffs and abilities: what an instant action does and
+// when, what an over-time action does, the float and bool modifiers a buff
+// changes on its holder, what ends a buff, and where a weapon-like effect
+// lands. Several names occur in two of these enumerations; each is its own
+// table. Code tests and indexes the values, so the orders hold.
+
+#include "archive/EnumNameField.h"
+
+#include <cstdint>
+
+namespace Tarv {
+
+#define TARV_BUFF_INSTANT_ACTION_TYPE_NAMES(X)                                                                         \
+    X(ApplyBuffToSelf) X(ApplyBuffToSelfWithFilter) X(ApplyOrRemoveBuffToSelf) X(ApplyTargettedBuffToSelf)             \
+    X(ApplyTargettedBuffToSelfNoRange) X(ApplyTargettedBuffToSelfNoFilterNoRange) X(ApplyBuffToTarget)                 \
+    X(ApplyBuffToTargetWithEntryVehicles) X(ApplyBuffToTargetWithTravel) X(ApplyBuffToTargetWithTravelNoFilterNoRange) \
+    X(ApplyBuffToTargetNoRange) X(ApplyBuffToTargetNoFilterNoRange) X(ApplyBuffToTargetOnWeaponFired)                  \
+    X(ApplyBuffToTargetsAtOrbitBody) X(ApplyBuffToTargetsInColumn) X(ApplyBuffToTargetsInRadius)                       \
+    X(ApplyBuffToTargetsInRadiusWithTravel) X(ApplyBuffToTargetsInRadiusWithChainTravel)                               \
+    X(ApplyBuffToTargetsInRadiusOfTargetWithTravel) X(ApplyBuffToTargetsLinked)                                        \
+    X(ApplyBuffToLastSpawnerNoFilterNoRange) X(ApplyBuffToLastSpawnerWithTravelNoFilterNoRange)                        \
+    X(ApplyBuffToLocalOrbitBody) X(ApplyBuffToLocalOrbitBodyWithTravel) X(ApplyBuffToIncomingHyperspacers)             \
+    X(ApplyImpulseFromSpawner) X(ApplyForceFromSpawner) X(AddPopulationToPlanet) X(AttractDebris)                      \
+    X(ChangePlayerIndexToFirstSpawner) X(ColonizePlanet) X(ConvertDamageToAntiMatter) X(ConvertNearbyDebrisToHull)     \
+    X(ConvertSquadMembersToMines) X(CreateClonedFrigate) X(CreateFrigate) X(CreateFrigateAtTarget)                     \
+    X(CreateSpaceMine) X(CreateSquad) X(CreateStarBase) X(CreateIllusionFighters) X(CreateCannonShell) X(DoDamage)     \
+    X(DoDamagePercOfCurrentHull) X(DoDamageToPlanet) X(DoInterrupt) X(DoInterruptUltimate)                             \
+    X(ForceAttackFirstSpawner) X(ForceAttackersToRepickAttackTarget) X(InitializeRandomMotion)                         \
+    X(InitializeMovementTowardLastSpawner) X(MakeDead) X(PropagateWeaponDamageReceivedToTargetsInRadius)               \
+    X(RecordDamage) X(RemoveBuffOfType) X(RemoveAntiMatter) X(RemoveAntiMatterPerc) X(MatchTargetVelocity)             \
+    X(ResetPhysicsState) X(RestoreAntiMatter) X(RestoreHullPoints) X(RestoreShieldPoints) X(RetaliateBounty)           \
+    X(RetaliateDamage) X(ResurrectCapitalShip) X(SetTauntTargetToLastSpawner) X(StealAntiMatterForFirstSpawner)        \
+    X(StealResources) X(Explore) X(PlayAttachedEffect) X(PlayPersistantAttachedEffect)                                 \
+    X(PlayPersistantBeamEffect) X(PlayDetachedEffectsInRadius) X(SpawnShipsAtPlanet) X(SpawnResourceExtractors)        \
+    X(TeleportTowardsMoveTarget) X(TeleportTowardsTarget) X(TiltUpVectorInTargetDirection)
+TARV_NAMED_ENUM(BuffInstantActionType, TARV_BUFF_INSTANT_ACTION_TYPE_NAMES)
+
+// "AlwaysPerform" is the last value, not the first.
+#define TARV_INSTANT_ACTION_TRIGGER_TYPE_NAMES(X)                                                                      \
+    X(OnAbilityUsed) X(OnChance) X(OnDamageTaken) X(OnDelay) X(OnOwnerDeath) X(OnBuffFinish) X(OnHyperspaceExit)       \
+    X(OnWeaponFired) X(AlwaysPerform)
+TARV_NAMED_ENUM(InstantActionTriggerType, TARV_INSTANT_ACTION_TRIGGER_TYPE_NAMES)
+
+#define TARV_BUFF_OVER_TIME_ACTION_TYPE_NAMES(X)                                                                       \
+    X(DoDamage) X(DoDamageToPlanet) X(DoPercOfMaxDamageToPlanet) X(DoDamageToTarget) X(DoModuleConstruction)           \
+    X(DrainAntiMatter) X(DrainAntiMatterAndDoDamage) X(EarnCredits) X(EarnResources) X(RestoreAntiMatter)              \
+    X(RestoreShields) X(RestoreHull) X(Magnetize) X(StealPlanetProduction)
+TARV_NAMED_ENUM(BuffOverTimeActionType, TARV_BUFF_OVER_TIME_ACTION_TYPE_NAMES)
+
+// The float modifiers a buff changes on its holder.
+#define TARV_BUFF_ENTITY_MODIFIER_TYPE_NAMES(X)                                                                        \
+    X(AbilityCooldownRate) X(AntimatterCostOfNonUltimates) X(ArmorAsDamageDealer) X(ArmorAsDamageTarget)               \
+    X(BonusMaxSquads) X(ChanceToChangeAttackerTargetAsDamageTarget) X(ChanceToHitAsDamageDealer)                       \
+    X(ChanceToHitAsDamageTarget) X(ChanceToIgnoreShieldsAsDamageDealer) X(ChanceToIgnoreShieldsAsDamageTarget)         \
+    X(ChanceToBeNotOptimallyTargetted) X(CultureSpread) X(DamageAsDamageDealer) X(DamageAsDamageTarget)                \
+    X(DamageAsDamageTargetFromForward) X(DamageSharing) X(EnergyDamageAsDamageDealer) X(EnergyDamageAsDamageTarget)    \
+    X(EnergyWeaponCooldown) X(FightersPerSquadron) X(GravityWellRangeForHyperspace) X(HullPointRestoreRate)            \
+    X(HyperspaceChargeUpRate) X(HyperspaceSpeed) X(AngularThrust) X(LinearMaxSpeed) X(LinearThrust) X(MaxHullPoints)   \
+    X(MaxShieldPoints) X(PhysicalDamageAsDamageDealer) X(PhysicalDamageAsDamageTarget) X(PhysicalWeaponCooldown)       \
+    X(PlanetBombingCooldown) X(PlanetBombingDamageAbsorption) X(PlanetMaxPopulation) X(PlanetModuleBuildTime)          \
+    X(PlanetPopulationGrowthRate) X(PlanetProductionStolen) X(PlanetResourceOutput) X(PlanetUpgradeCost)               \
+    X(PropagateWeaponDamagePerc) X(ResourceExtractionRate) X(ShieldMitigation) X(ShieldPointRestoreRate)               \
+    X(ShipBuildTime) X(UnderConstructionRate) X(WeaponCooldown) X(WeaponRange)
+TARV_NAMED_ENUM(BuffEntityModifierType, TARV_BUFF_ENTITY_MODIFIER_TYPE_NAMES)
+
+// The bool modifiers a buff sets on its holder.
+#define TARV_BUFF_ENTITY_BOOL_MODIFIER_TYPE_NAMES(X)                                                                   \
+    X(ActivelyBeingConstructed) X(CanBeCaptured) X(CannotBeColonized) X(CannotBeDamaged) X(CancelCannotBeDamaged)      \
+    X(CannotBeScuttled) X(DetectIncomingHyperspacingEntities) X(DisableAbilities) X(DisableAbilitiesUltimate)          \
+    X(DisableConstruction) X(DisableFighterLaunch) X(DisableModuleFunctionality) X(DisablePhaseJump)                   \
+    X(DisableLinearEngines) X(DisableAngularEngines) X(DisableRegeneration) X(DisableWeapons)                          \
+    X(DisableWeaponsUltimate) X(ForceIsDamagedOverlayInHyperspace) X(HasDestabilizedHyperspaceEffect)                  \
+    X(HasShieldMeshEffect) X(HasTauntTarget) X(ImmuneToNonUltimateDisable) X(IsIllusionShip) X(IsResourceFocusActive)  \
+    X(InstantBuildFighters) X(IsPhaseGateEndPoint) X(JumpBlockerImmune) X(PhaseDodge) X(PhaseOut) X(CancelPhaseOut)    \
+    X(ProxySensor) X(ApplyProxySensor) X(WeaponsDealNoDamage)
+TARV_NAMED_ENUM(BuffEntityBoolModifierType, TARV_BUFF_ENTITY_BOOL_MODIFIER_TYPE_NAMES)
+
+#define TARV_FINISH_CONDITION_TYPE_NAMES(X)                                                                            \
+    X(AbilityUsed) X(AllOnDelayInstantActionsDone) X(AllPeriodicActionsDone) X(AntiMatterDepleted) X(TimeElapsed)      \
+    X(DamageTaken) X(EnterHyperspace) X(ExitHyperspace) X(OutOfRange) X(NoTarget) X(FightersKilled)                    \
+    X(FirstSpawnerNoLongerHasBuff) X(LastSpawnerNoLongerHasBuff) X(OwnerChanged) X(OwnerIsFriendlyToFirstSpawner)      \
+    X(ResearchNotMet) X(ShieldFailure) X(TargetIsConstructed) X(TargetNoLongerActivelyBeingConstructed)                \
+    X(TargetConstructionCannotBeUpdated) X(TargetOwnerIsNeutral) X(TargetOwnerIsFriendly) X(TargetOwnerIsHostile)
+TARV_NAMED_ENUM(FinishConditionType, TARV_FINISH_CONDITION_TYPE_NAMES)
+
+#define TARV_WEAPON_EFFECT_IMPACT_OFFSET_TYPE_NAMES(X)                                                                 \
+    X(Center) X(CenterOffsetBySpatialRadius) X(RandomMesh) X(RandomSpatialRadius)
+TARV_NAMED_ENUM(WeaponEffectImpactOffsetType, TARV_WEAPON_EFFECT_IMPACT_OFFSET_TYPE_NAMES)
+
+// What an instant action aims at; ability use, the computer player and the
+// input layer ask it whether to pick a target entity, a place or nothing.
+enum class InstantActionTargetKind : int32_t {
+    None = 0,
+    Entity = 1,
+    // The targets around the user.
+    AroundUser = 2,
+    Location = 3,
+};
+
+InstantActionTargetKind GetInstantActionTargetKind(BuffInstantActionType type);
+// The actions whose target must lie within the "range" table of their
+// definition.
+bool IsRangedInstantActionType(BuffInstantActionType type);
+
+} // namespace Tarv

@@ -1,0 +1,35 @@
+#pragma once
+// A value per ability or buff level: three floats for levels 0 to 2, each
+// under "Level:%d".
+
+#include "archive/ArchiveFields.h"
+#include "foundation/FixedArray.h"
+
+#include <cstdint>
+
+namespace Tarv {
+
+class BuffLevelFloatTable final : public ArchivedRecord<BuffLevelFloatTable> {
+public:
+    static constexpr int32_t kLevelCount = 3;
+
+    // 0 for a level the table does not hold (below 0 or above 2).
+    float GetValueForLevel(int32_t level) const
+    {
+        return level >= 0 && level < kLevelCount ? values[level] : 0.0f;
+    }
+
+    FixedArray<float, kLevelCount> values;
+
+private:
+    friend ArchivedRecord<BuffLevelFloatTable>;
+    template <class Fields>
+    void ArchiveFields(Fields& fields)
+    {
+        fields(u"Level:0", values[0]);
+        fields(u"Level:1", values[1]);
+        fields(u"Level:2", values[2]);
+    }
+};
+
+} // namespace Tarv
