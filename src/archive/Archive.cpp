@@ -9,6 +9,7 @@ bool Archive::ReadBits(std::u16string_view label, int32_t& value, int32_t)
 
 bool Archive::SkipObject(std::u16string_view)
 {
+    NoteDamage(ReadDamage::SkippedBlock);
     MarkError();
     return false;
 }

@@ -5,16 +5,21 @@
 // encodings that store no labels rely on the order alone, so an object's
 // Read and Write name the same labels in the same order.
 //
-// Every read leaves the value unchanged when the encoding cannot supply it
-// (missing label, short file, unparsable text) and answers false, so callers
-// set defaults before reading. HasError() tells whether the data could not
-// be read or written as asked (a file cut short, a failed write, a value
-// the encoding cannot carry); a missing optional label is not an error.
-// The archive also counts the fields a read missed (labels looked for and
-// not found, values refused), so that ReadInFull answers, in one place for
-// every loader, whether the whole of what was asked was there.
+// Reading goes on past damage: a read answers whether the archive held the
+// value (false for a missing label or a file that has ended, the value then
+// unchanged), so callers set defaults before reading. A value that is there
+// but cannot be read whole (unparsable text, a string longer than its field,
+// text kept with a loss) is reported and answers true with what the
+// encoding gives, usually the old value. Each such thing is counted in the
+// archive's damage record (ReadDamage.h), so that one place tells a clean
+// read from a damaged one.
+//
+// HasError() is narrower: the data after this point cannot be read in step
+// (a file cut short, a block the encoding cannot skip) or a write failed.
+// Readers of several values stop asking once it is set.
 
 #include "archive/Archivable.h"
+#include "archive/ReadDamage.h"
 #include "foundation/Color.h"
 #include "foundation/IntRect.h"
 #include "foundation/Matrix3.h"
@@ -51,7 +56,8 @@ public:
     virtual bool ReadInline(std::u16string_view label, SingleLineArchivable& value) = 0;
     virtual bool ReadObject(std::u16string_view label, Archivable& value) = 0;
     // Passes over the nested block under label without reading it, for a
-    // block whose reader is unknown. False when the encoding cannot tell
+    // block whose reader is unknown; the block counts as damage, as its
+    // values are lost. False when the encoding cannot tell
     // where a block ends (it stores no extents): the archive is then marked
     // failed, since nothing after the block can be read in step.
     virtual bool SkipObject(std::u16string_view label);
@@ -76,26 +82,26 @@ public:
     virtual void WriteObject(std::u16string_view label, Archivable& value) = 0;
 
     bool HasError() const { return error_; }
-    // Fields looked for and not found, or found and refused by their reader
-    // (a negative count).
-    int32_t MissedFieldCount() const { return missedFields_; }
-    void NoteMissedField() { ++missedFields_; }
-    // No error, and every field asked for so far was there.
-    bool ReadInFull() const { return !error_ && missedFields_ == 0; }
+    const ReadDamage& Damage() const { return damage_; }
+    // For readers above the archive that refuse what they were given (a
+    // negative count, say).
+    void NoteDamage(ReadDamage::Kind kind) { damage_.Note(kind); }
+    // No error, and nothing went wrong in any read so far.
+    bool ReadCleanly() const { return !error_ && damage_.None(); }
 
 protected:
     void MarkError() { error_ = true; }
     // For archives reused from one message to the next: the error and the
-    // missed fields start afresh.
+    // damage start afresh.
     void ClearError()
     {
         error_ = false;
-        missedFields_ = 0;
+        damage_ = ReadDamage{};
     }
 
 private:
     bool error_ = false;
-    int32_t missedFields_ = 0;
+    ReadDamage damage_;
 };
 
 } // namespace Tarv

@@ -86,22 +86,14 @@ To ConvertItem(const From& from)
         return To(from.View());
 }
 
-// What a reader does once the archive has failed.
-struct ReadPastFailures {
-    // A text file with one unreadable value still yields the rest.
-    static constexpr bool kStop = false;
-};
-struct StopAtFailure {
-    // The stream is out of step: every later value would only add a report.
-    static constexpr bool kStop = true;
-};
-
-template <class Policy>
-class BasicFieldReader {
+// Reads on past damage (a missing or unreadable value keeps what it had),
+// and asks nothing more of an archive once it has failed: its stream is
+// then out of step or ended, and every later value would only be lost.
+class FieldReader {
 public:
     static constexpr bool kReading = true;
 
-    explicit BasicFieldReader(Archive& archive) : archive_(archive) {}
+    explicit FieldReader(Archive& archive) : archive_(archive) {}
 
     Archive& GetArchive() const { return archive_; }
 
@@ -110,7 +102,7 @@ public:
         if (!Stopped())
             part.Read(archive_);
     }
-    // False when the value was missing or could not be read.
+    // False when the value was missing.
     template <class T>
     bool operator()(std::u16string_view label, T& value) const
     {
@@ -143,7 +135,7 @@ public:
     }
 
 private:
-    bool Stopped() const { return Policy::kStop && archive_.HasError(); }
+    bool Stopped() const { return archive_.HasError(); }
 
     // Reads one item into the element, as an Item where the two differ. A
     // converted element takes the item whether or not it was read.
@@ -217,7 +209,7 @@ private:
         for (int32_t i = 0; i < count; ++i) {
             Item item{};
             if (!(*this)(itemLabel, item)) {
-                PrintMessage(u"%s is %d but only %d could be read.\n", countLabel, count, i);
+                ReportFewerItemsRead(countLabel, count, i);
                 return;
             }
             append(item, count);
@@ -240,11 +232,6 @@ private:
 
     Archive& archive_;
 };
-
-// Reads every field whatever failed before it.
-using FieldReader = BasicFieldReader<ReadPastFailures>;
-// Asks nothing more of an archive once it has failed.
-using StoppingFieldReader = BasicFieldReader<StopAtFailure>;
 
 class FieldWriter {
 public:
@@ -294,8 +281,7 @@ private:
 
 // Read and Write of a record that lists its fields in
 // `template <class Fields> void ArchiveFields(Fields&)`, which may be
-// private: records befriend ArchivedRecord. Reader chooses what reading does
-// after a failure.
+// private: records befriend ArchivedRecord.
 template <class Self, class Base = Archivable, class Reader = FieldReader>
 class ArchivedRecord : public Base {
 public:

@@ -10,10 +10,15 @@ namespace Tarv {
 
 // --- Reading ---------------------------------------------------------------
 
+// Once the data are lost, reads past them add no report of their own: one
+// cut file is one report.
 void BinaryFileArchive::ReportShortRead(int32_t desired, int32_t actual)
 {
+    if (HasError())
+        return;
     ReportError(u"Failed to Read File '%s'. desired read bytes = %d, actual read bytes = %d.\n", File()->path,
                 desired, actual);
+    NoteDamage(ReadDamage::CutShort);
     MarkError();
 }
 
@@ -154,18 +159,21 @@ bool BinaryFileArchive::ReadString(std::u16string_view label, char16_t* buffer, 
         // Nothing tells where the string would end: the data are lost.
         ReportError(u"Binary FileArchive string count out of range.\n\nFile: %s\nLabel: %s\nCount:%d\n", File()->path,
                     label, count);
+        NoteDamage(ReadDamage::UnreadableValue);
         MarkError();
         return false;
     }
     const size_t bytes = static_cast<size_t>(count) * 2;
     if (!buffer || capacity <= 0 || count >= capacity) {
+        // Skipped whole, so the values after it are read in step.
         ReportError(u"Binary FileArchive string too long for its buffer.\n\nFile: %s\nLabel: %s\nLength:%d\n"
                     u"Capacity:%d\n",
                     File()->path, label, count, capacity);
-        MarkError();
+        NoteDamage(ReadDamage::UnreadableValue);
         const size_t skipped = SkipBytes(File(), bytes);
-        if (skipped < bytes)
-            ReportShortRead(count, static_cast<int32_t>(skipped / 2));
+        if (skipped == bytes)
+            return true;
+        ReportShortRead(count, static_cast<int32_t>(skipped / 2));
         return false;
     }
     // The code units come from the read buffer when it holds them all, else

@@ -5,9 +5,10 @@
 // UTF-16 code units and the code units; rectangles are left, top, right and
 // bottom. Floats are always stored exactly.
 //
-// A read that finds the file ended is reported, keeps its value and marks
-// the archive failed; a stored string that does not fit the caller's buffer
-// is skipped whole, so reading stays in step with the data.
+// A read that finds the file ended is reported (once), keeps its value and
+// marks the archive failed; a stored string that does not fit the caller's
+// buffer is reported and skipped whole, so reading stays in step with the
+// data.
 
 #include "archive/FileArchive.h"
 

@@ -11,11 +11,16 @@ void ReportCountAboveCapacity(std::u16string_view countLabel, int32_t count, int
                  countLabel, count, capacity);
 }
 
+void ReportFewerItemsRead(std::u16string_view countLabel, int32_t count, int32_t read)
+{
+    PrintMessage(u"%s is %d but only %d could be read.\n", countLabel, count, read);
+}
+
 int32_t CheckArchivedCount(Archive& archive, std::u16string_view countLabel, int32_t count, int32_t capacity)
 {
     if (count < 0) {
         PrintMessage(u"%s is negative. %d requested; nothing is read.\n", countLabel, count);
-        archive.NoteMissedField();
+        archive.NoteDamage(ReadDamage::UnreadableValue);
         return 0;
     }
     if (count > capacity)

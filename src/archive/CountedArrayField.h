@@ -22,15 +22,18 @@ namespace Tarv {
 
 // "... exceeds the maximum allowed ..." for a count above a capacity.
 void ReportCountAboveCapacity(std::u16string_view countLabel, int32_t count, int32_t capacity);
+// For a growable array that ends at a missing item before its count.
+void ReportFewerItemsRead(std::u16string_view countLabel, int32_t count, int32_t read);
 // Reports a negative or too large count read from the archive and returns
 // the number of items that follow it there (0 for a negative count, which
-// the archive counts as a missed field).
+// the archive counts as damage; a count above the capacity is not: its
+// surplus is read and dropped).
 int32_t CheckArchivedCount(Archive& archive, std::u16string_view countLabel, int32_t count, int32_t capacity);
 
 // Whether to go on reading an array's items after item `index`. A stream in
-// error cannot supply the rest, and past the capacity an item that could not
-// be read ends the array: a huge count from a damaged file then costs no more
-// than the data that is really there.
+// error cannot supply the rest, and past the capacity a missing item ends
+// the array: a huge count from a damaged file then costs no more than the
+// data that is really there. An item that was there but damaged does not.
 inline bool KeepReadingItems(const Archive& archive, int32_t index, int32_t capacity, bool itemRead)
 {
     return !archive.HasError() && (itemRead || index < capacity);

@@ -5,35 +5,39 @@
 #include "files/OpenedFile.h"
 #include "foundation/ErrorReport.h"
 
+#include <algorithm>
+#include <iterator>
+
 namespace Tarv {
 
 namespace {
 
 constexpr int32_t kHeaderLineCapacity = 256;
 
-// The binary header is read a byte at a time; bytes not read count as zero.
+// Bytes not read count as zero; a short header is one report.
 void ReadHeaderBytes(OpenedFile* file, unsigned char (&bytes)[4])
 {
-    for (unsigned char& byte : bytes) {
-        byte = 0;
-        if (ReadBytes(file, &byte, 1) != 1)
-            ReportError(u"Failed to Read File '%s'. desired read bytes = %d, actual read bytes = %d.\n", file->path, 1,
-                        0);
-    }
+    std::fill(std::begin(bytes), std::end(bytes), 0);
+    const size_t got = ReadBytes(file, bytes, sizeof(bytes));
+    if (got < sizeof(bytes))
+        ReportError(u"Failed to Read File '%s'. desired read bytes = %d, actual read bytes = %d.\n", file->path,
+                    static_cast<int32_t>(sizeof(bytes)), static_cast<int32_t>(got));
 }
 
 } // namespace
 
 int32_t FileArchiveSystem::DetectFormat(std::u16string_view path)
 {
-    if (OpenedFile* file = OpenFile(path, FileAccess::Read, FileMode::Binary)) {
-        unsigned char bytes[4];
-        ReadHeaderBytes(file, bytes);
-        CloseFile(file);
-        if (bytes[0] == 'B' && bytes[1] == 'I' && bytes[2] == 'N')
-            return kArchiveBinary;
-    }
-    OpenedFile* file = OpenFile(path, FileAccess::Read, FileMode::Text);
+    // Both modes open a file alike here: one that fails once is reported once.
+    OpenedFile* file = OpenFile(path, FileAccess::Read, FileMode::Binary);
+    if (!file)
+        return kArchiveUndetected;
+    unsigned char bytes[4];
+    ReadHeaderBytes(file, bytes);
+    CloseFile(file);
+    if (bytes[0] == 'B' && bytes[1] == 'I' && bytes[2] == 'N')
+        return kArchiveBinary;
+    file = OpenFile(path, FileAccess::Read, FileMode::Text);
     if (!file)
         return kArchiveUndetected;
     char16_t line[kHeaderLineCapacity] = {};
@@ -112,12 +116,14 @@ bool FileArchiveSystem::Close(FileArchive* archive)
 
 FileReadOutcome FileArchiveSystem::CloseRead(FileArchive* archive)
 {
+    FileReadOutcome outcome;
     if (!archive)
-        return {};
-    const bool inFull = archive->ReadInFull();
-    const bool atEnd = archive->AtEnd();
-    const bool withoutError = Close(archive);
-    return {withoutError, withoutError && inFull, atEnd};
+        return outcome;
+    outcome.opened = true;
+    outcome.damage = archive->Damage();
+    outcome.atEnd = archive->AtEnd();
+    outcome.failed = !Close(archive);
+    return outcome;
 }
 
 } // namespace Tarv

@@ -19,14 +19,18 @@ namespace Tarv {
 
 struct OpenedFile;
 
-// What a finished read found: the one answer loaders give to "was the whole
-// file read?". Each loader takes what its files promise: a file whose every
-// field is required asks inFull; one whose missing fields keep their
-// defaults asks withoutError, and atEnd where nothing may be left unread.
+// What a finished read found. Loaders read on past damage and keep what
+// they could; a caller that must not lose data (the converter) asks
+// CleanAndWhole.
 struct FileReadOutcome {
-    bool withoutError = false; // opened, read without error and closed
-    bool inFull = false;       // and every field asked for was there (Archive::ReadInFull)
-    bool atEnd = false;        // every stored value was read
+    bool opened = false; // the file was there and its encoding known
+    bool failed = false; // reading could not go on in step (Archive::HasError)
+    ReadDamage damage;   // what went wrong in the reads
+    bool atEnd = false;  // every stored value was read
+
+    bool ReadCleanly() const { return opened && !failed && damage.None(); }
+    // Read cleanly with nothing left unread.
+    bool CleanAndWhole() const { return ReadCleanly() && atEnd; }
 };
 
 enum ArchiveKind : int32_t {

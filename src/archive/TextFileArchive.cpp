@@ -110,35 +110,56 @@ TextFileArchive::TextFileArchive(OpenedFile* file, bool exactFloats) : FileArchi
 
 void TextFileArchive::ReadNextLine()
 {
-    switch (ReadTextLine(TextBuffer{line_, kLineCapacity}, File(), &lineLength_)) {
-    case LineRead::Line:
-        lineTooLong_ = false;
-        break;
-    case LineRead::End: // the end of the file reads as an empty line
+    TextLineFacts facts;
+    const LineRead read = ReadTextLine(TextBuffer{line_, kLineCapacity}, File(), &facts);
+    lineLength_ = facts.length;
+    lineTooLong_ = read == LineRead::TooLong;
+    lineFresh_ = read != LineRead::End;
+    lineFaults_ = facts;
+    if (read == LineRead::End) { // the end of the file reads as an empty line
         line_[0] = 0;
         lineLength_ = 0;
-        lineTooLong_ = false;
-        break;
-    case LineRead::TooLong:
-        lineTooLong_ = true;
-        break;
+        lineFaults_ = {};
     }
 }
 
-bool TextFileArchive::FindLabel(std::u16string_view label, std::u16string_view& value)
+// Takes the next line, or the pending one again, as the current line.
+void TextFileArchive::TakeLine(std::u16string_view label)
 {
     if (!pending_)
         ReadNextLine();
     ++lineCounter_;
     pending_ = false;
-    if (lineTooLong_) {
-        // The rest of the line was skipped, so reading stays in step; the
-        // value itself is lost.
-        ReportError(u"Text FileArchive line too long.\n\nFile: %s\nLabel: %s\nLine Number:%d\nLine Contents:%s\n",
-                    File()->path, label, lineCounter_, line_);
-        MarkError();
+    if (!lineFresh_)
+        return;
+    // What was lost in reading the line is told once, when it is first used.
+    lineFresh_ = false;
+    if (lineTooLong_)
+        ReportLineFault(u"line too long", label, ReadDamage::UnreadableValue);
+    if (lineFaults_.heldNul)
+        ReportLineFault(u"line holds a NUL character; the rest of the line is ignored", label,
+                        ReadDamage::LossyText);
+    if (lineFaults_.replacedBytes)
+        ReportLineFault(u"line holds bytes that are not UTF-8; each was read as U+FFFD", label,
+                        ReadDamage::LossyText);
+    if (lineFaults_.unended) // reported by the file layer
+        NoteDamage(ReadDamage::CutShort);
+}
+
+void TextFileArchive::ReportLineFault(std::u16string_view fault, std::u16string_view label, ReadDamage::Kind kind)
+{
+    ReportError(u"Text FileArchive %s.\n\nFile: %s\nLabel: %s\nLine Number:%d\nLine Contents:%s\n", fault,
+                File()->path, label, lineCounter_, line_);
+    NoteDamage(kind);
+}
+
+bool TextFileArchive::FindLabel(std::u16string_view label, std::u16string_view& value)
+{
+    TakeLine(label);
+    // The rest of an overlong line was skipped, so reading stays in step;
+    // its value is lost.
+    if (lineTooLong_)
         return false;
-    }
     const char16_t* text = line_;
     while (*text && IsTextSpace(*text))
         ++text;
@@ -149,7 +170,7 @@ bool TextFileArchive::FindLabel(std::u16string_view label, std::u16string_view& 
         ReportError(u"Text FileArchive missing Label.\n\nFile: %s\nLabel: %s\nLine Number:%d\nLine Contents:%s\n",
                     File()->path, label, lineCounter_, line_);
         pending_ = true;
-        NoteMissedField();
+        NoteDamage(ReadDamage::MissingLabel);
         return false;
     }
     text += matched;
@@ -161,10 +182,7 @@ bool TextFileArchive::FindLabel(std::u16string_view label, std::u16string_view& 
 
 void TextFileArchive::ReportUnreadable(std::u16string_view label)
 {
-    ReportError(u"Text FileArchive could not read the value.\n\nFile: %s\nLabel: %s\nLine Number:%d\nLine "
-                u"Contents:%s\n",
-                File()->path, label, lineCounter_, line_);
-    MarkError();
+    ReportLineFault(u"could not read the value", label, ReadDamage::UnreadableValue);
 }
 
 template <class T>
@@ -175,7 +193,7 @@ bool TextFileArchive::Settle(std::u16string_view label, bool ok, const T& parsed
     AddToChecksum(ChecksumTerm(value));
     if (!ok)
         ReportUnreadable(label);
-    return ok;
+    return true;
 }
 
 bool TextFileArchive::ReadInt(std::u16string_view label, int32_t& value)
@@ -252,7 +270,7 @@ bool TextFileArchive::ReadComponents(std::u16string_view label, T& value)
         AddToChecksum(ChecksumTerm(component));
     if (!ok)
         ReportUnreadable(label);
-    return ok;
+    return true;
 }
 
 bool TextFileArchive::ReadVector3(std::u16string_view label, Vector3& value)
@@ -265,42 +283,25 @@ bool TextFileArchive::ReadVector4(std::u16string_view label, Vector4& value)
     return ReadComponents(label, value);
 }
 
-// A matrix row has no label of its own: it is simply the next line.
-bool TextFileArchive::TakeRowLine(std::u16string_view label)
-{
-    if (!pending_)
-        ReadNextLine();
-    ++lineCounter_;
-    pending_ = false;
-    if (!lineTooLong_)
-        return true;
-    ReportError(u"Text FileArchive line too long.\n\nFile: %s\nLabel: %s\nLine Number:%d\nLine Contents:%s\n",
-                File()->path, label, lineCounter_, line_);
-    MarkError();
-    return false;
-}
-
 template <size_t Rows, size_t Columns>
 bool TextFileArchive::ReadMatrix(std::u16string_view label, float (&rows)[Rows][Columns])
 {
     std::u16string_view text;
     if (!FindLabel(label, text))
         return false;
-    bool ok = true;
+    // A row has no label of its own: it is simply the next line.
     for (auto& row : rows) {
         std::array<float, Columns> components = std::to_array(row);
-        if (!TakeRowLine(label)) {
-            ok = false;
-        } else if (!TextScanner(std::u16string_view(line_, static_cast<size_t>(lineLength_))).FloatRow(components, ExactFloats())) {
+        TakeLine(label);
+        if (!lineTooLong_ &&
+            !TextScanner(std::u16string_view(line_, static_cast<size_t>(lineLength_))).FloatRow(components, ExactFloats()))
             ReportUnreadable(label);
-            ok = false;
-        }
         for (size_t i = 0; i < Columns; ++i) {
             row[i] = components[i];
             AddToChecksum(ChecksumTerm(row[i]));
         }
     }
-    return ok;
+    return true;
 }
 
 bool TextFileArchive::ReadMatrix3(std::u16string_view label, Matrix3& value)
@@ -313,29 +314,33 @@ bool TextFileArchive::ReadMatrix4(std::u16string_view label, Matrix4& value)
     return ReadMatrix(label, value.m);
 }
 
+// Scanned ints are stored as they come, so those before a failure stay;
+// `whole` tells whether all were.
 template <size_t N>
-bool TextFileArchive::ReadInts(std::u16string_view label, std::array<int32_t, N>& values, bool& found)
+bool TextFileArchive::ReadInts(std::u16string_view label, std::array<int32_t, N>& values, bool& whole)
 {
     std::u16string_view text;
-    found = FindLabel(label, text);
-    if (!found)
+    if (!FindLabel(label, text))
         return false;
-    const bool ok = TextScanner(text).IntRow(values);
-    if (!ok)
+    whole = TextScanner(text).IntRow(values);
+    if (!whole)
         ReportUnreadable(label);
-    return ok;
+    return true;
 }
 
+// A pair is taken whole or not at all.
 template <class T>
 bool TextFileArchive::ReadIntPair(std::u16string_view label, T& value)
 {
     auto values = std::bit_cast<std::array<int32_t, 2>>(value);
-    bool found = false;
-    const bool ok = ReadInts(label, values, found);
-    value = std::bit_cast<T>(values);
-    if (found)
-        AddToChecksum(static_cast<uint32_t>(values[0]) + static_cast<uint32_t>(values[1]));
-    return ok;
+    bool whole = false;
+    if (!ReadInts(label, values, whole))
+        return false;
+    if (whole)
+        value = std::bit_cast<T>(values);
+    const auto kept = std::bit_cast<std::array<int32_t, 2>>(value);
+    AddToChecksum(static_cast<uint32_t>(kept[0]) + static_cast<uint32_t>(kept[1]));
+    return true;
 }
 
 bool TextFileArchive::ReadSize(std::u16string_view label, IntSize& value)
@@ -350,20 +355,20 @@ bool TextFileArchive::ReadPoint(std::u16string_view label, Point& value)
 
 bool TextFileArchive::ReadRect(std::u16string_view label, IntRect& value)
 {
-    std::array<int32_t, 4> values = {};
-    bool found = false;
-    const bool ok = ReadInts(label, values, found);
-    if (ok) {
-        // Stored as x, y, width and height; sums wrap like the stored ints.
-        value.left = values[0];
-        value.top = values[1];
-        value.right = static_cast<int32_t>(static_cast<uint32_t>(values[0]) + static_cast<uint32_t>(values[2]));
-        value.bottom = static_cast<int32_t>(static_cast<uint32_t>(values[1]) + static_cast<uint32_t>(values[3]));
-    }
-    if (found)
-        AddToChecksum(static_cast<uint32_t>(value.left) + static_cast<uint32_t>(value.top) +
-                      static_cast<uint32_t>(value.right) + static_cast<uint32_t>(value.bottom));
-    return ok;
+    // x, y, width and height start at -1: what the line does not give
+    // stays so.
+    std::array<int32_t, 4> values = {-1, -1, -1, -1};
+    bool whole = false;
+    if (!ReadInts(label, values, whole))
+        return false;
+    // Sums wrap like the stored ints.
+    value.left = values[0];
+    value.top = values[1];
+    value.right = static_cast<int32_t>(static_cast<uint32_t>(values[0]) + static_cast<uint32_t>(values[2]));
+    value.bottom = static_cast<int32_t>(static_cast<uint32_t>(values[1]) + static_cast<uint32_t>(values[3]));
+    AddToChecksum(static_cast<uint32_t>(value.left) + static_cast<uint32_t>(value.top) +
+                  static_cast<uint32_t>(value.right) + static_cast<uint32_t>(value.bottom));
+    return true;
 }
 
 bool TextFileArchive::ReadColor(std::u16string_view label, Color& value)
@@ -372,12 +377,11 @@ bool TextFileArchive::ReadColor(std::u16string_view label, Color& value)
     if (!FindLabel(label, text))
         return false;
     uint32_t argb = 0;
-    const bool ok = TextScanner(text).Hex(argb);
-    if (ok)
+    if (TextScanner(text).Hex(argb))
         value = Color::FromARGB(argb);
     else
         ReportUnreadable(label);
-    return ok;
+    return true;
 }
 
 bool TextFileArchive::ReadString(std::u16string_view label, char16_t* buffer, int32_t capacity)
@@ -391,18 +395,23 @@ bool TextFileArchive::ReadString(std::u16string_view label, char16_t* buffer, in
                      File()->path, lineCounter_, line_);
         if (buffer && capacity > 0)
             buffer[0] = 0;
-        MarkError();
-        return false;
+        NoteDamage(ReadDamage::UnreadableValue);
+        return true;
     }
-    // Without a closing quote the string runs to the end of the line.
     text.remove_prefix(open + 1);
-    text = text.substr(0, text.find(u'"'));
+    const size_t close = text.find(u'"');
+    if (close == std::u16string_view::npos) {
+        // The string runs to the end of the line, its line feed included.
+        ReportLineFault(u"string has no closing quote; it runs to the end of the line", label,
+                        ReadDamage::LossyText);
+    }
+    text = text.substr(0, close);
     if (!buffer || capacity <= 0 || text.size() >= static_cast<size_t>(capacity)) {
         ReportError(u"Text FileArchive string too long for its buffer.\n\nFile: %s\nLabel: %s\nLine Number:%d\n"
                     u"Length:%d\nCapacity:%d\n",
                     File()->path, label, lineCounter_, static_cast<int32_t>(text.size()), capacity);
-        MarkError();
-        return false;
+        NoteDamage(ReadDamage::UnreadableValue);
+        return true;
     }
     CopyText(TextBuffer{buffer, capacity}, text);
     return true;
@@ -440,7 +449,8 @@ bool TextFileArchive::SkipObject(std::u16string_view label)
 {
     std::u16string_view text;
     if (!FindLabel(label, text))
-        return !lineTooLong_;
+        return true;
+    NoteDamage(ReadDamage::SkippedBlock);
     const int32_t depth = IndentationOf(line_);
     // The end of the file reads as an empty line, which ends the block too.
     do
@@ -450,9 +460,17 @@ bool TextFileArchive::SkipObject(std::u16string_view label)
     return true;
 }
 
+// Blank lines after the last value hold nothing.
 bool TextFileArchive::AtEnd()
 {
-    return (!pending_ || IsBlank(line_)) && AtEndOfFile(File());
+    if (pending_ && !IsBlank(line_))
+        return false;
+    while (!AtEndOfFile(File())) {
+        ReadNextLine();
+        if (lineTooLong_ || lineFaults_.heldNul || lineFaults_.replacedBytes || !IsBlank(line_))
+            return false;
+    }
+    return true;
 }
 
 // --- Writing ---------------------------------------------------------------

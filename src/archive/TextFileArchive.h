@@ -14,12 +14,20 @@
 // Indentation is written but never checked. Floats carry six decimals, or
 // with exact floats two decimals followed by their bit pattern.
 //
+// Reading goes on past what it cannot use, each reported once and counted
+// in the damage record: a value that does not parse (kept as it was), a
+// line longer than the line buffer (skipped whole, so the lines stay in
+// step), a string without its closing quote (it runs to the end of the
+// line, line feed included), a NUL (the line's text ends there), bytes that
+// are not UTF-8 (each read as U+FFFD), a last line without its line end.
+//
 // A value the encoding cannot carry (a string holding a double quote or a
 // line break, a line longer than a reader's line buffer) is reported and
 // marks the archive failed rather than being written so that it breaks the
 // file.
 
 #include "archive/FileArchive.h"
+#include "files/OpenedFile.h"
 
 #include <array>
 #include <cstddef>
@@ -85,7 +93,8 @@ private:
     // label is reported missing and the line kept pending).
     bool FindLabel(std::u16string_view label, std::u16string_view& value);
     void ReadNextLine();
-    bool TakeRowLine(std::u16string_view label);
+    void TakeLine(std::u16string_view label);
+    void ReportLineFault(std::u16string_view fault, std::u16string_view label, ReadDamage::Kind kind);
     // Keeps the value read, or reports it unreadable and keeps the old one;
     // either way the checksum counts the value as it then stands.
     template <class T>
@@ -97,7 +106,7 @@ private:
     template <size_t Rows, size_t Columns>
     bool ReadMatrix(std::u16string_view label, float (&rows)[Rows][Columns]);
     template <size_t N>
-    bool ReadInts(std::u16string_view label, std::array<int32_t, N>& values, bool& found);
+    bool ReadInts(std::u16string_view label, std::array<int32_t, N>& values, bool& whole);
     template <class T>
     bool ReadIntPair(std::u16string_view label, T& value);
     void ReportUnreadable(std::u16string_view label);
@@ -117,6 +126,8 @@ private:
     int32_t lineLength_ = 0;
     bool pending_ = false;
     bool lineTooLong_ = false;
+    bool lineFresh_ = false; // read and not yet taken: its faults are still to be told
+    TextLineFacts lineFaults_;
     char16_t line_[kLineCapacity] = {};
 };
 

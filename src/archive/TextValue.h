@@ -1,8 +1,8 @@
 #pragma once
 // The number forms of the text encoding, in the C locale whatever the
 // machine's locale: "%d", "%f" (six decimals), "%.2f", and the scanning of
-// the same forms. Rows are scanned whole or not at all, so a value that
-// cannot be read keeps what it had.
+// the same forms. Float rows are scanned whole or not at all, so a value
+// that cannot be read keeps what it had; int rows keep what they scanned.
 
 #include <array>
 #include <bit>
@@ -84,17 +84,15 @@ public:
         return true;
     }
 
-    // "[ %d , %d ... ]".
+    // "[ %d , %d ... ]". Like scanf, the ints before a failure are stored.
     template <size_t N>
     bool IntRow(std::array<int32_t, N>& values)
     {
-        std::array<int32_t, N> parsed;
         if (!Literal("["))
             return false;
         for (size_t i = 0; i < N; ++i)
-            if ((i > 0 && !Literal(",")) || !Number(parsed[i]))
+            if ((i > 0 && !Literal(",")) || !Number(values[i]))
                 return false;
-        values = parsed;
         return true;
     }
 

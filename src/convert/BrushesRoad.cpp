@@ -12,12 +12,13 @@ bool ConvertBrushes(std::u16string_view source, std::u16string_view destination,
     if (source.size() >= BrushSystem::BrushSet::kPathCapacity) {
         ReportError(u"The brushes file path is too long (%d characters, at most %d): %s\n",
                     static_cast<int32_t>(source.size()), BrushSystem::BrushSet::kPathCapacity - 1, source);
-        return false;
+        return ReportNotConverted(source, u"its path is too long for a brush set.");
     }
     set.path = source;
-    // A set that could not be read whole is not written: the destination
-    // would silently lack what the source holds.
-    const bool written = set.Load() && set.Save(binary, destination);
+    FileReadOutcome read;
+    set.Load(&read);
+    const bool written =
+        CheckSourceRead(source, read) && CheckWritten(source, destination, set.Save(binary, destination));
     set.Clear();
     return written;
 }

@@ -8,6 +8,9 @@
 #include "media/TextureSystem.h"
 #include "platform/DebugOutput.h"
 
+#include <string>
+#include <vector>
+
 namespace Tarv {
 
 namespace {
@@ -55,6 +58,67 @@ int32_t RunConverter(std::span<const std::u16string> arguments)
     }
     Platform::WriteStandardOutput(ToUtf8(type) + " is an unknown convert type");
     return kConvertUsage;
+}
+
+namespace {
+
+// "1 missing label", "2 missing labels" and so on, for each kind found.
+std::u16string DescribeDamage(const ReadDamage& damage)
+{
+    struct Phrase {
+        ReadDamage::Kind kind;
+        std::u16string_view one;
+        std::u16string_view many;
+    };
+    static constexpr Phrase kPhrases[] = {
+        {ReadDamage::MissingLabel, u"1 missing label", u"%d missing labels"},
+        {ReadDamage::UnreadableValue, u"1 unreadable value", u"%d unreadable values"},
+        {ReadDamage::LossyText, u"1 text that could not be kept whole", u"%d texts that could not be kept whole"},
+        {ReadDamage::SkippedBlock, u"1 block of an unknown kind", u"%d blocks of an unknown kind"},
+        {ReadDamage::CutShort, u"the file cut short", u"the file cut short"},
+    };
+    std::vector<std::u16string> found;
+    for (const Phrase& phrase : kPhrases) {
+        const int32_t count = damage.Count(phrase.kind);
+        if (count > 0)
+            found.push_back(count == 1 ? std::u16string(phrase.one) : FormatString(phrase.many, count));
+    }
+    std::u16string text;
+    for (size_t i = 0; i < found.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == found.size() ? u" and " : u", ";
+        text += found[i];
+    }
+    return text;
+}
+
+} // namespace
+
+bool ReportNotConverted(std::u16string_view source, std::u16string_view why)
+{
+    ReportError(u"'%s' was not converted: %s\n", source, why);
+    return false;
+}
+
+bool CheckSourceRead(std::u16string_view source, const FileReadOutcome& read, std::u16string_view leftOver)
+{
+    if (!read.opened)
+        return ReportNotConverted(source, u"it could not be opened as an archive file.");
+    if (!read.damage.None())
+        return ReportNotConverted(source, FormatString(u"reading it found %s.", DescribeDamage(read.damage)));
+    if (read.failed)
+        return ReportNotConverted(source, u"it could not be read to its end.");
+    if (!read.atEnd)
+        return ReportNotConverted(source, leftOver.empty() ? u"it holds values after those that were read."
+                                                            : leftOver);
+    return true;
+}
+
+bool CheckWritten(std::u16string_view source, std::u16string_view destination, bool written)
+{
+    if (written)
+        return true;
+    return ReportNotConverted(source, FormatString(u"'%s' could not be written.", destination));
 }
 
 bool ReportRoadNotBuilt(std::u16string_view type)

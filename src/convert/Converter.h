@@ -7,6 +7,8 @@
 // destination was written, 1 when the conversion could not be done. A
 // failed conversion never creates or truncates the destination.
 
+#include "archive/FileArchiveSystem.h"
+
 #include <cstdint>
 #include <span>
 #include <string>
@@ -28,7 +30,22 @@ bool ConvertParticle(std::u16string_view source, std::u16string_view destination
 bool ConvertBrushes(std::u16string_view source, std::u16string_view destination, bool binary);
 bool ConvertEntity(std::u16string_view source, std::u16string_view destination, bool binary);
 
-// What a road that is not part of this build says.
-bool ReportRoadNotBuilt(std::u16string_view type);
+// The one rule of every road: the destination is written only from a
+// source read cleanly and in full. The engine's loads read on past damage
+// and keep what they can; written back, that would lose the rest without a
+// word. Reports the engine makes on a readable file that only normalise it
+// (an unknown enumeration name read as Invalid, items beyond a list's
+// capacity dropped) are not damage and do not stop a conversion.
+//
+// False, with the line saying why, unless the read was clean and whole.
+// `leftOver` says why for values left unread, where a road can say it
+// better than "values after those read".
+bool CheckSourceRead(std::u16string_view source, const FileReadOutcome& read,
+                     std::u16string_view leftOver = {});
+// The last line of every failed conversion: the source was not converted,
+// and why (a sentence).
+bool ReportNotConverted(std::u16string_view source, std::u16string_view why);
+// Passes on whether the destination was written, saying so when it was not.
+bool CheckWritten(std::u16string_view source, std::u16string_view destination, bool written);
 
 } // namespace Tarv

@@ -2,7 +2,7 @@
 
 #include "entity/EntityDef.h"
 #include "entity/EntitySystem.h"
-#include "foundation/ErrorReport.h"
+#include "foundation/Format.h"
 
 #include <memory>
 
@@ -10,34 +10,27 @@ namespace Tarv {
 
 namespace {
 
-// Says why a definition that could not be made was not converted, where the
-// load has not said so already.
-void ExplainRefusal(const DefinitionLoadOutcome& outcome)
+// Why a definition that could not be made was not converted.
+bool RefuseUnmade(std::u16string_view source, const DefinitionLoadOutcome& outcome)
 {
     using Status = DefinitionLoadOutcome::Status;
-    if (outcome.status == Status::NoClass && outcome.typeText.IsEmpty())
-        ReportError(u"The file names no entity type.\n");
-    else if (outcome.status == Status::NoClass)
-        ReportError(u"Entity type '%s' has no definition class.\n", outcome.typeText.View());
-    else if (outcome.status == Status::ClassNotBuilt)
-        ReportError(u"Entity type '%s' cannot be converted: its definition class is not part of this build yet.\n",
-                    outcome.typeText.View());
-}
-
-// A definition whose file could not be read in full, or holds values its
-// type does not read, would lose data when written back.
-bool CheckReadInFull(std::u16string_view source, const DefinitionLoadOutcome& outcome)
-{
-    if (!outcome.read.withoutError) {
-        ReportError(u"Entity definition '%s' could not be read in full.\n", source);
-        return false;
+    switch (outcome.status) {
+    case Status::NoClass:
+        if (outcome.typeText.IsEmpty())
+            return ReportNotConverted(source, u"the file names no entity type.");
+        return ReportNotConverted(
+            source, FormatString(u"entity type '%s' has no definition class.", outcome.typeText.View()));
+    case Status::ClassNotBuilt:
+        return ReportNotConverted(source, FormatString(u"entity type '%s' cannot be converted: its definition class "
+                                                       u"is not part of this build yet.",
+                                                       outcome.typeText.View()));
+    case Status::NameTooLong:
+        return ReportNotConverted(source, u"its file name is too long for a definition name.");
+    case Status::NotOpened:
+    case Status::Loaded:
+        break;
     }
-    if (!outcome.read.atEnd) {
-        ReportError(u"Entity definition '%s' holds values that its type '%s' does not read.\n", source,
-                    outcome.typeText.View());
-        return false;
-    }
-    return true;
+    return CheckSourceRead(source, outcome.read);
 }
 
 } // namespace
@@ -47,13 +40,13 @@ bool ConvertEntity(std::u16string_view source, std::u16string_view destination, 
     EntitySystem system;
     DefinitionLoadOutcome outcome;
     const std::unique_ptr<EntityDef> definition(system.LoadDefinitionFile(source, &outcome));
-    if (!definition) {
-        ExplainRefusal(outcome);
-        return false;
-    }
-    if (!CheckReadInFull(source, outcome))
-        return false;
-    return system.SaveDefinitionFile(destination, *definition, binary);
+    if (!definition)
+        return RefuseUnmade(source, outcome);
+    // Values the type does not read would be lost when written back.
+    const std::u16string leftOver =
+        FormatString(u"it holds values that its type '%s' does not read.", outcome.typeText.View());
+    return CheckSourceRead(source, outcome.read, leftOver) &&
+           CheckWritten(source, destination, system.SaveDefinitionFile(destination, *definition, binary));
 }
 
 } // namespace Tarv

@@ -1,6 +1,5 @@
 #include "convert/Converter.h"
 
-#include "foundation/ErrorReport.h"
 #include "media/MeshSystem.h"
 
 namespace Tarv {
@@ -10,11 +9,10 @@ bool ConvertMesh(std::u16string_view source, std::u16string_view destination, bo
     MeshSystem& meshes = GetMeshSystem();
     Mesh* mesh = meshes.GetMesh(MeshLoadOptions{}, source);
     bool written = false;
-    if (mesh && mesh->data.lastLoad.inFull)
-        written = meshes.SaveMesh(binary, destination, mesh->data);
-    else if (mesh)
-        // Writing what could be read would lose the rest without a word.
-        ReportError(u"Mesh not converted: %s could not be read in full.\n", source);
+    if (!mesh)
+        ReportNotConverted(source, u"it could not be loaded as a mesh.");
+    else if (CheckSourceRead(source, mesh->data.lastLoad))
+        written = CheckWritten(source, destination, meshes.SaveMesh(binary, destination, mesh->data));
     meshes.ReleaseMesh(mesh);
     meshes.Purge();
     return written;

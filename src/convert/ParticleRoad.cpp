@@ -7,7 +7,9 @@ namespace Tarv {
 bool ConvertParticle(std::u16string_view source, std::u16string_view destination, bool binary)
 {
     ParticleSimulationDefinition definition;
-    return definition.Load(source) && definition.Save(binary, destination);
+    FileReadOutcome read;
+    definition.Load(source, &read);
+    return CheckSourceRead(source, read) && CheckWritten(source, destination, definition.Save(binary, destination));
 }
 
 } // namespace Tarv

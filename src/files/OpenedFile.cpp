@@ -38,16 +38,15 @@ void SkipByteOrderMark(OpenedFile* file)
 {
     file->startChecked = true;
     Platform::PlatformFile& stream = *file->file;
-    if (stream.PeekByte() != kByteOrderMark[0])
-        return;
-    stream.ReadByte();
-    // A lone 0xEF is not a mark; the decoder turns it into U+FFFD later.
-    if (stream.PeekByte() == kByteOrderMark[1] && (stream.ReadByte(), stream.PeekByte() == kByteOrderMark[2]))
-        stream.ReadByte();
+    // Only the whole mark goes: other bytes are left to the decoder.
+    const std::span<const unsigned char> ahead = stream.Buffered();
+    if (ahead.size() >= sizeof(kByteOrderMark) && std::memcmp(ahead.data(), kByteOrderMark, sizeof(kByteOrderMark)) == 0)
+        stream.Consume(sizeof(kByteOrderMark));
 }
 
-// Decodes one UTF-8 sequence from the stream; -1 at the end.
-int32_t ReadCodePoint(Platform::PlatformFile& stream)
+// Decodes one UTF-8 sequence from the stream; -1 at the end. Bytes that
+// are not UTF-8 give U+FFFD and set `replaced`.
+int32_t ReadCodePoint(Platform::PlatformFile& stream, bool& replaced)
 {
     const int32_t lead = stream.ReadByte();
     if (lead < 0x80)
@@ -63,7 +62,12 @@ int32_t ReadCodePoint(Platform::PlatformFile& stream)
     }
     size_t position = 0;
     const char32_t cp = DecodeUtf8(std::string_view(bytes, have), position);
-    return static_cast<int32_t>(position == have ? cp : 0xFFFD);
+    // U+FFFD itself takes three bytes; any other way to it is a replacement.
+    if (position != have || (cp == 0xFFFD && have != 3)) {
+        replaced = true;
+        return 0xFFFD;
+    }
+    return static_cast<int32_t>(cp);
 }
 
 } // namespace
@@ -173,6 +177,8 @@ enum class Piece { None, Part, WholeLine };
 struct LinePiece {
     Piece piece = Piece::None;
     int32_t length = 0; // the characters before the first NUL
+    bool heldNul = false;
+    bool replacedBytes = false;
 };
 
 // Reads at most capacity - 1 characters of one line, its line feed
@@ -190,6 +196,7 @@ LinePiece ReadLinePiece(TextBuffer buffer, OpenedFile* file)
         return {};
     }
     bool ended = false;
+    bool replaced = false;
     int32_t firstNul = -1;
     char16_t* const out = buffer.text;
     int32_t length = 0;
@@ -231,7 +238,7 @@ LinePiece ReadLinePiece(TextBuffer buffer, OpenedFile* file)
         // when only one place is left.
         if (next >= 0xF0 && length + 2 > limit)
             break;
-        const int32_t cp = ReadCodePoint(stream);
+        const int32_t cp = ReadCodePoint(stream, replaced);
         if (cp >= 0x10000) {
             out[length++] = static_cast<char16_t>(0xD800 + ((cp - 0x10000) >> 10));
             out[length++] = static_cast<char16_t>(0xDC00 + ((cp - 0x10000) & 0x3FF));
@@ -244,7 +251,7 @@ LinePiece ReadLinePiece(TextBuffer buffer, OpenedFile* file)
         ReportReadError(file);
         return {};
     }
-    return {ended ? Piece::WholeLine : Piece::Part, firstNul < 0 ? length : firstNul};
+    return {ended ? Piece::WholeLine : Piece::Part, firstNul < 0 ? length : firstNul, firstNul >= 0, replaced};
 }
 
 void SkipRestOfLine(Platform::PlatformFile& stream)
@@ -276,11 +283,12 @@ bool ReadLine(TextBuffer buffer, OpenedFile* file)
     return false;
 }
 
-LineRead ReadTextLine(TextBuffer buffer, OpenedFile* file, int32_t* length)
+LineRead ReadTextLine(TextBuffer buffer, OpenedFile* file, TextLineFacts* facts)
 {
     const LinePiece read = file && buffer.capacity > 0 ? ReadLinePiece(buffer, file) : LinePiece{};
-    if (length)
-        *length = read.length;
+    TextLineFacts local;
+    TextLineFacts& seen = facts ? *facts : local;
+    seen = {read.length, false, read.heldNul, read.replacedBytes};
     const Piece piece = read.piece;
     if (piece == Piece::None)
         return LineRead::End;
@@ -288,6 +296,7 @@ LineRead ReadTextLine(TextBuffer buffer, OpenedFile* file, int32_t* length)
         return LineRead::Line;
     if (file->file->AtEnd()) {
         ReportMissingLineEnd(file);
+        seen.unended = true;
         return LineRead::Line;
     }
     SkipRestOfLine(*file->file);

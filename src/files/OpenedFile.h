@@ -50,10 +50,17 @@ enum class LineRead {
     End,     // the end of the file, or a read error (reported); the buffer is kept
     TooLong, // the line did not fit: the buffer holds its start, the rest is skipped
 };
+// What a line read saw besides the text, for readers that must not take a
+// damaged line for a whole one.
+struct TextLineFacts {
+    int32_t length = 0;         // the text read, up to a NUL it may hold
+    bool unended = false;       // the file ended inside the line (reported)
+    bool heldNul = false;       // a NUL, where the text stops
+    bool replacedBytes = false; // bytes that are not UTF-8, each read as U+FFFD
+};
 // Like ReadLine, for readers that must stay in step with the lines of the
-// file whatever their length. `length` receives the length of the text read
-// (up to a NUL it may hold).
-LineRead ReadTextLine(TextBuffer buffer, OpenedFile* file, int32_t* length = nullptr);
+// file whatever their length.
+LineRead ReadTextLine(TextBuffer buffer, OpenedFile* file, TextLineFacts* facts = nullptr);
 bool AtEndOfFile(OpenedFile* file);
 
 // Raw bytes, for the binary encoding, which moves a value at a time; the

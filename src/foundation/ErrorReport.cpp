@@ -3,6 +3,7 @@
 #include "platform/DebugOutput.h"
 
 #include <atomic>
+#include <string>
 
 namespace Tarv {
 
@@ -21,10 +22,14 @@ int32_t ReportText(std::u16string_view message)
 {
     if (message.size() >= static_cast<size_t>(kErrorMessageCapacity))
         message = message.substr(0, kErrorMessageCapacity - 1);
-    if (ErrorReportCallback* callback = g_callback.load())
+    if (ErrorReportCallback* callback = g_callback.load()) {
         callback->OnErrorReport(message);
-    else
+    } else if (!message.empty() && message.back() != u'\n') {
+        // Each report ends its own line, so the next one is not run into it.
+        Platform::WriteDebugOutput(std::u16string(message) + u'\n');
+    } else {
         Platform::WriteDebugOutput(message);
+    }
     return 0;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Nothing in the system throws. An operation that fails returns its failure
 // and reports what went wrong, in words, through ReportError. Reports are
-// diagnostic only and go to standard error, cut to 1999 characters.
+// diagnostic only and go to standard error, cut to 1999 characters, each
+// ending its own line there.
 
 #include "foundation/Format.h"
 

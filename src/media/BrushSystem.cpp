@@ -20,15 +20,19 @@ constexpr int32_t kInitialBrushCapacity = 256;
 
 // --- BrushSet ----------------------------------------------------------------
 
-bool BrushSystem::BrushSet::Load()
+bool BrushSystem::BrushSet::Load(FileReadOutcome* outcome)
 {
     FileArchiveSystem& files = GetFileArchiveSystem();
     FileArchive* archive = files.OpenForRead(path.View(), false);
-    if (!archive)
-        return false;
-    archive->ReadBool(u"onlyLoadOnDemand", onlyLoadOnDemand);
-    ReadBrushes(*archive);
-    return files.CloseRead(archive).inFull;
+    FileReadOutcome read;
+    if (archive) {
+        archive->ReadBool(u"onlyLoadOnDemand", onlyLoadOnDemand);
+        ReadBrushes(*archive);
+        read = files.CloseRead(archive);
+    }
+    if (outcome)
+        *outcome = read;
+    return read.ReadCleanly();
 }
 
 void BrushSystem::BrushSet::ReadBrushes(Archive& archive)
@@ -41,12 +45,13 @@ void BrushSystem::BrushSet::ReadBrushes(Archive& archive)
         return;
     const Brush blank;
     for (int32_t i = 0; i < count; ++i) {
-        const int32_t missedBefore = archive.MissedFieldCount();
-        archive.ReadObject(u"brush", brushes.PushBack(blank));
-        if (archive.HasError() || archive.MissedFieldCount() != missedBefore) {
-            // Reading on would only repeat the failure for every brush left.
-            ReportError(u"Brush set '%s': brush %d of %d could not be read whole; the set is incomplete.\n", path,
-                        i + 1, count);
+        Brush& brush = brushes.PushBack(blank);
+        if (!archive.ReadObject(u"brush", brush)) {
+            // A block that is not there ends the set: a damaged count costs
+            // no more than the brushes really there.
+            brush.ReleaseTextures();
+            brushes.RemoveAt(brushes.Count() - 1);
+            ReportFewerItemsRead(u"brushCount", count, i);
             return;
         }
     }

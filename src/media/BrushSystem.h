@@ -8,6 +8,7 @@
 // cleared or reloaded; the change stamps rise then, so that references by
 // name look their brushes up again.
 
+#include "archive/FileArchiveSystem.h"
 #include "foundation/DynamicVector.h"
 #include "foundation/FixedString.h"
 #include "media/Brush.h"
@@ -23,10 +24,10 @@ public:
     public:
         static constexpr int32_t kPathCapacity = 256;
 
-        // Reads the set from path, replacing its brushes. False when the
-        // file could not be opened or read whole (missing or unreadable
-        // fields, a count the file does not hold); what was read is kept.
-        bool Load();
+        // Reads the set from path, replacing its brushes, and keeps what
+        // it can. False when the file could not be opened or was not read
+        // cleanly; `outcome`, when given, receives what the read found.
+        bool Load(FileReadOutcome* outcome = nullptr);
         // False when the file could not be written whole; the destination
         // is then left as it was.
         bool Save(bool binary, std::u16string_view destination);
@@ -41,8 +42,8 @@ public:
         DynamicVector<Brush> brushes;
 
     private:
-        // Stops at the first brush not read whole; the archive keeps the
-        // account of what was missed.
+        // Ends at the first "brush" block that is not there; damage inside
+        // a brush is kept in the archive's record and reading goes on.
         void ReadBrushes(Archive& archive);
     };
 

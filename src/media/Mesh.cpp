@@ -103,7 +103,7 @@ void Mesh::Data::ArchiveFields(Fields& fields)
     }
 }
 
-template void Mesh::Data::ArchiveFields(StoppingFieldReader&);
+template void Mesh::Data::ArchiveFields(FieldReader&);
 template void Mesh::Data::ArchiveFields(FieldWriter&);
 
 bool Mesh::Data::Load(std::u16string_view path)
@@ -118,7 +118,7 @@ bool Mesh::Data::Load(std::u16string_view path)
     archive->ReadObject(u"MeshData", *this);
     checksum = archive->Checksum();
     lastLoad = system.CloseRead(archive);
-    return lastLoad.inFull;
+    return lastLoad.ReadCleanly();
 }
 
 void Mesh::Data::ComputeCachedVertexIndices()

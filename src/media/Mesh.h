@@ -43,9 +43,9 @@ struct MeshLoadOptions {
 };
 
 // A record of the mesh file: it names its fields once, in file order (see
-// ArchiveFields.h). A mesh read stops asking once the archive has failed.
+// ArchiveFields.h).
 template <class Record>
-using MeshRecord = ArchivedRecord<Record, Archivable, StoppingFieldReader>;
+using MeshRecord = ArchivedRecord<Record>;
 
 class Mesh {
 public:
@@ -172,8 +172,8 @@ public:
     class Data final : public MeshRecord<Data> {
     public:
         Data();
-        // Reads the file at path, in either encoding. True when the whole
-        // mesh was read (see lastLoad).
+        // Reads the file at path, in either encoding, keeping what it can.
+        // True when the mesh was read cleanly (see lastLoad).
         bool Load(std::u16string_view path);
         void ComputeCachedVertexIndices();
 
@@ -196,9 +196,7 @@ public:
         Vector3 extentsHalfSize;
         // Stands in for a point whose index is outside the point list.
         Point defaultPoint;
-        // What the last load found. A mesh file must hold every value and
-        // as many list items as each count promises (inFull); a converter
-        // writes nothing from a mesh read only in part.
+        // What the last load found.
         FileReadOutcome lastLoad;
 
     private:

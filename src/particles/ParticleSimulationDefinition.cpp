@@ -121,18 +121,21 @@ void ParticleSimulationDefinition::Write(Archive& archive)
     archive.WriteFloat(u"length", length);
 }
 
-bool ParticleSimulationDefinition::Load(std::u16string_view filePath)
+bool ParticleSimulationDefinition::Load(std::u16string_view filePath, FileReadOutcome* outcome)
 {
     FileArchiveSystem& system = GetFileArchiveSystem();
     FileArchive* archive = system.OpenForRead(filePath, false);
-    if (!archive)
-        return false;
-    // Fields a particle file leaves out keep their defaults; the block
-    // itself must be there.
-    const bool found = archive->ReadObject(kBlockLabel, *this);
-    const FileReadOutcome outcome = system.CloseRead(archive);
-    SetPathAndName(filePath);
-    return found && outcome.withoutError;
+    FileReadOutcome read;
+    bool found = false;
+    if (archive) {
+        // Fields a particle file leaves out keep their defaults.
+        found = archive->ReadObject(kBlockLabel, *this);
+        read = system.CloseRead(archive);
+        SetPathAndName(filePath);
+    }
+    if (outcome)
+        *outcome = read;
+    return found && read.ReadCleanly();
 }
 
 bool ParticleSimulationDefinition::Save(bool binary, std::u16string_view filePath)

@@ -8,11 +8,12 @@
 // Emitters are read before affectors because an affector names the
 // emitters it acts on. An entry whose type this build does not know has no
 // object to read into: in the text encoding its block is passed over by its
-// indentation; in the binary encoding, which stores no extents, the load
-// stops and fails. Entries past the capacity of the lists are read into a
+// indentation (and counts as damage, its values being lost); in the binary
+// encoding, which stores no extents, the load stops and fails. Entries past the capacity of the lists are read into a
 // scratch object and dropped, so the fields after them stay in step.
 
 #include "archive/Archivable.h"
+#include "archive/FileArchiveSystem.h"
 #include "foundation/FixedString.h"
 #include "foundation/FixedVector.h"
 #include "particles/ParticleAffector.h"
@@ -38,10 +39,11 @@ public:
     void Read(Archive& archive) override;
     void Write(Archive& archive) override;
 
-    // Reads the file into this empty definition. False when the file could
-    // not be opened, held no "ParticleSimulation" block or could not be
-    // read in full; `path` and `name` change only when it was opened.
-    bool Load(std::u16string_view path);
+    // Reads the file into this empty definition, keeping what it can. False
+    // when the file could not be opened, held no "ParticleSimulation" block
+    // or was not read cleanly; `path` and `name` change only when it was
+    // opened. `outcome`, when given, receives what the read found.
+    bool Load(std::u16string_view path, FileReadOutcome* outcome = nullptr);
     // False when the file could not be written in full.
     bool Save(bool binary, std::u16string_view path);
 

@@ -46,8 +46,8 @@ TEST(ArchiveFields, EachFormSaysWhatAMissingLabelLeaves)
     EXPECT_EQ(record.orInvalid, -1);
     EXPECT_EQ(record.named, 1);
     EXPECT_EQ(record.typed, SampleRange::Invalid);
-    EXPECT_EQ(archive.MissedFieldCount(), 4);
-    EXPECT_FALSE(archive.ReadInFull());
+    EXPECT_EQ(archive.Damage().Count(ReadDamage::MissingLabel), 4);
+    EXPECT_FALSE(archive.ReadCleanly());
     EXPECT_FALSE(archive.HasError());
 
     TestKit::RecordingArchive written;
@@ -56,31 +56,41 @@ TEST(ArchiveFields, EachFormSaysWhatAMissingLabelLeaves)
     EXPECT_EQ(written.Lines(), (std::vector<std::string>{"plain 7", "orInvalid -1", "named Ring", "typed Invalid"}));
 }
 
-// A text file whose first value is unreadable: one reader goes on to the
-// next value, the other asks nothing more of the failed archive.
-TEST(ArchiveFields, OnlyTheStoppingReaderLeavesAFailedArchiveAlone)
+// A reader goes on past a value that is there but unreadable (kept, and
+// counted as damage), and asks nothing more of an archive whose stream has
+// failed: a binary file cut inside its first value.
+TEST(ArchiveFields, TheReaderGoesOnPastDamageAndStopsAtAFailedStream)
 {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool secondFound;
+        int32_t second;
+        ReadDamage::Kind damage;
+    };
+    const Case cases[] = {
+        {"unreadable text value", "TXT\r\nfirst x\r\nsecond 2\r\n", true, 2, ReadDamage::UnreadableValue},
+        {"cut binary file", std::string("BIN\n\x01\x00", 6), false, 0, ReadDamage::CutShort},
+    };
     TestKit::ScratchFolder folder;
-    TestKit::WriteFileBytes(folder.File("f"), "TXT\r\nfirst x\r\nsecond 2\r\n");
-    for (const bool stopping : {false, true}) {
-        SCOPED_TRACE(stopping);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestKit::WriteFileBytes(folder.File("f"), c.bytes);
         FileArchive* archive = GetFileArchiveSystem().OpenForRead(folder.WideFile("f"), false);
         ASSERT_NE(archive, nullptr);
-        int32_t first = 0;
+        int32_t first = 7;
         int32_t second = 0;
         TestKit::ReportCapture capture;
-        if (stopping) {
-            const StoppingFieldReader fields(*archive);
-            EXPECT_FALSE(fields(u"first", first));
-            EXPECT_FALSE(fields(u"second", second));
-        } else {
-            const FieldReader fields(*archive);
-            EXPECT_FALSE(fields(u"first", first));
-            EXPECT_TRUE(fields(u"second", second));
-        }
-        EXPECT_EQ(second, stopping ? 0 : 2);
-        EXPECT_EQ(capture.Messages().size(), 1u);
-        EXPECT_FALSE(GetFileArchiveSystem().CloseRead(archive).withoutError);
+        const FieldReader fields(*archive);
+        EXPECT_EQ(fields(u"first", first), c.secondFound);
+        EXPECT_EQ(fields(u"second", second), c.secondFound);
+        EXPECT_EQ(first, 7);
+        EXPECT_EQ(second, c.second);
+        EXPECT_EQ(capture.Messages().size(), 1u) << capture.Text();
+        const FileReadOutcome read = GetFileArchiveSystem().CloseRead(archive);
+        EXPECT_EQ(read.damage.Count(c.damage), 1);
+        EXPECT_FALSE(read.ReadCleanly());
+        EXPECT_EQ(read.failed, !c.secondFound);
     }
 }
 
@@ -99,7 +109,7 @@ TEST(ArchiveFields, ItemsTravelInTheirArchivedForm)
     reader(u"count", u"name", names, ItemsAs<FixedString<16>>{});
     ASSERT_EQ(names.Count(), 1);
     EXPECT_EQ(names[0], u"abc");
-    EXPECT_TRUE(archive.ReadInFull());
+    EXPECT_TRUE(archive.ReadCleanly());
 }
 
 // A growable array ends with the items that were there; the count they fall
@@ -122,8 +132,42 @@ TEST(ArchiveFields, AGrowableArrayKeepsOnlyTheItemsRead)
     EXPECT_EQ(items[1], 5);
     EXPECT_EQ(after, 6);
     EXPECT_EQ(capture.Text(), "count is 3 but only 2 could be read.\n");
-    EXPECT_EQ(archive.MissedFieldCount(), 1);
+    EXPECT_EQ(archive.Damage().Count(ReadDamage::MissingLabel), 1);
     EXPECT_TRUE(archive.AtEnd());
+}
+
+// An item that is there but unreadable does not end its array, in any of
+// the array forms: the items after it are read, and so is the field after
+// the array.
+TEST(ArchiveFields, AnUnreadableItemDoesNotEndItsArray)
+{
+    TestKit::ScratchFolder folder;
+    TestKit::WriteFileBytes(folder.File("f"), "TXT\r\ncount 3\r\nitem 1\r\nitem x\r\nitem 3\r\nafter 6\r\n");
+    const auto readInto = [&folder](auto& items) {
+        FileArchive* archive = GetFileArchiveSystem().OpenForRead(folder.WideFile("f"), false);
+        if (!archive)
+            return -1;
+        int32_t after = 0;
+        TestKit::ReportCapture capture;
+        const FieldReader fields(*archive);
+        fields(u"count", u"item", items);
+        fields(u"after", after);
+        const FileReadOutcome read = GetFileArchiveSystem().CloseRead(archive);
+        EXPECT_EQ(read.damage.Count(ReadDamage::UnreadableValue), 1);
+        EXPECT_TRUE(read.atEnd);
+        return after;
+    };
+    DynamicVector<int32_t> growable;
+    EXPECT_EQ(readInto(growable), 6);
+    ASSERT_EQ(growable.Count(), 3);
+    EXPECT_EQ(growable[2], 3);
+    FixedVector<int32_t, 4> counted;
+    EXPECT_EQ(readInto(counted), 6);
+    ASSERT_EQ(counted.Count(), 3);
+    EXPECT_EQ(counted[2], 3);
+    FixedArray<int32_t, 3> table{};
+    EXPECT_EQ(readInto(table), 6);
+    EXPECT_EQ(table[2], 3);
 }
 
 } // namespace

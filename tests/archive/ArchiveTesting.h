@@ -44,7 +44,7 @@ struct ReadOutcome {
     bool opened = false;
     bool found = false;  // the block's label was there
     bool atEnd = false;  // every stored value was read
-    bool closed = false; // read and closed without error
+    bool closed = false; // read and closed without the stream failing
     int32_t checksum = 0;
 };
 
@@ -61,7 +61,7 @@ inline ReadOutcome ReadArchiveFile(const std::u16string& path, Archivable& objec
     outcome.checksum = archive->Checksum();
     const FileReadOutcome read = system.CloseRead(archive);
     outcome.atEnd = read.atEnd;
-    outcome.closed = read.withoutError;
+    outcome.closed = !read.failed;
     return outcome;
 }
 

@@ -70,8 +70,9 @@ TEST_F(BinaryReading, ValuesAndTheirChecksumTerms)
     EXPECT_TRUE(archive.AtEnd());
 }
 
-// A file cut anywhere: every read past the cut reports, keeps its value and
-// marks the archive failed; nothing reads past what was read.
+// A file cut anywhere: the cut is reported once, the reads past it keep
+// their values and the archive is marked failed; nothing reads past what
+// was read.
 TEST(BinaryCutFile, EveryCutPointIsReportedAndHarmless)
 {
     TestKit::ScratchFolder folder;
@@ -87,6 +88,7 @@ TEST(BinaryCutFile, EveryCutPointIsReportedAndHarmless)
         const TestKit::ReadOutcome outcome = TestKit::ReadArchiveFile(folder.WideFile("cut"), read);
         EXPECT_FALSE(outcome.found);
         EXPECT_FALSE(outcome.closed);
+        EXPECT_EQ(capture.Messages().size(), 1u) << capture.Text();
         EXPECT_TRUE(capture.Contains("Failed to Read File '" + folder.File("cut") + "'. desired read bytes = "));
         EXPECT_EQ(read.child.weight, -5.0f); // the last value is never reached
     }
@@ -109,7 +111,8 @@ TEST_F(BinaryReading, ShortReadReportCountsItems)
 }
 
 // A stored string that does not fit its buffer is skipped whole, so the
-// values after it are read as written.
+// values after it are read as written; the string counts as damage. A
+// negative count leaves nothing to read in step.
 TEST_F(BinaryReading, StringCountsAreBounded)
 {
     FileArchive& archive = Open(Bytes({8, 0, 0, 0}) + std::string(16, 'x') + Bytes({7, 0, 0, 0}) +
@@ -117,12 +120,14 @@ TEST_F(BinaryReading, StringCountsAreBounded)
     TestKit::ReportCapture capture;
     char16_t text[8] = u"old";
     int32_t after = 0;
-    EXPECT_FALSE(archive.ReadString(u"tooLong", text, 8)); // 8 units and a terminator need 9
+    EXPECT_TRUE(archive.ReadString(u"tooLong", text, 8)); // 8 units and a terminator need 9
     EXPECT_EQ(View(text), u"old");
     EXPECT_TRUE(archive.ReadInt(u"after", after));
     EXPECT_EQ(after, 7);
     EXPECT_TRUE(capture.Contains("Binary FileArchive string too long for its buffer.\n\nFile: " +
                                  Path() + "\nLabel: tooLong\nLength:8\nCapacity:8\n"));
+    EXPECT_EQ(archive.Damage().Count(ReadDamage::UnreadableValue), 1);
+    EXPECT_FALSE(archive.HasError());
     EXPECT_FALSE(archive.ReadString(u"negative", text, 8));
     EXPECT_EQ(View(text), u"old");
     EXPECT_TRUE(capture.Contains("Binary FileArchive string count out of range."));

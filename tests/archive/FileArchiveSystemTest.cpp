@@ -14,16 +14,16 @@ TEST(FileArchiveSystem, DetectsTheEncodingFromTheStartOfTheFile)
     const struct {
         std::string bytes;
         int32_t kind;
-        size_t shortReads; // binary header bytes missing
+        const char* shortHeader; // the one report of a header cut short
     } cases[] = {
-        {"", kArchiveUndetected, 4},
-        {"TXT\r\nvalue 1\r\n", kArchiveText, 0},
-        {"\xEF\xBB\xBFTXT\r\n", kArchiveText, 0},
-        {"# a TXT file\r\n", kArchiveText, 0},
-        {"BIN", kArchiveBinary, 1}, // only three bytes are examined
-        {"BINARY", kArchiveBinary, 0},
-        {"BIX\nTXT\n", kArchiveUndetected, 0},
-        {"txt\n", kArchiveUndetected, 0},
+        {"", kArchiveUndetected, "desired read bytes = 4, actual read bytes = 0."},
+        {"TXT\r\nvalue 1\r\n", kArchiveText, nullptr},
+        {"\xEF\xBB\xBFTXT\r\n", kArchiveText, nullptr},
+        {"# a TXT file\r\n", kArchiveText, nullptr},
+        {"BIN", kArchiveBinary, "desired read bytes = 4, actual read bytes = 3."}, // only three bytes are examined
+        {"BINARY", kArchiveBinary, nullptr},
+        {"BIX\nTXT\n", kArchiveUndetected, nullptr},
+        {"txt\n", kArchiveUndetected, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.bytes);
@@ -33,8 +33,10 @@ TEST(FileArchiveSystem, DetectsTheEncodingFromTheStartOfTheFile)
         EXPECT_EQ(GetFileArchiveSystem().DetectFormat(folder.WideFile("f")), c.kind);
         size_t reported = 0;
         for (const std::u16string& message : capture.Messages())
-            reported += message.find(u"desired read bytes = 1, actual read bytes = 0.") != std::u16string::npos;
-        EXPECT_EQ(reported, c.shortReads);
+            reported += message.find(u"Failed to Read File") != std::u16string::npos;
+        EXPECT_EQ(reported, c.shortHeader ? 1u : 0u);
+        if (c.shortHeader)
+            EXPECT_TRUE(capture.Contains(c.shortHeader)) << capture.Text();
     }
 }
 
@@ -44,8 +46,8 @@ TEST(FileArchiveSystem, OpenForReadRefusesMissingAndUnknownFiles)
     TestKit::ReportCapture capture;
     EXPECT_EQ(GetFileArchiveSystem().OpenForRead(folder.WideFile("missing"), false), nullptr);
     const std::string path = folder.File("missing");
-    EXPECT_EQ(capture.Text(), "Failed to Open File: '" + path + "'\nFailed to Open File: '" + path +
-                                  "'\nCould not detect if Archive File is Binary or Text: " + path);
+    EXPECT_EQ(capture.Text(),
+              "Failed to Open File: '" + path + "'\nCould not detect if Archive File is Binary or Text: " + path);
 
     TestKit::WriteFileBytes(folder.File("empty"), "");
     capture.Clear();
@@ -124,23 +126,24 @@ TEST(FileArchiveSystem, WritersStartWithTheirHeader)
     EXPECT_TRUE(capture.Contains("Failed to Open File: '"));
 }
 
-// The one account of a finished read: what went wrong, what was missed
-// without error, and whether anything was left over.
+// The one account of a finished read: what went wrong, and whether
+// anything was left over. Blank lines at the end hold nothing.
 TEST(FileArchiveSystem, CloseReadTellsWhatTheReadFound)
 {
     struct Case {
         const char* name;
         std::string text;
-        bool withoutError;
-        bool inFull;
+        int32_t damageKind; // -1: none
         bool atEnd;
     };
     const Case cases[] = {
-        {"every field", "TXT\r\na 1\r\ncount 2\r\n", true, true, true},
-        {"a missing label", "TXT\r\ncount 2\r\n", true, false, true},
-        {"a negative count", "TXT\r\na 1\r\ncount -2\r\n", true, false, true},
-        {"an unreadable value", "TXT\r\na x\r\ncount 2\r\n", false, false, true},
-        {"a value left over", "TXT\r\na 1\r\ncount 2\r\nb 3\r\n", true, true, false},
+        {"every field", "TXT\r\na 1\r\ncount 2\r\n", -1, true},
+        {"blank lines after", "TXT\r\na 1\r\ncount 2\r\n\r\n\t \r\n", -1, true},
+        {"a missing label", "TXT\r\ncount 2\r\n", ReadDamage::MissingLabel, true},
+        {"a negative count", "TXT\r\na 1\r\ncount -2\r\n", ReadDamage::UnreadableValue, true},
+        {"an unreadable value", "TXT\r\na x\r\ncount 2\r\n", ReadDamage::UnreadableValue, true},
+        {"a last line without its end", "TXT\r\na 1\r\ncount 2", ReadDamage::CutShort, true},
+        {"a value left over", "TXT\r\na 1\r\ncount 2\r\n\r\nb 3\r\n", -1, false},
     };
     TestKit::ScratchFolder folder;
     FileArchiveSystem& system = GetFileArchiveSystem();
@@ -156,11 +159,14 @@ TEST(FileArchiveSystem, CloseReadTellsWhatTheReadFound)
         archive->ReadInt(u"count", count);
         CheckArchivedCount(*archive, u"count", count, 10);
         const FileReadOutcome outcome = system.CloseRead(archive);
-        EXPECT_EQ(outcome.withoutError, c.withoutError);
-        EXPECT_EQ(outcome.inFull, c.inFull);
+        EXPECT_TRUE(outcome.opened);
+        EXPECT_FALSE(outcome.failed);
+        for (int32_t kind = 0; kind < ReadDamage::kKindCount; ++kind)
+            EXPECT_EQ(outcome.damage.Count(static_cast<ReadDamage::Kind>(kind)), kind == c.damageKind ? 1 : 0) << kind;
         EXPECT_EQ(outcome.atEnd, c.atEnd);
+        EXPECT_EQ(outcome.CleanAndWhole(), c.damageKind < 0 && c.atEnd);
     }
-    EXPECT_FALSE(system.CloseRead(nullptr).withoutError);
+    EXPECT_FALSE(system.CloseRead(nullptr).opened);
 }
 
 } // namespace

@@ -64,18 +64,21 @@ TEST_F(TextReading, BoolsLookForTrueThenFalse)
     bool c = true;
     EXPECT_TRUE(archive.ReadBool(u"a", a));
     EXPECT_TRUE(archive.ReadBool(u"b", b));
-    EXPECT_FALSE(archive.ReadBool(u"c", c));
+    EXPECT_TRUE(archive.ReadBool(u"c", c)); // there, though unreadable
     EXPECT_TRUE(a);
     EXPECT_FALSE(b);
     EXPECT_TRUE(c); // unchanged, and its current value counted
     EXPECT_EQ(archive.Checksum(), 2);
     EXPECT_TRUE(capture.Contains("Text FileArchive could not read the value.\n\nFile: "));
     EXPECT_TRUE(capture.Contains("\nLabel: c\nLine Number:3\nLine Contents:c maybe\n"));
-    EXPECT_TRUE(archive.HasError());
+    EXPECT_EQ(archive.Damage().Count(ReadDamage::UnreadableValue), 1);
+    EXPECT_FALSE(archive.HasError());
 }
 
 // A value that cannot be read keeps what it had, and the checksum counts
-// that value, as it would have counted the one read.
+// that value, as it would have counted the one read. The read answers that
+// the value was there, and reading goes on. A rectangle starts from -1 and
+// keeps the ints scanned before the failure.
 TEST_F(TextReading, UnreadableValuesKeepTheirOldContent)
 {
     FileArchive& archive = Open("i abc\r\n"
@@ -96,28 +99,33 @@ TEST_F(TextReading, UnreadableValuesKeepTheirOldContent)
     IntSize s{5, 6};
     Color c{0.5f, 0.5f, 0.5f, 0.5f};
     float e = 3.0f;
-    EXPECT_FALSE(archive.ReadInt(u"i", i));
-    EXPECT_FALSE(archive.ReadInt(u"big", big));
-    EXPECT_FALSE(archive.ReadFloat(u"f", f));
-    EXPECT_FALSE(archive.ReadVector3(u"v", v));
-    EXPECT_FALSE(archive.ReadRect(u"r", r));
-    EXPECT_FALSE(archive.ReadSize(u"s", s));
-    EXPECT_FALSE(archive.ReadColor(u"c", c));
-    EXPECT_FALSE(archive.ReadFloat(u"e", e)); // exact floats need the bits
+    EXPECT_TRUE(archive.ReadInt(u"i", i));
+    EXPECT_TRUE(archive.ReadInt(u"big", big));
+    EXPECT_TRUE(archive.ReadFloat(u"f", f));
+    EXPECT_TRUE(archive.ReadVector3(u"v", v));
+    EXPECT_TRUE(archive.ReadRect(u"r", r));
+    EXPECT_TRUE(archive.ReadSize(u"s", s));
+    EXPECT_TRUE(archive.ReadColor(u"c", c));
+    EXPECT_TRUE(archive.ReadFloat(u"e", e)); // exact floats need the bits
     EXPECT_EQ(i, 7);
     EXPECT_EQ(big, 8);
     EXPECT_EQ(f, 2.0f);
     EXPECT_EQ(v.x, 1.0f);
     EXPECT_EQ(v.z, 1.0f);
-    EXPECT_EQ(r.right, 3);
+    EXPECT_EQ(r.left, 1);
+    EXPECT_EQ(r.top, 2);
+    EXPECT_EQ(r.right, 1 + 3);
+    EXPECT_EQ(r.bottom, 2 - 1);
     EXPECT_EQ(s.width, 5);
     EXPECT_EQ(c.red, 0.5f);
     EXPECT_EQ(e, 3.0f);
     EXPECT_EQ(capture.Messages().size(), 8u);
     const uint32_t expected = 7u + 8u + static_cast<uint32_t>(FloatCheckSum(2.0f)) +
-                              3u * static_cast<uint32_t>(FloatCheckSum(1.0f)) + (1u + 2u + 3u + 4u) + (5u + 6u) +
+                              3u * static_cast<uint32_t>(FloatCheckSum(1.0f)) + (1u + 2u + 4u + 1u) + (5u + 6u) +
                               static_cast<uint32_t>(FloatCheckSum(3.0f));
     EXPECT_EQ(static_cast<uint32_t>(archive.Checksum()), expected);
+    EXPECT_EQ(archive.Damage().Count(ReadDamage::UnreadableValue), 8);
+    EXPECT_FALSE(archive.HasError());
     EXPECT_TRUE(archive.AtEnd());
 }
 
@@ -171,17 +179,24 @@ TEST_F(TextReading, StringsBetweenQuotes)
     char16_t d[16] = u"old";
     EXPECT_TRUE(archive.ReadString(u"a", a, 16));
     EXPECT_EQ(View(a), u"one two");
-    // Without a closing quote the string runs to the end of the line.
+    EXPECT_TRUE(capture.Messages().empty());
+    // Without a closing quote the string runs to the end of the line, its
+    // line feed included; the loss is reported.
     EXPECT_TRUE(archive.ReadString(u"b", b, 16));
     EXPECT_EQ(View(b), u"unclosed\n");
-    EXPECT_TRUE(capture.Messages().empty());
-    EXPECT_FALSE(archive.ReadString(u"c", c, 16));
+    EXPECT_EQ(capture.Text(), "Text FileArchive string has no closing quote; it runs to the end of the line.\n\nFile: " +
+                                  Path() + "\nLabel: b\nLine Number:2\nLine Contents:b \"unclosed\n\n");
+    capture.Clear();
+    EXPECT_TRUE(archive.ReadString(u"c", c, 16));
     EXPECT_EQ(View(c), u"");
     EXPECT_EQ(capture.Text(), "\" not found wrapping data string: bare\n\nFileName: " + Path() +
                                   "\nLine #: 3\nLine Content: c bare\n");
     EXPECT_TRUE(archive.ReadString(u"d", d, 16));
     EXPECT_EQ(View(d), u"");
     EXPECT_EQ(archive.Checksum(), 0); // text strings add nothing
+    EXPECT_EQ(archive.Damage().Count(ReadDamage::LossyText), 1);
+    EXPECT_EQ(archive.Damage().Count(ReadDamage::UnreadableValue), 1);
+    EXPECT_FALSE(archive.HasError());
 }
 
 TEST_F(TextReading, AStringLongerThanItsBufferKeepsTheOldOne)
@@ -189,14 +204,15 @@ TEST_F(TextReading, AStringLongerThanItsBufferKeepsTheOldOne)
     FileArchive& archive = Open("name \"abcdefgh\"\r\nnext 4\r\n");
     TestKit::ReportCapture capture;
     char16_t name[8] = u"old";
-    EXPECT_FALSE(archive.ReadString(u"name", name, 8));
+    EXPECT_TRUE(archive.ReadString(u"name", name, 8));
     EXPECT_EQ(View(name), u"old");
     EXPECT_TRUE(capture.Contains("Text FileArchive string too long for its buffer."));
     EXPECT_TRUE(capture.Contains("Length:8\nCapacity:8\n"));
     int32_t next = 0;
     EXPECT_TRUE(archive.ReadInt(u"next", next));
     EXPECT_EQ(next, 4);
-    EXPECT_TRUE(archive.HasError());
+    EXPECT_EQ(archive.Damage().Count(ReadDamage::UnreadableValue), 1);
+    EXPECT_FALSE(archive.HasError());
 }
 
 // A line longer than the line buffer is reported and skipped whole, so the
@@ -213,20 +229,47 @@ TEST_F(TextReading, AnOverlongLineIsSkippedWhole)
     int32_t next = 0;
     EXPECT_TRUE(archive.ReadInt(u"next", next));
     EXPECT_EQ(next, 4);
-    EXPECT_TRUE(archive.HasError());
+    EXPECT_EQ(capture.Messages().size(), 1u);
+    EXPECT_EQ(archive.Damage().Count(ReadDamage::UnreadableValue), 1);
+    EXPECT_FALSE(archive.HasError());
     EXPECT_TRUE(archive.AtEnd());
 }
 
-// A stored NUL ends a line's text but not the line.
-TEST_F(TextReading, ANulInsideALineKeepsTheLinesInStep)
+// What the line reader could not keep of a line: a NUL ends its text (not
+// the line), and bytes that are not UTF-8 read as U+FFFD. Each is reported
+// once, when its line is first used, and counted; the lines stay in step.
+// U+FFFD written in the file is no loss.
+TEST_F(TextReading, ALineReadWithALossIsReportedAndTheLinesStayInStep)
 {
-    FileArchive& archive = Open(std::string("x 1\0junk\r\ny 2\r\n", 16));
+    constexpr char kLines[] = "x 1\0junk\r\n"
+                              "s \"a\xFF\xC0\x80z\"\r\n"
+                              "t \"\xEF\xBF\xBD\"\r\n"
+                              "y 2\r\n";
+    FileArchive& archive = Open(std::string(kLines, sizeof(kLines) - 1));
+    TestKit::ReportCapture capture;
     int32_t x = 0;
     int32_t y = 0;
+    int32_t missing = 0;
+    char16_t s[8];
+    char16_t t[8];
     EXPECT_TRUE(archive.ReadInt(u"x", x));
+    EXPECT_FALSE(archive.ReadInt(u"missing", missing)); // told with the first lookup, not again
+    EXPECT_TRUE(archive.ReadString(u"s", s, 8));
+    EXPECT_TRUE(archive.ReadString(u"t", t, 8));
     EXPECT_TRUE(archive.ReadInt(u"y", y));
     EXPECT_EQ(x, 1);
+    EXPECT_EQ(View(s), u"a\uFFFD\uFFFDz");
+    EXPECT_EQ(View(t), u"\uFFFD");
     EXPECT_EQ(y, 2);
+    ASSERT_EQ(capture.Messages().size(), 3u) << capture.Text();
+    EXPECT_EQ(TestKit::Narrow(capture.Messages()[0]),
+              "Text FileArchive line holds a NUL character; the rest of the line is ignored.\n\nFile: " + Path() +
+                  "\nLabel: x\nLine Number:1\nLine Contents:x 1\n");
+    EXPECT_TRUE(capture.Contains("Text FileArchive line holds bytes that are not UTF-8; each was read as U+FFFD.\n"
+                                 "\nFile: " + Path() + "\nLabel: missing\nLine Number:2\n"));
+    EXPECT_EQ(archive.Damage().Count(ReadDamage::LossyText), 2);
+    EXPECT_FALSE(archive.HasError());
+    EXPECT_TRUE(archive.AtEnd());
 }
 
 TEST_F(TextReading, ReadingPastTheEndFindsNothing)
@@ -237,6 +280,7 @@ TEST_F(TextReading, ReadingPastTheEndFindsNothing)
     EXPECT_TRUE(archive.ReadInt(u"last", last)); // the missing line end is only reported
     EXPECT_EQ(last, 1);
     EXPECT_TRUE(capture.Contains("Missing \\n in "));
+    EXPECT_EQ(archive.Damage().Count(ReadDamage::CutShort), 1); // the line may have lost its end
     int32_t more = 9;
     EXPECT_FALSE(archive.ReadInt(u"more", more));
     EXPECT_EQ(more, 9);

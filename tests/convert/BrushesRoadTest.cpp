@@ -150,14 +150,14 @@ TEST(BrushesRoad, DamagedOrMissingSourcesWriteNothing)
         {"missing", "", "Failed to Open File: 'source'"},
         {"no header", "hello\r\n", "Could not detect if Archive File is Binary or Text: source"},
         {"fewer blocks than the count", ReadFileBytes(Fixture("FewerBlocks.brushes")),
-         "Brush set 'source': brush 3 of 3 could not be read whole"},
+         "brushCount is 3 but only 2 could be read.\n"},
         {"a block cut short", ReadFileBytes(Fixture("CutInBlock.brushes")), "Label: pixelBox"},
         {"fields that do not fit the content", ReadFileBytes(Fixture("WrongFields.brushes")), "Label: fileName"},
         {"a negative count", ReadFileBytes(Fixture("NegativeCount.brushes")), "brushCount is negative"},
         {"binary cut in half", whole.substr(0, whole.size() / 2), "Failed to Read File 'source'"},
         {"binary without its last byte", whole.substr(0, whole.size() - 1), "Failed to Read File 'source'"},
         {"binary with a count it does not hold", BinaryBytes().Bool(false).Int(0x7FFFFFFF).Bytes(),
-         "brush 1 of 2147483647 could not be read whole"},
+         "brushCount is 2147483647 but only 0 could be read.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -171,6 +171,7 @@ TEST(BrushesRoad, DamagedOrMissingSourcesWriteNothing)
             EXPECT_EQ(result.exitCode, 1);
             EXPECT_EQ(result.out, "");
             EXPECT_NE(result.err.find(c.report), std::string::npos) << result.err;
+            EXPECT_EQ(TestKit::LastLine(result.err).rfind("'source' was not converted: ", 0), 0u) << result.err;
         }
         EXPECT_EQ(ReadFileBytes(folder.File("dest")), "keep me");
         EXPECT_EQ(FolderEntries(folder), before);

@@ -180,24 +180,32 @@ INSTANTIATE_TEST_SUITE_P(
     Sources, EntityRefusal,
     testing::Values(
         Refusal{"Unknown.entity", TextArchive("entityType \"Bogus\"\r\n"),
-                "Failed to convert 'Bogus' to an enum value.\nEntity type 'Bogus' has no definition class.\n"},
+                "Failed to convert 'Bogus' to an enum value.\n"
+                "'Unknown.entity' was not converted: entity type 'Bogus' has no definition class.\n"},
         Refusal{"Lower.entity", TextArchive("entityType \"weapon\"\r\n"),
-                "Failed to convert 'weapon' to an enum value.\nEntity type 'weapon' has no definition class.\n"},
+                "Failed to convert 'weapon' to an enum value.\n"
+                "'Lower.entity' was not converted: entity type 'weapon' has no definition class.\n"},
         Refusal{"Mine.entity", TextArchive("entityType \"PlanetModuleSpaceMine\"\r\n"),
-                "Entity type 'PlanetModuleSpaceMine' has no definition class.\n"},
+                "'Mine.entity' was not converted: entity type 'PlanetModuleSpaceMine' has no definition class.\n"},
         Refusal{"Invalid.entity", TextArchive("entityType \"Invalid\"\r\n"),
-                "Entity type 'Invalid' has no definition class.\n"},
-        Refusal{"Untyped.entity", TextArchive(""), "The file names no entity type.\n"},
+                "'Invalid.entity' was not converted: entity type 'Invalid' has no definition class.\n"},
+        Refusal{"Untyped.entity", TextArchive(""),
+                "Label: entityType\nLine Number:1\nLine Contents:\nFailed to convert '' to an enum value.\n"
+                "'Untyped.entity' was not converted: the file names no entity type.\n"},
         Refusal{"Ship.entity", TextArchive("entityType \"CapitalShip\"\r\nMaxHullPoints\r\n"),
-                "Entity type 'CapitalShip' cannot be converted: its definition class is not part of this build "
-                "yet.\n"},
+                "'Ship.entity' was not converted: entity type 'CapitalShip' cannot be converted: its definition "
+                "class is not part of this build yet.\n"},
         Refusal{kLongName + ".entity", TextArchive("entityType \"Weapon\"\r\n"),
-                "EntityDefName is too long: " + kLongName + "\n"},
+                "EntityDefName is too long: " + kLongName + "\n'" + kLongName +
+                    ".entity' was not converted: its file name is too long for a definition name.\n"},
         Refusal{"Extra.entity", TextArchive("entityType \"Weapon\"\r\nspeed 5\r\n"),
-                "Entity definition 'Extra.entity' holds values that its type 'Weapon' does not read.\n"},
+                "'Extra.entity' was not converted: it holds values that its type 'Weapon' does not read.\n"},
         Refusal{"Cut.bin", std::string("BIN\n\x05\x00\x00\x00" "F\0l\0e\0e\0t\0\x03\x00\x00\x00" "F\0a\0", 24),
-                "Entity definition 'Cut.bin' could not be read in full.\n"},
-        Refusal{"Garbage.entity", "not an archive", "Could not detect if Archive File is Binary or Text: Garbage.entity"}),
+                "desired read bytes = 3, actual read bytes = 1.\nFailed to convert '' to an enum value.\n"
+                "'Cut.bin' was not converted: reading it found the file cut short.\n"},
+        Refusal{"Garbage.entity", "not an archive",
+                "Could not detect if Archive File is Binary or Text: Garbage.entity\n"
+                "'Garbage.entity' was not converted: it could not be opened as an archive file.\n"}),
     [](const testing::TestParamInfo<Refusal>& info) {
         return info.param.name.size() > 40 ? std::string("LongName") : info.param.name.substr(0, info.param.name.find('.'));
     });

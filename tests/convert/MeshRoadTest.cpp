@@ -113,7 +113,7 @@ TEST(MeshRoad, ASourceThatCannotBeReadInFullWritesNothing)
 {
     const std::string binary = Fixture("wedge.bin.mesh");
     const std::string text = Fixture("wedge.mesh");
-    const std::string notConverted = "Mesh not converted: in.mesh could not be read in full.\n";
+    const std::string notConverted = "'in.mesh' was not converted: ";
     std::vector<BadSource> cases = {
         {"not an archive", "hello\n", "Could not detect if Archive File is Binary or Text: in.mesh"},
         {"empty", "", "Could not detect if Archive File is Binary or Text: in.mesh"},
@@ -146,6 +146,7 @@ TEST(MeshRoad, ASourceThatCannotBeReadInFullWritesNothing)
             EXPECT_EQ(result.exitCode, 1);
             EXPECT_EQ(result.out, "");
             EXPECT_NE(result.err.find(source.report), std::string::npos) << result.err;
+            EXPECT_EQ(TestKit::LastLine(result.err).rfind("'in.mesh' was not converted: ", 0), 0u) << result.err;
             EXPECT_FALSE(TestKit::PathExists(folder.File("out.mesh")));
         }
     }
@@ -161,7 +162,8 @@ TEST(MeshRoad, AMissingSourceIsNamedAndLeavesTheDestinationAlone)
         EXPECT_EQ(result.exitCode, 1);
         const std::string base = name.substr(0, name.find('.'));
         EXPECT_EQ(result.err, "Failed to find data file '" + base + ".mesh'. (SubPath = Mesh)\n" +
-                                  "Could not find Mesh: " + name + "\n");
+                                  "Could not find Mesh: " + name + "\n'" + name +
+                                  "' was not converted: it could not be loaded as a mesh.\n");
         EXPECT_EQ(TestKit::ReadFileBytes(folder.File("out.mesh")), "keep");
     }
 }
@@ -173,6 +175,8 @@ TEST(MeshRoad, AnUnwritableDestinationFails)
     const ProcessResult result = RunDravix({"mesh", "in.mesh", "no-such-folder/out.mesh"}, folder.Path());
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find("Failed to Open File: 'no-such-folder/out.mesh'"), std::string::npos) << result.err;
+    EXPECT_EQ(TestKit::LastLine(result.err),
+              "'in.mesh' was not converted: 'no-such-folder/out.mesh' could not be written.");
 }
 
 } // namespace

@@ -54,43 +54,6 @@ TEST_F(ParticleRoad, CanonicalFilesRoundTripExactly)
     }
 }
 
-// Missing lines keep their defaults, except the ints read through -1 and
-// the names of enumerations, which read as -1 ("Invalid"); unknown types
-// are reported and their blocks passed over by indentation.
-TEST_F(ParticleRoad, TextSourcesConvertToTheirCanonicalForm)
-{
-    struct Case {
-        const char* source;
-        const char* expected;
-        std::vector<std::string> reports;
-    };
-    const Case cases[] = {
-        {"MissingLines.particle",
-         "MissingLines.expected.particle",
-         {"Text FileArchive missing Label.\n\nFile: " + kFixtures + "MissingLines.particle\nLabel: BillboardAnchor\n"}},
-        {"UnknownTypes.particle",
-         "UnknownTypes.expected.particle",
-         {"Failed to convert 'Cone' to an enum value.\n"
-          "Particle simulation EmitterType \"Cone\" (entry 1) has no class; its EmitterContents block is skipped.\n"
-          "Particle simulation EmitterType \"MeshSurface\" (entry 2) has no class; its EmitterContents block is "
-          "skipped.\n"
-          "Failed to convert 'drag' to an enum value.\n"
-          "Particle simulation AffectorType \"drag\" (entry 0) has no class; its AffectorContents block is skipped.\n"
-          "Particle simulation AffectorType \"Exposed_By_Controller\" (entry 2) has no class; its AffectorContents "
-          "block is skipped.\n"
-          "Particle simulation AffectorType \"Invalid\" (entry 3) has no class; its AffectorContents block is "
-          "skipped.\n"}},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.source);
-        const TestKit::ProcessResult result = Convert(kFixtures + c.source, "out.txt", "txt");
-        EXPECT_EQ(result.exitCode, 0);
-        EXPECT_EQ(Output("out.txt"), TestKit::ReadFileBytes(kFixtures + c.expected));
-        for (const std::string& report : c.reports)
-            EXPECT_NE(result.err.find(report), std::string::npos) << result.err;
-    }
-}
-
 // The binary of Defaults.particle with its first type name, "Sphere",
 // changed to a name no class has.
 std::string BinaryWithUnknownEmitterType(const std::string& binary)
@@ -124,6 +87,11 @@ TEST_F(ParticleRoad, UnreadableSourcesWriteNothingAndExitOne)
         {"unknown binary type", BinaryWithUnknownEmitterType(binary),
          "Particle simulation EmitterType \"Sphare\" (entry 1) has no class, and its EmitterContents block cannot be "
          "skipped in this encoding; the file is not read further.\n"},
+        // The engine reads these on (see the definition's tests); written
+        // back, they would lose what is missing or skipped.
+        {"missing lines", TestKit::ReadFileBytes(kFixtures + "MissingLines.particle"), "Label: BillboardAnchor\n"},
+        {"unknown text types", TestKit::ReadFileBytes(kFixtures + "UnknownTypes.particle"),
+         "' was not converted: reading it found 5 blocks of an unknown kind.\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,6 +104,7 @@ TEST_F(ParticleRoad, UnreadableSourcesWriteNothingAndExitOne)
             const TestKit::ProcessResult result = Convert(source, "out", format);
             EXPECT_EQ(result.exitCode, 1);
             EXPECT_NE(result.err.find(c.report), std::string::npos) << result.err;
+            EXPECT_EQ(TestKit::LastLine(result.err).rfind("'" + source + "' was not converted: ", 0), 0u) << result.err;
             EXPECT_EQ(Output("out"), "keep");
         }
     }

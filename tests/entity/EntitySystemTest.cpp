@@ -301,7 +301,7 @@ TEST_F(DefinitionFile, IsNamedAfterItsBaseNameOfAtMost79Characters)
     EXPECT_EQ(definition->entityType, EntityType::Weapon);
     EXPECT_EQ(definition->createdCount, 0);
     EXPECT_EQ(outcome.status, DefinitionLoadOutcome::Status::Loaded);
-    EXPECT_TRUE(outcome.read.withoutError);
+    EXPECT_FALSE(outcome.read.failed);
     EXPECT_TRUE(outcome.read.atEnd);
     delete definition;
 

@@ -352,7 +352,7 @@ TEST_P(DefinitionRecord, WritesItsKeysInOrder)
     const std::unique_ptr<AnyRecord> read = GetParam().fresh();
     read->Get().Read(archive);
     EXPECT_TRUE(archive.AtEnd());
-    EXPECT_TRUE(archive.ReadInFull());
+    EXPECT_TRUE(archive.ReadCleanly());
 }
 
 TEST_P(DefinitionRecord, RoundTripsThroughEachEncoding)

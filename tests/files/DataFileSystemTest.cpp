@@ -175,9 +175,14 @@ TEST(DataFileSystemStartUp, TheConverterSearchesItsWorkingDirectory)
 {
     const std::u16string arguments[] = {u"dravix", u"no-such-type", u"a", u"b"};
     RunConverter(arguments);
+    RunConverter(arguments);
+    // Listed once however often the converter runs in this process; other
+    // tests may have added roots of their own.
     const DynamicVector<PathString>& roots = GetDataFileSystem().BaseRoots();
-    ASSERT_EQ(roots.Count(), 1);
-    EXPECT_EQ(roots[0], u".");
+    int32_t listed = 0;
+    for (const PathString& root : roots)
+        listed += root == u"." ? 1 : 0;
+    EXPECT_EQ(listed, 1);
 }
 
 } // namespace

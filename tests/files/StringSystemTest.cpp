@@ -142,5 +142,34 @@ TEST_F(StringSystemTest, AnOverstatedCountReadsTheEntriesThatAreThere)
     }
 }
 
+// A value that cannot be read is reported and left empty; the entries
+// after it are still read.
+TEST_F(StringSystemTest, AnUnreadableValueDoesNotEndTheTable)
+{
+    ScopedEnvironment language(kLanguageVariable, std::nullopt);
+    TestKit::ScratchFolder folder;
+    std::filesystem::create_directories(folder.File("String"));
+    TestKit::WriteFileBytes(folder.File("String/English.str"), "\xEF\xBB\xBFTXT\r\n"
+                                                               "NumStrings 3\r\n"
+                                                               "StringInfo\r\n"
+                                                               "\tID \"IDS_FIRST\"\r\n"
+                                                               "\tValue \"First\"\r\n"
+                                                               "StringInfo\r\n"
+                                                               "\tID \"IDS_BARE\"\r\n"
+                                                               "\tValue Bare\r\n"
+                                                               "StringInfo\r\n"
+                                                               "\tID \"IDS_LAST\"\r\n"
+                                                               "\tValue \"Last\"\r\n");
+    DataFileSystem root;
+    root.AddBaseRoot(Wide(folder.Path()));
+    StringSystem fresh;
+    ReportCapture capture;
+    EXPECT_TRUE(fresh.Load(root));
+    EXPECT_EQ(fresh.Count(), 3);
+    EXPECT_EQ(std::u16string(fresh.GetString(u"IDS_BARE")), u"");
+    EXPECT_EQ(std::u16string(fresh.GetString(u"IDS_LAST")), u"Last");
+    EXPECT_TRUE(capture.Contains("\" not found wrapping data string: Bare\n")) << capture.Text();
+}
+
 } // namespace
 } // namespace Tarv

@@ -113,7 +113,7 @@ TEST_P(MeshDataEncodings, DataRoundTripsThroughTheFile)
     ASSERT_TRUE(read.Load(path));
     EXPECT_EQ(capture.Text(), "");
     EXPECT_TRUE(read.loaded);
-    EXPECT_TRUE(read.lastLoad.inFull);
+    EXPECT_TRUE(read.lastLoad.ReadCleanly());
     EXPECT_EQ(read.fileName, path);
     ExpectSameContent(read, written);
     EXPECT_TRUE(read.materials[0].isTeamLogo);
@@ -322,7 +322,7 @@ TEST(MeshData, ACountReplacesTheListAndShortListsMakeTheReadIncomplete)
     read.vertices.PushBack(); // replaced whole by what is read
     archive.Rewind();
     read.Read(archive);
-    EXPECT_TRUE(archive.ReadInFull());
+    EXPECT_TRUE(archive.ReadCleanly());
     EXPECT_EQ(read.vertices.Count(), 2);
 
     // Promise three vertices: the read stops at the first triangle count.
@@ -333,7 +333,7 @@ TEST(MeshData, ACountReplacesTheListAndShortListsMakeTheReadIncomplete)
     archive.Rewind();
     TestKit::ReportCapture capture;
     read.Read(archive);
-    EXPECT_FALSE(archive.ReadInFull());
+    EXPECT_FALSE(archive.ReadCleanly());
     EXPECT_EQ(read.vertices.Count(), 2);
     EXPECT_TRUE(capture.Contains("NumVertices is 3 but only 2 could be read.\n"));
 }
@@ -344,7 +344,7 @@ TEST(MeshData, AFileThatCannotBeOpenedLeavesTheDataAsItWas)
     TestKit::ReportCapture capture;
     EXPECT_FALSE(data.Load(u"no-such-file.mesh"));
     EXPECT_TRUE(data.loaded);
-    EXPECT_FALSE(data.lastLoad.inFull);
+    EXPECT_FALSE(data.lastLoad.ReadCleanly());
     EXPECT_EQ(data.fileName, u"no-such-file.mesh");
     EXPECT_EQ(data.vertices.Count(), 2);
     EXPECT_EQ(data.materials.Count(), 2);

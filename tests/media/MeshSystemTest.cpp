@@ -38,7 +38,7 @@ TEST_F(MeshSystemTest, AFileIsSharedAndReadOnce)
     Mesh* first = meshes_.GetMesh(options_, path);
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->data.vertices.Count(), 6);
-    EXPECT_TRUE(first->data.lastLoad.inFull);
+    EXPECT_TRUE(first->data.lastLoad.ReadCleanly());
 
     // Changed on disk, the file is not read again.
     TestKit::WriteFileBytes(folder_.File("ship.mesh"), "TXT\nMeshData\n\tNumMaterials 0\n");
@@ -118,7 +118,7 @@ TEST_F(MeshSystemTest, AnUnreadableFileStillGivesItsMesh)
     Mesh* mesh = meshes_.GetMesh(options_, folder_.WideFile("broken.mesh"));
     ASSERT_NE(mesh, nullptr);
     EXPECT_TRUE(mesh->data.loaded);
-    EXPECT_FALSE(mesh->data.lastLoad.inFull);
+    EXPECT_FALSE(mesh->data.lastLoad.ReadCleanly());
     EXPECT_EQ(mesh->referenceCount, 1);
 }
 

@@ -79,6 +79,48 @@ TEST(ParticleSimulationDefinition, LoadNamesTheDefinitionAfterItsFile)
     EXPECT_EQ(loaded.name, u"Big_Explosion");
 }
 
+// A definition reads on past damage: missing lines keep their defaults,
+// except the ints read through -1 and the names of enumerations, which read
+// as -1 ("Invalid"); unknown types are reported and their blocks passed
+// over by indentation. Written back, what was read gives the canonical form.
+TEST(ParticleSimulationDefinition, TextFilesReadOnPastMissingLinesAndUnknownTypes)
+{
+    struct Case {
+        const char* source;
+        const char* expected;
+        std::string reports;
+    };
+    const Case cases[] = {
+        {"MissingLines.particle", "MissingLines.expected.particle",
+         "Text FileArchive missing Label.\n\nFile: " + kFixtures + "MissingLines.particle\nLabel: BillboardAnchor\n"},
+        {"UnknownTypes.particle", "UnknownTypes.expected.particle",
+         "Failed to convert 'Cone' to an enum value.\n"
+         "Particle simulation EmitterType \"Cone\" (entry 1) has no class; its EmitterContents block is skipped.\n"
+         "Particle simulation EmitterType \"MeshSurface\" (entry 2) has no class; its EmitterContents block is "
+         "skipped.\n"
+         "Failed to convert 'drag' to an enum value.\n"
+         "Particle simulation AffectorType \"drag\" (entry 0) has no class; its AffectorContents block is skipped.\n"
+         "Particle simulation AffectorType \"Exposed_By_Controller\" (entry 2) has no class; its AffectorContents "
+         "block is skipped.\n"
+         "Particle simulation AffectorType \"Invalid\" (entry 3) has no class; its AffectorContents block is "
+         "skipped.\n"},
+    };
+    TestKit::ScratchFolder folder;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.source);
+        ParticleSimulationDefinition definition;
+        TestKit::ReportCapture capture;
+        FileReadOutcome read;
+        EXPECT_FALSE(definition.Load(TestKit::Wide(kFixtures + c.source), &read));
+        EXPECT_TRUE(read.opened);
+        EXPECT_FALSE(read.failed);
+        EXPECT_FALSE(read.damage.None());
+        EXPECT_TRUE(capture.Contains(c.reports)) << capture.Text();
+        ASSERT_TRUE(definition.Save(false, folder.WideFile("out.particle")));
+        EXPECT_EQ(TestKit::ReadFileBytes(folder.File("out.particle")), TestKit::ReadFileBytes(kFixtures + c.expected));
+    }
+}
+
 TEST(ParticleSimulationDefinition, FactoriesMakeTheClassOfEachKnownType)
 {
     ParticleSimulationDefinition definition;

@@ -36,12 +36,13 @@ void RecordingArchive::Add(std::u16string_view label, std::vector<double> number
 const RecordingArchive::Entry* RecordingArchive::Take(std::u16string_view label, size_t numberCount)
 {
     if (next_ >= entries_.size()) {
+        NoteDamage(ReadDamage::CutShort);
         MarkError();
         return nullptr;
     }
     const Entry& entry = entries_[next_];
     if (entry.label != label || entry.numbers.size() != numberCount) {
-        NoteMissedField();
+        NoteDamage(ReadDamage::MissingLabel);
         return nullptr;
     }
     ++next_;

@@ -85,6 +85,15 @@ std::string Narrow(std::u16string_view text)
     return ToUtf8(text);
 }
 
+std::string LastLine(const std::string& text)
+{
+    std::string_view rest(text);
+    if (!rest.empty() && rest.back() == '\n')
+        rest.remove_suffix(1);
+    const size_t newline = rest.rfind('\n');
+    return std::string(newline == std::string_view::npos ? rest : rest.substr(newline + 1));
+}
+
 ProcessResult RunDravix(const std::vector<std::string>& arguments, const std::string& workingDirectory)
 {
     ScratchFolder capture;

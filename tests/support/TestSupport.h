@@ -57,6 +57,9 @@ struct ProcessResult {
     std::string out;
     std::string err;
 };
+// The last line of a text whose lines each end in a line feed, without it.
+std::string LastLine(const std::string& text);
+
 // Runs the dravix binary with the arguments, in `workingDirectory` when
 // one is given.
 ProcessResult RunDravix(const std::vector<std::string>& arguments, const std::string& workingDirectory = {});
