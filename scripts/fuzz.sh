@@ -1,30 +1,92 @@
 #!/usr/bin/env bash
-# Builds the archive readers' fuzz targets (text, binary, bit stream) with
-# clang (ASan, UBSan, libFuzzer) and runs each for FUZZ_SECONDS (default
-# 60) from the seed corpus in fuzz/corpus/. A crash fails the run; its input is kept in
-# build-fuzz/artifacts/ and can be replayed with
-#   build-fuzz/fuzz/fuzz_<kind>_archive <file>
+# Runs the libFuzzer targets of the sanitizer build (scripts/sanitizer-build.sh)
+# for FUZZ_SECONDS each (default 60), as many at once as there are cores.
+# Names given as arguments pick targets (text binary bitstream mesh brushes
+# particle entity); all of them by default.
+#
+# Each target starts from its corpus in build-test/fuzz-corpus/<name>/ (kept
+# between runs), seeded from fuzz/corpus/<name>/, the example data and the
+# test fixtures it reads, each also converted to the binary encoding. A
+# crash fails the run; its input is kept in build-test/fuzz-artifacts/ and
+# can be replayed with
+#   build-test/fuzz/fuzz_<name> <file>
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SECONDS:-60}
-CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDRAVIX_FUZZ=ON \
-  -DBUILD_TESTING=OFF >/dev/null
-cmake --build build-fuzz -j "$(nproc)" --target fuzz_text_archive fuzz_binary_archive \
-  fuzz_bitstream_archive
+jobs=${DRAVIX_JOBS:-$(nproc)}
+names=("$@")
+[ ${#names[@]} -gt 0 ] || names=(text binary bitstream)
 
-mkdir -p build-fuzz/artifacts
-for kind in text binary bitstream; do
-  corpus=build-fuzz/corpus/$kind
+bash scripts/sanitizer-build.sh dravix "${names[@]/#/fuzz_}"
+
+dravix=build-test/dravix
+work=build-test/fuzz-work
+rm -rf "$work"
+mkdir -p "$work" build-test/fuzz-artifacts
+
+# The example and fixture files of a converter type, by their extension.
+sources_of() {
+  find examples tests/data -type f -name "*.$1" | sort
+}
+
+# Copies a text source into a seed folder with its binary form beside it.
+add_seed() {
+  local type="$1" source="$2" seeds="$3"
+  local name
+  name="$(echo "$source" | tr '/' '_')"
+  cp "$source" "$seeds/$name"
+  "$dravix" "$type" "$source" "$seeds/$name.bin" >/dev/null 2>&1 || true
+}
+
+seed() {
+  local name="$1" seeds="$work/seeds-$1"
+  mkdir -p "$seeds"
+  [ ! -d "fuzz/corpus/$name" ] || cp "fuzz/corpus/$name"/* "$seeds/"
+  case "$name" in
+    text | binary)
+      for type in mesh brushes particle entity; do
+        for source in $(sources_of "$type"); do add_seed "$type" "$source" "$seeds"; done
+      done
+      find tests/data -type f -not -name '*.mesh' -not -name '*.brushes' -not -name '*.particle' \
+        -not -name '*.entity' -exec cp {} "$seeds/" \;
+      ;;
+    mesh | brushes | particle | entity)
+      for source in $(sources_of "$name"); do add_seed "$name" "$source" "$seeds"; done
+      ;;
+  esac
+}
+
+run() {
+  local name="$1"
+  local corpus="build-test/fuzz-corpus/$name"
   mkdir -p "$corpus"
-  echo "Fuzzing the $kind archive reader for ${seconds} s"
-  log=build-fuzz/fuzz-$kind.log
-  status=0
-  "build-fuzz/fuzz/fuzz_${kind}_archive" -max_total_time="$seconds" -print_final_stats=1 \
-    -artifact_prefix="build-fuzz/artifacts/$kind-" "$corpus" "fuzz/corpus/$kind" >"$log" 2>&1 || status=$?
-  grep -v -E '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse)' "$log" | tail -n 40 || true
-  if [ "$status" -ne 0 ]; then
-    echo "The $kind archive reader failed under the fuzzer; see $log and build-fuzz/artifacts/" >&2
-    exit "$status"
+  seed "$name"
+  local status=0
+  "build-test/fuzz/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 \
+    -artifact_prefix="build-test/fuzz-artifacts/$name-" "$corpus" "$work/seeds-$name" \
+    >"$work/$name.log" 2>&1 || status=$?
+  echo "$status" >"$work/$name.status"
+}
+
+echo "Fuzzing ${names[*]} for ${seconds} s each, $jobs at a time"
+for name in "${names[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do wait -n || true; done
+  run "$name" &
+done
+wait
+
+failed=0
+for name in "${names[@]}"; do
+  status=$(cat "$work/$name.status")
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$work/$name.log")
+  speed=$(sed -n 's/^stat::average_exec_per_sec: *//p' "$work/$name.log")
+  if [ "$status" -eq 0 ]; then
+    echo "fuzz_$name: ${runs:-?} runs, ${speed:-?} a second, no failure"
+  else
+    failed=1
+    echo "fuzz_$name failed under the fuzzer (status $status); its log, $work/$name.log, ends:" >&2
+    grep -v -E '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse)' "$work/$name.log" | tail -n 40 >&2 || true
   fi
 done
+exit "$failed"

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer
-# and runs every test.
+# (scripts/sanitizer-build.sh) and runs every test: one process per test
+# binary, a binary per folder of tests/. Ends with the count of tests.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/install-deps.sh
+bash scripts/sanitizer-build.sh
 
-jobs=$(nproc)
-cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDRAVIX_SANITIZE=ON >/dev/null
-cmake --build build-test -j "$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-ctest --test-dir build-test --output-on-failure -j "$jobs"
+rm -rf build-test/tests/results
+status=0
+ctest --test-dir build-test --output-on-failure -j "${DRAVIX_JOBS:-$(nproc)}" || status=$?
+python3 scripts/count-tests.py build-test/tests/results
+exit "$status"

@@ -11,7 +11,7 @@ namespace {
 using TestKit::ReadFileBytes;
 using TestKit::RunDravix;
 
-std::string Fixture(const std::string& name)
+std::string EntityFixture(const std::string& name)
 {
     return std::string(TEST_DATA_DIR) + "/entity/" + name;
 }
@@ -27,8 +27,8 @@ class EntityConversion : public testing::TestWithParam<std::string> {};
 
 TEST_P(EntityConversion, GoesToBinaryAndBackByteForByte)
 {
-    const std::string text = Fixture(GetParam() + ".entity");
-    const std::string binary = Fixture(GetParam() + ".bin");
+    const std::string text = EntityFixture(GetParam() + ".entity");
+    const std::string binary = EntityFixture(GetParam() + ".bin");
     TestKit::ScratchFolder folder;
 
     const TestKit::ProcessResult toBinary = RunDravix({"entity", text, "out.bin"}, folder.Path());

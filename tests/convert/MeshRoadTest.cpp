@@ -20,7 +20,7 @@ using TestKit::ProcessResult;
 using TestKit::RunDravix;
 using TestKit::ScratchFolder;
 
-std::string Fixture(const std::string& name)
+std::string FixtureBytes(const std::string& name)
 {
     return TestKit::ReadFileBytes(std::string(TEST_DATA_DIR) + "/media/" + name);
 }
@@ -48,14 +48,14 @@ TEST(MeshRoad, ConvertsBetweenTheEncodingsExactly)
     for (const Conversion& conversion : cases) {
         SCOPED_TRACE(conversion.type + " " + conversion.source + " -> " + conversion.expected);
         ScratchFolder folder;
-        TestKit::WriteFileBytes(folder.File("in.mesh"), Fixture(conversion.source));
+        TestKit::WriteFileBytes(folder.File("in.mesh"), FixtureBytes(conversion.source));
         std::vector<std::string> arguments = {conversion.type, "in.mesh", "out.mesh"};
         arguments.insert(arguments.end(), conversion.format.begin(), conversion.format.end());
         const ProcessResult result = RunDravix(arguments, folder.Path());
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_EQ(result.err, "");
         EXPECT_EQ(result.out, "");
-        EXPECT_EQ(TestKit::ReadFileBytes(folder.File("out.mesh")), Fixture(conversion.expected));
+        EXPECT_EQ(TestKit::ReadFileBytes(folder.File("out.mesh")), FixtureBytes(conversion.expected));
     }
 }
 
@@ -79,11 +79,11 @@ TEST(MeshRoad, ANameThatIsNoFileIsLookedUpInTheMeshFolder)
         SCOPED_TRACE(name);
         ScratchFolder folder;
         std::filesystem::create_directory(folder.File("Mesh"));
-        TestKit::WriteFileBytes(folder.File("Mesh/ship.mesh"), Fixture("wedge.bin.mesh"));
+        TestKit::WriteFileBytes(folder.File("Mesh/ship.mesh"), FixtureBytes("wedge.bin.mesh"));
         const ProcessResult result = RunDravix({"mesh", name, "out.mesh", "txt"}, folder.Path());
         EXPECT_EQ(result.exitCode, 0);
         EXPECT_EQ(result.err, "");
-        EXPECT_EQ(TestKit::ReadFileBytes(folder.File("out.mesh")), Fixture("wedge.mesh"));
+        EXPECT_EQ(TestKit::ReadFileBytes(folder.File("out.mesh")), FixtureBytes("wedge.mesh"));
     }
 }
 
@@ -111,8 +111,8 @@ std::string TextThrough(const std::string& text, const std::string& part)
 
 TEST(MeshRoad, ASourceThatCannotBeReadInFullWritesNothing)
 {
-    const std::string binary = Fixture("wedge.bin.mesh");
-    const std::string text = Fixture("wedge.mesh");
+    const std::string binary = FixtureBytes("wedge.bin.mesh");
+    const std::string text = FixtureBytes("wedge.mesh");
     const std::string notConverted = "'in.mesh' was not converted: ";
     std::vector<BadSource> cases = {
         {"not an archive", "hello\n", "Could not detect if Archive File is Binary or Text: in.mesh"},
@@ -171,7 +171,7 @@ TEST(MeshRoad, AMissingSourceIsNamedAndLeavesTheDestinationAlone)
 TEST(MeshRoad, AnUnwritableDestinationFails)
 {
     ScratchFolder folder;
-    TestKit::WriteFileBytes(folder.File("in.mesh"), Fixture("wedge.mesh"));
+    TestKit::WriteFileBytes(folder.File("in.mesh"), FixtureBytes("wedge.mesh"));
     const ProcessResult result = RunDravix({"mesh", "in.mesh", "no-such-folder/out.mesh"}, folder.Path());
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find("Failed to Open File: 'no-such-folder/out.mesh'"), std::string::npos) << result.err;

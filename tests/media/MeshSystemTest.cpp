@@ -12,7 +12,7 @@ namespace {
 
 using TestKit::ScratchFolder;
 
-std::string Fixture(const std::string& name)
+std::string FixtureBytes(const std::string& name)
 {
     return TestKit::ReadFileBytes(std::string(TEST_DATA_DIR) + "/media/" + name);
 }
@@ -23,7 +23,7 @@ class MeshSystemTest : public testing::Test {
 protected:
     std::u16string MeshFile(const std::string& name, const std::string& fixture = "wedge.mesh")
     {
-        TestKit::WriteFileBytes(folder_.File(name), Fixture(fixture));
+        TestKit::WriteFileBytes(folder_.File(name), FixtureBytes(fixture));
         return folder_.WideFile(name);
     }
 
@@ -124,7 +124,7 @@ TEST_F(MeshSystemTest, AnUnreadableFileStillGivesItsMesh)
 
 TEST_F(MeshSystemTest, TheListHoldsAtMost400Meshes)
 {
-    const std::string bytes = Fixture("wedge.bin.mesh");
+    const std::string bytes = FixtureBytes("wedge.bin.mesh");
     for (int32_t i = 0; i < MeshSystem::kMaxMeshes; ++i) {
         TestKit::WriteFileBytes(folder_.File(std::to_string(i)), bytes);
         ASSERT_NE(meshes_.GetMesh(options_, folder_.WideFile(std::to_string(i))), nullptr);
@@ -198,7 +198,7 @@ TEST_F(MeshSystemTest, SavingToAnUnwritablePathFails)
     TestKit::ReportCapture capture;
     EXPECT_FALSE(meshes_.SaveMesh(true, folder_.WideFile("no-folder/out.mesh"), mesh->data));
     EXPECT_TRUE(meshes_.SaveMesh(false, folder_.WideFile("out.mesh"), mesh->data));
-    EXPECT_EQ(TestKit::ReadFileBytes(folder_.File("out.mesh")), Fixture("wedge.mesh"));
+    EXPECT_EQ(TestKit::ReadFileBytes(folder_.File("out.mesh")), FixtureBytes("wedge.mesh"));
 }
 
 TEST_F(MeshSystemTest, TheConverterLeavesNoMeshListed)
@@ -206,7 +206,7 @@ TEST_F(MeshSystemTest, TheConverterLeavesNoMeshListed)
     const std::u16string source = MeshFile("ship.mesh");
     EXPECT_TRUE(ConvertMesh(source, folder_.WideFile("out.mesh"), true));
     EXPECT_EQ(GetMeshSystem().MeshCount(), 0);
-    EXPECT_EQ(TestKit::ReadFileBytes(folder_.File("out.mesh")), Fixture("wedge.bin.mesh"));
+    EXPECT_EQ(TestKit::ReadFileBytes(folder_.File("out.mesh")), FixtureBytes("wedge.bin.mesh"));
 }
 
 } // namespace

@@ -11,7 +11,7 @@
 namespace Tarv {
 namespace {
 
-constexpr int32_t kSeed = 77;
+constexpr int32_t kAffectorSeed = 77;
 
 // A few particles in one list, made by one emitter, as a simulation holds them.
 class Affecting : public testing::Test {
@@ -37,7 +37,7 @@ protected:
     std::deque<Particle> particles_;
     ParticleList list_;
     GalaxyBasis identity_;
-    RandomStream random_{kSeed};
+    RandomStream random_{kAffectorSeed};
 };
 
 // Active from StartTime up to, not including, the end of a finite life.
@@ -159,7 +159,7 @@ TEST_F(Affecting, JitterPushesOneWayForAllOrEachItsOwnWay)
     affector.JitterForce = 4.0f;
     Particle& first = Add(0.0f);
     Particle& second = Add(0.0f);
-    RandomStream twin(kSeed);
+    RandomStream twin(kAffectorSeed);
     Apply(affector, 0.5f);
     EXPECT_EQ(first.forceAccumulator, twin.GetRandomUnitVector() * (4.0f * 0.5f / 2.0f));
     EXPECT_EQ(second.forceAccumulator, twin.GetRandomUnitVector() * (4.0f * 0.5f / 2.0f));

@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# The one sanitizer build (build-test/) that the tests and the fuzz targets
+# share: clang with AddressSanitizer and UndefinedBehaviorSanitizer, the
+# library carrying the fuzzer's coverage hooks, sources compiled sixteen to
+# a unit. Builds every target, or those named as arguments.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+
+# A build folder configured with another compiler cannot be switched over.
+if [ -f build-test/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang' build-test/CMakeCache.txt; then
+  echo "build-test/ was configured with another compiler: starting it afresh"
+  rm -rf build-test
+fi
+
+CXX=clang++ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDRAVIX_SANITIZE=ON -DDRAVIX_FUZZ=ON \
+  -DCMAKE_UNITY_BUILD=ON >/dev/null
+targets=()
+for target in "$@"; do
+  targets+=(--target "$target")
+done
+cmake --build build-test -j "${DRAVIX_JOBS:-$(nproc)}" "${targets[@]}"
