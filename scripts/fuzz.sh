@@ -25,19 +25,17 @@ work=build-test/fuzz-work
 rm -rf "$work"
 mkdir -p "$work" build-test/fuzz-artifacts
 
-# The example and fixture files of a converter type, by their extension.
-sources_of() {
-  find examples tests/data -type f -name "*.$1" | sort
-}
-
-# Copies a text source into a seed folder with its binary form beside it.
-add_seed() {
-  local type="$1" source="$2" seeds="$3"
-  local name
-  name="$(echo "$source" | tr '/' '_')"
-  cp "$source" "$seeds/$name"
-  "$dravix" "$type" "$source" "$seeds/$name.bin" >/dev/null 2>&1 || true
-}
+# The example and fixture files of each converter type, by extension, each
+# with its binary form beside it, made once for all targets.
+types=(mesh brushes particle entity)
+for type in "${types[@]}"; do
+  mkdir -p "$work/sources/$type"
+  find examples tests/data -type f -name "*.$type" | sort | while read -r source; do
+    copy="$work/sources/$type/$(echo "$source" | tr '/' '_')"
+    cp "$source" "$copy"
+    echo "$type" "$copy" "$copy.bin"
+  done
+done | xargs -P "$jobs" -n 3 sh -c '"$0" "$@" >/dev/null 2>&1; exit 0' "$dravix"
 
 seed() {
   local name="$1" seeds="$work/seeds-$1"
@@ -45,14 +43,13 @@ seed() {
   [ ! -d "fuzz/corpus/$name" ] || cp "fuzz/corpus/$name"/* "$seeds/"
   case "$name" in
     text | binary)
-      for type in mesh brushes particle entity; do
-        for source in $(sources_of "$type"); do add_seed "$type" "$source" "$seeds"; done
-      done
+      for type in "${types[@]}"; do cp "$work/sources/$type"/* "$seeds/"; done
+      # the other fixtures: settings, string tables, manifests
       find tests/data -type f -not -name '*.mesh' -not -name '*.brushes' -not -name '*.particle' \
-        -not -name '*.entity' -exec cp {} "$seeds/" \;
+        -not -name '*.entity' -exec cp -n {} "$seeds/" \;
       ;;
     mesh | brushes | particle | entity)
-      for source in $(sources_of "$name"); do add_seed "$name" "$source" "$seeds"; done
+      cp "$work/sources/$name"/* "$seeds/"
       ;;
   esac
 }
