@@ -17,6 +17,7 @@ namespace Tarv {
 namespace {
 
 using TestKit::ProcessResult;
+using TestKit::Replaced;
 using TestKit::RunDravix;
 using TestKit::ScratchFolder;
 
@@ -96,11 +97,6 @@ struct BadSource {
 std::string Cut(const std::string& bytes, size_t length)
 {
     return bytes.substr(0, length);
-}
-
-std::string Replaced(std::string text, const std::string& from, const std::string& to)
-{
-    return text.replace(text.find(from), from.size(), to);
 }
 
 // The text up to and including the line that holds `part` (its line end too).

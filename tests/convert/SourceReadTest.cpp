@@ -13,6 +13,7 @@ namespace Tarv {
 namespace {
 
 using TestKit::ReadFileBytes;
+using TestKit::Replaced;
 using TestKit::RunDravix;
 
 std::string DataFile(const std::string& path)
@@ -33,14 +34,6 @@ std::string Without(const std::string& text, const std::string& line, bool last 
     if (at == std::string::npos)
         return "(no such line: " + line + ")";
     return text.substr(0, at + 1) + text.substr(text.find('\n', at + 1) + 1);
-}
-
-std::string Replaced(const std::string& text, const std::string& from, const std::string& to)
-{
-    const size_t at = text.find(from);
-    if (at == std::string::npos)
-        return "(no such text: " + from + ")";
-    return text.substr(0, at) + to + text.substr(at + from.size());
 }
 
 struct Case {

@@ -75,6 +75,14 @@ bool PathExists(const std::string& path)
     return std::filesystem::exists(path);
 }
 
+std::string Replaced(const std::string& text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    if (at == std::string::npos)
+        return "(no such text: " + from + ")";
+    return text.substr(0, at) + to + text.substr(at + from.size());
+}
+
 std::u16string Wide(std::string_view utf8)
 {
     return FromUtf8(utf8);

@@ -49,6 +49,9 @@ private:
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, std::string_view bytes);
 bool PathExists(const std::string& path);
+// `text` with its first `from` replaced by `to`; when `from` is missing, a
+// note saying so, which no expected text matches.
+std::string Replaced(const std::string& text, const std::string& from, const std::string& to);
 std::u16string Wide(std::string_view utf8);
 std::string Narrow(std::u16string_view text);
 
