@@ -14,6 +14,10 @@ namespace Tarv {
 inline constexpr float kPi = 3.1415927f;
 inline constexpr float kTwoPi = 6.2831855f;
 inline constexpr float kLargestFloat = 3.4028235e38f;
+// Degrees to radians and back, formed in double from the single-precision
+// pi; files give angles in degrees, memory holds radians.
+inline constexpr double kRadiansPerDegree = static_cast<double>(kPi) / 180.0;
+inline constexpr double kDegreesPerRadian = 180.0 / static_cast<double>(kPi);
 
 float Acos(float a);
 float Atan2(float y, float x);
