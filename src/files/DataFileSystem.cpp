@@ -97,6 +97,11 @@ void DataFileSystem::AddBaseRoot(std::u16string_view root)
         baseRoots_.PushBack(entry);
 }
 
+void DataFileSystem::RemoveBaseRoot(std::u16string_view root)
+{
+    baseRoots_.Remove(PathString(root));
+}
+
 bool DataFileSystem::AddModRoot(std::u16string_view name)
 {
     if (!IsPlainName(name)) {

@@ -30,6 +30,7 @@ public:
 
     // A folder that holds base data; a root already listed is not added again.
     void AddBaseRoot(std::u16string_view root);
+    void RemoveBaseRoot(std::u16string_view root);
     const DynamicVector<PathString>& BaseRoots() const { return baseRoots_; }
 
     // Enables a mod by folder name, after those already enabled. False (and

@@ -5,6 +5,7 @@
 #include "files/Settings.h"
 #include "files/StringSystem.h"
 #include "platform/MoviePlayer.h"
+#include "platform/RenderDevice.h"
 #include "platform/UPnP.h"
 
 namespace Tarv {
@@ -35,7 +36,8 @@ Core::Core()
     : fileArchiveSystem_(std::make_unique<FileArchiveSystem>()), socketList_(std::make_unique<SocketList>()),
       dataFileSystem_(std::make_unique<DataFileSystem>()),
       stringList_(std::make_unique<DynamicVector<FixedString<256>>>()),
-      moviePlayer_(std::make_unique<Platform::MoviePlayer>()), upnp_(std::make_unique<Platform::UPnP>())
+      moviePlayer_(std::make_unique<Platform::MoviePlayer>()), upnp_(std::make_unique<Platform::UPnP>()),
+      nullDevice_(std::make_unique<Platform::NullRenderDevice>()), renderDevice_(nullDevice_.get())
 {
 }
 
@@ -76,6 +78,87 @@ void Core::CountFrame(float elapsedSeconds)
         fpsTimer_.Start();
     }
     ++frameCount_;
+}
+
+bool Core::HasRenderDevice() const
+{
+    return renderDevice_->IsOpen();
+}
+
+void Core::AttachRenderDevice(Platform::RenderDevice& device)
+{
+    renderDevice_ = &device;
+    NotifyDeviceCreated();
+    NotifyDeviceReset();
+}
+
+void Core::DetachRenderDevice()
+{
+    NotifyDeviceLost();
+    NotifyDeviceDestroyed();
+    renderDevice_ = nullDevice_.get();
+}
+
+void Core::AddDeviceChangeCallback(D3D9DeviceChangeCallback* callback)
+{
+    if (!callback || HasDeviceChangeCallback(callback))
+        return;
+    deviceChangeCallbacks_.PushBack(callback);
+    if (HasRenderDevice()) {
+        callback->OnDeviceCreated();
+        callback->OnDeviceReset();
+    }
+}
+
+void Core::RemoveDeviceChangeCallback(D3D9DeviceChangeCallback* callback)
+{
+    if (!deviceChangeCallbacks_.Remove(callback))
+        return;
+    if (HasRenderDevice()) {
+        callback->OnDeviceLost();
+        callback->OnDeviceDestroyed();
+    }
+}
+
+bool Core::HasDeviceChangeCallback(D3D9DeviceChangeCallback* callback) const
+{
+    return deviceChangeCallbacks_.Contains(callback);
+}
+
+namespace {
+
+// A receiver may add or remove receivers while it is told; each of those
+// listed when the notice began is told once, if it is still listed.
+template <class Notice>
+void NotifyEach(const DynamicVector<D3D9DeviceChangeCallback*>& callbacks, Notice notice)
+{
+    const DynamicVector<D3D9DeviceChangeCallback*> listed = callbacks;
+    for (D3D9DeviceChangeCallback* callback : listed) {
+        if (callbacks.Contains(callback))
+            notice(*callback);
+    }
+}
+
+} // namespace
+
+void Core::NotifyDeviceCreated()
+{
+    NotifyEach(deviceChangeCallbacks_, [](D3D9DeviceChangeCallback& c) { c.OnDeviceCreated(); });
+}
+
+void Core::NotifyDeviceDestroyed()
+{
+    NotifyEach(deviceChangeCallbacks_, [](D3D9DeviceChangeCallback& c) { c.OnDeviceDestroyed(); });
+}
+
+void Core::NotifyDeviceReset()
+{
+    NotifyEach(deviceChangeCallbacks_, [](D3D9DeviceChangeCallback& c) { c.OnDeviceReset(); });
+}
+
+void Core::NotifyDeviceLost()
+{
+    NotifyEach(deviceChangeCallbacks_, [](D3D9DeviceChangeCallback& c) { c.OnDeviceLost(); });
 }
 
 void CreateGlobalSingletons()

@@ -38,6 +38,7 @@ class Socket;
 
 namespace Platform {
 class MoviePlayer;
+class RenderDevice;
 class UPnP;
 } // namespace Platform
 
@@ -48,6 +49,21 @@ public:
 
 protected:
     ~D3D9RenderCallback() = default;
+};
+
+// What a device-bound system hears of the render device, in this order of
+// operations: it was created (make device objects), is going away (release
+// what creation made), was reset (rebuild what losing it released), was
+// lost (release device-pool objects such as dynamic buffers).
+class D3D9DeviceChangeCallback {
+public:
+    virtual void OnDeviceCreated() = 0;
+    virtual void OnDeviceDestroyed() = 0;
+    virtual void OnDeviceReset() = 0;
+    virtual void OnDeviceLost() = 0;
+
+protected:
+    ~D3D9DeviceChangeCallback() = default;
 };
 
 // The texture system's share of each frame. Textures sit above Core, so the
@@ -115,6 +131,30 @@ public:
     void SetFunctor(Functor* functor) { functor_ = functor; }
     Functor* GetFunctor() const { return functor_; }
     void SetTextureCallback(CoreTextureCallback* callback) { textureCallback_ = callback; }
+    CoreTextureCallback* GetTextureCallback() const { return textureCallback_; }
+
+    // The render device: a null one, never open, until the display layer
+    // (or a test) attaches one.
+    Platform::RenderDevice& RenderDevice() const { return *renderDevice_; }
+    bool HasRenderDevice() const;
+    // Makes the device current and tells every receiver it was created and
+    // reset; detaching tells them it was lost and destroyed, then the null
+    // device is current again.
+    void AttachRenderDevice(Platform::RenderDevice& device);
+    void DetachRenderDevice();
+
+    // Device-change receivers, told in the order added. Adding one already
+    // listed does nothing; a receiver added while a device exists is told
+    // it was created and reset, one removed while a device exists that it
+    // was lost and destroyed. The others keep their order.
+    void AddDeviceChangeCallback(D3D9DeviceChangeCallback* callback);
+    void RemoveDeviceChangeCallback(D3D9DeviceChangeCallback* callback);
+    bool HasDeviceChangeCallback(D3D9DeviceChangeCallback* callback) const;
+    int32_t DeviceChangeCallbackCount() const { return deviceChangeCallbacks_.Count(); }
+    void NotifyDeviceCreated();
+    void NotifyDeviceDestroyed();
+    void NotifyDeviceReset();
+    void NotifyDeviceLost();
 
     int32_t FrameCount() const { return frameCount_; }
     float FramesPerSecond() const { return framesPerSecond_; }
@@ -139,6 +179,9 @@ private:
     std::unique_ptr<DynamicVector<FixedString<256>>> stringList_;
     std::unique_ptr<Platform::MoviePlayer> moviePlayer_;
     std::unique_ptr<Platform::UPnP> upnp_;
+    std::unique_ptr<Platform::RenderDevice> nullDevice_;
+    Platform::RenderDevice* renderDevice_ = nullptr;
+    DynamicVector<D3D9DeviceChangeCallback*> deviceChangeCallbacks_;
 
     RandomStream randomStreams_[2] = {RandomStream(kInitialSeed), RandomStream(kInitialSeed)};
     RealTimer fpsTimer_;

@@ -87,7 +87,7 @@ std::u16string_view BrushStateName(int32_t state);
 
 // One textured rectangle of a brush draw, as the 2D renderer takes it.
 struct BrushPiece {
-    const FileTexture* texture = nullptr;
+    FileTexture* texture = nullptr;
     IntRect screen;
     TextureQuad uv;
     Color colour;
@@ -181,6 +181,10 @@ public:
     // outside the table, and states outside 0 .. 4, draw nothing.
     void Draw(BrushPieceSink& sink, int32_t state, const IntRect& area, int32_t mode, uint32_t flags,
               const Color& colour, std::optional<float> rotation = std::nullopt) const;
+    // Draws through the 2D renderer, inside the caller's batch: each piece
+    // binds its texture when it differs from the current one.
+    void Draw(int32_t state, const IntRect& area, int32_t mode, uint32_t flags, const Color& colour,
+              std::optional<float> rotation = std::nullopt) const;
 
     FixedString<128> name;
     int32_t content = kBrushContentInvalid;

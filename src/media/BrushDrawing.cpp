@@ -1,6 +1,9 @@
 #include "media/Brush.h"
 
+#include "foundation/Core.h"
 #include "foundation/ErrorReport.h"
+#include "media/FileTexture.h"
+#include "media/Prim2D.h"
 
 #include <algorithm>
 #include <iterator>
@@ -138,7 +141,30 @@ void CheckExactSize(const Brush& brush, int32_t state, const IntRect& box, const
                 brush.name, BrushStateName(state), boxSize.width, boxSize.height, areaSize.width, areaSize.height);
 }
 
+// The 2D renderer as a brush's sink.
+class Prim2DPieceSink final : public BrushPieceSink {
+public:
+    void DrawPiece(const BrushPiece& piece) override
+    {
+        Prim2D& prim2D = GetPrim2D();
+        if (prim2D.CurrentTexture() != piece.texture)
+            prim2D.SetTexture(piece.texture);
+        if (piece.rotation)
+            prim2D.DrawRotatedRect(piece.screen, 0.0f, piece.colour, piece.uv, *piece.rotation);
+        else
+            prim2D.DrawTexturedRect(piece.colour, piece.uv, piece.screen, 0.0f);
+    }
+    int32_t BackBufferHeight() const override { return GetCore().height; }
+};
+
 } // namespace
+
+void Brush::Draw(int32_t state, const IntRect& area, int32_t mode, uint32_t flags, const Color& colour,
+                 std::optional<float> rotation) const
+{
+    Prim2DPieceSink sink;
+    Draw(sink, state, area, mode, flags, colour, rotation);
+}
 
 void Brush::Draw(BrushPieceSink& sink, int32_t state, const IntRect& area, int32_t mode, uint32_t flags,
                  const Color& colour, std::optional<float> rotation) const

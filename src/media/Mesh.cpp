@@ -5,8 +5,6 @@
 #include "foundation/ErrorReport.h"
 #include "foundation/Ray.h"
 #include "foundation/Timer.h"
-#include "media/MeshSystem.h"
-#include "media/TextureSystem.h"
 
 #include <algorithm>
 #include <bit>
@@ -165,28 +163,6 @@ void Mesh::Data::ComputeCachedVertexIndices()
 }
 
 // --- Mesh ------------------------------------------------------------------
-
-void Mesh::CreateDeviceObjects()
-{
-    RealTimer timer;
-    timer.Start();
-    // The device mesh, its subset table and the materials' textures (one
-    // per material and kind, acquired with the mesh's load options) need a
-    // render device; this build has none, so they stay absent and empty.
-    GetMeshSystem().totalDeviceObjectSeconds += timer.GetElapsedSeconds();
-}
-
-void Mesh::ReleaseDeviceObjects()
-{
-    for (TextureList* list : {&diffuseTextures, &selfIlluminationTextures, &normalTextures, &displacementTextures,
-                              &teamColorTextures}) {
-        for (FileTexture* texture : *list)
-            GetTextureSystem().ReleaseFileTexture(texture);
-        list->Reserve(0, false);
-    }
-    subsets.Reserve(0, false);
-    deviceMesh = nullptr;
-}
 
 bool Mesh::IntersectRay(const Ray& ray, float* distance, int32_t* triangleIndex) const
 {

@@ -8,9 +8,11 @@
 // writing always recomputes them from the vertices, so what a file held in
 // them is never written back as such.
 //
-// A Mesh is the shared record the mesh system hands out (MeshSystem.h). It
-// would also hold the device mesh and the textures of its materials; no
-// render device exists in this build, so those stay absent and empty.
+// A Mesh is the shared record the mesh system hands out (MeshSystem.h).
+// Its device objects are the device mesh, made while a render device
+// exists, and the textures of its materials, one reference per material
+// and kind, which it holds whether or not a device exists so the texture
+// counts stay right until the objects are released.
 
 #include "archive/ArchiveFields.h"
 #include "archive/FileArchiveSystem.h"
@@ -29,7 +31,10 @@ namespace Tarv {
 
 class Archive;
 class FileTexture;
-struct DeviceMesh; // the render platform's mesh object; none in this build
+class PipelineEffect;
+namespace Platform {
+struct DeviceMesh;
+} // namespace Platform
 struct Ray;
 
 // How a mesh's textures are to be acquired, fixed by the first caller that
@@ -222,11 +227,25 @@ public:
     Mesh& operator=(const Mesh&) = delete;
     ~Mesh() { ReleaseDeviceObjects(); }
 
-    // Builds the device mesh and acquires the materials' textures. Without a
-    // render device only the time spent is counted.
+    // Builds the device mesh (while a device exists) and acquires the
+    // materials' textures with the mesh's load options; a mesh without
+    // vertices gets neither. What an earlier call made is given back first.
     void CreateDeviceObjects();
+    // Gives the textures back and drops the device mesh.
     void ReleaseDeviceObjects();
-    bool HasDeviceObjects() const { return deviceMesh != nullptr; }
+    bool HasDeviceObjects() const { return deviceObjectsCreated_; }
+    // Takes the textures still waiting in the background loader out of it.
+    void CancelTextureLoads();
+
+    // Draws every subset with the effect, inside one of its passes: binds
+    // the material's textures and values, commits, draws. Subsets naming no
+    // material of the mesh are skipped.
+    void DrawSubsets(PipelineEffect& effect);
+    // Each point's axes from its position, as 3D lines of the length.
+    void DrawPoints(const Color& first, const Color& second, const Color& third, float length) const;
+    // One triangle of the mesh in the colour; an index outside the lists
+    // draws nothing.
+    void DrawTriangle(int32_t index, const Color& colour) const;
 
     // Tests the ray against every triangle. With distance given, the nearest
     // hit's distance (the first of equally near ones) and, with triangleIndex
@@ -243,10 +262,16 @@ public:
     TextureList normalTextures;
     TextureList displacementTextures;
     TextureList teamColorTextures;
-    DeviceMesh* deviceMesh = nullptr;
+    Platform::DeviceMesh* deviceMesh = nullptr;
     DynamicVector<Subset> subsets;
     // Built by the placeholder mode: not listed, and deleted by its caller.
     bool isPlaceholder = false;
+
+private:
+    void BuildDeviceMesh();
+    void AcquireMaterialTextures();
+
+    bool deviceObjectsCreated_ = false;
 };
 
 } // namespace Tarv

@@ -5,6 +5,7 @@
 #include "files/OpenedFile.h"
 #include "foundation/ErrorReport.h"
 #include "foundation/Timer.h"
+#include "media/TextureSystem.h"
 
 #include <new>
 
@@ -18,7 +19,13 @@ constexpr int32_t kMeshPathCapacity = decltype(Mesh::Data::fileName)::kCapacity;
 
 } // namespace
 
-MeshSystem::MeshSystem() : meshPool_(Pool::For<Mesh>(kMaxMeshes)) {}
+MeshSystem::MeshSystem() : meshPool_(Pool::For<Mesh>(kMaxMeshes))
+{
+    // Meshes hold textures, so the texture system (and the core before it)
+    // must outlive this one.
+    GetTextureSystem();
+    GetCore().AddDeviceChangeCallback(this);
+}
 
 MeshSystem::~MeshSystem()
 {
@@ -127,8 +134,7 @@ void MeshSystem::Purge()
 {
     while (!meshes_.IsEmpty())
         FreeMesh(meshes_[0]);
-    // Leaving the core's list of device-change receivers, and dropping the
-    // device objects of a live device, wait for the render device.
+    GetCore().RemoveDeviceChangeCallback(this);
 }
 
 void MeshSystem::LoadPendingMeshes()
@@ -197,6 +203,7 @@ Mesh* MeshSystem::AddMesh(const MeshLoadOptions& options, std::u16string_view pa
         ReportError(u"Could not add Mesh: %s. At most %d meshes can be loaded.\n", path, kMaxMeshes);
         return nullptr;
     }
+    GetCore().AddDeviceChangeCallback(this);
     Mesh* mesh = new (meshPool_.Allocate()) Mesh(options);
     mesh->data.fileName = path;
     meshes_.PushBack(mesh);

@@ -9,11 +9,11 @@
 // 0 does not free it. Placeholder meshes (EnablePlaceholders) are built in
 // memory, never listed, and belong to their caller.
 //
-// Device work (building device meshes, acquiring textures) waits for a
-// render device, which this build never opens; the device operations keep
-// the time spent and nothing else.
+// The system hears of the render device while it holds meshes: listing a
+// mesh joins the device-change receivers and Purge leaves them.
 
 #include "files/FolderTable.h"
+#include "foundation/Core.h"
 #include "foundation/FixedString.h"
 #include "foundation/FixedVector.h"
 #include "foundation/Pool.h"
@@ -35,7 +35,7 @@ protected:
     ~MeshProgressCallback() = default;
 };
 
-class MeshSystem {
+class MeshSystem final : public D3D9DeviceChangeCallback {
 public:
     static constexpr int32_t kMaxMeshes = 400;
     static constexpr int32_t kMaxPlaceholderPoints = 10;
@@ -66,18 +66,19 @@ public:
     // Takes a listed mesh off the list and destroys it, whatever its count;
     // a placeholder is simply deleted.
     void FreeMesh(Mesh* mesh);
-    // Frees every listed mesh.
+    // Frees every listed mesh and leaves the device-change receivers.
     void Purge();
     // Reads every listed mesh not yet loaded (after a phase with
     // loadOnAcquire off).
     void LoadPendingMeshes();
     void CreateAllDeviceObjects(MeshProgressCallback* progress);
 
-    // Device changes.
-    void OnDeviceCreated();
-    void OnDeviceDestroyed();
-    void OnDeviceReset() {}
-    void OnDeviceLost() {}
+    // Device changes: every listed mesh's device objects are made and
+    // released.
+    void OnDeviceCreated() override;
+    void OnDeviceDestroyed() override;
+    void OnDeviceReset() override {}
+    void OnDeviceLost() override {}
 
     // From now on every request yields a fresh placeholder mesh with these
     // points (at most kMaxPlaceholderPoints) and bounding radius.

@@ -1,13 +1,19 @@
 #pragma once
-// The base of every texture the renderer can bind. Callers only ask a
-// texture for its name and its pixel size; the image itself belongs to the
-// render device, which this build never opens, so sizes stay 0 unless the
-// device side has loaded an image.
+// The base of every texture the renderer can bind. A texture answers its
+// name, its device texture and its pixel size, and makes and drops its
+// device texture as the render device comes and goes: the managed part
+// when the device is created or destroyed, the default-pool part when it
+// is reset or lost. Without a device there is no device texture and sizes
+// are 0.
 
 #include <cstdint>
 #include <string_view>
 
 namespace Tarv {
+
+namespace Platform {
+struct DeviceTexture;
+} // namespace Platform
 
 class Texture {
 public:
@@ -17,6 +23,11 @@ public:
     virtual ~Texture() = default;
 
     virtual std::u16string_view GetName() const { return u"Texture (no name)"; }
+    virtual Platform::DeviceTexture* GetDeviceTexture() = 0;
+    virtual void CreateManaged() = 0;
+    virtual void ReleaseManaged() = 0;
+    virtual void CreateDefaultPool() = 0;
+    virtual void ReleaseDefaultPool() = 0;
     virtual int32_t GetWidth() const = 0;
     virtual int32_t GetHeight() const = 0;
 };

@@ -1,6 +1,7 @@
 #include "media/Brush.h"
 #include "media/FileTexture.h"
 #include "media/TextureSystem.h"
+#include "support/RenderTesting.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -42,6 +43,8 @@ class FramedBrush : public testing::Test {
 protected:
     FramedBrush()
     {
+        root.AddFile("Textures/Frame.tga", "image");
+        device->images[u"Frame.tga"] = Platform::TextureDescription{64, 160, 1, 2};
         brush.name = u"Frame";
         brush.stretchMargins = Margins(4, 6, 8, 2);
         for (int32_t i = 0; i < kBrushStateCount; ++i) {
@@ -49,8 +52,6 @@ protected:
             brush.states[i].pixelBox = {0, 32 * i, 32, 32 * i + 32};
         }
         texture = brush.states[0].texture;
-        texture->width = 64;
-        texture->height = 160;
         brush.ComputeTextureCoordinates();
     }
     ~FramedBrush() override
@@ -81,6 +82,8 @@ protected:
         }
     }
 
+    TestKit::ScopedDataRoot root;
+    TestKit::ScopedRenderDevice device;
     Brush brush;
     FileTexture* texture = nullptr;
     const Color colour{0.5f, 0.25f, 1.0f, 0.75f};
@@ -104,7 +107,7 @@ TEST_F(FramedBrush, TheTenQuadsCutThePixelBoxByTheStretchMargins)
     EXPECT_EQ(topLeft.corners[3], (TexturePoint{0.0f, 40.0f / 160.0f}));
 
     // Without an image size the quads span the whole texture.
-    texture->width = 0;
+    texture->DropDeviceTexture();
     brush.ComputeTextureCoordinates();
     EXPECT_EQ(brush.states[1].uv[kBrushQuadCentre], TextureQuad{});
 }

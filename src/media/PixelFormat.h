@@ -1,0 +1,21 @@
+#pragma once
+// Pixel formats by the system's own numbers (1 to 59), not by any
+// platform's codes: their names and the bits a pixel takes.
+
+#include "platform/RenderDevice.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace Tarv {
+
+inline constexpr int32_t kPixelFormatCount = 60;
+
+// "A8R8G8B8", "DXT1", "D24S8", ...; "???" for a number without a name.
+std::u16string_view FormatName(int32_t format);
+// 0 for numbers outside 1 to 59.
+int32_t BitsPerPixel(int32_t format);
+// The bytes of a texture's every mip level.
+int64_t TextureByteSize(const Platform::TextureDescription& description);
+
+} // namespace Tarv
