@@ -33,6 +33,7 @@ void DynamicBuffer::Release()
         GetCore().RenderDevice().ReleaseBuffer(buffer_);
     buffer_ = nullptr;
     position_ = 0;
+    discard_ = false;
     locked_ = false;
 }
 

@@ -59,6 +59,7 @@ void PipelineEffect::SetDeviceEffect(Platform::DeviceEffect* effect)
         technique = nullptr;
     chosenTechnique = -1;
     techniqueCount = 0;
+    passCount = -1;
     if (!effect)
         return;
     for (int32_t number = 0; number < kParameterCount; ++number)

@@ -122,7 +122,8 @@ DeviceTexture* RecordingRenderDevice::CreateTexture(std::u16string_view path, Te
     if (const auto image = images.find(texture->name); image != images.end())
         texture->description = image->second;
     ++liveObjects_;
-    Call("CreateTexture " + Utf8(texture->name));
+    const char* shapes[] = {"", " cube", " volume"};
+    Call("CreateTexture " + Utf8(texture->name) + shapes[static_cast<int32_t>(shape)]);
     return texture;
 }
 

@@ -1,5 +1,7 @@
+#include "foundation/FloatMath.h"
 #include "media/Brush.h"
 #include "media/FileTexture.h"
+#include "media/Prim2D.h"
 #include "media/TextureSystem.h"
 #include "support/RenderTesting.h"
 #include "support/TestSupport.h"
@@ -43,8 +45,8 @@ class FramedBrush : public testing::Test {
 protected:
     FramedBrush()
     {
-        root.AddFile("Textures/Frame.tga", "image");
-        device->images[u"Frame.tga"] = Platform::TextureDescription{64, 160, 1, 2};
+        bench.root.AddFile("Textures/Frame.tga", "image");
+        bench.device.images[u"Frame.tga"] = Platform::TextureDescription{64, 160, 1, 2};
         brush.name = u"Frame";
         brush.stretchMargins = Margins(4, 6, 8, 2);
         for (int32_t i = 0; i < kBrushStateCount; ++i) {
@@ -82,8 +84,7 @@ protected:
         }
     }
 
-    TestKit::ScopedDataRoot root;
-    TestKit::ScopedRenderDevice device;
+    TestKit::RenderBench bench;
     Brush brush;
     FileTexture* texture = nullptr;
     const Color colour{0.5f, 0.25f, 1.0f, 0.75f};
@@ -249,6 +250,35 @@ TEST_F(FramedBrush, UnknownModesAndStatesDrawNothing)
     for (const int32_t state : {-1, int32_t{kBrushStateCount}})
         brush.Draw(sink, state, {0, 0, 32, 32}, kBrushDrawExact, 0, colour);
     EXPECT_TRUE(sink.pieces.empty());
+}
+
+// In the game a brush draws into the 2D renderer's batch: its texture is
+// bound once, and a rotated piece is turned about its centre.
+TEST_F(FramedBrush, DrawingThroughThe2DRendererReachesTheDevice)
+{
+    Prim2D& prim2D = GetPrim2D();
+    prim2D.Start(1, nullptr);
+    brush.Draw(kBrushStateNormal, {0, 0, 32, 32}, kBrushDrawExact, 0, colour);
+    brush.Draw(kBrushStateNormal, {0, 0, 32, 32}, kBrushDrawExact, 0, colour, kPi);
+    prim2D.Stop();
+
+    const std::vector<Platform::DrawRecord> draws = bench.TakeDraws();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_EQ(draws[0].textures, (std::map<int32_t, std::u16string>{{4, u"Frame.tga"}}));
+    ASSERT_EQ(draws[0].screenVertices.size(), 8u);
+    // State 4's box (0, 128, 32, 160) of the 64 x 160 texture.
+    EXPECT_EQ(draws[0].screenVertices[0].u, 0.0f);
+    EXPECT_EQ(draws[0].screenVertices[0].v, 0.8f);
+    EXPECT_EQ(draws[0].screenVertices[2].u, 0.5f);
+    EXPECT_EQ(draws[0].screenVertices[2].v, 1.0f);
+    EXPECT_EQ(draws[0].screenVertices[0].x, -0.5f);
+    // Half a turn puts the first corner where the third was, give or take
+    // the pixel that truncation toward 0 takes off.
+    EXPECT_NEAR(draws[0].screenVertices[4].x, draws[0].screenVertices[2].x, 1.0f);
+    EXPECT_NEAR(draws[0].screenVertices[4].y, draws[0].screenVertices[2].y, 1.0f);
+    EXPECT_EQ(bench.Calls("SetTexture Prim2D.fx"),
+              (std::vector<std::string>{"SetTexture Prim2D.fx 4 null", "SetTexture Prim2D.fx 4 Frame.tga",
+                                        "SetTexture Prim2D.fx 4 null"}));
 }
 
 } // namespace

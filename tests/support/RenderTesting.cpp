@@ -2,31 +2,13 @@
 
 #include "files/DataFileSystem.h"
 #include "foundation/Core.h"
+#include "foundation/Utf.h"
+#include "media/PipelineEffectNames.h"
 #include "media/TextureSystem.h"
 
 #include <filesystem>
 
 namespace Tarv::TestKit {
-
-ScopedRenderDevice::ScopedRenderDevice()
-{
-    GetCore().AttachRenderDevice(device_);
-}
-
-ScopedRenderDevice::~ScopedRenderDevice()
-{
-    GetCore().DetachRenderDevice();
-}
-
-std::vector<std::string> ScopedRenderDevice::Calls(std::string_view prefix) const
-{
-    std::vector<std::string> calls;
-    for (const std::string& call : device_.calls) {
-        if (call.starts_with(prefix))
-            calls.push_back(call);
-    }
-    return calls;
-}
 
 ScopedDataRoot::ScopedDataRoot() : savedTexturesFolder_(GetTextureSystem().texturesFolder)
 {
@@ -47,9 +29,43 @@ void ScopedDataRoot::AddFile(std::string_view relativePath, std::string_view byt
     WriteFileBytes(path.string(), bytes);
 }
 
+void ScopedDataRoot::RemoveFile(std::string_view relativePath) const
+{
+    std::filesystem::remove(folder_.File(relativePath));
+}
+
 std::u16string ScopedDataRoot::Root() const
 {
     return Wide(folder_.Path());
+}
+
+RenderBench::RenderBench()
+{
+    for (const std::u16string_view name : PipelineEffectFileNames())
+        root.AddFile("PipelineEffect/" + ToUtf8(name), "effect");
+    GetCore().AttachRenderDevice(device);
+}
+
+RenderBench::~RenderBench()
+{
+    GetCore().DetachRenderDevice();
+}
+
+std::vector<std::string> RenderBench::Calls(std::string_view prefix) const
+{
+    std::vector<std::string> calls;
+    for (const std::string& call : device.calls) {
+        if (call.starts_with(prefix))
+            calls.push_back(call);
+    }
+    return calls;
+}
+
+std::vector<Platform::DrawRecord> RenderBench::TakeDraws()
+{
+    std::vector<Platform::DrawRecord> draws = std::move(device.draws);
+    device.draws.clear();
+    return draws;
 }
 
 } // namespace Tarv::TestKit

@@ -1,7 +1,7 @@
 #pragma once
-// Helpers for tests of the render layer: a recording render device that is
-// attached for the life of the helper, and a scratch data root whose files
-// the data-file system finds.
+// Helpers for tests of the render layer: a scratch data root whose files
+// the data-file system finds, and a bench that attaches a recording render
+// device with every pipeline effect file in place.
 
 #include "foundation/FixedString.h"
 #include "platform/RecordingRenderDevice.h"
@@ -12,26 +12,6 @@
 #include <vector>
 
 namespace Tarv::TestKit {
-
-// Attaches a recording device to the engine core (every receiver hears it
-// was created and reset) and detaches it at the end (lost, destroyed). Set
-// the device's images, effects and metrics before anything is made.
-class ScopedRenderDevice {
-public:
-    ScopedRenderDevice();
-    ~ScopedRenderDevice();
-    ScopedRenderDevice(const ScopedRenderDevice&) = delete;
-    ScopedRenderDevice& operator=(const ScopedRenderDevice&) = delete;
-
-    Platform::RecordingRenderDevice& operator*() { return device_; }
-    Platform::RecordingRenderDevice* operator->() { return &device_; }
-
-    // The recorded calls that start with the prefix, in order.
-    std::vector<std::string> Calls(std::string_view prefix) const;
-
-private:
-    Platform::RecordingRenderDevice device_;
-};
 
 // A scratch folder listed as a data root while the helper lives; the
 // texture system looks for images in its "Textures" folder meanwhile.
@@ -44,12 +24,32 @@ public:
 
     // Writes a file at a path relative to the root, making its folders.
     void AddFile(std::string_view relativePath, std::string_view bytes) const;
-    std::string Path(std::string_view relativePath) const { return folder_.File(relativePath); }
+    void RemoveFile(std::string_view relativePath) const;
     std::u16string Root() const;
 
 private:
     ScratchFolder folder_;
     FixedString<256> savedTexturesFolder_;
+};
+
+// A data root holding the 34 effect files and a recording device attached
+// to the engine core for the bench's life: every device-change receiver
+// hears it created and reset, and at the end lost and destroyed. Images
+// and font metrics are set on the device before anything is made of them.
+class RenderBench {
+public:
+    RenderBench();
+    ~RenderBench();
+    RenderBench(const RenderBench&) = delete;
+    RenderBench& operator=(const RenderBench&) = delete;
+
+    // The recorded calls that start with the prefix, in order.
+    std::vector<std::string> Calls(std::string_view prefix) const;
+    // The draws recorded since the last call.
+    std::vector<Platform::DrawRecord> TakeDraws();
+
+    ScopedDataRoot root;
+    Platform::RecordingRenderDevice device;
 };
 
 } // namespace Tarv::TestKit
