@@ -1,8 +1,8 @@
 #include "media/FileTexture.h"
 
 #include "foundation/Core.h"
-#include "platform/RenderDevice.h"
 #include "media/TextureLoader.h"
+#include "platform/RenderDevice.h"
 
 namespace Tarv {
 
@@ -51,15 +51,13 @@ int32_t FileTexture::GetHeight() const
 
 void FileTexture::LoadDeviceTexture()
 {
-    if (fileFound && !deviceTexture)
-        deviceTexture = GetCore().RenderDevice().CreateTexture(path.View(), Platform::TextureShape::Plain);
+    if (fileFound)
+        Tarv::LoadDeviceTexture(deviceTexture, path.View(), Platform::TextureShape::Plain);
 }
 
 void FileTexture::DropDeviceTexture()
 {
-    if (deviceTexture)
-        GetCore().RenderDevice().ReleaseTexture(deviceTexture);
-    deviceTexture = nullptr;
+    Tarv::DropDeviceTexture(deviceTexture);
 }
 
 } // namespace Tarv

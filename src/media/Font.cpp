@@ -51,53 +51,30 @@ const char16_t* GetFontUsageName(int32_t usage)
     return kUsageNames[usage].data();
 }
 
-const TextFormat& GetPlainTextFormat()
-{
-    static const TextFormat format{2, 2, 1, 0, 1};
-    return format;
-}
+namespace {
 
-const TextFormat& GetTextFormatA()
-{
-    static const TextFormat format{2, 2, 0, 0, 0};
-    return format;
-}
+// horizontal, vertical, third, wordWrap, noShadow.
+constexpr TextFormat kTextFormats[] = {
+    {2, 2, 1, 0, 1}, // plain
+    {2, 2, 0, 0, 0}, // A
+    {0, 2, 1, 0, 1}, // B
+    {0, 2, 1, 0, 0}, // shadowed
+    {0, 0, 1, 0, 1}, // C
+    {0, 0, 1, 0, 0}, // D
+    {1, 0, 1, 0, 0}, // E
+    {1, 1, 1, 0, 0}, // F
+};
 
-const TextFormat& GetTextFormatB()
-{
-    static const TextFormat format{0, 2, 1, 0, 1};
-    return format;
-}
+} // namespace
 
-const TextFormat& GetShadowedTextFormat()
-{
-    static const TextFormat format{0, 2, 1, 0, 0};
-    return format;
-}
-
-const TextFormat& GetTextFormatC()
-{
-    static const TextFormat format{0, 0, 1, 0, 1};
-    return format;
-}
-
-const TextFormat& GetTextFormatD()
-{
-    static const TextFormat format{0, 0, 1, 0, 0};
-    return format;
-}
-
-const TextFormat& GetTextFormatE()
-{
-    static const TextFormat format{1, 0, 1, 0, 0};
-    return format;
-}
-
-const TextFormat& GetTextFormatF()
-{
-    static const TextFormat format{1, 1, 1, 0, 0};
-    return format;
-}
+const TextFormat& GetPlainTextFormat() { return kTextFormats[0]; }
+const TextFormat& GetTextFormatA() { return kTextFormats[1]; }
+const TextFormat& GetTextFormatB() { return kTextFormats[2]; }
+const TextFormat& GetShadowedTextFormat() { return kTextFormats[3]; }
+const TextFormat& GetTextFormatC() { return kTextFormats[4]; }
+const TextFormat& GetTextFormatD() { return kTextFormats[5]; }
+const TextFormat& GetTextFormatE() { return kTextFormats[6]; }
+const TextFormat& GetTextFormatF() { return kTextFormats[7]; }
 
 Font::DropShadow::DropShadow()
 {

@@ -1,13 +1,13 @@
 // A mesh's device objects and drawing.
 
 #include "foundation/Core.h"
-#include "platform/RenderDevice.h"
 #include "foundation/Timer.h"
 #include "media/Mesh.h"
 #include "media/MeshSystem.h"
 #include "media/PipelineEffect.h"
 #include "media/Prim3D.h"
 #include "media/TextureSystem.h"
+#include "platform/RenderDevice.h"
 
 #include <algorithm>
 #include <vector>

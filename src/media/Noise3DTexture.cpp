@@ -1,7 +1,6 @@
 #include "media/Noise3DTexture.h"
 
 #include "files/DataFileSystem.h"
-#include "foundation/Core.h"
 #include "platform/RenderDevice.h"
 
 namespace Tarv {
@@ -11,15 +10,12 @@ void Noise3DTexture::CreateDefaultPool()
     PathString path;
     if (!GetDataFileSystem().FindFile(GetFolderPath(kFolderTextures).View(), path, kFileName, true))
         return;
-    if (!deviceTexture)
-        deviceTexture = GetCore().RenderDevice().CreateTexture(path.View(), Platform::TextureShape::Volume);
+    LoadDeviceTexture(deviceTexture, path.View(), Platform::TextureShape::Volume);
 }
 
 void Noise3DTexture::ReleaseDefaultPool()
 {
-    if (deviceTexture)
-        GetCore().RenderDevice().ReleaseTexture(deviceTexture);
-    deviceTexture = nullptr;
+    DropDeviceTexture(deviceTexture);
 }
 
 } // namespace Tarv

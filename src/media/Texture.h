@@ -13,6 +13,7 @@ namespace Tarv {
 
 namespace Platform {
 struct DeviceTexture;
+enum class TextureShape : int32_t;
 } // namespace Platform
 
 class Texture {
@@ -31,5 +32,11 @@ public:
     virtual int32_t GetWidth() const = 0;
     virtual int32_t GetHeight() const = 0;
 };
+
+// Has the device make the texture of the image at path, unless one is made
+// already or there is no path.
+void LoadDeviceTexture(Platform::DeviceTexture*& texture, std::u16string_view path, Platform::TextureShape shape);
+// Gives the device texture back; null afterwards.
+void DropDeviceTexture(Platform::DeviceTexture*& texture);
 
 } // namespace Tarv

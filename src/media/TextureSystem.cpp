@@ -33,15 +33,52 @@ FixedString<260> TextureBaseName(std::u16string_view fileName)
     return RemoveExtension(name.View());
 }
 
-FileTexture* TextureSystem::AcquireFileTexture(std::u16string_view fileName, const TextureLoadOptions& options)
+namespace {
+
+// The listed texture of that base name with its count raised, or null.
+template <class T>
+T* ShareListed(const DynamicVector<T*>& list, std::u16string_view baseName)
 {
-    const FixedString<260> baseName = TextureBaseName(fileName);
-    for (FileTexture* texture : fileTextures_) {
-        if (texture->baseName.View() == baseName.View()) {
+    for (T* texture : list) {
+        if (texture->baseName.View() == baseName) {
             ++texture->referenceCount;
             return texture;
         }
     }
+    return nullptr;
+}
+
+// Lists a new texture with one reference, made on the device at once.
+template <class T>
+T* ListNew(DynamicVector<T*>& list, T* texture)
+{
+    texture->CreateManaged();
+    texture->referenceCount = 1;
+    list.PushBack(texture);
+    return texture;
+}
+
+// Gives one reference back; the last one takes the texture off the list
+// (the later ones move up), off the device, and deletes it.
+template <class T>
+void ReleaseListed(DynamicVector<T*>& list, T* texture)
+{
+    const int32_t index = list.IndexOf(texture);
+    if (index < 0 || --texture->referenceCount > 0)
+        return;
+    list.RemoveAt(index);
+    texture->ReleaseDefaultPool();
+    texture->ReleaseManaged();
+    delete texture;
+}
+
+} // namespace
+
+FileTexture* TextureSystem::AcquireFileTexture(std::u16string_view fileName, const TextureLoadOptions& options)
+{
+    const FixedString<260> baseName = TextureBaseName(fileName);
+    if (FileTexture* shared = ShareListed(fileTextures_, baseName.View()))
+        return shared;
     if (fileTextures_.Count() >= kMaxFileTextures) {
         ReportError(u"Too many textures: '%s' is not loaded, %d are in use.\n", fileName, kMaxFileTextures);
         return nullptr;
@@ -52,10 +89,7 @@ FileTexture* TextureSystem::AcquireFileTexture(std::u16string_view fileName, con
     texture->loader = &loader_;
     texture->loadsInBackground = loader_.active && options.loadValue != -1 &&
                                  GetSettings().GetBool(kSettingIsTextureBackgroundLoadingOn);
-    texture->CreateManaged();
-    texture->referenceCount = 1;
-    fileTextures_.PushBack(texture);
-    return texture;
+    return ListNew(fileTextures_, texture);
 }
 
 FileTexture* TextureSystem::AcquireTexture(bool loadFlag, std::u16string_view fileName, int32_t loadValue)
@@ -70,50 +104,26 @@ FileTexture* TextureSystem::AcquireTextureImmediate(bool loadFlag, std::u16strin
 
 void TextureSystem::ReleaseFileTexture(FileTexture* texture)
 {
-    const int32_t index = fileTextures_.IndexOf(texture);
-    if (index < 0)
-        return;
-    if (--texture->referenceCount > 0)
-        return;
-    fileTextures_.RemoveAt(index);
-    texture->ReleaseDefaultPool();
-    texture->ReleaseManaged();
-    delete texture;
+    ReleaseListed(fileTextures_, texture);
 }
 
 FileCubeTexture* TextureSystem::AcquireCubeTexture(std::u16string_view fileName)
 {
     const FixedString<260> baseName = TextureBaseName(fileName);
-    for (FileCubeTexture* texture : cubeTextures_) {
-        if (texture->baseName.View() == baseName.View()) {
-            ++texture->referenceCount;
-            return texture;
-        }
-    }
+    if (FileCubeTexture* shared = ShareListed(cubeTextures_, baseName.View()))
+        return shared;
     if (cubeTextures_.Count() >= kMaxCubeTextures) {
         ReportError(u"Too many cube textures: '%s' is not loaded, %d are in use.\n", fileName, kMaxCubeTextures);
         return nullptr;
     }
     PathString path;
     const bool found = FindTextureFile(fileName, path);
-    auto* texture = new FileCubeTexture(found ? path.View() : std::u16string_view(), baseName.View());
-    texture->CreateManaged();
-    texture->referenceCount = 1;
-    cubeTextures_.PushBack(texture);
-    return texture;
+    return ListNew(cubeTextures_, new FileCubeTexture(found ? path.View() : std::u16string_view(), baseName.View()));
 }
 
 void TextureSystem::ReleaseCubeTexture(FileCubeTexture* texture)
 {
-    const int32_t index = cubeTextures_.IndexOf(texture);
-    if (index < 0)
-        return;
-    if (--texture->referenceCount > 0)
-        return;
-    cubeTextures_.RemoveAt(index);
-    texture->ReleaseDefaultPool();
-    texture->ReleaseManaged();
-    delete texture;
+    ReleaseListed(cubeTextures_, texture);
 }
 
 bool TextureSystem::FindTextureFile(std::u16string_view fileName, PathString& path) const
