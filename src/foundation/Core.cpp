@@ -4,6 +4,7 @@
 #include "files/DataFileSystem.h"
 #include "files/Settings.h"
 #include "files/StringSystem.h"
+#include "foundation/GammaRamp.h"
 #include "platform/MoviePlayer.h"
 #include "platform/RenderDevice.h"
 #include "platform/UPnP.h"
@@ -37,6 +38,7 @@ Core::Core()
       dataFileSystem_(std::make_unique<DataFileSystem>()),
       stringList_(std::make_unique<DynamicVector<FixedString<256>>>()),
       moviePlayer_(std::make_unique<Platform::MoviePlayer>()), upnp_(std::make_unique<Platform::UPnP>()),
+      gammaRamp_(std::make_unique<GammaRamp>()),
       nullDevice_(std::make_unique<Platform::NullRenderDevice>()), renderDevice_(nullDevice_.get())
 {
 }
@@ -44,6 +46,7 @@ Core::Core()
 Core::~Core()
 {
     socketList_.reset();
+    gammaRamp_.reset();
     upnp_.reset();
     moviePlayer_.reset();
     fileArchiveSystem_.reset();

@@ -34,6 +34,7 @@ namespace Tarv {
 class DataFileSystem;
 class DisplayManager;
 class FileArchiveSystem;
+class GammaRamp;
 class Socket;
 
 namespace Platform {
@@ -124,6 +125,7 @@ public:
     DynamicVector<FixedString<256>>& StringList() { return *stringList_; }
     Platform::UPnP& PortMapping() { return *upnp_; }
     Platform::MoviePlayer& Movies() { return *moviePlayer_; }
+    GammaRamp& Gamma() { return *gammaRamp_; }
 
     RandomStream& SynchronisedRandom() { return randomStreams_[kSynchronisedStream]; }
     RandomStream& PresentationRandom() { return randomStreams_[kPresentationStream]; }
@@ -179,6 +181,7 @@ private:
     std::unique_ptr<DynamicVector<FixedString<256>>> stringList_;
     std::unique_ptr<Platform::MoviePlayer> moviePlayer_;
     std::unique_ptr<Platform::UPnP> upnp_;
+    std::unique_ptr<GammaRamp> gammaRamp_;
     std::unique_ptr<Platform::RenderDevice> nullDevice_;
     Platform::RenderDevice* renderDevice_ = nullptr;
     DynamicVector<D3D9DeviceChangeCallback*> deviceChangeCallbacks_;

@@ -7,6 +7,7 @@
 #include "media/TextureSystem.h"
 
 #include <filesystem>
+#include <gtest/gtest.h>
 
 namespace Tarv::TestKit {
 
@@ -49,6 +50,9 @@ RenderBench::RenderBench()
 RenderBench::~RenderBench()
 {
     GetCore().DetachRenderDevice();
+    // With the device gone, everything made on it has been given back.
+    if (device.LiveObjectCount() != 0)
+        ADD_FAILURE() << device.LiveObjectCount() << " device objects outlive the device";
 }
 
 std::vector<std::string> RenderBench::Calls(std::string_view prefix) const

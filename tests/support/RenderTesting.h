@@ -34,8 +34,9 @@ private:
 
 // A data root holding the 34 effect files and a recording device attached
 // to the engine core for the bench's life: every device-change receiver
-// hears it created and reset, and at the end lost and destroyed. Images
-// and font metrics are set on the device before anything is made of them.
+// hears it created and reset, and at the end lost and destroyed, after
+// which no object made on it may be left. Images and font metrics are set
+// on the device before anything is made of them.
 class RenderBench {
 public:
     RenderBench();
