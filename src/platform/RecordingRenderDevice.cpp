@@ -25,12 +25,12 @@ struct DeviceEffect {
     std::u16string name;
     RecordedEffectSetup setup;
     int32_t technique = -1;
-    bool begun = false;
     int32_t pass = -1;
-    // Set since the last commit, and committed.
-    std::map<int32_t, DeviceTexture*> pendingTextures;
+    // Set since the last commit, and committed. Textures are kept by name,
+    // as a device keeps a bound texture alive on its own.
+    std::map<int32_t, std::u16string> pendingTextures;
     std::map<int32_t, std::vector<float>> pendingValues;
-    std::map<int32_t, DeviceTexture*> textures;
+    std::map<int32_t, std::u16string> textures;
     std::map<int32_t, std::vector<float>> values;
 };
 
@@ -57,11 +57,6 @@ std::u16string FileNameOf(std::u16string_view path)
 {
     const size_t slash = path.find_last_of(u"/\\");
     return std::u16string(slash == std::u16string_view::npos ? path : path.substr(slash + 1));
-}
-
-std::string Utf8(std::u16string_view text)
-{
-    return ToUtf8(text);
 }
 
 const char* BufferKindName(BufferKind kind)
@@ -123,13 +118,13 @@ DeviceTexture* RecordingRenderDevice::CreateTexture(std::u16string_view path, Te
         texture->description = image->second;
     ++liveObjects_;
     const char* shapes[] = {"", " cube", " volume"};
-    Call("CreateTexture " + Utf8(texture->name) + shapes[static_cast<int32_t>(shape)]);
+    Call("CreateTexture " + ToUtf8(texture->name) + shapes[static_cast<int32_t>(shape)]);
     return texture;
 }
 
 void RecordingRenderDevice::ReleaseTexture(DeviceTexture* texture)
 {
-    Call("ReleaseTexture " + Utf8(texture->name));
+    Call("ReleaseTexture " + ToUtf8(texture->name));
     --liveObjects_;
     delete texture;
 }
@@ -207,8 +202,7 @@ DrawRecord EffectDrawRecord(DrawRecord::Kind kind, const DeviceEffect* effect)
     if (effect->technique >= 0)
         record.technique = effect->setup.techniques[static_cast<size_t>(effect->technique)];
     record.pass = effect->pass;
-    for (const auto& [number, texture] : effect->textures)
-        record.textures[number] = std::u16string(RecordingRenderDevice::TextureName(texture));
+    record.textures = effect->textures;
     record.values = effect->values;
     return record;
 }
@@ -246,13 +240,13 @@ DeviceEffect* RecordingRenderDevice::CreateEffect(std::u16string_view path)
     const auto setup = effects.find(effect->name);
     effect->setup = setup != effects.end() ? setup->second : defaultEffect;
     ++liveObjects_;
-    Call("CreateEffect " + Utf8(effect->name));
+    Call("CreateEffect " + ToUtf8(effect->name));
     return effect;
 }
 
 void RecordingRenderDevice::ReleaseEffect(DeviceEffect* effect)
 {
-    Call("ReleaseEffect " + Utf8(effect->name));
+    Call("ReleaseEffect " + ToUtf8(effect->name));
     if (begunEffect_ == effect)
         begunEffect_ = nullptr;
     --liveObjects_;
@@ -290,7 +284,7 @@ void RecordingRenderDevice::SetTechnique(DeviceEffect* effect, EffectHandle tech
     for (int32_t i = 0; i < TechniqueCount(effect); ++i) {
         if (Technique(effect, i) == technique) {
             effect->technique = i;
-            Call("SetTechnique " + Utf8(effect->name) + " " + Utf8(TechniqueName(effect, i)));
+            Call("SetTechnique " + ToUtf8(effect->name) + " " + ToUtf8(TechniqueName(effect, i)));
         }
     }
 }
@@ -298,15 +292,15 @@ void RecordingRenderDevice::SetTechnique(DeviceEffect* effect, EffectHandle tech
 void RecordingRenderDevice::SetTexture(DeviceEffect* effect, EffectHandle parameter, DeviceTexture* texture)
 {
     const int32_t number = ParameterNumber(parameter);
-    effect->pendingTextures[number] = texture;
-    Call("SetTexture " + Utf8(effect->name) + " " + std::to_string(number) + " " + Utf8(TextureName(texture)));
+    effect->pendingTextures[number] = texture ? texture->name : std::u16string();
+    Call("SetTexture " + ToUtf8(effect->name) + " " + std::to_string(number) + " " + ToUtf8(TextureName(texture)));
 }
 
 void RecordingRenderDevice::SetFloats(DeviceEffect* effect, EffectHandle parameter, std::span<const float> values)
 {
     const int32_t number = ParameterNumber(parameter);
     effect->pendingValues[number].assign(values.begin(), values.end());
-    Call("SetFloats " + Utf8(effect->name) + " " + std::to_string(number));
+    Call("SetFloats " + ToUtf8(effect->name) + " " + std::to_string(number));
 }
 
 namespace {
@@ -314,11 +308,11 @@ namespace {
 // What was set takes effect.
 void Commit(DeviceEffect* effect)
 {
-    for (const auto& [number, texture] : effect->pendingTextures) {
-        if (texture)
-            effect->textures[number] = texture;
-        else
+    for (const auto& [number, name] : effect->pendingTextures) {
+        if (name.empty())
             effect->textures.erase(number);
+        else
+            effect->textures[number] = name;
     }
     for (auto& [number, values] : effect->pendingValues)
         effect->values[number] = std::move(values);
@@ -330,21 +324,20 @@ void Commit(DeviceEffect* effect)
 
 void RecordingRenderDevice::CommitChanges(DeviceEffect* effect)
 {
-    Call("CommitChanges " + Utf8(effect->name));
+    Call("CommitChanges " + ToUtf8(effect->name));
     Commit(effect);
 }
 
 int32_t RecordingRenderDevice::BeginEffect(DeviceEffect* effect)
 {
-    Call("BeginEffect " + Utf8(effect->name));
-    effect->begun = true;
+    Call("BeginEffect " + ToUtf8(effect->name));
     begunEffect_ = effect;
     return effect->technique >= 0 ? effect->setup.passCount : 0;
 }
 
 void RecordingRenderDevice::BeginPass(DeviceEffect* effect, int32_t pass)
 {
-    Call("BeginPass " + Utf8(effect->name) + " " + std::to_string(pass));
+    Call("BeginPass " + ToUtf8(effect->name) + " " + std::to_string(pass));
     // Beginning a pass applies what was set before it.
     Commit(effect);
     effect->pass = pass;
@@ -352,14 +345,13 @@ void RecordingRenderDevice::BeginPass(DeviceEffect* effect, int32_t pass)
 
 void RecordingRenderDevice::EndPass(DeviceEffect* effect)
 {
-    Call("EndPass " + Utf8(effect->name));
+    Call("EndPass " + ToUtf8(effect->name));
     effect->pass = -1;
 }
 
 void RecordingRenderDevice::EndEffect(DeviceEffect* effect)
 {
-    Call("EndEffect " + Utf8(effect->name));
-    effect->begun = false;
+    Call("EndEffect " + ToUtf8(effect->name));
     if (begunEffect_ == effect)
         begunEffect_ = nullptr;
 }
@@ -406,7 +398,7 @@ void RecordingRenderDevice::DrawMeshSubset(DeviceMesh* mesh, int32_t subset)
 
 DeviceFont* RecordingRenderDevice::CreateFont(std::u16string_view typeFace, int32_t height)
 {
-    Call("CreateFont " + Utf8(typeFace) + " " + std::to_string(height));
+    Call("CreateFont " + ToUtf8(typeFace) + " " + std::to_string(height));
     if (typeFace.empty() || height <= 0)
         return nullptr;
     ++liveObjects_;
@@ -415,7 +407,7 @@ DeviceFont* RecordingRenderDevice::CreateFont(std::u16string_view typeFace, int3
 
 void RecordingRenderDevice::ReleaseFont(DeviceFont* font)
 {
-    Call("ReleaseFont " + Utf8(font->typeFace));
+    Call("ReleaseFont " + ToUtf8(font->typeFace));
     --liveObjects_;
     delete font;
 }
@@ -435,7 +427,7 @@ int32_t RecordingRenderDevice::MeasureText(const DeviceFont*, std::u16string_vie
 void RecordingRenderDevice::DrawText(DeviceFont* font, std::u16string_view text, const IntRect& rect,
                                      uint32_t colour, const TextPlacement& placement)
 {
-    Call("DrawText " + Utf8(font->typeFace) + " " + Utf8(text));
+    Call("DrawText " + ToUtf8(font->typeFace) + " " + ToUtf8(text));
     DrawRecord record;
     record.kind = DrawRecord::Kind::Text;
     record.text = text;
@@ -448,7 +440,7 @@ void RecordingRenderDevice::DrawText(DeviceFont* font, std::u16string_view text,
 
 bool RecordingRenderDevice::AddPrivateFont(std::u16string_view path)
 {
-    Call("AddPrivateFont " + Utf8(path));
+    Call("AddPrivateFont " + ToUtf8(path));
     if (refuseFontFiles)
         return false;
     privateFonts.emplace_back(path);
