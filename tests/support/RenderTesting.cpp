@@ -3,7 +3,9 @@
 #include "files/DataFileSystem.h"
 #include "foundation/Core.h"
 #include "foundation/Utf.h"
-#include "media/PipelineEffectNames.h"
+#include "media/PipelineEffectSystem.h"
+#include "media/Prim2D.h"
+#include "media/Prim3D.h"
 #include "media/TextureSystem.h"
 
 #include <filesystem>
@@ -44,6 +46,11 @@ RenderBench::RenderBench()
 {
     for (const std::u16string_view name : PipelineEffectFileNames())
         root.AddFile("PipelineEffect/" + ToUtf8(name), "effect");
+    // The render layer's receivers are listed before the device comes, as
+    // at start-up, so each hears it created.
+    GetPipelineEffectSystem();
+    GetPrim2D();
+    GetPrim3D();
     GetCore().AttachRenderDevice(device);
 }
 
