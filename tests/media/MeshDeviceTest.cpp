@@ -14,9 +14,9 @@
 namespace Tarv {
 namespace {
 
-std::string Fixture(const std::string& name)
+std::string WedgeMesh()
 {
-    return TestKit::ReadFileBytes(std::string(TEST_DATA_DIR) + "/media/" + name);
+    return TestKit::ReadFileBytes(std::string(TEST_DATA_DIR) + "/media/wedge.mesh");
 }
 
 int32_t TextureCount()
@@ -58,7 +58,7 @@ void BuildHull(Mesh::Data& data)
 TEST(MeshDevice, DeviceObjectsHoldTheMaterialsTexturesUntilPurged)
 {
     TestKit::ScratchFolder folder;
-    TestKit::WriteFileBytes(folder.File("wedge.mesh"), Fixture("wedge.mesh"));
+    TestKit::WriteFileBytes(folder.File("wedge.mesh"), WedgeMesh());
     MeshSystem meshes;
     EXPECT_TRUE(GetCore().HasDeviceChangeCallback(&meshes));
     const int32_t before = TextureCount();
@@ -98,7 +98,7 @@ TEST(MeshDevice, DeviceObjectsHoldTheMaterialsTexturesUntilPurged)
 TEST(MeshDevice, ListedMeshesFollowTheDevice)
 {
     TestKit::ScratchFolder folder;
-    TestKit::WriteFileBytes(folder.File("wedge.mesh"), Fixture("wedge.mesh"));
+    TestKit::WriteFileBytes(folder.File("wedge.mesh"), WedgeMesh());
     MeshSystem meshes;
     Mesh* mesh = meshes.GetMesh(MeshLoadOptions{}, folder.WideFile("wedge.mesh"));
     ASSERT_NE(mesh, nullptr);

@@ -38,7 +38,7 @@ namespace {
 
 using Platform::ScreenSpaceVertex;
 
-constexpr Color kRed{1.0f, 0.0f, 0.0f, 1.0f};
+constexpr Color kOpaqueRed{1.0f, 0.0f, 0.0f, 1.0f};
 constexpr Color kHalfBlue{0.0f, 0.0f, 1.0f, 0.5f};
 
 std::vector<Point> Corners(const Prim2D::Quad& quad)
@@ -67,7 +67,7 @@ TEST_F(Prim2DTest, ABatchDrawsItsQuadsWithTheEffectAndTexture)
                           TexturePoint{0.25f, 1.0f}}};
     prim2D.Start(1, ship);
     EXPECT_TRUE(prim2D.InBatch());
-    prim2D.FillRect(kRed, IntRect{10, 20, 30, 40});
+    prim2D.FillRect(kOpaqueRed, IntRect{10, 20, 30, 40});
     prim2D.DrawTexturedRect(kHalfBlue, uv, IntRect{0, 0, 5, 6}, 0.5f);
     prim2D.Stop();
     EXPECT_FALSE(prim2D.InBatch());
@@ -101,7 +101,7 @@ TEST_F(Prim2DTest, CornersTakeTheirColoursAndTheScreenTile)
 {
     Prim2D::Quad quad;
     quad.corners = {Point{1, 2}, Point{3, 4}, Point{5, 6}, Point{7, 8}};
-    quad.colourA = kRed;
+    quad.colourA = kOpaqueRed;
     quad.colourB = kHalfBlue;
     prim2D.Start(1, nullptr);
     prim2D.QueueQuad(quad);
@@ -127,9 +127,9 @@ TEST_F(Prim2DTest, TheThousandthQuadFlushesTheFirst999)
 {
     prim2D.Start(3, ship);
     for (int32_t i = 0; i < Prim2D::kMaxQueuedQuads; ++i)
-        prim2D.FillRect(kRed, IntRect{i, 0, i + 1, 1});
+        prim2D.FillRect(kOpaqueRed, IntRect{i, 0, i + 1, 1});
     EXPECT_TRUE(bench.TakeDraws().empty());
-    prim2D.FillRect(kRed, IntRect{0, 5, 1, 6});
+    prim2D.FillRect(kOpaqueRed, IntRect{0, 5, 1, 6});
     EXPECT_EQ(prim2D.QueuedQuadCount(), 1);
     std::vector<Platform::DrawRecord> draws = bench.TakeDraws();
     ASSERT_EQ(draws.size(), 1u);
@@ -149,7 +149,7 @@ TEST_F(Prim2DTest, TheThousandthQuadFlushesTheFirst999)
 TEST_F(Prim2DTest, LosingTheDeviceDropsTheBuffers)
 {
     prim2D.Start(1, nullptr);
-    prim2D.FillRect(kRed, IntRect{0, 0, 1, 1});
+    prim2D.FillRect(kOpaqueRed, IntRect{0, 0, 1, 1});
     prim2D.Stop();
     ASSERT_NE(prim2D.Vertices().DeviceBuffer(), nullptr);
     const int32_t live = bench.device.LiveObjectCount();
@@ -161,7 +161,7 @@ TEST_F(Prim2DTest, LosingTheDeviceDropsTheBuffers)
     GetCore().NotifyDeviceReset();
     // Made again on the next lock.
     prim2D.Start(1, nullptr);
-    prim2D.FillRect(kRed, IntRect{0, 0, 1, 1});
+    prim2D.FillRect(kOpaqueRed, IntRect{0, 0, 1, 1});
     prim2D.Stop();
     EXPECT_EQ(bench.TakeDraws().size(), 2u);
 }
@@ -175,7 +175,7 @@ TEST(Prim2D, TheRenderLogTracesABatch)
     FileTexture texture(u"", u"Ship", TextureLoadOptions{}, false);
     prim2D.SetRenderLog(log);
     prim2D.Start(1, &texture);
-    prim2D.FillRect(kRed, IntRect{0, 0, 1, 1});
+    prim2D.FillRect(kOpaqueRed, IntRect{0, 0, 1, 1});
     prim2D.Stop();
     // A stop with nothing queued flushes twice.
     prim2D.Start(1, nullptr);
@@ -206,7 +206,7 @@ TEST(Prim2D, WithoutADeviceTheQueueAndCountersStillWork)
     ASSERT_FALSE(GetCore().HasRenderDevice());
     const int32_t flushes = prim2D.FlushCount();
     prim2D.Start(1, nullptr);
-    prim2D.FillRect(kRed, IntRect{0, 0, 1, 1});
+    prim2D.FillRect(kOpaqueRed, IntRect{0, 0, 1, 1});
     EXPECT_EQ(prim2D.QueuedQuadCount(), 1);
     prim2D.Stop();
     EXPECT_EQ(prim2D.QueuedQuadCount(), 0);
@@ -217,7 +217,7 @@ TEST(Prim2D, WithoutADeviceTheQueueAndCountersStillWork)
 TEST(Prim2D, OutlinesAndRotatedRectanglesQueueTheirCorners)
 {
     Prim2D& prim2D = GetPrim2D();
-    prim2D.DrawRectOutline(kRed, IntRect{10, 10, 20, 20}, 1);
+    prim2D.DrawRectOutline(kOpaqueRed, IntRect{10, 10, 20, 20}, 1);
     ASSERT_EQ(prim2D.QueuedQuadCount(), 4);
     const IntRect edges[4] = {{10, 10, 20, 11}, {19, 10, 20, 20}, {10, 19, 20, 20}, {10, 10, 11, 20}};
     for (int32_t i = 0; i < 4; ++i) {
@@ -232,7 +232,7 @@ TEST(Prim2D, OutlinesAndRotatedRectanglesQueueTheirCorners)
     // (5, -2), (5, 2), (-5, 2) turn to about (2, -5), (2, 5), (-2, 5),
     // (-2, -5). The float cosine of the angle is a hair below 0, so two of
     // them land a hair inside 2 and truncate toward 0 to 1.
-    prim2D.DrawRotatedRect(IntRect{0, 0, 10, 4}, 0.25f, kRed, TextureQuad{}, kPi / 2.0f);
+    prim2D.DrawRotatedRect(IntRect{0, 0, 10, 4}, 0.25f, kOpaqueRed, TextureQuad{}, kPi / 2.0f);
     ASSERT_EQ(prim2D.QueuedQuadCount(), 1);
     EXPECT_EQ(Corners(prim2D.QueuedQuad(0)), (std::vector<Point>{{7, -3}, {6, 7}, {3, 7}, {4, -3}}));
     EXPECT_EQ(prim2D.QueuedQuad(0).depth, 0.25f);

@@ -2,6 +2,7 @@
 #include "media/Billboard.h"
 #include "media/Prim3D.h"
 #include "media/TextureSystem.h"
+#include "support/MathPrinters.h"
 #include "support/RenderTesting.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +11,6 @@
 #include <vector>
 
 namespace Tarv {
-
-void PrintTo(const Vector3& v, std::ostream* out)
-{
-    *out << "(" << v.x << ", " << v.y << ", " << v.z << ")";
-}
 
 namespace {
 
