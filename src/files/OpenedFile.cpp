@@ -77,11 +77,17 @@ OpenedFile::~OpenedFile() = default;
 
 OpenedFile* OpenFile(std::u16string_view path, FileAccess access, FileMode mode)
 {
-    const std::string native = Platform::NativePath(path);
-    auto stream = access == FileAccess::Read ? Platform::PlatformFile::OpenForRead(native)
-                                             : Platform::PlatformFile::OpenForWrite(native);
+    // A file to read is found as data is authored, case aside; a file to
+    // write goes exactly where it was asked to.
+    Platform::OpenFailure failure = Platform::OpenFailure::Other;
+    auto stream = access == FileAccess::Read
+                      ? Platform::PlatformFile::OpenForRead(Platform::NativePath(path), &failure)
+                      : Platform::PlatformFile::OpenForWrite(Platform::ExactNativePath(path));
     if (!stream) {
-        ReportError(u"Failed to Open File: '%s'\n", path);
+        if (failure == Platform::OpenFailure::NotRegularFile)
+            ReportError(u"Failed to Open File: '%s' is not a regular file.\n", path);
+        else
+            ReportError(u"Failed to Open File: '%s'\n", path);
         return nullptr;
     }
     auto* opened = new OpenedFile();

@@ -35,9 +35,14 @@ std::string FindNoCase(const std::string& folder, const std::string& name)
 
 std::string NativePath(std::u16string_view path)
 {
+    return ResolveCase(ExactNativePath(path));
+}
+
+std::string ExactNativePath(std::u16string_view path)
+{
     std::string native = ToUtf8(path);
     std::replace(native.begin(), native.end(), '\\', '/');
-    return ResolveCase(native);
+    return native;
 }
 
 std::string ResolveCase(const std::string& path)

@@ -11,8 +11,13 @@
 
 namespace Tarv::Platform {
 
-// UTF-8 path with '/' separators, resolved against existing names.
+// UTF-8 path with '/' separators, resolved against existing names: the
+// form for finding a file to read.
 std::string NativePath(std::u16string_view path);
+// UTF-8 path with '/' separators, names exactly as given: the form for a
+// file to write, which must never land on another file that differs only
+// in case.
+std::string ExactNativePath(std::u16string_view path);
 // Resolves `path` component by component, case-insensitively where the
 // exact name does not exist. Components that exist in no case are kept.
 std::string ResolveCase(const std::string& path);

@@ -1,10 +1,9 @@
 #include "platform/PlatformFile.h"
 
-#include "platform/FileSystem.h"
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,22 +15,124 @@ namespace {
 
 constexpr size_t kBufferSize = 1 << 16;
 constexpr size_t kSmallestBuffer = 1 << 12;
+// The longest name of one folder entry.
+constexpr size_t kNameLimit = 255;
+// More links than this in a row is taken for a loop, as the system does.
+constexpr int32_t kMostLinks = 40;
 
-std::string TemporaryNameFor(const std::string& path)
+bool WriteAll(int fd, const unsigned char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+// The file a name points at: symbolic links are followed to their target,
+// which need not exist yet. Empty for a loop of links.
+std::string FollowLinks(std::string path)
+{
+    for (int32_t hops = 0; hops < kMostLinks; ++hops) {
+        struct stat info {};
+        if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode))
+            return path;
+        std::string target(4096, '\0');
+        const ssize_t length = ::readlink(path.c_str(), target.data(), target.size());
+        if (length <= 0 || static_cast<size_t>(length) >= target.size())
+            return {};
+        target.resize(static_cast<size_t>(length));
+        const size_t slash = path.rfind('/');
+        path = target[0] == '/' || slash == std::string::npos ? target : path.substr(0, slash + 1) + target;
+    }
+    return {};
+}
+
+// "<name>.tmp-<pid>-<n>", the name shortened (never inside a character)
+// so that the whole fits where the name itself does.
+std::string TemporaryNameFor(const std::string& name)
 {
     static std::atomic<uint32_t> counter{0};
-    return path + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    const std::string suffix = ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(counter++);
+    size_t keep = std::min(name.size(), kNameLimit - suffix.size());
+    while (keep > 0 && keep < name.size() && (static_cast<unsigned char>(name[keep]) & 0xC0) == 0x80)
+        --keep;
+    return name.substr(0, keep) + suffix;
+}
+
+// The temporary files being written, for the signal handler to remove. A
+// slot is filled before it is marked live, and the handler only reads.
+struct TemporarySlot {
+    std::atomic<int32_t> state{0}; // 0 free, 1 being filled, 2 live
+    int folder = -1;
+    char name[kNameLimit + 1] = {};
+};
+constexpr int32_t kTemporarySlots = 64;
+TemporarySlot g_temporaries[kTemporarySlots];
+
+void RemoveTemporariesAndStop(int signal)
+{
+    for (TemporarySlot& slot : g_temporaries) {
+        if (slot.state.load() == 2)
+            ::unlinkat(slot.folder, slot.name, 0);
+    }
+    // The signal then does what it would have done.
+    ::signal(signal, SIG_DFL);
+    ::raise(signal);
+}
+
+void InstallSignalCleanup()
+{
+    static const bool installed = [] {
+        for (const int signal : {SIGINT, SIGTERM}) {
+            // A signal the program ignores or handles itself is left so.
+            struct sigaction current {};
+            if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL)
+                continue;
+            struct sigaction cleanup {};
+            cleanup.sa_handler = RemoveTemporariesAndStop;
+            sigemptyset(&cleanup.sa_mask);
+            ::sigaction(signal, &cleanup, nullptr);
+        }
+        return true;
+    }();
+    static_cast<void>(installed);
+}
+
+// The slot taken, or -1 when every slot is in use (that file is then not
+// removed on a signal).
+int32_t RegisterTemporary(int folder, const std::string& name)
+{
+    InstallSignalCleanup();
+    for (int32_t i = 0; i < kTemporarySlots; ++i) {
+        TemporarySlot& slot = g_temporaries[i];
+        int32_t free = 0;
+        if (!slot.state.compare_exchange_strong(free, 1))
+            continue;
+        slot.folder = folder;
+        std::memcpy(slot.name, name.c_str(), std::min(name.size() + 1, sizeof(slot.name)));
+        slot.name[kNameLimit] = 0;
+        slot.state.store(2);
+        return i;
+    }
+    return -1;
+}
+
+void UnregisterTemporary(int32_t index)
+{
+    if (index >= 0)
+        g_temporaries[index].state.store(0);
 }
 
 } // namespace
 
-PlatformFile::PlatformFile(int fd, bool writer, std::string path, std::string temporary, size_t capacity)
-    : fd_(fd),
-      writer_(writer),
-      path_(std::move(path)),
-      temporary_(std::move(temporary)),
-      buffer_(new unsigned char[capacity]),
-      capacity_(capacity)
+PlatformFile::PlatformFile(int fd, bool writer, size_t capacity)
+    : fd_(fd), writer_(writer), buffer_(new unsigned char[capacity]), capacity_(capacity)
 {
 }
 
@@ -43,36 +144,70 @@ PlatformFile::~PlatformFile()
     }
 }
 
-std::unique_ptr<PlatformFile> PlatformFile::OpenForRead(const std::string& nativePath)
+std::unique_ptr<PlatformFile> PlatformFile::OpenForRead(const std::string& nativePath, OpenFailure* failure)
 {
-    const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without waiting, so a pipe without a writer cannot hold the
+    // program, and then refused unless it is a regular file.
+    const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return nullptr;
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        if (failure && info.st_mode != 0)
+            *failure = OpenFailure::NotRegularFile;
         ::close(fd);
         return nullptr;
     }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     // Small files, the common case, get a buffer of their own size.
     const size_t capacity = std::clamp<size_t>(static_cast<size_t>(info.st_size), kSmallestBuffer, kBufferSize);
-    return std::unique_ptr<PlatformFile>(new PlatformFile(fd, false, nativePath, {}, capacity));
+    return std::unique_ptr<PlatformFile>(new PlatformFile(fd, false, capacity));
 }
 
 std::unique_ptr<PlatformFile> PlatformFile::OpenForWrite(const std::string& nativePath)
 {
-    const FileStatus existing = StatPath(nativePath);
-    if (existing.directory || (existing.exists && ::access(nativePath.c_str(), W_OK) != 0))
+    const std::string path = FollowLinks(nativePath);
+    if (path.empty())
         return nullptr;
-    const std::string temporary = TemporaryNameFor(nativePath);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0)
+    struct stat existing {};
+    const bool exists = ::stat(path.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode))
         return nullptr;
-    if (existing.exists) {
-        struct stat info {};
-        if (::stat(nativePath.c_str(), &info) == 0)
-            ::fchmod(fd, info.st_mode & 07777);
+    if (exists && !S_ISREG(existing.st_mode)) {
+        // A device or a pipe stays what it is: it is written into.
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
+            return nullptr;
+        std::unique_ptr<PlatformFile> file(new PlatformFile(fd, true, kBufferSize));
+        file->holding_ = true;
+        return file;
     }
-    return std::unique_ptr<PlatformFile>(new PlatformFile(fd, true, nativePath, temporary, kBufferSize));
+    if (exists && ::access(path.c_str(), W_OK) != 0)
+        return nullptr;
+    const size_t slash = path.rfind('/');
+    const std::string folderPath = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.empty() || name.size() > kNameLimit)
+        return nullptr;
+    // Names are taken inside the folder from here on, so a long folder path
+    // costs nothing and the folder cannot change under the writer.
+    const int folder = ::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return nullptr;
+    std::string temporary = TemporaryNameFor(name);
+    const int fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        ::close(folder);
+        return nullptr;
+    }
+    if (exists)
+        ::fchmod(fd, existing.st_mode & 07777);
+    std::unique_ptr<PlatformFile> file(new PlatformFile(fd, true, kBufferSize));
+    file->folder_ = folder;
+    file->cleanupSlot_ = RegisterTemporary(folder, temporary);
+    file->name_ = std::move(name);
+    file->temporary_ = std::move(temporary);
+    return file;
 }
 
 bool PlatformFile::Fill()
@@ -148,17 +283,10 @@ int32_t PlatformFile::ReadByte()
 
 bool PlatformFile::Flush()
 {
-    size_t done = 0;
-    while (done < position_) {
-        const ssize_t n = ::write(fd_, buffer_.get() + done, position_ - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            failed_ = true;
-            break;
-        }
-        done += static_cast<size_t>(n);
-    }
+    if (holding_)
+        held_.append(reinterpret_cast<const char*>(buffer_.get()), position_);
+    else if (!WriteAll(fd_, buffer_.get(), position_))
+        failed_ = true;
     position_ = 0;
     return !failed_;
 }
@@ -193,24 +321,33 @@ bool PlatformFile::Close()
 {
     if (fd_ < 0)
         return !failed_;
-    bool ok = true;
-    if (writer_) {
-        if (!failed_)
-            Flush();
-        ok = !failed_ && ::close(fd_) == 0;
-        if (failed_)
-            ::close(fd_);
-        fd_ = -1;
-        if (ok && ::rename(temporary_.c_str(), path_.c_str()) != 0)
-            ok = false;
-        if (!ok) {
-            ::unlink(temporary_.c_str());
-            failed_ = true;
-        }
+    if (writer_)
+        return CloseWriter();
+    ::close(fd_);
+    fd_ = -1;
+    return true;
+}
+
+bool PlatformFile::CloseWriter()
+{
+    if (!failed_)
+        Flush();
+    bool ok = !failed_;
+    if (holding_) {
+        ok = ok && WriteAll(fd_, reinterpret_cast<const unsigned char*>(held_.data()), held_.size());
+        ok = ::close(fd_) == 0 && ok;
     } else {
-        ::close(fd_);
-        fd_ = -1;
+        ok = ::close(fd_) == 0 && ok;
+        ok = ok && ::renameat(folder_, temporary_.c_str(), folder_, name_.c_str()) == 0;
+        if (!ok)
+            ::unlinkat(folder_, temporary_.c_str(), 0);
+        UnregisterTemporary(cleanupSlot_);
+        ::close(folder_);
+        folder_ = -1;
     }
+    fd_ = -1;
+    if (!ok)
+        failed_ = true;
     return ok;
 }
 

@@ -3,6 +3,13 @@
 // temporary file beside its destination and takes the destination's name
 // only when it is closed with every write succeeded, so a failed write never
 // leaves a truncated or half-written file behind.
+//
+// The destination is what its name points at: a symbolic link is followed
+// and its target replaced, and a destination that exists and is not a
+// regular file (a device, a pipe) is written straight into, all at once
+// when the file is closed. The temporary file's name fits wherever the
+// destination's does, and an interrupt or termination signal removes it.
+// Only regular files are read: a pipe or a device could block or never end.
 
 #include <cstddef>
 #include <cstdint>
@@ -13,9 +20,14 @@
 
 namespace Tarv::Platform {
 
+enum class OpenFailure {
+    Other,          // missing, not permitted, and the like
+    NotRegularFile, // a folder, a pipe, a device
+};
+
 class PlatformFile {
 public:
-    static std::unique_ptr<PlatformFile> OpenForRead(const std::string& nativePath);
+    static std::unique_ptr<PlatformFile> OpenForRead(const std::string& nativePath, OpenFailure* failure = nullptr);
     static std::unique_ptr<PlatformFile> OpenForWrite(const std::string& nativePath);
 
     PlatformFile(const PlatformFile&) = delete;
@@ -89,19 +101,28 @@ public:
     bool Close();
 
 private:
-    PlatformFile(int fd, bool writer, std::string path, std::string temporary, size_t capacity);
+    PlatformFile(int fd, bool writer, size_t capacity);
     bool Fill();
     bool Flush();
     size_t ReadSlow(void* out, size_t size);
     int32_t PeekSlow();
     bool WriteSlow(const void* data, size_t size);
+    bool CloseWriter();
 
     int fd_;
     bool writer_;
     bool failed_ = false;
     bool atEnd_ = false;
-    std::string path_;
+    // A writer of a regular file: the destination's folder and the names in
+    // it of the destination and of the temporary file written first.
+    int folder_ = -1;
+    std::string name_;
     std::string temporary_;
+    int32_t cleanupSlot_ = -1;
+    // A writer straight into a destination that is not a regular file: what
+    // is written is held until the close.
+    bool holding_ = false;
+    std::string held_;
     std::unique_ptr<unsigned char[]> buffer_; // left uninitialised: only what is used is touched
     size_t capacity_;
     size_t position_ = 0;

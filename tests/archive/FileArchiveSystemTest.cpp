@@ -35,8 +35,9 @@ TEST(FileArchiveSystem, DetectsTheEncodingFromTheStartOfTheFile)
         for (const std::u16string& message : capture.Messages())
             reported += message.find(u"Failed to Read File") != std::u16string::npos;
         EXPECT_EQ(reported, c.shortHeader ? 1u : 0u);
-        if (c.shortHeader)
+        if (c.shortHeader) {
             EXPECT_TRUE(capture.Contains(c.shortHeader)) << capture.Text();
+        }
     }
 }
 

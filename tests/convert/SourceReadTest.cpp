@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tarv {
@@ -21,10 +22,10 @@ std::string DataFile(const std::string& path)
     return ReadFileBytes(std::string(TEST_DATA_DIR) + "/" + path);
 }
 
-const std::string kMesh = DataFile("media/wedge.mesh");
-const std::string kBrushes = DataFile("media/AllKinds.brushes");
-const std::string kParticle = ReadFileBytes(std::string(EXAMPLES_DIR) + "/ShipExplosion.particle");
-const std::string kFleet = DataFile("entity/Fleet.entity");
+const std::string kWedgeText = DataFile("media/wedge.mesh");
+const std::string kBrushSetText = DataFile("media/AllKinds.brushes");
+const std::string kExplosionText = ReadFileBytes(std::string(EXAMPLES_DIR) + "/ShipExplosion.particle");
+const std::string kFleetText = DataFile("entity/Fleet.entity");
 
 // The text without the line that starts with `line` (its first or last
 // such line).
@@ -36,7 +37,7 @@ std::string Without(const std::string& text, const std::string& line, bool last 
     return text.substr(0, at + 1) + text.substr(text.find('\n', at + 1) + 1);
 }
 
-struct Case {
+struct SourceCase {
     std::string name;
     std::string type;
     std::string source; // text, or with cutBinary the text whose binary form is cut
@@ -48,16 +49,34 @@ struct Case {
     bool cutBinary = false;
 };
 
-void PrintTo(const Case& c, std::ostream* out)
+SourceCase Refused(std::string name, std::string type, std::string source, std::string why, std::string report)
+{
+    return {std::move(name), std::move(type), std::move(source), std::move(why), std::move(report), {}, false};
+}
+
+// The binary form of the text, without its last byte.
+SourceCase CutShort(std::string name, std::string type, std::string text)
+{
+    return {std::move(name), std::move(type), std::move(text), "reading it found the file cut short.",
+            "Failed to Read File 'source'.", {}, true};
+}
+
+SourceCase Converted(std::string name, std::string type, std::string source, std::string report,
+                     std::string expected)
+{
+    return {std::move(name), std::move(type), std::move(source), {}, std::move(report), std::move(expected), false};
+}
+
+void PrintTo(const SourceCase& c, std::ostream* out)
 {
     *out << c.name;
 }
 
-class SourceRead : public testing::TestWithParam<Case> {};
+class SourceRead : public testing::TestWithParam<SourceCase> {};
 
 TEST_P(SourceRead, ConvertsOnlyWhatWasReadCleanlyAndInFull)
 {
-    const Case& c = GetParam();
+    const SourceCase& c = GetParam();
     TestKit::ScratchFolder folder;
     TestKit::WriteFileBytes(folder.File("source"), c.source);
     if (c.cutBinary) {
@@ -83,57 +102,63 @@ TEST_P(SourceRead, ConvertsOnlyWhatWasReadCleanlyAndInFull)
 
 const std::string kOneMissing = "reading it found 1 missing label.";
 const std::string kOneUnreadable = "reading it found 1 unreadable value.";
-const std::string kCut = "reading it found the file cut short.";
+const std::string kUnreadableReport = "Text FileArchive could not read the value.";
 
-std::vector<Case> Cases()
+std::vector<SourceCase> SourceCases()
 {
+    const std::string& mesh = kWedgeText;
+    const std::string& brushes = kBrushSetText;
+    const std::string& particle = kExplosionText;
+    const std::string& fleet = kFleetText;
     return {
         // Meshes.
-        {"MeshStart", "mesh", Without(kMesh, "\tBoundingRadius"), kOneMissing, "Label: BoundingRadius\n"},
-        {"MeshMiddle", "mesh", Without(kMesh, "\t\tTangent"), kOneMissing, "Label: Tangent\n"},
-        {"MeshEnd", "mesh", Without(kMesh, "\tIndex", true), kOneMissing,
-         "NumCachedVertexIndicesInDirection:BACK is 1 but only 0 could be read.\n"},
-        {"MeshNumber", "mesh", Replaced(kMesh, "BoundingRadius 2.500000", "BoundingRadius two"), kOneUnreadable,
-         "Text FileArchive could not read the value."},
-        {"MeshCut", "mesh", kMesh, kCut, "Failed to Read File 'source'.", "", true},
-        {"MeshColour", "mesh", Replaced(kMesh, "Color 0", "Color ff00ff00"), "", "", kMesh},
+        Refused("MeshStart", "mesh", Without(mesh, "\tBoundingRadius"), kOneMissing, "Label: BoundingRadius\n"),
+        Refused("MeshMiddle", "mesh", Without(mesh, "\t\tTangent"), kOneMissing, "Label: Tangent\n"),
+        Refused("MeshEnd", "mesh", Without(mesh, "\tIndex", true), kOneMissing,
+                "NumCachedVertexIndicesInDirection:BACK is 1 but only 0 could be read.\n"),
+        Refused("MeshNumber", "mesh", Replaced(mesh, "BoundingRadius 2.500000", "BoundingRadius two"), kOneUnreadable,
+                kUnreadableReport),
+        CutShort("MeshCut", "mesh", mesh),
+        Converted("MeshColour", "mesh", Replaced(mesh, "Color 0", "Color ff00ff00"), "", mesh),
         // Brush sets.
-        {"BrushesStart", "brushes", Without(kBrushes, "onlyLoadOnDemand"), kOneMissing,
-         "Label: onlyLoadOnDemand\n"},
-        {"BrushesMiddle", "brushes", Without(kBrushes, "\t\ttop 12"), kOneMissing, "Label: top\n"},
-        {"BrushesEnd", "brushes", Without(kBrushes, "\tpixelBox", true), kOneMissing, "Label: pixelBox\n"},
-        {"BrushesNumber", "brushes", Replaced(kBrushes, "left 8", "left eight"), kOneUnreadable,
-         "Text FileArchive could not read the value."},
-        {"BrushesCut", "brushes", kBrushes, kCut, "Failed to Read File 'source'.", "", true},
-        {"BrushesContent", "brushes", Replaced(kBrushes, "content \"Simple\"", "content \"Plain\""), "",
-         "Failed to convert 'Plain' to an enum value.\n", kBrushes},
+        Refused("BrushesStart", "brushes", Without(brushes, "onlyLoadOnDemand"), kOneMissing,
+                "Label: onlyLoadOnDemand\n"),
+        Refused("BrushesMiddle", "brushes", Without(brushes, "\t\ttop 12"), kOneMissing, "Label: top\n"),
+        Refused("BrushesEnd", "brushes", Without(brushes, "\tpixelBox", true), kOneMissing, "Label: pixelBox\n"),
+        Refused("BrushesNumber", "brushes", Replaced(brushes, "left 8", "left eight"), kOneUnreadable,
+                kUnreadableReport),
+        CutShort("BrushesCut", "brushes", brushes),
+        Converted("BrushesContent", "brushes", Replaced(brushes, "content \"Simple\"", "content \"Plain\""),
+                  "Failed to convert 'Plain' to an enum value.\n", brushes),
         // Particle simulations.
-        {"ParticleStart", "particle", Without(kParticle, "\tTotalLifeTime"), kOneMissing, "Label: TotalLifeTime\n"},
-        {"ParticleMiddle", "particle", Without(kParticle, "\t\tAngleVariance"), kOneMissing,
-         "Label: AngleVariance\n"},
-        {"ParticleEnd", "particle", Without(kParticle, "\tlength", true), kOneMissing, "Label: length\n"},
-        {"ParticleNumber", "particle", Replaced(kParticle, "MaxEmitCount 60", "MaxEmitCount sixty"), kOneUnreadable,
-         "Text FileArchive could not read the value."},
-        {"ParticleCut", "particle", kParticle, kCut, "Failed to Read File 'source'.", "", true},
-        {"ParticleTextures", "particle",
-         Replaced(kParticle, "numTextures 2\r\n\t\ttextureName \"spark\"\r\n\t\ttextureName \"\"\r\n",
-                  "numTextures 3\r\n\t\ttextureName \"spark\"\r\n\t\ttextureName \"\"\r\n\t\ttextureName \"more\"\r\n"),
-         "", "numTextures exceeds the maximum allowed. 3 requested but only 2 allowed.", kParticle},
+        Refused("ParticleStart", "particle", Without(particle, "\tTotalLifeTime"), kOneMissing,
+                "Label: TotalLifeTime\n"),
+        Refused("ParticleMiddle", "particle", Without(particle, "\t\tAngleVariance"), kOneMissing,
+                "Label: AngleVariance\n"),
+        Refused("ParticleEnd", "particle", Without(particle, "\tlength", true), kOneMissing, "Label: length\n"),
+        Refused("ParticleNumber", "particle", Replaced(particle, "MaxEmitCount 60", "MaxEmitCount sixty"),
+                kOneUnreadable, kUnreadableReport),
+        CutShort("ParticleCut", "particle", particle),
+        Converted("ParticleTextures", "particle",
+                  Replaced(particle, "numTextures 2\r\n\t\ttextureName \"spark\"\r\n\t\ttextureName \"\"\r\n",
+                           "numTextures 3\r\n\t\ttextureName \"spark\"\r\n\t\ttextureName \"\"\r\n"
+                           "\t\ttextureName \"more\"\r\n"),
+                  "numTextures exceeds the maximum allowed. 3 requested but only 2 allowed.", particle),
         // Entity definitions.
-        {"EntityStart", "entity", Without(kFleet, "entityType"), "the file names no entity type.",
-         "Label: entityType\n"},
-        {"EntityEnd", "entity", Without(kFleet, "defaultCohesionRange"), kOneMissing,
-         "Label: defaultCohesionRange\n"},
-        {"EntityValue", "entity", Replaced(kFleet, "\"Far\"", "Far"), kOneUnreadable,
-         "\" not found wrapping data string: Far\n"},
-        {"EntityCut", "entity", kFleet, kCut, "Failed to Read File 'source'.", "", true},
-        {"EntityEnumeration", "entity", Replaced(kFleet, "\"Far\"", "\"Nearby\""), "",
-         "Failed to convert 'Nearby' to an enum value.\n", Replaced(kFleet, "\"Far\"", "\"Invalid\"")},
+        Refused("EntityStart", "entity", Without(fleet, "entityType"), "the file names no entity type.",
+                "Label: entityType\n"),
+        Refused("EntityEnd", "entity", Without(fleet, "defaultCohesionRange"), kOneMissing,
+                "Label: defaultCohesionRange\n"),
+        Refused("EntityValue", "entity", Replaced(fleet, "\"Far\"", "Far"), kOneUnreadable,
+                "\" not found wrapping data string: Far\n"),
+        CutShort("EntityCut", "entity", fleet),
+        Converted("EntityEnumeration", "entity", Replaced(fleet, "\"Far\"", "\"Nearby\""),
+                  "Failed to convert 'Nearby' to an enum value.\n", Replaced(fleet, "\"Far\"", "\"Invalid\"")),
     };
 }
 
-INSTANTIATE_TEST_SUITE_P(Roads, SourceRead, testing::ValuesIn(Cases()),
-                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Roads, SourceRead, testing::ValuesIn(SourceCases()),
+                         [](const testing::TestParamInfo<SourceCase>& info) { return info.param.name; });
 
 } // namespace
 } // namespace Tarv
