@@ -1,11 +1,14 @@
 // The classes of each entity type. Adding a type's classes is one line here;
 // its definition class names its parts in its own header.
 
+#include "entity/AbilityDef.h"
+#include "entity/BuffDef.h"
 #include "entity/EmpireWindowNodeDef.h"
 #include "entity/EntityClass.h"
 #include "entity/FleetDef.h"
 #include "entity/FormationDef.h"
 #include "entity/MissionDef.h"
+#include "entity/PlanetBonusDef.h"
 #include "entity/PlanetConnectionDef.h"
 #include "entity/ResearchSubjectDef.h"
 #include "entity/WeaponDef.h"
@@ -17,6 +20,9 @@ namespace {
 EntityClassTable BuildEntityClassTable()
 {
     EntityClassTable table{};
+    table[TypeIndex(EntityType::Ability)] = DefinitionOnly<AbilityDef>();
+    table[TypeIndex(EntityType::Buff)] = DefinitionOnly<BuffDef>();
+    table[TypeIndex(EntityType::PlanetBonus)] = DefinitionOnly<PlanetBonusDef>();
     table[TypeIndex(EntityType::EmpireWindowNode)] = DefinitionOnly<EmpireWindowNodeDef>();
     table[TypeIndex(EntityType::Weapon)] = DefinitionOnly<WeaponDef>();
     table[TypeIndex(EntityType::Fleet)] = DefinitionOnly<FleetDef>();

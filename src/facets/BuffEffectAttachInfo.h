@@ -14,7 +14,7 @@ public:
     BuffEffectAttachType attachType = BuffEffectAttachType::Invalid;
     // The ability slot whose effect point is used; stored only for
     // "Ability".
-    int32_t abilityIndex = 0;
+    int32_t abilityIndex = -1;
 
 private:
     friend ArchivedRecord<BuffEffectAttachInfo>;

@@ -65,6 +65,24 @@ inline ReadOutcome ReadArchiveFile(const std::u16string& path, Archivable& objec
     return outcome;
 }
 
+// Writes `written` as a file in the encoding, reads the file into `fresh`
+// (found, every value read, nothing reported) and writes that again: the
+// two files hold the same bytes.
+inline void ExpectSameBytesAfterReading(Archivable& written, Archivable& fresh, Encoding encoding)
+{
+    SCOPED_TRACE(EncodingName(encoding));
+    ScratchFolder folder;
+    ASSERT_TRUE(WriteArchiveFile(folder.WideFile("first"), written, encoding));
+    ReportCapture capture;
+    const ReadOutcome outcome = ReadArchiveFile(folder.WideFile("first"), fresh, encoding.exactFloats);
+    EXPECT_TRUE(outcome.found);
+    EXPECT_TRUE(outcome.atEnd);
+    EXPECT_TRUE(outcome.closed);
+    EXPECT_TRUE(capture.Messages().empty()) << capture.Text();
+    ASSERT_TRUE(WriteArchiveFile(folder.WideFile("second"), fresh, encoding));
+    EXPECT_EQ(ReadFileBytes(folder.File("second")), ReadFileBytes(folder.File("first")));
+}
+
 // An archive over the given file bytes, opened for reading in a test and
 // closed after it.
 class ArchiveReading : public testing::Test {

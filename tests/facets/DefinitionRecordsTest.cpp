@@ -358,21 +358,9 @@ TEST_P(DefinitionRecord, WritesItsKeysInOrder)
 TEST_P(DefinitionRecord, RoundTripsThroughEachEncoding)
 {
     for (const Encoding encoding : {Encoding{false, false}, Encoding{true, false}}) {
-        SCOPED_TRACE(TestKit::EncodingName(encoding));
-        TestKit::ScratchFolder folder;
         const std::unique_ptr<AnyRecord> written = GetParam().filled();
-        ASSERT_TRUE(TestKit::WriteArchiveFile(folder.WideFile("first"), written->Get(), encoding));
-
         const std::unique_ptr<AnyRecord> read = GetParam().fresh();
-        ReportCapture capture;
-        const TestKit::ReadOutcome outcome = TestKit::ReadArchiveFile(folder.WideFile("first"), read->Get());
-        EXPECT_TRUE(outcome.found);
-        EXPECT_TRUE(outcome.atEnd);
-        EXPECT_TRUE(outcome.closed);
-        EXPECT_TRUE(capture.Messages().empty()) << capture.Text();
-
-        ASSERT_TRUE(TestKit::WriteArchiveFile(folder.WideFile("second"), read->Get(), encoding));
-        EXPECT_EQ(TestKit::ReadFileBytes(folder.File("second")), TestKit::ReadFileBytes(folder.File("first")));
+        TestKit::ExpectSameBytesAfterReading(written->Get(), read->Get(), encoding);
     }
 }
 
