@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Types, EntityConversion,
                          testing::Values("Weapon", "PlanetConnection", "Formation", "Fleet", "EmpireWindowNode",
                                          "ResearchSubject", "MissionAttackPlanet", "MissionCaptureResources",
                                          "MissionColonize", "MissionBuildStarBase", "MissionBuildMines",
-                                         "MissionExplore", "MissionRaid"));
+                                         "MissionExplore", "MissionRaid", "Ability", "Buff", "PlanetBonus"));
 
 // Files the converter reads whole but writes back changed, as the engine
 // reads them: each change is reported on stderr and the file converts.
@@ -216,6 +216,44 @@ TEST(EntityRefusal, AMissingSourceIsNamed)
     const TestKit::ProcessResult result = RunDravix({"entity", "missing.entity", "out"}, folder.Path());
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find("missing.entity"), std::string::npos);
+    EXPECT_FALSE(TestKit::PathExists(folder.File("out")));
+}
+
+// Six instant and three periodic actions, more than a running buff keeps:
+// read and written whole, with the surplus reported on every read.
+TEST(EntityConversion, ABuffBeyondTheRunningRoomConvertsWholeAndIsReported)
+{
+    const std::string reports =
+        "Too many instant actions (6). Can only support 5\nToo many periodic actions (3). Can only support 2\n";
+    const std::string source = EntityFixture("BuffBeyondRoom.entity");
+    TestKit::ScratchFolder folder;
+
+    const TestKit::ProcessResult toBinary = RunDravix({"entity", source, "out.bin"}, folder.Path());
+    EXPECT_EQ(toBinary.exitCode, 0);
+    EXPECT_EQ(toBinary.err, reports);
+
+    const TestKit::ProcessResult toText = RunDravix({"entity", "out.bin", "back.entity", "txt"}, folder.Path());
+    EXPECT_EQ(toText.exitCode, 0);
+    EXPECT_EQ(toText.err, reports);
+    EXPECT_EQ(ReadFileBytes(folder.File("back.entity")), ReadFileBytes(source));
+}
+
+// The keys a misspelt level source would have read stay in the file,
+// unread, and the keys after them are then missing where they are looked
+// for: the ability is refused rather than written without them.
+TEST(EntityRefusal, AnUnknownChoiceLeavesTheKeysItCallsForUnread)
+{
+    TestKit::ScratchFolder folder;
+    TestKit::WriteFileBytes(folder.File("Misspelt.entity"),
+                            TestKit::Replaced(ReadFileBytes(EntityFixture("Ability.entity")),
+                                              "\"ResearchWithBase\"", "\"ResearchedWithBase\""));
+
+    const TestKit::ProcessResult result = RunDravix({"entity", "Misspelt.entity", "out"}, folder.Path());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("Failed to convert 'ResearchedWithBase' to an enum value.\n"), std::string::npos);
+    const std::string refusal = "'Misspelt.entity' was not converted: reading it found 14 missing labels.\n";
+    ASSERT_GE(result.err.size(), refusal.size());
+    EXPECT_EQ(result.err.substr(result.err.size() - refusal.size()), refusal);
     EXPECT_FALSE(TestKit::PathExists(folder.File("out")));
 }
 
