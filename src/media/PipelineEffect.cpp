@@ -14,7 +14,7 @@ constexpr std::u16string_view kTechniqueNames[PipelineEffect::kTechniqueCount] =
     u"RenderWithPixelShader",
 };
 
-Platform::RenderDevice& Device()
+Platform::RenderDevice& EffectDevice()
 {
     return GetCore().RenderDevice();
 }
@@ -39,12 +39,12 @@ void PipelineEffect::Load()
     if (!GetDataFileSystem().FindFile(GetFolderPath(kFolderPipelineEffect).View(), found, fileName.View(), true))
         return;
     path = found.View();
-    SetDeviceEffect(Device().CreateEffect(path.View()));
+    SetDeviceEffect(EffectDevice().CreateEffect(path.View()));
 }
 
 void PipelineEffect::SetDeviceEffect(Platform::DeviceEffect* effect)
 {
-    Platform::RenderDevice& device = Device();
+    Platform::RenderDevice& device = EffectDevice();
     if (deviceEffect && deviceEffect != effect) {
         if (begun_)
             device.EndEffect(deviceEffect);
@@ -83,7 +83,7 @@ void PipelineEffect::MakeActive()
 {
     active = true;
     if (deviceEffect && !begun_) {
-        passCount = Device().BeginEffect(deviceEffect);
+        passCount = EffectDevice().BeginEffect(deviceEffect);
         begun_ = true;
     }
 }
@@ -91,7 +91,7 @@ void PipelineEffect::MakeActive()
 void PipelineEffect::MakeInactive()
 {
     if (begun_)
-        Device().EndEffect(deviceEffect);
+        EffectDevice().EndEffect(deviceEffect);
     begun_ = false;
     active = false;
 }
@@ -100,13 +100,13 @@ void PipelineEffect::BeginPass(int32_t pass)
 {
     inPass = true;
     if (begun_)
-        Device().BeginPass(deviceEffect, pass);
+        EffectDevice().BeginPass(deviceEffect, pass);
 }
 
 void PipelineEffect::EndPass()
 {
     if (begun_)
-        Device().EndPass(deviceEffect);
+        EffectDevice().EndPass(deviceEffect);
     inPass = false;
 }
 
@@ -119,7 +119,7 @@ void PipelineEffect::SetTexture(int32_t number, Texture* texture)
 {
     if (!HasParameter(number))
         return;
-    Device().SetTexture(deviceEffect, parameters[number], texture ? texture->GetDeviceTexture() : nullptr);
+    EffectDevice().SetTexture(deviceEffect, parameters[number], texture ? texture->GetDeviceTexture() : nullptr);
     parametersChanged = true;
 }
 
@@ -127,14 +127,14 @@ void PipelineEffect::SetFloats(int32_t number, std::span<const float> values)
 {
     if (!HasParameter(number))
         return;
-    Device().SetFloats(deviceEffect, parameters[number], values);
+    EffectDevice().SetFloats(deviceEffect, parameters[number], values);
     parametersChanged = true;
 }
 
 void PipelineEffect::Commit()
 {
     if (deviceEffect)
-        Device().CommitChanges(deviceEffect);
+        EffectDevice().CommitChanges(deviceEffect);
     parametersChanged = false;
 }
 
