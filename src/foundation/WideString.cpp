@@ -1,5 +1,7 @@
 #include "foundation/WideString.h"
 
+#include "foundation/CaseMapping.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -64,23 +66,22 @@ bool Equals(const char16_t* a, const char16_t* b)
 
 bool IsLowerLetter(char16_t c)
 {
-    return (c >= u'a' && c <= u'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7);
+    return SimpleUpperCase(c) != c;
 }
 
 bool IsUpperLetter(char16_t c)
 {
-    return (c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7);
+    return SimpleLowerCase(c) != c;
 }
 
 char16_t ToUpperChar(char16_t c)
 {
-    // Subtracting 32 folds a-z and the Latin-1 lower-case block alike.
-    return IsLowerLetter(c) ? static_cast<char16_t>(c - 32) : c;
+    return SimpleUpperCase(c);
 }
 
 char16_t ToLowerChar(char16_t c)
 {
-    return IsUpperLetter(c) ? static_cast<char16_t>(c + 32) : c;
+    return SimpleLowerCase(c);
 }
 
 bool EqualsNoCase(std::u16string_view a, std::u16string_view b)

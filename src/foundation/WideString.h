@@ -31,11 +31,13 @@ void AppendText(TextBuffer destination, std::u16string_view source);
 // Case-sensitive, code unit by code unit: -1, 0 or 1.
 int32_t Compare(const char16_t* a, const char16_t* b);
 bool Equals(const char16_t* a, const char16_t* b);
-// Folds a-z and the Latin-1 lower-case letters onto their upper-case forms.
+// Equal once every letter is folded onto its upper-case form, in every
+// script of the Basic Multilingual Plane (see CaseMapping.h).
 bool EqualsNoCase(const char16_t* a, const char16_t* b);
 bool EqualsNoCase(std::u16string_view a, std::u16string_view b);
 bool IsBlank(const char16_t* text);
 bool IsWhiteSpace(char16_t c);
+// Letters that have an upper-case form, and those that have a lower-case one.
 bool IsLowerLetter(char16_t c);
 bool IsUpperLetter(char16_t c);
 char16_t ToUpperChar(char16_t c);

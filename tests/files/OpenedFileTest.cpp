@@ -117,6 +117,10 @@ TEST(OpenedFile, NamesAreFoundWhateverTheirCaseAndSeparators)
     OpenedFile* file = OpenFile(authored, FileAccess::Read, FileMode::Binary);
     ASSERT_NE(file, nullptr);
     CloseFile(file);
+
+    // Beyond Latin too: Cyrillic and Greek names fold by their own pairs.
+    WriteFileBytes(folder.File("Mesh/\xD0\x9A\xD0\xBE\xD1\x80\xCE\xB1\xCF\x82.mesh"), "y"); // Кор, alpha, final sigma
+    EXPECT_TRUE(FileExists(TestKit::Wide(folder.Path()) + u"/MESH/\u043a\u041e\u0420\u0391\u03a3.MESH"));
 }
 
 TEST(OpenedFile, PathPieces)

@@ -53,6 +53,39 @@ TEST(WideString, ComparisonsAndCase)
     EXPECT_EQ(NameDistanceNoCase(u"same", u"SAME"), 0);
 }
 
+// Letters fold in every script of the Basic Multilingual Plane, by their
+// own case pairs: Latin Extended pairs lie one apart, Armenian 48, Georgian
+// and Cherokee further; letters without a one-to-one partner stay.
+TEST(WideString, CaseFoldsEveryScript)
+{
+    const struct {
+        const char16_t* upper;
+        const char16_t* lower;
+    } pairs[] = {
+        {u"\u0416\u0401", u"\u0436\u0451"},             // Cyrillic ZHE, IO
+        {u"\u03a3\u0391", u"\u03c3\u03b1"},             // Greek SIGMA, ALPHA
+        {u"\u0100\u017d", u"\u0101\u017e"},             // Latin A and Z with marks
+        {u"\u0531", u"\u0561"},                         // Armenian AYB
+        {u"\u10a0", u"\u2d00"},                         // Georgian AN
+        {u"\u13a0", u"\uab70"},                         // Cherokee A
+        {u"\uff21", u"\uff41"},                         // fullwidth A
+        {u"\u0178", u"\u00ff"},                         // Y with diaeresis
+    };
+    for (const auto& pair : pairs) {
+        SCOPED_TRACE(TestKit::Narrow(pair.lower));
+        EXPECT_TRUE(EqualsNoCase(pair.upper, pair.lower));
+        std::u16string text = pair.upper;
+        ToLower(text.data());
+        EXPECT_EQ(text, pair.lower);
+    }
+    EXPECT_TRUE(EqualsNoCase(u"\u03c2", u"\u03a3"));   // final sigma folds too
+    EXPECT_TRUE(EqualsNoCase(u"\u017f", u"S"));         // long s
+    EXPECT_FALSE(EqualsNoCase(u"\u00df", u"SS"));       // sharp s has no one-letter partner
+    EXPECT_EQ(ToUpperChar(u'\xdf'), u'\xdf');
+    EXPECT_EQ(ToLowerChar(0xD800), 0xD800);            // surrogates stay
+    EXPECT_EQ(NameDistanceNoCase(u"\u0416\u0443\u043a", u"\u0436\u0423\u041a"), 0);
+}
+
 TEST(WideString, ReplaceAllAndAppendRepeatedStayInTheirBuffers)
 {
     char16_t buffer[16] = u"a-b-c";
