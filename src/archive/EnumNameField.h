@@ -84,6 +84,17 @@ std::u16string_view EnumName(E value)
     return EnumNameOf(EnumNamesOf<E>(), static_cast<int32_t>(value));
 }
 
+// The label of a value kept once per value of an enumeration: the prefix
+// followed by the value's name ("DamagePerBank:" and FRONT give
+// "DamagePerBank:FRONT").
+template <NamedEnum E>
+EnumNameText EnumValueLabel(std::u16string_view prefix, E value)
+{
+    EnumNameText label(prefix);
+    label.Append(EnumName(value));
+    return label;
+}
+
 // One name under its label, converted whether or not the label was there
 // (-1 when it was not). The answer tells whether it was; `text`, when
 // given, receives the name as read.

@@ -3,8 +3,11 @@
 
 #include "entity/AbilityDef.h"
 #include "entity/BuffDef.h"
+#include "entity/CannonShellDef.h"
+#include "entity/DebrisDef.h"
 #include "entity/EmpireWindowNodeDef.h"
 #include "entity/EntityClass.h"
+#include "entity/EntryVehicleDef.h"
 #include "entity/FleetDef.h"
 #include "entity/FormationDef.h"
 #include "entity/MissionDef.h"
@@ -27,6 +30,9 @@ EntityClassTable BuildEntityClassTable()
     table[TypeIndex(EntityType::Weapon)] = DefinitionOnly<WeaponDef>();
     table[TypeIndex(EntityType::Fleet)] = DefinitionOnly<FleetDef>();
     table[TypeIndex(EntityType::Formation)] = DefinitionOnly<FormationDef>();
+    table[TypeIndex(EntityType::CannonShell)] = DefinitionOnly<CannonShellDef>();
+    table[TypeIndex(EntityType::EntryVehicle)] = DefinitionOnly<EntryVehicleDef>();
+    table[TypeIndex(EntityType::Debris)] = DefinitionOnly<DebrisDef>();
     table[TypeIndex(EntityType::PlanetConnection)] = DefinitionOnly<PlanetConnectionDef>();
     table[TypeIndex(EntityType::ResearchSubject)] = DefinitionOnly<ResearchSubjectDef>();
     table[TypeIndex(EntityType::MissionAttackPlanet)] = DefinitionOnly<Mission_AttackPlanetDef>();

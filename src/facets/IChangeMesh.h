@@ -1,7 +1,8 @@
 #pragma once
 // The facet of an entity whose mesh changes with its level, research or
-// upgrades. N is the number of levels of the mesh list (10 for ships and
-// modules, 25 for star bases).
+// upgrades. N is the capacity of each mesh's point lists, so the number of
+// flair effects one entity can run (10 for ships and modules, 25 for star
+// bases); the mesh list itself holds up to 12 choices (IChangeMeshDef.h).
 
 #include <cstdint>
 

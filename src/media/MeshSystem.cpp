@@ -57,7 +57,7 @@ Mesh* MeshSystem::GetMesh(const MeshLoadOptions& options, std::u16string_view na
     return mesh;
 }
 
-bool MeshSystem::FindMeshFile(std::u16string_view name, PathString& path) const
+bool MeshSystem::FindMeshFile(std::u16string_view name, PathString& path, bool reportMissing) const
 {
     if (name.size() >= static_cast<size_t>(kMeshPathCapacity)) {
         ReportError(u"Mesh path too long (at most %d characters): %s\n", kMeshPathCapacity - 1, name);
@@ -71,14 +71,14 @@ bool MeshSystem::FindMeshFile(std::u16string_view name, PathString& path) const
     PathString fileName = RemoveExtension(FileNameOf(name).View());
     fileName.Append(u".mesh");
     const PathString folder = meshFolder.IsEmpty() ? GetFolderPath(kFolderMesh) : meshFolder;
-    return GetDataFileSystem().FindFile(folder.View(), path, fileName.View(), true) &&
+    return GetDataFileSystem().FindFile(folder.View(), path, fileName.View(), reportMissing) &&
            path.Length() < kMeshPathCapacity;
 }
 
 bool MeshSystem::MeshExists(std::u16string_view name) const
 {
     PathString path;
-    return FindMeshFile(name, path);
+    return FindMeshFile(name, path, false);
 }
 
 Mesh* MeshSystem::FindLoadedMesh(std::u16string_view path) const

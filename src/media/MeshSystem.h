@@ -52,8 +52,10 @@ public:
     Mesh* GetMesh(const MeshLoadOptions& options, std::u16string_view name);
     // Without a mesh folder set, a name that is the path of an existing file
     // is used as it is. Otherwise the base name with ".mesh" is looked up in
-    // the data folders: the mesh folder, or "Mesh" when none is set.
-    bool FindMeshFile(std::u16string_view name, PathString& path) const;
+    // the data folders: the mesh folder, or "Mesh" when none is set. A file
+    // not found there is reported when reportMissing is set.
+    bool FindMeshFile(std::u16string_view name, PathString& path, bool reportMissing = true) const;
+    // Asks quietly: callers that check names say themselves what is missing.
     bool MeshExists(std::u16string_view name) const;
     // The listed mesh loaded from exactly this path (case-sensitive).
     Mesh* FindLoadedMesh(std::u16string_view path) const;

@@ -51,11 +51,14 @@ TEST_P(EntityConversion, GoesToBinaryAndBackByteForByte)
 
 // The research subject's brush names name no loaded brush: the converter
 // loads no brush sets, and the names pass through unchanged and unreported.
+// The entry vehicle's angular limits include degrees (64, 116) that a
+// conversion to radians and back would move in the last place.
 INSTANTIATE_TEST_SUITE_P(Types, EntityConversion,
                          testing::Values("Weapon", "PlanetConnection", "Formation", "Fleet", "EmpireWindowNode",
                                          "ResearchSubject", "MissionAttackPlanet", "MissionCaptureResources",
                                          "MissionColonize", "MissionBuildStarBase", "MissionBuildMines",
-                                         "MissionExplore", "MissionRaid", "Ability", "Buff", "PlanetBonus"));
+                                         "MissionExplore", "MissionRaid", "Ability", "Buff", "PlanetBonus",
+                                         "CannonShell", "EntryVehicle", "Debris"));
 
 // Files the converter reads whole but writes back changed, as the engine
 // reads them: each change is reported on stderr and the file converts.

@@ -7,6 +7,7 @@
 #include "facets/BuffEffectAttachInfo.h"
 #include "facets/BuffLevelFloatTable.h"
 #include "facets/DamageInfo.h"
+#include "facets/DefinitionRecordCases.h"
 #include "facets/IHUDDefinition.h"
 #include "facets/IMissionDefinition.h"
 #include "facets/IResearchSubjectDefinition.h"
@@ -30,55 +31,14 @@
 namespace Tarv {
 namespace {
 
+using TestKit::AnyRecord;
+using TestKit::Case;
+using TestKit::DefinitionRecord;
 using TestKit::Encoding;
+using TestKit::Join;
+using TestKit::RecordCase;
 using TestKit::RecordingArchive;
 using TestKit::ReportCapture;
-
-// A record made fresh for each use.
-class AnyRecord {
-public:
-    virtual ~AnyRecord() = default;
-    virtual Archivable& Get() = 0;
-};
-
-template <class T>
-class Holder final : public AnyRecord {
-public:
-    explicit Holder(T value) : value_(std::move(value)) {}
-    Archivable& Get() override { return value_; }
-
-private:
-    T value_;
-};
-
-struct RecordCase {
-    std::string name;
-    std::function<std::unique_ptr<AnyRecord>()> filled;
-    std::function<std::unique_ptr<AnyRecord>()> fresh;
-    std::vector<std::string> lines;
-};
-
-void PrintTo(const RecordCase& test, std::ostream* out)
-{
-    *out << test.name;
-}
-
-template <class T>
-std::function<std::unique_ptr<AnyRecord>()> Make(std::function<void(T&)> fill = {})
-{
-    return [fill] {
-        T value;
-        if (fill)
-            fill(value);
-        return std::unique_ptr<AnyRecord>(new Holder<T>(std::move(value)));
-    };
-}
-
-template <class T>
-RecordCase Case(std::string name, std::function<void(T&)> fill, std::vector<std::string> lines)
-{
-    return RecordCase{std::move(name), Make<T>(std::move(fill)), Make<T>(), std::move(lines)};
-}
 
 // A record holding one single-line reference under a label.
 template <class Reference>
@@ -113,14 +73,6 @@ ResearchFloatModifierTable FloatTable(ResearchFloatModifier type)
 }
 
 const std::vector<std::string> kTableValues = {"baseValue 0.5", "perLevelValue 0.25"};
-
-std::vector<std::string> Join(std::vector<std::vector<std::string>> parts)
-{
-    std::vector<std::string> lines;
-    for (const auto& part : parts)
-        lines.insert(lines.end(), part.begin(), part.end());
-    return lines;
-}
 
 void FillWeaponEffects(WeaponEffectsDef& effects, WeaponType type)
 {
@@ -339,8 +291,6 @@ std::vector<RecordCase> RecordCases()
     };
 }
 
-class DefinitionRecord : public testing::TestWithParam<RecordCase> {};
-
 TEST_P(DefinitionRecord, WritesItsKeysInOrder)
 {
     const std::unique_ptr<AnyRecord> record = GetParam().filled();
@@ -364,8 +314,7 @@ TEST_P(DefinitionRecord, RoundTripsThroughEachEncoding)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Records, DefinitionRecord, testing::ValuesIn(RecordCases()),
-                         [](const testing::TestParamInfo<RecordCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Records, DefinitionRecord, testing::ValuesIn(RecordCases()), TestKit::RecordCaseName);
 
 // Golden bytes of a record in each encoding, field by field.
 TEST(DefinitionRecordBytes, PriceAndMission)

@@ -1,0 +1,44 @@
+#pragma once
+// Minimum levels of star-base upgrade properties, at most three: a star
+// base's mesh entry holds one, and the star base shows that mesh once its
+// upgrades reach every level listed.
+
+#include "archive/ArchiveFields.h"
+#include "entity/DefinitionEnums.h"
+#include "foundation/FixedVector.h"
+
+#include <cstdint>
+
+namespace Tarv {
+
+class StarBaseLevelRequirements final : public ArchivedRecord<StarBaseLevelRequirements> {
+public:
+    static constexpr int32_t kCapacity = 3;
+
+    class StarBaseLevelRequirement final : public ArchivedRecord<StarBaseLevelRequirement> {
+    public:
+        StarBaseUpgradePropertyType upgradePropertyType = StarBaseUpgradePropertyType::Invalid;
+        int32_t upgradeLevel = -1;
+
+    private:
+        friend ArchivedRecord<StarBaseLevelRequirement>;
+        template <class Fields>
+        void ArchiveFields(Fields& fields)
+        {
+            fields(u"upgradePropertyType", upgradePropertyType);
+            fields(u"upgradeLevel", upgradeLevel);
+        }
+    };
+
+    FixedVector<StarBaseLevelRequirement, kCapacity> requirements;
+
+private:
+    friend ArchivedRecord<StarBaseLevelRequirements>;
+    template <class Fields>
+    void ArchiveFields(Fields& fields)
+    {
+        fields(u"levelRequirementCount", u"levelRequirement", requirements);
+    }
+};
+
+} // namespace Tarv
