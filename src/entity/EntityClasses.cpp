@@ -14,6 +14,7 @@
 #include "entity/PlanetBonusDef.h"
 #include "entity/PlanetConnectionDef.h"
 #include "entity/ResearchSubjectDef.h"
+#include "entity/SpaceMineDef.h"
 #include "entity/WeaponDef.h"
 
 namespace Tarv {
@@ -33,6 +34,7 @@ EntityClassTable BuildEntityClassTable()
     table[TypeIndex(EntityType::CannonShell)] = DefinitionOnly<CannonShellDef>();
     table[TypeIndex(EntityType::EntryVehicle)] = DefinitionOnly<EntryVehicleDef>();
     table[TypeIndex(EntityType::Debris)] = DefinitionOnly<DebrisDef>();
+    table[TypeIndex(EntityType::SpaceMine)] = DefinitionOnly<SpaceMineDef>();
     table[TypeIndex(EntityType::PlanetConnection)] = DefinitionOnly<PlanetConnectionDef>();
     table[TypeIndex(EntityType::ResearchSubject)] = DefinitionOnly<ResearchSubjectDef>();
     table[TypeIndex(EntityType::MissionAttackPlanet)] = DefinitionOnly<Mission_AttackPlanetDef>();

@@ -58,7 +58,30 @@ INSTANTIATE_TEST_SUITE_P(Types, EntityConversion,
                                          "ResearchSubject", "MissionAttackPlanet", "MissionCaptureResources",
                                          "MissionColonize", "MissionBuildStarBase", "MissionBuildMines",
                                          "MissionExplore", "MissionRaid", "Ability", "Buff", "PlanetBonus",
-                                         "CannonShell", "EntryVehicle", "Debris"));
+                                         "CannonShell", "EntryVehicle", "Debris", "SpaceMine"));
+
+// A space mine naming debris meshes and unit sounds: the converter loads no
+// data folders, so each name is reported as it is read, and every name is
+// written back as read.
+TEST(EntityLookups, NamesNotFoundAreReportedAndKept)
+{
+    const std::string reports = "IDamage debris mesh does not exist: DebrisMineShellA\n"
+                                "IDamage debris mesh does not exist: DebrisMineShellB\n"
+                                "SoundData does not exists for: Voice_MineDeployed\n"
+                                "SoundData does not exists for: Voice_MineReady\n"
+                                "SoundData does not exists for: Voice_MineSelected\n";
+    TestKit::ScratchFolder folder;
+    const TestKit::ProcessResult toBinary =
+        RunDravix({"entity", EntityFixture("SpaceMineNamed.entity"), "out.bin"}, folder.Path());
+    EXPECT_EQ(toBinary.exitCode, 0);
+    EXPECT_EQ(toBinary.err, reports);
+    EXPECT_EQ(ReadFileBytes(folder.File("out.bin")), ReadFileBytes(EntityFixture("SpaceMineNamed.bin")));
+
+    const TestKit::ProcessResult toText = RunDravix({"entity", "out.bin", "back.entity", "txt"}, folder.Path());
+    EXPECT_EQ(toText.exitCode, 0);
+    EXPECT_EQ(toText.err, reports);
+    EXPECT_EQ(ReadFileBytes(folder.File("back.entity")), ReadFileBytes(EntityFixture("SpaceMineNamed.entity")));
+}
 
 // Files the converter reads whole but writes back changed, as the engine
 // reads them: each change is reported on stderr and the file converts.

@@ -488,6 +488,20 @@ TEST(MovementCombatPartLookups, MissingDebrisMeshesAndSoundsAreReportedAndKept)
     EXPECT_EQ(readSounds.GetSounds(OrderAcknowledgementType::Invalid).Count(), 0);
 }
 
+TEST(MovementCombatPartLookups, AnEventWithoutItsCountHasNoSounds)
+{
+    RecordingArchive archive;
+    archive.WriteInt(u"NumSoundsFor:ONSELECTED", 1);
+    archive.WriteString(u"SoundID", u"VoiceSelected", 256);
+    IUnitSoundDefinition sounds;
+    ReportCapture capture;
+    sounds.Read(archive);
+    EXPECT_TRUE(archive.AtEnd());
+    for (int32_t event = 0; event < IUnitSoundDefinition::kEventCount; ++event)
+        EXPECT_EQ(sounds.sounds[event].Count(), event == 3 ? 1 : 0) << event;
+    EXPECT_EQ(capture.Messages(), std::vector<std::u16string>{u"SoundData does not exists for: VoiceSelected\n"});
+}
+
 struct AlignmentCase {
     const char* name;
     std::vector<WeaponBank> banks; // where the one weapon deals damage
