@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Tarv {
@@ -359,6 +360,46 @@ void WriteName(RecordingArchive& archive, std::u16string_view label, int32_t i)
 {
     const std::u16string name = u"Name" + TestKit::Wide(std::to_string(i));
     archive.WriteString(label, name.c_str(), 256);
+}
+
+// Golden bytes: the engine limits as the file holds them, the angular ones
+// in degrees, and the text of the same values.
+TEST(MovementCombatPartBytes, ShipPhysicsInBothEncodings)
+{
+    RecordingArchive source;
+    for (const auto& [label, value] :
+         std::vector<std::pair<std::u16string, float>>{{u"maxAccelerationLinear", 2.0f},
+                                                       {u"maxAccelerationStrafe", 0.5f},
+                                                       {u"maxDecelerationLinear", -1.0f},
+                                                       {u"maxAccelerationAngular", 64.0f},
+                                                       {u"maxDecelerationAngular", 90.0f},
+                                                       {u"maxSpeedLinear", 4.0f},
+                                                       {u"maxRollRate", 0.0f},
+                                                       {u"maxRollAngle", 30.0f}})
+        source.WriteFloat(label, value);
+    IShipPhysicsDefinition physics;
+    physics.Read(source);
+    EXPECT_EQ(physics.maxAccelerationAngular.radians, 1.1170107f);
+    EXPECT_EQ(physics.maxRollAngle.radians, 0.5235988f);
+
+    TestKit::ScratchFolder folder;
+    ASSERT_TRUE(TestKit::WriteArchiveFile(folder.WideFile("bin"), physics, TestKit::Encoding{true, false}));
+    EXPECT_EQ(TestKit::ReadFileBytes(folder.File("bin")), std::string("BIN\n"
+                                                                       "\x00\x00\x00\x40" // maxAccelerationLinear 2
+                                                                       "\x00\x00\x00\x3f" // maxAccelerationStrafe 0.5
+                                                                       "\x00\x00\x80\xbf" // maxDecelerationLinear -1
+                                                                       "\x00\x00\x80\x42" // maxAccelerationAngular 64
+                                                                       "\x00\x00\xb4\x42" // maxDecelerationAngular 90
+                                                                       "\x00\x00\x80\x40" // maxSpeedLinear 4
+                                                                       "\x00\x00\x00\x00" // maxRollRate 0
+                                                                       "\x00\x00\xf0\x41", // maxRollAngle 30
+                                                                       36));
+    ASSERT_TRUE(TestKit::WriteArchiveFile(folder.WideFile("txt"), physics, TestKit::Encoding{false, false}));
+    EXPECT_EQ(TestKit::ReadFileBytes(folder.File("txt")),
+              "\xEF\xBB\xBFTXT\r\nSample\r\n\tmaxAccelerationLinear 2.000000\r\n\tmaxAccelerationStrafe 0.500000\r\n"
+              "\tmaxDecelerationLinear -1.000000\r\n\tmaxAccelerationAngular 64.000000\r\n"
+              "\tmaxDecelerationAngular 90.000000\r\n\tmaxSpeedLinear 4.000000\r\n\tmaxRollRate 0.000000\r\n"
+              "\tmaxRollAngle 30.000000\r\n");
 }
 
 // Lists beyond their capacity: the counted-array report, the surplus read
