@@ -18,6 +18,8 @@ inline constexpr float kLargestFloat = 3.4028235e38f;
 // pi; files give angles in degrees, memory holds radians.
 inline constexpr double kRadiansPerDegree = static_cast<double>(kPi) / 180.0;
 inline constexpr double kDegreesPerRadian = 180.0 / static_cast<double>(kPi);
+// A full turn formed in double from the single-precision pi.
+inline constexpr double kTwoPiDouble = 2.0 * static_cast<double>(kPi);
 
 float Acos(float a);
 float Atan2(float y, float x);

@@ -42,6 +42,10 @@ constexpr int32_t kTrailEffects = 250;
 
 namespace Tarv {
 
+class Entity;
+
 using IntList = PooledList<int32_t, ListCapacity::kInts>;
+// Entities by pointer: the camera's visibility lists, the draw lists.
+using EntityList = PooledList<Entity*, ListCapacity::kEntityPointers, Entity>;
 
 } // namespace Tarv
