@@ -111,6 +111,8 @@ public:
     virtual int32_t GetRenderKind(const Entity&) const { return kRenderKindNone; }
     virtual Mesh* GetMesh(const Entity&) const { return nullptr; }
     virtual Mesh* GetMeshForCamera(const Entity&, int32_t /*camera*/) const { return nullptr; }
+    // The mesh radius the planet's buildings stand on.
+    virtual float GetMeshRadius(const Entity&) const { return 0.0f; }
     // Asked of an entity that has no mesh yet.
     virtual void PrepareMesh(Entity&, int32_t /*camera*/) {}
     virtual bool HasFacet(const Entity&, SceneFacet) const { return false; }
