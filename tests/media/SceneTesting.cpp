@@ -80,7 +80,8 @@ bool FakeSceneGame::GetOwnerThemeBrush(const Entity&, int32_t kind, float alpha,
 }
 
 SceneBench::SceneBench()
-    : previousEntities_(SetSceneEntityCallback(&entities)), previousGame_(SetSceneGameCallback(&game))
+    : previousClock_(SetGameClock(&clock)), previousEntities_(SetSceneEntityCallback(&entities)),
+      previousGame_(SetSceneGameCallback(&game))
 {
 }
 
@@ -88,12 +89,18 @@ SceneBench::~SceneBench()
 {
     SetSceneGameCallback(previousGame_);
     SetSceneEntityCallback(previousEntities_);
+    SetGameClock(previousClock_);
 }
 
 SceneThing& SceneBench::Make()
 {
     things_.push_back(std::make_unique<SceneThing>());
     return *things_.back();
+}
+
+void AddSceneMesh(const ScopedDataRoot& root, const std::string& name)
+{
+    root.AddFile("Mesh/" + name + ".mesh", ReadFileBytes(TEST_DATA_DIR "/media/wedge.mesh"));
 }
 
 std::string SceneTextFile(const std::vector<std::string>& lines)

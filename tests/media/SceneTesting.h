@@ -4,6 +4,7 @@
 // from them, and a bench that installs both and sets up camera 0.
 
 #include "entity/Entity.h"
+#include "foundation/GameClock.h"
 #include "media/SceneCamera.h"
 #include "media/SceneEntityCallback.h"
 #include "media/SceneGameCallback.h"
@@ -136,8 +137,15 @@ public:
     std::vector<DeathEffectRequest> deaths;
 };
 
-// Installs fresh fakes for its life; camera 0 stands at the galaxy origin
-// looking along +z.
+class SceneClock final : public GameClockCallback {
+public:
+    double GetGameTime() const override { return time; }
+
+    double time = 0.0;
+};
+
+// Installs fresh fakes and a game clock for its life; camera 0 stands at
+// the galaxy origin looking along +z.
 class SceneBench {
 public:
     SceneBench();
@@ -150,12 +158,17 @@ public:
 
     FakeSceneEntities entities;
     FakeSceneGame game;
+    SceneClock clock;
 
 private:
+    GameClockCallback* previousClock_;
     SceneEntityCallback* previousEntities_;
     SceneGameCallback* previousGame_;
     std::vector<std::unique_ptr<SceneThing>> things_;
 };
+
+// The wedge fixture as "Mesh/<name>.mesh" in the root.
+void AddSceneMesh(const ScopedDataRoot& root, const std::string& name);
 
 // A text archive file: the byte-order mark, "TXT" and the lines, each
 // ended with CR LF.
