@@ -96,7 +96,18 @@ std::u16string DescribeDamage(const ReadDamage& damage)
 
 bool ReportNotConverted(std::u16string_view source, std::u16string_view why)
 {
-    ReportError(u"'%s' was not converted: %s\n", source, why);
+    // One line whatever the names hold: a line break read from a damaged
+    // file is shown, not obeyed.
+    std::u16string line;
+    for (const char16_t c : FormatString(u"'%s' was not converted: %s", source, why)) {
+        if (c == u'\n')
+            line += u"\\n";
+        else if (c == u'\r')
+            line += u"\\r";
+        else
+            line += c;
+    }
+    ReportError(u"%s\n", line);
     return false;
 }
 

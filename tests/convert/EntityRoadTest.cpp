@@ -211,6 +211,11 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"Lower.entity", TextArchive("entityType \"weapon\"\r\n"),
                 "Failed to convert 'weapon' to an enum value.\n"
                 "'Lower.entity' was not converted: entity type 'weapon' has no definition class.\n"},
+        // The name runs to the end of its line, line feed included; the last
+        // line still is one line.
+        Refusal{"Unclosed.entity", TextArchive("entityType \"Fleet\r\n"),
+                "\n' to an enum value.\n"
+                "'Unclosed.entity' was not converted: entity type 'Fleet\\n' has no definition class.\n"},
         Refusal{"Mine.entity", TextArchive("entityType \"PlanetModuleSpaceMine\"\r\n"),
                 "'Mine.entity' was not converted: entity type 'PlanetModuleSpaceMine' has no definition class.\n"},
         Refusal{"Invalid.entity", TextArchive("entityType \"Invalid\"\r\n"),
