@@ -167,10 +167,8 @@ bool TextFileArchive::FindLabel(std::u16string_view label, std::u16string_view& 
     const auto rest = static_cast<size_t>(line_ + lineLength_ - text);
     const size_t matched = label.size();
     if (matched >= rest || std::u16string_view(text, matched) != label || !IsTextSpace(text[matched])) {
-        ReportError(u"Text FileArchive missing Label.\n\nFile: %s\nLabel: %s\nLine Number:%d\nLine Contents:%s\n",
-                    File()->path, label, lineCounter_, line_);
+        ReportLineFault(u"missing Label", label, ReadDamage::MissingLabel);
         pending_ = true;
-        NoteDamage(ReadDamage::MissingLabel);
         return false;
     }
     text += matched;
