@@ -4,17 +4,23 @@
 #include "entity/AbilityDef.h"
 #include "entity/BuffDef.h"
 #include "entity/CannonShellDef.h"
+#include "entity/CapitalShipDef.h"
 #include "entity/DebrisDef.h"
 #include "entity/EmpireWindowNodeDef.h"
 #include "entity/EntityClass.h"
 #include "entity/EntryVehicleDef.h"
+#include "entity/FighterDef.h"
 #include "entity/FleetDef.h"
 #include "entity/FormationDef.h"
+#include "entity/FrigateDef.h"
 #include "entity/MissionDef.h"
 #include "entity/PlanetBonusDef.h"
 #include "entity/PlanetConnectionDef.h"
 #include "entity/ResearchSubjectDef.h"
 #include "entity/SpaceMineDef.h"
+#include "entity/SquadDef.h"
+#include "entity/StarBaseDef.h"
+#include "entity/StarBaseUpgradeDef.h"
 #include "entity/WeaponDef.h"
 
 namespace Tarv {
@@ -35,6 +41,12 @@ EntityClassTable BuildEntityClassTable()
     table[TypeIndex(EntityType::EntryVehicle)] = DefinitionOnly<EntryVehicleDef>();
     table[TypeIndex(EntityType::Debris)] = DefinitionOnly<DebrisDef>();
     table[TypeIndex(EntityType::SpaceMine)] = DefinitionOnly<SpaceMineDef>();
+    table[TypeIndex(EntityType::CapitalShip)] = DefinitionOnly<CapitalShipDef>();
+    table[TypeIndex(EntityType::Frigate)] = DefinitionOnly<FrigateDef>();
+    table[TypeIndex(EntityType::Fighter)] = DefinitionOnly<FighterDef>();
+    table[TypeIndex(EntityType::Squad)] = DefinitionOnly<SquadDef>();
+    table[TypeIndex(EntityType::StarBase)] = DefinitionOnly<StarBaseDef>();
+    table[TypeIndex(EntityType::StarBaseUpgrade)] = DefinitionOnly<StarBaseUpgradeDef>();
     table[TypeIndex(EntityType::PlanetConnection)] = DefinitionOnly<PlanetConnectionDef>();
     table[TypeIndex(EntityType::ResearchSubject)] = DefinitionOnly<ResearchSubjectDef>();
     table[TypeIndex(EntityType::MissionAttackPlanet)] = DefinitionOnly<Mission_AttackPlanetDef>();

@@ -1,11 +1,13 @@
 #pragma once
 // A value per ability or buff level: three floats for levels 0 to 2, each
-// under "Level:%d".
+// under "Level:%d". Frigate and bombing definitions may instead give one
+// value for every level (ArchiveLevelTable).
 
 #include "archive/ArchiveFields.h"
 #include "foundation/FixedArray.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace Tarv {
 
@@ -31,5 +33,23 @@ private:
         fields(u"Level:2", values[2]);
     }
 };
+
+// A table under its label: nested, level by level, when the definition has
+// levels; else one value, which reading gives every level and writing takes
+// from level 0.
+template <class Fields>
+void ArchiveLevelTable(Fields& fields, std::u16string_view label, BuffLevelFloatTable& table, bool perLevel)
+{
+    if (perLevel) {
+        fields(label, table);
+        return;
+    }
+    float value = table.values[0];
+    fields(label, value);
+    if constexpr (Fields::kReading) {
+        for (float& level : table.values)
+            level = value;
+    }
+}
 
 } // namespace Tarv

@@ -52,13 +52,18 @@ TEST_P(EntityConversion, GoesToBinaryAndBackByteForByte)
 // The research subject's brush names name no loaded brush: the converter
 // loads no brush sets, and the names pass through unchanged and unreported.
 // The entry vehicle's angular limits include degrees (64, 116) that a
-// conversion to radians and back would move in the last place.
+// conversion to radians and back would move in the last place, as does the
+// star base's turn rate (64). The frigate with weapon levels scales its
+// level-0 weapons by 2 and their cooldown by 0.5 when it is read; the file
+// keeps them as written.
 INSTANTIATE_TEST_SUITE_P(Types, EntityConversion,
                          testing::Values("Weapon", "PlanetConnection", "Formation", "Fleet", "EmpireWindowNode",
                                          "ResearchSubject", "MissionAttackPlanet", "MissionCaptureResources",
                                          "MissionColonize", "MissionBuildStarBase", "MissionBuildMines",
                                          "MissionExplore", "MissionRaid", "Ability", "Buff", "PlanetBonus",
-                                         "CannonShell", "EntryVehicle", "Debris", "SpaceMine"));
+                                         "CannonShell", "EntryVehicle", "Debris", "SpaceMine", "CapitalShip",
+                                         "Frigate", "FrigateWeaponLevels", "Fighter", "Squad", "StarBase",
+                                         "StarBaseUpgrade"));
 
 // A space mine naming debris meshes and unit sounds: the converter loads no
 // data folders, so each name is reported as it is read, and every name is
@@ -109,10 +114,12 @@ TEST_P(EntityNormalisation, ConvertsAndReportsWhatChanged)
     EXPECT_EQ(toText.err, test.reports);
     EXPECT_EQ(ReadFileBytes(folder.File("out.entity")), TextArchive(test.written));
 
-    // What was written is read as it stands.
-    const TestKit::ProcessResult again = RunDravix({"entity", "out.entity", "again.bin"}, folder.Path());
+    // What was written is read as it stands: a second conversion changes
+    // nothing more.
+    const TestKit::ProcessResult again = RunDravix({"entity", "out.entity", "again.entity", "txt"}, folder.Path());
     EXPECT_EQ(again.exitCode, 0);
     EXPECT_EQ(again.err, "");
+    EXPECT_EQ(ReadFileBytes(folder.File("again.entity")), TextArchive(test.written));
 }
 
 const std::string kPrerequisiteReport =
@@ -142,6 +149,28 @@ std::string Prerequisite(std::string_view subject, int level)
 
 const std::string kNoModifiers = "researchBoolModifiers 0\r\nresearchFloatModifiers 0\r\nartifactPicture \"\"\r\n";
 
+// A star-base upgrade of `count` stages that each hold `properties`.
+std::string UpgradeLines(int count, std::string_view properties)
+{
+    std::string stage = "stage\r\n\tprice\r\n\t\tcredits 0.000000\r\n\t\tmetal 0.000000\r\n\t\tcrystal 0.000000\r\n"
+                        "\tupgradeTime 0.000000\r\n\tnameStringID \"\"\r\n\tdescStringID \"\"\r\n"
+                        "\tresearchPrerequisites\r\n\t\tNumResearchPrerequisites 0\r\n\thudIcon \"\"\r\n"
+                        "\tsmallHudIcon \"\"\r\n\tinfoCardIcon \"\"\r\n" +
+                        std::string(properties);
+    std::string lines = "entityType \"StarBaseUpgrade\"\r\nstageCount " + std::to_string(count) + "\r\n";
+    for (int i = 0; i < count; ++i)
+        lines += stage;
+    return lines;
+}
+
+std::string Property(std::string_view type, std::string_view value)
+{
+    return "\tupgradeProperty\r\n\t\tpropertyType \"" + std::string(type) + "\"\r\n\t\tvalue " + std::string(value) +
+           "\r\n";
+}
+
+const std::string kNoProperties = "\tupgradePropertyCount 0\r\n\tupgradeBoolPropertyCount 0\r\n";
+
 INSTANTIATE_TEST_SUITE_P(
     Sources, EntityNormalisation,
     testing::Values(
@@ -167,7 +196,30 @@ INSTANTIATE_TEST_SUITE_P(
                       "Failed to convert 'Autocannon' to an enum value.\n"},
         Normalisation{"UnknownMission.entity", "entityType \"MissionRaid\"\r\nmissionType \"Pillage\"\r\n",
                       "entityType \"MissionRaid\"\r\nmissionType \"Invalid\"\r\n",
-                      "Failed to convert 'Pillage' to an enum value.\n"}),
+                      "Failed to convert 'Pillage' to an enum value.\n"},
+        // A stage's properties are kept by type: zeros go, a later value of
+        // a type replaces an earlier one, and they are written in type
+        // order; a flag is written once.
+        Normalisation{"StageProperties.entity",
+                      UpgradeLines(1, "\tupgradePropertyCount 5\r\n" + Property("Population", "3.000000") +
+                                          Property("WeaponDamage", "0.000000") +
+                                          Property("MaxHullPoints", "500.000000") + Property("Invalid", "9.000000") +
+                                          Property("Population", "4.500000") +
+                                          "\tupgradeBoolPropertyCount 2\r\n"
+                                          "\tupgradeBoolProperty \"CanPreventEnemyColonize\"\r\n"
+                                          "\tupgradeBoolProperty \"CanPreventEnemyColonize\"\r\n"),
+                      UpgradeLines(1, "\tupgradePropertyCount 2\r\n" + Property("MaxHullPoints", "500.000000") +
+                                          Property("Population", "4.500000") +
+                                          "\tupgradeBoolPropertyCount 1\r\n"
+                                          "\tupgradeBoolProperty \"CanPreventEnemyColonize\"\r\n"),
+                      ""},
+        Normalisation{"UnknownProperty.entity",
+                      UpgradeLines(1, "\tupgradePropertyCount 1\r\n" + Property("Morale", "2.000000") +
+                                          "\tupgradeBoolPropertyCount 0\r\n"),
+                      UpgradeLines(1, kNoProperties), "Failed to convert 'Morale' to an enum value.\n"},
+        Normalisation{"ElevenStages.entity", UpgradeLines(11, kNoProperties), UpgradeLines(10, kNoProperties),
+                      "stageCount exceeds the maximum allowed. 11 requested but only 10 allowed. If a larger number "
+                      "is needed bug a programmer!\n"}),
     [](const testing::TestParamInfo<Normalisation>& info) {
         return info.param.name.substr(0, info.param.name.find('.'));
     });
@@ -223,8 +275,8 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"Untyped.entity", TextArchive(""),
                 "Label: entityType\nLine Number:1\nLine Contents:\nFailed to convert '' to an enum value.\n"
                 "'Untyped.entity' was not converted: the file names no entity type.\n"},
-        Refusal{"Ship.entity", TextArchive("entityType \"CapitalShip\"\r\nMaxHullPoints\r\n"),
-                "'Ship.entity' was not converted: entity type 'CapitalShip' cannot be converted: its definition "
+        Refusal{"Quest.entity", TextArchive("entityType \"Quest\"\r\nquestType\r\n"),
+                "'Quest.entity' was not converted: entity type 'Quest' cannot be converted: its definition "
                 "class is not part of this build yet.\n"},
         Refusal{kLongName + ".entity", TextArchive("entityType \"Weapon\"\r\n"),
                 "EntityDefName is too long: " + kLongName + "\n'" + kLongName +

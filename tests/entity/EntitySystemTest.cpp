@@ -327,7 +327,7 @@ TEST_F(DefinitionFile, GivesNothingForTypesWithoutAClass)
         {"PlanetModuleUserAbilityModule", DefinitionLoadOutcome::Status::NoClass, ""},
         {"Invalid", DefinitionLoadOutcome::Status::NoClass, ""},
         {"weapon", DefinitionLoadOutcome::Status::NoClass, "Failed to convert 'weapon' to an enum value.\n"},
-        {"CapitalShip", DefinitionLoadOutcome::Status::ClassNotBuilt, ""},
+        {"Quest", DefinitionLoadOutcome::Status::ClassNotBuilt, ""},
     };
     for (const Case& test : cases) {
         ReportCapture capture;
