@@ -8,26 +8,14 @@
 #include "foundation/ListKinds.h"
 #include "foundation/Matrix3.h"
 #include "foundation/Vector3.h"
+#include "media/TextureQuad.h"
 
-#include <array>
 #include <cstdint>
 
 namespace Tarv {
 
 class ParticleEmitter;
 class ParticleSimulation;
-
-// One corner's texture coordinates.
-struct TextureCorner {
-    float u = 0.0f;
-    float v = 0.0f;
-
-    friend bool operator==(const TextureCorner&, const TextureCorner&) = default;
-};
-
-// The corners of a whole texture, in quad order.
-inline constexpr std::array<TextureCorner, 4> kWholeTextureCorners = {
-    {{0.0f, 0.0f}, {1.0f, 0.0f}, {1.0f, 1.0f}, {0.0f, 1.0f}}};
 
 struct Particle {
     float age = 0.0f;      // seconds since emission
@@ -42,7 +30,7 @@ struct Particle {
     Vector3 forceAccumulator;
     float mass = -1.0f;
     Color colour;
-    std::array<TextureCorner, 4> texCoords = kWholeTextureCorners;
+    TextureQuad texCoords; // the whole texture until an animation frame is chosen
     float width = -1.0f;
     float height = -1.0f;
     Vector3 rotationAxis;      // a mesh particle's spin axis
@@ -53,7 +41,9 @@ struct Particle {
     const ParticleEmitter* emitter = nullptr;
 };
 
-// One emitter's particles in one simulation, oldest first.
-using ParticleList = PooledList<Particle*, ListCapacity::kParticlePointers>;
+// One emitter's particles in one simulation, oldest first. All such lists
+// share one node pool.
+using ParticleListNodes = ListNodeFactory_Pool<Particle*, ListCapacity::kParticlePointers, Particle*, 1>;
+using ParticleList = List<Particle*, ParticleListNodes>;
 
 } // namespace Tarv

@@ -1,5 +1,6 @@
 #include "particles/ParticleEmitter.h"
 
+#include "foundation/ErrorReport.h"
 #include "foundation/FixedVector.h"
 #include "foundation/FloatMath.h"
 #include "foundation/GalaxyBasis.h"
@@ -56,6 +57,12 @@ void ParticleEmitter::SetBillboardAnchor(int32_t anchor)
                                                                     : BillboardExtents{};
 }
 
+void ParticleEmitter::SetTextureName(int32_t slot, std::u16string_view name)
+{
+    if (slot >= 0 && slot < kTextureSlots)
+        textureNames_[slot] = name;
+}
+
 // --- Resources -------------------------------------------------------------
 
 void ParticleEmitter::LoadResources()
@@ -71,6 +78,10 @@ void ParticleEmitter::LoadResources()
     }
     if (!MeshName.IsEmpty())
         mesh_ = GetMeshSystem().GetMesh(kMeshOptions, MeshName.View());
+    LoadTextureAnimation(textureAnimation_, textureAnimationName.View());
+    if (HasAnimationFrames() && textures_[0])
+        ReportError(u"%s: ParticleEmitter has both a Primary Texture and a TextureAnimation set. Only one can be used.",
+                    definition_ ? definition_->name.View() : std::u16string_view());
 }
 
 void ParticleEmitter::ReleaseResources()
@@ -84,6 +95,17 @@ void ParticleEmitter::ReleaseResources()
     }
     GetMeshSystem().ReleaseMesh(mesh_);
     mesh_ = nullptr;
+    textureAnimation_.Clear();
+}
+
+bool ParticleEmitter::HasAnimationFrames() const
+{
+    return textureAnimation_.texture && !textureAnimation_.frames.IsEmpty();
+}
+
+FileTexture* ParticleEmitter::PrimaryTexture() const
+{
+    return HasAnimationFrames() ? textureAnimation_.texture : textures_[0];
 }
 
 // --- Archiving -------------------------------------------------------------
@@ -234,8 +256,21 @@ float ParticleEmitter::SpinSign(RandomStream& random) const
     }
 }
 
+int32_t ParticleEmitter::SpawnFrame(int32_t lastFrame, RandomStream& random) const
+{
+    const int32_t frames = textureAnimation_.frames.Count();
+    switch (textureAnimationSpawnType) {
+    case kTextureAnimationSpawnSequentialFrames:
+        return WrapIntoRange(lastFrame + 1, frames - 1, 0);
+    case kTextureAnimationSpawnRandomFrames:
+        return random.RandomIndex(frames);
+    default: // FirstFrame, and no spawn type
+        return 0;
+    }
+}
+
 void ParticleEmitter::InitParticle(const GalaxyBasis& basis, ParticleSimulation* simulation, Particle& particle,
-                                   int32_t emitted, RandomStream& random) const
+                                   int32_t& lastFrame, int32_t emitted, RandomStream& random) const
 {
     particle.mass = ParticleStartMass;
     particle.colour = ParticleStartColor;
@@ -265,6 +300,13 @@ void ParticleEmitter::InitParticle(const GalaxyBasis& basis, ParticleSimulation*
     }
     particle.simulation = simulation;
     particle.emitter = this;
+    // The particle's own frameIndex stays unset: the animation step starts
+    // from it.
+    if (HasAnimationFrames()) {
+        const int32_t frame = SpawnFrame(lastFrame, random);
+        particle.texCoords = textureAnimation_.frames[frame];
+        lastFrame = frame;
+    }
     PlaceParticle(particle, spawnOrientation, spawnPosition, emitted, random);
 }
 

@@ -17,6 +17,7 @@
 #include "foundation/Matrix3.h"
 #include "foundation/Vector3.h"
 #include "media/BillboardAnchor.h"
+#include "media/TextureAnimation.h"
 
 #include <cstdint>
 #include <string_view>
@@ -70,15 +71,25 @@ public:
     const BillboardExtents& AnchorExtents() const { return anchorExtents_; }
     void SetBillboardAnchor(int32_t anchor);
     const FixedArray<FixedString<256>, kTextureSlots>& TextureNames() const { return textureNames_; }
+    // Takes effect at the next LoadResources; a slot outside 0 and 1 is
+    // ignored.
+    void SetTextureName(int32_t slot, std::u16string_view name);
 
-    // Acquires the named textures, each into the slot of its name, and the
-    // named mesh, which makes the particles meshes instead of quads;
-    // ReleaseResources gives them back.
+    // Acquires the named textures, each into the slot of its name, the
+    // named mesh, which makes the particles meshes instead of quads, and
+    // the texture animation; ReleaseResources gives them back.
     void LoadResources();
     void ReleaseResources();
     FileTexture* TextureAt(int32_t slot) const { return textures_[slot]; }
     int32_t LoadedTextureCount() const { return loadedTextureCount_; }
     Mesh* GetMesh() const { return mesh_; }
+    const TextureAnimation& GetTextureAnimation() const { return textureAnimation_; }
+    // The animation has a texture and at least one frame to hand out.
+    bool HasAnimationFrames() const;
+    // What the particles are drawn with: the animation's texture when it
+    // has frames, else texture 0; and texture 1.
+    FileTexture* PrimaryTexture() const;
+    FileTexture* SecondaryTexture() const { return textures_[1]; }
 
     // Whether a simulation at `time` that has emitted `emitted` particles
     // may emit more.
@@ -91,8 +102,10 @@ public:
     void UpdateEmitInterval(bool& emitting, float& timer, float step) const;
     // Fills a fresh particle. `basis` is the frame the particle is born in:
     // the identity for attached particles, the controller's frame otherwise.
-    void InitParticle(const GalaxyBasis& basis, ParticleSimulation* simulation, Particle& particle, int32_t emitted,
-                      RandomStream& random) const;
+    // `lastFrame` is the animation frame the simulation handed out last; a
+    // particle's spawn frame follows it by textureAnimationSpawnType.
+    void InitParticle(const GalaxyBasis& basis, ParticleSimulation* simulation, Particle& particle,
+                      int32_t& lastFrame, int32_t emitted, RandomStream& random) const;
     // The shape's placement: position, velocity and orientation from the
     // spawn orientation and position.
     virtual void PlaceParticle(Particle& particle, const Matrix3& orientation, const GalaxyPosition& position,
@@ -151,6 +164,8 @@ private:
     Vector3 MeshRotationAxis(RandomStream& random) const;
     // -1, 0 or +1 by RotationDirectionType.
     float SpinSign(RandomStream& random) const;
+    // The animation frame a new particle starts on.
+    int32_t SpawnFrame(int32_t lastFrame, RandomStream& random) const;
 
     int32_t type_;
     ParticleSimulationDefinition* definition_;
@@ -161,6 +176,7 @@ private:
     FixedArray<FileTexture*, kTextureSlots> textures_;
     int32_t loadedTextureCount_ = 0;
     Mesh* mesh_ = nullptr;
+    TextureAnimation textureAnimation_;
 };
 
 // The start-speed scale of the shapes that scale speeds by radius: the

@@ -58,6 +58,8 @@ public:
     // Releases every emitter's resources and deletes every emitter and
     // affector.
     void Clear();
+    // `path` becomes the path and `name` its file name without extension.
+    void SetPathAndName(std::u16string_view filePath);
 
     FixedString<256> path; // the file last loaded or saved
     FixedString<256> name; // that file's name without folder and extension
@@ -80,7 +82,6 @@ private:
     // Appends to a list that has room.
     ParticleEmitter* AdoptEmitter(std::unique_ptr<ParticleEmitter> emitter);
     ParticleAffector* AdoptAffector(std::unique_ptr<ParticleAffector> affector);
-    void SetPathAndName(std::u16string_view filePath);
 };
 
 } // namespace Tarv

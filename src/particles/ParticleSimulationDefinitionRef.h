@@ -14,6 +14,10 @@ class ParticleSimulationDefinitionRef final : public ArchivedName<256> {
 public:
     using ArchivedName::ArchivedName;
 
+    // The definition of the name, found (or loaded) in the definition
+    // cache on every call; null for an empty name.
+    ParticleSimulationDefinition* Get();
+
     // The definition last found for the name; not owned.
     ParticleSimulationDefinition* definition = nullptr;
 };

@@ -45,6 +45,14 @@ GalaxyPosition At(const Vector3& point)
     return position;
 }
 
+// A particle filled as the first of its simulation's emissions.
+void InitFresh(const ParticleEmitter& emitter, const GalaxyBasis& basis, Particle& particle, int32_t emitted,
+               RandomStream& random, ParticleSimulation* simulation)
+{
+    int32_t lastFrame = 0;
+    emitter.InitParticle(basis, simulation, particle, lastFrame, emitted, random);
+}
+
 // Where a particle is, from the origin (coarse far from it).
 Vector3 OffsetOf(const Particle& particle)
 {
@@ -70,7 +78,7 @@ void EmitAgainstTwin(const ParticleEmitter& emitter, int32_t count, Check check)
     RandomStream twin(kSeed);
     for (int32_t i = 0; i < count; ++i) {
         Particle particle;
-        emitter.InitParticle(identity, nullptr, particle, i, random);
+        InitFresh(emitter, identity, particle, i, random, nullptr);
         check(particle, twin);
     }
     EXPECT_EQ(random, twin);
@@ -164,7 +172,7 @@ TEST(ParticleEmission, InitParticleFillsTheParticleInItsFrame)
         SCOPED_TRACE(attached);
         emitter.AreParticlesAttached = attached;
         Particle particle;
-        emitter.InitParticle(world, simulation, particle, 0, random);
+        InitFresh(emitter, world, particle, 0, random, simulation);
         EXPECT_EQ(particle.mass, 2.5f);
         EXPECT_EQ(particle.colour, emitter.ParticleStartColor);
         EXPECT_EQ(particle.lifeTime, 1.5f);
@@ -203,7 +211,7 @@ TEST(ParticleEmission, SpinDrawsTheSignThenTheSpeedThenTheAngle)
         RandomStream random(kSeed);
         RandomStream twin(kSeed);
         Particle particle;
-        emitter.InitParticle(identity, nullptr, particle, 0, random);
+        InitFresh(emitter, identity, particle, 0, random, nullptr);
         float sign = direction == 0 ? -1.0f : direction == 1 ? 1.0f : 0.0f;
         if (direction == 2)
             sign = twin.NextFloat() > 0.5f ? 1.0f : -1.0f;
@@ -231,7 +239,7 @@ TEST(ParticleEmission, MeshParticlesSpinAboutTheirAxis)
         RandomStream random(kSeed);
         RandomStream twin(kSeed);
         Particle particle;
-        emitter.InitParticle(identity, nullptr, particle, 0, random);
+        InitFresh(emitter, identity, particle, 0, random, nullptr);
         EXPECT_EQ(particle.rotationAxis, axisType == 0   ? unset
                                          : axisType == 1 ? emitter.MeshParticleRotationAxis
                                                          : twin.GetRandomUnitVector());
@@ -284,7 +292,7 @@ TEST(ParticleEmission, RingPlacesEvenlyWhenTheAngleIsNotRandom)
     const Vector3 expected[] = {{10, 0, 0}, {0, 10, 0}, {-10, 0, 0}, {0, -10, 0}, {10, 0, 0}};
     for (int32_t emitted = 0; emitted < 5; ++emitted) {
         Particle particle;
-        emitter.InitParticle(identity, nullptr, particle, emitted, random);
+        InitFresh(emitter, identity, particle, emitted, random, nullptr);
         const Vector3 where = OffsetOf(particle);
         EXPECT_NEAR(where.x, expected[emitted].x, 0.01f) << emitted;
         EXPECT_NEAR(where.y, expected[emitted].y, 0.01f) << emitted;
@@ -304,7 +312,7 @@ TEST(ParticleEmission, RingSpeedsScaleWithTheDrawnRadius)
     RandomStream random(kSeed);
     for (int32_t i = 0; i < 50; ++i) {
         Particle particle;
-        emitter.InitParticle(identity, nullptr, particle, i, random);
+        InitFresh(emitter, identity, particle, i, random, nullptr);
         const float radius = Vector3Length(OffsetOf(particle));
         ASSERT_GE(radius, 4.99f);
         ASSERT_LE(radius, 10.01f);
@@ -327,7 +335,7 @@ TEST(ParticleEmission, RingSpeedsRunOutAlongAndAcrossTheRing)
     RandomStream random(kSeed);
     for (int32_t i = 0; i < 50; ++i) {
         Particle particle;
-        emitter.InitParticle(identity, nullptr, particle, i, random);
+        InitFresh(emitter, identity, particle, i, random, nullptr);
         const Vector3 p = OffsetOf(particle);
         EXPECT_NEAR(Length2(p.x, p.y), 10.0f, 0.01f);
         EXPECT_LE(std::fabs(p.z), 1.0f);
@@ -359,7 +367,7 @@ TEST(ParticleEmission, ShapesOfZeroRadiusStayFinite)
     const ParticleEmitter* const emitters[] = {&ring, &sphere};
     for (const ParticleEmitter* emitter : emitters) {
         Particle particle;
-        emitter->InitParticle(identity, nullptr, particle, 0, random);
+        InitFresh(*emitter, identity, particle, 0, random, nullptr);
         EXPECT_EQ(particle.position, GalaxyPosition());
         EXPECT_EQ(particle.velocity, (Vector3{0.0f, 0.0f, 2.0f}));
         EXPECT_NEAR(particle.orientation.Row(2).z, 1.0f, 1e-6f);

@@ -1,0 +1,77 @@
+#include "support/ParticleTesting.h"
+
+#include "foundation/Core.h"
+#include "particles/ParticleDefinitionCache.h"
+#include "particles/ParticleSimulationDefinition.h"
+#include "particles/ParticleSystem.h"
+#include "support/RenderTesting.h"
+
+#include <filesystem>
+
+namespace Tarv::TestKit {
+
+TestController::~TestController()
+{
+    if (simulation)
+        GetParticleSystem().StopParticleSimulation(this);
+}
+
+bool TestController::GetTransform(GalaxyBasis& transform)
+{
+    ++transformQueries;
+    if (!hasFrame)
+        return false;
+    transform = frame;
+    return true;
+}
+
+ParticleAffector* TestController::GetExposedAffector(int32_t index)
+{
+    return index >= 0 && index < GetExposedAffectorCount() ? exposed[static_cast<size_t>(index)] : nullptr;
+}
+
+void TestController::CheckFinished(bool& finished)
+{
+    if (finish)
+        finished = true;
+}
+
+ParticleBench::ParticleBench(int32_t seed) : system(GetParticleSystem())
+{
+    GetCore().PresentationRandom().Seed(seed);
+    system.pendingTime = 0.0f;
+    system.InitPools();
+}
+
+ParticleBench::~ParticleBench()
+{
+    system.ShutdownPools();
+    system.pendingTime = 0.0f;
+    ClearDefinitionCache();
+}
+
+void ParticleBench::Step(int32_t steps)
+{
+    for (int32_t i = 0; i < steps; ++i) {
+        for (int32_t tick = 0; tick < ParticleSystem::kTicksPerStep; ++tick)
+            system.OnSimulationTick(tick);
+        system.Update();
+    }
+}
+
+void AddParticleFile(const ScopedDataRoot& root, std::string_view name, ParticleSimulationDefinition& definition)
+{
+    root.AddFile("Particle/" + std::string(name) + ".particle", "");
+    const std::filesystem::path path = std::filesystem::path(Narrow(root.Root())) / "Particle" /
+                                       (std::string(name) + ".particle");
+    definition.Save(false, Wide(path.string()));
+}
+
+GalaxyPosition PositionAt(const Vector3& point)
+{
+    GalaxyPosition position(0, 0, 0, point);
+    position.Normalize();
+    return position;
+}
+
+} // namespace Tarv::TestKit
