@@ -2,6 +2,7 @@
 
 #include "foundation/GalaxyBasis.h"
 #include "media/Billboard.h"
+#include "media/FileTexture.h"
 #include "media/Mesh.h"
 #include "media/PipelineEffect.h"
 #include "media/PipelineEffectSystem.h"

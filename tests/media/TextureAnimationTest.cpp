@@ -10,20 +10,6 @@
 namespace Tarv {
 namespace {
 
-// An animation file of the explosion texture.
-std::string AnimationFile(int32_t numFrames)
-{
-    return "\xEF\xBB\xBFTXT\r\n"
-           "textureFileName \"Effects\\Explosion.dds\"\r\n"
-           "numFrames " +
-           std::to_string(numFrames) +
-           "\r\n"
-           "numFramesPerRow 4\r\n"
-           "startTopLeft [ 0 , 0 ]\r\n"
-           "frameSize [ 32 , 32 ]\r\n"
-           "frameStride [ 32 , 32 ]\r\n";
-}
-
 TextureQuad Quad(float left, float top, float right, float bottom)
 {
     return TextureQuad{{TexturePoint{left, top}, TexturePoint{right, top}, TexturePoint{right, bottom},
@@ -43,7 +29,7 @@ protected:
 
 TEST_F(TextureAnimationTest, FramesRunAlongTheRowsOfTheTexture)
 {
-    bench.root.AddFile("TextureAnimations/Six.anim", AnimationFile(6));
+    bench.root.AddFile("TextureAnimations/Six.anim", TestKit::TextureAnimationFile(6));
     TextureAnimation animation;
     LoadTextureAnimation(animation, u"Six.anim");
     ASSERT_NE(animation.texture, nullptr);
@@ -84,7 +70,7 @@ TEST_F(TextureAnimationTest, AtMostTwentyFramesAreKept)
     };
     TextureAnimation animation;
     for (const Case& c : cases) {
-        bench.root.AddFile("TextureAnimations/Frames.anim", AnimationFile(c.numFrames));
+        bench.root.AddFile("TextureAnimations/Frames.anim", TestKit::TextureAnimationFile(c.numFrames));
         TestKit::ReportCapture capture;
         LoadTextureAnimation(animation, u"Frames.anim");
         EXPECT_EQ(animation.frames.Count(), c.kept) << c.numFrames;
@@ -92,7 +78,7 @@ TEST_F(TextureAnimationTest, AtMostTwentyFramesAreKept)
     }
     // Frame 20 of 24 would start the sixth row; the last kept is at x 96
     // on the fifth.
-    bench.root.AddFile("TextureAnimations/Frames.anim", AnimationFile(24));
+    bench.root.AddFile("TextureAnimations/Frames.anim", TestKit::TextureAnimationFile(24));
     TestKit::ReportCapture capture;
     LoadTextureAnimation(animation, u"Frames.anim");
     EXPECT_EQ(animation.frames[19], Quad(0.75f, 2.0f, 1.0f, 2.5f));
@@ -115,7 +101,7 @@ TEST_F(TextureAnimationTest, AMissingFileLeavesTheAnimationEmpty)
 TEST(TextureAnimation, WithoutATextureSizeEachFrameSpansTheTexture)
 {
     TestKit::ScopedDataRoot root;
-    root.AddFile("TextureAnimations/Two.anim", AnimationFile(2));
+    root.AddFile("TextureAnimations/Two.anim", TestKit::TextureAnimationFile(2));
     TextureAnimation animation;
     LoadTextureAnimation(animation, u"Two.anim");
     ASSERT_EQ(animation.frames.Count(), 2);

@@ -2,11 +2,14 @@
 #include "foundation/GalaxyBasis.h"
 #include "foundation/RandomStream.h"
 #include "media/MeshSystem.h"
+#include "media/TextureSystem.h"
 #include "particles/Particle.h"
 #include "particles/ParticleEmitter_Point.h"
 #include "particles/ParticleEmitter_Ring.h"
 #include "particles/ParticleEmitter_Sphere.h"
+#include "particles/ParticleSimulationDefinition.h"
 #include "support/MathPrinters.h"
+#include "support/RenderTesting.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -225,7 +228,7 @@ TEST(ParticleEmission, SpinDrawsTheSignThenTheSpeedThenTheAngle)
 TEST(ParticleEmission, MeshParticlesSpinAboutTheirAxis)
 {
     ParticleEmitter_Point emitter(nullptr);
-    emitter.MeshName = TestKit::Wide(std::string(EXAMPLES_DIR) + "/cube.mesh");
+    emitter.MeshName = TestKit::Wide(EXAMPLES_DIR "/cube.mesh");
     emitter.ParticlesRotate = true;
     emitter.RotationDirectionType = 2;
     emitter.MeshParticleRotationAxis = {0.0f, 0.0f, 3.0f};
@@ -397,6 +400,99 @@ TEST(ParticleEmission, SphereDrawsItsPointOnTheShell)
         EXPECT_EQ(particle.position, At(Vector3{0.0f, 0.0f, 50.0f} + onShell));
         EXPECT_NEAR(Vector3Length(particle.velocity), 1.0f, 1e-5f); // the radial speed alone
     });
+}
+
+// An emitter whose particles are cut from a six-frame animation of a
+// 128 x 64 texture, so every frame has corners of its own.
+class AnimatedEmitter : public testing::Test {
+protected:
+    AnimatedEmitter()
+    {
+        bench.root.AddFile("Textures/Explosion.dds", "image");
+        bench.root.AddFile("Textures/spark.dds", "image");
+        bench.root.AddFile("TextureAnimations/Six.anim", TestKit::TextureAnimationFile(6));
+        bench.device.images[u"Explosion.dds"] = Platform::TextureDescription{128, 64, 1, 2};
+        definition.name = u"Blast";
+        emitter = definition.CreateEmitter(kParticleEmitterPoint);
+        emitter->textureAnimationName = u"Six.anim";
+    }
+
+    TestKit::RenderBench bench;
+    ParticleSimulationDefinition definition;
+    ParticleEmitter* emitter = nullptr;
+};
+
+// The spawn frame: the first, the one after the last handed out (wrapped),
+// or a random one; the particle keeps no frame number of its own.
+TEST_F(AnimatedEmitter, NewParticlesStartOnTheirSpawnFrame)
+{
+    emitter->LoadResources();
+    const TextureAnimation& animation = emitter->GetTextureAnimation();
+    ASSERT_EQ(animation.frames.Count(), 6);
+    EXPECT_EQ(emitter->PrimaryTexture(), animation.texture);
+    struct Case {
+        int32_t spawnType;
+        int32_t lastFrame;
+        int32_t frame; // -1: drawn
+    };
+    const Case cases[] = {
+        {kTextureAnimationSpawnFirstFrame, 3, 0},      {kTextureAnimationSpawnSequentialFrames, 2, 3},
+        {kTextureAnimationSpawnSequentialFrames, 5, 0}, {kTextureAnimationSpawnRandomFrames, 4, -1},
+        {kTextureAnimationSpawnInvalid, 4, 0},
+    };
+    const GalaxyBasis identity;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spawnType);
+        emitter->textureAnimationSpawnType = c.spawnType;
+        RandomStream random(kSeed);
+        RandomStream twin(kSeed);
+        const int32_t frame = c.frame >= 0 ? c.frame : twin.RandomIndex(6);
+        twin.NextFloat(); // the cone's two turns and the speed
+        twin.NextFloat();
+        twin.NextFloat();
+        int32_t lastFrame = c.lastFrame;
+        Particle particle;
+        emitter->InitParticle(identity, nullptr, particle, lastFrame, 0, random);
+        EXPECT_EQ(lastFrame, frame);
+        EXPECT_EQ(particle.texCoords, animation.frames[frame]);
+        EXPECT_EQ(particle.frameIndex, -1);
+        EXPECT_EQ(random, twin);
+    }
+    emitter->ReleaseResources();
+    EXPECT_EQ(emitter->GetTextureAnimation().texture, nullptr);
+    EXPECT_EQ(emitter->GetTextureAnimation().frames.Count(), 0);
+    EXPECT_EQ(GetTextureSystem().FileTextureCount(), 0);
+
+    // Without an animation a particle spans the whole texture.
+    int32_t lastFrame = 2;
+    Particle particle;
+    RandomStream random(kSeed);
+    emitter->InitParticle(identity, nullptr, particle, lastFrame, 0, random);
+    EXPECT_EQ(particle.texCoords, TextureQuad{});
+    EXPECT_EQ(lastFrame, 2);
+}
+
+// Both a texture and an animation: said once at load, both kept, and the
+// animation's texture is the one drawn.
+TEST_F(AnimatedEmitter, ATextureAndAnAnimationTogetherAreReported)
+{
+    emitter->SetTextureName(0, u"spark");
+    TestKit::ReportCapture capture;
+    emitter->LoadResources();
+    EXPECT_EQ(capture.Text(),
+              "Blast: ParticleEmitter has both a Primary Texture and a TextureAnimation set. Only one can be used.");
+    ASSERT_NE(emitter->TextureAt(0), nullptr);
+    EXPECT_EQ(emitter->PrimaryTexture(), emitter->GetTextureAnimation().texture);
+    EXPECT_EQ(GetTextureSystem().FileTextureCount(), 2);
+    emitter->ReleaseResources();
+    EXPECT_EQ(GetTextureSystem().FileTextureCount(), 0);
+
+    capture.Clear();
+    emitter->textureAnimationName.Clear();
+    emitter->LoadResources();
+    EXPECT_EQ(capture.Text(), "");
+    EXPECT_EQ(emitter->PrimaryTexture(), emitter->TextureAt(0));
+    emitter->ReleaseResources();
 }
 
 } // namespace

@@ -1,14 +1,17 @@
 #include "files/Settings.h"
 #include "foundation/Core.h"
 #include "particles/ParticleAffectors.h"
+#include "particles/ParticleDefinitionCache.h"
 #include "particles/ParticleEmitter_Point.h"
 #include "particles/ParticleSimulationDefinition.h"
 #include "particles/ParticleSystem.h"
 #include "support/MathPrinters.h"
 #include "support/ParticleTesting.h"
+#include "support/RenderTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -327,6 +330,105 @@ TEST_F(RunningSimulation, StoppingMovesTheLastSimulationIntoTheGap)
     EXPECT_EQ(definition.liveInstanceCount, 0);
     bench.system.Start(nullptr, &controller);
     EXPECT_EQ(controller.simulation, nullptr);
+}
+
+// The frame timer gains FPS x step each update; each time it passes 1 it
+// loses 1 and every particle steps one frame, never more in one update.
+TEST(ParticleAnimation, ParticlesStepAFrameEachTimeTheTimerPassesOne)
+{
+    TestKit::RenderBench render;
+    render.root.AddFile("Textures/Explosion.dds", "image");
+    render.root.AddFile("TextureAnimations/Six.anim", TestKit::TextureAnimationFile(6));
+    render.device.images[u"Explosion.dds"] = Platform::TextureDescription{128, 64, 1, 2};
+    struct Case {
+        float fps;
+        std::vector<int32_t> frames; // after each update
+    };
+    const Case cases[] = {
+        {30.0f, {0, 1, 2, 3, 4, 5, 0}},    // 1.5 a step: one frame each update
+        {10.0f, {-1, -1, 0, 0, 1, 1, 2}},  // 0.5 a step: the timer passes 1 every other update
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fps);
+        TestKit::ParticleBench bench;
+        ParticleSimulationDefinition definition;
+        definition.HasInfiniteLifeTime = true;
+        ParticleEmitter_Point& emitter = AddShooter(definition, 1.0f, 0.0f, 100.0f);
+        emitter.HasInfiniteEmitCount = false;
+        emitter.MaxEmitCount = 1;
+        emitter.textureAnimationName = u"Six.anim";
+        emitter.textureAnimationSpawnType = kTextureAnimationSpawnSequentialFrames;
+        emitter.textureAnimationOnParticleFPS = c.fps;
+        definition.LoadResources();
+        TestKit::TestController controller;
+        bench.system.Start(&definition, &controller);
+        std::vector<int32_t> frames;
+        for (size_t i = 0; i < c.frames.size(); ++i) {
+            bench.Step();
+            const Particle& particle = *controller.simulation->emitterRecords[0].particles.Front();
+            frames.push_back(particle.frameIndex);
+            // Until it first steps, the particle shows its spawn frame, the
+            // one after the simulation's last (0).
+            const int32_t shown = particle.frameIndex >= 0 ? particle.frameIndex : 1;
+            EXPECT_EQ(particle.texCoords, emitter.GetTextureAnimation().frames[shown]);
+        }
+        EXPECT_EQ(frames, c.frames);
+        bench.system.StopParticleSimulation(&controller);
+    }
+}
+
+// Every particle state of a long run over a definition with every emitter
+// shape and affector kind, hashed: the same from the same seed, on every
+// build and optimisation level.
+uint64_t HashParticleRun(int32_t seed)
+{
+    TestKit::ScopedDataRoot root;
+    root.AddFile("Particle/ShipExplosion.particle", TestKit::ReadFileBytes(EXAMPLES_DIR "/ShipExplosion.particle"));
+    root.AddFile("TextureAnimations/ShockwaveFrames", TestKit::TextureAnimationFile(6));
+    TestKit::ReportCapture quiet; // the example's mesh is not there
+    TestKit::ParticleBench bench(seed);
+    ParticleSimulationDefinition* definition = GetParticleDefinitionCache().FindOrLoad(u"ShipExplosion");
+    TestKit::TestController controller;
+    uint64_t hash = 14695981039346656037ull;
+    const auto mix = [&hash](const void* data, size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (size_t i = 0; i < size; ++i)
+            hash = (hash ^ bytes[i]) * 1099511628211ull;
+    };
+    for (int32_t update = 0; update < 300; ++update) {
+        // The controller flies along x and turns about its up axis.
+        controller.frame.position = GalaxyPosition(0, 0, 0, {99000.0f + 30.0f * static_cast<float>(update), 5.0f, 0.0f});
+        controller.frame.position.Normalize();
+        MakeAxisAngleMatrix(controller.frame.orientation, {0.0f, 1.0f, 0.0f}, 0.01f * static_cast<float>(update));
+        if (!controller.simulation)
+            bench.system.Start(definition, &controller);
+        bench.Step();
+        if (!controller.simulation)
+            continue;
+        for (const EmitterParticles& record : controller.simulation->emitterRecords) {
+            for (const Particle* p : record.particles) {
+                const float values[] = {p->age, p->lifeTime, p->position.local.x, p->position.local.y,
+                                        p->position.local.z, p->velocity.x, p->velocity.y, p->velocity.z,
+                                        p->colour.red, p->colour.green, p->colour.blue, p->colour.alpha,
+                                        p->width, p->height, p->rotation, p->angularSpeed,
+                                        p->orientation.m[0][0], p->orientation.m[1][1], p->orientation.m[2][2],
+                                        p->texCoords.corners[0].u, p->texCoords.corners[2].v};
+                mix(values, sizeof values);
+                const int32_t whole[] = {p->position.sectorX, p->position.sectorY, p->position.sectorZ,
+                                         p->frameIndex, p->killed ? 1 : 0};
+                mix(whole, sizeof whole);
+            }
+        }
+    }
+    return hash;
+}
+
+TEST(ParticleDeterminism, TheSameSeedGivesTheSameParticles)
+{
+    const uint64_t first = HashParticleRun(7);
+    EXPECT_EQ(HashParticleRun(7), first);
+    EXPECT_NE(HashParticleRun(8), first);
+    EXPECT_EQ(first, 0x15a8ceac0ed8dc1cu) << std::hex << first;
 }
 
 } // namespace

@@ -79,4 +79,17 @@ std::vector<Platform::DrawRecord> RenderBench::TakeDraws()
     return draws;
 }
 
+std::string TextureAnimationFile(int32_t numFrames)
+{
+    return "\xEF\xBB\xBFTXT\r\n"
+           "textureFileName \"Effects\\Explosion.dds\"\r\n"
+           "numFrames " +
+           std::to_string(numFrames) +
+           "\r\n"
+           "numFramesPerRow 4\r\n"
+           "startTopLeft [ 0 , 0 ]\r\n"
+           "frameSize [ 32 , 32 ]\r\n"
+           "frameStride [ 32 , 32 ]\r\n";
+}
+
 } // namespace Tarv::TestKit

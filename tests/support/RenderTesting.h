@@ -53,4 +53,8 @@ public:
     Platform::RecordingRenderDevice device;
 };
 
+// A texture animation file of `numFrames` frames of 32 x 32 pixels, four
+// to a row, cut from the texture "Effects\Explosion.dds".
+std::string TextureAnimationFile(int32_t numFrames);
+
 } // namespace Tarv::TestKit
