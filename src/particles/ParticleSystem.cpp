@@ -46,7 +46,9 @@ void ParticleSystem::ShutdownPools()
 
 void ParticleSystem::Start(ParticleSimulationDefinition* definition, ParticleSimulationController* controller)
 {
-    if (!definition || !controller)
+    // A second simulation would be left with a controller that no longer
+    // knows it, and outlive it.
+    if (!definition || !controller || controller->simulation)
         return;
     ParticleSimulation* simulation = simulationPool_.Create(*definition, *controller, particlePool_, renderer_);
     if (!simulation)
@@ -96,6 +98,13 @@ void ParticleSystem::StopAll()
     for (ParticleSimulation* simulation : activeSimulations_)
         simulationPool_.Destroy(simulation);
     activeSimulations_.Clear();
+}
+
+void ParticleSystem::ReloadDefinitionFile(std::u16string_view path)
+{
+    ShutdownPools();
+    InitPools();
+    GetParticleDefinitionCache().ReloadByPath(path);
 }
 
 void ParticleSystem::OnSimulationTick(int32_t frameNumber)

@@ -17,6 +17,7 @@
 #include "particles/ParticleSimulation.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace Tarv {
 
@@ -46,14 +47,20 @@ public:
     void ShutdownPools();
 
     // Starts one simulation driven by the controller, or none: not for a
-    // null definition, nor when the simulation pool is full (the
-    // controller's `simulation` then stays null). The first start with a
-    // controller attaches its exposed affectors to every emitter.
+    // null definition, not while the controller drives one already, nor
+    // when the simulation pool is full (the controller's `simulation` then
+    // stays null). The first start with a controller attaches its exposed
+    // affectors to every emitter.
     void Start(ParticleSimulationDefinition* definition, ParticleSimulationController* controller);
     void StartByReference(ParticleSimulationDefinitionRef& reference, ParticleSimulationController* controller);
     // Ends the simulation the controller drives, if any.
     void StopParticleSimulation(ParticleSimulationController* controller);
     void StopAll();
+    // A particle file changed: every simulation ends and the pools are
+    // built anew before the cached definition of that path is read again in
+    // place. Effects holding the definition's affectors go first: callers
+    // destroy every effect before.
+    void ReloadDefinitionFile(std::u16string_view path);
 
     // Called on every simulation tick with its frame number.
     void OnSimulationTick(int32_t frameNumber);

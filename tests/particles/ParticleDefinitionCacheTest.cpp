@@ -2,6 +2,7 @@
 #include "particles/ParticleEmitter.h"
 #include "particles/ParticleSimulationDefinition.h"
 #include "particles/ParticleSimulationDefinitionRef.h"
+#include "particles/ParticleSystem.h"
 #include "support/ParticleTesting.h"
 #include "support/RenderTesting.h"
 #include "support/TestSupport.h"
@@ -119,6 +120,26 @@ TEST_F(DefinitionCache, ReloadingKeepsTheObject)
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->emitters.Count(), 3);
     EXPECT_EQ(cache.Count(), 1);
+}
+
+// A changed file ends every simulation and rebuilds the pools before the
+// definition is read again in place.
+TEST_F(DefinitionCache, AFileReloadEndsTheSimulationsFirst)
+{
+    AddFile("Boom", 2.0f, 1);
+    TestKit::ParticleBench bench;
+    TestKit::TestController controller;
+    ParticleSimulationDefinitionRef reference(u"Boom");
+    bench.system.StartByReference(reference, &controller);
+    ASSERT_NE(controller.simulation, nullptr);
+    AddFile("Boom", 5.0f, 3);
+    bench.system.ReloadDefinitionFile(PathOf("Boom"));
+    EXPECT_EQ(controller.simulation, nullptr);
+    EXPECT_EQ(bench.system.SimulationPool().Capacity(), 2000);
+    EXPECT_EQ(reference.definition->emitters.Count(), 3);
+    EXPECT_EQ(reference.definition->liveInstanceCount, 0);
+    bench.system.StartByReference(reference, &controller);
+    EXPECT_EQ(controller.simulation->emitterRecords.Count(), 3);
 }
 
 // A file that cannot be read is said once and stays as one empty

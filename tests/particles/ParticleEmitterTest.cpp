@@ -412,6 +412,7 @@ protected:
         bench.root.AddFile("Textures/spark.dds", "image");
         bench.root.AddFile("TextureAnimations/Six.anim", TestKit::TextureAnimationFile(6));
         bench.device.images[u"Explosion.dds"] = Platform::TextureDescription{128, 64, 1, 2};
+        texturesBefore = GetTextureSystem().FileTextureCount();
         definition.name = u"Blast";
         emitter = definition.CreateEmitter(kParticleEmitterPoint);
         emitter->textureAnimationName = u"Six.anim";
@@ -420,6 +421,7 @@ protected:
     TestKit::RenderBench bench;
     ParticleSimulationDefinition definition;
     ParticleEmitter* emitter = nullptr;
+    int32_t texturesBefore = 0;
 };
 
 // The spawn frame: the first, the one after the last handed out (wrapped),
@@ -461,7 +463,7 @@ TEST_F(AnimatedEmitter, NewParticlesStartOnTheirSpawnFrame)
     emitter->ReleaseResources();
     EXPECT_EQ(emitter->GetTextureAnimation().texture, nullptr);
     EXPECT_EQ(emitter->GetTextureAnimation().frames.Count(), 0);
-    EXPECT_EQ(GetTextureSystem().FileTextureCount(), 0);
+    EXPECT_EQ(GetTextureSystem().FileTextureCount(), texturesBefore);
 
     // Without an animation a particle spans the whole texture.
     int32_t lastFrame = 2;
@@ -483,9 +485,9 @@ TEST_F(AnimatedEmitter, ATextureAndAnAnimationTogetherAreReported)
               "Blast: ParticleEmitter has both a Primary Texture and a TextureAnimation set. Only one can be used.");
     ASSERT_NE(emitter->TextureAt(0), nullptr);
     EXPECT_EQ(emitter->PrimaryTexture(), emitter->GetTextureAnimation().texture);
-    EXPECT_EQ(GetTextureSystem().FileTextureCount(), 2);
+    EXPECT_EQ(GetTextureSystem().FileTextureCount(), texturesBefore + 2);
     emitter->ReleaseResources();
-    EXPECT_EQ(GetTextureSystem().FileTextureCount(), 0);
+    EXPECT_EQ(GetTextureSystem().FileTextureCount(), texturesBefore);
 
     capture.Clear();
     emitter->textureAnimationName.Clear();

@@ -2,6 +2,7 @@
 #include "foundation/FloatMath.h"
 #include "media/Billboard.h"
 #include "media/FileTexture.h"
+#include "media/MeshSystem.h"
 #include "media/PipelineEffect.h"
 #include "media/PipelineEffectNames.h"
 #include "particles/ParticleEmitter_Point.h"
@@ -73,6 +74,13 @@ protected:
         camera.position = GalaxyPosition(0, 0, 0, {0.0f, 0.0f, -100.0f});
         camera.position.Normalize();
     }
+    // The meshes particles were made of go with the definitions.
+    ~DrawingParticles() override
+    {
+        controllers.clear();
+        definitions.clear();
+        GetMeshSystem().Purge();
+    }
 
     // A definition of one still particle emitter: 2 x 4 quads drawn with
     // the effect, textures named for the two slots.
@@ -124,20 +132,31 @@ TEST_F(DrawingParticles, RecordsAreBatchedByEffectThenTexturePair)
     TestKit::TestController& second = Run(definitions[0]);
     TestKit::TestController& meshes = Run(definitions[1]);
     ParticleRenderer& renderer = particles.system.Renderer();
-    ASSERT_EQ(renderer.billboardBatches.Count(), 1);
-    ASSERT_EQ(renderer.billboardBatches[0].textureBatches.Count(), 1);
-    const auto& textures = renderer.billboardBatches[0].textureBatches[0];
+    // Effect batches stay once made, so earlier tests may have left some.
+    const int32_t additive = EffectNumber(u"Particle_Additive.fx");
+    int32_t effectBatches = 0;
+    const ParticleRenderer::BillboardParticleInfoPerPipelineEffectID* batch = nullptr;
+    for (const auto& each : renderer.billboardBatches) {
+        if (each.pipelineEffectId == additive) {
+            ++effectBatches;
+            batch = &each;
+        }
+    }
+    ASSERT_EQ(effectBatches, 1);
+    ASSERT_EQ(batch->textureBatches.Count(), 1);
+    const auto& textures = batch->textureBatches[0];
     EXPECT_EQ(textures.emitterRecords.Count(), 2);
     EXPECT_EQ(textures.primaryTexture, definitions[0].emitters[0]->TextureAt(0));
     EXPECT_EQ(textures.secondaryTexture, nullptr);
     ASSERT_EQ(renderer.meshEmitterRecords.Count(), 1);
     EXPECT_EQ(renderer.meshEmitterRecords.Front(), &meshes.simulation->emitterRecords[0]);
 
+    const int32_t effectBatchCount = renderer.billboardBatches.Count();
     particles.system.StopParticleSimulation(&first);
-    EXPECT_EQ(renderer.billboardBatches[0].textureBatches[0].emitterRecords.Count(), 1);
+    EXPECT_EQ(batch->textureBatches[0].emitterRecords.Count(), 1);
     particles.system.StopParticleSimulation(&second);
-    EXPECT_EQ(renderer.billboardBatches.Count(), 1);
-    EXPECT_EQ(renderer.billboardBatches[0].textureBatches.Count(), 0);
+    EXPECT_EQ(batch->textureBatches.Count(), 0);
+    EXPECT_EQ(renderer.billboardBatches.Count(), effectBatchCount);
     particles.system.StopParticleSimulation(&meshes);
     EXPECT_EQ(renderer.meshEmitterRecords.Count(), 0);
 }

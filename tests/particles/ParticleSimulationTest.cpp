@@ -330,6 +330,13 @@ TEST_F(RunningSimulation, StoppingMovesTheLastSimulationIntoTheGap)
     EXPECT_EQ(definition.liveInstanceCount, 0);
     bench.system.Start(nullptr, &controller);
     EXPECT_EQ(controller.simulation, nullptr);
+
+    // A controller drives one simulation at a time.
+    bench.system.Start(&definition, &controller);
+    ParticleSimulation* first = controller.simulation;
+    bench.system.Start(&definition, &controller);
+    EXPECT_EQ(controller.simulation, first);
+    EXPECT_EQ(bench.system.ActiveCount(), 1);
 }
 
 // The frame timer gains FPS x step each update; each time it passes 1 it
