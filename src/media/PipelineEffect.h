@@ -28,9 +28,6 @@ public:
 
     // Parameter numbers with a role in the render layer.
     enum Parameter : int32_t {
-        // A mesh draw's placement relative to the camera: 16 floats, rows
-        // right, up, forward and position.
-        kParameterWorldTransform = 0,
         kParameterTexture = 4,       // the main texture: 2D and 3D batches, a material's diffuse texture
         kParameterSecondTexture = 5, // the second texture of a 3D batch
         kParameterNormalTexture = 7,

@@ -2,16 +2,16 @@
 
 #include "foundation/GalaxyBasis.h"
 #include "media/Billboard.h"
+#include "media/EntityMeshRenderer.h"
 #include "media/FileTexture.h"
-#include "media/Mesh.h"
 #include "media/PipelineEffect.h"
 #include "media/PipelineEffectSystem.h"
 #include "media/Prim3D.h"
+#include "media/SceneCamera.h"
+#include "media/SceneEffects.h"
 #include "particles/ParticleEmitter.h"
 #include "particles/ParticleSimulation.h"
 #include "particles/ParticleSimulationController.h"
-
-#include <span>
 
 namespace Tarv {
 
@@ -25,7 +25,7 @@ Vector3 AbsolutePosition(const GalaxyPosition& position)
 
 // What every quad of a frame faces.
 struct BillboardView {
-    const GalaxyBasis& camera;
+    const SceneCamera& camera;
     BillboardAxes cameraAxes;
     Vector3 towardsCamera; // the camera's forward axis reversed
 };
@@ -93,11 +93,6 @@ GalaxyBasis MeshParticleFrame(const Particle& particle, const ParticleSimulation
     MultiplyMatrix3InPlace(frame.orientation, spin);
     OrthonormalizeBasis(frame.orientation);
     return frame;
-}
-
-void SetWorldTransform(PipelineEffect& effect, const Matrix4& transform)
-{
-    effect.SetFloats(PipelineEffect::kParameterWorldTransform, std::span<const float>(&transform.m[0][0], 16));
 }
 
 } // namespace
@@ -172,7 +167,7 @@ void ParticleRenderer::RemoveEmitterRecord(EmitterParticles& record)
 
 // --- Drawing ----------------------------------------------------------------
 
-void ParticleRenderer::PrepareDraw(ParticleSimulation& simulation, const GalaxyBasis& camera)
+void ParticleRenderer::PrepareDraw(ParticleSimulation& simulation, const SceneCamera& camera)
 {
     simulation.drawable = false;
     if (simulation.time > 0.0f && simulation.controller->GetTransform(simulation.drawBasis)) {
@@ -181,7 +176,7 @@ void ParticleRenderer::PrepareDraw(ParticleSimulation& simulation, const GalaxyB
     }
 }
 
-void ParticleRenderer::DrawBillboards(const GalaxyBasis& camera)
+void ParticleRenderer::DrawBillboards(const SceneCamera& camera)
 {
     const BillboardView view{camera, GetBasisBillboardAxes(camera.orientation), -camera.orientation.Row(2)};
     // A particle of an unknown facing mode keeps the axes before it.
@@ -212,7 +207,7 @@ void ParticleRenderer::DrawBillboards(const GalaxyBasis& camera)
     }
 }
 
-void ParticleRenderer::DrawMeshParticles(const GalaxyBasis& camera)
+void ParticleRenderer::DrawMeshParticles(EntityMeshRenderer& view)
 {
     for (const EmitterParticles* record : meshEmitterRecords) {
         const ParticleSimulation& simulation = *record->simulation;
@@ -223,11 +218,11 @@ void ParticleRenderer::DrawMeshParticles(const GalaxyBasis& camera)
             continue;
         effect->MakeActive();
         for (const Particle* particle : record->particles) {
-            const GalaxyBasis frame = MeshParticleFrame(*particle, simulation);
-            if (emitter.PipelineEffectID == kShipEffect && lighting_)
-                lighting_->SetupEntityLighting(simulation.controller->GetRenderEntity(), *effect);
-            SetWorldTransform(*effect, frame.GetMatrixRelativeTo(camera.position));
-            effect->RunPasses([&] { emitter.GetMesh()->DrawSubsets(*effect); });
+            if (emitter.PipelineEffectID == kEffectShip) {
+                if (const Entity* entity = simulation.controller->GetRenderEntity())
+                    view.SetupEntityLighting(*entity, *effect);
+            }
+            view.DrawMeshAt(*effect, *emitter.GetMesh(), MeshParticleFrame(*particle, simulation));
         }
         effect->MakeInactive();
     }

@@ -17,28 +17,14 @@
 
 namespace Tarv {
 
-class Entity;
-class GalaxyBasis;
-class PipelineEffect;
+class EntityMeshRenderer;
 class ParticleSimulation;
 class Texture;
 struct EmitterParticles;
-
-// The lighting that mesh particles drawn with the ship effect take from
-// the entity their controller names: installed by whoever draws the scene.
-class ParticleLightingCallback {
-public:
-    virtual void SetupEntityLighting(Entity* entity, PipelineEffect& effect) = 0;
-
-protected:
-    ~ParticleLightingCallback() = default;
-};
+struct SceneCamera;
 
 class ParticleRenderer {
 public:
-    // The effect whose mesh particles are lit like ships.
-    static constexpr int32_t kShipEffect = 16;
-
     using RecordList = PooledList<EmitterParticles*, ListCapacity::kEmitterParticlesPointers>;
 
     struct BillboardParticleInfoPerTexture {
@@ -63,11 +49,12 @@ public:
 
     // Takes the simulation's frame for this frame: a simulation that has
     // not run yet, or whose controller has no frame, is not drawn.
-    void PrepareDraw(ParticleSimulation& simulation, const GalaxyBasis& camera);
-    void DrawMeshParticles(const GalaxyBasis& camera);
-    void DrawBillboards(const GalaxyBasis& camera);
-
-    void SetLightingCallback(ParticleLightingCallback* callback) { lighting_ = callback; }
+    void PrepareDraw(ParticleSimulation& simulation, const SceneCamera& camera);
+    // Mesh particles are placed and drawn by the camera's mesh renderer;
+    // those drawn with the ship effect take the lighting of the entity
+    // their controller names.
+    void DrawMeshParticles(EntityMeshRenderer& view);
+    void DrawBillboards(const SceneCamera& camera);
 
     // In order of first use; never removed.
     DynamicVector<BillboardParticleInfoPerPipelineEffectID, 1> billboardBatches;
@@ -76,8 +63,6 @@ public:
 private:
     BillboardParticleInfoPerPipelineEffectID& EffectBatch(int32_t pipelineEffectId);
     BillboardParticleInfoPerPipelineEffectID* FindEffectBatch(int32_t pipelineEffectId);
-
-    ParticleLightingCallback* lighting_ = nullptr;
 };
 
 } // namespace Tarv

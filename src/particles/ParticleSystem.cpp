@@ -2,7 +2,8 @@
 
 #include "files/Settings.h"
 #include "foundation/Core.h"
-#include "foundation/GalaxyBasis.h"
+#include "media/EntityMeshRenderer.h"
+#include "media/SceneCamera.h"
 #include "particles/ParticleDefinitionCache.h"
 #include "particles/ParticleSimulationController.h"
 #include "particles/ParticleSimulationDefinition.h"
@@ -152,11 +153,12 @@ void ParticleSystem::RecordStatistics()
     stats.SetLevel(ParticleStats::kSimPoolUsed, static_cast<uint32_t>(simulationPool_.Used()));
 }
 
-void ParticleSystem::Draw(const GalaxyBasis& camera)
+void ParticleSystem::Draw(EntityMeshRenderer& view)
 {
+    const SceneCamera& camera = view.Camera();
     for (ParticleSimulation* simulation : activeSimulations_)
         renderer_.PrepareDraw(*simulation, camera);
-    renderer_.DrawMeshParticles(camera);
+    renderer_.DrawMeshParticles(view);
     renderer_.DrawBillboards(camera);
 }
 

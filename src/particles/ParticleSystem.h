@@ -21,7 +21,7 @@
 
 namespace Tarv {
 
-class GalaxyBasis;
+class EntityMeshRenderer;
 class ParticleSimulationController;
 class ParticleSimulationDefinition;
 class ParticleSimulationDefinitionRef;
@@ -68,8 +68,8 @@ public:
     // finished; then the definitions' statistics.
     void Update();
     // Prepares every simulation, then draws the mesh particles and the
-    // quads, as seen from the camera.
-    void Draw(const GalaxyBasis& camera);
+    // quads, as seen from the camera of the view's mesh renderer.
+    void Draw(EntityMeshRenderer& view);
 
     int32_t ActiveCount() const { return activeSimulations_.Count(); }
     ParticleSimulation* ActiveAt(int32_t index) const { return activeSimulations_[index]; }

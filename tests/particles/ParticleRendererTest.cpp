@@ -1,8 +1,13 @@
 #include "archive/EnumNameField.h"
+#include "entity/Entity.h"
+#include "entity/EntityDef.h"
 #include "foundation/FloatMath.h"
 #include "media/Billboard.h"
 #include "media/FileTexture.h"
+#include "media/EntityMeshRenderer.h"
 #include "media/MeshSystem.h"
+#include "media/SceneCamera.h"
+#include "media/SceneEffects.h"
 #include "media/PipelineEffect.h"
 #include "media/PipelineEffectNames.h"
 #include "particles/ParticleEmitter_Point.h"
@@ -54,13 +59,17 @@ std::vector<Vector3> Positions(const Platform::DrawRecord& draw)
     return positions;
 }
 
-class LightingRecorder final : public ParticleLightingCallback {
+// An entity whose lighting ship-lit mesh particles take.
+class LightingEntity final : public Entity {
 public:
-    void SetupEntityLighting(Entity* entity, PipelineEffect& effect) override
+    LightingEntity() : Entity(Definition()) {}
+
+private:
+    static EntityDef& Definition()
     {
-        lit.emplace_back(entity, std::u16string(effect.fileName.View()));
+        static EmptyRecord<EntityDef> definition;
+        return definition;
     }
-    std::vector<std::pair<Entity*, std::u16string>> lit;
 };
 
 // A recording device and the particle pools, with quad textures A, B and C
@@ -74,6 +83,7 @@ protected:
         camera.position = GalaxyPosition(0, 0, 0, {0.0f, 0.0f, -100.0f});
         camera.position.Normalize();
     }
+    void Draw() { particles.system.Draw(view); }
     // The meshes particles were made of go with the definitions.
     ~DrawingParticles() override
     {
@@ -117,7 +127,8 @@ protected:
     std::deque<ParticleSimulationDefinition> definitions;
     std::set<const ParticleSimulationDefinition*> loaded;
     std::deque<TestKit::TestController> controllers;
-    GalaxyBasis camera;
+    SceneCamera camera;
+    EntityMeshRenderer view{camera, 0};
 };
 
 // Emitter records of one effect and texture pair share a batch; an empty
@@ -178,13 +189,13 @@ TEST_F(DrawingParticles, QuadsAreDrawnWithTheirTexturePair)
     Run(definitions[1], raised);
 
     // Not yet run: nothing to draw.
-    particles.system.Draw(camera);
+    Draw();
     EXPECT_TRUE(render.TakeDraws().empty());
     EXPECT_FALSE(particles.system.ActiveAt(0)->drawable);
 
     particles.Step();
     render.device.calls.clear();
-    particles.system.Draw(camera);
+    Draw();
     const std::vector<Platform::DrawRecord> draws = render.TakeDraws();
     ASSERT_EQ(draws.size(), 2u);
     EXPECT_EQ(draws[0].effect, u"Particle_Additive.fx");
@@ -203,7 +214,7 @@ TEST_F(DrawingParticles, QuadsAreDrawnWithTheirTexturePair)
 
     // A controller without a frame hides its simulation.
     controllers[0].hasFrame = false;
-    particles.system.Draw(camera);
+    Draw();
     const std::vector<Platform::DrawRecord> later = render.TakeDraws();
     ASSERT_EQ(later.size(), 1u);
     EXPECT_EQ(later[0].textures.at(PipelineEffect::kParameterTexture), u"C.dds");
@@ -232,7 +243,7 @@ TEST_F(DrawingParticles, FacingModesChooseTheQuadsAxes)
         emitter.Orientation = QuarterTurn(); // forward along +x
         TestKit::TestController& controller = Run(definitions.back());
         particles.Step();
-        particles.system.Draw(camera);
+        Draw();
         const std::vector<Platform::DrawRecord> draws = render.TakeDraws();
         ASSERT_EQ(draws.size(), 1u);
         EXPECT_EQ(Positions(draws[0]), QuadAt({0.0f, 0.0f, 100.0f}, c.right, c.up));
@@ -245,8 +256,6 @@ TEST_F(DrawingParticles, FacingModesChooseTheQuadsAxes)
 // the ship effect it takes the lighting of its controller's entity.
 TEST_F(DrawingParticles, MeshParticlesArePlacedSpunAndLit)
 {
-    LightingRecorder lighting;
-    particles.system.Renderer().SetLightingCallback(&lighting);
     const std::u16string cube = TestKit::Wide(EXAMPLES_DIR "/cube.mesh");
     ParticleEmitter_Point& ship = AddDefinition(u"KX_Ship.fx", u"");
     ship.MeshName = cube;
@@ -260,19 +269,24 @@ TEST_F(DrawingParticles, MeshParticlesArePlacedSpunAndLit)
     GalaxyBasis raised;
     raised.position = GalaxyPosition(0, 0, 0, {0.0f, 50.0f, 0.0f});
     raised.orientation = QuarterTurn();
-    auto* entity = reinterpret_cast<Entity*>(&raised); // only passed on
-    Run(definitions[0], raised).renderEntity = entity;
-    Run(definitions[1]);
+    LightingEntity lit;
+    view.defaultLightPosition = GalaxyPosition(0, 0, 0, {0.0f, 1000.0f, 0.0f});
+    Run(definitions[0], raised).renderEntity = &lit;
+    Run(definitions[1]).renderEntity = &lit;
     particles.Step();
-    particles.system.Draw(camera);
+    Draw();
 
     std::vector<Platform::DrawRecord> draws = render.TakeDraws();
     ASSERT_FALSE(draws.empty());
     for (const Platform::DrawRecord& draw : draws)
         EXPECT_EQ(draw.kind, Platform::DrawRecord::Kind::MeshSubset);
-    EXPECT_EQ(draws.front().effect, u"KX_Ship.fx");
-    EXPECT_EQ(draws.back().effect, u"Particle_Mesh.fx");
-    EXPECT_EQ(lighting.lit, (std::vector<std::pair<Entity*, std::u16string>>{{entity, u"KX_Ship.fx"}}));
+    const Platform::DrawRecord& shipDraw = draws.front();
+    const Platform::DrawRecord& plainDraw = draws.back();
+    EXPECT_EQ(shipDraw.effect, u"KX_Ship.fx");
+    EXPECT_EQ(plainDraw.effect, u"Particle_Mesh.fx");
+    // Lit from the light, relative to the camera; the other effect is not lit.
+    EXPECT_EQ(shipDraw.values.at(kParameterLightPosition), (std::vector<float>{0.0f, 1000.0f, 100.0f}));
+    EXPECT_EQ(plainDraw.values.count(kParameterLightPosition), 0u);
 
     // Attached: (3, 0, 0) in the raised, turned frame, then a quarter turn
     // about the particle's forward axis.
@@ -280,7 +294,7 @@ TEST_F(DrawingParticles, MeshParticlesArePlacedSpunAndLit)
     Matrix3 spin;
     MakeAxisAngleMatrix(spin, expected.Row(2), kQuarterTurn);
     MultiplyMatrix3InPlace(expected, spin);
-    const std::vector<float>& placed = draws.front().values.at(PipelineEffect::kParameterWorldTransform);
+    const std::vector<float>& placed = shipDraw.values.at(kParameterWorld);
     ASSERT_EQ(placed.size(), 16u);
     for (int32_t row = 0; row < 3; ++row) {
         for (int32_t column = 0; column < 3; ++column)
@@ -288,9 +302,8 @@ TEST_F(DrawingParticles, MeshParticlesArePlacedSpunAndLit)
     }
     EXPECT_EQ((Vector3{placed[12], placed[13], placed[14]}), (Vector3{0.0f, 50.0f, 97.0f}));
     // In the galaxy: where it is, from the camera.
-    const std::vector<float>& loose = draws.back().values.at(PipelineEffect::kParameterWorldTransform);
+    const std::vector<float>& loose = plainDraw.values.at(kParameterWorld);
     EXPECT_EQ((Vector3{loose[12], loose[13], loose[14]}), (Vector3{0.0f, 0.0f, 100.0f}));
-    particles.system.Renderer().SetLightingCallback(nullptr);
 }
 
 } // namespace
