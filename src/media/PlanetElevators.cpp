@@ -5,6 +5,7 @@
 #include "foundation/GameClock.h"
 #include "media/Billboard.h"
 #include "media/EntityMeshRenderer.h"
+#include "media/FileTexture.h"
 #include "media/Mesh.h"
 #include "media/MeshSystem.h"
 #include "media/PipelineEffectSystem.h"
