@@ -1,26 +1,34 @@
 #!/usr/bin/env python3
 """Times `dravix mesh` on a generated mesh of about 100 MB of text.
 
-Usage: bench/mesh_roundtrip.py path/to/dravix [--megabytes N] [--keep DIR]
+Usage: bench/mesh_roundtrip.py path/to/dravix [--megabytes N] [--pairs N] [--keep DIR]
 
 A sphere mesh (a latitude-longitude grid: vertices, two triangles per grid
-cell, a few materials and points) is written in the binary encoding, then
-turned into the canonical text by dravix itself. The benchmark then times,
-through the real binary, text -> binary and binary -> text, next to the time
-of copying the same text file and the binary file, and prints each ratio
-and the peak memory of each conversion (the child's maximum resident set)
-as a multiple of the binary file's size. It also checks that the round trip
-reproduces the text byte for byte.
+cell, a few materials and points) is written in the binary encoding with
+exact floats, then put in canonical form by dravix itself: to text (six
+decimals), to binary (the cached lists rebuilt from those values), and to
+text again. That text is the benchmark's source.
 
-Goals: each direction within 10x the copy of its source; peak memory within
+Each direction is timed in pairs, back to back: dravix, then `cp` of the
+same text. The copy alone moves by several times between runs on a shared
+machine, so each pair gives its own ratio and the median of the ratios is
+the figure (with the lowest and highest, and the load average). Each
+conversion's peak memory (the child's maximum resident set) is given as a
+multiple of the binary file's size. The script then checks that text ->
+binary -> text is exact and that both files are those recorded below for
+the mesh sizes benchmarked so far.
+
+Goals: each direction within 5x the copy of the text; peak memory within
 3x the binary size.
 """
 
 import argparse
 import filecmp
+import hashlib
 import math
 import os
 import shutil
+import statistics
 import struct
 import subprocess
 import sys
@@ -91,6 +99,23 @@ def write_binary_mesh(path, rings):
     return vertex_count
 
 
+# The SHA-256 of the generated seed and of the canonical text and binary,
+# by the number of rings (--megabytes 10, 50 and 100): what dravix made of
+# them when they were recorded. A different seed (another Python or C
+# library) is reported and not compared.
+RECORDED = {
+    112: {"seed": "4484ff9c31e00b6fa348e0ee9ec857aae443683e9c99ed3c671fc7e53a1516ee",
+          "text": "9c556e6c0be18b2b66102f8ad7d4dd6e4455f7c6ec0f9a580e612741599e562c",
+          "binary": "4d24bdbc4ae93e08179d8e3e62b5de87af74654534b805465a8ff7f898ab7e42"},
+    251: {"seed": "dc77da91e1d6166cbcf2a0c08ad16801e47d14e27846868fb626e88028fe9b42",
+          "text": "9545642860438ab07b58eebb6eea1a97c6f2b76c01b4b64bf831091ba54287b8",
+          "binary": "45129ea3544cdf172e6443378f70b490028dd7d900c3f695831c3ef49f0aa796"},
+    355: {"seed": "b6f14b511b031cdf33eeda1be58e8dc464ec6436314e2dee1444598fc2acf2ab",
+          "text": "702bfa62761cc449dd4c036be6d6d3f1c93402f7091d9f76409534aa0b802a9d",
+          "binary": "12eca64dd0d9af6d8ff3c761546c52f95863dde19d9387e28d2e727847af1919"},
+}
+
+
 def run(arguments):
     """Runs a command; returns (seconds, peak resident bytes of the child).
 
@@ -106,16 +131,54 @@ def run(arguments):
     return seconds, usage.ru_maxrss * 1024
 
 
-def best_of(count, arguments):
-    runs = [run(arguments) for _ in range(count)]
-    return min(seconds for seconds, _ in runs), max(peak for _, peak in runs)
+def paired(count, conversion, copy):
+    """Runs the conversion and the copy back to back `count` times; returns
+    the conversion's times, the copy's times, their ratios and the peak."""
+    converted, copied, peaks = [], [], []
+    for _ in range(count):
+        seconds, peak = run(conversion)
+        converted.append(seconds)
+        peaks.append(peak)
+        copied.append(run(copy)[0])
+    ratios = [a / b for a, b in zip(converted, copied)]
+    return converted, copied, ratios, max(peaks)
+
+
+def sha256(path):
+    digest = hashlib.sha256()
+    with open(path, "rb") as f:
+        for block in iter(lambda: f.read(1 << 20), b""):
+            digest.update(block)
+    return digest.hexdigest()
+
+
+def report(name, converted, copied, ratios, peak, binary_size):
+    print(f"{name}  median {statistics.median(converted):6.3f} s, copy {statistics.median(copied):6.3f} s;"
+          f"  ratio median {statistics.median(ratios):5.2f} x (lowest {min(ratios):5.2f}, highest {max(ratios):5.2f})"
+          f"   peak {peak / 1e6:6.1f} MB = {peak / binary_size:.2f} x binary size")
+
+
+def check_recorded(rings, seed, text, binary):
+    """True unless a recorded output differs."""
+    recorded = RECORDED.get(rings)
+    found = {"seed": sha256(seed), "text": sha256(text), "binary": sha256(binary)}
+    if not recorded:
+        print(f"outputs: nothing recorded for {rings} rings; to record them:")
+        print(f"    {rings}: {found},")
+        return True
+    if recorded["seed"] != found["seed"]:
+        print("outputs: the generated seed differs from the recorded one (another Python or C library?); not compared")
+        return True
+    same = recorded == found
+    print("outputs:", "as recorded" if same else f"DIFFER from those recorded ({found})")
+    return same
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("dravix")
     parser.add_argument("--megabytes", type=float, default=100.0, help="size of the text mesh, roughly")
-    parser.add_argument("--repeat", type=int, default=3)
+    parser.add_argument("--pairs", type=int, default=21, help="timed pairs per direction (at least 15 for the figures)")
     parser.add_argument("--keep", help="folder to keep the files in")
     options = parser.parse_args()
     dravix = os.path.abspath(options.dravix)
@@ -123,6 +186,7 @@ def main():
     folder = options.keep or tempfile.mkdtemp(prefix="mesh-bench-")
     os.makedirs(folder, exist_ok=True)
     seed = os.path.join(folder, "seed.mesh")
+    rounded = os.path.join(folder, "rounded.mesh")
     text = os.path.join(folder, "mesh.txt")
     binary = os.path.join(folder, "mesh.bin")
     back = os.path.join(folder, "back.txt")
@@ -131,28 +195,30 @@ def main():
         # About 790 bytes of text per grid cell.
         rings = max(4, int(math.sqrt(options.megabytes * 1e6 / 790)))
         vertices = write_binary_mesh(seed, rings)
+        # Canonical form: the cached lists rebuilt from the six-decimal values.
         run([dravix, "mesh", seed, text, "txt"])
+        run([dravix, "mesh", text, rounded])
+        run([dravix, "mesh", rounded, text, "txt"])
 
-        to_binary, to_binary_peak = best_of(options.repeat, [dravix, "mesh", text, binary])
-        to_text, to_text_peak = best_of(options.repeat, [dravix, "mesh", binary, back, "txt"])
-        copy_text, _ = best_of(options.repeat, ["cp", text, copy])
-        copy_binary, _ = best_of(options.repeat, ["cp", binary, copy])
-        exact = filecmp.cmp(text, back, shallow=False)
+        load = os.getloadavg()[0]
+        to_binary = paired(options.pairs, [dravix, "mesh", text, binary], ["cp", text, copy])
+        to_text = paired(options.pairs, [dravix, "mesh", binary, back, "txt"], ["cp", text, copy])
+        load_after = os.getloadavg()[0]
+        exact = filecmp.cmp(text, back, shallow=False) and filecmp.cmp(binary, rounded, shallow=False)
 
         text_size = os.path.getsize(text)
         binary_size = os.path.getsize(binary)
         print(f"mesh: {vertices} vertices, {4 * rings * rings} triangles; "
               f"text {text_size / 1e6:.1f} MB, binary {binary_size / 1e6:.1f} MB")
-        print(f"copy text   {copy_text:8.3f} s    copy binary {copy_binary:8.3f} s")
-        print(f"text -> bin {to_binary:8.3f} s  = {to_binary / copy_text:6.1f} x copy of the text"
-              f"   peak {to_binary_peak / 1e6:7.1f} MB = {to_binary_peak / binary_size:.2f} x binary size")
-        print(f"bin -> text {to_text:8.3f} s  = {to_text / copy_binary:6.1f} x copy of the binary"
-              f" ({to_text / copy_text:.1f} x copy of the text)"
-              f"   peak {to_text_peak / 1e6:7.1f} MB = {to_text_peak / binary_size:.2f} x binary size")
+        print(f"{options.pairs} pairs per direction, each dravix then cp of the text;"
+              f" load average {load:.1f} before, {load_after:.1f} after")
+        report("text -> bin", *to_binary, binary_size)
+        report("bin -> text", *to_text, binary_size)
         _, floor = run(["true"])
         print(f"(a peak below {floor / 1e6:.1f} MB, this script's own size, would read as that)")
         print("round trip text -> bin -> text:", "exact" if exact else "DIFFERS")
-        return 0 if exact else 1
+        recorded = check_recorded(rings, seed, text, binary)
+        return 0 if exact and recorded else 1
     finally:
         if not options.keep:
             shutil.rmtree(folder, ignore_errors=True)
