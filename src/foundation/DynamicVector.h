@@ -6,12 +6,19 @@
 // down by a removal). Removal keeps the order of the rest.
 //
 // The flag is part of the type only; both values behave the same.
+//
+// Storage of a megabyte or more (a mesh's vertices) comes in huge pages
+// made present at once (platform/LargeBlock.h): filling it then costs no
+// page fault per 4 KB.
 
 #include "foundation/ElementAccess.h"
+#include "platform/LargeBlock.h"
 
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <new>
 #include <utility>
 
 namespace Tarv {
@@ -31,7 +38,7 @@ public:
             return *this;
         Release();
         if (other.capacity_ > 0) {
-            items_ = new T[static_cast<size_t>(other.capacity_)];
+            items_ = Allocate(other.capacity_);
             capacity_ = other.capacity_;
             CopyElements(other.items_, other.count_, items_);
             count_ = other.count_;
@@ -52,13 +59,13 @@ public:
     // capacity of 0 or less gives the memory back.
     void Reserve(int32_t newCapacity, bool keepElements = true)
     {
-        T* newItems = newCapacity > 0 ? new T[static_cast<size_t>(newCapacity)] : nullptr;
+        T* newItems = newCapacity > 0 ? Allocate(newCapacity) : nullptr;
         int32_t newCount = 0;
         if (newItems && keepElements) {
             newCount = count_ < newCapacity ? count_ : newCapacity;
             CopyElements(items_, newCount, newItems);
         }
-        delete[] items_;
+        Free(items_, capacity_);
         items_ = newItems;
         capacity_ = newItems ? newCapacity : 0;
         count_ = newCount;
@@ -122,6 +129,28 @@ public:
     }
 
 private:
+    static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+
+    // Every slot constructed, as new T[] would.
+    static T* Allocate(int32_t capacity)
+    {
+        const size_t bytes = sizeof(T) * static_cast<size_t>(capacity);
+        T* items = static_cast<T*>(Platform::AllocateBlock(bytes));
+        try {
+            std::uninitialized_default_construct_n(items, capacity);
+        } catch (...) {
+            Platform::FreeBlock(items, bytes);
+            throw;
+        }
+        return items;
+    }
+    static void Free(T* items, int32_t capacity)
+    {
+        if (!items)
+            return;
+        std::destroy_n(items, capacity);
+        Platform::FreeBlock(items, sizeof(T) * static_cast<size_t>(capacity));
+    }
     static void CopyElements(const T* source, int32_t count, T* destination)
     {
         for (int32_t i = 0; i < count; ++i)
@@ -135,7 +164,7 @@ private:
     }
     void Release()
     {
-        delete[] items_;
+        Free(items_, capacity_);
         items_ = nullptr;
         count_ = 0;
         capacity_ = 0;

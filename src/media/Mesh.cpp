@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <iterator>
+#include <utility>
 #include <vector>
 
 namespace Tarv {
@@ -59,10 +61,42 @@ FixedString<64> CachedCountLabel(int32_t direction)
     return label;
 }
 
-// Ascending; a NaN key from a damaged file sorts last, keeping the order strict.
-bool KeyLess(float a, float b)
+// A distance as a number whose order is the distances' ascending order,
+// with a NaN from a damaged file last and all NaNs equal; -0 is 0.
+uint32_t SortKey(float distance)
 {
-    return a < b || (!std::isnan(a) && std::isnan(b));
+    if (std::isnan(distance))
+        return UINT32_MAX;
+    return distance == 0.0f ? 0u : std::bit_cast<uint32_t>(distance); // never negative otherwise
+}
+
+// Entries carry their sort key in the high word and their vertex index in
+// the low one. Sorted by key a byte at a time, each pass keeping the order
+// of equal keys, so entries at the same distance stay in vertex order on
+// every build. Returns whichever of the two arrays holds the result.
+uint64_t* SortByKey(uint64_t* entries, uint64_t* scratch, size_t count)
+{
+    for (int32_t shift = 32; shift < 64; shift += 8) {
+        size_t places[256] = {};
+        for (size_t i = 0; i < count; ++i)
+            ++places[entries[i] >> shift & 0xff];
+        if (count == 0 || places[entries[0] >> shift & 0xff] == count)
+            continue; // every key has this byte
+        size_t next = 0;
+        for (size_t& place : places)
+            next += std::exchange(place, next);
+        for (size_t i = 0; i < count; ++i)
+            scratch[places[entries[i] >> shift & 0xff]++] = entries[i];
+        std::swap(entries, scratch);
+    }
+    return entries;
+}
+
+// UP to RIGHT sort by the distance along z, FRONT and BACK along x.
+constexpr int32_t kKeyKinds = 2;
+int32_t KeyKind(int32_t direction)
+{
+    return direction < kBoxFront ? 0 : 1;
 }
 
 Vector3 Halved(const Vector3& v)
@@ -87,7 +121,7 @@ void Mesh::Data::ArchiveFields(Fields& fields)
     fields(u"NumMaterials", u"Material", materials);
     fields(u"NumPoints", u"Point", points);
     fields(u"NumVertices", u"Vertex", vertices, ItemsAs<ArchivableVertex>{});
-    fields(u"NumTriangles", u"Triangle", triangles);
+    fields(u"NumTriangles", u"Triangle", triangles, ItemsAs<ArchivableTriangle>{});
     // Rebuilt on every write, but read all the same: a file cut short shows
     // here as a missing label.
     if constexpr (!Fields::kReading)
@@ -124,41 +158,65 @@ void Mesh::Data::ComputeCachedVertexIndices()
     static const float leastFacingDot = LeastFacingDot();
     const Matrix3 axes = IdentityMatrix3();
     const int32_t vertexCount = vertices.Count();
+    const auto count = static_cast<size_t>(vertexCount);
     const double thinningDistance = static_cast<double>(boundingRadius) * static_cast<double>(kThinningShare);
-    std::vector<int32_t> facing;
-    std::vector<float> keys; // by vertex index
-    facing.reserve(static_cast<size_t>(vertexCount));
-    keys.resize(static_cast<size_t>(vertexCount));
-    for (int32_t d = 0; d < kBoxDirectionCount; ++d) {
-        const Vector3 axis = BoxDirectionVector(axes, d);
-        facing.clear();
-        for (int32_t i = 0; i < vertexCount; ++i) {
-            if (ClampedDot(vertices[i].normal, axis) >= leastFacingDot) {
-                facing.push_back(i);
-                keys[static_cast<size_t>(i)] = DistanceAlongDirection(vertices[i].position, d, boundingRadius);
+
+    // One pass over the vertices: the directions each faces, and its keys.
+    Vector3 axis[kBoxDirectionCount];
+    for (int32_t d = 0; d < kBoxDirectionCount; ++d)
+        axis[d] = BoxDirectionVector(axes, d);
+    std::vector<uint8_t> faces(count);
+    DynamicVector<uint32_t> keys;
+    keys.Reserve(kKeyKinds * vertexCount, false);
+    size_t facing[kBoxDirectionCount] = {};
+    for (int32_t i = 0; i < vertexCount; ++i) {
+        const Vertex& vertex = vertices[i];
+        uint8_t mask = 0;
+        for (int32_t d = 0; d < kBoxDirectionCount; ++d) {
+            if (ClampedDot(vertex.normal, axis[d]) >= leastFacingDot) {
+                mask |= static_cast<uint8_t>(1u << d);
+                ++facing[d];
             }
         }
-        // Stable, so that vertices at the same distance keep their order on
-        // every build.
-        std::stable_sort(facing.begin(), facing.end(), [&keys](int32_t a, int32_t b) {
-            return KeyLess(keys[static_cast<size_t>(a)], keys[static_cast<size_t>(b)]);
-        });
+        faces[static_cast<size_t>(i)] = mask;
+        keys.Data()[i] = SortKey(DistanceAlongDirection(vertex.position, kBoxUp, boundingRadius));
+        keys.Data()[vertexCount + i] = SortKey(DistanceAlongDirection(vertex.position, kBoxFront, boundingRadius));
+    }
+
+    const size_t most = *std::max_element(std::begin(facing), std::end(facing));
+    DynamicVector<uint64_t> entries;
+    entries.Reserve(static_cast<int32_t>(2 * most), false);
+    for (int32_t d = 0; d < kBoxDirectionCount; ++d) {
+        const uint32_t* key = keys.Data() + static_cast<size_t>(KeyKind(d)) * count;
+        uint64_t* list = entries.Data();
+        size_t listed = 0;
+        for (size_t i = 0; i < count; ++i) {
+            if (faces[i] >> d & 1)
+                list[listed++] = uint64_t{key[i]} << 32 | i;
+        }
+        list = SortByKey(list, entries.Data() + most, listed);
+
         // Thinning starts from vertex 0, whether or not it faces d.
         int32_t previous = 0;
         size_t kept = 0;
-        for (const int32_t entry : facing) {
+        for (size_t k = 0; k < listed; ++k) {
+            const auto entry = static_cast<int32_t>(list[k] & UINT32_MAX);
             if (entry != previous) {
                 const float distance = Vector3Length(vertices[previous].position - vertices[entry].position);
                 if (static_cast<double>(distance) < thinningDistance)
                     continue;
                 previous = entry;
             }
-            facing[kept++] = entry;
+            list[kept++] = static_cast<uint64_t>(entry);
         }
-        VertexIndexVector& list = cachedVertexIndices[d];
-        list.Reserve(static_cast<int32_t>(kept), false);
-        for (size_t i = 0; i < kept; ++i)
-            list.PushBack(facing[i]);
+        // The storage the list had (that of a list just read, say) is used
+        // again when it holds the new one.
+        VertexIndexVector& indices = cachedVertexIndices[d];
+        if (indices.Capacity() < static_cast<int32_t>(kept))
+            indices.Reserve(static_cast<int32_t>(kept), false);
+        indices.Clear();
+        for (size_t k = 0; k < kept; ++k)
+            indices.PushBack(static_cast<int32_t>(list[k]));
     }
 }
 

@@ -151,22 +151,32 @@ public:
 
     // Indices into the vertex and material lists, as stored: they are not
     // checked when read, so users check them against the list sizes.
-    class Triangle final : public MeshRecord<Triangle> {
-    public:
+    struct Triangle {
         int32_t iVertex0 = -1;
         int32_t iVertex1 = -1;
         int32_t iVertex2 = -1;
         int32_t iMaterial = -1;
+    };
+
+    // A triangle as the file holds it; the kept one carries no archive
+    // interface, so a mesh's many triangles stay small.
+    class ArchivableTriangle final : public MeshRecord<ArchivableTriangle> {
+    public:
+        ArchivableTriangle() = default;
+        explicit ArchivableTriangle(const Triangle& kept) : triangle(kept) {}
+        operator const Triangle&() const { return triangle; }
+
+        Triangle triangle;
 
     private:
-        friend MeshRecord<Triangle>;
+        friend MeshRecord<ArchivableTriangle>;
         template <class Fields>
         void ArchiveFields(Fields& fields)
         {
-            fields(u"iVertex0", iVertex0);
-            fields(u"iVertex1", iVertex1);
-            fields(u"iVertex2", iVertex2);
-            fields(u"iMaterial", iMaterial);
+            fields(u"iVertex0", triangle.iVertex0);
+            fields(u"iVertex1", triangle.iVertex1);
+            fields(u"iVertex2", triangle.iVertex2);
+            fields(u"iMaterial", triangle.iMaterial);
         }
     };
 

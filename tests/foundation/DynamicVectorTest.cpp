@@ -96,6 +96,28 @@ TEST(DynamicVector, ReserveKeepsWhatFits)
     EXPECT_EQ(vector.Capacity(), 10);
 }
 
+// Storage of a megabyte and more comes from the platform's large blocks:
+// its slots are constructed, copied and destroyed like any other (a leak
+// of the strings' own memory would show under the leak checker).
+TEST(DynamicVector, LargeStorageHoldsConstructedElements)
+{
+    constexpr int32_t kSlots = 60000; // some 2 MB of strings
+    DynamicVector<std::string> vector;
+    vector.Reserve(kSlots);
+    ASSERT_GE(sizeof(std::string) * kSlots, size_t{1} << 20);
+    EXPECT_TRUE(vector.Data()[kSlots - 1].empty());
+    for (int32_t i = 0; i < 1000; ++i)
+        vector.PushBack(std::string(40, static_cast<char>('a' + i % 26)));
+    DynamicVector<std::string> copy = vector;
+    copy.Reserve(2 * kSlots);
+    copy.PushBack("last");
+    EXPECT_EQ(copy.Count(), 1001);
+    EXPECT_EQ(copy[999], std::string(40, static_cast<char>('a' + 999 % 26)));
+    EXPECT_EQ(copy[1000], "last");
+    vector.Reserve(10);
+    EXPECT_EQ(Items(vector), std::vector<std::string>(copy.begin(), copy.begin() + 10));
+}
+
 TEST(DynamicVector, RemoveKeepsTheOrder)
 {
     DynamicVector<int32_t> vector;

@@ -292,6 +292,26 @@ TEST(MeshData, CachedListsRunFromTheFarSideAndDropNearNeighbours)
     EXPECT_EQ(Cached(first, kBoxFront), (Direction{2, 1}));
 }
 
+TEST(MeshData, CachedListsSortByDistanceKeepingVertexOrderForEqualOnes)
+{
+    // Vertices 10 apart in x, never thinned; vertex 0 faces away.
+    const auto meshWith = [](float radius, const std::vector<float>& depths) {
+        Mesh::Data data;
+        data.boundingRadius = radius;
+        data.vertices.PushBack(VertexAt({-1000.0f, 0.0f, 0.0f}, {0.0f, -1.0f, 0.0f}));
+        for (const float z : depths)
+            data.vertices.PushBack(VertexAt({10.0f * static_cast<float>(data.vertices.Count()), 0.0f, z}, {0.0f, 1.0f, 0.0f}));
+        data.ComputeCachedVertexIndices();
+        return Cached(data, kBoxUp);
+    };
+    // Keys |100 - z|: 0, NaN, 50, 0, 1e30, about 0.01, 50. A NaN from a
+    // damaged file goes last.
+    EXPECT_EQ(meshWith(100.0f, {100.0f, NAN, 50.0f, 100.0f, -1e30f, 99.99f, 50.0f}),
+              (Direction{1, 4, 6, 3, 7, 5, 2}));
+    // With a radius of -0 the keys are -0 (z = 0) and 0 (z = -0): equal.
+    EXPECT_EQ(meshWith(-0.0f, {0.0f, -0.0f, 0.0f}), (Direction{1, 2, 3}));
+}
+
 TEST(MeshData, TheTeamLogoIsFoundByItsBaseName)
 {
     const std::vector<std::pair<std::u16string, bool>> cases = {
