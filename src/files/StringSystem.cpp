@@ -83,6 +83,13 @@ bool StringSystem::Load(const DataFileSystem& files)
     return true;
 }
 
+void StringSystem::Reload()
+{
+    loaded_ = false;
+    entries_.clear();
+    Load();
+}
+
 const StringSystem::StringInfo* StringSystem::FindStringInfo(std::u16string_view id) const
 {
     for (const StringInfo& info : entries_) {

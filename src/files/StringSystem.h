@@ -50,6 +50,9 @@ public:
     // leaves the table as it was). Always true.
     bool Load();
     bool Load(const DataFileSystem& files);
+    // Marks the table not loaded, empties it and loads it again (its file
+    // changed on disk).
+    void Reload();
 
     const StringInfo* FindStringInfo(std::u16string_view id) const;
     const char16_t* GetString(std::u16string_view id);

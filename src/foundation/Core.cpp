@@ -4,7 +4,9 @@
 #include "files/DataFileSystem.h"
 #include "files/Settings.h"
 #include "files/StringSystem.h"
+#include "foundation/DebugTextRender.h"
 #include "foundation/GammaRamp.h"
+#include "platform/InputSource.h"
 #include "platform/MoviePlayer.h"
 #include "platform/RenderDevice.h"
 #include "platform/UPnP.h"
@@ -37,7 +39,7 @@ Core::Core()
     : fileArchiveSystem_(std::make_unique<FileArchiveSystem>()), socketList_(std::make_unique<SocketList>()),
       dataFileSystem_(std::make_unique<DataFileSystem>()),
       stringList_(std::make_unique<DynamicVector<FixedString<256>>>()),
-      moviePlayer_(std::make_unique<Platform::MoviePlayer>()), upnp_(std::make_unique<Platform::UPnP>()),
+      controllerStates_(std::make_unique<Platform::ControllerStates>()), moviePlayer_(std::make_unique<Platform::MoviePlayer>()), upnp_(std::make_unique<Platform::UPnP>()),
       gammaRamp_(std::make_unique<GammaRamp>()),
       nullDevice_(std::make_unique<Platform::NullRenderDevice>()), renderDevice_(nullDevice_.get())
 {
@@ -48,6 +50,7 @@ Core::~Core()
     socketList_.reset();
     gammaRamp_.reset();
     upnp_.reset();
+    controllerStates_.reset();
     moviePlayer_.reset();
     fileArchiveSystem_.reset();
     dataFileSystem_.reset();
@@ -90,7 +93,7 @@ bool Core::HasRenderDevice() const
 
 void Core::AttachRenderDevice(Platform::RenderDevice& device)
 {
-    renderDevice_ = &device;
+    SetRenderDevice(&device);
     NotifyDeviceCreated();
     NotifyDeviceReset();
 }
@@ -99,7 +102,12 @@ void Core::DetachRenderDevice()
 {
     NotifyDeviceLost();
     NotifyDeviceDestroyed();
-    renderDevice_ = nullDevice_.get();
+    SetRenderDevice(nullptr);
+}
+
+void Core::SetRenderDevice(Platform::RenderDevice* device)
+{
+    renderDevice_ = device ? device : nullDevice_.get();
 }
 
 void Core::AddDeviceChangeCallback(D3D9DeviceChangeCallback* callback)
@@ -162,6 +170,65 @@ void Core::NotifyDeviceReset()
 void Core::NotifyDeviceLost()
 {
     NotifyEach(deviceChangeCallbacks_, [](D3D9DeviceChangeCallback& c) { c.OnDeviceLost(); });
+}
+
+void Core::DrawFrameRate() const
+{
+    DebugTextRender::StringList lines;
+    DebugTextRender::Print(lines, u"FPS: %.2f", framesPerSecond_);
+    DebugTextRender::DrawStrings(Point{5, 5}, lines, DebugTextRender::kAlignLeft, false, u':');
+}
+
+void Core::UpdateClientSize()
+{
+    if (!displayManager)
+        return;
+    const IntSize size = displayManager->ClientSize();
+    width = size.width;
+    height = size.height;
+}
+
+DisplayRequest Core::BuildVideoSettings() const
+{
+    const Settings& settings = GetSettings();
+    return BuildVideoSettings(settings.GetBool(kSettingVideoIsWindowed), settings.GetInt(kSettingVideoFullScreenWidth),
+                              settings.GetInt(kSettingVideoFullScreenHeight), settings.GetInt(kSettingVideoRefreshRate),
+                              settings.GetInt(kSettingVideoMultiSampleType));
+}
+
+DisplayRequest Core::BuildVideoSettings(bool windowed, int32_t fullScreenWidth, int32_t fullScreenHeight,
+                                        int32_t refreshRate, int32_t multiSampleType) const
+{
+    DisplayRequest request;
+    request.windowed = windowed;
+    request.adapterOrdinal = GetSettings().GetInt(kSettingVideoAdapterOrdinal);
+    request.fullScreenWidth = fullScreenWidth;
+    request.fullScreenHeight = fullScreenHeight;
+    request.refreshRate = refreshRate;
+    request.windowedWidth = width;
+    request.windowedHeight = height;
+    request.multiSampleType = multiSampleType;
+    return request;
+}
+
+void Core::ApplyVideoSettings()
+{
+    if (!displayManager || displayManager->IsWindowed())
+        return;
+    displayManager->ApplyRequest(BuildVideoSettings());
+}
+
+void Core::ToggleFullScreen()
+{
+    if (!displayManager)
+        return;
+    const bool windowed = displayManager->IsWindowed();
+    // Leaving the window: its size is what the way back restores.
+    if (windowed)
+        UpdateClientSize();
+    DisplayRequest request = BuildVideoSettings();
+    request.windowed = !windowed;
+    displayManager->ApplyRequest(request);
 }
 
 void CreateGlobalSingletons()

@@ -20,8 +20,10 @@
 // GetStringSystem(), GetFileArchiveSystem() and GetDataFileSystem() all
 // reach them; CreateGlobalSingletons() builds them at a chosen moment.
 
+#include "foundation/DisplayRequest.h"
 #include "foundation/DynamicVector.h"
 #include "foundation/FixedString.h"
+#include "foundation/IntRect.h"
 #include "foundation/RandomStream.h"
 #include "foundation/Timer.h"
 
@@ -32,12 +34,12 @@
 namespace Tarv {
 
 class DataFileSystem;
-class DisplayManager;
 class FileArchiveSystem;
 class GammaRamp;
 class Socket;
 
 namespace Platform {
+struct ControllerStates;
 class MoviePlayer;
 class RenderDevice;
 class UPnP;
@@ -78,6 +80,21 @@ public:
 
 protected:
     ~CoreTextureCallback() = default;
+};
+
+// The display layer's share of the video operations. The display manager
+// sits above Core and installs itself.
+class CoreDisplayCallback {
+public:
+    // Whether the current device settings are windowed.
+    virtual bool IsWindowed() const = 0;
+    // Makes the request the pending one and applies it.
+    virtual void ApplyRequest(const DisplayRequest& request) = 0;
+    // The main window's client size.
+    virtual IntSize ClientSize() const = 0;
+
+protected:
+    ~CoreDisplayCallback() = default;
 };
 
 // The sockets of the network layer: the live ones, those released by their
@@ -126,6 +143,8 @@ public:
     Platform::UPnP& PortMapping() { return *upnp_; }
     Platform::MoviePlayer& Movies() { return *moviePlayer_; }
     GammaRamp& Gamma() { return *gammaRamp_; }
+    // The game controllers' last states and connected flags.
+    Platform::ControllerStates& Controllers() { return *controllerStates_; }
 
     RandomStream& SynchronisedRandom() { return randomStreams_[kSynchronisedStream]; }
     RandomStream& PresentationRandom() { return randomStreams_[kPresentationStream]; }
@@ -144,6 +163,9 @@ public:
     // device is current again.
     void AttachRenderDevice(Platform::RenderDevice& device);
     void DetachRenderDevice();
+    // Makes the device (null: the null device) current without telling the
+    // receivers: the display layer tells them itself, in its own order.
+    void SetRenderDevice(Platform::RenderDevice* device);
 
     // Device-change receivers, told in the order added. Adding one already
     // listed does nothing; a receiver added while a device exists is told
@@ -158,6 +180,20 @@ public:
     void NotifyDeviceReset();
     void NotifyDeviceLost();
 
+    // "FPS: %.2f" as debug text at (5, 5).
+    void DrawFrameRate() const;
+    // Takes the main window's client size as width and height.
+    void UpdateClientSize();
+    // The request of the video settings, windowed at this core's size.
+    DisplayRequest BuildVideoSettings() const;
+    DisplayRequest BuildVideoSettings(bool windowed, int32_t fullScreenWidth, int32_t fullScreenHeight,
+                                      int32_t refreshRate, int32_t multiSampleType) const;
+    // The options' video settings applied, unless the display is windowed.
+    void ApplyVideoSettings();
+    // Between windowed and full screen; leaving windowed mode keeps the
+    // window's size for the way back.
+    void ToggleFullScreen();
+
     int32_t FrameCount() const { return frameCount_; }
     float FramesPerSecond() const { return framesPerSecond_; }
     // How many render callbacks are running (one inside a frame).
@@ -168,7 +204,7 @@ public:
     // Set by the options screens when a texture option changes.
     bool texturesNeedReload = false;
     // Set by the display layer; not owned.
-    DisplayManager* displayManager = nullptr;
+    CoreDisplayCallback* displayManager = nullptr;
     // The main window's client size.
     int32_t width = kInitialWidth;
     int32_t height = kInitialHeight;
@@ -179,6 +215,7 @@ private:
     std::unique_ptr<SocketList> socketList_;
     std::unique_ptr<DataFileSystem> dataFileSystem_;
     std::unique_ptr<DynamicVector<FixedString<256>>> stringList_;
+    std::unique_ptr<Platform::ControllerStates> controllerStates_;
     std::unique_ptr<Platform::MoviePlayer> moviePlayer_;
     std::unique_ptr<Platform::UPnP> upnp_;
     std::unique_ptr<GammaRamp> gammaRamp_;

@@ -15,6 +15,21 @@ void DebugTextRender::DrawStrings(const Point& position, const StringList& lines
         g_painter->DrawStrings(position, lines, alignment, split, separator);
 }
 
+IntSize DebugTextRender::MeasureStrings(const StringList& lines)
+{
+    return g_painter ? g_painter->MeasureStrings(lines) : IntSize{};
+}
+
+void DebugTextRender::ShowMemoryReport()
+{
+    StringList lines;
+    Color backdrop = Color::Named(NamedColor::Black);
+    backdrop.alpha = 1.0f;
+    AddString(lines, Color::Named(NamedColor::Red), backdrop, u"%s",
+              u"No Memory Info Available! (ENGINE_DEFINE__COMPILE_IN_DEBUG_MEMORY_FUNCTIONS not #defined)");
+    DrawStrings(Point{5, 5}, lines, kAlignLeft, true, u':');
+}
+
 DebugTextRender::Painter* DebugTextRender::SetPainter(Painter* painter)
 {
     Painter* previous = g_painter;

@@ -36,6 +36,7 @@ public:
     public:
         virtual void DrawStrings(const Point& position, const StringList& lines, int32_t alignment, bool split,
                                  char16_t separator) = 0;
+        virtual IntSize MeasureStrings(const StringList& lines) const = 0;
 
     protected:
         ~Painter() = default;
@@ -66,6 +67,10 @@ public:
     // Draws through the installed painter; nothing without one.
     static void DrawStrings(const Point& position, const StringList& lines, int32_t alignment, bool split,
                             char16_t separator);
+    // The widest text, and the lines' height; nothing without a painter.
+    static IntSize MeasureStrings(const StringList& lines);
+    // The memory report, which in this build says there is none.
+    static void ShowMemoryReport();
     // Installs a painter and returns the previous one.
     static Painter* SetPainter(Painter* painter);
 

@@ -369,6 +369,91 @@ int32_t TakeCount(std::span<const FormatArg> args, size_t& next, int32_t limit)
     return static_cast<int32_t>(std::clamp<int64_t>(args[next++].AsSigned(), -limit, limit));
 }
 
+// A conversion as written: its flags, width, precision and length; a
+// width or precision of '*' is taken from the arguments.
+struct WrittenSpec {
+    Spec spec;
+    bool widthFromArgument = false;
+    bool precisionFromArgument = false;
+};
+
+constexpr std::u16string_view kConversions = u"diuxXocCsSZfFeEgGaApn";
+
+// Reads what follows a '%' up to the conversion character, where i ends
+// (or at the end of the format).
+WrittenSpec ReadSpec(std::u16string_view format, size_t& i)
+{
+    WrittenSpec written;
+    Spec& spec = written.spec;
+    for (; i < format.size(); ++i) {
+        const char16_t f = format[i];
+        if (f == u'-') spec.left = true;
+        else if (f == u'+') spec.plus = true;
+        else if (f == u' ') spec.space = true;
+        else if (f == u'#') spec.alternate = true;
+        else if (f == u'0') spec.zero = true;
+        else break;
+    }
+    if (i < format.size() && format[i] == u'*') {
+        ++i;
+        written.widthFromArgument = true;
+    } else {
+        spec.width = ParseCount(format, i, kMaxWidth);
+    }
+    if (i < format.size() && format[i] == u'.') {
+        ++i;
+        if (i < format.size() && format[i] == u'*') {
+            ++i;
+            written.precisionFromArgument = true;
+        } else {
+            spec.precision = ParseCount(format, i, kMaxPrecision);
+        }
+    }
+    // Length modifiers, in both the C and the I64 spellings.
+    while (i < format.size()) {
+        const std::u16string_view rest = format.substr(i);
+        if (rest.starts_with(u"I64")) { spec.bits = 64; i += 3; }
+        else if (rest.starts_with(u"I32")) { spec.bits = 32; i += 3; }
+        else if (rest.starts_with(u"ll")) { spec.bits = 64; i += 2; }
+        else if (rest.starts_with(u"hh")) { spec.bits = 8; i += 2; }
+        else if (rest[0] == u'h') { spec.bits = 16; ++i; }
+        else if (rest[0] == u'l' || rest[0] == u'w' || rest[0] == u'L') { ++i; }
+        else if (rest[0] == u'I' || rest[0] == u'z' || rest[0] == u'j' || rest[0] == u't') { spec.bits = 64; ++i; }
+        else break;
+    }
+    return written;
+}
+
+bool IsNumber(const FormatArg& arg)
+{
+    return !arg.IsText() && arg.kind() != FormatArg::Kind::Pointer;
+}
+
+// Whether the argument is of the kind the conversion prints.
+bool Fits(char16_t conversion, const FormatArg& arg)
+{
+    switch (conversion) {
+    case u's':
+    case u'S':
+    case u'Z':
+        return arg.IsText();
+    case u'f':
+    case u'F':
+    case u'e':
+    case u'E':
+    case u'g':
+    case u'G':
+    case u'a':
+    case u'A':
+        return IsNumber(arg);
+    case u'p':
+    case u'n':
+        return false;
+    default:
+        return IsNumber(arg) && arg.kind() != FormatArg::Kind::Floating;
+    }
+}
+
 } // namespace
 
 void FormatTo(FormatSink& sink, std::u16string_view format, std::span<const FormatArg> args)
@@ -389,53 +474,23 @@ void FormatTo(FormatSink& sink, std::u16string_view format, std::span<const Form
             ++i;
             continue;
         }
-        Spec spec;
-        for (; i < format.size(); ++i) {
-            const char16_t f = format[i];
-            if (f == u'-') spec.left = true;
-            else if (f == u'+') spec.plus = true;
-            else if (f == u' ') spec.space = true;
-            else if (f == u'#') spec.alternate = true;
-            else if (f == u'0') spec.zero = true;
-            else break;
-        }
-        if (i < format.size() && format[i] == u'*') {
-            ++i;
+        const WrittenSpec written = ReadSpec(format, i);
+        Spec spec = written.spec;
+        if (written.widthFromArgument) {
             spec.width = TakeCount(args, next, kMaxWidth);
             if (spec.width < 0)
                 spec.left = true, spec.width = -spec.width;
-        } else {
-            spec.width = ParseCount(format, i, kMaxWidth);
         }
-        if (i < format.size() && format[i] == u'.') {
-            ++i;
-            if (i < format.size() && format[i] == u'*') {
-                ++i;
-                spec.precision = TakeCount(args, next, kMaxPrecision);
-                if (spec.precision < 0)
-                    spec.precision = -1;
-            } else {
-                spec.precision = ParseCount(format, i, kMaxPrecision);
-            }
-        }
-        // Length modifiers, in both the C and the I64 spellings.
-        while (i < format.size()) {
-            const std::u16string_view rest = format.substr(i);
-            if (rest.starts_with(u"I64")) { spec.bits = 64; i += 3; }
-            else if (rest.starts_with(u"I32")) { spec.bits = 32; i += 3; }
-            else if (rest.starts_with(u"ll")) { spec.bits = 64; i += 2; }
-            else if (rest.starts_with(u"hh")) { spec.bits = 8; i += 2; }
-            else if (rest[0] == u'h') { spec.bits = 16; ++i; }
-            else if (rest[0] == u'l' || rest[0] == u'w' || rest[0] == u'L') { ++i; }
-            else if (rest[0] == u'I' || rest[0] == u'z' || rest[0] == u'j' || rest[0] == u't') { spec.bits = 64; ++i; }
-            else break;
+        if (written.precisionFromArgument) {
+            spec.precision = TakeCount(args, next, kMaxPrecision);
+            if (spec.precision < 0)
+                spec.precision = -1;
         }
         if (i >= format.size()) {
             sink.Put(format.substr(start));
             return;
         }
         spec.conversion = format[i++];
-        static constexpr std::u16string_view kConversions = u"diuxXocCsSZfFeEgGaApn";
         if (kConversions.find(spec.conversion) == std::u16string_view::npos) {
             sink.Put(format.substr(start, i - start));
             continue;
@@ -446,6 +501,27 @@ void FormatTo(FormatSink& sink, std::u16string_view format, std::span<const Form
         if (spec.conversion != u'n')
             PutArgument(sink, spec, arg);
     }
+}
+
+bool FormatFits(std::u16string_view format, std::span<const FormatArg> args)
+{
+    size_t next = 0;
+    for (size_t i = format.find(u'%'); i != std::u16string_view::npos; i = format.find(u'%', i)) {
+        ++i;
+        if (i < format.size() && format[i] == u'%') {
+            ++i;
+            continue;
+        }
+        const WrittenSpec written = ReadSpec(format, i);
+        if (written.widthFromArgument || written.precisionFromArgument || i >= format.size())
+            return false;
+        const char16_t conversion = format[i++];
+        if (kConversions.find(conversion) == std::u16string_view::npos)
+            continue; // printed as it stands
+        if (next >= args.size() || !Fits(conversion, args[next++]))
+            return false;
+    }
+    return true;
 }
 
 int32_t FormatTextV(TextBuffer buffer, std::u16string_view format, std::span<const FormatArg> args)

@@ -111,6 +111,23 @@ std::u16string FormatString(std::u16string_view format, const Args&... args)
     return FormatStringV(format, std::span<const FormatArg>(list, sizeof...(Args)));
 }
 
+// Whether each conversion of the format takes an argument of its kind, in
+// order: a text for "%s", a whole number for "%d", a number for "%f". No
+// '*' width or precision, "%n" or "%p". Arguments beyond the conversions
+// are left out. A text from data (the string table, say) must pass this
+// before it is used as a format.
+bool FormatFits(std::u16string_view format, std::span<const FormatArg> args);
+
+// Formats with `format` when it fits the arguments, else with `fallback`,
+// a format of the program's own.
+template <class... Args>
+std::u16string FormatStringChecked(std::u16string_view format, std::u16string_view fallback, const Args&... args)
+{
+    const FormatArg list[] = {FormatArg(args)..., FormatArg(0)};
+    const std::span<const FormatArg> span(list, sizeof...(Args));
+    return FormatStringV(FormatFits(format, span) ? format : fallback, span);
+}
+
 constexpr int32_t kStaticFormatBufferCapacity = 2400;
 TextBuffer StaticFormatBuffer();
 

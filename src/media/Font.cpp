@@ -25,7 +25,7 @@ constexpr std::u16string_view kUsageNames[kFontUsageCount] = {
 // when measured before an "x" whose own width is taken off again.
 constexpr int32_t kTrailingSpaceBuffer = 256;
 
-Platform::RenderDevice& Device()
+Platform::RenderDevice& FontDevice()
 {
     return GetCore().RenderDevice();
 }
@@ -127,7 +127,7 @@ void Font::Load(std::u16string_view fileName, std::u16string_view folder)
 void Font::CreateDeviceFont()
 {
     ReleaseDeviceFont();
-    Platform::RenderDevice& device = Device();
+    Platform::RenderDevice& device = FontDevice();
     deviceFont = device.CreateFont(typeFaceName.View(), height);
     lineHeight = deviceFont ? device.FontLineHeight(deviceFont) : 0;
 }
@@ -135,7 +135,7 @@ void Font::CreateDeviceFont()
 void Font::ReleaseDeviceFont()
 {
     if (deviceFont)
-        Device().ReleaseFont(deviceFont);
+        FontDevice().ReleaseFont(deviceFont);
     deviceFont = nullptr;
     lineHeight = -1;
 }
@@ -144,7 +144,7 @@ int32_t Font::GetTextWidth(std::u16string_view text) const
 {
     if (!deviceFont || text.empty())
         return 0;
-    const Platform::RenderDevice& device = Device();
+    const Platform::RenderDevice& device = FontDevice();
     if (text.back() == u' ' && text.size() < static_cast<size_t>(kTrailingSpaceBuffer - 1)) {
         FixedString<kTrailingSpaceBuffer> measured(text);
         measured.Append(u"x");
@@ -181,7 +181,7 @@ int32_t Font::FindWrapPosition(std::u16string_view text, int32_t maxWidth) const
 void Font::DrawLine(std::u16string_view text, const IntRect& rect, const Color& colour, const TextFormat& format)
 {
     if (deviceFont)
-        Device().DrawText(deviceFont, text, rect, colour.ToARGB(),
+        FontDevice().DrawText(deviceFont, text, rect, colour.ToARGB(),
                           Platform::TextPlacement{format.horizontal, format.vertical, format.third});
 }
 
@@ -246,7 +246,7 @@ void RegisterFontFile(std::u16string_view folder, std::u16string_view typeFaceNa
     PathString path;
     if (!GetDataFileSystem().FindFile(folder, path, name.View(), false))
         return;
-    if (!Device().AddPrivateFont(path.View()))
+    if (!FontDevice().AddPrivateFont(path.View()))
         ReportError(u"Failed to add font resource: %s", path);
 }
 

@@ -1,6 +1,7 @@
 #include "media/PixelFormat.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace Tarv {
 
@@ -82,6 +83,55 @@ const FormatInfo& Info(int32_t format)
 }
 
 } // namespace
+
+int32_t FormatColorBits(int32_t format)
+{
+    switch (format) {
+    case 1: case 2: case 3: case 13:
+        return 8;
+    case 4: case 5: case 6:
+        return 5;
+    case 7: case 11:
+        return 4;
+    case 8: case 10:
+        return 2;
+    case 12: case 16:
+        return 10;
+    case 17:
+        return 16;
+    default:
+        return 0;
+    }
+}
+
+DepthStencilBits FormatDepthStencilBits(int32_t format)
+{
+    switch (format) {
+    case 38: case 44:
+        return {16, 0};
+    case 39: case 45:
+        return {32, 0};
+    case 40:
+        return {15, 1};
+    case 41: case 46:
+        return {24, 8};
+    case 42:
+        return {24, 0};
+    case 43:
+        return {24, 4};
+    default:
+        return {};
+    }
+}
+
+std::u16string_view MultiSampleTypeName(int32_t type)
+{
+    static constexpr std::u16string_view kNames[] = {
+        u"None",       u"Non-Maskable", u"2 Samples",  u"3 Samples",  u"4 Samples",  u"5 Samples",
+        u"6 Samples",  u"7 Samples",    u"8 Samples",  u"9 Samples",  u"10 Samples", u"11 Samples",
+        u"12 Samples", u"13 Samples",   u"14 Samples", u"15 Samples", u"16 Samples"};
+    return type >= 0 && type < static_cast<int32_t>(std::size(kNames)) ? kNames[type] : kUnnamed;
+}
 
 std::u16string_view FormatName(int32_t format)
 {

@@ -107,6 +107,12 @@ void TextureSystem::ReleaseFileTexture(FileTexture* texture)
     ReleaseListed(fileTextures_, texture);
 }
 
+void TextureSystem::AddFileTextureReference(FileTexture* texture)
+{
+    if (fileTextures_.Contains(texture))
+        ++texture->referenceCount;
+}
+
 FileCubeTexture* TextureSystem::AcquireCubeTexture(std::u16string_view fileName)
 {
     const FixedString<260> baseName = TextureBaseName(fileName);

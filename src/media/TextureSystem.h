@@ -63,6 +63,8 @@ public:
     // Gives one reference back; the last one deletes the texture. Null and
     // textures this system does not list are ignored.
     void ReleaseFileTexture(FileTexture* texture);
+    // One more reference to a listed texture (others are ignored).
+    void AddFileTextureReference(FileTexture* texture);
 
     // The same sharing and counting for cube-map textures.
     FileCubeTexture* AcquireCubeTexture(std::u16string_view fileName);

@@ -39,6 +39,7 @@ public:
     {
         blocks.push_back(Block{position, alignment, split, separator, {lines.begin(), lines.end()}});
     }
+    IntSize MeasureStrings(const DebugTextRender::StringList&) const override { return {}; }
 
     std::vector<Block> blocks;
 

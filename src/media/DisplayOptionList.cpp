@@ -1,0 +1,141 @@
+#include "media/DisplayOptionList.h"
+
+#include "files/Settings.h"
+#include "foundation/Format.h"
+#include "media/DisplayManager.h"
+#include "media/PixelFormat.h"
+
+namespace Tarv {
+
+namespace {
+
+constexpr int32_t kOfferedMultiSampleTypes = 5;
+
+const Platform::AdapterInfo* CurrentAdapter(const DisplayManager& display)
+{
+    for (const Platform::AdapterInfo& adapter : display.Enumeration().adapters) {
+        if (adapter.ordinal == display.current.adapterOrdinal)
+            return &adapter;
+    }
+    return nullptr;
+}
+
+bool Conflicts(const Platform::DeviceCombo& combo, int32_t multiSampleType, int32_t depthStencilFormat)
+{
+    for (const Platform::MultiSampleConflict& conflict : combo.conflicts) {
+        if (conflict.multiSampleType == multiSampleType && conflict.depthStencilFormat == depthStencilFormat)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+DisplayOptionList::DisplayOptionList(std::u16string_view name) : name_(name), textListName_(name)
+{
+    textListName_.Append(u"_TextList");
+}
+
+DisplayOptionList::~DisplayOptionList()
+{
+    GetCore().RemoveDeviceChangeCallback(this);
+}
+
+void DisplayOptionList::Join()
+{
+    GetCore().AddDeviceChangeCallback(this);
+}
+
+void DisplayOptionList::AddItem(std::u16string_view text, int32_t value1, int32_t value2)
+{
+    items_.PushBack(Item{FixedString<256>(text), value1, value2});
+}
+
+void DisplayOptionList::Refill()
+{
+    items_.Clear();
+    selectedIndex_ = -1;
+    const DisplayManager* display = GetDisplayManager();
+    const int32_t match = display ? Fill(*display) : -1;
+    if (match >= 0)
+        selectedIndex_ = match;
+    else if (!items_.IsEmpty())
+        selectedIndex_ = items_.Count() - 1;
+}
+
+MultiSampleTypeList::MultiSampleTypeList() : DisplayOptionList(u"MultiSampleTypeList")
+{
+    Join();
+}
+
+int32_t MultiSampleTypeList::Fill(const DisplayManager& display)
+{
+    const Platform::DeviceSettings& current = display.current;
+    const Platform::DeviceCombo* combo = display.FindDeviceCombo(current.adapterOrdinal, current.deviceType,
+                                                                 current.backBufferFormat, current.windowed);
+    if (!combo)
+        return -1;
+    const int32_t wanted = GetSettings().GetInt(kSettingVideoMultiSampleType);
+    int32_t match = -1;
+    for (const Platform::MultiSampleEntry& entry : combo->multiSamples) {
+        if (Conflicts(*combo, entry.type, current.autoDepthStencilFormat) || entry.type >= kOfferedMultiSampleTypes)
+            continue;
+        if (entry.type == wanted && match < 0)
+            match = Items().Count();
+        AddItem(FormatString(u"%s", MultiSampleTypeName(entry.type)), entry.type, -1);
+    }
+    return match;
+}
+
+RefreshRateList::RefreshRateList() : DisplayOptionList(u"RefreshRateList")
+{
+    Join();
+}
+
+int32_t RefreshRateList::Fill(const DisplayManager& display)
+{
+    const Platform::AdapterInfo* adapter = CurrentAdapter(display);
+    if (!adapter)
+        return -1;
+    const Settings& settings = GetSettings();
+    const int32_t width = settings.GetInt(kSettingVideoFullScreenWidth);
+    const int32_t height = settings.GetInt(kSettingVideoFullScreenHeight);
+    const int32_t wanted = settings.GetInt(kSettingVideoRefreshRate);
+    int32_t match = -1;
+    for (const Platform::DisplayMode& mode : adapter->modes) {
+        if (mode.format != display.current.adapterFormat || mode.width != width || mode.height != height)
+            continue;
+        if (mode.refreshRate == wanted && match < 0)
+            match = Items().Count();
+        AddItem(FormatString(u"%d Hz", mode.refreshRate), mode.refreshRate, -1);
+    }
+    return match;
+}
+
+ResolutionList::ResolutionList() : DisplayOptionList(u"ResolutionList")
+{
+    Join();
+}
+
+int32_t ResolutionList::Fill(const DisplayManager& display)
+{
+    const Platform::AdapterInfo* adapter = CurrentAdapter(display);
+    if (!adapter)
+        return -1;
+    const Settings& settings = GetSettings();
+    const int32_t width = settings.GetInt(kSettingVideoFullScreenWidth);
+    const int32_t height = settings.GetInt(kSettingVideoFullScreenHeight);
+    const int32_t rate = settings.GetInt(kSettingVideoRefreshRate);
+    int32_t match = -1;
+    for (const Platform::DisplayMode& mode : adapter->modes) {
+        if (mode.format != display.current.adapterFormat || mode.refreshRate != rate || mode.width < kMinimumWidth ||
+            mode.height < kMinimumHeight)
+            continue;
+        if (mode.width == width && mode.height == height && match < 0)
+            match = Items().Count();
+        AddItem(FormatString(u"%d x %d", mode.width, mode.height), mode.width, mode.height);
+    }
+    return match;
+}
+
+} // namespace Tarv
