@@ -120,13 +120,12 @@ void DisplayManager::ApplyRequestedSettings()
         if (!(current == old)) {
             ++busy;
             SwitchWindowStyle(old, current);
-            if (device_) {
-                if (SameDevice(old, current))
-                    ResetDevice();
-                else
-                    DropDevice();
-                deviceLost = true;
-            }
+            if (device_ && SameDevice(old, current))
+                ResetDevice();
+            else if (device_)
+                DropDevice();
+            // Without a device, the next frame makes one for these settings.
+            deviceLost = true;
             FinishWindowChange(old, current);
             KeepAwake();
             --busy;

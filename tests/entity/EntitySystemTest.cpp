@@ -1,6 +1,10 @@
 #include "entity/EntitySystem.h"
 
+#include "entity/EntityWatchedFiles.h"
 #include "entity/FakeEntities.h"
+#include "files/WatchedFileRegistration.h"
+#include "support/ScopedSetting.h"
+#include "support/SystemMessageCapture.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -261,6 +265,37 @@ TEST_F(LoadedEntitySystem, ReloadsADefinitionInPlace)
     EXPECT_EQ(system.FindDefinition(name), before);
     EXPECT_EQ(static_cast<TestKit::FakeDef*>(before)->bonusLevel, 3);
     EXPECT_EQ(system.definitionsChecksum, checksum);
+}
+
+TEST_F(LoadedEntitySystem, WatchesEveryManifestEntryAndReloadsItInPlace)
+{
+    TestKit::ScopedSetting watching(kSettingIsWatchedFilesOn, true);
+    TestKit::SystemMessageCapture chat;
+    ReportCapture reports; // a string table the fake game does not have
+    InstallEntityWatchedFileSource();
+    WatchedFilesHolder holder;
+    RegisterWatchedFiles(holder);
+    RemoveEntityWatchedFileSource();
+
+    const DynamicVector<EntityManifest>& manifest = system.Manifest();
+    EntityDefName name(u"BonusBig");
+    ASSERT_NE(system.FindDefinition(name), nullptr);
+    const int32_t index = name.defIndex;
+    // The string table's file follows the manifest's, when there is one.
+    ASSERT_GE(holder.files.FileCount(), manifest.Count());
+    for (int32_t i = 0; i < manifest.Count(); ++i)
+        EXPECT_EQ(holder.files.PathAt(i), manifest[i].filePath.View());
+
+    auto* definition = static_cast<TestKit::FakeDef*>(system.FindDefinition(name));
+    definition->bonusLevel = 0;
+    WatchedFiles::WatchedFileInfo info;
+    info.path = manifest[index].filePath.View();
+    EntityDefinitionsChangedCallback(index).OnFileChanged(info);
+    EXPECT_EQ(system.FindDefinition(name), definition);
+    EXPECT_EQ(definition->bonusLevel, 3);
+    EXPECT_EQ(chat.messages,
+              (std::vector<std::string>{"Entity Definition Reloaded: " + TestKit::Narrow(info.path.View())}));
+    holder.files.Clear();
 }
 
 // Definition files read one at a time, as the converter does.

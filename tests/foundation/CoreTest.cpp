@@ -6,11 +6,13 @@
 #include "foundation/CoreMath.h"
 #include "platform/MoviePlayer.h"
 #include "platform/UPnP.h"
+#include "support/DebugTextCapture.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace Tarv {
@@ -69,6 +71,29 @@ TEST(Core, TheFrameRateIsMeasuredOverAtLeastASecond)
     core.CountFrame(1.5f); // the first frame after a second
     EXPECT_EQ(core.FramesPerSecond(), 80.0f);
     EXPECT_EQ(core.FrameCount(), 1);
+
+    TestKit::DebugTextCapture capture;
+    core.DrawFrameRate();
+    ASSERT_EQ(capture.blocks.size(), 1u);
+    EXPECT_EQ(capture.blocks[0].position, (Point{5, 5}));
+    EXPECT_EQ(capture.blocks[0].Texts(), (std::vector<std::string>{"FPS: 80.00"}));
+}
+
+// Without a display layer the video operations change nothing.
+TEST(Core, VideoOperationsNeedADisplayLayer)
+{
+    Core core;
+    core.UpdateClientSize();
+    core.ToggleFullScreen();
+    core.ApplyVideoSettings();
+    EXPECT_EQ(core.width, Core::kInitialWidth);
+    EXPECT_EQ(core.height, Core::kInitialHeight);
+    const DisplayRequest request = core.BuildVideoSettings(true, 1600, 900, 75, 2);
+    EXPECT_TRUE(request.windowed);
+    EXPECT_EQ(request.fullScreenWidth, 1600);
+    EXPECT_EQ(request.windowedWidth, Core::kInitialWidth);
+    EXPECT_EQ(request.multiSampleType, 2);
+    EXPECT_TRUE(request.clipCursor);
 }
 
 class RecordingFunctor final : public Core::Functor, public CoreTextureCallback {

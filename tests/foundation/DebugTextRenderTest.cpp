@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace Tarv {
 namespace {
@@ -33,6 +34,23 @@ TEST(DebugTextRender, LinesKeepTheirTextAndColours)
     EXPECT_EQ(capture.blocks[0].position, (Point{5, 6}));
     EXPECT_EQ(capture.blocks[0].alignment, DebugTextRender::kAlignBottom);
     EXPECT_EQ(capture.blocks[0].lines.size(), 3u);
+}
+
+TEST(DebugTextRender, TheMemoryReportSaysThereIsNone)
+{
+    TestKit::DebugTextCapture capture;
+    DebugTextRender::ShowMemoryReport();
+    ASSERT_EQ(capture.blocks.size(), 1u);
+    const TestKit::DebugTextCapture::Block& block = capture.blocks[0];
+    EXPECT_EQ(block.position, (Point{5, 5}));
+    EXPECT_EQ(block.alignment, DebugTextRender::kAlignLeft);
+    EXPECT_TRUE(block.split);
+    EXPECT_EQ(block.separator, u':');
+    EXPECT_EQ(block.Texts(), (std::vector<std::string>{
+                                 "No Memory Info Available! (ENGINE_DEFINE__COMPILE_IN_DEBUG_MEMORY_FUNCTIONS not "
+                                 "#defined)"}));
+    EXPECT_EQ(block.lines[0].colour, Color::Named(NamedColor::Red));
+    EXPECT_EQ(block.lines[0].backdrop, (Color{0.0f, 0.0f, 0.0f, 1.0f}));
 }
 
 } // namespace

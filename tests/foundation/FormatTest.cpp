@@ -88,6 +88,34 @@ TEST(Format, StaticBufferHolds2400Characters)
     EXPECT_EQ(FormatToStaticBuffer(u"%d", 1), result); // the next call reuses it
 }
 
+TEST(Format, DataTextsAreUsedAsFormatsOnlyWhenTheyFitTheirArguments)
+{
+    struct Case {
+        std::u16string_view text;
+        bool fits;
+    };
+    // Checked against one text and one number, in that order.
+    const Case cases[] = {
+        {u"Saved: %s (%d)", true},
+        {u"Saved: %ls, %5.1f%%", true},  // a number fits a float conversion
+        {u"Saved.", true},                // arguments may be left out
+        {u"100%% %y %s", true},           // an unknown conversion prints as it stands
+        {u"%d %s", false},                // the kinds swapped
+        {u"%s %d %s", false},             // more conversions than arguments
+        {u"%s %n", false},
+        {u"%*s", false},
+        {u"%s %p", false},
+        {u"%s %c", true},
+        {u"%s %", false},                 // cut short
+    };
+    const FormatArg args[] = {FormatArg(u"a.bmp"), FormatArg(3)};
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatFits(c.text, args), c.fits) << Narrow(c.text);
+
+    EXPECT_EQ(Narrow(FormatStringChecked(u"Saved %s", u"Fallback %s", u"a.bmp")), "Saved a.bmp");
+    EXPECT_EQ(Narrow(FormatStringChecked(u"Saved %d", u"Fallback %s", u"a.bmp")), "Fallback a.bmp");
+}
+
 TEST(Format, NumbersIgnoreTheMachineLocale)
 {
     const char* previous = std::setlocale(LC_ALL, nullptr);

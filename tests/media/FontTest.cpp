@@ -10,19 +10,8 @@
 namespace Tarv {
 namespace {
 
-std::string FontFile(int32_t height, std::string_view typeFace)
-{
-    return "\xEF\xBB\xBFTXT\r\nFont\r\n\tHeight " + std::to_string(height) + "\r\n\tTypeFaceName \"" +
-           std::string(typeFace) + "\"\r\n";
-}
-
-// Every usage's definition: height 10 + usage, type face "Face<usage>".
-void AddFontFiles(const TestKit::ScopedDataRoot& root)
-{
-    for (int32_t usage = 0; usage < kFontUsageCount; ++usage)
-        root.AddFile("Font/" + TestKit::Narrow(GetFontUsageName(usage)) + ".font",
-                     FontFile(10 + usage, "Face" + std::to_string(usage)));
-}
+using TestKit::AddFontFiles;
+using TestKit::FontFile;
 
 TEST(Font, UsagesAreNamed)
 {

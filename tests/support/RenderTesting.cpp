@@ -3,6 +3,7 @@
 #include "files/DataFileSystem.h"
 #include "foundation/Core.h"
 #include "foundation/Utf.h"
+#include "media/Font.h"
 #include "media/PipelineEffectSystem.h"
 #include "media/Prim2D.h"
 #include "media/Prim3D.h"
@@ -40,6 +41,19 @@ void ScopedDataRoot::RemoveFile(std::string_view relativePath) const
 std::u16string ScopedDataRoot::Root() const
 {
     return Wide(folder_.Path());
+}
+
+std::string FontFile(int32_t height, std::string_view typeFace)
+{
+    return "\xEF\xBB\xBFTXT\r\nFont\r\n\tHeight " + std::to_string(height) + "\r\n\tTypeFaceName \"" +
+           std::string(typeFace) + "\"\r\n";
+}
+
+void AddFontFiles(const ScopedDataRoot& root)
+{
+    for (int32_t usage = 0; usage < kFontUsageCount; ++usage)
+        root.AddFile("Font/" + Narrow(GetFontUsageName(usage)) + ".font",
+                     FontFile(10 + usage, "Face" + std::to_string(usage)));
 }
 
 RenderBench::RenderBench()

@@ -7,6 +7,7 @@
 #include "platform/RecordingRenderDevice.h"
 #include "support/TestSupport.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,11 @@ private:
     ScratchFolder folder_;
     FixedString<256> savedTexturesFolder_;
 };
+
+// A ".font" definition of the height and type face.
+std::string FontFile(int32_t height, std::string_view typeFace);
+// Every usage's definition: height 10 + usage, type face "Face<usage>".
+void AddFontFiles(const ScopedDataRoot& root);
 
 // A data root holding the 34 effect files and a recording device attached
 // to the engine core for the bench's life: every device-change receiver

@@ -1,0 +1,37 @@
+#pragma once
+// Sets a bool or int setting for the life of the object, then puts back
+// what was there.
+
+#include "files/Settings.h"
+
+#include <cstdint>
+
+namespace Tarv::TestKit {
+
+class ScopedSetting {
+public:
+    ScopedSetting(int32_t index, bool value) : index_(index), previous_(GetSettings().Get(index))
+    {
+        GetSettings().SetBool(index, value);
+    }
+    ScopedSetting(int32_t index, int32_t value) : index_(index), previous_(GetSettings().Get(index))
+    {
+        GetSettings().SetInt(index, value);
+    }
+    ~ScopedSetting()
+    {
+        Settings& settings = GetSettings();
+        if (previous_.GetType() == VariantType::Bool)
+            settings.SetBool(index_, previous_.GetBool());
+        else
+            settings.SetInt(index_, previous_.GetInt());
+    }
+    ScopedSetting(const ScopedSetting&) = delete;
+    ScopedSetting& operator=(const ScopedSetting&) = delete;
+
+private:
+    int32_t index_;
+    Settings::Value previous_;
+};
+
+} // namespace Tarv::TestKit
