@@ -57,12 +57,12 @@ protected:
         files.Add(folder.WideFile(name), std::make_unique<JournalCallback>(name, journal));
     }
 
-    // Moves the file's write time on by a second and more: written twice
+    // Writes the file anew, in one change a watcher sees: written twice
     // within one tick of the file system's clock, a file keeps its time.
     void Touch(const char* name)
     {
-        const std::filesystem::path path = folder.File(name);
-        std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) + ++touches_ * 1s);
+        TestKit::WriteFileBytes(folder.File(name) + ".next", "again");
+        TestKit::MoveIntoPlaceLater(folder.File(name) + ".next", folder.File(name));
     }
 
     // Drains frame after frame until the journal holds what is expected;
@@ -80,9 +80,6 @@ protected:
     TestKit::ScopedSetting watching{kSettingIsWatchedFilesOn, true};
     TestKit::ScratchFolder folder;
     std::vector<std::string> journal;
-
-private:
-    int touches_ = 0;
 };
 
 TEST_F(WatchedFilesTest, WithTheSettingOffNothingIsWatched)

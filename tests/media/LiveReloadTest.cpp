@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
@@ -70,14 +69,12 @@ protected:
 
     std::u16string Path(std::string_view relative) const { return bench.root.Root() + u"/" + TestKit::Wide(relative); }
 
-    // Writes the file anew with its write time a second on, so the change
-    // shows whatever the file system's clock resolution.
+    // Writes the file anew, in one change a watcher sees.
     void Edit(std::string_view relative, std::string_view bytes)
     {
-        const std::filesystem::path path = TestKit::Narrow(Path(relative));
-        const auto before = std::filesystem::last_write_time(path);
-        TestKit::WriteFileBytes(path.string(), bytes);
-        std::filesystem::last_write_time(path, before + 1s);
+        const std::string path = TestKit::Narrow(Path(relative));
+        TestKit::WriteFileBytes(path + ".next", bytes);
+        TestKit::MoveIntoPlaceLater(path + ".next", path);
     }
 
     // Drains frame after frame until the chat says the file was reloaded;

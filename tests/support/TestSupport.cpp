@@ -2,7 +2,9 @@
 
 #include "foundation/Utf.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -68,6 +70,14 @@ void WriteFileBytes(const std::string& path, std::string_view bytes)
 {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+void MoveIntoPlaceLater(const std::string& source, const std::string& path)
+{
+    const auto replaced = std::filesystem::last_write_time(path);
+    std::filesystem::last_write_time(source, std::max(replaced, std::filesystem::last_write_time(source)) +
+                                                 std::chrono::seconds(1));
+    std::filesystem::rename(source, path);
 }
 
 bool PathExists(const std::string& path)

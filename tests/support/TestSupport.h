@@ -48,6 +48,10 @@ private:
 
 std::string ReadFileBytes(const std::string& path);
 void WriteFileBytes(const std::string& path, std::string_view bytes);
+// Puts the source file in place of the file at path in one step, its write
+// time a second past the later of the two, so a watcher sees exactly one
+// change whatever the resolution of the file system's clock.
+void MoveIntoPlaceLater(const std::string& source, const std::string& path);
 bool PathExists(const std::string& path);
 // `text` with its first `from` replaced by `to`; when `from` is missing, a
 // note saying so, which no expected text matches.

@@ -1,0 +1,56 @@
+#include "particles/ParticleWatchedFiles.h"
+
+#include "files/WatchedFileRegistration.h"
+#include "particles/ParticleDefinitionCache.h"
+#include "particles/ParticleSimulationDefinition.h"
+#include "particles/ParticleSystem.h"
+
+#include <memory>
+
+namespace Tarv {
+
+namespace {
+
+class ParticlesSource final : public WatchedFileSource, public ParticleFileCallback {
+public:
+    void AddWatchedFiles(WatchedFiles& files) override
+    {
+        const ParticleDefinitionCache& cache = GetParticleDefinitionCache();
+        for (int32_t i = 0; i < cache.Count(); ++i)
+            files.Add(cache.At(i)->path.View(), std::make_unique<ParticleChangedCallback>());
+    }
+
+    void OnParticleFileLoaded(std::u16string_view path) override { RegisterParticleFile(GetWatchedFiles(), path); }
+};
+
+ParticlesSource g_particlesSource;
+
+} // namespace
+
+void InstallParticleWatchedFileSource()
+{
+    SetWatchedFileSource(WatchedFileKind::Particles, &g_particlesSource);
+    GetParticleDefinitionCache().SetFileCallback(&g_particlesSource);
+}
+
+void RemoveParticleWatchedFileSource()
+{
+    if (GetWatchedFileSource(WatchedFileKind::Particles) == &g_particlesSource)
+        SetWatchedFileSource(WatchedFileKind::Particles, nullptr);
+    GetParticleDefinitionCache().SetFileCallback(nullptr);
+}
+
+void RegisterParticleFile(WatchedFilesHolder& holder, std::u16string_view path)
+{
+    AddRegisteredFile(holder, path, std::make_unique<ParticleChangedCallback>());
+}
+
+void ParticleChangedCallback::OnFileChanged(const WatchedFiles::WatchedFileInfo& info)
+{
+    // Effects, which hold the definitions' affectors, are not part of this
+    // program yet; with them, every live effect is destroyed first.
+    GetParticleSystem().ReloadDefinitionFile(info.path.View());
+    AnnounceReload(u"Effect Reloaded: %s", info.path.View());
+}
+
+} // namespace Tarv

@@ -1,0 +1,112 @@
+#include "particles/ParticleWatchedFiles.h"
+
+#include "files/WatchedFileRegistration.h"
+#include "particles/ParticleDefinitionCache.h"
+#include "particles/ParticleEmitter.h"
+#include "particles/ParticleSimulationDefinition.h"
+#include "particles/ParticleSystem.h"
+#include "support/ParticleTesting.h"
+#include "support/RenderTesting.h"
+#include "support/ScopedSetting.h"
+#include "support/SystemMessageCapture.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+namespace Tarv {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Particle files in a scratch data root, watched through the program's
+// watched files while watching is on.
+class ParticleWatching : public testing::Test {
+protected:
+    ParticleWatching()
+    {
+        ClearDefinitionCache();
+        InstallParticleWatchedFileSource();
+    }
+    ~ParticleWatching() override
+    {
+        GetWatchedFiles().files.Clear();
+        GetWatchedFiles().Stop();
+        RemoveParticleWatchedFileSource();
+        ClearDefinitionCache();
+    }
+
+    // A file of the given life.
+    void WriteFile(std::string_view name, float life)
+    {
+        ParticleSimulationDefinition definition;
+        definition.TotalLifeTime = life;
+        definition.CreateEmitter(kParticleEmitterPoint);
+        TestKit::AddParticleFile(root, name, definition);
+    }
+    // The file written anew, in one change a watcher sees.
+    void EditFile(std::string_view name, float life)
+    {
+        const std::string next = std::string(name) + ".next";
+        WriteFile(next, life);
+        TestKit::MoveIntoPlaceLater(TestKit::Narrow(PathOf(next)), TestKit::Narrow(PathOf(name)));
+    }
+    std::u16string PathOf(std::string_view name) const
+    {
+        return root.Root() + u"/Particle/" + TestKit::Wide(name) + u".particle";
+    }
+
+    TestKit::ScopedSetting watching{kSettingIsWatchedFilesOn, true};
+    TestKit::ScopedDataRoot root;
+    TestKit::SystemMessageCapture chat;
+};
+
+TEST_F(ParticleWatching, AnEditedParticleFileIsReadAgainIntoItsDefinition)
+{
+    WriteFile("Boom", 2.0f);
+    WriteFile("Flash", 1.0f);
+    ParticleDefinitionCache& cache = GetParticleDefinitionCache();
+    // Read before the registration: watched by it. Read after: watched as
+    // the cache reads it.
+    ParticleSimulationDefinition* boom = cache.FindOrLoad(u"Boom");
+    WatchedFilesHolder& holder = GetWatchedFiles();
+    RegisterWatchedFiles(holder);
+    ParticleSimulationDefinition* flash = cache.FindOrLoad(u"Flash");
+    ASSERT_NE(boom, nullptr);
+    ASSERT_NE(flash, nullptr);
+    ASSERT_GE(holder.files.FileCount(), 2);
+    EXPECT_EQ(holder.files.PathAt(0), boom->path.View());
+    EXPECT_EQ(holder.files.PathAt(holder.files.FileCount() - 1), flash->path.View());
+
+    TestKit::ParticleBench bench;
+    holder.files.Start();
+    EditFile("Flash", 4.0f);
+    const std::string message = "Effect Reloaded: " + TestKit::Narrow(PathOf("Flash"));
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (chat.messages.empty() && std::chrono::steady_clock::now() < deadline) {
+        holder.files.Drain(nullptr);
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_EQ(chat.messages, std::vector<std::string>{message});
+    EXPECT_EQ(cache.FindOrLoad(u"Flash"), flash);
+    EXPECT_EQ(flash->TotalLifeTime, 4.0f);
+    EXPECT_EQ(boom->TotalLifeTime, 2.0f);
+}
+
+TEST_F(ParticleWatching, FilesReadBeforeAnyRegistrationWaitForIt)
+{
+    WriteFile("Boom", 2.0f);
+    WatchedFilesHolder holder;
+    RegisterParticleFile(holder, PathOf("Boom"));
+    EXPECT_EQ(holder.files.FileCount(), 0);
+    holder.registered = true;
+    RegisterParticleFile(holder, PathOf("Boom"));
+    EXPECT_EQ(holder.files.FileCount(), 1);
+    holder.files.Clear();
+}
+
+} // namespace
+} // namespace Tarv
