@@ -28,7 +28,7 @@ public:
     static float Now()
     {
         if constexpr (Clock == kRealTimeClock)
-            return static_cast<float>(Platform::TickCountMs()) * 0.001f;
+            return static_cast<float>(Platform::TickCountMs()) / 1000.0f; // whole seconds stay whole
         else
             return static_cast<float>(GetGameTime());
     }

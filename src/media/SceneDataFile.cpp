@@ -6,10 +6,10 @@
 namespace Tarv {
 
 bool ReadSceneDataFile(std::u16string_view folder, std::u16string_view fileName,
-                       const std::function<void(Archive&)>& read)
+                       const std::function<void(Archive&)>& read, bool reportMissing)
 {
     PathString path;
-    if (!GetDataFileSystem().FindFile(folder, path, fileName, false))
+    if (!GetDataFileSystem().FindFile(folder, path, fileName, reportMissing))
         return false;
     FileArchiveSystem& files = GetFileArchiveSystem();
     FileArchive* archive = files.OpenForRead(path.View(), false);

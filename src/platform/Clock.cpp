@@ -1,5 +1,6 @@
 #include "platform/Clock.h"
 
+#include <atomic>
 #include <chrono>
 #include <ctime>
 
@@ -8,11 +9,20 @@ namespace Tarv::Platform {
 namespace {
 
 const auto g_realTimeBase = std::chrono::steady_clock::now();
+// Read from any thread; installed by tests on the main thread.
+std::atomic<TickSource*> g_tickSource{nullptr};
 
 } // namespace
 
+TickSource* SetTickSource(TickSource* source)
+{
+    return g_tickSource.exchange(source);
+}
+
 uint32_t TickCountMs()
 {
+    if (const TickSource* source = g_tickSource.load())
+        return source->TickCountMs();
     const auto elapsed = std::chrono::steady_clock::now() - g_realTimeBase;
     return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }

@@ -1,6 +1,7 @@
 #include "platform/RecordingRenderDevice.h"
 
 #include "foundation/Utf.h"
+#include "platform/RecordedFileName.h"
 
 #include <algorithm>
 
@@ -52,12 +53,6 @@ namespace {
 // Parameter handles are addresses in this table, so a handle names its
 // number.
 const char kParameterSlots[RecordingRenderDevice::kParameterNumbers] = {};
-
-std::u16string FileNameOf(std::u16string_view path)
-{
-    const size_t slash = path.find_last_of(u"/\\");
-    return std::u16string(slash == std::u16string_view::npos ? path : path.substr(slash + 1));
-}
 
 const char* BufferKindName(BufferKind kind)
 {
@@ -113,7 +108,7 @@ DeviceTexture* RecordingRenderDevice::CreateTexture(std::u16string_view path, Te
 {
     if (path.empty())
         return nullptr;
-    auto* texture = new DeviceTexture{FileNameOf(path), shape, defaultImage};
+    auto* texture = new DeviceTexture{RecordedFileName(path), shape, defaultImage};
     if (const auto image = images.find(texture->name); image != images.end())
         texture->description = image->second;
     ++liveObjects_;
@@ -236,7 +231,7 @@ void RecordingRenderDevice::DrawBuffers(DeviceBuffer* vertices, DeviceBuffer* in
 DeviceEffect* RecordingRenderDevice::CreateEffect(std::u16string_view path)
 {
     auto* effect = new DeviceEffect;
-    effect->name = FileNameOf(path);
+    effect->name = RecordedFileName(path);
     const auto setup = effects.find(effect->name);
     effect->setup = setup != effects.end() ? setup->second : defaultEffect;
     ++liveObjects_;

@@ -25,6 +25,7 @@
 #include "facets/IWeaponOwnerDefinition.h"
 #include "facets/StarBaseLevelRequirements.h"
 #include "media/SoundDataPool.h"
+#include "media/SoundSystem.h"
 #include "support/RecordingArchive.h"
 #include "support/TestSupport.h"
 
@@ -510,13 +511,15 @@ TEST(MovementCombatPartLookups, MissingDebrisMeshesAndSoundsAreReportedAndKept)
     sounds.Write(archive);
 
     SoundDataPool& pool = GetSoundDataPool();
-    ASSERT_TRUE(pool.Append(u"VoiceKnown"));
+    SoundDataPool::SoundData* known = pool.Append();
+    ASSERT_TRUE(known);
+    known->name = u"VoiceKnown";
     ReportCapture capture;
     IDamageDefinition damage;
     damage.Read(archive);
     IUnitSoundDefinition readSounds;
     readSounds.Read(archive);
-    pool.Clear();
+    pool.Clear(GetSoundSystem().Device());
 
     EXPECT_EQ(capture.Messages(), (std::vector<std::u16string>{u"IDamage debris mesh does not exist: DebrisHull",
                                                                u"SoundData does not exists for: VoiceUnknown\n",
