@@ -1,12 +1,16 @@
 #include "media/MediaWatchedFiles.h"
 
+#include "files/DataFileSystem.h"
 #include "files/WatchedFileRegistration.h"
 #include "foundation/ErrorReport.h"
 #include "media/BrushSystem.h"
 #include "media/FontSystem.h"
 #include "media/MeshSystem.h"
+#include "media/MusicSystem.h"
 #include "media/PipelineEffectNames.h"
 #include "media/PipelineEffectSystem.h"
+#include "media/SoundDataPool.h"
+#include "media/SoundSystem.h"
 #include "media/TextureSystem.h"
 
 #include <memory>
@@ -14,6 +18,35 @@
 namespace Tarv {
 
 namespace {
+
+// Watched whether found or not: a file not found is watched under an empty
+// path, which never changes.
+template <class Callback>
+void AddGameInfoFile(WatchedFiles& files, std::u16string_view name)
+{
+    PathString path;
+    if (!GetDataFileSystem().FindFile(GetFolderPath(kFolderGameInfo).View(), path, name, true))
+        path.Clear();
+    files.Add(path.View(), std::make_unique<Callback>());
+}
+
+class SoundDataSource final : public WatchedFileSource {
+public:
+    void AddWatchedFiles(WatchedFiles& files) override
+    {
+        for (std::u16string_view name :
+             {SoundDataPool::kEffectsFile, SoundDataPool::kDialogueFile, SoundDataPool::kMusicFile})
+            AddGameInfoFile<SoundDataChangedCallback>(files, name);
+    }
+};
+
+class MusicDataSource final : public WatchedFileSource {
+public:
+    void AddWatchedFiles(WatchedFiles& files) override
+    {
+        AddGameInfoFile<MusicDataChangedCallback>(files, MusicSystem::kMusicDataFile);
+    }
+};
 
 class TexturesSource final : public WatchedFileSource {
 public:
@@ -70,6 +103,8 @@ public:
     }
 };
 
+SoundDataSource g_soundDataSource;
+MusicDataSource g_musicDataSource;
 TexturesSource g_texturesSource;
 ShadersSource g_shadersSource;
 MeshesSource g_meshesSource;
@@ -81,7 +116,9 @@ struct SourceEntry {
     WatchedFileSource* source;
 };
 
-const SourceEntry kSources[] = {{WatchedFileKind::Textures, &g_texturesSource},
+const SourceEntry kSources[] = {{WatchedFileKind::SoundData, &g_soundDataSource},
+                                {WatchedFileKind::MusicData, &g_musicDataSource},
+                                {WatchedFileKind::Textures, &g_texturesSource},
                                 {WatchedFileKind::Shaders, &g_shadersSource},
                                 {WatchedFileKind::Meshes, &g_meshesSource},
                                 {WatchedFileKind::Fonts, &g_fontsSource},
@@ -101,6 +138,18 @@ void RemoveMediaWatchedFileSources()
         if (GetWatchedFileSource(entry.kind) == entry.source)
             SetWatchedFileSource(entry.kind, nullptr);
     }
+}
+
+void SoundDataChangedCallback::OnFileChanged(const WatchedFiles::WatchedFileInfo& info)
+{
+    GetSoundSystem().ReloadSoundData();
+    AnnounceReload(u"Sound Data Reloaded: %s", info.path.View());
+}
+
+void MusicDataChangedCallback::OnFileChanged(const WatchedFiles::WatchedFileInfo& info)
+{
+    GetMusicSystem().LoadMusicData();
+    AnnounceReload(u"Game Music Reloaded: %s", info.path.View());
 }
 
 FileTextureChangedCallback::FileTextureChangedCallback(FileTexture* texture) : texture_(texture)

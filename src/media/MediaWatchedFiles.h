@@ -1,6 +1,7 @@
 #pragma once
-// The media files watched for changes and their reloads: file textures,
-// the pipeline effects, meshes, fonts and brush sets. Each reload happens
+// The media files watched for changes and their reloads: the sound and
+// music data, file textures, the pipeline effects, meshes, fonts and brush
+// sets. Each reload happens
 // in place (the same texture, mesh or set, so whatever holds it keeps
 // working) and is announced in the chat.
 
@@ -13,10 +14,23 @@ namespace Tarv {
 class FileTexture;
 class Mesh;
 
-// Installs the sources of the five kinds (textures, shaders, meshes, fonts,
-// brushes); they reach the program's media systems.
+// Installs the sources of the seven kinds (sound data, music data,
+// textures, shaders, meshes, fonts, brushes); they reach the program's
+// media systems.
 void InstallMediaWatchedFileSources();
 void RemoveMediaWatchedFileSources();
+
+// What plays is stopped and the three sound data files read again.
+class SoundDataChangedCallback final : public WatchedFileChangedCallback {
+public:
+    void OnFileChanged(const WatchedFiles::WatchedFileInfo& info) override;
+};
+
+// The game's music themes are read again.
+class MusicDataChangedCallback final : public WatchedFileChangedCallback {
+public:
+    void OnFileChanged(const WatchedFiles::WatchedFileInfo& info) override;
+};
 
 // Holds one reference to its texture while it exists.
 class FileTextureChangedCallback final : public WatchedFileChangedCallback {

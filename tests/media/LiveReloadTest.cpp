@@ -4,6 +4,9 @@
 #include "media/BrushSystem.h"
 #include "media/MediaWatchedFiles.h"
 #include "media/MeshSystem.h"
+#include "media/MusicSystem.h"
+#include "media/SoundDataPool.h"
+#include "media/SoundSystem.h"
 #include "media/TextureSystem.h"
 #include "support/RenderTesting.h"
 #include "support/ScopedEnvironment.h"
@@ -31,6 +34,11 @@ std::string IconBrushes(int32_t width)
            std::to_string(width) + " , 32 ]\r\n";
 }
 
+std::string SoundEffects(std::string_view name)
+{
+    return "\xEF\xBB\xBFTXT\r\nnumEffects 1\r\neffect\r\n\tname \"" + std::string(name) + "\"\r\n";
+}
+
 std::string StringTable(std::string_view hello)
 {
     return "\xEF\xBB\xBFTXT\r\nNumStrings 1\r\nStringInfo\r\n\tID \"IDS_HELLO\"\r\n\tValue \"" + std::string(hello) +
@@ -48,6 +56,8 @@ protected:
         bench.root.AddFile("Mesh/wedge.mesh", TestKit::ReadFileBytes(std::string(TEST_DATA_DIR) + "/media/wedge.mesh"));
         bench.root.AddFile("Textures/Icons.tga", "image");
         bench.root.AddFile("String/English.str", StringTable("Hello"));
+        bench.root.AddFile("GameInfo/SoundEffects.sounddata", SoundEffects("Boom"));
+        bench.root.AddFile("GameInfo/Game.musicdata", "\xEF\xBB\xBFTXT\r\nmusicThemeCount 0\r\n");
         GetStringSystem().Reload();
         InstallMediaWatchedFileSources();
         brushSet = GetBrushSystem().AddBrushSet(Path("Window/Icons.brushes"));
@@ -131,6 +141,17 @@ TEST_F(LiveReloadTest, EditedFilesAreReloadedInPlaceAndAnnounced)
     Edit("String/English.str", StringTable("Good day"));
     ASSERT_TRUE(WaitForMessage("Strings Reloaded: " + TestKit::Narrow(Path("String/English.str"))));
     EXPECT_EQ(TestKit::Narrow(GetStringSystem().GetString(u"IDS_HELLO")), "Good day");
+
+    Edit("GameInfo/SoundEffects.sounddata", SoundEffects("Bang"));
+    ASSERT_TRUE(WaitForMessage("Sound Data Reloaded: " + TestKit::Narrow(Path("GameInfo/SoundEffects.sounddata"))));
+    EXPECT_NE(GetSoundDataPool().FindSound(u"Bang"), nullptr);
+
+    Edit("GameInfo/Game.musicdata", "\xEF\xBB\xBFTXT\r\nmusicThemeCount 1\r\nmusicTheme \"Bang\"\r\n");
+    ASSERT_TRUE(WaitForMessage("Game Music Reloaded: " + TestKit::Narrow(Path("GameInfo/Game.musicdata"))));
+    ASSERT_EQ(GetMusicSystem().musicThemes.Count(), 1);
+    EXPECT_EQ(GetMusicSystem().musicThemes[0].name.View(), u"Bang");
+    GetSoundSystem().soundData.Clear(GetSoundSystem().Device());
+    GetMusicSystem().musicThemes.Clear();
 }
 
 TEST_F(LiveReloadTest, RegistrationWatchesWhatIsLoadedOnce)
@@ -142,18 +163,24 @@ TEST_F(LiveReloadTest, RegistrationWatchesWhatIsLoadedOnce)
     // And once by the monitor.
     EXPECT_EQ(texture->referenceCount, held + 1);
 
-    // In the order of the kinds: textures found on disk (the mesh's are
-    // not), the 34 effects, meshes, fonts, brush sets, the string table.
+    // In the order of the kinds: the three sound data files and the music
+    // data (watched under an empty path when missing), textures found on
+    // disk (the mesh's are not), the 34 effects, meshes, fonts, brush sets,
+    // the string table.
     std::vector<std::string> watched;
     for (int32_t i = 0; i < holder.files.FileCount(); ++i)
         watched.push_back(TestKit::Narrow(holder.files.PathAt(i).View()));
-    ASSERT_EQ(watched.size(), 1u + 34u + 1u + 34u + 1u + 1u);
-    EXPECT_EQ(watched[0], TestKit::Narrow(texture->path.View()));
-    EXPECT_TRUE(watched[1].ends_with("/PipelineEffect/SetupDefaultStates.fx")) << watched[1];
-    EXPECT_TRUE(watched[34].ends_with("/PipelineEffect/PostProcessFinal.fx")) << watched[34];
-    EXPECT_EQ(watched[35], TestKit::Narrow(mesh->data.fileName.View()));
-    EXPECT_EQ(watched[70], TestKit::Narrow(Path("Window/Icons.brushes")));
-    EXPECT_EQ(watched[71], TestKit::Narrow(Path("String/English.str")));
+    ASSERT_EQ(watched.size(), 4u + 1u + 34u + 1u + 34u + 1u + 1u);
+    EXPECT_EQ(watched[0], TestKit::Narrow(Path("GameInfo/SoundEffects.sounddata")));
+    EXPECT_EQ(watched[1], "");
+    EXPECT_EQ(watched[2], "");
+    EXPECT_EQ(watched[3], TestKit::Narrow(Path("GameInfo/Game.musicdata")));
+    EXPECT_EQ(watched[4], TestKit::Narrow(texture->path.View()));
+    EXPECT_TRUE(watched[5].ends_with("/PipelineEffect/SetupDefaultStates.fx")) << watched[5];
+    EXPECT_TRUE(watched[38].ends_with("/PipelineEffect/PostProcessFinal.fx")) << watched[38];
+    EXPECT_EQ(watched[39], TestKit::Narrow(mesh->data.fileName.View()));
+    EXPECT_EQ(watched[74], TestKit::Narrow(Path("Window/Icons.brushes")));
+    EXPECT_EQ(watched[75], TestKit::Narrow(Path("String/English.str")));
 
     holder.files.Clear();
     EXPECT_EQ(texture->referenceCount, held);
