@@ -89,6 +89,31 @@ void AnnounceReload(std::u16string_view format, std::u16string_view path)
     AddSystemMessage(FormatToStaticBuffer(format, path));
 }
 
+DataFileReloadCallback::DataFileReloadCallback(std::function<void()> reload, std::u16string_view messageFormat)
+    : reload_(std::move(reload)), messageFormat_(messageFormat)
+{
+}
+
+void DataFileReloadCallback::OnFileChanged(const WatchedFiles::WatchedFileInfo& info)
+{
+    if (reload_)
+        reload_();
+    AnnounceReload(messageFormat_, info.path.View());
+}
+
+DataFileSource::DataFileSource(int32_t folder, std::initializer_list<std::u16string_view> names,
+                               std::u16string_view messageFormat, std::function<void()> reload)
+    : folder_(folder), names_(names), messageFormat_(messageFormat), reload_(std::move(reload))
+{
+}
+
+void DataFileSource::AddWatchedFiles(WatchedFiles& files)
+{
+    const PathString folder = GetFolderPath(folder_);
+    for (const std::u16string_view name : names_)
+        AddWatchedDataFile(files, folder.View(), name, std::make_unique<DataFileReloadCallback>(reload_, messageFormat_));
+}
+
 void StringsChangedCallback::OnFileChanged(const WatchedFiles::WatchedFileInfo& info)
 {
     GetStringSystem().Reload();

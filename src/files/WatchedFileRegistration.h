@@ -13,8 +13,11 @@
 #include "files/WatchedFiles.h"
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 namespace Tarv {
 
@@ -81,6 +84,34 @@ void AddWatchedDataFile(WatchedFiles& files, std::u16string_view folder, std::u1
                         std::unique_ptr<WatchedFileChangedCallback> callback);
 // The chat's "<kind> Reloaded: <path>" line: the format holds one "%s".
 void AnnounceReload(std::u16string_view format, std::u16string_view path);
+
+// A watched file whose reload is a function, followed by the chat's
+// "<kind> Reloaded: <path>" in the format given (one "%s").
+class DataFileReloadCallback final : public WatchedFileChangedCallback {
+public:
+    DataFileReloadCallback(std::function<void()> reload, std::u16string_view messageFormat);
+    void OnFileChanged(const WatchedFiles::WatchedFileInfo& info) override;
+
+private:
+    std::function<void()> reload_;
+    std::u16string_view messageFormat_;
+};
+
+// The named data files of one kind, each found in its data folder (a
+// folder table index) when the registration runs, and reloaded by one
+// function. Names and format are the program's own constants.
+class DataFileSource final : public WatchedFileSource {
+public:
+    DataFileSource(int32_t folder, std::initializer_list<std::u16string_view> names,
+                   std::u16string_view messageFormat, std::function<void()> reload);
+    void AddWatchedFiles(WatchedFiles& files) override;
+
+private:
+    int32_t folder_;
+    std::vector<std::u16string_view> names_;
+    std::u16string_view messageFormat_;
+    std::function<void()> reload_;
+};
 
 // The string table's file: the table is emptied and read again.
 class StringsChangedCallback final : public WatchedFileChangedCallback {

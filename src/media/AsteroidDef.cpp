@@ -26,7 +26,7 @@ AsteroidDef::~AsteroidDef() = default;
 
 bool AsteroidDef::Load()
 {
-    return ReadSceneDataFile(u"AsteroidDef.asteroidDef", [this](Archive& archive) {
+    return ReadSceneDataFile(kFileName, [this](Archive& archive) {
         FieldReader fields(archive);
         fields(u"meshGroupCount", u"meshGroup", meshGroups);
         fields(u"templateCount", u"template", templates);

@@ -106,6 +106,9 @@ struct AsteroidList {
 
 class AsteroidDef {
 public:
+    // The data file in the "GameInfo" folder.
+    static constexpr std::u16string_view kFileName = u"AsteroidDef.asteroidDef";
+
     static constexpr int32_t kMaxAsteroidsPerPlanet = AsteroidList::kCapacity;
 
     AsteroidDef() = default;

@@ -42,7 +42,7 @@ float CoronaSystem::ColonizePlanetInfo::Alpha(float t) const
 
 bool CoronaSystem::Load()
 {
-    const bool read = ReadSceneDataFile(u"Corona.coronadata", [this](Archive& archive) {
+    const bool read = ReadSceneDataFile(kFileName, [this](Archive& archive) {
         archive.ReadObject(u"starInfo", starInfo);
         archive.ReadObject(u"planetInfo", planetInfo);
         archive.ReadObject(u"colonizePlanetInfo", colonizePlanetInfo);

@@ -8,6 +8,7 @@
 #include "foundation/FixedString.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace Tarv {
 
@@ -16,6 +17,9 @@ class FileTexture;
 
 class CoronaSystem {
 public:
+    // The data file in the "GameInfo" folder.
+    static constexpr std::u16string_view kFileName = u"Corona.coronadata";
+
     class CoronaInfo final : public ArchivedRecord<CoronaInfo> {
     public:
         FixedString<256> textureName;

@@ -36,7 +36,7 @@ DustCloudsDef::~DustCloudsDef() = default;
 
 bool DustCloudsDef::Load()
 {
-    return ReadSceneDataFile(u"DustCloudsDef.renderingDef", [this](Archive& archive) {
+    return ReadSceneDataFile(kFileName, [this](Archive& archive) {
         FieldReader fields(archive);
         fields(u"fullVisibilityDistance", fullVisibilityDistance);
         fields(u"fullAlphaDistance", fullAlphaDistance);

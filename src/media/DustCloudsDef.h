@@ -114,6 +114,9 @@ struct DustCloudList {
 
 class DustCloudsDef {
 public:
+    // The data file in the "GameInfo" folder.
+    static constexpr std::u16string_view kFileName = u"DustCloudsDef.renderingDef";
+
     DustCloudsDef() = default;
     DustCloudsDef(const DustCloudsDef&) = delete;
     DustCloudsDef& operator=(const DustCloudsDef&) = delete;

@@ -26,7 +26,7 @@ void FarStarSystem::ArchiveInfo::Read(Archive& archive)
 
 bool FarStarSystem::Load(RandomStream& random)
 {
-    if (!ReadSceneDataFile(u"FarStar.data", [this](Archive& archive) { info.Read(archive); }))
+    if (!ReadSceneDataFile(kFileName, [this](Archive& archive) { info.Read(archive); }))
         return false;
     Generate(random);
     return true;

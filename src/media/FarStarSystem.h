@@ -15,11 +15,15 @@
 #include "foundation/Vector3.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace Tarv {
 
 class FarStarSystem {
 public:
+    // The data file in the "GameInfo" folder.
+    static constexpr std::u16string_view kFileName = u"FarStar.data";
+
     static constexpr int32_t kSetCount = 3;
     static constexpr int32_t kMaxPointsPerSet = 40;
 

@@ -45,7 +45,7 @@ float Overlap(int32_t low, int32_t high, int32_t otherLow, int32_t otherHigh)
 
 bool LensFlare::Load()
 {
-    return ReadSceneDataFile(u"LensFlare.lensflaredata", [this](Archive& archive) {
+    return ReadSceneDataFile(kFileName, [this](Archive& archive) {
         archive.ReadFloat(u"planetModuleSizeScale", weights.planetModuleSizeScale);
         archive.ReadFloat(u"capitalShipSizeScale", weights.capitalShipSizeScale);
         archive.ReadFloat(u"frigateSizeScale", weights.frigateSizeScale);

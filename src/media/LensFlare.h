@@ -12,6 +12,7 @@
 #include "foundation/Timer.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace Tarv {
 
@@ -20,6 +21,9 @@ class FileTexture;
 
 class LensFlare {
 public:
+    // The data file in the "GameInfo" folder.
+    static constexpr std::u16string_view kFileName = u"LensFlare.lensflaredata";
+
     class Halo final : public ArchivedRecord<Halo> {
     public:
         FixedString<256> textureName;

@@ -49,7 +49,7 @@ EnumNames ElevatorKindNames()
 
 bool PlanetElevators::Load(RandomStream& random)
 {
-    const bool read = ReadSceneDataFile(u"PlanetElevators.data", [this](Archive& archive) {
+    const bool read = ReadSceneDataFile(kFileName, [this](Archive& archive) {
         archive.ReadFloat(u"carWidth", carWidth);
         archive.ReadFloat(u"carHeight", carHeight);
         archive.ReadInt(u"numCars", numCars);

@@ -21,6 +21,7 @@
 #include "media/TextureAnimation.h"
 
 #include <cstdint>
+#include <string_view>
 #include <optional>
 
 namespace Tarv {
@@ -53,6 +54,9 @@ struct ElevatorCarPath {
 
 class PlanetElevators {
 public:
+    // The data file in the "GameInfo" folder.
+    static constexpr std::u16string_view kFileName = u"PlanetElevators.data";
+
     static constexpr int32_t kCarPathCount = 100;
 
     PlanetElevators() = default;

@@ -78,7 +78,7 @@ PostProcess::~PostProcess()
 
 bool PostProcess::Load()
 {
-    return ReadSceneDataFile(u"PostProcessData.postprocessdata", [this](Archive& archive) {
+    return ReadSceneDataFile(kFileName, [this](Archive& archive) {
         for (int32_t i = 0; i < kValueCount; ++i)
             archive.ReadFloat(kValueLabels[i], values[i]);
     });

@@ -32,6 +32,9 @@ protected:
 
 class PostProcess final : public D3D9DeviceChangeCallback {
 public:
+    // The data file in the "GameInfo" folder.
+    static constexpr std::u16string_view kFileName = u"PostProcessData.postprocessdata";
+
     static constexpr int32_t kValueCount = 10;
     static constexpr int32_t kDownSampleTaps = 13;
     static constexpr int32_t kBlurTaps = 15;

@@ -112,7 +112,7 @@ void SkyboxRenderer::ReloadProperties()
 
 void SkyboxRenderer::ReadStarsFile()
 {
-    ReadSceneDataFile(u"SkyBoxProperties.skyboxstarsdata", [this](Archive& archive) {
+    ReadSceneDataFile(kStarsFileName, [this](Archive& archive) {
         archive.ReadString(u"starsMesh", starsMeshName.Buffer().text, starsMeshName.kCapacity);
     });
 }
@@ -133,7 +133,7 @@ void SkyboxRenderer::ReadManifest()
 
 void SkyboxRenderer::ReadBackdropFile()
 {
-    ReadSceneDataFile(u"SkyBoxProperties.skyboxbackdropdata", [this](Archive& archive) {
+    ReadSceneDataFile(kBackdropFileName, [this](Archive& archive) {
         int32_t count = 0;
         archive.ReadInt(u"numProperties", count);
         for (int32_t i = 0; i < count; ++i) {

@@ -27,6 +27,10 @@ class Mesh;
 
 class SkyboxRenderer final : public Archivable {
 public:
+    // The property files in the "GameInfo" folder.
+    static constexpr std::u16string_view kStarsFileName = u"SkyBoxProperties.skyboxstarsdata";
+    static constexpr std::u16string_view kBackdropFileName = u"SkyBoxProperties.skyboxbackdropdata";
+
     SkyboxRenderer();
     SkyboxRenderer(const SkyboxRenderer&) = delete;
     SkyboxRenderer& operator=(const SkyboxRenderer&) = delete;

@@ -13,7 +13,7 @@ namespace Tarv {
 
 bool Starscape::Load(RandomStream& random)
 {
-    const bool read = ReadSceneDataFile(u"Starscape.starscapedata", [this](Archive& archive) {
+    const bool read = ReadSceneDataFile(kFileName, [this](Archive& archive) {
         archive.ReadFloat(u"starWidth", starWidth);
         archive.ReadFloat(u"starHeight", starHeight);
         archive.ReadFloat(u"starDistance", starDistance);

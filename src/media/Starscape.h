@@ -14,6 +14,7 @@
 #include "foundation/Vector3.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace Tarv {
 
@@ -22,6 +23,9 @@ struct SceneCamera;
 
 class Starscape {
 public:
+    // The data file in the "GameInfo" folder.
+    static constexpr std::u16string_view kFileName = u"Starscape.starscapedata";
+
     static constexpr int32_t kStarCount = 50;
     static constexpr int32_t kTextureNameCount = 10;
 
