@@ -2,6 +2,7 @@
 
 #include "foundation/Utf.h"
 #include "foundation/WideString.h"
+#include "platform/MemoryFiles.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -47,7 +48,7 @@ std::string ExactNativePath(std::u16string_view path)
 
 std::string ResolveCase(const std::string& path)
 {
-    if (path.empty() || Exists(path))
+    if (path.empty() || ActiveMemoryFiles() || Exists(path))
         return path;
     std::string resolved;
     size_t start = 0;
@@ -80,6 +81,13 @@ std::string ResolveCase(const std::string& path)
 FileStatus StatPath(const std::string& nativePath)
 {
     FileStatus status;
+    if (const MemoryFiles* memory = ActiveMemoryFiles()) {
+        const std::vector<uint8_t>* file = memory->Find(nativePath);
+        status.directory = !file && memory->IsFolder(nativePath);
+        status.exists = file || status.directory;
+        status.size = file ? file->size() : 0;
+        return status;
+    }
     struct stat info {};
     if (::stat(nativePath.c_str(), &info) != 0)
         return status;
@@ -94,6 +102,8 @@ FileStatus StatPath(const std::string& nativePath)
 
 bool MakeDirectory(const std::string& nativePath)
 {
+    if (ActiveMemoryFiles())
+        return true; // folders there are only the paths of their files
     if (::mkdir(nativePath.c_str(), 0777) == 0 || errno == EEXIST)
         return StatPath(nativePath).directory;
     return false;
@@ -108,12 +118,19 @@ bool MakeDirectories(const std::string& nativePath)
 
 bool RemoveFile(const std::string& nativePath)
 {
+    if (MemoryFiles* memory = ActiveMemoryFiles())
+        return memory->Remove(nativePath);
     return ::unlink(nativePath.c_str()) == 0;
 }
 
 std::vector<DirectoryEntry> ListDirectory(const std::string& nativePath)
 {
     std::vector<DirectoryEntry> entries;
+    if (const MemoryFiles* memory = ActiveMemoryFiles()) {
+        for (auto& [name, directory] : memory->List(nativePath))
+            entries.push_back({std::move(name), directory});
+        return entries;
+    }
     DIR* dir = ::opendir(nativePath.c_str());
     if (!dir)
         return entries;

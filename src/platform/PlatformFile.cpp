@@ -1,5 +1,7 @@
 #include "platform/PlatformFile.h"
 
+#include "platform/MemoryFiles.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -138,14 +140,37 @@ PlatformFile::PlatformFile(int fd, bool writer, size_t capacity)
 
 PlatformFile::~PlatformFile()
 {
-    if (fd_ >= 0) {
+    if (open_) {
         failed_ = true;
         Close();
     }
 }
 
+std::unique_ptr<PlatformFile> PlatformFile::OpenInMemory(const std::string& nativePath, bool writer)
+{
+    std::unique_ptr<PlatformFile> file;
+    if (writer) {
+        file.reset(new PlatformFile(-1, true, kSmallestBuffer));
+        file->holding_ = true;
+    } else {
+        const std::vector<uint8_t>* bytes = ActiveMemoryFiles()->Find(nativePath);
+        if (!bytes)
+            return nullptr;
+        // The whole file is the buffer, read ahead already.
+        file.reset(new PlatformFile(-1, false, std::max<size_t>(bytes->size(), 1)));
+        std::copy(bytes->begin(), bytes->end(), file->buffer_.get());
+        file->filled_ = bytes->size();
+        file->size_ = bytes->size();
+        file->atEnd_ = true;
+    }
+    file->memoryPath_ = nativePath;
+    return file;
+}
+
 std::unique_ptr<PlatformFile> PlatformFile::OpenForRead(const std::string& nativePath, OpenFailure* failure)
 {
+    if (ActiveMemoryFiles())
+        return OpenInMemory(nativePath, false);
     // Opened without waiting, so a pipe without a writer cannot hold the
     // program, and then refused unless it is a regular file.
     const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
@@ -161,11 +186,15 @@ std::unique_ptr<PlatformFile> PlatformFile::OpenForRead(const std::string& nativ
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     // Small files, the common case, get a buffer of their own size.
     const size_t capacity = std::clamp<size_t>(static_cast<size_t>(info.st_size), kSmallestBuffer, kBufferSize);
-    return std::unique_ptr<PlatformFile>(new PlatformFile(fd, false, capacity));
+    std::unique_ptr<PlatformFile> file(new PlatformFile(fd, false, capacity));
+    file->size_ = static_cast<uint64_t>(info.st_size);
+    return file;
 }
 
 std::unique_ptr<PlatformFile> PlatformFile::OpenForWrite(const std::string& nativePath)
 {
+    if (ActiveMemoryFiles())
+        return OpenInMemory(nativePath, true);
     const std::string path = FollowLinks(nativePath);
     if (path.empty())
         return nullptr;
@@ -237,7 +266,7 @@ size_t PlatformFile::BufferSize()
 
 size_t PlatformFile::ReadSlow(void* out, size_t size)
 {
-    if (writer_ || fd_ < 0)
+    if (writer_ || !open_)
         return 0;
     auto* bytes = static_cast<unsigned char*>(out);
     size_t done = 0;
@@ -268,7 +297,7 @@ size_t PlatformFile::Skip(size_t size)
 
 int32_t PlatformFile::PeekSlow()
 {
-    if (writer_ || fd_ < 0 || (position_ == filled_ && !Fill()))
+    if (writer_ || !open_ || (position_ == filled_ && !Fill()))
         return -1;
     return buffer_[position_];
 }
@@ -293,7 +322,7 @@ bool PlatformFile::Flush()
 
 unsigned char* PlatformFile::Reserve(size_t size)
 {
-    if (!writer_ || fd_ < 0 || failed_ || size > capacity_)
+    if (!writer_ || !open_ || failed_ || size > capacity_)
         return nullptr;
     if (capacity_ - position_ < size && !Flush())
         return nullptr;
@@ -302,7 +331,7 @@ unsigned char* PlatformFile::Reserve(size_t size)
 
 bool PlatformFile::WriteSlow(const void* data, size_t size)
 {
-    if (!writer_ || fd_ < 0 || failed_)
+    if (!writer_ || !open_ || failed_)
         return false;
     const auto* bytes = static_cast<const unsigned char*>(data);
     while (size > 0) {
@@ -319,12 +348,30 @@ bool PlatformFile::WriteSlow(const void* data, size_t size)
 
 bool PlatformFile::Close()
 {
-    if (fd_ < 0)
+    if (!open_)
         return !failed_;
+    open_ = false;
+    if (fd_ < 0)
+        return CloseInMemory();
     if (writer_)
         return CloseWriter();
     ::close(fd_);
     fd_ = -1;
+    return true;
+}
+
+bool PlatformFile::CloseInMemory()
+{
+    if (!writer_)
+        return true;
+    if (!failed_)
+        Flush();
+    MemoryFiles* memory = ActiveMemoryFiles();
+    if (failed_ || !memory) {
+        failed_ = true;
+        return false;
+    }
+    memory->Put(memoryPath_, {reinterpret_cast<const uint8_t*>(held_.data()), held_.size()});
     return true;
 }
 

@@ -10,6 +10,9 @@
 // when the file is closed. The temporary file's name fits wherever the
 // destination's does, and an interrupt or termination signal removes it.
 // Only regular files are read: a pipe or a device could block or never end.
+//
+// While memory files are in use (platform/MemoryFiles.h) the stream reads
+// one of those, or writes one, replacing it when closed, in the same way.
 
 #include <cstddef>
 #include <cstdint>
@@ -40,7 +43,7 @@ public:
     // value by value.
     size_t Read(void* out, size_t size)
     {
-        if (!writer_ && fd_ >= 0 && filled_ - position_ >= size && size > 0) {
+        if (!writer_ && open_ && filled_ - position_ >= size && size > 0) {
             std::memcpy(out, buffer_.get() + position_, size);
             position_ += size;
             return size;
@@ -50,7 +53,7 @@ public:
     // The next byte, or -1 at the end of the file.
     int32_t PeekByte()
     {
-        if (!writer_ && fd_ >= 0 && position_ < filled_)
+        if (!writer_ && open_ && position_ < filled_)
             return buffer_[position_];
         return PeekSlow();
     }
@@ -69,7 +72,7 @@ public:
     // null otherwise, with nothing consumed.
     const unsigned char* TakeBuffered(size_t size)
     {
-        if (writer_ || fd_ < 0 || filled_ - position_ < size)
+        if (writer_ || !open_ || filled_ - position_ < size)
             return nullptr;
         const unsigned char* bytes = buffer_.get() + position_;
         position_ += size;
@@ -80,7 +83,7 @@ public:
 
     bool Write(const void* data, size_t size)
     {
-        if (writer_ && fd_ >= 0 && !failed_ && capacity_ - position_ >= size && size > 0) {
+        if (writer_ && open_ && !failed_ && capacity_ - position_ >= size && size > 0) {
             std::memcpy(buffer_.get() + position_, data, size);
             position_ += size;
             return true;
@@ -92,6 +95,8 @@ public:
     unsigned char* Reserve(size_t size);
     void Commit(size_t size) { position_ += size; }
     static size_t BufferSize();
+    // A reader's size when it was opened.
+    uint64_t Size() const { return size_; }
     // Marks a writer as failed: closing it then discards what was written.
     void Abandon() { failed_ = true; }
     bool Failed() const { return failed_; }
@@ -102,14 +107,17 @@ public:
 
 private:
     PlatformFile(int fd, bool writer, size_t capacity);
+    static std::unique_ptr<PlatformFile> OpenInMemory(const std::string& nativePath, bool writer);
     bool Fill();
     bool Flush();
     size_t ReadSlow(void* out, size_t size);
     int32_t PeekSlow();
     bool WriteSlow(const void* data, size_t size);
     bool CloseWriter();
+    bool CloseInMemory();
 
-    int fd_;
+    int fd_; // -1 for a memory file
+    bool open_ = true;
     bool writer_;
     bool failed_ = false;
     bool atEnd_ = false;
@@ -123,8 +131,11 @@ private:
     // is written is held until the close.
     bool holding_ = false;
     std::string held_;
+    // A memory file's name: a writer holds what is written until the close.
+    std::string memoryPath_;
     std::unique_ptr<unsigned char[]> buffer_; // left uninitialised: only what is used is touched
     size_t capacity_;
+    uint64_t size_ = 0;
     size_t position_ = 0;
     size_t filled_ = 0;
 };
