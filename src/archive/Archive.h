@@ -27,6 +27,7 @@
 #include "foundation/Vector3.h"
 #include "foundation/Vector4.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -61,6 +62,16 @@ public:
     // where a block ends (it stores no extents): the archive is then marked
     // failed, since nothing after the block can be read in step.
     virtual bool SkipObject(std::u16string_view label);
+    // The size in bytes of what is read, when known.
+    virtual int64_t SourceSize() const { return INT64_MAX; }
+    // How many items of `itemSize` bytes a stored count may take room for
+    // before they arrive: what the source could fill, at sixteen bytes of
+    // memory for each byte stored. A damaged count in a small file then
+    // costs little; room beyond this grows as items really arrive.
+    int64_t FillableItems(size_t itemSize) const
+    {
+        return SourceSize() / std::max<int64_t>(1, static_cast<int64_t>(itemSize / 16));
+    }
 
     virtual void WriteBits(std::u16string_view label, const int32_t& value, int32_t bitCount);
     virtual void WriteColor(std::u16string_view label, const Color& value) = 0;

@@ -182,8 +182,9 @@ private:
                    DynamicVector<T, Flag>& vector) const
     {
         vector.Reserve(0, false);
-        ReadGrowable<Item>(countLabel, itemLabel, [&vector](const Item& item, int32_t promised) {
-            MakeRoomForOneMore(vector, promised);
+        const int64_t fillable = archive_.FillableItems(sizeof(T));
+        ReadGrowable<Item>(countLabel, itemLabel, [&vector, fillable](const Item& item, int32_t promised) {
+            MakeRoomForOneMore(vector, promised, fillable);
             vector.PushBack(ConvertItem<T>(item));
         });
     }
@@ -217,17 +218,22 @@ private:
     }
 
     // A read array takes the room its count asks for up to this many bytes
-    // at once, and beyond that grows with the items really read.
+    // at once (and no more than the source could fill), and beyond that
+    // grows with the items really read.
     static constexpr int64_t kFirstReadBytes = int64_t{32} << 20;
 
     template <class T, int32_t Flag>
-    static void MakeRoomForOneMore(DynamicVector<T, Flag>& vector, int32_t promised)
+    static void MakeRoomForOneMore(DynamicVector<T, Flag>& vector, int32_t promised, int64_t fillable)
     {
         if (vector.Count() < vector.Capacity())
             return;
         constexpr int64_t kFirstCapacity = std::max<int64_t>(1, kFirstReadBytes / static_cast<int64_t>(sizeof(T)));
-        const int64_t grown = std::max<int64_t>(static_cast<int64_t>(vector.Capacity()) * 2 + 1, kFirstCapacity);
-        vector.Reserve(static_cast<int32_t>(std::min<int64_t>(grown, promised)));
+        const int64_t count = vector.Count();
+        const int64_t doubled = count * 2 + 1;
+        const int64_t first = std::max(doubled, kFirstCapacity);
+        const int64_t room = fillable > count ? std::min({first, fillable, int64_t{promised}})
+                                              : std::min(doubled, int64_t{promised});
+        vector.Reserve(static_cast<int32_t>(room));
     }
 
     Archive& archive_;

@@ -29,6 +29,7 @@ public:
     bool ExactFloats() const { return exactFloats_; }
     int32_t Checksum() const { return static_cast<int32_t>(checksum_); }
     virtual bool IsBinary() const = 0;
+    int64_t SourceSize() const override;
     // Whether every stored value has been read.
     virtual bool AtEnd() = 0;
 

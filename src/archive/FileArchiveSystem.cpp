@@ -60,6 +60,11 @@ void FileArchiveSystem::SkipHeader(OpenedFile* file)
     ReadTextLine(TextBuffer{line, kHeaderLineCapacity}, file);
 }
 
+int64_t FileArchive::SourceSize() const
+{
+    return file_->access == FileAccess::Read ? static_cast<int64_t>(file_->file->Size()) : INT64_MAX;
+}
+
 FileArchive* FileArchiveSystem::CreateArchive(int32_t kind, OpenedFile* file, bool exactFloats)
 {
     FileArchive* archive = nullptr;

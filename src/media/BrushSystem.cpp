@@ -40,7 +40,9 @@ void BrushSystem::BrushSet::ReadBrushes(Archive& archive)
     int32_t count = 0;
     const bool countRead = archive.ReadInt(u"brushCount", count);
     Clear();
-    brushes.Reserve(std::clamp(count, 0, kInitialBrushCapacity), false);
+    const int64_t room = std::min<int64_t>(std::clamp(count, 0, kInitialBrushCapacity),
+                                           archive.FillableItems(sizeof(Brush)));
+    brushes.Reserve(static_cast<int32_t>(room), false);
     if (!countRead || CheckArchivedCount(archive, u"brushCount", count, std::numeric_limits<int32_t>::max()) != count)
         return;
     const Brush blank;
