@@ -1,8 +1,10 @@
 #pragma once
-// Shared by the fuzz targets: quiet reports and strings in small buffers.
+// Shared by the fuzz targets: quiet reports, files in memory and strings in
+// small buffers.
 
 #include "archive/Archive.h"
 #include "foundation/ErrorReport.h"
+#include "platform/MemoryFiles.h"
 
 #include <cstddef>
 #include <string_view>
@@ -22,6 +24,14 @@ inline void SilenceReports()
     static QuietReports quiet;
     static const bool installed = (SetErrorReportCallback(&quiet), true);
     (void)installed;
+}
+
+// The files every run reads and writes, made before the first: nothing a
+// target opens, writes or looks up is ever on disk.
+inline Platform::MemoryFiles& MemoryFilesOnly()
+{
+    static Platform::MemoryFiles files;
+    return files;
 }
 
 // Strings squeezed into small buffers, beside the sample's own fields.

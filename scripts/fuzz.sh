@@ -14,9 +14,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${FUZZ_SECONDS:-60}
+# A small quarantine and no fill of new memory: several times the runs a
+# second, as the roads allocate and free much per run. Options the caller
+# sets come last and win.
+export ASAN_OPTIONS="quarantine_size_mb=16:max_malloc_fill_size=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 jobs=${DRAVIX_JOBS:-$(nproc)}
 names=("$@")
-[ ${#names[@]} -gt 0 ] || names=(text binary bitstream)
+[ ${#names[@]} -gt 0 ] || names=(text binary bitstream mesh brushes particle entity)
 
 bash scripts/sanitizer-build.sh dravix "${names[@]/#/fuzz_}"
 
