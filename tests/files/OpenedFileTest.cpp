@@ -123,6 +123,23 @@ TEST(OpenedFile, NamesAreFoundWhateverTheirCaseAndSeparators)
     EXPECT_TRUE(FileExists(TestKit::Wide(folder.Path()) + u"/MESH/\u043a\u041e\u0420\u0391\u03a3.MESH"));
 }
 
+// The folder is searched only for a name that is not there as written: a
+// name that exists is taken, even when another case of it sorts first.
+TEST(OpenedFile, AnExactNameIsTakenBeforeItsOtherCases)
+{
+    TestKit::ScratchFolder folder;
+    for (const char* name : {"SHIP.mesh", "Ship.mesh", "ship.mesh"})
+        WriteFileBytes(folder.File(name), name);
+    for (const char* name : {"ship.mesh", "Ship.mesh", "SHIP.mesh"}) {
+        OpenedFile* file = OpenFile(folder.WideFile(name), FileAccess::Read, FileMode::Binary);
+        ASSERT_NE(file, nullptr) << name;
+        char read[16] = {};
+        ReadBytes(file, read, sizeof(read) - 1);
+        EXPECT_STREQ(read, name);
+        CloseFile(file);
+    }
+}
+
 TEST(OpenedFile, PathPieces)
 {
     EXPECT_EQ(RemoveExtension(u"a/b.c/file.mesh").View(), u"a/b.c/file");
