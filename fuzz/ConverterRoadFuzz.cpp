@@ -2,10 +2,10 @@
 // the converter's own entry, as `dravix <type> source destination` would:
 // whatever the bytes, the road must read within its buffers, decide on
 // what it read, and either write nothing or write a file that converts
-// again exactly. Every conversion writes both encodings; then
+// again exactly. A source read whole is written in both encodings; then
 //   the binary file, converted to binary again, gives the same bytes;
 //   the binary file, converted to text, gives the text written first;
-//   the text file, converted to text again, gives the same bytes.
+//   the text file converted to text gives a text that converts to itself.
 // The files are memory files: nothing touches the disk.
 //
 // Built once per road: FUZZ_ROAD names its type.
@@ -62,7 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // Only a string the text encoding cannot carry fails the text alone.
     if (Convert(u"Fuzz.source", u"Fuzz.txt", false)) {
         CheckConvertsTo(u"Fuzz.bin", "Fuzz.txt", false);
-        CheckConvertsTo(u"Fuzz.txt", "Fuzz.txt", false);
+        // Text rounds floats, and what a road derives from them (a mesh's
+        // cached lists) may change once: a text written from text is fixed.
+        if (!Convert(u"Fuzz.txt", u"Fuzz.txt.txt", false))
+            std::abort();
+        CheckConvertsTo(u"Fuzz.txt.txt", "Fuzz.txt.txt", false);
     }
     return 0;
 }
