@@ -432,26 +432,15 @@ bool IsNumber(const FormatArg& arg)
 // Whether the argument is of the kind the conversion prints.
 bool Fits(char16_t conversion, const FormatArg& arg)
 {
-    switch (conversion) {
-    case u's':
-    case u'S':
-    case u'Z':
+    static constexpr std::u16string_view kTextConversions = u"sSZ";
+    static constexpr std::u16string_view kFloatConversions = u"fFeEgGaA";
+    if (kTextConversions.find(conversion) != std::u16string_view::npos)
         return arg.IsText();
-    case u'f':
-    case u'F':
-    case u'e':
-    case u'E':
-    case u'g':
-    case u'G':
-    case u'a':
-    case u'A':
-        return IsNumber(arg);
-    case u'p':
-    case u'n':
+    if (conversion == u'p' || conversion == u'n')
         return false;
-    default:
-        return IsNumber(arg) && arg.kind() != FormatArg::Kind::Floating;
-    }
+    if (kFloatConversions.find(conversion) != std::u16string_view::npos)
+        return IsNumber(arg);
+    return IsNumber(arg) && arg.kind() != FormatArg::Kind::Floating;
 }
 
 } // namespace

@@ -58,8 +58,9 @@ public:
         uint32_t style = 0;
     };
 
-    // Joins the engine core as its display layer and render source, and
-    // draws the debug text.
+    // Joins the engine core as its display layer, renders each frame
+    // through it, and draws the debug text. The window's state as it is now
+    // is what leaving full screen restores until a window is left.
     explicit DisplayManager(Platform::DisplayPlatform& platform);
     DisplayManager(const DisplayManager&) = delete;
     DisplayManager& operator=(const DisplayManager&) = delete;

@@ -87,6 +87,22 @@ int32_t MultiSampleTypeList::Fill(const DisplayManager& display)
     return match;
 }
 
+int32_t DisplayOptionList::FillFromModes(const DisplayManager& display, const ModeRule& rule)
+{
+    const Platform::AdapterInfo* adapter = CurrentAdapter(display);
+    if (!adapter)
+        return -1;
+    int32_t match = -1;
+    for (const Platform::DisplayMode& mode : adapter->modes) {
+        if (mode.format != display.current.adapterFormat || !rule.offered(mode))
+            continue;
+        if (match < 0 && rule.matches(mode))
+            match = items_.Count();
+        items_.PushBack(rule.entry(mode));
+    }
+    return match;
+}
+
 RefreshRateList::RefreshRateList() : DisplayOptionList(u"RefreshRateList")
 {
     Join();
@@ -94,22 +110,17 @@ RefreshRateList::RefreshRateList() : DisplayOptionList(u"RefreshRateList")
 
 int32_t RefreshRateList::Fill(const DisplayManager& display)
 {
-    const Platform::AdapterInfo* adapter = CurrentAdapter(display);
-    if (!adapter)
-        return -1;
     const Settings& settings = GetSettings();
     const int32_t width = settings.GetInt(kSettingVideoFullScreenWidth);
     const int32_t height = settings.GetInt(kSettingVideoFullScreenHeight);
     const int32_t wanted = settings.GetInt(kSettingVideoRefreshRate);
-    int32_t match = -1;
-    for (const Platform::DisplayMode& mode : adapter->modes) {
-        if (mode.format != display.current.adapterFormat || mode.width != width || mode.height != height)
-            continue;
-        if (mode.refreshRate == wanted && match < 0)
-            match = Items().Count();
-        AddItem(FormatString(u"%d Hz", mode.refreshRate), mode.refreshRate, -1);
-    }
-    return match;
+    return FillFromModes(
+        display, {[&](const Platform::DisplayMode& mode) { return mode.width == width && mode.height == height; },
+                  [&](const Platform::DisplayMode& mode) { return mode.refreshRate == wanted; },
+                  [](const Platform::DisplayMode& mode) {
+                      return Item{FixedString<256>(std::u16string_view(FormatString(u"%d Hz", mode.refreshRate))),
+                                  mode.refreshRate, -1};
+                  }});
 }
 
 ResolutionList::ResolutionList() : DisplayOptionList(u"ResolutionList")
@@ -119,23 +130,20 @@ ResolutionList::ResolutionList() : DisplayOptionList(u"ResolutionList")
 
 int32_t ResolutionList::Fill(const DisplayManager& display)
 {
-    const Platform::AdapterInfo* adapter = CurrentAdapter(display);
-    if (!adapter)
-        return -1;
     const Settings& settings = GetSettings();
     const int32_t width = settings.GetInt(kSettingVideoFullScreenWidth);
     const int32_t height = settings.GetInt(kSettingVideoFullScreenHeight);
     const int32_t rate = settings.GetInt(kSettingVideoRefreshRate);
-    int32_t match = -1;
-    for (const Platform::DisplayMode& mode : adapter->modes) {
-        if (mode.format != display.current.adapterFormat || mode.refreshRate != rate || mode.width < kMinimumWidth ||
-            mode.height < kMinimumHeight)
-            continue;
-        if (mode.width == width && mode.height == height && match < 0)
-            match = Items().Count();
-        AddItem(FormatString(u"%d x %d", mode.width, mode.height), mode.width, mode.height);
-    }
-    return match;
+    return FillFromModes(
+        display, {[&](const Platform::DisplayMode& mode) {
+                      return mode.refreshRate == rate && mode.width >= kMinimumWidth && mode.height >= kMinimumHeight;
+                  },
+                  [&](const Platform::DisplayMode& mode) { return mode.width == width && mode.height == height; },
+                  [](const Platform::DisplayMode& mode) {
+                      return Item{FixedString<256>(
+                                      std::u16string_view(FormatString(u"%d x %d", mode.width, mode.height))),
+                                  mode.width, mode.height};
+                  }});
 }
 
 } // namespace Tarv

@@ -12,8 +12,10 @@
 #include "foundation/Core.h"
 #include "foundation/DynamicVector.h"
 #include "foundation/FixedString.h"
+#include "platform/DisplayPlatform.h"
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace Tarv {
@@ -56,6 +58,16 @@ protected:
     // or -1.
     virtual int32_t Fill(const DisplayManager& display) = 0;
     void AddItem(std::u16string_view text, int32_t value1, int32_t value2);
+    // What a list of display modes offers: which modes, which one matches
+    // the setting, and the entry of a mode.
+    struct ModeRule {
+        std::function<bool(const Platform::DisplayMode&)> offered;
+        std::function<bool(const Platform::DisplayMode&)> matches;
+        std::function<Item(const Platform::DisplayMode&)> entry;
+    };
+    // An entry for each offered mode of the current adapter in the current
+    // adapter format; the index of the first matching one, or -1.
+    int32_t FillFromModes(const DisplayManager& display, const ModeRule& rule);
 
 private:
     FixedString<256> name_;
