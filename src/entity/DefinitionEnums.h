@@ -170,6 +170,10 @@ TARV_NAMED_ENUM(PlanetModuleRoleType, TARV_PLANET_MODULE_ROLE_TYPE_NAMES)
 #define TARV_PLANET_UPGRADE_SLOT_TYPE_NAMES(X) X(Civilian) X(Tactical)
 TARV_NAMED_ENUM(PlanetUpgradeSlotType, TARV_PLANET_UPGRADE_SLOT_TYPE_NAMES)
 
+// What the computer player builds a module for ("buildType").
+#define TARV_PLANET_MODULE_BUILD_TYPE_NAMES(X) X(Research) X(Civilian) X(Defense)
+TARV_NAMED_ENUM(PlanetModuleBuildType, TARV_PLANET_MODULE_BUILD_TYPE_NAMES)
+
 #define TARV_RESOURCE_TYPE_NAMES(X) X(Credits) X(Metal) X(Crystal)
 TARV_NAMED_ENUM(ResourceType, TARV_RESOURCE_TYPE_NAMES)
 

@@ -14,13 +14,18 @@
 #include "entity/FormationDef.h"
 #include "entity/FrigateDef.h"
 #include "entity/MissionDef.h"
+#include "entity/PipCloudDef.h"
 #include "entity/PlanetBonusDef.h"
 #include "entity/PlanetConnectionDef.h"
+#include "entity/PlanetDef.h"
+#include "entity/PlanetModuleOrbitDef.h"
 #include "entity/ResearchSubjectDef.h"
+#include "entity/ResourceAsteroidDef.h"
 #include "entity/SpaceMineDef.h"
 #include "entity/SquadDef.h"
 #include "entity/StarBaseDef.h"
 #include "entity/StarBaseUpgradeDef.h"
+#include "entity/StarDef.h"
 #include "entity/WeaponDef.h"
 
 namespace Tarv {
@@ -48,6 +53,16 @@ EntityClassTable BuildEntityClassTable()
     table[TypeIndex(EntityType::StarBase)] = DefinitionOnly<StarBaseDef>();
     table[TypeIndex(EntityType::StarBaseUpgrade)] = DefinitionOnly<StarBaseUpgradeDef>();
     table[TypeIndex(EntityType::PlanetConnection)] = DefinitionOnly<PlanetConnectionDef>();
+    table[TypeIndex(EntityType::Planet)] = DefinitionOnly<PlanetDef>();
+    table[TypeIndex(EntityType::PlanetModuleHangarDefense)] = DefinitionOnly<PlanetModuleOrbit_HangarDefenseDef>();
+    table[TypeIndex(EntityType::PlanetModuleShipFactory)] = DefinitionOnly<PlanetModuleOrbit_ShipFactoryDef>();
+    table[TypeIndex(EntityType::PlanetModuleStandard)] = DefinitionOnly<PlanetModuleOrbit_StandardDef>();
+    table[TypeIndex(EntityType::PlanetModuleTradePort)] = DefinitionOnly<PlanetModuleOrbit_TradePortDef>();
+    table[TypeIndex(EntityType::PlanetModuleRefinery)] = DefinitionOnly<PlanetModuleOrbit_RefineryDef>();
+    table[TypeIndex(EntityType::PlanetModuleWeaponDefense)] = DefinitionOnly<PlanetModuleOrbit_WeaponDefenseDef>();
+    table[TypeIndex(EntityType::Star)] = DefinitionOnly<StarDef>();
+    table[TypeIndex(EntityType::ResourceAsteroid)] = DefinitionOnly<ResourceAsteroidDef>();
+    table[TypeIndex(EntityType::PipCloud)] = DefinitionOnly<PipCloudDef>();
     table[TypeIndex(EntityType::ResearchSubject)] = DefinitionOnly<ResearchSubjectDef>();
     table[TypeIndex(EntityType::MissionAttackPlanet)] = DefinitionOnly<Mission_AttackPlanetDef>();
     table[TypeIndex(EntityType::MissionCaptureResources)] = DefinitionOnly<Mission_CaptureResourcesDef>();

@@ -12,6 +12,7 @@
 #include "foundation/IntRect.h"
 #include "foundation/Matrix3.h"
 #include "foundation/Vector3.h"
+#include "media/SkyboxScalars.h"
 
 #include <cstdint>
 #include <span>
@@ -42,12 +43,6 @@ struct SceneOrbitBody {
     Matrix3 orientation = IdentityMatrix3();
     // The unit of asteroid and dust-cloud distances.
     float distanceScale = 0.0f;
-};
-
-// A planet definition's light scalars for one skybox lighting record.
-struct SkyboxScalars {
-    float diffuseScalar = 1.0f;
-    float ambientScalar = 1.0f;
 };
 
 // What the planet facet and its definition give the scene.

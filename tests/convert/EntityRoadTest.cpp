@@ -63,7 +63,10 @@ INSTANTIATE_TEST_SUITE_P(Types, EntityConversion,
                                          "MissionExplore", "MissionRaid", "Ability", "Buff", "PlanetBonus",
                                          "CannonShell", "EntryVehicle", "Debris", "SpaceMine", "CapitalShip",
                                          "Frigate", "FrigateWeaponLevels", "Fighter", "Squad", "StarBase",
-                                         "StarBaseUpgrade"));
+                                         "StarBaseUpgrade", "Planet", "PlanetModuleHangarDefense",
+                                         "PlanetModuleShipFactory", "PlanetModuleStandard", "PlanetModuleTradePort",
+                                         "PlanetModuleRefinery", "PlanetModuleWeaponDefense", "Star",
+                                         "ResourceAsteroid", "PipCloud"));
 
 // A space mine naming debris meshes and unit sounds: the converter loads no
 // data folders, so each name is reported as it is read, and every name is
@@ -270,6 +273,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "'Unclosed.entity' was not converted: entity type 'Fleet\\n' has no definition class.\n"},
         Refusal{"Mine.entity", TextArchive("entityType \"PlanetModuleSpaceMine\"\r\n"),
                 "'Mine.entity' was not converted: entity type 'PlanetModuleSpaceMine' has no definition class.\n"},
+        Refusal{"UserAbility.entity", TextArchive("entityType \"PlanetModuleUserAbilityModule\"\r\n"),
+                "'UserAbility.entity' was not converted: entity type 'PlanetModuleUserAbilityModule' has no definition "
+                "class.\n"},
         Refusal{"Invalid.entity", TextArchive("entityType \"Invalid\"\r\n"),
                 "'Invalid.entity' was not converted: entity type 'Invalid' has no definition class.\n"},
         Refusal{"Untyped.entity", TextArchive(""),
@@ -319,6 +325,52 @@ TEST(EntityConversion, ABuffBeyondTheRunningRoomConvertsWholeAndIsReported)
     EXPECT_EQ(toText.exitCode, 0);
     EXPECT_EQ(toText.err, reports);
     EXPECT_EQ(ReadFileBytes(folder.File("back.entity")), ReadFileBytes(source));
+}
+
+// `text` with `count` more copies of the block that starts at the last
+// `block` before `end` and runs to `end`.
+std::string WithCopies(const std::string& text, const std::string& block, const std::string& end, int count)
+{
+    const size_t stop = text.find(end);
+    const size_t start = text.rfind(block, stop);
+    if (stop == std::string::npos || start == std::string::npos)
+        return "no block " + block;
+    std::string copies;
+    for (int i = 0; i < count; ++i)
+        copies += text.substr(start, stop - start);
+    return text.substr(0, stop) + copies + text.substr(stop);
+}
+
+// A planet with more looks, skybox scalars and stages of a path than it
+// keeps, and a research planet type of no name: the surplus is read in
+// step (a surplus stage as a stage of its path) and dropped, the type is
+// written as "Invalid", each reported.
+TEST(EntityConversion, APlanetBeyondItsListsConvertsWithTheSurplusDropped)
+{
+    const std::string planet = ReadFileBytes(EntityFixture("Planet.entity"));
+    const auto grown = [&planet](int looks, int scalars, int stages, const std::string& type) {
+        std::string text = WithCopies(planet, "meshInfo\r\n", "minZoomDistanceMult", looks - 2);
+        text = TestKit::Replaced(text, "meshInfoCount 2", "meshInfoCount " + std::to_string(looks));
+        text = WithCopies(text, "skyboxScalars\r\n", "requiredPlanetBonusesCount", scalars - 2);
+        text = TestKit::Replaced(text, "skyboxScalarsCount 2", "skyboxScalarsCount " + std::to_string(scalars));
+        text = WithCopies(text, "\t\tstage\r\n", "\tpath:CivilianModules", stages - 3);
+        text = TestKit::Replaced(text, "\t\tstageCount 3", "\t\tstageCount " + std::to_string(stages));
+        return TestKit::Replaced(text, "planetTypeForResearch \"Terran\"", "planetTypeForResearch " + type);
+    };
+    TestKit::ScratchFolder folder;
+    TestKit::WriteFileBytes(folder.File("Crowded.entity"), grown(7, 11, 12, "\"Tundra\""));
+
+    const TestKit::ProcessResult result = RunDravix({"entity", "Crowded.entity", "out.entity", "txt"}, folder.Path());
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err,
+              "meshInfoCount exceeds the maximum allowed. 7 requested but only 5 allowed. If a larger number is needed "
+              "bug a programmer!\n"
+              "stageCount exceeds the maximum allowed. 12 requested but only 10 allowed. If a larger number is needed "
+              "bug a programmer!\n"
+              "Failed to convert 'Tundra' to an enum value.\n"
+              "skyboxScalarsCount exceeds the maximum allowed. 11 requested but only 10 allowed. If a larger number "
+              "is needed bug a programmer!\n");
+    EXPECT_EQ(ReadFileBytes(folder.File("out.entity")), grown(5, 10, 10, "\"Invalid\""));
 }
 
 // The keys a misspelt level source would have read stay in the file,

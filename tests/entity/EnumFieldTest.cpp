@@ -69,6 +69,7 @@ TEST(DefinitionEnums, HoldTheirNamesInValueOrder)
         {EnumNamesOf<PlanetConnectionType>(), 2, 0, u"PhaseLane"},
         {EnumNamesOf<PlanetModuleRoleType>(), 19, 18, u"SPACEMINE"},
         {EnumNamesOf<PlanetUpgradeSlotType>(), 2, 1, u"Tactical"},
+        {EnumNamesOf<PlanetModuleBuildType>(), 3, 2, u"Defense"},
         {EnumNamesOf<ResourceType>(), 3, 2, u"Crystal"},
         {EnumNamesOf<PipCloudType>(), 4, 3, u"EnemyShips"},
         {EnumNamesOf<MeshCriteriaType>(), 3, 2, u"None"},
@@ -171,6 +172,23 @@ TEST(DefinitionEnums, SameNamesInTwoEnumerationsAreUnrelated)
     EXPECT_EQ(static_cast<int32_t>(EnumFromName<MeshCriteriaType>(u"StarBaseUpgradeLevel")), 1);
     EXPECT_EQ(static_cast<int32_t>(EnumFromName<UseCostType>(u"None")), 1);
     EXPECT_EQ(static_cast<int32_t>(EnumFromName<MeshCriteriaType>(u"None")), 2);
+}
+
+// Upgrade paths by name, exactly: "home" is no path.
+TEST(DefinitionEnums, UpgradePathsGoByTheirExactNames)
+{
+    ReportCapture capture;
+    EXPECT_EQ(EnumFromName<PlanetUpgradePathType>(u"Home"), PlanetUpgradePathType::Home);
+    EXPECT_EQ(EnumFromName<PlanetUpgradePathType>(u"Invalid"), PlanetUpgradePathType::Invalid);
+    EXPECT_EQ(capture.Text(), "");
+    EXPECT_EQ(EnumFromName<PlanetUpgradePathType>(u"home"), PlanetUpgradePathType::Invalid);
+    EXPECT_EQ(capture.Text(), "Failed to convert 'home' to an enum value.\n");
+
+    RecordingArchive archive;
+    WriteEnumField(archive, u"linkedPlanetUpgradeType", PlanetUpgradePathType::ArtifactLevel);
+    PlanetUpgradePathType read = PlanetUpgradePathType::Invalid;
+    EXPECT_TRUE(ReadEnumField(archive, u"linkedPlanetUpgradeType", read));
+    EXPECT_EQ(static_cast<int32_t>(read), 4);
 }
 
 TEST(EntityTypes, AreNamedAndReadUnderEntityType)

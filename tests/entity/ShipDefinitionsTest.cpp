@@ -1,13 +1,19 @@
-// The definitions of ships, strike craft and star bases as whole files:
-// the order of their parts (two of which differ from the order of their
+// The definitions of ships, strike craft, star bases, planets, planet
+// modules, stars, resource asteroids and pip clouds as whole files: the
+// order of their parts (two of which differ from the order of their
 // members), and the frigate's weapon levels.
 
 #include "entity/CapitalShipDef.h"
 #include "entity/FighterDef.h"
 #include "entity/FrigateDef.h"
+#include "entity/PipCloudDef.h"
+#include "entity/PlanetDef.h"
+#include "entity/PlanetModuleOrbitDef.h"
+#include "entity/ResourceAsteroidDef.h"
 #include "entity/SquadDef.h"
 #include "entity/StarBaseDef.h"
 #include "entity/StarBaseUpgradeDef.h"
+#include "entity/StarDef.h"
 #include "support/RecordingArchive.h"
 #include "support/TestSupport.h"
 
@@ -123,6 +129,37 @@ TEST(ShipDefinitions, WriteTheirPartsInFileOrder)
           "NumSoundsFor:ONATTACKORDERISSUED", "ExplosionName", "formationRank", "minShadow", "cargoShipType",
           "baseBuildTime", "angularSpeed", "maxAccelerationLinear", "mass"}},
         {"StarBaseUpgrade", &MakeDefinition<StarBaseUpgradeDef>, {"stageCount"}},
+        {"Planet",
+         &MakeDefinition<PlanetDef>,
+         {"meshInfoCount", "renderAsVolcanic", "ShieldMeshName", "moveAreaRadius", "minShadow", "ability:0"}},
+        // The hangar defence's attack part comes last, the weapon
+        // defence's first.
+        {"PlanetModuleHangarDefense",
+         &MakeDefinition<PlanetModuleOrbit_HangarDefenseDef>,
+         {"minZoomDistanceMult", "ability:0", "MaxAntiMatter", "AntiMatterRestoreRate", "numRandomDebrisLarge",
+          "hudIcon", "planetUpgradeSlotType", "angularSpeed", "ShieldMeshName", "NumSoundsFor:ONATTACKORDERISSUED",
+          "MeshNameInfoCount", "ExplosionName", "mainViewIcon", "picture", "minShadow", "formationRank",
+          "baseBuildTime", "squadTypeEntityDef:0", "NumWeapons", "baseCommandPoints", "defaultAutoAttackRange"}},
+        {"PlanetModuleWeaponDefense",
+         &MakeDefinition<PlanetModuleOrbit_WeaponDefenseDef>,
+         {"minZoomDistanceMult", "buildEffectName", "defaultAutoAttackRange", "NumWeapons", "canOnlyTargetStructures"}},
+        {"PlanetModuleShipFactory", &MakeDefinition<PlanetModuleOrbit_ShipFactoryDef>,
+         {"minZoomDistanceMult", "buildEffectName"}},
+        {"PlanetModuleStandard", &MakeDefinition<PlanetModuleOrbit_StandardDef>,
+         {"minZoomDistanceMult", "buildEffectName"}},
+        {"PlanetModuleTradePort",
+         &MakeDefinition<PlanetModuleOrbit_TradePortDef>,
+         {"minZoomDistanceMult", "buildEffectName", "cargoShipType", "cargoShipRespawnTime", "baseTradeIncomeRate"}},
+        {"PlanetModuleRefinery",
+         &MakeDefinition<PlanetModuleOrbit_RefineryDef>,
+         {"minZoomDistanceMult", "buildEffectName", "cargoShipType", "cargoShipRespawnTime"}},
+        {"Star",
+         &MakeDefinition<StarDef>,
+         {"coronaStartColor", "iconTextureName", "ability:0", "hudIcon", "minZoomDistanceMult", "moveAreaRadius",
+          "mainViewIcon", "picture", "MeshName", "MaxMeshVisibilityDistanceToCamera", "minShadow"}},
+        {"ResourceAsteroid", &MakeDefinition<ResourceAsteroidDef>,
+         {"resource", "farPlacementDistOffset", "minShadow", "minZoomDistanceMult"}},
+        {"PipCloud", &MakeDefinition<PipCloudDef>, {"pipCloudType", "mainViewIconMaxEntityCount"}},
     };
     for (const PartOrder& order : orders) {
         SCOPED_TRACE(order.name);
