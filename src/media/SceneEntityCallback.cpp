@@ -1,24 +1,17 @@
 #include "media/SceneEntityCallback.h"
 
+#include "foundation/InstalledCallback.h"
+
 namespace Tarv {
-
-namespace {
-
-SceneEntityCallback* installedSceneEntities = nullptr;
-
-} // namespace
 
 SceneEntityCallback& GetSceneEntities()
 {
-    static SceneEntityCallback none;
-    return installedSceneEntities ? *installedSceneEntities : none;
+    return InstalledCallback<SceneEntityCallback>::Get();
 }
 
 SceneEntityCallback* SetSceneEntityCallback(SceneEntityCallback* callback)
 {
-    SceneEntityCallback* previous = installedSceneEntities;
-    installedSceneEntities = callback;
-    return previous;
+    return InstalledCallback<SceneEntityCallback>::Set(callback);
 }
 
 } // namespace Tarv

@@ -1,24 +1,17 @@
 #include "media/SceneGameCallback.h"
 
+#include "foundation/InstalledCallback.h"
+
 namespace Tarv {
-
-namespace {
-
-SceneGameCallback* installedSceneGame = nullptr;
-
-} // namespace
 
 SceneGameCallback& GetSceneGame()
 {
-    static SceneGameCallback none;
-    return installedSceneGame ? *installedSceneGame : none;
+    return InstalledCallback<SceneGameCallback>::Get();
 }
 
 SceneGameCallback* SetSceneGameCallback(SceneGameCallback* callback)
 {
-    SceneGameCallback* previous = installedSceneGame;
-    installedSceneGame = callback;
-    return previous;
+    return InstalledCallback<SceneGameCallback>::Set(callback);
 }
 
 } // namespace Tarv

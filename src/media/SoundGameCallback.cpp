@@ -1,24 +1,17 @@
 #include "media/SoundGameCallback.h"
 
+#include "foundation/InstalledCallback.h"
+
 namespace Tarv {
-
-namespace {
-
-SoundGameCallback* installedSoundGame = nullptr;
-
-} // namespace
 
 SoundGameCallback& GetSoundGame()
 {
-    static SoundGameCallback none;
-    return installedSoundGame ? *installedSoundGame : none;
+    return InstalledCallback<SoundGameCallback>::Get();
 }
 
 SoundGameCallback* SetSoundGameCallback(SoundGameCallback* callback)
 {
-    SoundGameCallback* previous = installedSoundGame;
-    installedSoundGame = callback;
-    return previous;
+    return InstalledCallback<SoundGameCallback>::Set(callback);
 }
 
 } // namespace Tarv

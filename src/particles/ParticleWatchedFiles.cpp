@@ -1,6 +1,7 @@
 #include "particles/ParticleWatchedFiles.h"
 
 #include "files/WatchedFileRegistration.h"
+#include "particles/EffectSystem.h"
 #include "particles/ParticleDefinitionCache.h"
 #include "particles/ParticleSimulationDefinition.h"
 #include "particles/ParticleSystem.h"
@@ -47,8 +48,8 @@ void RegisterParticleFile(WatchedFilesHolder& holder, std::u16string_view path)
 
 void ParticleChangedCallback::OnFileChanged(const WatchedFiles::WatchedFileInfo& info)
 {
-    // Effects, which hold the definitions' affectors, are not part of this
-    // program yet; with them, every live effect is destroyed first.
+    // Effects hold the definitions' simulations: they go first.
+    GetEffectSystem().DestroyAll();
     GetParticleSystem().ReloadDefinitionFile(info.path.View());
     AnnounceReload(u"Effect Reloaded: %s", info.path.View());
 }

@@ -1,10 +1,12 @@
 #include "particles/ParticleWatchedFiles.h"
 
 #include "files/WatchedFileRegistration.h"
+#include "particles/EffectSystem.h"
 #include "particles/ParticleDefinitionCache.h"
 #include "particles/ParticleEmitter.h"
 #include "particles/ParticleSimulationDefinition.h"
 #include "particles/ParticleSystem.h"
+#include "support/EffectTesting.h"
 #include "support/ParticleTesting.h"
 #include "support/RenderTesting.h"
 #include "support/ScopedSetting.h"
@@ -94,6 +96,23 @@ TEST_F(ParticleWatching, AnEditedParticleFileIsReadAgainIntoItsDefinition)
     EXPECT_EQ(cache.FindOrLoad(u"Flash"), flash);
     EXPECT_EQ(flash->TotalLifeTime, 4.0f);
     EXPECT_EQ(boom->TotalLifeTime, 2.0f);
+}
+
+TEST_F(ParticleWatching, AReloadDestroysEveryEffectFirst)
+{
+    WriteFile("Boom", 2.0f);
+    ASSERT_NE(GetParticleDefinitionCache().FindOrLoad(u"Boom"), nullptr);
+    TestKit::ParticleBench bench;
+    TestKit::EffectBench effects;
+    TestKit::TestEffectHolder holder;
+    EffectSystem& system = GetEffectSystem();
+    holder.Hold(system.Create<TestKit::TestEffect>(system.attachedExhaust, EffectVisibility::AnyView()));
+    ASSERT_NE(holder.effect, nullptr);
+    WatchedFiles::WatchedFileInfo info;
+    info.path = PathOf("Boom");
+    ParticleChangedCallback().OnFileChanged(info);
+    EXPECT_EQ(holder.effect, nullptr);
+    EXPECT_EQ(system.attachedExhaust.LiveCount(), 0);
 }
 
 TEST_F(ParticleWatching, FilesReadBeforeAnyRegistrationWaitForIt)
