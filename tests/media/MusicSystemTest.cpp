@@ -117,6 +117,12 @@ TEST_F(MusicSystemTest, CandidatesComeFromTheRaceThemesTheScareThemesAndTheGameT
     ReportCapture capture;
     MusicSystem::CandidateList list;
     music.CollectCandidates(u"", list, 0.5f, 0.0f, true);
+    // A galaxy's start suppresses scare themes (for the debug page's
+    // choices) and makes the change timer read as long expired.
+    bench.gameTime.time = 20.0;
+    music.OnGalaxyStarted();
+    EXPECT_TRUE(music.scareSuppressed);
+    EXPECT_FLOAT_EQ(music.changeTimer.GetElapsedSeconds(), 1000020.0f);
     EXPECT_EQ(Names(list), (std::vector<std::u16string>{u"Anthem", u"Scary", u"Anthem"}));
     list.Clear();
     music.CollectCandidates(u"Anthem", list, 0.25f, 0.0f, false);
