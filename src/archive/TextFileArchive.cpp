@@ -15,92 +15,106 @@
 namespace Tarv {
 
 // One value line being written, built straight in the file's form (UTF-8,
-// CR LF): depth tabs, the value text, the line end. It counts the line's
-// UTF-16 code units and refuses to grow past what a reader's line buffer
-// holds.
+// CR LF) in the room the file's write buffer gives it: depth tabs, the
+// value text, the line end. A line longer than a reader's line buffer holds
+// (in UTF-16 code units) is refused. Without room (the file failed) the
+// line is lost and takes nothing.
 class TextFileArchive::Line {
 public:
-    explicit Line(int32_t depth)
+    // The most a line takes: its units at three bytes each, then numbers
+    // and punctuation (a few, each far shorter than a number can be) before
+    // its length is checked, and the line end.
+    static constexpr size_t kRoom = 3 * (kLineCapacity - 2) + kNumberCapacity + 2;
+
+    Line(unsigned char* room, int32_t depth) : start_(reinterpret_cast<char*>(room)), out_(start_)
     {
-        if (depth > kLimit) {
+        if (!start_ || depth > kLimit) {
             tooLong_ = true;
             return;
         }
-        std::memset(bytes_, '\t', static_cast<size_t>(depth));
-        size_ = units_ = depth;
+        // Tabs eight at a time: the room holds the few written past them.
+        for (int32_t i = 0; i < depth; i += 8)
+            std::memcpy(out_ + i, "\t\t\t\t\t\t\t\t", 8);
+        out_ += depth;
     }
 
+    // Text of any length, checked before it is written.
     void Put(std::u16string_view text)
     {
-        if (!Grow(static_cast<int32_t>(text.size())))
+        if (tooLong_ || text.size() > static_cast<size_t>(kLimit - Units())) {
+            tooLong_ = true;
             return;
-        for (size_t i = 0; i < text.size(); ++i) {
+        }
+        char* out = out_; // in a register: stores through it could alias the members
+        size_t i = 0;
+        for (uint32_t packed; i + 4 <= text.size() && PackAscii4(text.data() + i, packed); i += 4, out += 4)
+            std::memcpy(out, &packed, 4);
+        for (; i < text.size(); ++i) {
             const char16_t unit = text[i];
             if (unit < 0x80) {
-                bytes_[size_++] = static_cast<char>(unit);
+                *out++ = static_cast<char>(unit);
                 continue;
             }
             char32_t cp = unit;
+            size_t units = 1;
             if (unit >= 0xD800 && unit <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-                text[i + 1] <= 0xDFFF)
+                text[i + 1] <= 0xDFFF) {
                 cp = 0x10000 + ((cp - 0xD800) << 10) + (text[++i] - 0xDC00);
-            else if (unit >= 0xD800 && unit <= 0xDFFF)
+                units = 2;
+            } else if (unit >= 0xD800 && unit <= 0xDFFF) {
                 cp = 0xFFFD; // a broken pair (never in a string the archive accepts)
-            auto* out = reinterpret_cast<unsigned char*>(bytes_ + size_);
-            size_ += static_cast<int32_t>(EncodeUtf8(cp, out) - out);
+            }
+            auto* bytes = reinterpret_cast<unsigned char*>(out);
+            const auto length = static_cast<size_t>(EncodeUtf8(cp, bytes) - bytes);
+            out += length;
+            wideBytes_ += static_cast<int32_t>(length - units);
         }
+        out_ = out;
     }
-    void Put(char16_t c) { Put(std::u16string_view(&c, 1)); }
-    // Punctuation and words of the encoding, all ASCII.
+    // Punctuation and words of the encoding, all ASCII, and numbers.
     void PutLiteral(std::string_view text)
     {
-        if (!Grow(static_cast<int32_t>(text.size())))
+        if (tooLong_)
             return;
-        std::memcpy(bytes_ + size_, text.data(), text.size());
-        size_ += static_cast<int32_t>(text.size());
+        std::memcpy(out_, text.data(), text.size());
+        out_ += text.size();
     }
-    void PutHex(uint32_t value) { PutNumber(FormatHex(bytes_ + size_, value)); }
-    void PutInt(int64_t value) { PutNumber(FormatInteger(bytes_ + size_, value)); }
+    void PutHex(uint32_t value)
+    {
+        if (!tooLong_)
+            out_ = FormatHex(out_, value);
+    }
+    void PutInt(int64_t value)
+    {
+        if (!tooLong_)
+            out_ = FormatInteger(out_, value);
+    }
     template <class T>
     void PutFixed(T value, int32_t precision)
     {
-        PutNumber(FormatFixed(bytes_ + size_, value, precision));
+        if (!tooLong_)
+            out_ = FormatFixed(out_, value, precision);
     }
 
-    bool TooLong() const { return tooLong_; }
-    // The whole line, its CR LF added.
-    std::string_view Finish()
+    bool Lost() const { return !start_; }
+    bool TooLong() const { return tooLong_ || Units() > kLimit; }
+    // The whole line's size, its CR LF added.
+    size_t Finish()
     {
-        bytes_[size_++] = '\r';
-        bytes_[size_++] = '\n';
-        return {bytes_, static_cast<size_t>(size_)};
+        std::memcpy(out_, "\r\n", 2);
+        return static_cast<size_t>(out_ + 2 - start_);
     }
 
 private:
     // The line feed and a reader's terminator must still fit.
     static constexpr int32_t kLimit = kLineCapacity - 2;
 
-    // Room for `units` more code units (three bytes each at the most) and
-    // for a number after them.
-    bool Grow(int32_t units)
-    {
-        if (tooLong_ || units > kLimit - units_) {
-            tooLong_ = true;
-            return false;
-        }
-        units_ += units;
-        return true;
-    }
-    void PutNumber(char* end)
-    {
-        const auto length = static_cast<int32_t>(end - (bytes_ + size_));
-        if (Grow(length))
-            size_ += length;
-    }
+    // A unit is a byte but for text beyond ASCII.
+    int32_t Units() const { return static_cast<int32_t>(out_ - start_) - wideBytes_; }
 
-    char bytes_[3 * kLimit + kNumberCapacity + 2];
-    int32_t size_ = 0;
-    int32_t units_ = 0;
+    char* start_;
+    char* out_;
+    int32_t wideBytes_ = 0; // bytes beyond one per unit
     bool tooLong_ = false;
 };
 
@@ -110,6 +124,19 @@ TextFileArchive::TextFileArchive(OpenedFile* file, bool exactFloats) : FileArchi
 
 void TextFileArchive::ReadNextLine()
 {
+    // Most lines are printable ASCII, which is read as it stands: a line
+    // feed and a terminator then fit in the buffer.
+    const int32_t plain = ReadPlainLine(File(), narrow_, kLineCapacity - 2);
+    if (plain >= 0) {
+        narrow_[plain] = '\n';
+        narrow_[plain + 1] = 0;
+        lineLength_ = plain + 1;
+        lineTooLong_ = false;
+        lineFresh_ = true;
+        readPlain_ = true;
+        wide_ = false;
+        return;
+    }
     TextLineFacts facts;
     const LineRead read = ReadTextLine(TextBuffer{line_, kLineCapacity}, File(), &facts);
     lineLength_ = facts.length;
@@ -121,6 +148,27 @@ void TextFileArchive::ReadNextLine()
         lineLength_ = 0;
         lineFaults_ = {};
     }
+    readPlain_ = false;
+    wide_ = true;
+    // The values are scanned in narrow text, a character per code unit:
+    // white space beyond ASCII separates as any other, and no other
+    // character beyond ASCII matches a digit, a sign or a word of the
+    // encoding.
+    for (int32_t i = 0; i < lineLength_; ++i) {
+        const char16_t unit = line_[i];
+        narrow_[i] = static_cast<char>(unit < 0x80 ? unit : IsWhiteSpace(unit) ? '\v' : 0x7f);
+    }
+    narrow_[lineLength_] = 0;
+}
+
+const char16_t* TextFileArchive::WideLine()
+{
+    if (!wide_) { // a plain line is ASCII, widened only when a string or a report needs it
+        for (int32_t i = 0; i <= lineLength_; ++i)
+            line_[i] = static_cast<unsigned char>(narrow_[i]);
+        wide_ = true;
+    }
+    return line_;
 }
 
 // Takes the next line, or the pending one again, as the current line.
@@ -130,9 +178,12 @@ void TextFileArchive::TakeLine(std::u16string_view label)
         ReadNextLine();
     ++lineCounter_;
     pending_ = false;
-    if (!lineFresh_)
+    // What was lost in reading the line is told once, when it is first
+    // used; a plain line lost nothing.
+    if (!lineFresh_ || readPlain_) {
+        lineFresh_ = false;
         return;
-    // What was lost in reading the line is told once, when it is first used.
+    }
     lineFresh_ = false;
     if (lineTooLong_)
         ReportLineFault(u"line too long", label, ReadDamage::UnreadableValue);
@@ -149,32 +200,81 @@ void TextFileArchive::TakeLine(std::u16string_view label)
 void TextFileArchive::ReportLineFault(std::u16string_view fault, std::u16string_view label, ReadDamage::Kind kind)
 {
     ReportError(u"Text FileArchive %s.\n\nFile: %s\nLabel: %s\nLine Number:%d\nLine Contents:%s\n", fault,
-                File()->path, label, lineCounter_, line_);
+                File()->path, label, lineCounter_, WideLine());
     NoteDamage(kind);
 }
 
-bool TextFileArchive::FindLabel(std::u16string_view label, std::u16string_view& value)
+namespace {
+
+// Where the value starts in a line that holds the label after any white
+// space, then white space (the value's separator or the line end); npos
+// when it does not.
+size_t ValueStart(const char16_t* line, int32_t length, std::u16string_view label)
+{
+    const auto end = static_cast<size_t>(length);
+    size_t at = 0;
+    while (at < end && IsTextSpace(line[at]))
+        ++at;
+    if (label.size() >= end - at || std::u16string_view(line + at, label.size()) != label ||
+        !IsTextSpace(line[at + label.size()]))
+        return std::u16string_view::npos;
+    at += label.size();
+    while (at < end && IsTextSpace(line[at]))
+        ++at;
+    return at;
+}
+
+// White space of ASCII: the only kind in a plain line's narrow text.
+bool IsPlainSpace(char c)
+{
+    return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t';
+}
+
+// The same for a plain line's narrow text, which is terminated; its labels
+// are compared four characters at a time.
+size_t PlainValueStart(const char* line, int32_t length, std::u16string_view label)
+{
+    size_t at = 0;
+    while (IsPlainSpace(line[at]))
+        ++at;
+    const size_t size = label.size();
+    if (size >= static_cast<size_t>(length) - at)
+        return std::u16string_view::npos;
+    size_t i = 0;
+    for (uint32_t packed; i + 4 <= size; i += 4) {
+        if (!PackAscii4(label.data() + i, packed) || std::memcmp(line + at + i, &packed, 4) != 0)
+            return std::u16string_view::npos;
+    }
+    for (; i < size; ++i) {
+        if (static_cast<unsigned char>(line[at + i]) != label[i])
+            return std::u16string_view::npos;
+    }
+    at += size;
+    if (!IsPlainSpace(line[at]))
+        return std::u16string_view::npos;
+    while (IsPlainSpace(line[at]))
+        ++at;
+    return at;
+}
+
+} // namespace
+
+bool TextFileArchive::FindLabel(std::u16string_view label, std::string_view& value)
 {
     TakeLine(label);
     // The rest of an overlong line was skipped, so reading stays in step;
     // its value is lost.
     if (lineTooLong_)
         return false;
-    const char16_t* text = line_;
-    while (*text && IsTextSpace(*text))
-        ++text;
-    // The label, then white space (the value's separator or the line end).
-    const auto rest = static_cast<size_t>(line_ + lineLength_ - text);
-    const size_t matched = label.size();
-    if (matched >= rest || std::u16string_view(text, matched) != label || !IsTextSpace(text[matched])) {
+    // A plain line is its narrow text; any other is compared as read.
+    const size_t start =
+        readPlain_ ? PlainValueStart(narrow_, lineLength_, label) : ValueStart(line_, lineLength_, label);
+    if (start == std::u16string_view::npos) {
         ReportLineFault(u"missing Label", label, ReadDamage::MissingLabel);
         pending_ = true;
         return false;
     }
-    text += matched;
-    while (*text && IsTextSpace(*text))
-        ++text;
-    value = std::u16string_view(text, static_cast<size_t>(line_ + lineLength_ - text));
+    value = std::string_view(narrow_ + start, static_cast<size_t>(lineLength_) - start);
     return true;
 }
 
@@ -196,7 +296,7 @@ bool TextFileArchive::Settle(std::u16string_view label, bool ok, const T& parsed
 
 bool TextFileArchive::ReadInt(std::u16string_view label, int32_t& value)
 {
-    std::u16string_view text;
+    std::string_view text;
     if (!FindLabel(label, text))
         return false;
     int32_t parsed = 0;
@@ -213,11 +313,11 @@ bool TextFileArchive::ReadUInt(std::u16string_view label, uint32_t& value)
 
 bool TextFileArchive::ReadBool(std::u16string_view label, bool& value)
 {
-    std::u16string_view text;
+    std::string_view text;
     if (!FindLabel(label, text))
         return false;
-    const bool isTrue = Contains(text, u"TRUE");
-    return Settle(label, isTrue || Contains(text, u"FALSE"), isTrue, value);
+    const bool isTrue = text.find("TRUE") != std::string_view::npos;
+    return Settle(label, isTrue || text.find("FALSE") != std::string_view::npos, isTrue, value);
 }
 
 namespace {
@@ -231,7 +331,7 @@ using ExactBits = std::conditional_t<sizeof(T) == 8, int64_t, int32_t>;
 template <class T>
 bool TextFileArchive::ReadFloating(std::u16string_view label, T& value)
 {
-    std::u16string_view text;
+    std::string_view text;
     if (!FindLabel(label, text))
         return false;
     TextScanner scan(text);
@@ -258,7 +358,7 @@ bool TextFileArchive::ReadDouble(std::u16string_view label, double& value)
 template <class T>
 bool TextFileArchive::ReadComponents(std::u16string_view label, T& value)
 {
-    std::u16string_view text;
+    std::string_view text;
     if (!FindLabel(label, text))
         return false;
     FloatComponents<T> components = ComponentsOf(value);
@@ -284,7 +384,7 @@ bool TextFileArchive::ReadVector4(std::u16string_view label, Vector4& value)
 template <size_t Rows, size_t Columns>
 bool TextFileArchive::ReadMatrix(std::u16string_view label, float (&rows)[Rows][Columns])
 {
-    std::u16string_view text;
+    std::string_view text;
     if (!FindLabel(label, text))
         return false;
     // A row has no label of its own: it is simply the next line.
@@ -292,7 +392,7 @@ bool TextFileArchive::ReadMatrix(std::u16string_view label, float (&rows)[Rows][
         std::array<float, Columns> components = std::to_array(row);
         TakeLine(label);
         if (!lineTooLong_ &&
-            !TextScanner(std::u16string_view(line_, static_cast<size_t>(lineLength_))).FloatRow(components, ExactFloats()))
+            !TextScanner(std::string_view(narrow_, static_cast<size_t>(lineLength_))).FloatRow(components, ExactFloats()))
             ReportUnreadable(label);
         for (size_t i = 0; i < Columns; ++i) {
             row[i] = components[i];
@@ -317,7 +417,7 @@ bool TextFileArchive::ReadMatrix4(std::u16string_view label, Matrix4& value)
 template <size_t N>
 bool TextFileArchive::ReadInts(std::u16string_view label, std::array<int32_t, N>& values, bool& whole)
 {
-    std::u16string_view text;
+    std::string_view text;
     if (!FindLabel(label, text))
         return false;
     whole = TextScanner(text).IntRow(values);
@@ -371,7 +471,7 @@ bool TextFileArchive::ReadRect(std::u16string_view label, IntRect& value)
 
 bool TextFileArchive::ReadColor(std::u16string_view label, Color& value)
 {
-    std::u16string_view text;
+    std::string_view text;
     if (!FindLabel(label, text))
         return false;
     uint32_t argb = 0;
@@ -384,12 +484,16 @@ bool TextFileArchive::ReadColor(std::u16string_view label, Color& value)
 
 bool TextFileArchive::ReadString(std::u16string_view label, char16_t* buffer, int32_t capacity)
 {
-    std::u16string_view text;
+    std::string_view text;
     if (!FindLabel(label, text))
         return false;
-    const size_t open = text.find(u'"');
-    if (open == std::u16string_view::npos) {
-        PrintMessage(u"\" not found wrapping data string: %s\nFileName: %s\nLine #: %d\nLine Content: %s", text,
+    // The narrow text stands for the line a unit per character: the
+    // string's units are taken from the line itself.
+    const std::u16string_view line(WideLine(), static_cast<size_t>(lineLength_));
+    std::u16string_view wide = line.substr(static_cast<size_t>(text.data() - narrow_));
+    const size_t open = text.find('"');
+    if (open == std::string_view::npos) {
+        PrintMessage(u"\" not found wrapping data string: %s\nFileName: %s\nLine #: %d\nLine Content: %s", wide,
                      File()->path, lineCounter_, line_);
         if (buffer && capacity > 0)
             buffer[0] = 0;
@@ -397,21 +501,21 @@ bool TextFileArchive::ReadString(std::u16string_view label, char16_t* buffer, in
         return true;
     }
     text.remove_prefix(open + 1);
-    const size_t close = text.find(u'"');
-    if (close == std::u16string_view::npos) {
+    const size_t close = text.find('"');
+    if (close == std::string_view::npos) {
         // The string runs to the end of the line, its line feed included.
         ReportLineFault(u"string has no closing quote; it runs to the end of the line", label,
                         ReadDamage::LossyText);
     }
-    text = text.substr(0, close);
-    if (!buffer || capacity <= 0 || text.size() >= static_cast<size_t>(capacity)) {
+    wide = wide.substr(open + 1, close);
+    if (!buffer || capacity <= 0 || wide.size() >= static_cast<size_t>(capacity)) {
         ReportError(u"Text FileArchive string too long for its buffer.\n\nFile: %s\nLabel: %s\nLine Number:%d\n"
                     u"Length:%d\nCapacity:%d\n",
-                    File()->path, label, lineCounter_, static_cast<int32_t>(text.size()), capacity);
+                    File()->path, label, lineCounter_, static_cast<int32_t>(wide.size()), capacity);
         NoteDamage(ReadDamage::UnreadableValue);
         return true;
     }
-    CopyText(TextBuffer{buffer, capacity}, text);
+    CopyText(TextBuffer{buffer, capacity}, wide);
     return true;
 }
 
@@ -423,7 +527,7 @@ bool TextFileArchive::ReadInline(std::u16string_view label, SingleLineArchivable
 
 bool TextFileArchive::ReadObject(std::u16string_view label, Archivable& value)
 {
-    std::u16string_view text;
+    std::string_view text;
     if (!FindLabel(label, text))
         return false;
     value.Read(*this);
@@ -433,27 +537,37 @@ bool TextFileArchive::ReadObject(std::u16string_view label, Archivable& value)
 namespace {
 
 // Leading tabs and spaces; a blank line has none.
-int32_t IndentationOf(const char16_t* line)
+int32_t IndentationOf(const char* line)
 {
     int32_t depth = 0;
-    while (line[depth] == u'\t' || line[depth] == u' ')
+    while (line[depth] == '\t' || line[depth] == ' ')
         ++depth;
     return depth;
+}
+
+// White space alone (other white space is narrowed to a vertical tab).
+bool IsBlankLine(std::string_view line)
+{
+    for (const char c : line) {
+        if (c != ' ' && (c < '\t' || c > '\r'))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
 
 bool TextFileArchive::SkipObject(std::u16string_view label)
 {
-    std::u16string_view text;
+    std::string_view text;
     if (!FindLabel(label, text))
         return true;
     NoteDamage(ReadDamage::SkippedBlock);
-    const int32_t depth = IndentationOf(line_);
+    const int32_t depth = IndentationOf(narrow_);
     // The end of the file reads as an empty line, which ends the block too.
     do
         ReadNextLine();
-    while (IndentationOf(line_) > depth);
+    while (IndentationOf(narrow_) > depth);
     pending_ = true;
     return true;
 }
@@ -461,11 +575,12 @@ bool TextFileArchive::SkipObject(std::u16string_view label)
 // Blank lines after the last value hold nothing.
 bool TextFileArchive::AtEnd()
 {
-    if (pending_ && !IsBlank(line_))
+    if (pending_ && !IsBlankLine(NarrowLine()))
         return false;
     while (!AtEndOfFile(File())) {
         ReadNextLine();
-        if (lineTooLong_ || lineFaults_.heldNul || lineFaults_.replacedBytes || !IsBlank(line_))
+        if ((!readPlain_ && (lineTooLong_ || lineFaults_.heldNul || lineFaults_.replacedBytes)) ||
+            !IsBlankLine(NarrowLine()))
             return false;
     }
     return true;
@@ -473,22 +588,29 @@ bool TextFileArchive::AtEnd()
 
 // --- Writing ---------------------------------------------------------------
 
-void TextFileArchive::Emit(Line& line, std::u16string_view label)
+unsigned char* TextFileArchive::LineRoom()
 {
+    return ReserveBytes(File(), Line::kRoom);
+}
+
+inline void TextFileArchive::Emit(Line& line, std::u16string_view label)
+{
+    if (line.Lost()) { // a write failed before
+        MarkError();
+        return;
+    }
     if (line.TooLong()) {
         ReportError(u"Text FileArchive line too long to write.\n\nFile: %s\nLabel: %s\nLimit:%d\n", File()->path,
                     label, kLineCapacity - 2);
         MarkError();
         return;
     }
-    const std::string_view bytes = line.Finish();
-    if (!WriteBytes(File(), bytes.data(), bytes.size()))
-        MarkError();
+    CommitBytes(File(), line.Finish());
 }
 
 void TextFileArchive::WriteInt(std::u16string_view label, const int32_t& value)
 {
-    Line line(depth_);
+    Line line(LineRoom(), depth_);
     line.Put(label);
     line.PutLiteral(" ");
     line.PutInt(value);
@@ -503,7 +625,7 @@ void TextFileArchive::WriteUInt(std::u16string_view label, const uint32_t& value
 
 void TextFileArchive::WriteBool(std::u16string_view label, const bool& value)
 {
-    Line line(depth_);
+    Line line(LineRoom(), depth_);
     line.Put(label);
     line.PutLiteral(value ? " TRUE" : " FALSE");
     Emit(line, label);
@@ -512,7 +634,7 @@ void TextFileArchive::WriteBool(std::u16string_view label, const bool& value)
 template <class T>
 void TextFileArchive::WriteFloating(std::u16string_view label, T value)
 {
-    Line line(depth_);
+    Line line(LineRoom(), depth_);
     line.Put(label);
     line.PutLiteral(" ");
     if (ExactFloats()) {
@@ -562,7 +684,7 @@ void PutFloatRow(LineType& line, std::span<const float> values, bool exact)
 template <class T>
 void TextFileArchive::WriteComponents(std::u16string_view label, const T& value)
 {
-    Line line(depth_);
+    Line line(LineRoom(), depth_);
     line.Put(label);
     PutFloatRow(line, ComponentsOf(value), ExactFloats());
     Emit(line, label);
@@ -581,11 +703,11 @@ void TextFileArchive::WriteVector4(std::u16string_view label, const Vector4& val
 template <size_t Rows, size_t Columns>
 void TextFileArchive::WriteMatrix(std::u16string_view label, const float (&rows)[Rows][Columns])
 {
-    Line header(depth_);
+    Line header(LineRoom(), depth_);
     header.Put(label);
     Emit(header, label);
     for (const auto& row : rows) {
-        Line line(depth_ + 1);
+        Line line(LineRoom(), depth_ + 1);
         PutFloatRow(line, row, ExactFloats());
         Emit(line, label);
     }
@@ -604,7 +726,7 @@ void TextFileArchive::WriteMatrix4(std::u16string_view label, const Matrix4& val
 template <size_t N>
 void TextFileArchive::WriteInts(std::u16string_view label, const int32_t (&values)[N])
 {
-    Line line(depth_);
+    Line line(LineRoom(), depth_);
     line.Put(label);
     line.PutLiteral(" [");
     for (size_t i = 0; i < N; ++i) {
@@ -638,7 +760,7 @@ void TextFileArchive::WriteRect(std::u16string_view label, const IntRect& value)
 
 void TextFileArchive::WriteColor(std::u16string_view label, const Color& value)
 {
-    Line line(depth_);
+    Line line(LineRoom(), depth_);
     line.Put(label);
     line.PutLiteral(" ");
     line.PutHex(value.ToARGB()); // lower-case hexadecimal without leading zeros
@@ -655,7 +777,7 @@ void TextFileArchive::WriteString(std::u16string_view label, const char16_t* tex
         MarkError();
         return;
     }
-    Line line(depth_);
+    Line line(LineRoom(), depth_);
     line.Put(label);
     line.PutLiteral(" \"");
     line.Put(value);
@@ -670,7 +792,7 @@ void TextFileArchive::WriteInline(std::u16string_view label, SingleLineArchivabl
 
 void TextFileArchive::WriteObject(std::u16string_view label, Archivable& value)
 {
-    Line line(depth_);
+    Line line(LineRoom(), depth_);
     line.Put(label);
     Emit(line, label);
     ++depth_;

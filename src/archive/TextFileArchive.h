@@ -89,10 +89,14 @@ public:
 private:
     class Line;
 
-    // The value text after the label on the current line, or false (the
-    // label is reported missing and the line kept pending).
-    bool FindLabel(std::u16string_view label, std::u16string_view& value);
+    // The value text after the label on the current line, narrow (see
+    // narrow_), or false (the label is reported missing and the line kept
+    // pending).
+    bool FindLabel(std::u16string_view label, std::string_view& value);
     void ReadNextLine();
+    // The current line as read, terminated.
+    const char16_t* WideLine();
+    std::string_view NarrowLine() const { return {narrow_, static_cast<size_t>(lineLength_)}; }
     void TakeLine(std::u16string_view label);
     void ReportLineFault(std::u16string_view fault, std::u16string_view label, ReadDamage::Kind kind);
     // Keeps the value read, or reports it unreadable and keeps the old one;
@@ -111,6 +115,8 @@ private:
     bool ReadIntPair(std::u16string_view label, T& value);
     void ReportUnreadable(std::u16string_view label);
 
+    // Room in the file's write buffer for one line.
+    unsigned char* LineRoom();
     void Emit(Line& line, std::u16string_view label);
     template <class T>
     void WriteFloating(std::u16string_view label, T value);
@@ -127,7 +133,17 @@ private:
     bool pending_ = false;
     bool lineTooLong_ = false;
     bool lineFresh_ = false; // read and not yet taken: its faults are still to be told
-    TextLineFacts lineFaults_;
+    TextLineFacts lineFaults_; // of a line that was not plain
+    // The current line a character per code unit, terminated: ASCII as it
+    // is, other white space as a vertical tab, anything else as 0x7f. Labels
+    // and values are found and scanned in it.
+    char narrow_[kLineCapacity] = {};
+    // The line was printable ASCII, most are, read as it stands: its
+    // narrow text is the line itself, and nothing was lost in reading it.
+    bool readPlain_ = false;
+    // The line as read; for a plain line only once a string or a report
+    // needs it (wide_).
+    bool wide_ = false;
     char16_t line_[kLineCapacity] = {};
 };
 

@@ -3,13 +3,91 @@
 #include <algorithm>
 #include <bit>
 #include <charconv>
+#include <cstring>
 #include <limits>
 
 namespace Tarv {
 
+namespace {
+
+constexpr char kDigitPairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                               "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                               "8081828384858687888990919293949596979899";
+
+uint32_t DigitCount(uint64_t value)
+{
+    for (uint32_t count = 1;; count += 4, value /= 10000) {
+        if (value < 10)
+            return count;
+        if (value < 100)
+            return count + 1;
+        if (value < 1000)
+            return count + 2;
+        if (value < 10000)
+            return count + 3;
+    }
+}
+
+// `count` digits of `value` (with leading zeros), two at a time from the
+// right; in 32 bits where the value fits, which divides faster.
+template <class Unsigned>
+void PutDigitsIn(char* out, Unsigned value, uint32_t count)
+{
+    char* p = out + count;
+    for (; count >= 2; count -= 2) {
+        const auto pair = static_cast<uint32_t>(value % 100);
+        value /= 100;
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * pair, 2);
+    }
+    if (count == 1)
+        *--p = static_cast<char>('0' + value % 10);
+}
+
+void PutDigits(char* out, uint64_t value, uint32_t count)
+{
+    if (value <= UINT32_MAX)
+        PutDigitsIn(out, static_cast<uint32_t>(value), count);
+    else
+        PutDigitsIn(out, value, count);
+}
+
+char* FormatUnsigned(char* out, uint64_t value)
+{
+    if (value < 10) { // the whole part of most floats
+        *out = static_cast<char>('0' + value);
+        return out + 1;
+    }
+    const uint32_t count = DigitCount(value);
+    PutDigits(out, value, count);
+    return out + count;
+}
+
+// The decimals of a fixed-point number: six of them as three pairs.
+template <int32_t Precision>
+void PutDecimals(char* out, uint64_t decimals)
+{
+    if constexpr (Precision == 6) {
+        const auto value = static_cast<uint32_t>(decimals);
+        const uint32_t high = value / 10000;
+        const uint32_t rest = value - high * 10000;
+        const uint32_t middle = rest / 100;
+        std::memcpy(out, kDigitPairs + 2 * high, 2);
+        std::memcpy(out + 2, kDigitPairs + 2 * middle, 2);
+        std::memcpy(out + 4, kDigitPairs + 2 * (rest - middle * 100), 2);
+    } else {
+        PutDigits(out, decimals, Precision);
+    }
+}
+
+} // namespace
+
 char* FormatInteger(char* out, int64_t value)
 {
-    return std::to_chars(out, out + kNumberCapacity, value).ptr;
+    if (value >= 0)
+        return FormatUnsigned(out, static_cast<uint64_t>(value));
+    *out = '-';
+    return FormatUnsigned(out + 1, 0 - static_cast<uint64_t>(value));
 }
 
 char* FormatHex(char* out, uint32_t value)
@@ -54,11 +132,9 @@ bool FormatFloatFixed(char*& out, float value)
     } // else: below 2^-20 of a unit, which rounds to 0
     if (bits >> 31)
         *out++ = '-';
-    out = std::to_chars(out, out + kNumberCapacity - 1, scaled / kScale).ptr;
+    out = FormatUnsigned(out, scaled / kScale);
     *out++ = '.';
-    uint64_t fraction = scaled % kScale;
-    for (int32_t i = Precision - 1; i >= 0; --i, fraction /= 10)
-        out[i] = static_cast<char>('0' + fraction % 10);
+    PutDecimals<Precision>(out, scaled % kScale);
     out += Precision;
     return true;
 }
@@ -100,27 +176,12 @@ bool CanCarryString(std::u16string_view text)
     return true;
 }
 
-TextScanner::TextScanner(std::u16string_view text)
-{
-    const size_t length = std::min(text.size(), static_cast<size_t>(kCapacity));
-    char16_t seen = 0;
-    for (size_t i = 0; i < length; ++i) {
-        const char16_t c = text[i];
-        seen |= c;
-        text_[i] = static_cast<char>(c < 0x80 ? c : 0x7f);
-    }
-    if (seen >= 0x80) // rare: white space beyond ASCII still separates
-        for (size_t i = 0; i < length; ++i)
-            if (text[i] >= 0x80 && IsWhiteSpace(text[i]))
-                text_[i] = ' ';
-    next_ = text_;
-    end_ = text_ + length;
-}
-
 void TextScanner::SkipSpace()
 {
-    while (next_ < end_ && (*next_ == ' ' || (*next_ >= '\t' && *next_ <= '\r')))
-        ++next_;
+    const char* p = next_;
+    while (p < end_ && (*p == ' ' || (*p >= '\t' && *p <= '\r')))
+        ++p;
+    next_ = p;
 }
 
 bool TextScanner::Literal(std::string_view word)
@@ -142,6 +203,24 @@ int DigitValue(char c)
     return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : 99;
 }
 
+// Reads at most `most` decimal digits at `p` (at most 19, which cannot
+// overflow): their value is added to `value` times ten for each. Returns
+// how many there were.
+inline size_t ReadDigits(const char* p, const char* end, size_t most, uint64_t& value)
+{
+    const char* const first = p;
+    const char* const stop = static_cast<size_t>(end - p) > most ? p + most : end;
+    uint64_t sum = value; // in a register: `value` could alias the text
+    for (; p < stop; ++p) {
+        const auto digit = static_cast<unsigned>(*p - '0');
+        if (digit >= 10)
+            break;
+        sum = sum * 10 + digit;
+    }
+    value = sum;
+    return static_cast<size_t>(p - first);
+}
+
 } // namespace
 
 bool TextScanner::Integer(int base, bool& negative, uint64_t& magnitude)
@@ -155,6 +234,16 @@ bool TextScanner::Integer(int base, bool& negative, uint64_t& magnitude)
         p += 2;
     const char* const first = p;
     magnitude = 0;
+    // Decimal numbers of up to 19 digits, which cannot overflow, the usual
+    // way; longer ones and hexadecimal a digit at a time.
+    if (base == 10) {
+        const size_t digits = ReadDigits(p, end_, 19, magnitude);
+        if (digits > 0 && (p + digits == end_ || static_cast<unsigned>(p[digits] - '0') >= 10)) {
+            next_ = p + digits;
+            return true;
+        }
+        magnitude = 0;
+    }
     bool overflow = false;
     const auto digitOf = [base](char c) { return base == 10 ? static_cast<unsigned>(c - '0') : static_cast<unsigned>(DigitValue(c)); };
     for (unsigned digit; p < end_ && (digit = digitOf(*p)) < static_cast<unsigned>(base); ++p) {
@@ -207,6 +296,61 @@ bool TextScanner::Hex(uint32_t& value)
     return true;
 }
 
+namespace {
+
+// Decimal numbers as the encoding writes them, digits with a point and
+// digits after it (and an optional minus), each part at most 19 digits,
+// are read without from_chars where the result is sure: the digits form
+// an integer below 2^53 and the division by a power of ten that a double
+// holds exactly is rounded once, correctly. A float is rounded from that
+// double, which is its correctly rounded value unless the double lies
+// exactly halfway between two floats. Anything else (an exponent, more
+// digits, no digit on a side of the point, a result that would be
+// subnormal or too large as a float) goes to from_chars. False when the
+// text is not taken here; `end` is then unchanged.
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+inline bool ReadPlainDecimal(const char* start, const char* end, double& value, const char*& after)
+{
+    const char* p = start;
+    const bool negative = p < end && *p == '-';
+    p += negative ? 1 : 0;
+    uint64_t digits = 0;
+    const size_t wholeDigits = ReadDigits(p, end, 19, digits);
+    p += wholeDigits;
+    if (wholeDigits == 0 || p == end || *p != '.')
+        return false;
+    const size_t fractionDigits = ReadDigits(++p, end, 19 - wholeDigits, digits);
+    p += fractionDigits;
+    if (fractionDigits == 0 || (p < end && (static_cast<unsigned>(*p - '0') < 10 || (*p | 0x20) == 'e')) ||
+        digits > (uint64_t{1} << 53))
+        return false;
+    const double magnitude = static_cast<double>(digits) / kExactPowersOfTen[fractionDigits];
+    value = negative ? -magnitude : magnitude;
+    after = p;
+    return true;
+}
+
+inline bool ReadPlainDecimal(const char* start, const char* end, float& value, const char*& after)
+{
+    double exact = 0.0;
+    const char* next = nullptr;
+    if (!ReadPlainDecimal(start, end, exact, next))
+        return false;
+    // A normal float (2^-126 up to 2^127, biased exponents 897 to 1149) or
+    // zero, and not halfway: the 29 bits a float drops are not 1 and zeros.
+    const auto bits = std::bit_cast<uint64_t>(exact);
+    const auto exponent = static_cast<uint32_t>(bits >> 52 & 0x7ff);
+    if ((exponent - 897u >= 253u && (bits << 1) != 0) || (bits & 0x1fffffffu) == 0x10000000u)
+        return false;
+    value = static_cast<float>(exact);
+    after = next;
+    return true;
+}
+
+} // namespace
+
 template <class T>
 bool TextScanner::Floating(T& value)
 {
@@ -215,6 +359,8 @@ bool TextScanner::Floating(T& value)
     const char* start = next_;
     if (start < end_ && *start == '+' && (end_ - start < 2 || start[1] != '-'))
         ++start;
+    if (ReadPlainDecimal(start, end_, value, next_))
+        return true;
     T parsed{};
     const std::from_chars_result result = std::from_chars(start, end_, parsed);
     if (result.ptr == start)

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "foundation/WideString.h"
@@ -36,20 +37,34 @@ inline bool IsTextSpace(char16_t c)
     return IsWhiteSpace(c);
 }
 
+// Four UTF-16 code units (little-endian in memory) packed into the four
+// bytes that stand for them as ASCII, the first in the low byte; false when
+// one is not ASCII. Labels are written and compared four units at a time.
+inline bool PackAscii4(const char16_t* units, uint32_t& bytes)
+{
+    if constexpr (std::endian::native != std::endian::little)
+        return false;
+    uint64_t lanes;
+    std::memcpy(&lanes, units, sizeof(lanes));
+    if (lanes & 0xFF80FF80FF80FF80u)
+        return false;
+    lanes = (lanes | lanes >> 8) & 0x0000FFFF0000FFFFu;
+    bytes = static_cast<uint32_t>(lanes | lanes >> 16);
+    return true;
+}
+
 // Whether a string survives a text line: no double quote (it ends the
 // string), no line feed (it ends the line), no broken surrogate pair (UTF-8
 // cannot hold one).
 bool CanCarryString(std::u16string_view text);
 
-// Scans the value text of a line. The text is narrowed once (ASCII as it
-// stands, other white space as a space, anything else as a character no
-// number or punctuation matches), so numbers go to from_chars in place.
+// Scans the value text of a line, narrow: a character per code unit, ASCII
+// as it stands and anything else as a character that no number or
+// punctuation matches (white space as white space), so numbers are read in
+// place.
 class TextScanner {
 public:
-    static constexpr int32_t kCapacity = 1024;
-
-    // Text beyond kCapacity characters is not looked at.
-    explicit TextScanner(std::u16string_view text);
+    explicit TextScanner(std::string_view text) : next_(text.data()), end_(text.data() + text.size()) {}
 
     // "%d": a signed decimal; anything from -2^31 to 2^32 - 1 is taken as
     // its low 32 bits, as an unsigned value written as a signed int reads back.
@@ -104,7 +119,6 @@ private:
     // nothing consumed, when there are none. Overflow saturates.
     bool Integer(int base, bool& negative, uint64_t& magnitude);
 
-    char text_[kCapacity];
     const char* next_;
     const char* end_;
 };

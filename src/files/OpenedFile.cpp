@@ -148,33 +148,42 @@ bool IsPlainByte(unsigned char byte)
     return static_cast<unsigned char>(byte - 0x20) < 0x60 || byte == '\t';
 }
 
-// Copies the run of plain bytes at the start into code units and returns
-// its length. Eight bytes are tested and widened at a time; the units
-// stored past the run lie within `size` and are overwritten later.
-size_t CopyPlainRun(const unsigned char* bytes, size_t size, char16_t* out)
+// Copies the run of plain bytes at the start into units (code units, or
+// the bytes themselves) and returns its length. Eight bytes are tested and
+// copied at a time; the units stored past the run lie within `size` and are
+// overwritten later.
+template <class Unit>
+size_t CopyPlainRun(const unsigned char* bytes, size_t size, Unit* out)
 {
     constexpr uint64_t kOnes = 0x0101010101010101u;
     constexpr uint64_t kHigh = kOnes * 0x80;
     size_t i = 0;
-    for (; i + 8 <= size; i += 8) {
+    for (; i < size && bytes[i] == '\t'; ++i) // indentation, one at a time
+        out[i] = static_cast<Unit>('\t');
+    while (i + 8 <= size) {
         uint64_t block;
         std::memcpy(&block, bytes + i, sizeof(block));
-        for (size_t k = 0; k < 8; ++k)
-            out[i + k] = bytes[i + k];
-        // Per byte, without carries between them: the high bit of `printable`
-        // is set from 0x20 up, that of `tab` for 0x09 alone.
-        const uint64_t low = block & ~kHigh;
-        const uint64_t printable = (low + kOnes * 0x60) & kHigh;
-        const uint64_t other = block ^ (kOnes * '\t');
-        const uint64_t tab = ~(((other & ~kHigh) + ~kHigh) | other) & kHigh;
-        const uint64_t odd = ~((printable | tab) & ~block) & kHigh;
-        if (odd != 0) {
-            const int bit = std::endian::native == std::endian::little ? std::countr_zero(odd) : std::countl_zero(odd);
-            return i + static_cast<size_t>(bit / 8);
+        if constexpr (sizeof(Unit) == 1) {
+            std::memcpy(out + i, &block, sizeof(block));
+        } else {
+            for (size_t k = 0; k < 8; ++k)
+                out[i + k] = static_cast<Unit>(bytes[i + k]);
         }
+        // The high bit of each byte from 0x80 up, or below 0x20. A borrow
+        // only runs towards later bytes, so the first byte marked is exact.
+        const uint64_t odd = (((block - kOnes * 0x20) & ~block) | block) & kHigh;
+        if (odd == 0) {
+            i += 8;
+            continue;
+        }
+        const int bit = std::endian::native == std::endian::little ? std::countr_zero(odd) : std::countl_zero(odd);
+        i += static_cast<size_t>(bit / 8);
+        if (bytes[i] != '\t')
+            return i;
+        ++i; // a tab is plain
     }
     for (; i < size && IsPlainByte(bytes[i]); ++i)
-        out[i] = bytes[i];
+        out[i] = static_cast<Unit>(bytes[i]);
     return i;
 }
 
@@ -307,6 +316,25 @@ LineRead ReadTextLine(TextBuffer buffer, OpenedFile* file, TextLineFacts* facts)
     }
     SkipRestOfLine(*file->file);
     return LineRead::TooLong;
+}
+
+int32_t ReadPlainLine(OpenedFile* file, char* out, int32_t longest)
+{
+    if (!file || !file->startChecked || longest < 0)
+        return -1;
+    Platform::PlatformFile& stream = *file->file;
+    const std::span<const unsigned char> ahead = stream.Buffered();
+    const size_t room = std::min(ahead.size(), static_cast<size_t>(longest) + 2);
+    const size_t length = CopyPlainRun(ahead.data(), room, out);
+    if (length == room || length > static_cast<size_t>(longest))
+        return -1;
+    size_t end = ahead[length] == '\n' ? 1 : 0;
+    if (ahead[length] == '\r' && length + 1 < ahead.size() && ahead[length + 1] == '\n')
+        end = 2;
+    if (end == 0)
+        return -1;
+    stream.Consume(length + end);
+    return static_cast<int32_t>(length);
 }
 
 bool AtEndOfFile(OpenedFile* file)

@@ -61,6 +61,14 @@ struct TextLineFacts {
 // Like ReadLine, for readers that must stay in step with the lines of the
 // file whatever their length.
 LineRead ReadTextLine(TextBuffer buffer, OpenedFile* file, TextLineFacts* facts = nullptr);
+// The common line of a text archive, taken without decoding: printable
+// ASCII and tabs ended by a line feed (or CR LF), which the read buffer
+// already holds whole, of at most `longest` characters. Stores them
+// (without the line end) and returns how many; `out` has room for
+// longest + 2. Anything else (another byte, a longer line, a line the
+// buffer does not hold to its end, the end of the file) gives -1 with
+// nothing consumed: ReadTextLine then reads it.
+int32_t ReadPlainLine(OpenedFile* file, char* out, int32_t longest);
 bool AtEndOfFile(OpenedFile* file);
 
 // Raw bytes, for the binary encoding, which moves a value at a time; the
@@ -74,6 +82,17 @@ inline size_t ReadBytes(OpenedFile* file, void* out, size_t size)
 inline const unsigned char* TakeBufferedBytes(OpenedFile* file, size_t size)
 {
     return file ? file->file->TakeBuffered(size) : nullptr;
+}
+// Room for `size` bytes (at most 64 KB) in a writer's buffer, to be filled
+// and then committed, so text can be formatted in place; null once a write
+// has failed.
+inline unsigned char* ReserveBytes(OpenedFile* file, size_t size)
+{
+    return file ? file->file->Reserve(size) : nullptr;
+}
+inline void CommitBytes(OpenedFile* file, size_t size)
+{
+    file->file->Commit(size);
 }
 inline bool WriteBytes(OpenedFile* file, const void* data, size_t size)
 {

@@ -81,14 +81,16 @@ public:
         template <class Fields>
         void ArchiveFields(Fields& fields)
         {
-            fields(u"Position", vertex.position);
-            fields(u"Normal", vertex.normal);
-            fields(u"Tangent", vertex.tangent);
-            fields(u"Color", color);
-            fields(u"U0", vertex.u0);
-            fields(u"V0", vertex.v0);
-            fields(u"U1", vertex.u1);
-            fields(u"V1", vertex.v1);
+            // Labels made at compile time: these run for every vertex.
+            using namespace std::string_view_literals;
+            fields(u"Position"sv, vertex.position);
+            fields(u"Normal"sv, vertex.normal);
+            fields(u"Tangent"sv, vertex.tangent);
+            fields(u"Color"sv, color);
+            fields(u"U0"sv, vertex.u0);
+            fields(u"V0"sv, vertex.v0);
+            fields(u"U1"sv, vertex.u1);
+            fields(u"V1"sv, vertex.v1);
             if constexpr (Fields::kReading)
                 color = Color{};
         }
@@ -173,10 +175,11 @@ public:
         template <class Fields>
         void ArchiveFields(Fields& fields)
         {
-            fields(u"iVertex0", triangle.iVertex0);
-            fields(u"iVertex1", triangle.iVertex1);
-            fields(u"iVertex2", triangle.iVertex2);
-            fields(u"iMaterial", triangle.iMaterial);
+            using namespace std::string_view_literals; // as for vertices
+            fields(u"iVertex0"sv, triangle.iVertex0);
+            fields(u"iVertex1"sv, triangle.iVertex1);
+            fields(u"iVertex2"sv, triangle.iVertex2);
+            fields(u"iMaterial"sv, triangle.iMaterial);
         }
     };
 

@@ -320,7 +320,7 @@ bool PlatformFile::Flush()
     return !failed_;
 }
 
-unsigned char* PlatformFile::Reserve(size_t size)
+unsigned char* PlatformFile::ReserveSlow(size_t size)
 {
     if (!writer_ || !open_ || failed_ || size > capacity_)
         return nullptr;

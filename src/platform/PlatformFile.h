@@ -92,7 +92,12 @@ public:
     }
     // Room for `size` bytes (at most BufferSize()) in the write buffer, to
     // be filled and then committed; null once a write has failed.
-    unsigned char* Reserve(size_t size);
+    unsigned char* Reserve(size_t size)
+    {
+        if (writer_ && fd_ >= 0 && !failed_ && capacity_ - position_ >= size)
+            return buffer_.get() + position_;
+        return ReserveSlow(size);
+    }
     void Commit(size_t size) { position_ += size; }
     static size_t BufferSize();
     // A reader's size when it was opened.
@@ -111,6 +116,7 @@ private:
     bool Fill();
     bool Flush();
     size_t ReadSlow(void* out, size_t size);
+    unsigned char* ReserveSlow(size_t size);
     int32_t PeekSlow();
     bool WriteSlow(const void* data, size_t size);
     bool CloseWriter();

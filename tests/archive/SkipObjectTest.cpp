@@ -35,6 +35,19 @@ TEST_F(SkipReading, TextPassesOverTheLinesNestedDeeperThanTheLabel)
     EXPECT_EQ(archive.Checksum(), 5); // skipped values count for nothing
 }
 
+// Indentation is tabs and spaces only: a line led by other white space is
+// not nested, so the block ends before it.
+TEST_F(SkipReading, TextIndentationIsTabsAndSpaces)
+{
+    FileArchive& archive = OpenBytes("TXT\r\nUnknown\r\n \tField 2\r\n\xC2\xA0" "After 4\r\n", false);
+    TestKit::ReportCapture capture;
+    int32_t after = 0;
+    EXPECT_TRUE(archive.SkipObject(u"Unknown"));
+    EXPECT_TRUE(archive.ReadInt(u"After", after));
+    EXPECT_EQ(after, 4);
+    EXPECT_TRUE(archive.AtEnd());
+}
+
 TEST_F(SkipReading, TextBlockAtTheEndOfTheFile)
 {
     FileArchive& archive = OpenBytes("TXT\r\nUnknown\r\n\tField 2\r\n\t\tDeeper 3", false);

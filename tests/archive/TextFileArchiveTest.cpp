@@ -272,6 +272,44 @@ TEST_F(TextReading, ALineReadWithALossIsReportedAndTheLinesStayInStep)
     EXPECT_TRUE(archive.AtEnd());
 }
 
+// Most lines are printable ASCII and are read as they stand; the others
+// are decoded, and read alike: white space beyond ASCII indents and
+// separates, labels and strings keep every character, a character beyond
+// ASCII ends a number, and a report shows the line as it was.
+TEST_F(TextReading, LinesBeyondAsciiReadAsAnyOther)
+{
+    FileArchive& archive = Open("\xC2\xA0\xE3\x80\x80" "count\xC2\xA0" "12\r\n"
+                                "name \"Gr\xC3\xB6\xC3\x9F" "e \xF0\x9F\x98\x80\"\r\n"
+                                "Gr\xC3\xB6\xC3\x9F" "e 7\r\n"
+                                "v [ 1\xC2\xA0" "2\xE2\x80\x83" "3 ]\r\n"
+                                "w 5\xC2\xB2\r\n"
+                                "\xC2\xA0" "other 1\r\n");
+    TestKit::ReportCapture capture;
+    int32_t count = 0;
+    char16_t name[16];
+    int32_t size = 0;
+    Vector3 v;
+    int32_t w = 0;
+    int32_t missing = 0;
+    EXPECT_TRUE(archive.ReadInt(u"count", count));
+    EXPECT_TRUE(archive.ReadString(u"name", name, 16));
+    EXPECT_TRUE(archive.ReadInt(u"Gr\u00F6\u00DFe", size));
+    EXPECT_TRUE(archive.ReadVector3(u"v", v));
+    EXPECT_TRUE(archive.ReadInt(u"w", w));
+    EXPECT_FALSE(archive.ReadInt(u"missing", missing));
+    EXPECT_EQ(count, 12);
+    EXPECT_EQ(View(name), u"Gr\u00F6\u00DFe \U0001F600");
+    EXPECT_EQ(size, 7);
+    EXPECT_EQ(v, (Vector3{1.0f, 2.0f, 3.0f}));
+    EXPECT_EQ(w, 5);
+    EXPECT_EQ(capture.Text(), "Text FileArchive missing Label.\n\nFile: " + Path() +
+                                  "\nLabel: missing\nLine Number:6\nLine Contents:\xC2\xA0other 1\n\n");
+    EXPECT_TRUE(archive.ReadInt(u"other", missing));
+    EXPECT_EQ(archive.Damage().Count(ReadDamage::MissingLabel), 1);
+    EXPECT_EQ(archive.Damage().Count(ReadDamage::UnreadableValue), 0);
+    EXPECT_EQ(archive.Damage().Count(ReadDamage::LossyText), 0);
+}
+
 TEST_F(TextReading, ReadingPastTheEndFindsNothing)
 {
     FileArchive& archive = Open("last 1");

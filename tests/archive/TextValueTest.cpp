@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace Tarv {
 namespace {
@@ -46,6 +47,61 @@ TEST(TextValue, FixedFloatsMatchTheReferenceText)
             EXPECT_EQ(Formatted(value, precision), Reference(value, precision)) << value;
     EXPECT_EQ(Formatted(100.0f, 6), "100.000000");
     EXPECT_EQ(Formatted(0.123f, 2), "0.12");
+}
+
+// The number at the start of `text`, which must end at the marker "|".
+template <class T>
+T ScannedUpToMarker(const std::string& text)
+{
+    T value{};
+    TextScanner scanner(text);
+    EXPECT_TRUE(scanner.Number(value)) << text;
+    EXPECT_TRUE(scanner.Literal("|")) << "the number did not end where from_chars ends it: " << text;
+    return value;
+}
+
+// Decimals with a point are read without from_chars where the result is
+// sure (see TextValue.cpp); every one must still be what from_chars gives,
+// bit for bit, and end where it ends: midpoints between floats, 19 digits,
+// values near the ends of the float range, and random ones.
+TEST(TextValue, DecimalsReadAsFromCharsReadsThem)
+{
+    std::vector<std::string> texts = {"0.000000", "-0.000000", "16777217.0", "16777219.0", "-16777217.5",
+                                      "0.000000000000000001", "1234567890.123456789", "123456789012345678.9",
+                                      "9007199254740993.0", "340282346638528859811704183484516925440.0",
+                                      "340282356779733661637539395458142568448.0", "0.1", "100.000000", "1."};
+    uint64_t state = 0x9E3779B97F4A7C15u;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        std::string text = next() % 4 == 0 ? "-" : "";
+        const int whole = 1 + static_cast<int>(next() % 12);
+        const int decimals = 1 + static_cast<int>(next() % 12);
+        for (int d = 0; d < whole; ++d)
+            text += static_cast<char>('0' + next() % 10);
+        text += '.';
+        for (int d = 0; d < decimals; ++d)
+            text += static_cast<char>('0' + next() % 10);
+        texts.push_back(text);
+    }
+    for (const std::string& text : texts) {
+        float expectedFloat = 0.0f;
+        double expectedDouble = 0.0;
+        const auto floatEnd = std::from_chars(text.data(), text.data() + text.size(), expectedFloat);
+        const auto doubleEnd = std::from_chars(text.data(), text.data() + text.size(), expectedDouble);
+        if (floatEnd.ec != std::errc() || doubleEnd.ec != std::errc())
+            continue; // out of range: scanf's forms, tested with the archive
+        const auto end = static_cast<size_t>(floatEnd.ptr - text.data());
+        const std::string marked = text.substr(0, end) + "|" + text.substr(end);
+        EXPECT_EQ(std::bit_cast<uint32_t>(ScannedUpToMarker<float>(marked)), std::bit_cast<uint32_t>(expectedFloat))
+            << text;
+        EXPECT_EQ(std::bit_cast<uint64_t>(ScannedUpToMarker<double>(marked)), std::bit_cast<uint64_t>(expectedDouble))
+            << text;
+    }
 }
 
 } // namespace
