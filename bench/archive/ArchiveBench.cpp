@@ -5,7 +5,10 @@
 // read's: "cold" into a newly allocated block (what loading a file into
 // memory costs; pages are mapped as they are filled), "warm" into a block
 // already in use (the copy alone). "share" is the archive's speed over the
-// cold read's, "share_warm" over the warm read's (0.1 is a tenth).
+// cold read's, "share_warm" over the warm read's (0.1 is a tenth). Writes
+// also give the plain write of the same bytes, which bounds any writer,
+// and "share_write" over it. Labels are string views made at compile time,
+// as the engine's hot records pass them.
 
 #include "archive/FileArchiveSystem.h"
 #include "foundation/FixedString.h"
@@ -24,6 +27,8 @@
 namespace Tarv {
 namespace {
 
+using namespace std::string_view_literals;
+
 constexpr int32_t kPartCount = 400000;
 
 struct BenchPart final : Archivable {
@@ -39,27 +44,27 @@ struct BenchPart final : Archivable {
 
     void Read(Archive& archive) override
     {
-        archive.ReadString(u"name", name.text, FixedString<64>::kCapacity);
-        archive.ReadInt(u"id", id);
-        archive.ReadBool(u"visible", visible);
-        archive.ReadFloat(u"weight", weight);
-        archive.ReadVector3(u"position", position);
-        archive.ReadVector3(u"normal", normal);
-        archive.ReadVector4(u"texture", texture);
-        archive.ReadColor(u"tint", tint);
-        archive.ReadRect(u"bounds", bounds);
+        archive.ReadString(u"name"sv, name.text, FixedString<64>::kCapacity);
+        archive.ReadInt(u"id"sv, id);
+        archive.ReadBool(u"visible"sv, visible);
+        archive.ReadFloat(u"weight"sv, weight);
+        archive.ReadVector3(u"position"sv, position);
+        archive.ReadVector3(u"normal"sv, normal);
+        archive.ReadVector4(u"texture"sv, texture);
+        archive.ReadColor(u"tint"sv, tint);
+        archive.ReadRect(u"bounds"sv, bounds);
     }
     void Write(Archive& archive) override
     {
-        archive.WriteString(u"name", name.c_str(), FixedString<64>::kCapacity);
-        archive.WriteInt(u"id", id);
-        archive.WriteBool(u"visible", visible);
-        archive.WriteFloat(u"weight", weight);
-        archive.WriteVector3(u"position", position);
-        archive.WriteVector3(u"normal", normal);
-        archive.WriteVector4(u"texture", texture);
-        archive.WriteColor(u"tint", tint);
-        archive.WriteRect(u"bounds", bounds);
+        archive.WriteString(u"name"sv, name.c_str(), FixedString<64>::kCapacity);
+        archive.WriteInt(u"id"sv, id);
+        archive.WriteBool(u"visible"sv, visible);
+        archive.WriteFloat(u"weight"sv, weight);
+        archive.WriteVector3(u"position"sv, position);
+        archive.WriteVector3(u"normal"sv, normal);
+        archive.WriteVector4(u"texture"sv, texture);
+        archive.WriteColor(u"tint"sv, tint);
+        archive.WriteRect(u"bounds"sv, bounds);
     }
 };
 
@@ -69,19 +74,19 @@ struct BenchMesh final : Archivable {
 
     void Read(Archive& archive) override
     {
-        archive.ReadMatrix4(u"transform", transform);
+        archive.ReadMatrix4(u"transform"sv, transform);
         int32_t count = 0;
-        archive.ReadInt(u"partCount", count);
+        archive.ReadInt(u"partCount"sv, count);
         parts.resize(static_cast<size_t>(std::clamp(count, 0, kPartCount)));
         for (BenchPart& part : parts)
-            archive.ReadObject(u"part", part);
+            archive.ReadObject(u"part"sv, part);
     }
     void Write(Archive& archive) override
     {
-        archive.WriteMatrix4(u"transform", transform);
-        archive.WriteInt(u"partCount", static_cast<int32_t>(parts.size()));
+        archive.WriteMatrix4(u"transform"sv, transform);
+        archive.WriteInt(u"partCount"sv, static_cast<int32_t>(parts.size()));
         for (BenchPart& part : parts)
-            archive.WriteObject(u"part", part);
+            archive.WriteObject(u"part"sv, part);
     }
 
     static BenchMesh Filled()
@@ -199,7 +204,31 @@ double PlainReadSpeed(bool binary, bool warm)
     return best;
 }
 
-void Report(benchmark::State& state, bool binary, Clock::duration elapsed, int64_t passes)
+// MB/s of writing the same bytes as a new file that then replaces the
+// archive's (as the archive writer does), the best of a few passes: the
+// most any writer of this file can do.
+double PlainWriteSpeed(bool binary)
+{
+    const uint64_t size = FileSize(binary);
+    const std::unique_ptr<char[]> block(new char[size]);
+    ReadInto(binary, block.get(), size);
+    const std::string path = NarrowPath(BenchPath(binary));
+    const std::string temporary = path + ".plain";
+    double best = 0.0;
+    for (int pass = 0; pass < 5; ++pass) {
+        const Clock::time_point start = Clock::now();
+        std::FILE* file = std::fopen(temporary.c_str(), "wb");
+        if (!file)
+            return 0.0;
+        std::fwrite(block.get(), 1, size, file);
+        std::fclose(file);
+        std::rename(temporary.c_str(), path.c_str());
+        best = std::max(best, static_cast<double>(size) / 1e6 / Seconds(Clock::now() - start));
+    }
+    return best;
+}
+
+void Report(benchmark::State& state, bool binary, Clock::duration elapsed, int64_t passes, bool writing)
 {
     const double bytes = static_cast<double>(FileSize(binary)) * static_cast<double>(passes);
     const double speed = bytes / 1e6 / Seconds(elapsed);
@@ -211,12 +240,17 @@ void Report(benchmark::State& state, bool binary, Clock::duration elapsed, int64
     state.counters["warm_read_MB/s"] = warm;
     state.counters["share"] = speed / cold;
     state.counters["share_warm"] = speed / warm;
+    if (writing) {
+        const double plain = PlainWriteSpeed(binary);
+        state.counters["plain_write_MB/s"] = plain;
+        state.counters["share_write"] = speed / plain;
+    }
     state.counters["file_MB"] = static_cast<double>(FileSize(binary)) / 1e6;
 }
 
 // Times each pass of `work` (false: the archive failed) and reports.
 template <class Work>
-void TimePasses(benchmark::State& state, bool binary, Work work)
+void TimePasses(benchmark::State& state, bool binary, bool writing, Work work)
 {
     Clock::duration elapsed{};
     int64_t passes = 0;
@@ -227,13 +261,13 @@ void TimePasses(benchmark::State& state, bool binary, Work work)
         elapsed += Clock::now() - start;
         ++passes;
     }
-    Report(state, binary, elapsed, passes);
+    Report(state, binary, elapsed, passes, writing);
 }
 
 void ArchiveWrite(benchmark::State& state, bool binary)
 {
     BenchMesh mesh = SourceMesh();
-    TimePasses(state, binary, [&] { return WriteMesh(mesh, binary); });
+    TimePasses(state, binary, true, [&] { return WriteMesh(mesh, binary); });
 }
 
 void ArchiveRead(benchmark::State& state, bool binary)
@@ -247,7 +281,7 @@ void ArchiveRead(benchmark::State& state, bool binary)
     // the allocation of the parts.
     BenchMesh mesh;
     mesh.parts.resize(kPartCount);
-    TimePasses(state, binary, [&] { return ReadMesh(mesh, binary); });
+    TimePasses(state, binary, false, [&] { return ReadMesh(mesh, binary); });
 }
 
 void PlainRead(benchmark::State& state, bool binary)
