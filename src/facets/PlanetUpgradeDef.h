@@ -114,7 +114,12 @@ public:
 
     PlanetUpgradeDef();
 
-    PlanetUpgradePathDef& GetPath(PlanetUpgradePathType type) { return paths[static_cast<int32_t>(type)]; }
+    // Null for a type outside the six (Invalid, say, read from a file).
+    PlanetUpgradePathDef* FindPath(PlanetUpgradePathType type)
+    {
+        const int32_t index = static_cast<int32_t>(type);
+        return index >= 0 && index < kPathCount ? &paths[index] : nullptr;
+    }
 
     // Path i has type i.
     FixedArray<PlanetUpgradePathDef, kPathCount> paths;

@@ -124,8 +124,8 @@ std::vector<RecordCase> PlanetPartCases()
             "Planet",
             [](IPlanetDefinition& d) {
                 d.meshInfos.PushBack(Look());
-                d.planetUpgradeDef.GetPath(PlanetUpgradePathType::Infrastructure)
-                    .stages.PushBack(PlanetStage(PlanetUpgradePathType::Infrastructure));
+                d.planetUpgradeDef.FindPath(PlanetUpgradePathType::Infrastructure)
+                    ->stages.PushBack(PlanetStage(PlanetUpgradePathType::Infrastructure));
                 d.planetTypeForResearch = PlanetType::Ice;
                 d.skyboxScalars.PushBack(SkyboxScalars{});
                 d.skyboxScalars.PushBack(SkyboxScalars{1.25f, 0.5f});
@@ -308,11 +308,13 @@ TEST(PlanetUpgradeStage, PathsAreTypedByTheirPlace)
     read.Read(archive);
     EXPECT_TRUE(archive.AtEnd());
     EXPECT_TRUE(archive.ReadCleanly());
-    EXPECT_EQ(read.GetPath(PlanetUpgradePathType::Home).stages[0].isHomePlanet, true);
-    EXPECT_EQ(read.GetPath(PlanetUpgradePathType::Infrastructure).stages[0].maxHealth, 4500.0f);
-    EXPECT_EQ(read.GetPath(PlanetUpgradePathType::Infrastructure).stages[0].maxPopulation, 0.0f);
-    EXPECT_EQ(read.GetPath(PlanetUpgradePathType::TacticalModules).stages[0].maxModuleSlotCount[1], 5.0f);
-    EXPECT_EQ(read.GetPath(PlanetUpgradePathType::TacticalModules).stages[0].maxModuleSlotCount[0], 0.0f);
+    EXPECT_EQ(read.FindPath(PlanetUpgradePathType::Home)->stages[0].isHomePlanet, true);
+    EXPECT_EQ(read.FindPath(PlanetUpgradePathType::Infrastructure)->stages[0].maxHealth, 4500.0f);
+    EXPECT_EQ(read.FindPath(PlanetUpgradePathType::Infrastructure)->stages[0].maxPopulation, 0.0f);
+    EXPECT_EQ(read.FindPath(PlanetUpgradePathType::TacticalModules)->stages[0].maxModuleSlotCount[1], 5.0f);
+    EXPECT_EQ(read.FindPath(PlanetUpgradePathType::TacticalModules)->stages[0].maxModuleSlotCount[0], 0.0f);
+    EXPECT_EQ(read.FindPath(PlanetUpgradePathType::Invalid), nullptr);
+    EXPECT_EQ(read.FindPath(static_cast<PlanetUpgradePathType>(PlanetUpgradeDef::kPathCount)), nullptr);
 }
 
 std::string PlanetLimitReport(const std::string& label, int32_t count, int32_t capacity)
@@ -344,8 +346,8 @@ TEST(PlanetDefinitionLimits, SurplusEntriesAreReportedReadAndDropped)
     for (int32_t i = 0; i < IPlanetDefinition::kMaxSkyboxScalars; ++i)
         planet.skyboxScalars.PushBack(SkyboxScalars{static_cast<float>(i), 1.0f});
     for (int32_t i = 0; i < PlanetUpgradePathDef::kMaxStages; ++i) {
-        planet.planetUpgradeDef.GetPath(PlanetUpgradePathType::Population)
-            .stages.PushBack(PlanetStage(PlanetUpgradePathType::Population));
+        planet.planetUpgradeDef.FindPath(PlanetUpgradePathType::Population)
+            ->stages.PushBack(PlanetStage(PlanetUpgradePathType::Population));
     }
     RecordingArchive file;
     planet.Write(file);
@@ -385,7 +387,7 @@ TEST(PlanetDefinitionLimits, SurplusEntriesAreReportedReadAndDropped)
     EXPECT_EQ(read.minZoomDistanceMult, 3.0f);
     ASSERT_EQ(read.GetSkyboxScalars().size(), 10u);
     EXPECT_EQ(read.GetSkyboxScalars()[9].diffuseScalar, 9.0f);
-    EXPECT_EQ(read.planetUpgradeDef.GetPath(PlanetUpgradePathType::Population).stages.Count(), 10);
+    EXPECT_EQ(read.planetUpgradeDef.FindPath(PlanetUpgradePathType::Population)->stages.Count(), 10);
     EXPECT_EQ(read.requiredPlanetBonuses.Count(), 0);
 }
 
