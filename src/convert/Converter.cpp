@@ -132,10 +132,4 @@ bool CheckWritten(std::u16string_view source, std::u16string_view destination, b
     return ReportNotConverted(source, FormatString(u"'%s' could not be written.", destination));
 }
 
-bool ReportRoadNotBuilt(std::u16string_view type)
-{
-    ReportError(u"The %s conversion is not part of this build yet.\n", type);
-    return false;
-}
-
 } // namespace Tarv
