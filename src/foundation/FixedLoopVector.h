@@ -51,6 +51,15 @@ public:
         return Commit();
     }
 
+    // Drops the oldest element, if any.
+    void PopFront()
+    {
+        if (currentSize_ == 0)
+            return;
+        beginIndex_ = Wrap(beginIndex_ + 1);
+        --currentSize_;
+    }
+
     // Element k counted from the oldest; k must be below Count().
     T& At(int32_t k)
     {

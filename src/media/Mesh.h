@@ -194,6 +194,11 @@ public:
         // True when the mesh was read cleanly (see lastLoad).
         bool Load(std::u16string_view path);
         void ComputeCachedVertexIndices();
+        // The point of the index, or the default point when there is none.
+        const Point& PointOrDefault(int32_t index) const
+        {
+            return index >= 0 && index < points.Count() ? points[index] : defaultPoint;
+        }
 
         bool loaded = false;    // a load has been attempted
         int32_t checksum = 0;   // of the values read by the last load

@@ -14,6 +14,7 @@ enum SceneEffect : int32_t {
     kEffectPrim3DPrimitive = 5,
     kEffectParticleAdditive = 6,
     kEffectParticleNotAdditive = 10,
+    kEffectBeamAdditive = 11,
     kEffectAsteroid = 14,
     kEffectShip = 16,
     kEffectShipBuilding = 17,
@@ -22,6 +23,7 @@ enum SceneEffect : int32_t {
     kEffectStar = 20,
     kEffectSkybox = 21,
     kEffectShield = 22,
+    kEffectShieldImpact = 23,
     kEffectStarCorona = 24,
     kEffectPlanetCorona = 25,
     kEffectBandBox = 26,
@@ -62,6 +64,8 @@ enum SceneEffectParameter : int32_t {
     kParameterSampleWeights = 56,
     // Post-process: the data file's ten values in file order (10 floats).
     kParameterPostProcessValues = 57,
+    // The shared 3D noise texture (shield impacts).
+    kParameterNoiseTexture = 58,
 };
 
 } // namespace Tarv

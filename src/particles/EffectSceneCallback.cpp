@@ -1,5 +1,6 @@
 #include "particles/EffectSceneCallback.h"
 
+#include "foundation/GalaxyPositionOffset.h"
 #include "foundation/InstalledCallback.h"
 
 namespace Tarv {
@@ -7,6 +8,12 @@ namespace Tarv {
 EffectSceneCallback& GetEffectScene()
 {
     return InstalledCallback<EffectSceneCallback>::Get();
+}
+
+GalaxyPosition RenderPositionWithOffset(const Entity& entity, const GalaxyPositionOffset& offset)
+{
+    const GalaxyBasis basis = GetEffectScene().GetRenderBasis(entity);
+    return offset.Apply(basis.position, basis.orientation);
 }
 
 EffectSceneCallback* SetEffectSceneCallback(EffectSceneCallback* callback)

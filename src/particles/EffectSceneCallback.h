@@ -5,8 +5,10 @@
 // entity that lights it, its definition's name, and the ids by which saved
 // effects refer to entities. Those live in higher
 // subsystems, which implement this interface and install it; until then
-// there is no view, so no effect is created. An entity's mesh is asked of
-// the scene's entity callback (media/SceneEntityCallback.h).
+// there is no view, so no effect is created. An entity's mesh, radius,
+// owner, shield mesh and whether it is in a galaxy are asked of the scene's
+// entity callback (media/SceneEntityCallback.h), the cameras and the
+// simulation tick of the scene's game callback.
 
 #include "foundation/GalaxyBasis.h"
 #include "foundation/Vector3.h"
@@ -17,6 +19,9 @@
 namespace Tarv {
 
 class Entity;
+class GalaxyPositionOffset;
+class ParticleSimulationDefinitionRef;
+struct ExhaustTrailList;
 
 // One view row of an entity's render facet, as the main view's visibility
 // pass leaves it.
@@ -54,12 +59,32 @@ public:
     virtual Entity* GetRenderEntity(const Entity&) const { return nullptr; }
     virtual std::u16string_view GetDefinitionName(const Entity&) const { return {}; }
 
+    // Shakes the main view's camera for an event at the entity, by how near
+    // the camera is.
+    virtual void AddCameraShake(const Entity&, float /*size*/, float /*strength*/, float /*duration*/) {}
+    // The hyperspace exit effect and sound of the race of the player that
+    // owns the entity; false for an entity without an owner.
+    virtual bool GetHyperspaceExitEffect(const Entity&, ParticleSimulationDefinitionRef*& /*definition*/,
+                                         std::u16string_view& /*soundName*/) const
+    {
+        return false;
+    }
+    // The entity's shield definition shows impacts ("renderShield").
+    virtual bool IsShieldRendered(const Entity&) const { return false; }
+    // The view's trail list, which the camera system empties every frame;
+    // null for a view without one.
+    virtual ExhaustTrailList* GetTrailList(int32_t /*viewIndex*/) { return nullptr; }
+
     // Saved references: an entity's id, and a slot to fill with the
     // entity of an id once the game's entities are all read (the slot is
     // left null where nobody resolves it).
     virtual int32_t GetEntityId(const Entity&) const { return -1; }
     virtual void QueueEntityFixUp(Entity** /*slot*/, int32_t /*id*/) {}
 };
+
+// The entity's render position with the offset applied (turned by the
+// entity's render orientation when local).
+GalaxyPosition RenderPositionWithOffset(const Entity& entity, const GalaxyPositionOffset& offset);
 
 // The installed callback, or the one of no views.
 EffectSceneCallback& GetEffectScene();

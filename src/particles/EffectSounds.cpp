@@ -21,8 +21,7 @@ bool IsWithinHearing(const Entity& entity, const SoundDataPool::SoundData& data)
 
 Vector3 ListenerPositionAt(const Entity& entity, const GalaxyPositionOffset& offset)
 {
-    const GalaxyBasis basis = GetEffectScene().GetRenderBasis(entity);
-    return GetSoundSystem().GetListenerRelativePosition(offset.Apply(basis.position, basis.orientation));
+    return GetSoundSystem().GetListenerRelativePosition(RenderPositionWithOffset(entity, offset));
 }
 
 } // namespace

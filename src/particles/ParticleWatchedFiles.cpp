@@ -1,7 +1,10 @@
 #include "particles/ParticleWatchedFiles.h"
 
+#include "files/FolderTable.h"
 #include "files/WatchedFileRegistration.h"
 #include "particles/EffectSystem.h"
+#include "particles/ExhaustTrailDef.h"
+#include "particles/ExplosionData.h"
 #include "particles/ParticleDefinitionCache.h"
 #include "particles/ParticleSimulationDefinition.h"
 #include "particles/ParticleSystem.h"
@@ -26,6 +29,17 @@ public:
 
 ParticlesSource g_particlesSource;
 
+DataFileSource g_explosionSource(kFolderGameInfo, {ExplosionData::kFileName}, u"ExplosionEffects Reloaded: %s",
+                                 [] { GetExplosionData().Reload(); });
+DataFileSource g_exhaustTrailSource(kFolderGameInfo, {ExhaustTrailDef::kFileName}, u"ExhaustTrailDef Reloaded: %s",
+                                    [] { LoadExhaustTrailDef(GetExhaustTrailDef()); });
+
+void RemoveSource(WatchedFileKind kind, WatchedFileSource& source)
+{
+    if (GetWatchedFileSource(kind) == &source)
+        SetWatchedFileSource(kind, nullptr);
+}
+
 } // namespace
 
 void InstallParticleWatchedFileSource()
@@ -36,9 +50,20 @@ void InstallParticleWatchedFileSource()
 
 void RemoveParticleWatchedFileSource()
 {
-    if (GetWatchedFileSource(WatchedFileKind::Particles) == &g_particlesSource)
-        SetWatchedFileSource(WatchedFileKind::Particles, nullptr);
+    RemoveSource(WatchedFileKind::Particles, g_particlesSource);
     GetParticleDefinitionCache().SetFileCallback(nullptr);
+}
+
+void InstallEffectDataWatchedFileSources()
+{
+    SetWatchedFileSource(WatchedFileKind::ExplosionEffects, &g_explosionSource);
+    SetWatchedFileSource(WatchedFileKind::ExhaustTrailDef, &g_exhaustTrailSource);
+}
+
+void RemoveEffectDataWatchedFileSources()
+{
+    RemoveSource(WatchedFileKind::ExplosionEffects, g_explosionSource);
+    RemoveSource(WatchedFileKind::ExhaustTrailDef, g_exhaustTrailSource);
 }
 
 void RegisterParticleFile(WatchedFilesHolder& holder, std::u16string_view path)

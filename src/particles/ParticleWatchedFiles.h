@@ -15,6 +15,11 @@ namespace Tarv {
 void InstallParticleWatchedFileSource();
 void RemoveParticleWatchedFileSource();
 
+// The explosion data and the exhaust-trail timing, each read again into
+// the game's one instance when its file changes.
+void InstallEffectDataWatchedFileSources();
+void RemoveEffectDataWatchedFileSources();
+
 // Watches a particle file read after the registration; nothing before one
 // has run.
 void RegisterParticleFile(WatchedFilesHolder& holder, std::u16string_view path);

@@ -2,6 +2,9 @@
 
 #include "entity/EntityDef.h"
 #include "particles/EffectSystem.h"
+#include "particles/ParticleEmitter_Point.h"
+#include "particles/ParticleSimulationDefinition.h"
+#include "support/ParticleTesting.h"
 
 namespace Tarv::TestKit {
 
@@ -14,6 +17,18 @@ EntityDef& EffectThingDefinition()
 }
 
 } // namespace
+
+void AddEffectParticleFile(const ScopedDataRoot& root, std::string_view name, float totalLifeTime, bool endless)
+{
+    ParticleSimulationDefinition definition;
+    definition.HasInfiniteLifeTime = endless;
+    definition.TotalLifeTime = totalLifeTime;
+    auto& emitter = static_cast<ParticleEmitter_Point&>(*definition.CreateEmitter(kParticleEmitterPoint));
+    emitter.EmitRate = 10.0f;
+    emitter.ParticleLifeTime = 3.0f;
+    emitter.ParticleStartColor = Color{1.0f, 1.0f, 1.0f, 0.2f};
+    AddParticleFile(root, name, definition);
+}
 
 EffectThing::EffectThing() : Entity(EffectThingDefinition()) {}
 
@@ -45,6 +60,27 @@ bool FakeEffectScene::GetEntryTarget(const Entity& entity, float& distance, floa
     return thing.hasEntryTarget;
 }
 
+bool FakeEffectScene::GetHyperspaceExitEffect(const Entity& entity, ParticleSimulationDefinitionRef*& definition,
+                                              std::u16string_view& soundName) const
+{
+    const EffectThing& thing = Of(entity);
+    definition = thing.exitEffect;
+    soundName = thing.exitSound;
+    return thing.exitEffect != nullptr;
+}
+
+ExhaustTrailList* FakeEffectScene::GetTrailList(int32_t viewIndex)
+{
+    const auto found = trailLists.find(viewIndex);
+    return found == trailLists.end() ? nullptr : &found->second;
+}
+
+const SceneCamera* EffectSceneGame::GetCamera(int32_t index) const
+{
+    const auto found = cameras.find(index);
+    return found == cameras.end() ? nullptr : &found->second;
+}
+
 void FakeEffectScene::ResolveFixUps(const std::vector<Entity*>& entities)
 {
     for (const auto& [slot, id] : fixUps) {
@@ -57,7 +93,8 @@ void FakeEffectScene::ResolveFixUps(const std::vector<Entity*>& entities)
 }
 
 EffectBench::EffectBench()
-    : previousScene_(SetEffectSceneCallback(&scene)), previousEntities_(SetSceneEntityCallback(&meshes))
+    : previousScene_(SetEffectSceneCallback(&scene)), previousEntities_(SetSceneEntityCallback(&meshes)),
+      previousGame_(SetSceneGameCallback(&game))
 {
     scene.views = {kView};
     scene.frameStamps[kView] = kFrame;
@@ -67,6 +104,7 @@ EffectBench::~EffectBench()
 {
     GetEffectSystem().DestroyAll();
     GetEffectSystem().visibilityFilter = true;
+    SetSceneGameCallback(previousGame_);
     SetSceneEntityCallback(previousEntities_);
     SetEffectSceneCallback(previousScene_);
 }

@@ -6,9 +6,12 @@
 // every effect.
 
 #include "entity/Entity.h"
+#include "media/SceneCamera.h"
 #include "media/SceneEntityCallback.h"
+#include "media/SceneGameCallback.h"
 #include "particles/EffectBases.h"
 #include "particles/EffectSceneCallback.h"
+#include "particles/ExhaustTrailEffect.h"
 
 #include <functional>
 #include <map>
@@ -17,6 +20,14 @@
 #include <vector>
 
 namespace Tarv::TestKit {
+
+class ScopedDataRoot;
+
+// "<root>/Particle/<name>.particle": one point emitter making ten faint
+// particles a second that live three seconds; the simulation lives
+// `totalLifeTime` seconds, or on without end when `endless`.
+void AddEffectParticleFile(const ScopedDataRoot& root, std::string_view name, float totalLifeTime,
+                           bool endless = false);
 
 class EffectThing final : public Entity {
 public:
@@ -32,6 +43,13 @@ public:
     Entity* renderEntity = nullptr;
     std::u16string definitionName;
     Mesh* mesh = nullptr;
+    bool inGalaxy = true;
+    float radius = 0.0f;
+    Mesh* shieldMesh = nullptr;
+    bool shieldRendered = true;
+    // The race's hyperspace exit effect; none without an owner.
+    ParticleSimulationDefinitionRef* exitEffect = nullptr;
+    std::u16string exitSound;
 };
 
 class FakeEffectScene final : public EffectSceneCallback {
@@ -47,6 +65,21 @@ public:
     std::u16string_view GetDefinitionName(const Entity& entity) const override { return Of(entity).definitionName; }
     int32_t GetEntityId(const Entity& entity) const override { return entity.id; }
     void QueueEntityFixUp(Entity** slot, int32_t id) override { fixUps.push_back({slot, id}); }
+    void AddCameraShake(const Entity& entity, float size, float strength, float duration) override
+    {
+        shakes.push_back({&entity, size, strength, duration});
+    }
+    bool GetHyperspaceExitEffect(const Entity& entity, ParticleSimulationDefinitionRef*& definition,
+                                 std::u16string_view& soundName) const override;
+    bool IsShieldRendered(const Entity& entity) const override { return Of(entity).shieldRendered; }
+    ExhaustTrailList* GetTrailList(int32_t viewIndex) override;
+
+    struct Shake {
+        const Entity* entity;
+        float size;
+        float strength;
+        float duration;
+    };
 
     // Fills the queued slots from the entities by id.
     void ResolveFixUps(const std::vector<Entity*>& entities);
@@ -55,15 +88,36 @@ public:
     std::vector<int32_t> views;
     std::map<int32_t, int32_t> frameStamps;
     std::vector<std::pair<Entity**, int32_t>> fixUps;
+    std::vector<Shake> shakes;
+    // By view index; a view without one has no list.
+    std::map<int32_t, ExhaustTrailList> trailLists;
 
 private:
     static const EffectThing& Of(const Entity& entity) { return static_cast<const EffectThing&>(entity); }
 };
 
-// The mesh of an effect thing.
+// The mesh, radius, shield and place of an effect thing; every view's
+// basis is its render basis.
 class EffectThingMeshes final : public SceneEntityCallback {
 public:
-    Mesh* GetMesh(const Entity& entity) const override { return static_cast<const EffectThing&>(entity).mesh; }
+    Mesh* GetMesh(const Entity& entity) const override { return Of(entity).mesh; }
+    float GetRadius(const Entity& entity) const override { return Of(entity).radius; }
+    GalaxyBasis GetBasisForCamera(const Entity& entity, int32_t) const override { return Of(entity).renderBasis; }
+    Mesh* GetShieldMesh(const Entity& entity) const override { return Of(entity).shieldMesh; }
+    bool IsInGalaxy(const Entity& entity) const override { return Of(entity).inGalaxy; }
+
+private:
+    static const EffectThing& Of(const Entity& entity) { return static_cast<const EffectThing&>(entity); }
+};
+
+// The cameras, by index, and the simulation tick.
+class EffectSceneGame final : public SceneGameCallback {
+public:
+    int32_t GetSimulationTick() const override { return tick; }
+    const SceneCamera* GetCamera(int32_t index) const override;
+
+    std::map<int32_t, SceneCamera> cameras;
+    int32_t tick = 0;
 };
 
 // An effect of every part, whose behaviour the test sets.
@@ -135,10 +189,12 @@ public:
 
     FakeEffectScene scene;
     EffectThingMeshes meshes;
+    EffectSceneGame game;
 
 private:
     EffectSceneCallback* previousScene_;
     SceneEntityCallback* previousEntities_;
+    SceneGameCallback* previousGame_;
     std::vector<std::unique_ptr<EffectThing>> things_;
 };
 

@@ -1,0 +1,58 @@
+#pragma once
+// An entity's explosion: a timed script from the explosion data that, once
+// the entity starts to explode, fires its sub-explosions as their times
+// pass (particle effects at the centre or on the hull, sounds, camera
+// shakes), tells the entity when to hide its mesh, and when it is over.
+//
+// Which of its group's explosions an entity plays is drawn from the
+// synchronised stream when the entity is built, and the chosen explosion's
+// length enters the entity's checksum: the removal of a dying entity waits
+// for it on every peer. What is seen and heard draws from the presentation
+// stream and changes nothing in the simulation.
+//
+// A data reload may leave a group with fewer explosions: the choice is
+// taken modulo the group's count.
+
+#include <cstdint>
+
+namespace Tarv {
+
+class Entity;
+class ExplosionEffectDef;
+class ExplosionEffectDefGroupRef;
+
+class ExplosionEffect {
+public:
+    ExplosionEffect() = default;
+    ExplosionEffect(const ExplosionEffect&) = default;
+    ExplosionEffect& operator=(const ExplosionEffect&) = default;
+    virtual ~ExplosionEffect() = default;
+
+    // Sets the group and draws the variant; an unknown or empty group
+    // leaves the variant as it was.
+    void ChooseVariant(ExplosionEffectDefGroupRef* groupRef);
+    // One simulation step of the dying entity: fires what falls in
+    // [elapsed, elapsed + dt) and says whether the mesh disappears in it.
+    void Update(float dt, bool& meshBecomesInvisible);
+    bool IsMeshVisible();
+    bool IsFinished();
+    // The chosen explosion's total play time; 0 without one.
+    int32_t AddToChecksum();
+    void FireSubExplosion(int32_t index, ExplosionEffectDef& def);
+
+    Entity* owner = nullptr;
+    ExplosionEffectDefGroupRef* group = nullptr;
+    // The chosen explosion's index in its group; -1 until chosen.
+    int32_t variant = -1;
+    // Set by the owner when it starts to explode.
+    bool active = false;
+    // Seconds since the start.
+    float elapsed = 0.0f;
+
+private:
+    // The explosion to play; null without a variant or a group that holds
+    // one.
+    ExplosionEffectDef* Chosen();
+};
+
+} // namespace Tarv

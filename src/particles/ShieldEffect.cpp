@@ -1,0 +1,81 @@
+#include "particles/ShieldEffect.h"
+
+#include "foundation/GalaxyPositionOffset.h"
+#include "media/EntityMeshRenderer.h"
+#include "media/Mesh.h"
+#include "media/PipelineEffect.h"
+#include "media/PipelineEffectSystem.h"
+#include "media/SceneCamera.h"
+#include "media/SceneEffects.h"
+#include "media/SceneEntityCallback.h"
+#include "media/SceneGameCallback.h"
+#include "media/SkyboxRenderer.h"
+#include "media/TextureSystem.h"
+#include "particles/EffectSceneCallback.h"
+#include "particles/EffectSounds.h"
+#include "particles/EffectSystem.h"
+
+namespace Tarv {
+
+namespace {
+
+// The entity passed the main view's frustum test this frame.
+bool IsInViewNow(const Entity& entity)
+{
+    const EffectSceneCallback& scene = GetEffectScene();
+    RenderVisibility record;
+    return scene.GetRenderVisibility(entity, 0, record) &&
+           record.inViewStamp == scene.GetViewFrameStamp(record.viewIndex);
+}
+
+} // namespace
+
+ShieldEffect* ShieldEffect::Create(float startDelay, EffectParent* parent, const ShieldEffectSpawn& spawn)
+{
+    if (!spawn.entity)
+        return nullptr;
+    EffectSystem& system = GetEffectSystem();
+    ShieldEffect* shield = system.Create<ShieldEffect>(system.shields, EffectVisibility::Of(*spawn.entity), parent);
+    if (shield) {
+        shield->startDelay = startDelay;
+        shield->spawn = spawn;
+    }
+    return shield;
+}
+
+void ShieldEffect::Start()
+{
+    PlayEffectSoundAtEntity(*spawn.entity, spawn.soundName,
+                            GalaxyPositionOffset(GalaxyPositionOffset::kLocalSpace, spawn.impactOffset));
+}
+
+bool ShieldEffect::ProcessStarted()
+{
+    if (Age() > kFlashTime)
+        return true;
+    Draw();
+    return false;
+}
+
+void ShieldEffect::Draw()
+{
+    if (!started || !IsInViewNow(*spawn.entity))
+        return;
+    Mesh* mesh = GetSceneEntities().GetShieldMesh(*spawn.entity);
+    const SceneCamera* camera = GetSceneGame().GetCamera(0);
+    PipelineEffect* effect = GetPipelineEffectSystem().Effect(kEffectShieldImpact);
+    if (!mesh || !GetEffectScene().IsShieldRendered(*spawn.entity) || !camera || !effect)
+        return;
+    effect->MakeActive();
+    effect->SetTexture(kParameterEnvironmentMap, GetSkyboxRenderer().GetEnvironmentMap(0));
+    effect->SetTexture(kParameterNoiseTexture, GetTextureSystem().NoiseTexture());
+    const Color team = EntityMeshRenderer::GetEntityTeamColor(*spawn.entity);
+    const float teamValues[4] = {team.red, team.green, team.blue, team.alpha};
+    effect->SetFloats(kParameterTeamColor, teamValues);
+    const Matrix4 world = GetEffectScene().GetRenderBasis(*spawn.entity).GetMatrixRelativeTo(camera->position);
+    effect->SetFloats(kParameterWorld, std::span<const float>(&world.m[0][0], 16));
+    effect->RunPasses([&] { mesh->DrawSubsets(*effect); });
+    effect->MakeInactive();
+}
+
+} // namespace Tarv
