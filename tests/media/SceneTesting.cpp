@@ -103,12 +103,4 @@ void AddSceneMesh(const ScopedDataRoot& root, const std::string& name)
     root.AddFile("Mesh/" + name + ".mesh", ReadFileBytes(TEST_DATA_DIR "/media/wedge.mesh"));
 }
 
-std::string SceneTextFile(const std::vector<std::string>& lines)
-{
-    std::string text = "\xEF\xBB\xBFTXT\r\n";
-    for (const std::string& line : lines)
-        text += line + "\r\n";
-    return text;
-}
-
 } // namespace Tarv::TestKit

@@ -170,8 +170,10 @@ private:
 // The wedge fixture as "Mesh/<name>.mesh" in the root.
 void AddSceneMesh(const ScopedDataRoot& root, const std::string& name);
 
-// A text archive file: the byte-order mark, "TXT" and the lines, each
-// ended with CR LF.
-std::string SceneTextFile(const std::vector<std::string>& lines);
+// A scene data file in the text encoding.
+inline std::string SceneTextFile(const std::vector<std::string>& lines)
+{
+    return TextArchiveFile(lines);
+}
 
 } // namespace Tarv::TestKit

@@ -142,4 +142,12 @@ ProcessResult RunDravix(const std::vector<std::string>& arguments, const std::st
     return result;
 }
 
+std::string TextArchiveFile(const std::vector<std::string>& lines)
+{
+    std::string text = "\xEF\xBB\xBFTXT\r\n";
+    for (const std::string& line : lines)
+        text += line + "\r\n";
+    return text;
+}
+
 } // namespace Tarv::TestKit

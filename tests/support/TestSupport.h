@@ -57,6 +57,9 @@ bool PathExists(const std::string& path);
 // note saying so, which no expected text matches.
 std::string Replaced(const std::string& text, const std::string& from, const std::string& to);
 std::u16string Wide(std::string_view utf8);
+// A text archive file of the lines: the byte-order mark, "TXT", then each
+// line ended with CR LF.
+std::string TextArchiveFile(const std::vector<std::string>& lines);
 std::string Narrow(std::u16string_view text);
 
 struct ProcessResult {
