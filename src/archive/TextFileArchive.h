@@ -27,6 +27,7 @@
 // file.
 
 #include "archive/FileArchive.h"
+#include "archive/TextValue.h"
 #include "files/OpenedFile.h"
 
 #include <array>
@@ -137,7 +138,7 @@ private:
     // The current line a character per code unit, terminated: ASCII as it
     // is, other white space as a vertical tab, anything else as 0x7f. Labels
     // and values are found and scanned in it.
-    char narrow_[kLineCapacity] = {};
+    char narrow_[kLineCapacity + TextScanner::kReadPast] = {};
     // The line was printable ASCII, most are, read as it stands: its
     // narrow text is the line itself, and nothing was lost in reading it.
     bool readPlain_ = false;

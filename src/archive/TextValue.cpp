@@ -1,5 +1,7 @@
 #include "archive/TextValue.h"
 
+#include "archive/LittleEndian.h"
+
 #include <algorithm>
 #include <bit>
 #include <charconv>
@@ -298,6 +300,33 @@ bool TextScanner::Hex(uint32_t& value)
 
 namespace {
 
+constexpr uint64_t kEachByte = 0x0101010101010101u;
+
+// The encoding's six decimals, not followed by a seventh, checked and read
+// eight bytes at a time (the text is readable past its end, see
+// TextScanner): their value is added to `value` times a million.
+inline bool ReadSixDecimals(const char* p, const char* end, uint64_t& value)
+{
+    if (end - p < 6 || (end - p > 6 && static_cast<unsigned>(p[6] - '0') < 10))
+        return false;
+    const uint64_t chunk = LoadLittle<uint64_t>(reinterpret_cast<const unsigned char*>(p));
+    // Each byte's value as a digit; one that is no digit sets its high bit
+    // (a borrow or carry only reaches the bytes after it).
+    const uint64_t digits = chunk - kEachByte * '0';
+    if (((digits | (digits + kEachByte * 0x76)) & 0x0000808080808080u) != 0)
+        return false;
+    // Pairs, then fours, then all six, the first character the highest.
+    uint64_t packed = digits << 16;
+    packed = packed * 10 + (packed >> 8);
+    constexpr uint64_t kPairs = 0x000000FF000000FFu;
+    packed = ((packed & kPairs) * 0x000F424000000064u + ((packed >> 16) & kPairs) * 0x0000271000000001u) >> 32;
+    value = value * 1000000 + packed;
+    return true;
+}
+
+constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // Decimal numbers as the encoding writes them, digits with a point and
 // digits after it (and an optional minus), each part at most 19 digits,
 // are read without from_chars where the result is sure: the digits form
@@ -308,9 +337,6 @@ namespace {
 // digits, no digit on a side of the point, a result that would be
 // subnormal or too large as a float) goes to from_chars. False when the
 // text is not taken here; `end` is then unchanged.
-constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                        1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 inline bool ReadPlainDecimal(const char* start, const char* end, double& value, const char*& after)
 {
     const char* p = start;
@@ -321,7 +347,9 @@ inline bool ReadPlainDecimal(const char* start, const char* end, double& value, 
     p += wholeDigits;
     if (wholeDigits == 0 || p == end || *p != '.')
         return false;
-    const size_t fractionDigits = ReadDigits(++p, end, 19 - wholeDigits, digits);
+    ++p;
+    const size_t fractionDigits =
+        wholeDigits <= 13 && ReadSixDecimals(p, end, digits) ? 6 : ReadDigits(p, end, 19 - wholeDigits, digits);
     p += fractionDigits;
     if (fractionDigits == 0 || (p < end && (static_cast<unsigned>(*p - '0') < 10 || (*p | 0x20) == 'e')) ||
         digits > (uint64_t{1} << 53))

@@ -61,9 +61,12 @@ bool CanCarryString(std::u16string_view text);
 // Scans the value text of a line, narrow: a character per code unit, ASCII
 // as it stands and anything else as a character that no number or
 // punctuation matches (white space as white space), so numbers are read in
-// place.
+// place. Decimals are read eight bytes at a time, so the eight bytes after
+// the text must be readable (they are not taken).
 class TextScanner {
 public:
+    static constexpr size_t kReadPast = 8;
+
     explicit TextScanner(std::string_view text) : next_(text.data()), end_(text.data() + text.size()) {}
 
     // "%d": a signed decimal; anything from -2^31 to 2^32 - 1 is taken as

@@ -54,7 +54,8 @@ template <class T>
 T ScannedUpToMarker(const std::string& text)
 {
     T value{};
-    TextScanner scanner(text);
+    const std::string padded = text + std::string(TextScanner::kReadPast, '\0'); // readable past the text
+    TextScanner scanner(std::string_view(padded.data(), text.size()));
     EXPECT_TRUE(scanner.Number(value)) << text;
     EXPECT_TRUE(scanner.Literal("|")) << "the number did not end where from_chars ends it: " << text;
     return value;
@@ -69,7 +70,9 @@ TEST(TextValue, DecimalsReadAsFromCharsReadsThem)
     std::vector<std::string> texts = {"0.000000", "-0.000000", "16777217.0", "16777219.0", "-16777217.5",
                                       "0.000000000000000001", "1234567890.123456789", "123456789012345678.9",
                                       "9007199254740993.0", "340282346638528859811704183484516925440.0",
-                                      "340282356779733661637539395458142568448.0", "0.1", "100.000000", "1."};
+                                      "340282356779733661637539395458142568448.0", "0.1", "100.000000", "1.",
+                                      // a character that is no digit among the six bytes after the point
+                                      "1.5 2.500000 3.5", "0.12345:7", "0.1234/67", "0.123456e1", "2.000000\x7f"};
     uint64_t state = 0x9E3779B97F4A7C15u;
     const auto next = [&state] {
         state ^= state << 13;
