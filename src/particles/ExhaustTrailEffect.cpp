@@ -36,12 +36,18 @@ float GameSeconds()
     return static_cast<float>(GetGameTime());
 }
 
-// The ring size the detail setting asks for, within the ring.
+// The ring size the detail setting asks for, within the ring. Bounded
+// before the conversion, so that no setting value (huge, NaN) converts out
+// of range.
 int32_t WantedSegments()
 {
     const float wanted = GetSettings().GetFloat(kSettingExhaustTrailDetail) *
                          static_cast<float>(ExhaustTrailEffect::kMaxSegments);
-    return std::clamp(static_cast<int32_t>(wanted), 0, ExhaustTrailEffect::kMaxSegments);
+    if (!(wanted > 0.0f))
+        return 0;
+    if (wanted >= static_cast<float>(ExhaustTrailEffect::kMaxSegments))
+        return ExhaustTrailEffect::kMaxSegments;
+    return static_cast<int32_t>(wanted);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// Sets a bool or int setting for the life of the object, then puts back
+// Sets a bool, int or float setting for the life of the object, then puts back
 // what was there.
 
 #include "files/Settings.h"
@@ -18,11 +18,17 @@ public:
     {
         GetSettings().SetInt(index, value);
     }
+    ScopedSetting(int32_t index, float value) : index_(index), previous_(GetSettings().Get(index))
+    {
+        GetSettings().SetFloat(index, value);
+    }
     ~ScopedSetting()
     {
         Settings& settings = GetSettings();
         if (previous_.GetType() == VariantType::Bool)
             settings.SetBool(index_, previous_.GetBool());
+        else if (previous_.GetType() == VariantType::Float)
+            settings.SetFloat(index_, previous_.GetFloat());
         else
             settings.SetInt(index_, previous_.GetInt());
     }
