@@ -2,6 +2,8 @@
 
 #include "files/WatchedFileRegistration.h"
 #include "particles/EffectSystem.h"
+#include "particles/ExhaustTrailDef.h"
+#include "particles/ExplosionData.h"
 #include "particles/ParticleDefinitionCache.h"
 #include "particles/ParticleEmitter.h"
 #include "particles/ParticleSimulationDefinition.h"
@@ -18,6 +20,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace Tarv {
 namespace {
@@ -125,6 +128,68 @@ TEST_F(ParticleWatching, FilesReadBeforeAnyRegistrationWaitForIt)
     RegisterParticleFile(holder, PathOf("Boom"));
     EXPECT_EQ(holder.files.FileCount(), 1);
     holder.files.Clear();
+}
+
+// The explosion data and the exhaust-trail timing, each watched in the
+// "GameInfo" folder and read again into the game's one instance.
+TEST_F(ParticleWatching, TheExplosionAndExhaustTrailFilesAreReadAgainWhenChanged)
+{
+    auto explosions = [](const std::string& group) {
+        return TestKit::TextArchiveFile({"explosionEffectGroupCount 1", "explosionEffectGroup",
+                                         "\tgroupName \"" + group + "\"", "\texplosionEffectDefCount 0"});
+    };
+    auto trails = [](const std::string& life) {
+        return TestKit::TextArchiveFile({"segmentLifeTime " + life, "segmentMaxLength 5.000000",
+                                         "segmentMaxAngle 0.000000"});
+    };
+    const std::string folder = TestKit::Narrow(root.Root()) + "/GameInfo/";
+    const std::string explosionPath = folder + "Explosions.ExplosionData";
+    const std::string trailPath = folder + "ExhaustTrailDef.exhaustTrailDef";
+    root.AddFile("GameInfo/Explosions.ExplosionData", explosions("First"));
+    root.AddFile("GameInfo/ExhaustTrailDef.exhaustTrailDef", trails("1.000000"));
+    ExplosionData& data = GetExplosionData();
+    const ExhaustTrailDef savedDef = GetExhaustTrailDef();
+    ASSERT_TRUE(data.Load());
+    const int32_t generation = data.generation;
+
+    InstallEffectDataWatchedFileSources();
+    WatchedFilesHolder& holder = GetWatchedFiles();
+    RegisterWatchedFiles(holder);
+    std::vector<std::string> ours;
+    for (int32_t i = 0; i < holder.files.FileCount(); ++i) {
+        const std::string path = TestKit::Narrow(holder.files.PathAt(i).View());
+        if (path.starts_with(folder))
+            ours.push_back(path);
+    }
+    EXPECT_EQ(ours, (std::vector<std::string>{explosionPath, trailPath}));
+
+    holder.files.Start();
+    auto waitFor = [&](size_t count) {
+        const auto deadline = std::chrono::steady_clock::now() + 10s;
+        while (chat.messages.size() < count && std::chrono::steady_clock::now() < deadline) {
+            holder.files.Drain(nullptr);
+            std::this_thread::sleep_for(1ms);
+        }
+        return chat.messages.size() >= count;
+    };
+    TestKit::WriteFileBytes(explosionPath + ".next", explosions("Second"));
+    TestKit::MoveIntoPlaceLater(explosionPath + ".next", explosionPath);
+    ASSERT_TRUE(waitFor(1));
+    EXPECT_EQ(chat.messages[0], "ExplosionEffects Reloaded: " + explosionPath);
+    EXPECT_EQ(data.generation, generation + 1);
+    ASSERT_EQ(data.groups.Count(), 1);
+    EXPECT_EQ(data.groups[0].groupName, u"Second");
+
+    TestKit::WriteFileBytes(trailPath + ".next", trails("2.500000"));
+    TestKit::MoveIntoPlaceLater(trailPath + ".next", trailPath);
+    ASSERT_TRUE(waitFor(2));
+    EXPECT_EQ(chat.messages[1], "ExhaustTrailDef Reloaded: " + trailPath);
+    EXPECT_EQ(GetExhaustTrailDef().segmentLifeTime, 2.5f);
+
+    RemoveEffectDataWatchedFileSources();
+    data.groups.Clear();
+    ++data.generation;
+    GetExhaustTrailDef() = savedDef;
 }
 
 } // namespace
