@@ -90,6 +90,19 @@ public:
             parent->AddChild(static_cast<EffectChild&>(*effect));
         return effect;
     }
+    // Create, then the start delay set and the creator's record copied into
+    // the effect's `spawn`.
+    template <class T, class Pool, class Spawn>
+    T* CreateSpawned(Pool& pool, const EffectVisibility& visibility, EffectParent* parent, float startDelay,
+                     const Spawn& spawn)
+    {
+        T* effect = Create<T>(pool, visibility, parent);
+        if (effect) {
+            effect->startDelay = startDelay;
+            effect->spawn = spawn;
+        }
+        return effect;
+    }
     // No local view, nothing; else the first view that passes the test (any
     // view while the filter is off).
     bool PassesVisibilityGate(const EffectVisibility& visibility) const;

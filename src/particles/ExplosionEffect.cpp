@@ -57,7 +57,8 @@ void ShakeAndSound(Entity& owner, SubExplosionDef& def)
         GetEffectScene().AddCameraShake(owner, def.cameraShakeMaxSize, def.cameraShakeStrength,
                                         def.cameraShakeDuration);
     const SoundID& sound = def.explosionSounds.NextSoundID();
-    PlayEffectSoundAtEntity(owner, sound.name.View(), GalaxyPositionOffset(GalaxyPositionOffset::kLocalSpace, Vector3{}));
+    PlayEffectSoundAtEntity(owner, sound.name.View(),
+                            GalaxyPositionOffset(GalaxyPositionOffset::kLocalSpace, Vector3{}));
 }
 
 } // namespace

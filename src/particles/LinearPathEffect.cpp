@@ -18,13 +18,8 @@ constexpr float kDebugAxisLength = 10.0f;
 LinearPathEffect* LinearPathEffect::Create(float startDelay, const LinearPathEffectSpawn& spawn)
 {
     EffectSystem& system = GetEffectSystem();
-    LinearPathEffect* path = system.Create<LinearPathEffect>(system.linearPaths,
-                                                             EffectVisibility::OfEither(spawn.shooter, spawn.target));
-    if (path) {
-        path->startDelay = startDelay;
-        path->spawn = spawn;
-    }
-    return path;
+    return system.CreateSpawned<LinearPathEffect>(
+        system.linearPaths, EffectVisibility::OfEither(spawn.shooter, spawn.target), nullptr, startDelay, spawn);
 }
 
 void LinearPathEffect::Start()

@@ -27,13 +27,8 @@ MissileEffect::Controller::Controller(MissileEffect& missile) : owner(missile)
 MissileEffect* MissileEffect::Create(float startDelay, const MissileEffectSpawn& spawn)
 {
     EffectSystem& system = GetEffectSystem();
-    MissileEffect* missile = system.Create<MissileEffect>(system.missiles,
-                                                          EffectVisibility::OfEither(spawn.shooter, spawn.target));
-    if (missile) {
-        missile->startDelay = startDelay;
-        missile->spawn = spawn;
-    }
-    return missile;
+    return system.CreateSpawned<MissileEffect>(system.missiles, EffectVisibility::OfEither(spawn.shooter, spawn.target),
+                                               nullptr, startDelay, spawn);
 }
 
 void MissileEffect::Start()

@@ -35,12 +35,8 @@ ShieldEffect* ShieldEffect::Create(float startDelay, EffectParent* parent, const
     if (!spawn.entity)
         return nullptr;
     EffectSystem& system = GetEffectSystem();
-    ShieldEffect* shield = system.Create<ShieldEffect>(system.shields, EffectVisibility::Of(*spawn.entity), parent);
-    if (shield) {
-        shield->startDelay = startDelay;
-        shield->spawn = spawn;
-    }
-    return shield;
+    return system.CreateSpawned<ShieldEffect>(system.shields, EffectVisibility::Of(*spawn.entity), parent, startDelay,
+                                              spawn);
 }
 
 void ShieldEffect::Start()

@@ -109,7 +109,8 @@ TEST_F(AttachedEffectTest, TheSpawnRecordSetsUpTheSimulation)
 TEST_F(AttachedEffectTest, AOneShotRunsItsSimulationOnceAndEndsWithIt)
 {
     TestKit::TestEffectHolder holder;
-    AttachedEffect* effect = AttachedEffect::CreateWeaponHitEffect(0.0f, nullptr, Spawn(AttachedEffect::kOneShot, u"Boom"));
+    AttachedEffect* effect =
+        AttachedEffect::CreateWeaponHitEffect(0.0f, nullptr, Spawn(AttachedEffect::kOneShot, u"Boom"));
     ASSERT_NE(effect, nullptr);
     effect->holder = &holder;
     system.Process();
