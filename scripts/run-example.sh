@@ -58,4 +58,5 @@ round_trip entity PlanetModuleRefineryCrystal.entity "a refinery with its cargo 
 round_trip entity StarBlueGiant.entity "a star with its skyboxes"
 round_trip entity ResourceAsteroidCrystal.entity "a resource asteroid"
 round_trip entity PipCloudPlanets.entity "a pip cloud"
+round_trip entity QuestTribute.entity "a quest demanding resources, offered to receivers with a credit income"
 round_trip particle ShipExplosion.particle "every emitter shape and affector kind"

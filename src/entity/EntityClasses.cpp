@@ -19,6 +19,7 @@
 #include "entity/PlanetConnectionDef.h"
 #include "entity/PlanetDef.h"
 #include "entity/PlanetModuleOrbitDef.h"
+#include "entity/QuestDef.h"
 #include "entity/ResearchSubjectDef.h"
 #include "entity/ResourceAsteroidDef.h"
 #include "entity/SpaceMineDef.h"
@@ -64,6 +65,7 @@ EntityClassTable BuildEntityClassTable()
     table[TypeIndex(EntityType::ResourceAsteroid)] = DefinitionOnly<ResourceAsteroidDef>();
     table[TypeIndex(EntityType::PipCloud)] = DefinitionOnly<PipCloudDef>();
     table[TypeIndex(EntityType::ResearchSubject)] = DefinitionOnly<ResearchSubjectDef>();
+    table[TypeIndex(EntityType::Quest)] = DefinitionOnly<QuestDef>();
     table[TypeIndex(EntityType::MissionAttackPlanet)] = DefinitionOnly<Mission_AttackPlanetDef>();
     table[TypeIndex(EntityType::MissionCaptureResources)] = DefinitionOnly<Mission_CaptureResourcesDef>();
     table[TypeIndex(EntityType::MissionColonize)] = DefinitionOnly<Mission_ColonizeDef>();

@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Types, EntityConversion,
                                          "StarBaseUpgrade", "Planet", "PlanetModuleHangarDefense",
                                          "PlanetModuleShipFactory", "PlanetModuleStandard", "PlanetModuleTradePort",
                                          "PlanetModuleRefinery", "PlanetModuleWeaponDefense", "Star",
-                                         "ResourceAsteroid", "PipCloud"));
+                                         "ResourceAsteroid", "PipCloud", "Quest"));
 
 // A space mine naming debris meshes and unit sounds: the converter loads no
 // data folders, so each name is reported as it is read, and every name is
@@ -174,6 +174,28 @@ std::string Property(std::string_view type, std::string_view value)
 
 const std::string kNoProperties = "\tupgradePropertyCount 0\r\n\tupgradeBoolPropertyCount 0\r\n";
 
+// A quest of the kind named, with `receivers` and `targets` constraints.
+std::string QuestLines(std::string_view kind, int receivers, int targets)
+{
+    const std::string price = "\tcredits 0.000000\r\n\tmetal 0.000000\r\n\tcrystal 0.000000\r\n";
+    const auto constraints = [](std::string_view label, int count) {
+        std::string lines;
+        for (int i = 0; i < count; ++i) {
+            lines += std::string(label) + "\r\n\ttype \"TargetDist\"\r\n\tmin " + std::to_string(i) +
+                     ".000000\r\n\tmax 100.000000\r\n";
+        }
+        return lines;
+    };
+    return "entityType \"Quest\"\r\ntitleStringId \"\"\r\ninfoCardDescStringId \"\"\r\nquestType \"" +
+           std::string(kind) +
+           "\"\r\nduration 0.000000\r\nhappinessChangeForSuccess 0.000000\r\nhappinessChangeForFailure 0.000000\r\n"
+           "reward\r\n" +
+           price + "priceDemanded\r\n" + price + "valueToKill 0.000000\r\nnumReceiverConstraints " +
+           std::to_string(receivers) + "\r\n" + constraints("ReceiverConstraint", receivers) +
+           "numTargetConstraints " + std::to_string(targets) + "\r\n" + constraints("TargetConstraint", targets) +
+           "weight 0.000000\r\n";
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Sources, EntityNormalisation,
     testing::Values(
@@ -222,7 +244,16 @@ INSTANTIATE_TEST_SUITE_P(
                       UpgradeLines(1, kNoProperties), "Failed to convert 'Morale' to an enum value.\n"},
         Normalisation{"ElevenStages.entity", UpgradeLines(11, kNoProperties), UpgradeLines(10, kNoProperties),
                       "stageCount exceeds the maximum allowed. 11 requested but only 10 allowed. If a larger number "
-                      "is needed bug a programmer!\n"}),
+                      "is needed bug a programmer!\n"},
+        // Constraints beyond the eight of each list are read in step and
+        // dropped; the weight after them still reads.
+        Normalisation{"CrowdedQuest.entity", TestKit::Replaced(QuestLines("Escort", 9, 12), "weight 0.0", "weight 3.0"),
+                      TestKit::Replaced(QuestLines("Invalid", 8, 8), "weight 0.0", "weight 3.0"),
+                      "Failed to convert 'Escort' to an enum value.\n"
+                      "numReceiverConstraints exceeds the maximum allowed. 9 requested but only 8 allowed. If a larger "
+                      "number is needed bug a programmer!\n"
+                      "numTargetConstraints exceeds the maximum allowed. 12 requested but only 8 allowed. If a larger "
+                      "number is needed bug a programmer!\n"}),
     [](const testing::TestParamInfo<Normalisation>& info) {
         return info.param.name.substr(0, info.param.name.find('.'));
     });
@@ -281,9 +312,6 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"Untyped.entity", TextArchive(""),
                 "Label: entityType\nLine Number:1\nLine Contents:\nFailed to convert '' to an enum value.\n"
                 "'Untyped.entity' was not converted: the file names no entity type.\n"},
-        Refusal{"Quest.entity", TextArchive("entityType \"Quest\"\r\nquestType\r\n"),
-                "'Quest.entity' was not converted: entity type 'Quest' cannot be converted: its definition "
-                "class is not part of this build yet.\n"},
         Refusal{kLongName + ".entity", TextArchive("entityType \"Weapon\"\r\n"),
                 "EntityDefName is too long: " + kLongName + "\n'" + kLongName +
                     ".entity' was not converted: its file name is too long for a definition name.\n"},

@@ -362,7 +362,6 @@ TEST_F(DefinitionFile, GivesNothingForTypesWithoutAClass)
         {"PlanetModuleUserAbilityModule", DefinitionLoadOutcome::Status::NoClass, ""},
         {"Invalid", DefinitionLoadOutcome::Status::NoClass, ""},
         {"weapon", DefinitionLoadOutcome::Status::NoClass, "Failed to convert 'weapon' to an enum value.\n"},
-        {"Quest", DefinitionLoadOutcome::Status::ClassNotBuilt, ""},
     };
     for (const Case& test : cases) {
         ReportCapture capture;
@@ -371,6 +370,19 @@ TEST_F(DefinitionFile, GivesNothingForTypesWithoutAClass)
         EXPECT_EQ(TestKit::Narrow(outcome.typeText.View()), test.type);
         EXPECT_EQ(capture.Text(), test.report);
     }
+}
+
+TEST_F(DefinitionFile, GivesNothingForATypeWhoseDefinitionClassIsNotInTheTable)
+{
+    EntityClassTable classes = GetEntityClassTable();
+    classes[TypeIndex(EntityType::Quest)] = EntityClass{};
+    EntitySystem partial(classes);
+    const std::string path = folder.File("Sample.entity");
+    TestKit::WriteTextArchive(path, "entityType \"Quest\"\r\n");
+    ReportCapture capture;
+    EXPECT_EQ(partial.LoadDefinitionFile(TestKit::Wide(path), &outcome), nullptr);
+    EXPECT_EQ(outcome.status, DefinitionLoadOutcome::Status::ClassNotBuilt);
+    EXPECT_EQ(capture.Text(), "");
 }
 
 TEST_F(DefinitionFile, SavesTheTypeFirstAndIsNotWrittenWhenItCannotBeOpened)
