@@ -1,5 +1,7 @@
 #include "particles/ExplosionEffect.h"
 
+#include "archive/FileArchiveSystem.h"
+#include "files/OpenedFile.h"
 #include "foundation/CheckSum.h"
 #include "foundation/Core.h"
 #include "media/Mesh.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -214,6 +217,74 @@ TEST_F(ExplosionEffectTest, ADamagedFileWithHugeCountsReadsOnlyWhatItHolds)
     EXPECT_FLOAT_EQ(damaged.subExplosions[1].playTime, 0.2f);
     EXPECT_EQ(damaged.subExplosions[2].type, SubExplosionType::Invalid);
     EXPECT_EQ(damaged.subExplosions[11].type, SubExplosionType::Invalid);
+}
+
+// A binary file, value by value: little-endian numbers, strings as a
+// count and UTF-16LE units.
+class BinaryFile {
+public:
+    BinaryFile& Int(int32_t value)
+    {
+        for (int32_t shift = 0; shift < 32; shift += 8)
+            bytes += static_cast<char>((static_cast<uint32_t>(value) >> shift) & 0xff);
+        return *this;
+    }
+    BinaryFile& Float(float value)
+    {
+        int32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof(bits));
+        return Int(bits);
+    }
+    BinaryFile& String(const std::string& text)
+    {
+        Int(static_cast<int32_t>(text.size()));
+        for (const char c : text)
+            bytes += std::string{c, '\0'};
+        return *this;
+    }
+
+    std::string bytes = "BIN\n";
+};
+
+// Group "G" holds one explosion of 13 sub-explosions: a sound, then twelve
+// of the type "Invalid", which stop after the shake. Group "H" follows.
+// Cut anywhere, the file loads what it holds and no more.
+TEST_F(ExplosionEffectTest, ABinaryFileCutAnywhereNeverOverrunsItsLists)
+{
+    BinaryFile file;
+    file.Int(2).String("G").Int(1).Float(1.5f).Float(0.5f).Int(13);
+    file.String("Sound").Float(0.0f).Float(0.0f).Float(0.0f).Float(0.0f);
+    file.String("Center").String("Spark").Int(1).String("Boom");
+    for (int32_t i = 1; i < 13; ++i)
+        file.String("Invalid").Float(0.1f * static_cast<float>(i)).Float(0.0f).Float(0.0f).Float(0.0f);
+    file.String("H").Int(0);
+    const std::string path = "GameInfo/Explosions.ExplosionData";
+    sounds.root.AddFile(path, file.bytes);
+    {
+        TestKit::ReportCapture reports;
+        ASSERT_TRUE(data.Load());
+        EXPECT_EQ(reports.Text(), "subExplosionCount exceeds the maximum allowed. 13 requested but only 12 allowed. "
+                                  "If a larger number is needed bug a programmer!\n");
+        ASSERT_EQ(data.groups.Count(), 2);
+        const ExplosionEffectDef& explosion = data.groups[0].explosions[0];
+        ASSERT_EQ(explosion.subExplosions.Count(), 12);
+        EXPECT_EQ(explosion.subExplosions[0].explosionSounds[0].name, u"Boom");
+        EXPECT_FLOAT_EQ(explosion.subExplosions[11].playTime, 1.1f);
+        EXPECT_EQ(data.groups[1].groupName, u"H") << "the dropped one was read past";
+    }
+
+    TestKit::ReportCapture reports;
+    for (size_t length = 0; length < file.bytes.size(); ++length) {
+        sounds.root.AddFile(path, std::string_view(file.bytes).substr(0, length));
+        ASSERT_TRUE(data.Reload() || length < 4) << length;
+        ASSERT_LE(data.groups.Count(), 2) << length;
+        for (const ExplosionEffectDefGroup& group : data.groups) {
+            for (const ExplosionEffectDef& explosion : group.explosions)
+                ASSERT_LE(explosion.subExplosions.Count(), ExplosionEffectDef::kMaxSubExplosions) << length;
+        }
+    }
+    EXPECT_EQ(GetFileArchiveSystem().OpenArchiveCount(), 0);
+    EXPECT_EQ(OpenFileCount(), 0);
 }
 
 TEST_F(ExplosionEffectTest, TheVariantIsDrawnFromTheSynchronisedStreamOnly)
