@@ -333,11 +333,20 @@ constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,
 // an integer below 2^53 and the division by a power of ten that a double
 // holds exactly is rounded once, correctly. A float is rounded from that
 // double, which is its correctly rounded value unless the double lies
-// exactly halfway between two floats. Anything else (an exponent, more
-// digits, no digit on a side of the point, a result that would be
-// subnormal or too large as a float) goes to from_chars. False when the
-// text is not taken here; `end` is then unchanged.
-inline bool ReadPlainDecimal(const char* start, const char* end, double& value, const char*& after)
+// exactly halfway between two floats; where the digits and the power of
+// ten are both exact floats, one float division rounds it directly.
+// Anything else (an exponent, more digits, no digit on a side of the
+// point, a result that would be subnormal or too large as a float) goes to
+// from_chars. False when the text is not taken here; `end` is then
+// unchanged.
+struct PlainDecimal {
+    bool negative = false;
+    uint64_t digits = 0; // below 2^53
+    size_t decimals = 0;
+    const char* after = nullptr;
+};
+
+inline bool ScanPlainDecimal(const char* start, const char* end, PlainDecimal& decimal)
 {
     const char* p = start;
     const bool negative = p < end && *p == '-';
@@ -354,18 +363,36 @@ inline bool ReadPlainDecimal(const char* start, const char* end, double& value, 
     if (fractionDigits == 0 || (p < end && (static_cast<unsigned>(*p - '0') < 10 || (*p | 0x20) == 'e')) ||
         digits > (uint64_t{1} << 53))
         return false;
-    const double magnitude = static_cast<double>(digits) / kExactPowersOfTen[fractionDigits];
-    value = negative ? -magnitude : magnitude;
-    after = p;
+    decimal = {negative, digits, fractionDigits, p};
+    return true;
+}
+
+inline bool ReadPlainDecimal(const char* start, const char* end, double& value, const char*& after)
+{
+    PlainDecimal decimal;
+    if (!ScanPlainDecimal(start, end, decimal))
+        return false;
+    const double magnitude = static_cast<double>(decimal.digits) / kExactPowersOfTen[decimal.decimals];
+    value = decimal.negative ? -magnitude : magnitude;
+    after = decimal.after;
     return true;
 }
 
 inline bool ReadPlainDecimal(const char* start, const char* end, float& value, const char*& after)
 {
-    double exact = 0.0;
-    const char* next = nullptr;
-    if (!ReadPlainDecimal(start, end, exact, next))
+    PlainDecimal decimal;
+    if (!ScanPlainDecimal(start, end, decimal))
         return false;
+    // Digits below 2^24 and 10^10 at most are exact floats.
+    if (decimal.digits < (uint64_t{1} << 24) && decimal.decimals <= 10) {
+        const float magnitude =
+            static_cast<float>(decimal.digits) / static_cast<float>(kExactPowersOfTen[decimal.decimals]);
+        value = decimal.negative ? -magnitude : magnitude;
+        after = decimal.after;
+        return true;
+    }
+    const double magnitude = static_cast<double>(decimal.digits) / kExactPowersOfTen[decimal.decimals];
+    const double exact = decimal.negative ? -magnitude : magnitude;
     // A normal float (2^-126 up to 2^127, biased exponents 897 to 1149) or
     // zero, and not halfway: the 29 bits a float drops are not 1 and zeros.
     const auto bits = std::bit_cast<uint64_t>(exact);
@@ -373,7 +400,7 @@ inline bool ReadPlainDecimal(const char* start, const char* end, float& value, c
     if ((exponent - 897u >= 253u && (bits << 1) != 0) || (bits & 0x1fffffffu) == 0x10000000u)
         return false;
     value = static_cast<float>(exact);
-    after = next;
+    after = decimal.after;
     return true;
 }
 
