@@ -1,7 +1,9 @@
+#include "entity/EntityType.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -21,14 +23,12 @@ std::string TextArchive(std::string_view lines)
     return "\xEF\xBB\xBFTXT\r\n" + std::string(lines);
 }
 
-// Each fixture holds a definition type the converter carries in full: its
-// text file and the binary file it converts to.
-class EntityConversion : public testing::TestWithParam<std::string> {};
-
-TEST_P(EntityConversion, GoesToBinaryAndBackByteForByte)
+// The fixture's text file converts to its binary file and back, and each
+// to itself, byte for byte.
+void ExpectConvertsByteForByte(const std::string& fixture)
 {
-    const std::string text = EntityFixture(GetParam() + ".entity");
-    const std::string binary = EntityFixture(GetParam() + ".bin");
+    const std::string text = EntityFixture(fixture + ".entity");
+    const std::string binary = EntityFixture(fixture + ".bin");
     TestKit::ScratchFolder folder;
 
     const TestKit::ProcessResult toBinary = RunDravix({"entity", text, "out.bin"}, folder.Path());
@@ -49,24 +49,59 @@ TEST_P(EntityConversion, GoesToBinaryAndBackByteForByte)
     EXPECT_EQ(ReadFileBytes(folder.File("same.bin")), ReadFileBytes(binary));
 }
 
+// Every entity type, by its name in the type table: a type with classes
+// converts its fixture (tests/data/entity/<type>.entity and .bin); the two
+// module types without classes are refused, and nothing is written.
+class EveryEntityType : public testing::TestWithParam<std::string> {};
+
+TEST_P(EveryEntityType, ConvertsItsFixtureOrIsRefusedForHavingNoClasses)
+{
+    const std::string& name = GetParam();
+    if (EntityTypeHasClasses(EntityTypeFromName(TestKit::Wide(name)))) {
+        ExpectConvertsByteForByte(name);
+        return;
+    }
+    TestKit::ScratchFolder folder;
+    TestKit::WriteFileBytes(folder.File("Sample.entity"), TextArchive("entityType \"" + name + "\"\r\n"));
+    for (const char* format : {"txt", "bin"}) {
+        const TestKit::ProcessResult result = RunDravix({"entity", "Sample.entity", "out", format}, folder.Path());
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, "'Sample.entity' was not converted: entity type '" + name +
+                                  "' has no definition class.\n");
+        EXPECT_FALSE(TestKit::PathExists(folder.File("out")));
+    }
+}
+
+std::vector<std::string> EveryEntityTypeName()
+{
+    std::vector<std::string> names;
+    for (int32_t type = 0; type < kEntityTypeCount; ++type) {
+        const std::string name = TestKit::Narrow(GetEntityTypeName(type));
+        if (name != "Player") // its definition class is not built yet
+            names.push_back(name);
+    }
+    return names;
+}
+
 // The research subject's brush names name no loaded brush: the converter
 // loads no brush sets, and the names pass through unchanged and unreported.
 // The entry vehicle's angular limits include degrees (64, 116) that a
 // conversion to radians and back would move in the last place, as does the
-// star base's turn rate (64). The frigate with weapon levels scales its
-// level-0 weapons by 2 and their cooldown by 0.5 when it is read; the file
-// keeps them as written.
-INSTANTIATE_TEST_SUITE_P(Types, EntityConversion,
-                         testing::Values("Weapon", "PlanetConnection", "Formation", "Fleet", "EmpireWindowNode",
-                                         "ResearchSubject", "MissionAttackPlanet", "MissionCaptureResources",
-                                         "MissionColonize", "MissionBuildStarBase", "MissionBuildMines",
-                                         "MissionExplore", "MissionRaid", "Ability", "Buff", "PlanetBonus",
-                                         "CannonShell", "EntryVehicle", "Debris", "SpaceMine", "CapitalShip",
-                                         "Frigate", "FrigateWeaponLevels", "Fighter", "Squad", "StarBase",
-                                         "StarBaseUpgrade", "Planet", "PlanetModuleHangarDefense",
-                                         "PlanetModuleShipFactory", "PlanetModuleStandard", "PlanetModuleTradePort",
-                                         "PlanetModuleRefinery", "PlanetModuleWeaponDefense", "Star",
-                                         "ResourceAsteroid", "PipCloud", "Quest"));
+// star base's turn rate (64).
+INSTANTIATE_TEST_SUITE_P(Types, EveryEntityType, testing::ValuesIn(EveryEntityTypeName()),
+                         [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// Files of a type with more to show than its type's fixture.
+class EntityConversion : public testing::TestWithParam<std::string> {};
+
+TEST_P(EntityConversion, GoesToBinaryAndBackByteForByte)
+{
+    ExpectConvertsByteForByte(GetParam());
+}
+
+// The frigate with weapon levels scales its level-0 weapons by 2 and their
+// cooldown by 0.5 when it is read; the file keeps them as written.
+INSTANTIATE_TEST_SUITE_P(Variants, EntityConversion, testing::Values("FrigateWeaponLevels"));
 
 // A space mine naming debris meshes and unit sounds: the converter loads no
 // data folders, so each name is reported as it is read, and every name is
@@ -302,11 +337,6 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"Unclosed.entity", TextArchive("entityType \"Fleet\r\n"),
                 "\n' to an enum value.\n"
                 "'Unclosed.entity' was not converted: entity type 'Fleet\\n' has no definition class.\n"},
-        Refusal{"Mine.entity", TextArchive("entityType \"PlanetModuleSpaceMine\"\r\n"),
-                "'Mine.entity' was not converted: entity type 'PlanetModuleSpaceMine' has no definition class.\n"},
-        Refusal{"UserAbility.entity", TextArchive("entityType \"PlanetModuleUserAbilityModule\"\r\n"),
-                "'UserAbility.entity' was not converted: entity type 'PlanetModuleUserAbilityModule' has no definition "
-                "class.\n"},
         Refusal{"Invalid.entity", TextArchive("entityType \"Invalid\"\r\n"),
                 "'Invalid.entity' was not converted: entity type 'Invalid' has no definition class.\n"},
         Refusal{"Untyped.entity", TextArchive(""),
