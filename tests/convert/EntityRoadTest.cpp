@@ -49,9 +49,10 @@ void ExpectConvertsByteForByte(const std::string& fixture)
     EXPECT_EQ(ReadFileBytes(folder.File("same.bin")), ReadFileBytes(binary));
 }
 
-// Every entity type, by its name in the type table: a type with classes
-// converts its fixture (tests/data/entity/<type>.entity and .bin); the two
-// module types without classes are refused, and nothing is written.
+// Every entity type, by its name in the type table, has a fixture
+// (tests/data/entity/<type>.entity): a type with classes converts it to
+// its .bin and back; the two module types without classes are refused, and
+// nothing is written.
 class EveryEntityType : public testing::TestWithParam<std::string> {};
 
 TEST_P(EveryEntityType, ConvertsItsFixtureOrIsRefusedForHavingNoClasses)
@@ -61,13 +62,13 @@ TEST_P(EveryEntityType, ConvertsItsFixtureOrIsRefusedForHavingNoClasses)
         ExpectConvertsByteForByte(name);
         return;
     }
+    const std::string file = name + ".entity";
     TestKit::ScratchFolder folder;
-    TestKit::WriteFileBytes(folder.File("Sample.entity"), TextArchive("entityType \"" + name + "\"\r\n"));
+    TestKit::WriteFileBytes(folder.File(file), ReadFileBytes(EntityFixture(file)));
     for (const char* format : {"txt", "bin"}) {
-        const TestKit::ProcessResult result = RunDravix({"entity", "Sample.entity", "out", format}, folder.Path());
+        const TestKit::ProcessResult result = RunDravix({"entity", file, "out", format}, folder.Path());
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_EQ(result.err, "'Sample.entity' was not converted: entity type '" + name +
-                                  "' has no definition class.\n");
+        EXPECT_EQ(result.err, "'" + file + "' was not converted: entity type '" + name + "' has no definition class.\n");
         EXPECT_FALSE(TestKit::PathExists(folder.File("out")));
     }
 }
