@@ -205,6 +205,27 @@ int DigitValue(char c)
     return lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : 99;
 }
 
+constexpr uint64_t kEachByte = 0x0101010101010101u;
+
+// The eight bytes at `p` as digit values; `odd` has the high bit of each
+// byte that is no digit set (a borrow or carry only reaches the bytes
+// after it, so the first one marked is exact).
+inline uint64_t DigitBytes(const char* p, uint64_t& odd)
+{
+    const uint64_t digits = LoadLittle<uint64_t>(reinterpret_cast<const unsigned char*>(p)) - kEachByte * '0';
+    odd = (digits | (digits + kEachByte * 0x76)) & kEachByte * 0x80;
+    return digits;
+}
+
+// The value of eight digit bytes, the first in the lowest byte: pairs,
+// then fours, then all eight.
+inline uint64_t EightDigitsValue(uint64_t digits)
+{
+    digits = (digits * 10 + (digits >> 8)) & 0x00FF00FF00FF00FFu;
+    digits = (digits * 100 + (digits >> 16)) & 0x0000FFFF0000FFFFu;
+    return (digits * 10000 + (digits >> 32)) & 0xFFFFFFFFu;
+}
+
 // Reads at most `most` decimal digits at `p` (at most 19, which cannot
 // overflow): their value is added to `value` times ten for each. Returns
 // how many there were.
@@ -223,6 +244,22 @@ inline size_t ReadDigits(const char* p, const char* end, size_t most, uint64_t& 
     return static_cast<size_t>(p - first);
 }
 
+// A run of fewer than eight decimal digits at `p`, found and read eight
+// bytes at a time (the text is readable eight bytes past `end`, see
+// TextScanner): its length, its value in `value`. Eight or more give 8
+// and no value; read them a digit at a time.
+inline size_t ReadShortDigits(const char* p, const char* end, uint64_t& value)
+{
+    uint64_t odd = 0;
+    const uint64_t digits = DigitBytes(p, odd);
+    const auto run = std::min(odd ? static_cast<size_t>(std::countr_zero(odd)) / 8 : size_t{8},
+                              static_cast<size_t>(end - p));
+    if (run == 0 || run == 8)
+        return run;
+    value = EightDigitsValue(digits << (8 * (8 - run))); // the run in the high bytes, zeros before it
+    return run;
+}
+
 } // namespace
 
 bool TextScanner::Integer(int base, bool& negative, uint64_t& magnitude)
@@ -236,9 +273,17 @@ bool TextScanner::Integer(int base, bool& negative, uint64_t& magnitude)
         p += 2;
     const char* const first = p;
     magnitude = 0;
-    // Decimal numbers of up to 19 digits, which cannot overflow, the usual
-    // way; longer ones and hexadecimal a digit at a time.
+    // Decimal numbers of up to 7 digits eight bytes at a time, up to 19
+    // (which cannot overflow) the usual way; longer ones and hexadecimal a
+    // digit at a time.
     if (base == 10) {
+        if (p < end_) {
+            const size_t run = ReadShortDigits(p, end_, magnitude);
+            if (run > 0 && run < 8) {
+                next_ = p + run;
+                return true;
+            }
+        }
         const size_t digits = ReadDigits(p, end_, 19, magnitude);
         if (digits > 0 && (p + digits == end_ || static_cast<unsigned>(p[digits] - '0') >= 10)) {
             next_ = p + digits;
@@ -300,8 +345,6 @@ bool TextScanner::Hex(uint32_t& value)
 
 namespace {
 
-constexpr uint64_t kEachByte = 0x0101010101010101u;
-
 // The encoding's six decimals, not followed by a seventh, checked and read
 // eight bytes at a time (the text is readable past its end, see
 // TextScanner): their value is added to `value` times a million.
@@ -309,17 +352,11 @@ inline bool ReadSixDecimals(const char* p, const char* end, uint64_t& value)
 {
     if (end - p < 6 || (end - p > 6 && static_cast<unsigned>(p[6] - '0') < 10))
         return false;
-    const uint64_t chunk = LoadLittle<uint64_t>(reinterpret_cast<const unsigned char*>(p));
-    // Each byte's value as a digit; one that is no digit sets its high bit
-    // (a borrow or carry only reaches the bytes after it).
-    const uint64_t digits = chunk - kEachByte * '0';
-    if (((digits | (digits + kEachByte * 0x76)) & 0x0000808080808080u) != 0)
+    uint64_t odd = 0;
+    const uint64_t digits = DigitBytes(p, odd);
+    if ((odd & 0x0000808080808080u) != 0)
         return false;
-    // Pairs, then fours, then all six, the first character the highest.
-    uint64_t packed = digits << 16;
-    packed = packed * 10 + (packed >> 8);
-    constexpr uint64_t kPairs = 0x000000FF000000FFu;
-    packed = ((packed & kPairs) * 0x000F424000000064u + ((packed >> 16) & kPairs) * 0x0000271000000001u) >> 32;
+    const uint64_t packed = EightDigitsValue(digits << 16);
     value = value * 1000000 + packed;
     return true;
 }

@@ -107,5 +107,52 @@ TEST(TextValue, DecimalsReadAsFromCharsReadsThem)
     }
 }
 
+// The integer at the whole of `text`, where the byte past it is a digit
+// that must not be taken.
+template <class T>
+T ScannedToTheEnd(const std::string& text)
+{
+    T value{};
+    const std::string padded = text + "7" + std::string(TextScanner::kReadPast - 1, ' ');
+    TextScanner scanner(std::string_view(padded.data(), text.size()));
+    EXPECT_TRUE(scanner.Number(value)) << text;
+    return value;
+}
+
+// Integers of every length up to 21 digits, with and without a sign, ended
+// by a character or by the end of the text: each is its exact value; an
+// int takes -2^31 up to 2^32 - 1 (as the stored bits of either).
+TEST(TextValue, IntegersReadAsWritten)
+{
+    uint64_t state = 0x2545F4914F6CDD1Du;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        const int length = 1 + i % 21;
+        std::string text = i % 3 == 0 ? "-" : "";
+        __int128 expected = 0;
+        for (int d = 0; d < length; ++d) {
+            const auto digit = static_cast<int>(next() % 10);
+            text += static_cast<char>('0' + digit);
+            expected = expected * 10 + digit;
+        }
+        if (text[0] == '-')
+            expected = -expected;
+        if (expected >= -(__int128{1} << 31) && expected < (__int128{1} << 32)) {
+            const auto bits = static_cast<int32_t>(static_cast<uint32_t>(expected));
+            EXPECT_EQ(ScannedUpToMarker<int32_t>(text + "|"), bits) << text;
+            EXPECT_EQ(ScannedToTheEnd<int32_t>(text), bits) << text;
+        }
+        if (expected >= std::numeric_limits<int64_t>::min() && expected <= std::numeric_limits<int64_t>::max()) {
+            EXPECT_EQ(ScannedUpToMarker<int64_t>(text + "|"), static_cast<int64_t>(expected)) << text;
+            EXPECT_EQ(ScannedToTheEnd<int64_t>(text), static_cast<int64_t>(expected)) << text;
+        }
+    }
+}
+
 } // namespace
 } // namespace Tarv
