@@ -1,7 +1,8 @@
 #pragma once
 // Messages of the game system to the player: a data file reloaded, a
-// screenshot saved. The in-game chat window shows them; it sits far above
-// and installs itself here. Without it they go nowhere.
+// screenshot saved, the skybox changed. The in-game chat window shows
+// them; it sits far above and installs itself here. Without it they go
+// nowhere.
 
 #include <string_view>
 

@@ -1,8 +1,14 @@
 #include "media/SceneGameCallback.h"
 
 #include "foundation/InstalledCallback.h"
+#include "foundation/SystemMessage.h"
 
 namespace Tarv {
+
+void SceneGameCallback::AddSystemChatMessage(std::u16string_view text)
+{
+    AddSystemMessage(text);
+}
 
 SceneGameCallback& GetSceneGame()
 {

@@ -4,7 +4,8 @@
 // galaxy's stars, selection, players and the HUD's colours, the chat and
 // the effect system. Those live in higher subsystems, which implement this
 // interface and install it; until then every answer is the quiet one (no
-// game, no camera, no stars, switches off) and every request is dropped.
+// game, no camera, no stars, switches off) and every request is dropped,
+// but for chat lines, which take the system-message channel.
 
 #include "foundation/Color.h"
 #include "foundation/IntRect.h"
@@ -72,8 +73,10 @@ public:
     virtual Color GetBandBoxColor() const { return Color::Named(NamedColor::White); }
     virtual IntRect GetDragSelectionRect() const { return {}; }
 
-    // A line in the chat window in the game-system colour.
-    virtual void AddSystemChatMessage(std::u16string_view /*text*/) {}
+    // A line in the chat window in the game-system colour. The chat window
+    // receives every system message through the foundation's one channel
+    // (SystemMessage.h), so this goes there unless overridden.
+    virtual void AddSystemChatMessage(std::u16string_view text);
     // A destroyed planet building's explosion: an attached effect owned by
     // the planet, at an offset from it (in the galaxy's frame) and turned
     // by the orientation.

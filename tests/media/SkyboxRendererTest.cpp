@@ -2,6 +2,7 @@
 #include "media/SceneTesting.h"
 #include "media/SkyboxRenderer.h"
 #include "support/ArchiveSamples.h"
+#include "support/SystemMessageCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -109,6 +110,18 @@ TEST_F(SkyboxRendererTest, NextSkyboxFollowsTheManifestAndSaysSoInTheChat)
     Star(Vector3{}, u"Nebula");
     skybox.SelectNext();
     EXPECT_EQ(skybox.chosenName, u"Dust");
+}
+
+TEST_F(SkyboxRendererTest, WithoutAGameTheChangeIsASystemMessage)
+{
+    skybox.Initialize();
+    skybox.SelectByName(u"Dust");
+    TestKit::SystemMessageCapture chat;
+    SceneGameCallback* game = SetSceneGameCallback(nullptr);
+    skybox.SelectNext();
+    SetSceneGameCallback(game);
+    EXPECT_EQ(chat.messages, std::vector<std::string>{"Skybox changed to 'Void'"});
+    EXPECT_TRUE(scene.game.chat.empty());
 }
 
 TEST_F(SkyboxRendererTest, AnEmptyManifestMakesNextDoNothing)
