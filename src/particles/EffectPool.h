@@ -34,8 +34,8 @@ public:
     static constexpr int32_t kBlockAlignment = alignof(std::max_align_t);
     using LiveList = PooledList<PooledEffect*, N, Tag, 0>;
 
-    // The format of the pool's statistics line.
-    explicit EffectPool(std::u16string_view statsFormat) : statsFormat_(statsFormat) {}
+    // The name the pool's statistics line shows.
+    explicit EffectPool(std::u16string_view name) : name_(name) {}
     ~EffectPool() { DestroyAll(); }
     EffectPool(const EffectPool&) = delete;
     EffectPool& operator=(const EffectPool&) = delete;
@@ -112,7 +112,7 @@ public:
     {
         return static_cast<uint32_t>(BlockSize()) * static_cast<uint32_t>(N) + static_cast<uint32_t>(sizeof(*this));
     }
-    std::u16string_view StatsFormat() const { return statsFormat_; }
+    std::u16string_view Name() const { return name_; }
 
     int32_t deleted = 0;
     int32_t max = 0;
@@ -147,7 +147,7 @@ private:
         blocks_->Free(block);
     }
 
-    std::u16string_view statsFormat_;
+    std::u16string_view name_;
     std::optional<Pool> blocks_;
     LiveList live_;
     Pass* pass_ = nullptr;

@@ -122,8 +122,8 @@ void EffectSystem::CollectStats(DebugTextRender::StringList& lines) const
 {
     ForEachPool([&lines](const auto& pool) {
         const uint32_t memory = pool.MemoryBytes();
-        DebugTextRender::Print(lines, pool.StatsFormat(), pool.LiveCount(), pool.max, pool.deleted, memory,
-                               memory >> 20);
+        DebugTextRender::Print(lines, u"# %s: %d Max: %d Deleted: %d Mem: %u %u(mb)", pool.Name(), pool.LiveCount(),
+                               pool.max, pool.deleted, memory, memory >> 20);
     });
 }
 

@@ -134,30 +134,24 @@ public:
     // Nothing in the system clears it.
     bool visibilityFilter = true;
 
-    EffectPool<ListCapacity::kLinearPathEffects, MaxNumLinearPathEffects> linearPaths{
-        u"# LinearPaths: %d Max: %d Deleted: %d Mem: %u %u(mb)"};
-    EffectPool<ListCapacity::kBeamEffects, MaxNumBeamEffects> beams{
-        u"# Beams: %d Max: %d Deleted: %d Mem: %u %u(mb)"};
+    EffectPool<ListCapacity::kLinearPathEffects, MaxNumLinearPathEffects> linearPaths{u"LinearPaths"};
+    EffectPool<ListCapacity::kBeamEffects, MaxNumBeamEffects> beams{u"Beams"};
     EffectPool<ListCapacity::kAttachedWeaponFireEffects, MaxNumAttachedWeaponFireEffects> attachedWeaponsFire{
-        u"# Attached_WeaponsFire: %d Max: %d Deleted: %d Mem: %u %u(mb)"};
+        u"Attached_WeaponsFire"};
     EffectPool<ListCapacity::kAttachedWeaponHitEffects, MaxNumAttachedWeaponHitEffects> attachedWeaponsHit{
-        u"# Attached_WeaponsHit: %d Max: %d Deleted: %d Mem: %u %u(mb)"};
+        u"Attached_WeaponsHit"};
     EffectPool<ListCapacity::kAttachedWeaponCriticalEffects, MaxNumAttachedWeaponCriticalEffects>
-        attachedWeaponsCritical{u"# Attached_WeaponsCritical: %d Max: %d Deleted: %d Mem: %u %u(mb)"};
+        attachedWeaponsCritical{u"Attached_WeaponsCritical"};
     EffectPool<ListCapacity::kAttachedPersistentDamageEffects, MaxNumAttachedPersistentDamageEffects>
-        attachedPersistentDamage{u"# Attached_PersistentDamage: %d Max: %d Deleted: %d Mem: %u %u(mb)"};
-    EffectPool<ListCapacity::kAttachedBuffEffects, MaxNumAttachedBuffEffects> attachedBuff{
-        u"# Attached_Buff: %d Max: %d Deleted: %d Mem: %u %u(mb)"};
+        attachedPersistentDamage{u"Attached_PersistentDamage"};
+    EffectPool<ListCapacity::kAttachedBuffEffects, MaxNumAttachedBuffEffects> attachedBuff{u"Attached_Buff"};
     EffectPool<ListCapacity::kAttachedExhaustEffects, MaxNumAttachedExhaustEffects> attachedExhaust{
-        u"# Attached_Exhaust: %d Max: %d Deleted: %d Mem: %u %u(mb)"};
+        u"Attached_Exhaust"};
     EffectPool<ListCapacity::kAttachedExplosionEffects, MaxNumAttachedExplosionEffects> attachedExplosion{
-        u"# Attached_Explosion: %d Max: %d Deleted: %d Mem: %u %u(mb)"};
-    EffectPool<ListCapacity::kShieldEffects, MaxNumShieldEffects> shields{
-        u"# Shields: %d Max: %d Deleted: %d Mem: %u %u(mb)"};
-    EffectPool<ListCapacity::kMissileEffects, MaxNumMissileEffects> missiles{
-        u"# Missiles: %d Max: %d Deleted: %d Mem: %u %u(mb)"};
-    EffectPool<ListCapacity::kTrailEffects, MaxNumTrailEffects> trails{
-        u"# Trails: %d Max: %d Deleted: %d Mem: %u %u(mb)"};
+        u"Attached_Explosion"};
+    EffectPool<ListCapacity::kShieldEffects, MaxNumShieldEffects> shields{u"Shields"};
+    EffectPool<ListCapacity::kMissileEffects, MaxNumMissileEffects> missiles{u"Missiles"};
+    EffectPool<ListCapacity::kTrailEffects, MaxNumTrailEffects> trails{u"Trails"};
 
 private:
     template <class Self, class Visit>
