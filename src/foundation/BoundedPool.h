@@ -1,8 +1,8 @@
 #pragma once
 // Objects of one type in a fixed block whose size is chosen at run time.
-// Unlike the plain Pool, a full block refuses: a particle or simulation
-// that finds no room is simply not made, so the frame never allocates and
-// the counts stay within what the settings allow.
+// Unlike the plain Pool, a full block refuses: a particle, simulation or
+// asteroid that finds no room is simply not made, so the frame never
+// allocates and the counts stay within what the settings allow.
 
 #include "foundation/Pool.h"
 
@@ -20,8 +20,8 @@ public:
     BoundedPool(const BoundedPool&) = delete;
     BoundedPool& operator=(const BoundedPool&) = delete;
 
-    // Builds a block of `capacity` objects; nothing may be out of the block
-    // it replaces.
+    // Builds a block of `capacity` objects (0 or less: none, so every
+    // Create refuses); nothing may be out of the block it replaces.
     void Init(int32_t capacity)
     {
         pool_ = std::make_unique<Pool>(static_cast<int32_t>(sizeof(T)), capacity, static_cast<int32_t>(alignof(T)));

@@ -11,8 +11,6 @@
 #include "media/SceneEffects.h"
 #include "media/SceneEntityCallback.h"
 
-#include <new>
-
 namespace Tarv {
 
 namespace {
@@ -35,16 +33,7 @@ bool AsteroidDef::Load()
 
 void AsteroidDef::InitPool(int32_t capacity)
 {
-    pool_.reset();
-    if (capacity <= 0)
-        return;
-    pool_ = std::make_unique<Pool>(static_cast<int32_t>(sizeof(Asteroid)), capacity, static_cast<int32_t>(alignof(Asteroid)));
-    pool_->Init();
-}
-
-bool AsteroidDef::HasFreeRecord() const
-{
-    return pool_ && pool_->Used() < pool_->Capacity();
+    pool_.Init(capacity);
 }
 
 const AsteroidTemplate* AsteroidDef::FindAsteroidTemplate(std::u16string_view name) const
@@ -94,9 +83,9 @@ void AsteroidDef::PlaceCluster(const AsteroidTemplateCluster& cluster, const Ast
             refused = true;
             continue;
         }
-        if (!HasFreeRecord())
+        Asteroid* asteroid = pool_.Create();
+        if (!asteroid)
             continue;
-        auto* asteroid = new (pool_->Allocate()) Asteroid();
         const float distance = nearDistance + random.NextFloat() * (farDistance - nearDistance);
         const float angle = minAngle + random.NextFloat() * (maxAngle - minAngle);
         const float height = random.NextFloat();
@@ -120,11 +109,7 @@ void AsteroidDef::ClearAsteroidList(AsteroidList& list)
 {
     for (Asteroid* asteroid : list.asteroids) {
         GetMeshSystem().ReleaseMesh(asteroid->mesh);
-        asteroid->~Asteroid();
-        // A record the pool no longer holds (after InitPool again) came from
-        // the heap as far as the pool can tell; Free tells the two apart.
-        if (pool_)
-            pool_->Free(asteroid);
+        pool_.Destroy(asteroid);
     }
     list.asteroids.Clear();
 }

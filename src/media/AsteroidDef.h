@@ -11,16 +11,15 @@
 // take no random values.
 
 #include "archive/ArchiveFields.h"
+#include "foundation/BoundedPool.h"
 #include "foundation/DynamicVector.h"
 #include "foundation/FixedString.h"
 #include "foundation/FixedVector.h"
 #include "foundation/Matrix3.h"
-#include "foundation/Pool.h"
 #include "foundation/RandomStream.h"
 #include "foundation/Vector3.h"
 
 #include <cstdint>
-#include <memory>
 #include <string_view>
 
 namespace Tarv {
@@ -121,7 +120,8 @@ public:
     // were. False when the file was not read.
     bool Load();
     // Makes the record pool with room for capacity asteroids; 0 or less
-    // makes none, and then no asteroid is ever made.
+    // makes none, and then no asteroid is ever made. Lists are cleared
+    // first: no asteroid may be out of the pool it replaces.
     void InitPool(int32_t capacity);
 
     // The first entry of exactly that name, else null.
@@ -144,9 +144,8 @@ public:
 private:
     void PlaceCluster(const AsteroidTemplateCluster& cluster, const AsteroidMeshGroup& group, AsteroidList& list,
                       RandomStream& random, float radius, float distanceScale);
-    bool HasFreeRecord() const;
 
-    std::unique_ptr<Pool> pool_;
+    BoundedPool<Asteroid> pool_;
 };
 
 } // namespace Tarv

@@ -15,7 +15,6 @@
 #include "media/TextureSystem.h"
 
 #include <algorithm>
-#include <new>
 
 namespace Tarv {
 
@@ -47,17 +46,7 @@ bool DustCloudsDef::Load()
 
 void DustCloudsDef::InitPool(int32_t capacity)
 {
-    pool_.reset();
-    if (capacity <= 0)
-        return;
-    pool_ = std::make_unique<Pool>(static_cast<int32_t>(sizeof(DustParticle)), capacity,
-                                   static_cast<int32_t>(alignof(DustParticle)));
-    pool_->Init();
-}
-
-bool DustCloudsDef::HasFreeParticle() const
-{
-    return pool_ && pool_->Used() < pool_->Capacity();
+    pool_.Init(capacity);
 }
 
 const DustCloudTemplate* DustCloudsDef::FindDustCloudTemplate(std::u16string_view name) const
@@ -75,11 +64,8 @@ void DustCloudsDef::ClearDustCloud(DustCloud& cloud)
     GetTextureSystem().ReleaseFileTexture(cloud.texture);
     cloud.texture = nullptr;
     cloud.textureName = FixedString<256>();
-    for (DustParticle* particle : cloud.particles) {
-        particle->~DustParticle();
-        if (pool_)
-            pool_->Free(particle);
-    }
+    for (DustParticle* particle : cloud.particles)
+        pool_.Destroy(particle);
     cloud.particles.Clear();
 }
 
@@ -153,9 +139,10 @@ void DustCloudsDef::BuildClump(const DustCloudClumpTemplate& clump, const DustCl
                 clump.minParticleWidth + random.NextFloat() * (clump.maxParticleWidth - clump.minParticleWidth);
             const auto rotation = static_cast<float>(random.NextFloat() * kTwoPiDouble);
             DustCloud& cloud = list.clouds[slots[random.RandomIndex(slots.Count())]];
-            if (cloud.particles.IsFull() || !HasFreeParticle())
+            if (cloud.particles.IsFull())
                 continue;
-            cloud.particles.PushBack(new (pool_->Allocate()) DustParticle{position, size, rotation});
+            if (DustParticle* made = pool_.Create(DustParticle{position, size, rotation}))
+                cloud.particles.PushBack(made);
         }
     }
 }

@@ -12,16 +12,15 @@
 // not made, though their random values are drawn all the same.
 
 #include "archive/ArchiveFields.h"
+#include "foundation/BoundedPool.h"
 #include "foundation/DynamicVector.h"
 #include "foundation/FixedArray.h"
 #include "foundation/FixedString.h"
 #include "foundation/FixedVector.h"
-#include "foundation/Pool.h"
 #include "foundation/RandomStream.h"
 #include "foundation/Vector3.h"
 
 #include <cstdint>
-#include <memory>
 #include <string_view>
 
 namespace Tarv {
@@ -126,7 +125,8 @@ public:
     // definition as it was. False when the file was not read.
     bool Load();
     // Makes the particle pool with room for capacity particles; 0 or less
-    // makes none, and then no particle is ever made.
+    // makes none, and then no particle is ever made. Clouds are cleared
+    // first: no particle may be out of the pool it replaces.
     void InitPool(int32_t capacity);
 
     const DustCloudTemplate* FindDustCloudTemplate(std::u16string_view name) const;
@@ -149,9 +149,8 @@ public:
 private:
     void BuildClump(const DustCloudClumpTemplate& clump, const DustCloudTextureGroup& group, DustCloudList& list,
                     RandomStream& random, float radius, float distanceScale);
-    bool HasFreeParticle() const;
 
-    std::unique_ptr<Pool> pool_;
+    BoundedPool<DustParticle> pool_;
 };
 
 } // namespace Tarv

@@ -9,10 +9,10 @@
 // simulation: every draw comes from the presentation stream, and its time
 // only from the game's fixed tick.
 
+#include "foundation/BoundedPool.h"
 #include "foundation/FixedVector.h"
 #include "foundation/GalaxyBasis.h"
 #include "foundation/Matrix4.h"
-#include "particles/BoundedPool.h"
 #include "particles/Particle.h"
 
 #include <cstdint>

@@ -10,8 +10,8 @@
 // it at once; particles therefore stop while the game is paused. Random
 // draws come from the presentation stream, never the lockstep one.
 
+#include "foundation/BoundedPool.h"
 #include "foundation/DynamicVector.h"
-#include "particles/BoundedPool.h"
 #include "particles/Particle.h"
 #include "particles/ParticleRenderer.h"
 #include "particles/ParticleSimulation.h"
