@@ -1,23 +1,17 @@
 #include "foundation/GameClock.h"
 
+#include "foundation/InstalledCallback.h"
+
 namespace Tarv {
-
-namespace {
-
-GameClockCallback* g_gameClock = nullptr;
-
-} // namespace
 
 GameClockCallback* SetGameClock(GameClockCallback* clock)
 {
-    GameClockCallback* previous = g_gameClock;
-    g_gameClock = clock;
-    return previous;
+    return InstalledCallback<GameClockCallback>::Set(clock);
 }
 
 double GetGameTime()
 {
-    return g_gameClock ? g_gameClock->GetGameTime() : 0.0;
+    return InstalledCallback<GameClockCallback>::Get().GetGameTime();
 }
 
 } // namespace Tarv

@@ -8,10 +8,9 @@ namespace Tarv {
 
 class GameClockCallback {
 public:
-    virtual double GetGameTime() const = 0;
+    virtual ~GameClockCallback() = default;
 
-protected:
-    ~GameClockCallback() = default;
+    virtual double GetGameTime() const { return 0.0; }
 };
 
 // Installs the clock and returns the previous one (null: none).

@@ -1,24 +1,17 @@
 #include "foundation/SystemMessage.h"
 
+#include "foundation/InstalledCallback.h"
+
 namespace Tarv {
-
-namespace {
-
-SystemMessageCallback* g_systemMessages = nullptr;
-
-} // namespace
 
 SystemMessageCallback* SetSystemMessageCallback(SystemMessageCallback* callback)
 {
-    SystemMessageCallback* previous = g_systemMessages;
-    g_systemMessages = callback;
-    return previous;
+    return InstalledCallback<SystemMessageCallback>::Set(callback);
 }
 
 void AddSystemMessage(std::u16string_view text)
 {
-    if (g_systemMessages)
-        g_systemMessages->AddSystemMessage(text);
+    InstalledCallback<SystemMessageCallback>::Get().AddSystemMessage(text);
 }
 
 } // namespace Tarv

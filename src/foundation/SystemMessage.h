@@ -10,10 +10,9 @@ namespace Tarv {
 
 class SystemMessageCallback {
 public:
-    virtual void AddSystemMessage(std::u16string_view text) = 0;
+    virtual ~SystemMessageCallback() = default;
 
-protected:
-    ~SystemMessageCallback() = default;
+    virtual void AddSystemMessage(std::u16string_view /*text*/) {}
 };
 
 // Installs the receiver and returns the previous one.
