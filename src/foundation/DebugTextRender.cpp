@@ -1,23 +1,24 @@
 #include "foundation/DebugTextRender.h"
 
+#include "foundation/InstalledCallback.h"
+
 namespace Tarv {
 
 namespace {
 
-DebugTextRender::Painter* g_painter = nullptr;
+using InstalledPainter = InstalledCallback<DebugTextRender::Painter>;
 
 } // namespace
 
 void DebugTextRender::DrawStrings(const Point& position, const StringList& lines, int32_t alignment, bool split,
                                   char16_t separator)
 {
-    if (g_painter)
-        g_painter->DrawStrings(position, lines, alignment, split, separator);
+    InstalledPainter::Get().DrawStrings(position, lines, alignment, split, separator);
 }
 
 IntSize DebugTextRender::MeasureStrings(const StringList& lines)
 {
-    return g_painter ? g_painter->MeasureStrings(lines) : IntSize{};
+    return InstalledPainter::Get().MeasureStrings(lines);
 }
 
 void DebugTextRender::ShowMemoryReport()
@@ -32,9 +33,7 @@ void DebugTextRender::ShowMemoryReport()
 
 DebugTextRender::Painter* DebugTextRender::SetPainter(Painter* painter)
 {
-    Painter* previous = g_painter;
-    g_painter = painter;
-    return previous;
+    return InstalledPainter::Set(painter);
 }
 
 } // namespace Tarv

@@ -34,12 +34,13 @@ public:
 
     class Painter {
     public:
-        virtual void DrawStrings(const Point& position, const StringList& lines, int32_t alignment, bool split,
-                                 char16_t separator) = 0;
-        virtual IntSize MeasureStrings(const StringList& lines) const = 0;
+        virtual ~Painter() = default;
 
-    protected:
-        ~Painter() = default;
+        virtual void DrawStrings(const Point& /*position*/, const StringList& /*lines*/, int32_t /*alignment*/,
+                                 bool /*split*/, char16_t /*separator*/)
+        {
+        }
+        virtual IntSize MeasureStrings(const StringList& /*lines*/) const { return {}; }
     };
 
     // The formatted text (cut to 255 characters) with the two colours.
