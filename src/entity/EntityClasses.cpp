@@ -19,6 +19,7 @@
 #include "entity/PlanetConnectionDef.h"
 #include "entity/PlanetDef.h"
 #include "entity/PlanetModuleOrbitDef.h"
+#include "entity/PlayerDef.h"
 #include "entity/QuestDef.h"
 #include "entity/ResearchSubjectDef.h"
 #include "entity/ResourceAsteroidDef.h"
@@ -64,6 +65,7 @@ EntityClassTable BuildEntityClassTable()
     table[TypeIndex(EntityType::Star)] = DefinitionOnly<StarDef>();
     table[TypeIndex(EntityType::ResourceAsteroid)] = DefinitionOnly<ResourceAsteroidDef>();
     table[TypeIndex(EntityType::PipCloud)] = DefinitionOnly<PipCloudDef>();
+    table[TypeIndex(EntityType::Player)] = DefinitionOnly<PlayerDef>();
     table[TypeIndex(EntityType::ResearchSubject)] = DefinitionOnly<ResearchSubjectDef>();
     table[TypeIndex(EntityType::Quest)] = DefinitionOnly<QuestDef>();
     table[TypeIndex(EntityType::MissionAttackPlanet)] = DefinitionOnly<Mission_AttackPlanetDef>();

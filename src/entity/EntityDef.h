@@ -20,6 +20,8 @@
 
 namespace Tarv {
 
+class IPlayerDef;
+
 class EntityDef : public Archivable {
 public:
     EntityDef() = default;
@@ -31,6 +33,10 @@ public:
     // writes them to the same place.
     void Load(Archive& archive) { Read(archive); }
     void Save(Archive& archive) { Write(archive); }
+
+    // The race definition part of a player definition; null for every
+    // other kind.
+    virtual IPlayerDef* GetIPlayerDef() { return nullptr; }
 
     EntityDefName name;
     // Set by the definition factory.

@@ -26,6 +26,7 @@
 #include "files/OpenedFile.h"
 #include "foundation/ErrorReport.h"
 #include "media/MeshSystem.h"
+#include "player/IPlayerDef.h"
 
 #include <algorithm>
 #include <array>
@@ -175,6 +176,7 @@ void EntitySystem::LoadAll()
     BuildAbilityLists();
     FillPipCloudNames();
     StockEmpireWindowNodes();
+    DerivePlayerDefs();
     LinkPlayers();
     LinkResearch();
     Validate();
@@ -341,6 +343,22 @@ Entity* EntitySystem::MakeEmpireWindowNode()
     Resolve(empireWindowNodeDefName);
     const EntityManifest* entry = EntryOf(empireWindowNodeDefName);
     return entry ? CreateEntityFromDef(*entry->definition) : nullptr;
+}
+
+void EntitySystem::DerivePlayerDefs()
+{
+    for (EntityManifest& entry : manifest_) {
+        if (IPlayerDef* race = entry.definition ? entry.definition->GetIPlayerDef() : nullptr)
+            race->entities.Derive(*this);
+    }
+}
+
+void EntitySystem::ResetPlayerDefs()
+{
+    for (EntityManifest& entry : manifest_) {
+        if (IPlayerDef* race = entry.definition ? entry.definition->GetIPlayerDef() : nullptr)
+            race->entities.Reset();
+    }
 }
 
 void EntitySystem::LinkPlayers()
@@ -564,8 +582,11 @@ void EntitySystem::ReloadDefinition(int32_t index)
         return;
     EntityType ignored = EntityType::Invalid;
     ReadEntityTypeField(*archive, ignored);
+    // The races' lists may name the definition read again.
+    ResetPlayerDefs();
     entry.definition->Load(*archive);
     files.Close(archive);
+    DerivePlayerDefs();
 }
 
 Entity* EntitySystem::GetPrototypeEntity(EntityDefName& name, int32_t playerIndex)

@@ -135,6 +135,10 @@ private:
     void FillPipCloudNames();
     void StockEmpireWindowNodes();
     Entity* MakeEmpireWindowNode();
+    // Each race sorts its build lists by what their prototypes are, and
+    // empties them again.
+    void DerivePlayerDefs();
+    void ResetPlayerDefs();
     void LinkPlayers();
     void LinkResearch();
     void Validate();

@@ -8,6 +8,8 @@ namespace Tarv {
 
 class PlayerDef final : public DefinedBy<PlayerDef> {
 public:
+    IPlayerDef* GetIPlayerDef() override { return &playerDefinition; }
+
     IPlayerDef playerDefinition;
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 // The capital-ship facet.
 
+#include "entity/DefinitionEnums.h"
 #include "facets/ResearchPrerequisite.h"
 
 #include <span>
@@ -13,6 +14,8 @@ public:
 
     // The research the definition needs before it can be built.
     virtual std::span<ResearchPrerequisite> GetResearchPrerequisites() = 0;
+    // The role the race's build lists file the ship under; Invalid for none.
+    virtual CapitalShipRoleType GetRoleType() const = 0;
 };
 
 } // namespace Tarv

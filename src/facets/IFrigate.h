@@ -1,6 +1,7 @@
 #pragma once
 // The frigate facet.
 
+#include "entity/DefinitionEnums.h"
 #include "facets/ResearchPrerequisite.h"
 
 #include <span>
@@ -13,6 +14,8 @@ public:
 
     // The research the definition needs before it can be built.
     virtual std::span<ResearchPrerequisite> GetResearchPrerequisites() = 0;
+    // The definition's roles; an entry may be Invalid.
+    virtual std::span<const FrigateRoleType> GetRoleTypes() const = 0;
 };
 
 } // namespace Tarv

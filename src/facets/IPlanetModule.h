@@ -1,6 +1,7 @@
 #pragma once
 // The facet of planet modules.
 
+#include "entity/DefinitionEnums.h"
 #include "facets/ResearchPrerequisite.h"
 
 #include <span>
@@ -13,6 +14,7 @@ public:
 
     // The research the definition needs before it can be built.
     virtual std::span<ResearchPrerequisite> GetResearchPrerequisites() = 0;
+    virtual PlanetModuleRoleType GetPlanetModuleType() const = 0;
 };
 
 } // namespace Tarv

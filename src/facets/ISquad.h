@@ -1,6 +1,7 @@
 #pragma once
 // The facet of fighter squads.
 
+#include "entity/EntityDefName.h"
 #include "facets/ResearchPrerequisite.h"
 
 #include <span>
@@ -13,6 +14,8 @@ public:
 
     // The research the definition needs before it can be built.
     virtual std::span<ResearchPrerequisite> GetResearchPrerequisites() = 0;
+    // The definition of the fighters the squad launches.
+    virtual EntityDefName& GetFighterDefName() = 0;
 };
 
 } // namespace Tarv

@@ -99,6 +99,11 @@ const StringSystem::StringInfo* StringSystem::FindStringInfo(std::u16string_view
     return nullptr;
 }
 
+const StringSystem::StringInfo* StringSystem::GetStringInfo(int32_t index) const
+{
+    return index >= 0 && index < Count() ? &entries_[static_cast<size_t>(index)] : nullptr;
+}
+
 const char16_t* StringSystem::GetString(std::u16string_view id)
 {
     if (mock)

@@ -55,6 +55,8 @@ public:
     void Reload();
 
     const StringInfo* FindStringInfo(std::u16string_view id) const;
+    // The entry at a position of the table; null outside it.
+    const StringInfo* GetStringInfo(int32_t index) const;
     const char16_t* GetString(std::u16string_view id);
 
     const FixedString<256>& Language() const { return language_; }

@@ -76,11 +76,8 @@ TEST_P(EveryEntityType, ConvertsItsFixtureOrIsRefusedForHavingNoClasses)
 std::vector<std::string> EveryEntityTypeName()
 {
     std::vector<std::string> names;
-    for (int32_t type = 0; type < kEntityTypeCount; ++type) {
-        const std::string name = TestKit::Narrow(GetEntityTypeName(type));
-        if (name != "Player") // its definition class is not built yet
-            names.push_back(name);
-    }
+    for (int32_t type = 0; type < kEntityTypeCount; ++type)
+        names.push_back(TestKit::Narrow(GetEntityTypeName(type)));
     return names;
 }
 
@@ -430,6 +427,37 @@ TEST(EntityConversion, APlanetBeyondItsListsConvertsWithTheSurplusDropped)
               "skyboxScalarsCount exceeds the maximum allowed. 11 requested but only 10 allowed. If a larger number "
               "is needed bug a programmer!\n");
     EXPECT_EQ(ReadFileBytes(folder.File("out.entity")), grown(5, 10, 10, "\"Invalid\""));
+}
+
+// A race naming twelve large debris meshes, four research fields more than
+// it keeps and a build page of eleven names: the surplus of each is read in
+// step, reported and dropped.
+TEST(EntityConversion, ARaceBeyondItsListsConvertsWithTheSurplusDropped)
+{
+    const std::string race = ReadFileBytes(EntityFixture("Player.entity"));
+    const auto grown = [&race](int meshes, int fields, int frigates) {
+        std::string text = WithCopies(race, "\trandomMeshName", "\tnumRandomMeshNamesSmall", meshes - 2);
+        text = TestKit::Replaced(text, "numRandomMeshNamesLarge 2", "numRandomMeshNamesLarge " + std::to_string(meshes));
+        text = WithCopies(text, "field ", "playerThemeGroupName", fields - 5);
+        text = TestKit::Replaced(text, "numResearchFields 5", "numResearchFields " + std::to_string(fields));
+        text = WithCopies(text, "\t\t\tentityDefName", "\t\tPage:1\r\n\t\t\tcount 1", frigates - 2);
+        return TestKit::Replaced(text, "\t\tPage:0\r\n\t\t\tcount 2\r\n\t\t\tentityDefName \"FrigateOrvaneScout\"",
+                                 "\t\tPage:0\r\n\t\t\tcount " + std::to_string(frigates) +
+                                     "\r\n\t\t\tentityDefName \"FrigateOrvaneScout\"");
+    };
+    TestKit::ScratchFolder folder;
+    TestKit::WriteFileBytes(folder.File("Crowded.entity"), grown(12, 9, 11));
+
+    const TestKit::ProcessResult result = RunDravix({"entity", "Crowded.entity", "out.entity", "txt"}, folder.Path());
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err,
+              "count exceeds the maximum allowed. 11 requested but only 9 allowed. If a larger number is needed bug a "
+              "programmer!\n"
+              "numRandomMeshNamesLarge exceeds the maximum allowed. 12 requested but only 10 allowed. If a larger "
+              "number is needed bug a programmer!\n"
+              "numResearchFields exceeds the maximum allowed. 9 requested but only 5 allowed. If a larger number is "
+              "needed bug a programmer!\n");
+    EXPECT_EQ(ReadFileBytes(folder.File("out.entity")), grown(10, 5, 9));
 }
 
 // The keys a misspelt level source would have read stay in the file,

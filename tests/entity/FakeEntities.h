@@ -55,6 +55,9 @@ public:
     int32_t selectablePriorty = 0;
     PipCloudType pipCloudType = PipCloudType::Invalid;
     EntityDefName creationSourceAbility;
+    CapitalShipRoleType capitalShipRole = CapitalShipRoleType::Invalid;
+    FixedVector<FrigateRoleType, 4> frigateRoles;
+    EntityDefName fighter;
 
     bool HasAbilities() const;
     bool HasPrerequisites() const;
@@ -149,6 +152,13 @@ public:
     {
         return std::span<EntityDefName, kSlotCount>(Def().abilities.items);
     }
+    // ICapitalShip
+    CapitalShipRoleType GetRoleType() const override { return Def().capitalShipRole; }
+    // IFrigate
+    std::span<const FrigateRoleType> GetRoleTypes() const override
+    {
+        return {Def().frigateRoles.Data(), static_cast<size_t>(Def().frigateRoles.Count())};
+    }
     // IChangeMesh<10>
     void PreloadMeshes() override
     {
@@ -178,6 +188,8 @@ public:
     int32_t GetMaxResearchLevels() const override { return Def().maxLevels; }
     Entity* GetUnlockedEntity() const override { return unlockedEntity; }
     void SetUnlockedEntity(Entity* entity) override { unlockedEntity = entity; }
+    // ISquad
+    EntityDefName& GetFighterDefName() override { return Def().fighter; }
     // ISquadOwner
     std::span<EntityDefName, kSquadTypeCount> GetSquadDefNames() override
     {

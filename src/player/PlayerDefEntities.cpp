@@ -1,0 +1,158 @@
+#include "player/PlayerDefEntities.h"
+
+#include "entity/Entity.h"
+#include "entity/EntitySystem.h"
+#include "facets/ICapitalShip.h"
+#include "facets/IFrigate.h"
+#include "facets/IPlanetModule.h"
+#include "facets/IResearchSubject.h"
+#include "facets/ISquad.h"
+#include "facets/ISquadOwner.h"
+
+#include <algorithm>
+
+namespace Tarv {
+
+namespace {
+
+void AddIfAbsent(EntityDefNameList& list, const EntityDefName& name)
+{
+    const bool present =
+        std::any_of(list.begin(), list.end(), [&name](const EntityDefName& held) { return held.Equals(name); });
+    if (!present)
+        list.PushBack(name);
+}
+
+template <class Group, int32_t N>
+void AddToGroup(FixedArray<Group, N>& groups, int32_t index, const EntityDefName& name)
+{
+    if (index >= 0 && index < N)
+        groups[index].AddIfRoom(name);
+}
+
+template <class Groups>
+void ClearGroups(Groups& groups)
+{
+    for (GroupedEntityDefNames& group : groups)
+        group.names.Clear();
+}
+
+} // namespace
+
+void GroupedEntityDefNames::AddIfRoom(const EntityDefName& name)
+{
+    if (names.Count() < kCapacity)
+        names.PushBack(name);
+}
+
+void PlayerDefEntities::Derive(EntitySystem& system)
+{
+    DeriveCapitalShips(system);
+    DeriveFrigates(system);
+    DerivePlanetModules(system);
+    ForEachSquadOwner(system, [this, &system](EntityDefName& squadName) {
+        Entity* prototype = system.GetPrototypeEntity(squadName);
+        if (ISquad* squad = prototype ? prototype->GetISquad() : nullptr)
+            AddIfAbsent(fighters, squad->GetFighterDefName());
+    });
+    DeriveResearch(system);
+    ForEachSquadOwner(system, [this](EntityDefName& squadName) { AddIfAbsent(squads, squadName); });
+}
+
+void PlayerDefEntities::Reset()
+{
+    ClearGroups(planetModuleInfo.modulesByType);
+    planetModuleInfo.allModules.Clear();
+    ClearGroups(capitalShipInfo.shipsByRole);
+    ClearGroups(frigateInfo.frigatesByRole);
+    frigateInfo.allFrigates.Clear();
+    frigateInfo.frigatesOnPages.Clear();
+    // The subjects every race has go again; the file's stay.
+    while (researchInfo.subjects.Count() > researchInfo.fileSubjectCount_)
+        researchInfo.subjects.RemoveAt(researchInfo.subjects.Count() - 1);
+    for (ResearchInfo::ResearchFieldInfo& field : researchInfo.subjectsByField)
+        field.subjects.Clear();
+    fighters.Clear();
+    squads.Clear();
+}
+
+void PlayerDefEntities::DeriveCapitalShips(EntitySystem& system)
+{
+    for (EntityDefName& name : capitalShipInfo.pages[0].names) {
+        Entity* prototype = system.GetPrototypeEntity(name);
+        const ICapitalShip* ship = prototype ? prototype->GetICapitalShip() : nullptr;
+        if (ship)
+            AddToGroup(capitalShipInfo.shipsByRole, static_cast<int32_t>(ship->GetRoleType()), name);
+    }
+}
+
+void PlayerDefEntities::DeriveFrigates(EntitySystem& system)
+{
+    FrigateInfo& info = frigateInfo;
+    for (GroupedEntityDefNames& page : info.pages) {
+        for (const EntityDefName& name : page.names) {
+            info.allFrigates.PushBack(name);
+            info.frigatesOnPages.PushBack(name);
+        }
+    }
+    for (const EntityDefName& name : info.notOnPage.names)
+        info.allFrigates.PushBack(name);
+    for (EntityDefName& name : info.allFrigates) {
+        Entity* prototype = system.GetPrototypeEntity(name);
+        const IFrigate* frigate = prototype ? prototype->GetIFrigate() : nullptr;
+        if (!frigate)
+            continue;
+        for (const FrigateRoleType role : frigate->GetRoleTypes())
+            AddToGroup(info.frigatesByRole, static_cast<int32_t>(role), name);
+    }
+}
+
+void PlayerDefEntities::DerivePlanetModules(EntitySystem& system)
+{
+    PlanetModuleInfo& info = planetModuleInfo;
+    for (GroupedEntityDefNames& page : info.pages) {
+        for (EntityDefName& name : page.names) {
+            Entity* prototype = system.GetPrototypeEntity(name);
+            if (const IPlanetModule* module = prototype ? prototype->GetIPlanetModule() : nullptr)
+                AddToGroup(info.modulesByType, static_cast<int32_t>(module->GetPlanetModuleType()), name);
+            info.allModules.PushBack(name);
+        }
+    }
+}
+
+template <class Visit>
+void PlayerDefEntities::ForEachSquadOwner(EntitySystem& system, Visit visit)
+{
+    const auto visitSquadsOf = [&system, &visit](EntityDefName& ownerName) {
+        Entity* owner = system.GetPrototypeEntity(ownerName);
+        ISquadOwner* squadOwner = owner ? owner->GetISquadOwner() : nullptr;
+        if (!squadOwner)
+            return;
+        for (EntityDefName& squadName : squadOwner->GetSquadDefNames()) {
+            if (squadName.IsSet())
+                visit(squadName);
+        }
+    };
+    for (EntityDefName& name : capitalShipInfo.pages[0].names)
+        visitSquadsOf(name);
+    for (EntityDefNameList* owners : {&planetModuleInfo.allModules, &frigateInfo.allFrigates, &starBaseInfo.names}) {
+        for (EntityDefName& name : *owners)
+            visitSquadsOf(name);
+    }
+}
+
+void PlayerDefEntities::DeriveResearch(EntitySystem& system)
+{
+    ResearchInfo& info = researchInfo;
+    for (const EntityDefName& name : system.artifactResearchSubjectDefNames)
+        info.subjects.PushBack(name);
+    for (EntityDefName& name : info.subjects) {
+        Entity* prototype = system.GetPrototypeEntity(name);
+        const IResearchSubject* subject = prototype ? prototype->GetIResearchSubject() : nullptr;
+        const int32_t field = subject ? static_cast<int32_t>(subject->GetResearchField()) : -1;
+        if (field >= 0 && field < info.subjectsByField.Count())
+            info.subjectsByField[field].subjects.PushBack(name);
+    }
+}
+
+} // namespace Tarv

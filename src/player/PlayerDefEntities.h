@@ -1,0 +1,185 @@
+#pragma once
+// What a race may build, and where: the build pages of planet modules,
+// capital ships and frigates, frigates on no page, research subjects and
+// star bases, as definition names. After every definition is loaded the
+// entity system runs Derive, which sorts the names into the lists the game
+// looks up (modules by type, ships by role, research by field, the fighters
+// and squads the race's carriers launch) by asking each name's prototype;
+// Reset empties them again. The derived lists are never stored.
+
+#include "archive/ArchiveFields.h"
+#include "archive/IndexedLabel.h"
+#include "entity/DefinitionEnums.h"
+#include "entity/EntityDefName.h"
+#include "facets/ResearchEnums.h"
+#include "foundation/DynamicVector.h"
+#include "foundation/FixedArray.h"
+#include "foundation/FixedVector.h"
+
+#include <cstdint>
+
+namespace Tarv {
+
+class EntitySystem;
+
+using EntityDefNameList = DynamicVector<EntityDefName>;
+
+// Up to nine names, one build page: "count", then each "entityDefName".
+class GroupedEntityDefNames final : public ArchivedRecord<GroupedEntityDefNames> {
+public:
+    static constexpr int32_t kCapacity = 9;
+
+    // Appends the name while the group has room.
+    void AddIfRoom(const EntityDefName& name);
+
+    FixedVector<EntityDefName, kCapacity> names;
+
+private:
+    friend ArchivedRecord<GroupedEntityDefNames>;
+    template <class Fields>
+    void ArchiveFields(Fields& fields)
+    {
+        fields(u"count", u"entityDefName", names);
+    }
+};
+
+// A definition name list stored as "count", then each "entityDefName".
+class StoredEntityDefNames final : public ArchivedRecord<StoredEntityDefNames> {
+public:
+    EntityDefNameList names;
+
+private:
+    friend ArchivedRecord<StoredEntityDefNames>;
+    template <class Fields>
+    void ArchiveFields(Fields& fields)
+    {
+        fields(u"count", u"entityDefName", names);
+    }
+};
+
+// Pages labelled "Page:0" on.
+template <int32_t N>
+class BuildPages {
+public:
+    FixedArray<GroupedEntityDefNames, N> pages;
+
+    template <class Fields>
+    void ArchivePages(Fields& fields)
+    {
+        for (int32_t page = 0; page < N; ++page)
+            fields(IndexedLabel(u"Page:", page).View(), pages[page]);
+    }
+};
+
+class PlayerDefEntities final : public ArchivedRecord<PlayerDefEntities> {
+public:
+    class PlanetModuleInfo final : public ArchivedRecord<PlanetModuleInfo>, public BuildPages<2> {
+    public:
+        // Derived.
+        EntityDefNameList allModules;
+        FixedArray<GroupedEntityDefNames, EnumCount<PlanetModuleRoleType>()> modulesByType;
+
+    private:
+        friend ArchivedRecord<PlanetModuleInfo>;
+        template <class Fields>
+        void ArchiveFields(Fields& fields)
+        {
+            ArchivePages(fields);
+        }
+    };
+
+    class CapitalShipInfo final : public ArchivedRecord<CapitalShipInfo>, public BuildPages<1> {
+    public:
+        // Derived.
+        FixedArray<GroupedEntityDefNames, EnumCount<CapitalShipRoleType>()> shipsByRole;
+
+    private:
+        friend ArchivedRecord<CapitalShipInfo>;
+        template <class Fields>
+        void ArchiveFields(Fields& fields)
+        {
+            ArchivePages(fields);
+        }
+    };
+
+    class FrigateInfo final : public ArchivedRecord<FrigateInfo>, public BuildPages<2> {
+    public:
+        GroupedEntityDefNames notOnPage;
+        // Derived: the pages then the frigates on none, the pages alone,
+        // and by role (a frigate of several roles is in several groups).
+        EntityDefNameList allFrigates;
+        EntityDefNameList frigatesOnPages;
+        FixedArray<GroupedEntityDefNames, EnumCount<FrigateRoleType>()> frigatesByRole;
+
+    private:
+        friend ArchivedRecord<FrigateInfo>;
+        template <class Fields>
+        void ArchiveFields(Fields& fields)
+        {
+            ArchivePages(fields);
+            fields(u"NotOnPage", notOnPage);
+        }
+    };
+
+    class ResearchInfo final : public ArchivedRecord<ResearchInfo> {
+    public:
+        class ResearchFieldInfo {
+        public:
+            EntityDefNameList subjects;
+        };
+
+        // The file's subjects; the derivation appends the subjects every
+        // race has.
+        EntityDefNameList subjects;
+        // Derived.
+        FixedArray<ResearchFieldInfo, EnumCount<ResearchField>()> subjectsByField;
+
+    private:
+        friend class PlayerDefEntities;
+        friend ArchivedRecord<ResearchInfo>;
+        template <class Fields>
+        void ArchiveFields(Fields& fields)
+        {
+            fields(u"count", u"entityDefName", subjects);
+            if constexpr (Fields::kReading)
+                fileSubjectCount_ = subjects.Count();
+        }
+
+        int32_t fileSubjectCount_ = 0;
+    };
+
+    void Derive(EntitySystem& system);
+    void Reset();
+
+    PlanetModuleInfo planetModuleInfo;
+    CapitalShipInfo capitalShipInfo;
+    FrigateInfo frigateInfo;
+    ResearchInfo researchInfo;
+    StoredEntityDefNames starBaseInfo;
+    // Derived: each once, in the order first met.
+    EntityDefNameList fighters;
+    EntityDefNameList squads;
+
+private:
+    friend ArchivedRecord<PlayerDefEntities>;
+    template <class Fields>
+    void ArchiveFields(Fields& fields)
+    {
+        fields(u"planetModuleInfo", planetModuleInfo);
+        fields(u"capitalShipInfo", capitalShipInfo);
+        fields(u"frigateInfo", frigateInfo);
+        fields(u"researchInfo", researchInfo);
+        fields(u"starBaseInfo", starBaseInfo);
+    }
+
+    void DeriveCapitalShips(EntitySystem& system);
+    void DeriveFrigates(EntitySystem& system);
+    void DerivePlanetModules(EntitySystem& system);
+    void DeriveResearch(EntitySystem& system);
+    // Calls visit with each squad name of every entity the race builds
+    // that launches squads.
+    template <class Visit>
+    void ForEachSquadOwner(EntitySystem& system, Visit visit);
+};
+
+} // namespace Tarv
