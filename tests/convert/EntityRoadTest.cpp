@@ -435,15 +435,14 @@ TEST(EntityConversion, APlanetBeyondItsListsConvertsWithTheSurplusDropped)
 TEST(EntityConversion, ARaceBeyondItsListsConvertsWithTheSurplusDropped)
 {
     const std::string race = ReadFileBytes(EntityFixture("Player.entity"));
-    const auto grown = [&race](int meshes, int fields, int frigates) {
+    const auto grown = [&race](int meshes, int fields, int modules) {
         std::string text = WithCopies(race, "\trandomMeshName", "\tnumRandomMeshNamesSmall", meshes - 2);
         text = TestKit::Replaced(text, "numRandomMeshNamesLarge 2", "numRandomMeshNamesLarge " + std::to_string(meshes));
         text = WithCopies(text, "field ", "playerThemeGroupName", fields - 5);
         text = TestKit::Replaced(text, "numResearchFields 5", "numResearchFields " + std::to_string(fields));
-        text = WithCopies(text, "\t\t\tentityDefName", "\t\tPage:1\r\n\t\t\tcount 1", frigates - 2);
-        return TestKit::Replaced(text, "\t\tPage:0\r\n\t\t\tcount 2\r\n\t\t\tentityDefName \"FrigateOrvaneScout\"",
-                                 "\t\tPage:0\r\n\t\t\tcount " + std::to_string(frigates) +
-                                     "\r\n\t\t\tentityDefName \"FrigateOrvaneScout\"");
+        text = WithCopies(text, "\t\t\tentityDefName", "\tcapitalShipInfo", modules - 2);
+        return TestKit::Replaced(text, "\t\tPage:1\r\n\t\t\tcount 2",
+                                 "\t\tPage:1\r\n\t\t\tcount " + std::to_string(modules));
     };
     TestKit::ScratchFolder folder;
     TestKit::WriteFileBytes(folder.File("Crowded.entity"), grown(12, 9, 11));

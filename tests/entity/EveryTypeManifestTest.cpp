@@ -9,6 +9,7 @@
 #include "entity/EntitySystem.h"
 #include "entity/EntityType.h"
 #include "files/DataFileSystem.h"
+#include "player/IPlayerDef.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -109,11 +110,8 @@ TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsNothing)
     }
     // Every type, in the type table's order.
     std::vector<std::string> every;
-    for (int32_t type = 0; type < kEntityTypeCount; ++type) {
-        const std::string name = TestKit::Narrow(GetEntityTypeName(type));
-        if (name != "Player") // its definition class is not built yet
-            every.push_back(name);
-    }
+    for (int32_t type = 0; type < kEntityTypeCount; ++type)
+        every.push_back(TestKit::Narrow(GetEntityTypeName(type)));
     EXPECT_EQ(listed, every);
     EXPECT_NE(system.definitionsChecksum, 0);
 }
@@ -160,6 +158,40 @@ TEST_F(EveryTypeManifest, DerivesNothingFromPrototypesYetAndResolvesTheWellKnown
     EXPECT_EQ(system.GetPrototypeEntity(quest), nullptr);
     EXPECT_EQ(system.TakeEmpireWindowNode(nullptr), nullptr);
     EXPECT_TRUE(capture.Messages().empty());
+}
+
+std::vector<std::string> Texts(const EntityDefNameList& names)
+{
+    std::vector<std::string> texts;
+    for (const EntityDefName& name : names)
+        texts.push_back(TestKit::Narrow(name.View()));
+    return texts;
+}
+
+// The race's build lists name the type fixtures. The lists that need no
+// prototype are derived at load; those sorted by what a prototype is stay
+// empty, and names with a definition but no prototype are not reported.
+TEST_F(EveryTypeManifest, DerivesTheRacesListsThatNeedNoPrototype)
+{
+    EntityDefName raceName(u"Player");
+    EntityDef* definition = system.FindDefinition(raceName);
+    ASSERT_NE(definition, nullptr);
+    const PlayerDefEntities& entities = definition->GetIPlayerDef()->entities;
+    EXPECT_EQ(Texts(entities.frigateInfo.allFrigates), (std::vector<std::string>{"Frigate", "Frigate"}));
+    EXPECT_EQ(Texts(entities.frigateInfo.frigatesOnPages), std::vector<std::string>{"Frigate"});
+    EXPECT_EQ(Texts(entities.planetModuleInfo.allModules),
+              (std::vector<std::string>{"PlanetModuleShipFactory", "PlanetModuleStandard", "PlanetModuleRefinery",
+                                        "PlanetModuleWeaponDefense", "PlanetModuleHangarDefense"}));
+    EXPECT_EQ(Texts(entities.researchInfo.subjects), std::vector<std::string>{"ResearchSubject"});
+    for (const GroupedEntityDefNames& group : entities.frigateInfo.frigatesByRole)
+        EXPECT_EQ(group.names.Count(), 0);
+    EXPECT_TRUE(entities.squads.IsEmpty());
+    EXPECT_TRUE(entities.fighters.IsEmpty());
+
+    // Reading the race again leaves the lists as the load made them.
+    system.ReloadDefinition(system.FindDefIndex(u"Player"));
+    EXPECT_EQ(Texts(entities.frigateInfo.allFrigates), (std::vector<std::string>{"Frigate", "Frigate"}));
+    EXPECT_EQ(Texts(entities.researchInfo.subjects), std::vector<std::string>{"ResearchSubject"});
 }
 
 } // namespace
