@@ -49,6 +49,18 @@ TEST(TextValue, FixedFloatsMatchTheReferenceText)
     EXPECT_EQ(Formatted(0.123f, 2), "0.12");
 }
 
+// A fixed-seed stream of pseudo-random numbers for the tables below.
+struct XorShift {
+    uint64_t state;
+    uint64_t operator()()
+    {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    }
+};
+
 // The number at the start of `text`, which must end at the marker "|".
 template <class T>
 T ScannedUpToMarker(const std::string& text)
@@ -73,13 +85,7 @@ TEST(TextValue, DecimalsReadAsFromCharsReadsThem)
                                       "340282356779733661637539395458142568448.0", "0.1", "100.000000", "1.",
                                       // a character that is no digit among the six bytes after the point
                                       "1.5 2.500000 3.5", "0.12345:7", "0.1234/67", "0.123456e1", "2.000000\x7f"};
-    uint64_t state = 0x9E3779B97F4A7C15u;
-    const auto next = [&state] {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return state;
-    };
+    XorShift next{0x9E3779B97F4A7C15u};
     for (int i = 0; i < 20000; ++i) {
         std::string text = next() % 4 == 0 ? "-" : "";
         const int whole = 1 + static_cast<int>(next() % 12);
@@ -124,13 +130,7 @@ T ScannedToTheEnd(const std::string& text)
 // int takes -2^31 up to 2^32 - 1 (as the stored bits of either).
 TEST(TextValue, IntegersReadAsWritten)
 {
-    uint64_t state = 0x2545F4914F6CDD1Du;
-    const auto next = [&state] {
-        state ^= state << 13;
-        state ^= state >> 7;
-        state ^= state << 17;
-        return state;
-    };
+    XorShift next{0x2545F4914F6CDD1Du};
     for (int i = 0; i < 20000; ++i) {
         const int length = 1 + i % 21;
         std::string text = i % 3 == 0 ? "-" : "";
