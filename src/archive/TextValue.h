@@ -61,7 +61,7 @@ bool CanCarryString(std::u16string_view text);
 // Scans the value text of a line, narrow: a character per code unit, ASCII
 // as it stands and anything else as a character that no number or
 // punctuation matches (white space as white space), so numbers are read in
-// place. Decimals are read eight bytes at a time, so the eight bytes after
+// place. Digits are read eight bytes at a time, so the eight bytes after
 // the text must be readable (they are not taken).
 class TextScanner {
 public:
