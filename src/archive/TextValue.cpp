@@ -404,13 +404,19 @@ inline bool ScanPlainDecimal(const char* start, const char* end, PlainDecimal& d
     return true;
 }
 
+// The decimal's value, rounded once to a double.
+inline double DoubleOf(const PlainDecimal& decimal)
+{
+    const double magnitude = static_cast<double>(decimal.digits) / kExactPowersOfTen[decimal.decimals];
+    return decimal.negative ? -magnitude : magnitude;
+}
+
 inline bool ReadPlainDecimal(const char* start, const char* end, double& value, const char*& after)
 {
     PlainDecimal decimal;
     if (!ScanPlainDecimal(start, end, decimal))
         return false;
-    const double magnitude = static_cast<double>(decimal.digits) / kExactPowersOfTen[decimal.decimals];
-    value = decimal.negative ? -magnitude : magnitude;
+    value = DoubleOf(decimal);
     after = decimal.after;
     return true;
 }
@@ -428,8 +434,7 @@ inline bool ReadPlainDecimal(const char* start, const char* end, float& value, c
         after = decimal.after;
         return true;
     }
-    const double magnitude = static_cast<double>(decimal.digits) / kExactPowersOfTen[decimal.decimals];
-    const double exact = decimal.negative ? -magnitude : magnitude;
+    const double exact = DoubleOf(decimal);
     // A normal float (2^-126 up to 2^127, biased exponents 897 to 1149) or
     // zero, and not halfway: the 29 bits a float drops are not 1 and zeros.
     const auto bits = std::bit_cast<uint64_t>(exact);
