@@ -27,33 +27,6 @@ using TestKit::ReportCapture;
 
 const std::filesystem::path kFixtures = std::filesystem::path(TEST_DATA_DIR) / "entity";
 
-// The data file system finds files under `root` alone while this lives.
-class OnlyDataRoot {
-public:
-    explicit OnlyDataRoot(const std::string& root) : root_(TestKit::Wide(root))
-    {
-        DataFileSystem& files = GetDataFileSystem();
-        for (const PathString& saved : files.BaseRoots())
-            saved_.emplace_back(saved.View());
-        for (const std::u16string& saved : saved_)
-            files.RemoveBaseRoot(saved);
-        files.AddBaseRoot(root_);
-    }
-    ~OnlyDataRoot()
-    {
-        DataFileSystem& files = GetDataFileSystem();
-        files.RemoveBaseRoot(root_);
-        for (const std::u16string& saved : saved_)
-            files.AddBaseRoot(saved);
-    }
-    OnlyDataRoot(const OnlyDataRoot&) = delete;
-    OnlyDataRoot& operator=(const OnlyDataRoot&) = delete;
-
-private:
-    std::u16string root_;
-    std::vector<std::u16string> saved_;
-};
-
 // A data root holding the manifest and, in GameInfo, every type fixture.
 std::string MakeDataRoot(const TestKit::ScratchFolder& folder)
 {
@@ -79,7 +52,7 @@ protected:
     void TearDown() override { system.Clear(); }
 
     TestKit::ScratchFolder folder;
-    OnlyDataRoot root{MakeDataRoot(folder)};
+    TestKit::OnlyDataRoot root{MakeDataRoot(folder)};
     EntitySystem system;
     std::vector<std::u16string> reports;
 };

@@ -46,8 +46,15 @@ void FakeDef::ArchiveFields(Fields& fields)
     if (HasPrerequisites())
         fields(u"prerequisiteCount", u"prerequisite", prerequisites);
     switch (entityType) {
+    case EntityType::CapitalShip:
+        fields(u"roleType", capitalShipRole);
+        break;
     case EntityType::Frigate:
         fields(u"squadCount", u"squad", squads);
+        fields(u"roleCount", u"role", frigateRoles);
+        break;
+    case EntityType::Squad:
+        fields(u"fighter", fighter);
         break;
     case EntityType::Ability:
         fields(u"instantActionType", instantActionType);

@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include "files/DataFileSystem.h"
 #include "foundation/Utf.h"
 
 #include <algorithm>
@@ -148,6 +149,24 @@ std::string TextArchiveFile(const std::vector<std::string>& lines)
     for (const std::string& line : lines)
         text += line + "\r\n";
     return text;
+}
+
+OnlyDataRoot::OnlyDataRoot(const std::string& root) : root_(Wide(root))
+{
+    DataFileSystem& files = GetDataFileSystem();
+    for (const PathString& saved : files.BaseRoots())
+        saved_.emplace_back(saved.View());
+    for (const std::u16string& saved : saved_)
+        files.RemoveBaseRoot(saved);
+    files.AddBaseRoot(root_);
+}
+
+OnlyDataRoot::~OnlyDataRoot()
+{
+    DataFileSystem& files = GetDataFileSystem();
+    files.RemoveBaseRoot(root_);
+    for (const std::u16string& saved : saved_)
+        files.AddBaseRoot(saved);
 }
 
 } // namespace Tarv::TestKit

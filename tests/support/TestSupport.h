@@ -62,6 +62,19 @@ std::u16string Wide(std::string_view utf8);
 std::string TextArchiveFile(const std::vector<std::string>& lines);
 std::string Narrow(std::u16string_view text);
 
+// The data file system finds files under `root` alone while this lives.
+class OnlyDataRoot {
+public:
+    explicit OnlyDataRoot(const std::string& root);
+    ~OnlyDataRoot();
+    OnlyDataRoot(const OnlyDataRoot&) = delete;
+    OnlyDataRoot& operator=(const OnlyDataRoot&) = delete;
+
+private:
+    std::u16string root_;
+    std::vector<std::u16string> saved_;
+};
+
 struct ProcessResult {
     int exitCode = -1;
     std::string out;
