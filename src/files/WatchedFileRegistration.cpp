@@ -54,6 +54,20 @@ WatchedFileSource* GetWatchedFileSource(WatchedFileKind kind)
     return IsKind(kind) ? Sources()[static_cast<size_t>(kind)] : nullptr;
 }
 
+void InstallWatchedFileSources(std::span<const WatchedFileSourceEntry> entries)
+{
+    for (const WatchedFileSourceEntry& entry : entries)
+        SetWatchedFileSource(entry.kind, entry.source);
+}
+
+void RemoveWatchedFileSources(std::span<const WatchedFileSourceEntry> entries)
+{
+    for (const WatchedFileSourceEntry& entry : entries) {
+        if (GetWatchedFileSource(entry.kind) == entry.source)
+            SetWatchedFileSource(entry.kind, nullptr);
+    }
+}
+
 void RegisterWatchedFiles(WatchedFilesHolder& holder)
 {
     holder.registered = true;

@@ -16,6 +16,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -70,6 +71,15 @@ protected:
 // is installed from the start.
 void SetWatchedFileSource(WatchedFileKind kind, WatchedFileSource* source);
 WatchedFileSource* GetWatchedFileSource(WatchedFileKind kind);
+
+// A subsystem's sources, installed and removed together; removing leaves a
+// kind alone whose source has been replaced since.
+struct WatchedFileSourceEntry {
+    WatchedFileKind kind;
+    WatchedFileSource* source;
+};
+void InstallWatchedFileSources(std::span<const WatchedFileSourceEntry> entries);
+void RemoveWatchedFileSources(std::span<const WatchedFileSourceEntry> entries);
 
 // Marks the holder registered and, while watching is on, replaces the
 // watched files with those of every kind, all under the monitor's lock.

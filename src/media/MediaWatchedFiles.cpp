@@ -111,33 +111,24 @@ MeshesSource g_meshesSource;
 FontsSource g_fontsSource;
 BrushesSource g_brushesSource;
 
-struct SourceEntry {
-    WatchedFileKind kind;
-    WatchedFileSource* source;
-};
-
-const SourceEntry kSources[] = {{WatchedFileKind::SoundData, &g_soundDataSource},
-                                {WatchedFileKind::MusicData, &g_musicDataSource},
-                                {WatchedFileKind::Textures, &g_texturesSource},
-                                {WatchedFileKind::Shaders, &g_shadersSource},
-                                {WatchedFileKind::Meshes, &g_meshesSource},
-                                {WatchedFileKind::Fonts, &g_fontsSource},
-                                {WatchedFileKind::Brushes, &g_brushesSource}};
+const WatchedFileSourceEntry kSources[] = {{WatchedFileKind::SoundData, &g_soundDataSource},
+                                           {WatchedFileKind::MusicData, &g_musicDataSource},
+                                           {WatchedFileKind::Textures, &g_texturesSource},
+                                           {WatchedFileKind::Shaders, &g_shadersSource},
+                                           {WatchedFileKind::Meshes, &g_meshesSource},
+                                           {WatchedFileKind::Fonts, &g_fontsSource},
+                                           {WatchedFileKind::Brushes, &g_brushesSource}};
 
 } // namespace
 
 void InstallMediaWatchedFileSources()
 {
-    for (const SourceEntry& entry : kSources)
-        SetWatchedFileSource(entry.kind, entry.source);
+    InstallWatchedFileSources(kSources);
 }
 
 void RemoveMediaWatchedFileSources()
 {
-    for (const SourceEntry& entry : kSources) {
-        if (GetWatchedFileSource(entry.kind) == entry.source)
-            SetWatchedFileSource(entry.kind, nullptr);
-    }
+    RemoveWatchedFileSources(kSources);
 }
 
 void SoundDataChangedCallback::OnFileChanged(const WatchedFiles::WatchedFileInfo& info)

@@ -51,29 +51,21 @@ DataFileSource g_picturesDefSource(kFolderWindow, {PlayerPicturesDef::kDefinitio
 GroupFilesSource g_themeGroupsSource(&Themes, u"Player Themes Reloaded: %s");
 GroupFilesSource g_pictureGroupsSource(&Pictures, u"Player Pictures Reloaded: %s");
 
-struct SourceEntry {
-    WatchedFileKind kind;
-    WatchedFileSource* source;
-};
-const SourceEntry kSources[] = {{WatchedFileKind::PlayerThemesDef, &g_themesDefSource},
-                                {WatchedFileKind::PlayerThemeGroups, &g_themeGroupsSource},
-                                {WatchedFileKind::PlayerPicturesDef, &g_picturesDefSource},
-                                {WatchedFileKind::PlayerPictureGroups, &g_pictureGroupsSource}};
+const WatchedFileSourceEntry kSources[] = {{WatchedFileKind::PlayerThemesDef, &g_themesDefSource},
+                                           {WatchedFileKind::PlayerThemeGroups, &g_themeGroupsSource},
+                                           {WatchedFileKind::PlayerPicturesDef, &g_picturesDefSource},
+                                           {WatchedFileKind::PlayerPictureGroups, &g_pictureGroupsSource}};
 
 } // namespace
 
 void InstallPlayerWatchedFileSources()
 {
-    for (const SourceEntry& entry : kSources)
-        SetWatchedFileSource(entry.kind, entry.source);
+    InstallWatchedFileSources(kSources);
 }
 
 void RemovePlayerWatchedFileSources()
 {
-    for (const SourceEntry& entry : kSources) {
-        if (GetWatchedFileSource(entry.kind) == entry.source)
-            SetWatchedFileSource(entry.kind, nullptr);
-    }
+    RemoveWatchedFileSources(kSources);
 }
 
 } // namespace Tarv
