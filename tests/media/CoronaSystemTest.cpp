@@ -3,6 +3,7 @@
 #include "media/FileTexture.h"
 #include "media/MeshSystem.h"
 #include "media/SceneTesting.h"
+#include "media/TextureSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -1,3 +1,4 @@
+#include "foundation/FloatMath.h"
 #include "media/FarStarSystem.h"
 #include "media/SceneTesting.h"
 #include "support/MathPrinters.h"

@@ -1,4 +1,5 @@
 #include "media/LensFlare.h"
+#include "media/Prim2D.h"
 #include "media/SceneTesting.h"
 
 #include <gtest/gtest.h>
