@@ -377,16 +377,32 @@ struct WrittenSpec {
     bool precisionFromArgument = false;
 };
 
-constexpr std::u16string_view kConversions = u"diuxXocCsSZfFeEgGaApn";
+bool IsConversion(char16_t c)
+{
+    switch (c) {
+    case u'd': case u'i': case u'u': case u'x': case u'X': case u'o': case u'c': case u'C': case u's': case u'S':
+    case u'Z': case u'f': case u'F': case u'e': case u'E': case u'g': case u'G': case u'a': case u'A': case u'p':
+    case u'n':
+        return true;
+    default:
+        return false;
+    }
+}
 
 // Reads what follows a '%' up to the conversion character, where i ends
-// (or at the end of the format).
+// (or at the end of the format). Characters are compared one at a time:
+// every report is formatted through here, and string-view helpers cost a
+// call each in the sanitizer build.
 WrittenSpec ReadSpec(std::u16string_view format, size_t& i)
 {
     WrittenSpec written;
     Spec& spec = written.spec;
-    for (; i < format.size(); ++i) {
-        const char16_t f = format[i];
+    const size_t size = format.size();
+    const char16_t* text = format.data();
+    // The character `ahead` places on, or 0 past the end.
+    const auto at = [&](size_t ahead) { return i + ahead < size ? text[i + ahead] : u'\0'; };
+    for (; i < size; ++i) {
+        const char16_t f = text[i];
         if (f == u'-') spec.left = true;
         else if (f == u'+') spec.plus = true;
         else if (f == u' ') spec.space = true;
@@ -394,15 +410,15 @@ WrittenSpec ReadSpec(std::u16string_view format, size_t& i)
         else if (f == u'0') spec.zero = true;
         else break;
     }
-    if (i < format.size() && format[i] == u'*') {
+    if (at(0) == u'*') {
         ++i;
         written.widthFromArgument = true;
     } else {
         spec.width = ParseCount(format, i, kMaxWidth);
     }
-    if (i < format.size() && format[i] == u'.') {
+    if (at(0) == u'.') {
         ++i;
-        if (i < format.size() && format[i] == u'*') {
+        if (at(0) == u'*') {
             ++i;
             written.precisionFromArgument = true;
         } else {
@@ -410,18 +426,27 @@ WrittenSpec ReadSpec(std::u16string_view format, size_t& i)
         }
     }
     // Length modifiers, in both the C and the I64 spellings.
-    while (i < format.size()) {
-        const std::u16string_view rest = format.substr(i);
-        if (rest.starts_with(u"I64")) { spec.bits = 64; i += 3; }
-        else if (rest.starts_with(u"I32")) { spec.bits = 32; i += 3; }
-        else if (rest.starts_with(u"ll")) { spec.bits = 64; i += 2; }
-        else if (rest.starts_with(u"hh")) { spec.bits = 8; i += 2; }
-        else if (rest[0] == u'h') { spec.bits = 16; ++i; }
-        else if (rest[0] == u'l' || rest[0] == u'w' || rest[0] == u'L') { ++i; }
-        else if (rest[0] == u'I' || rest[0] == u'z' || rest[0] == u'j' || rest[0] == u't') { spec.bits = 64; ++i; }
+    while (i < size) {
+        const char16_t c = text[i];
+        if (c == u'I' && at(1) == u'6' && at(2) == u'4') { spec.bits = 64; i += 3; }
+        else if (c == u'I' && at(1) == u'3' && at(2) == u'2') { spec.bits = 32; i += 3; }
+        else if (c == u'l' && at(1) == u'l') { spec.bits = 64; i += 2; }
+        else if (c == u'h' && at(1) == u'h') { spec.bits = 8; i += 2; }
+        else if (c == u'h') { spec.bits = 16; ++i; }
+        else if (c == u'l' || c == u'w' || c == u'L') { ++i; }
+        else if (c == u'I' || c == u'z' || c == u'j' || c == u't') { spec.bits = 64; ++i; }
         else break;
     }
     return written;
+}
+
+// Where the next '%' at or after `from` stands; the size when none does.
+size_t NextPercent(std::u16string_view format, size_t from)
+{
+    const char16_t* text = format.data();
+    while (from < format.size() && text[from] != u'%')
+        ++from;
+    return from;
 }
 
 bool IsNumber(const FormatArg& arg)
@@ -450,10 +475,10 @@ void FormatTo(FormatSink& sink, std::u16string_view format, std::span<const Form
     size_t next = 0;
     size_t i = 0;
     while (i < format.size()) {
-        const size_t literal = format.find(u'%', i);
+        const size_t literal = NextPercent(format, i);
         if (literal != i) {
-            sink.Put(format.substr(i, literal == std::u16string_view::npos ? std::u16string_view::npos : literal - i));
-            if (literal == std::u16string_view::npos)
+            sink.Put(std::u16string_view(format.data() + i, literal - i));
+            if (literal == format.size())
                 return;
             i = literal;
         }
@@ -480,7 +505,7 @@ void FormatTo(FormatSink& sink, std::u16string_view format, std::span<const Form
             return;
         }
         spec.conversion = format[i++];
-        if (kConversions.find(spec.conversion) == std::u16string_view::npos) {
+        if (!IsConversion(spec.conversion)) {
             sink.Put(format.substr(start, i - start));
             continue;
         }
@@ -505,7 +530,7 @@ bool FormatFits(std::u16string_view format, std::span<const FormatArg> args)
         if (written.widthFromArgument || written.precisionFromArgument || i >= format.size())
             return false;
         const char16_t conversion = format[i++];
-        if (kConversions.find(conversion) == std::u16string_view::npos)
+        if (!IsConversion(conversion))
             continue; // printed as it stands
         if (next >= args.size() || !Fits(conversion, args[next++]))
             return false;
