@@ -521,8 +521,12 @@ bool TextFileArchive::ReadString(std::u16string_view label, char16_t* buffer, in
 
 bool TextFileArchive::ReadInline(std::u16string_view label, SingleLineArchivable& value)
 {
+    // Missing when its line is, as a plain value is: a list of such items
+    // then ends at the first that is not there, instead of taking a default
+    // (and a report) for every item a damaged count promises.
+    const int32_t missingBefore = Damage().Count(ReadDamage::MissingLabel);
     value.Read(label, *this);
-    return !HasError();
+    return !HasError() && Damage().Count(ReadDamage::MissingLabel) == missingBefore;
 }
 
 bool TextFileArchive::ReadObject(std::u16string_view label, Archivable& value)

@@ -1,4 +1,5 @@
 #include "archive/ArchiveFields.h"
+#include "archive/ArchivedName.h"
 #include "archive/FileArchiveSystem.h"
 #include "support/RecordingArchive.h"
 #include "support/TestSupport.h"
@@ -134,6 +135,29 @@ TEST(ArchiveFields, AGrowableArrayKeepsOnlyTheItemsRead)
     EXPECT_EQ(capture.Text(), "count is 3 but only 2 could be read.\n");
     EXPECT_EQ(archive.Damage().Count(ReadDamage::MissingLabel), 1);
     EXPECT_TRUE(archive.AtEnd());
+}
+
+// Items of one line each (names) end their growable array where the next
+// is missing, as plain items do: a damaged count costs only what is there.
+TEST(ArchiveFields, AGrowableArrayOfNamesEndsAtTheFirstMissingName)
+{
+    TestKit::ScratchFolder folder;
+    TestKit::WriteFileBytes(folder.File("f"), "TXT\r\ncount 100000\r\nname \"A\"\r\nafter 6\r\n");
+    FileArchive* archive = GetFileArchiveSystem().OpenForRead(folder.WideFile("f"), false);
+    ASSERT_NE(archive, nullptr);
+    DynamicVector<ArchivedName<16>> names;
+    int32_t after = 0;
+    TestKit::ReportCapture capture;
+    const FieldReader fields(*archive);
+    fields(u"count", u"name", names);
+    fields(u"after", after);
+    const FileReadOutcome read = GetFileArchiveSystem().CloseRead(archive);
+    ASSERT_EQ(names.Count(), 1);
+    EXPECT_EQ(names[0].name, u"A");
+    EXPECT_EQ(after, 6);
+    EXPECT_TRUE(capture.Contains("count is 100000 but only 1 could be read.\n"));
+    EXPECT_EQ(read.damage.Count(ReadDamage::MissingLabel), 1);
+    EXPECT_TRUE(read.atEnd);
 }
 
 // An item that is there but unreadable does not end its array, in any of
