@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace Tarv {
 
@@ -441,12 +442,23 @@ WrittenSpec ReadSpec(std::u16string_view format, size_t& i)
 }
 
 // Where the next '%' at or after `from` stands; the size when none does.
+// The bytes are searched with memchr, which outruns a loop over the units
+// (most of a report's format is literal text); a byte 0x25 is a '%' only
+// when its whole unit is.
 size_t NextPercent(std::u16string_view format, size_t from)
 {
-    const char16_t* text = format.data();
-    while (from < format.size() && text[from] != u'%')
-        ++from;
-    return from;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(format.data());
+    const size_t size = format.size() * sizeof(char16_t);
+    for (size_t at = from * sizeof(char16_t); at < size;) {
+        const void* hit = std::memchr(bytes + at, u'%', size - at);
+        if (!hit)
+            break;
+        const size_t unit = static_cast<size_t>(static_cast<const unsigned char*>(hit) - bytes) / sizeof(char16_t);
+        if (format[unit] == u'%')
+            return unit;
+        at = (unit + 1) * sizeof(char16_t);
+    }
+    return format.size();
 }
 
 bool IsNumber(const FormatArg& arg)

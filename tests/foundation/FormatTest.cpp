@@ -36,6 +36,8 @@ TEST(Format, ValueFormsOfTheArchivesAndMessages)
         {FormatString(u"%+d % d", 3, 3), "+3  3"},
         {FormatString(u"%.3d", 7), "007"},
         {FormatString(u"%c%c", u'A', 0x263A), "A\u263A"},
+        // Literal units holding the byte of a '%' are no conversions.
+        {FormatString(u"\u2525%d\u2500\u2525", 5), "\u25255\u2500\u2525"},
         {FormatString(u"%10s|%-4s|%.2s", u"right", u"l", u"cut"), "     right|l   |cu"},
         {FormatString(u"%g %g %g", 0.0001, 1e10, 100.0), "0.0001 1e+10 100"},
         {FormatString(u"%e", 12345.678), "1.234568e+04"},
