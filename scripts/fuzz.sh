@@ -18,6 +18,12 @@ seconds=${FUZZ_SECONDS:-60}
 # second, as the roads allocate and free much per run. Options the caller
 # sets come last and win.
 export ASAN_OPTIONS="quarantine_size_mb=16:max_malloc_fill_size=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# The fuzzer's rare-feature bookkeeping scans its list of rare features for
+# every feature a run reaches; with the thousands a definition file reaches,
+# features count as rare up to 8 hits instead of 255, which keeps that list
+# short (the entity target runs several times faster, finding as much).
+# Each target has its corpus to itself: it is not read again while it runs.
+fuzzer_options=(-entropic_feature_frequency_threshold=8 -reload=0)
 jobs=${DRAVIX_JOBS:-$(nproc)}
 names=("$@")
 [ ${#names[@]} -gt 0 ] || names=(text binary bitstream mesh brushes particle entity)
@@ -64,7 +70,7 @@ run() {
   mkdir -p "$corpus"
   seed "$name"
   local status=0
-  "build-test/fuzz/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 \
+  "build-test/fuzz/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 "${fuzzer_options[@]}" \
     -artifact_prefix="build-test/fuzz-artifacts/$name-" "$corpus" "$work/seeds-$name" \
     >"$work/$name.log" 2>&1 || status=$?
   echo "$status" >"$work/$name.status"
