@@ -6,6 +6,7 @@
 #include "particles/EffectSystem.h"
 #include "particles/ParticleSimulation.h"
 #include "particles/ParticleSimulationDefinitionRef.h"
+#include "particles/ParticleSystem.h"
 #include "support/EffectTesting.h"
 #include "support/MathPrinters.h"
 #include "support/ParticleTesting.h"
