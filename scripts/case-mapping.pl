@@ -1,8 +1,8 @@
 #!/usr/bin/env perl
-# Writes src/foundation/CaseMapping.cpp: the simple upper- and lower-case
+# Writes src/foundation/text/CaseMapping.cpp: the simple upper- and lower-case
 # mappings of the Basic Multilingual Plane from the Unicode data that Perl
 # carries, as runs of code points that move by the same distance.
-#   perl scripts/case-mapping.pl > src/foundation/CaseMapping.cpp
+#   perl scripts/case-mapping.pl > src/foundation/text/CaseMapping.cpp
 use strict;
 use warnings;
 use Unicode::UCD qw(prop_invmap);

@@ -11,7 +11,7 @@
 // as the engine's hot records pass them.
 
 #include "archive/FileArchiveSystem.h"
-#include "foundation/FixedString.h"
+#include "foundation/text/FixedString.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,5 +1,5 @@
-#include "foundation/DynamicVector.h"
-#include "foundation/ListKinds.h"
+#include "foundation/containers/DynamicVector.h"
+#include "foundation/containers/ListKinds.h"
 #include "support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>

@@ -4,11 +4,11 @@
 // must allocate nothing ("allocations/update").
 
 #include "files/Settings.h"
-#include "particles/ParticleAffectors.h"
-#include "particles/ParticleEmitter_Point.h"
-#include "particles/ParticleSimulationController.h"
-#include "particles/ParticleSimulationDefinition.h"
-#include "particles/ParticleSystem.h"
+#include "particles/simulation/ParticleAffectors.h"
+#include "particles/simulation/ParticleEmitter_Point.h"
+#include "particles/simulation/ParticleSimulationController.h"
+#include "particles/simulation/ParticleSimulationDefinition.h"
+#include "particles/simulation/ParticleSystem.h"
 #include "support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 #include "archive/AngleInDegrees.h"
 
-#include "foundation/FloatMath.h"
+#include "foundation/math/FloatMath.h"
 
 #include <bit>
 #include <cstdint>

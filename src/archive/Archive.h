@@ -20,12 +20,12 @@
 
 #include "archive/Archivable.h"
 #include "archive/ReadDamage.h"
-#include "foundation/Color.h"
-#include "foundation/IntRect.h"
-#include "foundation/Matrix3.h"
-#include "foundation/Matrix4.h"
-#include "foundation/Vector3.h"
-#include "foundation/Vector4.h"
+#include "foundation/math/Color.h"
+#include "foundation/math/IntRect.h"
+#include "foundation/math/Matrix3.h"
+#include "foundation/math/Matrix4.h"
+#include "foundation/math/Vector3.h"
+#include "foundation/math/Vector4.h"
 
 #include <algorithm>
 #include <cstdint>

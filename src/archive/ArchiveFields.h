@@ -36,11 +36,11 @@
 #include "archive/ArchiveValue.h"
 #include "archive/CountedArrayField.h"
 #include "archive/EnumNameField.h"
-#include "foundation/DynamicVector.h"
 #include "foundation/ErrorReport.h"
-#include "foundation/FixedArray.h"
-#include "foundation/FixedVector.h"
-#include "foundation/List.h"
+#include "foundation/containers/DynamicVector.h"
+#include "foundation/containers/FixedArray.h"
+#include "foundation/containers/FixedVector.h"
+#include "foundation/containers/List.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -7,7 +7,7 @@
 // serves every element type.
 
 #include "archive/Archive.h"
-#include "foundation/FixedString.h"
+#include "foundation/text/FixedString.h"
 
 #include <concepts>
 #include <cstdint>

@@ -6,7 +6,7 @@
 
 #include "archive/Archivable.h"
 #include "archive/Archive.h"
-#include "foundation/FixedString.h"
+#include "foundation/text/FixedString.h"
 
 #include <cstdint>
 #include <string_view>

@@ -2,7 +2,7 @@
 
 #include "archive/LittleEndian.h"
 #include "foundation/ErrorReport.h"
-#include "foundation/WideString.h"
+#include "foundation/text/WideString.h"
 
 #include <array>
 #include <bit>

@@ -16,7 +16,7 @@
 // (a crash while writing) ends the replay at its end, with a report.
 
 #include "archive/Archive.h"
-#include "foundation/FixedString.h"
+#include "foundation/text/FixedString.h"
 
 #include <cstdint>
 #include <memory>

@@ -12,7 +12,7 @@
 // found its item (bool), which lets a damaged count end early.
 
 #include "archive/ArchiveValue.h"
-#include "foundation/FixedVector.h"
+#include "foundation/containers/FixedVector.h"
 
 #include <cstdint>
 #include <string_view>

@@ -17,7 +17,7 @@
 // names from one list, so the two directions cannot disagree.
 
 #include "archive/Archive.h"
-#include "foundation/FixedString.h"
+#include "foundation/text/FixedString.h"
 
 #include <concepts>
 #include <cstdint>

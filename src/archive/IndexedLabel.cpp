@@ -1,6 +1,6 @@
 #include "archive/IndexedLabel.h"
 
-#include "foundation/Format.h"
+#include "foundation/text/Format.h"
 
 namespace Tarv {
 

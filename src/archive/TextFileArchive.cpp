@@ -4,7 +4,7 @@
 #include "files/OpenedFile.h"
 #include "foundation/CheckSum.h"
 #include "foundation/ErrorReport.h"
-#include "foundation/Utf.h"
+#include "foundation/text/Utf.h"
 
 #include <array>
 #include <bit>

@@ -11,7 +11,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "foundation/WideString.h"
+#include "foundation/text/WideString.h"
 
 namespace Tarv {
 

@@ -13,7 +13,7 @@
 // Subclasses supply the body and may change the version rule.
 
 #include "archive/Archive.h"
-#include "foundation/FixedString.h"
+#include "foundation/text/FixedString.h"
 
 #include <cstdint>
 #include <string_view>

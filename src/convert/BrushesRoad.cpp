@@ -1,7 +1,7 @@
 #include "convert/Converter.h"
 
 #include "foundation/ErrorReport.h"
-#include "media/BrushSystem.h"
+#include "media/brushes/BrushSystem.h"
 
 namespace Tarv {
 

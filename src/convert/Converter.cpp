@@ -4,8 +4,8 @@
 #include "files/FolderTable.h"
 #include "foundation/Core.h"
 #include "foundation/ErrorReport.h"
-#include "foundation/Utf.h"
-#include "media/TextureSystem.h"
+#include "foundation/text/Utf.h"
+#include "media/render/TextureSystem.h"
 #include "platform/DebugOutput.h"
 
 #include <string>

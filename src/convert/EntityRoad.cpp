@@ -1,8 +1,8 @@
 #include "convert/Converter.h"
 
-#include "entity/EntityDef.h"
-#include "entity/EntitySystem.h"
-#include "foundation/Format.h"
+#include "entity/model/EntityDef.h"
+#include "entity/system/EntitySystem.h"
+#include "foundation/text/Format.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
 #include "convert/Converter.h"
 
-#include "media/MeshSystem.h"
+#include "media/mesh/MeshSystem.h"
 
 namespace Tarv {
 

@@ -1,6 +1,6 @@
 #include "convert/Converter.h"
 
-#include "particles/ParticleSimulationDefinition.h"
+#include "particles/simulation/ParticleSimulationDefinition.h"
 
 namespace Tarv {
 

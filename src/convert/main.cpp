@@ -1,5 +1,5 @@
 #include "convert/Converter.h"
-#include "foundation/Utf.h"
+#include "foundation/text/Utf.h"
 
 #include <string>
 #include <vector>

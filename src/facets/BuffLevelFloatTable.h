@@ -4,7 +4,7 @@
 // value for every level (ArchiveLevelTable).
 
 #include "archive/ArchiveFields.h"
-#include "foundation/FixedArray.h"
+#include "foundation/containers/FixedArray.h"
 
 #include <cstdint>
 #include <string_view>

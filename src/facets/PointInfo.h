@@ -3,9 +3,9 @@
 // rotation and its position.
 
 #include "archive/ArchiveFields.h"
-#include "foundation/Matrix3.h"
-#include "foundation/Vector3.h"
-#include "media/Mesh.h"
+#include "foundation/math/Matrix3.h"
+#include "foundation/math/Vector3.h"
+#include "media/mesh/Mesh.h"
 
 namespace Tarv {
 

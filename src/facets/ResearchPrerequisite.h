@@ -5,8 +5,8 @@
 // themselves carry one such list.
 
 #include "archive/ArchiveFields.h"
-#include "entity/EntityDefName.h"
-#include "foundation/FixedVector.h"
+#include "entity/model/EntityDefName.h"
+#include "foundation/containers/FixedVector.h"
 
 #include <cstdint>
 #include <span>

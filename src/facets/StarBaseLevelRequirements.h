@@ -4,8 +4,8 @@
 // upgrades reach every level listed.
 
 #include "archive/ArchiveFields.h"
-#include "entity/DefinitionEnums.h"
-#include "foundation/FixedVector.h"
+#include "entity/model/DefinitionEnums.h"
+#include "foundation/containers/FixedVector.h"
 
 #include <cstdint>
 

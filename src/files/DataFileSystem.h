@@ -8,7 +8,7 @@
 // without "..": a data name never reaches outside the data roots.
 
 #include "files/FolderTable.h"
-#include "foundation/DynamicVector.h"
+#include "foundation/containers/DynamicVector.h"
 
 #include <cstdint>
 #include <string_view>

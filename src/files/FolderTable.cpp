@@ -1,7 +1,7 @@
 #include "files/FolderTable.h"
 
-#include "foundation/Format.h"
-#include "foundation/Utf.h"
+#include "foundation/text/Format.h"
+#include "foundation/text/Utf.h"
 #include "platform/FileSystem.h"
 
 #include <array>

@@ -4,7 +4,7 @@
 // per-user folders live under the user's data folder, in "Velmora Games/
 // Zorvane/<name>", and are created on demand.
 
-#include "foundation/FixedString.h"
+#include "foundation/text/FixedString.h"
 
 #include <cstdint>
 #include <string_view>

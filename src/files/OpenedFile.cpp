@@ -1,8 +1,8 @@
 #include "files/OpenedFile.h"
 
 #include "foundation/ErrorReport.h"
-#include "foundation/NumberFormat.h"
-#include "foundation/Utf.h"
+#include "foundation/text/NumberFormat.h"
+#include "foundation/text/Utf.h"
 #include "platform/FileSystem.h"
 #include "platform/PlatformFile.h"
 

@@ -4,8 +4,8 @@
 // writing; on reading a mark is skipped and CR LF or LF both end a line).
 // Every open file is kept in one global list until it is closed.
 
-#include "foundation/FixedString.h"
-#include "foundation/Format.h"
+#include "foundation/text/FixedString.h"
+#include "foundation/text/Format.h"
 #include "platform/PlatformFile.h"
 
 #include <cstdint>

@@ -14,10 +14,10 @@
 // zero value of its type.
 
 #include "archive/VersionedFileArchive.h"
-#include "foundation/DynamicVector.h"
-#include "foundation/FixedArray.h"
-#include "foundation/FixedString.h"
-#include "foundation/Variant.h"
+#include "foundation/containers/DynamicVector.h"
+#include "foundation/containers/FixedArray.h"
+#include "foundation/containers/Variant.h"
+#include "foundation/text/FixedString.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "files/StringIdTable.h"
 
-#include "foundation/WideString.h"
+#include "foundation/text/WideString.h"
 
 namespace Tarv {
 

@@ -11,8 +11,8 @@
 // lacks reads "String Not Found", reported the first time only.
 
 #include "archive/Archivable.h"
-#include "foundation/DynamicString.h"
-#include "foundation/FixedString.h"
+#include "foundation/text/DynamicString.h"
+#include "foundation/text/FixedString.h"
 
 #include <cstdint>
 #include <string_view>

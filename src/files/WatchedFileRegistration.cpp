@@ -3,8 +3,8 @@
 #include "files/DataFileSystem.h"
 #include "files/FolderTable.h"
 #include "files/StringSystem.h"
-#include "foundation/Format.h"
 #include "foundation/SystemMessage.h"
+#include "foundation/text/Format.h"
 
 #include <array>
 

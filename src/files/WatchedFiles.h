@@ -18,8 +18,8 @@
 // The lock is recursive: a reload may register a further file (a particle
 // definition loaded again) while the drain holds it.
 
-#include "foundation/DynamicVector.h"
-#include "foundation/FixedString.h"
+#include "foundation/containers/DynamicVector.h"
+#include "foundation/text/FixedString.h"
 
 #include <atomic>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "foundation/ClipboardText.h"
 
-#include "foundation/WideString.h"
+#include "foundation/text/WideString.h"
 #include "platform/Clipboard.h"
 
 #include <algorithm>

@@ -21,11 +21,11 @@
 // reach them; CreateGlobalSingletons() builds them at a chosen moment.
 
 #include "foundation/DisplayRequest.h"
-#include "foundation/DynamicVector.h"
-#include "foundation/FixedString.h"
-#include "foundation/IntRect.h"
 #include "foundation/RandomStream.h"
 #include "foundation/Timer.h"
+#include "foundation/containers/DynamicVector.h"
+#include "foundation/math/IntRect.h"
+#include "foundation/text/FixedString.h"
 
 #include <cstdint>
 #include <memory>

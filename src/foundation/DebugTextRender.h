@@ -8,11 +8,11 @@
 // foundation: the render layer installs a painter, and without one the
 // lines are built and nothing is drawn.
 
-#include "foundation/Color.h"
-#include "foundation/DynamicVector.h"
-#include "foundation/FixedString.h"
-#include "foundation/Format.h"
-#include "foundation/IntRect.h"
+#include "foundation/containers/DynamicVector.h"
+#include "foundation/math/Color.h"
+#include "foundation/math/IntRect.h"
+#include "foundation/text/FixedString.h"
+#include "foundation/text/Format.h"
 
 #include <cstdint>
 #include <string_view>

@@ -4,7 +4,7 @@
 // diagnostic only and go to standard error, cut to 1999 characters, each
 // ending its own line there.
 
-#include "foundation/Format.h"
+#include "foundation/text/Format.h"
 
 #include <cstdint>
 #include <string_view>

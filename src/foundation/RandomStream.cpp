@@ -1,10 +1,10 @@
 #include "foundation/RandomStream.h"
 
 #include "archive/Archive.h"
-#include "foundation/FixedString.h"
-#include "foundation/FloatMath.h"
-#include "foundation/Format.h"
-#include "foundation/Matrix3.h"
+#include "foundation/math/FloatMath.h"
+#include "foundation/math/Matrix3.h"
+#include "foundation/text/FixedString.h"
+#include "foundation/text/Format.h"
 
 #include <algorithm>
 #include <cmath>

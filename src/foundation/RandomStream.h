@@ -10,8 +10,8 @@
 // loaded stream resumes the identical sequence.
 
 #include "archive/ArchiveFields.h"
-#include "foundation/FixedString.h"
-#include "foundation/Vector3.h"
+#include "foundation/math/Vector3.h"
+#include "foundation/text/FixedString.h"
 
 #include <cstdint>
 

@@ -4,8 +4,8 @@
 // nothing. Timer<1> runs on game time (GameClock.h), stops with the game and
 // is saved with it as "IsValid" and "StartTime".
 
-#include "archive/Archive.h"
 #include "archive/Archivable.h"
+#include "archive/Archive.h"
 #include "foundation/GameClock.h"
 #include "platform/Clock.h"
 

@@ -2,12 +2,12 @@
 
 #include "files/FolderTable.h"
 #include "files/WatchedFileRegistration.h"
-#include "particles/EffectSystem.h"
-#include "particles/ExhaustTrailDef.h"
-#include "particles/ExplosionData.h"
-#include "particles/ParticleDefinitionCache.h"
-#include "particles/ParticleSimulationDefinition.h"
-#include "particles/ParticleSystem.h"
+#include "particles/effects/EffectSystem.h"
+#include "particles/effects/ExhaustTrailDef.h"
+#include "particles/effects/ExplosionData.h"
+#include "particles/simulation/ParticleDefinitionCache.h"
+#include "particles/simulation/ParticleSimulationDefinition.h"
+#include "particles/simulation/ParticleSystem.h"
 
 #include <memory>
 

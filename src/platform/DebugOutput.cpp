@@ -1,6 +1,6 @@
 #include "platform/DebugOutput.h"
 
-#include "foundation/Utf.h"
+#include "foundation/text/Utf.h"
 
 #include <cerrno>
 #include <mutex>

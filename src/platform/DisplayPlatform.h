@@ -12,7 +12,7 @@
 // every call, takes the enumeration the test builds and makes recording
 // devices.
 
-#include "foundation/IntRect.h"
+#include "foundation/math/IntRect.h"
 #include "platform/RenderDevice.h"
 
 #include <cstdint>

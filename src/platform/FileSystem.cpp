@@ -1,7 +1,7 @@
 #include "platform/FileSystem.h"
 
-#include "foundation/Utf.h"
-#include "foundation/WideString.h"
+#include "foundation/text/Utf.h"
+#include "foundation/text/WideString.h"
 #include "platform/MemoryFiles.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 // every controller as not connected. FedInputSource (tests) answers the
 // states its test puts in it.
 
-#include "foundation/FixedArray.h"
+#include "foundation/containers/FixedArray.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "platform/RecordingAudioDevice.h"
 
-#include "foundation/Utf.h"
+#include "foundation/text/Utf.h"
 #include "platform/RecordedFileName.h"
 
 namespace Tarv::Platform {

@@ -1,6 +1,6 @@
 #include "platform/RecordingDisplayPlatform.h"
 
-#include "foundation/Utf.h"
+#include "foundation/text/Utf.h"
 
 namespace Tarv::Platform {
 

@@ -1,6 +1,6 @@
 #include "platform/RecordingRenderDevice.h"
 
-#include "foundation/Utf.h"
+#include "foundation/text/Utf.h"
 #include "platform/RecordedFileName.h"
 
 #include <algorithm>

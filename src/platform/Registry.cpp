@@ -1,6 +1,6 @@
 #include "platform/Registry.h"
 
-#include "foundation/Utf.h"
+#include "foundation/text/Utf.h"
 
 #include <cstdlib>
 

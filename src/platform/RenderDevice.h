@@ -14,7 +14,7 @@
 // Objects are opaque handles owned by the device; whoever creates one
 // releases it. Null is never passed where an object is expected.
 
-#include "foundation/IntRect.h"
+#include "foundation/math/IntRect.h"
 
 #include <cstdint>
 #include <span>

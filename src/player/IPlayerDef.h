@@ -7,7 +7,7 @@
 // bases' fields, in one fixed order.
 
 #include "archive/ArchiveFields.h"
-#include "foundation/FixedVector.h"
+#include "foundation/containers/FixedVector.h"
 #include "player/PlayerDataDef.h"
 #include "player/PlayerDefEntities.h"
 #include "player/PlayerDiplomacyDef.h"

@@ -6,10 +6,10 @@
 // measured value of the candidate must lie in.
 
 #include "archive/ArchiveFields.h"
-#include "entity/DefinitionEnums.h"
+#include "entity/model/DefinitionEnums.h"
 #include "facets/Price.h"
-#include "foundation/FixedString.h"
-#include "foundation/FixedVector.h"
+#include "foundation/containers/FixedVector.h"
+#include "foundation/text/FixedString.h"
 
 #include <cstdint>
 #include <limits>

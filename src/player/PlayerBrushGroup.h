@@ -6,9 +6,9 @@
 // kind are the files its manifest lists (PlayerBrushGroupSet).
 
 #include "files/FolderTable.h"
-#include "foundation/DynamicVector.h"
-#include "media/Brush.h"
-#include "media/BrushLayout.h"
+#include "foundation/containers/DynamicVector.h"
+#include "media/brushes/Brush.h"
+#include "media/brushes/BrushLayout.h"
 
 #include <array>
 #include <cstdint>

@@ -1,13 +1,13 @@
 #include "player/PlayerDefEntities.h"
 
-#include "entity/Entity.h"
-#include "entity/EntitySystem.h"
-#include "facets/ICapitalShip.h"
-#include "facets/IFrigate.h"
-#include "facets/IPlanetModule.h"
-#include "facets/IResearchSubject.h"
-#include "facets/ISquad.h"
-#include "facets/ISquadOwner.h"
+#include "entity/model/Entity.h"
+#include "entity/system/EntitySystem.h"
+#include "facets/planets/IPlanetModule.h"
+#include "facets/production/IResearchSubject.h"
+#include "facets/units/ICapitalShip.h"
+#include "facets/units/IFrigate.h"
+#include "facets/units/ISquad.h"
+#include "facets/units/ISquadOwner.h"
 
 #include <algorithm>
 

@@ -9,12 +9,12 @@
 
 #include "archive/ArchiveFields.h"
 #include "archive/IndexedLabel.h"
-#include "entity/DefinitionEnums.h"
-#include "entity/EntityDefName.h"
-#include "facets/ResearchEnums.h"
-#include "foundation/DynamicVector.h"
-#include "foundation/FixedArray.h"
-#include "foundation/FixedVector.h"
+#include "entity/model/DefinitionEnums.h"
+#include "entity/model/EntityDefName.h"
+#include "facets/production/ResearchEnums.h"
+#include "foundation/containers/DynamicVector.h"
+#include "foundation/containers/FixedArray.h"
+#include "foundation/containers/FixedVector.h"
 
 #include <cstdint>
 

@@ -7,9 +7,9 @@
 // are read. Without a loaded string table every kind stays empty.
 
 #include "ai/TauntType.h"
-#include "foundation/FixedArray.h"
-#include "foundation/FixedString.h"
-#include "foundation/FixedVector.h"
+#include "foundation/containers/FixedArray.h"
+#include "foundation/containers/FixedVector.h"
+#include "foundation/text/FixedString.h"
 
 #include <cstdint>
 #include <string_view>

@@ -9,7 +9,7 @@
 // reload may change the order of the groups.
 
 #include "archive/ArchiveFields.h"
-#include "foundation/FixedString.h"
+#include "foundation/text/FixedString.h"
 #include "player/PlayerBrushGroup.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "archive/AngleInDegrees.h"
 #include "archive/ArchiveFields.h"
 #include "archive/ArchiveTesting.h"
-#include "foundation/FloatMath.h"
+#include "foundation/math/FloatMath.h"
 #include "support/RecordingArchive.h"
 #include "support/TestSupport.h"
 

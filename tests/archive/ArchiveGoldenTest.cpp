@@ -1,5 +1,5 @@
 #include "archive/ArchiveTesting.h"
-#include "foundation/FixedString.h"
+#include "foundation/text/FixedString.h"
 #include "support/ArchiveSamples.h"
 #include "support/TestSupport.h"
 

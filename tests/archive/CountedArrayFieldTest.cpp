@@ -1,5 +1,5 @@
 #include "archive/CountedArrayField.h"
-#include "foundation/Variant.h"
+#include "foundation/containers/Variant.h"
 #include "support/GoldenArchive.h"
 #include "support/RecordingArchive.h"
 #include "support/TestSupport.h"

@@ -1,7 +1,7 @@
 #include "archive/ArchiveTesting.h"
 #include "archive/TextFileArchive.h"
 #include "foundation/CheckSum.h"
-#include "foundation/FixedString.h"
+#include "foundation/text/FixedString.h"
 #include "support/ArchiveSamples.h"
 #include "support/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "entity/EntityType.h"
+#include "entity/model/EntityType.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

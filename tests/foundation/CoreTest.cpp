@@ -3,7 +3,7 @@
 #include "files/DataFileSystem.h"
 #include "files/Settings.h"
 #include "files/StringSystem.h"
-#include "foundation/CoreMath.h"
+#include "foundation/math/CoreMath.h"
 #include "platform/MoviePlayer.h"
 #include "platform/UPnP.h"
 #include "support/DebugTextCapture.h"

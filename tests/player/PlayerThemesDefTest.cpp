@@ -2,7 +2,7 @@
 
 #include "files/Settings.h"
 #include "files/WatchedFileRegistration.h"
-#include "media/Brush.h"
+#include "media/brushes/Brush.h"
 #include "player/PlayerTradeNetworkDef.h"
 #include "player/PlayerWatchedFiles.h"
 #include "support/RecordingArchive.h"

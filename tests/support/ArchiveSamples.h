@@ -3,7 +3,7 @@
 // benchmark: one that holds every value type the archives carry.
 
 #include "archive/Archive.h"
-#include "foundation/FixedString.h"
+#include "foundation/text/FixedString.h"
 
 #include <array>
 #include <bit>

@@ -1,9 +1,9 @@
 #include "support/EffectTesting.h"
 
-#include "entity/EntityDef.h"
-#include "particles/EffectSystem.h"
-#include "particles/ParticleEmitter_Point.h"
-#include "particles/ParticleSimulationDefinition.h"
+#include "entity/model/EntityDef.h"
+#include "particles/effects/EffectSystem.h"
+#include "particles/simulation/ParticleEmitter_Point.h"
+#include "particles/simulation/ParticleSimulationDefinition.h"
 #include "support/ParticleTesting.h"
 
 namespace Tarv::TestKit {

@@ -5,13 +5,13 @@
 // a bench that installs them with one local view and afterwards destroys
 // every effect.
 
-#include "entity/Entity.h"
-#include "media/SceneCamera.h"
-#include "media/SceneEntityCallback.h"
-#include "media/SceneGameCallback.h"
-#include "particles/EffectBases.h"
-#include "particles/EffectSceneCallback.h"
-#include "particles/ExhaustTrailEffect.h"
+#include "entity/model/Entity.h"
+#include "media/scene/SceneCamera.h"
+#include "media/scene/SceneEntityCallback.h"
+#include "media/scene/SceneGameCallback.h"
+#include "particles/effects/EffectBases.h"
+#include "particles/effects/EffectSceneCallback.h"
+#include "particles/effects/ExhaustTrailEffect.h"
 
 #include <functional>
 #include <map>

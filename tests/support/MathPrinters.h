@@ -2,8 +2,8 @@
 // Readable test failures for the math value types (found by gtest through
 // argument-dependent lookup).
 
-#include "foundation/GalaxyPosition.h"
-#include "foundation/Vector3.h"
+#include "foundation/math/Vector3.h"
+#include "foundation/space/GalaxyPosition.h"
 
 #include <ostream>
 

@@ -1,9 +1,9 @@
 #include "support/ParticleTesting.h"
 
 #include "foundation/Core.h"
-#include "particles/ParticleDefinitionCache.h"
-#include "particles/ParticleSimulationDefinition.h"
-#include "particles/ParticleSystem.h"
+#include "particles/simulation/ParticleDefinitionCache.h"
+#include "particles/simulation/ParticleSimulationDefinition.h"
+#include "particles/simulation/ParticleSystem.h"
 #include "support/RenderTesting.h"
 
 #include <filesystem>

@@ -4,8 +4,8 @@
 // the default settings, seeds the presentation stream, and afterwards
 // ends every simulation and empties the definition cache.
 
-#include "foundation/GalaxyBasis.h"
-#include "particles/ParticleSimulationController.h"
+#include "foundation/space/GalaxyBasis.h"
+#include "particles/simulation/ParticleSimulationController.h"
 
 #include <cstdint>
 #include <string_view>

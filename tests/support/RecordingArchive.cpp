@@ -1,7 +1,7 @@
 #include "support/RecordingArchive.h"
 
-#include "foundation/Format.h"
-#include "foundation/Utf.h"
+#include "foundation/text/Format.h"
+#include "foundation/text/Utf.h"
 
 #include <iterator>
 

@@ -2,12 +2,12 @@
 
 #include "files/DataFileSystem.h"
 #include "foundation/Core.h"
-#include "foundation/Utf.h"
-#include "media/Font.h"
-#include "media/PipelineEffectSystem.h"
-#include "media/Prim2D.h"
-#include "media/Prim3D.h"
-#include "media/TextureSystem.h"
+#include "foundation/text/Utf.h"
+#include "media/render/Font.h"
+#include "media/render/PipelineEffectSystem.h"
+#include "media/render/Prim2D.h"
+#include "media/render/Prim3D.h"
+#include "media/render/TextureSystem.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // the data-file system finds, and a bench that attaches a recording render
 // device with every pipeline effect file in place.
 
-#include "foundation/FixedString.h"
+#include "foundation/text/FixedString.h"
 #include "platform/RecordingRenderDevice.h"
 #include "support/TestSupport.h"
 

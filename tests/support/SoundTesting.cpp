@@ -1,8 +1,8 @@
 #include "support/SoundTesting.h"
 
 #include "archive/FileArchiveSystem.h"
-#include "foundation/Utf.h"
-#include "media/SoundSystem.h"
+#include "foundation/text/Utf.h"
+#include "media/sound/SoundSystem.h"
 
 #include <gtest/gtest.h>
 

@@ -6,9 +6,9 @@
 
 #include "files/Settings.h"
 #include "foundation/GameClock.h"
-#include "media/SoundDataPool.h"
-#include "media/SoundGameCallback.h"
-#include "media/SoundID.h"
+#include "media/sound/SoundDataPool.h"
+#include "media/sound/SoundGameCallback.h"
+#include "media/sound/SoundID.h"
 #include "platform/Clock.h"
 #include "platform/RecordingAudioDevice.h"
 #include "support/RenderTesting.h"

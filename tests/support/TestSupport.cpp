@@ -1,7 +1,7 @@
 #include "support/TestSupport.h"
 
 #include "files/DataFileSystem.h"
-#include "foundation/Utf.h"
+#include "foundation/text/Utf.h"
 
 #include <algorithm>
 #include <atomic>

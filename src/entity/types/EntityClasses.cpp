@@ -1,0 +1,89 @@
+// The classes of each entity type. Adding a type's classes is one line here;
+// its definition class names its parts in its own header.
+
+#include "entity/model/EntityClass.h"
+#include "entity/types/AbilityDef.h"
+#include "entity/types/BuffDef.h"
+#include "entity/types/CannonShellDef.h"
+#include "entity/types/CapitalShipDef.h"
+#include "entity/types/DebrisDef.h"
+#include "entity/types/EmpireWindowNodeDef.h"
+#include "entity/types/EntryVehicleDef.h"
+#include "entity/types/FighterDef.h"
+#include "entity/types/FleetDef.h"
+#include "entity/types/FormationDef.h"
+#include "entity/types/FrigateDef.h"
+#include "entity/types/MissionDef.h"
+#include "entity/types/PipCloudDef.h"
+#include "entity/types/PlanetBonusDef.h"
+#include "entity/types/PlanetConnectionDef.h"
+#include "entity/types/PlanetDef.h"
+#include "entity/types/PlanetModuleOrbitDef.h"
+#include "entity/types/PlayerDef.h"
+#include "entity/types/QuestDef.h"
+#include "entity/types/ResearchSubjectDef.h"
+#include "entity/types/ResourceAsteroidDef.h"
+#include "entity/types/SpaceMineDef.h"
+#include "entity/types/SquadDef.h"
+#include "entity/types/StarBaseDef.h"
+#include "entity/types/StarBaseUpgradeDef.h"
+#include "entity/types/StarDef.h"
+#include "entity/types/WeaponDef.h"
+
+namespace Tarv {
+
+namespace {
+
+EntityClassTable BuildEntityClassTable()
+{
+    EntityClassTable table{};
+    table[TypeIndex(EntityType::Ability)] = DefinitionOnly<AbilityDef>();
+    table[TypeIndex(EntityType::Buff)] = DefinitionOnly<BuffDef>();
+    table[TypeIndex(EntityType::PlanetBonus)] = DefinitionOnly<PlanetBonusDef>();
+    table[TypeIndex(EntityType::EmpireWindowNode)] = DefinitionOnly<EmpireWindowNodeDef>();
+    table[TypeIndex(EntityType::Weapon)] = DefinitionOnly<WeaponDef>();
+    table[TypeIndex(EntityType::Fleet)] = DefinitionOnly<FleetDef>();
+    table[TypeIndex(EntityType::Formation)] = DefinitionOnly<FormationDef>();
+    table[TypeIndex(EntityType::CannonShell)] = DefinitionOnly<CannonShellDef>();
+    table[TypeIndex(EntityType::EntryVehicle)] = DefinitionOnly<EntryVehicleDef>();
+    table[TypeIndex(EntityType::Debris)] = DefinitionOnly<DebrisDef>();
+    table[TypeIndex(EntityType::SpaceMine)] = DefinitionOnly<SpaceMineDef>();
+    table[TypeIndex(EntityType::CapitalShip)] = DefinitionOnly<CapitalShipDef>();
+    table[TypeIndex(EntityType::Frigate)] = DefinitionOnly<FrigateDef>();
+    table[TypeIndex(EntityType::Fighter)] = DefinitionOnly<FighterDef>();
+    table[TypeIndex(EntityType::Squad)] = DefinitionOnly<SquadDef>();
+    table[TypeIndex(EntityType::StarBase)] = DefinitionOnly<StarBaseDef>();
+    table[TypeIndex(EntityType::StarBaseUpgrade)] = DefinitionOnly<StarBaseUpgradeDef>();
+    table[TypeIndex(EntityType::PlanetConnection)] = DefinitionOnly<PlanetConnectionDef>();
+    table[TypeIndex(EntityType::Planet)] = DefinitionOnly<PlanetDef>();
+    table[TypeIndex(EntityType::PlanetModuleHangarDefense)] = DefinitionOnly<PlanetModuleOrbit_HangarDefenseDef>();
+    table[TypeIndex(EntityType::PlanetModuleShipFactory)] = DefinitionOnly<PlanetModuleOrbit_ShipFactoryDef>();
+    table[TypeIndex(EntityType::PlanetModuleStandard)] = DefinitionOnly<PlanetModuleOrbit_StandardDef>();
+    table[TypeIndex(EntityType::PlanetModuleTradePort)] = DefinitionOnly<PlanetModuleOrbit_TradePortDef>();
+    table[TypeIndex(EntityType::PlanetModuleRefinery)] = DefinitionOnly<PlanetModuleOrbit_RefineryDef>();
+    table[TypeIndex(EntityType::PlanetModuleWeaponDefense)] = DefinitionOnly<PlanetModuleOrbit_WeaponDefenseDef>();
+    table[TypeIndex(EntityType::Star)] = DefinitionOnly<StarDef>();
+    table[TypeIndex(EntityType::ResourceAsteroid)] = DefinitionOnly<ResourceAsteroidDef>();
+    table[TypeIndex(EntityType::PipCloud)] = DefinitionOnly<PipCloudDef>();
+    table[TypeIndex(EntityType::Player)] = DefinitionOnly<PlayerDef>();
+    table[TypeIndex(EntityType::ResearchSubject)] = DefinitionOnly<ResearchSubjectDef>();
+    table[TypeIndex(EntityType::Quest)] = DefinitionOnly<QuestDef>();
+    table[TypeIndex(EntityType::MissionAttackPlanet)] = DefinitionOnly<Mission_AttackPlanetDef>();
+    table[TypeIndex(EntityType::MissionCaptureResources)] = DefinitionOnly<Mission_CaptureResourcesDef>();
+    table[TypeIndex(EntityType::MissionColonize)] = DefinitionOnly<Mission_ColonizeDef>();
+    table[TypeIndex(EntityType::MissionBuildStarBase)] = DefinitionOnly<Mission_BuildStarBaseDef>();
+    table[TypeIndex(EntityType::MissionBuildMines)] = DefinitionOnly<Mission_BuildMinesDef>();
+    table[TypeIndex(EntityType::MissionExplore)] = DefinitionOnly<Mission_ExploreDef>();
+    table[TypeIndex(EntityType::MissionRaid)] = DefinitionOnly<Mission_RaidDef>();
+    return table;
+}
+
+} // namespace
+
+const EntityClassTable& GetEntityClassTable()
+{
+    static const EntityClassTable table = BuildEntityClassTable();
+    return table;
+}
+
+} // namespace Tarv

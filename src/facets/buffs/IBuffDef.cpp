@@ -1,0 +1,17 @@
+#include "facets/buffs/IBuffDef.h"
+
+#include "foundation/ErrorReport.h"
+
+namespace Tarv {
+
+void IBuffDef::ReportActionsBeyondRoom() const
+{
+    if (instantActions.Count() > kMaxInstantActions)
+        PrintMessage(u"Too many instant actions (%d). Can only support %d\n", instantActions.Count(),
+                     kMaxInstantActions);
+    if (periodicActions.Count() > kMaxPeriodicActions)
+        PrintMessage(u"Too many periodic actions (%d). Can only support %d\n", periodicActions.Count(),
+                     kMaxPeriodicActions);
+}
+
+} // namespace Tarv

@@ -1,0 +1,13 @@
+#include "facets/combat/DamageInfo.h"
+
+#include "files/StringIdTable.h"
+
+namespace Tarv {
+
+const char16_t* GetWeaponClassStringID(WeaponClassType weaponClass)
+{
+    static const StringIdTable ids(u"IDS_WEAPONCLASSTYPE_", EnumNamesOf<WeaponClassType>());
+    return ids.Get(static_cast<int32_t>(weaponClass));
+}
+
+} // namespace Tarv

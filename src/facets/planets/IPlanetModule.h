@@ -1,0 +1,20 @@
+#pragma once
+// The facet of planet modules.
+
+#include "entity/model/DefinitionEnums.h"
+#include "facets/ResearchPrerequisite.h"
+
+#include <span>
+
+namespace Tarv {
+
+class IPlanetModule {
+public:
+    virtual ~IPlanetModule() = default;
+
+    // The research the definition needs before it can be built.
+    virtual std::span<ResearchPrerequisite> GetResearchPrerequisites() = 0;
+    virtual PlanetModuleRoleType GetPlanetModuleType() const = 0;
+};
+
+} // namespace Tarv

@@ -1,0 +1,66 @@
+#pragma once
+// Nine floats, row by row. Vectors are rows multiplied on the left
+// (v' = v x M); an orientation's rows are its axes: right, up, forward.
+// Products sum their terms in index order.
+
+#include "foundation/math/Vector3.h"
+
+#include <cstdint>
+
+namespace Tarv {
+
+struct Matrix3 {
+    float m[3][3] = {};
+
+    Vector3 Row(int32_t i) const { return {m[i][0], m[i][1], m[i][2]}; }
+    void SetRow(int32_t i, const Vector3& v)
+    {
+        m[i][0] = v.x;
+        m[i][1] = v.y;
+        m[i][2] = v.z;
+    }
+};
+
+bool operator==(const Matrix3& a, const Matrix3& b);
+
+Matrix3 IdentityMatrix3();
+// v x M.
+Vector3 RotateVector3(const Vector3& v, const Matrix3& m);
+void RotateVector3(Vector3& destination, const Vector3& v, const Matrix3& m);
+// a = a x b.
+void MultiplyMatrix3InPlace(Matrix3& a, const Matrix3& b);
+Matrix3 TransposeMatrix3(const Matrix3& m);
+// The adjugate scaled by 1 / det; a singular matrix gives infinities.
+Matrix3 InvertMatrix3(const Matrix3& m);
+// The 4x4 forms are in Matrix4.h.
+void MakeRotationZ(Matrix3& result, float angle);
+// A rotation by angle about axis (normalised first).
+void MakeAxisAngleMatrix(Matrix3& result, const Vector3& axis, float angle);
+
+// An orientation looking along forward with up as near to `up` as
+// possible; an up parallel to forward is replaced by another direction.
+Matrix3 MakeBasisFromForwardUp(const Vector3& forward, const Vector3& up);
+void OrthonormalizeBasis(Matrix3& m);
+// The rotation of m as its axis scaled by its angle.
+Vector3 RotationVectorFromMatrix(const Matrix3& m);
+
+// The six box directions of an orientation, in the order the mesh file
+// keeps its cached vertices.
+enum BoxDirection : int32_t {
+    kBoxUp = 0,
+    kBoxDown = 1,
+    kBoxLeft = 2,
+    kBoxRight = 3,
+    kBoxFront = 4,
+    kBoxBack = 5,
+    kBoxDirectionCount = 6,
+};
+
+// The direction's unit vector; the zero vector for an index out of range.
+Vector3 BoxDirectionVector(const Matrix3& m, int32_t index);
+float AngleToDirection(const Vector3& v, int32_t index, const Matrix3& m);
+// The direction nearest v (the lower index on a tie), -1 when none is.
+int32_t ClosestDirection(const Matrix3& m, const Vector3& v);
+float DistanceAlongDirection(const Vector3& point, int32_t index, float value);
+
+} // namespace Tarv

@@ -1,0 +1,17 @@
+#include "media/sound/SoundID.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+namespace Tarv {
+
+const SoundID& SoundIDVector::NextSoundID()
+{
+    static const SoundID none;
+    if (IsEmpty())
+        return none;
+    lastIndex = static_cast<int32_t>(std::abs((int64_t{lastIndex} + 1) % Count()));
+    return (*this)[lastIndex];
+}
+
+} // namespace Tarv

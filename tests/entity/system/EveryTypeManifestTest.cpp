@@ -1,0 +1,171 @@
+// The entity system over a manifest that lists one definition file of every
+// entity type, the type fixtures of the converter's tests: each definition
+// of a type with classes loads in full and writes back the bytes it was read
+// from, and the two types without classes keep their place with none.
+// Entity classes come later, so there are no prototypes yet: the name lists,
+// links and checks that start from prototypes find nothing and report
+// nothing, while the well-known names resolve to their definitions.
+#include "entity/model/EntityDef.h"
+#include "entity/model/EntityType.h"
+#include "entity/system/EntitySystem.h"
+#include "files/DataFileSystem.h"
+#include "player/IPlayerDef.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace Tarv {
+namespace {
+
+using TestKit::ReportCapture;
+
+const std::filesystem::path kFixtures = std::filesystem::path(TEST_DATA_DIR) / "entity";
+
+// A data root holding the manifest and, in GameInfo, every type fixture.
+std::string MakeDataRoot(const TestKit::ScratchFolder& folder)
+{
+    const std::filesystem::path gameInfo = std::filesystem::path(folder.Path()) / "GameInfo";
+    std::filesystem::create_directories(gameInfo);
+    std::filesystem::copy_file(kFixtures / "everytype" / "entity.manifest",
+                               std::filesystem::path(folder.Path()) / "entity.manifest");
+    for (const auto& file : std::filesystem::directory_iterator(kFixtures)) {
+        if (file.path().extension() == ".entity")
+            std::filesystem::copy_file(file.path(), gameInfo / file.path().filename());
+    }
+    return folder.Path();
+}
+
+class EveryTypeManifest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ReportCapture capture;
+        system.LoadAll();
+        reports = capture.Messages();
+    }
+    void TearDown() override { system.Clear(); }
+
+    TestKit::ScratchFolder folder;
+    TestKit::OnlyDataRoot root{MakeDataRoot(folder)};
+    EntitySystem system;
+    std::vector<std::u16string> reports;
+};
+
+TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsNothing)
+{
+    EXPECT_EQ(reports, std::vector<std::u16string>{});
+    std::vector<std::string> listed;
+    for (const EntityManifest& entry : system.Manifest()) {
+        const std::filesystem::path path(TestKit::Narrow(entry.filePath.View()));
+        const std::string typeName = path.stem().string();
+        listed.push_back(typeName);
+        SCOPED_TRACE(typeName);
+        EXPECT_EQ(path.parent_path().filename(), "GameInfo");
+        EXPECT_EQ(entry.prototype, nullptr);
+        const EntityType type = EntityTypeFromName(TestKit::Wide(typeName));
+        if (!EntityTypeHasClasses(type)) {
+            EXPECT_EQ(entry.definition, nullptr);
+            continue;
+        }
+        ASSERT_NE(entry.definition, nullptr);
+        EXPECT_EQ(entry.definition->entityType, type);
+        EXPECT_EQ(TestKit::Narrow(entry.definition->name.View()), typeName);
+        // Written back, the definition gives the file it was read from.
+        ASSERT_TRUE(system.SaveDefinitionFile(folder.WideFile("written.entity"), *entry.definition, false));
+        EXPECT_EQ(TestKit::ReadFileBytes(folder.File("written.entity")),
+                  TestKit::ReadFileBytes((kFixtures / (typeName + ".entity")).string()));
+    }
+    // Every type, in the type table's order.
+    std::vector<std::string> every;
+    for (int32_t type = 0; type < kEntityTypeCount; ++type)
+        every.push_back(TestKit::Narrow(GetEntityTypeName(type)));
+    EXPECT_EQ(listed, every);
+    EXPECT_NE(system.definitionsChecksum, 0);
+}
+
+TEST_F(EveryTypeManifest, DerivesNothingFromPrototypesYetAndResolvesTheWellKnownNames)
+{
+    const EntityDefNameDynamicVector* lists[] = {
+        &system.starDefNames,        &system.planetDefNames,
+        &system.capitalShipDefNames, &system.frigateDefNames,
+        &system.squadDefNames,       &system.buffDefNames,
+        &system.researchSubjectDefNames, &system.artifactResearchSubjectDefNames,
+        &system.planetBonusDefNames, &system.playerDefNames,
+        &system.selectablePlayerDefNames, &system.questDefNames,
+        &system.starBaseDefNames,    &system.colonizeAbilityNames,
+        &system.starBaseAbilityNames, &system.mineAbilityNames};
+    for (const EntityDefNameDynamicVector* list : lists)
+        EXPECT_TRUE(list->IsEmpty());
+    for (const EntityDefName& name : system.pipCloudDefNames)
+        EXPECT_FALSE(name.IsSet());
+    EXPECT_TRUE(system.freeNodes.IsEmpty());
+
+    // Named after their files, these definitions are the ones code asks for
+    // by name.
+    const std::pair<const EntityDefName*, std::u16string_view> resolved[] = {
+        {&system.weaponDefName, u"Weapon"},
+        {&system.debrisDefName, u"Debris"},
+        {&system.missionAttackPlanetDefName, u"MissionAttackPlanet"},
+        {&system.missionRaidDefName, u"MissionRaid"},
+        {&system.empireWindowNodeDefName, u"EmpireWindowNode"},
+        {&system.fleetDefName, u"Fleet"},
+        {&system.formationDefName, u"Formation"}};
+    for (const auto& [name, text] : resolved) {
+        EXPECT_EQ(name->defIndex, system.FindDefIndex(text)) << TestKit::Narrow(text);
+        EXPECT_NE(name->defIndex, -1) << TestKit::Narrow(text);
+    }
+    EXPECT_EQ(system.crystalAsteroidDefName.defIndex, -1);
+
+    // Lookups find definitions; with no prototypes they give no entity and
+    // no report.
+    EntityDefName quest(u"quest");
+    ASSERT_NE(system.FindDefinition(quest), nullptr);
+    EXPECT_EQ(system.FindDefinition(quest)->entityType, EntityType::Quest);
+    ReportCapture capture;
+    EXPECT_EQ(system.GetPrototypeEntity(quest), nullptr);
+    EXPECT_EQ(system.TakeEmpireWindowNode(nullptr), nullptr);
+    EXPECT_TRUE(capture.Messages().empty());
+}
+
+std::vector<std::string> Texts(const EntityDefNameList& names)
+{
+    std::vector<std::string> texts;
+    for (const EntityDefName& name : names)
+        texts.push_back(TestKit::Narrow(name.View()));
+    return texts;
+}
+
+// The race's build lists name the type fixtures. The lists that need no
+// prototype are derived at load; those sorted by what a prototype is stay
+// empty, and names with a definition but no prototype are not reported.
+TEST_F(EveryTypeManifest, DerivesTheRacesListsThatNeedNoPrototype)
+{
+    EntityDefName raceName(u"Player");
+    EntityDef* definition = system.FindDefinition(raceName);
+    ASSERT_NE(definition, nullptr);
+    const PlayerDefEntities& entities = definition->GetIPlayerDef()->entities;
+    EXPECT_EQ(Texts(entities.frigateInfo.allFrigates), (std::vector<std::string>{"Frigate", "Frigate"}));
+    EXPECT_EQ(Texts(entities.frigateInfo.frigatesOnPages), std::vector<std::string>{"Frigate"});
+    EXPECT_EQ(Texts(entities.planetModuleInfo.allModules),
+              (std::vector<std::string>{"PlanetModuleShipFactory", "PlanetModuleStandard", "PlanetModuleRefinery",
+                                        "PlanetModuleWeaponDefense", "PlanetModuleHangarDefense"}));
+    EXPECT_EQ(Texts(entities.researchInfo.subjects), std::vector<std::string>{"ResearchSubject"});
+    for (const GroupedEntityDefNames& group : entities.frigateInfo.frigatesByRole)
+        EXPECT_EQ(group.names.Count(), 0);
+    EXPECT_TRUE(entities.squads.IsEmpty());
+    EXPECT_TRUE(entities.fighters.IsEmpty());
+
+    // Reading the race again leaves the lists as the load made them.
+    system.ReloadDefinition(system.FindDefIndex(u"Player"));
+    EXPECT_EQ(Texts(entities.frigateInfo.allFrigates), (std::vector<std::string>{"Frigate", "Frigate"}));
+    EXPECT_EQ(Texts(entities.researchInfo.subjects), std::vector<std::string>{"ResearchSubject"});
+}
+
+} // namespace
+} // namespace Tarv
