@@ -5,8 +5,8 @@
 // nodes and the live count share one capacity: a pool that is full makes
 // room by destroying its oldest effect, so the kind never outgrows it.
 //
-// A pool holds one kind of effect; its blocks take that kind's size when
-// the first one is made. The passes visit the live effects oldest first
+// A pool holds one kind of effect; its owner gives the blocks that kind's
+// size, and they are allocated when the first effect is made. The passes visit the live effects oldest first
 // and may destroy the effect they are at; an effect made or destroyed by
 // what a visit calls (a start that creates, a holder told) leaves the pass
 // walking the right nodes.
@@ -34,27 +34,31 @@ public:
     static constexpr int32_t kBlockAlignment = alignof(std::max_align_t);
     using LiveList = PooledList<PooledEffect*, N, Tag, 0>;
 
-    // The name the pool's statistics line shows.
-    explicit EffectPool(std::u16string_view name) : name_(name) {}
+    // The name the pool's statistics line shows and the size of the kind
+    // it holds.
+    EffectPool(std::u16string_view name, size_t kindSize)
+        : name_(name), blockSize_(static_cast<int32_t>((kindSize + kBlockAlignment - 1) / kBlockAlignment * kBlockAlignment))
+    {
+    }
     ~EffectPool() { DestroyAll(); }
     EffectPool(const EffectPool&) = delete;
     EffectPool& operator=(const EffectPool&) = delete;
 
     // A new effect at the end of the live list, the oldest destroyed first
     // when N live (counted in `deleted`). Null, reported, for a kind larger
-    // than the blocks the pool was given by its first kind.
+    // than the pool's blocks.
     template <class T>
     T* Create()
     {
         static_assert(std::is_base_of_v<PooledEffect, T>);
         static_assert(alignof(T) <= kBlockAlignment);
-        if (!blocks_)
-            blocks_.emplace(static_cast<int32_t>(sizeof(T)), N, kBlockAlignment);
-        if (static_cast<int32_t>(sizeof(T)) > blocks_->ElementSize()) {
+        if (static_cast<int32_t>(sizeof(T)) > blockSize_) {
             ReportError(u"An effect of %d bytes does not fit the pool's blocks of %d bytes.\n",
-                        static_cast<int32_t>(sizeof(T)), blocks_->ElementSize());
+                        static_cast<int32_t>(sizeof(T)), blockSize_);
             return nullptr;
         }
+        if (!blocks_)
+            blocks_.emplace(blockSize_, N, kBlockAlignment);
         if (live_.Count() >= N) {
             Destroy(live_.Begin());
             ++deleted;
@@ -105,8 +109,7 @@ public:
 
     int32_t LiveCount() const { return live_.Count(); }
     const LiveList& Live() const { return live_; }
-    // The blocks' size in bytes; 0 until the first effect is made.
-    int32_t BlockSize() const { return blocks_ ? blocks_->ElementSize() : 0; }
+    int32_t BlockSize() const { return blockSize_; }
     // The blocks and the pool's own record.
     uint32_t MemoryBytes() const
     {
@@ -148,6 +151,7 @@ private:
     }
 
     std::u16string_view name_;
+    int32_t blockSize_;
     std::optional<Pool> blocks_;
     LiveList live_;
     Pass* pass_ = nullptr;

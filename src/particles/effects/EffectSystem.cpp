@@ -1,7 +1,13 @@
 #include "particles/effects/EffectSystem.h"
 
 #include "media/sound/SoundSystem.h"
+#include "particles/effects/AttachedEffect.h"
+#include "particles/effects/BeamEffect.h"
 #include "particles/effects/EffectSceneCallback.h"
+#include "particles/effects/ExhaustTrailEffect.h"
+#include "particles/effects/LinearPathEffect.h"
+#include "particles/effects/MissileEffect.h"
+#include "particles/effects/ShieldEffect.h"
 #include "particles/simulation/ParticleSystem.h"
 
 namespace Tarv {
@@ -52,7 +58,16 @@ bool IsEitherEntityVisible(const Entity* first, const Entity* second)
     return false;
 }
 
+// Each pool's blocks are the size of the kind it holds.
 EffectSystem::EffectSystem()
+    : linearPaths(u"LinearPaths", sizeof(LinearPathEffect)), beams(u"Beams", sizeof(BeamEffect)),
+      attachedWeaponsFire(u"Attached_WeaponsFire", sizeof(AttachedEffect)),
+      attachedWeaponsHit(u"Attached_WeaponsHit", sizeof(AttachedEffect)),
+      attachedWeaponsCritical(u"Attached_WeaponsCritical", sizeof(AttachedEffect)),
+      attachedPersistentDamage(u"Attached_PersistentDamage", sizeof(AttachedEffect)),
+      attachedBuff(u"Attached_Buff", sizeof(AttachedEffect)), attachedExhaust(u"Attached_Exhaust", sizeof(AttachedEffect)),
+      attachedExplosion(u"Attached_Explosion", sizeof(AttachedEffect)), shields(u"Shields", sizeof(ShieldEffect)),
+      missiles(u"Missiles", sizeof(MissileEffect)), trails(u"Trails", sizeof(ExhaustTrailEffect::TrailEffect))
 {
     // Effects run particle simulations and play sounds until they go, so
     // both systems must outlive this one.

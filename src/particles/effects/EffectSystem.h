@@ -134,24 +134,20 @@ public:
     // Nothing in the system clears it.
     bool visibilityFilter = true;
 
-    EffectPool<ListCapacity::kLinearPathEffects, MaxNumLinearPathEffects> linearPaths{u"LinearPaths"};
-    EffectPool<ListCapacity::kBeamEffects, MaxNumBeamEffects> beams{u"Beams"};
-    EffectPool<ListCapacity::kAttachedWeaponFireEffects, MaxNumAttachedWeaponFireEffects> attachedWeaponsFire{
-        u"Attached_WeaponsFire"};
-    EffectPool<ListCapacity::kAttachedWeaponHitEffects, MaxNumAttachedWeaponHitEffects> attachedWeaponsHit{
-        u"Attached_WeaponsHit"};
+    EffectPool<ListCapacity::kLinearPathEffects, MaxNumLinearPathEffects> linearPaths;
+    EffectPool<ListCapacity::kBeamEffects, MaxNumBeamEffects> beams;
+    EffectPool<ListCapacity::kAttachedWeaponFireEffects, MaxNumAttachedWeaponFireEffects> attachedWeaponsFire;
+    EffectPool<ListCapacity::kAttachedWeaponHitEffects, MaxNumAttachedWeaponHitEffects> attachedWeaponsHit;
     EffectPool<ListCapacity::kAttachedWeaponCriticalEffects, MaxNumAttachedWeaponCriticalEffects>
-        attachedWeaponsCritical{u"Attached_WeaponsCritical"};
+        attachedWeaponsCritical;
     EffectPool<ListCapacity::kAttachedPersistentDamageEffects, MaxNumAttachedPersistentDamageEffects>
-        attachedPersistentDamage{u"Attached_PersistentDamage"};
-    EffectPool<ListCapacity::kAttachedBuffEffects, MaxNumAttachedBuffEffects> attachedBuff{u"Attached_Buff"};
-    EffectPool<ListCapacity::kAttachedExhaustEffects, MaxNumAttachedExhaustEffects> attachedExhaust{
-        u"Attached_Exhaust"};
-    EffectPool<ListCapacity::kAttachedExplosionEffects, MaxNumAttachedExplosionEffects> attachedExplosion{
-        u"Attached_Explosion"};
-    EffectPool<ListCapacity::kShieldEffects, MaxNumShieldEffects> shields{u"Shields"};
-    EffectPool<ListCapacity::kMissileEffects, MaxNumMissileEffects> missiles{u"Missiles"};
-    EffectPool<ListCapacity::kTrailEffects, MaxNumTrailEffects> trails{u"Trails"};
+        attachedPersistentDamage;
+    EffectPool<ListCapacity::kAttachedBuffEffects, MaxNumAttachedBuffEffects> attachedBuff;
+    EffectPool<ListCapacity::kAttachedExhaustEffects, MaxNumAttachedExhaustEffects> attachedExhaust;
+    EffectPool<ListCapacity::kAttachedExplosionEffects, MaxNumAttachedExplosionEffects> attachedExplosion;
+    EffectPool<ListCapacity::kShieldEffects, MaxNumShieldEffects> shields;
+    EffectPool<ListCapacity::kMissileEffects, MaxNumMissileEffects> missiles;
+    EffectPool<ListCapacity::kTrailEffects, MaxNumTrailEffects> trails;
 
 private:
     template <class Self, class Visit>

@@ -7,6 +7,7 @@
 #include "support/RenderTesting.h"
 #include "support/ScopedEnvironment.h"
 #include "support/ScopedSetting.h"
+#include "support/SoundTesting.h"
 #include "support/SystemMessageCapture.h"
 #include "support/TestSupport.h"
 
@@ -192,6 +193,10 @@ TEST_F(DisplayTest, AWindowRunsOnlyInTheDesktopsFormat)
 
 TEST(DisplayDevice, TheFirstFrameAfterARequestMakesTheDevice)
 {
+    // The clock stands before every timer's start, so the core's frame-rate
+    // second never ends (and restarts the frame count) inside the test.
+    TestKit::FakeTicks ticks;
+    ticks.ms = 0;
     RecordingDisplayPlatform platform;
     TestKit::ReportCapture reports;
     DisplayJournal journal;

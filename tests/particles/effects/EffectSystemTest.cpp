@@ -1,4 +1,10 @@
 #include "particles/effects/EffectSystem.h"
+#include "particles/effects/AttachedEffect.h"
+#include "particles/effects/BeamEffect.h"
+#include "particles/effects/ExhaustTrailEffect.h"
+#include "particles/effects/LinearPathEffect.h"
+#include "particles/effects/MissileEffect.h"
+#include "particles/effects/ShieldEffect.h"
 
 #include "support/DebugTextCapture.h"
 #include "support/EffectTesting.h"
@@ -67,18 +73,18 @@ TEST_F(EffectSystemTest, AnEffectIsCreatedWhenAViewCanSeeItsEntity)
         {"no first entity", EffectVisibility::OfEither(nullptr, &seen), true},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Make(system.shields, 0.0f, c.visibility) != nullptr, c.created) << c.what;
+        EXPECT_EQ(Make(system.attachedBuff, 0.0f, c.visibility) != nullptr, c.created) << c.what;
 
     // The filter off, any view lets it be made.
     system.visibilityFilter = false;
-    EXPECT_NE(Make(system.shields, 0.0f, EffectVisibility::Of(hidden)), nullptr);
+    EXPECT_NE(Make(system.attachedBuff, 0.0f, EffectVisibility::Of(hidden)), nullptr);
     system.visibilityFilter = true;
 
     // A second view, in whose row the entity is current.
     bench.scene.views = {EffectBench::kView, 5};
     bench.scene.frameStamps[5] = 9;
     hidden.rows.push_back(RenderVisibility{5, 9, 9, 9, 0.0f});
-    EXPECT_NE(Make(system.shields, 0.0f, EffectVisibility::Of(hidden)), nullptr);
+    EXPECT_NE(Make(system.attachedBuff, 0.0f, EffectVisibility::Of(hidden)), nullptr);
     EXPECT_TRUE(IsEitherEntityVisibleToViewer(1, &hidden, nullptr));
     EXPECT_FALSE(IsEitherEntityVisibleToViewer(0, &hidden, nullptr));
     // The first record alone, against its own view.
@@ -245,27 +251,30 @@ TEST_F(EffectSystemTest, StatisticsLinePerPoolInTableOrder)
     EXPECT_TRUE(block.split);
     EXPECT_EQ(block.separator, u':');
 
-    // A pool's memory is its blocks, sized by its kind (and aligned for
-    // any kind) once it has made one, and its own record.
-    constexpr uint32_t kAlign = alignof(std::max_align_t);
-    constexpr uint32_t kBlock = (sizeof(TestEffect) + kAlign - 1) / kAlign * kAlign;
-    auto memory = [](auto& pool, bool used) {
-        const uint32_t bytes = (used ? kBlock * pool.kCapacity : 0u) + static_cast<uint32_t>(sizeof(pool));
+    // A pool's memory is its capacity of blocks, each its kind's size
+    // aligned for any kind, whether or not it has made one, and its own
+    // record.
+    auto memory = [](auto& pool, size_t kindSize) {
+        constexpr size_t kAlign = alignof(std::max_align_t);
+        const size_t block = (kindSize + kAlign - 1) / kAlign * kAlign;
+        const uint32_t bytes = static_cast<uint32_t>(block * pool.kCapacity + sizeof(pool));
         return std::to_string(bytes) + " " + std::to_string(bytes >> 20) + "(mb)";
     };
     const std::vector<std::string> expected = {
-        "# LinearPaths: 0 Max: 0 Deleted: 0 Mem: " + memory(system.linearPaths, false),
-        "# Beams: 2 Max: 3 Deleted: 0 Mem: " + memory(system.beams, true),
-        "# Attached_WeaponsFire: 0 Max: 0 Deleted: 0 Mem: " + memory(system.attachedWeaponsFire, false),
-        "# Attached_WeaponsHit: 0 Max: 0 Deleted: 0 Mem: " + memory(system.attachedWeaponsHit, false),
-        "# Attached_WeaponsCritical: 0 Max: 0 Deleted: 0 Mem: " + memory(system.attachedWeaponsCritical, false),
-        "# Attached_PersistentDamage: 0 Max: 0 Deleted: 0 Mem: " + memory(system.attachedPersistentDamage, false),
-        "# Attached_Buff: 0 Max: 0 Deleted: 0 Mem: " + memory(system.attachedBuff, false),
-        "# Attached_Exhaust: 0 Max: 0 Deleted: 0 Mem: " + memory(system.attachedExhaust, false),
-        "# Attached_Explosion: 0 Max: 0 Deleted: 0 Mem: " + memory(system.attachedExplosion, false),
-        "# Shields: 0 Max: 0 Deleted: 0 Mem: " + memory(system.shields, false),
-        "# Missiles: 0 Max: 0 Deleted: 0 Mem: " + memory(system.missiles, false),
-        "# Trails: 1 Max: 1 Deleted: 0 Mem: " + memory(system.trails, true),
+        "# LinearPaths: 0 Max: 0 Deleted: 0 Mem: " + memory(system.linearPaths, sizeof(LinearPathEffect)),
+        "# Beams: 2 Max: 3 Deleted: 0 Mem: " + memory(system.beams, sizeof(BeamEffect)),
+        "# Attached_WeaponsFire: 0 Max: 0 Deleted: 0 Mem: " + memory(system.attachedWeaponsFire, sizeof(AttachedEffect)),
+        "# Attached_WeaponsHit: 0 Max: 0 Deleted: 0 Mem: " + memory(system.attachedWeaponsHit, sizeof(AttachedEffect)),
+        "# Attached_WeaponsCritical: 0 Max: 0 Deleted: 0 Mem: " +
+            memory(system.attachedWeaponsCritical, sizeof(AttachedEffect)),
+        "# Attached_PersistentDamage: 0 Max: 0 Deleted: 0 Mem: " +
+            memory(system.attachedPersistentDamage, sizeof(AttachedEffect)),
+        "# Attached_Buff: 0 Max: 0 Deleted: 0 Mem: " + memory(system.attachedBuff, sizeof(AttachedEffect)),
+        "# Attached_Exhaust: 0 Max: 0 Deleted: 0 Mem: " + memory(system.attachedExhaust, sizeof(AttachedEffect)),
+        "# Attached_Explosion: 0 Max: 0 Deleted: 0 Mem: " + memory(system.attachedExplosion, sizeof(AttachedEffect)),
+        "# Shields: 0 Max: 0 Deleted: 0 Mem: " + memory(system.shields, sizeof(ShieldEffect)),
+        "# Missiles: 0 Max: 0 Deleted: 0 Mem: " + memory(system.missiles, sizeof(MissileEffect)),
+        "# Trails: 1 Max: 1 Deleted: 0 Mem: " + memory(system.trails, sizeof(ExhaustTrailEffect::TrailEffect)),
     };
     EXPECT_EQ(block.Texts(), expected);
 }
