@@ -1,7 +1,7 @@
 #include "player/PlayerDefEntities.h"
 
 #include "entity/model/Entity.h"
-#include "entity/system/EntitySystem.h"
+#include "entity/model/EntityDefCallback.h"
 #include "facets/planets/IPlanetModule.h"
 #include "facets/production/IResearchSubject.h"
 #include "facets/units/ICapitalShip.h"
@@ -45,18 +45,18 @@ void GroupedEntityDefNames::AddIfRoom(const EntityDefName& name)
         names.PushBack(name);
 }
 
-void PlayerDefEntities::Derive(EntitySystem& system)
+void PlayerDefEntities::Derive(EntityDefCallback& definitions)
 {
-    DeriveCapitalShips(system);
-    DeriveFrigates(system);
-    DerivePlanetModules(system);
-    ForEachSquadOwner(system, [this, &system](EntityDefName& squadName) {
-        Entity* prototype = system.GetPrototypeEntity(squadName);
+    DeriveCapitalShips(definitions);
+    DeriveFrigates(definitions);
+    DerivePlanetModules(definitions);
+    ForEachSquadOwner(definitions, [this, &definitions](EntityDefName& squadName) {
+        Entity* prototype = definitions.GetPrototypeEntity(squadName, -1);
         if (ISquad* squad = prototype ? prototype->GetISquad() : nullptr)
             AddIfAbsent(fighters, squad->GetFighterDefName());
     });
-    DeriveResearch(system);
-    ForEachSquadOwner(system, [this](EntityDefName& squadName) { AddIfAbsent(squads, squadName); });
+    DeriveResearch(definitions);
+    ForEachSquadOwner(definitions, [this](EntityDefName& squadName) { AddIfAbsent(squads, squadName); });
 }
 
 void PlayerDefEntities::Reset()
@@ -76,17 +76,17 @@ void PlayerDefEntities::Reset()
     squads.Clear();
 }
 
-void PlayerDefEntities::DeriveCapitalShips(EntitySystem& system)
+void PlayerDefEntities::DeriveCapitalShips(EntityDefCallback& definitions)
 {
     for (EntityDefName& name : capitalShipInfo.pages[0].names) {
-        Entity* prototype = system.GetPrototypeEntity(name);
+        Entity* prototype = definitions.GetPrototypeEntity(name, -1);
         const ICapitalShip* ship = prototype ? prototype->GetICapitalShip() : nullptr;
         if (ship)
             AddToGroup(capitalShipInfo.shipsByRole, static_cast<int32_t>(ship->GetRoleType()), name);
     }
 }
 
-void PlayerDefEntities::DeriveFrigates(EntitySystem& system)
+void PlayerDefEntities::DeriveFrigates(EntityDefCallback& definitions)
 {
     FrigateInfo& info = frigateInfo;
     for (GroupedEntityDefNames& page : info.pages) {
@@ -98,7 +98,7 @@ void PlayerDefEntities::DeriveFrigates(EntitySystem& system)
     for (const EntityDefName& name : info.notOnPage.names)
         info.allFrigates.PushBack(name);
     for (EntityDefName& name : info.allFrigates) {
-        Entity* prototype = system.GetPrototypeEntity(name);
+        Entity* prototype = definitions.GetPrototypeEntity(name, -1);
         const IFrigate* frigate = prototype ? prototype->GetIFrigate() : nullptr;
         if (!frigate)
             continue;
@@ -107,12 +107,12 @@ void PlayerDefEntities::DeriveFrigates(EntitySystem& system)
     }
 }
 
-void PlayerDefEntities::DerivePlanetModules(EntitySystem& system)
+void PlayerDefEntities::DerivePlanetModules(EntityDefCallback& definitions)
 {
     PlanetModuleInfo& info = planetModuleInfo;
     for (GroupedEntityDefNames& page : info.pages) {
         for (EntityDefName& name : page.names) {
-            Entity* prototype = system.GetPrototypeEntity(name);
+            Entity* prototype = definitions.GetPrototypeEntity(name, -1);
             if (const IPlanetModule* module = prototype ? prototype->GetIPlanetModule() : nullptr)
                 AddToGroup(info.modulesByType, static_cast<int32_t>(module->GetPlanetModuleType()), name);
             info.allModules.PushBack(name);
@@ -121,10 +121,10 @@ void PlayerDefEntities::DerivePlanetModules(EntitySystem& system)
 }
 
 template <class Visit>
-void PlayerDefEntities::ForEachSquadOwner(EntitySystem& system, Visit visit)
+void PlayerDefEntities::ForEachSquadOwner(EntityDefCallback& definitions, Visit visit)
 {
-    const auto visitSquadsOf = [&system, &visit](EntityDefName& ownerName) {
-        Entity* owner = system.GetPrototypeEntity(ownerName);
+    const auto visitSquadsOf = [&definitions, &visit](EntityDefName& ownerName) {
+        Entity* owner = definitions.GetPrototypeEntity(ownerName, -1);
         ISquadOwner* squadOwner = owner ? owner->GetISquadOwner() : nullptr;
         if (!squadOwner)
             return;
@@ -141,13 +141,13 @@ void PlayerDefEntities::ForEachSquadOwner(EntitySystem& system, Visit visit)
     }
 }
 
-void PlayerDefEntities::DeriveResearch(EntitySystem& system)
+void PlayerDefEntities::DeriveResearch(EntityDefCallback& definitions)
 {
     ResearchInfo& info = researchInfo;
-    for (const EntityDefName& name : system.artifactResearchSubjectDefNames)
+    for (const EntityDefName& name : definitions.ArtifactResearchSubjects())
         info.subjects.PushBack(name);
     for (EntityDefName& name : info.subjects) {
-        Entity* prototype = system.GetPrototypeEntity(name);
+        Entity* prototype = definitions.GetPrototypeEntity(name, -1);
         const IResearchSubject* subject = prototype ? prototype->GetIResearchSubject() : nullptr;
         const int32_t field = subject ? static_cast<int32_t>(subject->GetResearchField()) : -1;
         if (field >= 0 && field < info.subjectsByField.Count())

@@ -20,7 +20,7 @@
 
 namespace Tarv {
 
-class EntitySystem;
+class EntityDefCallback;
 
 using EntityDefNameList = DynamicVector<EntityDefName>;
 
@@ -148,7 +148,7 @@ public:
         int32_t fileSubjectCount_ = 0;
     };
 
-    void Derive(EntitySystem& system);
+    void Derive(EntityDefCallback& definitions);
     void Reset();
 
     PlanetModuleInfo planetModuleInfo;
@@ -172,14 +172,14 @@ private:
         fields(u"starBaseInfo", starBaseInfo);
     }
 
-    void DeriveCapitalShips(EntitySystem& system);
-    void DeriveFrigates(EntitySystem& system);
-    void DerivePlanetModules(EntitySystem& system);
-    void DeriveResearch(EntitySystem& system);
+    void DeriveCapitalShips(EntityDefCallback& definitions);
+    void DeriveFrigates(EntityDefCallback& definitions);
+    void DerivePlanetModules(EntityDefCallback& definitions);
+    void DeriveResearch(EntityDefCallback& definitions);
     // Calls visit with each squad name of every entity the race builds
     // that launches squads.
     template <class Visit>
-    void ForEachSquadOwner(EntitySystem& system, Visit visit);
+    void ForEachSquadOwner(EntityDefCallback& definitions, Visit visit);
 };
 
 } // namespace Tarv

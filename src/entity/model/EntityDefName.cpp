@@ -2,7 +2,7 @@
 
 #include "archive/Archive.h"
 #include "archive/CountedArrayField.h"
-#include "entity/system/EntitySystem.h"
+#include "entity/model/EntityDefCallback.h"
 #include "foundation/text/WideString.h"
 
 #include <limits>
@@ -14,7 +14,19 @@ namespace {
 constexpr std::u16string_view kCountLabel = u"count";
 constexpr std::u16string_view kItemLabel = u"entityDefName";
 
+EntityDefCallback* g_entityDefCallback = nullptr;
+
 } // namespace
+
+EntityDefCallback* GetEntityDefCallback()
+{
+    return g_entityDefCallback;
+}
+
+void SetEntityDefCallback(EntityDefCallback* callback)
+{
+    g_entityDefCallback = callback;
+}
 
 EntityDefName::EntityDefName(std::u16string_view name)
 {
@@ -37,8 +49,8 @@ void EntityDefName::Resolve()
 {
     if (defIndex != -1)
         return;
-    if (const EntitySystem* system = GetEntitySystem())
-        defIndex = system->FindDefIndex(View());
+    if (const EntityDefCallback* definitions = GetEntityDefCallback())
+        defIndex = definitions->FindDefIndex(View());
 }
 
 bool EntityDefName::ReadName(Archive& archive, std::u16string_view label)

@@ -32,8 +32,8 @@ public:
     std::u16string_view View() const;
     // By index when both names are resolved, else by exact text.
     bool Equals(const EntityDefName& other) const;
-    // Looks the name up in the published entity system once; an unknown
-    // name stays at -1.
+    // Looks the name up in the published definitions once; an unknown name
+    // stays at -1.
     void Resolve();
 
     // Reads the name under the label; false when the archive had none.

@@ -152,6 +152,7 @@ EntitySystem* GetEntitySystem()
 void SetEntitySystem(EntitySystem* system)
 {
     g_entitySystem = system;
+    SetEntityDefCallback(system);
 }
 
 EntitySystem::EntitySystem(const EntityClassTable& classes) : classes_(classes) {}
@@ -160,7 +161,7 @@ EntitySystem::~EntitySystem()
 {
     Clear();
     if (g_entitySystem == this)
-        g_entitySystem = nullptr;
+        SetEntitySystem(nullptr);
 }
 
 void EntitySystem::LoadAll()

@@ -12,11 +12,14 @@
 // entry whose definition could not be made holds none and is skipped by
 // every later step, and names never resolve to it.
 //
-// The game constructs one system and publishes it with SetEntitySystem;
-// EntityDefName::Resolve and the entity pools look names up through it.
+// The game constructs one system and publishes it with SetEntitySystem,
+// which also makes it the answerer of EntityDefCallback: EntityDefName::Resolve
+// and the race definitions' derived lists reach it through that, the entity
+// pools directly.
 
 #include "archive/FileArchiveSystem.h"
 #include "entity/model/EntityClass.h"
+#include "entity/model/EntityDefCallback.h"
 #include "entity/system/EntitySystemHelpers.h"
 #include "facets/buffs/BuffEnums.h"
 #include "files/FolderTable.h"
@@ -60,7 +63,8 @@ class EntitySystem : public ConstDefNameEntitySystemHelper,
                      public AllDefNameEntitySystemHelper,
                      public EmpireWindowNodeEntitySystemHelper,
                      public AbilityDefNameEntitySystemHelper,
-                     public PipCloudEntitySystemHelper {
+                     public PipCloudEntitySystemHelper,
+                     public EntityDefCallback {
 public:
     explicit EntitySystem(const EntityClassTable& classes = GetEntityClassTable());
     EntitySystem(const EntitySystem&) = delete;
@@ -86,12 +90,16 @@ public:
     // The prototype of a definition, owned by the system; it takes the
     // player index as its owner. The name keeps its resolved index. Null for
     // an unset name (silently) or an unknown one (reported).
-    Entity* GetPrototypeEntity(EntityDefName& name, int32_t playerIndex = -1);
+    Entity* GetPrototypeEntity(EntityDefName& name, int32_t playerIndex = -1) override;
     // The definition a name names, or null as GetPrototypeEntity.
     EntityDef* FindDefinition(EntityDefName& name);
     // The first entry whose definition is named so, ignoring case; -1 when
     // none.
-    int32_t FindDefIndex(std::u16string_view text) const;
+    int32_t FindDefIndex(std::u16string_view text) const override;
+    const EntityDefNameDynamicVector& ArtifactResearchSubjects() const override
+    {
+        return artifactResearchSubjectDefNames;
+    }
 
     EntityDef* CreateDefinition(EntityType type, std::u16string_view name) const;
     // A new entity on the heap, with its change-meshes chosen and its
