@@ -28,6 +28,7 @@ public:
 
     // Parameter numbers with a role in the render layer.
     enum Parameter : int32_t {
+        kParameterBatchState = 1,    // a 3D batch's state value, set as it starts
         kParameterTexture = 4,       // the main texture: 2D and 3D batches, a material's diffuse texture
         kParameterSecondTexture = 5, // the second texture of a 3D batch
         kParameterNormalTexture = 7,

@@ -3,6 +3,8 @@
 #include "media/render/PipelineEffectSystem.h"
 #include "media/render/Texture.h"
 
+#include <span>
+
 namespace Tarv {
 
 namespace {
@@ -44,6 +46,9 @@ void Prim3D::Start(int32_t effectIndex, int32_t batchState, Texture* texture)
     if (!effect_)
         return;
     effect_->MakeActive();
+    // The effect learns what the batch draws (lines or triangles).
+    const float state = static_cast<float>(batchState);
+    effect_->SetFloats(PipelineEffect::kParameterBatchState, std::span<const float>(&state, 1));
     effect_->SetTexture(PipelineEffect::kParameterTexture, texture);
     effect_->Commit();
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,8 @@ TEST_F(Prim3DTest, LinesAreDrawnWithTheBatchState)
     ASSERT_EQ(draws.size(), 1u);
     EXPECT_EQ(draws[0].effect, u"Prim3D_Primative.fx");
     EXPECT_EQ(draws[0].buffers.batchState, Prim3D::kBatchLines);
+    // The effect is told the batch's state as it starts.
+    EXPECT_EQ(draws[0].values, (std::map<int32_t, std::vector<float>>{{1, {1.0f}}}));
     EXPECT_TRUE(draws[0].indices.empty());
     ExpectVertices(draws[0].worldVertices, {
                                                {{0, 0, 0}, 0xffff0000u, 0, 0},
@@ -125,6 +128,7 @@ TEST_F(Prim3DTest, QuadsAreWrittenWhenTheTexturesChangeAndAtTheStop)
     // The triangle and the quad written after it, with the first texture.
     EXPECT_EQ(draws[0].effect, u"Particle_Additive.fx");
     EXPECT_EQ(draws[0].textures, (std::map<int32_t, std::u16string>{{4, u"Ship.dds"}}));
+    EXPECT_EQ(draws[0].values, (std::map<int32_t, std::vector<float>>{{1, {2.0f}}}));
     ExpectVertices(draws[0].worldVertices, {
                                                {{0, 0, 0}, 0xff00ff00u, 0, 0},
                                                {{1, 0, 0}, 0xff00ff00u, 1, 0},
