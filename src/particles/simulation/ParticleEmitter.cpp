@@ -73,8 +73,10 @@ void ParticleEmitter::LoadResources()
     for (int32_t slot = 0; slot < kTextureSlots; ++slot) {
         if (textureNames_[slot].IsEmpty())
             continue;
+        // A full texture list gives none: only a texture held is counted.
         textures_[slot] = textureSystem.AcquireFileTexture(textureNames_[slot].View(), kTextureOptions);
-        ++loadedTextureCount_;
+        if (textures_[slot])
+            ++loadedTextureCount_;
     }
     if (!MeshName.IsEmpty())
         mesh_ = GetMeshSystem().GetMesh(kMeshOptions, MeshName.View());

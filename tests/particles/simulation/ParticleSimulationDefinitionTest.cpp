@@ -366,5 +366,28 @@ TEST(ParticleSimulationDefinition, ResourcesComeAndGoWithTheTextureSystem)
     EXPECT_EQ(definition.emitters.Count(), 0);
 }
 
+// With the texture list full an emitter holds no texture, and counts none,
+// however often it is loaded.
+TEST(ParticleSimulationDefinition, AFullTextureListLeavesNothingCounted)
+{
+    TextureSystem& textures = GetTextureSystem();
+    TestKit::ReportCapture capture;
+    std::vector<FileTexture*> filling;
+    for (int32_t i = textures.FileTextureCount(); i < TextureSystem::kMaxFileTextures; ++i)
+        filling.push_back(textures.AcquireFileTexture(TestKit::Wide("filler" + std::to_string(i)), {}));
+    ParticleSimulationDefinition definition;
+    ASSERT_TRUE(definition.Load(TestKit::Wide(std::string(EXAMPLES_DIR) + "/ShipExplosion.particle")));
+    const ParticleEmitter& sparks = *definition.emitters[0];
+    for (int32_t load = 0; load < 3; ++load) {
+        definition.LoadResources();
+        EXPECT_EQ(sparks.TextureAt(0), nullptr);
+        EXPECT_EQ(sparks.LoadedTextureCount(), 0);
+    }
+    EXPECT_TRUE(capture.Contains("Too many textures: 'spark' is not loaded, 1000 are in use.\n"));
+    definition.Clear();
+    for (FileTexture* texture : filling)
+        textures.ReleaseFileTexture(texture);
+}
+
 } // namespace
 } // namespace Tarv
