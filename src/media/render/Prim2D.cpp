@@ -36,10 +36,11 @@ void WriteQuadIndices(uint16_t* indices, int32_t a)
         indices[i] = static_cast<uint16_t>(a + order[i]);
 }
 
-// Rounds to the nearest integer, ties to even.
+// Rounds to the nearest integer, ties to even; as the x86 conversion gives
+// it, NaN or a value outside the int range gives INT32_MIN.
 int32_t RoundToEven(float value)
 {
-    return static_cast<int32_t>(std::nearbyint(value));
+    return TruncateToInt(std::nearbyint(static_cast<double>(value)));
 }
 
 } // namespace
@@ -206,7 +207,10 @@ void Prim2D::Flush()
 void Prim2D::SampleLinePoints(DynamicVector<LinePoint>& points, const IntRect& rect,
                               const LineCoordGenerator& generator)
 {
-    const int32_t x0 = rect.left + FloorToInt(static_cast<float>(rect.right - rect.left) * generator.StartFraction());
+    // Sums in 64 bits: a generator's value is outside data (a NaN or a huge
+    // value rounds to INT32_MIN), and the points are floats anyway.
+    const int64_t x0 =
+        int64_t{rect.left} + FloorToInt(static_cast<float>(rect.right - rect.left) * generator.StartFraction());
     const float bottom = static_cast<float>(rect.bottom);
     if (!generator.HasValues()) {
         points.PushBack(LinePoint{static_cast<float>(x0), bottom});
@@ -219,8 +223,8 @@ void Prim2D::SampleLinePoints(DynamicVector<LinePoint>& points, const IntRect& r
         const float f = static_cast<float>(i) / static_cast<float>(kSamples);
         const int32_t h = RoundToEven(generator.ValueAt(f) * static_cast<float>(rect.bottom - rect.top));
         if (i == 0 || h != previous || i == kSamples - 1) {
-            const int32_t x = x0 + RoundToEven(f * static_cast<float>(rect.right - x0));
-            const int32_t y = std::min(rect.bottom - h, rect.bottom - 1);
+            const int64_t x = x0 + RoundToEven(f * static_cast<float>(rect.right - x0));
+            const int64_t y = std::min(int64_t{rect.bottom} - h, int64_t{rect.bottom} - 1);
             points.PushBack(LinePoint{static_cast<float>(x), static_cast<float>(y)});
         }
         previous = h;

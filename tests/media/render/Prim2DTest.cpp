@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -272,6 +273,41 @@ TEST(Prim2D, GraphLinesAreSampledWhereTheirHeightChanges)
     EXPECT_EQ(baseline[0].y, 10.0f);
     EXPECT_EQ(baseline[1].x, 100.0f);
     EXPECT_EQ(baseline[1].y, 10.0f);
+}
+
+class ConstantGenerator final : public Prim2D::LineCoordGenerator {
+public:
+    ConstantGenerator(float start, float value) : start_(start), value_(value) {}
+    float StartFraction() const override { return start_; }
+    bool HasValues() const override { return true; }
+    float ValueAt(float) const override { return value_; }
+
+private:
+    float start_;
+    float value_;
+};
+
+// A value no graph should give rounds as the x86 conversion does (to
+// INT32_MIN), and the point stays at the bottom: nothing overflows.
+TEST(Prim2D, GraphValuesOutsideTheIntRangeStayAtTheBottom)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float infinity = std::numeric_limits<float>::infinity();
+    for (const float value : {nan, 1e20f, -1e20f, infinity}) {
+        SCOPED_TRACE(value);
+        DynamicVector<Prim2D::LinePoint> points;
+        Prim2D::SampleLinePoints(points, IntRect{0, 0, 100, 10}, ConstantGenerator(0.5f, value));
+        ASSERT_EQ(points.Count(), 2);
+        EXPECT_EQ(points[0].x, 50.0f);
+        EXPECT_EQ(points[0].y, 9.0f);
+        EXPECT_EQ(points[1].x, 100.0f);
+        EXPECT_EQ(points[1].y, 9.0f);
+    }
+    DynamicVector<Prim2D::LinePoint> unplaced;
+    Prim2D::SampleLinePoints(unplaced, IntRect{0, 0, 100, 10}, ConstantGenerator(nan, 0.5f));
+    ASSERT_EQ(unplaced.Count(), 2);
+    EXPECT_EQ(unplaced[0].x, -2147483648.0f);
+    EXPECT_EQ(unplaced[0].y, 5.0f);
 }
 
 TEST(Viewport, IsClampedToTheBackBuffer)
