@@ -78,14 +78,16 @@ void AsteroidDef::PlaceCluster(const AsteroidTemplateCluster& cluster, const Ast
     const auto minAngle = static_cast<float>(cluster.minAngle * kRadiansPerDegree);
     const auto maxAngle = static_cast<float>(cluster.maxAngle * kRadiansPerDegree);
     bool refused = false;
+    // The count is the data file's: once the list or the pool is full no
+    // further asteroid could be made, and none draws from the stream.
     for (int32_t n = 0; n < cluster.asteroidCount; ++n) {
         if (list.asteroids.IsFull()) {
             refused = true;
-            continue;
+            break;
         }
         Asteroid* asteroid = pool_.Create();
         if (!asteroid)
-            continue;
+            break;
         const float distance = nearDistance + random.NextFloat() * (farDistance - nearDistance);
         const float angle = minAngle + random.NextFloat() * (maxAngle - minAngle);
         const float height = random.NextFloat();

@@ -20,6 +20,7 @@ namespace Tarv {
 
 namespace {
 
+constexpr int32_t kMostParticlesPerPlanet = DustCloudList::kMaxClouds * DustCloud::kMaxParticles;
 
 // 1 at nearFade, 0 at farFade, kept in [0, 1].
 float FadeAlpha(float distance, float nearFade, float farFade)
@@ -125,14 +126,17 @@ void DustCloudsDef::BuildClump(const DustCloudClumpTemplate& clump, const DustCl
 
     const float nearDistance = clump.minDistance * distanceScale + radius;
     const float farDistance = clump.maxDistance * distanceScale + radius;
-    for (int32_t instance = 0; instance < clump.instanceCount; ++instance) {
+    // The counts are the data file's: neither an instance nor the clump as
+    // a whole can place more particles than a planet's clouds hold, so
+    // neither loop runs past that.
+    const int32_t instances = std::min(clump.instanceCount, kMostParticlesPerPlanet);
+    const float range = static_cast<float>(int64_t{clump.maxParticles} - clump.minParticles + 1);
+    for (int32_t instance = 0; instance < instances; ++instance) {
         const float centreDistance = nearDistance + random.NextFloat() * (farDistance - nearDistance);
         const Vector3 centre = random.GetRandomUnitVector() * centreDistance;
-        int32_t particles =
-            TruncateToInt(random.NextFloat() * static_cast<float>(clump.maxParticles - clump.minParticles + 1)) +
-            clump.minParticles;
-        particles = std::min(particles, clump.maxParticles);
-        for (int32_t p = 0; p < particles; ++p) {
+        int64_t particles = int64_t{TruncateToInt(random.NextFloat() * range)} + clump.minParticles;
+        particles = std::min<int64_t>({particles, clump.maxParticles, kMostParticlesPerPlanet});
+        for (int64_t p = 0; p < particles; ++p) {
             const float offsetDistance = random.NextFloat() * clump.radius;
             const Vector3 position = centre + random.GetRandomUnitVector() * offsetDistance;
             const float size =

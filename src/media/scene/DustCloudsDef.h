@@ -9,7 +9,9 @@
 //
 // The definition owns the particle pool, whose capacity is the setting
 // "MaxDustCloudParticleCount"; particles past the pool or a full cloud are
-// not made, though their random values are drawn all the same.
+// not made, though their random values are drawn all the same. A clump's
+// instance count and each instance's particle count are taken at most as
+// the particles a planet's clouds hold (800).
 
 #include "archive/ArchiveFields.h"
 #include "foundation/RandomStream.h"

@@ -42,13 +42,17 @@ void FarStarSystem::Reload(RandomStream& random)
 void FarStarSystem::Generate(RandomStream& random)
 {
     const ArchiveInfo& a = info;
-    for (int32_t arm = 0; arm < a.numArms; ++arm) {
+    // The counts are the file's: generation ends once the three sets are
+    // full, as nothing more could be kept.
+    if (a.numPointsOnArm <= 0)
+        return;
+    for (int32_t arm = 0; arm < a.numArms && !AllFull(); ++arm) {
         const float theta = static_cast<float>(arm) / static_cast<float>(a.numArms) * kTwoPi;
         const float cosTheta = Cos(theta);
         const float sinTheta = Sin(theta);
         float dist = 0.0f;
         float angle = 0.0f;
-        for (int32_t p = 0; p < a.numPointsOnArm; ++p) {
+        for (int32_t p = 0; p < a.numPointsOnArm && !AllFull(); ++p) {
             dist = (dist + a.deltaDist) * a.deltaDistMult;
             angle = (angle + a.deltaAngle) * a.deltaAngleMult;
             float jitter[3];
@@ -66,6 +70,11 @@ void FarStarSystem::Generate(RandomStream& random)
                 sets[k].PushBack(point);
         }
     }
+}
+
+bool FarStarSystem::AllFull() const
+{
+    return std::all_of(sets.begin(), sets.end(), [](const PointVector& set) { return set.IsFull(); });
 }
 
 } // namespace Tarv

@@ -61,6 +61,8 @@ public:
     // The reload of a changed file: the sets start empty.
     void Reload(RandomStream& random = GetCore().PresentationRandom());
     void Generate(RandomStream& random);
+    // Whether every set holds its most points.
+    bool AllFull() const;
 
     ArchiveInfo info;
     FixedArray<PointVector, kSetCount> sets;

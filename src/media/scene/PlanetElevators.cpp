@@ -59,6 +59,12 @@ bool PlanetElevators::Load(RandomStream& random)
         archive.ReadInline(u"explosionEffectName", explosionEffectName);
         archive.ReadFloat(u"maxTravelTime", maxTravelTime);
     });
+    // Every frame draws this many cars on every link: a count from the file
+    // is held to what one 3-D batch's buffer draws at once.
+    if (numCars > kMaxCars) {
+        ReportError(u"numCars exceeds the maximum allowed. %d requested but only %d allowed.\n", numCars, kMaxCars);
+        numCars = kMaxCars;
+    }
     LoadTextureAnimation(cars, u"planetcars.texanim");
     for (int32_t i = 0; i < kCarPathCount; ++i) {
         ElevatorCarPath path;

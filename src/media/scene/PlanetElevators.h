@@ -58,6 +58,9 @@ public:
     static constexpr std::u16string_view kFileName = u"PlanetElevators.data";
 
     static constexpr int32_t kCarPathCount = 100;
+    // The most cars a link shows: one sprite each, as many as one 3-D batch
+    // holds.
+    static constexpr int32_t kMaxCars = 1000;
 
     PlanetElevators() = default;
     PlanetElevators(const PlanetElevators&) = delete;

@@ -32,7 +32,7 @@ std::string AsteroidFile()
     std::vector<std::string> lines = {"meshGroupCount 2",       "meshGroup",          "\tname \"Rocks\"",
                                       "\tmeshNameCount 2",      "\tmeshName \"RockA\"", "\tmeshName \"RockB\"",
                                       "meshGroup",              "\tname \"Bare\"",      "\tmeshNameCount 0",
-                                      "templateCount 4"};
+                                      "templateCount 5"};
     auto add = [&lines](const std::string& name, const std::vector<std::vector<std::string>>& clusters) {
         lines.push_back("template");
         lines.push_back("\tname \"" + name + "\"");
@@ -45,6 +45,7 @@ std::string AsteroidFile()
     add("AfterMissing", {AsteroidCluster("Nowhere", 4, "0.500000", "0.000000", "90.000000"), ring});
     add("Crowded", {AsteroidCluster("Bare", 600, "0.500000", "0.000000", "360.000000")});
     add("Flat", {AsteroidCluster("Bare", 5, "0.000000", "45.000000", "45.000000")});
+    add("Countless", {AsteroidCluster("Bare", 2147483647, "0.500000", "0.000000", "360.000000")});
     return TestKit::SceneTextFile(lines);
 }
 
@@ -83,7 +84,7 @@ std::u16string MeshFileOf(const Asteroid* asteroid)
 TEST_F(AsteroidDefTest, ClustersArePlacedFromTheStreamInItsOrder)
 {
     ASSERT_TRUE(asteroids.Load());
-    ASSERT_EQ(asteroids.templates.Count(), 4);
+    ASSERT_EQ(asteroids.templates.Count(), 5);
     Build(u"Ring");
     ASSERT_EQ(list.asteroids.Count(), 3);
     // Seed 3, radius 100, distance scale 50: distances 200 to 250, a
@@ -136,6 +137,17 @@ TEST_F(AsteroidDefTest, APlanetHoldsAtMost500AndTheRestTakeNoDraws)
     for (int32_t i = 0; i < 500 * 8; ++i)
         expected.NextFloat();
     EXPECT_EQ(random, expected);
+}
+
+// The file's count does not run the loop once the planet's list is full.
+TEST_F(AsteroidDefTest, TheLargestCountStopsAtAFullList)
+{
+    ASSERT_TRUE(asteroids.Load());
+    TestKit::ReportCapture reports;
+    Build(u"Countless");
+    EXPECT_EQ(list.asteroids.Count(), 500);
+    EXPECT_EQ(reports.Text(), "Asteroids of a planet exceed the maximum allowed. 2147483647 requested but only 500 "
+                              "allowed.\n");
 }
 
 TEST_F(AsteroidDefTest, AnEmptyPoolOrAFullOneMakesNoMore)

@@ -41,7 +41,7 @@ std::string DustFile()
                               DustGroup("Wide", {"DustC", "DustD", "DustE"}),
                               DustGroup("Repeats", {"DustA", "DustA", "DustA", "DustA", "DustA"})})
         lines.insert(lines.end(), group.begin(), group.end());
-    lines.push_back("templateCount 5");
+    lines.push_back("templateCount 7");
     auto add = [&lines](const std::string& name, const std::vector<std::vector<std::string>>& clumps) {
         lines.push_back("template");
         lines.push_back("\tname \"" + name + "\"");
@@ -54,6 +54,8 @@ std::string DustFile()
     add("TooMany", {DustClump("Haze", 1, 1, 1), DustClump("Missing", 1, 1, 1), DustClump("Wide", 1, 1, 1)});
     add("Repeating", {DustClump("Repeats", 1, 2, 2)});
     add("Lopsided", {DustClump("Haze", 4, 5, 3)});
+    add("Countless", {DustClump("Haze", 2147483647, 2147483647, 2147483647)});
+    add("Widest", {DustClump("Haze", 3, -2147483647 - 1, 2147483647)});
     return TestKit::SceneTextFile(lines);
 }
 
@@ -143,6 +145,18 @@ TEST_F(DustCloudsDefTest, ACountOverTheMaximumIsLoweredToIt)
     ASSERT_TRUE(dust.Load());
     Build(u"Lopsided");
     EXPECT_EQ(ParticleCount(), 4 * 3);
+}
+
+// The file's counts are held to what a planet's clouds hold, so the loops
+// end; the widest range of counts is worked out without overflow.
+TEST_F(DustCloudsDefTest, TheLargestCountsAreHeldToThePlanetsClouds)
+{
+    ASSERT_TRUE(dust.Load());
+    Build(u"Countless");
+    EXPECT_EQ(ParticleCount(), 100); // the pool's capacity
+    dust.ClearDustClouds(list);
+    Build(u"Widest");
+    EXPECT_LE(ParticleCount(), 100);
 }
 
 TEST_F(DustCloudsDefTest, WithoutAPoolTheCloudsTakeTexturesButNoParticles)

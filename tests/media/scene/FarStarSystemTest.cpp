@@ -68,6 +68,25 @@ TEST_F(FarStarSystemTest, FullSetsDropFurtherPoints)
     EXPECT_EQ(farStars.sets[0].Count() + farStars.sets[1].Count() + farStars.sets[2].Count(), 2);
 }
 
+// The file's counts run no further than the sets can keep points: the
+// largest fill them at once, and arms without points take no draws.
+TEST_F(FarStarSystemTest, TheLargestCountsEndWithTheSetsFull)
+{
+    root.AddFile("GameInfo/FarStar.data", FarStarFile(2147483647, 2147483647, "1.000000", "0.100000", "1.000000",
+                                                      "10.000000", "1.000000", "2.000000", "1.000000"));
+    ASSERT_TRUE(farStars.Load(random));
+    for (const FarStarSystem::PointVector& set : farStars.sets)
+        EXPECT_EQ(set.Count(), FarStarSystem::kMaxPointsPerSet);
+
+    root.AddFile("GameInfo/FarStar.data", FarStarFile(2147483647, 0, "1.000000", "0.100000", "1.000000",
+                                                      "10.000000", "1.000000", "2.000000", "1.000000"));
+    const RandomStream before = random;
+    farStars.Reload(random);
+    for (const FarStarSystem::PointVector& set : farStars.sets)
+        EXPECT_EQ(set.Count(), 0);
+    EXPECT_EQ(random, before);
+}
+
 TEST_F(FarStarSystemTest, WithoutJitterArchimedeanArmsLieOnTheSpiral)
 {
     root.AddFile("GameInfo/FarStar.data", FarStarFile(1, 4, "0.000000", "0.250000", "1.000000", "10.000000",

@@ -9,9 +9,9 @@ namespace Tarv {
 
 namespace {
 
-std::string ElevatorFile(const std::string& maxTravelTime)
+std::string ElevatorFile(const std::string& maxTravelTime, int32_t numCars = 3)
 {
-    return TestKit::SceneTextFile({"carWidth 4.000000", "carHeight 2.000000", "numCars 3",
+    return TestKit::SceneTextFile({"carWidth 4.000000", "carHeight 2.000000", "numCars " + std::to_string(numCars),
                                    "carPathMinTDelta 0.250000", "carPathOffsetDist 1.500000",
                                    "carPathMaxTravelTimeOffset 2.000000", "explosionEffectName \"ModuleBoom\"",
                                    "maxTravelTime " + maxTravelTime});
@@ -71,6 +71,17 @@ TEST_F(PlanetElevatorsTest, LoadingDrawsOneHundredCarPaths)
     elevators.Reload(random);
     EXPECT_EQ(elevators.carPaths.Count(), 100);
     EXPECT_EQ(elevators.cars.frames.Count(), 4);
+}
+
+// Every frame draws the cars of every link: the file's count is held to
+// what one batch draws.
+TEST_F(PlanetElevatorsTest, TheCarCountIsHeldToOneBatch)
+{
+    bench.root.AddFile("GameInfo/PlanetElevators.data", ElevatorFile("1.000000", 2147483647));
+    TestKit::ReportCapture reports;
+    ASSERT_TRUE(elevators.Load(random));
+    EXPECT_EQ(elevators.numCars, PlanetElevators::kMaxCars);
+    EXPECT_EQ(reports.Text(), "numCars exceeds the maximum allowed. 2147483647 requested but only 1000 allowed.\n");
 }
 
 TEST_F(PlanetElevatorsTest, ACarIsOnItsPathStrictlyInsideItsWindow)
