@@ -446,6 +446,9 @@ bool DisplayManager::FindBestDeviceSettings(const DisplayRequest& wanted, Platfo
                 const float rank = RankDeviceCombo(adapter, type, combo, wanted);
                 if (rank > best) {
                     best = rank;
+                    // From fresh defaults: nothing of an earlier candidate
+                    // (a full-screen refresh rate) stays in a later one.
+                    settings = DefaultDeviceSettings();
                     BuildDeviceSettings(adapter, combo, wanted, settings);
                 }
             }

@@ -97,8 +97,9 @@ public:
 
     const Platform::DeviceCombo* FindDeviceCombo(int32_t adapterOrdinal, int32_t deviceType, int32_t backBufferFormat,
                                                  bool windowed) const;
-    // Fills settings from the best-ranked combination; false when none
-    // qualifies (settings untouched).
+    // Sets settings to those built from the default settings for the
+    // best-ranked combination; false when none qualifies (settings
+    // untouched).
     bool FindBestDeviceSettings(const DisplayRequest& request, Platform::DeviceSettings& settings) const;
     static float RankDeviceCombo(const Platform::AdapterInfo& adapter, const Platform::DeviceTypeInfo& deviceType,
                                  const Platform::DeviceCombo& combo, const DisplayRequest& request);

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -168,11 +169,26 @@ TEST_F(DisplayTest, BestSettingsForAFullScreenRequest)
     EXPECT_EQ(settings.multiSampleType, 0);
     EXPECT_EQ(settings.autoDepthStencilFormat, 44);
 
-    // Windowed: the window's size.
+    // Windowed: the window's size, and no full-screen refresh rate, though
+    // the settings held one before and full-screen candidates come first.
     ASSERT_TRUE(display.FindBestDeviceSettings(Windowed(800, 500), settings));
     EXPECT_TRUE(settings.windowed);
     EXPECT_EQ(settings.backBufferWidth, 800);
     EXPECT_EQ(settings.backBufferHeight, 500);
+    EXPECT_EQ(settings.fullScreenRefreshRate, 0);
+}
+
+// Each candidate is built afresh: a windowed winner keeps nothing of a
+// full-screen candidate found before it.
+TEST_F(DisplayTest, AWindowedResultKeepsNoFullScreenRefreshRate)
+{
+    std::vector<DeviceCombo>& combos = platform.enumeration.adapters[0].deviceTypes[0].combos;
+    std::reverse(combos.begin(), combos.end()); // the full-screen ones first
+    DeviceSettings settings;
+    ASSERT_TRUE(display.FindBestDeviceSettings(Windowed(800, 600), settings));
+    EXPECT_TRUE(settings.windowed);
+    EXPECT_EQ(settings.fullScreenRefreshRate, 0);
+    EXPECT_EQ(settings.swapEffect, 0);
 }
 
 TEST_F(DisplayTest, AWindowRunsOnlyInTheDesktopsFormat)
