@@ -2,6 +2,7 @@
 
 #include "files/OpenedFile.h"
 #include "files/Settings.h"
+#include "foundation/ErrorReport.h"
 
 #include <chrono>
 
@@ -37,6 +38,12 @@ void WatchedFiles::Add(std::u16string_view path, std::unique_ptr<WatchedFileChan
 {
     if (!IsOn())
         return;
+    // A cut path would watch another file, or none, without a word.
+    if (path.size() >= static_cast<size_t>(WatchedFileInfo::kPathCapacity)) {
+        ReportError(u"The watched file path is too long (%d characters, at most %d): %s\n",
+                    static_cast<int32_t>(path.size()), WatchedFileInfo::kPathCapacity - 1, path);
+        return;
+    }
     auto* info = new WatchedFileInfo;
     info->path = path;
     info->lastWriteTime = GetLastWriteTime(info->path.View());

@@ -35,7 +35,9 @@ class WatchedFileChangedCallback;
 class WatchedFiles {
 public:
     struct WatchedFileInfo {
-        FixedString<256> path;
+        static constexpr int32_t kPathCapacity = 256;
+
+        FixedString<kPathCapacity> path;
         // The file system's write time; 0 while the file does not exist.
         int64_t lastWriteTime = 0;
         std::unique_ptr<WatchedFileChangedCallback> callback;
@@ -61,8 +63,8 @@ public:
 
     // Starts the worker (once).
     void Start();
-    // Watches the file (its path cut to 255 characters) from its write time
-    // now.
+    // Watches the file from its write time now. A path of more than 255
+    // characters is refused with a report (the callback is deleted).
     void Add(std::u16string_view path, std::unique_ptr<WatchedFileChangedCallback> callback);
     // The main thread's share of each frame: every queued file's callbacks,
     // in the order the changes were seen.

@@ -101,6 +101,23 @@ TEST_F(WatchedFilesTest, WithTheSettingOffNothingIsWatched)
     EXPECT_EQ(holder.files.FileCount(), 0);
 }
 
+// A path the record cannot hold whole is refused and said so, never cut to
+// name another file.
+TEST_F(WatchedFilesTest, APathLongerThan255IsRefused)
+{
+    WatchedFiles files;
+    TestKit::ReportCapture reports;
+    const std::u16string fits(255, u'f');
+    const std::u16string tooLong(256, u'l');
+    files.Add(fits, std::make_unique<JournalCallback>("fits", journal));
+    files.Add(tooLong, std::make_unique<JournalCallback>("too long", journal));
+    ASSERT_EQ(files.FileCount(), 1);
+    EXPECT_EQ(files.PathAt(0).View(), fits);
+    EXPECT_EQ(journal, (std::vector<std::string>{"too long deleted"}));
+    EXPECT_EQ(reports.Text(), "The watched file path is too long (256 characters, at most 255): " +
+                                  std::string(256, 'l') + "\n");
+}
+
 TEST_F(WatchedFilesTest, AnEditedFileIsReloadedAtTheNextDrain)
 {
     WatchedFiles files;
