@@ -193,8 +193,9 @@ void TextFileArchive::TakeLine(std::u16string_view label)
     if (lineFaults_.replacedBytes)
         ReportLineFault(u"line holds bytes that are not UTF-8; each was read as U+FFFD", label,
                         ReadDamage::LossyText);
-    if (lineFaults_.unended) // reported by the file layer
-        NoteDamage(ReadDamage::CutShort);
+    // A last line without its line end (reported by the file layer) is how
+    // many editors save a file, and it is read whole: a value it lost is
+    // unreadable as any other.
 }
 
 void TextFileArchive::ReportLineFault(std::u16string_view fault, std::u16string_view label, ReadDamage::Kind kind)

@@ -143,7 +143,7 @@ TEST(FileArchiveSystem, CloseReadTellsWhatTheReadFound)
         {"a missing label", "TXT\r\ncount 2\r\n", ReadDamage::MissingLabel, true},
         {"a negative count", "TXT\r\na 1\r\ncount -2\r\n", ReadDamage::UnreadableValue, true},
         {"an unreadable value", "TXT\r\na x\r\ncount 2\r\n", ReadDamage::UnreadableValue, true},
-        {"a last line without its end", "TXT\r\na 1\r\ncount 2", ReadDamage::CutShort, true},
+        {"a last line without its end", "TXT\r\na 1\r\ncount 2", -1, true}, // as many editors save it
         {"a value left over", "TXT\r\na 1\r\ncount 2\r\n\r\nb 3\r\n", -1, false},
     };
     TestKit::ScratchFolder folder;

@@ -318,7 +318,7 @@ TEST_F(TextReading, ReadingPastTheEndFindsNothing)
     EXPECT_TRUE(archive.ReadInt(u"last", last)); // the missing line end is only reported
     EXPECT_EQ(last, 1);
     EXPECT_TRUE(capture.Contains("Missing \\n in "));
-    EXPECT_EQ(archive.Damage().Count(ReadDamage::CutShort), 1); // the line may have lost its end
+    EXPECT_TRUE(archive.Damage().None()); // as many editors save a file, and read whole
     int32_t more = 9;
     EXPECT_FALSE(archive.ReadInt(u"more", more));
     EXPECT_EQ(more, 9);

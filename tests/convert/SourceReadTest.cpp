@@ -100,7 +100,15 @@ TEST_P(SourceRead, ConvertsOnlyWhatWasReadCleanlyAndInFull)
     EXPECT_FALSE(TestKit::PathExists(folder.File("out")));
 }
 
+// The text without the line end of its last line, as many editors save a
+// file.
+std::string Unended(const std::string& text)
+{
+    return text.substr(0, text.size() - 2);
+}
+
 const std::string kOneMissing = "reading it found 1 missing label.";
+const std::string kUnended = "Missing \\n in source";
 const std::string kOneUnreadable = "reading it found 1 unreadable value.";
 const std::string kUnreadableReport = "Text FileArchive could not read the value.";
 
@@ -119,6 +127,7 @@ std::vector<SourceCase> SourceCases()
         Refused("MeshNumber", "mesh", Replaced(mesh, "BoundingRadius 2.500000", "BoundingRadius two"), kOneUnreadable,
                 kUnreadableReport),
         CutShort("MeshCut", "mesh", mesh),
+        Converted("MeshUnended", "mesh", Unended(mesh), kUnended, mesh),
         Converted("MeshColour", "mesh", Replaced(mesh, "Color 0", "Color ff00ff00"), "", mesh),
         // Brush sets.
         Refused("BrushesStart", "brushes", Without(brushes, "onlyLoadOnDemand"), kOneMissing,
@@ -128,6 +137,7 @@ std::vector<SourceCase> SourceCases()
         Refused("BrushesNumber", "brushes", Replaced(brushes, "left 8", "left eight"), kOneUnreadable,
                 kUnreadableReport),
         CutShort("BrushesCut", "brushes", brushes),
+        Converted("BrushesUnended", "brushes", Unended(brushes), kUnended, brushes),
         Converted("BrushesContent", "brushes", Replaced(brushes, "content \"Simple\"", "content \"Plain\""),
                   "Failed to convert 'Plain' to an enum value.\n", brushes),
         // Particle simulations.
@@ -139,6 +149,7 @@ std::vector<SourceCase> SourceCases()
         Refused("ParticleNumber", "particle", Replaced(particle, "MaxEmitCount 60", "MaxEmitCount sixty"),
                 kOneUnreadable, kUnreadableReport),
         CutShort("ParticleCut", "particle", particle),
+        Converted("ParticleUnended", "particle", Unended(particle), kUnended, particle),
         Converted("ParticleTextures", "particle",
                   Replaced(particle, "numTextures 2\r\n\t\ttextureName \"spark\"\r\n\t\ttextureName \"\"\r\n",
                            "numTextures 3\r\n\t\ttextureName \"spark\"\r\n\t\ttextureName \"\"\r\n"
@@ -152,6 +163,9 @@ std::vector<SourceCase> SourceCases()
         Refused("EntityValue", "entity", Replaced(fleet, "\"Far\"", "Far"), kOneUnreadable,
                 "\" not found wrapping data string: Far\n"),
         CutShort("EntityCut", "entity", fleet),
+        Converted("EntityUnended", "entity", Unended(fleet), kUnended, fleet),
+        Refused("EntityUnendedString", "entity", Unended(Replaced(fleet, "\"Far\"", "\"Fa")),
+                "reading it found 1 text that could not be kept whole.", kUnended),
         Converted("EntityEnumeration", "entity", Replaced(fleet, "\"Far\"", "\"Nearby\""),
                   "Failed to convert 'Nearby' to an enum value.\n", Replaced(fleet, "\"Far\"", "\"Invalid\"")),
     };
