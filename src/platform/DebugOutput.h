@@ -1,6 +1,8 @@
 #pragma once
 // The debugger output of this build: standard error, UTF-8, each report as
-// it stands. Also the console's standard output.
+// it stands but for control characters other than line feeds and tabs,
+// which are shown as text (\r, \x1B, \u009B) so that a file quoted in a
+// report cannot steer the terminal. Also the console's standard output.
 
 #include <string_view>
 

@@ -46,5 +46,22 @@ TEST(CommandLine, AFailedConversionWritesNothingAndExitsOne)
     }
 }
 
+// A report that quotes a line of the source shows its control characters
+// as text: a crafted file cannot send the terminal escape sequences.
+TEST(CommandLine, ReportsShowControlCharactersAsText)
+{
+    TestKit::ScratchFolder folder;
+    const std::string fleet = TestKit::ReadFileBytes(std::string(TEST_DATA_DIR) + "/entity/Fleet.entity");
+    const std::string crafted = "\x1B]0;title\x07\rdefault\xC2\x9B" "2J"; // OSC, BEL, CR and CSI (U+009B)
+    TestKit::WriteFileBytes(folder.File("crafted.entity"), TestKit::Replaced(fleet, "defaultCohesionRange", crafted));
+    const TestKit::ProcessResult result = TestKit::RunDravix({"entity", "crafted.entity", "out"}, folder.Path());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("Line Contents:\\x1B]0;title\\x07\\rdefault\\u009B2J \"Far\"\n"), std::string::npos)
+        << result.err;
+    for (const char control : {'\x1B', '\x07', '\r'})
+        EXPECT_EQ(result.err.find(control), std::string::npos) << static_cast<int>(control);
+    EXPECT_EQ(result.err.find("\xC2\x9B"), std::string::npos);
+}
+
 } // namespace
 } // namespace Tarv
