@@ -26,7 +26,10 @@ std::string FindNoCase(const std::string& folder, const std::string& name)
 {
     const std::u16string wanted = FromUtf8(name);
     for (const DirectoryEntry& entry : ListDirectory(folder.empty() ? "." : folder)) {
-        if (EqualsNoCase(std::u16string_view(FromUtf8(entry.name)), std::u16string_view(wanted)))
+        // A name that is not UTF-8 would be compared as its U+FFFD
+        // replacement: no name given as text can mean it.
+        const std::u16string text = FromUtf8(entry.name);
+        if (ToUtf8(text) == entry.name && EqualsNoCase(std::u16string_view(text), std::u16string_view(wanted)))
             return entry.name;
     }
     return name;
@@ -85,6 +88,7 @@ FileStatus StatPath(const std::string& nativePath)
         const std::vector<uint8_t>* file = memory->Find(nativePath);
         status.directory = !file && memory->IsFolder(nativePath);
         status.exists = file || status.directory;
+        status.regular = file;
         status.size = file ? file->size() : 0;
         return status;
     }
@@ -93,6 +97,7 @@ FileStatus StatPath(const std::string& nativePath)
         return status;
     status.exists = true;
     status.directory = S_ISDIR(info.st_mode);
+    status.regular = S_ISREG(info.st_mode);
     status.size = static_cast<uint64_t>(info.st_size);
     constexpr int64_t kUnixEpochInFileTime = 116444736000000000;
     status.lastWriteTime = kUnixEpochInFileTime + static_cast<int64_t>(info.st_mtim.tv_sec) * 10000000 +

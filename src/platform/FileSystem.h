@@ -25,6 +25,7 @@ std::string ResolveCase(const std::string& path);
 struct FileStatus {
     bool exists = false;
     bool directory = false;
+    bool regular = false; // neither a folder nor a pipe, device or socket
     uint64_t size = 0;
     // 100-nanosecond units since 1601-01-01, the file-time scale.
     int64_t lastWriteTime = 0;

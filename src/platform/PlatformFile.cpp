@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -21,6 +22,20 @@ constexpr size_t kSmallestBuffer = 1 << 12;
 constexpr size_t kNameLimit = 255;
 // More links than this in a row is taken for a loop, as the system does.
 constexpr int32_t kMostLinks = 40;
+// A pipe written to is waited for this long (in steps of 50 ms) to have a
+// reader: one started beside the program may come a moment later.
+constexpr int32_t kReaderWaitSteps = 40;
+constexpr long kReaderWaitStepNanoseconds = 50'000'000;
+
+// Why the last file operation of this thread failed.
+thread_local std::string t_lastFailure;
+
+// Notes the system's error as the reason; false, for the caller to pass on.
+bool NoteError(int error)
+{
+    t_lastFailure = ErrorText(error);
+    return false;
+}
 
 bool WriteAll(int fd, const unsigned char* data, size_t size)
 {
@@ -29,11 +44,76 @@ bool WriteAll(int fd, const unsigned char* data, size_t size)
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return false;
+            return NoteError(n < 0 ? errno : EIO);
         data += n;
         size -= static_cast<size_t>(n);
     }
     return true;
+}
+
+// A file sync the file system does not offer (EINVAL) is no failure.
+bool SyncFile(int fd)
+{
+    for (;;) {
+        if (::fsync(fd) == 0 || errno == EINVAL)
+            return true;
+        if (errno != EINTR)
+            return NoteError(errno);
+    }
+}
+
+bool CloseDescriptor(int fd)
+{
+    return ::close(fd) == 0 || errno == EINTR || NoteError(errno);
+}
+
+// The descriptor a name stands for that names a stream already open
+// ("/dev/stdout", "/dev/fd/3"); -1 for any other name.
+int StreamDescriptor(const std::string& path)
+{
+    static constexpr std::pair<std::string_view, int> kStreams[] = {
+        {"/dev/stdin", 0}, {"/dev/stdout", 1}, {"/dev/stderr", 2}};
+    for (const auto& [name, fd] : kStreams) {
+        if (path == name)
+            return fd;
+    }
+    for (const std::string_view folder : {std::string_view("/dev/fd/"), std::string_view("/proc/self/fd/")}) {
+        if (!path.starts_with(folder) || path.size() == folder.size() || path.size() > folder.size() + 9)
+            continue;
+        int fd = 0;
+        for (size_t i = folder.size(); i < path.size(); ++i) {
+            if (path[i] < '0' || path[i] > '9')
+                return -1;
+            fd = fd * 10 + (path[i] - '0');
+        }
+        return fd;
+    }
+    return -1;
+}
+
+// Opens a destination that is not a regular file without waiting for ever:
+// a pipe without a reader is tried again for a while, then given up.
+int OpenNotRegular(const std::string& path, bool pipe)
+{
+    for (int32_t step = 0;;) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (fd >= 0) {
+            ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+            return fd;
+        }
+        if (errno == EINTR)
+            continue;
+        if (!pipe || errno != ENXIO) {
+            NoteError(errno);
+            return -1;
+        }
+        if (++step > kReaderWaitSteps) {
+            t_lastFailure = "no process opened the pipe for reading within 2 seconds";
+            return -1;
+        }
+        const timespec pause{0, kReaderWaitStepNanoseconds};
+        ::nanosleep(&pause, nullptr);
+    }
 }
 
 // The file a name points at: symbolic links are followed to their target,
@@ -77,6 +157,13 @@ struct TemporarySlot {
 constexpr int32_t kTemporarySlots = 64;
 TemporarySlot g_temporaries[kTemporarySlots];
 
+// The signals that end the program, which first remove the temporary files.
+constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+
+// Set for a process whose work is one file: once that file has its name,
+// the ending signals stay blocked until the process exits.
+std::atomic<bool> g_holdSignalsOncePublished{false};
+
 void RemoveTemporariesAndStop(int signal)
 {
     for (TemporarySlot& slot : g_temporaries) {
@@ -91,7 +178,7 @@ void RemoveTemporariesAndStop(int signal)
 void InstallSignalCleanup()
 {
     static const bool installed = [] {
-        for (const int signal : {SIGINT, SIGTERM}) {
+        for (const int signal : kEndingSignals) {
             // A signal the program ignores or handles itself is left so.
             struct sigaction current {};
             if (::sigaction(signal, nullptr, &current) != 0 || current.sa_handler != SIG_DFL)
@@ -131,7 +218,53 @@ void UnregisterTemporary(int32_t index)
         g_temporaries[index].state.store(0);
 }
 
+// Blocks the ending signals, keeping the mask they replace.
+sigset_t BlockEndingSignals()
+{
+    sigset_t ending;
+    sigemptyset(&ending);
+    for (const int signal : kEndingSignals)
+        sigaddset(&ending, signal);
+    sigset_t previous;
+    ::pthread_sigmask(SIG_BLOCK, &ending, &previous);
+    return previous;
+}
+
+// The output is complete: a process whose work it was keeps the ending
+// signals blocked from here, so it cannot end as if it had failed.
+void EndOfOutput()
+{
+    if (g_holdSignalsOncePublished.load())
+        BlockEndingSignals();
+}
+
 } // namespace
+
+const std::string& LastFileFailure()
+{
+    return t_lastFailure;
+}
+
+void ClearLastFileFailure()
+{
+    t_lastFailure.clear();
+}
+
+std::string ErrorText(int error)
+{
+    if (const char* text = ::strerrordesc_np(error))
+        return text;
+    return "error " + std::to_string(error);
+}
+
+void ConfigureForOneOutput()
+{
+    // A write to a pipe whose reader has gone, or past the file-size limit,
+    // then fails as an error the program reports.
+    ::signal(SIGPIPE, SIG_IGN);
+    ::signal(SIGXFSZ, SIG_IGN);
+    g_holdSignalsOncePublished.store(true);
+}
 
 PlatformFile::PlatformFile(int fd, bool writer, size_t capacity)
     : fd_(fd), writer_(writer), buffer_(new unsigned char[capacity]), capacity_(capacity)
@@ -174,8 +307,10 @@ std::unique_ptr<PlatformFile> PlatformFile::OpenForRead(const std::string& nativ
     // Opened without waiting, so a pipe without a writer cannot hold the
     // program, and then refused unless it is a regular file.
     const int fd = ::open(nativePath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0)
+    if (fd < 0) {
+        NoteError(errno);
         return nullptr;
+    }
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         if (failure && info.st_mode != 0)
@@ -195,37 +330,58 @@ std::unique_ptr<PlatformFile> PlatformFile::OpenForWrite(const std::string& nati
 {
     if (ActiveMemoryFiles())
         return OpenInMemory(nativePath, true);
+    // A name of a stream already open is written into as it was opened
+    // (appending where the shell appends), never resolved to a file to
+    // replace.
+    if (const int stream = StreamDescriptor(nativePath); stream >= 0) {
+        const int fd = ::fcntl(stream, F_DUPFD_CLOEXEC, 3);
+        if (fd < 0) {
+            NoteError(errno);
+            return nullptr;
+        }
+        return Holding(fd);
+    }
     const std::string path = FollowLinks(nativePath);
-    if (path.empty())
+    if (path.empty()) {
+        NoteError(ELOOP);
         return nullptr;
+    }
     struct stat existing {};
     const bool exists = ::stat(path.c_str(), &existing) == 0;
-    if (exists && S_ISDIR(existing.st_mode))
+    if (exists && S_ISDIR(existing.st_mode)) {
+        NoteError(EISDIR);
         return nullptr;
+    }
     if (exists && !S_ISREG(existing.st_mode)) {
         // A device or a pipe stays what it is: it is written into.
-        const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
-        if (fd < 0)
-            return nullptr;
-        std::unique_ptr<PlatformFile> file(new PlatformFile(fd, true, kBufferSize));
-        file->holding_ = true;
-        return file;
+        const int fd = OpenNotRegular(path, S_ISFIFO(existing.st_mode));
+        return fd < 0 ? nullptr : Holding(fd);
     }
-    if (exists && ::access(path.c_str(), W_OK) != 0)
+    if (exists && ::access(path.c_str(), W_OK) != 0) {
+        NoteError(errno);
         return nullptr;
+    }
     const size_t slash = path.rfind('/');
     const std::string folderPath = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (name.empty() || name.size() > kNameLimit)
+    if (name.empty() || name.size() > kNameLimit) {
+        NoteError(name.empty() ? EISDIR : ENAMETOOLONG);
         return nullptr;
+    }
     // Names are taken inside the folder from here on, so a long folder path
-    // costs nothing and the folder cannot change under the writer.
-    const int folder = ::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    // costs nothing and the folder cannot change under the writer. It is
+    // opened for reading where it may be, to be synced after the rename.
+    int folder = ::open(folderPath.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0)
+        folder = ::open(folderPath.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0) {
+        NoteError(errno);
         return nullptr;
+    }
     std::string temporary = TemporaryNameFor(name);
     const int fd = ::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {
+        NoteError(errno);
         ::close(folder);
         return nullptr;
     }
@@ -239,6 +395,13 @@ std::unique_ptr<PlatformFile> PlatformFile::OpenForWrite(const std::string& nati
     return file;
 }
 
+std::unique_ptr<PlatformFile> PlatformFile::Holding(int fd)
+{
+    std::unique_ptr<PlatformFile> file(new PlatformFile(fd, true, kBufferSize));
+    file->holding_ = true;
+    return file;
+}
+
 bool PlatformFile::Fill()
 {
     position_ = 0;
@@ -248,7 +411,7 @@ bool PlatformFile::Fill()
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
-            failed_ = true;
+            failed_ = !NoteError(errno);
         if (n <= 0) {
             atEnd_ = true;
             return false;
@@ -382,13 +545,17 @@ bool PlatformFile::CloseWriter()
     bool ok = !failed_;
     if (holding_) {
         ok = ok && WriteAll(fd_, reinterpret_cast<const unsigned char*>(held_.data()), held_.size());
-        ok = ::close(fd_) == 0 && ok;
+        ok = CloseDescriptor(fd_) && ok;
+        if (ok)
+            EndOfOutput();
     } else {
-        ok = ::close(fd_) == 0 && ok;
-        ok = ok && ::renameat(folder_, temporary_.c_str(), folder_, name_.c_str()) == 0;
-        if (!ok)
+        ok = ok && SyncFile(fd_);
+        ok = CloseDescriptor(fd_) && ok;
+        ok = ok && Publish();
+        if (!ok) {
             ::unlinkat(folder_, temporary_.c_str(), 0);
-        UnregisterTemporary(cleanupSlot_);
+            UnregisterTemporary(cleanupSlot_);
+        }
         ::close(folder_);
         folder_ = -1;
     }
@@ -396,6 +563,25 @@ bool PlatformFile::CloseWriter()
     if (!ok)
         failed_ = true;
     return ok;
+}
+
+bool PlatformFile::Publish()
+{
+    // No ending signal between the rename and the end of the bookkeeping:
+    // the temporary file is either removed by the handler or renamed.
+    const sigset_t previous = BlockEndingSignals();
+    const bool renamed = ::renameat(folder_, temporary_.c_str(), folder_, name_.c_str()) == 0 || NoteError(errno);
+    if (renamed) {
+        UnregisterTemporary(cleanupSlot_);
+        cleanupSlot_ = -1;
+        // The new name itself survives a power cut only once its folder is
+        // on the disk; a folder that cannot be synced changes nothing now.
+        ::fsync(folder_);
+    }
+    // A process whose work this file was keeps them blocked from here.
+    if (!renamed || !g_holdSignalsOncePublished.load())
+        ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return renamed;
 }
 
 } // namespace Tarv::Platform

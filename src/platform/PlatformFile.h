@@ -7,9 +7,14 @@
 // The destination is what its name points at: a symbolic link is followed
 // and its target replaced, and a destination that exists and is not a
 // regular file (a device, a pipe) is written straight into, all at once
-// when the file is closed. The temporary file's name fits wherever the
-// destination's does, and an interrupt or termination signal removes it.
-// Only regular files are read: a pipe or a device could block or never end.
+// when the file is closed; a pipe without a reader is waited for two
+// seconds at most. A name of a stream already open ("/dev/stdout",
+// "/dev/stderr", "/dev/fd/N") is written into as it was opened, never
+// resolved to a file. The temporary file is synced before it takes the
+// destination's name (and the folder after), its name fits wherever the
+// destination's does, and an interrupt, termination, hang-up or quit
+// signal removes it. Only regular files are read: a pipe or a device could
+// block or never end.
 //
 // While memory files are in use (platform/MemoryFiles.h) the stream reads
 // one of those, or writes one, replacing it when closed, in the same way.
@@ -22,6 +27,21 @@
 #include <string>
 
 namespace Tarv::Platform {
+
+// Why the last file operation of this thread failed, in the system's words
+// ("No such file or directory"); empty when none failed since it was
+// cleared.
+const std::string& LastFileFailure();
+void ClearLastFileFailure();
+// The system's words for an error number.
+std::string ErrorText(int error);
+
+// For a process whose work is one file (the converter): a write to a pipe
+// whose reader has gone, or past the file-size limit, fails as an error to
+// report instead of ending the process, and once a written file has taken
+// its name the ending signals are held until the process exits, so that it
+// does not end as if it had failed.
+void ConfigureForOneOutput();
 
 enum class OpenFailure {
     Other,          // missing, not permitted, and the like
@@ -113,6 +133,8 @@ public:
 private:
     PlatformFile(int fd, bool writer, size_t capacity);
     static std::unique_ptr<PlatformFile> OpenInMemory(const std::string& nativePath, bool writer);
+    // A writer into an open descriptor that is not a regular file.
+    static std::unique_ptr<PlatformFile> Holding(int fd);
     bool Fill();
     bool Flush();
     size_t ReadSlow(void* out, size_t size);
@@ -120,6 +142,8 @@ private:
     int32_t PeekSlow();
     bool WriteSlow(const void* data, size_t size);
     bool CloseWriter();
+    // Gives the complete temporary file the destination's name.
+    bool Publish();
     bool CloseInMemory();
 
     int fd_; // -1 for a memory file

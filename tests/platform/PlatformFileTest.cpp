@@ -10,13 +10,13 @@
 namespace Tarv {
 namespace {
 
-// Interrupted or terminated while writing, a program leaves no temporary
-// file beside the destination, and still ends by the signal.
+// Interrupted, terminated, hung up or quit while writing, a program leaves
+// no temporary file beside the destination, and still ends by the signal.
 TEST(PlatformFileDeathTest, AnInterruptedWriteLeavesNoTemporaryFile)
 {
     TestKit::ScratchFolder folder;
     const std::string destination = folder.File("out.bin");
-    for (const int signal : {SIGINT, SIGTERM}) {
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
         SCOPED_TRACE(signal);
         EXPECT_EXIT(
             {

@@ -113,7 +113,8 @@ std::string LastLine(const std::string& text)
     return std::string(newline == std::string_view::npos ? rest : rest.substr(newline + 1));
 }
 
-ProcessResult RunDravix(const std::vector<std::string>& arguments, const std::string& workingDirectory)
+ProcessResult RunDravix(const std::vector<std::string>& arguments, const std::string& workingDirectory,
+                        const std::function<void()>& inChild)
 {
     ScratchFolder capture;
     const std::string outPath = std::filesystem::absolute(capture.File("stdout")).string();
@@ -125,6 +126,8 @@ ProcessResult RunDravix(const std::vector<std::string>& arguments, const std::st
             ::_exit(127);
         if (!std::freopen(outPath.c_str(), "wb", stdout) || !std::freopen(errPath.c_str(), "wb", stderr))
             ::_exit(127);
+        if (inChild)
+            inChild();
         std::vector<char*> argv;
         std::string program = DRAVIX_BINARY;
         argv.push_back(program.data());
@@ -138,6 +141,7 @@ ProcessResult RunDravix(const std::vector<std::string>& arguments, const std::st
     int status = 0;
     ::waitpid(child, &status, 0);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.signal = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
     result.out = ReadFileBytes(outPath);
     result.err = ReadFileBytes(errPath);
     return result;

@@ -4,6 +4,7 @@
 
 #include "foundation/ErrorReport.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,7 +77,8 @@ private:
 };
 
 struct ProcessResult {
-    int exitCode = -1;
+    int exitCode = -1; // -1 when a signal ended it
+    int signal = 0;    // the signal that ended it, if one did
     std::string out;
     std::string err;
 };
@@ -84,7 +86,10 @@ struct ProcessResult {
 std::string LastLine(const std::string& text);
 
 // Runs the dravix binary with the arguments, in `workingDirectory` when
-// one is given.
-ProcessResult RunDravix(const std::vector<std::string>& arguments, const std::string& workingDirectory = {});
+// one is given. `inChild`, when given, runs in the child just before dravix
+// starts, its output already captured: to set limits, descriptors or the
+// environment.
+ProcessResult RunDravix(const std::vector<std::string>& arguments, const std::string& workingDirectory = {},
+                        const std::function<void()>& inChild = {});
 
 } // namespace Tarv::TestKit
