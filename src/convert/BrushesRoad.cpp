@@ -17,8 +17,8 @@ bool ConvertBrushes(std::u16string_view source, std::u16string_view destination,
     set.path = source;
     FileReadOutcome read;
     set.Load(&read);
-    const bool written =
-        CheckSourceRead(source, read) && CheckWritten(source, destination, set.Save(binary, destination));
+    const bool written = CheckSourceRead(source, read) &&
+                         WriteDestination(source, destination, [&] { return set.Save(binary, destination); });
     set.Clear();
     return written;
 }

@@ -7,6 +7,8 @@
 #include "foundation/text/Utf.h"
 #include "media/render/TextureSystem.h"
 #include "platform/DebugOutput.h"
+#include "platform/FileSystem.h"
+#include "platform/PlatformFile.h"
 
 #include <string>
 #include <vector>
@@ -35,9 +37,41 @@ constexpr RoadEntry kRoads[] = {
     {u"entity", ConvertEntity},
 };
 
-} // namespace
+// Bytes as text: UTF-8 as it stands, each byte that is not part of it as
+// \xHH.
+std::u16string ShowBytes(std::string_view bytes)
+{
+    std::u16string shown;
+    for (size_t at = 0; at < bytes.size();) {
+        const size_t start = at;
+        const char32_t cp = DecodeUtf8(bytes, at);
+        if (cp == 0xFFFD && bytes.substr(start, at - start) != "\xEF\xBF\xBD") {
+            shown += FormatString(u"\\x%02X", static_cast<int32_t>(static_cast<unsigned char>(bytes[start])));
+            continue;
+        }
+        shown += FromUtf8(bytes.substr(start, at - start));
+    }
+    return shown;
+}
 
-int32_t RunConverter(std::span<const std::u16string> arguments)
+// A name that is not text would be read or written under its U+FFFD
+// replacement, another name: `source` and `destination` are the system's
+// names where they are not text, else empty.
+bool CheckNamesAreText(std::u16string_view sourceText, std::string_view source, std::string_view destination)
+{
+    if (!source.empty())
+        return ReportNotConverted(ShowBytes(source),
+                                  u"its name is not valid UTF-8, so it cannot be read by exactly that name.");
+    if (!destination.empty())
+        return ReportNotConverted(sourceText, FormatString(u"the destination name '%s' is not valid UTF-8, so "
+                                                           u"nothing can be written by exactly that name.",
+                                                           ShowBytes(destination)));
+    return true;
+}
+
+// `native` holds the system's arguments where they differ from their text
+// (empty: all are text).
+int32_t Run(std::span<const std::u16string> arguments, std::span<const std::string_view> native)
 {
     CreateGlobalSingletons();
     // Before the arguments are looked at, so texture and brush loading find
@@ -53,11 +87,35 @@ int32_t RunConverter(std::span<const std::u16string> arguments)
     const std::u16string& type = arguments[1];
     const bool binary = !(arguments.size() > 4 && arguments[4] == u"txt");
     for (const RoadEntry& entry : kRoads) {
-        if (type == entry.type)
-            return entry.road(arguments[2], arguments[3], binary) ? kConvertWritten : kConvertFailed;
+        if (type != entry.type)
+            continue;
+        if (!native.empty() && !CheckNamesAreText(arguments[2], native[2], native[3]))
+            return kConvertFailed;
+        Platform::ClearLastFileFailure();
+        return entry.road(arguments[2], arguments[3], binary) ? kConvertWritten : kConvertFailed;
     }
-    Platform::WriteStandardOutput(ToUtf8(type) + " is an unknown convert type");
+    Platform::WriteStandardOutput(ToUtf8(type) + " is an unknown convert type\n");
     return kConvertUsage;
+}
+
+} // namespace
+
+int32_t RunConverter(std::span<const std::u16string> arguments)
+{
+    return Run(arguments, {});
+}
+
+int32_t RunCommandLine(int argc, const char* const* argv)
+{
+    Platform::ConfigureForOneOutput();
+    std::vector<std::u16string> arguments;
+    std::vector<std::string_view> native;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view bytes(argv[i]);
+        arguments.push_back(FromUtf8(bytes));
+        native.push_back(ToUtf8(arguments.back()) == bytes ? std::string_view() : bytes);
+    }
+    return Run(arguments, native);
 }
 
 namespace {
@@ -111,10 +169,22 @@ bool ReportNotConverted(std::u16string_view source, std::u16string_view why)
     return false;
 }
 
+bool RefuseUnopened(std::u16string_view source, std::u16string_view read)
+{
+    const Platform::FileStatus status = Platform::StatPath(Platform::NativePath(read.empty() ? source : read));
+    if (!status.exists)
+        return ReportNotConverted(source, u"it does not exist.");
+    if (!status.regular)
+        return ReportNotConverted(source, u"it is not a regular file.");
+    if (const std::string& reason = Platform::LastFileFailure(); !reason.empty())
+        return ReportNotConverted(source, FormatString(u"it could not be opened: %s.", FromUtf8(reason)));
+    return ReportNotConverted(source, u"it could not be opened as an archive file.");
+}
+
 bool CheckSourceRead(std::u16string_view source, const FileReadOutcome& read, std::u16string_view leftOver)
 {
     if (!read.opened)
-        return ReportNotConverted(source, u"it could not be opened as an archive file.");
+        return RefuseUnopened(source);
     if (!read.damage.None())
         return ReportNotConverted(source, FormatString(u"reading it found %s.", DescribeDamage(read.damage)));
     if (read.failed)
@@ -125,10 +195,15 @@ bool CheckSourceRead(std::u16string_view source, const FileReadOutcome& read, st
     return true;
 }
 
-bool CheckWritten(std::u16string_view source, std::u16string_view destination, bool written)
+bool WriteDestination(std::u16string_view source, std::u16string_view destination,
+                      const std::function<bool()>& write)
 {
-    if (written)
+    Platform::ClearLastFileFailure();
+    if (write())
         return true;
+    if (const std::string& reason = Platform::LastFileFailure(); !reason.empty())
+        return ReportNotConverted(source,
+                                  FormatString(u"'%s' could not be written: %s.", destination, FromUtf8(reason)));
     return ReportNotConverted(source, FormatString(u"'%s' could not be written.", destination));
 }
 

@@ -10,6 +10,7 @@
 #include "archive/FileArchiveSystem.h"
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,6 +23,11 @@ constexpr int32_t kConvertFailed = 1;
 
 // `arguments` holds the program name first, as on the command line.
 int32_t RunConverter(std::span<const std::u16string> arguments);
+// The process's entry, with the system's arguments as they came. A source
+// or destination name that is not valid UTF-8 cannot reach the file
+// system byte for byte through the program's text: it is refused, never
+// replaced by another name.
+int32_t RunCommandLine(int argc, const char* const* argv);
 
 // The four roads. Each reads `source`, writes `destination` in the chosen
 // encoding and returns whether the destination was written.
@@ -45,7 +51,14 @@ bool CheckSourceRead(std::u16string_view source, const FileReadOutcome& read,
 // The last line of every failed conversion: the source was not converted,
 // and why (a sentence).
 bool ReportNotConverted(std::u16string_view source, std::u16string_view why);
-// Passes on whether the destination was written, saying so when it was not.
-bool CheckWritten(std::u16string_view source, std::u16string_view destination, bool written);
+// Why a source that could not be opened as an archive was not converted:
+// it does not exist, is not a regular file, or the system's reason. `read`
+// is the file tried where that was not the source itself.
+bool RefuseUnopened(std::u16string_view source, std::u16string_view read = {});
+// Runs `write`, which writes the destination, and passes on whether it was
+// written, saying why when it was not (with the system's reason when the
+// file layer has one).
+bool WriteDestination(std::u16string_view source, std::u16string_view destination,
+                      const std::function<bool()>& write);
 
 } // namespace Tarv

@@ -46,7 +46,8 @@ bool ConvertEntity(std::u16string_view source, std::u16string_view destination, 
     const std::u16string leftOver =
         FormatString(u"it holds values that its type '%s' does not read.", outcome.typeText.View());
     return CheckSourceRead(source, outcome.read, leftOver) &&
-           CheckWritten(source, destination, system.SaveDefinitionFile(destination, *definition, binary));
+           WriteDestination(source, destination,
+                            [&] { return system.SaveDefinitionFile(destination, *definition, binary); });
 }
 
 } // namespace Tarv

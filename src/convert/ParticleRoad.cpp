@@ -9,7 +9,8 @@ bool ConvertParticle(std::u16string_view source, std::u16string_view destination
     ParticleSimulationDefinition definition;
     FileReadOutcome read;
     definition.Load(source, &read);
-    return CheckSourceRead(source, read) && CheckWritten(source, destination, definition.Save(binary, destination));
+    return CheckSourceRead(source, read) &&
+           WriteDestination(source, destination, [&] { return definition.Save(binary, destination); });
 }
 
 } // namespace Tarv

@@ -2,6 +2,9 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
 
 namespace Tarv {
 namespace {
@@ -29,7 +32,7 @@ TEST(CommandLine, UnknownTypesAreNamed)
         TestKit::ScratchFolder folder;
         const TestKit::ProcessResult result = TestKit::RunDravix({type, "a", "b"}, folder.Path());
         EXPECT_EQ(result.exitCode, 255);
-        EXPECT_EQ(result.out, type + " is an unknown convert type");
+        EXPECT_EQ(result.out, type + " is an unknown convert type\n");
         EXPECT_TRUE(std::filesystem::is_empty(folder.Path()));
     }
 }
@@ -41,9 +44,45 @@ TEST(CommandLine, AFailedConversionWritesNothingAndExitsOne)
         const TestKit::ProcessResult result = TestKit::RunDravix({type, "missing.src", "out.dst", "txt"}, folder.Path());
         EXPECT_EQ(result.exitCode, 1) << type;
         EXPECT_EQ(result.out, "");
-        EXPECT_NE(result.err, "") << type;
+        EXPECT_EQ(TestKit::LastLine(result.err), "'missing.src' was not converted: it does not exist.") << type;
         EXPECT_FALSE(TestKit::PathExists(folder.File("out.dst")));
     }
+}
+
+// The last line says why a source could not be read, or a destination
+// written, in the system's words where it has them.
+TEST(CommandLine, TheLastLineGivesTheReason)
+{
+    const std::string fleet = std::string(TEST_DATA_DIR) + "/entity/Fleet.entity";
+    TestKit::ScratchFolder folder;
+    std::filesystem::create_directory(folder.File("folder"));
+    TestKit::WriteFileBytes(folder.File("file"), "plain");
+    TestKit::WriteFileBytes(folder.File("locked.entity"), TestKit::ReadFileBytes(fleet));
+    std::filesystem::create_directory(folder.File("locked"));
+    std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"entity", "folder", "out"}, "'folder' was not converted: it is not a regular file."},
+        {{"entity", fleet, "nowhere/out"},
+         "'" + fleet + "' was not converted: 'nowhere/out' could not be written: No such file or directory."},
+        {{"entity", fleet, "folder"}, "'" + fleet + "' was not converted: 'folder' could not be written: Is a directory."},
+        {{"entity", fleet, "file/out"},
+         "'" + fleet + "' was not converted: 'file/out' could not be written: Not a directory."},
+    };
+    // Permissions hold only for a user other than root.
+    if (::geteuid() != 0) {
+        ::chmod(folder.File("locked.entity").c_str(), 0);
+        ::chmod(folder.File("locked").c_str(), 0500);
+        cases.push_back({{"entity", "locked.entity", "out"},
+                         "'locked.entity' was not converted: it could not be opened: Permission denied."});
+        cases.push_back({{"entity", fleet, "locked/out"},
+                         "'" + fleet + "' was not converted: 'locked/out' could not be written: Permission denied."});
+    }
+    for (const auto& [arguments, last] : cases) {
+        SCOPED_TRACE(arguments[2]);
+        const TestKit::ProcessResult result = TestKit::RunDravix(arguments, folder.Path());
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(TestKit::LastLine(result.err), last);
+    }
+    ::chmod(folder.File("locked").c_str(), 0700);
 }
 
 // A report that quotes a line of the source shows its control characters

@@ -12,6 +12,7 @@
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace Tarv {
 namespace {
@@ -75,7 +76,8 @@ TEST(MeshRoad, TheExampleSurvivesTheRoundTrip)
 
 TEST(MeshRoad, ANameThatIsNoFileIsLookedUpInTheMeshFolder)
 {
-    // The base name with ".mesh", whatever folder and extension were given.
+    // The base name with ".mesh", whatever folder and extension were given;
+    // the one line on standard error names the file converted.
     for (const std::string name : {"ship", "ship.mesh", "elsewhere/ship.bin", "elsewhere\\ship"}) {
         SCOPED_TRACE(name);
         ScratchFolder folder;
@@ -83,7 +85,8 @@ TEST(MeshRoad, ANameThatIsNoFileIsLookedUpInTheMeshFolder)
         TestKit::WriteFileBytes(folder.File("Mesh/ship.mesh"), FixtureBytes("wedge.bin.mesh"));
         const ProcessResult result = RunDravix({"mesh", name, "out.mesh", "txt"}, folder.Path());
         EXPECT_EQ(result.exitCode, 0);
-        EXPECT_EQ(result.err, "");
+        EXPECT_EQ(result.err,
+                  "'" + name + "' does not exist: the data folder's mesh './Mesh/ship.mesh' is converted instead.\n");
         EXPECT_EQ(TestKit::ReadFileBytes(folder.File("out.mesh")), FixtureBytes("wedge.mesh"));
     }
 }
@@ -152,15 +155,31 @@ TEST(MeshRoad, AMissingSourceIsNamedAndLeavesTheDestinationAlone)
 {
     ScratchFolder folder;
     TestKit::WriteFileBytes(folder.File("out.mesh"), "keep");
-    std::filesystem::create_directory(folder.File("folder.mesh"));
-    for (const std::string name : {"missing.mesh", "folder.mesh"}) {
+    const ProcessResult result = RunDravix({"mesh", "missing.mesh", "out.mesh"}, folder.Path());
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "Failed to find data file 'missing.mesh'. (SubPath = Mesh)\n"
+                          "Could not find Mesh: missing.mesh\n"
+                          "'missing.mesh' was not converted: it does not exist.\n");
+    EXPECT_EQ(TestKit::ReadFileBytes(folder.File("out.mesh")), "keep");
+}
+
+// What bears the name is what is read: a folder or a pipe is refused as on
+// every road, even where the data folder holds a mesh of that name.
+TEST(MeshRoad, ASourceThatIsNoRegularFileIsRefused)
+{
+    ScratchFolder folder;
+    std::filesystem::create_directory(folder.File("Mesh"));
+    TestKit::WriteFileBytes(folder.File("Mesh/ship.mesh"), FixtureBytes("wedge.bin.mesh"));
+    std::filesystem::create_directory(folder.File("ship.mesh"));
+    ASSERT_EQ(::mkfifo(folder.File("pipe.mesh").c_str(), 0600), 0);
+    for (const std::string name : {"ship.mesh", "pipe.mesh"}) {
+        SCOPED_TRACE(name);
         const ProcessResult result = RunDravix({"mesh", name, "out.mesh"}, folder.Path());
         EXPECT_EQ(result.exitCode, 1);
-        const std::string base = name.substr(0, name.find('.'));
-        EXPECT_EQ(result.err, "Failed to find data file '" + base + ".mesh'. (SubPath = Mesh)\n" +
-                                  "Could not find Mesh: " + name + "\n'" + name +
-                                  "' was not converted: it could not be loaded as a mesh.\n");
-        EXPECT_EQ(TestKit::ReadFileBytes(folder.File("out.mesh")), "keep");
+        EXPECT_EQ(result.err, "Failed to Open File: '" + name + "' is not a regular file.\n"
+                              "Could not detect if Archive File is Binary or Text: " + name + "\n"
+                              "'" + name + "' was not converted: it is not a regular file.\n");
+        EXPECT_FALSE(TestKit::PathExists(folder.File("out.mesh")));
     }
 }
 
@@ -172,7 +191,8 @@ TEST(MeshRoad, AnUnwritableDestinationFails)
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_NE(result.err.find("Failed to Open File: 'no-such-folder/out.mesh'"), std::string::npos) << result.err;
     EXPECT_EQ(TestKit::LastLine(result.err),
-              "'in.mesh' was not converted: 'no-such-folder/out.mesh' could not be written.");
+              "'in.mesh' was not converted: 'no-such-folder/out.mesh' could not be written: No such file or "
+              "directory.");
 }
 
 } // namespace
