@@ -9,8 +9,11 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace Tarv::Platform {
 
@@ -22,10 +25,10 @@ constexpr size_t kSmallestBuffer = 1 << 12;
 constexpr size_t kNameLimit = 255;
 // More links than this in a row is taken for a loop, as the system does.
 constexpr int32_t kMostLinks = 40;
-// A pipe written to is waited for this long (in steps of 50 ms) to have a
-// reader: one started beside the program may come a moment later.
+// A pipe written to is waited for two seconds, in steps, to have a reader:
+// one started beside the program may come a moment later.
+constexpr int32_t kReaderWaitStepMilliseconds = 50;
 constexpr int32_t kReaderWaitSteps = 40;
-constexpr long kReaderWaitStepNanoseconds = 50'000'000;
 
 // Why the last file operation of this thread failed.
 thread_local std::string t_lastFailure;
@@ -108,10 +111,12 @@ int OpenNotRegular(const std::string& path, bool pipe)
             return -1;
         }
         if (++step > kReaderWaitSteps) {
-            t_lastFailure = "no process opened the pipe for reading within 2 seconds";
+            t_lastFailure = "no process opened the pipe for reading within " +
+                            std::to_string(kReaderWaitSteps * kReaderWaitStepMilliseconds / 1000) + " seconds";
             return -1;
         }
-        const timespec pause{0, kReaderWaitStepNanoseconds};
+        timespec pause{};
+        pause.tv_nsec = kReaderWaitStepMilliseconds * 1'000'000;
         ::nanosleep(&pause, nullptr);
     }
 }
