@@ -13,7 +13,7 @@ std::string Normal(std::string_view path)
 {
     std::string normal;
     if (!path.empty() && path.front() == '/')
-        normal = "/";
+        normal.push_back('/'); // assigning "/" trips GCC 12's -Wrestrict, wrongly
     size_t start = 0;
     while (start <= path.size()) {
         size_t end = path.find('/', start);
