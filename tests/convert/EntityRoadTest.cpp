@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -88,6 +90,25 @@ std::vector<std::string> EveryEntityTypeName()
 // star base's turn rate (64).
 INSTANTIATE_TEST_SUITE_P(Types, EveryEntityType, testing::ValuesIn(EveryEntityTypeName()),
                          [](const testing::TestParamInfo<std::string>& info) { return info.param; });
+
+// examples/ shows every entity type that has classes (scripts/run-example.sh
+// converts each one, and the output record holds what it gives).
+TEST(EntityExamples, EveryTypeWithClassesHasOne)
+{
+    std::set<std::string> shown;
+    for (const std::filesystem::directory_entry& entry : std::filesystem::directory_iterator(EXAMPLES_DIR)) {
+        if (entry.path().extension() != ".entity")
+            continue;
+        const std::string text = ReadFileBytes(entry.path().string());
+        const size_t start = text.find("entityType \"");
+        if (start != std::string::npos)
+            shown.insert(text.substr(start + 12, text.find('"', start + 12) - start - 12));
+    }
+    for (const std::string& name : EveryEntityTypeName()) {
+        if (EntityTypeHasClasses(EntityTypeFromName(TestKit::Wide(name))))
+            EXPECT_TRUE(shown.count(name)) << name;
+    }
+}
 
 // Files of a type with more to show than its type's fixture.
 class EntityConversion : public testing::TestWithParam<std::string> {};
