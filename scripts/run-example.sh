@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Builds dravix (Release) and runs it on the bundled example data.
+# Builds dravix (Release, the system's compiler) and runs it on the bundled
+# example data; any conversion that fails or does not give the example's
+# bytes back stops it with a failure status.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
-cmake --build build --target dravix
+cmake --build build --target dravix -j "${DRAVIX_JOBS:-$(nproc)}"
 
 dravix="$PWD/build/dravix"
 out="$PWD/build/example-output"
@@ -14,11 +16,12 @@ echo "== dravix with no arguments prints its usage (exit status 255):"
 "$dravix" || echo "(exit status $?)"
 
 echo "== an unknown type is named (exit status 255):"
-"$dravix" sound a b || echo " (exit status $?)"
+"$dravix" sound a b || echo "(exit status $?)"
 
 echo "== a missing source is reported, nothing is written (exit status 1):"
 "$dravix" mesh "$out/missing.mesh" "$out/never.mesh" || echo "(exit status $?)"
-test ! -e "$out/never.mesh" && echo "no destination was written"
+test ! -e "$out/never.mesh"
+echo "no destination was written"
 
 # Converts examples/NAME to binary and back to text, which must give the
 # example's bytes again.
@@ -27,7 +30,8 @@ round_trip() {
     echo "== $type: examples/$name ($about), text -> binary -> text:"
     "$dravix" "$type" "examples/$name" "$out/$name.bin"
     "$dravix" "$type" "$out/$name.bin" "$out/$name" txt
-    cmp "examples/$name" "$out/$name" && echo "the round trip is exact"
+    cmp "examples/$name" "$out/$name"
+    echo "the round trip is exact"
 }
 
 round_trip brushes Interface.brushes "one brush of each content kind"
