@@ -124,30 +124,25 @@ TEST_F(AsteroidDefTest, AMissingGroupIsReportedAndTakesNoDraws)
     EXPECT_EQ(list.asteroids.Count(), 0);
 }
 
+// The file's count, however large, does not run on once the list is full.
 TEST_F(AsteroidDefTest, APlanetHoldsAtMost500AndTheRestTakeNoDraws)
 {
     ASSERT_TRUE(asteroids.Load());
-    TestKit::ReportCapture reports;
-    Build(u"Crowded");
-    EXPECT_EQ(list.asteroids.Count(), 500);
-    EXPECT_EQ(reports.Text(), "Asteroids of a planet exceed the maximum allowed. 600 requested but only 500 "
-                              "allowed.\n");
-    // Without meshes each asteroid takes eight draws.
-    RandomStream expected(3);
-    for (int32_t i = 0; i < 500 * 8; ++i)
-        expected.NextFloat();
-    EXPECT_EQ(random, expected);
-}
-
-// The file's count does not run the loop once the planet's list is full.
-TEST_F(AsteroidDefTest, TheLargestCountStopsAtAFullList)
-{
-    ASSERT_TRUE(asteroids.Load());
-    TestKit::ReportCapture reports;
-    Build(u"Countless");
-    EXPECT_EQ(list.asteroids.Count(), 500);
-    EXPECT_EQ(reports.Text(), "Asteroids of a planet exceed the maximum allowed. 2147483647 requested but only 500 "
-                              "allowed.\n");
+    for (const auto& [name, requested] : {std::pair{u"Crowded", 600}, std::pair{u"Countless", 2147483647}}) {
+        SCOPED_TRACE(requested);
+        asteroids.ClearAsteroidList(list);
+        random = RandomStream(3);
+        TestKit::ReportCapture reports;
+        Build(name);
+        EXPECT_EQ(list.asteroids.Count(), 500);
+        EXPECT_EQ(reports.Text(), "Asteroids of a planet exceed the maximum allowed. " + std::to_string(requested) +
+                                      " requested but only 500 allowed.\n");
+        // Without meshes each asteroid takes eight draws.
+        RandomStream expected(3);
+        for (int32_t i = 0; i < 500 * 8; ++i)
+            expected.NextFloat();
+        EXPECT_EQ(random, expected);
+    }
 }
 
 TEST_F(AsteroidDefTest, AnEmptyPoolOrAFullOneMakesNoMore)
