@@ -2,6 +2,7 @@
 
 #include "archive/CountedArrayField.h"
 #include "archive/FileArchiveSystem.h"
+#include "entity/model/Entity.h"
 #include "facets/IPlayerOwned.h"
 #include "files/DataFileSystem.h"
 #include "files/FolderTable.h"
