@@ -22,7 +22,8 @@
 // Arrays by container: FixedVector is a counted array (the capacity bounds
 // the count; the surplus is read and dropped, see CountedArrayField.h),
 // FixedArray a fixed table (written with its full capacity as the count;
-// stored items fill it from the front), DynamicVector and List growable
+// stored items fill it from the front; a missing count reads none, or the
+// CountWhenMissing given), DynamicVector and List growable
 // arrays, which end with exactly the items read: an item the archive cannot
 // supply ends the array, reported, so a damaged count costs no more than the
 // data that is really there. ItemsAs<Item> archives each element as an Item
@@ -72,6 +73,12 @@ void WriteField(Archive& archive, std::u16string_view label, T& value)
 template <class Item>
 struct ItemsAs {};
 
+// The count a fixed table reads when its count label is missing (0
+// otherwise), for tables whose file form promises every entry.
+struct CountWhenMissing {
+    int32_t count;
+};
+
 template <class Container>
 using ElementOf = std::remove_cvref_t<decltype(*std::declval<Container&>().begin())>;
 
@@ -119,6 +126,12 @@ public:
     {
         ReadArray<Item>(countLabel, itemLabel, items);
     }
+    template <class T, int32_t N>
+    void operator()(std::u16string_view countLabel, std::u16string_view itemLabel, FixedArray<T, N>& table,
+                    CountWhenMissing missing) const
+    {
+        ReadArray<T>(countLabel, itemLabel, table, missing.count);
+    }
 
     // An int whose missing line reads as -1 instead of keeping the old value.
     void IntOrInvalid(std::u16string_view label, int32_t& value) const
@@ -164,9 +177,10 @@ private:
     // The stored items fill the table from its first element; elements past
     // them keep their values.
     template <class Item, class T, int32_t N>
-    void ReadArray(std::u16string_view countLabel, std::u16string_view itemLabel, FixedArray<T, N>& table) const
+    void ReadArray(std::u16string_view countLabel, std::u16string_view itemLabel, FixedArray<T, N>& table,
+                   int32_t countWhenMissing = 0) const
     {
-        int32_t count = 0;
+        int32_t count = countWhenMissing;
         (*this)(countLabel, count);
         const int32_t stored = CheckArchivedCount(archive_, countLabel, count, N);
         for (int32_t i = 0; i < stored; ++i) {
@@ -259,6 +273,12 @@ public:
     void operator()(std::u16string_view countLabel, std::u16string_view itemLabel, Container& items) const
     {
         (*this)(countLabel, itemLabel, items, ItemsAs<ElementOf<Container>>{});
+    }
+    template <class T, int32_t N>
+    void operator()(std::u16string_view countLabel, std::u16string_view itemLabel, FixedArray<T, N>& table,
+                    CountWhenMissing) const
+    {
+        (*this)(countLabel, itemLabel, table);
     }
     template <class Item, class Container>
     void operator()(std::u16string_view countLabel, std::u16string_view itemLabel, Container& items,

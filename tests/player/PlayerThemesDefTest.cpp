@@ -1,9 +1,9 @@
 #include "player/PlayerThemesDef.h"
 
+#include "facets/constants/PlayerTradeNetworkDef.h"
 #include "files/Settings.h"
 #include "files/WatchedFileRegistration.h"
 #include "media/brushes/Brush.h"
-#include "player/PlayerTradeNetworkDef.h"
 #include "player/PlayerWatchedFiles.h"
 #include "support/RecordingArchive.h"
 #include "support/RenderTesting.h"

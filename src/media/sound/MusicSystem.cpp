@@ -16,6 +16,14 @@ namespace Tarv {
 
 namespace {
 
+// A name of the list, drawn from the presentation stream; nothing changes
+// for an empty list.
+void PickFrom(const SoundIDVector* names, FixedString<256>& picked)
+{
+    if (names && !names->IsEmpty())
+        picked = (*names)[GetCore().PresentationRandom().RandomIndex(names->Count())].name.View();
+}
+
 const char16_t* TrueOrFalse(bool value)
 {
     return value ? u"True" : u"False";
@@ -83,11 +91,14 @@ void MusicSystem::PickRaceAnnouncement(int32_t playerIndex)
 {
     if (playerIndex == -1 || !currentContext || currentContext->holdAnnouncement)
         return;
-    const SoundIDVector* announcements = GetSoundGame().GetRaceMusic(playerIndex).announcements;
-    if (!announcements || announcements->IsEmpty())
+    PickFrom(GetSoundGame().GetRaceMusic(playerIndex).announcements, requestedAnnouncement);
+}
+
+void MusicSystem::PickPlayerRaceTheme(int32_t playerIndex)
+{
+    if (playerIndex == -1 || !currentContext)
         return;
-    const int32_t index = GetCore().PresentationRandom().RandomIndex(announcements->Count());
-    requestedAnnouncement = (*announcements)[index].name.View();
+    PickFrom(GetSoundGame().GetRaceMusic(playerIndex).themes, requestedTheme);
 }
 
 void MusicSystem::PlayTrack(std::u16string_view name)

@@ -75,6 +75,9 @@ public:
     void OnGalaxyStarted();
     // A random announcement of the player's race becomes the requested one.
     void PickRaceAnnouncement(int32_t playerIndex);
+    // A random theme of the player's race becomes the requested theme (a
+    // planet of that race was discovered).
+    void PickPlayerRaceTheme(int32_t playerIndex);
 
     // Fades the playing track out and starts the named one in the current
     // context; without a context nothing starts.
@@ -99,6 +102,7 @@ public:
     MusicContext* currentContext = nullptr;
     FixedString<256> frontEndTrackName{u"MUSIC_FRONTEND"};
     FixedString<256> requestedAnnouncement;
+    FixedString<256> requestedTheme;
     GameTimer changeTimer;
     // Fade-out time when a track is replaced.
     float changeFadeTime = 0.0f;

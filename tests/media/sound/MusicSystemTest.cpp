@@ -249,6 +249,28 @@ TEST_F(MusicSystemTest, AnnouncementsAreDrawnForAPlayersRace)
     EXPECT_TRUE(music.contexts.IsEmpty());
 }
 
+// A discovered planet's race has its themes drawn, hold or not; without a
+// context or themes nothing is requested.
+TEST_F(MusicSystemTest, RaceThemesAreDrawnForAPlayersRace)
+{
+    bench.game.themes[2] = SoundNames({u"ThemeA", u"ThemeB"});
+    music.PickPlayerRaceTheme(2);
+    EXPECT_TRUE(music.requestedTheme.IsEmpty()) << "no context";
+    MusicSystem::MusicContext& context = music.AddContext();
+    music.currentContext = &context;
+    music.PickPlayerRaceTheme(-1);
+    music.PickPlayerRaceTheme(5);
+    EXPECT_TRUE(music.requestedTheme.IsEmpty());
+
+    context.holdAnnouncement = true;
+    GetCore().PresentationRandom().Seed(23);
+    RandomStream expected(23);
+    music.PickPlayerRaceTheme(2);
+    EXPECT_EQ(music.requestedTheme.View(), bench.game.themes[2][expected.RandomIndex(2)].name.View());
+    EXPECT_TRUE(music.requestedAnnouncement.IsEmpty());
+    music.ClearContexts();
+}
+
 class OwnerNamed final : public MusicContextOwner {
 public:
     std::u16string_view GetMusicContextName() const override { return u"Vesta"; }

@@ -1,0 +1,45 @@
+#pragma once
+// The diplomacy tuning every computer player shares: for each treaty kind
+// the happiness toward a human player at which the AI offers or accepts it
+// and below which it breaks it, and how often it offers treaties and
+// quests.
+
+#include "archive/ArchiveFields.h"
+#include "archive/EnumNameField.h"
+#include "foundation/containers/FixedArray.h"
+
+#include <cstdint>
+
+namespace Tarv {
+
+// The treaty kinds two players can agree on, in the order of the players'
+// alliance states.
+#define TARV_ALLIANCE_TYPE_NAMES(X) X(Trade) X(ExternalVision) X(InternalVision) X(CeaseFire) X(PeaceTreaty)
+TARV_NAMED_ENUM(AllianceType, TARV_ALLIANCE_TYPE_NAMES)
+
+class PlayerDiplomacyAIDef final : public ArchivedRecord<PlayerDiplomacyAIDef> {
+public:
+    static constexpr int32_t kAllianceTypeCount = EnumCount<AllianceType>();
+
+    FixedArray<float, kAllianceTypeCount> offerOrAcceptTreatyHappinessThreshold;
+    FixedArray<float, kAllianceTypeCount> breakTreatyHappinessThreshold;
+    float timeBetweenTreatyOffers = 0.0f;
+    float timeBetweenQuests = 0.0f;
+
+private:
+    friend ArchivedRecord<PlayerDiplomacyAIDef>;
+    template <class Fields>
+    void ArchiveFields(Fields& fields)
+    {
+        for (int32_t kind = 0; kind < kAllianceTypeCount; ++kind)
+            fields(EnumValueLabel(u"offerOrAcceptTreatyHappinessThreshold:", static_cast<AllianceType>(kind)).View(),
+                   offerOrAcceptTreatyHappinessThreshold[kind]);
+        for (int32_t kind = 0; kind < kAllianceTypeCount; ++kind)
+            fields(EnumValueLabel(u"breakTreatyHappinessThreshold:", static_cast<AllianceType>(kind)).View(),
+                   breakTreatyHappinessThreshold[kind]);
+        fields(u"timeBetweenTreatyOffers", timeBetweenTreatyOffers);
+        fields(u"timeBetweenQuests", timeBetweenQuests);
+    }
+};
+
+} // namespace Tarv

@@ -1,0 +1,52 @@
+#include "support/GameEventTesting.h"
+
+#include <algorithm>
+
+namespace Tarv::TestKit {
+
+EventThing::Def EventThing::definition_;
+
+EventThing::EventThing(int32_t entityId, int32_t ownerIndex) : Entity(definition_), owner(ownerIndex)
+{
+    id = entityId;
+}
+
+const SoundID* FakeEventGame::GetPlayerEventSound(int32_t playerIndex, GameEventType type) const
+{
+    if (!DoesPlayerExist(playerIndex))
+        return nullptr;
+    static const SoundID none;
+    const auto found = voices.find({playerIndex, type});
+    return found == voices.end() ? &none : &found->second;
+}
+
+bool FakeEventGame::IsSelected(const Entity& entity) const
+{
+    return std::find(selection.begin(), selection.end(), &entity) != selection.end();
+}
+
+void FakeEventGame::RemoveFromSelection(Entity& entity)
+{
+    selection.erase(std::remove(selection.begin(), selection.end(), &entity), selection.end());
+}
+
+void FakeEventGame::SetVoice(int32_t playerIndex, GameEventType type, std::u16string_view name)
+{
+    voices[{playerIndex, type}] = SoundID(name);
+}
+
+float FakeEntityLinks::GetLastEventTime(Entity& body, GameEventType type) const
+{
+    const auto found = lastEventTimes.find({&body, type});
+    return found == lastEventTimes.end() ? kNeverRaised : found->second;
+}
+
+void FakeEntityLinks::Place(Entity& entity, Entity& body)
+{
+    bodyOrDestination[&entity] = &body;
+    orbitBody[&entity] = &body;
+    bodyOrDestination[&body] = &body;
+    orbitBody[&body] = &body;
+}
+
+} // namespace Tarv::TestKit
