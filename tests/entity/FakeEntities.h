@@ -180,6 +180,7 @@ public:
     int32_t GetSelectablePriority() const override { return Def().selectablePriorty; }
     void LinkDefinitionEntities(EntitySystem&) override { ++linkCount; }
     void ReleaseDefinitionEntities() override { --linkCount; }
+    float GetResearchFloatModifier(ResearchFloatModifier) const override { return 0.0f; }
     // IPlayerOwned
     int32_t GetPlayerIndex() const override { return playerIndex; }
     void SetPlayerIndex(int32_t index, bool) override { playerIndex = index; }

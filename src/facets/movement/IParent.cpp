@@ -1,0 +1,118 @@
+#include "facets/movement/IParent.h"
+
+#include "entity/model/Entity.h"
+#include "entity/model/EntityLists.h"
+#include "facets/EntityReferences.h"
+#include "facets/movement/IChild.h"
+#include "foundation/CheckSum.h"
+
+#include <array>
+#include <string_view>
+
+namespace Tarv {
+
+namespace {
+
+constexpr std::array<std::u16string_view, IParent::kListCount> kListLabels = {
+    u"numChildren",  u"numPlanets",        u"numCapitalShips",   u"numStarBases",
+    u"numCapitalShipsAndFrigatesAndStarBases", u"sensorShips", u"resourceAsteroids", u"numDeadChildren"};
+
+} // namespace
+
+bool IsSensorShip(const Entity& entity)
+{
+    // Trade and refinery cargo ships are no sensor ships.
+    if (entity.GetIFrigate())
+        return entity.GetICargoShip() == nullptr;
+    return entity.GetICapitalShip() || entity.GetISquad() || entity.GetIStarBase();
+}
+
+IParent::~IParent()
+{
+    while (!Children().IsEmpty())
+        RemoveChild(Children().Front());
+}
+
+void IParent::AddChild(Entity* child)
+{
+    ListAt(kChildren).PushBack(child);
+    if (child) {
+        const Entity& c = *child;
+        if (c.GetIPlanet())
+            ListAt(kPlanets).PushBack(child);
+        if (c.GetICapitalShip() || c.GetIStarBase()) {
+            ListAt(c.GetICapitalShip() ? kCapitalShips : kStarBases).PushBack(child);
+            ListAt(kCapitalShipsFrigatesAndStarBases).PushBack(child);
+        } else if (c.GetIFrigate()) {
+            ListAt(kCapitalShipsFrigatesAndStarBases).PushBack(child);
+        }
+        if (IsSensorShip(c))
+            ListAt(kSensorShips).PushBack(child);
+        if (c.GetIResourceAsteroid())
+            ListAt(kResourceAsteroids).PushBack(child);
+    }
+    SetParentLink(child, &owner_);
+}
+
+void IParent::RemoveChild(Entity* child)
+{
+    EntityList& children = ListAt(kChildren);
+    if (children.Contains(child)) {
+        for (int32_t list = kChildren; list < kDeadChildren; ++list)
+            ListAt(static_cast<ListIndex>(list)).EraseValue(child);
+    }
+    ListAt(kDeadChildren).EraseValue(child);
+    SetParentLink(child, nullptr);
+}
+
+void IParent::CollectDescendants(EntityList& out, bool includeDead) const
+{
+    for (Entity* child : Children()) {
+        out.PushBack(child);
+        if (const IParent* parent = child ? child->GetIParent() : nullptr)
+            parent->CollectDescendants(out, includeDead);
+    }
+    if (includeDead)
+        out.AppendAll(List(kDeadChildren));
+}
+
+void IParent::CollectNonOrbitBodyDescendants(EntityList& out, bool includeDead) const
+{
+    for (Entity* child : Children()) {
+        if (child && child->GetIOrbitBody())
+            continue;
+        out.PushBack(child);
+        if (const IParent* parent = child ? child->GetIParent() : nullptr)
+            parent->CollectDescendants(out, includeDead);
+    }
+    if (includeDead)
+        out.AppendAll(List(kDeadChildren));
+}
+
+int32_t IParent::ComputeCheckSum() const
+{
+    CheckSumTotal total;
+    for (const EntityList& list : lists_)
+        total.Add(SumEntityIds(list));
+    return total.Value();
+}
+
+void IParent::ReadState(Archive& archive)
+{
+    for (int32_t list = 0; list < kListCount; ++list)
+        EntityReferenceList(kListLabels[static_cast<size_t>(list)], lists_[list]).Read(archive);
+}
+
+void IParent::WriteState(Archive& archive)
+{
+    for (int32_t list = 0; list < kListCount; ++list)
+        EntityReferenceList(kListLabels[static_cast<size_t>(list)], lists_[list]).Write(archive);
+}
+
+void IParent::SetParentLink(Entity* child, Entity* parent)
+{
+    if (IChild* link = child ? child->GetIChild() : nullptr)
+        link->parent_ = parent;
+}
+
+} // namespace Tarv

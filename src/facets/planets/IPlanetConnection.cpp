@@ -1,0 +1,36 @@
+#include "facets/planets/IPlanetConnection.h"
+
+#include "archive/ArchiveFields.h"
+#include "entity/model/EntityLists.h"
+#include "facets/EntityReferences.h"
+#include "foundation/CheckSum.h"
+
+namespace Tarv {
+
+int32_t IPlanetConnection::ComputeCheckSum() const
+{
+    return CheckSumTotal().Add(EntityIdOrZero(endPointA)).Add(EntityIdOrZero(endPointB)).Value();
+}
+
+template <class Fields>
+void IPlanetConnection::ArchiveState(Fields& fields)
+{
+    ArchiveEntityReference(fields, u"endPointA", endPointA);
+    ArchiveEntityReference(fields, u"endPointB", endPointB);
+    fields(u"length", length);
+    fields(u"type", type);
+}
+
+void IPlanetConnection::ReadState(Archive& archive)
+{
+    FieldReader fields(archive);
+    ArchiveState(fields);
+}
+
+void IPlanetConnection::WriteState(Archive& archive)
+{
+    FieldWriter fields(archive);
+    ArchiveState(fields);
+}
+
+} // namespace Tarv
