@@ -3,6 +3,7 @@
 #include "archive/Archive.h"
 #include "entity/model/Entity.h"
 #include "facets/EntityReferences.h"
+#include "facets/combat/IDamage.h"
 #include "facets/movement/IParent.h"
 
 namespace Tarv {
@@ -47,6 +48,13 @@ void IChild::OnRemovedFromGalaxy(Removal removal)
     parent->RemoveChild(&owner_);
     if (removal == Removal::Died)
         parent->AddChild(&owner_);
+}
+
+void IChild::DropLinkNotHeld()
+{
+    const IParent* parent = parent_ ? parent_->GetIParent() : nullptr;
+    if (parent_ && (!parent || !parent->HoldsChild(&owner_)) && IsEntityAlive(owner_))
+        parent_ = nullptr;
 }
 
 void IChild::ReadState(Archive& archive)

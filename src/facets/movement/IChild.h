@@ -39,6 +39,11 @@ public:
     // it.
     void OnRemovedFromGalaxy(Removal removal);
 
+    // After a load of damaged state: a link to a parent that does not hold
+    // the entity is dropped, unless the entity is dead (a dead child whose
+    // death is not shown is held by no list).
+    void DropLinkNotHeld();
+
     // The parent as a reference nested under "parent"; it is resolved when
     // the whole saved game has been read.
     void ReadState(Archive& archive);

@@ -7,6 +7,7 @@
 #include "foundation/CheckSum.h"
 
 #include <array>
+#include <iterator>
 #include <string_view>
 
 namespace Tarv {
@@ -95,6 +96,22 @@ int32_t IParent::ComputeCheckSum() const
     for (const EntityList& list : lists_)
         total.Add(SumEntityIds(list));
     return total.Value();
+}
+
+bool IParent::HoldsChild(const Entity* child) const
+{
+    Entity* entry = const_cast<Entity*>(child);
+    return Children().Contains(entry) || List(kDeadChildren).Contains(entry);
+}
+
+void IParent::DropUnlinkedEntries()
+{
+    for (EntityList& list : lists_) {
+        for (auto it = list.Begin(); it != list.End();) {
+            const IChild* link = *it ? (*it)->GetIChild() : nullptr;
+            it = link && link->GetParent() == &owner_ ? std::next(it) : list.Erase(it);
+        }
+    }
 }
 
 void IParent::ReadState(Archive& archive)

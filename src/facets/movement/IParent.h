@@ -50,6 +50,12 @@ public:
     // often).
     int32_t ComputeCheckSum() const;
 
+    // Whether the child is among the live or the dead children.
+    bool HoldsChild(const Entity* child) const;
+    // After a load of damaged state: drops every entry that is not a child
+    // linked to this parent, so that no list holds what it does not own.
+    void DropUnlinkedEntries();
+
     void ReadState(Archive& archive);
     void WriteState(Archive& archive);
 
