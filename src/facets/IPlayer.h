@@ -6,6 +6,7 @@
 namespace Tarv {
 
 class EntitySystem;
+class ResearchPrerequisites;
 // facets/production/ResearchEnums.h
 enum class ResearchFloatModifier : int32_t;
 
@@ -23,6 +24,8 @@ public:
     virtual void ReleaseDefinitionEntities() = 0;
     // The player's current total of a research float modifier.
     virtual float GetResearchFloatModifier(ResearchFloatModifier modifier) const = 0;
+    // Whether the player's research has every level the list asks for.
+    virtual bool ArePrerequisitesMet(const ResearchPrerequisites& prerequisites) const = 0;
 };
 
 } // namespace Tarv

@@ -181,6 +181,7 @@ public:
     void LinkDefinitionEntities(EntitySystem&) override { ++linkCount; }
     void ReleaseDefinitionEntities() override { --linkCount; }
     float GetResearchFloatModifier(ResearchFloatModifier) const override { return 0.0f; }
+    bool ArePrerequisitesMet(const ResearchPrerequisites&) const override { return false; }
     // IPlayerOwned
     int32_t GetPlayerIndex() const override { return playerIndex; }
     void SetPlayerIndex(int32_t index, bool) override { playerIndex = index; }
@@ -198,6 +199,7 @@ public:
     }
     // IStarBase
     EntityDefName& GetCreationSourceAbility() override { return Def().creationSourceAbility; }
+    bool MeetsLevelRequirements(const StarBaseLevelRequirements&) const override { return false; }
     // IWeaponOwner: two weapons, made on the heap as prototypes' are.
     void CreateWeapons() override;
     WeaponList& GetWeapons() override { return weapons_; }

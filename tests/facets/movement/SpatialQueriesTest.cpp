@@ -142,6 +142,7 @@ public:
     {
         return modifier == ResearchFloatModifier::MassReduction ? massReduction : 0.0f;
     }
+    bool ArePrerequisitesMet(const ResearchPrerequisites&) const override { return false; }
     float massReduction = 0.0f;
 
 private:
