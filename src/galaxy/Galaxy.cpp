@@ -86,25 +86,9 @@ bool Galaxy::IsEntityPendingRemoval(const Entity* entity) const
     return pendingRemovalSet_.Contains(entity);
 }
 
-Entity* Galaxy::ScanForEntity(int32_t id) const
-{
-    for (const EntityList& list : entityLists_) {
-        for (Entity* entity : list) {
-            if (entity->id == id)
-                return entity;
-        }
-    }
-    return nullptr;
-}
-
 Entity* Galaxy::FindEntityByID(int32_t id) const
 {
-    bool ambiguous = false;
-    Entity* found = idIndex_.Find(id, ambiguous);
-    // Entities sharing an id come only from damaged saved state: the scan
-    // says which of them comes first.
-    if (ambiguous)
-        found = ScanForEntity(id);
+    Entity* found = idIndex_.Find(id);
     return found && IsEntityPendingRemoval(found) ? nullptr : found;
 }
 
@@ -318,6 +302,9 @@ void Galaxy::ReadEntities(Archive& archive)
     int32_t count = -1;
     archive.ReadInt(kSavedEntityCountLabel, count);
     EntityUIDMap* map = GetEntityUIDMap();
+    // The ids read so far, sorted: a reference to an id two entities share
+    // could name either, so only the first keeps it.
+    DynamicVector<int32_t> idsRead;
     // Each entity costs what it reads, so a count beyond the data ends with
     // the data.
     for (int32_t i = 0; i < count && !archive.HasError(); ++i) {
@@ -335,10 +322,27 @@ void Galaxy::ReadEntities(Archive& archive)
         archive.ReadInt(kSavedEntityIdLabel, id);
         entity->id = id;
         entity->galaxy = this;
-        if (map)
-            map->Register(entity, id);
-        if (IArchive* state = entity->GetIArchive())
-            state->LoadState(archive);
+        const int32_t* at = std::lower_bound(idsRead.Data(), idsRead.Data() + idsRead.Count(), id);
+        const auto position = static_cast<int32_t>(at - idsRead.Data());
+        const bool usable = id >= 0 && (position == idsRead.Count() || idsRead[position] != id);
+        if (usable) {
+            idsRead.InsertAt(position, id);
+            if (map)
+                map->Register(entity, id);
+            if (IArchive* state = entity->GetIArchive())
+                state->LoadState(archive);
+            continue;
+        }
+        ReportError(u"Galaxy: the saved entity '%s' has the id %d, which is not free; it is dropped\n", name.View(),
+                    id);
+        {
+            // Read to stay in step; its references name nothing.
+            const EntityUIDMapSetAside setAside;
+            if (IArchive* state = entity->GetIArchive())
+                state->LoadState(archive);
+        }
+        pendingAdds_.EraseValue(entity);
+        pool_.DestroyEntity(entity);
     }
 }
 
@@ -362,16 +366,11 @@ void Galaxy::Write(Archive& archive)
 
 void Galaxy::FinishLoad()
 {
-    // Saved state is outside data: the two sides of every child link are
-    // made to agree before anything walks the tree.
-    ForEachEntity([](Entity& entity) {
-        if (IParent* parent = entity.GetIParent())
-            parent->DropUnlinkedEntries();
-    });
-    ForEachEntity([](Entity& entity) {
-        if (IChild* child = entity.GetIChild())
-            child->DropLinkNotHeld();
-    });
+    // Saved state is outside data: the tree's links are made to agree
+    // before anything walks it.
+    EntityList loaded;
+    ForEachEntity([&loaded](Entity& entity) { loaded.PushBack(&entity); });
+    RepairTreeLinks(loaded);
     debrisSystem_.Updater().RestoreCursors();
 }
 

@@ -31,6 +31,7 @@
 #include "foundation/containers/ListKinds.h"
 #include "foundation/space/GalaxyPosition.h"
 #include "galaxy/DebrisSystem.h"
+#include "entity/model/EntitySet.h"
 #include "galaxy/EntityIndexes.h"
 #include "galaxy/GalaxyPass.h"
 #include "galaxy/PeriodicSystems.h"
@@ -148,7 +149,6 @@ private:
     // Queues every listed entity of the type and flushes.
     void RemoveAllOfType(EntityType type);
     void ReleaseEntity(Entity* entity);
-    Entity* ScanForEntity(int32_t id) const;
     template <class Visit>
     void ForEachEntity(Visit visit) const;
 

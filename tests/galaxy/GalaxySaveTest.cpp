@@ -208,21 +208,26 @@ TEST_F(GalaxySave, AHugeCountReadsWhatIsThere)
     }
 }
 
-// Ids in damaged state may repeat; look-ups answer as the scan of the
-// lists, and ids handed out later stay above every loaded one.
-TEST_F(GalaxySave, RepeatedIdsAnswerAsTheScan)
+// Ids read are checked: one an earlier entity holds, or a negative one, is
+// reported and its entity dropped, and ids handed out later stay above
+// every loaded one.
+TEST_F(GalaxySave, TakenAndNegativeIdsAreDropped)
 {
     std::string saved = scenario.Save(false);
-    // The bonus (id 2) takes id 3, the second star's.
+    // The bonus (id 2) takes id 1, the first star's, and the second star -5.
     const size_t bonus = saved.find("\"PlanetBonusCrystalCaves\"");
-    const size_t id = saved.find("entityID 2", bonus);
-    saved.replace(id, 10, "entityID 3");
+    saved.replace(saved.find("entityID 2", bonus), 10, "entityID 1");
+    saved.replace(saved.find("entityID 3"), 10, "entityID -5");
     saved.replace(saved.find("nextEntityID 5"), 14, "nextEntityID 1");
+    ReportCapture capture;
     scenario.Load(saved);
+    EXPECT_TRUE(capture.Contains(
+        "Galaxy: the saved entity 'PlanetBonusCrystalCaves' has the id 1, which is not free; it is dropped\n"));
+    EXPECT_TRUE(capture.Contains("Galaxy: the saved entity 'StarYellow' has the id -5, which is not free; it is dropped\n"));
     Galaxy& galaxy = scenario.World();
-    // The bonus's type comes first in the lists.
-    EXPECT_EQ(galaxy.FindEntityByID(3)->definition->entityType, EntityType::PlanetBonus);
-    EXPECT_EQ(galaxy.FindEntityByID(2), nullptr);
+    EXPECT_EQ(galaxy.FindEntityByID(1)->definition->entityType, EntityType::Star);
+    EXPECT_TRUE(galaxy.EntitiesOfType(EntityType::PlanetBonus).IsEmpty());
+    EXPECT_EQ(IdsOf(galaxy.EntitiesOfType(EntityType::Star)), std::vector<int32_t>{1});
     EXPECT_EQ(galaxy.NextEntityID(), 5);
 }
 

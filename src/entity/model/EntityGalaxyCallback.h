@@ -31,8 +31,6 @@ public:
     virtual Entity* GetPlayerEntity(int32_t playerIndex) const = 0;
     // An entity changed its owning player.
     virtual void OnEntityOwnerChanged(Entity* entity, int32_t newPlayerIndex) = 0;
-    // The pieces a destroyed entity breaks into.
-    virtual void SpawnDebrisForEntity(Entity* entity) = 0;
 
 protected:
     ~EntityGalaxyCallback() = default;

@@ -55,4 +55,11 @@ EntityUIDMap* GetEntityUIDMap()
     return g_map.get();
 }
 
+EntityUIDMapSetAside::EntityUIDMapSetAside() : held_(std::move(g_map)) {}
+
+EntityUIDMapSetAside::~EntityUIDMapSetAside()
+{
+    g_map = std::move(held_);
+}
+
 } // namespace Tarv

@@ -14,6 +14,7 @@
 #include "foundation/containers/DynamicVector.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace Tarv {
 
@@ -52,5 +53,19 @@ EntityUIDMap& CreateEntityUIDMap();
 void DestroyEntityUIDMap();
 // The map of the read under way, or null.
 EntityUIDMap* GetEntityUIDMap();
+
+// While it lives, the map of the read under way is set aside: references
+// read then queue nothing and stay null. For the state of an entity that is
+// read only to be dropped.
+class EntityUIDMapSetAside {
+public:
+    EntityUIDMapSetAside();
+    ~EntityUIDMapSetAside();
+    EntityUIDMapSetAside(const EntityUIDMapSetAside&) = delete;
+    EntityUIDMapSetAside& operator=(const EntityUIDMapSetAside&) = delete;
+
+private:
+    std::unique_ptr<EntityUIDMap> held_;
+};
 
 } // namespace Tarv

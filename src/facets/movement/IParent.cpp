@@ -2,6 +2,7 @@
 
 #include "entity/model/Entity.h"
 #include "entity/model/EntityLists.h"
+#include "entity/model/EntitySet.h"
 #include "facets/EntityReferences.h"
 #include "facets/movement/IChild.h"
 #include "foundation/CheckSum.h"
@@ -111,6 +112,40 @@ void IParent::DropUnlinkedEntries()
             const IChild* link = *it ? (*it)->GetIChild() : nullptr;
             it = link && link->GetParent() == &owner_ ? std::next(it) : list.Erase(it);
         }
+    }
+}
+
+void RepairTreeLinks(const EntityList& entities)
+{
+    // Entities whose walk up is known to end.
+    EntitySet settled;
+    EntitySet onPath;
+    DynamicVector<Entity*> path;
+    for (Entity* entity : entities) {
+        onPath.Clear();
+        path.Clear();
+        for (Entity* at = entity; at && !settled.Contains(at);) {
+            if (onPath.Contains(at)) {
+                // The link of the entity walked last closes a cycle.
+                if (IParent* parent = at->GetIParent())
+                    parent->RemoveChild(path.Back());
+                break;
+            }
+            onPath.Insert(at);
+            path.PushBack(at);
+            const IChild* link = at->GetIChild();
+            at = link ? link->GetParent() : nullptr;
+        }
+        for (Entity* walked : path)
+            settled.Insert(walked);
+    }
+    for (Entity* entity : entities) {
+        if (IChild* child = entity->GetIChild())
+            child->DropLinkNotHeld();
+    }
+    for (Entity* entity : entities) {
+        if (IParent* parent = entity->GetIParent())
+            parent->DropUnlinkedEntries();
     }
 }
 

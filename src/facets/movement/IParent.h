@@ -73,4 +73,10 @@ private:
 // Capital ships, squads, star bases, and frigates that carry no cargo.
 bool IsSensorShip(const Entity& entity);
 
+// After a load of damaged state, over every entity loaded: a child keeps
+// only a link to a parent that holds it, a parent holds only children
+// linked to it, and a cycle of links is broken where the walk up from the
+// first entity meets it, so that every walk up the tree ends.
+void RepairTreeLinks(const EntityList& entities);
+
 } // namespace Tarv

@@ -124,5 +124,37 @@ TEST_F(SpaceTree, StateRoundTrip)
     EXPECT_EQ(IdsOf(copy.Children()), std::vector<int32_t>{});
 }
 
+// Loaded links that make a cycle, or that one side does not share, are
+// repaired so that every walk up the tree ends.
+TEST(SpaceTreeRepair, CyclesAreBrokenAndBothSidesAgree)
+{
+    StarBody a{1};
+    PlanetBody b{2};
+    PlanetBody c{3};
+    PlanetBody d{4};
+    a.IParent::AddChild(&b);
+    b.IParent::AddChild(&a); // a <-> b
+    c.IParent::AddChild(&c); // c its own parent
+    d.IParent::AddChild(&c);
+    c.IParent::AddChild(&c); // held twice by itself, and by d
+    EntityList all;
+    for (Entity* entity : {static_cast<Entity*>(&a), static_cast<Entity*>(&b), static_cast<Entity*>(&c),
+                           static_cast<Entity*>(&d)})
+        all.PushBack(entity);
+    RepairTreeLinks(all);
+    // Walking up from a, b's link back to a closed the cycle: it went.
+    EXPECT_EQ(b.IChild::GetParent(), nullptr);
+    EXPECT_EQ(a.IChild::GetParent(), &b);
+    EXPECT_TRUE(a.Children().IsEmpty());
+    EXPECT_EQ(IdsOf(b.Children()), std::vector<int32_t>{1});
+    // c ends linked to none, and no longer holds itself; d, which it was not
+    // linked to, drops it.
+    EXPECT_EQ(c.IChild::GetParent(), nullptr);
+    EXPECT_TRUE(c.Children().IsEmpty());
+    EXPECT_TRUE(d.Children().IsEmpty());
+    EXPECT_EQ(b.IChild::GetPlanet(), &b);
+    EXPECT_EQ(c.FindAncestor(IChild::Kind::Star, false), nullptr);
+}
+
 } // namespace
 } // namespace Tarv
