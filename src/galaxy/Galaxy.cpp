@@ -177,8 +177,10 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
     if (fullRemoval) {
         if (e.GetIDebris())
             debrisSystem_.Updater().Remove(entity);
+        // The bodies that stay (stars, planets) joined first; what comes and
+        // goes is found from the back.
         if (e.GetISpatial())
-            spatialList_.EraseValue(entity);
+            spatialList_.Erase(spatialList_.FindLastValue(entity));
     }
     movingSoundList_.EraseValue(entity);
     if (fullRemoval && e.GetIPlanetModule())
