@@ -86,6 +86,18 @@ std::vector<Entity*> Populate(Galaxy& galaxy)
     return asteroids;
 }
 
+// Also 1,000 pieces of debris, for a galaxy of 10,000.
+std::vector<Entity*> PopulateWithDebris(Galaxy& galaxy)
+{
+    std::vector<Entity*> asteroids = Populate(galaxy);
+    for (size_t i = 0; i < 1000; ++i) {
+        Entity* asteroid = asteroids[i * 8];
+        galaxy.Debris().SpawnDebrisPieceAt(*asteroid, u"DebrisChunk", *asteroid->GetIChild()->GetParent());
+    }
+    galaxy.FlushPendingAdds();
+    return asteroids;
+}
+
 void GalaxyTick(benchmark::State& state)
 {
     World& world = TheWorld();
@@ -141,7 +153,7 @@ void GalaxyCreateRemove(benchmark::State& state)
     World& world = TheWorld();
     TestKit::GameSimulationClock clock;
     Galaxy galaxy(world.pool);
-    const std::vector<Entity*> asteroids = Populate(galaxy);
+    const std::vector<Entity*> asteroids = PopulateWithDebris(galaxy);
     constexpr int32_t kBatch = 100;
     std::vector<Entity*> made(kBatch);
     int64_t entities = 0;
@@ -178,7 +190,7 @@ void GalaxyFindEntityByID(benchmark::State& state)
     World& world = TheWorld();
     TestKit::GameSimulationClock clock;
     Galaxy galaxy(world.pool);
-    Populate(galaxy);
+    PopulateWithDebris(galaxy);
     RandomStream random(11);
     std::vector<int32_t> ids(1000);
     for (int32_t& id : ids)

@@ -5,6 +5,7 @@
 // types whose entity classes are built get their prototypes, real ones, and
 // the name lists sort them; the lists of the others stay empty, and the
 // well-known names resolve to their definitions.
+#include "entity/model/Entity.h"
 #include "entity/model/EntityClass.h"
 #include "entity/model/EntityDef.h"
 #include "entity/model/EntityType.h"
