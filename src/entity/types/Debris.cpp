@@ -13,18 +13,6 @@ Debris::Debris(EntityDef& definition)
 {
 }
 
-void Debris::LoadState(Archive& archive)
-{
-    IChild::ReadState(archive);
-    IDebris::ReadState(archive);
-}
-
-void Debris::SaveState(Archive& archive)
-{
-    IChild::WriteState(archive);
-    IDebris::WriteState(archive);
-}
-
 int32_t Debris::ComputeSum()
 {
     return CheckSumTotal()

@@ -4,7 +4,7 @@
 // facet's; its basis and mesh are the facet's too.
 
 #include "entity/model/Entity.h"
-#include "facets/IArchive.h"
+#include "facets/FacetState.h"
 #include "facets/ICheckSum.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/movement/IChild.h"
@@ -16,7 +16,7 @@ namespace Tarv {
 class DebrisDef;
 
 class Debris final : public Entity,
-                     public IArchive,
+                     public ArchivedEntityState<Debris>,
                      public ICheckSum,
                      public IChild,
                      public IDebris,
@@ -35,9 +35,6 @@ public:
     TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)
     TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
 
-    // The parent, then the debris facet's state.
-    void LoadState(Archive& archive) override;
-    void SaveState(Archive& archive) override;
     // The parent's id, the debris facet's sum and the spatial sum.
     int32_t ComputeSum() override;
     // "Debris:%d".
@@ -46,6 +43,16 @@ public:
     const GalaxyBasis& GetBasis() const override { return Basis(); }
     float GetRadius() const override { return Mesh().Radius(); }
     GalaxyBasis& GetModifiableBasis() override { return Basis(); }
+
+private:
+    friend ArchivedEntityState<Debris>;
+    // The parent, then the debris facet's state.
+    template <class Fields>
+    void ArchiveState(Fields& fields)
+    {
+        ArchiveFacetState(fields, static_cast<IChild&>(*this));
+        ArchiveFacetState(fields, static_cast<IDebris&>(*this));
+    }
 };
 
 } // namespace Tarv

@@ -23,18 +23,6 @@ void ResourceAsteroid::ArchiveState(Fields& fields)
     ArchiveFacetState(fields, static_cast<IResourceAsteroid&>(*this));
 }
 
-void ResourceAsteroid::LoadState(Archive& archive)
-{
-    FieldReader fields(archive);
-    ArchiveState(fields);
-}
-
-void ResourceAsteroid::SaveState(Archive& archive)
-{
-    FieldWriter fields(archive);
-    ArchiveState(fields);
-}
-
 int32_t ResourceAsteroid::ComputeSum()
 {
     return CheckSumTotal()
@@ -45,5 +33,7 @@ int32_t ResourceAsteroid::ComputeSum()
         .Add(IResourceAsteroid::ComputeCheckSum())
         .Value();
 }
+
+TARV_ARCHIVED_STATE(ResourceAsteroid)
 
 } // namespace Tarv

@@ -4,7 +4,7 @@
 // its place in space and the mesh it shows, applied once it is in a galaxy.
 
 #include "entity/model/Entity.h"
-#include "facets/IArchive.h"
+#include "facets/FacetState.h"
 #include "facets/ICheckSum.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/movement/IChild.h"
@@ -15,7 +15,7 @@
 namespace Tarv {
 
 class ResourceAsteroid final : public Entity,
-                               public IArchive,
+                               public ArchivedEntityState<ResourceAsteroid>,
                                public IChild,
                                public ICheckSum,
                                public OwnedByPlayer,
@@ -34,10 +34,6 @@ public:
     TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)
     TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
 
-    // "basis", the parent, "playerIndex", then the resource-asteroid
-    // facet's state.
-    void LoadState(Archive& archive) override;
-    void SaveState(Archive& archive) override;
     // The basis, the parent's id, the owner, the spatial sum and the
     // resource-asteroid facet's sum.
     int32_t ComputeSum() override;
@@ -49,6 +45,9 @@ public:
     GalaxyBasis& GetModifiableBasis() override { return basis_; }
 
 private:
+    friend ArchivedEntityState<ResourceAsteroid>;
+    // "basis", the parent, "playerIndex", then the resource-asteroid
+    // facet's state.
     template <class Fields>
     void ArchiveState(Fields& fields);
 

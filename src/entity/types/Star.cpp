@@ -31,18 +31,6 @@ void Star::ArchiveState(Fields& fields)
     ArchiveFacetState(fields, static_cast<IStar&>(*this));
 }
 
-void Star::LoadState(Archive& archive)
-{
-    FieldReader fields(archive);
-    ArchiveState(fields);
-}
-
-void Star::SaveState(Archive& archive)
-{
-    FieldWriter fields(archive);
-    ArchiveState(fields);
-}
-
 int32_t Star::ComputeSum()
 {
     return CheckSumTotal().Add(basis_.ComputeCheckSum()).Add(IParent::ComputeCheckSum()).Value();
@@ -52,5 +40,7 @@ void Star::PrintSums(OpenedFile* file)
 {
     FilePrintf(file, u"Star:%d\n", ComputeSum());
 }
+
+TARV_ARCHIVED_STATE(Star)
 
 } // namespace Tarv

@@ -4,7 +4,7 @@
 // gives the star's size.
 
 #include "entity/model/Entity.h"
-#include "facets/IArchive.h"
+#include "facets/FacetState.h"
 #include "facets/ICheckSum.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IParent.h"
@@ -15,7 +15,7 @@
 namespace Tarv {
 
 class Star final : public Entity,
-                   public IArchive,
+                   public ArchivedEntityState<Star>,
                    public ICheckSum,
                    public IChild,
                    public IParent,
@@ -34,9 +34,6 @@ public:
     TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
     TARV_ENTITY_ANSWERS(IStar, GetIStar)
 
-    // "Basis", the parent, the children, then the star facet's state.
-    void LoadState(Archive& archive) override;
-    void SaveState(Archive& archive) override;
     // The basis and the children's sum.
     int32_t ComputeSum() override;
     // "Star:%d".
@@ -48,6 +45,8 @@ public:
     GalaxyBasis& GetModifiableBasis() override { return basis_; }
 
 private:
+    friend ArchivedEntityState<Star>;
+    // "Basis", the parent, the children, then the star facet's state.
     template <class Fields>
     void ArchiveState(Fields& fields);
 

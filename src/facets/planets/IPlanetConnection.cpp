@@ -21,16 +21,6 @@ void IPlanetConnection::ArchiveState(Fields& fields)
     fields(u"type", type);
 }
 
-void IPlanetConnection::ReadState(Archive& archive)
-{
-    FieldReader fields(archive);
-    ArchiveState(fields);
-}
-
-void IPlanetConnection::WriteState(Archive& archive)
-{
-    FieldWriter fields(archive);
-    ArchiveState(fields);
-}
+TARV_ARCHIVED_STATE(IPlanetConnection)
 
 } // namespace Tarv

@@ -5,13 +5,14 @@
 #include "entity/model/DefinitionEnums.h"
 
 #include <cstdint>
+#include "facets/FacetState.h"
 
 namespace Tarv {
 
 class Archive;
 class Entity;
 
-class IPlanetConnection {
+class IPlanetConnection : public ArchivedFacetState<IPlanetConnection> {
 public:
     IPlanetConnection() = default;
     IPlanetConnection(const IPlanetConnection&) = delete;
@@ -21,17 +22,15 @@ public:
     // The ids of both ends (0 for none); the kind is not summed.
     int32_t ComputeCheckSum() const;
 
-    // The ends as references, the length, then the kind by name under
-    // "type".
-    void ReadState(Archive& archive);
-    void WriteState(Archive& archive);
-
     Entity* endPointA = nullptr;
     Entity* endPointB = nullptr;
     float length = 0.0f;
     PlanetConnectionType type = PlanetConnectionType::PhaseLane;
 
 private:
+    friend ArchivedFacetState<IPlanetConnection>;
+    // The ends as references, the length, then the kind by name under
+    // "type".
     template <class Fields>
     void ArchiveState(Fields& fields);
 };

@@ -37,16 +37,6 @@ void IResourceAsteroid::ArchiveState(Fields& fields)
     fields(u"meshNameIndex", meshNameIndex);
 }
 
-void IResourceAsteroid::ReadState(Archive& archive)
-{
-    FieldReader fields(archive);
-    ArchiveState(fields);
-}
-
-void IResourceAsteroid::WriteState(Archive& archive)
-{
-    FieldWriter fields(archive);
-    ArchiveState(fields);
-}
+TARV_ARCHIVED_STATE(IResourceAsteroid)
 
 } // namespace Tarv

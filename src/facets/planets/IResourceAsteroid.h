@@ -5,6 +5,7 @@
 // it shows, drawn from the simulation's stream when it is made.
 
 #include <cstdint>
+#include "facets/FacetState.h"
 
 namespace Tarv {
 
@@ -12,7 +13,7 @@ class Archive;
 class Entity;
 class IResourceAsteroidDef;
 
-class IResourceAsteroid {
+class IResourceAsteroid : public ArchivedFacetState<IResourceAsteroid> {
 public:
     explicit IResourceAsteroid(const IResourceAsteroidDef& definition);
     IResourceAsteroid(const IResourceAsteroid&) = delete;
@@ -22,8 +23,6 @@ public:
     // The extractor's id (0 for none), both rates and both counts.
     int32_t ComputeCheckSum() const;
 
-    void ReadState(Archive& archive);
-    void WriteState(Archive& archive);
 
     const IResourceAsteroidDef& GetDefinition() const { return definition_; }
 
@@ -36,6 +35,7 @@ public:
     int32_t meshNameIndex = -1;
 
 private:
+    friend ArchivedFacetState<IResourceAsteroid>;
     template <class Fields>
     void ArchiveState(Fields& fields);
 

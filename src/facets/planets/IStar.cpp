@@ -52,16 +52,6 @@ void IStar::ArchiveState(Fields& fields)
     fields(u"planetExtentsRadius", planetExtentsRadius);
 }
 
-void IStar::ReadState(Archive& archive)
-{
-    FieldReader fields(archive);
-    ArchiveState(fields);
-}
-
-void IStar::WriteState(Archive& archive)
-{
-    FieldWriter fields(archive);
-    ArchiveState(fields);
-}
+TARV_ARCHIVED_STATE(IStar)
 
 } // namespace Tarv

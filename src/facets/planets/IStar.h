@@ -7,13 +7,14 @@
 #include "foundation/text/FixedString.h"
 
 #include <cstdint>
+#include "facets/FacetState.h"
 
 namespace Tarv {
 
 class Archive;
 class IStarDefinition;
 
-class IStar {
+class IStar : public ArchivedFacetState<IStar> {
 public:
     // Chooses the skybox from the presentation stream.
     explicit IStar(const IStarDefinition* definition = nullptr);
@@ -26,15 +27,13 @@ public:
     // choose; otherwise from the presentation stream.
     void ChooseSkybox(bool useSimulationStream);
 
-    void ReadState(Archive& archive);
-    void WriteState(Archive& archive);
-
     FixedString<256> skyboxMeshName;
     FixedString<256> skyboxMeshNameForProperties;
     // -1 until the galaxy is built.
     float planetExtentsRadius = -1.0f;
 
 private:
+    friend ArchivedFacetState<IStar>;
     template <class Fields>
     void ArchiveState(Fields& fields);
 

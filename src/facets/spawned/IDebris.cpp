@@ -118,16 +118,6 @@ void IDebris::ArchiveState(Fields& fields)
         LoadMesh(meshName.View());
 }
 
-void IDebris::ReadState(Archive& archive)
-{
-    FieldReader fields(archive);
-    ArchiveState(fields);
-}
-
-void IDebris::WriteState(Archive& archive)
-{
-    FieldWriter fields(archive);
-    ArchiveState(fields);
-}
+TARV_ARCHIVED_STATE(IDebris)
 
 } // namespace Tarv

@@ -11,13 +11,14 @@
 
 #include <cstdint>
 #include <string_view>
+#include "facets/FacetState.h"
 
 namespace Tarv {
 
 class Entity;
 class IDebrisDef;
 
-class IDebris {
+class IDebris : public ArchivedFacetState<IDebris> {
 public:
     explicit IDebris(const IDebrisDef& definition) : definition_(definition) {}
     IDebris(const IDebris&) = delete;
@@ -33,8 +34,6 @@ public:
     bool Update();
     int32_t ComputeCheckSum() const;
 
-    void ReadState(Archive& archive);
-    void WriteState(Archive& archive);
 
     GalaxyBasis& Basis() { return basis_; }
     const GalaxyBasis& Basis() const { return basis_; }
@@ -44,6 +43,7 @@ public:
     float AngularSpeed() const { return angularSpeed_; }
 
 private:
+    friend ArchivedFacetState<IDebris>;
     template <class Fields>
     void ArchiveState(Fields& fields);
     void LoadMesh(std::u16string_view name);
