@@ -14,6 +14,13 @@ bool Archive::SkipObject(std::u16string_view)
     return false;
 }
 
+bool Archive::SkipToLabel(std::initializer_list<std::u16string_view>)
+{
+    NoteDamage(ReadDamage::SkippedBlock);
+    MarkError();
+    return false;
+}
+
 void Archive::WriteBits(std::u16string_view label, const int32_t& value, int32_t)
 {
     WriteInt(label, value);

@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 namespace Tarv {
@@ -62,6 +63,12 @@ public:
     // where a block ends (it stores no extents): the archive is then marked
     // failed, since nothing after the block can be read in step.
     virtual bool SkipObject(std::u16string_view label);
+    // Passes over the values ahead, whose reader is unknown, until one stored
+    // under one of the labels, which the next read then finds; the values
+    // passed count as damage. False when none follows, or when the encoding
+    // cannot tell where a value ends (it stores no labels): the archive is
+    // then marked failed, since nothing after them can be read in step.
+    virtual bool SkipToLabel(std::initializer_list<std::u16string_view> labels);
     // The size in bytes of what is read, when known.
     virtual int64_t SourceSize() const { return INT64_MAX; }
     // How many items of `itemSize` bytes a stored count may take room for

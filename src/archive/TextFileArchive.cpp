@@ -577,6 +577,27 @@ bool TextFileArchive::SkipObject(std::u16string_view label)
     return true;
 }
 
+bool TextFileArchive::SkipToLabel(std::initializer_list<std::u16string_view> labels)
+{
+    NoteDamage(ReadDamage::SkippedBlock);
+    for (;;) {
+        if (!pending_)
+            ReadNextLine();
+        pending_ = true;
+        if (!lineTooLong_) {
+            for (const std::u16string_view label : labels) {
+                const size_t start = readPlain_ ? PlainValueStart(narrow_, lineLength_, label)
+                                                : ValueStart(line_, lineLength_, label);
+                if (start != std::u16string_view::npos)
+                    return true;
+            }
+        }
+        if (lineLength_ == 0 && AtEndOfFile(File()))
+            return false;
+        pending_ = false;
+    }
+}
+
 // Blank lines after the last value hold nothing.
 bool TextFileArchive::AtEnd()
 {

@@ -63,6 +63,9 @@ public:
     // Takes the label line and passes over the lines indented deeper than
     // it. A missing label is reported as by any read and skips nothing.
     bool SkipObject(std::u16string_view label) override;
+    // Passes over lines, at any depth, until one holding one of the labels,
+    // which is kept for the next read; at the end of the file, false.
+    bool SkipToLabel(std::initializer_list<std::u16string_view> labels) override;
 
     void WriteColor(std::u16string_view label, const Color& value) override;
     void WriteRect(std::u16string_view label, const IntRect& value) override;

@@ -6,6 +6,9 @@
 namespace Tarv {
 
 class EntitySystem;
+class ResearchPrerequisites;
+// facets/production/ResearchEnums.h
+enum class ResearchFloatModifier : int32_t;
 
 class IPlayer {
 public:
@@ -19,6 +22,10 @@ public:
     // system after loading, released on clearing.
     virtual void LinkDefinitionEntities(EntitySystem& system) = 0;
     virtual void ReleaseDefinitionEntities() = 0;
+    // The player's current total of a research float modifier.
+    virtual float GetResearchFloatModifier(ResearchFloatModifier modifier) const = 0;
+    // Whether the player's research has every level the list asks for.
+    virtual bool ArePrerequisitesMet(const ResearchPrerequisites& prerequisites) const = 0;
 };
 
 } // namespace Tarv

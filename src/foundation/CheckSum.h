@@ -43,4 +43,28 @@ inline int32_t ComputeStringCheckSum(const char16_t* text)
     return StringCodeUnitSum(text);
 }
 
+// A sync checksum built term by term in the order of the state it sums:
+// each term adds with wrap-around at 32 bits. A float enters through the
+// routine over its one word; Words sums several values as one block, as a
+// vector or a matrix enters when its state is summed whole.
+class CheckSumTotal {
+public:
+    CheckSumTotal& Add(int32_t term)
+    {
+        sum_ += static_cast<uint32_t>(term);
+        return *this;
+    }
+    CheckSumTotal& AddFloat(float value) { return Add(FloatCheckSum(value)); }
+    template <class T>
+    CheckSumTotal& AddWords(const T& value)
+    {
+        static_assert(sizeof(T) % 4 == 0);
+        return Add(ComputeFletcherCheckSum(&value, static_cast<int32_t>(sizeof(T) / 4)));
+    }
+    int32_t Value() const { return static_cast<int32_t>(sum_); }
+
+private:
+    uint32_t sum_ = 0;
+};
+
 } // namespace Tarv

@@ -14,4 +14,9 @@ double GetGameTime()
     return InstalledCallback<GameClockCallback>::Get().GetGameTime();
 }
 
+int32_t GetGameTick()
+{
+    return InstalledCallback<GameClockCallback>::Get().GetGameTick();
+}
+
 } // namespace Tarv

@@ -1,8 +1,11 @@
 #pragma once
-// Game time, in seconds of simulation, as the foundation sees it. The game
-// owns the clock (each simulation tick adds 0.01 s) and installs itself here;
-// game-time timers and presentation code below the game read it through this
-// interface. With no clock installed game time stands at 0.
+// Game time as the foundation sees it: seconds of simulation and the
+// simulation frame counter. The game owns the clock (each simulation tick
+// adds 0.01 s and one frame) and installs itself here; game-time timers, the
+// galaxy's periodic passes and presentation code below the game read it
+// through this interface. With no clock installed game time stands at 0.
+
+#include <cstdint>
 
 namespace Tarv {
 
@@ -11,10 +14,14 @@ public:
     virtual ~GameClockCallback() = default;
 
     virtual double GetGameTime() const { return 0.0; }
+    // The ticks run since the game started: the frame whose passes are
+    // running, counted before the tick ends.
+    virtual int32_t GetGameTick() const { return 0; }
 };
 
 // Installs the clock and returns the previous one (null: none).
 GameClockCallback* SetGameClock(GameClockCallback* clock);
 double GetGameTime();
+int32_t GetGameTick();
 
 } // namespace Tarv

@@ -77,5 +77,41 @@ TEST_F(SkipReading, BinaryCannotSkipAndFails)
     EXPECT_TRUE(archive.HasError());
 }
 
+// Values of unknown shape, flat or nested, are passed over up to the first
+// line with a label asked for, whatever its depth; nothing is reported.
+TEST_F(SkipReading, TextPassesOverValuesToTheNextLabelAskedFor)
+{
+    FileArchive& archive = OpenBytes("TXT\r\n"
+                                     "\tName \"Lost\"\r\n"
+                                     "\tField 2\r\n"
+                                     "\tInner\r\n"
+                                     "\t\tNext 3\r\n"
+                                     "\tName \"Found\"\r\n",
+                                     false);
+    TestKit::ReportCapture capture;
+    char16_t name[16] = {};
+    EXPECT_TRUE(archive.ReadString(u"Name", name, 16));
+    EXPECT_TRUE(archive.SkipToLabel({u"Name", u"Next"}));
+    int32_t next = 0;
+    EXPECT_TRUE(archive.ReadInt(u"Next", next));
+    EXPECT_EQ(next, 3);
+    EXPECT_TRUE(archive.SkipToLabel({u"Name"}));
+    EXPECT_TRUE(archive.ReadString(u"Name", name, 16));
+    EXPECT_EQ(std::u16string_view(name), u"Found");
+    EXPECT_TRUE(capture.Messages().empty());
+    EXPECT_FALSE(archive.ReadCleanly()); // the values passed are lost
+    EXPECT_FALSE(archive.HasError());
+    // None follows: the end of the file.
+    EXPECT_FALSE(archive.SkipToLabel({u"Name"}));
+    EXPECT_TRUE(archive.AtEnd());
+}
+
+TEST_F(SkipReading, BinaryCannotSkipToALabelAndFails)
+{
+    FileArchive& archive = OpenBytes(std::string("BIN\n\x01\x00\x00\x00", 8), false);
+    EXPECT_FALSE(archive.SkipToLabel({u"Name"}));
+    EXPECT_TRUE(archive.HasError());
+}
+
 } // namespace
 } // namespace Tarv

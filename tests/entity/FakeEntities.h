@@ -180,6 +180,8 @@ public:
     int32_t GetSelectablePriority() const override { return Def().selectablePriorty; }
     void LinkDefinitionEntities(EntitySystem&) override { ++linkCount; }
     void ReleaseDefinitionEntities() override { --linkCount; }
+    float GetResearchFloatModifier(ResearchFloatModifier) const override { return 0.0f; }
+    bool ArePrerequisitesMet(const ResearchPrerequisites&) const override { return false; }
     // IPlayerOwned
     int32_t GetPlayerIndex() const override { return playerIndex; }
     void SetPlayerIndex(int32_t index, bool) override { playerIndex = index; }
@@ -197,6 +199,7 @@ public:
     }
     // IStarBase
     EntityDefName& GetCreationSourceAbility() override { return Def().creationSourceAbility; }
+    bool MeetsLevelRequirements(const StarBaseLevelRequirements&) const override { return false; }
     // IWeaponOwner: two weapons, made on the heap as prototypes' are.
     void CreateWeapons() override;
     WeaponList& GetWeapons() override { return weapons_; }

@@ -18,7 +18,7 @@
 namespace Tarv {
 
 class EntityDef;
-class Galaxy;
+class EntityGalaxyCallback;
 
 class Entity {
 public:
@@ -42,7 +42,7 @@ public:
     // entity made from them.
     EntityDef* definition;
     // Set by the galaxy that adopts the entity; null and -1 until then.
-    Galaxy* galaxy = nullptr;
+    EntityGalaxyCallback* galaxy = nullptr;
     int32_t id = -1;
 
 protected:

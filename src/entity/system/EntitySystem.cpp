@@ -676,7 +676,7 @@ Entity* EntitySystem::CreateEntityFromDef(EntityDef& definition) const
     return entity;
 }
 
-Entity* EntitySystem::TakeEmpireWindowNode(Galaxy* galaxy)
+Entity* EntitySystem::TakeEmpireWindowNode(EntityGalaxyCallback* galaxy)
 {
     if (freeNodes.IsEmpty()) {
         Entity* made = MakeEmpireWindowNode();

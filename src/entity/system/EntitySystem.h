@@ -32,7 +32,7 @@ namespace Tarv {
 
 class Entity;
 class EntityDef;
-class Galaxy;
+class EntityGalaxyCallback;
 
 struct EntityManifest {
     Entity* prototype = nullptr;  // owned
@@ -108,7 +108,7 @@ public:
 
     // A node from the stock (made when the stock is empty), in the galaxy,
     // with no children; null when no node can be made.
-    Entity* TakeEmpireWindowNode(Galaxy* galaxy);
+    Entity* TakeEmpireWindowNode(EntityGalaxyCallback* galaxy);
     // A node that was not taken is left alone.
     void ReturnEmpireWindowNode(Entity* node);
 

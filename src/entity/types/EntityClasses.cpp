@@ -6,6 +6,7 @@
 #include "entity/types/BuffDef.h"
 #include "entity/types/CannonShellDef.h"
 #include "entity/types/CapitalShipDef.h"
+#include "entity/types/Debris.h"
 #include "entity/types/DebrisDef.h"
 #include "entity/types/EmpireWindowNodeDef.h"
 #include "entity/types/EntryVehicleDef.h"
@@ -14,19 +15,24 @@
 #include "entity/types/FormationDef.h"
 #include "entity/types/FrigateDef.h"
 #include "entity/types/MissionDef.h"
+#include "entity/types/PipCloud.h"
 #include "entity/types/PipCloudDef.h"
+#include "entity/types/PlanetBonus.h"
 #include "entity/types/PlanetBonusDef.h"
+#include "entity/types/PlanetConnection.h"
 #include "entity/types/PlanetConnectionDef.h"
 #include "entity/types/PlanetDef.h"
 #include "entity/types/PlanetModuleOrbitDef.h"
 #include "entity/types/PlayerDef.h"
 #include "entity/types/QuestDef.h"
 #include "entity/types/ResearchSubjectDef.h"
+#include "entity/types/ResourceAsteroid.h"
 #include "entity/types/ResourceAsteroidDef.h"
 #include "entity/types/SpaceMineDef.h"
 #include "entity/types/SquadDef.h"
 #include "entity/types/StarBaseDef.h"
 #include "entity/types/StarBaseUpgradeDef.h"
+#include "entity/types/Star.h"
 #include "entity/types/StarDef.h"
 #include "entity/types/WeaponDef.h"
 
@@ -39,14 +45,14 @@ EntityClassTable BuildEntityClassTable()
     EntityClassTable table{};
     table[TypeIndex(EntityType::Ability)] = DefinitionOnly<AbilityDef>();
     table[TypeIndex(EntityType::Buff)] = DefinitionOnly<BuffDef>();
-    table[TypeIndex(EntityType::PlanetBonus)] = DefinitionOnly<PlanetBonusDef>();
+    table[TypeIndex(EntityType::PlanetBonus)] = ClassesOf<PlanetBonusDef, PlanetBonus>();
     table[TypeIndex(EntityType::EmpireWindowNode)] = DefinitionOnly<EmpireWindowNodeDef>();
     table[TypeIndex(EntityType::Weapon)] = DefinitionOnly<WeaponDef>();
     table[TypeIndex(EntityType::Fleet)] = DefinitionOnly<FleetDef>();
     table[TypeIndex(EntityType::Formation)] = DefinitionOnly<FormationDef>();
     table[TypeIndex(EntityType::CannonShell)] = DefinitionOnly<CannonShellDef>();
     table[TypeIndex(EntityType::EntryVehicle)] = DefinitionOnly<EntryVehicleDef>();
-    table[TypeIndex(EntityType::Debris)] = DefinitionOnly<DebrisDef>();
+    table[TypeIndex(EntityType::Debris)] = ClassesOf<DebrisDef, Debris>();
     table[TypeIndex(EntityType::SpaceMine)] = DefinitionOnly<SpaceMineDef>();
     table[TypeIndex(EntityType::CapitalShip)] = DefinitionOnly<CapitalShipDef>();
     table[TypeIndex(EntityType::Frigate)] = DefinitionOnly<FrigateDef>();
@@ -54,7 +60,7 @@ EntityClassTable BuildEntityClassTable()
     table[TypeIndex(EntityType::Squad)] = DefinitionOnly<SquadDef>();
     table[TypeIndex(EntityType::StarBase)] = DefinitionOnly<StarBaseDef>();
     table[TypeIndex(EntityType::StarBaseUpgrade)] = DefinitionOnly<StarBaseUpgradeDef>();
-    table[TypeIndex(EntityType::PlanetConnection)] = DefinitionOnly<PlanetConnectionDef>();
+    table[TypeIndex(EntityType::PlanetConnection)] = ClassesOf<PlanetConnectionDef, PlanetConnection>();
     table[TypeIndex(EntityType::Planet)] = DefinitionOnly<PlanetDef>();
     table[TypeIndex(EntityType::PlanetModuleHangarDefense)] = DefinitionOnly<PlanetModuleOrbit_HangarDefenseDef>();
     table[TypeIndex(EntityType::PlanetModuleShipFactory)] = DefinitionOnly<PlanetModuleOrbit_ShipFactoryDef>();
@@ -62,9 +68,9 @@ EntityClassTable BuildEntityClassTable()
     table[TypeIndex(EntityType::PlanetModuleTradePort)] = DefinitionOnly<PlanetModuleOrbit_TradePortDef>();
     table[TypeIndex(EntityType::PlanetModuleRefinery)] = DefinitionOnly<PlanetModuleOrbit_RefineryDef>();
     table[TypeIndex(EntityType::PlanetModuleWeaponDefense)] = DefinitionOnly<PlanetModuleOrbit_WeaponDefenseDef>();
-    table[TypeIndex(EntityType::Star)] = DefinitionOnly<StarDef>();
-    table[TypeIndex(EntityType::ResourceAsteroid)] = DefinitionOnly<ResourceAsteroidDef>();
-    table[TypeIndex(EntityType::PipCloud)] = DefinitionOnly<PipCloudDef>();
+    table[TypeIndex(EntityType::Star)] = ClassesOf<StarDef, Star>();
+    table[TypeIndex(EntityType::ResourceAsteroid)] = ClassesOf<ResourceAsteroidDef, ResourceAsteroid>();
+    table[TypeIndex(EntityType::PipCloud)] = ClassesOf<PipCloudDef, PipCloud>();
     table[TypeIndex(EntityType::Player)] = DefinitionOnly<PlayerDef>();
     table[TypeIndex(EntityType::ResearchSubject)] = DefinitionOnly<ResearchSubjectDef>();
     table[TypeIndex(EntityType::Quest)] = DefinitionOnly<QuestDef>();

@@ -84,6 +84,16 @@ public:
     }
     // Appends a default element and returns it.
     T& PushBack() { return PushBack(T()); }
+    // Inserts a copy of value at position, moving the later elements up one.
+    T& InsertAt(int32_t position, const T& value)
+    {
+        assert(position >= 0 && position <= count_);
+        PushBack(value);
+        for (int32_t i = count_ - 1; i > position; --i)
+            items_[i] = items_[i - 1];
+        items_[position] = value;
+        return items_[position];
+    }
 
     // Removes the first element equal to value; false when there is none.
     bool Remove(const T& value)

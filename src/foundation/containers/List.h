@@ -222,6 +222,16 @@ public:
         return last;
     }
     Iterator FindValue(const T& value) { return Find(Begin(), End(), value); }
+    // The last element equal to value, searched from the back: quicker for
+    // what was added last. End when absent.
+    Iterator FindLastValue(const T& value)
+    {
+        for (ListLinks* links = sentinel_->prev; links != sentinel_; links = links->prev) {
+            if (ValueOf(links) == value)
+                return Iterator(links);
+        }
+        return End();
+    }
     ConstIterator FindValue(const T& value) const { return Find(ConstBegin(), ConstEnd(), value); }
     bool Contains(const T& value) const { return FindValue(value) != ConstEnd(); }
 

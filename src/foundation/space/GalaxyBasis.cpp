@@ -1,6 +1,7 @@
 #include "foundation/space/GalaxyBasis.h"
 
 #include "archive/Archive.h"
+#include "foundation/CheckSum.h"
 
 namespace Tarv {
 
@@ -12,6 +13,33 @@ Matrix4 GalaxyBasis::GetMatrixRelativeTo(const GalaxyPosition& camera) const
     result.m[3][1] = offset.y;
     result.m[3][2] = offset.z;
     return result;
+}
+
+void GalaxyBasis::AssignOrthonormalized(const GalaxyBasis& source)
+{
+    *this = source;
+    OrthonormalizeBasis(orientation);
+}
+
+void GalaxyBasis::SetOrientation(const Matrix3& rotation)
+{
+    orientation = rotation;
+    OrthonormalizeBasis(orientation);
+}
+
+void GalaxyBasis::SetFromPositionAndDirection(const GalaxyPosition& where, const Vector3& up, const Vector3& direction)
+{
+    position = where;
+    SetOrientation(MakeBasisFromForwardUp(direction, up));
+}
+
+int32_t GalaxyBasis::ComputeCheckSum() const
+{
+    CheckSumTotal total;
+    total.Add(position.ComputeCheckSum());
+    for (const auto& row : orientation.m)
+        total.AddWords(row);
+    return total.Value();
 }
 
 } // namespace Tarv

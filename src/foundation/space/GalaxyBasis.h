@@ -1,11 +1,16 @@
 #pragma once
 // A galaxy position with an orientation: where a thing is and how it is
-// turned. Rows of the orientation are right, up, forward.
+// turned. Rows of the orientation are right, up, forward. A basis is a
+// plain value held in place by its owners; copies take the nine floats and
+// the position as they are, and only the operations that say so
+// re-orthonormalise. A read takes the orientation as stored.
 
 #include "archive/ArchiveFields.h"
 #include "foundation/math/Matrix3.h"
 #include "foundation/math/Matrix4.h"
 #include "foundation/space/GalaxyPosition.h"
+
+#include <cstdint>
 
 namespace Tarv {
 
@@ -13,11 +18,31 @@ class GalaxyBasis : public ArchivedRecord<GalaxyBasis> {
 public:
     GalaxyBasis() = default;
     GalaxyBasis(const Matrix3& rotation, const GalaxyPosition& where) : orientation(rotation), position(where) {}
+    GalaxyBasis(const GalaxyBasis&) = default;
+    GalaxyBasis& operator=(const GalaxyBasis&) = default;
     virtual ~GalaxyBasis() = default;
 
     // The basis as a 4x4 transform in the camera's frame: the orientation
     // rows, then the offset from the camera as the translation row.
     Matrix4 GetMatrixRelativeTo(const GalaxyPosition& camera) const;
+
+    // A copy of the source whose orientation is then re-orthonormalised.
+    void AssignOrthonormalized(const GalaxyBasis& source);
+    void SetPosition(const GalaxyPosition& where) { position = where; }
+    // Copies the rows in and re-orthonormalises them.
+    void SetOrientation(const Matrix3& rotation);
+    // At the position, facing along direction with up as near to `up` as
+    // possible; a direction or up too short to normalise gives an all-zero
+    // orientation.
+    void SetFromPositionAndDirection(const GalaxyPosition& where, const Vector3& up, const Vector3& direction);
+
+    // The position's checksum and the state checksum of each row.
+    int32_t ComputeCheckSum() const;
+
+    bool operator==(const GalaxyBasis& other) const
+    {
+        return orientation == other.orientation && position == other.position;
+    }
 
     Matrix3 orientation = IdentityMatrix3();
     GalaxyPosition position;

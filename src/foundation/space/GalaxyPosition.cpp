@@ -1,6 +1,7 @@
 #include "foundation/space/GalaxyPosition.h"
 
 #include "archive/Archive.h"
+#include "foundation/CheckSum.h"
 #include "foundation/math/FloatMath.h"
 
 namespace Tarv {
@@ -77,6 +78,18 @@ bool GalaxyPosition::SameSector(const GalaxyPosition& other) const
 bool GalaxyPosition::operator==(const GalaxyPosition& other) const
 {
     return SameSector(other) && local == other.local;
+}
+
+int32_t GalaxyPosition::ComputeCheckSum() const
+{
+    return CheckSumTotal()
+        .Add(sectorX)
+        .Add(sectorY)
+        .Add(sectorZ)
+        .AddFloat(local.x)
+        .AddFloat(local.y)
+        .AddFloat(local.z)
+        .Value();
 }
 
 Vector3 GalaxyPosition::GetOffsetTo(const GalaxyPosition& other) const

@@ -214,7 +214,7 @@ TEST_F(LoadedEntitySystem, HandsOutEmpireWindowNodesAndMakesMoreWhenTheStockIsEm
 {
     EXPECT_EQ(system.freeNodes.Count(), 100);
     alignas(8) char galaxyStorage[8] = {};
-    Galaxy* galaxy = reinterpret_cast<Galaxy*>(galaxyStorage);
+    auto* galaxy = reinterpret_cast<EntityGalaxyCallback*>(galaxyStorage);
     std::vector<Entity*> taken;
     for (int32_t i = 0; i < 101; ++i)
         taken.push_back(system.TakeEmpireWindowNode(galaxy));

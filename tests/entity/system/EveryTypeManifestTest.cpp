@@ -1,10 +1,12 @@
 // The entity system over a manifest that lists one definition file of every
 // entity type, the type fixtures of the converter's tests: each definition
 // of a type with classes loads in full and writes back the bytes it was read
-// from, and the two types without classes keep their place with none.
-// Entity classes come later, so there are no prototypes yet: the name lists,
-// links and checks that start from prototypes find nothing and report
-// nothing, while the well-known names resolve to their definitions.
+// from, and the two types without classes keep their place with none. The
+// types whose entity classes are built get their prototypes, real ones, and
+// the name lists sort them; the lists of the others stay empty, and the
+// well-known names resolve to their definitions.
+#include "entity/model/Entity.h"
+#include "entity/model/EntityClass.h"
 #include "entity/model/EntityDef.h"
 #include "entity/model/EntityType.h"
 #include "entity/system/EntitySystem.h"
@@ -27,11 +29,15 @@ using TestKit::ReportCapture;
 
 const std::filesystem::path kFixtures = std::filesystem::path(TEST_DATA_DIR) / "entity";
 
-// A data root holding the manifest and, in GameInfo, every type fixture.
+// A data root holding the manifest, in GameInfo every type fixture, and in
+// Mesh the star's mesh.
 std::string MakeDataRoot(const TestKit::ScratchFolder& folder)
 {
     const std::filesystem::path gameInfo = std::filesystem::path(folder.Path()) / "GameInfo";
     std::filesystem::create_directories(gameInfo);
+    std::filesystem::create_directories(std::filesystem::path(folder.Path()) / "Mesh");
+    std::filesystem::copy_file(std::filesystem::path(EXAMPLES_DIR) / "cube.mesh",
+                               std::filesystem::path(folder.Path()) / "Mesh" / "Star_Yellow.mesh");
     std::filesystem::copy_file(kFixtures / "everytype" / "entity.manifest",
                                std::filesystem::path(folder.Path()) / "entity.manifest");
     for (const auto& file : std::filesystem::directory_iterator(kFixtures)) {
@@ -67,8 +73,11 @@ TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsNothing)
         listed.push_back(typeName);
         SCOPED_TRACE(typeName);
         EXPECT_EQ(path.parent_path().filename(), "GameInfo");
-        EXPECT_EQ(entry.prototype, nullptr);
         const EntityType type = EntityTypeFromName(TestKit::Wide(typeName));
+        const bool hasEntityClass = EntityTypeHasClasses(type) && GetEntityClassTable()[TypeIndex(type)].createEntity;
+        EXPECT_EQ(entry.prototype != nullptr, hasEntityClass);
+        if (entry.prototype)
+            EXPECT_EQ(entry.prototype->definition, entry.definition);
         if (!EntityTypeHasClasses(type)) {
             EXPECT_EQ(entry.definition, nullptr);
             continue;
@@ -89,21 +98,34 @@ TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsNothing)
     EXPECT_NE(system.definitionsChecksum, 0);
 }
 
-TEST_F(EveryTypeManifest, DerivesNothingFromPrototypesYetAndResolvesTheWellKnownNames)
+template <class Names>
+std::vector<std::string> Texts(const Names& names)
 {
+    std::vector<std::string> texts;
+    for (const EntityDefName& name : names)
+        texts.push_back(TestKit::Narrow(name.View()));
+    return texts;
+}
+
+TEST_F(EveryTypeManifest, SortsTheRealPrototypesAndResolvesTheWellKnownNames)
+{
+    EXPECT_EQ(Texts(system.starDefNames), std::vector<std::string>{"Star"});
+    EXPECT_EQ(Texts(system.planetBonusDefNames), std::vector<std::string>{"PlanetBonus"});
     const EntityDefNameDynamicVector* lists[] = {
-        &system.starDefNames,        &system.planetDefNames,
-        &system.capitalShipDefNames, &system.frigateDefNames,
-        &system.squadDefNames,       &system.buffDefNames,
-        &system.researchSubjectDefNames, &system.artifactResearchSubjectDefNames,
-        &system.planetBonusDefNames, &system.playerDefNames,
+        &system.planetDefNames,          &system.capitalShipDefNames,
+        &system.frigateDefNames,         &system.squadDefNames,
+        &system.buffDefNames,            &system.researchSubjectDefNames,
+        &system.artifactResearchSubjectDefNames, &system.playerDefNames,
         &system.selectablePlayerDefNames, &system.questDefNames,
-        &system.starBaseDefNames,    &system.colonizeAbilityNames,
-        &system.starBaseAbilityNames, &system.mineAbilityNames};
+        &system.starBaseDefNames,        &system.colonizeAbilityNames,
+        &system.starBaseAbilityNames,    &system.mineAbilityNames};
     for (const EntityDefNameDynamicVector* list : lists)
         EXPECT_TRUE(list->IsEmpty());
-    for (const EntityDefName& name : system.pipCloudDefNames)
-        EXPECT_FALSE(name.IsSet());
+    // The pip cloud takes the place of its type.
+    for (int32_t type = 0; type < static_cast<int32_t>(system.pipCloudDefNames.size()); ++type) {
+        const EntityDefName& name = system.pipCloudDefNames[static_cast<size_t>(type)];
+        EXPECT_EQ(name.IsSet(), type == static_cast<int32_t>(PipCloudType::FriendlyShips)) << type;
+    }
     EXPECT_TRUE(system.freeNodes.IsEmpty());
 
     // Named after their files, these definitions are the ones code asks for
@@ -133,17 +155,12 @@ TEST_F(EveryTypeManifest, DerivesNothingFromPrototypesYetAndResolvesTheWellKnown
     EXPECT_TRUE(capture.Messages().empty());
 }
 
-std::vector<std::string> Texts(const EntityDefNameList& names)
-{
-    std::vector<std::string> texts;
-    for (const EntityDefName& name : names)
-        texts.push_back(TestKit::Narrow(name.View()));
-    return texts;
-}
 
 // The race's build lists name the type fixtures. The lists that need no
 // prototype are derived at load; those sorted by what a prototype is stay
-// empty, and names with a definition but no prototype are not reported.
+// empty, as no prototype of the types they hold is a module, a frigate or a
+// squad owner, and names with a definition but no prototype are not
+// reported.
 TEST_F(EveryTypeManifest, DerivesTheRacesListsThatNeedNoPrototype)
 {
     EntityDefName raceName(u"Player");

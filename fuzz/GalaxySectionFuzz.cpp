@@ -1,0 +1,105 @@
+// Feeds arbitrary bytes to the galaxy's read, in either encoding, as a
+// saved galaxy section: whatever the counts, ids, names and values, the read
+// stays inside its buffers, costs only what the data holds and leaves a
+// galaxy that can be written. What was read is then written in both
+// encodings, read into a fresh galaxy and written again, which must give the
+// same bytes. The definitions are those of the galaxy tests, loaded once
+// from memory files; nothing touches the disk.
+
+#include "FuzzSupport.h"
+#include "archive/FileArchiveSystem.h"
+#include "entity/system/EntityPool.h"
+#include "entity/system/EntitySystem.h"
+#include "files/DataFileSystem.h"
+#include "galaxy/Galaxy.h"
+#include "galaxy/GalaxySection.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace Tarv;
+
+constexpr char kRoot[] = "galaxy-data";
+
+// The definitions and meshes of the galaxy tests, put in memory and loaded.
+class World {
+public:
+    World()
+    {
+        Fuzz::SilenceReports();
+        Platform::MemoryFiles& files = Fuzz::MemoryFilesOnly();
+        const std::filesystem::path source(GALAXY_DATA_DIR);
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(source)) {
+            if (!entry.is_regular_file())
+                continue;
+            std::ifstream in(entry.path(), std::ios::binary);
+            std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            files.Put(std::string(kRoot) + "/" + std::filesystem::relative(entry.path(), source).generic_string(),
+                      std::move(bytes));
+        }
+        GetDataFileSystem().AddBaseRoot(u"galaxy-data");
+        definitions.LoadAll();
+        SetEntitySystem(&definitions);
+    }
+
+    EntitySystem definitions;
+    EntityPool pool;
+};
+
+std::vector<uint8_t> Written(Galaxy& galaxy, bool binary)
+{
+    FileArchiveSystem& system = GetFileArchiveSystem();
+    FileArchive* writer = system.OpenForWrite(u"copy", true, binary);
+    if (!writer)
+        std::abort();
+    WriteGalaxySection(*writer, galaxy);
+    if (!system.Close(writer))
+        return {}; // a value the encoding cannot carry: refused, as it must be
+    return *Fuzz::MemoryFilesOnly().Find("copy");
+}
+
+// Read into a fresh galaxy and written again, a written galaxy gives its
+// own bytes.
+void CheckRoundTrip(World& world, const std::vector<uint8_t>& written, bool binary)
+{
+    if (written.empty())
+        return;
+    Fuzz::MemoryFilesOnly().Put("copy", std::vector<uint8_t>(written));
+    FileArchiveSystem& system = GetFileArchiveSystem();
+    FileArchive* reader = system.OpenForRead(u"copy", true);
+    if (!reader)
+        std::abort();
+    Galaxy galaxy(world.pool);
+    const bool read = ReadGalaxySection(*reader, galaxy);
+    if (!read || !system.Close(reader))
+        std::abort();
+    if (Written(galaxy, binary) != written)
+        std::abort();
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    static World world;
+    Fuzz::MemoryFilesOnly().Put("input", {data, size});
+    FileArchiveSystem& system = GetFileArchiveSystem();
+    // The input's length picks the float form, so both are exercised.
+    FileArchive* archive = system.OpenForRead(u"input", size % 2 == 1);
+    if (!archive)
+        return 0;
+    Galaxy galaxy(world.pool);
+    ReadGalaxySection(*archive, galaxy);
+    system.Close(archive);
+    for (const bool binary : {false, true})
+        CheckRoundTrip(world, Written(galaxy, binary), binary);
+    Fuzz::MemoryFilesOnly().Remove("input");
+    Fuzz::MemoryFilesOnly().Remove("copy");
+    return 0;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// Orderings and searches over lists of entities and ranges of definition
+// names whose rules other parts rely on: saved games hold entities in
+// ascending id order, and sums over lists use the ids.
+
+#include "entity/model/EntityDefName.h"
+#include "foundation/containers/ListKinds.h"
+
+#include <cstdint>
+
+namespace Tarv {
+
+class Entity;
+
+// By ascending id, stable: entities of equal ids keep their order.
+void SortEntityListById(EntityList& list);
+
+// The sum of the ids of the listed entities (0 for a null entry), wrapping
+// at 32 bits: a list's term in a checksum.
+int32_t SumEntityIds(const EntityList& list);
+
+// The id a checksum adds: 0 for none.
+int32_t EntityIdOrZero(const Entity* entity);
+
+// The first name of the range equal to `name` (EntityDefName::Equals), or
+// last.
+template <class It>
+It FindEntityDefName(It first, It last, const EntityDefName& name)
+{
+    for (; first != last; ++first) {
+        if (first->Equals(name))
+            return first;
+    }
+    return last;
+}
+
+} // namespace Tarv

@@ -1,0 +1,113 @@
+#include "entity/model/EntityStaggerUpdater.h"
+
+#include "foundation/CheckSum.h"
+#include "foundation/GameClock.h"
+
+#include <cmath>
+
+namespace Tarv {
+
+void EntityStaggerUpdater::Add(Entity* entity)
+{
+    // An append moves no node, so the cursors keep their entities; only the
+    // cursors of an empty list, at its end, move to the new entity.
+    const bool wasEmpty = entities_.IsEmpty();
+    entities_.PushBack(entity);
+    if (wasEmpty) {
+        slowCursor_ = entities_.Begin();
+        fastCursor_ = entities_.Begin();
+    }
+}
+
+void EntityStaggerUpdater::Remove(Entity* entity)
+{
+    const EntityList::Iterator removed = entities_.FindValue(entity);
+    if (removed == entities_.End())
+        return;
+    // A cursor at or after the removed entity keeps its index, which now
+    // holds the entity that followed the one it stood on.
+    const auto reposition = [this, removed](EntityList::Iterator& cursor) {
+        bool atOrAfter = true;
+        for (EntityList::Iterator it = entities_.Begin(); it != removed; ++it) {
+            if (it == cursor) {
+                atOrAfter = false;
+                break;
+            }
+        }
+        if (!atOrAfter)
+            return;
+        ++cursor;
+        if (cursor == entities_.End())
+            cursor = entities_.Begin();
+    };
+    reposition(slowCursor_);
+    reposition(fastCursor_);
+    entities_.Erase(removed);
+    if (entities_.IsEmpty()) {
+        slowCursor_ = entities_.End();
+        fastCursor_ = entities_.End();
+        fastCarry_ = 0.0f;
+    }
+}
+
+void EntityStaggerUpdater::Step(EntityList::Iterator& cursor, EntityStaggerUpdateCallback& callback)
+{
+    if (cursor == entities_.End())
+        return;
+    callback.Update(*cursor);
+    ++cursor;
+    if (cursor == entities_.End())
+        cursor = entities_.Begin();
+}
+
+void EntityStaggerUpdater::FastUpdate()
+{
+    if (!fastCallback || fastPeriod <= 0)
+        return;
+    // In single precision throughout, as every peer computes it.
+    const float share = static_cast<float>(entities_.Count()) / static_cast<float>(fastPeriod);
+    fastCarry_ = share + fastCarry_;
+    const auto visits = static_cast<int32_t>(std::floor(fastCarry_));
+    for (int32_t i = 0; i < visits; ++i)
+        Step(fastCursor_, *fastCallback);
+    fastCarry_ = fastCarry_ - static_cast<float>(visits);
+}
+
+void EntityStaggerUpdater::SlowUpdate()
+{
+    if (!slowCallback || slowPeriod <= 0 || GetGameTick() % slowPeriod != 0)
+        return;
+    const int32_t visits = entities_.Count() < slowCount ? entities_.Count() : slowCount;
+    for (int32_t i = 0; i < visits; ++i)
+        Step(slowCursor_, *slowCallback);
+}
+
+void EntityStaggerUpdater::RestoreCursors()
+{
+    slowCursor_ = At(slowIndex_);
+    fastCursor_ = At(fastIndex_);
+    slowIndex_ = -1;
+    fastIndex_ = -1;
+}
+
+int32_t EntityStaggerUpdater::ComputeCheckSum() const
+{
+    return CheckSumTotal().Add(FastCursorIndex()).Add(SlowCursorIndex()).AddFloat(fastCarry_).Value();
+}
+
+int32_t EntityStaggerUpdater::IndexOf(EntityList::Iterator cursor) const
+{
+    int32_t index = 0;
+    for (EntityList::ConstIterator it = entities_.Begin(); it != entities_.End(); ++it, ++index) {
+        if (it == EntityList::ConstIterator(cursor))
+            return index;
+    }
+    return -1;
+}
+
+EntityList::Iterator EntityStaggerUpdater::At(int32_t index)
+{
+    return entities_.IteratorAt(index);
+}
+
+} // namespace Tarv

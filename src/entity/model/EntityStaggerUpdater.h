@@ -1,0 +1,107 @@
+#pragma once
+// Spreads per-entity work over many simulation frames. An owner (a system of
+// the galaxy) registers the entities it looks after and calls the two
+// passes every frame: the fast pass visits a share of the list each frame so
+// that the whole list is covered once every fast period, carrying the
+// fraction to the next frame; the slow pass, on frames that are a multiple
+// of the slow period, visits a fixed number. Each pass walks the list
+// round-robin with a cursor of its own, so the work per frame stays flat
+// however many entities there are.
+//
+// The cursors and the carry are saved as list positions; the entities are
+// not (the owner registers them again, in their saved order, and then
+// RestoreCursors puts the cursors back). A cursor stands at the list's end
+// only while the list is empty.
+
+#include "archive/ArchiveFields.h"
+#include "foundation/containers/ListKinds.h"
+
+#include <cstdint>
+
+namespace Tarv {
+
+class Entity;
+
+class EntityStaggerUpdateCallback {
+public:
+    // The owner's work for one entity.
+    virtual void Update(Entity* entity) = 0;
+
+protected:
+    ~EntityStaggerUpdateCallback() = default;
+};
+
+class EntityStaggerUpdater : public ArchivedRecord<EntityStaggerUpdater> {
+public:
+    EntityStaggerUpdater() = default;
+    EntityStaggerUpdater(const EntityStaggerUpdater&) = delete;
+    EntityStaggerUpdater& operator=(const EntityStaggerUpdater&) = delete;
+    virtual ~EntityStaggerUpdater() = default;
+
+    // Appends the entity; the cursors stay where they are (in an empty list
+    // both come to stand on it).
+    void Add(Entity* entity);
+    // Takes out the first entry of the entity, if any. Each cursor goes back
+    // to the position it had, or to the first entity past the end; an empty
+    // list loses its carry.
+    void Remove(Entity* entity);
+    bool Contains(Entity* entity) const { return entities_.Contains(entity); }
+
+    void FastUpdate();
+    // Only on frames that are a multiple of the slow period.
+    void SlowUpdate();
+    // After a load, once the entities are registered again.
+    void RestoreCursors();
+
+    // The positions of the fast and slow cursors plus the state checksum of
+    // the carry, as the galaxy's systems sum an updater.
+    int32_t ComputeCheckSum() const;
+
+    int32_t FastCursorIndex() const { return IndexOf(fastCursor_); }
+    int32_t SlowCursorIndex() const { return IndexOf(slowCursor_); }
+    float FastCarry() const { return fastCarry_; }
+    const EntityList& Entities() const { return entities_; }
+
+    // Set by the owner right after construction.
+    int32_t fastPeriod = 0;
+    int32_t slowPeriod = 0;
+    int32_t slowCount = 0;
+    EntityStaggerUpdateCallback* fastCallback = nullptr;
+    EntityStaggerUpdateCallback* slowCallback = nullptr;
+
+private:
+    friend ArchivedRecord<EntityStaggerUpdater>;
+    template <class Fields>
+    void ArchiveFields(Fields& fields)
+    {
+        if constexpr (!Fields::kReading) {
+            slowIndex_ = SlowCursorIndex();
+            fastIndex_ = FastCursorIndex();
+        }
+        fields(u"slowIndex", slowIndex_);
+        fields(u"fastIndex", fastIndex_);
+        fields(u"fastUpdateEntityCount", fastCarry_);
+        if constexpr (!Fields::kReading) {
+            slowIndex_ = -1;
+            fastIndex_ = -1;
+        }
+    }
+
+    // Calls the callback for the cursor's entity, then moves it on, round to
+    // the first entity after the last.
+    void Step(EntityList::Iterator& cursor, EntityStaggerUpdateCallback& callback);
+    // -1 in an empty list.
+    int32_t IndexOf(EntityList::Iterator cursor) const;
+    // The entity at the index; the first entity for an index outside the
+    // list, the end in an empty one.
+    EntityList::Iterator At(int32_t index);
+
+    EntityList entities_;
+    EntityList::Iterator slowCursor_ = entities_.End();
+    EntityList::Iterator fastCursor_ = entities_.End();
+    float fastCarry_ = 0.0f;
+    int32_t slowIndex_ = -1;
+    int32_t fastIndex_ = -1;
+};
+
+} // namespace Tarv

@@ -1,0 +1,71 @@
+#pragma once
+// The entity reference map of one saved-game read. Saved state refers to
+// entities by id, and an entity may name one that is read after it, so
+// nothing is looked up while reading: the galaxy registers each entity with
+// its id as it creates it, every reader of a reference queues the slot to
+// fill with the id it read, and once the whole game is read the slots are
+// filled at once and the map is discarded.
+//
+// The map lives only between CreateEntityUIDMap and DestroyEntityUIDMap;
+// outside that window there is none, and a reference read then stays null.
+// Look-ups are linear scans, in registration order: the map serves one read.
+
+#include "entity/model/ArchivableEntityPtrArray.h"
+#include "foundation/containers/DynamicVector.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Tarv {
+
+class Entity;
+
+class EntityUIDMap final : public EntityFixUpQueue {
+public:
+    struct UIDInfo {
+        Entity* entity = nullptr;
+        int32_t id = -1;
+    };
+    struct FixupInfo {
+        Entity** slot = nullptr;
+        int32_t id = -1;
+    };
+
+    // Registers {null, -1} first, so that -1 names no entity.
+    EntityUIDMap();
+
+    void Register(Entity* entity, int32_t id);
+    void QueueFixUp(Entity** slot, int32_t id) override;
+    // Fills every queued slot, in queue order, with the first entity
+    // registered under its id, or null when none is.
+    void ResolveFixups();
+
+    const DynamicVector<UIDInfo>& Registered() const { return registered_; }
+    const DynamicVector<FixupInfo>& Fixups() const { return fixups_; }
+
+private:
+    DynamicVector<UIDInfo> registered_;
+    DynamicVector<FixupInfo> fixups_;
+};
+
+// A fresh map (replacing one left over), published until destroyed.
+EntityUIDMap& CreateEntityUIDMap();
+void DestroyEntityUIDMap();
+// The map of the read under way, or null.
+EntityUIDMap* GetEntityUIDMap();
+
+// While it lives, the map of the read under way is set aside: references
+// read then queue nothing and stay null. For the state of an entity that is
+// read only to be dropped.
+class EntityUIDMapSetAside {
+public:
+    EntityUIDMapSetAside();
+    ~EntityUIDMapSetAside();
+    EntityUIDMapSetAside(const EntityUIDMapSetAside&) = delete;
+    EntityUIDMapSetAside& operator=(const EntityUIDMapSetAside&) = delete;
+
+private:
+    std::unique_ptr<EntityUIDMap> held_;
+};
+
+} // namespace Tarv

@@ -1,0 +1,12 @@
+#include "entity/types/PipCloud.h"
+
+#include "entity/types/PipCloudDef.h"
+
+namespace Tarv {
+
+PipCloudType PipCloud::GetPipCloudType() const
+{
+    return static_cast<const PipCloudDef&>(*definition).pipCloudDefinition.pipCloudType;
+}
+
+} // namespace Tarv

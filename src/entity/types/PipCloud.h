@@ -1,0 +1,30 @@
+#pragma once
+// The cluster of small icons that stands for a group of entities at an
+// orbit body. It carries a checksum facet but answers none: a pip cloud is
+// kept by the containers of what it stands for, which sum it themselves.
+
+#include "entity/model/Entity.h"
+#include "facets/IArchive.h"
+#include "facets/ICheckSum.h"
+#include "facets/presentation/IPipCloud.h"
+
+namespace Tarv {
+
+class PipCloud final : public Entity, public IArchive, public IPipCloud, public ICheckSum {
+public:
+    explicit PipCloud(EntityDef& definition) : Entity(definition) {}
+    ~PipCloud() override = default;
+
+    TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
+    TARV_ENTITY_ANSWERS(IPipCloud, GetIPipCloud)
+
+    // The pip-cloud facet's state.
+    void LoadState(Archive& archive) override { ReadState(archive); }
+    void SaveState(Archive& archive) override { WriteState(archive); }
+    int32_t ComputeSum() override { return IPipCloud::ComputeCheckSum(id); }
+    void PrintSums(OpenedFile*) override {}
+
+    PipCloudType GetPipCloudType() const override;
+};
+
+} // namespace Tarv

@@ -1,0 +1,29 @@
+#include "entity/types/PlanetBonus.h"
+
+#include "archive/Archive.h"
+#include "entity/types/PlanetBonusDef.h"
+
+namespace Tarv {
+
+namespace {
+
+constexpr std::u16string_view kLevelLabel = u"upgradeLevelNeeded";
+
+} // namespace
+
+PlanetBonus::PlanetBonus(EntityDef& definition)
+    : Entity(definition), IPlanetBonus(&static_cast<PlanetBonusDef&>(definition).planetBonusDefinition)
+{
+}
+
+void PlanetBonus::LoadState(Archive& archive)
+{
+    archive.ReadInt(kLevelLabel, upgradeLevelNeeded);
+}
+
+void PlanetBonus::SaveState(Archive& archive)
+{
+    archive.WriteInt(kLevelLabel, upgradeLevelNeeded);
+}
+
+} // namespace Tarv

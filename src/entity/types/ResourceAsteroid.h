@@ -1,0 +1,58 @@
+#pragma once
+// An asteroid at a planet that yields a resource once an extractor is built
+// on it. Its economy is the resource-asteroid facet's; the asteroid holds
+// its place in space and the mesh it shows, applied once it is in a galaxy.
+
+#include "entity/model/Entity.h"
+#include "facets/FacetState.h"
+#include "facets/ICheckSum.h"
+#include "facets/OwnedByPlayer.h"
+#include "facets/movement/IChild.h"
+#include "facets/movement/ISpatial.h"
+#include "facets/planets/IResourceAsteroid.h"
+#include "facets/presentation/HeldMesh.h"
+
+namespace Tarv {
+
+class ResourceAsteroid final : public Entity,
+                               public ArchivedEntityState<ResourceAsteroid>,
+                               public IChild,
+                               public ICheckSum,
+                               public OwnedByPlayer,
+                               public IResourceAsteroid,
+                               public ISpatial,
+                               public ISpatialModification {
+public:
+    explicit ResourceAsteroid(EntityDef& definition);
+    ~ResourceAsteroid() override = default;
+
+    TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
+    TARV_ENTITY_ANSWERS(IChild, GetIChild)
+    TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
+    TARV_ENTITY_ANSWERS(IPlayerOwned, GetIPlayerOwned)
+    TARV_ENTITY_ANSWERS(IResourceAsteroid, GetIResourceAsteroid)
+    TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)
+    TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
+
+    // The basis, the parent's id, the owner, the spatial sum and the
+    // resource-asteroid facet's sum.
+    int32_t ComputeSum() override;
+    void PrintSums(OpenedFile*) override {}
+
+    const GalaxyBasis& GetBasis() const override { return basis_; }
+    // The mesh's radius; 0 until one is applied.
+    float GetRadius() const override { return mesh_.Radius(); }
+    GalaxyBasis& GetModifiableBasis() override { return basis_; }
+
+private:
+    friend ArchivedEntityState<ResourceAsteroid>;
+    // "basis", the parent, "playerIndex", then the resource-asteroid
+    // facet's state.
+    template <class Fields>
+    void ArchiveState(Fields& fields);
+
+    GalaxyBasis basis_;
+    HeldMesh mesh_;
+};
+
+} // namespace Tarv

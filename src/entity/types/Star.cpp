@@ -1,0 +1,46 @@
+#include "entity/types/Star.h"
+
+#include "archive/ArchiveFields.h"
+#include "entity/types/StarDef.h"
+#include "facets/FacetState.h"
+#include "files/OpenedFile.h"
+#include "foundation/CheckSum.h"
+#include "media/mesh/Mesh.h"
+
+namespace Tarv {
+
+namespace {
+
+constexpr MeshLoadOptions kStarMeshOptions{true, false, 24, 24, 24};
+
+} // namespace
+
+Star::Star(EntityDef& definition)
+    : Entity(definition), IChild(static_cast<Entity&>(*this)), IParent(static_cast<Entity&>(*this)),
+      IStar(&static_cast<StarDef&>(definition).starDefinition)
+{
+    mesh_.Acquire(kStarMeshOptions, static_cast<StarDef&>(definition).meshName.View());
+}
+
+template <class Fields>
+void Star::ArchiveState(Fields& fields)
+{
+    fields(u"Basis", basis_);
+    ArchiveFacetState(fields, static_cast<IChild&>(*this));
+    ArchiveFacetState(fields, static_cast<IParent&>(*this));
+    ArchiveFacetState(fields, static_cast<IStar&>(*this));
+}
+
+int32_t Star::ComputeSum()
+{
+    return CheckSumTotal().Add(basis_.ComputeCheckSum()).Add(IParent::ComputeCheckSum()).Value();
+}
+
+void Star::PrintSums(OpenedFile* file)
+{
+    FilePrintf(file, u"Star:%d\n", ComputeSum());
+}
+
+TARV_ARCHIVED_STATE(Star)
+
+} // namespace Tarv

@@ -1,0 +1,57 @@
+#pragma once
+// The orbit body at the centre of a star system. It holds its planets as
+// children and shows its mesh, loaded as the star is made, whose radius
+// gives the star's size.
+
+#include "entity/model/Entity.h"
+#include "facets/FacetState.h"
+#include "facets/ICheckSum.h"
+#include "facets/movement/IChild.h"
+#include "facets/movement/IParent.h"
+#include "facets/movement/ISpatial.h"
+#include "facets/planets/IStar.h"
+#include "facets/presentation/HeldMesh.h"
+
+namespace Tarv {
+
+class Star final : public Entity,
+                   public ArchivedEntityState<Star>,
+                   public ICheckSum,
+                   public IChild,
+                   public IParent,
+                   public ISpatial,
+                   public ISpatialModification,
+                   public IStar {
+public:
+    explicit Star(EntityDef& definition);
+    ~Star() override = default;
+
+    TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
+    TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
+    TARV_ENTITY_ANSWERS(IChild, GetIChild)
+    TARV_ENTITY_ANSWERS(IParent, GetIParent)
+    TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)
+    TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
+    TARV_ENTITY_ANSWERS(IStar, GetIStar)
+
+    // The basis and the children's sum.
+    int32_t ComputeSum() override;
+    // "Star:%d".
+    void PrintSums(OpenedFile* file) override;
+
+    const GalaxyBasis& GetBasis() const override { return basis_; }
+    // Half as much again as the mesh's radius.
+    float GetRadius() const override { return mesh_.Radius() * 1.5f; }
+    GalaxyBasis& GetModifiableBasis() override { return basis_; }
+
+private:
+    friend ArchivedEntityState<Star>;
+    // "Basis", the parent, the children, then the star facet's state.
+    template <class Fields>
+    void ArchiveState(Fields& fields);
+
+    GalaxyBasis basis_;
+    HeldMesh mesh_;
+};
+
+} // namespace Tarv

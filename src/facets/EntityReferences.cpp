@@ -1,0 +1,80 @@
+#include "facets/EntityReferences.h"
+
+#include "archive/Archive.h"
+#include "entity/model/ArchivableEntityPtrArray.h"
+#include "entity/model/EntityDef.h"
+#include "entity/model/EntityDefCallback.h"
+#include "entity/model/EntityUIDMap.h"
+
+namespace Tarv {
+
+namespace {
+
+constexpr std::u16string_view kIdLabel = u"id";
+constexpr std::u16string_view kDefNameLabel = u"defName";
+
+// The slot receives the entity once the read is resolved; with no read
+// under way there is nothing to resolve it against.
+void QueueSlot(Entity** slot, int32_t id)
+{
+    *slot = nullptr;
+    if (EntityUIDMap* map = GetEntityUIDMap())
+        map->QueueFixUp(slot, id);
+}
+
+} // namespace
+
+void EntityReference::Read(Archive& archive)
+{
+    int32_t id = -1;
+    archive.ReadInt(label_, id);
+    QueueSlot(field_, id);
+}
+
+void EntityReference::Write(Archive& archive)
+{
+    archive.WriteInt(label_, ArchivedIdOf(*field_));
+}
+
+void EntityReferenceList::Read(Archive& archive)
+{
+    int32_t count = -1;
+    archive.ReadInt(label_, count);
+    for (int32_t i = 0; i < count; ++i) {
+        int32_t id = -1;
+        if (!archive.ReadInt(kIdLabel, id) || archive.HasError())
+            return;
+        QueueSlot(list_->PushBack(nullptr), id);
+    }
+}
+
+void EntityReferenceList::Write(Archive& archive)
+{
+    archive.WriteInt(label_, list_->Count());
+    for (const Entity* entity : *list_)
+        archive.WriteInt(kIdLabel, ArchivedIdOf(entity));
+}
+
+void PrototypeReferenceList::Read(Archive& archive)
+{
+    int32_t count = -1;
+    archive.ReadInt(label_, count);
+    EntityDefCallback* definitions = GetEntityDefCallback();
+    for (int32_t i = 0; i < count; ++i) {
+        EntityDefName name;
+        if (!name.ReadName(archive, kDefNameLabel) || archive.HasError())
+            return;
+        list_->PushBack(definitions ? definitions->GetPrototypeEntity(name, -1) : nullptr);
+    }
+}
+
+void PrototypeReferenceList::Write(Archive& archive)
+{
+    archive.WriteInt(label_, list_->Count());
+    for (Entity* prototype : *list_) {
+        EntityDefName name = prototype ? prototype->definition->name : EntityDefName();
+        archive.WriteInline(kDefNameLabel, name);
+    }
+}
+
+} // namespace Tarv

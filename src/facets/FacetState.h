@@ -1,0 +1,63 @@
+#pragma once
+// The state records of facets and entities, each listing its fields once in
+// `template <class Fields> void ArchiveState(Fields&)` (see
+// archive/ArchiveFields.h), which may be private: the class befriends the
+// helper it derives from.
+//
+// ArchivedFacetState gives a facet its ReadState and WriteState;
+// ArchivedEntityState gives an entity class its IArchive, whose record
+// lists its own values and, in their places, its facets' records with
+// ArchiveFacetState.
+
+#include "archive/ArchiveFields.h"
+#include "facets/IArchive.h"
+
+namespace Tarv {
+
+template <class Self>
+class ArchivedFacetState {
+public:
+    void ReadState(Archive& archive)
+    {
+        FieldReader fields(archive);
+        static_cast<Self*>(this)->ArchiveState(fields);
+    }
+    void WriteState(Archive& archive)
+    {
+        FieldWriter fields(archive);
+        static_cast<Self*>(this)->ArchiveState(fields);
+    }
+};
+
+template <class Self>
+class ArchivedEntityState : public IArchive {
+public:
+    void LoadState(Archive& archive) override
+    {
+        FieldReader fields(archive);
+        static_cast<Self*>(this)->ArchiveState(fields);
+    }
+    void SaveState(Archive& archive) override
+    {
+        FieldWriter fields(archive);
+        static_cast<Self*>(this)->ArchiveState(fields);
+    }
+};
+
+// In the source that defines Class::ArchiveState: its reading and writing
+// forms, which the helpers above call from every source.
+#define TARV_ARCHIVED_STATE(Class)                                                                                     \
+    template void Class::ArchiveState<FieldReader>(FieldReader&);                                                      \
+    template void Class::ArchiveState<FieldWriter>(FieldWriter&);
+
+// A facet's record at its place in its entity's record.
+template <class Fields, class Facet>
+void ArchiveFacetState(Fields& fields, Facet& facet)
+{
+    if constexpr (Fields::kReading)
+        facet.ReadState(fields.GetArchive());
+    else
+        facet.WriteState(fields.GetArchive());
+}
+
+} // namespace Tarv

@@ -1,0 +1,84 @@
+#include "facets/movement/IChild.h"
+
+#include "archive/Archive.h"
+#include "entity/model/Entity.h"
+#include "facets/EntityReferences.h"
+#include "facets/combat/IDamage.h"
+#include "facets/movement/IParent.h"
+
+namespace Tarv {
+
+namespace {
+
+constexpr std::u16string_view kParentLabel = u"parent";
+
+} // namespace
+
+bool IsEntityOfKind(const Entity& entity, IChild::Kind kind)
+{
+    switch (kind) {
+    case IChild::Kind::Star:
+        return entity.GetIStar() != nullptr;
+    case IChild::Kind::Planet:
+        return entity.GetIPlanet() != nullptr;
+    case IChild::Kind::OrbitBody:
+        return entity.GetIOrbitBody() != nullptr;
+    }
+    return false;
+}
+
+Entity* IChild::FindAncestor(Kind kind, bool includeSelf) const
+{
+    if (includeSelf && IsEntityOfKind(owner_, kind))
+        return &owner_;
+    for (Entity* ancestor = parent_; ancestor;) {
+        if (IsEntityOfKind(*ancestor, kind))
+            return ancestor;
+        const IChild* link = ancestor->GetIChild();
+        ancestor = link ? link->parent_ : nullptr;
+    }
+    return nullptr;
+}
+
+void IChild::OnRemovedFromGalaxy(Removal removal)
+{
+    IParent* parent = parent_ ? parent_->GetIParent() : nullptr;
+    if (!parent)
+        return;
+    parent->RemoveChild(&owner_);
+    if (removal == Removal::Died)
+        parent->AddChild(&owner_);
+}
+
+void IChild::DropLinkNotHeld()
+{
+    const IParent* parent = parent_ ? parent_->GetIParent() : nullptr;
+    if (parent_ && (!parent || !parent->HoldsChild(&owner_)) && IsEntityAlive(owner_))
+        parent_ = nullptr;
+}
+
+void IChild::ReadState(Archive& archive)
+{
+    EntityReference parent(EntityReference::kNestedLabel, parent_);
+    archive.ReadObject(kParentLabel, parent);
+}
+
+void IChild::WriteState(Archive& archive)
+{
+    EntityReference parent(EntityReference::kNestedLabel, parent_);
+    archive.WriteObject(kParentLabel, parent);
+}
+
+Entity* GetEntityStar(const Entity* entity)
+{
+    const IChild* child = entity ? entity->GetIChild() : nullptr;
+    return child ? child->GetStar() : nullptr;
+}
+
+Entity* GetEntityOrbitBody(const Entity* entity)
+{
+    const IChild* child = entity ? entity->GetIChild() : nullptr;
+    return child ? child->GetOrbitBody() : nullptr;
+}
+
+} // namespace Tarv

@@ -1,0 +1,170 @@
+#include "facets/movement/IParent.h"
+
+#include "entity/model/Entity.h"
+#include "entity/model/EntityLists.h"
+#include "entity/model/EntitySet.h"
+#include "facets/EntityReferences.h"
+#include "facets/movement/IChild.h"
+#include "foundation/CheckSum.h"
+
+#include <array>
+#include <iterator>
+#include <string_view>
+
+namespace Tarv {
+
+namespace {
+
+constexpr std::array<std::u16string_view, IParent::kListCount> kListLabels = {
+    u"numChildren",  u"numPlanets",        u"numCapitalShips",   u"numStarBases",
+    u"numCapitalShipsAndFrigatesAndStarBases", u"sensorShips", u"resourceAsteroids", u"numDeadChildren"};
+
+} // namespace
+
+bool IsSensorShip(const Entity& entity)
+{
+    // Trade and refinery cargo ships are no sensor ships.
+    if (entity.GetIFrigate())
+        return entity.GetICargoShip() == nullptr;
+    return entity.GetICapitalShip() || entity.GetISquad() || entity.GetIStarBase();
+}
+
+IParent::~IParent()
+{
+    while (!Children().IsEmpty())
+        RemoveChild(Children().Front());
+}
+
+void IParent::AddChild(Entity* child)
+{
+    ListAt(kChildren).PushBack(child);
+    if (child) {
+        const Entity& c = *child;
+        if (c.GetIPlanet())
+            ListAt(kPlanets).PushBack(child);
+        if (c.GetICapitalShip() || c.GetIStarBase()) {
+            ListAt(c.GetICapitalShip() ? kCapitalShips : kStarBases).PushBack(child);
+            ListAt(kCapitalShipsFrigatesAndStarBases).PushBack(child);
+        } else if (c.GetIFrigate()) {
+            ListAt(kCapitalShipsFrigatesAndStarBases).PushBack(child);
+        }
+        if (IsSensorShip(c))
+            ListAt(kSensorShips).PushBack(child);
+        if (c.GetIResourceAsteroid())
+            ListAt(kResourceAsteroids).PushBack(child);
+    }
+    SetParentLink(child, &owner_);
+}
+
+void IParent::RemoveChild(Entity* child)
+{
+    EntityList& children = ListAt(kChildren);
+    if (children.Contains(child)) {
+        for (int32_t list = kChildren; list < kDeadChildren; ++list)
+            ListAt(static_cast<ListIndex>(list)).EraseValue(child);
+    }
+    ListAt(kDeadChildren).EraseValue(child);
+    SetParentLink(child, nullptr);
+}
+
+void IParent::CollectDescendants(EntityList& out, bool includeDead) const
+{
+    for (Entity* child : Children()) {
+        out.PushBack(child);
+        if (const IParent* parent = child ? child->GetIParent() : nullptr)
+            parent->CollectDescendants(out, includeDead);
+    }
+    if (includeDead)
+        out.AppendAll(List(kDeadChildren));
+}
+
+void IParent::CollectNonOrbitBodyDescendants(EntityList& out, bool includeDead) const
+{
+    for (Entity* child : Children()) {
+        if (child && child->GetIOrbitBody())
+            continue;
+        out.PushBack(child);
+        if (const IParent* parent = child ? child->GetIParent() : nullptr)
+            parent->CollectDescendants(out, includeDead);
+    }
+    if (includeDead)
+        out.AppendAll(List(kDeadChildren));
+}
+
+int32_t IParent::ComputeCheckSum() const
+{
+    CheckSumTotal total;
+    for (const EntityList& list : lists_)
+        total.Add(SumEntityIds(list));
+    return total.Value();
+}
+
+bool IParent::HoldsChild(const Entity* child) const
+{
+    Entity* entry = const_cast<Entity*>(child);
+    return Children().Contains(entry) || List(kDeadChildren).Contains(entry);
+}
+
+void IParent::DropUnlinkedEntries()
+{
+    for (EntityList& list : lists_) {
+        for (auto it = list.Begin(); it != list.End();) {
+            const IChild* link = *it ? (*it)->GetIChild() : nullptr;
+            it = link && link->GetParent() == &owner_ ? std::next(it) : list.Erase(it);
+        }
+    }
+}
+
+void RepairTreeLinks(const EntityList& entities)
+{
+    // Entities whose walk up is known to end.
+    EntitySet settled;
+    EntitySet onPath;
+    DynamicVector<Entity*> path;
+    for (Entity* entity : entities) {
+        onPath.Clear();
+        path.Clear();
+        for (Entity* at = entity; at && !settled.Contains(at);) {
+            if (onPath.Contains(at)) {
+                // The link of the entity walked last closes a cycle.
+                if (IParent* parent = at->GetIParent())
+                    parent->RemoveChild(path.Back());
+                break;
+            }
+            onPath.Insert(at);
+            path.PushBack(at);
+            const IChild* link = at->GetIChild();
+            at = link ? link->GetParent() : nullptr;
+        }
+        for (Entity* walked : path)
+            settled.Insert(walked);
+    }
+    for (Entity* entity : entities) {
+        if (IChild* child = entity->GetIChild())
+            child->DropLinkNotHeld();
+    }
+    for (Entity* entity : entities) {
+        if (IParent* parent = entity->GetIParent())
+            parent->DropUnlinkedEntries();
+    }
+}
+
+void IParent::ReadState(Archive& archive)
+{
+    for (int32_t list = 0; list < kListCount; ++list)
+        EntityReferenceList(kListLabels[static_cast<size_t>(list)], lists_[list]).Read(archive);
+}
+
+void IParent::WriteState(Archive& archive)
+{
+    for (int32_t list = 0; list < kListCount; ++list)
+        EntityReferenceList(kListLabels[static_cast<size_t>(list)], lists_[list]).Write(archive);
+}
+
+void IParent::SetParentLink(Entity* child, Entity* parent)
+{
+    if (IChild* link = child ? child->GetIChild() : nullptr)
+        link->parent_ = parent;
+}
+
+} // namespace Tarv

@@ -1,0 +1,82 @@
+#pragma once
+// The children of an entity, filed at once into lists by kind, so that the
+// simulation, the computer players and the players' knowledge of each orbit
+// body never scan and classify all children. A child that was already dead
+// when it came is kept apart while its death is still to be shown. The
+// caller moves a child between parents: RemoveChild on the old parent, then
+// AddChild on the new.
+
+#include "foundation/containers/FixedArray.h"
+#include "foundation/containers/ListKinds.h"
+
+#include <cstdint>
+
+namespace Tarv {
+
+class Archive;
+class Entity;
+
+class IParent {
+public:
+    enum ListIndex : int32_t {
+        kChildren = 0,
+        kPlanets,
+        kCapitalShips,
+        kStarBases,
+        kCapitalShipsFrigatesAndStarBases,
+        kSensorShips,
+        kResourceAsteroids,
+        kDeadChildren,
+        kListCount,
+    };
+
+    explicit IParent(Entity& owner) : owner_(owner) {}
+    IParent(const IParent&) = delete;
+    IParent& operator=(const IParent&) = delete;
+    // Lets go of every live child, clearing their links.
+    virtual ~IParent();
+
+    // Appends without testing for a duplicate, files the child by kind and
+    // links it to this parent.
+    void AddChild(Entity* child);
+    // Out of every list it is in; its link is cleared in any case.
+    void RemoveChild(Entity* child);
+    // Depth first, each child before its own children; a parent's dead
+    // children after its live ones when includeDead is set.
+    void CollectDescendants(EntityList& out, bool includeDead) const;
+    // The same, passing over the orbit bodies among the direct children.
+    void CollectNonOrbitBodyDescendants(EntityList& out, bool includeDead) const;
+    // The sum of the ids in all eight lists (an entity in several counts as
+    // often).
+    int32_t ComputeCheckSum() const;
+
+    // Whether the child is among the live or the dead children.
+    bool HoldsChild(const Entity* child) const;
+    // After a load of damaged state: drops every entry that is not a child
+    // linked to this parent, so that no list holds what it does not own.
+    void DropUnlinkedEntries();
+
+    void ReadState(Archive& archive);
+    void WriteState(Archive& archive);
+
+    const EntityList& List(ListIndex index) const { return lists_[index]; }
+    const EntityList& Children() const { return lists_[kChildren]; }
+
+private:
+    EntityList& ListAt(ListIndex index) { return lists_[index]; }
+    static void SetParentLink(Entity* child, Entity* parent);
+
+    Entity& owner_;
+    FixedArray<EntityList, kListCount> lists_;
+};
+
+// Capital ships, squads, star bases, and frigates that carry no cargo.
+bool IsSensorShip(const Entity& entity);
+
+// After a load of damaged state, over every entity loaded: a child keeps
+// only a link to a parent that holds it, a parent holds only children
+// linked to it, and a cycle of links is broken where the walk up from the
+// first entity meets it, so that every walk up the tree ends.
+void RepairTreeLinks(const EntityList& entities);
+
+} // namespace Tarv

@@ -1,0 +1,121 @@
+#include "facets/movement/IRigidBody.h"
+
+#include "entity/model/Entity.h"
+#include "facets/IPlayer.h"
+#include "facets/OwnedByPlayer.h"
+#include "facets/movement/IRigidBodyDefinition.h"
+#include "facets/movement/ISpatial.h"
+#include "facets/production/ResearchEnums.h"
+#include "foundation/CheckSum.h"
+#include "foundation/math/FloatMath.h"
+
+namespace Tarv {
+
+namespace {
+
+constexpr float kLeastMassFactor = 0.01f;
+
+// A body without mass stands still rather than dividing by 0.
+Vector3 DivideByMass(const Vector3& v, float mass)
+{
+    if (!(mass > 0.0f))
+        return {};
+    return {v.x / mass, v.y / mass, v.z / mass};
+}
+
+// M x v, v a column.
+Vector3 MultiplyColumn(const Matrix3& m, const Vector3& v)
+{
+    return {Dot(m.Row(0), v), Dot(m.Row(1), v), Dot(m.Row(2), v)};
+}
+
+Matrix3 Multiply(const Matrix3& a, const Matrix3& b)
+{
+    Matrix3 product = a;
+    MultiplyMatrix3InPlace(product, b);
+    return product;
+}
+
+} // namespace
+
+IRigidBody::IRigidBody(Entity& owner, const IRigidBodyDefinition& definition) : owner_(owner), definition_(definition)
+{
+    const float mass = GetMass();
+    const float inverseMass = mass > 0.0f ? 1.0f / mass : 0.0f;
+    for (int32_t i = 0; i < 3; ++i)
+        inertiaTensorInverse_.m[i][i] = inverseMass;
+}
+
+float IRigidBody::GetMass() const
+{
+    const float mass = definition_.mass;
+    const Entity* player = GetEntityPlayer(owner_);
+    const IPlayer* research = player ? player->GetIPlayer() : nullptr;
+    if (!research)
+        return mass;
+    const float factor = 1.0f - research->GetResearchFloatModifier(ResearchFloatModifier::MassReduction);
+    return mass * Clamp(factor, kLeastMassFactor, 1.0f);
+}
+
+void IRigidBody::ApplyImpulse(const Vector3& impulse)
+{
+    const float mass = GetMass();
+    linearMomentum_ = (linearVelocity_ + DivideByMass(impulse, mass)) * mass;
+}
+
+void IRigidBody::Integrate(float dt)
+{
+    linearMomentum_ += force_ * dt;
+    linearVelocity_ = DivideByMass(linearMomentum_, GetMass());
+
+    ISpatialModification* spatial = owner_.GetISpatialModification();
+    if (!spatial)
+        return;
+    GalaxyBasis& basis = spatial->GetModifiableBasis();
+    basis.position.Add(linearVelocity_ * dt);
+
+    const Matrix3& rotation = basis.orientation;
+    const Matrix3 worldInverseInertia = Multiply(Multiply(rotation, inertiaTensorInverse_), TransposeMatrix3(rotation));
+    angularMomentum_ += torque_ * dt;
+    angularVelocity_ = MultiplyColumn(worldInverseInertia, angularMomentum_);
+
+    const Vector3 turn = angularVelocity_ * dt;
+    const float angle = Vector3Length(turn);
+    if (angle > 0.0f) {
+        Matrix3 step;
+        MakeAxisAngleMatrix(step, {turn.x / angle, turn.y / angle, turn.z / angle}, angle);
+        MultiplyMatrix3InPlace(basis.orientation, step);
+        OrthonormalizeBasis(basis.orientation);
+    }
+}
+
+void IRigidBody::ClearForces()
+{
+    force_ = {};
+    torque_ = {};
+}
+
+void IRigidBody::SetLinearVelocity(const Vector3& velocity)
+{
+    linearMomentum_ = velocity * GetMass();
+}
+
+void IRigidBody::SetAngularVelocity(const Vector3& velocity)
+{
+    angularMomentum_ = velocity * GetMass();
+}
+
+int32_t IRigidBody::ComputeCheckSum() const
+{
+    return CheckSumTotal()
+        .AddWords(linearVelocity_)
+        .AddWords(angularVelocity_)
+        .AddWords(force_)
+        .AddWords(torque_)
+        .AddWords(linearMomentum_)
+        .AddWords(angularMomentum_)
+        .AddWords(inertiaTensorInverse_)
+        .Value();
+}
+
+} // namespace Tarv

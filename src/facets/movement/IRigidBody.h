@@ -1,0 +1,70 @@
+#pragma once
+// The physics state of a body moved by forces: momenta are what the
+// integration carries, the velocities are derived from them each step, and
+// force and torque gather over one tick until the caller clears them. The
+// ship physics runs one step a tick; buff actions push bodies with
+// impulses. Two peers that run the same ticks hold the same momenta to the
+// bit, so the state is saved and summed whole.
+
+#include "archive/ArchiveFields.h"
+#include "foundation/math/Matrix3.h"
+#include "foundation/math/Vector3.h"
+
+#include <cstdint>
+
+namespace Tarv {
+
+class Entity;
+class IRigidBodyDefinition;
+
+class IRigidBody : public ArchivedRecord<IRigidBody> {
+public:
+    // The inverse inertia takes 1 / mass at this moment on its diagonal. A
+    // body whose mass is not above 0 has none and stands still.
+    IRigidBody(Entity& owner, const IRigidBodyDefinition& definition);
+    virtual ~IRigidBody() = default;
+
+    // The definition's mass lowered by the owner player's MassReduction
+    // research: the factor 1 - r is held between 0.01 and 1.
+    float GetMass() const;
+    void ApplyImpulse(const Vector3& impulse);
+    // One step: momenta from force and torque, velocities from momenta, the
+    // owner's basis moved and turned. Force and torque stay.
+    void Integrate(float dt);
+    void ClearForces();
+    void SetLinearVelocity(const Vector3& velocity);
+    // Through the mass, as the linear one.
+    void SetAngularVelocity(const Vector3& velocity);
+    int32_t ComputeCheckSum() const;
+
+    const Vector3& LinearVelocity() const { return linearVelocity_; }
+    const Vector3& AngularVelocity() const { return angularVelocity_; }
+    void AddForce(const Vector3& force) { force_ += force; }
+    void AddTorque(const Vector3& torque) { torque_ += torque; }
+
+private:
+    friend ArchivedRecord<IRigidBody>;
+    template <class Fields>
+    void ArchiveFields(Fields& fields)
+    {
+        fields(u"linearVelocity", linearVelocity_);
+        fields(u"angularVelocity", angularVelocity_);
+        fields(u"force", force_);
+        fields(u"torque", torque_);
+        fields(u"linearMomentum", linearMomentum_);
+        fields(u"angularMomentum", angularMomentum_);
+        fields(u"inertiaTensorInverse", inertiaTensorInverse_);
+    }
+
+    Entity& owner_;
+    const IRigidBodyDefinition& definition_;
+    Vector3 linearVelocity_;
+    Vector3 angularVelocity_;
+    Vector3 force_;
+    Vector3 torque_;
+    Vector3 linearMomentum_;
+    Vector3 angularMomentum_;
+    Matrix3 inertiaTensorInverse_;
+};
+
+} // namespace Tarv

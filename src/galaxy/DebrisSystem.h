@@ -1,0 +1,72 @@
+#pragma once
+// The debris of the galaxy: it throws out the pieces a destroyed entity
+// breaks into, and ages every piece through a stagger updater, so each is
+// visited once every 50 frames and removed once its lifetime has run out
+// (at most 0.5 s late). Only the updater's cursors are saved; its list
+// follows registration.
+
+#include "archive/ArchiveFields.h"
+#include "entity/model/EntityStaggerUpdater.h"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace Tarv {
+
+class Entity;
+class EntityGalaxyCallback;
+class EntityDefName;
+
+class DebrisSystem final : public ArchivedRecord<DebrisSystem> {
+public:
+    static constexpr int32_t kFastPeriod = 50;
+
+    using DebrisNames = std::span<const std::u16string_view>;
+
+    explicit DebrisSystem(EntityGalaxyCallback& galaxy);
+    DebrisSystem(const DebrisSystem&) = delete;
+    DebrisSystem& operator=(const DebrisSystem&) = delete;
+    virtual ~DebrisSystem() = default;
+
+    EntityStaggerUpdater& Updater() { return updater_; }
+    const EntityStaggerUpdater& Updater() const { return updater_; }
+
+    // The pieces of a destroyed entity: smallCount pieces each named by a
+    // random entry of smallNames, largeCount from largeNames (none from an
+    // empty list), then one piece for each of its own names, in order.
+    void SpawnDebris(Entity& source, DebrisNames smallNames, int32_t smallCount, DebrisNames largeNames,
+                     int32_t largeCount, DebrisNames ownNames);
+    // One piece of the well-known debris definition, only when the source is
+    // at an orbit body: placed on the source, thrown out of it, owned by its
+    // owner and a child of that orbit body. Null when none is made.
+    Entity* SpawnDebrisPiece(Entity& source, std::u16string_view debrisName);
+    // The same at a given orbit body.
+    Entity* SpawnDebrisPieceAt(Entity& source, std::u16string_view debrisName, Entity& orbitBody);
+
+private:
+    // Ages one piece and queues it for removal once it has expired.
+    class DebrisUpdateCallback final : public EntityStaggerUpdateCallback {
+    public:
+        explicit DebrisUpdateCallback(EntityGalaxyCallback& galaxy) : galaxy_(galaxy) {}
+        void Update(Entity* entity) override;
+
+    private:
+        EntityGalaxyCallback& galaxy_;
+    };
+
+    friend ArchivedRecord<DebrisSystem>;
+    template <class Fields>
+    void ArchiveFields(Fields& fields)
+    {
+        fields(u"debrisUpdater", updater_);
+    }
+
+    void SpawnRandomPieces(Entity& source, DebrisNames names, int32_t count);
+
+    EntityGalaxyCallback& galaxy_;
+    DebrisUpdateCallback callback_;
+    EntityStaggerUpdater updater_;
+};
+
+} // namespace Tarv

@@ -1,0 +1,36 @@
+#pragma once
+// The look-up table the galaxy keeps beside its lists, so that finding an
+// entity by id costs a binary search rather than a scan of every list. It is
+// never walked by the simulation, and every answer is the one the scan of
+// the lists would give. Its storage stays once grown, so a warm tick
+// allocates nothing.
+
+#include "foundation/containers/DynamicVector.h"
+
+#include <cstdint>
+
+namespace Tarv {
+
+class Entity;
+
+// The listed entities by id; ids are unique in a galaxy.
+class EntityIdIndex {
+public:
+    void Add(Entity* entity);
+    void Remove(const Entity* entity);
+    void Clear() { entries_.Clear(); }
+    // Null for an id nobody has.
+    Entity* Find(int32_t id) const;
+
+private:
+    struct Entry {
+        int32_t id = 0;
+        Entity* entity = nullptr;
+    };
+    // The first entry whose id is not below id.
+    int32_t LowerBound(int32_t id) const;
+
+    DynamicVector<Entry> entries_;
+};
+
+} // namespace Tarv

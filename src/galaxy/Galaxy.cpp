@@ -1,0 +1,508 @@
+#include "galaxy/Galaxy.h"
+
+#include "archive/Archive.h"
+#include "entity/model/Entity.h"
+#include "entity/model/EntityDef.h"
+#include "entity/model/EntityLists.h"
+#include "entity/model/EntityUIDMap.h"
+#include "entity/system/EntityPool.h"
+#include "facets/IArchive.h"
+#include "facets/ICheckSum.h"
+#include "facets/combat/IDamage.h"
+#include "facets/movement/IChild.h"
+#include "facets/movement/IParent.h"
+#include "facets/movement/ISpatial.h"
+#include "facets/movement/SpatialQueries.h"
+#include "files/OpenedFile.h"
+#include "foundation/CheckSum.h"
+#include "foundation/ErrorReport.h"
+#include "foundation/GameClock.h"
+#include "media/scene/SkyboxRenderer.h"
+#include "media/sound/MusicSystem.h"
+#include "particles/effects/EffectSystem.h"
+
+#include <algorithm>
+#include <array>
+#include <limits>
+
+namespace Tarv {
+
+namespace {
+
+constexpr std::u16string_view kSavedEntityCountLabel = u"entityCount";
+constexpr std::u16string_view kEntityDefNameLabel = u"entityDefName";
+constexpr std::u16string_view kSavedEntityIdLabel = u"entityID";
+constexpr std::u16string_view kNextEntityIdLabel = u"nextEntityID";
+
+// The types Clear removes first, in this order: what is spawned and what
+// moves before what it stands at.
+constexpr std::array kClearOrder = {
+    EntityType::SpaceMine,   EntityType::CannonShell, EntityType::Debris,           EntityType::CapitalShip,
+    EntityType::Frigate,     EntityType::StarBase,    EntityType::Squad,            EntityType::Fighter,
+    EntityType::PlanetConnection, EntityType::ResourceAsteroid, EntityType::Planet, EntityType::Star};
+
+void PushIf(bool condition, EntityList& list, Entity* entity)
+{
+    if (condition)
+        list.PushBack(entity);
+}
+
+} // namespace
+
+Galaxy::Galaxy(EntityPool& pool) : pool_(pool), debrisSystem_(*this) {}
+
+Galaxy::~Galaxy()
+{
+    FlushPendingAdds();
+    FlushPendingRemovals();
+    for (int32_t type = 0; type < kEntityTypeCount; ++type)
+        RemoveAllOfType(static_cast<EntityType>(type));
+}
+
+// --- Entities joining and leaving -------------------------------------------
+
+Entity* Galaxy::CreateEntity(EntityDefName& name)
+{
+    Entity* entity = pool_.CreateEntity(name);
+    if (!entity)
+        return nullptr;
+    ++entity->definition->createdCount;
+    pendingAdds_.PushBack(entity);
+    if (!isLoading_) {
+        entity->galaxy = this;
+        entity->id = nextEntityID_++;
+    }
+    return entity;
+}
+
+void Galaxy::QueueEntityRemoval(Entity* entity)
+{
+    if (entity && pendingRemovalSet_.Insert(entity))
+        pendingRemovals_.PushBack(entity);
+}
+
+bool Galaxy::IsEntityPendingRemoval(const Entity* entity) const
+{
+    return pendingRemovalSet_.Contains(entity);
+}
+
+Entity* Galaxy::FindEntityByID(int32_t id) const
+{
+    Entity* found = idIndex_.Find(id);
+    return found && IsEntityPendingRemoval(found) ? nullptr : found;
+}
+
+void Galaxy::FlushPendingAdds()
+{
+    for (Entity* entity : pendingAdds_)
+        RegisterEntity(entity);
+    pendingAdds_.Clear();
+    // Buff containers merge the buffs queued on them meanwhile here.
+    queuedBuffContainerList_.Clear();
+}
+
+void Galaxy::FlushPendingRemovals()
+{
+    while (!pendingRemovals_.IsEmpty()) {
+        // Entities queued while this walks the list are reached too. Release
+        // hooks, which may queue more, run after an entity is unregistered.
+        for (Entity* entity : pendingRemovals_) {
+            entityLists_[TypeIndex(entity->definition->entityType)].EraseValue(entity);
+            idIndex_.Remove(entity);
+            UnregisterEntity(entity, true);
+        }
+        EntityList released;
+        released.Swap(pendingRemovals_);
+        for (Entity* entity : released)
+            pendingRemovalSet_.Erase(entity);
+        for (Entity* entity : released) {
+            ReleaseEntity(entity);
+            // An entity its own release queued again is not released twice.
+            if (pendingRemovalSet_.Erase(entity))
+                pendingRemovals_.EraseValue(entity);
+        }
+    }
+}
+
+void Galaxy::ReleaseEntity(Entity* entity)
+{
+    if (observer_)
+        observer_->OnEntityReleased(*entity);
+    pool_.DestroyEntity(entity);
+}
+
+void Galaxy::RemoveAllOfType(EntityType type)
+{
+    for (Entity* entity : entityLists_[TypeIndex(type)])
+        QueueEntityRemoval(entity);
+    FlushPendingRemovals();
+}
+
+// --- Registration ------------------------------------------------------------
+
+void Galaxy::RegisterEntity(Entity* entity)
+{
+    Entity& e = *entity;
+    entityLists_[TypeIndex(e.definition->entityType)].PushBack(entity);
+    idIndex_.Add(entity);
+    const bool alive = IsEntityAlive(e);
+    // The render bases, the damage system's updater, the antimatter pools,
+    // the orbit system, the cargo ships, the enabled squad owners, the
+    // sensor's orbit bodies and the AI updaters take their entities at their
+    // places in this order as those systems join the galaxy.
+    PushIf(e.GetIAttacker() && alive, attackerList_, entity);
+    PushIf(e.GetIBombPlanet() && alive, bombPlanetList_, entity);
+    PushIf(e.GetIBuffContainer() && alive, buffContainerList_, entity);
+    PushIf(e.GetICannonShell(), cannonShellList_, entity);
+    PushIf(e.GetIMove() && alive, moverList_, entity);
+    PushIf(e.GetIOrder() && alive, orderList_, entity);
+    if (e.GetIDebris())
+        debrisSystem_.Updater().Add(entity);
+    PushIf(e.GetISpatial(), spatialList_, entity);
+    PushIf(e.GetIMovingSound() && alive, movingSoundList_, entity);
+    PushIf(e.GetIPlanetModule(), planetModuleSystem_.modules, entity);
+}
+
+void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
+{
+    Entity& e = *entity;
+    GetEffectSystem().OnEntityRemoved(e, fullRemoval ? kEntityRemovedFromGalaxy : kEntityDied);
+    attackerList_.EraseValue(entity);
+    bombPlanetList_.EraseValue(entity);
+    if (fullRemoval)
+        buffContainerList_.EraseValue(entity);
+    cannonShellList_.EraseValue(entity);
+    moverList_.EraseValue(entity);
+    orderList_.EraseValue(entity);
+    if (fullRemoval) {
+        if (e.GetIDebris())
+            debrisSystem_.Updater().Remove(entity);
+        // The bodies that stay (stars, planets) joined first; what comes and
+        // goes is found from the back.
+        if (e.GetISpatial())
+            spatialList_.Erase(spatialList_.FindLastValue(entity));
+    }
+    movingSoundList_.EraseValue(entity);
+    if (fullRemoval && e.GetIPlanetModule())
+        planetModuleSystem_.modules.EraseValue(entity);
+    if (IChild* child = e.GetIChild())
+        child->OnRemovedFromGalaxy(fullRemoval ? IChild::Removal::Removed : IChild::Removal::Died);
+}
+
+void Galaxy::OnEntityOwnerChanged(Entity*, int32_t)
+{
+    // The attackers, the planet modules' bookkeeping, the players' lists
+    // and the orbit bodies' presence data follow an owner change here.
+}
+
+// --- Life cycle ----------------------------------------------------------------
+
+void Galaxy::Start()
+{
+    isSimulating_ = true;
+    GetMusicSystem().OnGalaxyStarted();
+}
+
+void Galaxy::Clear(int32_t)
+{
+    isSimulating_ = false;
+    FlushPendingAdds();
+    FlushPendingRemovals();
+    nextEntityID_ = 0;
+    for (const EntityType type : kClearOrder)
+        RemoveAllOfType(type);
+    // What the release of their owners would take with them goes after, so
+    // that an empty galaxy is left whatever is still listed.
+    for (int32_t type = 0; type < kEntityTypeCount; ++type)
+        RemoveAllOfType(static_cast<EntityType>(type));
+    idIndex_.Clear();
+    GetSkyboxRenderer().SelectByName(u"");
+}
+
+void Galaxy::Update()
+{
+    hideLoadScreenOnNextTick = false;
+    if (!isSimulating_)
+        return;
+    const int32_t frame = GetGameTick();
+    for (const GalaxyPassPeriod& scheduled : GalaxySchedule()) {
+        if (frame % scheduled.period != 0)
+            continue;
+        if (observer_)
+            observer_->OnPassRun(scheduled.pass, frame);
+        RunPass(scheduled.pass, frame);
+    }
+}
+
+void Galaxy::RunPass(GalaxyPass pass, int32_t)
+{
+    switch (pass) {
+    case GalaxyPass::DebrisStagger:
+        debrisSystem_.Updater().FastUpdate();
+        debrisSystem_.Updater().SlowUpdate();
+        break;
+    case GalaxyPass::Flush:
+        FlushPendingAdds();
+        FlushPendingRemovals();
+        break;
+    default:
+        // The pass of a system or facet that is not part of the galaxy yet.
+        break;
+    }
+}
+
+// --- Saved state -----------------------------------------------------------
+
+template <class Fields>
+void Galaxy::ArchiveSystemsBefore(Fields& fields)
+{
+    fields(u"galaxySetup", galaxySetup_);
+    fields(u"playerSystem", playerSystem_);
+    fields(u"market", market_);
+    fields(u"marketStats", marketStats_);
+    fields(u"PlanetModuleSystem", planetModuleSystem_);
+    fields(u"CapitalShipSystem", capitalShipSystem_);
+    fields(u"FrigateSystem", frigateSystem_);
+    fields(u"pirateRaidSystem", pirateRaidSystem_);
+    fields(u"pipCloudContainerSystem", pipCloudContainerSystem_);
+    fields(u"spatialRadius", spatialRadius_);
+    fields(u"Center", center_);
+}
+
+template <class Fields>
+void Galaxy::ArchiveSystemsAfter(Fields& fields)
+{
+    fields(u"orbitSystem", orbitSystem_);
+    fields(u"sensorSystem", sensorSystem_);
+    fields(u"PlanetSystem", planetSystem_);
+    fields(u"AIUpdateSystem", aiUpdateSystem_);
+    fields(u"damageSystem", damageSystem_);
+    fields(u"debrisSystem", debrisSystem_);
+    fields(u"skyboxRenderer", GetSkyboxRenderer());
+}
+
+void Galaxy::Read(Archive& archive)
+{
+    isLoading_ = true;
+    FieldReader fields(archive);
+    ArchiveSystemsBefore(fields);
+    ReadEntities(archive);
+    FlushPendingAdds();
+    int32_t nextId = nextEntityID_;
+    fields(kNextEntityIdLabel, nextId);
+    // An id handed out later must not be one a loaded entity holds.
+    int32_t highestId = -1;
+    ForEachEntity([&highestId](Entity& entity) { highestId = std::max(highestId, entity.id); });
+    nextEntityID_ = std::max(nextId, highestId == std::numeric_limits<int32_t>::max() ? highestId : highestId + 1);
+    ArchiveSystemsAfter(fields);
+    isLoading_ = false;
+    isSimulating_ = true;
+}
+
+void Galaxy::ReadEntities(Archive& archive)
+{
+    int32_t count = -1;
+    archive.ReadInt(kSavedEntityCountLabel, count);
+    EntityUIDMap* map = GetEntityUIDMap();
+    // The ids read so far, sorted: a reference to an id two entities share
+    // could name either, so only the first keeps it.
+    DynamicVector<int32_t> idsRead;
+    // Each entity costs what it reads, so a count beyond the data ends with
+    // the data.
+    for (int32_t i = 0; i < count && !archive.HasError(); ++i) {
+        EntityDefName name;
+        if (!name.ReadName(archive, kEntityDefNameLabel) || archive.HasError())
+            return;
+        Entity* entity = CreateEntity(name);
+        if (!entity) {
+            ReportError(u"Galaxy: the saved entity '%s' cannot be made; its state is passed over\n", name.View());
+            if (!archive.SkipToLabel({kEntityDefNameLabel, kNextEntityIdLabel}))
+                return;
+            continue;
+        }
+        int32_t id = -1;
+        archive.ReadInt(kSavedEntityIdLabel, id);
+        entity->id = id;
+        entity->galaxy = this;
+        const int32_t* at = std::lower_bound(idsRead.Data(), idsRead.Data() + idsRead.Count(), id);
+        const auto position = static_cast<int32_t>(at - idsRead.Data());
+        const bool usable = id >= 0 && (position == idsRead.Count() || idsRead[position] != id);
+        if (usable) {
+            idsRead.InsertAt(position, id);
+            if (map)
+                map->Register(entity, id);
+            if (IArchive* state = entity->GetIArchive())
+                state->LoadState(archive);
+            continue;
+        }
+        ReportError(u"Galaxy: the saved entity '%s' has the id %d, which is not free; it is dropped\n", name.View(),
+                    id);
+        {
+            // Read to stay in step; its references name nothing.
+            const EntityUIDMapSetAside setAside;
+            if (IArchive* state = entity->GetIArchive())
+                state->LoadState(archive);
+        }
+        pendingAdds_.EraseValue(entity);
+        pool_.DestroyEntity(entity);
+    }
+}
+
+void Galaxy::Write(Archive& archive)
+{
+    FieldWriter fields(archive);
+    ArchiveSystemsBefore(fields);
+    EntityList entities;
+    ForEachEntity([&entities](Entity& entity) { entities.PushBack(&entity); });
+    SortEntityListById(entities);
+    archive.WriteInt(kSavedEntityCountLabel, entities.Count());
+    for (Entity* entity : entities) {
+        archive.WriteInline(kEntityDefNameLabel, entity->definition->name);
+        archive.WriteInt(kSavedEntityIdLabel, entity->id);
+        if (IArchive* state = entity->GetIArchive())
+            state->SaveState(archive);
+    }
+    archive.WriteInt(kNextEntityIdLabel, nextEntityID_);
+    ArchiveSystemsAfter(fields);
+}
+
+void Galaxy::FinishLoad()
+{
+    // Saved state is outside data: the tree's links are made to agree
+    // before anything walks it.
+    EntityList loaded;
+    ForEachEntity([&loaded](Entity& entity) { loaded.PushBack(&entity); });
+    RepairTreeLinks(loaded);
+    debrisSystem_.Updater().RestoreCursors();
+}
+
+void Galaxy::RefreshDerivedState()
+{
+    // Buff containers and players recompute their modifiers here.
+}
+
+void Galaxy::RefreshOwnedEntities()
+{
+    // Owners refresh what they own here.
+}
+
+template <class Visit>
+void Galaxy::ForEachEntity(Visit visit) const
+{
+    for (const EntityList& list : entityLists_) {
+        for (Entity* entity : list)
+            visit(*entity);
+    }
+}
+
+// --- Checksums ---------------------------------------------------------------
+
+int32_t Galaxy::ComputeChecksum(bool full)
+{
+    CheckSumTotal total;
+    if (full) {
+        total.AddFloat(spatialRadius_).Add(debrisSystem_.Updater().ComputeCheckSum());
+        ForEachEntity([&total](Entity& entity) {
+            if (ICheckSum* sum = entity.GetICheckSum())
+                total.Add(sum->ComputeSum());
+        });
+        return total.Value();
+    }
+    ForEachEntity([&total](Entity& entity) {
+        const ISpatial* spatial = entity.GetISpatial();
+        if (!spatial)
+            return;
+        const GalaxyBasis& basis = spatial->GetBasis();
+        total.AddFloat(basis.position.local.x)
+            .AddFloat(basis.position.local.y)
+            .AddFloat(basis.position.local.z)
+            .Add(basis.position.sectorX)
+            .Add(basis.position.sectorY)
+            .Add(basis.position.sectorZ);
+        for (const auto& row : basis.orientation.m)
+            total.AddWords(row);
+    });
+    return total.Value();
+}
+
+void Galaxy::ComputeChecksumParts(int32_t& entitySum, int32_t& spatialSum, int32_t& damageSum, int32_t& orderSum)
+{
+    CheckSumTotal entities;
+    CheckSumTotal spatials;
+    ForEachEntity([&](Entity& entity) {
+        if (ICheckSum* sum = entity.GetICheckSum())
+            entities.Add(sum->ComputeSum());
+        if (const ISpatial* spatial = entity.GetISpatial())
+            spatials.Add(spatial->GetBasis().ComputeCheckSum());
+    });
+    entitySum = entities.Value();
+    spatialSum = spatials.Value();
+    damageSum = 0;
+    orderSum = 0;
+}
+
+void Galaxy::DumpChecksums(OpenedFile* log)
+{
+    FilePrintf(log, u"Galaxy:%d\n", ComputeChecksum(true));
+    FilePrintf(log, u"OrbitSystem Checksum: %d\n", 0);
+    FilePrintf(log, u"SensorSystem Checksum: %d\n", 0);
+    FilePrintf(log, u"SpatialRadius:%d\n", FloatCheckSum(spatialRadius_));
+    FilePrintf(log, u"OrbitSystem:%d\n", 0);
+    FilePrintf(log, u"SensorSystem:%d\n", 0);
+    for (const std::u16string_view system :
+         {u"PlayerSystem", u"m_planetModuleSystem", u"m_PlanetSystem", u"m_CapitalShipSystem", u"m_FrigateSystem",
+          u"m_pirateRaidSystem"})
+        FilePrintf(log, u"%s:%d\n", system, 0);
+    CheckSumTotal combined;
+    ForEachEntity([&](Entity& entity) {
+        ICheckSum* sum = entity.GetICheckSum();
+        if (!sum)
+            return;
+        const int32_t value = sum->ComputeSum();
+        combined.Add(value);
+        FilePrintf(log, u"[%d]%s: %d\n", entity.id, entity.definition->name.View(), value);
+        sum->PrintSums(log);
+    });
+    FilePrintf(log, u"CombinedEntities:%d\n", combined.Value());
+}
+
+// --- Queries -------------------------------------------------------------------
+
+void Galaxy::ComputeCenterAndSpatialRadius()
+{
+    const EntityList& stars = EntitiesOfType(EntityType::Star);
+    if (stars.IsEmpty()) {
+        spatialRadius_ = 0.0f;
+        return;
+    }
+    const auto positionOf = [](const Entity* star) -> const GalaxyPosition& {
+        return star->GetISpatial()->GetBasis().position;
+    };
+    const GalaxyPosition reference = positionOf(stars.Front());
+    Vector3 sum;
+    for (const Entity* star : stars)
+        sum += positionOf(star).GetOffsetTo(reference);
+    const auto count = static_cast<float>(stars.Count());
+    center_ = reference;
+    center_.local += Vector3{sum.x / count, sum.y / count, sum.z / count};
+    center_.Normalize();
+    float radius = -3.4028235e38f;
+    for (const Entity* star : stars) {
+        const float reach = Vector3Length(positionOf(star).GetOffsetTo(center_)) + star->GetISpatial()->GetRadius();
+        radius = std::max(radius, reach);
+    }
+    spatialRadius_ = radius;
+}
+
+Entity* Galaxy::FindClosestEntityInList(const EntityList& list, const GalaxyPosition& position) const
+{
+    return Tarv::FindClosestEntityInList(list, position);
+}
+
+void Galaxy::DebugPrintTypeCounts(DebugTextRender::StringList& lines) const
+{
+    for (int32_t type = 0; type < kEntityTypeCount; ++type)
+        DebugTextRender::Print(lines, u"Type: %s | Count: %d", GetEntityTypeName(type), entityLists_[type].Count());
+}
+
+} // namespace Tarv

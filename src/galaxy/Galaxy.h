@@ -1,0 +1,200 @@
+#pragma once
+// The simulated world of one game. It owns every entity, keeps them in one
+// list per entity type in the order they joined, hands out their ids (from
+// 0, one more per entity, never reused until Clear) and defers every
+// addition and removal to fixed points of the tick: a created entity joins
+// the lists, the facet lists and the systems at the next flush of
+// additions, and an entity queued for removal, no longer found by its id at
+// once, leaves at the next flush of removals. So every pass may create and
+// remove entities while it walks the lists.
+//
+// One tick (Update) runs the passes of GalaxyPass.h at their periods. The
+// galaxy saves and loads the whole simulated state as one section of a
+// saved game, entities in ascending id order, and sums it for the sync
+// check.
+//
+// Members whose systems are not part of the galaxy yet (the galaxy setup,
+// the player system, the market and its statistics, the pirate raids, the
+// pip-cloud containers, the orbit, planet, sensor, AI-update, damage,
+// capital-ship and frigate systems) keep their place and label in the saved
+// section as empty blocks, and add nothing to the checksum until they
+// arrive. A later system takes its place there, joins the checksum's
+// systems part, and registers and unregisters entities at its step of
+// RegisterEntity and UnregisterEntity.
+
+#include "archive/Archivable.h"
+#include "archive/ArchiveFields.h"
+#include "entity/model/EntityGalaxyCallback.h"
+#include "entity/model/EntityType.h"
+#include "foundation/DebugTextRender.h"
+#include "foundation/containers/FixedArray.h"
+#include "foundation/containers/ListKinds.h"
+#include "foundation/space/GalaxyPosition.h"
+#include "galaxy/DebrisSystem.h"
+#include "entity/model/EntitySet.h"
+#include "galaxy/EntityIndexes.h"
+#include "galaxy/GalaxyPass.h"
+#include "galaxy/PeriodicSystems.h"
+
+#include <cstdint>
+
+namespace Tarv {
+
+class Entity;
+class EntityPool;
+struct OpenedFile;
+
+class Galaxy final : public Archivable, public EntityGalaxyCallback {
+public:
+    // The frame periods of the physics and squad passes.
+    static constexpr int32_t kCollisionBubblePeriod = 10;
+    static constexpr int32_t kFullRebuildPeriod = 100;
+    static constexpr int32_t kShipPhysicsPeriod = 10;
+    static constexpr int32_t kSmallCraftPhysicsPeriod = 10;
+    static constexpr int32_t kSquadPeriod = 50;
+    static constexpr int32_t kSquadBasisPeriod = 10;
+
+    // Entities are made from and given back to the pool.
+    explicit Galaxy(EntityPool& pool);
+    Galaxy(const Galaxy&) = delete;
+    Galaxy& operator=(const Galaxy&) = delete;
+    // Gives back every entity still held.
+    virtual ~Galaxy();
+
+    Entity* CreateEntity(EntityDefName& name) override;
+    void QueueEntityRemoval(Entity* entity) override;
+    bool IsEntityPendingRemoval(const Entity* entity) const override;
+    Entity* FindEntityByID(int32_t id) const override;
+    // No player system is part of the galaxy yet: none.
+    Entity* GetPlayerEntity(int32_t) const override { return nullptr; }
+    void OnEntityOwnerChanged(Entity* entity, int32_t newPlayerIndex) override;
+
+    // The entities created since the last flush join, in creation order.
+    void FlushPendingAdds();
+    // The entities queued leave and are given back, in queue order; those
+    // their release queues meanwhile go in the same call.
+    void FlushPendingRemovals();
+
+    // Switches the simulation on.
+    void Start();
+    // Stops the simulation and empties the galaxy, type by type, so that
+    // the next entity made gets id 0. The argument is the player system's.
+    void Clear(int32_t playerSystemArgument = 0);
+    // One simulation tick.
+    void Update();
+
+    // The galaxy section of a saved game. A read registers each entity with
+    // the reference map of the read under way (entity/model/EntityUIDMap.h);
+    // its references are resolved once the whole game is read, and then the
+    // load fix-ups run (see GalaxySection.h).
+    void Read(Archive& archive) override;
+    void Write(Archive& archive) override;
+    void FinishLoad();
+    void RefreshDerivedState();
+    void RefreshOwnedEntities();
+
+    // The sync checksum, wrapping at 32 bits: with full, the systems' part
+    // and every entity's own sum; without, the placement of the spatial
+    // entities alone.
+    int32_t ComputeChecksum(bool full);
+    // The sums of the sync log: the entities' own, the bases of the spatial
+    // ones, and the damage and order facets'.
+    void ComputeChecksumParts(int32_t& entitySum, int32_t& spatialSum, int32_t& damageSum, int32_t& orderSum);
+    // The checksum report of the sync logs.
+    void DumpChecksums(OpenedFile* log);
+
+    // The mean position of the stars and the radius that holds them all.
+    void ComputeCenterAndSpatialRadius();
+    // The entity of the list nearest the position (by absolute
+    // coordinates), the first of equal distances; null for an empty list.
+    Entity* FindClosestEntityInList(const EntityList& list, const GalaxyPosition& position) const;
+    // "Type: %s | Count: %d" for each type.
+    void DebugPrintTypeCounts(DebugTextRender::StringList& lines) const;
+
+    // The entity joins its type's list, then the facet lists and systems;
+    // leaving, it is taken out again. A partial removal (the entity died and
+    // stays for its death) leaves the lists that a dead entity stays in.
+    void RegisterEntity(Entity* entity);
+    void UnregisterEntity(Entity* entity, bool fullRemoval);
+
+    const EntityList& EntitiesOfType(EntityType type) const { return entityLists_[TypeIndex(type)]; }
+    const EntityList& PendingAdds() const { return pendingAdds_; }
+    const EntityList& PendingRemovals() const { return pendingRemovals_; }
+    const EntityList& SpatialEntities() const { return spatialList_; }
+    int32_t NextEntityID() const { return nextEntityID_; }
+    bool IsSimulating() const { return isSimulating_; }
+    bool IsLoading() const { return isLoading_; }
+    float SpatialRadius() const { return spatialRadius_; }
+    const GalaxyPosition& Center() const { return center_; }
+    DebrisSystem& Debris() { return debrisSystem_; }
+    PlanetModuleSystem& PlanetModules() { return planetModuleSystem_; }
+
+    // Hears of each pass and each entity given back; null for none.
+    void SetObserver(GalaxyObserver* observer) { observer_ = observer; }
+
+    // Set by the start-game command; the next tick clears it.
+    bool hideLoadScreenOnNextTick = false;
+
+private:
+    // A member whose system is not part of the galaxy yet: an empty block
+    // at its place in the saved section.
+    using EmptySection = EmptyRecord<>;
+
+    template <class Fields>
+    void ArchiveSystemsBefore(Fields& fields);
+    template <class Fields>
+    void ArchiveSystemsAfter(Fields& fields);
+    void ReadEntities(Archive& archive);
+    void RunPass(GalaxyPass pass, int32_t frame);
+    // Queues every listed entity of the type and flushes.
+    void RemoveAllOfType(EntityType type);
+    void ReleaseEntity(Entity* entity);
+    template <class Visit>
+    void ForEachEntity(Visit visit) const;
+
+    EntityPool& pool_;
+    GalaxyObserver* observer_ = nullptr;
+
+    EmptySection galaxySetup_;
+    bool isLoading_ = false;
+    EmptySection pipCloudContainerSystem_;
+    EmptySection market_;
+    EmptySection marketStats_;
+    EmptySection damageSystem_;
+    bool isSimulating_ = false;
+    int32_t nextEntityID_ = 0;
+    FixedArray<EntityList, kEntityTypeCount> entityLists_;
+    EntityList pendingAdds_;
+    EntityList pendingRemovals_;
+    EntityIdIndex idIndex_;
+    EntitySet pendingRemovalSet_;
+
+    // The facet lists and systems, in the order of the tick's passes.
+    EntityList antimatterList_;
+    EntityList attackerList_;
+    EntityList bombPlanetList_;
+    EntityList buffContainerList_;
+    EntityList queuedBuffContainerList_;
+    EntityList cannonShellList_;
+    EmptySection capitalShipSystem_;
+    EmptySection frigateSystem_;
+    EntityList moverList_;
+    EmptySection orbitSystem_;
+    EntityList orderList_;
+    EmptySection planetSystem_;
+    EmptySection sensorSystem_;
+    EmptySection aiUpdateSystem_;
+    DebrisSystem debrisSystem_;
+    EntityList spatialList_;
+    EntityList movingSoundList_;
+    EntityList squadOwnerList_;
+    EntityList cargoList_;
+    EmptySection pirateRaidSystem_;
+    PlanetModuleSystem planetModuleSystem_;
+
+    float spatialRadius_ = 0.0f;
+    GalaxyPosition center_;
+    EmptySection playerSystem_;
+};
+
+} // namespace Tarv

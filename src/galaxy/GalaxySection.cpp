@@ -1,0 +1,32 @@
+#include "galaxy/GalaxySection.h"
+
+#include "archive/Archive.h"
+#include "entity/model/EntityUIDMap.h"
+#include "galaxy/Galaxy.h"
+
+namespace Tarv {
+
+void WriteGalaxySection(Archive& archive, Galaxy& galaxy)
+{
+    archive.WriteObject(kGalaxySectionLabel, galaxy);
+}
+
+bool ReadGalaxySection(Archive& archive, Galaxy& galaxy)
+{
+    CreateEntityUIDMap();
+    const bool read = archive.ReadObject(kGalaxySectionLabel, galaxy);
+    FinishGalaxyLoad(galaxy);
+    return read && !archive.HasError();
+}
+
+void FinishGalaxyLoad(Galaxy& galaxy)
+{
+    if (EntityUIDMap* map = GetEntityUIDMap())
+        map->ResolveFixups();
+    galaxy.FinishLoad();
+    galaxy.RefreshDerivedState();
+    galaxy.RefreshOwnedEntities();
+    DestroyEntityUIDMap();
+}
+
+} // namespace Tarv

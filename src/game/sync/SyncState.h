@@ -1,0 +1,96 @@
+#pragma once
+// The sync check of one game. Lockstep play is right only while every
+// peer's simulation state is the same, so at each due tick the game caches a
+// checksum of it (the simulation random stream, and with the detail asked
+// for the galaxy's checksum), and it can write the diagnostics that let two
+// peers' states be compared afterwards: snapshots of the whole state in
+// text with exact floats, and a log with a line of partial sums per tick.
+// All of them go to the per-user "Checksum" folder; a file that cannot be
+// opened is skipped.
+//
+// The comparison of the checksums that clients report, and the sync-error
+// command that follows a mismatch, come with the command layer; errorInfo
+// records what it detects.
+
+#include "archive/ArchiveFields.h"
+#include "files/FolderTable.h"
+#include "foundation/containers/DynamicVector.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace Tarv {
+
+class Galaxy;
+struct OpenedFile;
+
+class SyncErrorInfo final : public ArchivedRecord<SyncErrorInfo> {
+public:
+    bool isDetected = false;
+    // The player whose checksum was recorded first for the slot, and the
+    // one whose checksum differed.
+    int32_t playerIndexA = -1;
+    int32_t playerIndexB = -1;
+    int32_t tick = -1;
+
+private:
+    friend ArchivedRecord<SyncErrorInfo>;
+    template <class Fields>
+    void ArchiveFields(Fields& fields)
+    {
+        fields(u"isDetected", isDetected);
+        fields(u"playerIndexA", playerIndexA);
+        fields(u"playerIndexB", playerIndexB);
+        fields(u"tick", tick);
+    }
+};
+
+class SyncState {
+public:
+    // What "CalculateCheckSumDetail" asks the checksum to hold.
+    enum Detail : int32_t { kNone = 0, kRandomStream = 1, kGalaxyEntities = 2, kFullGalaxy = 3 };
+
+    SyncState();
+    SyncState(const SyncState&) = delete;
+    SyncState& operator=(const SyncState&) = delete;
+    ~SyncState();
+
+    // At every tick: when forced or the tick is a multiple of
+    // "CalculateCheckSumTickFrequency", caches the checksum the detail asks
+    // for. Logs the cached value in any case. True when it was due.
+    bool UpdateCachedCheckSum(Galaxy& galaxy, bool forced);
+    // At every tick: a snapshot every "SaveCheckSumSnapShotsInGameTickFrequency"
+    // ticks.
+    void SaveSnapshotIfDue(Galaxy& galaxy);
+    // When saving, loading and the like, with "SaveCheckSumSnapShotsOnSave".
+    void SaveNamedSnapshot(std::u16string_view kindText, Galaxy& galaxy, std::u16string_view nameText);
+    // The state as text with exact floats, then the checksum lines and the
+    // galaxy's report; the path written, empty when the file could not be
+    // opened.
+    PathString WriteSnapshot(const SyncErrorInfo* info, std::u16string_view fileName, Galaxy& galaxy);
+    // At every tick while the log is open: the tick and the galaxy's
+    // partial sums.
+    void WriteLogLine(Galaxy& galaxy);
+    // When a game starts: a log of the local player's ticks, when
+    // "IsCheckSumLoggingOn".
+    void OpenLog(int32_t localPlayerIndex, bool playingBack);
+    void Reset();
+
+    bool IsLogOpen() const { return logFile_ != nullptr; }
+
+    int32_t cachedCheckSum = 0;
+    SyncErrorInfo errorInfo;
+    // The checksum first reported for each 100-tick slot, -1 while none.
+    DynamicVector<int32_t> reportedCheckSums;
+    int32_t firstReporterIndex = -1;
+    // "Recording" or "Playing" while the game records or plays back, for
+    // the names of the snapshots.
+    std::u16string_view recordingKind = u"";
+
+private:
+    void CloseLog();
+
+    OpenedFile* logFile_ = nullptr;
+};
+
+} // namespace Tarv

@@ -1,0 +1,149 @@
+// The sync check of a game: the checksum cached at each due tick, and the
+// snapshots and log written to the per-user "Checksum" folder.
+#include "game/sync/SyncState.h"
+
+#include "entity/model/PresentationState.h"
+#include "files/FolderTable.h"
+#include "foundation/Core.h"
+#include "support/GalaxyScenario.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+namespace Tarv {
+namespace {
+
+using TestKit::GalaxyScenario;
+using TestKit::ScopedSetting;
+
+std::string ChecksumFile(const std::string& name)
+{
+    return TestKit::Narrow(GetFolderPath(kFolderChecksum).View()) + "/" + name + ".txt";
+}
+
+class SyncCheck : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        Entity* star = scenario.PlaceStar(u"StarYellow", GalaxyPosition(0, 0, 0, {5.0f, 6.0f, 7.0f}));
+        scenario.PlaceAt(u"ResourceAsteroidMetal", *star, {100.0f, 0.0f, 0.0f});
+        scenario.Flush();
+        std::filesystem::remove_all(TestKit::Narrow(GetFolderPath(kFolderChecksum).View()));
+    }
+
+    GalaxyScenario scenario;
+    Galaxy& galaxy = scenario.World();
+    SyncState sync;
+};
+
+TEST_F(SyncCheck, CachesTheChecksumTheDetailAsksForAtDueTicks)
+{
+    const int32_t stream = GetCore().SynchronisedRandom().State();
+    const auto plus = [](int32_t a, int32_t b) {
+        return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+    };
+    struct Case {
+        int32_t detail;
+        bool forced;
+        int32_t expected;
+    };
+    const Case cases[] = {
+        {SyncState::kNone, false, 0},
+        {SyncState::kRandomStream, false, stream},
+        // Any other value acts as the random stream alone.
+        {7, false, stream},
+        {SyncState::kGalaxyEntities, false, plus(stream, galaxy.ComputeChecksum(false))},
+        {SyncState::kGalaxyEntities, true, plus(stream, galaxy.ComputeChecksum(true))},
+        {SyncState::kFullGalaxy, false, plus(stream, galaxy.ComputeChecksum(true))},
+    };
+    ScopedSetting frequency(kSettingCalculateCheckSumTickFrequency, 100);
+    for (const Case& c : cases) {
+        ScopedSetting detail(kSettingCalculateCheckSumDetail, c.detail);
+        sync.cachedCheckSum = 12345;
+        scenario.Clock().tick = 300;
+        EXPECT_TRUE(sync.UpdateCachedCheckSum(galaxy, c.forced));
+        EXPECT_EQ(sync.cachedCheckSum, c.expected) << c.detail;
+        // Not due: the value stays.
+        scenario.Clock().tick = 301;
+        EXPECT_EQ(sync.UpdateCachedCheckSum(galaxy, false), false);
+        EXPECT_EQ(sync.cachedCheckSum, c.expected);
+    }
+    // A frequency below 1 is never due unless forced.
+    ScopedSetting never(kSettingCalculateCheckSumTickFrequency, 0);
+    scenario.Clock().tick = 0;
+    EXPECT_FALSE(sync.UpdateCachedCheckSum(galaxy, false));
+    EXPECT_TRUE(sync.UpdateCachedCheckSum(galaxy, true));
+}
+
+TEST_F(SyncCheck, SnapshotHoldsTheStateThenTheChecksumLines)
+{
+    scenario.Clock().tick = 250;
+    sync.cachedCheckSum = 77;
+    SyncErrorInfo info;
+    info.isDetected = true;
+    info.playerIndexA = 1;
+    info.playerIndexB = 2;
+    info.tick = 200;
+    const PathString path = sync.WriteSnapshot(&info, u"Dump", galaxy);
+    EXPECT_EQ(TestKit::Narrow(path.View()), ChecksumFile("Dump"));
+    EXPECT_TRUE(IsPresentationStateIncluded());
+    const std::string text = TestKit::ReadFileBytes(ChecksumFile("Dump"));
+    const std::string header = "\xEF\xBB\xBFTXT\r\nSyncErrorInfo\r\n\tisDetected TRUE\r\n\tplayerIndexA 1\r\n"
+                               "\tplayerIndexB 2\r\n\ttick 200\r\ngalaxy\r\n";
+    EXPECT_EQ(text.substr(0, header.size()), header);
+    const std::string lines = "Tick:250\r\nCheckSum:77\r\nDRandomStream:" +
+                              std::to_string(GetCore().SynchronisedRandom().State()) + "\r\nGalaxy:" +
+                              std::to_string(galaxy.ComputeChecksum(true)) + "\r\nGalaxy:";
+    EXPECT_NE(text.find(lines), std::string::npos);
+    EXPECT_NE(text.find("CombinedEntities:"), std::string::npos);
+    // The asteroid's view-only flag is left out; its owner is not.
+    EXPECT_NE(text.find("playerIndex -1"), std::string::npos);
+}
+
+TEST_F(SyncCheck, SnapshotsWhenDueAndWhenNamed)
+{
+    {
+        ScopedSetting every(kSettingSaveCheckSumSnapShotsInGameTickFrequency, 50);
+        scenario.Clock().tick = 100;
+        sync.SaveSnapshotIfDue(galaxy);
+        scenario.Clock().tick = 120;
+        sync.SaveSnapshotIfDue(galaxy);
+    }
+    EXPECT_TRUE(TestKit::PathExists(ChecksumFile("SnapShot-100-")));
+    EXPECT_FALSE(TestKit::PathExists(ChecksumFile("SnapShot-120-")));
+
+    sync.SaveNamedSnapshot(u"Save", galaxy, u"First");
+    EXPECT_FALSE(TestKit::PathExists(ChecksumFile("SnapShot-First-Save")));
+    ScopedSetting onSave(kSettingSaveCheckSumSnapShotsOnSave, true);
+    sync.SaveNamedSnapshot(u"Save", galaxy, u"First");
+    EXPECT_TRUE(TestKit::PathExists(ChecksumFile("SnapShot-First-Save")));
+}
+
+TEST_F(SyncCheck, LogHoldsTheCachedChecksumsAndThePartialSums)
+{
+    sync.OpenLog(3, false);
+    EXPECT_FALSE(sync.IsLogOpen());
+    ScopedSetting logging(kSettingIsCheckSumLoggingOn, true);
+    ScopedSetting detail(kSettingCalculateCheckSumDetail, static_cast<int32_t>(SyncState::kNone));
+    sync.OpenLog(3, true);
+    ASSERT_TRUE(sync.IsLogOpen());
+    scenario.Clock().tick = 42;
+    sync.UpdateCachedCheckSum(galaxy, true);
+    sync.WriteLogLine(galaxy);
+    sync.Reset();
+    EXPECT_FALSE(sync.IsLogOpen());
+    int32_t entities = 0;
+    int32_t spatials = 0;
+    int32_t damage = 0;
+    int32_t orders = 0;
+    galaxy.ComputeChecksumParts(entities, spatials, damage, orders);
+    char line[128];
+    std::snprintf(line, sizeof line, "%5d - Tl=%11d , Sp=%11d , Da=%11d , Od=%11d\r\n", 42, entities, spatials, 0, 0);
+    EXPECT_EQ(TestKit::ReadFileBytes(ChecksumFile("SyncLog-Player3-Playback")),
+              "\xEF\xBB\xBF" "CheckSumCached: 0. (WasForced=1)\r\n" + std::string(line));
+}
+
+} // namespace
+} // namespace Tarv

@@ -1,0 +1,136 @@
+#include "support/GalaxyScenario.h"
+
+#include "archive/FileArchiveSystem.h"
+#include "entity/model/Entity.h"
+#include "facets/movement/IParent.h"
+#include "facets/movement/ISpatial.h"
+#include "foundation/Core.h"
+#include "galaxy/GalaxySection.h"
+
+#include <gtest/gtest.h>
+
+namespace Tarv::TestKit {
+
+std::string GalaxyScenario::DefaultDataFolder()
+{
+    return std::string(TEST_DATA_DIR) + "/galaxy";
+}
+
+GalaxyScenario::GalaxyScenario(const std::string& dataFolder, int32_t seed)
+    : dataRoot_(dataFolder), checksumFrequency_(kSettingCalculateCheckSumTickFrequency, kChecksumPeriod),
+      checksumDetail_(kSettingCalculateCheckSumDetail, static_cast<int32_t>(SyncState::kFullGalaxy))
+{
+    definitions_.LoadAll();
+    SetEntitySystem(&definitions_);
+    GetCore().SynchronisedRandom().Seed(seed);
+    MakeGalaxy();
+}
+
+GalaxyScenario::~GalaxyScenario()
+{
+    galaxy_.reset();
+    SetEntitySystem(nullptr);
+}
+
+void GalaxyScenario::MakeGalaxy()
+{
+    galaxy_.reset();
+    galaxy_ = std::make_unique<Galaxy>(pool_);
+}
+
+Entity* GalaxyScenario::Create(std::u16string_view definitionName)
+{
+    EntityDefName name(definitionName);
+    Entity* entity = galaxy_->CreateEntity(name);
+    EXPECT_NE(entity, nullptr) << Narrow(definitionName);
+    return entity;
+}
+
+Entity* GalaxyScenario::PlaceStar(std::u16string_view definitionName, const GalaxyPosition& position)
+{
+    Entity* star = Create(definitionName);
+    if (star)
+        star->GetISpatialModification()->GetModifiableBasis().position = position;
+    return star;
+}
+
+Entity* GalaxyScenario::PlaceAt(std::u16string_view definitionName, Entity& orbitBody, const Vector3& offset)
+{
+    Entity* entity = Create(definitionName);
+    if (!entity)
+        return nullptr;
+    if (ISpatialModification* spatial = entity->GetISpatialModification())
+        spatial->GetModifiableBasis().position = orbitBody.GetISpatial()->GetBasis().position.Offset(offset);
+    orbitBody.GetIParent()->AddChild(entity);
+    return entity;
+}
+
+Entity* GalaxyScenario::SpawnDebris(Entity& source, Entity& orbitBody, std::u16string_view meshName)
+{
+    return galaxy_->Debris().SpawnDebrisPieceAt(source, meshName, orbitBody);
+}
+
+void GalaxyScenario::Flush()
+{
+    galaxy_->FlushPendingAdds();
+    galaxy_->FlushPendingRemovals();
+}
+
+void GalaxyScenario::RunTicks(int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        if (actions)
+            actions(*this, clock_.tick);
+        galaxy_->Update();
+        if (sync_.UpdateCachedCheckSum(*galaxy_, false))
+            trace_.push_back({clock_.tick, sync_.cachedCheckSum});
+        clock_.EndTick();
+    }
+}
+
+std::string GalaxyScenario::Save(bool binary)
+{
+    const std::string path = scratch_.File("game.save");
+    FileArchiveSystem& files = GetFileArchiveSystem();
+    FileArchive* archive = files.OpenForWrite(Wide(path), true, binary);
+    if (!archive) {
+        ADD_FAILURE() << "cannot write " << path;
+        return {};
+    }
+    archive->WriteInt(u"gameTick", clock_.tick);
+    archive->WriteDouble(u"gameSeconds", clock_.seconds);
+    WriteGalaxySection(*archive, *galaxy_);
+    archive->WriteObject(u"randomStream", GetCore().SynchronisedRandom());
+    archive->WriteInt(u"checkSum", galaxy_->ComputeChecksum(true));
+    EXPECT_TRUE(files.Close(archive));
+    return ReadFileBytes(path);
+}
+
+bool GalaxyScenario::Load(const std::string& bytes)
+{
+    const std::string path = scratch_.File("loaded.save");
+    WriteFileBytes(path, bytes);
+    MakeGalaxy();
+    FileArchiveSystem& files = GetFileArchiveSystem();
+    FileArchive* archive = files.OpenForRead(Wide(path), true);
+    if (!archive)
+        return false;
+    archive->ReadInt(u"gameTick", clock_.tick);
+    archive->ReadDouble(u"gameSeconds", clock_.seconds);
+    ReadGalaxySection(*archive, *galaxy_);
+    archive->ReadObject(u"randomStream", GetCore().SynchronisedRandom());
+    int32_t saved = -1;
+    archive->ReadInt(u"checkSum", saved);
+    files.Close(archive);
+    return saved == galaxy_->ComputeChecksum(true);
+}
+
+std::vector<int32_t> IdsOf(const EntityList& list)
+{
+    std::vector<int32_t> ids;
+    for (const Entity* entity : list)
+        ids.push_back(entity ? entity->id : -1);
+    return ids;
+}
+
+} // namespace Tarv::TestKit

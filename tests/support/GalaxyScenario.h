@@ -1,0 +1,105 @@
+#pragma once
+// The shared scenario kit of the run-time tests: a real galaxy made from a
+// data folder (by default tests/data/galaxy), entities placed in it from
+// their definitions, ticks run as the game runs them, the sync checksum
+// recorded every 100 ticks, and the game saved and loaded mid-run in either
+// encoding. Later issues grow it; tests do not fork it.
+//
+// A tick runs, in the game's order: the scenario's own actions (where the
+// commands of the tick would execute), the galaxy tick, the cached
+// checksum (every 100 ticks, with the full galaxy), then the clock moves on.
+// A save holds what a saved game holds of the simulation: the clock, the
+// galaxy section, the simulation random stream and the checksum.
+
+#include "entity/system/EntityPool.h"
+#include "entity/system/EntitySystem.h"
+#include "foundation/space/GalaxyPosition.h"
+#include "galaxy/Galaxy.h"
+#include "game/sync/SyncState.h"
+#include "support/GameSimulationClock.h"
+#include "support/ScopedSetting.h"
+#include "support/TestSupport.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Tarv::TestKit {
+
+struct TracePoint {
+    int32_t tick = 0;
+    int32_t checksum = 0;
+    bool operator==(const TracePoint&) const = default;
+};
+
+class GalaxyScenario {
+public:
+    static constexpr int32_t kChecksumPeriod = 100;
+    static constexpr int32_t kDefaultSeed = 7;
+
+    // tests/data/galaxy.
+    static std::string DefaultDataFolder();
+
+    explicit GalaxyScenario(const std::string& dataFolder = DefaultDataFolder(), int32_t seed = kDefaultSeed);
+    ~GalaxyScenario();
+    GalaxyScenario(const GalaxyScenario&) = delete;
+    GalaxyScenario& operator=(const GalaxyScenario&) = delete;
+
+    Galaxy& World() { return *galaxy_; }
+    EntitySystem& Definitions() { return definitions_; }
+    EntityPool& Pool() { return pool_; }
+    GameSimulationClock& Clock() { return clock_; }
+    SyncState& Sync() { return sync_; }
+
+    // A new entity of the definition, joining at the next flush; fails the
+    // test when none is made.
+    Entity* Create(std::u16string_view definitionName);
+    Entity* PlaceStar(std::u16string_view definitionName, const GalaxyPosition& position);
+    // At the orbit body's position plus the offset, as its child.
+    Entity* PlaceAt(std::u16string_view definitionName, Entity& orbitBody, const Vector3& offset);
+    // A piece of debris thrown out of the source, at the orbit body.
+    Entity* SpawnDebris(Entity& source, Entity& orbitBody, std::u16string_view meshName);
+    // The galaxy's flushes, as the end of a tick runs them.
+    void Flush();
+
+    // What the scenario does at the start of each tick, before the galaxy's
+    // passes; given the tick.
+    std::function<void(GalaxyScenario&, int32_t)> actions;
+    void RunTicks(int32_t count);
+    // The checksum of every tick a multiple of 100 run so far.
+    const std::vector<TracePoint>& Trace() const { return trace_; }
+
+    // The bytes of a saved game holding the simulation.
+    std::string Save(bool binary);
+    // Replaces the galaxy by a fresh one holding the saved game; false when
+    // its checksum does not match the loaded state.
+    bool Load(const std::string& bytes);
+
+private:
+    void MakeGalaxy();
+
+    ScratchFolder scratch_;
+    OnlyDataRoot dataRoot_;
+    ScopedSetting checksumFrequency_;
+    ScopedSetting checksumDetail_;
+    GameSimulationClock clock_;
+    EntitySystem definitions_;
+    EntityPool pool_;
+    SyncState sync_;
+    std::unique_ptr<Galaxy> galaxy_;
+    std::vector<TracePoint> trace_;
+};
+
+// The ids of a list's entities, in list order.
+std::vector<int32_t> IdsOf(const EntityList& list);
+
+inline void PrintTo(const TracePoint& point, std::ostream* out)
+{
+    *out << "{" << point.tick << ", " << point.checksum << "}";
+}
+
+} // namespace Tarv::TestKit
