@@ -14,6 +14,16 @@ bool Archive::SkipObject(std::u16string_view)
     return false;
 }
 
+bool Archive::ReadRecord(std::u16string_view label, const RecordLayout&, Archivable& record)
+{
+    return ReadObject(label, record);
+}
+
+void Archive::WriteRecord(std::u16string_view label, const RecordLayout&, Archivable& record)
+{
+    WriteObject(label, record);
+}
+
 void Archive::WriteBits(std::u16string_view label, const int32_t& value, int32_t)
 {
     WriteInt(label, value);

@@ -33,6 +33,8 @@
 
 namespace Tarv {
 
+struct RecordLayout;
+
 class Archive {
 public:
     virtual ~Archive() = default;
@@ -62,6 +64,10 @@ public:
     // where a block ends (it stores no extents): the archive is then marked
     // failed, since nothing after the block can be read in step.
     virtual bool SkipObject(std::u16string_view label);
+    // A record of fixed layout (RecordLayout.h) in one call: the same as
+    // ReadObject of it, which is what it does unless the encoding has a
+    // faster way.
+    virtual bool ReadRecord(std::u16string_view label, const RecordLayout& layout, Archivable& record);
     // The size in bytes of what is read, when known.
     virtual int64_t SourceSize() const { return INT64_MAX; }
     // How many items of `itemSize` bytes a stored count may take room for
@@ -91,6 +97,8 @@ public:
     virtual void WriteInt(std::u16string_view label, const int32_t& value) = 0;
     virtual void WriteInline(std::u16string_view label, SingleLineArchivable& value) = 0;
     virtual void WriteObject(std::u16string_view label, Archivable& value) = 0;
+    // The same as WriteObject of the record, as ReadRecord.
+    virtual void WriteRecord(std::u16string_view label, const RecordLayout& layout, Archivable& record);
 
     bool HasError() const { return error_; }
     const ReadDamage& Damage() const { return damage_; }
