@@ -39,7 +39,6 @@ constexpr RoadEntry kRoads[] = {
 
 int32_t RunConverter(std::span<const std::u16string> arguments)
 {
-    CreateGlobalSingletons();
     // Before the arguments are looked at, so texture and brush loading find
     // their images relative to the data folder.
     GetTextureSystem().texturesFolder = GetFolderPath(kFolderTextures).View();
