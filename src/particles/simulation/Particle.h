@@ -21,6 +21,11 @@ class ParticleSimulation;
 // moving, the spin, the colour and emitter the fade reads), close together
 // in few cache lines; then what is set at emission and read when drawing.
 struct Particle {
+    // Every member has its fresh value below; a constructor of its own
+    // keeps a pool's value-initialising Create from zeroing the record
+    // first, at every emission.
+    Particle() {}
+
     float age = 0.0f;      // seconds since emission
     float lifeTime = 0.0f; // the particle dies when its age exceeds this
     bool killed = false;   // removed at the next update

@@ -97,13 +97,4 @@ void ParticleAffector::RecomputeEmitterFlags()
 
 // --- Acting on particles ---------------------------------------------------
 
-bool ParticleAffector::ApplyIfActive(ParticleList& particles, const GalaxyBasis& identity, const GalaxyBasis& world,
-                                     const ParticleStep& step) const
-{
-    if (!IsActiveAt(step.time))
-        return false;
-    Apply(particles, AffectAttachedParticles ? identity : world, step);
-    return true;
-}
-
 } // namespace Tarv

@@ -70,7 +70,13 @@ public:
     // otherwise. The caller has checked that the affector applies to the
     // particles' emitter. Answers whether it applied.
     bool ApplyIfActive(ParticleList& particles, const GalaxyBasis& identity, const GalaxyBasis& world,
-                       const ParticleStep& step) const;
+                       const ParticleStep& step) const
+    {
+        if (!IsActiveAt(step.time))
+            return false;
+        Apply(particles, AffectAttachedParticles ? identity : world, step);
+        return true;
+    }
     // From StartTime on, up to but not including the end of a finite life.
     bool IsActiveAt(float time) const
     {
