@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Times `dravix mesh` on a generated mesh of about 100 MB of text.
 
-Usage: bench/mesh_roundtrip.py path/to/dravix [--megabytes N] [--pairs N] [--keep DIR]
+Usage: bench/mesh_roundtrip.py path/to/dravix [--lean path/to/lean_mesh] [--megabytes N] [--pairs N] [--keep DIR]
 
 A sphere mesh (a latitude-longitude grid: vertices, two triangles per grid
 cell, a few materials and points) is written in the binary encoding with
@@ -12,14 +12,17 @@ text again. That text is the benchmark's source.
 Each direction is timed in pairs, back to back: dravix, then `cp` of the
 same text. The copy alone moves by several times between runs on a shared
 machine, so each pair gives its own ratio and the median of the ratios is
-the figure (with the lowest and highest, and the load average). Each
-conversion's peak memory (the child's maximum resident set) is given as a
-multiple of the binary file's size. The script then checks that text ->
-binary -> text is exact and that both files are those recorded below for
-the mesh sizes benchmarked so far.
+the figure (with the lowest and highest, and the load average). With
+--lean, each pair also runs the lean reference converter
+(bench/lean/LeanMeshConverter.cpp, built as `lean_mesh`) on the same
+source, and dravix is also given as a multiple of it. Each conversion's
+peak memory (the child's maximum resident set) is given as a multiple of
+the binary file's size. The script then checks that text -> binary -> text
+is exact, that the lean reference wrote the same bytes, and that both files
+are those recorded below for the mesh sizes benchmarked so far.
 
-Goals: each direction within 5x the copy of the text; peak memory within
-3x the binary size.
+Goals: each direction within 3x the copy of the text; peak memory within
+1.5x the binary size.
 """
 
 import argparse
@@ -131,17 +134,20 @@ def run(arguments):
     return seconds, usage.ru_maxrss * 1024
 
 
-def paired(count, conversion, copy):
-    """Runs the conversion and the copy back to back `count` times; returns
-    the conversion's times, the copy's times, their ratios and the peak."""
-    converted, copied, peaks = [], [], []
+def paired(count, conversion, copy, lean=None):
+    """Runs the conversion, the lean one if given, and the copy back to
+    back `count` times; returns the conversion's times, the copy's times,
+    their ratios, the peak, and the lean times (empty without one)."""
+    converted, copied, peaks, leaned = [], [], [], []
     for _ in range(count):
         seconds, peak = run(conversion)
         converted.append(seconds)
         peaks.append(peak)
+        if lean:
+            leaned.append(run(lean)[0])
         copied.append(run(copy)[0])
     ratios = [a / b for a, b in zip(converted, copied)]
-    return converted, copied, ratios, max(peaks)
+    return converted, copied, ratios, max(peaks), leaned
 
 
 def sha256(path):
@@ -152,10 +158,18 @@ def sha256(path):
     return digest.hexdigest()
 
 
-def report(name, converted, copied, ratios, peak, binary_size):
+def spread(ratios):
+    return f"median {statistics.median(ratios):5.2f} x (lowest {min(ratios):5.2f}, highest {max(ratios):5.2f})"
+
+
+def report(name, converted, copied, ratios, peak, leaned, binary_size):
     print(f"{name}  median {statistics.median(converted):6.3f} s, copy {statistics.median(copied):6.3f} s;"
-          f"  ratio median {statistics.median(ratios):5.2f} x (lowest {min(ratios):5.2f}, highest {max(ratios):5.2f})"
+          f"  dravix / cp {spread(ratios)}"
           f"   peak {peak / 1e6:6.1f} MB = {peak / binary_size:.2f} x binary size")
+    if leaned:
+        print(f"{' ' * len(name)}  lean   {statistics.median(leaned):6.3f} s;"
+              f"  lean / cp {spread([a / b for a, b in zip(leaned, copied)])};"
+              f"  dravix / lean {spread([a / b for a, b in zip(converted, leaned)])}")
 
 
 def check_recorded(rings, seed, text, binary):
@@ -177,11 +191,13 @@ def check_recorded(rings, seed, text, binary):
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("dravix")
+    parser.add_argument("--lean", help="the lean reference converter, timed in the same pairs")
     parser.add_argument("--megabytes", type=float, default=100.0, help="size of the text mesh, roughly")
     parser.add_argument("--pairs", type=int, default=21, help="timed pairs per direction (at least 15 for the figures)")
     parser.add_argument("--keep", help="folder to keep the files in")
     options = parser.parse_args()
     dravix = os.path.abspath(options.dravix)
+    lean = os.path.abspath(options.lean) if options.lean else None
 
     folder = options.keep or tempfile.mkdtemp(prefix="mesh-bench-")
     os.makedirs(folder, exist_ok=True)
@@ -191,6 +207,8 @@ def main():
     binary = os.path.join(folder, "mesh.bin")
     back = os.path.join(folder, "back.txt")
     copy = os.path.join(folder, "copy")
+    lean_binary = os.path.join(folder, "lean.bin")
+    lean_text = os.path.join(folder, "lean.txt")
     try:
         # About 790 bytes of text per grid cell.
         rings = max(4, int(math.sqrt(options.megabytes * 1e6 / 790)))
@@ -201,24 +219,30 @@ def main():
         run([dravix, "mesh", rounded, text, "txt"])
 
         load = os.getloadavg()[0]
-        to_binary = paired(options.pairs, [dravix, "mesh", text, binary], ["cp", text, copy])
-        to_text = paired(options.pairs, [dravix, "mesh", binary, back, "txt"], ["cp", text, copy])
+        to_binary = paired(options.pairs, [dravix, "mesh", text, binary], ["cp", text, copy],
+                           lean and [lean, "mesh", text, lean_binary])
+        to_text = paired(options.pairs, [dravix, "mesh", binary, back, "txt"], ["cp", text, copy],
+                         lean and [lean, "mesh", binary, lean_text, "txt"])
         load_after = os.getloadavg()[0]
         exact = filecmp.cmp(text, back, shallow=False) and filecmp.cmp(binary, rounded, shallow=False)
+        lean_same = not lean or (filecmp.cmp(lean_binary, binary, shallow=False) and
+                                 filecmp.cmp(lean_text, back, shallow=False))
 
         text_size = os.path.getsize(text)
         binary_size = os.path.getsize(binary)
         print(f"mesh: {vertices} vertices, {4 * rings * rings} triangles; "
               f"text {text_size / 1e6:.1f} MB, binary {binary_size / 1e6:.1f} MB")
-        print(f"{options.pairs} pairs per direction, each dravix then cp of the text;"
+        print(f"{options.pairs} pairs per direction, each dravix{', lean' if lean else ''} then cp of the text;"
               f" load average {load:.1f} before, {load_after:.1f} after")
         report("text -> bin", *to_binary, binary_size)
         report("bin -> text", *to_text, binary_size)
         _, floor = run(["true"])
         print(f"(a peak below {floor / 1e6:.1f} MB, this script's own size, would read as that)")
         print("round trip text -> bin -> text:", "exact" if exact else "DIFFERS")
+        if lean:
+            print("lean reference's outputs:", "the same" if lean_same else "DIFFER")
         recorded = check_recorded(rings, seed, text, binary)
-        return 0 if exact and recorded else 1
+        return 0 if exact and lean_same and recorded else 1
     finally:
         if not options.keep:
             shutil.rmtree(folder, ignore_errors=True)

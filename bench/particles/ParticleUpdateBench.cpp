@@ -4,11 +4,7 @@
 // must allocate nothing ("allocations/update").
 
 #include "files/Settings.h"
-#include "particles/simulation/ParticleAffectors.h"
-#include "particles/simulation/ParticleEmitter_Point.h"
-#include "particles/simulation/ParticleSimulationController.h"
-#include "particles/simulation/ParticleSimulationDefinition.h"
-#include "particles/simulation/ParticleSystem.h"
+#include "particles/SparksSetup.h"
 #include "support/AllocationCounter.h"
 
 #include <benchmark/benchmark.h>
@@ -19,45 +15,6 @@
 namespace Tarv {
 namespace {
 
-constexpr int32_t kSimulations = 2000;
-
-class StillController final : public ParticleSimulationController {
-public:
-    bool GetTransform(GalaxyBasis& transform) override
-    {
-        transform = GalaxyBasis();
-        return true;
-    }
-    Entity* GetRenderEntity() override { return nullptr; }
-};
-
-// One particle a step, each living three steps: three a simulation.
-void MakeSparks(ParticleSimulationDefinition& definition)
-{
-    definition.HasInfiniteLifeTime = true;
-    auto& emitter = static_cast<ParticleEmitter_Point&>(*definition.CreateEmitter(kParticleEmitterPoint));
-    emitter.EmitRate = 20.0f;
-    emitter.ParticleLifeTime = 0.16f;
-    emitter.AngleVariance = 0.5f;
-    emitter.ParticleMinStartLinearSpeed = 5.0f;
-    emitter.ParticleMaxStartLinearSpeed = 10.0f;
-    emitter.ParticlesRotate = true;
-    emitter.ParticleMaxStartAngularSpeed = 2.0f;
-    emitter.AreParticlesAttached = false;
-    for (const int32_t type : {kParticleAffectorDrag, kParticleAffectorFade, kParticleAffectorLinearForceInDirection}) {
-        ParticleAffector* affector = definition.CreateAffector(type);
-        affector->AttachEmitterName(emitter.Name().View());
-        affector->RecomputeEmitterFlags();
-    }
-}
-
-void Step(ParticleSystem& system)
-{
-    for (int32_t tick = 0; tick < ParticleSystem::kTicksPerStep; ++tick)
-        system.OnSimulationTick(tick);
-    system.Update();
-}
-
 void ParticleUpdate(benchmark::State& state)
 {
     // Room above the 6,000 that live, so every due particle is made.
@@ -65,21 +22,21 @@ void ParticleUpdate(benchmark::State& state)
     ParticleSystem& system = GetParticleSystem();
     system.InitPools();
     ParticleSimulationDefinition definition;
-    MakeSparks(definition);
-    std::vector<std::unique_ptr<StillController>> controllers;
-    for (int32_t i = 0; i < kSimulations; ++i) {
-        controllers.push_back(std::make_unique<StillController>());
+    BenchKit::MakeSparks(definition);
+    std::vector<std::unique_ptr<BenchKit::StillController>> controllers;
+    for (int32_t i = 0; i < BenchKit::kSparkSimulations; ++i) {
+        controllers.push_back(std::make_unique<BenchKit::StillController>());
         system.Start(&definition, controllers.back().get());
     }
     for (int32_t i = 0; i < 10; ++i)
-        Step(system);
+        BenchKit::StepParticles(system);
 
     int64_t particles = 0;
     int64_t updates = 0;
     const int64_t allocationsBefore = BenchKit::AllocationCount();
     for (auto _ : state) {
         particles += system.ParticlePool().Used();
-        Step(system);
+        BenchKit::StepParticles(system);
         ++updates;
     }
     const int64_t allocations = BenchKit::AllocationCount() - allocationsBefore;

@@ -34,6 +34,8 @@
 
 namespace Tarv {
 
+struct RecordLayout;
+
 class Archive {
 public:
     virtual ~Archive() = default;
@@ -69,6 +71,10 @@ public:
     // cannot tell where a value ends (it stores no labels): the archive is
     // then marked failed, since nothing after them can be read in step.
     virtual bool SkipToLabel(std::initializer_list<std::u16string_view> labels);
+    // A record of fixed layout (RecordLayout.h) in one call: the same as
+    // ReadObject of it, which is what it does unless the encoding has a
+    // faster way.
+    virtual bool ReadRecord(std::u16string_view label, const RecordLayout& layout, Archivable& record);
     // The size in bytes of what is read, when known.
     virtual int64_t SourceSize() const { return INT64_MAX; }
     // How many items of `itemSize` bytes a stored count may take room for
@@ -98,6 +104,8 @@ public:
     virtual void WriteInt(std::u16string_view label, const int32_t& value) = 0;
     virtual void WriteInline(std::u16string_view label, SingleLineArchivable& value) = 0;
     virtual void WriteObject(std::u16string_view label, Archivable& value) = 0;
+    // The same as WriteObject of the record, as ReadRecord.
+    virtual void WriteRecord(std::u16string_view label, const RecordLayout& layout, Archivable& record);
 
     bool HasError() const { return error_; }
     const ReadDamage& Damage() const { return damage_; }

@@ -323,6 +323,14 @@ public:
         FieldWriter fields(archive);
         static_cast<Self*>(this)->ArchiveFields(fields);
     }
+
+protected:
+    // Runs the record's list with other visitors (RecordLayout.h).
+    template <class Fields>
+    static void VisitFields(Self& self, Fields& fields)
+    {
+        self.ArchiveFields(fields);
+    }
 };
 
 // Read and Write of a record that stores nothing.

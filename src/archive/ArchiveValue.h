@@ -97,6 +97,21 @@ void WriteValue(Archive& archive, std::u16string_view label, T& value)
     archive.WriteObject(label, value);
 }
 
+// A record of fixed layout (RecordLayout.h) in one call.
+template <class T>
+concept FixedLayout = std::derived_from<T, Archivable> && requires { T::Layout(); };
+
+template <FixedLayout T>
+bool ReadValue(Archive& archive, std::u16string_view label, T& value)
+{
+    return archive.ReadRecord(label, T::Layout(), value);
+}
+template <FixedLayout T>
+void WriteValue(Archive& archive, std::u16string_view label, T& value)
+{
+    archive.WriteRecord(label, T::Layout(), value);
+}
+
 template <std::derived_from<SingleLineArchivable> T>
 bool ReadValue(Archive& archive, std::u16string_view label, T& value)
 {

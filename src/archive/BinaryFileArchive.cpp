@@ -1,6 +1,7 @@
 #include "archive/BinaryFileArchive.h"
 
 #include "archive/LittleEndian.h"
+#include "archive/RecordLayout.h"
 #include "files/OpenedFile.h"
 #include "foundation/ErrorReport.h"
 
@@ -211,6 +212,60 @@ bool BinaryFileArchive::ReadObject(std::u16string_view, Archivable& value)
     return !HasError();
 }
 
+namespace {
+
+// The number of floats of the kinds made of floats.
+size_t FloatCount(LayoutKind kind)
+{
+    return kind == LayoutKind::Float ? 1 : BinarySizeOf(kind) / 4;
+}
+
+// The checksum terms of stored floats, summed in a loop the compiler can
+// run several at a time (the sum wraps, so its order does not matter).
+uint32_t FloatTermsSum(const unsigned char* bytes, size_t count)
+{
+    uint32_t sum = 0;
+    for (size_t i = 0; i < count; ++i)
+        sum += static_cast<uint32_t>(FloatCheckSum(std::bit_cast<float>(LoadLittle<uint32_t>(bytes + 4 * i))));
+    return sum;
+}
+
+} // namespace
+
+bool BinaryFileArchive::ReadRecord(std::u16string_view label, const RecordLayout& layout, Archivable& record)
+{
+    const unsigned char* const bytes = TakeBufferedBytes(File(), layout.binarySize);
+    if (!bytes)
+        return ReadObject(label, record);
+    // Each value adds its checksum term, as when it is read alone.
+    auto* base = reinterpret_cast<unsigned char*>(&record);
+    const unsigned char* next = bytes;
+    uint32_t sum = 0;
+    for (const LayoutField& field : layout) {
+        unsigned char* member = base + field.offset;
+        if (field.kind == LayoutKind::Bool) {
+            const bool value = *next != 0; // a stored byte other than 0 or 1 is still true
+            std::memcpy(member, &value, sizeof(value));
+            sum += value ? 1 : 0;
+        } else {
+            for (size_t i = 0; i < BinarySizeOf(field.kind); i += 4) {
+                const uint32_t word = LoadLittle<uint32_t>(next + i);
+                std::memcpy(member + i, &word, sizeof(word));
+            }
+            if (field.kind == LayoutKind::Int || field.kind == LayoutKind::UInt)
+                sum += LoadLittle<uint32_t>(next);
+            else if (!layout.onlyFloats)
+                sum += FloatTermsSum(next, FloatCount(field.kind));
+        }
+        next += BinarySizeOf(field.kind);
+    }
+    if (layout.onlyFloats)
+        sum += FloatTermsSum(bytes, layout.binarySize / 4);
+    AddToChecksum(sum);
+    layout.finishRead(record);
+    return !HasError();
+}
+
 bool BinaryFileArchive::AtEnd()
 {
     return AtEndOfFile(File());
@@ -340,6 +395,33 @@ void BinaryFileArchive::WriteInline(std::u16string_view label, SingleLineArchiva
 void BinaryFileArchive::WriteObject(std::u16string_view, Archivable& value)
 {
     value.Write(*this);
+}
+
+void BinaryFileArchive::WriteRecord(std::u16string_view label, const RecordLayout& layout, Archivable& record)
+{
+    unsigned char* out = ReserveBytes(File(), layout.binarySize);
+    if (!out) { // the writes fail one by one, as always
+        WriteObject(label, record);
+        return;
+    }
+    const auto* base = reinterpret_cast<const unsigned char*>(&record);
+    unsigned char* next = out;
+    for (const LayoutField& field : layout) {
+        const unsigned char* member = base + field.offset;
+        if (field.kind == LayoutKind::Bool) {
+            bool value = false;
+            std::memcpy(&value, member, sizeof(value));
+            *next = value ? 1 : 0;
+        } else {
+            for (size_t i = 0; i < BinarySizeOf(field.kind); i += 4) {
+                uint32_t bits = 0;
+                std::memcpy(&bits, member + i, sizeof(bits));
+                StoreLittle(next + i, bits);
+            }
+        }
+        next += BinarySizeOf(field.kind);
+    }
+    CommitBytes(File(), layout.binarySize);
 }
 
 } // namespace Tarv

@@ -41,6 +41,9 @@ public:
     bool ReadInt(std::u16string_view label, int32_t& value) override;
     bool ReadInline(std::u16string_view label, SingleLineArchivable& value) override;
     bool ReadObject(std::u16string_view label, Archivable& value) override;
+    // The record's bytes in one piece when the read buffer holds them all;
+    // else field by field, as near the end of the buffer or of the file.
+    bool ReadRecord(std::u16string_view label, const RecordLayout& layout, Archivable& record) override;
 
     void WriteColor(std::u16string_view label, const Color& value) override;
     void WriteRect(std::u16string_view label, const IntRect& value) override;
@@ -58,6 +61,7 @@ public:
     void WriteInt(std::u16string_view label, const int32_t& value) override;
     void WriteInline(std::u16string_view label, SingleLineArchivable& value) override;
     void WriteObject(std::u16string_view label, Archivable& value) override;
+    void WriteRecord(std::u16string_view label, const RecordLayout& layout, Archivable& record) override;
 
     bool IsBinary() const override { return true; }
     bool AtEnd() override;

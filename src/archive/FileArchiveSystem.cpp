@@ -6,7 +6,9 @@
 #include "foundation/ErrorReport.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iterator>
+#include <span>
 
 namespace Tarv {
 
@@ -79,17 +81,53 @@ FileArchive* FileArchiveSystem::CreateArchive(int32_t kind, OpenedFile* file, bo
     return archive;
 }
 
+namespace {
+
+// The encoding of an opened file told from its header, which the read
+// buffer holds whole: the header is then taken as SkipHeader takes it, and
+// nothing reported, as nothing can go wrong in reading it. Undetected with
+// nothing taken when the buffer does not hold it whole.
+int32_t DetectInPlace(OpenedFile* file)
+{
+    const std::span<const unsigned char> ahead = file->file->Buffered();
+    if (ahead.size() < 4)
+        return kArchiveUndetected;
+    if (ahead[0] == 'B' && ahead[1] == 'I' && ahead[2] == 'N') {
+        file->file->Consume(4);
+        return kArchiveBinary;
+    }
+    if (!std::memchr(ahead.data(), '\n', ahead.size()))
+        return kArchiveUndetected;
+    file->mode = FileMode::Text;
+    char16_t line[kHeaderLineCapacity] = {};
+    ReadTextLine(TextBuffer{line, kHeaderLineCapacity}, file);
+    return Contains(View(line), u"TXT") ? kArchiveText : kArchiveUndetected;
+}
+
+} // namespace
+
 FileArchive* FileArchiveSystem::OpenForRead(std::u16string_view path, bool exactFloats)
 {
-    const int32_t kind = DetectFormat(path);
+    // One open serves the detection and the read where the header is
+    // already in the read buffer, as it is but for files of a few bytes;
+    // those are detected as ever, reports and all.
+    OpenedFile* file = OpenFile(path, FileAccess::Read, FileMode::Binary);
+    int32_t kind = file ? DetectInPlace(file) : kArchiveUndetected;
+    if (file && kind == kArchiveUndetected && file->mode == FileMode::Binary) {
+        CloseFile(file);
+        kind = DetectFormat(path);
+        file = kind == kArchiveUndetected
+                   ? nullptr
+                   : OpenFile(path, FileAccess::Read, kind == kArchiveBinary ? FileMode::Binary : FileMode::Text);
+        if (kind != kArchiveUndetected && !file)
+            return nullptr;
+        SkipHeader(file);
+    }
     if (kind == kArchiveUndetected) {
+        CloseFile(file);
         PrintMessage(u"Could not detect if Archive File is Binary or Text: %s", path);
         return nullptr;
     }
-    OpenedFile* file = OpenFile(path, FileAccess::Read, kind == kArchiveBinary ? FileMode::Binary : FileMode::Text);
-    if (!file)
-        return nullptr;
-    SkipHeader(file);
     return CreateArchive(kind, file, exactFloats);
 }
 

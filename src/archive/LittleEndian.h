@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
 
 namespace Tarv {
@@ -14,20 +15,30 @@ namespace Tarv {
 template <class T>
 using BitsOf = std::conditional_t<sizeof(T) == 8, uint64_t, uint32_t>;
 
+// On a little-endian machine one move of the whole value, which the
+// compilers do not always make of the byte loop.
 template <class Bits>
 Bits LoadLittle(const unsigned char* bytes)
 {
     Bits bits = 0;
-    for (size_t i = 0; i < sizeof(Bits); ++i)
-        bits |= static_cast<Bits>(bytes[i]) << (8 * i);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(&bits, bytes, sizeof(Bits));
+    } else {
+        for (size_t i = 0; i < sizeof(Bits); ++i)
+            bits |= static_cast<Bits>(bytes[i]) << (8 * i);
+    }
     return bits;
 }
 
 template <class Bits>
 void StoreLittle(unsigned char* bytes, Bits bits)
 {
-    for (size_t i = 0; i < sizeof(Bits); ++i)
-        bytes[i] = static_cast<unsigned char>(bits >> (8 * i));
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(bytes, &bits, sizeof(Bits));
+    } else {
+        for (size_t i = 0; i < sizeof(Bits); ++i)
+            bytes[i] = static_cast<unsigned char>(bits >> (8 * i));
+    }
 }
 
 // The 32-bit words of a value made of ints or floats, in member order.

@@ -1,18 +1,33 @@
 #include "archive/TextFileArchive.h"
 
+#include "archive/LittleEndian.h"
+#include "archive/RecordLayout.h"
+#include "archive/TextScanner.h"
 #include "archive/TextValue.h"
 #include "files/OpenedFile.h"
 #include "foundation/CheckSum.h"
 #include "foundation/ErrorReport.h"
 #include "foundation/text/Utf.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <span>
 #include <type_traits>
 
 namespace Tarv {
+
+namespace {
+
+// Indentation is written a run of tabs at a time.
+constexpr int32_t kTabRun = 8;
+constexpr char kTabs[kTabRun + 1] = "\t\t\t\t\t\t\t\t";
+
+} // namespace
 
 // One value line being written, built straight in the file's form (UTF-8,
 // CR LF) in the room the file's write buffer gives it: depth tabs, the
@@ -33,8 +48,8 @@ public:
             return;
         }
         // Tabs eight at a time: the room holds the few written past them.
-        for (int32_t i = 0; i < depth; i += 8)
-            std::memcpy(out_ + i, "\t\t\t\t\t\t\t\t", 8);
+        for (int32_t i = 0; i < depth; i += kTabRun)
+            std::memcpy(out_ + i, kTabs, kTabRun);
         out_ += depth;
     }
 
@@ -70,6 +85,16 @@ public:
             wideBytes_ += static_cast<int32_t>(length - units);
         }
         out_ = out;
+    }
+    // A label, copied as its narrow bytes where it has them.
+    void PutLabel(const LineLabel& label)
+    {
+        if (!label.narrow || tooLong_ || label.narrowSize > static_cast<size_t>(kLimit - Units())) {
+            Put(label.text);
+            return;
+        }
+        std::memcpy(out_, label.narrow, LayoutField::kNarrowBytes); // the room holds the padding
+        out_ += label.narrowSize;
     }
     // Punctuation and words of the encoding, all ASCII, and numbers.
     void PutLiteral(std::string_view text)
@@ -122,21 +147,26 @@ TextFileArchive::TextFileArchive(OpenedFile* file, bool exactFloats) : FileArchi
 
 // --- Reading ---------------------------------------------------------------
 
-void TextFileArchive::ReadNextLine()
+inline void TextFileArchive::ReadNextLine()
 {
-    // Most lines are printable ASCII, which is read as it stands: a line
-    // feed and a terminator then fit in the buffer.
-    const int32_t plain = ReadPlainLine(File(), narrow_, kLineCapacity - 2);
-    if (plain >= 0) {
-        narrow_[plain] = '\n';
-        narrow_[plain + 1] = 0;
-        lineLength_ = plain + 1;
+    // Most lines are printable ASCII, which is read in place: its line end
+    // (CR or LF) stands as the last character, white space as a line feed.
+    const char* plain = nullptr;
+    const int32_t length = TakePlainLine(File(), plain, kLineCapacity - 2);
+    if (length >= 0) {
+        text_ = plain;
+        lineLength_ = length + 1;
         lineTooLong_ = false;
         lineFresh_ = true;
         readPlain_ = true;
         wide_ = false;
         return;
     }
+    ReadDecodedLine();
+}
+
+void TextFileArchive::ReadDecodedLine()
+{
     TextLineFacts facts;
     const LineRead read = ReadTextLine(TextBuffer{line_, kLineCapacity}, File(), &facts);
     lineLength_ = facts.length;
@@ -150,6 +180,7 @@ void TextFileArchive::ReadNextLine()
     }
     readPlain_ = false;
     wide_ = true;
+    text_ = narrow_;
     // The values are scanned in narrow text, a character per code unit:
     // white space beyond ASCII separates as any other, and no other
     // character beyond ASCII matches a digit, a sign or a word of the
@@ -164,15 +195,17 @@ void TextFileArchive::ReadNextLine()
 const char16_t* TextFileArchive::WideLine()
 {
     if (!wide_) { // a plain line is ASCII, widened only when a string or a report needs it
-        for (int32_t i = 0; i <= lineLength_; ++i)
-            line_[i] = static_cast<unsigned char>(narrow_[i]);
+        for (int32_t i = 0; i + 1 < lineLength_; ++i)
+            line_[i] = static_cast<unsigned char>(text_[i]);
+        line_[lineLength_ - 1] = u'\n';
+        line_[lineLength_] = 0;
         wide_ = true;
     }
     return line_;
 }
 
 // Takes the next line, or the pending one again, as the current line.
-void TextFileArchive::TakeLine(std::u16string_view label)
+inline void TextFileArchive::TakeLine(std::u16string_view label)
 {
     if (!pending_)
         ReadNextLine();
@@ -185,6 +218,11 @@ void TextFileArchive::TakeLine(std::u16string_view label)
         return;
     }
     lineFresh_ = false;
+    ReportLineFaults(label);
+}
+
+void TextFileArchive::ReportLineFaults(std::u16string_view label)
+{
     if (lineTooLong_)
         ReportLineFault(u"line too long", label, ReadDamage::UnreadableValue);
     if (lineFaults_.heldNul)
@@ -231,51 +269,101 @@ bool IsPlainSpace(char c)
     return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t';
 }
 
-// The same for a plain line's narrow text, which is terminated; its labels
-// are compared four characters at a time.
-size_t PlainValueStart(const char* line, int32_t length, std::u16string_view label)
+// The tabs and spaces that start a plain line (readable sixteen bytes past
+// its end, see PlatformFile::kReadPast), at most `end`: sixteen bytes at a
+// time with SSE2, else one at a time.
+size_t LeadingBlanks(const char* line, size_t end)
 {
+#if defined(__SSE2__)
+    for (size_t at = 0; at < end; at += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at));
+        const __m128i blank = _mm_or_si128(_mm_cmpeq_epi8(block, _mm_set1_epi8('\t')),
+                                           _mm_cmpeq_epi8(block, _mm_set1_epi8(' ')));
+        const auto other = static_cast<uint32_t>(~_mm_movemask_epi8(blank) & 0xffff);
+        if (other != 0)
+            return std::min(end, at + static_cast<size_t>(std::countr_zero(other)));
+    }
+    return end;
+#else
     size_t at = 0;
-    while (IsPlainSpace(line[at]))
+    while (at < end && (line[at] == '\t' || line[at] == ' '))
         ++at;
-    const size_t size = label.size();
-    if (size >= static_cast<size_t>(length) - at)
+    return at;
+#endif
+}
+
+// Where the value starts in a plain line (which ends in white space) that
+// holds `size` bytes of label after any white space, matched by `matches`,
+// then white space; npos when it does not.
+template <class Matches>
+size_t PlainValueStart(const char* line, int32_t length, size_t size, Matches matches)
+{
+    const auto end = static_cast<size_t>(length);
+    size_t at = LeadingBlanks(line, end);
+    while (at < end && IsPlainSpace(line[at]))
+        ++at;
+    if (size >= end - at || !matches(line + at) || !IsPlainSpace(line[at + size]))
         return std::u16string_view::npos;
-    size_t i = 0;
-    for (uint32_t packed; i + 4 <= size; i += 4) {
-        if (!PackAscii4(label.data() + i, packed) || std::memcmp(line + at + i, &packed, 4) != 0)
-            return std::u16string_view::npos;
-    }
-    for (; i < size; ++i) {
-        if (static_cast<unsigned char>(line[at + i]) != label[i])
-            return std::u16string_view::npos;
-    }
     at += size;
-    if (!IsPlainSpace(line[at]))
-        return std::u16string_view::npos;
-    while (IsPlainSpace(line[at]))
+    while (at < end && IsPlainSpace(line[at]))
         ++at;
     return at;
 }
 
+// The label's text compared four characters at a time.
+bool MatchesWide(const char* text, std::u16string_view label)
+{
+    size_t i = 0;
+    for (uint32_t packed; i + 4 <= label.size(); i += 4) {
+        if (!PackAscii4(label.data() + i, packed) || std::memcmp(text + i, &packed, 4) != 0)
+            return false;
+    }
+    for (; i < label.size(); ++i) {
+        if (static_cast<unsigned char>(text[i]) != label[i])
+            return false;
+    }
+    return true;
+}
+
+// Narrow label bytes compared eight at a time: both are readable past
+// their ends.
+bool MatchesNarrow(const char* text, const char* label, size_t size)
+{
+    for (size_t i = 0; i < size; i += 8) {
+        const auto* line = reinterpret_cast<const unsigned char*>(text + i);
+        const uint64_t differ = LoadLittle<uint64_t>(line) ^ LoadLittle<uint64_t>(reinterpret_cast<const unsigned char*>(label + i));
+        const size_t rest = size - i;
+        if ((rest >= 8 ? differ : differ << (8 * (8 - rest))) != 0)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
-bool TextFileArchive::FindLabel(std::u16string_view label, std::string_view& value)
+inline bool TextFileArchive::FindLabel(const LineLabel& label, std::string_view& value)
 {
-    TakeLine(label);
+    TakeLine(label.text);
     // The rest of an overlong line was skipped, so reading stays in step;
     // its value is lost.
     if (lineTooLong_)
         return false;
-    // A plain line is its narrow text; any other is compared as read.
-    const size_t start =
-        readPlain_ ? PlainValueStart(narrow_, lineLength_, label) : ValueStart(line_, lineLength_, label);
+    // A plain line is compared as its narrow text; any other as read.
+    size_t start = 0;
+    if (!readPlain_)
+        start = ValueStart(line_, lineLength_, label.text);
+    else if (label.narrow)
+        start = PlainValueStart(text_, lineLength_, label.narrowSize,
+                                [&label](const char* at) { return MatchesNarrow(at, label.narrow, label.narrowSize); });
+    else
+        start = PlainValueStart(text_, lineLength_, label.text.size(),
+                                [&label](const char* at) { return MatchesWide(at, label.text); });
     if (start == std::u16string_view::npos) {
-        ReportLineFault(u"missing Label", label, ReadDamage::MissingLabel);
+        ReportLineFault(u"missing Label", label.text, ReadDamage::MissingLabel);
         pending_ = true;
         return false;
     }
-    value = std::string_view(narrow_ + start, static_cast<size_t>(lineLength_) - start);
+    value = std::string_view(text_ + start, static_cast<size_t>(lineLength_) - start);
     return true;
 }
 
@@ -295,30 +383,45 @@ bool TextFileArchive::Settle(std::u16string_view label, bool ok, const T& parsed
     return true;
 }
 
-bool TextFileArchive::ReadInt(std::u16string_view label, int32_t& value)
+bool TextFileArchive::ReadIntAt(const LineLabel& label, int32_t& value)
 {
     std::string_view text;
     if (!FindLabel(label, text))
         return false;
     int32_t parsed = 0;
-    return Settle(label, TextScanner(text).Number(parsed), parsed, value);
+    return Settle(label.text, TextScanner(text).Number(parsed), parsed, value);
 }
 
-bool TextFileArchive::ReadUInt(std::u16string_view label, uint32_t& value)
+bool TextFileArchive::ReadUIntAt(const LineLabel& label, uint32_t& value)
 {
     auto bits = static_cast<int32_t>(value);
-    const bool ok = ReadInt(label, bits);
+    const bool ok = ReadIntAt(label, bits);
     value = static_cast<uint32_t>(bits);
     return ok;
 }
 
-bool TextFileArchive::ReadBool(std::u16string_view label, bool& value)
+bool TextFileArchive::ReadBoolAt(const LineLabel& label, bool& value)
 {
     std::string_view text;
     if (!FindLabel(label, text))
         return false;
     const bool isTrue = text.find("TRUE") != std::string_view::npos;
-    return Settle(label, isTrue || text.find("FALSE") != std::string_view::npos, isTrue, value);
+    return Settle(label.text, isTrue || text.find("FALSE") != std::string_view::npos, isTrue, value);
+}
+
+bool TextFileArchive::ReadInt(std::u16string_view label, int32_t& value)
+{
+    return ReadIntAt({label}, value);
+}
+
+bool TextFileArchive::ReadUInt(std::u16string_view label, uint32_t& value)
+{
+    return ReadUIntAt({label}, value);
+}
+
+bool TextFileArchive::ReadBool(std::u16string_view label, bool& value)
+{
+    return ReadBoolAt({label}, value);
 }
 
 namespace {
@@ -330,7 +433,7 @@ using ExactBits = std::conditional_t<sizeof(T) == 8, int64_t, int32_t>;
 } // namespace
 
 template <class T>
-bool TextFileArchive::ReadFloating(std::u16string_view label, T& value)
+bool TextFileArchive::ReadFloating(const LineLabel& label, T& value)
 {
     std::string_view text;
     if (!FindLabel(label, text))
@@ -343,21 +446,21 @@ bool TextFileArchive::ReadFloating(std::u16string_view label, T& value)
         ok = scan.Literal("Bits=") && scan.Number(bits);
         parsed = std::bit_cast<T>(bits);
     }
-    return Settle(label, ok, parsed, value);
+    return Settle(label.text, ok, parsed, value);
 }
 
 bool TextFileArchive::ReadFloat(std::u16string_view label, float& value)
 {
-    return ReadFloating(label, value);
+    return ReadFloating({label}, value);
 }
 
 bool TextFileArchive::ReadDouble(std::u16string_view label, double& value)
 {
-    return ReadFloating(label, value);
+    return ReadFloating({label}, value);
 }
 
 template <class T>
-bool TextFileArchive::ReadComponents(std::u16string_view label, T& value)
+bool TextFileArchive::ReadComponents(const LineLabel& label, T& value)
 {
     std::string_view text;
     if (!FindLabel(label, text))
@@ -368,32 +471,32 @@ bool TextFileArchive::ReadComponents(std::u16string_view label, T& value)
     for (const float component : components)
         AddToChecksum(ChecksumTerm(component));
     if (!ok)
-        ReportUnreadable(label);
+        ReportUnreadable(label.text);
     return true;
 }
 
 bool TextFileArchive::ReadVector3(std::u16string_view label, Vector3& value)
 {
-    return ReadComponents(label, value);
+    return ReadComponents({label}, value);
 }
 
 bool TextFileArchive::ReadVector4(std::u16string_view label, Vector4& value)
 {
-    return ReadComponents(label, value);
+    return ReadComponents({label}, value);
 }
 
 template <size_t Rows, size_t Columns>
 bool TextFileArchive::ReadMatrix(std::u16string_view label, float (&rows)[Rows][Columns])
 {
     std::string_view text;
-    if (!FindLabel(label, text))
+    if (!FindLabel({label}, text))
         return false;
     // A row has no label of its own: it is simply the next line.
     for (auto& row : rows) {
         std::array<float, Columns> components = std::to_array(row);
         TakeLine(label);
         if (!lineTooLong_ &&
-            !TextScanner(std::string_view(narrow_, static_cast<size_t>(lineLength_))).FloatRow(components, ExactFloats()))
+            !TextScanner(NarrowLine()).FloatRow(components, ExactFloats()))
             ReportUnreadable(label);
         for (size_t i = 0; i < Columns; ++i) {
             row[i] = components[i];
@@ -419,7 +522,7 @@ template <size_t N>
 bool TextFileArchive::ReadInts(std::u16string_view label, std::array<int32_t, N>& values, bool& whole)
 {
     std::string_view text;
-    if (!FindLabel(label, text))
+    if (!FindLabel({label}, text))
         return false;
     whole = TextScanner(text).IntRow(values);
     if (!whole)
@@ -470,7 +573,7 @@ bool TextFileArchive::ReadRect(std::u16string_view label, IntRect& value)
     return true;
 }
 
-bool TextFileArchive::ReadColor(std::u16string_view label, Color& value)
+bool TextFileArchive::ReadColorAt(const LineLabel& label, Color& value)
 {
     std::string_view text;
     if (!FindLabel(label, text))
@@ -479,19 +582,24 @@ bool TextFileArchive::ReadColor(std::u16string_view label, Color& value)
     if (TextScanner(text).Hex(argb))
         value = Color::FromARGB(argb);
     else
-        ReportUnreadable(label);
+        ReportUnreadable(label.text);
     return true;
+}
+
+bool TextFileArchive::ReadColor(std::u16string_view label, Color& value)
+{
+    return ReadColorAt({label}, value);
 }
 
 bool TextFileArchive::ReadString(std::u16string_view label, char16_t* buffer, int32_t capacity)
 {
     std::string_view text;
-    if (!FindLabel(label, text))
+    if (!FindLabel({label}, text))
         return false;
     // The narrow text stands for the line a unit per character: the
     // string's units are taken from the line itself.
     const std::u16string_view line(WideLine(), static_cast<size_t>(lineLength_));
-    std::u16string_view wide = line.substr(static_cast<size_t>(text.data() - narrow_));
+    std::u16string_view wide = line.substr(static_cast<size_t>(text.data() - text_));
     const size_t open = text.find('"');
     if (open == std::string_view::npos) {
         PrintMessage(u"\" not found wrapping data string: %s\nFileName: %s\nLine #: %d\nLine Content: %s", wide,
@@ -533,9 +641,55 @@ bool TextFileArchive::ReadInline(std::u16string_view label, SingleLineArchivable
 bool TextFileArchive::ReadObject(std::u16string_view label, Archivable& value)
 {
     std::string_view text;
-    if (!FindLabel(label, text))
+    if (!FindLabel({label}, text))
         return false;
     value.Read(*this);
+    return !HasError();
+}
+
+TextFileArchive::LineLabel TextFileArchive::LabelOf(const LayoutField& field)
+{
+    return {field.label, field.narrowSize > 0 ? field.narrow.data() : nullptr, field.narrowSize};
+}
+
+bool TextFileArchive::ReadRecord(std::u16string_view label, const RecordLayout& layout, Archivable& record)
+{
+    std::string_view text;
+    if (!FindLabel({label}, text))
+        return false;
+    // Field by field as the record's own list reads them: nothing more
+    // once the archive has failed.
+    auto* base = reinterpret_cast<unsigned char*>(&record);
+    for (const LayoutField& field : layout) {
+        if (HasError())
+            break;
+        const LineLabel fieldLabel = LabelOf(field);
+        void* member = base + field.offset;
+        switch (field.kind) {
+        case LayoutKind::Int:
+            ReadIntAt(fieldLabel, *static_cast<int32_t*>(member));
+            break;
+        case LayoutKind::UInt:
+            ReadUIntAt(fieldLabel, *static_cast<uint32_t*>(member));
+            break;
+        case LayoutKind::Float:
+            ReadFloating(fieldLabel, *static_cast<float*>(member));
+            break;
+        case LayoutKind::Bool:
+            ReadBoolAt(fieldLabel, *static_cast<bool*>(member));
+            break;
+        case LayoutKind::Vector3:
+            ReadComponents(fieldLabel, *static_cast<Vector3*>(member));
+            break;
+        case LayoutKind::Vector4:
+            ReadComponents(fieldLabel, *static_cast<Vector4*>(member));
+            break;
+        case LayoutKind::Color:
+            ReadColorAt(fieldLabel, *static_cast<Color*>(member));
+            break;
+        }
+    }
+    layout.finishRead(record);
     return !HasError();
 }
 
@@ -565,14 +719,14 @@ bool IsBlankLine(std::string_view line)
 bool TextFileArchive::SkipObject(std::u16string_view label)
 {
     std::string_view text;
-    if (!FindLabel(label, text))
+    if (!FindLabel({label}, text))
         return true;
     NoteDamage(ReadDamage::SkippedBlock);
-    const int32_t depth = IndentationOf(narrow_);
+    const int32_t depth = IndentationOf(text_);
     // The end of the file reads as an empty line, which ends the block too.
     do
         ReadNextLine();
-    while (IndentationOf(narrow_) > depth);
+    while (IndentationOf(text_) > depth);
     pending_ = true;
     return true;
 }
@@ -634,56 +788,61 @@ inline void TextFileArchive::Emit(Line& line, std::u16string_view label)
     CommitBytes(File(), line.Finish());
 }
 
-void TextFileArchive::WriteInt(std::u16string_view label, const int32_t& value)
+namespace {
+
+// Each value's text after its label, written into a Line or, where its
+// length is known to fit, straight into the buffer (RawText): one form for
+// both.
+struct RawText {
+    char* out;
+
+    void PutLiteral(std::string_view text)
+    {
+        std::memcpy(out, text.data(), text.size());
+        out += text.size();
+    }
+    void PutHex(uint32_t value) { out = FormatHex(out, value); }
+    void PutInt(int64_t value) { out = FormatInteger(out, value); }
+    template <class T>
+    void PutFixed(T value, int32_t precision)
+    {
+        out = FormatFixed(out, value, precision);
+    }
+};
+
+template <class LineType>
+void PutIntText(LineType& line, int32_t value)
 {
-    Line line(LineRoom(), depth_);
-    line.Put(label);
     line.PutLiteral(" ");
     line.PutInt(value);
-    Emit(line, label);
 }
 
-void TextFileArchive::WriteUInt(std::u16string_view label, const uint32_t& value)
+template <class LineType>
+void PutBoolText(LineType& line, bool value)
 {
-    // Written as the signed int of the same bits, which reads back the same.
-    WriteInt(label, static_cast<int32_t>(value));
-}
-
-void TextFileArchive::WriteBool(std::u16string_view label, const bool& value)
-{
-    Line line(LineRoom(), depth_);
-    line.Put(label);
     line.PutLiteral(value ? " TRUE" : " FALSE");
-    Emit(line, label);
 }
 
-template <class T>
-void TextFileArchive::WriteFloating(std::u16string_view label, T value)
+template <class LineType>
+void PutColorText(LineType& line, const Color& value)
 {
-    Line line(LineRoom(), depth_);
-    line.Put(label);
     line.PutLiteral(" ");
-    if (ExactFloats()) {
+    line.PutHex(value.ToARGB()); // lower-case hexadecimal without leading zeros
+}
+
+// " 1.500000", or with exact floats " 1.50 Bits=1069547520".
+template <class LineType, class T>
+void PutFloatingText(LineType& line, T value, bool exact)
+{
+    line.PutLiteral(" ");
+    if (exact) {
         line.PutFixed(value, 2);
         line.PutLiteral(" Bits=");
         line.PutInt(std::bit_cast<ExactBits<T>>(value));
     } else {
         line.PutFixed(value, 6);
     }
-    Emit(line, label);
 }
-
-void TextFileArchive::WriteFloat(std::u16string_view label, const float& value)
-{
-    WriteFloating(label, value);
-}
-
-void TextFileArchive::WriteDouble(std::u16string_view label, const double& value)
-{
-    WriteFloating(label, value);
-}
-
-namespace {
 
 // " [ a b c ]", or with exact floats " [ a b c ] Bits=[ x , y , z ]".
 template <class LineType>
@@ -705,7 +864,84 @@ void PutFloatRow(LineType& line, std::span<const float> values, bool exact)
     line.PutLiteral(" ]");
 }
 
+// The value text of a field of a record of fixed layout.
+template <class LineType>
+void PutFieldText(LineType& line, LayoutKind kind, const void* member, bool exact)
+{
+    switch (kind) {
+    case LayoutKind::Int:
+    case LayoutKind::UInt: // as the signed int of the same bits, which reads back the same
+        PutIntText(line, *static_cast<const int32_t*>(member));
+        break;
+    case LayoutKind::Float:
+        PutFloatingText(line, *static_cast<const float*>(member), exact);
+        break;
+    case LayoutKind::Bool:
+        PutBoolText(line, *static_cast<const bool*>(member));
+        break;
+    case LayoutKind::Vector3:
+        PutFloatRow(line, ComponentsOf(*static_cast<const Vector3*>(member)), exact);
+        break;
+    case LayoutKind::Vector4:
+        PutFloatRow(line, ComponentsOf(*static_cast<const Vector4*>(member)), exact);
+        break;
+    case LayoutKind::Color:
+        PutColorText(line, *static_cast<const Color*>(member));
+        break;
+    }
+}
+
+// The most any field's value text takes: a row of four floats, exact,
+// each float at most 47 characters.
+constexpr int32_t kLongestFieldText = 2 + 4 * 48 + 2 + 7 + 4 * 14 + 2;
+
 } // namespace
+
+void TextFileArchive::WriteIntLine(const LineLabel& label, int32_t value)
+{
+    Line line(LineRoom(), depth_);
+    line.PutLabel(label);
+    PutIntText(line, value);
+    Emit(line, label.text);
+}
+
+void TextFileArchive::WriteInt(std::u16string_view label, const int32_t& value)
+{
+    WriteIntLine({label}, value);
+}
+
+void TextFileArchive::WriteUInt(std::u16string_view label, const uint32_t& value)
+{
+    // Written as the signed int of the same bits, which reads back the same.
+    WriteIntLine({label}, static_cast<int32_t>(value));
+}
+
+void TextFileArchive::WriteBool(std::u16string_view label, const bool& value)
+{
+    Line line(LineRoom(), depth_);
+    line.Put(label);
+    PutBoolText(line, value);
+    Emit(line, label);
+}
+
+template <class T>
+void TextFileArchive::WriteFloating(std::u16string_view label, T value)
+{
+    Line line(LineRoom(), depth_);
+    line.Put(label);
+    PutFloatingText(line, value, ExactFloats());
+    Emit(line, label);
+}
+
+void TextFileArchive::WriteFloat(std::u16string_view label, const float& value)
+{
+    WriteFloating(label, value);
+}
+
+void TextFileArchive::WriteDouble(std::u16string_view label, const double& value)
+{
+    WriteFloating(label, value);
+}
 
 template <class T>
 void TextFileArchive::WriteComponents(std::u16string_view label, const T& value)
@@ -788,8 +1024,7 @@ void TextFileArchive::WriteColor(std::u16string_view label, const Color& value)
 {
     Line line(LineRoom(), depth_);
     line.Put(label);
-    line.PutLiteral(" ");
-    line.PutHex(value.ToARGB()); // lower-case hexadecimal without leading zeros
+    PutColorText(line, value);
     Emit(line, label);
 }
 
@@ -824,6 +1059,47 @@ void TextFileArchive::WriteObject(std::u16string_view label, Archivable& value)
     ++depth_;
     value.Write(*this);
     --depth_;
+}
+
+void TextFileArchive::WriteRecord(std::u16string_view label, const RecordLayout& layout, Archivable& record)
+{
+    Line header(LineRoom(), depth_);
+    header.Put(label);
+    Emit(header, label);
+    // The fields one tab deeper, as WriteObject writes them. Where every
+    // line surely fits a reader's line buffer, they are built in one piece
+    // of the file's write buffer without a check for each.
+    const int32_t depth = depth_ + 1;
+    const auto* base = reinterpret_cast<const unsigned char*>(&record);
+    const int32_t longest = depth + static_cast<int32_t>(LayoutField::kNarrowBytes) + kLongestFieldText;
+    if (!layout.narrowLabels || longest > kLineCapacity - 2) {
+        ++depth_;
+        for (const LayoutField& field : layout) {
+            Line line(LineRoom(), depth_);
+            line.PutLabel(LabelOf(field));
+            PutFieldText(line, field.kind, base + field.offset, ExactFloats());
+            Emit(line, field.label);
+        }
+        --depth_;
+        return;
+    }
+    unsigned char* const room = ReserveBytes(File(), static_cast<size_t>(layout.count) *
+                                                         static_cast<size_t>(longest + kTabRun + 2));
+    if (!room) { // a write failed before
+        MarkError();
+        return;
+    }
+    RawText text{reinterpret_cast<char*>(room)};
+    for (const LayoutField& field : layout) {
+        for (int32_t i = 0; i < depth; i += kTabRun) // the room holds the few written past them
+            std::memcpy(text.out + i, kTabs, kTabRun);
+        text.out += depth;
+        std::memcpy(text.out, field.narrow.data(), LayoutField::kNarrowBytes); // and the label's padding
+        text.out += field.narrowSize;
+        PutFieldText(text, field.kind, base + field.offset, ExactFloats());
+        text.PutLiteral("\r\n");
+    }
+    CommitBytes(File(), static_cast<size_t>(text.out - reinterpret_cast<char*>(room)));
 }
 
 } // namespace Tarv

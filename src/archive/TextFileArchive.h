@@ -27,6 +27,7 @@
 // file.
 
 #include "archive/FileArchive.h"
+#include "archive/TextScanner.h"
 #include "archive/TextValue.h"
 #include "files/OpenedFile.h"
 
@@ -36,6 +37,8 @@
 #include <string_view>
 
 namespace Tarv {
+
+struct LayoutField;
 
 class TextFileArchive final : public FileArchive {
 public:
@@ -60,6 +63,9 @@ public:
     bool ReadInt(std::u16string_view label, int32_t& value) override;
     bool ReadInline(std::u16string_view label, SingleLineArchivable& value) override;
     bool ReadObject(std::u16string_view label, Archivable& value) override;
+    // The same as ReadObject of the record, without a call for each field,
+    // each label compared as the bytes of the line.
+    bool ReadRecord(std::u16string_view label, const RecordLayout& layout, Archivable& record) override;
     // Takes the label line and passes over the lines indented deeper than
     // it. A missing label is reported as by any read and skips nothing.
     bool SkipObject(std::u16string_view label) override;
@@ -83,6 +89,7 @@ public:
     void WriteInt(std::u16string_view label, const int32_t& value) override;
     void WriteInline(std::u16string_view label, SingleLineArchivable& value) override;
     void WriteObject(std::u16string_view label, Archivable& value) override;
+    void WriteRecord(std::u16string_view label, const RecordLayout& layout, Archivable& record) override;
 
     bool IsBinary() const override { return false; }
     bool AtEnd() override;
@@ -92,25 +99,44 @@ public:
 
 private:
     class Line;
+    // A label as lines are matched against it and written with it: its text
+    // and, for a record of fixed layout, its bytes made narrow already
+    // (null otherwise), zero-padded so that eight bytes can be read at a
+    // time.
+    struct LineLabel {
+        std::u16string_view text;
+        const char* narrow = nullptr;
+        size_t narrowSize = 0;
+    };
+    static LineLabel LabelOf(const LayoutField& field);
 
     // The value text after the label on the current line, narrow (see
-    // narrow_), or false (the label is reported missing and the line kept
+    // text_), or false (the label is reported missing and the line kept
     // pending).
-    bool FindLabel(std::u16string_view label, std::string_view& value);
+    bool FindLabel(const LineLabel& label, std::string_view& value);
     void ReadNextLine();
+    // A line that is not plain, decoded from UTF-8.
+    void ReadDecodedLine();
     // The current line as read, terminated.
     const char16_t* WideLine();
-    std::string_view NarrowLine() const { return {narrow_, static_cast<size_t>(lineLength_)}; }
+    std::string_view NarrowLine() const { return {text_, static_cast<size_t>(lineLength_)}; }
     void TakeLine(std::u16string_view label);
+    // What was lost in reading the line, told when it is first used.
+    void ReportLineFaults(std::u16string_view label);
     void ReportLineFault(std::u16string_view fault, std::u16string_view label, ReadDamage::Kind kind);
     // Keeps the value read, or reports it unreadable and keeps the old one;
     // either way the checksum counts the value as it then stands.
     template <class T>
     bool Settle(std::u16string_view label, bool ok, const T& parsed, T& value);
+    // Each value kind's reading, under a label of either form.
+    bool ReadIntAt(const LineLabel& label, int32_t& value);
+    bool ReadUIntAt(const LineLabel& label, uint32_t& value);
+    bool ReadBoolAt(const LineLabel& label, bool& value);
+    bool ReadColorAt(const LineLabel& label, Color& value);
     template <class T>
-    bool ReadFloating(std::u16string_view label, T& value);
+    bool ReadFloating(const LineLabel& label, T& value);
     template <class T>
-    bool ReadComponents(std::u16string_view label, T& value);
+    bool ReadComponents(const LineLabel& label, T& value);
     template <size_t Rows, size_t Columns>
     bool ReadMatrix(std::u16string_view label, float (&rows)[Rows][Columns]);
     template <size_t N>
@@ -122,6 +148,7 @@ private:
     // Room in the file's write buffer for one line.
     unsigned char* LineRoom();
     void Emit(Line& line, std::u16string_view label);
+    void WriteIntLine(const LineLabel& label, int32_t value);
     template <class T>
     void WriteFloating(std::u16string_view label, T value);
     template <class T>
@@ -138,13 +165,16 @@ private:
     bool lineTooLong_ = false;
     bool lineFresh_ = false; // read and not yet taken: its faults are still to be told
     TextLineFacts lineFaults_; // of a line that was not plain
-    // The current line a character per code unit, terminated: ASCII as it
-    // is, other white space as a vertical tab, anything else as 0x7f. Labels
-    // and values are found and scanned in it.
-    char narrow_[kLineCapacity + TextScanner::kReadPast] = {};
-    // The line was printable ASCII, most are, read as it stands: its
-    // narrow text is the line itself, and nothing was lost in reading it.
+    // The current line a character per code unit, lineLength_ of them, the
+    // last its line end (or white space standing for it), and readable
+    // TextScanner::kReadPast characters further: ASCII as it is, other
+    // white space as a vertical tab, anything else as 0x7f. Labels and
+    // values are found and scanned in it. A plain line (printable ASCII,
+    // as most are) is read in place in the file's read buffer; any other
+    // is narrowed into narrow_.
+    const char* text_ = narrow_;
     bool readPlain_ = false;
+    char narrow_[kLineCapacity + TextScanner::kReadPast] = {};
     // The line as read; for a plain line only once a string or a report
     // needs it (wide_).
     bool wide_ = false;

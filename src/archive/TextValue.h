@@ -1,10 +1,8 @@
 #pragma once
 // The number forms of the text encoding, in the C locale whatever the
-// machine's locale: "%d", "%f" (six decimals), "%.2f", and the scanning of
-// the same forms. Float rows are scanned whole or not at all, so a value
-// that cannot be read keeps what it had; int rows keep what they scanned.
+// machine's locale: "%d", "%f" (six decimals), "%.2f". Their scanning is
+// in TextScanner.h.
 
-#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -57,73 +55,5 @@ inline bool PackAscii4(const char16_t* units, uint32_t& bytes)
 // string), no line feed (it ends the line), no broken surrogate pair (UTF-8
 // cannot hold one).
 bool CanCarryString(std::u16string_view text);
-
-// Scans the value text of a line, narrow: a character per code unit, ASCII
-// as it stands and anything else as a character that no number or
-// punctuation matches (white space as white space), so numbers are read in
-// place. Digits are read eight bytes at a time, so the eight bytes after
-// the text must be readable (they are not taken).
-class TextScanner {
-public:
-    static constexpr size_t kReadPast = 8;
-
-    explicit TextScanner(std::string_view text) : next_(text.data()), end_(text.data() + text.size()) {}
-
-    // "%d": a signed decimal; anything from -2^31 to 2^32 - 1 is taken as
-    // its low 32 bits, as an unsigned value written as a signed int reads back.
-    bool Number(int32_t& value);
-    bool Number(int64_t& value);
-    bool Number(float& value);
-    bool Number(double& value);
-    // "%x": a hexadecimal number, taken as its low 32 bits.
-    bool Hex(uint32_t& value);
-    // White space, then exactly `word`.
-    bool Literal(std::string_view word);
-
-    // "[ %f %f %f ]"; with exact floats followed by "Bits=[ %d , %d , %d ]",
-    // whose bit patterns then give the values.
-    template <size_t N>
-    bool FloatRow(std::array<float, N>& values, bool exact)
-    {
-        std::array<float, N> parsed;
-        if (!Literal("["))
-            return false;
-        for (float& value : parsed)
-            if (!Number(value))
-                return false;
-        if (exact) {
-            std::array<int32_t, N> bits;
-            if (!Literal("]") || !Literal("Bits=") || !IntRow(bits))
-                return false;
-            for (size_t i = 0; i < N; ++i)
-                parsed[i] = std::bit_cast<float>(bits[i]);
-        }
-        values = parsed;
-        return true;
-    }
-
-    // "[ %d , %d ... ]". Like scanf, the ints before a failure are stored.
-    template <size_t N>
-    bool IntRow(std::array<int32_t, N>& values)
-    {
-        if (!Literal("["))
-            return false;
-        for (size_t i = 0; i < N; ++i)
-            if ((i > 0 && !Literal(",")) || !Number(values[i]))
-                return false;
-        return true;
-    }
-
-private:
-    void SkipSpace();
-    template <class T>
-    bool Floating(T& value);
-    // A sign, then digits in `base` (16 also after "0x"); false, with
-    // nothing consumed, when there are none. Overflow saturates.
-    bool Integer(int base, bool& negative, uint64_t& magnitude);
-
-    const char* next_;
-    const char* end_;
-};
 
 } // namespace Tarv

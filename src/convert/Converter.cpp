@@ -73,7 +73,6 @@ bool CheckNamesAreText(std::u16string_view sourceText, std::string_view source, 
 // (empty: all are text).
 int32_t Run(std::span<const std::u16string> arguments, std::span<const std::string_view> native)
 {
-    CreateGlobalSingletons();
     // Before the arguments are looked at, so texture and brush loading find
     // their images relative to the data folder.
     GetTextureSystem().texturesFolder = GetFolderPath(kFolderTextures).View();

@@ -142,12 +142,6 @@ void ReportReadError(const OpenedFile* file)
     ReportError(u"File GetString - Error Encountered. [ File = %s ]\n", file->path);
 }
 
-// Printable ASCII and the tab: the bytes that go into a line as they stand.
-bool IsPlainByte(unsigned char byte)
-{
-    return static_cast<unsigned char>(byte - 0x20) < 0x60 || byte == '\t';
-}
-
 // Copies the run of plain bytes at the start into units (code units, or
 // the bytes themselves) and returns its length. Eight bytes are tested and
 // copied at a time; the units stored past the run lie within `size` and are
@@ -316,25 +310,6 @@ LineRead ReadTextLine(TextBuffer buffer, OpenedFile* file, TextLineFacts* facts)
     }
     SkipRestOfLine(*file->file);
     return LineRead::TooLong;
-}
-
-int32_t ReadPlainLine(OpenedFile* file, char* out, int32_t longest)
-{
-    if (!file || !file->startChecked || longest < 0)
-        return -1;
-    Platform::PlatformFile& stream = *file->file;
-    const std::span<const unsigned char> ahead = stream.Buffered();
-    const size_t room = std::min(ahead.size(), static_cast<size_t>(longest) + 2);
-    const size_t length = CopyPlainRun(ahead.data(), room, out);
-    if (length == room || length > static_cast<size_t>(longest))
-        return -1;
-    size_t end = ahead[length] == '\n' ? 1 : 0;
-    if (ahead[length] == '\r' && length + 1 < ahead.size() && ahead[length + 1] == '\n')
-        end = 2;
-    if (end == 0)
-        return -1;
-    stream.Consume(length + end);
-    return static_cast<int32_t>(length);
 }
 
 bool AtEndOfFile(OpenedFile* file)

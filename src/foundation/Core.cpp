@@ -18,19 +18,28 @@ namespace {
 constexpr float kFrameRatePeriod = 1.0f;
 constexpr float kBackgroundLoadingPeriod = 0.5f;
 
-// The global singletons, in the order they are built. Members are
-// constructed in declaration order and destroyed in the reverse, all from
-// this one place.
-struct GlobalSingletons {
-    Core core;
-    Settings settings;
-    StringSystem strings;
-};
-
-GlobalSingletons& Globals()
+// The global singletons, each built on first use and always after the ones
+// before it: each accessor first asks for the one before. Statics are
+// destroyed in the reverse order of their building, so the order holds at
+// exit too.
+Core& BuiltCore()
 {
-    static GlobalSingletons globals;
-    return globals;
+    static Core core;
+    return core;
+}
+
+Settings& BuiltSettings()
+{
+    BuiltCore();
+    static Settings settings;
+    return settings;
+}
+
+StringSystem& BuiltStrings()
+{
+    BuiltSettings();
+    static StringSystem strings;
+    return strings;
 }
 
 } // namespace
@@ -233,22 +242,22 @@ void Core::ToggleFullScreen()
 
 void CreateGlobalSingletons()
 {
-    Globals();
+    BuiltStrings();
 }
 
 Core& GetCore()
 {
-    return Globals().core;
+    return BuiltCore();
 }
 
 Settings& GetSettings()
 {
-    return Globals().settings;
+    return BuiltSettings();
 }
 
 StringSystem& GetStringSystem()
 {
-    return Globals().strings;
+    return BuiltStrings();
 }
 
 FileArchiveSystem& GetFileArchiveSystem()

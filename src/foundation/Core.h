@@ -11,14 +11,16 @@
 // peer); the presentation one serves effects and scenery only and must
 // never feed the simulation, or peers would drift apart.
 //
-// The global singletons are built on first use, together and in one fixed
-// order, never by the order of static initialisers across files:
+// The global singletons are built on first use, in one fixed order, never
+// by the order of static initialisers across files:
 //   1. Core (and with it the file-archive and data-file systems),
 //   2. Settings,
 //   3. the string table,
-// and destroyed in the reverse order at exit. GetCore(), GetSettings(),
-// GetStringSystem(), GetFileArchiveSystem() and GetDataFileSystem() all
-// reach them; CreateGlobalSingletons() builds them at a chosen moment.
+// each only once those before it are built, and destroyed in the reverse
+// order at exit. A program that needs only the first (the converter) builds
+// only that. GetCore(), GetSettings(), GetStringSystem(),
+// GetFileArchiveSystem() and GetDataFileSystem() reach them;
+// CreateGlobalSingletons() builds all three at a chosen moment.
 
 #include "foundation/DisplayRequest.h"
 #include "foundation/RandomStream.h"

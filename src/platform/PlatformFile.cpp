@@ -272,8 +272,16 @@ void ConfigureForOneOutput()
 }
 
 PlatformFile::PlatformFile(int fd, bool writer, size_t capacity)
-    : fd_(fd), writer_(writer), buffer_(new unsigned char[capacity]), capacity_(capacity)
+    : fd_(fd), writer_(writer), buffer_(new unsigned char[capacity + kReadPast]), capacity_(capacity)
 {
+    if (!writer)
+        MarkReadPast();
+}
+
+// Bytes past those read hold something defined, whatever a scan makes of them.
+void PlatformFile::MarkReadPast()
+{
+    std::memset(buffer_.get() + filled_, 0, kReadPast);
 }
 
 PlatformFile::~PlatformFile()
@@ -298,6 +306,7 @@ std::unique_ptr<PlatformFile> PlatformFile::OpenInMemory(const std::string& nati
         file.reset(new PlatformFile(-1, false, std::max<size_t>(bytes->size(), 1)));
         std::copy(bytes->begin(), bytes->end(), file->buffer_.get());
         file->filled_ = bytes->size();
+        file->MarkReadPast();
         file->size_ = bytes->size();
         file->atEnd_ = true;
     }
@@ -422,6 +431,7 @@ bool PlatformFile::Fill()
             return false;
         }
         filled_ = static_cast<size_t>(n);
+        MarkReadPast();
         return true;
     }
     return false;

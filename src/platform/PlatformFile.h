@@ -50,6 +50,10 @@ enum class OpenFailure {
 
 class PlatformFile {
 public:
+    // A reader's buffered bytes may be read this far past their end (never
+    // taken): text is scanned in place, eight bytes at a time.
+    static constexpr size_t kReadPast = 16;
+
     static std::unique_ptr<PlatformFile> OpenForRead(const std::string& nativePath, OpenFailure* failure = nullptr);
     static std::unique_ptr<PlatformFile> OpenForWrite(const std::string& nativePath);
 
@@ -81,6 +85,8 @@ public:
     bool AtEnd() { return PeekByte() < 0; }
     // The bytes read ahead and not yet consumed, filling the buffer when it
     // is empty; empty at the end of the file. Consume takes bytes from it.
+    // They stay where they are until the next read finds the buffer empty,
+    // and kReadPast bytes after them are readable.
     std::span<const unsigned char> Buffered()
     {
         if (PeekByte() < 0)
@@ -136,6 +142,7 @@ private:
     // A writer into an open descriptor that is not a regular file.
     static std::unique_ptr<PlatformFile> Holding(int fd);
     bool Fill();
+    void MarkReadPast();
     bool Flush();
     size_t ReadSlow(void* out, size_t size);
     unsigned char* ReserveSlow(size_t size);

@@ -58,6 +58,63 @@ TEST(FileArchiveSystem, OpenForReadRefusesMissingAndUnknownFiles)
     EXPECT_EQ(GetFileArchiveSystem().OpenArchiveCount(), 0);
 }
 
+// OpenForRead opens a file once where it can; what it gives is what
+// detecting the encoding and then opening the file in it gives: the same
+// kind, the same reports (once for each look at the header, as before), the
+// same first value after the header. Headers of a few bytes, or longer than
+// the read buffer, take the two steps.
+TEST(FileArchiveSystem, OneOpenReadsAsDetectingAndThenOpening)
+{
+    const std::string longLine(70000, '-');
+    const std::string cases[] = {
+        "TXT\r\nvalue 3\r\n",
+        "\xEF\xBB\xBFTXT\nvalue 3\n",
+        "BIN\n\x03\x00\x00\x00",
+        "BINARY\x03\x00",
+        "TXT",
+        "BI",
+        "txt\r\nvalue 3\r\n",
+        "TXT " + longLine + "\r\nvalue 3\r\n",
+        "# " + longLine + " TXT\r\nvalue 3\r\n",
+        "TXT \xFF\xFE\r\nvalue 3\r\n",
+        "TXT\r\nvalue 3", // its value line without its end
+    };
+    TestKit::ScratchFolder folder;
+    FileArchiveSystem& system = GetFileArchiveSystem();
+    for (const std::string& bytes : cases) {
+        SCOPED_TRACE(bytes.substr(0, 12));
+        TestKit::WriteFileBytes(folder.File("f"), bytes);
+        const auto readFirst = [&system](FileArchive* archive, int32_t& kind) {
+            int32_t value = 0;
+            kind = archive ? (archive->IsBinary() ? kArchiveBinary : kArchiveText) : kArchiveUndetected;
+            if (archive)
+                archive->ReadInt(u"value", value);
+            system.CloseRead(archive);
+            return value;
+        };
+        TestKit::ReportCapture capture;
+        const int32_t detected = system.DetectFormat(folder.WideFile("f"));
+        FileArchive* twoSteps = nullptr;
+        if (detected != kArchiveUndetected) {
+            OpenedFile* file = OpenFile(folder.WideFile("f"), FileAccess::Read,
+                                        detected == kArchiveBinary ? FileMode::Binary : FileMode::Text);
+            system.SkipHeader(file);
+            twoSteps = system.CreateArchive(detected, file, false);
+        } else {
+            PrintMessage(u"Could not detect if Archive File is Binary or Text: %s", folder.WideFile("f"));
+        }
+        int32_t twoStepsKind = 0;
+        const int32_t twoStepsValue = readFirst(twoSteps, twoStepsKind);
+        const std::string twoStepsReports = capture.Text();
+        capture.Clear();
+        int32_t oneOpenKind = 0;
+        EXPECT_EQ(readFirst(system.OpenForRead(folder.WideFile("f"), false), oneOpenKind), twoStepsValue);
+        EXPECT_EQ(oneOpenKind, twoStepsKind);
+        EXPECT_EQ(capture.Text(), twoStepsReports);
+        EXPECT_EQ(OpenFileCount(), 0);
+    }
+}
+
 TEST(FileArchiveSystem, TheHeaderLineIsSkippedWhateverItHolds)
 {
     TestKit::ScratchFolder folder;

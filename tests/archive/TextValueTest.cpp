@@ -1,3 +1,4 @@
+#include "archive/TextScanner.h"
 #include "archive/TextValue.h"
 
 #include <gtest/gtest.h>

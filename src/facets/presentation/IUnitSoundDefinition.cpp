@@ -1,7 +1,7 @@
 #include "facets/presentation/IUnitSoundDefinition.h"
 
 #include "foundation/ErrorReport.h"
-#include "media/sound/SoundDataPool.h"
+#include "media/sound/SoundSystem.h"
 
 namespace Tarv {
 
@@ -14,9 +14,11 @@ const IUnitSoundDefinition::SoundList& IUnitSoundDefinition::GetSounds(OrderAckn
 
 void IUnitSoundDefinition::CheckSoundsExist(const SoundList& list)
 {
-    const SoundDataPool& pool = GetSoundDataPool();
+    // Before anything has made the sound system no sound is loaded, and a
+    // look-up needs none made.
+    const SoundSystem* system = ExistingSoundSystem();
     for (const SoundID& sound : list) {
-        if (!pool.FindSound(sound.name.View()))
+        if (!system || !system->soundData.FindSound(sound.name.View()))
             ReportError(u"SoundData does not exists for: %s\n", sound.name.View());
     }
 }

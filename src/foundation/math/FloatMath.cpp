@@ -14,35 +14,6 @@ float Atan2(float y, float x)
     return static_cast<float>(std::atan2(static_cast<double>(y), static_cast<double>(x)));
 }
 
-float Cos(float a)
-{
-    return static_cast<float>(std::cos(static_cast<double>(a)));
-}
-
-float Sin(float a)
-{
-    return static_cast<float>(std::sin(static_cast<double>(a)));
-}
-
-float Sqrt(float a)
-{
-    return static_cast<float>(std::sqrt(static_cast<double>(a)));
-}
-
-int32_t TruncateToInt(double value)
-{
-    // 2^31: every double strictly between -2^31 - 1 and 2^31 truncates into range.
-    constexpr double kLimit = 2147483648.0;
-    if (!(value > -kLimit - 1.0 && value < kLimit))
-        return INT32_MIN;
-    return static_cast<int32_t>(value);
-}
-
-int32_t FloorToInt(float a)
-{
-    return TruncateToInt(std::floor(static_cast<double>(a)));
-}
-
 float Sign(float a)
 {
     return std::copysign(1.0f, a);

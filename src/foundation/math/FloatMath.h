@@ -7,6 +7,7 @@
 // results stable across library versions that differ in the last bit of a
 // double.
 
+#include <cmath>
 #include <cstdint>
 
 namespace Tarv {
@@ -23,9 +24,20 @@ inline constexpr double kTwoPiDouble = 2.0 * static_cast<double>(kPi);
 
 float Acos(float a);
 float Atan2(float y, float x);
-float Cos(float a);
-float Sin(float a);
-float Sqrt(float a);
+// Inline, as the particles' and the vectors' arithmetic uses them per
+// element.
+inline float Cos(float a)
+{
+    return static_cast<float>(std::cos(static_cast<double>(a)));
+}
+inline float Sin(float a)
+{
+    return static_cast<float>(std::sin(static_cast<double>(a)));
+}
+inline float Sqrt(float a)
+{
+    return static_cast<float>(std::sqrt(static_cast<double>(a)));
+}
 
 inline float AbsFloat(float a)
 {
@@ -34,8 +46,18 @@ inline float AbsFloat(float a)
 
 // The integer part, as the x86 conversion gives it: values outside the int
 // range and NaN give INT32_MIN instead of undefined behaviour.
-int32_t TruncateToInt(double value);
-int32_t FloorToInt(float a);
+inline int32_t TruncateToInt(double value)
+{
+    // 2^31: every double strictly between -2^31 - 1 and 2^31 truncates into range.
+    constexpr double kLimit = 2147483648.0;
+    if (!(value > -kLimit - 1.0 && value < kLimit))
+        return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+inline int32_t FloorToInt(float a)
+{
+    return TruncateToInt(std::floor(static_cast<double>(a)));
+}
 
 // 1 with the sign of a; -0 gives -1.
 float Sign(float a);

@@ -15,36 +15,6 @@ bool operator==(const Matrix3& a, const Matrix3& b)
     return true;
 }
 
-Matrix3 IdentityMatrix3()
-{
-    Matrix3 r;
-    r.m[0][0] = 1.0f;
-    r.m[1][1] = 1.0f;
-    r.m[2][2] = 1.0f;
-    return r;
-}
-
-Vector3 RotateVector3(const Vector3& v, const Matrix3& m)
-{
-    return {v.x * m.m[0][0] + v.y * m.m[1][0] + v.z * m.m[2][0], v.x * m.m[0][1] + v.y * m.m[1][1] + v.z * m.m[2][1],
-            v.x * m.m[0][2] + v.y * m.m[1][2] + v.z * m.m[2][2]};
-}
-
-void RotateVector3(Vector3& destination, const Vector3& v, const Matrix3& m)
-{
-    destination = RotateVector3(v, m);
-}
-
-void MultiplyMatrix3InPlace(Matrix3& a, const Matrix3& b)
-{
-    Matrix3 r;
-    for (int32_t i = 0; i < 3; ++i) {
-        for (int32_t j = 0; j < 3; ++j)
-            r.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j];
-    }
-    a = r;
-}
-
 Matrix3 TransposeMatrix3(const Matrix3& m)
 {
     Matrix3 r;
@@ -87,20 +57,6 @@ void MakeRotationZ(Matrix3& result, float angle)
     result.m[0][1] = s;
     result.m[1][0] = -s;
     result.m[1][1] = c;
-}
-
-void MakeAxisAngleMatrix(Matrix3& result, const Vector3& axis, float angle)
-{
-    const Vector3 n = NormalizedVector3(axis);
-    const float x = n.x;
-    const float y = n.y;
-    const float z = n.z;
-    const float c = Cos(angle);
-    const float s = Sin(angle);
-    const float t = 1.0f - c;
-    result.SetRow(0, {c + t * x * x, z * s + t * x * y, t * x * z - y * s});
-    result.SetRow(1, {t * x * y - z * s, c + t * y * y, x * s + t * y * z});
-    result.SetRow(2, {t * x * z + y * s, t * y * z - x * s, c + t * z * z});
 }
 
 namespace {

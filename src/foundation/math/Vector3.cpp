@@ -4,11 +4,6 @@
 
 namespace Tarv {
 
-float Vector3Length(const Vector3& v)
-{
-    return Sqrt(LengthSquared(v));
-}
-
 Vector3 Cross(const Vector3& a, const Vector3& b)
 {
     return {a.y * b.z - a.z * b.y, a.z * b.x - b.z * a.x, b.y * a.x - a.y * b.x};
@@ -17,22 +12,6 @@ Vector3 Cross(const Vector3& a, const Vector3& b)
 float ClampedDot(const Vector3& a, const Vector3& b)
 {
     return Clamp(Dot(a, b), -1.0f, 1.0f);
-}
-
-void NormalizeVector3(Vector3& v)
-{
-    const float length = Vector3Length(v);
-    if (length > 0.01f)
-        v = {v.x / length, v.y / length, v.z / length};
-    else
-        v = {};
-}
-
-Vector3 NormalizedVector3(const Vector3& v)
-{
-    Vector3 copy = v;
-    NormalizeVector3(copy);
-    return copy;
 }
 
 bool IsUnitLength(const Vector3& v)

@@ -3,6 +3,8 @@
 // terms in the order written (x, then y, then z; left to right), since the
 // lockstep simulation needs the same bits on every machine.
 
+#include "foundation/math/FloatMath.h"
+
 namespace Tarv {
 
 struct Vector3 {
@@ -63,14 +65,29 @@ inline float LengthSquared(const Vector3& v)
     return v.x * v.x + v.y * v.y + v.z * v.z;
 }
 
-float Vector3Length(const Vector3& v);
+inline float Vector3Length(const Vector3& v)
+{
+    return Sqrt(LengthSquared(v));
+}
 Vector3 Cross(const Vector3& a, const Vector3& b);
 // The dot product clamped to [-1, 1], ready for an arc cosine.
 float ClampedDot(const Vector3& a, const Vector3& b);
 
 // v / |v| when |v| > 0.01, otherwise the zero vector.
-void NormalizeVector3(Vector3& v);
-Vector3 NormalizedVector3(const Vector3& v);
+inline void NormalizeVector3(Vector3& v)
+{
+    const float length = Vector3Length(v);
+    if (length > 0.01f)
+        v = {v.x / length, v.y / length, v.z / length};
+    else
+        v = {};
+}
+inline Vector3 NormalizedVector3(const Vector3& v)
+{
+    Vector3 copy = v;
+    NormalizeVector3(copy);
+    return copy;
+}
 bool IsUnitLength(const Vector3& v);
 // Scales v down to length max when it is longer.
 void ClampLength(Vector3& v, float max);

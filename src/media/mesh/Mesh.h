@@ -16,6 +16,7 @@
 
 #include "archive/ArchiveFields.h"
 #include "archive/FileArchiveSystem.h"
+#include "archive/RecordLayout.h"
 #include "foundation/containers/DynamicVector.h"
 #include "foundation/containers/FixedArray.h"
 #include "foundation/math/Color.h"
@@ -66,8 +67,9 @@ public:
     };
 
     // A vertex as the file holds it: with a colour that is read and
-    // dropped, so it is written as four zeros.
-    class ArchivableVertex final : public MeshRecord<ArchivableVertex> {
+    // dropped, so it is written as four zeros. A file holds many, so it is
+    // read and written in one call (RecordLayout.h).
+    class ArchivableVertex final : public FixedLayoutRecord<ArchivableVertex> {
     public:
         ArchivableVertex() = default;
         explicit ArchivableVertex(const Vertex& kept) : vertex(kept) {}
@@ -162,7 +164,7 @@ public:
 
     // A triangle as the file holds it; the kept one carries no archive
     // interface, so a mesh's many triangles stay small.
-    class ArchivableTriangle final : public MeshRecord<ArchivableTriangle> {
+    class ArchivableTriangle final : public FixedLayoutRecord<ArchivableTriangle> {
     public:
         ArchivableTriangle() = default;
         explicit ArchivableTriangle(const Triangle& kept) : triangle(kept) {}

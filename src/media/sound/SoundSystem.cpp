@@ -500,10 +500,28 @@ void SoundSystem::PlayRandomSoundsTest(int32_t frameNumber)
     forcePlay = false;
 }
 
+namespace {
+
+SoundSystem* g_existing = nullptr;
+
+// Says while it lives that the sound system exists.
+struct MadeSoundSystem {
+    MadeSoundSystem() { g_existing = &system; }
+    ~MadeSoundSystem() { g_existing = nullptr; }
+    SoundSystem system;
+};
+
+} // namespace
+
 SoundSystem& GetSoundSystem()
 {
-    static SoundSystem system;
-    return system;
+    static MadeSoundSystem made;
+    return made.system;
+}
+
+SoundSystem* ExistingSoundSystem()
+{
+    return g_existing;
 }
 
 } // namespace Tarv

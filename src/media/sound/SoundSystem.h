@@ -159,5 +159,9 @@ private:
 };
 
 SoundSystem& GetSoundSystem();
+// The process's sound system when something has made it, else null: a
+// name looked up before any sound data could be loaded needs none made
+// (it takes some 1.8 MB).
+SoundSystem* ExistingSoundSystem();
 
 } // namespace Tarv

@@ -29,11 +29,6 @@ EnumNames ParticleAffectorTypeNames()
     return kAffectorTypeNames;
 }
 
-float StartAlphaOf(const Particle& particle)
-{
-    return particle.emitter ? particle.emitter->ParticleStartColor.alpha : 1.0f;
-}
-
 // --- Archiving -------------------------------------------------------------
 
 template <class Fields>
@@ -87,11 +82,6 @@ void ParticleAffector::RemoveAttachedEmitterName(int32_t index)
     RecomputeEmitterFlags();
 }
 
-bool ParticleAffector::AppliesToEmitter(int32_t index) const
-{
-    return index >= 0 && index < kMaxAttachedEmitters && emitterFlags_[index];
-}
-
 void ParticleAffector::SetEmitterFlag(int32_t index, bool applies)
 {
     if (index >= 0 && index < kMaxAttachedEmitters)
@@ -106,25 +96,5 @@ void ParticleAffector::RecomputeEmitterFlags()
 }
 
 // --- Acting on particles ---------------------------------------------------
-
-bool ParticleAffector::IsActiveAt(float time) const
-{
-    return Enabled && StartTime <= time && (HasInfiniteLifeTime || time < StartTime + TotalLifeTime);
-}
-
-bool ParticleAffector::Affects(const Particle& particle) const
-{
-    return (!UseYoungParticleAffectThreshold || YoungParticleAffectThreshold > particle.age) &&
-           (!UseOldParticleAffectThreshold || OldParticleAffectThreshold < particle.age);
-}
-
-bool ParticleAffector::ApplyIfActive(ParticleList& particles, const GalaxyBasis& identity, const GalaxyBasis& world,
-                                     const ParticleStep& step) const
-{
-    if (!IsActiveAt(step.time))
-        return false;
-    Apply(particles, AffectAttachedParticles ? identity : world, step);
-    return true;
-}
 
 } // namespace Tarv

@@ -15,6 +15,7 @@
 #include "foundation/containers/FixedVector.h"
 #include "foundation/text/FixedString.h"
 #include "particles/simulation/Particle.h"
+#include "particles/simulation/ParticleEmitter.h"
 
 #include <cstdint>
 #include <string_view>
@@ -69,11 +70,24 @@ public:
     // otherwise. The caller has checked that the affector applies to the
     // particles' emitter. Answers whether it applied.
     bool ApplyIfActive(ParticleList& particles, const GalaxyBasis& identity, const GalaxyBasis& world,
-                       const ParticleStep& step) const;
+                       const ParticleStep& step) const
+    {
+        if (!IsActiveAt(step.time))
+            return false;
+        Apply(particles, AffectAttachedParticles ? identity : world, step);
+        return true;
+    }
     // From StartTime on, up to but not including the end of a finite life.
-    bool IsActiveAt(float time) const;
+    bool IsActiveAt(float time) const
+    {
+        return Enabled && StartTime <= time && (HasInfiniteLifeTime || time < StartTime + TotalLifeTime);
+    }
     // Whether the age thresholds let the affector act on the particle.
-    bool Affects(const Particle& particle) const;
+    bool Affects(const Particle& particle) const
+    {
+        return (!UseYoungParticleAffectThreshold || YoungParticleAffectThreshold > particle.age) &&
+               (!UseOldParticleAffectThreshold || OldParticleAffectThreshold < particle.age);
+    }
 
     int32_t Type() const { return type_; }
     ParticleSimulationDefinition* Definition() const { return definition_; }
@@ -94,7 +108,10 @@ public:
     void RemoveAttachedEmitterName(int32_t index);
 
     // Flag k: the owning definition's emitter k is one the affector names.
-    bool AppliesToEmitter(int32_t index) const;
+    bool AppliesToEmitter(int32_t index) const
+    {
+        return index >= 0 && index < kMaxAttachedEmitters && emitterFlags_[index];
+    }
     void SetEmitterFlag(int32_t index, bool applies);
     void RecomputeEmitterFlags();
 
@@ -136,6 +153,9 @@ private:
 
 // The alpha of the particle's emitter's start colour: the reference of the
 // colour and fade affectors (1 for a particle without an emitter).
-float StartAlphaOf(const Particle& particle);
+inline float StartAlphaOf(const Particle& particle)
+{
+    return particle.emitter ? particle.emitter->ParticleStartColor.alpha : 1.0f;
+}
 
 } // namespace Tarv

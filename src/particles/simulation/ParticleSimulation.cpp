@@ -1,7 +1,6 @@
 #include "particles/simulation/ParticleSimulation.h"
 
 #include "foundation/RandomStream.h"
-#include "foundation/Timer.h"
 #include "foundation/math/FloatMath.h"
 #include "particles/simulation/ParticleAffector.h"
 #include "particles/simulation/ParticleEmitter.h"
@@ -49,8 +48,7 @@ int32_t ParticleSimulation::ParticleCount() const
 
 bool ParticleSimulation::Update(float step, RandomStream& random)
 {
-    const float start = RealTimer::Now();
-    const GalaxyBasis identity;
+    static const GalaxyBasis identity;
     GalaxyBasis world;
     if (controller->GetTransform(world)) {
         for (EmitterParticles& record : emitterRecords)
@@ -64,8 +62,6 @@ bool ParticleSimulation::Update(float step, RandomStream& random)
     controller->CheckFinished(finished);
     if (!finished)
         finished = !definition->HasInfiniteLifeTime && definition->TotalLifeTime < time;
-    const float took = RealTimer::Now() - start;
-    lastUpdateTime = took > 0.0f ? took : 0.0f;
     return finished;
 }
 

@@ -60,14 +60,16 @@ public:
     // Live particles over every emitter.
     int32_t ParticleCount() const;
 
+    // What each update reads lies together at the start, the first
+    // emitters' records with it.
     ParticleSimulationDefinition* definition;
     ParticleSimulationController* controller;
-    float lastUpdateTime = 0.0f; // real seconds the last update took
-    FixedVector<EmitterParticles, kMaxEmitters> emitterRecords;
+    float lastUpdateTime = 0.0f; // real seconds the last update took (the particle system times it)
     float time = 0.0f;
     // When on, each emitter emits at most emissionLimit particles in all.
     bool limitEmission = false;
     int32_t emissionLimit = -1;
+    FixedVector<EmitterParticles, kMaxEmitters> emitterRecords;
     // Set by each frame's draw preparation.
     bool drawable = false;
     GalaxyBasis drawBasis;

@@ -2,6 +2,7 @@
 
 #include "files/Settings.h"
 #include "foundation/Core.h"
+#include "foundation/Timer.h"
 #include "media/scene/EntityMeshRenderer.h"
 #include "media/scene/SceneCamera.h"
 #include "particles/simulation/ParticleDefinitionCache.h"
@@ -120,18 +121,28 @@ void ParticleSystem::Update()
     if (pendingTime > 0.0f) {
         updating = true;
         RandomStream& random = GetCore().PresentationRandom();
+        // One clock reading between two simulations ends the one and starts
+        // the next.
+        float before = RealTimer::Now();
+        uint32_t updated = 0;
+        uint32_t affected = 0;
         int32_t i = 0;
         while (i < activeSimulations_.Count()) {
             ParticleSimulation& simulation = *activeSimulations_[i];
             const bool finished = simulation.Update(pendingTime, random);
-            stats.AddToFrame(ParticleStats::kSimsUpdated, 1);
-            stats.AddToFrame(ParticleStats::kParticlesAffected, static_cast<uint32_t>(simulation.ParticleCount()));
+            const float after = RealTimer::Now();
+            simulation.lastUpdateTime = after > before ? after - before : 0.0f;
+            before = after;
+            ++updated;
+            affected += static_cast<uint32_t>(simulation.ParticleCount());
             // The slot takes the last simulation, which is examined next.
             if (finished)
                 EndSimulation(i);
             else
                 ++i;
         }
+        stats.AddToFrame(ParticleStats::kSimsUpdated, updated);
+        stats.AddToFrame(ParticleStats::kParticlesAffected, affected);
         updating = false;
         pendingTime = 0.0f;
     }
