@@ -740,8 +740,10 @@ bool TextFileArchive::SkipToLabel(std::initializer_list<std::u16string_view> lab
         pending_ = true;
         if (!lineTooLong_) {
             for (const std::u16string_view label : labels) {
-                const size_t start = readPlain_ ? PlainValueStart(narrow_, lineLength_, label)
-                                                : ValueStart(line_, lineLength_, label);
+                const size_t start =
+                    readPlain_ ? PlainValueStart(text_, lineLength_, label.size(),
+                                                 [label](const char* at) { return MatchesWide(at, label); })
+                               : ValueStart(line_, lineLength_, label);
                 if (start != std::u16string_view::npos)
                     return true;
             }
