@@ -8,12 +8,12 @@
 // compared with the particle system's after the same steps from the same
 // seed; any difference stops the benchmark.
 
+#include "files/Settings.h"
 #include "foundation/Core.h"
 #include "foundation/RandomStream.h"
 #include "foundation/Timer.h"
 #include "foundation/math/FloatMath.h"
 #include "foundation/space/GalaxyPosition.h"
-#include "files/Settings.h"
 #include "particles/SparksSetup.h"
 
 #include <benchmark/benchmark.h>

@@ -12,7 +12,7 @@
 // event facet). Until the entity facets answer these directly the game
 // installs an implementation; without one no entity is anywhere.
 
-#include "game/GameEvent.h"
+#include "facets/events/GameEvent.h"
 
 #include <cstdint>
 

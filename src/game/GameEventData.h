@@ -6,9 +6,9 @@
 // lists, each capping how many events of its types a category keeps.
 
 #include "archive/ArchiveFields.h"
+#include "facets/events/GameEvent.h"
 #include "foundation/containers/FixedArray.h"
 #include "foundation/containers/FixedVector.h"
-#include "game/GameEvent.h"
 #include "media/brushes/BrushRef.h"
 
 #include <cstdint>

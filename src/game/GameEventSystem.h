@@ -18,9 +18,9 @@
 // the galaxy, and saves it as "gameEventSystem".
 
 #include "archive/Archivable.h"
+#include "facets/events/GameEvent.h"
 #include "foundation/containers/FixedArray.h"
 #include "foundation/containers/FixedVector.h"
-#include "game/GameEvent.h"
 #include "game/GameEventData.h"
 
 #include <cstdint>

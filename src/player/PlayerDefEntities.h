@@ -11,7 +11,7 @@
 #include "archive/IndexedLabel.h"
 #include "entity/model/DefinitionEnums.h"
 #include "entity/model/EntityDefName.h"
-#include "facets/production/ResearchEnums.h"
+#include "facets/ResearchEnums.h"
 #include "foundation/containers/DynamicVector.h"
 #include "foundation/containers/FixedArray.h"
 #include "foundation/containers/FixedVector.h"

@@ -30,9 +30,9 @@
 #include "entity/types/ResourceAsteroidDef.h"
 #include "entity/types/SpaceMineDef.h"
 #include "entity/types/SquadDef.h"
+#include "entity/types/Star.h"
 #include "entity/types/StarBaseDef.h"
 #include "entity/types/StarBaseUpgradeDef.h"
-#include "entity/types/Star.h"
 #include "entity/types/StarDef.h"
 #include "entity/types/WeaponDef.h"
 

@@ -3,9 +3,9 @@
 #include "entity/model/Entity.h"
 #include "facets/IPlayer.h"
 #include "facets/OwnedByPlayer.h"
+#include "facets/ResearchEnums.h"
 #include "facets/movement/IRigidBodyDefinition.h"
 #include "facets/movement/ISpatial.h"
-#include "facets/production/ResearchEnums.h"
 #include "foundation/CheckSum.h"
 #include "foundation/math/FloatMath.h"
 

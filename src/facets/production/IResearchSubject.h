@@ -2,8 +2,8 @@
 // A research subject: a line of research levels that unlocks an entity
 // and changes what entities of its player can do.
 
+#include "facets/ResearchEnums.h"
 #include "facets/ResearchPrerequisite.h"
-#include "facets/production/ResearchEnums.h"
 
 #include <cstdint>
 #include <span>

@@ -4,8 +4,8 @@
 #include "entity/model/EntityUIDMap.h"
 
 #include "entity/model/Entity.h"
-#include "support/PlainEntity.h"
 #include "entity/types/FleetDef.h"
+#include "support/PlainEntity.h"
 
 #include <gtest/gtest.h>
 

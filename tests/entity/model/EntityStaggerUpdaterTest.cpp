@@ -3,10 +3,10 @@
 #include "entity/model/EntityStaggerUpdater.h"
 
 #include "entity/model/Entity.h"
-#include "support/PlainEntity.h"
 #include "entity/types/FleetDef.h"
 #include "foundation/CheckSum.h"
 #include "foundation/GameClock.h"
+#include "support/PlainEntity.h"
 #include "support/RecordingArchive.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "entity/model/DefinitionEnums.h"
 #include "entity/model/EntityType.h"
+#include "facets/ResearchEnums.h"
 #include "facets/buffs/BuffEnums.h"
-#include "facets/production/ResearchEnums.h"
 #include "support/RecordingArchive.h"
 #include "support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 // The tree of things in space: a star holds a planet, the planet a ship.
-#include "facets/movement/SpaceFakes.h"
 #include "entity/model/EntityLists.h"
 #include "entity/model/EntityUIDMap.h"
+#include "facets/movement/SpaceFakes.h"
 #include "support/GalaxyScenario.h"
 #include "support/RecordingArchive.h"
 

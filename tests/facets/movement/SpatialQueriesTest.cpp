@@ -1,11 +1,11 @@
 // Distances, offsets and facing between bodies, and the rigid body's step.
-#include "facets/movement/SpaceFakes.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "facets/IPlayer.h"
 #include "facets/OwnedByPlayer.h"
+#include "facets/ResearchEnums.h"
 #include "facets/movement/IRigidBody.h"
-#include "facets/production/ResearchEnums.h"
 #include "facets/movement/IRigidBodyDefinition.h"
+#include "facets/movement/SpaceFakes.h"
 #include "facets/movement/SpatialQueries.h"
 #include "foundation/CheckSum.h"
 #include "foundation/math/FloatMath.h"

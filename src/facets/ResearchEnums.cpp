@@ -1,4 +1,4 @@
-#include "facets/production/ResearchEnums.h"
+#include "facets/ResearchEnums.h"
 
 #include "files/StringIdTable.h"
 

@@ -8,9 +8,9 @@
 
 #include "archive/ArchiveFields.h"
 #include "archive/EnumNameField.h"
-#include "facets/production/ResearchEnums.h"
+#include "facets/ResearchEnums.h"
+#include "facets/events/GameEventType.h"
 #include "foundation/text/FixedString.h"
-#include "game/GameEventType.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "game/GameEvent.h"
+#include "facets/events/GameEvent.h"
 
 #include "entity/model/ArchivableEntityPtrArray.h"
 #include "foundation/GameClock.h"
