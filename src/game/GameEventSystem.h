@@ -19,6 +19,7 @@
 
 #include "archive/Archivable.h"
 #include "facets/events/GameEvent.h"
+#include "facets/events/GameEventPostCallback.h"
 #include "foundation/containers/FixedArray.h"
 #include "foundation/containers/FixedVector.h"
 #include "game/GameEventData.h"
@@ -32,7 +33,7 @@ class EntityFixUpQueue;
 class GameEventCallback;
 class GameEventEntityCallback;
 
-class GameEventSystem final : public Archivable {
+class GameEventSystem final : public Archivable, public GameEventPostCallback {
 public:
     static constexpr int32_t kMaxEventsPerCategory = 10;
     // Update acts on ticks that are multiples of this (once a game second).
@@ -71,7 +72,7 @@ public:
     // Every simulation tick: on multiples of kUpdatePeriod, expires old
     // events and resets selections held too long.
     void Update(int32_t gameTimeTick);
-    void AddGameEvent(const GameEvent& event);
+    void AddGameEvent(const GameEvent& event) override;
     // The entity leaves the galaxy: events about it turn to its parent
     // (null without one) and nothing keeps pointing at it.
     void OnEntityRemoved(Entity& entity);

@@ -1,4 +1,5 @@
 #include "game/GameEventSystem.h"
+#include "facets/events/GameEventPostCallback.h"
 
 #include "archive/ArchiveTesting.h"
 #include "entity/model/ArchivableEntityPtrArray.h"
@@ -301,6 +302,19 @@ TEST_F(GameEventTest, ACategoryKeepsItsTenNewestWithGrowingInstanceIds)
     EXPECT_EQ(InstanceIds(C::Production), (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     EXPECT_EQ(system.nextInstanceId, 11);
     EXPECT_EQ(system.Category(C::Production).events[0].gameTime, 101.0f);
+}
+
+// Facets, players and the galaxy post through the installed event system;
+// with none installed an event goes nowhere.
+TEST_F(GameEventTest, PostedEventsReachTheInstalledSystem)
+{
+    PostGameEvent(GameEvent::Construct(T::ResearchComplete, u"lost"));
+    GameEventPostCallback* previous = SetGameEventPostCallback(&system);
+    PostGameEvent(GameEvent::Construct(T::ResearchComplete, u"kept"));
+    SetGameEventPostCallback(previous);
+    PostGameEvent(GameEvent::Construct(T::ResearchComplete, u"lost again"));
+    ASSERT_EQ(system.Category(C::Production).events.Count(), 1);
+    EXPECT_EQ(system.Category(C::Production).events[0].contextString.View(), u"kept");
 }
 
 // A new ping at the same place replaces the listed one, and one about the
