@@ -6,6 +6,7 @@
 namespace Tarv {
 
 class EntitySystem;
+class PlayerQueries;
 class ResearchPrerequisites;
 // facets/production/ResearchEnums.h
 enum class ResearchFloatModifier : int32_t;
@@ -26,6 +27,10 @@ public:
     virtual float GetResearchFloatModifier(ResearchFloatModifier modifier) const = 0;
     // Whether the player's research has every level the list asks for.
     virtual bool ArePrerequisitesMet(const ResearchPrerequisites& prerequisites) const = 0;
+    // What movement, hyperspace, the path finder and the sensors ask of the
+    // player (facets/PlayerQueries.h); null where a player cannot answer.
+    virtual PlayerQueries* GetQueries() { return nullptr; }
+    virtual const PlayerQueries* GetQueries() const { return nullptr; }
 };
 
 } // namespace Tarv

@@ -8,12 +8,15 @@
 // entity queued for removal is no longer found at once, though it lives
 // until the next flush of removals.
 
+#include "foundation/containers/ListKinds.h"
+
 #include <cstdint>
 
 namespace Tarv {
 
 class Entity;
 class EntityDefName;
+struct OrbitBodyFindPathRequest;
 
 class EntityGalaxyCallback {
 public:
@@ -31,6 +34,26 @@ public:
     virtual Entity* GetPlayerEntity(int32_t playerIndex) const = 0;
     // An entity changed its owning player.
     virtual void OnEntityOwnerChanged(Entity* entity, int32_t newPlayerIndex) = 0;
+
+    // The entries of the player table (indices 0 to the count - 1), and the
+    // index of the player this machine plays (-1 for none).
+    virtual int32_t GetPlayerCount() const { return 0; }
+    virtual int32_t GetLocalPlayerIndex() const { return -1; }
+    // The game option "shipPhysicsSpeed": 0 slow, 1 normal, 2 fast.
+    virtual int32_t GetShipPhysicsSpeed() const { return 1; }
+    // The debug switch that turns every jump off.
+    virtual bool IsHyperspaceDisabled() const { return false; }
+    // The orbit-body path finder (facets/movement/OrbitBodyFindPathRequest.h):
+    // the result code, and on success the route in the list when one is
+    // given.
+    virtual int32_t FindOrbitBodyPath(EntityList* /*path*/, const OrbitBodyFindPathRequest& /*request*/) { return 1; }
+    // A ship leaves for hyperspace toward the destination, and arrives.
+    virtual void OnEnterHyperspace(Entity& /*ship*/, Entity* /*destination*/) {}
+    virtual void OnExitHyperspace(Entity& /*ship*/, Entity* /*destination*/) {}
+    // Whether the local view sees everything (no local player, a preview).
+    virtual bool IsEverythingVisibleToLocalPlayer() const { return true; }
+    // The simulation frame of the sensors' last detection run.
+    virtual int32_t GetDetectionFrame() const { return 0; }
 
 protected:
     ~EntityGalaxyCallback() = default;
