@@ -16,8 +16,10 @@ constexpr MeshLoadOptions kStarMeshOptions{true, false, 24, 24, 24};
 } // namespace
 
 Star::Star(EntityDef& definition)
-    : Entity(definition), IChild(static_cast<Entity&>(*this)), IParent(static_cast<Entity&>(*this)),
-      IStar(&static_cast<StarDef&>(definition).starDefinition)
+    : Entity(definition), IChild(static_cast<Entity&>(*this)), ICollidable(static_cast<Entity&>(*this)),
+      IOrbitBody(static_cast<Entity&>(*this), static_cast<StarDef&>(definition).orbitBodyDefinition, knowledge_),
+      IParent(static_cast<Entity&>(*this)), IStar(&static_cast<StarDef&>(definition).starDefinition),
+      knowledge_(static_cast<Entity&>(*this))
 {
     mesh_.Acquire(kStarMeshOptions, static_cast<StarDef&>(definition).meshName.View());
 }
@@ -27,13 +29,18 @@ void Star::ArchiveState(Fields& fields)
 {
     fields(u"Basis", basis_);
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
+    ArchiveFacetState(fields, static_cast<IOrbitBody&>(*this));
     ArchiveFacetState(fields, static_cast<IParent&>(*this));
     ArchiveFacetState(fields, static_cast<IStar&>(*this));
 }
 
 int32_t Star::ComputeSum()
 {
-    return CheckSumTotal().Add(basis_.ComputeCheckSum()).Add(IParent::ComputeCheckSum()).Value();
+    return CheckSumTotal()
+        .Add(basis_.ComputeCheckSum())
+        .Add(IOrbitBody::ComputeCheckSum())
+        .Add(IParent::ComputeCheckSum())
+        .Value();
 }
 
 void Star::PrintSums(OpenedFile* file)
