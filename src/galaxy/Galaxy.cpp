@@ -10,6 +10,9 @@
 #include "facets/ICheckSum.h"
 #include "facets/combat/IDamage.h"
 #include "facets/movement/IChild.h"
+#include "facets/movement/IMove.h"
+#include "facets/movement/IOrbitBody.h"
+#include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/SpatialQueries.h"
@@ -49,7 +52,7 @@ void PushIf(bool condition, EntityList& list, Entity* entity)
 
 } // namespace
 
-Galaxy::Galaxy(EntityPool& pool) : pool_(pool), debrisSystem_(*this) {}
+Galaxy::Galaxy(EntityPool& pool) : pool_(pool), dynamicsSystem_(*this), sensorSystem_(*this), debrisSystem_(*this) {}
 
 Galaxy::~Galaxy()
 {
@@ -155,12 +158,20 @@ void Galaxy::RegisterEntity(Entity* entity)
     PushIf(e.GetIBuffContainer() && alive, buffContainerList_, entity);
     PushIf(e.GetICannonShell(), cannonShellList_, entity);
     PushIf(e.GetIMove() && alive, moverList_, entity);
+    orbitSystem_.RegisterEntity(entity);
     PushIf(e.GetIOrder() && alive, orderList_, entity);
     if (e.GetIDebris())
         debrisSystem_.Updater().Add(entity);
     PushIf(e.GetISpatial(), spatialList_, entity);
     PushIf(e.GetIMovingSound() && alive, movingSoundList_, entity);
     PushIf(e.GetIPlanetModule(), planetModuleSystem_.modules, entity);
+    if (IOrbitBody* body = e.GetIOrbitBody()) {
+        sensorSystem_.Updater().Add(entity);
+        // A body made in a running game knows the players from the start; a
+        // loaded one has its records from its saved state.
+        if (!isLoading_)
+            body->Knowledge().SetPlayers();
+    }
 }
 
 void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
@@ -172,7 +183,15 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
     if (fullRemoval)
         buffContainerList_.EraseValue(entity);
     cannonShellList_.EraseValue(entity);
-    moverList_.EraseValue(entity);
+    if (IMove* move = e.GetIMove(); move && moverList_.Contains(entity)) {
+        move->ClearMoves();
+        moverList_.EraseValue(entity);
+    }
+    if (e.GetISpatial()) {
+        for (Entity* mover : moverList_)
+            mover->GetIMove()->RemoveSegmentsTargeting(entity);
+    }
+    orbitSystem_.UnregisterEntity(entity);
     orderList_.EraseValue(entity);
     if (fullRemoval) {
         if (e.GetIDebris())
@@ -183,16 +202,71 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
             spatialList_.Erase(spatialList_.FindLastValue(entity));
     }
     movingSoundList_.EraseValue(entity);
+    if (fullRemoval) {
+        sensorSystem_.MutableVisibleList().EraseValue(entity);
+        if (e.GetIOrbitBody())
+            sensorSystem_.Updater().Remove(entity);
+    }
     if (fullRemoval && e.GetIPlanetModule())
         planetModuleSystem_.modules.EraseValue(entity);
     if (IChild* child = e.GetIChild())
         child->OnRemovedFromGalaxy(fullRemoval ? IChild::Removal::Removed : IChild::Removal::Died);
 }
 
-void Galaxy::OnEntityOwnerChanged(Entity*, int32_t)
+void Galaxy::OnEntityOwnerChanged(Entity* entity, int32_t)
 {
-    // The attackers, the planet modules' bookkeeping, the players' lists
-    // and the orbit bodies' presence data follow an owner change here.
+    // The attackers, the planet modules' bookkeeping and the players' lists
+    // follow an owner change here once they are built.
+    const IChild* child = entity ? entity->GetIChild() : nullptr;
+    Entity* parent = child ? child->GetParent() : nullptr;
+    if (IOrbitBody* body = parent ? parent->GetIOrbitBody() : nullptr) {
+        body->Knowledge().RemoveEntity(entity);
+        body->Knowledge().AddEntity(entity);
+    }
+}
+
+// --- Players ---------------------------------------------------------------------
+
+void Galaxy::SetPlayerTable(PlayerTableCallback* table)
+{
+    players_ = table;
+    for (Entity* body : orbitSystem_.OrbitBodies())
+        body->GetIOrbitBody()->Knowledge().SetPlayers();
+}
+
+Entity* Galaxy::GetPlayerEntity(int32_t playerIndex) const
+{
+    return players_ ? players_->GetPlayerEntity(playerIndex) : nullptr;
+}
+
+int32_t Galaxy::GetPlayerCount() const
+{
+    return players_ ? players_->GetPlayerCount() : 0;
+}
+
+int32_t Galaxy::GetLocalPlayerIndex() const
+{
+    return players_ ? players_->GetLocalPlayerIndex() : -1;
+}
+
+bool Galaxy::IsEverythingVisibleToLocalPlayer() const
+{
+    return sensorSystem_.IsEverythingVisibleToLocalPlayer();
+}
+
+int32_t Galaxy::FindOrbitBodyPath(EntityList* path, const OrbitBodyFindPathRequest& request)
+{
+    return pathFinder_.FindPath(path, request);
+}
+
+void Galaxy::OnEnterHyperspace(Entity& ship, Entity* destination)
+{
+    orbitSystem_.EnterHyperspace(&ship, destination);
+}
+
+void Galaxy::OnExitHyperspace(Entity& ship, Entity* destination)
+{
+    orbitSystem_.ExitHyperspace(&ship, destination);
 }
 
 // --- Life cycle ----------------------------------------------------------------
@@ -209,6 +283,7 @@ void Galaxy::Clear(int32_t)
     FlushPendingAdds();
     FlushPendingRemovals();
     nextEntityID_ = 0;
+    sensorSystem_.lastUpdateFrame = 0;
     for (const EntityType type : kClearOrder)
         RemoveAllOfType(type);
     // What the release of their owners would take with them goes after, so
@@ -225,6 +300,8 @@ void Galaxy::Update()
     if (!isSimulating_)
         return;
     const int32_t frame = GetGameTick();
+    // Routes asked for within the tick are answered once per frame.
+    pathFinder_.isCacheEnabled = true;
     for (const GalaxyPassPeriod& scheduled : GalaxySchedule()) {
         if (frame % scheduled.period != 0)
             continue;
@@ -232,11 +309,41 @@ void Galaxy::Update()
             observer_->OnPassRun(scheduled.pass, frame);
         RunPass(scheduled.pass, frame);
     }
+    pathFinder_.isCacheEnabled = false;
 }
 
-void Galaxy::RunPass(GalaxyPass pass, int32_t)
+namespace {
+
+// A pass's time step: its period of 0.01 s frames, formed in double.
+float PeriodSeconds(int32_t period)
+{
+    return static_cast<float>(period * 0.01);
+}
+
+} // namespace
+
+void Galaxy::RunPass(GalaxyPass pass, int32_t frame)
 {
     switch (pass) {
+    case GalaxyPass::SensorUpdate:
+        sensorSystem_.Update();
+        break;
+    case GalaxyPass::SensorStagger:
+        sensorSystem_.Updater().FastUpdate();
+        sensorSystem_.Updater().SlowUpdate();
+        break;
+    case GalaxyPass::OrbitSystem:
+        orbitSystem_.Update(PeriodSeconds(kOrbitPeriod), EntitiesOfType(EntityType::Planet));
+        break;
+    case GalaxyPass::ShipPhysics:
+        dynamicsSystem_.UpdateShipPhysics(PeriodSeconds(kShipPhysicsPeriod));
+        break;
+    case GalaxyPass::CollisionBubbles:
+        dynamicsSystem_.UpdateCollisions(frame % kFullRebuildPeriod == 0);
+        break;
+    case GalaxyPass::SmallCraftPhysics:
+        dynamicsSystem_.UpdateSmallCraftPhysics(PeriodSeconds(kSmallCraftPhysicsPeriod));
+        break;
     case GalaxyPass::DebrisStagger:
         debrisSystem_.Updater().FastUpdate();
         debrisSystem_.Updater().SlowUpdate();
@@ -373,7 +480,13 @@ void Galaxy::FinishLoad()
     EntityList loaded;
     ForEachEntity([&loaded](Entity& entity) { loaded.PushBack(&entity); });
     RepairTreeLinks(loaded);
+    orbitSystem_.FinishLoad();
+    for (Entity* body : orbitSystem_.OrbitBodies())
+        body->GetIOrbitBody()->Knowledge().FinishLoad();
+    for (Entity* mover : moverList_)
+        mover->GetIMove()->DropMalformedSegments();
     debrisSystem_.Updater().RestoreCursors();
+    sensorSystem_.Updater().RestoreCursors();
 }
 
 void Galaxy::RefreshDerivedState()
@@ -401,7 +514,10 @@ int32_t Galaxy::ComputeChecksum(bool full)
 {
     CheckSumTotal total;
     if (full) {
-        total.AddFloat(spatialRadius_).Add(debrisSystem_.Updater().ComputeCheckSum());
+        total.AddFloat(spatialRadius_)
+            .Add(orbitSystem_.GetHyperspaceChecksum())
+            .Add(sensorSystem_.ComputeCheckSum())
+            .Add(debrisSystem_.Updater().ComputeCheckSum());
         ForEachEntity([&total](Entity& entity) {
             if (ICheckSum* sum = entity.GetICheckSum())
                 total.Add(sum->ComputeSum());
@@ -444,11 +560,11 @@ void Galaxy::ComputeChecksumParts(int32_t& entitySum, int32_t& spatialSum, int32
 void Galaxy::DumpChecksums(OpenedFile* log)
 {
     FilePrintf(log, u"Galaxy:%d\n", ComputeChecksum(true));
-    FilePrintf(log, u"OrbitSystem Checksum: %d\n", 0);
-    FilePrintf(log, u"SensorSystem Checksum: %d\n", 0);
+    FilePrintf(log, u"OrbitSystem Checksum: %d\n", orbitSystem_.GetHyperspaceChecksum());
+    FilePrintf(log, u"SensorSystem Checksum: %d\n", sensorSystem_.ComputeCheckSum());
     FilePrintf(log, u"SpatialRadius:%d\n", FloatCheckSum(spatialRadius_));
-    FilePrintf(log, u"OrbitSystem:%d\n", 0);
-    FilePrintf(log, u"SensorSystem:%d\n", 0);
+    FilePrintf(log, u"OrbitSystem:%d\n", orbitSystem_.GetHyperspaceChecksum());
+    FilePrintf(log, u"SensorSystem:%d\n", sensorSystem_.ComputeCheckSum());
     for (const std::u16string_view system :
          {u"PlayerSystem", u"m_planetModuleSystem", u"m_PlanetSystem", u"m_CapitalShipSystem", u"m_FrigateSystem",
           u"m_pirateRaidSystem"})

@@ -15,10 +15,11 @@
 //
 // Members whose systems are not part of the galaxy yet (the galaxy setup,
 // the player system, the market and its statistics, the pirate raids, the
-// pip-cloud containers, the orbit, planet, sensor, AI-update, damage,
-// capital-ship and frigate systems) keep their place and label in the saved
-// section as empty blocks, and add nothing to the checksum until they
-// arrive. A later system takes its place there, joins the checksum's
+// pip-cloud containers, the planet, AI-update, damage, capital-ship and
+// frigate systems) keep their place and label in the saved section as empty
+// blocks, and add nothing to the checksum until they arrive. Until the
+// player system arrives, whoever sets up the game hands the galaxy a table
+// of its players. A later system takes its place there, joins the checksum's
 // systems part, and registers and unregisters entities at its step of
 // RegisterEntity and UnregisterEntity.
 
@@ -32,9 +33,14 @@
 #include "foundation/containers/ListKinds.h"
 #include "foundation/space/GalaxyPosition.h"
 #include "galaxy/DebrisSystem.h"
+#include "galaxy/DynamicsSystem.h"
 #include "galaxy/EntityIndexes.h"
 #include "galaxy/GalaxyPass.h"
+#include "galaxy/OrbitBodyFindPath.h"
+#include "galaxy/OrbitSystem.h"
 #include "galaxy/PeriodicSystems.h"
+#include "galaxy/PlayerTableCallback.h"
+#include "galaxy/SensorSystem.h"
 
 #include <cstdint>
 
@@ -53,6 +59,8 @@ public:
     static constexpr int32_t kSmallCraftPhysicsPeriod = 10;
     static constexpr int32_t kSquadPeriod = 50;
     static constexpr int32_t kSquadBasisPeriod = 10;
+    // The orbit pass's period.
+    static constexpr int32_t kOrbitPeriod = 50;
 
     // Entities are made from and given back to the pool.
     explicit Galaxy(EntityPool& pool);
@@ -65,9 +73,22 @@ public:
     void QueueEntityRemoval(Entity* entity) override;
     bool IsEntityPendingRemoval(const Entity* entity) const override;
     Entity* FindEntityByID(int32_t id) const override;
-    // No player system is part of the galaxy yet: none.
-    Entity* GetPlayerEntity(int32_t) const override { return nullptr; }
+    // From the player table; none without one.
+    Entity* GetPlayerEntity(int32_t playerIndex) const override;
     void OnEntityOwnerChanged(Entity* entity, int32_t newPlayerIndex) override;
+    int32_t GetPlayerCount() const override;
+    int32_t GetLocalPlayerIndex() const override;
+    int32_t GetShipPhysicsSpeed() const override { return shipPhysicsSpeed; }
+    bool IsHyperspaceDisabled() const override { return isHyperspaceDisabled; }
+    int32_t FindOrbitBodyPath(EntityList* path, const OrbitBodyFindPathRequest& request) override;
+    void OnEnterHyperspace(Entity& ship, Entity* destination) override;
+    void OnExitHyperspace(Entity& ship, Entity* destination) override;
+    bool IsEverythingVisibleToLocalPlayer() const override;
+    int32_t GetDetectionFrame() const override { return sensorSystem_.lastUpdateFrame; }
+
+    // The players' table (not owned; null for none). Every orbit body's
+    // knowledge gets one fresh record per player.
+    void SetPlayerTable(PlayerTableCallback* table);
 
     // The entities created since the last flush join, in creation order.
     void FlushPendingAdds();
@@ -128,12 +149,24 @@ public:
     const GalaxyPosition& Center() const { return center_; }
     DebrisSystem& Debris() { return debrisSystem_; }
     PlanetModuleSystem& PlanetModules() { return planetModuleSystem_; }
+    OrbitSystem& Orbits() { return orbitSystem_; }
+    SensorSystem& Sensors() { return sensorSystem_; }
+    DynamicsSystem& Dynamics() { return dynamicsSystem_; }
+    OrbitBodyFindPath& PathFinder() { return pathFinder_; }
+    // The entities with a move queue that are alive, in the order they
+    // joined.
+    const EntityList& Movers() const { return moverList_; }
 
     // Hears of each pass and each entity given back; null for none.
     void SetObserver(GalaxyObserver* observer) { observer_ = observer; }
 
     // Set by the start-game command; the next tick clears it.
     bool hideLoadScreenOnNextTick = false;
+    // The game options the galaxy setup will hold: the ship physics speed
+    // (0 slow, 1 normal, 2 fast), and the debug switch that turns jumps
+    // off.
+    int32_t shipPhysicsSpeed = 1;
+    bool isHyperspaceDisabled = false;
 
 private:
     // A member whose system is not part of the galaxy yet: an empty block
@@ -177,12 +210,13 @@ private:
     EntityList queuedBuffContainerList_;
     EntityList cannonShellList_;
     EmptySection capitalShipSystem_;
+    DynamicsSystem dynamicsSystem_;
     EmptySection frigateSystem_;
     EntityList moverList_;
-    EmptySection orbitSystem_;
+    OrbitSystem orbitSystem_;
     EntityList orderList_;
     EmptySection planetSystem_;
-    EmptySection sensorSystem_;
+    SensorSystem sensorSystem_;
     EmptySection aiUpdateSystem_;
     DebrisSystem debrisSystem_;
     EntityList spatialList_;
@@ -195,6 +229,8 @@ private:
     float spatialRadius_ = 0.0f;
     GalaxyPosition center_;
     EmptySection playerSystem_;
+    PlayerTableCallback* players_ = nullptr;
+    OrbitBodyFindPath pathFinder_;
 };
 
 } // namespace Tarv
