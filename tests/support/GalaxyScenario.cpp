@@ -2,14 +2,27 @@
 
 #include "archive/FileArchiveSystem.h"
 #include "entity/model/Entity.h"
+#include "entity/types/Planet.h"
+#include "facets/IPlayerOwned.h"
+#include "facets/constants/GameplayConstants.h"
+#include "facets/movement/IOrbitBody.h"
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
+#include "facets/planets/IPlanetConnection.h"
+#include "facets/presentation/IChangeMesh.h"
 #include "foundation/Core.h"
 #include "galaxy/GalaxySection.h"
 
 #include <gtest/gtest.h>
 
 namespace Tarv::TestKit {
+
+namespace {
+
+// The jump angle of the scenarios: 30 degrees.
+constexpr float kJumpAngle = 0.5235988f;
+
+} // namespace
 
 std::string GalaxyScenario::DefaultDataFolder()
 {
@@ -18,8 +31,10 @@ std::string GalaxyScenario::DefaultDataFolder()
 
 GalaxyScenario::GalaxyScenario(const std::string& dataFolder, int32_t seed)
     : dataRoot_(dataFolder), checksumFrequency_(kSettingCalculateCheckSumTickFrequency, kChecksumPeriod),
-      checksumDetail_(kSettingCalculateCheckSumDetail, static_cast<int32_t>(SyncState::kFullGalaxy))
+      checksumDetail_(kSettingCalculateCheckSumDetail, static_cast<int32_t>(SyncState::kFullGalaxy)),
+      savedJumpAngle_(GetGameplayConstants().jumpAngle.radians)
 {
+    GetGameplayConstants().jumpAngle.radians = kJumpAngle;
     definitions_.LoadAll();
     SetEntitySystem(&definitions_);
     GetCore().SynchronisedRandom().Seed(seed);
@@ -28,14 +43,36 @@ GalaxyScenario::GalaxyScenario(const std::string& dataFolder, int32_t seed)
 
 GalaxyScenario::~GalaxyScenario()
 {
+    orders_.reset();
     galaxy_.reset();
     SetEntitySystem(nullptr);
+    GetGameplayConstants().jumpAngle.radians = savedJumpAngle_;
 }
 
 void GalaxyScenario::MakeGalaxy()
 {
+    if (orders_ && galaxy_)
+        galaxy_->SetObserver(nullptr);
     galaxy_.reset();
     galaxy_ = std::make_unique<Galaxy>(pool_);
+    galaxy_->SetPlayerTable(players_.get());
+    if (orders_)
+        orders_->Follow(*galaxy_);
+}
+
+FakePlayerSystem& GalaxyScenario::Players(int32_t count, int32_t localPlayer)
+{
+    if (!players_) {
+        players_ = std::make_unique<FakePlayerSystem>(count, localPlayer);
+        galaxy_->SetPlayerTable(players_.get());
+    }
+    return *players_;
+}
+
+void GalaxyScenario::RunMoveQueues()
+{
+    if (!orders_)
+        orders_ = std::make_unique<FakeOrderSystem>(*galaxy_);
 }
 
 Entity* GalaxyScenario::Create(std::u16string_view definitionName)
@@ -68,6 +105,47 @@ Entity* GalaxyScenario::PlaceAt(std::u16string_view definitionName, Entity& orbi
 Entity* GalaxyScenario::SpawnDebris(Entity& source, Entity& orbitBody, std::u16string_view meshName)
 {
     return galaxy_->Debris().SpawnDebrisPieceAt(source, meshName, orbitBody);
+}
+
+Entity* GalaxyScenario::PlacePlanet(std::u16string_view definitionName, Entity& star, const Vector3& offset)
+{
+    Entity* planet = PlaceAt(definitionName, star, offset);
+    // The galaxy's build applies it through the mesh facet once that is
+    // built.
+    if (auto* built = dynamic_cast<Planet*>(planet))
+        built->ApplyMesh();
+    return planet;
+}
+
+Entity* GalaxyScenario::PlaceShip(std::u16string_view definitionName, Entity& orbitBody, const Vector3& offset,
+                                  int32_t owner)
+{
+    Entity* ship = PlaceAt(definitionName, orbitBody, offset);
+    if (!ship)
+        return nullptr;
+    if (IPlayerOwned* owned = ship->GetIPlayerOwned())
+        owned->SetPlayerIndex(owner, false);
+    for (IChangeMesh<10>* meshes : {ship->GetCapitalShipChangeMesh(), ship->GetFrigateChangeMesh()}) {
+        if (meshes)
+            meshes->UpdateMesh();
+    }
+    return ship;
+}
+
+Entity* GalaxyScenario::Connect(Entity& a, Entity& b, PlanetConnectionType type)
+{
+    Entity* connection = Create(u"PlanetConnection");
+    if (!connection)
+        return nullptr;
+    IPlanetConnection& link = *connection->GetIPlanetConnection();
+    link.endPointA = &a;
+    link.endPointB = &b;
+    link.type = type;
+    link.length = Vector3Length(
+        b.GetISpatial()->GetBasis().position.GetOffsetTo(a.GetISpatial()->GetBasis().position));
+    a.GetIOrbitBody()->AddConnection(connection);
+    b.GetIOrbitBody()->AddConnection(connection);
+    return connection;
 }
 
 void GalaxyScenario::Flush()

@@ -11,11 +11,14 @@
 // A save holds what a saved game holds of the simulation: the clock, the
 // galaxy section, the simulation random stream and the checksum.
 
+#include "entity/model/DefinitionEnums.h"
 #include "entity/system/EntityPool.h"
 #include "entity/system/EntitySystem.h"
 #include "foundation/space/GalaxyPosition.h"
 #include "galaxy/Galaxy.h"
 #include "game/sync/SyncState.h"
+#include "support/FakeOrderSystem.h"
+#include "support/FakePlayerSystem.h"
 #include "support/GameSimulationClock.h"
 #include "support/ScopedSetting.h"
 #include "support/TestSupport.h"
@@ -63,6 +66,22 @@ public:
     Entity* PlaceAt(std::u16string_view definitionName, Entity& orbitBody, const Vector3& offset);
     // A piece of debris thrown out of the source, at the orbit body.
     Entity* SpawnDebris(Entity& source, Entity& orbitBody, std::u16string_view meshName);
+    // A planet at the star, its mesh applied as the galaxy's build applies
+    // it.
+    Entity* PlacePlanet(std::u16string_view definitionName, Entity& star, const Vector3& offset);
+    // A ship at the orbit body with its owner and the mesh it qualifies
+    // for, as a ship is built.
+    Entity* PlaceShip(std::u16string_view definitionName, Entity& orbitBody, const Vector3& offset,
+                      int32_t owner = -1);
+    // A phase lane or wormhole between the two bodies, listed by both.
+    Entity* Connect(Entity& a, Entity& b, PlanetConnectionType type = PlanetConnectionType::PhaseLane);
+
+    // The players of the game, standing for the player system until it is
+    // built; made on first use, with the count and local player given
+    // then, and kept for the galaxy of a load.
+    FakePlayerSystem& Players(int32_t count = 2, int32_t localPlayer = -1);
+    // Every mover's queue runs once a tick, as the orders will run them.
+    void RunMoveQueues();
     // The galaxy's flushes, as the end of a tick runs them.
     void Flush();
 
@@ -90,7 +109,10 @@ private:
     EntitySystem definitions_;
     EntityPool pool_;
     SyncState sync_;
+    float savedJumpAngle_;
+    std::unique_ptr<FakePlayerSystem> players_;
     std::unique_ptr<Galaxy> galaxy_;
+    std::unique_ptr<FakeOrderSystem> orders_;
     std::vector<TracePoint> trace_;
 };
 

@@ -1,0 +1,229 @@
+// Ships flying in a real galaxy. A capital ship at rest at a planet is
+// ordered to a point of the planet's well: it turns toward it while it
+// gathers speed, cruises at its top speed of 350 units a second, brakes
+// from 1.5 v^2 / a = 3062.5 units out and stops within a quarter of its
+// radius (420 / 4 = 105 units) of the point. Its place and heading every 10
+// ticks are pinned, as is the galaxy's checksum every 100, and the same
+// come out of every build and through a save and load mid-flight. Two ships
+// crossing paths swerve and never overlap.
+#include "entity/model/Entity.h"
+#include "facets/movement/Collision.h"
+#include "facets/movement/ICollidable.h"
+#include "facets/movement/IMove.h"
+#include "facets/movement/IRigidBody.h"
+#include "facets/movement/IShipPhysics.h"
+#include "facets/movement/ISpatial.h"
+#include "support/GalaxyScenario.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+#include <string>
+#include <vector>
+
+namespace Tarv {
+namespace {
+
+using TestKit::GalaxyScenario;
+using TestKit::TracePoint;
+
+const GalaxyPosition kStarPlace(0, 0, 0, {50000.0f, 50000.0f, 50000.0f});
+const Vector3 kPlanetOffset{30000.0f, 0.0f, 0.0f};
+const Vector3 kShipOffset{5000.0f, 0.0f, 0.0f};
+// The point, from the planet.
+const Vector3 kPointOffset{-4000.0f, 0.0f, 9000.0f};
+constexpr int32_t kFlightTicks = 5000;
+
+struct Flight {
+    Entity* planet = nullptr;
+    Entity* ship = nullptr;
+};
+
+// A star, a planet 30000 units from it, a cruiser 5000 units from the
+// planet, ordered at tick 0 to the point.
+Flight BuildFlight(GalaxyScenario& scenario)
+{
+    scenario.Players(2, 0);
+    Entity* star = scenario.PlaceStar(u"StarYellow", kStarPlace);
+    Flight flight;
+    flight.planet = scenario.PlacePlanet(u"PlanetTerran", *star, kPlanetOffset);
+    flight.ship = scenario.PlaceShip(u"CapitalShipCruiser", *flight.planet, kShipOffset, 0);
+    scenario.Flush();
+    scenario.World().Start();
+    scenario.RunMoveQueues();
+    flight.ship->GetIMove()->QueueGoToOffset(kPointOffset, flight.planet);
+    return flight;
+}
+
+// The ship's basis every 10 ticks, folded in order.
+class TrajectoryRecorder {
+public:
+    void Record(const Entity& ship, int32_t tick)
+    {
+        if (tick % 10 != 0)
+            return;
+        fold_ = fold_ * 31u + static_cast<uint32_t>(ship.GetISpatial()->GetBasis().ComputeCheckSum());
+        ++samples_;
+    }
+    int32_t Fold() const { return static_cast<int32_t>(fold_); }
+    int32_t Samples() const { return samples_; }
+
+private:
+    uint32_t fold_ = 0;
+    int32_t samples_ = 0;
+};
+
+struct FlightResult {
+    int32_t fold = 0;
+    int32_t arrivalTick = -1;
+    GalaxyPosition end;
+    std::vector<TracePoint> trace;
+};
+
+// Runs the flight, recording at the start of each tick what the last left.
+FlightResult Fly(GalaxyScenario& scenario, Entity& ship, int32_t ticks, TrajectoryRecorder& recorder,
+                 int32_t& arrivalTick)
+{
+    scenario.actions = [&](GalaxyScenario&, int32_t tick) {
+        recorder.Record(ship, tick);
+        if (arrivalTick < 0 && ship.GetIMove()->IsEmpty())
+            arrivalTick = tick;
+    };
+    scenario.RunTicks(ticks);
+    FlightResult result;
+    result.fold = recorder.Fold();
+    result.arrivalTick = arrivalTick;
+    result.end = ship.GetISpatial()->GetBasis().position;
+    result.trace = scenario.Trace();
+    return result;
+}
+
+FlightResult FlyWhole()
+{
+    GalaxyScenario scenario;
+    const Flight flight = BuildFlight(scenario);
+    TrajectoryRecorder recorder;
+    int32_t arrival = -1;
+    return Fly(scenario, *flight.ship, kFlightTicks, recorder, arrival);
+}
+
+// Every point, for pinning anew.
+std::string Listed(const std::vector<TracePoint>& trace)
+{
+    std::string text;
+    for (const TracePoint& point : trace)
+        text += "{" + std::to_string(point.tick) + ", " + std::to_string(point.checksum) + "}, ";
+    return text;
+}
+
+float DistanceToPoint(const Flight& flight)
+{
+    const GalaxyPosition point = flight.planet->GetISpatial()->GetBasis().position.Offset(kPointOffset);
+    return Vector3Length(point.GetOffsetTo(flight.ship->GetISpatial()->GetBasis().position));
+}
+
+// The same in every build: Debug and optimised, gcc and clang.
+TEST(ShipFlight, TrajectoryIsPinnedAndEndsAtRestWithinTheTolerance)
+{
+    GalaxyScenario scenario;
+    const Flight flight = BuildFlight(scenario);
+    TrajectoryRecorder recorder;
+    int32_t arrival = -1;
+    const FlightResult result = Fly(scenario, *flight.ship, kFlightTicks, recorder, arrival);
+    EXPECT_EQ(recorder.Samples(), kFlightTicks / 10);
+
+    EXPECT_LT(DistanceToPoint(flight), 105.0f);
+    EXPECT_EQ(Vector3Length(flight.ship->GetIRigidBody()->LinearVelocity()), 0.0f);
+    EXPECT_TRUE(flight.ship->GetIShipPhysics()->GetPhysicsState().IsDone());
+
+    const std::vector<TracePoint> pinned = {
+        {0, 844438993}, {100, -1527660834}, {200, 1936028296}, {300, 861035481}, {400, 1349949798},
+        {500, 1432851228}, {600, 324776220}, {700, 1381246683}, {800, 1672143402}, {900, 2083921730},
+        {1000, -2031691547}, {1100, 1854736837}, {1200, 512273592}, {1300, -2108703588}, {1400, 1750101271},
+        {1500, -619724625}, {1600, 1868078254}, {1700, 466747066}, {1800, -675683167}, {1900, -1713419243},
+        {2000, 1505899260}, {2100, 246650656}, {2200, -1336707465}, {2300, 913493735}, {2400, -1729126797},
+        {2500, -807607529}, {2600, -746349842}, {2700, -1676688390}, {2800, 578116737}, {2900, 1600152225},
+        {3000, 1797856384}, {3100, -560252697}, {3200, -1881583065}, {3300, -400590815}, {3400, 599793132},
+        {3500, 128303186}, {3600, 1254751626}, {3700, 1745527657}, {3800, 1098250417}, {3900, 358849218},
+        {4000, -1208639780}, {4100, 283744409}, {4200, 1580230103}, {4300, -873901857}, {4400, -1074294650},
+        {4500, -974730304}, {4600, 138563253}, {4700, -2129433167}, {4800, 914103253}, {4900, 689330497}};
+    EXPECT_EQ(result.trace, pinned) << Listed(result.trace);
+    EXPECT_EQ(result.fold, -727752306);
+    // 45 s: at its top speed from about 7 s, braking from about 30 s.
+    EXPECT_EQ(result.arrivalTick, 4502);
+    EXPECT_EQ(result.end.local.x, 76058.8672f);
+    EXPECT_EQ(result.end.local.z, 58946.8945f);
+}
+
+// Two cruisers cross at right angles at the same speed and would meet
+// where their ways cross: the one that sees the other ahead swerves (a
+// detour segment leads its queue) and both reach their points. The hulls
+// never pass through each other: every collision pass pushes them apart
+// along the line of their centres by the depth it measured, so while one
+// presses on the other between passes a few units of its 760-unit hull are
+// all that ever overlap.
+TEST(ShipFlight, CrossingShipsSwerveAndDoNotPassThroughEachOther)
+{
+    GalaxyScenario scenario;
+    scenario.Players(2, 0);
+    Entity* star = scenario.PlaceStar(u"StarYellow", kStarPlace);
+    Entity* planet = scenario.PlacePlanet(u"PlanetTerran", *star, kPlanetOffset);
+    Entity* a = scenario.PlaceShip(u"CapitalShipCruiser", *planet, {8000.0f, 0.0f, -6000.0f}, 0);
+    Entity* b = scenario.PlaceShip(u"CapitalShipCruiser", *planet, {14000.0f, 0.0f, 0.0f}, 1);
+    scenario.Flush();
+    scenario.World().Start();
+    scenario.RunMoveQueues();
+    const Vector3 aPoint{8000.0f, 0.0f, 6000.0f};
+    const Vector3 bPoint{2000.0f, 0.0f, 0.0f};
+    a->GetIMove()->QueueGoToOffset(aPoint, planet);
+    b->GetIMove()->QueueGoToOffset(bPoint, planet);
+    int32_t detourTicks = 0;
+    float deepest = 0.0f;
+    scenario.actions = [&](GalaxyScenario&, int32_t tick) {
+        if (a->GetIMove()->IsFrontAvoidCollision() || b->GetIMove()->IsFrontAvoidCollision())
+            ++detourTicks;
+        // Just after each collision pass.
+        Vector3 correction;
+        float depth = 0.0f;
+        if (tick % 10 == 1 && IntersectMeshBoxes(*a, *b, correction, depth))
+            deepest = std::max(deepest, depth);
+    };
+    scenario.RunTicks(6000);
+    EXPECT_GT(detourTicks, 0);
+    EXPECT_LT(deepest, 10.0f);
+    const GalaxyPosition& centre = planet->GetISpatial()->GetBasis().position;
+    for (const auto& [ship, point] : {std::pair{a, aPoint}, std::pair{b, bPoint}}) {
+        EXPECT_TRUE(ship->GetIMove()->IsEmpty());
+        EXPECT_LT(Vector3Length(centre.Offset(point).GetOffsetTo(ship->GetISpatial()->GetBasis().position)), 105.0f);
+    }
+}
+
+TEST(ShipFlight, SavedMidFlightAndLoadedFliesOnTheSameTrajectory)
+{
+    const FlightResult whole = FlyWhole();
+    for (const bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        GalaxyScenario scenario;
+        BuildFlight(scenario);
+        TrajectoryRecorder recorder;
+        int32_t arrival = -1;
+        Entity* ship = scenario.World().FindEntityByID(2);
+        ASSERT_NE(ship, nullptr);
+        Fly(scenario, *ship, 1234, recorder, arrival);
+        const std::string saved = scenario.Save(binary);
+        ASSERT_TRUE(scenario.Load(saved));
+        EXPECT_EQ(scenario.Save(binary), saved);
+        ship = scenario.World().FindEntityByID(2);
+        ASSERT_NE(ship, nullptr);
+        const FlightResult rest = Fly(scenario, *ship, kFlightTicks - 1234, recorder, arrival);
+        EXPECT_EQ(rest.trace, whole.trace);
+        EXPECT_EQ(rest.fold, whole.fold);
+        EXPECT_EQ(rest.arrivalTick, whole.arrivalTick);
+        EXPECT_EQ(rest.end, whole.end);
+    }
+}
+
+} // namespace
+} // namespace Tarv
