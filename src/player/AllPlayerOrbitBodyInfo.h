@@ -57,4 +57,15 @@ private:
     std::vector<std::unique_ptr<PlayerOrbitBodyInfo>> records_;
 };
 
+// The knowledge held as a base of an orbit body's entity class, ahead of
+// its facets, so that it is made before and goes after the facets that
+// reach it (the children, let go as the entity goes, leave it).
+class HoldsPlayerOrbitBodyInfo {
+protected:
+    explicit HoldsPlayerOrbitBodyInfo(Entity& orbitBody) : playersKnowledge_(orbitBody) {}
+    ~HoldsPlayerOrbitBodyInfo() = default;
+
+    AllPlayerOrbitBodyInfo playersKnowledge_;
+};
+
 } // namespace Tarv

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <sstream>
 #include <utility>
 #include <string>
 #include <vector>
@@ -112,10 +113,10 @@ FlightResult FlyWhole()
 // Every point, for pinning anew.
 std::string Listed(const std::vector<TracePoint>& trace)
 {
-    std::string text;
+    std::ostringstream text;
     for (const TracePoint& point : trace)
-        text += "{" + std::to_string(point.tick) + ", " + std::to_string(point.checksum) + "}, ";
-    return text;
+        text << "{" << point.tick << ", " << point.checksum << "}, ";
+    return text.str();
 }
 
 float DistanceToPoint(const Flight& flight)

@@ -2,6 +2,12 @@
 
 #include "facets/IPlayerOwned.h"
 #include "facets/movement/IChild.h"
+#include "facets/movement/IOrbitBody.h"
+#include "facets/movement/IParent.h"
+#include "facets/movement/OrbitBodyKnowledge.h"
+#include "player/PlayerOrbitBodyInfo.h"
+
+#include <array>
 
 #include <algorithm>
 
@@ -66,10 +72,15 @@ bool FakePlayer::HasMutualExternalVision(int32_t playerIndex) const
 
 bool FakePlayer::CanSeeEntity(const Entity& entity) const
 {
-    Entity* body = GetEntityOrbitBody(&entity);
-    if (body && detectedOrbitBodies.Contains(body))
-        return true;
-    return detectedShips.Contains(const_cast<Entity*>(&entity));
+    if (const IOrbitBody* body = entity.GetIOrbitBody()) {
+        const PlayerOrbitBodyInfo* known = body->Knowledge().GetPlayerInfo(index);
+        return known && entity.galaxy && known->sensorSystemLastDetectedFrame == entity.galaxy->GetDetectionFrame();
+    }
+    if (Entity* body = GetEntityOrbitBody(&entity))
+        return detectedOrbitBodies.Contains(body);
+    if (!IsSensorShip(entity))
+        return false;
+    return OwnerOf(entity) == index || detectedShips.Contains(const_cast<Entity*>(&entity));
 }
 
 bool FakePlayer::HasTravelledWormhole(const Entity& connection) const
@@ -88,6 +99,53 @@ Entity* FakePlayerSystem::GetPlayerEntity(int32_t playerIndex) const
     if (playerIndex < 0 || playerIndex >= GetPlayerCount())
         return nullptr;
     return players_[static_cast<size_t>(playerIndex)].get();
+}
+
+namespace {
+
+template <class Player>
+auto ListsOf(Player& player)
+{
+    return std::array<EntityList*, 7>{&player.travelledWormholes, &player.phaseGateEndPoints,
+                                      &player.tradePortBodies,    &player.detectedOrbitBodies,
+                                      &player.detectedShips,      &player.sharedInside,
+                                      &player.sharedOutside};
+}
+
+} // namespace
+
+void FakePlayerSystem::Remember()
+{
+    remembered_.clear();
+    for (const std::unique_ptr<FakePlayer>& player : players_) {
+        std::vector<std::vector<int32_t>> lists;
+        for (EntityList* list : ListsOf(*player)) {
+            std::vector<int32_t> ids;
+            for (const Entity* entity : *list)
+                ids.push_back(entity ? entity->id : -1);
+            lists.push_back(ids);
+        }
+        lists.push_back({player->homePlanet ? player->homePlanet->id : -1});
+        remembered_.push_back(lists);
+    }
+}
+
+void FakePlayerSystem::Relink(const EntityGalaxyCallback& galaxy)
+{
+    for (size_t p = 0; p < players_.size() && p < remembered_.size(); ++p) {
+        size_t l = 0;
+        for (EntityList* list : ListsOf(*players_[p])) {
+            list->Clear();
+            for (const int32_t id : remembered_[p][l]) {
+                Entity* entity = galaxy.FindEntityByID(id);
+                if (!entity)
+                    entity = GetPlayerEntity(id - kFirstId);
+                list->PushBack(entity);
+            }
+            ++l;
+        }
+        players_[p]->homePlanet = galaxy.FindEntityByID(remembered_[p][l].front());
+    }
 }
 
 void FakePlayerSystem::MakeFriends(int32_t a, int32_t b)

@@ -8,6 +8,7 @@
 // The issue that builds the player system deletes this file.
 
 #include "entity/model/Entity.h"
+#include "entity/model/EntityGalaxyCallback.h"
 #include "entity/types/FleetDef.h"
 #include "facets/IPlayer.h"
 #include "facets/PlayerQueries.h"
@@ -51,6 +52,9 @@ public:
     bool IsFriendlyToEntity(const Entity& entity) const override;
     bool IsHostileToEntity(const Entity& entity) const override;
     bool HasMutualExternalVision(int32_t playerIndex) const override;
+    // An orbit body detected on the galaxy's latest detection run; what is
+    // at one, through it; a ship in hyperspace when detected; the player's
+    // own ships always.
     bool CanSeeEntity(const Entity& entity) const override;
     bool HasTravelledWormhole(const Entity& connection) const override;
     void AddTravelledWormhole(Entity& connection) override { travelledWormholes.PushBack(&connection); }
@@ -104,6 +108,10 @@ public:
     int32_t GetLocalPlayerIndex() const override { return localPlayer; }
 
     FakePlayer& Player(int32_t playerIndex) { return *players_[static_cast<size_t>(playerIndex)]; }
+    // The players' lists by id, as a saved game holds them, and the lists
+    // again from a loaded galaxy.
+    void Remember();
+    void Relink(const EntityGalaxyCallback& galaxy);
     // A mutual cease-fire between the two.
     void MakeFriends(int32_t a, int32_t b);
     bool AreFriends(int32_t a, int32_t b) const;
@@ -114,6 +122,7 @@ public:
 
 private:
     std::vector<std::unique_ptr<FakePlayer>> players_;
+    std::vector<std::vector<std::vector<int32_t>>> remembered_;
     std::set<std::pair<int32_t, int32_t>> friends_;
     std::set<std::pair<int32_t, int32_t>> vision_;
 };

@@ -181,6 +181,9 @@ std::string GalaxyScenario::Save(bool binary)
     archive->WriteObject(u"randomStream", GetCore().SynchronisedRandom());
     archive->WriteInt(u"checkSum", galaxy_->ComputeChecksum(true));
     EXPECT_TRUE(files.Close(archive));
+    // The players' lists are part of a saved game too.
+    if (players_)
+        players_->Remember();
     return ReadFileBytes(path);
 }
 
@@ -196,6 +199,8 @@ bool GalaxyScenario::Load(const std::string& bytes)
     archive->ReadInt(u"gameTick", clock_.tick);
     archive->ReadDouble(u"gameSeconds", clock_.seconds);
     ReadGalaxySection(*archive, *galaxy_);
+    if (players_)
+        players_->Relink(*galaxy_);
     archive->ReadObject(u"randomStream", GetCore().SynchronisedRandom());
     int32_t saved = -1;
     archive->ReadInt(u"checkSum", saved);

@@ -23,10 +23,9 @@ const IPlanetDefinition::MeshInfo* MeshInfoAt(const IPlanetDefinition& definitio
 } // namespace
 
 Planet::Planet(EntityDef& definition)
-    : Entity(definition), IChild(static_cast<Entity&>(*this)), ICollidable(static_cast<Entity&>(*this)),
-      IOrbitBody(static_cast<Entity&>(*this), static_cast<PlanetDef&>(definition).orbitBodyDefinition, knowledge_),
-      IParent(static_cast<Entity&>(*this)), OwnedByPlayer(static_cast<Entity&>(*this)),
-      knowledge_(static_cast<Entity&>(*this))
+    : Entity(definition), HoldsPlayerOrbitBodyInfo(static_cast<Entity&>(*this)), IChild(static_cast<Entity&>(*this)), ICollidable(static_cast<Entity&>(*this)),
+      IOrbitBody(static_cast<Entity&>(*this), static_cast<PlanetDef&>(definition).orbitBodyDefinition, playersKnowledge_),
+      IParent(static_cast<Entity&>(*this)), OwnedByPlayer(static_cast<Entity&>(*this))
 {
     // Every planet made draws once, whatever its mesh infos.
     meshNameIndex_ = GetCore().SynchronisedRandom().RandomIndex(PlanetDefinition().meshInfos.Count());

@@ -25,6 +25,7 @@ class PlanetDef;
 class IPlanetDefinition;
 
 class Planet final : public Entity,
+                     private HoldsPlayerOrbitBodyInfo,
                      public ArchivedEntityState<Planet>,
                      public IChild,
                      public ICheckSum,
@@ -85,7 +86,6 @@ private:
 
     const IPlanetDefinition& PlanetDefinition() const;
 
-    AllPlayerOrbitBodyInfo knowledge_;
     GalaxyBasis basis_;
     HeldMesh mesh_;
     int32_t meshNameIndex_ = -1;

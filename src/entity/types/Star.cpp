@@ -16,10 +16,9 @@ constexpr MeshLoadOptions kStarMeshOptions{true, false, 24, 24, 24};
 } // namespace
 
 Star::Star(EntityDef& definition)
-    : Entity(definition), IChild(static_cast<Entity&>(*this)), ICollidable(static_cast<Entity&>(*this)),
-      IOrbitBody(static_cast<Entity&>(*this), static_cast<StarDef&>(definition).orbitBodyDefinition, knowledge_),
-      IParent(static_cast<Entity&>(*this)), IStar(&static_cast<StarDef&>(definition).starDefinition),
-      knowledge_(static_cast<Entity&>(*this))
+    : Entity(definition), HoldsPlayerOrbitBodyInfo(static_cast<Entity&>(*this)), IChild(static_cast<Entity&>(*this)), ICollidable(static_cast<Entity&>(*this)),
+      IOrbitBody(static_cast<Entity&>(*this), static_cast<StarDef&>(definition).orbitBodyDefinition, playersKnowledge_),
+      IParent(static_cast<Entity&>(*this)), IStar(&static_cast<StarDef&>(definition).starDefinition)
 {
     mesh_.Acquire(kStarMeshOptions, static_cast<StarDef&>(definition).meshName.View());
 }

@@ -19,6 +19,7 @@
 namespace Tarv {
 
 class Star final : public Entity,
+                   private HoldsPlayerOrbitBodyInfo,
                    public ArchivedEntityState<Star>,
                    public ICheckSum,
                    public IChild,
@@ -62,7 +63,6 @@ private:
     template <class Fields>
     void ArchiveState(Fields& fields);
 
-    AllPlayerOrbitBodyInfo knowledge_;
     GalaxyBasis basis_;
     HeldMesh mesh_;
 };
