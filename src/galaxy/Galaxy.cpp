@@ -50,6 +50,17 @@ void PushIf(bool condition, EntityList& list, Entity* entity)
         list.PushBack(entity);
 }
 
+// Fresh records of every player for the body, holding what is at it.
+void KnowPlayersAt(Entity& body)
+{
+    OrbitBodyKnowledgeCallback& knowledge = body.GetIOrbitBody()->Knowledge();
+    knowledge.SetPlayers();
+    if (const IParent* parent = body.GetIParent()) {
+        for (Entity* child : parent->Children())
+            knowledge.AddEntity(child);
+    }
+}
+
 } // namespace
 
 Galaxy::Galaxy(EntityPool& pool) : pool_(pool), dynamicsSystem_(*this), sensorSystem_(*this), debrisSystem_(*this) {}
@@ -165,12 +176,12 @@ void Galaxy::RegisterEntity(Entity* entity)
     PushIf(e.GetISpatial(), spatialList_, entity);
     PushIf(e.GetIMovingSound() && alive, movingSoundList_, entity);
     PushIf(e.GetIPlanetModule(), planetModuleSystem_.modules, entity);
-    if (IOrbitBody* body = e.GetIOrbitBody()) {
+    if (e.GetIOrbitBody()) {
         sensorSystem_.Updater().Add(entity);
         // A body made in a running game knows the players from the start; a
         // loaded one has its records from its saved state.
         if (!isLoading_)
-            body->Knowledge().SetPlayers();
+            KnowPlayersAt(e);
     }
 }
 
@@ -231,7 +242,7 @@ void Galaxy::SetPlayerTable(PlayerTableCallback* table)
 {
     players_ = table;
     for (Entity* body : orbitSystem_.OrbitBodies())
-        body->GetIOrbitBody()->Knowledge().SetPlayers();
+        KnowPlayersAt(*body);
 }
 
 Entity* Galaxy::GetPlayerEntity(int32_t playerIndex) const

@@ -87,7 +87,8 @@ public:
     int32_t GetDetectionFrame() const override { return sensorSystem_.lastUpdateFrame; }
 
     // The players' table (not owned; null for none). Every orbit body's
-    // knowledge gets one fresh record per player.
+    // knowledge gets one fresh record per player, holding what is at it
+    // now; so does a body that joins a running game.
     void SetPlayerTable(PlayerTableCallback* table);
 
     // The entities created since the last flush join, in creation order.

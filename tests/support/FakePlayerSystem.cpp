@@ -114,6 +114,12 @@ auto ListsOf(Player& player)
 
 } // namespace
 
+void FakePlayerSystem::JoinGalaxy(EntityGalaxyCallback* galaxy)
+{
+    for (const std::unique_ptr<FakePlayer>& player : players_)
+        player->galaxy = galaxy;
+}
+
 void FakePlayerSystem::Remember()
 {
     remembered_.clear();

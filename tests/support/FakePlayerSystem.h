@@ -108,6 +108,8 @@ public:
     int32_t GetLocalPlayerIndex() const override { return localPlayer; }
 
     FakePlayer& Player(int32_t playerIndex) { return *players_[static_cast<size_t>(playerIndex)]; }
+    // The players belong to the galaxy, as the player system's do.
+    void JoinGalaxy(EntityGalaxyCallback* galaxy);
     // The players' lists by id, as a saved game holds them, and the lists
     // again from a loaded galaxy.
     void Remember();

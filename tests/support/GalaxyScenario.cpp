@@ -56,6 +56,8 @@ void GalaxyScenario::MakeGalaxy()
     galaxy_.reset();
     galaxy_ = std::make_unique<Galaxy>(pool_);
     galaxy_->SetPlayerTable(players_.get());
+    if (players_)
+        players_->JoinGalaxy(galaxy_.get());
     if (orders_)
         orders_->Follow(*galaxy_);
 }
@@ -64,6 +66,7 @@ FakePlayerSystem& GalaxyScenario::Players(int32_t count, int32_t localPlayer)
 {
     if (!players_) {
         players_ = std::make_unique<FakePlayerSystem>(count, localPlayer);
+        players_->JoinGalaxy(galaxy_.get());
         galaxy_->SetPlayerTable(players_.get());
     }
     return *players_;
@@ -120,11 +123,15 @@ Entity* GalaxyScenario::PlacePlanet(std::u16string_view definitionName, Entity& 
 Entity* GalaxyScenario::PlaceShip(std::u16string_view definitionName, Entity& orbitBody, const Vector3& offset,
                                   int32_t owner)
 {
-    Entity* ship = PlaceAt(definitionName, orbitBody, offset);
+    Entity* ship = Create(definitionName);
     if (!ship)
         return nullptr;
+    // Owned before it arrives, so that the players' records file it.
     if (IPlayerOwned* owned = ship->GetIPlayerOwned())
         owned->SetPlayerIndex(owner, false);
+    ship->GetISpatialModification()->GetModifiableBasis().position =
+        orbitBody.GetISpatial()->GetBasis().position.Offset(offset);
+    orbitBody.GetIParent()->AddChild(ship);
     for (IChangeMesh<10>* meshes : {ship->GetCapitalShipChangeMesh(), ship->GetFrigateChangeMesh()}) {
         if (meshes)
             meshes->UpdateMesh();
