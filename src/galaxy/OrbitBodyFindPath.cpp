@@ -80,6 +80,13 @@ int32_t OrbitBodyFindPath::FindPath(EntityList* path, const Request& request)
     Entity* start = ResolveStart(request);
     if (!start || !request.goal || !start->GetIOrbitBody() || !request.goal->GetIOrbitBody())
         return Request::kNoPath;
+    // The search's own answer for a start that is the goal, without it: the
+    // travel check asks this of every mover in its own well every tick.
+    if (start == request.goal) {
+        if (path)
+            path->Clear();
+        return Request::kFound;
+    }
     const int32_t result = isCacheEnabled && IsCacheable(request) ? FindPathCached(path, request, *start)
                                                                   : Search(path, request, *start);
     if (result == Request::kBlockedHostile && request.retryWithoutHostileAvoidance) {

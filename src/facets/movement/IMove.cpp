@@ -533,7 +533,12 @@ int32_t IMove::CheckCanMoveTo(Entity* target, bool raiseEvent, bool anyRoute) co
     if (owner_.GetIHyperspace()) {
         const IChild* child = target->GetIChild();
         Entity* targetBody = child ? child->GetCurrentOrbitBody() : GetEntityOrbitBody(target);
-        if (!here || targetBody != GetWormholeDestinationOf(*here)) {
+        // A target at the body the path finder would start from has a route
+        // of no jumps, as the path finder answers; most checks are of these.
+        const IChild* moverChild = owner_.GetIChild();
+        const bool sameBody = owner_.galaxy && targetBody && targetBody->GetIOrbitBody() && moverChild &&
+                              moverChild->GetCurrentOrbitBody() == targetBody;
+        if (!sameBody && (!here || targetBody != GetWormholeDestinationOf(*here))) {
             OrbitBodyFindPathRequest request;
             request.goal = targetBody;
             request.travellingEntity = const_cast<Entity*>(&owner_);
