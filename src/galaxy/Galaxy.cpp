@@ -214,7 +214,7 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
     }
     movingSoundList_.EraseValue(entity);
     if (fullRemoval) {
-        sensorSystem_.MutableVisibleList().EraseValue(entity);
+        sensorSystem_.OnEntityRemoved(entity);
         if (e.GetIOrbitBody())
             sensorSystem_.Updater().Remove(entity);
     }

@@ -13,6 +13,9 @@
 #include "galaxy/Galaxy.h"
 #include "player/PlayerOrbitBodyInfo.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace Tarv {
 
 namespace {
@@ -124,13 +127,38 @@ void SensorSystem::Update()
     // The pip-cloud containers refresh here once they are built.
 }
 
+const EntityList& SensorSystem::VisibleList() const
+{
+    if (!leftSinceWalk_.empty()) {
+        std::sort(leftSinceWalk_.begin(), leftSinceWalk_.end());
+        for (EntityList::Iterator it = visible_.Begin(); it != visible_.End();) {
+            if (std::binary_search(leftSinceWalk_.begin(), leftSinceWalk_.end(), *it))
+                it = visible_.Erase(it);
+            else
+                ++it;
+        }
+        leftSinceWalk_.clear();
+    }
+    return visible_;
+}
+
+void SensorSystem::OnEntityRemoved(Entity* entity)
+{
+    if (!visible_.IsEmpty())
+        leftSinceWalk_.push_back(entity);
+}
+
 void SensorSystem::RebuildVisibleList()
 {
-    visible_.Clear();
     if (IsEverythingVisibleToLocalPlayer()) {
-        visible_ = galaxy_.SpatialEntities();
+        // The copy never reads an entry, so those of entities that left
+        // go with the rest that no longer match.
+        CopySpatialEntities();
+        leftSinceWalk_.clear();
         return;
     }
+    visible_.Clear();
+    leftSinceWalk_.clear();
     const int32_t local = galaxy_.GetLocalPlayerIndex();
     PlayerQueries* player = GetPlayerQueries(galaxy_.GetPlayerEntity(local));
     if (local < 0 || local > kLastNormalPlayer || !player)
@@ -154,6 +182,24 @@ void SensorSystem::RebuildVisibleList()
                 visible_.PushBack(body);
         }
     }
+}
+
+void SensorSystem::CopySpatialEntities()
+{
+    // The copy made in place: what the list already holds in the spatial
+    // list's order stays where it is, what is missing is put in before the
+    // first entry that does not match, and whatever is left after the walk
+    // goes. The list comes out equal to the spatial list, while its nodes
+    // (most of them, as most entities stay) are neither freed nor taken
+    // again from the pool all entity lists share.
+    EntityList::Iterator cursor = visible_.Begin();
+    for (Entity* entity : galaxy_.SpatialEntities()) {
+        if (cursor != visible_.End() && *cursor == entity)
+            ++cursor;
+        else
+            visible_.Insert(cursor, entity);
+    }
+    visible_.EraseRange(cursor, visible_.End());
 }
 
 bool SensorSystem::IsEverythingVisibleToLocalPlayer() const

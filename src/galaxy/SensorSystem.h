@@ -35,13 +35,16 @@ public:
     void Update();
     bool IsEverythingVisibleToLocalPlayer() const;
     bool IsEntityVisibleToLocalPlayer(const Entity& entity) const;
-    bool IsEntityInVisibleList(Entity* entity) const { return visible_.Contains(entity); }
+    bool IsEntityInVisibleList(Entity* entity) const { return VisibleList().Contains(entity); }
     // The last run's frame plus the updater's state.
     int32_t ComputeCheckSum() const;
 
     EntityStaggerUpdater& Updater() { return updater_; }
-    const EntityList& VisibleList() const { return visible_; }
-    EntityList& MutableVisibleList() { return visible_; }
+    const EntityList& VisibleList() const;
+    // An entity leaving the galaxy leaves the visible list: at once for
+    // whoever looks at the list next, in one walk of it for all that left
+    // since.
+    void OnEntityRemoved(Entity* entity);
 
     int32_t lastUpdateFrame = 0;
     // The debug switches: every body and ship detected by every player,
@@ -66,9 +69,14 @@ private:
     void ShareSight(Entity& detected, int32_t territoryOwner, bool inTerritory, bool orbitBody);
     void Sees(int32_t playerIndex);
     void RebuildVisibleList();
+    // The visible list made equal to the galaxy's spatial list.
+    void CopySpatialEntities();
 
     Galaxy& galaxy_;
-    EntityList visible_;
+    // The list and those that left the galaxy since it was last walked,
+    // taken out when it is next read.
+    mutable EntityList visible_;
+    mutable std::vector<Entity*> leftSinceWalk_;
     std::vector<uint8_t> sight_;
     EntityStaggerUpdater updater_;
 };

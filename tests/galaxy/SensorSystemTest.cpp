@@ -9,11 +9,13 @@
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/IParent.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
+#include "galaxy/SensorSystem.h"
 #include "player/PlayerOrbitBodyInfo.h"
 #include "support/GalaxyScenario.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -123,6 +125,32 @@ TEST_F(Sensors, TheLocalViewsVisibleList)
     scenario.RunTicks(50);
     EXPECT_EQ(scenario.World().Sensors().VisibleList().Count(), scenario.World().SpatialEntities().Count());
     EXPECT_TRUE(scenario.World().Sensors().IsEntityVisibleToLocalPlayer(*picket));
+}
+
+// What leaves the galaxy leaves the visible list before anyone looks at it
+// again; the next run copies the spatial list afresh, in its order, with
+// what joined since.
+TEST_F(Sensors, TheVisibleListLosesWhatLeavesAndGainsWhatJoins)
+{
+    scenario.Players().localPlayer = -1;
+    scenario.RunTicks(1);
+    SensorSystem& sensors = scenario.World().Sensors();
+    EXPECT_TRUE(sensors.IsEntityInVisibleList(scout));
+    const int32_t scoutId = scout->id;
+    scenario.World().QueueEntityRemoval(scout);
+    scenario.Flush();
+    std::vector<int32_t> expected = TestKit::IdsOf(scenario.World().SpatialEntities());
+    EXPECT_EQ(TestKit::IdsOf(sensors.VisibleList()), expected);
+    EXPECT_EQ(std::count(expected.begin(), expected.end(), scoutId), 0);
+    // Another leaves, a ship joins; the list has the first and not the
+    // second until the next run.
+    scenario.World().QueueEntityRemoval(picket);
+    Entity* late = scenario.PlaceShip(u"FrigateLancer", *q, {3000.0f, 0.0f, 0.0f}, 1);
+    scenario.Flush();
+    EXPECT_FALSE(sensors.IsEntityInVisibleList(late));
+    EXPECT_EQ(sensors.VisibleList().Count(), scenario.World().SpatialEntities().Count() - 1);
+    scenario.RunTicks(50);
+    EXPECT_EQ(TestKit::IdsOf(sensors.VisibleList()), TestKit::IdsOf(scenario.World().SpatialEntities()));
 }
 
 // One body every 10 frames (0, 10, 20, ...), in the order the bodies

@@ -90,6 +90,10 @@ void BuildCollisionBubbles(CollisionBubbleList& bubbles, Entity& orbitBody)
         if (entity && !TryOpenBubble(bubbles, *entity))
             deferred.PushBack(entity);
     }
+    // Without a bubble nothing can join one: a body where nothing moves
+    // (most of them, with their asteroids) costs no more than its ships.
+    if (bubbles.IsEmpty())
+        return;
     for (Entity* entity : deferred)
         AddToOverlapping(bubbles, entity);
     // A planet's modules join here once modules are built.
