@@ -36,6 +36,31 @@ Vector3 ReferenceUp(const Entity& owner, const GalaxyBasis& basis)
     return basis.orientation.Row(1);
 }
 
+// The angular acceleration that turns through the rotation left: toward it
+// unless the ship must already brake to stop on it, less what of the spin
+// does not point that way (all of the spin when braking), each part capped.
+// Below `still` the spin counts as none.
+Vector3 TurningAcceleration(const Vector3& rotationToGo, float angleToGo, const Vector3& w, float omega, float still,
+                            float alpha, float dang, float dt)
+{
+    const Vector3 axis = NormalizedVector3(rotationToGo);
+    const Vector3 wdir = omega > still ? DividedBy(w, omega) : Vector3{};
+    const float t = omega / dang;
+    const bool braking = angleToGo <= t * omega + 0.5f * dang * t * t;
+    const float align = omega <= still ? 1.0f : std::max(0.0f, Dot(axis, wdir));
+    const float rate = (angleToGo / dt - omega * align) / dt;
+    Vector3 turning;
+    if (!braking) {
+        turning = axis * rate;
+        ClampLength(turning, alpha);
+    }
+    const float k = braking ? 1.0f : 1.0f - align;
+    const Vector3 dampingAxis = braking ? wdir : NormalizedVector3(wdir - axis);
+    Vector3 damping = dampingAxis * (-k * omega / dt);
+    ClampLength(damping, dang);
+    return turning + damping;
+}
+
 } // namespace
 
 void IShipPhysics::ShipSteer(float dt, GalaxyBasis& basis, bool linearOn, bool angularOn)
@@ -184,27 +209,12 @@ void IShipPhysics::ShipSteer(float dt, GalaxyBasis& basis, bool linearOn, bool a
                 s.rotationToGo = RotationVectorFromMatrix(relative);
             }
             s.angleToGo = Vector3Length(s.rotationToGo);
-            const Vector3 axis = NormalizedVector3(s.rotationToGo);
             const float halfTolerance = s.destination.angleTolerance * 0.5f;
             if (s.angleToGo <= halfTolerance) {
                 StopAngular(dt);
-            } else {
-                const Vector3 wdir = omega > halfTolerance ? DividedBy(w, omega) : Vector3{};
-                const float t = omega / dang;
-                const bool braking = s.angleToGo <= t * omega + 0.5f * dang * t * t;
-                const float align = omega <= halfTolerance ? 1.0f : std::max(0.0f, Dot(axis, wdir));
-                const float rate = (s.angleToGo / dt - omega * align) / dt;
-                Vector3 turning;
-                if (!braking) {
-                    turning = axis * rate;
-                    ClampLength(turning, alpha);
-                }
-                const float k = braking ? 1.0f : 1.0f - align;
-                const Vector3 dampingAxis = braking ? wdir : NormalizedVector3(wdir - axis);
-                Vector3 damping = dampingAxis * (-k * omega / dt);
-                ClampLength(damping, dang);
-                if (angularOn)
-                    body.AddTorque((turning + damping) * mass);
+            } else if (angularOn) {
+                body.AddTorque(
+                    TurningAcceleration(s.rotationToGo, s.angleToGo, w, omega, halfTolerance, alpha, dang, dt) * mass);
             }
         }
     }
@@ -351,22 +361,8 @@ void IShipPhysics::TurnToward(const Matrix3& targetOrientation, float dt)
         s.doneAngular = true;
         return;
     }
-    const Vector3 axis = NormalizedVector3(s.rotationToGo);
-    const Vector3 wdir = omega > kOneDegree ? DividedBy(w, omega) : Vector3{};
-    const float t = omega / dang;
-    const bool braking = s.angleToGo <= t * omega + 0.5f * dang * t * t;
-    const float align = omega <= kOneDegree ? 1.0f : std::max(0.0f, Dot(axis, wdir));
-    const float rate = (s.angleToGo / dt - omega * align) / dt;
-    Vector3 turning;
-    if (!braking) {
-        turning = axis * rate;
-        ClampLength(turning, alpha);
-    }
-    const float k = braking ? 1.0f : 1.0f - align;
-    const Vector3 dampingAxis = braking ? wdir : NormalizedVector3(wdir - axis);
-    Vector3 damping = dampingAxis * (-k * omega / dt);
-    ClampLength(damping, dang);
-    body.AddTorque((turning + damping) * body.GetMass());
+    body.AddTorque(TurningAcceleration(s.rotationToGo, s.angleToGo, w, omega, kOneDegree, alpha, dang, dt) *
+                   body.GetMass());
 }
 
 void IShipPhysics::FaceDirectionWithCarrierUp(const Vector3&, float)
