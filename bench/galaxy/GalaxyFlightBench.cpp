@@ -52,15 +52,9 @@ constexpr int32_t kPlanetsPerStar = 10;
 constexpr int32_t kShipsPerPlanet = 50;
 constexpr float kRing = 6000.0f;
 
-Entity* MakeEntity(Galaxy& galaxy, std::u16string_view name)
-{
-    EntityDefName definition(name);
-    return galaxy.CreateEntity(definition);
-}
-
 Entity* PlaceNear(Galaxy& galaxy, std::u16string_view name, Entity& body, const Vector3& offset)
 {
-    Entity* entity = MakeEntity(galaxy, name);
+    Entity* entity = BenchKit::MakeEntity(galaxy, name);
     entity->GetISpatialModification()->GetModifiableBasis().position =
         body.GetISpatial()->GetBasis().position.Offset(offset);
     body.GetIParent()->AddChild(entity);
@@ -69,7 +63,7 @@ Entity* PlaceNear(Galaxy& galaxy, std::u16string_view name, Entity& body, const 
 
 Entity* PlaceStarAt(Galaxy& galaxy, const GalaxyPosition& position)
 {
-    Entity* star = MakeEntity(galaxy, u"StarYellow");
+    Entity* star = BenchKit::MakeEntity(galaxy, u"StarYellow");
     star->GetISpatialModification()->GetModifiableBasis().position = position;
     return star;
 }
@@ -83,7 +77,7 @@ Entity* PlacePlanetNear(Galaxy& galaxy, Entity& star, const Vector3& offset)
 
 void Join(Galaxy& galaxy, Entity& a, Entity& b)
 {
-    Entity* connection = MakeEntity(galaxy, u"PlanetConnection");
+    Entity* connection = BenchKit::MakeEntity(galaxy, u"PlanetConnection");
     IPlanetConnection& link = *connection->GetIPlanetConnection();
     link.endPointA = &a;
     link.endPointB = &b;
@@ -119,7 +113,7 @@ Flight BuildFlight(Galaxy& galaxy)
             flight.planets.push_back(planet);
             for (int32_t i = 0; i < kShipsPerPlanet; ++i) {
                 const bool cruiser = i % 2 == 0;
-                Entity* ship = MakeEntity(galaxy, cruiser ? u"CapitalShipCruiser" : u"FrigateLancer");
+                Entity* ship = BenchKit::MakeEntity(galaxy, cruiser ? u"CapitalShipCruiser" : u"FrigateLancer");
                 ship->GetIPlayerOwned()->SetPlayerIndex((i / 2) % 2, false);
                 const float angle = kTwoPi * static_cast<float>(i) / kShipsPerPlanet;
                 ship->GetISpatialModification()->GetModifiableBasis().position =

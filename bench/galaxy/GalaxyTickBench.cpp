@@ -35,23 +35,17 @@ constexpr int32_t kStars = 100;
 constexpr int32_t kAsteroidsPerStar = 89;
 constexpr int32_t kDebrisPerTick = 3;
 
-Entity* Make(Galaxy& galaxy, std::u16string_view name)
-{
-    EntityDefName definition(name);
-    return galaxy.CreateEntity(definition);
-}
-
 // The stars and asteroids, joined; the asteroids in the order they were
 // made.
 std::vector<Entity*> Populate(Galaxy& galaxy)
 {
     std::vector<Entity*> asteroids;
     for (int32_t s = 0; s < kStars; ++s) {
-        Entity* star = Make(galaxy, u"StarYellow");
+        Entity* star = BenchKit::MakeEntity(galaxy, u"StarYellow");
         star->GetISpatialModification()->GetModifiableBasis().position =
             GalaxyPosition(s % 10, s / 10, 0, {50000.0f, 50000.0f, 50000.0f});
         for (int32_t a = 0; a < kAsteroidsPerStar; ++a) {
-            Entity* asteroid = Make(galaxy, u"ResourceAsteroidMetal");
+            Entity* asteroid = BenchKit::MakeEntity(galaxy, u"ResourceAsteroidMetal");
             asteroid->GetISpatialModification()->GetModifiableBasis().position =
                 star->GetISpatial()->GetBasis().position.Offset({static_cast<float>(1000 * a), 0.0f, 0.0f});
             star->GetIParent()->AddChild(asteroid);
