@@ -8,6 +8,11 @@
 #include "entity/system/EntityPool.h"
 #include "facets/IArchive.h"
 #include "facets/ICheckSum.h"
+#include "facets/buffs/IAbility.h"
+#include "facets/buffs/IAbilityContainer.h"
+#include "facets/buffs/IAntiMatterPool.h"
+#include "facets/buffs/IBuff.h"
+#include "facets/buffs/IBuffContainer.h"
 #include "facets/combat/IDamage.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IMove.h"
@@ -112,7 +117,16 @@ void Galaxy::FlushPendingAdds()
         RegisterEntity(entity);
     pendingAdds_.Clear();
     // Buff containers merge the buffs queued on them meanwhile here.
+    for (Entity* owner : queuedBuffContainerList_) {
+        if (IBuffContainer* container = owner->GetIBuffContainer())
+            container->MergeNewBuffs();
+    }
     queuedBuffContainerList_.Clear();
+}
+
+void Galaxy::QueueNewBuffs(Entity& owner)
+{
+    queuedBuffContainerList_.PushBack(&owner);
 }
 
 void Galaxy::FlushPendingRemovals()
@@ -160,10 +174,10 @@ void Galaxy::RegisterEntity(Entity* entity)
     entityLists_[TypeIndex(e.definition->entityType)].PushBack(entity);
     idIndex_.Add(entity);
     const bool alive = IsEntityAlive(e);
-    // The render bases, the damage system's updater, the antimatter pools,
-    // the orbit system, the cargo ships, the enabled squad owners, the
+    // The render bases, the damage system's updater, the orbit system, the cargo ships, the enabled squad owners, the
     // sensor's orbit bodies and the AI updaters take their entities at their
     // places in this order as those systems join the galaxy.
+    PushIf(e.GetIAntiMatterPool() && alive, antimatterList_, entity);
     PushIf(e.GetIAttacker() && alive, attackerList_, entity);
     PushIf(e.GetIBombPlanet() && alive, bombPlanetList_, entity);
     PushIf(e.GetIBuffContainer() && alive, buffContainerList_, entity);
@@ -189,10 +203,11 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
 {
     Entity& e = *entity;
     GetEffectSystem().OnEntityRemoved(e, fullRemoval ? kEntityRemovedFromGalaxy : kEntityDied);
+    antimatterList_.EraseValue(entity);
     attackerList_.EraseValue(entity);
     bombPlanetList_.EraseValue(entity);
     if (fullRemoval)
-        buffContainerList_.EraseValue(entity);
+        UnregisterBuffs(e);
     cannonShellList_.EraseValue(entity);
     if (IMove* move = e.GetIMove(); move && moverList_.Contains(entity)) {
         move->ClearMoves();
@@ -222,6 +237,24 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
         planetModuleSystem_.modules.EraseValue(entity);
     if (IChild* child = e.GetIChild())
         child->OnRemovedFromGalaxy(fullRemoval ? IChild::Removal::Removed : IChild::Removal::Died);
+}
+
+void Galaxy::UnregisterBuffs(Entity& entity)
+{
+    // A buff leaves its holder; a holder leaves with its queued merges; the
+    // buffs that name what leaves forget it.
+    if (IBuff* buff = entity.GetIBuff()) {
+        IBuffContainer* holder = buff->owner ? buff->owner->GetIBuffContainer() : nullptr;
+        if (holder)
+            holder->RemoveBuff(&entity);
+    }
+    buffContainerList_.EraseValue(&entity);
+    while (queuedBuffContainerList_.Contains(&entity))
+        queuedBuffContainerList_.EraseValue(&entity);
+    if (entity.GetIBuffContainer() || entity.GetICannonShell()) {
+        for (Entity* container : buffContainerList_)
+            container->GetIBuffContainer()->ForgetEntity(&entity);
+    }
 }
 
 void Galaxy::OnEntityOwnerChanged(Entity* entity, int32_t)
@@ -354,6 +387,17 @@ void Galaxy::RunPass(GalaxyPass pass, int32_t frame)
         break;
     case GalaxyPass::SmallCraftPhysics:
         dynamicsSystem_.UpdateSmallCraftPhysics(PeriodSeconds(kSmallCraftPhysicsPeriod));
+        break;
+    case GalaxyPass::AntiMatter:
+        for (Entity* entity : antimatterList_)
+            entity->GetIAntiMatterPool()->Update(PeriodSeconds(kBuffPeriod));
+        break;
+    case GalaxyPass::Buffs:
+        UpdateBuffContainers();
+        break;
+    case GalaxyPass::Abilities:
+        for (Entity* ability : EntitiesOfType(EntityType::Ability))
+            ability->GetIAbility()->Update(PeriodSeconds(kBuffPeriod));
         break;
     case GalaxyPass::DebrisStagger:
         debrisSystem_.Updater().FastUpdate();
@@ -502,7 +546,20 @@ void Galaxy::FinishLoad()
 
 void Galaxy::RefreshDerivedState()
 {
-    // Buff containers and players recompute their modifiers here.
+    // Players recompute their modifiers here too.
+    for (Entity* entity : buffContainerList_)
+        entity->GetIBuffContainer()->FinishLoad();
+}
+
+void Galaxy::UpdateBuffContainers()
+{
+    // Buffs a run applies join their holders at the next flush, so the walk
+    // is over a stable list; a holder that dies on the way is passed over.
+    const EntityList walk(buffContainerList_);
+    for (Entity* entity : walk) {
+        if (!IsEntityPendingRemoval(entity))
+            entity->GetIBuffContainer()->Update(PeriodSeconds(kBuffPeriod));
+    }
 }
 
 void Galaxy::RefreshOwnedEntities()

@@ -61,6 +61,8 @@ public:
     static constexpr int32_t kSquadBasisPeriod = 10;
     // The orbit pass's period.
     static constexpr int32_t kOrbitPeriod = 50;
+    // The period of the antimatter, buff and ability passes.
+    static constexpr int32_t kBuffPeriod = 50;
 
     // Entities are made from and given back to the pool.
     explicit Galaxy(EntityPool& pool);
@@ -85,6 +87,7 @@ public:
     void OnExitHyperspace(Entity& ship, Entity* destination) override;
     bool IsEverythingVisibleToLocalPlayer() const override;
     int32_t GetDetectionFrame() const override { return sensorSystem_.lastUpdateFrame; }
+    void QueueNewBuffs(Entity& owner) override;
 
     // The players' table (not owned; null for none). Every orbit body's
     // knowledge gets one fresh record per player, holding what is at it
@@ -157,6 +160,10 @@ public:
     // The entities with a move queue that are alive, in the order they
     // joined.
     const EntityList& Movers() const { return moverList_; }
+    // The living entities with a buff container and with an antimatter
+    // pool, in the order they joined.
+    const EntityList& BuffContainers() const { return buffContainerList_; }
+    const EntityList& AntiMatterPools() const { return antimatterList_; }
 
     // Hears of each pass and each entity given back; null for none.
     void SetObserver(GalaxyObserver* observer) { observer_ = observer; }
@@ -180,6 +187,9 @@ private:
     void ArchiveSystemsAfter(Fields& fields);
     void ReadEntities(Archive& archive);
     void RunPass(GalaxyPass pass, int32_t frame);
+    void UpdateBuffContainers();
+    // A leaving entity's buffs, its holder's, and the references to it.
+    void UnregisterBuffs(Entity& entity);
     // Queues every listed entity of the type and flushes.
     void RemoveAllOfType(EntityType type);
     void ReleaseEntity(Entity* entity);

@@ -54,6 +54,12 @@ public:
     virtual bool IsEverythingVisibleToLocalPlayer() const { return true; }
     // The simulation frame of the sensors' last detection run.
     virtual int32_t GetDetectionFrame() const { return 0; }
+    // A buff container received a new buff, which its list takes at the next
+    // flush of additions; told once per buff.
+    virtual void QueueNewBuffs(Entity& /*owner*/) {}
+    // A buff phased the entity out: nothing may keep it as a target or
+    // follow it.
+    virtual void OnEntityPhasedOut(Entity& /*entity*/) {}
 
 protected:
     ~EntityGalaxyCallback() = default;
