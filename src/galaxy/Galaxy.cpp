@@ -241,12 +241,17 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
 
 void Galaxy::UnregisterBuffs(Entity& entity)
 {
-    // A buff leaves its holder; a holder leaves with its queued merges; the
-    // buffs that name what leaves forget it.
+    // A buff leaves its holder and an ability its slot; a holder leaves
+    // with its queued merges; the buffs that name what leaves forget it.
     if (IBuff* buff = entity.GetIBuff()) {
         IBuffContainer* holder = buff->owner ? buff->owner->GetIBuffContainer() : nullptr;
         if (holder)
             holder->RemoveBuff(&entity);
+    }
+    if (IAbility* ability = entity.GetIAbility()) {
+        IAbilityContainer* container = ability->owner ? ability->owner->GetIAbilityContainer() : nullptr;
+        if (container)
+            container->ForgetAbility(&entity);
     }
     buffContainerList_.EraseValue(&entity);
     while (queuedBuffContainerList_.Contains(&entity))

@@ -11,8 +11,19 @@ namespace Tarv {
 CapitalShip::CapitalShip(EntityDef& definition)
     : MovingShip(definition, static_cast<CapitalShipDef&>(definition).rigidBodyDefinition,
                  static_cast<CapitalShipDef&>(definition).shipPhysicsDefinition,
-                 static_cast<CapitalShipDef&>(definition).changeMeshDefinition)
+                 static_cast<CapitalShipDef&>(definition).changeMeshDefinition),
+      AbilityHolder(static_cast<Entity&>(*this), static_cast<CapitalShipDef&>(definition).abilities)
 {
+}
+
+float CapitalShip::GetBaseMaxAntiMatter() const
+{
+    return Def().capitalShipDefinition.maxAntiMatter.GetValueForLevel(0);
+}
+
+float CapitalShip::GetBaseRestoreRate() const
+{
+    return Def().capitalShipDefinition.antiMatterRestoreRate.GetValueForLevel(0);
 }
 
 CapitalShipDef& CapitalShip::Def() const
@@ -34,6 +45,9 @@ template <class Fields>
 void CapitalShip::ArchiveState(Fields& fields)
 {
     fields(u"Basis", basis_);
+    ArchiveAbilityContainer(fields);
+    ArchiveAntiMatter(fields);
+    ArchiveBuffContainer(fields);
     ArchiveMeshIndex(fields);
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
     ArchiveFacetState(fields, static_cast<IHyperspace&>(*this));
@@ -49,6 +63,7 @@ int32_t CapitalShip::ComputeSum()
 {
     return CheckSumTotal()
         .Add(basis_.ComputeCheckSum())
+        .Add(AbilityHolderSum())
         .Add(CurrentMeshIndex())
         .Add(EntityIdOrZero(GetParent()))
         .Add(SharedHyperspaceSum())

@@ -14,8 +14,19 @@ namespace Tarv {
 Frigate::Frigate(EntityDef& definition)
     : MovingShip(definition, static_cast<FrigateDef&>(definition).rigidBodyDefinition,
                  static_cast<FrigateDef&>(definition).shipPhysicsDefinition,
-                 static_cast<FrigateDef&>(definition).changeMeshDefinition)
+                 static_cast<FrigateDef&>(definition).changeMeshDefinition),
+      AbilityHolder(static_cast<Entity&>(*this), static_cast<FrigateDef&>(definition).abilities)
 {
+}
+
+float Frigate::GetBaseMaxAntiMatter() const
+{
+    return static_cast<FrigateDef&>(*definition).maxAntiMatter;
+}
+
+float Frigate::GetBaseRestoreRate() const
+{
+    return static_cast<FrigateDef&>(*definition).antiMatterRestoreRate;
 }
 
 FrigateDef& Frigate::Def() const
@@ -46,6 +57,9 @@ void Frigate::ArchiveState(Fields& fields)
             level_ = std::clamp(level_, 0, kHighestLevel);
         }
     }
+    ArchiveAbilityContainer(fields);
+    ArchiveAntiMatter(fields);
+    ArchiveBuffContainer(fields);
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
     ArchiveFacetState(fields, static_cast<IHyperspace&>(*this));
     ArchiveMoveQueue(fields);
@@ -61,6 +75,7 @@ int32_t Frigate::ComputeSum()
 {
     return CheckSumTotal()
         .Add(basis_.ComputeCheckSum())
+        .Add(AbilityHolderSum())
         .Add(EntityIdOrZero(GetParent()))
         .Add(SharedHyperspaceSum())
         .AddWords(orbitVelocity)

@@ -26,9 +26,22 @@ public:
 IAbilityContainer::~IAbilityContainer()
 {
     for (Entity*& ability : abilities) {
-        if (ability && ability->galaxy)
+        if (!ability)
+            continue;
+        // The ability leaves after its owner; it no longer names it.
+        if (IAbility* facet = ability->GetIAbility())
+            facet->owner = nullptr;
+        if (ability->galaxy)
             ability->galaxy->QueueEntityRemoval(ability);
         ability = nullptr;
+    }
+}
+
+void IAbilityContainer::ForgetAbility(const Entity* ability)
+{
+    for (Entity*& slot : abilities) {
+        if (slot == ability)
+            slot = nullptr;
     }
 }
 

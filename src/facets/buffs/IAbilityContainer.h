@@ -37,6 +37,8 @@ public:
     // The slot of the first ability of the name; -1 for none.
     int32_t FindAbilityIndex(const EntityDefName& name) const;
     Entity* GetAbility(int32_t slot) const;
+    // An ability leaving the galaxy leaves its slot.
+    void ForgetAbility(const Entity* ability);
 
     // "abilities": five ids, -1 for an empty slot.
     void ReadState(Archive& archive);

@@ -96,6 +96,13 @@ IBuffContainer::IBuffContainer(Entity& owner) : owner_(owner)
 IBuffContainer::~IBuffContainer()
 {
     RemoveAllBuffs(true);
+    // Buffs not merged yet are let go too, so none names a holder that is
+    // gone.
+    ForEachBuff(newBuffs_, [](Entity* entity, IBuff& buff) {
+        buff.owner = nullptr;
+        if (entity->galaxy)
+            entity->galaxy->QueueEntityRemoval(entity);
+    });
     ReleaseMeshPoints();
 }
 
@@ -293,6 +300,10 @@ void IBuffContainer::RemoveAllBuffs(bool detach)
         if (entity->galaxy)
             entity->galaxy->QueueEntityRemoval(entity);
     });
+    // A detached buff no longer names this holder, so the galaxy cannot
+    // take it out of the list when it goes: it leaves now.
+    if (detach)
+        buffs_.Clear();
 }
 
 void IBuffContainer::EndChannellingBuffs()

@@ -71,10 +71,16 @@ protected:
 
 TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsOnlyNamesNoFixtureHas)
 {
+    // The capital ship names an ability the fixtures lack; each look-up of
+    // its abilities reports it.
     const std::vector<std::u16string> expected = {
+        u"Entity Ref not found: AbilityWardenTaunt\n",
+        u"Entity Ref not found: AbilityWardenTaunt\n",
         u"Planet 'Planet' references a non-existant bonus: PlanetBonusAncientShipyard\n",
         u"Planet 'Planet' references a non-existant bonus: PlanetBonusRichSoil\n",
         u"Planet 'Planet' references a non-existant bonus: PlanetBonusOldRuins\n",
+        u"Entity 'Ability' references a non-existant prerequisite research subject: ResearchLanceBase\n",
+        u"Entity 'Ability' references a non-existant prerequisite research subject: ResearchOptics\n",
         u"Entity 'CapitalShip' references a non-existant prerequisite research subject: ResearchCapitalShipWarden\n",
         u"Entity 'CapitalShip' references a non-existant prerequisite research subject: ResearchHeavyArmor\n"};
     EXPECT_EQ(reports, expected);
@@ -126,9 +132,10 @@ TEST_F(EveryTypeManifest, SortsTheRealPrototypesAndResolvesTheWellKnownNames)
     EXPECT_EQ(Texts(system.planetDefNames), std::vector<std::string>{"Planet"});
     EXPECT_EQ(Texts(system.capitalShipDefNames), std::vector<std::string>{"CapitalShip"});
     EXPECT_EQ(Texts(system.frigateDefNames), std::vector<std::string>{"Frigate"});
+    EXPECT_EQ(Texts(system.buffDefNames), std::vector<std::string>{"Buff"});
     const EntityDefNameDynamicVector* lists[] = {
         &system.squadDefNames,
-        &system.buffDefNames,            &system.researchSubjectDefNames,
+        &system.researchSubjectDefNames,
         &system.artifactResearchSubjectDefNames, &system.playerDefNames,
         &system.selectablePlayerDefNames, &system.questDefNames,
         &system.starBaseDefNames,        &system.colonizeAbilityNames,

@@ -1,0 +1,302 @@
+// Buffs and abilities on ships at a planet: a holder (player 0) and three
+// spawners (player 1), cruisers with an antimatter pool of 300 restored at
+// 1 a second, the combat systems stood in for by FakeBuffCombat.
+//
+// Buffs join their holders at the galaxy's next flush and run in the buff
+// pass, every 50 ticks with a step of 0.5 s; the tests that need exact
+// steps call the container's run themselves, a tick apart.
+#include "entity/model/Entity.h"
+#include "entity/model/EntityDefName.h"
+#include "facets/OwnedByPlayer.h"
+#include "facets/buffs/IAbility.h"
+#include "facets/buffs/IAbilityContainer.h"
+#include "facets/buffs/IAntiMatterPool.h"
+#include "facets/buffs/IBuff.h"
+#include "facets/buffs/IBuffContainer.h"
+#include "support/FakeBuffCombat.h"
+#include "support/GalaxyScenario.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Tarv {
+namespace {
+
+using TestKit::FakeBuffCombat;
+using TestKit::GalaxyScenario;
+using TestKit::TracePoint;
+
+const GalaxyPosition kBuffWorldOrigin(0, 0, 0, {50000.0f, 50000.0f, 50000.0f});
+
+class BuffWorld : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        scenario.Players(2, 0);
+        Entity* star = scenario.PlaceStar(u"StarYellow", kBuffWorldOrigin);
+        planet = scenario.PlacePlanet(u"PlanetTerran", *star, {150000.0f, 0.0f, 0.0f});
+        holder = scenario.PlaceShip(u"CapitalShipCruiser", *planet, {3000.0f, 0.0f, 0.0f}, 0);
+        for (int32_t i = 0; i < 3; ++i)
+            spawners.push_back(
+                scenario.PlaceShip(u"CapitalShipCruiser", *planet, {-3000.0f, 0.0f, 1500.0f * i}, 1));
+        scenario.Flush();
+        scenario.World().Start();
+    }
+
+    static IBuffContainer& Buffs(Entity* entity) { return *entity->GetIBuffContainer(); }
+    static IAntiMatterPool& Pool(Entity* entity) { return *entity->GetIAntiMatterPool(); }
+
+    void Apply(Entity* on, std::u16string_view name, Entity* spawner, int32_t level, float delay = 0.0f)
+    {
+        EntityDefName definition(name);
+        Buffs(on).ApplyBuff(definition, spawner, GetEntityPlayer(*spawner), spawner, nullptr, level, 0.0f, delay);
+    }
+
+    // The buffs of the holder as (spawner number, level), in list order.
+    std::vector<std::pair<int32_t, int32_t>> Held() const
+    {
+        std::vector<std::pair<int32_t, int32_t>> held;
+        for (Entity* entity : Buffs(holder).Buffs()) {
+            const IBuff& buff = *entity->GetIBuff();
+            int32_t number = -1;
+            for (size_t i = 0; i < spawners.size(); ++i)
+                number = spawners[i] == buff.firstSpawner ? static_cast<int32_t>(i) : number;
+            held.emplace_back(number, buff.level);
+        }
+        return held;
+    }
+
+    // One run of the holder's buffs, then the next frame.
+    void RunOnce(Entity* entity, float seconds = 0.5f)
+    {
+        Buffs(entity).Update(seconds);
+        scenario.Clock().EndTick();
+    }
+
+    GalaxyScenario scenario;
+    FakeBuffCombat combat;
+    Entity* planet = nullptr;
+    Entity* holder = nullptr;
+    std::vector<Entity*> spawners;
+};
+
+// --- Stacking -------------------------------------------------------------------
+
+struct BuffApplication {
+    int32_t spawner;
+    int32_t level;
+};
+
+struct StackingCase {
+    const char* title;
+    std::u16string_view buff;
+    // Merged into the holder after each applied, or only at the end.
+    bool flushEach;
+    std::vector<BuffApplication> applied;
+    std::vector<std::pair<int32_t, int32_t>> held;
+};
+
+TEST_F(BuffWorld, StackingReplacesOrRefusesByTheReapplyRule)
+{
+    const StackingCase cases[] = {
+        // Limit 2, newer preferred: the older of two level-1 buffs goes for a
+        // level-1 one; a level-0 one is refused.
+        {"newer preferred", u"BuffStackNew", true, {{0, 1}, {1, 1}, {2, 1}, {2, 0}}, {{1, 1}, {2, 1}}},
+        // Older preferred: only a higher level gets in, replacing the newer
+        // of the two.
+        {"older preferred", u"BuffStackOld", true, {{0, 1}, {1, 1}, {2, 1}, {2, 2}}, {{0, 1}, {2, 2}}},
+        // Limit 5 without first-spawner stacking: a spawner's own buff is
+        // replaced below the limit; another spawner's is added.
+        {"own replaced", u"BuffStackOwn", true, {{0, 0}, {0, 1}, {1, 1}}, {{0, 1}, {1, 1}}},
+        // Buffs not merged yet count.
+        {"pending counted", u"BuffStackNew", false, {{0, 1}, {1, 1}, {2, 1}}, {{1, 1}, {2, 1}}},
+    };
+    for (const StackingCase& test : cases) {
+        SCOPED_TRACE(test.title);
+        Buffs(holder).RemoveAllBuffs(false);
+        scenario.Flush();
+        ASSERT_TRUE(Buffs(holder).Buffs().IsEmpty());
+        for (const BuffApplication& step : test.applied) {
+            Apply(holder, test.buff, spawners[static_cast<size_t>(step.spawner)], step.level);
+            if (test.flushEach)
+                scenario.Flush();
+        }
+        scenario.Flush();
+        EXPECT_EQ(Held(), test.held);
+    }
+}
+
+// --- Timing -------------------------------------------------------------------------
+
+TEST_F(BuffWorld, ADelayedBuffGivesNothingUntilItStartsAndEndsAfterItsTime)
+{
+    // Armour +0.5 and shields -0.5 at level 0, abilities disabled, 3 s long,
+    // starting 2 s after it is applied at 0 s.
+    Apply(holder, u"BuffShielded", spawners[0], 0, 2.0f);
+    scenario.Flush();
+    IBuffContainer& buffs = Buffs(holder);
+    const IBuff& buff = *buffs.Buffs().Front()->GetIBuff();
+    scenario.RunTicks(150);
+    EXPECT_EQ(buff.GetEntityModifierValue(BuffEntityModifierType::ArmorAsDamageTarget), 0.0f);
+    EXPECT_FALSE(buff.HasBoolModifier(BuffEntityBoolModifierType::DisableAbilities));
+    EXPECT_EQ(buffs.GetModifierSum(BuffEntityModifierType::ArmorAsDamageTarget), 0.0f);
+    EXPECT_FALSE(buffs.AreAbilitiesDisabled());
+
+    scenario.RunTicks(101);
+    EXPECT_TRUE(buff.started);
+    EXPECT_EQ(buffs.GetFloatModifier(BuffEntityModifierType::ArmorAsDamageTarget).positive, 0.5f);
+    EXPECT_EQ(buffs.GetFloatModifier(BuffEntityModifierType::MaxShieldPoints).negative, -0.5f);
+    // 1 / (1 + 0.5).
+    EXPECT_FLOAT_EQ(buffs.GetModifierMultiplier(BuffEntityModifierType::MaxShieldPoints), 1.0f / 1.5f);
+    EXPECT_TRUE(buffs.AreAbilitiesDisabled());
+
+    // 3 s after the start it is over, and its modifiers go with it.
+    scenario.RunTicks(350);
+    EXPECT_TRUE(buffs.Buffs().IsEmpty());
+    EXPECT_EQ(buffs.GetModifierSum(BuffEntityModifierType::ArmorAsDamageTarget), 0.0f);
+    EXPECT_FALSE(buffs.AreAbilitiesDisabled());
+}
+
+TEST_F(BuffWorld, AFinitePeriodicActionRunsOncePerFrameForItsCount)
+{
+    // RestoreAntiMatter 10, three times, no interval; the buff ends when they
+    // are done.
+    Apply(holder, u"BuffRecharge", spawners[0], 0);
+    scenario.Flush();
+    Entity* buff = Buffs(holder).Buffs().Front();
+    Buffs(holder).Update(0.5f);
+    Buffs(holder).Update(0.5f);
+    EXPECT_EQ(Pool(holder).GetAntiMatter(), 10.0f) << "two runs in one frame run once";
+    scenario.Clock().EndTick();
+    RunOnce(holder);
+    EXPECT_EQ(Pool(holder).GetAntiMatter(), 20.0f);
+    EXPECT_FALSE(scenario.World().IsEntityPendingRemoval(buff));
+    RunOnce(holder);
+    EXPECT_EQ(Pool(holder).GetAntiMatter(), 30.0f);
+    EXPECT_EQ(buff->GetIBuff()->periodicActionCount[0], 3);
+    EXPECT_TRUE(scenario.World().IsEntityPendingRemoval(buff));
+}
+
+TEST_F(BuffWorld, AnOnDelayActionWaitsForItsDelayAndEndsTheBuffOnce)
+{
+    // RemoveAntiMatter 20 one second after the start.
+    Pool(holder).SetAntiMatter(100.0f);
+    Apply(holder, u"BuffOnDelay", spawners[0], 0);
+    scenario.Flush();
+    Entity* buff = Buffs(holder).Buffs().Front();
+    RunOnce(holder);
+    EXPECT_EQ(Pool(holder).GetAntiMatter(), 100.0f);
+    EXPECT_FALSE(scenario.World().IsEntityPendingRemoval(buff));
+    scenario.Clock().seconds += 1.0;
+    RunOnce(holder);
+    EXPECT_EQ(Pool(holder).GetAntiMatter(), 80.0f);
+    EXPECT_TRUE(scenario.World().IsEntityPendingRemoval(buff));
+    RunOnce(holder);
+    EXPECT_EQ(Pool(holder).GetAntiMatter(), 80.0f);
+}
+
+// --- Over time ----------------------------------------------------------------------------
+
+TEST_F(BuffWorld, DrainingMoreAntimatterThanHeldDealsItsShareOfTheDamage)
+{
+    // Drain 8 and damage 100 a second: 4 wanted and 50 damage a half second.
+    Pool(holder).SetAntiMatter(3.0f);
+    Apply(holder, u"BuffDrain", spawners[0], 0);
+    scenario.Flush();
+    RunOnce(holder);
+    EXPECT_EQ(Pool(holder).GetAntiMatter(), 3.0f) << "the starting run is 0 s long";
+    combat.hits.clear();
+    RunOnce(holder);
+    EXPECT_EQ(Pool(holder).GetAntiMatter(), 0.0f);
+    ASSERT_EQ(combat.hits.size(), 1u);
+    const FakeBuffCombat::Hit& hit = combat.hits[0];
+    EXPECT_EQ(hit.victim, holder->id);
+    EXPECT_EQ(hit.attacker, spawners[0]->id);
+    EXPECT_EQ(hit.affect, DamageAffectType::AFFECTS_ONLY_HULL);
+    EXPECT_EQ(hit.type, DamageType::ENERGY);
+    EXPECT_FLOAT_EQ(hit.amount, 37.5f);
+}
+
+// --- Abilities and antimatter --------------------------------------------------------------
+
+class AbilityWorld : public BuffWorld {
+protected:
+    void SetUp() override
+    {
+        BuffWorld::SetUp();
+        holder->GetIAbilityContainer()->CreateAbilities(true);
+        scenario.Flush();
+        ability = holder->GetIAbilityContainer()->GetAbility(0)->GetIAbility();
+    }
+
+    IAbility* ability = nullptr;
+};
+
+TEST_F(AbilityWorld, TheLevelIsCappedByTheLevelCountAndAtTwo)
+{
+    EXPECT_EQ(holder->GetIAbilityContainer()->FindAbilityIndex(EntityDefName(u"AbilityShield")), 0);
+    EXPECT_EQ(ability->owner, holder);
+    EXPECT_EQ(ability->GetLevel(false), 0) << "an intrinsic ability starts at 0";
+    ability->level = 4;
+    EXPECT_EQ(ability->GetLevel(false), 2);
+    ability->pendingLevelChanges.PushBack(-3);
+    EXPECT_EQ(ability->GetLevel(true), 1);
+}
+
+TEST_F(AbilityWorld, TheCanUseStatusComesOutInItsOrder)
+{
+    using enum CanUseAbilityStatus;
+    ability->level = -1;
+    ability->cooldownRecoveryPerc = 0.999f;
+    Apply(holder, u"BuffShielded", spawners[0], 0);
+    scenario.Flush();
+    RunOnce(holder);
+    // Disabled by the buff, cooling down and without antimatter: the level
+    // is asked first, then the buffs, the cooldown and the antimatter.
+    EXPECT_EQ(ability->GetCanUseStatus(false, false, false), InvalidLevel);
+    ability->level = 0;
+    EXPECT_EQ(ability->GetCanUseStatus(false, false, false), DisabledByBuffs);
+    Buffs(holder).RemoveAllBuffs(false);
+    scenario.Flush();
+    EXPECT_EQ(ability->GetCanUseStatus(false, false, false), CooldownNotExpired);
+    EXPECT_EQ(ability->GetCanUseStatus(true, false, false), CanUse) << "costs ignored";
+    ability->cooldownRecoveryPerc = 1.0f;
+    Pool(holder).SetAntiMatter(49.0f);
+    EXPECT_EQ(ability->GetCanUseStatus(false, false, false), NotEnoughAntiMatter);
+    Pool(holder).SetAntiMatter(50.0f);
+    EXPECT_EQ(ability->GetCanUseStatus(false, false, false), CanUse) << "a cost equal to the antimatter";
+}
+
+TEST_F(AbilityWorld, UseAppliesItsBuffPaysAndCoolsDown)
+{
+    Pool(holder).SetAntiMatter(120.0f);
+    ability->Use();
+    EXPECT_EQ(Pool(holder).GetAntiMatter(), 70.0f);
+    EXPECT_EQ(ability->cooldownRecoveryPerc, 0.0f);
+    ASSERT_EQ(Buffs(holder).NewBuffs().Count(), 1);
+    scenario.Flush();
+    EXPECT_EQ(Buffs(holder).Buffs().Front()->GetIBuff()->firstSpawner, holder);
+    // 10 s of cooldown at level 0: a twentieth per half second.
+    ability->Update(0.5f);
+    EXPECT_FLOAT_EQ(ability->cooldownRecoveryPerc, 0.05f);
+}
+
+TEST_F(AbilityWorld, ResearchScalesTheAntimatterPool)
+{
+    EXPECT_EQ(Pool(holder).GetMaxAntiMatter(), 300.0f);
+    scenario.Players().Player(0).researchFloats[static_cast<size_t>(
+        ResearchFloatModifier::AntimatterCapacityAdjustment)] = -0.5f;
+    EXPECT_EQ(Pool(holder).GetMaxAntiMatter(), 200.0f);
+    Pool(holder).SetAntiMatter(190.0f);
+    Pool(holder).AddAntiMatter(50.0f);
+    EXPECT_EQ(Pool(holder).GetAntiMatter(), 200.0f);
+    Pool(holder).SpendAntiMatter(500.0f);
+    EXPECT_EQ(Pool(holder).GetAntiMatter(), 0.0f);
+}
+
+} // namespace
+} // namespace Tarv
