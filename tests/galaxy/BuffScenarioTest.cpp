@@ -298,5 +298,130 @@ TEST_F(AbilityWorld, ResearchScalesTheAntimatterPool)
     EXPECT_EQ(Pool(holder).GetAntiMatter(), 0.0f);
 }
 
+
+// --- A battle through a save ---------------------------------------------------------------
+
+// The holder (antimatter 200) raises its shield at 0.1 s and again when it
+// can at 11 s; at 0.2 s spawner 0 drains spawner 1; at 1.2 s spawner 0
+// gives spawner 2 a buff that drains it from its start and restores 7
+// antimatter when it ends, a second later. At 3 s three buffs run: the
+// shield, and the two drains.
+struct Battle {
+    int32_t holder = -1;
+    int32_t spawners[3] = {-1, -1, -1};
+};
+
+void Fight(const Battle& battle, GalaxyScenario& scenario, int32_t tick)
+{
+    Galaxy& world = scenario.World();
+    Entity* holder = world.FindEntityByID(battle.holder);
+    Entity* source = world.FindEntityByID(battle.spawners[0]);
+    const auto apply = [&](int32_t target, std::u16string_view name) {
+        EntityDefName definition(name);
+        world.FindEntityByID(target)->GetIBuffContainer()->ApplyBuff(definition, source, GetEntityPlayer(*source),
+                                                                     source, nullptr, 1, 0.0f, 0.0f);
+    };
+    IAbility* shield = holder->GetIAbilityContainer()->GetAbility(0)->GetIAbility();
+    if ((tick == 10 || tick == 1100) && shield->GetCanUseStatus(false, false, false) == CanUseAbilityStatus::CanUse)
+        shield->Use();
+    if (tick == 20)
+        apply(battle.spawners[1], u"BuffDrain");
+    if (tick == 120)
+        apply(battle.spawners[2], u"BuffSpreader");
+}
+
+constexpr int32_t kBattleTicks = 1500;
+constexpr int32_t kBattleSaveTick = 300;
+
+const std::vector<TracePoint>& BattleTrace()
+{
+    static const std::vector<TracePoint> pinned = {
+        {0, -1331194047},  {100, 1977538272},   {200, -1046591661},  {300, 732846180},  {400, 1420821644},
+        {500, 1003428523}, {600, -1125971357},  {700, 1418969020},   {800, -1058887123}, {900, 878450273},
+        {1000, -1712128229}, {1100, -425165179}, {1200, 422313526}, {1300, 1927613197}, {1400, 1762441743}};
+    return pinned;
+}
+
+class BuffBattle : public BuffWorld {
+protected:
+    void SetUp() override
+    {
+        BuffWorld::SetUp();
+        holder->GetIAbilityContainer()->CreateAbilities(true);
+        Pool(holder).SetAntiMatter(200.0f);
+        scenario.Flush();
+        battle.holder = holder->id;
+        for (int32_t i = 0; i < 3; ++i)
+            battle.spawners[i] = spawners[static_cast<size_t>(i)]->id;
+        scenario.actions = [this](GalaxyScenario& world, int32_t tick) { Fight(battle, world, tick); };
+    }
+
+    IAbility* ability()
+    {
+        Entity* current = scenario.World().FindEntityByID(battle.holder);
+        return current->GetIAbilityContainer()->GetAbility(0)->GetIAbility();
+    }
+
+    int32_t RunningBuffs()
+    {
+        int32_t count = 0;
+        for (const int32_t id : {battle.holder, battle.spawners[0], battle.spawners[1], battle.spawners[2]}) {
+            for (Entity* buff : scenario.World().FindEntityByID(id)->GetIBuffContainer()->Buffs())
+                count += buff->GetIBuff()->started ? 1 : 0;
+        }
+        return count;
+    }
+
+    void RunThroughASave(bool binary)
+    {
+        scenario.RunTicks(kBattleSaveTick);
+        EXPECT_EQ(RunningBuffs(), 3);
+        const std::string saved = scenario.Save(binary);
+        ASSERT_TRUE(scenario.Load(saved));
+        EXPECT_EQ(scenario.Save(binary), saved);
+        EXPECT_EQ(RunningBuffs(), 3);
+        // The shield's level-0 armour, rebuilt from the loaded buffs.
+        const Entity* loaded = scenario.World().FindEntityByID(battle.holder);
+        EXPECT_EQ(loaded->GetIBuffContainer()->GetModifierSum(BuffEntityModifierType::ArmorAsDamageTarget), 0.5f);
+        scenario.RunTicks(kBattleTicks - kBattleSaveTick);
+        EXPECT_EQ(scenario.Trace(), BattleTrace());
+    }
+
+    Battle battle;
+};
+
+TEST_F(BuffBattle, ItsChecksumTraceIsPinned)
+{
+    scenario.RunTicks(kBattleTicks);
+    EXPECT_EQ(scenario.Trace(), BattleTrace());
+    // Spawner 1 holds no antimatter but the 0.5 each antimatter pass gives
+    // it, just before the buff pass. Of the 4 wanted each half second, the
+    // drain's first run (0 s long) takes nothing; its second the 1.5
+    // gathered by then, dealing three eighths of the 50 damage; every
+    // later one 0.5, an eighth.
+    std::vector<float> drained;
+    for (const FakeBuffCombat::Hit& hit : combat.hits) {
+        if (hit.victim == battle.spawners[1])
+            drained.push_back(hit.amount);
+    }
+    ASSERT_GT(drained.size(), 2u);
+    EXPECT_EQ(drained[0], 0.0f);
+    EXPECT_EQ(drained[1], 18.75f);
+    EXPECT_EQ(drained[2], 6.25f);
+    EXPECT_EQ(drained.back(), 6.25f);
+    // The shield was raised again at 11 s: 10 s of cooldown had passed.
+    EXPECT_LT(ability()->cooldownRecoveryPerc, 1.0f);
+}
+
+TEST_F(BuffBattle, ThreeRunningBuffsGoOnThroughASaveInText)
+{
+    RunThroughASave(false);
+}
+
+TEST_F(BuffBattle, ThreeRunningBuffsGoOnThroughASaveInBinary)
+{
+    RunThroughASave(true);
+}
+
 } // namespace
 } // namespace Tarv

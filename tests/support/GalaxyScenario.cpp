@@ -2,6 +2,7 @@
 
 #include "archive/FileArchiveSystem.h"
 #include "entity/model/Entity.h"
+#include "entity/model/EntityUIDMap.h"
 #include "entity/types/Planet.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/constants/GameplayConstants.h"
@@ -205,7 +206,17 @@ bool GalaxyScenario::Load(const std::string& bytes)
         return false;
     archive->ReadInt(u"gameTick", clock_.tick);
     archive->ReadDouble(u"gameSeconds", clock_.seconds);
-    ReadGalaxySection(*archive, *galaxy_);
+    // The players are found by their ids as the player system's will be,
+    // once it saves them in the galaxy section.
+    CreateEntityUIDMap();
+    if (players_) {
+        for (int32_t i = 0; i < players_->GetPlayerCount(); ++i) {
+            Entity* player = players_->GetPlayerEntity(i);
+            GetEntityUIDMap()->Register(player, player->id);
+        }
+    }
+    archive->ReadObject(kGalaxySectionLabel, *galaxy_);
+    FinishGalaxyLoad(*galaxy_);
     if (players_)
         players_->Relink(*galaxy_);
     archive->ReadObject(u"randomStream", GetCore().SynchronisedRandom());
