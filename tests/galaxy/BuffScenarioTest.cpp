@@ -8,17 +8,24 @@
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefName.h"
 #include "facets/OwnedByPlayer.h"
+#include "facets/buffs/BuffActions.h"
+#include "facets/buffs/BuffInstantAction.h"
 #include "facets/buffs/IAbility.h"
 #include "facets/buffs/IAbilityContainer.h"
 #include "facets/buffs/IAntiMatterPool.h"
 #include "facets/buffs/IBuff.h"
 #include "facets/buffs/IBuffContainer.h"
+#include "facets/movement/ISpatial.h"
+#include "facets/movement/SpatialQueries.h"
+#include "foundation/GameClock.h"
 #include "support/FakeBuffCombat.h"
 #include "support/GalaxyScenario.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -298,6 +305,305 @@ TEST_F(AbilityWorld, ResearchScalesTheAntimatterPool)
     EXPECT_EQ(Pool(holder).GetAntiMatter(), 0.0f);
 }
 
+
+// --- Instant actions, one case per type -------------------------------------------------------
+
+// The holder performs one action at level 1, spawned by spawner 0, last
+// applied by spawner 1, aimed at spawner 2; a buff of the holder performs
+// it, so that the actions that change their buff have one.
+struct ActionCase {
+    const char* title;
+    BuffInstantActionType type;
+    std::function<void(BuffInstantAction&)> configure;
+    std::function<void(BuffWorld&, BuffInstantActionContext&)> prepare;
+    std::function<void(BuffWorld&, const BuffInstantActionContext&)> check;
+};
+
+class InstantActions : public BuffWorld {
+public:
+    using BuffWorld::Apply;
+    using BuffWorld::Buffs;
+    using BuffWorld::Pool;
+    Entity* Holder() const { return holder; }
+    Entity* Spawner(int32_t i) const { return spawners[static_cast<size_t>(i)]; }
+    FakeBuffCombat& Combat() { return combat; }
+    GalaxyScenario& World() { return scenario; }
+};
+
+BuffLevelFloatTable Table(float value)
+{
+    BuffLevelFloatTable table;
+    for (float& level : table.values)
+        level = value;
+    return table;
+}
+
+int32_t BuffCount(Entity* entity)
+{
+    return entity->GetIBuffContainer()->Buffs().Count() + entity->GetIBuffContainer()->NewBuffs().Count();
+}
+
+float StartDelayOfNewBuff(Entity* entity)
+{
+    const IBuff& buff = *entity->GetIBuffContainer()->NewBuffs().Back()->GetIBuff();
+    return buff.startTime - static_cast<float>(GetGameTime());
+}
+
+TEST_F(InstantActions, EachTypeChangesWhatItActsOn)
+{
+    using enum BuffInstantActionType;
+    const auto buffNamed = [](BuffInstantAction& action) { action.buffType = EntityDefName(u"BuffStackNew"); };
+    const ActionCase cases[] = {
+        {"buff to self, aimed", ApplyTargettedBuffToSelf, buffNamed, nullptr,
+         [](BuffWorld&, const BuffInstantActionContext& c) {
+             ASSERT_EQ(BuffCount(c.owner), 2);
+             EXPECT_EQ(c.owner->GetIBuffContainer()->NewBuffs().Back()->GetIBuff()->target, c.target);
+             EXPECT_EQ(c.owner->GetIBuffContainer()->NewBuffs().Back()->GetIBuff()->lastSpawner, c.owner);
+         }},
+        {"toggle on", ApplyOrRemoveBuffToSelf, [](BuffInstantAction& a) { a.buffType = EntityDefName(u"BuffDrain"); },
+         nullptr, [](BuffWorld&, const BuffInstantActionContext& c) { EXPECT_EQ(BuffCount(c.owner), 2); }},
+        {"toggle off", ApplyOrRemoveBuffToSelf, buffNamed, nullptr,
+         [](BuffWorld&, const BuffInstantActionContext& c) {
+             EXPECT_TRUE(c.owner->galaxy->IsEntityPendingRemoval(c.owner->GetIBuffContainer()->Buffs().Front()));
+         }},
+        {"buff to target with range", ApplyBuffToTarget,
+         [](BuffInstantAction& a) {
+             a.buffType = EntityDefName(u"BuffDrain");
+             a.range = Table(700.0f);
+         },
+         nullptr,
+         [](BuffWorld&, const BuffInstantActionContext& c) {
+             ASSERT_EQ(BuffCount(c.target), 1);
+             const IBuff& buff = *c.target->GetIBuffContainer()->NewBuffs().Front()->GetIBuff();
+             EXPECT_EQ(buff.range, 700.0f);
+             EXPECT_EQ(buff.lastSpawner, c.owner);
+             EXPECT_EQ(buff.firstSpawner, c.firstSpawner);
+             EXPECT_EQ(buff.level, 1);
+         }},
+        {"buff to the last spawner", ApplyBuffToLastSpawnerNoFilterNoRange, buffNamed, nullptr,
+         [](BuffWorld&, const BuffInstantActionContext& c) { EXPECT_EQ(BuffCount(c.lastSpawner), 1); }},
+        {"buff on a weapon's delay", ApplyBuffToTargetOnWeaponFired, buffNamed,
+         [](BuffWorld&, BuffInstantActionContext& c) { c.event.delay = 0.75f; },
+         [](BuffWorld&, const BuffInstantActionContext& c) {
+             EXPECT_FLOAT_EQ(StartDelayOfNewBuff(c.target), 0.75f);
+         }},
+        // The target stands 6000 from the holder's centre and its radius
+        // from its surface.
+        {"buff travelling", ApplyBuffToTargetWithTravel,
+         [](BuffInstantAction& a) {
+             a.buffType = EntityDefName(u"BuffDrain");
+             a.travelSpeed = 1000.0f;
+         },
+         nullptr,
+         [](BuffWorld&, const BuffInstantActionContext& c) {
+             const float distance = GetEntityDistance(*c.owner, *c.target, false) - c.target->GetISpatial()->GetRadius();
+             EXPECT_FLOAT_EQ(StartDelayOfNewBuff(c.target), distance / 1000.0f);
+         }},
+        {"travel at no speed", ApplyBuffToTargetWithTravel, buffNamed, nullptr,
+         [](BuffWorld&, const BuffInstantActionContext& c) { EXPECT_EQ(BuffCount(c.target), 0); }},
+        // Gathered in child order, at most 2.9 cut to 2: spawners 0 and 1.
+        {"buffs in radius", ApplyBuffToTargetsInRadius,
+         [](BuffInstantAction& a) {
+             a.buffType = EntityDefName(u"BuffDrain");
+             a.range = Table(-1.0f);
+             a.maxTargetCount = Table(2.9f);
+         },
+         nullptr,
+         [](BuffWorld&, const BuffInstantActionContext& c) {
+             EXPECT_EQ(BuffCount(c.owner), 1);
+             EXPECT_EQ(BuffCount(c.firstSpawner), 1);
+             EXPECT_EQ(BuffCount(c.lastSpawner), 1);
+             EXPECT_EQ(BuffCount(c.target), 0);
+         }},
+        // Owner, spawner 0, 1 and 2: the first hop at once from the owner,
+        // each next a chain delay later from the one before.
+        {"chain", ApplyBuffToTargetsInRadiusWithChainTravel,
+         [](BuffInstantAction& a) {
+             a.buffType = EntityDefName(u"BuffDrain");
+             a.range = Table(-1.0f);
+             a.maxTargetCount = Table(3.0f);
+             a.effectDelay = 0.5f;
+         },
+         nullptr,
+         [](BuffWorld&, const BuffInstantActionContext& c) {
+             EXPECT_EQ(StartDelayOfNewBuff(c.firstSpawner), 0.0f);
+             EXPECT_EQ(c.firstSpawner->GetIBuffContainer()->NewBuffs().Back()->GetIBuff()->lastSpawner, c.owner);
+             EXPECT_FLOAT_EQ(StartDelayOfNewBuff(c.lastSpawner), 0.5f);
+             EXPECT_EQ(c.lastSpawner->GetIBuffContainer()->NewBuffs().Back()->GetIBuff()->lastSpawner,
+                       c.firstSpawner);
+             EXPECT_FLOAT_EQ(StartDelayOfNewBuff(c.target), 1.0f);
+             EXPECT_EQ(c.target->GetIBuffContainer()->NewBuffs().Back()->GetIBuff()->lastSpawner, c.lastSpawner);
+         }},
+        {"damage", DoDamage,
+         [](BuffInstantAction& a) {
+             a.damage = Table(120.0f);
+             a.damageAffectType = DamageAffectType::AFFECTS_ONLY_SHIELDS;
+             a.damageType = DamageType::PHYSICAL;
+             a.isDamageShared = true;
+         },
+         nullptr,
+         [](BuffWorld& w, const BuffInstantActionContext& c) {
+             const auto& hits = static_cast<InstantActions&>(w).Combat().hits;
+             ASSERT_EQ(hits.size(), 1u);
+             EXPECT_EQ(hits[0].victim, c.owner->id);
+             EXPECT_EQ(hits[0].attacker, c.firstSpawner->id);
+             EXPECT_EQ(hits[0].amount, 120.0f);
+             EXPECT_EQ(hits[0].affect, DamageAffectType::AFFECTS_ONLY_SHIELDS);
+             EXPECT_EQ(hits[0].type, DamageType::PHYSICAL);
+             EXPECT_TRUE(hits[0].shared);
+         }},
+        {"antimatter removed, not below 0", RemoveAntiMatter, [](BuffInstantAction& a) { a.antiMatter = Table(80.0f); },
+         nullptr, [](BuffWorld& w, const BuffInstantActionContext& c) {
+             EXPECT_EQ(static_cast<InstantActions&>(w).Pool(c.owner).GetAntiMatter(), 0.0f);
+         }},
+        {"antimatter share removed", RemoveAntiMatterPerc, [](BuffInstantAction& a) { a.antiMatter = Table(0.25f); },
+         nullptr, [](BuffWorld& w, const BuffInstantActionContext& c) {
+             EXPECT_EQ(static_cast<InstantActions&>(w).Pool(c.owner).GetAntiMatter(), 45.0f);
+         }},
+        {"antimatter restored", RestoreAntiMatter, [](BuffInstantAction& a) { a.antiMatter = Table(15.0f); }, nullptr,
+         [](BuffWorld& w, const BuffInstantActionContext& c) {
+             EXPECT_EQ(static_cast<InstantActions&>(w).Pool(c.owner).GetAntiMatter(), 75.0f);
+         }},
+        {"antimatter stolen", StealAntiMatterForFirstSpawner, [](BuffInstantAction& a) { a.antiMatter = Table(100.0f); },
+         nullptr, [](BuffWorld& w, const BuffInstantActionContext& c) {
+             auto& world = static_cast<InstantActions&>(w);
+             EXPECT_EQ(world.Pool(c.owner).GetAntiMatter(), 0.0f);
+             EXPECT_EQ(world.Pool(c.firstSpawner).GetAntiMatter(), 120.0f);
+         }},
+        {"damage to antimatter", ConvertDamageToAntiMatter,
+         [](BuffInstantAction& a) {
+             a.damageType = DamageType::ENERGY;
+             a.antiMatterFromDamagePerc = Table(0.5f);
+         },
+         [](BuffWorld&, BuffInstantActionContext& c) {
+             c.event.hullDamage = 30.0f;
+             c.event.shieldDamage = 10.0f;
+             c.event.damageInfo.m_enums.damageType = DamageType::ENERGY;
+         },
+         [](BuffWorld& w, const BuffInstantActionContext& c) {
+             EXPECT_EQ(static_cast<InstantActions&>(w).Pool(c.owner).GetAntiMatter(), 80.0f);
+         }},
+        {"damage recorded", RecordDamage, nullptr,
+         [](BuffWorld&, BuffInstantActionContext& c) {
+             c.event.recordDamage = true;
+             c.event.hullDamage = 30.0f;
+             c.event.shieldDamage = 12.0f;
+         },
+         [](BuffWorld&, const BuffInstantActionContext& c) {
+             EXPECT_EQ(c.buffEntity->GetIBuff()->damageRecorded, 42.0f);
+         }},
+        {"random motion", InitializeRandomMotion,
+         [](BuffInstantAction& a) {
+             a.minLinearSpeed = 10.0f;
+             a.maxLinearSpeed = 20.0f;
+             a.minRandomAngularSpeed = 1.0f;
+             a.maxRandomAngularSpeed = 2.0f;
+         },
+         nullptr,
+         [](BuffWorld&, const BuffInstantActionContext& c) {
+             const IBuff& buff = *c.buffEntity->GetIBuff();
+             EXPECT_TRUE(buff.hasPhysicsValues);
+             const float speed = Vector3Length(buff.physicsVelocity);
+             EXPECT_GE(speed, 9.999f);
+             EXPECT_LE(speed, 20.001f);
+             EXPECT_GE(std::fabs(buff.physicsAngularSpeed), 1.0f);
+             Vector3 velocity;
+             EXPECT_TRUE(c.owner->GetIBuffContainer()->GetBuffPhysicsVelocity(velocity));
+         }},
+        {"buff of a type removed", RemoveBuffOfType, buffNamed, nullptr,
+         [](BuffWorld&, const BuffInstantActionContext& c) {
+             EXPECT_TRUE(c.owner->galaxy->IsEntityPendingRemoval(c.buffEntity));
+         }},
+        {"frigates made elsewhere", CreateFrigate, nullptr, nullptr,
+         [](BuffWorld& w, const BuffInstantActionContext&) {
+             const auto& delegated = static_cast<InstantActions&>(w).Combat().delegated;
+             ASSERT_EQ(delegated.size(), 1u);
+             EXPECT_EQ(delegated[0], CreateFrigate);
+         }},
+    };
+    for (const ActionCase& test : cases) {
+        SCOPED_TRACE(test.title);
+        // What the case before applied joins its holders and goes.
+        World().Flush();
+        for (Entity* entity : {Holder(), Spawner(0), Spawner(1), Spawner(2)}) {
+            Buffs(entity).RemoveAllBuffs(false);
+            Pool(entity).SetAntiMatter(60.0f);
+        }
+        World().Flush();
+        Combat().delegated.clear();
+        Combat().hits.clear();
+        Apply(Holder(), u"BuffStackNew", Spawner(0), 1);
+        World().Flush();
+        BuffInstantAction action;
+        action.actionType = test.type;
+        action.triggerType = InstantActionTriggerType::AlwaysPerform;
+        if (test.configure)
+            test.configure(action);
+        BuffInstantActionContext context;
+        context.buffEntity = Buffs(Holder()).Buffs().Front();
+        context.owner = Holder();
+        context.firstSpawner = Spawner(0);
+        context.firstSpawnerPlayer = GetEntityPlayer(*Spawner(0));
+        context.lastSpawner = Spawner(1);
+        context.target = Spawner(2);
+        context.level = 1;
+        if (test.prepare)
+            test.prepare(*this, context);
+        PerformInstantAction(action, context);
+        test.check(*this, context);
+    }
+}
+
+TEST_F(InstantActions, DamageGoesToTheDamageFacetsWithTheAbilityRecord)
+{
+    BuffInstantAction damage;
+    damage.actionType = BuffInstantActionType::DoDamagePercOfCurrentHull;
+    damage.damage = Table(0.25f);
+    damage.damageAffectType = DamageAffectType::AFFECTS_SHIELDS_AND_HULL;
+    damage.damageType = DamageType::PHYSICAL;
+    Combat().hull[Holder()->id] = 800.0f;
+    BuffInstantActionContext context;
+    context.owner = Holder();
+    context.firstSpawner = Spawner(0);
+    context.level = 0;
+    PerformInstantAction(damage, context);
+    // A retaliation of half the 40 the holder was dealt, back at the source.
+    BuffInstantAction retaliate;
+    retaliate.actionType = BuffInstantActionType::RetaliateDamage;
+    retaliate.damageRetaliationPerc = Table(0.5f);
+    context.event.damageSource = Spawner(1);
+    context.event.damageAmount = 40.0f;
+    PerformInstantAction(retaliate, context);
+    ASSERT_EQ(Combat().hits.size(), 2u);
+    EXPECT_EQ(Combat().hits[0].victim, Holder()->id);
+    EXPECT_EQ(Combat().hits[0].attacker, Spawner(0)->id);
+    EXPECT_EQ(Combat().hits[0].amount, 200.0f);
+    EXPECT_EQ(Combat().hits[0].affect, DamageAffectType::AFFECTS_SHIELDS_AND_HULL);
+    EXPECT_EQ(Combat().hits[1].victim, Spawner(1)->id);
+    EXPECT_EQ(Combat().hits[1].attacker, Holder()->id);
+    EXPECT_EQ(Combat().hits[1].amount, 20.0f);
+    EXPECT_EQ(Combat().hits[1].type, DamageType::ENERGY);
+}
+
+TEST_F(InstantActions, TriggersFireByChanceDelayAndWeaponClass)
+{
+    BuffInstantAction action;
+    action.triggerType = InstantActionTriggerType::OnChance;
+    action.chance.values[0] = 0.25f;
+    action.chance.values[1] = 0.5f;
+    action.chance.values[2] = 1.0f;
+    for (int32_t i = 0; i < 20; ++i)
+        EXPECT_TRUE(ShouldPerformInstantAction(action, WeaponClassType::Invalid, 2, 0.0f));
+    action.triggerType = InstantActionTriggerType::OnDelay;
+    action.delayTime = 1.5f;
+    EXPECT_FALSE(ShouldPerformInstantAction(action, WeaponClassType::Invalid, 0, 1.4f));
+    EXPECT_TRUE(ShouldPerformInstantAction(action, WeaponClassType::Invalid, 0, 1.5f));
+    action.triggerType = InstantActionTriggerType::OnWeaponFired;
+    EXPECT_FALSE(ShouldPerformInstantAction(action, WeaponClassType::ION, 2, 0.0f)) << "no weapon classes";
+    action.weaponClasses.PushBack(WeaponClassType::ION);
+    EXPECT_TRUE(ShouldPerformInstantAction(action, WeaponClassType::ION, 2, 0.0f));
+    EXPECT_FALSE(ShouldPerformInstantAction(action, WeaponClassType::BEAM, 2, 0.0f));
+}
 
 // --- A battle through a save ---------------------------------------------------------------
 

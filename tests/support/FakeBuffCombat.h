@@ -2,8 +2,8 @@
 // Stands in for the damage facets and the target filter that the combat
 // issue builds, as buffs and abilities reach them (BuffActionCallback):
 // every hit is recorded and taken off a hull table kept here, every entity
-// passes the filter, and the area gather takes the ships at the centre's
-// orbit body within the distance, in child order. Installed while it lives.
+// passes the filter, and the area gather takes the ships other than the
+// centre at the centre's orbit body within the distance, in child order. Installed while it lives.
 
 #include "entity/model/Entity.h"
 #include "facets/buffs/BuffActionCallback.h"
@@ -56,7 +56,8 @@ public:
         for (Entity* entity : parent->Children()) {
             if (maxCount >= 0 && taken >= maxCount)
                 break;
-            if (!entity->GetIBuffContainer() || !entity->GetISpatial())
+            // As a filter that leaves out the centre itself.
+            if (entity == &centre || !entity->GetIBuffContainer() || !entity->GetISpatial())
                 continue;
             if (distance >= 0.0f && GetEntityDistance(centre, *entity, true) > distance)
                 continue;
