@@ -552,6 +552,10 @@ void Galaxy::FinishLoad()
 void Galaxy::RefreshDerivedState()
 {
     // Players recompute their modifiers here too.
+    ForEachEntity([](Entity& entity) {
+        if (IAbilityContainer* abilities = entity.GetIAbilityContainer())
+            abilities->FinishLoad();
+    });
     for (Entity* entity : buffContainerList_)
         entity->GetIBuffContainer()->FinishLoad();
 }

@@ -14,7 +14,10 @@
 #include "facets/buffs/IAbilityContainer.h"
 #include "facets/buffs/IAntiMatterPool.h"
 #include "facets/buffs/IBuff.h"
+#include "facets/buffs/BuffEffectAttachInfo.h"
 #include "facets/buffs/IBuffContainer.h"
+#include "facets/buffs/IBuffContainerDef.h"
+#include "media/mesh/Mesh.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/SpatialQueries.h"
 #include "foundation/GameClock.h"
@@ -727,6 +730,76 @@ TEST_F(BuffBattle, ThreeRunningBuffsGoOnThroughASaveInText)
 TEST_F(BuffBattle, ThreeRunningBuffsGoOnThroughASaveInBinary)
 {
     RunThroughASave(true);
+}
+
+// --- Saved state as outside data ---------------------------------------------------------------
+
+TEST_F(BuffBattle, ASavedStateNamingWhatIsNoBuffOrAbilityLosesOnlyThat)
+{
+    scenario.RunTicks(kBattleSaveTick);
+    std::string saved = scenario.Save(false);
+    // The holder's ability slot names the planet, and its buff list the
+    // planet and an id nothing has before its shield.
+    const auto replace = [&saved](const std::string& from, const std::string& to) {
+        const size_t at = saved.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        saved.replace(at, from.size(), to);
+    };
+    const std::string planetId = std::to_string(planet->id);
+    replace("\tabilities\r\n\t\tEntityID " + std::to_string(battle.holder + 4),
+            "\tabilities\r\n\t\tEntityID " + planetId);
+    replace("\tbuffs 1\r\n\tid ", "\tbuffs 3\r\n\tid " + planetId + "\r\n\tid 999\r\n\tid ");
+    EXPECT_FALSE(scenario.Load(saved)) << "its checksum no longer matches";
+    Entity* loaded = scenario.World().FindEntityByID(battle.holder);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetIAbilityContainer()->GetAbility(0), nullptr);
+    const std::vector<int32_t> shield = {battle.holder + 5};
+    EXPECT_EQ(TestKit::IdsOf(loaded->GetIBuffContainer()->Buffs()), shield);
+    EXPECT_EQ(loaded->GetIBuffContainer()->GetModifierSum(BuffEntityModifierType::ArmorAsDamageTarget), 0.5f);
+    scenario.actions = nullptr;
+    scenario.RunTicks(400);
+}
+
+TEST_F(BuffWorld, AMeshWithTooManyAttachPointsKeepsTwentyFive)
+{
+    Mesh::Data mesh;
+    mesh.loaded = true;
+    mesh.fileName = u"Crowded.mesh";
+    for (int32_t i = 0; i < 26; ++i) {
+        Mesh::Point point;
+        point.dataString = i == 3 ? u"Center" : u"Aura";
+        mesh.points.PushBack(point);
+    }
+    IBuffContainerDef table;
+    BuffEffectAttachInfo aura;
+    aura.attachType = BuffEffectAttachType::Aura;
+    BuffEffectAttachInfo center;
+    center.attachType = BuffEffectAttachType::Center;
+    {
+        TestKit::ReportCapture capture;
+        Buffs(holder).AttachMeshPoints(table, mesh);
+        EXPECT_EQ(capture.Messages(), std::vector<std::u16string>{});
+        mesh.points.PushBack(mesh.points[0]);
+        mesh.points.PushBack(mesh.points[0]);
+        Buffs(spawners[0]).AttachMeshPoints(table, mesh);
+        EXPECT_EQ(capture.Messages(), std::vector<std::u16string>{}) << "the table is built once";
+        IBuffContainerDef fresh;
+        Buffs(spawners[1]).AttachMeshPoints(fresh, mesh);
+        EXPECT_EQ(capture.Messages(),
+                  std::vector<std::u16string>(2, u"Too many buff attach points (Aura) found on Mesh (Crowded.mesh).\n"));
+        EXPECT_EQ(Buffs(spawners[1]).GetAttachMeshPointCount(aura), 25);
+        Buffs(spawners[1]).ReleaseMeshPoints();
+    }
+    EXPECT_EQ(table.userCount, 2);
+    EXPECT_EQ(Buffs(holder).GetAttachMeshPointCount(aura), 25);
+    EXPECT_EQ(Buffs(holder).GetAttachMeshPointCount(center), 1);
+    EXPECT_EQ(Buffs(holder).GetAttachMeshPointIndex(center, 0), 3);
+    EXPECT_EQ(Buffs(holder).GetAttachMeshPointIndex(center, 1), -1);
+    Buffs(holder).ReleaseMeshPoints();
+    Buffs(spawners[0]).ReleaseMeshPoints();
+    EXPECT_EQ(table.userCount, 0);
+    EXPECT_EQ(table.pointsByKind[1].Count(), 0);
+    EXPECT_EQ(Buffs(holder).GetAttachMeshPointCount(aura), 0);
 }
 
 } // namespace
