@@ -311,11 +311,15 @@ int32_t Galaxy::FindOrbitBodyPath(EntityList* path, const OrbitBodyFindPathReque
 void Galaxy::OnEnterHyperspace(Entity& ship, Entity* destination)
 {
     orbitSystem_.EnterHyperspace(&ship, destination);
+    if (IBuffContainer* buffs = ship.GetIBuffContainer())
+        buffs->OnEnterHyperspace();
 }
 
 void Galaxy::OnExitHyperspace(Entity& ship, Entity* destination)
 {
     orbitSystem_.ExitHyperspace(&ship, destination);
+    if (IBuffContainer* buffs = ship.GetIBuffContainer())
+        buffs->OnExitHyperspace();
 }
 
 // --- Life cycle ----------------------------------------------------------------
