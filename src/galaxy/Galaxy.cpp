@@ -8,6 +8,7 @@
 #include "entity/system/EntityPool.h"
 #include "facets/IArchive.h"
 #include "facets/ICheckSum.h"
+#include "facets/IRelease.h"
 #include "facets/combat/IDamage.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IParent.h"
@@ -110,6 +111,8 @@ void Galaxy::FlushPendingRemovals()
             entityLists_[TypeIndex(entity->definition->entityType)].EraseValue(entity);
             idIndex_.Remove(entity);
             UnregisterEntity(entity, true);
+            if (IRelease* release = entity->GetIRelease())
+                release->Release();
         }
         EntityList released;
         released.Swap(pendingRemovals_);

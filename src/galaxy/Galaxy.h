@@ -30,6 +30,7 @@
 #include "foundation/DebugTextRender.h"
 #include "foundation/containers/FixedArray.h"
 #include "foundation/containers/ListKinds.h"
+#include "facets/constants/GameOptions.h"
 #include "foundation/space/GalaxyPosition.h"
 #include "galaxy/DebrisSystem.h"
 #include "galaxy/EntityIndexes.h"
@@ -65,15 +66,18 @@ public:
     void QueueEntityRemoval(Entity* entity) override;
     bool IsEntityPendingRemoval(const Entity* entity) const override;
     Entity* FindEntityByID(int32_t id) const override;
+    const EntityList& EntitiesOfType(EntityType type) const override { return entityLists_[TypeIndex(type)]; }
     // No player system is part of the galaxy yet: none.
     Entity* GetPlayerEntity(int32_t) const override { return nullptr; }
-    void OnEntityOwnerChanged(Entity* entity, int32_t newPlayerIndex) override;
+    int32_t GetLocalPlayerIndex() const override { return -1; }
+    void OnEntityOwnerChanged(Entity* entity, int32_t oldPlayerIndex) override;
+    const GameOptions& GetGameOptions() const override { return gameOptions; }
 
     // The entities created since the last flush join, in creation order.
-    void FlushPendingAdds();
+    void FlushPendingAdds() override;
     // The entities queued leave and are given back, in queue order; those
     // their release queues meanwhile go in the same call.
-    void FlushPendingRemovals();
+    void FlushPendingRemovals() override;
 
     // Switches the simulation on.
     void Start();
@@ -117,7 +121,6 @@ public:
     void RegisterEntity(Entity* entity);
     void UnregisterEntity(Entity* entity, bool fullRemoval);
 
-    const EntityList& EntitiesOfType(EntityType type) const { return entityLists_[TypeIndex(type)]; }
     const EntityList& PendingAdds() const { return pendingAdds_; }
     const EntityList& PendingRemovals() const { return pendingRemovals_; }
     const EntityList& SpatialEntities() const { return spatialList_; }
@@ -134,6 +137,9 @@ public:
 
     // Set by the start-game command; the next tick clears it.
     bool hideLoadScreenOnNextTick = false;
+    // The options of the game; kept with the galaxy setup once it is part
+    // of the galaxy, and until then not saved.
+    GameOptions gameOptions;
 
 private:
     // A member whose system is not part of the galaxy yet: an empty block

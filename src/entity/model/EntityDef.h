@@ -37,6 +37,9 @@ public:
     // The race definition part of a player definition; null for every
     // other kind.
     virtual IPlayerDef* GetIPlayerDef() { return nullptr; }
+    // The string identifier of the kind's display name, for the kinds that
+    // messages name by their definition (planet modules); null for others.
+    virtual const char16_t* GetNameStringID() const { return nullptr; }
 
     EntityDefName name;
     // Set by the definition factory.

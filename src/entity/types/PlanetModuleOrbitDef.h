@@ -55,6 +55,8 @@ public:
     IFormationMemberDefinition formationMemberDefinition;
     IBuildOverTimeDefinition buildOverTimeDefinition;
 
+    const char16_t* GetNameStringID() const override { return planetModuleDefinition.nameStringID.c_str(); }
+
 protected:
     template <class Fields>
     void ArchiveModuleFields(Fields& fields)

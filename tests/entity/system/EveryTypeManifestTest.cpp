@@ -63,9 +63,11 @@ protected:
     std::vector<std::u16string> reports;
 };
 
-TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsNothing)
+TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsOnlyTheMissingPrerequisite)
 {
-    EXPECT_EQ(reports, std::vector<std::u16string>{});
+    // The research subject's prerequisite names no definition of the set.
+    EXPECT_EQ(reports, std::vector<std::u16string>{u"Entity 'ResearchSubject' references a non-existant "
+                                                   u"prerequisite research subject: ResearchDeepScanners\n"});
     std::vector<std::string> listed;
     for (const EntityManifest& entry : system.Manifest()) {
         const std::filesystem::path path(TestKit::Narrow(entry.filePath.View()));
@@ -111,14 +113,14 @@ TEST_F(EveryTypeManifest, SortsTheRealPrototypesAndResolvesTheWellKnownNames)
 {
     EXPECT_EQ(Texts(system.starDefNames), std::vector<std::string>{"Star"});
     EXPECT_EQ(Texts(system.planetBonusDefNames), std::vector<std::string>{"PlanetBonus"});
+    // The subject's field is Artifact.
+    EXPECT_EQ(Texts(system.researchSubjectDefNames), std::vector<std::string>{"ResearchSubject"});
+    EXPECT_EQ(Texts(system.artifactResearchSubjectDefNames), std::vector<std::string>{"ResearchSubject"});
     const EntityDefNameDynamicVector* lists[] = {
-        &system.planetDefNames,          &system.capitalShipDefNames,
-        &system.frigateDefNames,         &system.squadDefNames,
-        &system.buffDefNames,            &system.researchSubjectDefNames,
-        &system.artifactResearchSubjectDefNames, &system.playerDefNames,
-        &system.selectablePlayerDefNames, &system.questDefNames,
-        &system.starBaseDefNames,        &system.colonizeAbilityNames,
-        &system.starBaseAbilityNames,    &system.mineAbilityNames};
+        &system.planetDefNames,       &system.capitalShipDefNames,      &system.frigateDefNames,
+        &system.squadDefNames,        &system.buffDefNames,             &system.playerDefNames,
+        &system.selectablePlayerDefNames, &system.questDefNames,        &system.starBaseDefNames,
+        &system.colonizeAbilityNames, &system.starBaseAbilityNames,     &system.mineAbilityNames};
     for (const EntityDefNameDynamicVector* list : lists)
         EXPECT_TRUE(list->IsEmpty());
     // The pip cloud takes the place of its type.
@@ -146,11 +148,11 @@ TEST_F(EveryTypeManifest, SortsTheRealPrototypesAndResolvesTheWellKnownNames)
 
     // Lookups find definitions; with no prototypes they give no entity and
     // no report.
-    EntityDefName quest(u"quest");
-    ASSERT_NE(system.FindDefinition(quest), nullptr);
-    EXPECT_EQ(system.FindDefinition(quest)->entityType, EntityType::Quest);
+    EntityDefName mission(u"missionexplore");
+    ASSERT_NE(system.FindDefinition(mission), nullptr);
+    EXPECT_EQ(system.FindDefinition(mission)->entityType, EntityType::MissionExplore);
     ReportCapture capture;
-    EXPECT_EQ(system.GetPrototypeEntity(quest), nullptr);
+    EXPECT_EQ(system.GetPrototypeEntity(mission), nullptr);
     EXPECT_EQ(system.TakeEmpireWindowNode(nullptr), nullptr);
     EXPECT_TRUE(capture.Messages().empty());
 }
@@ -172,7 +174,8 @@ TEST_F(EveryTypeManifest, DerivesTheRacesListsThatNeedNoPrototype)
     EXPECT_EQ(Texts(entities.planetModuleInfo.allModules),
               (std::vector<std::string>{"PlanetModuleShipFactory", "PlanetModuleStandard", "PlanetModuleRefinery",
                                         "PlanetModuleWeaponDefense", "PlanetModuleHangarDefense"}));
-    EXPECT_EQ(Texts(entities.researchInfo.subjects), std::vector<std::string>{"ResearchSubject"});
+    // The file's subject, then the subjects every race has.
+    EXPECT_EQ(Texts(entities.researchInfo.subjects), (std::vector<std::string>{"ResearchSubject", "ResearchSubject"}));
     for (const GroupedEntityDefNames& group : entities.frigateInfo.frigatesByRole)
         EXPECT_EQ(group.names.Count(), 0);
     EXPECT_TRUE(entities.squads.IsEmpty());
@@ -181,7 +184,7 @@ TEST_F(EveryTypeManifest, DerivesTheRacesListsThatNeedNoPrototype)
     // Reading the race again leaves the lists as the load made them.
     system.ReloadDefinition(system.FindDefIndex(u"Player"));
     EXPECT_EQ(Texts(entities.frigateInfo.allFrigates), (std::vector<std::string>{"Frigate", "Frigate"}));
-    EXPECT_EQ(Texts(entities.researchInfo.subjects), std::vector<std::string>{"ResearchSubject"});
+    EXPECT_EQ(Texts(entities.researchInfo.subjects), (std::vector<std::string>{"ResearchSubject", "ResearchSubject"}));
 }
 
 } // namespace
