@@ -156,6 +156,7 @@ public:
     }
     // ICapitalShip
     CapitalShipRoleType GetRoleType() const override { return Def().capitalShipRole; }
+    int32_t GetExperienceLevel() const override { return 0; }
     // IFrigate
     std::span<const FrigateRoleType> GetRoleTypes() const override
     {

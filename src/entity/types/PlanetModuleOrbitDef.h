@@ -55,7 +55,7 @@ public:
     IFormationMemberDefinition formationMemberDefinition;
     IBuildOverTimeDefinition buildOverTimeDefinition;
 
-    const char16_t* GetNameStringID() const override { return planetModuleDefinition.nameStringID.c_str(); }
+    IPlanetModuleDefinition* GetIPlanetModuleDefinition() override { return &planetModuleDefinition; }
 
 protected:
     template <class Fields>

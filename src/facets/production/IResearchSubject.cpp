@@ -14,6 +14,7 @@
 #include "facets/constants/GameplayConstants.h"
 #include "facets/events/GameEventPostCallback.h"
 #include "facets/events/GameMessage.h"
+#include "facets/planets/IPlanetModuleDefinition.h"
 #include "facets/production/IResearchSubjectDefinition.h"
 #include "foundation/CheckSum.h"
 #include "foundation/GameClock.h"
@@ -45,9 +46,9 @@ std::u16string_view ModuleDisplayName(const IPlayer& player, PlanetModuleRoleTyp
     if (!name || !definitions)
         return {};
     EntityDefName lookup = *name;
-    const EntityDef* definition = definitions->FindDefinition(lookup);
-    const char16_t* id = definition ? definition->GetNameStringID() : nullptr;
-    return id ? View(GetStringSystem().GetString(View(id))) : std::u16string_view();
+    EntityDef* definition = definitions->FindDefinition(lookup);
+    const IPlanetModuleDefinition* module = definition ? definition->GetIPlanetModuleDefinition() : nullptr;
+    return module ? View(GetStringSystem().GetString(module->nameStringID.View())) : std::u16string_view();
 }
 
 PlayerMiscStat CompletedStatOf(ResearchField field)
