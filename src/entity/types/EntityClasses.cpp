@@ -23,6 +23,7 @@
 #include "entity/types/PlanetConnectionDef.h"
 #include "entity/types/PlanetDef.h"
 #include "entity/types/PlanetModuleOrbitDef.h"
+#include "entity/types/Player.h"
 #include "entity/types/PlayerDef.h"
 #include "entity/types/Quest.h"
 #include "entity/types/QuestDef.h"
@@ -73,7 +74,7 @@ EntityClassTable BuildEntityClassTable()
     table[TypeIndex(EntityType::Star)] = ClassesOf<StarDef, Star>();
     table[TypeIndex(EntityType::ResourceAsteroid)] = ClassesOf<ResourceAsteroidDef, ResourceAsteroid>();
     table[TypeIndex(EntityType::PipCloud)] = ClassesOf<PipCloudDef, PipCloud>();
-    table[TypeIndex(EntityType::Player)] = DefinitionOnly<PlayerDef>();
+    table[TypeIndex(EntityType::Player)] = ClassesOf<PlayerDef, Player>();
     table[TypeIndex(EntityType::ResearchSubject)] = ClassesOf<ResearchSubjectDef, ResearchSubject>();
     table[TypeIndex(EntityType::Quest)] = ClassesOf<QuestDef, Quest>();
     table[TypeIndex(EntityType::MissionAttackPlanet)] = DefinitionOnly<Mission_AttackPlanetDef>();

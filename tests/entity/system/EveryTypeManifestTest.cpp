@@ -116,11 +116,14 @@ TEST_F(EveryTypeManifest, SortsTheRealPrototypesAndResolvesTheWellKnownNames)
     // The subject's field is Artifact.
     EXPECT_EQ(Texts(system.researchSubjectDefNames), std::vector<std::string>{"ResearchSubject"});
     EXPECT_EQ(Texts(system.artifactResearchSubjectDefNames), std::vector<std::string>{"ResearchSubject"});
+    // The race may be picked in the setup screens.
+    EXPECT_EQ(Texts(system.playerDefNames), std::vector<std::string>{"Player"});
+    EXPECT_EQ(Texts(system.selectablePlayerDefNames), std::vector<std::string>{"Player"});
     const EntityDefNameDynamicVector* lists[] = {
         &system.planetDefNames,       &system.capitalShipDefNames,      &system.frigateDefNames,
-        &system.squadDefNames,        &system.buffDefNames,             &system.playerDefNames,
-        &system.selectablePlayerDefNames, &system.questDefNames,        &system.starBaseDefNames,
-        &system.colonizeAbilityNames, &system.starBaseAbilityNames,     &system.mineAbilityNames};
+        &system.squadDefNames,        &system.buffDefNames,             &system.questDefNames,
+        &system.starBaseDefNames,     &system.colonizeAbilityNames,     &system.starBaseAbilityNames,
+        &system.mineAbilityNames};
     for (const EntityDefNameDynamicVector* list : lists)
         EXPECT_TRUE(list->IsEmpty());
     // The pip cloud takes the place of its type.
