@@ -7,6 +7,7 @@
 #include "entity/model/EntityUIDMap.h"
 #include "entity/system/EntityPool.h"
 #include "facets/IArchive.h"
+#include "facets/IPlayer.h"
 #include "facets/ICheckSum.h"
 #include "facets/IRelease.h"
 #include "facets/combat/IDamage.h"
@@ -50,7 +51,7 @@ void PushIf(bool condition, EntityList& list, Entity* entity)
 
 } // namespace
 
-Galaxy::Galaxy(EntityPool& pool) : pool_(pool), debrisSystem_(*this) {}
+Galaxy::Galaxy(EntityPool& pool) : pool_(pool), debrisSystem_(*this), playerSystem_(*this, *this) {}
 
 Galaxy::~Galaxy()
 {
@@ -169,6 +170,7 @@ void Galaxy::RegisterEntity(Entity* entity)
 void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
 {
     Entity& e = *entity;
+    playerSystem_.OnEntityRemoved(e, fullRemoval ? EntityRemovalKind::Removed : EntityRemovalKind::Died);
     GetEffectSystem().OnEntityRemoved(e, fullRemoval ? kEntityRemovedFromGalaxy : kEntityDied);
     attackerList_.EraseValue(entity);
     bombPlanetList_.EraseValue(entity);
@@ -192,10 +194,12 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
         child->OnRemovedFromGalaxy(fullRemoval ? IChild::Removal::Removed : IChild::Removal::Died);
 }
 
-void Galaxy::OnEntityOwnerChanged(Entity*, int32_t)
+void Galaxy::OnEntityOwnerChanged(Entity* entity, int32_t oldPlayerIndex)
 {
-    // The attackers, the planet modules' bookkeeping, the players' lists
-    // and the orbit bodies' presence data follow an owner change here.
+    // The attackers, the planet modules' bookkeeping and the orbit bodies'
+    // presence data follow an owner change here too as they join.
+    if (entity)
+        playerSystem_.OnEntityOwnerChanged(*entity, oldPlayerIndex);
 }
 
 // --- Life cycle ----------------------------------------------------------------
@@ -206,7 +210,7 @@ void Galaxy::Start()
     GetMusicSystem().OnGalaxyStarted();
 }
 
-void Galaxy::Clear(int32_t)
+void Galaxy::Clear(int32_t playerSystemArgument)
 {
     isSimulating_ = false;
     FlushPendingAdds();
@@ -214,6 +218,7 @@ void Galaxy::Clear(int32_t)
     nextEntityID_ = 0;
     for (const EntityType type : kClearOrder)
         RemoveAllOfType(type);
+    playerSystem_.Reset(playerSystemArgument != 0);
     // What the release of their owners would take with them goes after, so
     // that an empty galaxy is left whatever is still listed.
     for (int32_t type = 0; type < kEntityTypeCount; ++type)
@@ -240,6 +245,12 @@ void Galaxy::Update()
 void Galaxy::RunPass(GalaxyPass pass, int32_t)
 {
     switch (pass) {
+    case GalaxyPass::PlayerResearch:
+        playerSystem_.UpdateResearch(1.0f);
+        break;
+    case GalaxyPass::PlayerUpdate:
+        playerSystem_.UpdatePlayers(1.0f);
+        break;
     case GalaxyPass::DebrisStagger:
         debrisSystem_.Updater().FastUpdate();
         debrisSystem_.Updater().SlowUpdate();
@@ -377,11 +388,18 @@ void Galaxy::FinishLoad()
     ForEachEntity([&loaded](Entity& entity) { loaded.PushBack(&entity); });
     RepairTreeLinks(loaded);
     debrisSystem_.Updater().RestoreCursors();
+    playerSystem_.FinishLoad();
 }
 
 void Galaxy::RefreshDerivedState()
 {
-    // Buff containers and players recompute their modifiers here.
+    // Buff containers recompute their modifiers here too as they join.
+    for (Entity* entity : EntitiesOfType(EntityType::Player)) {
+        if (IPlayer* player = entity->GetIPlayer()) {
+            player->RecomputeResearchModifiers(false);
+            player->RecomputeResearchModifiers(true);
+        }
+    }
 }
 
 void Galaxy::RefreshOwnedEntities()
@@ -449,6 +467,7 @@ void Galaxy::DumpChecksums(OpenedFile* log)
     FilePrintf(log, u"Galaxy:%d\n", ComputeChecksum(true));
     FilePrintf(log, u"OrbitSystem Checksum: %d\n", 0);
     FilePrintf(log, u"SensorSystem Checksum: %d\n", 0);
+    playerSystem_.WriteSyncLog(log);
     FilePrintf(log, u"SpatialRadius:%d\n", FloatCheckSum(spatialRadius_));
     FilePrintf(log, u"OrbitSystem:%d\n", 0);
     FilePrintf(log, u"SensorSystem:%d\n", 0);

@@ -14,7 +14,7 @@
 // check.
 //
 // Members whose systems are not part of the galaxy yet (the galaxy setup,
-// the player system, the market and its statistics, the pirate raids, the
+// the market and its statistics, the pirate raids, the
 // pip-cloud containers, the orbit, planet, sensor, AI-update, damage,
 // capital-ship and frigate systems) keep their place and label in the saved
 // section as empty blocks, and add nothing to the checksum until they
@@ -36,6 +36,7 @@
 #include "galaxy/EntityIndexes.h"
 #include "galaxy/GalaxyPass.h"
 #include "galaxy/PeriodicSystems.h"
+#include "player/PlayerSystem.h"
 
 #include <cstdint>
 
@@ -45,7 +46,7 @@ class Entity;
 class EntityPool;
 struct OpenedFile;
 
-class Galaxy final : public Archivable, public EntityGalaxyCallback {
+class Galaxy final : public Archivable, public EntityGalaxyCallback, public PlayerSystemCallback {
 public:
     // The frame periods of the physics and squad passes.
     static constexpr int32_t kCollisionBubblePeriod = 10;
@@ -67,9 +68,8 @@ public:
     bool IsEntityPendingRemoval(const Entity* entity) const override;
     Entity* FindEntityByID(int32_t id) const override;
     const EntityList& EntitiesOfType(EntityType type) const override { return entityLists_[TypeIndex(type)]; }
-    // No player system is part of the galaxy yet: none.
-    Entity* GetPlayerEntity(int32_t) const override { return nullptr; }
-    int32_t GetLocalPlayerIndex() const override { return -1; }
+    Entity* GetPlayerEntity(int32_t playerIndex) const override { return playerSystem_.GetPlayer(playerIndex); }
+    int32_t GetLocalPlayerIndex() const override { return playerSystem_.localPlayerIndex; }
     void OnEntityOwnerChanged(Entity* entity, int32_t oldPlayerIndex) override;
     const GameOptions& GetGameOptions() const override { return gameOptions; }
 
@@ -130,6 +130,16 @@ public:
     float SpatialRadius() const { return spatialRadius_; }
     const GalaxyPosition& Center() const { return center_; }
     DebrisSystem& Debris() { return debrisSystem_; }
+    PlayerSystem& Players() { return playerSystem_; }
+    const PlayerSystem& Players() const { return playerSystem_; }
+
+    // What the players ask of the systems around them; each answers
+    // nothing until its system is part of the galaxy (the pirate raids,
+    // the attackers and the orbit bodies' knowledge, the ship spawn lists).
+    int32_t GetPirateRaidState() const override { return 0; }
+    void OnBountiesChanged() override {}
+    void OnPlayerRelationsChanged() override {}
+    void SpawnShips(const SpawnShipsWithInternalFleetPoints&, int32_t, int32_t, Entity&, float, float) override {}
     PlanetModuleSystem& PlanetModules() { return planetModuleSystem_; }
 
     // Hears of each pass and each entity given back; null for none.
@@ -200,7 +210,7 @@ private:
 
     float spatialRadius_ = 0.0f;
     GalaxyPosition center_;
-    EmptySection playerSystem_;
+    PlayerSystem playerSystem_;
 };
 
 } // namespace Tarv

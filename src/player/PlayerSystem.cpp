@@ -323,12 +323,25 @@ void PlayerSystem::UpdatePlayers(float dt)
 
 void PlayerSystem::OnEntityRemoved(Entity& entity, EntityRemovalKind kind)
 {
+    if (kind == EntityRemovalKind::Removed && GetPlayerFacet(&entity))
+        ForgetPlayer(entity);
     ForEachPlayer([&entity, kind](PlayerFacet& player) {
         if (kind == EntityRemovalKind::Removed)
             player.entities.OnEntityRemoved(entity);
         else
             player.shipResurrection.OnEntityDestroyed(entity);
     });
+}
+
+void PlayerSystem::ForgetPlayer(Entity& player)
+{
+    // A player that leaves the galaxy leaves its place in the table empty.
+    std::replace(table_.begin(), table_.end(), &player, static_cast<Entity*>(nullptr));
+    for (Entity*& normal : normalPlayers_) {
+        if (normal == &player)
+            normal = nullptr;
+    }
+    npcPlayers_.EraseValue(&player);
 }
 
 void PlayerSystem::OnEntityOwnerChanged(Entity& entity, int32_t oldPlayerIndex)

@@ -126,6 +126,7 @@ public:
 
 private:
     void AdoptPlayers();
+    void ForgetPlayer(Entity& player);
     template <class Visit>
     void ForEachPlayer(Visit visit) const;
 

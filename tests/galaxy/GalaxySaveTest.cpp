@@ -246,6 +246,8 @@ TEST_F(GalaxySave, ChecksumReportWritesItsLines)
         "Galaxy:" + std::to_string(galaxy.ComputeChecksum(true)),
         "OrbitSystem Checksum: 0",
         "SensorSystem Checksum: 0",
+        // The player system's report, of no players.
+        "PlayerSystem:0",
         "SpatialRadius:" + std::to_string(FloatCheckSum(0.0f)),
         "OrbitSystem:0",
         "SensorSystem:0",
