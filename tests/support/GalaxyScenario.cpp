@@ -5,9 +5,17 @@
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
 #include "foundation/Core.h"
+#include "facets/IPlayerOwned.h"
+#include "files/StringSystem.h"
 #include "galaxy/GalaxySection.h"
+#include "player/PlayerFacet.h"
+#include "player/PlayerSystem.h"
+#include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
 
 namespace Tarv::TestKit {
 
@@ -76,6 +84,74 @@ void GalaxyScenario::Flush()
     galaxy_->FlushPendingRemovals();
 }
 
+void GalaxyScenario::PlacePlayers(const std::vector<ScenarioPlayer>& players)
+{
+    PlayerSystem& system = galaxy_->Players();
+    PlayerSetup setup;
+    setup.type = 1;
+    for (const ScenarioPlayer& player : players) {
+        PlayerSetupSlot& slot = setup.slots[player.slot];
+        slot.status = player.status;
+        slot.actualRace = EntityDefName(player.race);
+        slot.teamIndex = player.team;
+        slot.aiDifficulty = player.aiDifficulty;
+        slot.themeIndex = slot.pictureIndex = player.slot;
+    }
+    system.SetPlayerSetup(setup);
+    for (const ScenarioPlayer& player : players) {
+        Entity* entity = Create(player.race);
+        system.SetNormalPlayer(player.slot, entity);
+        if (PlayerFacet* facet = GetPlayerFacet(entity))
+            facet->InitFromRace(Wide("Player" + std::to_string(player.slot)), u"", player.slot, player.slot);
+    }
+    system.RebuildPlayerTable();
+    for (Entity* entity : galaxy_->EntitiesOfType(EntityType::Player)) {
+        PlayerFacet& facet = *GetPlayerFacet(entity);
+        facet.alliance.ResetAllianceTable(system.GetPlayerCount());
+        facet.research.CreateResearchSubjects();
+        facet.entities.InitShipNamePools();
+        const bool computer = system.GetPlayerSetup().slots[facet.index].status == PlayerSlotStatus::AI;
+        facet.ai.isPlayerAIControlActive = facet.ai.isUnitAIControlActive = computer;
+    }
+    for (const ScenarioPlayer& player : players) {
+        PlayerFacet& facet = PlayerAt(player.slot);
+        for (int32_t resource = 0; resource < kResourceCount; ++resource)
+            facet.economy.AddResource(resource, ResourceChangeContext::GainedFromGameSetup,
+                                      player.resources.GetResource(resource));
+    }
+    for (const ScenarioPlayer& a : players) {
+        for (const ScenarioPlayer& b : players) {
+            if (&a == &b || a.team == -1 || a.team != b.team)
+                continue;
+            for (int32_t kind = 0; kind < kAllianceTypeCount; ++kind)
+                PlayerAt(a.slot).alliance.SetAllianceStatus(b.slot, static_cast<AllianceType>(kind), true);
+        }
+    }
+}
+
+PlayerFacet& GalaxyScenario::PlayerAt(int32_t index)
+{
+    PlayerFacet* player = GetPlayerFacet(galaxy_->Players().GetPlayer(index));
+    if (!player)
+        throw std::runtime_error("no player at index " + std::to_string(index));
+    return *player;
+}
+
+void GalaxyScenario::LoadStrings()
+{
+    const ScopedEnvironment language("DRAVIX_LANGUAGE", std::nullopt);
+    GetStringSystem().Reload();
+    strings_.loaded = true;
+}
+
+ScenarioStrings::~ScenarioStrings()
+{
+    if (!loaded)
+        return;
+    ReportCapture capture;
+    GetStringSystem().Reload();
+}
+
 void GalaxyScenario::RunTicks(int32_t count)
 {
     for (int32_t i = 0; i < count; ++i) {
@@ -99,6 +175,8 @@ std::string GalaxyScenario::Save(bool binary)
     }
     archive->WriteInt(u"gameTick", clock_.tick);
     archive->WriteDouble(u"gameSeconds", clock_.seconds);
+    PlayerSetup setup = galaxy_->Players().GetPlayerSetup();
+    archive->WriteObject(u"playerSetup", setup);
     WriteGalaxySection(*archive, *galaxy_);
     archive->WriteObject(u"randomStream", GetCore().SynchronisedRandom());
     archive->WriteInt(u"checkSum", galaxy_->ComputeChecksum(true));
@@ -117,6 +195,9 @@ bool GalaxyScenario::Load(const std::string& bytes)
         return false;
     archive->ReadInt(u"gameTick", clock_.tick);
     archive->ReadDouble(u"gameSeconds", clock_.seconds);
+    PlayerSetup setup;
+    archive->ReadObject(u"playerSetup", setup);
+    galaxy_->Players().SetPlayerSetup(setup);
     ReadGalaxySection(*archive, *galaxy_);
     archive->ReadObject(u"randomStream", GetCore().SynchronisedRandom());
     int32_t saved = -1;

@@ -9,13 +9,16 @@
 // commands of the tick would execute), the galaxy tick, the cached
 // checksum (every 100 ticks, with the full galaxy), then the clock moves on.
 // A save holds what a saved game holds of the simulation: the clock, the
-// galaxy section, the simulation random stream and the checksum.
+// lobby setup of the players, the galaxy section, the simulation random
+// stream and the checksum.
 
 #include "entity/system/EntityPool.h"
 #include "entity/system/EntitySystem.h"
 #include "foundation/space/GalaxyPosition.h"
+#include "facets/Price.h"
 #include "galaxy/Galaxy.h"
 #include "game/sync/SyncState.h"
+#include "player/PlayerSetup.h"
 #include "support/GameSimulationClock.h"
 #include "support/ScopedSetting.h"
 #include "support/TestSupport.h"
@@ -28,7 +31,30 @@
 #include <string_view>
 #include <vector>
 
+namespace Tarv {
+class PlayerFacet;
+} // namespace Tarv
+
 namespace Tarv::TestKit {
+
+// One player of a scenario, in its lobby slot.
+struct ScenarioPlayer {
+    int32_t slot = 0;
+    std::u16string race;
+    PlayerSlotStatus status = PlayerSlotStatus::Human;
+    int32_t aiDifficulty = static_cast<int32_t>(PlayerAIDifficulty::Medium);
+    int32_t team = -1;
+    // Granted as the galaxy setup grants starting resources.
+    Price resources;
+};
+
+// Reloads the string table once the scenario's data folder is gone, when
+// the scenario loaded it.
+class ScenarioStrings {
+public:
+    ~ScenarioStrings();
+    bool loaded = false;
+};
 
 struct TracePoint {
     int32_t tick = 0;
@@ -66,6 +92,19 @@ public:
     // The galaxy's flushes, as the end of a tick runs them.
     void Flush();
 
+    // The players as the galaxy build makes them: the lobby setup (the last
+    // human slot is the local player), one player entity per slot given,
+    // the player table, then for each player in the galaxy's order its
+    // alliance table, research subjects, ship name pools (two draws each),
+    // computer control and starting resources; players of one team start
+    // with every agreement.
+    void PlacePlayers(const std::vector<ScenarioPlayer>& players);
+    // The player at a table index; fails the test when there is none.
+    PlayerFacet& PlayerAt(int32_t index);
+    // The data folder's string table ("String/English.str"), until the
+    // scenario ends.
+    void LoadStrings();
+
     // What the scenario does at the start of each tick, before the galaxy's
     // passes; given the tick.
     std::function<void(GalaxyScenario&, int32_t)> actions;
@@ -83,6 +122,7 @@ private:
     void MakeGalaxy();
 
     ScratchFolder scratch_;
+    ScenarioStrings strings_;
     OnlyDataRoot dataRoot_;
     ScopedSetting checksumFrequency_;
     ScopedSetting checksumDetail_;
