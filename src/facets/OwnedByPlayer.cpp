@@ -4,6 +4,7 @@
 #include "entity/model/EntityGalaxyCallback.h"
 #include "facets/IPlayer.h"
 #include "facets/ModifierRule.h"
+#include "facets/ResearchEnums.h"
 
 namespace Tarv {
 

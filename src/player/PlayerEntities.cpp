@@ -28,10 +28,21 @@ bool IsResourceExtractor(PlanetModuleRoleType type)
     return type == PlanetModuleRoleType::METALEXTRACTOR || type == PlanetModuleRoleType::CRYSTALEXTRACTOR;
 }
 
+// Planets and stars are the orbit bodies.
+bool IsOrbitBody(const Entity& entity)
+{
+    return entity.GetIOrbitBody() || entity.GetIPlanet() || entity.GetIStar();
+}
+
 Entity* OrbitBodyOf(const Entity& entity)
 {
     const IChild* child = entity.GetIChild();
-    return child ? child->GetOrbitBody() : nullptr;
+    if (!child)
+        return nullptr;
+    if (Entity* body = child->GetOrbitBody())
+        return body;
+    Entity* planet = child->GetPlanet();
+    return planet ? planet : child->GetStar();
 }
 
 // Whether another module of the list stands at the orbit body.
@@ -85,7 +96,7 @@ void PlayerEntities::OnEntityOwnerChanged(Entity& entity, int32_t oldPlayerIndex
 
 void PlayerEntities::OnEntityRemoved(Entity& entity)
 {
-    if (entity.GetIOrbitBody())
+    if (IsOrbitBody(entity))
         detectedOrbitBodies.EraseValue(&entity);
     if (entity.GetIHyperspace())
         detectedShips.EraseValue(&entity);
@@ -203,15 +214,15 @@ void PlayerEntities::SetHomePlanet(Entity* planet)
 bool PlayerEntities::CanSeeEntity(const Entity& entity) const
 {
     Entity* self = const_cast<Entity*>(&entity);
-    if (entity.GetIOrbitBody())
+    if (IsOrbitBody(entity))
         return detectedOrbitBodies.Contains(self);
-    if (const Entity* orbitBody = OrbitBodyOf(entity); orbitBody && orbitBody != &entity)
-        return detectedOrbitBodies.Contains(const_cast<Entity*>(orbitBody));
+    // A ship is seen when owned or detected, whatever body it is at.
     const bool isShip = entity.GetICapitalShip() || entity.GetISquad() || entity.GetIStarBase() ||
                         (entity.GetIFrigate() && !entity.GetICargoShip());
-    if (!isShip)
-        return false;
-    return GetEntityPlayerIndex(&entity) == player_.index || detectedShips.Contains(self);
+    if (isShip)
+        return GetEntityPlayerIndex(&entity) == player_.index || detectedShips.Contains(self);
+    const Entity* orbitBody = OrbitBodyOf(entity);
+    return orbitBody && detectedOrbitBodies.Contains(const_cast<Entity*>(orbitBody));
 }
 
 bool PlayerEntities::HasTravelledWormholeConnection(const Entity& connection) const

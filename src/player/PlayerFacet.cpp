@@ -3,6 +3,7 @@
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDef.h"
 #include "entity/model/EntityDefCallback.h"
+#include "entity/model/EntityLists.h"
 #include "facets/OwnedByPlayer.h"
 #include "foundation/CheckSum.h"
 #include "foundation/text/Format.h"

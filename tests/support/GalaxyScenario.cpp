@@ -89,20 +89,23 @@ void GalaxyScenario::PlacePlayers(const std::vector<ScenarioPlayer>& players)
     PlayerSystem& system = galaxy_->Players();
     PlayerSetup setup;
     setup.type = 1;
+    // Every slot has a race; those not given play the first one given.
+    for (PlayerSetupSlot& slot : setup.slots)
+        slot.actualRace = EntityDefName(players.empty() ? std::u16string() : players.front().race);
     for (const ScenarioPlayer& player : players) {
         PlayerSetupSlot& slot = setup.slots[player.slot];
         slot.status = player.status;
         slot.actualRace = EntityDefName(player.race);
         slot.teamIndex = player.team;
         slot.aiDifficulty = player.aiDifficulty;
-        slot.themeIndex = slot.pictureIndex = player.slot;
     }
     system.SetPlayerSetup(setup);
-    for (const ScenarioPlayer& player : players) {
-        Entity* entity = Create(player.race);
-        system.SetNormalPlayer(player.slot, entity);
+    // A player for every slot, whatever its status.
+    for (int32_t index = 0; index < PlayerSetup::kSlotCount; ++index) {
+        Entity* entity = Create(setup.slots[index].actualRace.View());
+        system.SetNormalPlayer(index, entity);
         if (PlayerFacet* facet = GetPlayerFacet(entity))
-            facet->InitFromRace(Wide("Player" + std::to_string(player.slot)), u"", player.slot, player.slot);
+            facet->InitFromRace(Wide("Player" + std::to_string(index)), u"", index, index);
     }
     system.RebuildPlayerTable();
     for (Entity* entity : galaxy_->EntitiesOfType(EntityType::Player)) {

@@ -93,8 +93,9 @@ public:
     void Flush();
 
     // The players as the galaxy build makes them: the lobby setup (the last
-    // human slot is the local player), one player entity per slot given,
-    // the player table, then for each player in the galaxy's order its
+    // human slot is the local player; the slots not given stay open and
+    // play the first race given), a player entity for each of the ten
+    // slots, the player table, then for each player in the galaxy's order its
     // alliance table, research subjects, ship name pools (two draws each),
     // computer control and starting resources; players of one team start
     // with every agreement.
