@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Tarv {
 
@@ -76,7 +77,8 @@ int32_t TakeName(const PlayerEntities::NamePool& pool, int32_t& cursor)
         return -1;
     // The cursor is saved state: a negative one still names an entry.
     const int32_t position = ((cursor % pool.Count()) + pool.Count()) % pool.Count();
-    ++cursor;
+    // The next entry either way, without running past the int.
+    cursor = cursor == std::numeric_limits<int32_t>::max() ? position + 1 : cursor + 1;
     return pool[position];
 }
 

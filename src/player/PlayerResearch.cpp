@@ -127,7 +127,13 @@ int32_t PlayerResearch::ModifierTotals::ComputeCheckSum() const
     return total.Value();
 }
 
-PlayerResearch::PlayerResearch(PlayerFacet& player) : player_(player) {}
+PlayerResearch::PlayerResearch(PlayerFacet& player) : player_(player)
+{
+    // As a recompute over no subjects leaves them, so that a player without
+    // subjects sums alike before and after a load.
+    currentTotals.Reset();
+    totalsWithQueuedLevels.Reset();
+}
 
 // --- Subjects ---------------------------------------------------------------------
 
@@ -541,13 +547,13 @@ void PlayerResearch::RepairAfterLoad()
     }
     // Each subject has one entry per queued level: the queue follows the
     // subject's count, dropping surplus entries from the back and adding
-    // missing ones at the end.
+    // missing ones at the end, never more than the subject has levels.
     for (Entity* entity : subjects) {
         const IResearchSubject* subject = SubjectOf(entity);
         EntityList* queue = EntryOf(upgradeQueues, subject->GetResearchField());
         if (!queue)
             continue;
-        const int32_t wanted = std::max(0, subject->GetQueuedLevels());
+        const int32_t wanted = std::clamp(subject->GetQueuedLevels(), 0, std::max(0, subject->GetMaxResearchLevels()));
         auto held = static_cast<int32_t>(std::count(queue->begin(), queue->end(), entity));
         for (; held > wanted; --held)
             queue->Erase(queue->FindLastValue(entity));

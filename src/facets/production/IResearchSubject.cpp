@@ -314,7 +314,8 @@ void IResearchSubject::CompleteUpgradeLevel()
 
 void IResearchSubject::ChangeArtifactOwnership(bool gained)
 {
-    artifactOwnershipCount_ += gained ? 1 : -1;
+    const int32_t change = gained ? 1 : -1;
+    artifactOwnershipCount_ = std::clamp(artifactOwnershipCount_ + change, -kMaxArtifactCount, kMaxArtifactCount);
     highestArtifactOwnershipCount_ = std::max(highestArtifactOwnershipCount_, artifactOwnershipCount_);
 }
 
@@ -408,6 +409,15 @@ void IResearchSubject::ArchiveState(Fields& fields)
     fields(u"nextUpgradePercTime", nextUpgradePercTime_);
     fields(u"artifactOwnershipCount", artifactOwnershipCount_);
     fields(u"highestArtifactOwnershipCount", highestArtifactOwnershipCount_);
+    if constexpr (Fields::kReading) {
+        // Saved levels are outside data: no more than the subject has, and
+        // no fewer than none, so that sums of levels stay in range.
+        const int32_t levels = std::max(0, GetMaxResearchLevels());
+        currentLevel_ = std::clamp(currentLevel_, 0, levels);
+        queuedLevels_ = std::clamp(queuedLevels_, 0, levels - currentLevel_);
+        artifactOwnershipCount_ = std::clamp(artifactOwnershipCount_, 0, kMaxArtifactCount);
+        highestArtifactOwnershipCount_ = std::clamp(highestArtifactOwnershipCount_, 0, kMaxArtifactCount);
+    }
 }
 TARV_ARCHIVED_STATE(IResearchSubject)
 

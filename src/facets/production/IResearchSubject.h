@@ -39,6 +39,9 @@ enum class CanQueueResearchStatus : int32_t {
 
 class IResearchSubject : public ArchivedFacetState<IResearchSubject> {
 public:
+    // More artifacts than any galaxy holds.
+    static constexpr int32_t kMaxArtifactCount = 1 << 20;
+
     IResearchSubject(Entity& owner, IResearchSubjectDefinition& definition)
         : owner_(owner), definition_(definition)
     {
