@@ -76,6 +76,27 @@ TEST_F(PlayerSavedStateTest, ResurrectionRecordsBeyondNineAreReportedAndDropped)
                                                    u"but only 9 allowed. If a larger number is needed bug a programmer!\n"});
 }
 
+// Twelve bounty values where ten players are: the tenth is the last kept,
+// the count is reported and the record goes on in step.
+TEST_F(PlayerSavedStateTest, APerPlayerArrayKeepsTenValues)
+{
+    const std::string values = "\t\t\tvalue 0.00 Bits=0\r\n";
+    std::string tail;
+    for (int32_t i = 0; i < 10; ++i)
+        tail += values;
+    std::string twelve = "\t\t\tplayerCount 12\r\n";
+    for (int32_t i = 0; i < 9; ++i)
+        twelve += values;
+    twelve += "\t\t\tvalue 25.00 Bits=1103626240\r\n\t\t\tvalue 7.00 Bits=1088421888\r\n" + values;
+    std::string text = Replaced(saved, "\t\t\tplayerCount 10\r\n" + tail, twelve);
+    LoadEdited(Replaced(text, "\thighestCapitalShipSlotCost 0.00 Bits=0\r\n", "\thighestCapitalShipSlotCost 3.00 Bits=1077936128\r\n"));
+    const PlayerEconomy& economy = scenario.PlayerAt(0).economy;
+    EXPECT_EQ(economy.GetBountyOnPlayer(9, false), 25.0f);
+    EXPECT_EQ(economy.highestCapitalShipSlotCost, 3.0f);
+    EXPECT_EQ(reports, std::vector<std::u16string>{u"playerCount exceeds the maximum allowed. 12 requested but only "
+                                                   u"10 allowed. If a larger number is needed bug a programmer!\n"});
+}
+
 // References that name no player, or nothing, are empty places; a table
 // count beyond the data costs only the entries really there.
 TEST_F(PlayerSavedStateTest, ReferencesThatNameNoPlayerAreEmptied)

@@ -86,6 +86,7 @@ TEST(PlayerSystem, ComputerOnlyPlayersTakeIndicesFromTenAndAlwaysCount)
 TEST(PlayerSystem, ResearchSkipsPlayersOutOfTheGameWhileTheEconomyRunsForAll)
 {
     GalaxyScenario scenario;
+    scenario.LoadStrings();
     scenario.PlacePlayers({{0, u"PlayerSurveyor", PlayerSlotStatus::Human, 1, -1, Price(1000.0f, 100.0f, 0.0f)},
                            {1, u"PlayerSurveyor", PlayerSlotStatus::AI, 1, -1, Price(1000.0f, 100.0f, 0.0f)}});
     scenario.World().Start();
