@@ -282,17 +282,7 @@ void PlayerAlliance::ArchiveFields(Fields& fields)
     }
 }
 
-void PlayerAlliance::Read(Archive& archive)
-{
-    FieldReader fields(archive);
-    ArchiveFields(fields);
-}
-
-void PlayerAlliance::Write(Archive& archive)
-{
-    FieldWriter fields(archive);
-    ArchiveFields(fields);
-}
+TARV_ARCHIVE_FIELDS_READ_WRITE(PlayerAlliance)
 
 int32_t PlayerAlliance::ComputeCheckSum() const
 {

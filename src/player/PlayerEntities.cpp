@@ -345,17 +345,7 @@ void PlayerEntities::DropEntriesNamingNothing()
     });
 }
 
-void PlayerEntities::Read(Archive& archive)
-{
-    FieldReader fields(archive);
-    ArchiveFields(fields);
-}
-
-void PlayerEntities::Write(Archive& archive)
-{
-    FieldWriter fields(archive);
-    ArchiveFields(fields);
-}
+TARV_ARCHIVE_FIELDS_READ_WRITE(PlayerEntities)
 
 int32_t PlayerEntities::ComputeCheckSum() const
 {

@@ -227,17 +227,7 @@ void PlayerFacet::ArchiveFields(Fields& fields)
     fields(u"nextFleetIconIndex", nextFleetIconIndex);
 }
 
-void PlayerFacet::Read(Archive& archive)
-{
-    FieldReader fields(archive);
-    ArchiveFields(fields);
-}
-
-void PlayerFacet::Write(Archive& archive)
-{
-    FieldWriter fields(archive);
-    ArchiveFields(fields);
-}
+TARV_ARCHIVE_FIELDS_READ_WRITE(PlayerFacet)
 
 int32_t PlayerFacet::ComputeCheckSum() const
 {

@@ -515,17 +515,7 @@ void PlayerResearch::ArchiveFields(Fields& fields)
     fields(u"timeOfNextRebellion", timeOfNextRebellion);
 }
 
-void PlayerResearch::Read(Archive& archive)
-{
-    FieldReader fields(archive);
-    ArchiveFields(fields);
-}
-
-void PlayerResearch::Write(Archive& archive)
-{
-    FieldWriter fields(archive);
-    ArchiveFields(fields);
-}
+TARV_ARCHIVE_FIELDS_READ_WRITE(PlayerResearch)
 
 void PlayerResearch::RepairAfterLoad()
 {

@@ -213,30 +213,28 @@ TEST(PlayerSystem, TheEconomySummaryGoesToTheStatsFolder)
     };
     const std::string header = pad + "   " + std::string("Credits") + std::string(23, ' ') + " Metal" +
                                std::string(25, ' ') + " Crystal" + std::string(23, ' ');
-    const std::vector<std::string> expected = {
-        "Summary for All Players",
-        header,
-        row("GainedFromGameSetup", {"1500       (100%)", "40         (100%)", "-"}),
-        "------------------",
-        row("Total Gained", {"1500", "40", "0"}),
-        row("LostToShipPurchase", {"250        (100%)", "-", "-"}),
-        "------------------",
-        row("Total Lost", {"250", "0", "0"}),
-        "Summary for Player0",
-        header,
-        row("GainedFromGameSetup", {"1000       (100%)", "-", "-"}),
-        "------------------",
-        row("Total Gained", {"1000", "0", "0"}),
-        row("LostToShipPurchase", {"250        (100%)", "-", "-"}),
-        "------------------",
-        row("Total Lost", {"250", "0", "0"}),
-        "Summary for Player1",
-        header,
-        row("GainedFromGameSetup", {"500        (100%)", "40         (100%)", "-"}),
-        "------------------",
-        row("Total Gained", {"500", "40", "0"}),
-        "------------------",
-        row("Total Lost", {"0", "0", "0"})};
+    struct Part {
+        std::vector<std::pair<std::string, std::vector<std::string>>> rows;
+        std::vector<std::string> totals;
+    };
+    std::vector<std::string> expected;
+    const auto block = [&](const std::string& name, const Part& gained, const Part& lost) {
+        expected.push_back("Summary for " + name);
+        expected.push_back(header);
+        for (const auto& [part, total] : {std::pair{&gained, "Total Gained"}, std::pair{&lost, "Total Lost"}}) {
+            for (const auto& [context, cells] : part->rows)
+                expected.push_back(row(context, cells));
+            expected.push_back("------------------");
+            expected.push_back(row(total, part->totals));
+        }
+    };
+    const std::vector<std::string> nothing = {"0", "0", "0"};
+    const Part shipBought{{{"LostToShipPurchase", {"250        (100%)", "-", "-"}}}, {"250", "0", "0"}};
+    block("All Players", {{{"GainedFromGameSetup", {"1500       (100%)", "40         (100%)", "-"}}}, {"1500", "40", "0"}},
+          shipBought);
+    block("Player0", {{{"GainedFromGameSetup", {"1000       (100%)", "-", "-"}}}, {"1000", "0", "0"}}, shipBought);
+    block("Player1", {{{"GainedFromGameSetup", {"500        (100%)", "40         (100%)", "-"}}}, {"500", "40", "0"}},
+          {{}, nothing});
     std::string text = TestKit::ReadFileBytes(written[0].string());
     ASSERT_EQ(text.substr(0, 3), "\xEF\xBB\xBF");
     std::vector<std::string> lines;

@@ -28,16 +28,7 @@ namespace {
 
 using TestKit::GalaxyScenario;
 using TestKit::RecordingArchive;
-
-std::vector<std::string> PlayerStateLabels(Entity& entity)
-{
-    RecordingArchive archive;
-    entity.GetIArchive()->SaveState(archive);
-    std::vector<std::string> labels;
-    for (const std::string& line : archive.Lines())
-        labels.push_back(line.substr(0, line.find(' ')));
-    return labels;
-}
+using TestKit::SavedLabels;
 
 std::string PrintedSums(Entity& entity)
 {
@@ -55,7 +46,7 @@ TEST(PlayerEntityClasses, APlayerAnswersItsFacetAndSavesItsComponentsInOrder)
     EXPECT_NE(player->GetIPlayer(), nullptr);
     EXPECT_EQ(player->GetIPlayerOwned(), nullptr);
     EXPECT_EQ(player->GetIPlayer()->GetPlayerIndex(), -1);
-    const std::vector<std::string> labels = PlayerStateLabels(*player);
+    const std::vector<std::string> labels = SavedLabels(*player);
     ASSERT_GE(labels.size(), 10u);
     // Who it is, its alliances (no player yet), then its economy; at the
     // end its theme, picture and fleet icon.
@@ -78,7 +69,7 @@ TEST(PlayerEntityClasses, AResearchSubjectSavesItsOwnerAndLevels)
     EXPECT_EQ(subject->GetIHUD(), nullptr);
     ASSERT_NE(subject->GetIPlayerOwned(), nullptr);
     EXPECT_EQ(subject->GetIPlayerOwned()->GetPlayerIndex(), -1);
-    EXPECT_EQ(PlayerStateLabels(*subject),
+    EXPECT_EQ(SavedLabels(*subject),
               (std::vector<std::string>{"playerIndex", "CurrentLevel", "QueuedLevels", "prevUpgradePerc",
                                         "nextUpgradePerc", "prevUpgradePercTime", "nextUpgradePercTime",
                                         "artifactOwnershipCount", "highestArtifactOwnershipCount"}));
@@ -110,7 +101,7 @@ TEST(PlayerEntityClasses, AQuestAnswersItsReleaseAndSavesNothingYet)
     std::unique_ptr<Entity> quest(GetEntityClassTable()[TypeIndex(EntityType::Quest)].createEntity(*definition));
     EXPECT_NE(quest->GetIRelease(), nullptr);
     EXPECT_EQ(quest->GetIQuest(), nullptr);
-    EXPECT_TRUE(PlayerStateLabels(*quest).empty());
+    EXPECT_TRUE(SavedLabels(*quest).empty());
     EXPECT_EQ(PrintedSums(*quest), "Quest Checksum: 0\r\n");
 }
 
