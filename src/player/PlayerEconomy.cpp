@@ -1,6 +1,8 @@
 #include "player/PlayerEconomy.h"
 
 #include "entity/model/Entity.h"
+#include "entity/model/EntityDef.h"
+#include "entity/model/EntityDefCallback.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "facets/ModifierRule.h"
 #include "facets/ResearchEnums.h"
@@ -9,8 +11,12 @@
 #include "facets/constants/GameplayConstants.h"
 #include "facets/events/GameEventPostCallback.h"
 #include "facets/events/GameMessage.h"
+#include "facets/planets/IPlanetModuleDefinition.h"
+#include "facets/units/ICapitalShipDefinition.h"
+#include "facets/units/IFrigateDefinition.h"
 #include "foundation/CheckSum.h"
 #include "foundation/Timer.h"
+#include "player/IPlayerDef.h"
 #include "player/PlayerFacet.h"
 #include "player/PlayerSetup.h"
 #include "player/PlayerSystem.h"
@@ -285,6 +291,52 @@ void PlayerEconomy::AnnounceBountyIncrease()
     PostGameEvent(GameEvent::ConstructWithFocusAction(
         isLocal ? GameEventType::BountyIncreasedPlayer : GameEventType::BountyIncreasedOther, text.View(),
         GameEventFocusActionType::OpenPirateWindow, -1, ResearchField::Invalid));
+}
+
+// --- Highest prices ----------------------------------------------------------------
+
+void PlayerEconomy::ComputeHighestPrices()
+{
+    highestPurchasePrice = highestFrigatePrice = Price();
+    highestCapitalShipSlotCost = highestFrigateSlotCost = 0.0f;
+    highestModuleSlotCosts = FixedArray<float, kModuleSlotKindCount>();
+    const IPlayerDef* race = player_.Race();
+    EntityDefCallback* definitions = GetEntityDefCallback();
+    if (!race || !definitions)
+        return;
+    const auto definitionOf = [definitions](const EntityDefName& name) {
+        EntityDefName lookup = name;
+        return definitions->FindDefinition(lookup);
+    };
+    const PlayerDefEntities& entities = race->entities;
+    for (const EntityDefName& name : entities.capitalShipInfo.pages[0].names) {
+        EntityDef* definition = definitionOf(name);
+        if (const ICapitalShipDefinition* ship = definition ? definition->GetICapitalShipDefinition() : nullptr) {
+            highestPurchasePrice = Max(highestPurchasePrice, ship->basePrice);
+            highestCapitalShipSlotCost = std::max(highestCapitalShipSlotCost, ship->slotCount);
+        }
+    }
+    for (const GroupedEntityDefNames& page : entities.frigateInfo.pages) {
+        for (const EntityDefName& name : page.names) {
+            EntityDef* definition = definitionOf(name);
+            if (const IFrigateDefinition* frigate = definition ? definition->GetIFrigateDefinition() : nullptr) {
+                highestPurchasePrice = Max(highestPurchasePrice, frigate->basePrice);
+                highestFrigatePrice = Max(highestFrigatePrice, frigate->basePrice);
+                highestFrigateSlotCost = std::max(highestFrigateSlotCost, frigate->slotCount);
+            }
+        }
+    }
+    for (const GroupedEntityDefNames& page : entities.planetModuleInfo.pages) {
+        for (const EntityDefName& name : page.names) {
+            EntityDef* definition = definitionOf(name);
+            if (const IPlanetModuleDefinition* module = definition ? definition->GetIPlanetModuleDefinition() : nullptr) {
+                highestPurchasePrice = Max(highestPurchasePrice, module->basePrice);
+                const auto kind = static_cast<int32_t>(module->planetUpgradeSlotType);
+                if (kind >= 0 && kind < kModuleSlotKindCount)
+                    highestModuleSlotCosts[kind] = std::max(highestModuleSlotCosts[kind], module->planetUpgradeSlotCount);
+            }
+        }
+    }
 }
 
 // --- The economy step ---------------------------------------------------------------

@@ -163,6 +163,11 @@ public:
     // Announces a grown bounty on this player to the local view when due.
     void CheckBountyAnnouncement();
 
+    // The highest prices and slot costs of what the race builds: its
+    // capital ships, the frigates of both pages and the planet modules of
+    // both pages. Worked out when the galaxy builds its players.
+    void ComputeHighestPrices();
+
     // --- The economy step ---
     // The slots this player may fill and fills.
     void UpdateShipSlots();

@@ -177,7 +177,7 @@ TEST_F(PlayerEconomyTest, TransfersGiveWhatIsHeldAfterTheReceiversLostShare)
     EXPECT_EQ(Player(0).economy.metal.value, 0.0f);
     EXPECT_EQ(Player(1).economy.metal.value, 225.0f);
     // A command's amount, receiver or resource that gives nothing.
-    for (const auto [resource, receiver, amount] :
+    for (const auto& [resource, receiver, amount] :
          {std::tuple{kResourceCredits, 1, -100.0f}, std::tuple{kResourceCredits, 12, 100.0f},
           std::tuple{kResourceCredits, 0, 100.0f}, std::tuple{7, 1, 100.0f}}) {
         Player(0).economy.GiveResources(resource, receiver, amount);

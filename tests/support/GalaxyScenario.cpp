@@ -112,6 +112,7 @@ void GalaxyScenario::PlacePlayers(const std::vector<ScenarioPlayer>& players)
         PlayerFacet& facet = *GetPlayerFacet(entity);
         facet.alliance.ResetAllianceTable(system.GetPlayerCount());
         facet.research.CreateResearchSubjects();
+        facet.economy.ComputeHighestPrices();
         facet.entities.InitShipNamePools();
         const bool computer = system.GetPlayerSetup().slots[facet.index].status == PlayerSlotStatus::AI;
         facet.ai.isPlayerAIControlActive = facet.ai.isUnitAIControlActive = computer;

@@ -29,6 +29,7 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Tarv {
@@ -39,11 +40,19 @@ namespace Tarv::TestKit {
 
 // One player of a scenario, in its lobby slot.
 struct ScenarioPlayer {
-    int32_t slot = 0;
+    ScenarioPlayer(int32_t slotIndex, std::u16string raceName, PlayerSlotStatus slotStatus = PlayerSlotStatus::Human,
+                   int32_t difficulty = static_cast<int32_t>(PlayerAIDifficulty::Medium), int32_t teamIndex = -1,
+                   const Price& startingResources = Price())
+        : slot(slotIndex), race(std::move(raceName)), status(slotStatus), aiDifficulty(difficulty), team(teamIndex),
+          resources(startingResources)
+    {
+    }
+
+    int32_t slot;
     std::u16string race;
-    PlayerSlotStatus status = PlayerSlotStatus::Human;
-    int32_t aiDifficulty = static_cast<int32_t>(PlayerAIDifficulty::Medium);
-    int32_t team = -1;
+    PlayerSlotStatus status;
+    int32_t aiDifficulty;
+    int32_t team;
     // Granted as the galaxy setup grants starting resources.
     Price resources;
 };
