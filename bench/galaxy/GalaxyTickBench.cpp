@@ -12,15 +12,13 @@
 // ids, through the scan of the lists the index replaces ("scan lookups/s").
 
 #include "entity/model/Entity.h"
-#include "entity/system/EntityPool.h"
-#include "entity/system/EntitySystem.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
-#include "files/DataFileSystem.h"
 #include "foundation/Core.h"
 #include "galaxy/Galaxy.h"
 #include "support/AllocationCounter.h"
+#include "support/GalaxyBenchWorld.h"
 #include "support/GameSimulationClock.h"
 
 #include <benchmark/benchmark.h>
@@ -37,44 +35,17 @@ constexpr int32_t kStars = 100;
 constexpr int32_t kAsteroidsPerStar = 89;
 constexpr int32_t kDebrisPerTick = 3;
 
-// The definitions of the galaxy tests, loaded once.
-class World {
-public:
-    World()
-    {
-        GetDataFileSystem().AddBaseRoot(u"" GALAXY_DATA_DIR);
-        definitions.LoadAll();
-        SetEntitySystem(&definitions);
-        pool.InitPools();
-    }
-
-    EntitySystem definitions;
-    EntityPool pool;
-};
-
-World& TheWorld()
-{
-    static World world;
-    return world;
-}
-
-Entity* Make(Galaxy& galaxy, std::u16string_view name)
-{
-    EntityDefName definition(name);
-    return galaxy.CreateEntity(definition);
-}
-
 // The stars and asteroids, joined; the asteroids in the order they were
 // made.
 std::vector<Entity*> Populate(Galaxy& galaxy)
 {
     std::vector<Entity*> asteroids;
     for (int32_t s = 0; s < kStars; ++s) {
-        Entity* star = Make(galaxy, u"StarYellow");
+        Entity* star = BenchKit::MakeEntity(galaxy, u"StarYellow");
         star->GetISpatialModification()->GetModifiableBasis().position =
             GalaxyPosition(s % 10, s / 10, 0, {50000.0f, 50000.0f, 50000.0f});
         for (int32_t a = 0; a < kAsteroidsPerStar; ++a) {
-            Entity* asteroid = Make(galaxy, u"ResourceAsteroidMetal");
+            Entity* asteroid = BenchKit::MakeEntity(galaxy, u"ResourceAsteroidMetal");
             asteroid->GetISpatialModification()->GetModifiableBasis().position =
                 star->GetISpatial()->GetBasis().position.Offset({static_cast<float>(1000 * a), 0.0f, 0.0f});
             star->GetIParent()->AddChild(asteroid);
@@ -100,7 +71,7 @@ std::vector<Entity*> PopulateWithDebris(Galaxy& galaxy)
 
 void GalaxyTick(benchmark::State& state)
 {
-    World& world = TheWorld();
+    BenchKit::GalaxyBenchWorld& world = BenchKit::TheGalaxyBenchWorld();
     TestKit::GameSimulationClock clock;
     GetCore().SynchronisedRandom().Seed(7);
     Galaxy galaxy(world.pool);
@@ -150,7 +121,7 @@ BENCHMARK(GalaxyTick)->Unit(benchmark::kMicrosecond);
 // galaxy of 10,000.
 void GalaxyCreateRemove(benchmark::State& state)
 {
-    World& world = TheWorld();
+    BenchKit::GalaxyBenchWorld& world = BenchKit::TheGalaxyBenchWorld();
     TestKit::GameSimulationClock clock;
     Galaxy galaxy(world.pool);
     const std::vector<Entity*> asteroids = PopulateWithDebris(galaxy);
@@ -187,7 +158,7 @@ Entity* ScanForId(const Galaxy& galaxy, int32_t id)
 
 void GalaxyFindEntityByID(benchmark::State& state)
 {
-    World& world = TheWorld();
+    BenchKit::GalaxyBenchWorld& world = BenchKit::TheGalaxyBenchWorld();
     TestKit::GameSimulationClock clock;
     Galaxy galaxy(world.pool);
     PopulateWithDebris(galaxy);

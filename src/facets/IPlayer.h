@@ -18,6 +18,7 @@ namespace Tarv {
 class Entity;
 class EntityDefName;
 class EntitySystem;
+class PlayerQueries;
 class Price;
 class ResearchFieldInfo;
 class ResearchPrerequisites;
@@ -90,6 +91,11 @@ public:
     // --- Statistics ---
     // Adds to one of the player's miscellaneous statistics (PlayerMiscStat).
     virtual void AddMiscStat(int32_t statIndex, float amount) = 0;
+
+    // What movement, hyperspace, the path finder and the sensors ask of the
+    // player (facets/PlayerQueries.h); null where a player cannot answer.
+    virtual PlayerQueries* GetQueries() { return nullptr; }
+    virtual const PlayerQueries* GetQueries() const { return nullptr; }
 };
 
 } // namespace Tarv

@@ -12,6 +12,9 @@
 #include "facets/IRelease.h"
 #include "facets/combat/IDamage.h"
 #include "facets/movement/IChild.h"
+#include "facets/movement/IMove.h"
+#include "facets/movement/IOrbitBody.h"
+#include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/SpatialQueries.h"
@@ -49,9 +52,23 @@ void PushIf(bool condition, EntityList& list, Entity* entity)
         list.PushBack(entity);
 }
 
+// Fresh records of every player for the body, holding what is at it.
+void KnowPlayersAt(Entity& body)
+{
+    OrbitBodyKnowledgeCallback& knowledge = body.GetIOrbitBody()->Knowledge();
+    knowledge.SetPlayers();
+    if (const IParent* parent = body.GetIParent()) {
+        for (Entity* child : parent->Children())
+            knowledge.AddEntity(child);
+    }
+}
+
 } // namespace
 
-Galaxy::Galaxy(EntityPool& pool) : pool_(pool), debrisSystem_(*this), playerSystem_(*this, *this) {}
+Galaxy::Galaxy(EntityPool& pool)
+    : pool_(pool), dynamicsSystem_(*this), sensorSystem_(*this), debrisSystem_(*this), playerSystem_(*this, *this)
+{
+}
 
 Galaxy::~Galaxy()
 {
@@ -159,12 +176,20 @@ void Galaxy::RegisterEntity(Entity* entity)
     PushIf(e.GetIBuffContainer() && alive, buffContainerList_, entity);
     PushIf(e.GetICannonShell(), cannonShellList_, entity);
     PushIf(e.GetIMove() && alive, moverList_, entity);
+    orbitSystem_.RegisterEntity(entity);
     PushIf(e.GetIOrder() && alive, orderList_, entity);
     if (e.GetIDebris())
         debrisSystem_.Updater().Add(entity);
     PushIf(e.GetISpatial(), spatialList_, entity);
     PushIf(e.GetIMovingSound() && alive, movingSoundList_, entity);
     PushIf(e.GetIPlanetModule(), planetModuleSystem_.modules, entity);
+    if (e.GetIOrbitBody()) {
+        sensorSystem_.Updater().Add(entity);
+        // A body made in a running game knows the players from the start; a
+        // loaded one has its records from its saved state.
+        if (!isLoading_)
+            KnowPlayersAt(e);
+    }
 }
 
 void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
@@ -177,7 +202,15 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
     if (fullRemoval)
         buffContainerList_.EraseValue(entity);
     cannonShellList_.EraseValue(entity);
-    moverList_.EraseValue(entity);
+    if (IMove* move = e.GetIMove(); move && moverList_.Contains(entity)) {
+        move->ClearMoves();
+        moverList_.EraseValue(entity);
+    }
+    if (e.GetISpatial()) {
+        for (Entity* mover : moverList_)
+            mover->GetIMove()->RemoveSegmentsTargeting(entity);
+    }
+    orbitSystem_.UnregisterEntity(entity);
     orderList_.EraseValue(entity);
     if (fullRemoval) {
         if (e.GetIDebris())
@@ -188,6 +221,11 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
             spatialList_.Erase(spatialList_.FindLastValue(entity));
     }
     movingSoundList_.EraseValue(entity);
+    if (fullRemoval) {
+        sensorSystem_.OnEntityRemoved(entity);
+        if (e.GetIOrbitBody())
+            sensorSystem_.Updater().Remove(entity);
+    }
     if (fullRemoval && e.GetIPlanetModule())
         planetModuleSystem_.modules.EraseValue(entity);
     if (IChild* child = e.GetIChild())
@@ -196,10 +234,55 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
 
 void Galaxy::OnEntityOwnerChanged(Entity* entity, int32_t oldPlayerIndex)
 {
-    // The attackers, the planet modules' bookkeeping and the orbit bodies'
-    // presence data follow an owner change here too as they join.
-    if (entity)
-        playerSystem_.OnEntityOwnerChanged(*entity, oldPlayerIndex);
+    // The attackers and the planet modules' bookkeeping follow an owner
+    // change here too as they join.
+    if (!entity)
+        return;
+    playerSystem_.OnEntityOwnerChanged(*entity, oldPlayerIndex);
+    // The body it is at files it under its new owner.
+    const IChild* child = entity->GetIChild();
+    Entity* parent = child ? child->GetParent() : nullptr;
+    if (IOrbitBody* body = parent ? parent->GetIOrbitBody() : nullptr) {
+        body->Knowledge().RemoveEntity(entity);
+        body->Knowledge().AddEntity(entity);
+    }
+}
+
+// --- Players ---------------------------------------------------------------------
+
+void Galaxy::KnowPlayers()
+{
+    for (Entity* body : orbitSystem_.OrbitBodies())
+        KnowPlayersAt(*body);
+}
+
+void Galaxy::OnPlayerRelationsChanged()
+{
+    // The attackers drop targets they may no longer attack here once they
+    // are built.
+    orbitSystem_.RefreshPlayerKnowledge();
+}
+
+// --- Motion ------------------------------------------------------------------------
+
+bool Galaxy::IsEverythingVisibleToLocalPlayer() const
+{
+    return sensorSystem_.IsEverythingVisibleToLocalPlayer();
+}
+
+int32_t Galaxy::FindOrbitBodyPath(EntityList* path, const OrbitBodyFindPathRequest& request)
+{
+    return pathFinder_.FindPath(path, request);
+}
+
+void Galaxy::OnEnterHyperspace(Entity& ship, Entity* destination)
+{
+    orbitSystem_.EnterHyperspace(&ship, destination);
+}
+
+void Galaxy::OnExitHyperspace(Entity& ship, Entity* destination)
+{
+    orbitSystem_.ExitHyperspace(&ship, destination);
 }
 
 // --- Life cycle ----------------------------------------------------------------
@@ -216,6 +299,7 @@ void Galaxy::Clear(int32_t playerSystemArgument)
     FlushPendingAdds();
     FlushPendingRemovals();
     nextEntityID_ = 0;
+    sensorSystem_.lastUpdateFrame = 0;
     for (const EntityType type : kClearOrder)
         RemoveAllOfType(type);
     playerSystem_.Reset(playerSystemArgument != 0);
@@ -233,6 +317,8 @@ void Galaxy::Update()
     if (!isSimulating_)
         return;
     const int32_t frame = GetGameTick();
+    // Routes asked for within the tick are answered once per frame.
+    pathFinder_.isCacheEnabled = true;
     for (const GalaxyPassPeriod& scheduled : GalaxySchedule()) {
         if (frame % scheduled.period != 0)
             continue;
@@ -240,9 +326,20 @@ void Galaxy::Update()
             observer_->OnPassRun(scheduled.pass, frame);
         RunPass(scheduled.pass, frame);
     }
+    pathFinder_.isCacheEnabled = false;
 }
 
-void Galaxy::RunPass(GalaxyPass pass, int32_t)
+namespace {
+
+// A pass's time step: its period of 0.01 s frames, formed in double.
+float PeriodSeconds(int32_t period)
+{
+    return static_cast<float>(period * 0.01);
+}
+
+} // namespace
+
+void Galaxy::RunPass(GalaxyPass pass, int32_t frame)
 {
     switch (pass) {
     case GalaxyPass::PlayerResearch:
@@ -250,6 +347,25 @@ void Galaxy::RunPass(GalaxyPass pass, int32_t)
         break;
     case GalaxyPass::PlayerUpdate:
         playerSystem_.UpdatePlayers(1.0f);
+        break;
+    case GalaxyPass::SensorUpdate:
+        sensorSystem_.Update();
+        break;
+    case GalaxyPass::SensorStagger:
+        sensorSystem_.Updater().FastUpdate();
+        sensorSystem_.Updater().SlowUpdate();
+        break;
+    case GalaxyPass::OrbitSystem:
+        orbitSystem_.Update(PeriodSeconds(kOrbitPeriod), EntitiesOfType(EntityType::Planet));
+        break;
+    case GalaxyPass::ShipPhysics:
+        dynamicsSystem_.UpdateShipPhysics(PeriodSeconds(kShipPhysicsPeriod));
+        break;
+    case GalaxyPass::CollisionBubbles:
+        dynamicsSystem_.UpdateCollisions(frame % kFullRebuildPeriod == 0);
+        break;
+    case GalaxyPass::SmallCraftPhysics:
+        dynamicsSystem_.UpdateSmallCraftPhysics(PeriodSeconds(kSmallCraftPhysicsPeriod));
         break;
     case GalaxyPass::DebrisStagger:
         debrisSystem_.Updater().FastUpdate();
@@ -387,8 +503,16 @@ void Galaxy::FinishLoad()
     EntityList loaded;
     ForEachEntity([&loaded](Entity& entity) { loaded.PushBack(&entity); });
     RepairTreeLinks(loaded);
-    debrisSystem_.Updater().RestoreCursors();
+    // The player table first: the orbit bodies' knowledge names its players
+    // from it. The knowledge itself is saved state and is kept as loaded.
     playerSystem_.FinishLoad();
+    orbitSystem_.FinishLoad();
+    for (Entity* body : orbitSystem_.OrbitBodies())
+        body->GetIOrbitBody()->Knowledge().FinishLoad();
+    for (Entity* mover : moverList_)
+        mover->GetIMove()->DropMalformedSegments();
+    debrisSystem_.Updater().RestoreCursors();
+    sensorSystem_.Updater().RestoreCursors();
 }
 
 void Galaxy::RefreshDerivedState()
@@ -422,7 +546,10 @@ int32_t Galaxy::ComputeChecksum(bool full)
 {
     CheckSumTotal total;
     if (full) {
-        total.AddFloat(spatialRadius_).Add(debrisSystem_.Updater().ComputeCheckSum());
+        total.AddFloat(spatialRadius_)
+            .Add(orbitSystem_.GetHyperspaceChecksum())
+            .Add(sensorSystem_.ComputeCheckSum())
+            .Add(debrisSystem_.Updater().ComputeCheckSum());
         ForEachEntity([&total](Entity& entity) {
             if (ICheckSum* sum = entity.GetICheckSum())
                 total.Add(sum->ComputeSum());
@@ -465,12 +592,12 @@ void Galaxy::ComputeChecksumParts(int32_t& entitySum, int32_t& spatialSum, int32
 void Galaxy::DumpChecksums(OpenedFile* log)
 {
     FilePrintf(log, u"Galaxy:%d\n", ComputeChecksum(true));
-    FilePrintf(log, u"OrbitSystem Checksum: %d\n", 0);
-    FilePrintf(log, u"SensorSystem Checksum: %d\n", 0);
+    FilePrintf(log, u"OrbitSystem Checksum: %d\n", orbitSystem_.GetHyperspaceChecksum());
+    FilePrintf(log, u"SensorSystem Checksum: %d\n", sensorSystem_.ComputeCheckSum());
     playerSystem_.WriteSyncLog(log);
     FilePrintf(log, u"SpatialRadius:%d\n", FloatCheckSum(spatialRadius_));
-    FilePrintf(log, u"OrbitSystem:%d\n", 0);
-    FilePrintf(log, u"SensorSystem:%d\n", 0);
+    FilePrintf(log, u"OrbitSystem:%d\n", orbitSystem_.GetHyperspaceChecksum());
+    FilePrintf(log, u"SensorSystem:%d\n", sensorSystem_.ComputeCheckSum());
     for (const std::u16string_view system :
          {u"PlayerSystem", u"m_planetModuleSystem", u"m_PlanetSystem", u"m_CapitalShipSystem", u"m_FrigateSystem",
           u"m_pirateRaidSystem"})

@@ -14,13 +14,13 @@
 // check.
 //
 // Members whose systems are not part of the galaxy yet (the galaxy setup,
-// the market and its statistics, the pirate raids, the
-// pip-cloud containers, the orbit, planet, sensor, AI-update, damage,
-// capital-ship and frigate systems) keep their place and label in the saved
-// section as empty blocks, and add nothing to the checksum until they
-// arrive. A later system takes its place there, joins the checksum's
-// systems part, and registers and unregisters entities at its step of
-// RegisterEntity and UnregisterEntity.
+// the market and its statistics, the pirate raids, the pip-cloud
+// containers, the planet, AI-update, damage, capital-ship and frigate
+// systems) keep their place and label in the saved section as empty
+// blocks, and add nothing to the checksum until they arrive. A later
+// system takes its place there, joins the checksum's systems part, and
+// registers and unregisters entities at its step of RegisterEntity and
+// UnregisterEntity.
 
 #include "archive/Archivable.h"
 #include "archive/ArchiveFields.h"
@@ -33,9 +33,13 @@
 #include "facets/constants/GameOptions.h"
 #include "foundation/space/GalaxyPosition.h"
 #include "galaxy/DebrisSystem.h"
+#include "galaxy/DynamicsSystem.h"
 #include "galaxy/EntityIndexes.h"
 #include "galaxy/GalaxyPass.h"
+#include "galaxy/OrbitBodyFindPath.h"
+#include "galaxy/OrbitSystem.h"
 #include "galaxy/PeriodicSystems.h"
+#include "galaxy/SensorSystem.h"
 #include "player/PlayerSystem.h"
 
 #include <cstdint>
@@ -55,6 +59,8 @@ public:
     static constexpr int32_t kSmallCraftPhysicsPeriod = 10;
     static constexpr int32_t kSquadPeriod = 50;
     static constexpr int32_t kSquadBasisPeriod = 10;
+    // The orbit pass's period.
+    static constexpr int32_t kOrbitPeriod = 50;
 
     // Entities are made from and given back to the pool.
     explicit Galaxy(EntityPool& pool);
@@ -68,10 +74,24 @@ public:
     bool IsEntityPendingRemoval(const Entity* entity) const override;
     Entity* FindEntityByID(int32_t id) const override;
     const EntityList& EntitiesOfType(EntityType type) const override { return entityLists_[TypeIndex(type)]; }
+    // From the player system's table.
     Entity* GetPlayerEntity(int32_t playerIndex) const override { return playerSystem_.GetPlayer(playerIndex); }
+    int32_t GetPlayerCount() const override { return playerSystem_.GetPlayerCount(); }
     int32_t GetLocalPlayerIndex() const override { return playerSystem_.localPlayerIndex; }
     void OnEntityOwnerChanged(Entity* entity, int32_t oldPlayerIndex) override;
     const GameOptions& GetGameOptions() const override { return gameOptions; }
+    bool IsHyperspaceDisabled() const override { return isHyperspaceDisabled; }
+    int32_t FindOrbitBodyPath(EntityList* path, const OrbitBodyFindPathRequest& request) override;
+    void OnEnterHyperspace(Entity& ship, Entity* destination) override;
+    void OnExitHyperspace(Entity& ship, Entity* destination) override;
+    bool IsEverythingVisibleToLocalPlayer() const override;
+    int32_t GetDetectionFrame() const override { return sensorSystem_.lastUpdateFrame; }
+
+    // Every orbit body's knowledge gets one fresh record per player of the
+    // player system's table, holding what is at the body now; a body that
+    // joins a running game does the same on its own. The player system
+    // calls it whenever its table is built (OnPlayerTableChanged).
+    void KnowPlayers();
 
     // The entities created since the last flush join, in creation order.
     void FlushPendingAdds() override;
@@ -135,12 +155,21 @@ public:
 
     // What the players ask of the systems around them; each answers
     // nothing until its system is part of the galaxy (the pirate raids,
-    // the attackers and the orbit bodies' knowledge, the ship spawn lists).
+    // the attackers, the ship spawn lists).
     int32_t GetPirateRaidState() const override { return 0; }
     void OnBountiesChanged() override {}
-    void OnPlayerRelationsChanged() override {}
+    // Every orbit body's players' attackable lists follow.
+    void OnPlayerRelationsChanged() override;
+    void OnPlayerTableChanged() override { KnowPlayers(); }
     void SpawnShips(const SpawnShipsWithInternalFleetPoints&, int32_t, int32_t, Entity&, float, float) override {}
     PlanetModuleSystem& PlanetModules() { return planetModuleSystem_; }
+    OrbitSystem& Orbits() { return orbitSystem_; }
+    SensorSystem& Sensors() { return sensorSystem_; }
+    DynamicsSystem& Dynamics() { return dynamicsSystem_; }
+    OrbitBodyFindPath& PathFinder() { return pathFinder_; }
+    // The entities with a move queue that are alive, in the order they
+    // joined.
+    const EntityList& Movers() const { return moverList_; }
 
     // Hears of each pass and each entity given back; null for none.
     void SetObserver(GalaxyObserver* observer) { observer_ = observer; }
@@ -150,6 +179,8 @@ public:
     // The options of the game; kept with the galaxy setup once it is part
     // of the galaxy, and until then not saved.
     GameOptions gameOptions;
+    // The debug switch that turns every jump off.
+    bool isHyperspaceDisabled = false;
 
 private:
     // A member whose system is not part of the galaxy yet: an empty block
@@ -193,12 +224,13 @@ private:
     EntityList queuedBuffContainerList_;
     EntityList cannonShellList_;
     EmptySection capitalShipSystem_;
+    DynamicsSystem dynamicsSystem_;
     EmptySection frigateSystem_;
     EntityList moverList_;
-    EmptySection orbitSystem_;
+    OrbitSystem orbitSystem_;
     EntityList orderList_;
     EmptySection planetSystem_;
-    EmptySection sensorSystem_;
+    SensorSystem sensorSystem_;
     EmptySection aiUpdateSystem_;
     DebrisSystem debrisSystem_;
     EntityList spatialList_;
@@ -211,6 +243,7 @@ private:
     float spatialRadius_ = 0.0f;
     GalaxyPosition center_;
     PlayerSystem playerSystem_;
+    OrbitBodyFindPath pathFinder_;
 };
 
 } // namespace Tarv

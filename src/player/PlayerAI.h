@@ -13,6 +13,8 @@
 
 namespace Tarv {
 
+class AllPlayerSensorInfo;
+
 class PlayerAI final : public ArchivedRecord<PlayerAI> {
 public:
     int32_t ComputeCheckSum() const
@@ -31,6 +33,9 @@ public:
     bool isPirateRaider = false;
     bool isRebel = false;
     float averageShipSpeed = 0.0f;
+    // The computer player's view of the other players (PlayerSensorInfo.h),
+    // which the computer player holds once it is built; null until then.
+    AllPlayerSensorInfo* sensorInfo = nullptr;
 
 private:
     friend ArchivedRecord<PlayerAI>;

@@ -141,6 +141,42 @@ void PlayerFacet::AddMiscStat(int32_t statIndex, float amount)
     stats.AddMiscStat(static_cast<PlayerMiscStat>(statIndex), amount);
 }
 
+// --- PlayerQueries ------------------------------------------------------------------
+
+PlayerHyperspaceFigures PlayerFacet::GetHyperspaceFigures() const
+{
+    if (!race_)
+        return {};
+    const PlayerHyperspaceData& data = race_->hyperspaceData;
+    return {data.baseHyperspaceSpeed, data.hyperspaceSpeedBetweenStarsMultiplier,
+            data.hyperspaceSpeedToFriendlyOrbitBodiesMultiplier, data.baseHyperspaceChargeUpTime};
+}
+
+bool PlayerFacet::HasMutualExternalVision(int32_t playerIndex) const
+{
+    return alliance.HasMutualAlliance(playerIndex, AllianceType::ExternalVision, false);
+}
+
+bool PlayerFacet::HasTravelledWormhole(const Entity& connection) const
+{
+    return entities.HasTravelledWormholeConnection(connection);
+}
+
+void PlayerFacet::AddTravelledWormhole(Entity& connection)
+{
+    entities.travelledWormHoleConnections.PushBackUnique(&connection);
+}
+
+void PlayerFacet::AddPlanetExplored()
+{
+    stats.AddMiscStat(PlayerMiscStat::PlanetsExplored, 1.0f);
+}
+
+bool PlayerFacet::HasHyperspaceSight() const
+{
+    return research.currentTotals.Bool(ResearchBoolModifier::HyperspaceDetectionAnyJumps);
+}
+
 // --- The player as a whole ----------------------------------------------------------
 
 void PlayerFacet::ChangeRace(EntityDefName& raceName, bool refreshResearch)

@@ -13,8 +13,12 @@
 // knows of the galaxy's orbit bodies, fleets and sensors lives beside the
 // owned entities (PlayerEntities: the detected lists) and with the orbit
 // bodies themselves.
+//
+// It answers movement, hyperspace, the path finder and the sensors too
+// (PlayerQueries), from the same components.
 
 #include "facets/IPlayer.h"
+#include "facets/PlayerQueries.h"
 #include "player/PlayerAI.h"
 #include "player/PlayerAlliance.h"
 #include "player/PlayerEconomy.h"
@@ -40,7 +44,7 @@ class PlayerSystem;
 
 enum class PlayerVictoryStatus : int32_t { InGame = 0, Won = 1, Out = 2 };
 
-class PlayerFacet : public IPlayer, public Archivable {
+class PlayerFacet : public IPlayer, public PlayerQueries, public Archivable {
 public:
     PlayerFacet(Entity& self, IPlayerDef* race);
     PlayerFacet(const PlayerFacet&) = delete;
@@ -86,6 +90,33 @@ public:
     bool IsHostileToEntity(const Entity* entity) const override;
     bool HasMutualAlliance(int32_t playerIndex, AllianceType type, bool includePending) const override;
     void AddMiscStat(int32_t statIndex, float amount) override;
+    PlayerQueries* GetQueries() override { return this; }
+    const PlayerQueries* GetQueries() const override { return this; }
+
+    // --- PlayerQueries (those IPlayer shares are answered above) ---
+    PlayerHyperspaceFigures GetHyperspaceFigures() const override;
+    float GetAverageShipSpeed() const override { return ai.averageShipSpeed; }
+    bool IsPirateRaider() const override { return ai.isPirateRaider; }
+    bool IsRebel() const override { return ai.isRebel; }
+    int32_t GetVictoryStatus() const override { return victoryStatus; }
+    bool HasMutualExternalVision(int32_t playerIndex) const override;
+    bool CanSeeEntity(const Entity& entity) const override { return entities.CanSeeEntity(entity); }
+    bool HasTravelledWormhole(const Entity& connection) const override;
+    void AddTravelledWormhole(Entity& connection) override;
+    void SetHasTravelledStarLane() override { entities.hasTravelledStarLane = true; }
+    // No phase gates until they are built: the list stays empty.
+    const EntityList& GetPhaseGateEndPoints() const override { return entities.phaseGateEndPoints; }
+    const EntityList& GetOwnedTradePortOrbitBodies() const override { return entities.ownedTradePortOrbitBodies; }
+    Entity* GetHomePlanet() const override { return entities.homePlanet; }
+    void AddPlanetExplored() override;
+    EntityList& GetDetectedOrbitBodies() override { return entities.detectedOrbitBodies; }
+    EntityList& GetDetectedShips() override { return entities.detectedShips; }
+    const EntityList& GetSharedSightInsideTerritory() const override { return alliance.shareInternalVisionPlayers; }
+    const EntityList& GetSharedSightOutsideTerritory() const override { return alliance.shareExternalVisionPlayers; }
+    bool HasHyperspaceSight() const override;
+    // Culture is not built yet: it shows nothing.
+    bool HasCultureSight() const override { return false; }
+    AllPlayerSensorInfo* GetSensorInfo() override { return ai.sensorInfo; }
 
     // --- The player as a whole ---
     // Plays the race the name names from now on; with refreshResearch its

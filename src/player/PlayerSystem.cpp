@@ -103,6 +103,7 @@ void PlayerSystem::RebuildPlayerTable()
     const EntityList& players = galaxy_.EntitiesOfType(EntityType::Player);
     table_.assign(players.begin(), players.end());
     AdoptPlayers();
+    callback_.OnPlayerTableChanged();
 }
 
 void PlayerSystem::AdoptPlayers()

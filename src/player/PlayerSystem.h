@@ -39,6 +39,8 @@ public:
     // Two players' relations changed: attackers drop targets they may no
     // longer attack and the players' knowledge of the orbit bodies follows.
     virtual void OnPlayerRelationsChanged() = 0;
+    // The player table was built: what the galaxy keeps per player follows.
+    virtual void OnPlayerTableChanged() = 0;
     // Sends ships of the list to the planet for a player.
     virtual void SpawnShips(const SpawnShipsWithInternalFleetPoints& ships, int32_t spawnMode, int32_t playerIndex,
                             Entity& planet, float fleetPointsScale, float arrivalDelay) = 0;

@@ -176,6 +176,8 @@ public:
     // IPlanet
     std::span<EntityDefName> GetPlanetBonusDefNames(int32_t list) override;
     int32_t GetArtifactLevelCount() const override { return Def().artifactLevelCount; }
+    bool IsColonizable() const override { return false; }
+    std::u16string_view GetTypeNameStringID() const override { return u""; }
     // IPlanetBonus
     int32_t GetBonusLevel() const override { return Def().bonusLevel; }
     // IPlayer

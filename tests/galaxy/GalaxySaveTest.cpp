@@ -244,13 +244,15 @@ TEST_F(GalaxySave, ChecksumReportWritesItsLines)
 
     std::vector<std::string> expected = {
         "Galaxy:" + std::to_string(galaxy.ComputeChecksum(true)),
+        // No ships in hyperspace; the sensors' last run at frame 0, their
+        // updater's cursors at 0 and its carry of 0.
         "OrbitSystem Checksum: 0",
-        "SensorSystem Checksum: 0",
+        "SensorSystem Checksum: " + std::to_string(FloatCheckSum(0.0f)),
         // The player system's report, of no players.
         "PlayerSystem:0",
         "SpatialRadius:" + std::to_string(FloatCheckSum(0.0f)),
         "OrbitSystem:0",
-        "SensorSystem:0",
+        "SensorSystem:" + std::to_string(FloatCheckSum(0.0f)),
         "PlayerSystem:0",
         "m_planetModuleSystem:0",
         "m_PlanetSystem:0",

@@ -183,11 +183,14 @@ TEST_F(GalaxyDebris, PartialAndFullUnregistration)
     EXPECT_TRUE(star->GetIParent()->Children().IsEmpty());
 }
 
-// A piece is thrown only where its source is at an orbit body.
+// A piece is thrown only where its source is at an orbit body: an asteroid
+// that belongs to no body throws none.
 TEST_F(GalaxyDebris, NoPieceAwayFromAnOrbitBody)
 {
+    Entity* stray = scenario.Create(u"ResourceAsteroidMetal");
+    scenario.Flush();
     const int32_t before = galaxy.NextEntityID();
-    EXPECT_EQ(galaxy.Debris().SpawnDebrisPiece(*star, u"DebrisChunk"), nullptr);
+    EXPECT_EQ(galaxy.Debris().SpawnDebrisPiece(*stray, u"DebrisChunk"), nullptr);
     EXPECT_EQ(galaxy.NextEntityID(), before);
 }
 

@@ -67,6 +67,8 @@ public:
     // IPlanet
     std::span<EntityDefName> GetPlanetBonusDefNames(int32_t) override { return {}; }
     int32_t GetArtifactLevelCount() const override { return 0; }
+    bool IsColonizable() const override { return true; }
+    std::u16string_view GetTypeNameStringID() const override { return u""; }
     // IPlanetModule and ICapitalShip
     std::span<ResearchPrerequisite> GetResearchPrerequisites() override { return {}; }
     PlanetModuleRoleType GetPlanetModuleType() const override { return moduleType; }

@@ -2,10 +2,16 @@
 
 #include "archive/FileArchiveSystem.h"
 #include "entity/model/Entity.h"
+#include "entity/types/Planet.h"
+#include "facets/IPlayerOwned.h"
+#include "facets/constants/GameplayConstants.h"
+#include "facets/movement/IOrbitBody.h"
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
+#include "facets/planets/IPlanetConnection.h"
+#include "facets/presentation/IChangeMesh.h"
+#include "facets/production/IResearchSubject.h"
 #include "foundation/Core.h"
-#include "facets/IPlayerOwned.h"
 #include "files/StringSystem.h"
 #include "galaxy/GalaxySection.h"
 #include "player/PlayerFacet.h"
@@ -19,6 +25,13 @@
 
 namespace Tarv::TestKit {
 
+namespace {
+
+// The jump angle of the scenarios: 30 degrees.
+constexpr float kJumpAngle = 0.5235988f;
+
+} // namespace
+
 std::string GalaxyScenario::DefaultDataFolder()
 {
     return std::string(TEST_DATA_DIR) + "/galaxy";
@@ -26,8 +39,10 @@ std::string GalaxyScenario::DefaultDataFolder()
 
 GalaxyScenario::GalaxyScenario(const std::string& dataFolder, int32_t seed)
     : dataRoot_(dataFolder), checksumFrequency_(kSettingCalculateCheckSumTickFrequency, kChecksumPeriod),
-      checksumDetail_(kSettingCalculateCheckSumDetail, static_cast<int32_t>(SyncState::kFullGalaxy))
+      checksumDetail_(kSettingCalculateCheckSumDetail, static_cast<int32_t>(SyncState::kFullGalaxy)),
+      savedJumpAngle_(GetGameplayConstants().jumpAngle.radians)
 {
+    GetGameplayConstants().jumpAngle.radians = kJumpAngle;
     definitions_.LoadAll();
     SetEntitySystem(&definitions_);
     GetCore().SynchronisedRandom().Seed(seed);
@@ -36,14 +51,26 @@ GalaxyScenario::GalaxyScenario(const std::string& dataFolder, int32_t seed)
 
 GalaxyScenario::~GalaxyScenario()
 {
+    orders_.reset();
     galaxy_.reset();
     SetEntitySystem(nullptr);
+    GetGameplayConstants().jumpAngle.radians = savedJumpAngle_;
 }
 
 void GalaxyScenario::MakeGalaxy()
 {
+    if (orders_ && galaxy_)
+        galaxy_->SetObserver(nullptr);
     galaxy_.reset();
     galaxy_ = std::make_unique<Galaxy>(pool_);
+    if (orders_)
+        orders_->Follow(*galaxy_);
+}
+
+void GalaxyScenario::RunMoveQueues()
+{
+    if (!orders_)
+        orders_ = std::make_unique<FakeOrderSystem>(*galaxy_);
 }
 
 Entity* GalaxyScenario::Create(std::u16string_view definitionName)
@@ -76,6 +103,51 @@ Entity* GalaxyScenario::PlaceAt(std::u16string_view definitionName, Entity& orbi
 Entity* GalaxyScenario::SpawnDebris(Entity& source, Entity& orbitBody, std::u16string_view meshName)
 {
     return galaxy_->Debris().SpawnDebrisPieceAt(source, meshName, orbitBody);
+}
+
+Entity* GalaxyScenario::PlacePlanet(std::u16string_view definitionName, Entity& star, const Vector3& offset)
+{
+    Entity* planet = PlaceAt(definitionName, star, offset);
+    // The galaxy's build applies it through the mesh facet once that is
+    // built.
+    if (auto* built = dynamic_cast<Planet*>(planet))
+        built->ApplyMesh();
+    return planet;
+}
+
+Entity* GalaxyScenario::PlaceShip(std::u16string_view definitionName, Entity& orbitBody, const Vector3& offset,
+                                  int32_t owner)
+{
+    Entity* ship = Create(definitionName);
+    if (!ship)
+        return nullptr;
+    // Owned before it arrives, so that the players' records file it.
+    if (IPlayerOwned* owned = ship->GetIPlayerOwned())
+        owned->SetPlayerIndex(owner, false);
+    ship->GetISpatialModification()->GetModifiableBasis().position =
+        orbitBody.GetISpatial()->GetBasis().position.Offset(offset);
+    orbitBody.GetIParent()->AddChild(ship);
+    for (IChangeMesh<10>* meshes : {ship->GetCapitalShipChangeMesh(), ship->GetFrigateChangeMesh()}) {
+        if (meshes)
+            meshes->UpdateMesh();
+    }
+    return ship;
+}
+
+Entity* GalaxyScenario::Connect(Entity& a, Entity& b, PlanetConnectionType type)
+{
+    Entity* connection = Create(u"PlanetConnection");
+    if (!connection)
+        return nullptr;
+    IPlanetConnection& link = *connection->GetIPlanetConnection();
+    link.endPointA = &a;
+    link.endPointB = &b;
+    link.type = type;
+    link.length = Vector3Length(
+        b.GetISpatial()->GetBasis().position.GetOffsetTo(a.GetISpatial()->GetBasis().position));
+    a.GetIOrbitBody()->AddConnection(connection);
+    b.GetIOrbitBody()->AddConnection(connection);
+    return connection;
 }
 
 void GalaxyScenario::Flush()
@@ -139,6 +211,44 @@ PlayerFacet& GalaxyScenario::PlayerAt(int32_t index)
     if (!player)
         throw std::runtime_error("no player at index " + std::to_string(index));
     return *player;
+}
+
+void GalaxyScenario::PlaceTravellingPlayers(int32_t count)
+{
+    // Enough to pay for the research granted.
+    const Price means(1000.0f, 1000.0f, 1000.0f);
+    std::vector<ScenarioPlayer> players;
+    for (int32_t slot = 0; slot < count; ++slot)
+        players.emplace_back(slot, u"PlayerSurveyor", slot == 0 ? PlayerSlotStatus::Human : PlayerSlotStatus::AI,
+                             static_cast<int32_t>(PlayerAIDifficulty::Medium), -1, means);
+    PlacePlayers(players);
+    for (int32_t slot = 0; slot < count; ++slot) {
+        GrantResearchLevel(slot, u"ResearchTradeRoutes");
+        // Routes without a ship are priced at it; the computer player works
+        // it out once it is built.
+        PlayerAt(slot).ai.averageShipSpeed = 300.0f;
+    }
+}
+
+void GalaxyScenario::Ally(int32_t a, int32_t b, AllianceType type)
+{
+    PlayerAt(a).alliance.SetAllianceStatus(b, type, true);
+    PlayerAt(b).alliance.SetAllianceStatus(a, type, true);
+}
+
+void GalaxyScenario::GrantResearchLevel(int32_t index, std::u16string_view subjectName)
+{
+    PlayerFacet& player = PlayerAt(index);
+    EntityDefName name(subjectName);
+    Entity* entity = player.research.FindResearchSubject(name);
+    IResearchSubject* subject = entity ? entity->GetIResearchSubject() : nullptr;
+    if (!subject)
+        throw std::runtime_error("no research subject to grant");
+    // Queued and completed at once; the queue lets go of it as the research
+    // update does when a level completes.
+    subject->QueueUpgrade();
+    subject->CompleteUpgradeLevel();
+    player.research.upgradeQueues[static_cast<int32_t>(subject->GetResearchField())].EraseValue(entity);
 }
 
 void GalaxyScenario::LoadStrings()

@@ -12,13 +12,16 @@
 // lobby setup of the players, the galaxy section, the simulation random
 // stream and the checksum.
 
+#include "entity/model/DefinitionEnums.h"
 #include "entity/system/EntityPool.h"
 #include "entity/system/EntitySystem.h"
+#include "facets/AllianceType.h"
 #include "foundation/space/GalaxyPosition.h"
 #include "facets/Price.h"
 #include "galaxy/Galaxy.h"
 #include "game/sync/SyncState.h"
 #include "player/PlayerSetup.h"
+#include "support/FakeOrderSystem.h"
 #include "support/GameSimulationClock.h"
 #include "support/ScopedSetting.h"
 #include "support/TestSupport.h"
@@ -98,6 +101,18 @@ public:
     Entity* PlaceAt(std::u16string_view definitionName, Entity& orbitBody, const Vector3& offset);
     // A piece of debris thrown out of the source, at the orbit body.
     Entity* SpawnDebris(Entity& source, Entity& orbitBody, std::u16string_view meshName);
+    // A planet at the star, its mesh applied as the galaxy's build applies
+    // it.
+    Entity* PlacePlanet(std::u16string_view definitionName, Entity& star, const Vector3& offset);
+    // A ship at the orbit body with its owner and the mesh it qualifies
+    // for, as a ship is built.
+    Entity* PlaceShip(std::u16string_view definitionName, Entity& orbitBody, const Vector3& offset,
+                      int32_t owner = -1);
+    // A phase lane or wormhole between the two bodies, listed by both.
+    Entity* Connect(Entity& a, Entity& b, PlanetConnectionType type = PlanetConnectionType::PhaseLane);
+
+    // Every mover's queue runs once a tick, as the orders will run them.
+    void RunMoveQueues();
     // The galaxy's flushes, as the end of a tick runs them.
     void Flush();
 
@@ -109,8 +124,18 @@ public:
     // computer control and starting resources; players of one team start
     // with every agreement.
     void PlacePlayers(const std::vector<ScenarioPlayer>& players);
+    // The players of the motion scenarios: the first count slots play the
+    // data folder's race (slot 0 a human, the local player; the others the
+    // computer), each with the research that allows travel between stars
+    // and a mean ship speed of 300.
+    void PlaceTravellingPlayers(int32_t count);
+    // Both players offer the kind of agreement to each other.
+    void Ally(int32_t a, int32_t b, AllianceType type);
     // The player at a table index; fails the test when there is none.
     PlayerFacet& PlayerAt(int32_t index);
+    // The player's research subject of the definition takes one level at
+    // once, paid for as a queued level is (the player needs the means).
+    void GrantResearchLevel(int32_t index, std::u16string_view subjectName);
     // The data folder's string table ("String/English.str"), until the
     // scenario ends.
     void LoadStrings();
@@ -140,7 +165,9 @@ private:
     EntitySystem definitions_;
     EntityPool pool_;
     SyncState sync_;
+    float savedJumpAngle_;
     std::unique_ptr<Galaxy> galaxy_;
+    std::unique_ptr<FakeOrderSystem> orders_;
     std::vector<TracePoint> trace_;
 };
 

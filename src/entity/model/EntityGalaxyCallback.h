@@ -19,6 +19,7 @@ class Entity;
 class EntityDefName;
 // facets/constants/GameOptions.h
 class GameOptions;
+struct OrbitBodyFindPathRequest;
 
 class EntityGalaxyCallback {
 public:
@@ -41,6 +42,8 @@ public:
 
     // The player entity of a player index; null when there is none.
     virtual Entity* GetPlayerEntity(int32_t playerIndex) const = 0;
+    // The entries of the player table: indices 0 to the count - 1.
+    virtual int32_t GetPlayerCount() const { return 0; }
     // The index of the player this machine controls; -1 for none.
     virtual int32_t GetLocalPlayerIndex() const = 0;
     // An entity changed its owning player from the old index to the one it
@@ -48,6 +51,20 @@ public:
     virtual void OnEntityOwnerChanged(Entity* entity, int32_t oldPlayerIndex) = 0;
     // The options of the game the galaxy runs.
     virtual const GameOptions& GetGameOptions() const = 0;
+
+    // The debug switch that turns every jump off.
+    virtual bool IsHyperspaceDisabled() const { return false; }
+    // The orbit-body path finder (facets/movement/OrbitBodyFindPathRequest.h):
+    // the result code, and on success the route in the list when one is
+    // given.
+    virtual int32_t FindOrbitBodyPath(EntityList* /*path*/, const OrbitBodyFindPathRequest& /*request*/) { return 1; }
+    // A ship leaves for hyperspace toward the destination, and arrives.
+    virtual void OnEnterHyperspace(Entity& /*ship*/, Entity* /*destination*/) {}
+    virtual void OnExitHyperspace(Entity& /*ship*/, Entity* /*destination*/) {}
+    // Whether the local view sees everything (no local player, a preview).
+    virtual bool IsEverythingVisibleToLocalPlayer() const { return true; }
+    // The simulation frame of the sensors' last detection run.
+    virtual int32_t GetDetectionFrame() const { return 0; }
 
 protected:
     ~EntityGalaxyCallback() = default;

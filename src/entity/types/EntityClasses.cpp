@@ -5,6 +5,7 @@
 #include "entity/types/AbilityDef.h"
 #include "entity/types/BuffDef.h"
 #include "entity/types/CannonShellDef.h"
+#include "entity/types/CapitalShip.h"
 #include "entity/types/CapitalShipDef.h"
 #include "entity/types/Debris.h"
 #include "entity/types/DebrisDef.h"
@@ -13,6 +14,7 @@
 #include "entity/types/FighterDef.h"
 #include "entity/types/FleetDef.h"
 #include "entity/types/FormationDef.h"
+#include "entity/types/Frigate.h"
 #include "entity/types/FrigateDef.h"
 #include "entity/types/MissionDef.h"
 #include "entity/types/PipCloud.h"
@@ -21,6 +23,7 @@
 #include "entity/types/PlanetBonusDef.h"
 #include "entity/types/PlanetConnection.h"
 #include "entity/types/PlanetConnectionDef.h"
+#include "entity/types/Planet.h"
 #include "entity/types/PlanetDef.h"
 #include "entity/types/PlanetModuleOrbitDef.h"
 #include "entity/types/Player.h"
@@ -57,14 +60,14 @@ EntityClassTable BuildEntityClassTable()
     table[TypeIndex(EntityType::EntryVehicle)] = DefinitionOnly<EntryVehicleDef>();
     table[TypeIndex(EntityType::Debris)] = ClassesOf<DebrisDef, Debris>();
     table[TypeIndex(EntityType::SpaceMine)] = DefinitionOnly<SpaceMineDef>();
-    table[TypeIndex(EntityType::CapitalShip)] = DefinitionOnly<CapitalShipDef>();
-    table[TypeIndex(EntityType::Frigate)] = DefinitionOnly<FrigateDef>();
+    table[TypeIndex(EntityType::CapitalShip)] = ClassesOf<CapitalShipDef, CapitalShip>();
+    table[TypeIndex(EntityType::Frigate)] = ClassesOf<FrigateDef, Frigate>();
     table[TypeIndex(EntityType::Fighter)] = DefinitionOnly<FighterDef>();
     table[TypeIndex(EntityType::Squad)] = DefinitionOnly<SquadDef>();
     table[TypeIndex(EntityType::StarBase)] = DefinitionOnly<StarBaseDef>();
     table[TypeIndex(EntityType::StarBaseUpgrade)] = DefinitionOnly<StarBaseUpgradeDef>();
     table[TypeIndex(EntityType::PlanetConnection)] = ClassesOf<PlanetConnectionDef, PlanetConnection>();
-    table[TypeIndex(EntityType::Planet)] = DefinitionOnly<PlanetDef>();
+    table[TypeIndex(EntityType::Planet)] = ClassesOf<PlanetDef, Planet>();
     table[TypeIndex(EntityType::PlanetModuleHangarDefense)] = DefinitionOnly<PlanetModuleOrbit_HangarDefenseDef>();
     table[TypeIndex(EntityType::PlanetModuleShipFactory)] = DefinitionOnly<PlanetModuleOrbit_ShipFactoryDef>();
     table[TypeIndex(EntityType::PlanetModuleStandard)] = DefinitionOnly<PlanetModuleOrbit_StandardDef>();

@@ -9,7 +9,8 @@
 namespace Tarv {
 
 ResourceAsteroid::ResourceAsteroid(EntityDef& definition)
-    : Entity(definition), IChild(static_cast<Entity&>(*this)), OwnedByPlayer(static_cast<Entity&>(*this)),
+    : Entity(definition), IChild(static_cast<Entity&>(*this)), ICollidable(static_cast<Entity&>(*this)),
+      OwnedByPlayer(static_cast<Entity&>(*this)),
       IResourceAsteroid(static_cast<ResourceAsteroidDef&>(definition).resourceAsteroidDefinition)
 {
 }

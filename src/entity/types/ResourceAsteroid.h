@@ -8,6 +8,7 @@
 #include "facets/ICheckSum.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/movement/IChild.h"
+#include "facets/movement/ICollidable.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/planets/IResourceAsteroid.h"
 #include "facets/presentation/HeldMesh.h"
@@ -18,6 +19,7 @@ class ResourceAsteroid final : public Entity,
                                public ArchivedEntityState<ResourceAsteroid>,
                                public IChild,
                                public ICheckSum,
+                               public ICollidable,
                                public OwnedByPlayer,
                                public IResourceAsteroid,
                                public ISpatial,
@@ -29,6 +31,7 @@ public:
     TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
     TARV_ENTITY_ANSWERS(IChild, GetIChild)
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
+    TARV_ENTITY_ANSWERS(ICollidable, GetICollidable)
     TARV_ENTITY_ANSWERS(IPlayerOwned, GetIPlayerOwned)
     TARV_ENTITY_ANSWERS(IResourceAsteroid, GetIResourceAsteroid)
     TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)
@@ -43,6 +46,8 @@ public:
     // The mesh's radius; 0 until one is applied.
     float GetRadius() const override { return mesh_.Radius(); }
     GalaxyBasis& GetModifiableBasis() override { return basis_; }
+    Vector3 GetVelocity() const override { return {}; }
+    const Mesh* GetCollisionMesh() const override { return mesh_.Get(); }
 
 private:
     friend ArchivedEntityState<ResourceAsteroid>;

@@ -16,8 +16,9 @@ constexpr MeshLoadOptions kStarMeshOptions{true, false, 24, 24, 24};
 } // namespace
 
 Star::Star(EntityDef& definition)
-    : Entity(definition), IChild(static_cast<Entity&>(*this)), IParent(static_cast<Entity&>(*this)),
-      IStar(&static_cast<StarDef&>(definition).starDefinition)
+    : Entity(definition), HoldsPlayerOrbitBodyInfo(static_cast<Entity&>(*this)), IChild(static_cast<Entity&>(*this)), ICollidable(static_cast<Entity&>(*this)),
+      IOrbitBody(static_cast<Entity&>(*this), static_cast<StarDef&>(definition).orbitBodyDefinition, playersKnowledge_),
+      IParent(static_cast<Entity&>(*this)), IStar(&static_cast<StarDef&>(definition).starDefinition)
 {
     mesh_.Acquire(kStarMeshOptions, static_cast<StarDef&>(definition).meshName.View());
 }
@@ -27,13 +28,18 @@ void Star::ArchiveState(Fields& fields)
 {
     fields(u"Basis", basis_);
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
+    ArchiveFacetState(fields, static_cast<IOrbitBody&>(*this));
     ArchiveFacetState(fields, static_cast<IParent&>(*this));
     ArchiveFacetState(fields, static_cast<IStar&>(*this));
 }
 
 int32_t Star::ComputeSum()
 {
-    return CheckSumTotal().Add(basis_.ComputeCheckSum()).Add(IParent::ComputeCheckSum()).Value();
+    return CheckSumTotal()
+        .Add(basis_.ComputeCheckSum())
+        .Add(IOrbitBody::ComputeCheckSum())
+        .Add(IParent::ComputeCheckSum())
+        .Value();
 }
 
 void Star::PrintSums(OpenedFile* file)

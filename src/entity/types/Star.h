@@ -1,23 +1,30 @@
 #pragma once
 // The orbit body at the centre of a star system. It holds its planets as
-// children and shows its mesh, loaded as the star is made, whose radius
-// gives the star's size.
+// children, joins the graph of phase lanes as an orbit body with every
+// player's knowledge of it, and shows its mesh, loaded as the star is made,
+// whose radius gives the star's size and its collision sphere.
 
 #include "entity/model/Entity.h"
 #include "facets/FacetState.h"
 #include "facets/ICheckSum.h"
 #include "facets/movement/IChild.h"
+#include "facets/movement/ICollidable.h"
+#include "facets/movement/IOrbitBody.h"
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/planets/IStar.h"
 #include "facets/presentation/HeldMesh.h"
+#include "player/AllPlayerOrbitBodyInfo.h"
 
 namespace Tarv {
 
 class Star final : public Entity,
+                   private HoldsPlayerOrbitBodyInfo,
                    public ArchivedEntityState<Star>,
                    public ICheckSum,
                    public IChild,
+                   public ICollidable,
+                   public IOrbitBody,
                    public IParent,
                    public ISpatial,
                    public ISpatialModification,
@@ -29,12 +36,14 @@ public:
     TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
     TARV_ENTITY_ANSWERS(IChild, GetIChild)
+    TARV_ENTITY_ANSWERS(ICollidable, GetICollidable)
+    TARV_ENTITY_ANSWERS(IOrbitBody, GetIOrbitBody)
     TARV_ENTITY_ANSWERS(IParent, GetIParent)
     TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)
     TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
     TARV_ENTITY_ANSWERS(IStar, GetIStar)
 
-    // The basis and the children's sum.
+    // The basis, the orbit body's sum and the children's.
     int32_t ComputeSum() override;
     // "Star:%d".
     void PrintSums(OpenedFile* file) override;
@@ -43,10 +52,14 @@ public:
     // Half as much again as the mesh's radius.
     float GetRadius() const override { return mesh_.Radius() * 1.5f; }
     GalaxyBasis& GetModifiableBasis() override { return basis_; }
+    Vector3 GetVelocity() const override { return {}; }
+    const Mesh* GetCollisionMesh() const override { return mesh_.Get(); }
+    bool HasMesh() const override { return mesh_.Get() != nullptr; }
 
 private:
     friend ArchivedEntityState<Star>;
-    // "Basis", the parent, the children, then the star facet's state.
+    // "Basis", the parent, the orbit body, the children, then the star
+    // facet's state.
     template <class Fields>
     void ArchiveState(Fields& fields);
 

@@ -4,6 +4,8 @@
 #include "entity/model/Entity.h"
 #include "facets/EntityReferences.h"
 #include "facets/combat/IDamage.h"
+#include "facets/movement/IHyperspace.h"
+#include "facets/movement/IMove.h"
 #include "facets/movement/IParent.h"
 
 namespace Tarv {
@@ -38,6 +40,19 @@ Entity* IChild::FindAncestor(Kind kind, bool includeSelf) const
         ancestor = link ? link->parent_ : nullptr;
     }
     return nullptr;
+}
+
+Entity* IChild::GetCurrentOrbitBody() const
+{
+    // A FORCEHYPERSPACE front order and a squad's carrier decide here too
+    // once orders and squads are built.
+    if (!IsOutOfHyperspace(owner_)) {
+        const IMove* move = owner_.GetIMove();
+        const MoveSegment* jump = move ? move->GetFirstHyperspaceSegment() : nullptr;
+        if (jump && jump->hyperspaceTarget)
+            return jump->hyperspaceTarget;
+    }
+    return GetOrbitBody();
 }
 
 void IChild::OnRemovedFromGalaxy(Removal removal)

@@ -33,6 +33,9 @@ public:
     Entity* GetStar() const { return FindAncestor(Kind::Star, true); }
     Entity* GetPlanet() const { return FindAncestor(Kind::Planet, true); }
     Entity* GetOrbitBody() const { return FindAncestor(Kind::OrbitBody, true); }
+    // Where the entity counts for gameplay: a ship in hyperspace at the
+    // body it jumps to, anything else at its orbit body.
+    Entity* GetCurrentOrbitBody() const;
 
     // Called last as the entity leaves play: a dead entity is filed anew by
     // its parent (among the dead children or nowhere), a removed one leaves

@@ -5,6 +5,8 @@
 #include "entity/model/EntitySet.h"
 #include "facets/EntityReferences.h"
 #include "facets/movement/IChild.h"
+#include "facets/movement/IOrbitBody.h"
+#include "facets/movement/OrbitBodyKnowledge.h"
 #include "foundation/CheckSum.h"
 
 #include <array>
@@ -53,6 +55,8 @@ void IParent::AddChild(Entity* child)
         if (c.GetIResourceAsteroid())
             ListAt(kResourceAsteroids).PushBack(child);
     }
+    if (const IOrbitBody* body = owner_.GetIOrbitBody())
+        body->Knowledge().AddEntity(child);
     SetParentLink(child, &owner_);
 }
 
@@ -62,6 +66,8 @@ void IParent::RemoveChild(Entity* child)
     if (children.Contains(child)) {
         for (int32_t list = kChildren; list < kDeadChildren; ++list)
             ListAt(static_cast<ListIndex>(list)).EraseValue(child);
+        if (const IOrbitBody* body = owner_.GetIOrbitBody())
+            body->Knowledge().RemoveEntity(child);
     }
     ListAt(kDeadChildren).EraseValue(child);
     SetParentLink(child, nullptr);

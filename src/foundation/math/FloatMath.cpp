@@ -9,6 +9,11 @@ float Acos(float a)
     return static_cast<float>(std::acos(static_cast<double>(a)));
 }
 
+float Asin(float a)
+{
+    return static_cast<float>(std::asin(static_cast<double>(a)));
+}
+
 float Atan2(float y, float x)
 {
     return static_cast<float>(std::atan2(static_cast<double>(y), static_cast<double>(x)));

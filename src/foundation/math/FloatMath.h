@@ -23,6 +23,7 @@ inline constexpr double kDegreesPerRadian = 180.0 / static_cast<double>(kPi);
 inline constexpr double kTwoPiDouble = 2.0 * static_cast<double>(kPi);
 
 float Acos(float a);
+float Asin(float a);
 float Atan2(float y, float x);
 // Inline, as the particles' and the vectors' arithmetic uses them per
 // element.
@@ -93,6 +94,18 @@ int32_t WrapIntoRange(int32_t value, int32_t max, int32_t min);
 
 // The length of the chord at `distance` from the centre of a circle.
 float ChordLength(float radius, float distance);
+
+// The modifier rule: a summed modifier m scales a value by 1 + m when m is
+// not negative and divides it by 1 - m when it is, so -1 halves and +1
+// doubles.
+inline float ModifierFactor(float m)
+{
+    return m >= 0.0f ? 1.0f + m : 1.0f / (1.0f - m);
+}
+inline float ApplyBonusModifier(float value, float m)
+{
+    return m >= 0.0f ? value * (1.0f + m) : value / (1.0f - m);
+}
 
 // Adds in 32 bits with wrap-around, without signed overflow.
 inline int32_t WrappingAdd(int32_t a, int32_t b)

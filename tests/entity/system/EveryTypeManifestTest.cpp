@@ -4,7 +4,9 @@
 // from, and the two types without classes keep their place with none. The
 // types whose entity classes are built get their prototypes, real ones, and
 // the name lists sort them; the lists of the others stay empty, and the
-// well-known names resolve to their definitions.
+// well-known names resolve to their definitions. The fixtures name each
+// other as real data would (bonuses, research), so the prototypes' checks
+// report those names that no fixture has.
 #include "entity/model/Entity.h"
 #include "entity/model/EntityClass.h"
 #include "entity/model/EntityDef.h"
@@ -16,7 +18,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -30,14 +34,16 @@ using TestKit::ReportCapture;
 const std::filesystem::path kFixtures = std::filesystem::path(TEST_DATA_DIR) / "entity";
 
 // A data root holding the manifest, in GameInfo every type fixture, and in
-// Mesh the star's mesh.
+// Mesh the meshes of the star and the capital ship's levels.
 std::string MakeDataRoot(const TestKit::ScratchFolder& folder)
 {
     const std::filesystem::path gameInfo = std::filesystem::path(folder.Path()) / "GameInfo";
     std::filesystem::create_directories(gameInfo);
     std::filesystem::create_directories(std::filesystem::path(folder.Path()) / "Mesh");
-    std::filesystem::copy_file(std::filesystem::path(EXAMPLES_DIR) / "cube.mesh",
-                               std::filesystem::path(folder.Path()) / "Mesh" / "Star_Yellow.mesh");
+    for (const char* mesh :
+         {"Star_Yellow", "CapitalShip_Warden", "CapitalShip_WardenMk2", "CapitalShip_WardenNever"})
+        std::filesystem::copy_file(std::filesystem::path(EXAMPLES_DIR) / "cube.mesh",
+                                   std::filesystem::path(folder.Path()) / "Mesh" / (std::string(mesh) + ".mesh"));
     std::filesystem::copy_file(kFixtures / "everytype" / "entity.manifest",
                                std::filesystem::path(folder.Path()) / "entity.manifest");
     for (const auto& file : std::filesystem::directory_iterator(kFixtures)) {
@@ -63,11 +69,18 @@ protected:
     std::vector<std::u16string> reports;
 };
 
-TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsOnlyTheMissingPrerequisite)
+TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsOnlyNamesNoFixtureHas)
 {
-    // The research subject's prerequisite names no definition of the set.
-    EXPECT_EQ(reports, std::vector<std::u16string>{u"Entity 'ResearchSubject' references a non-existant "
-                                                   u"prerequisite research subject: ResearchDeepScanners\n"});
+    // Names the set has no definition of: a planet's bonuses and research
+    // subjects named as prerequisites.
+    const std::vector<std::u16string> expected = {
+        u"Planet 'Planet' references a non-existant bonus: PlanetBonusAncientShipyard\n",
+        u"Planet 'Planet' references a non-existant bonus: PlanetBonusRichSoil\n",
+        u"Planet 'Planet' references a non-existant bonus: PlanetBonusOldRuins\n",
+        u"Entity 'CapitalShip' references a non-existant prerequisite research subject: ResearchCapitalShipWarden\n",
+        u"Entity 'CapitalShip' references a non-existant prerequisite research subject: ResearchHeavyArmor\n",
+        u"Entity 'ResearchSubject' references a non-existant prerequisite research subject: ResearchDeepScanners\n"};
+    EXPECT_EQ(reports, expected);
     std::vector<std::string> listed;
     for (const EntityManifest& entry : system.Manifest()) {
         const std::filesystem::path path(TestKit::Narrow(entry.filePath.View()));
@@ -113,6 +126,9 @@ TEST_F(EveryTypeManifest, SortsTheRealPrototypesAndResolvesTheWellKnownNames)
 {
     EXPECT_EQ(Texts(system.starDefNames), std::vector<std::string>{"Star"});
     EXPECT_EQ(Texts(system.planetBonusDefNames), std::vector<std::string>{"PlanetBonus"});
+    EXPECT_EQ(Texts(system.planetDefNames), std::vector<std::string>{"Planet"});
+    EXPECT_EQ(Texts(system.capitalShipDefNames), std::vector<std::string>{"CapitalShip"});
+    EXPECT_EQ(Texts(system.frigateDefNames), std::vector<std::string>{"Frigate"});
     // The subject's field is Artifact.
     EXPECT_EQ(Texts(system.researchSubjectDefNames), std::vector<std::string>{"ResearchSubject"});
     EXPECT_EQ(Texts(system.artifactResearchSubjectDefNames), std::vector<std::string>{"ResearchSubject"});
@@ -120,9 +136,8 @@ TEST_F(EveryTypeManifest, SortsTheRealPrototypesAndResolvesTheWellKnownNames)
     EXPECT_EQ(Texts(system.playerDefNames), std::vector<std::string>{"Player"});
     EXPECT_EQ(Texts(system.selectablePlayerDefNames), std::vector<std::string>{"Player"});
     const EntityDefNameDynamicVector* lists[] = {
-        &system.planetDefNames,       &system.capitalShipDefNames,      &system.frigateDefNames,
-        &system.squadDefNames,        &system.buffDefNames,             &system.questDefNames,
-        &system.starBaseDefNames,     &system.colonizeAbilityNames,     &system.starBaseAbilityNames,
+        &system.squadDefNames,        &system.buffDefNames,         &system.questDefNames,
+        &system.starBaseDefNames,     &system.colonizeAbilityNames, &system.starBaseAbilityNames,
         &system.mineAbilityNames};
     for (const EntityDefNameDynamicVector* list : lists)
         EXPECT_TRUE(list->IsEmpty());
@@ -162,10 +177,10 @@ TEST_F(EveryTypeManifest, SortsTheRealPrototypesAndResolvesTheWellKnownNames)
 
 
 // The race's build lists name the type fixtures. The lists that need no
-// prototype are derived at load; those sorted by what a prototype is stay
-// empty, as no prototype of the types they hold is a module, a frigate or a
-// squad owner, and names with a definition but no prototype are not
-// reported.
+// prototype are derived at load; the frigate (listed twice) is sorted by
+// its four roles; the others sorted by what a prototype is stay empty, as
+// no prototype of the types they hold is a module or a squad owner, and
+// names with a definition but no prototype are not reported.
 TEST_F(EveryTypeManifest, DerivesTheRacesListsThatNeedNoPrototype)
 {
     EntityDefName raceName(u"Player");
@@ -179,8 +194,15 @@ TEST_F(EveryTypeManifest, DerivesTheRacesListsThatNeedNoPrototype)
                                         "PlanetModuleWeaponDefense", "PlanetModuleHangarDefense"}));
     // The file's subject, then the subjects every race has.
     EXPECT_EQ(Texts(entities.researchInfo.subjects), (std::vector<std::string>{"ResearchSubject", "ResearchSubject"}));
-    for (const GroupedEntityDefNames& group : entities.frigateInfo.frigatesByRole)
-        EXPECT_EQ(group.names.Count(), 0);
+    const FrigateRoleType roles[] = {FrigateRoleType::Siege, FrigateRoleType::Heavy, FrigateRoleType::Cargo,
+                                     FrigateRoleType::ModuleConstructor};
+    for (int32_t role = 0; role < entities.frigateInfo.frigatesByRole.Count(); ++role) {
+        const bool listed = std::find(std::begin(roles), std::end(roles), static_cast<FrigateRoleType>(role)) !=
+                            std::end(roles);
+        const std::vector<std::string> expected =
+            listed ? std::vector<std::string>{"Frigate", "Frigate"} : std::vector<std::string>{};
+        EXPECT_EQ(Texts(entities.frigateInfo.frigatesByRole[role].names), expected) << role;
+    }
     EXPECT_TRUE(entities.squads.IsEmpty());
     EXPECT_TRUE(entities.fighters.IsEmpty());
 

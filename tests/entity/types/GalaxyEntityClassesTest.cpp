@@ -8,6 +8,7 @@
 #include "facets/ICheckSum.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/movement/IChild.h"
+#include "facets/movement/IOrbitBody.h"
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/planets/IPlanetBonus.h"
@@ -70,13 +71,19 @@ TEST_F(GalaxyEntityClasses, StarHoldsItsChildrenAndAnswersNoRelease)
     EXPECT_EQ(star->GetISpatial()->GetRadius(), 7500.0f);
     EXPECT_EQ(SavedLabels(*star),
               (std::vector<std::string>{"Basis", "Pos", "SectorIndexX", "SectorIndexY", "SectorIndexZ",
-                                        "SectorPosition", "}", "Rot", "}", "parent", "entityID", "}", "numChildren",
+                                        "SectorPosition", "}", "Rot", "}", "parent", "entityID", "}", "initialRot",
+                                        "allConnections", "phaseLaneConnections", "incomingHyperspacers",
+                                        "playerOrbitBodyInfo", "orbitBodyInfoCount", "}", "pipCloudContainer", "}",
+                                        "cultureInfo", "}", "isAvailableHyperspaceNode", "numChildren",
                                         "id", "numPlanets", "numCapitalShips", "numStarBases",
                                         "numCapitalShipsAndFrigatesAndStarBases", "sensorShips", "resourceAsteroids",
                                         "id", "numDeadChildren", "skyboxMeshName", "skyboxMeshNameForProperties",
                                         "planetExtentsRadius"}));
+    // The basis, the orbit body (an available node with no players yet),
+    // and the asteroid in two of the children's lists.
     EXPECT_EQ(star->GetICheckSum()->ComputeSum(),
               static_cast<int32_t>(static_cast<uint32_t>(star->GetISpatial()->GetBasis().ComputeCheckSum()) +
+                                   static_cast<uint32_t>(star->GetIOrbitBody()->ComputeCheckSum()) +
                                    static_cast<uint32_t>(2 * asteroid->id)));
     EXPECT_EQ(star->GetIStar()->planetExtentsRadius, -1.0f);
 }

@@ -59,6 +59,8 @@ public:
     TARV_ENTITY_ANSWERS(IPlanet, GetIPlanet)
     std::span<EntityDefName> GetPlanetBonusDefNames(int32_t) override { return {}; }
     int32_t GetArtifactLevelCount() const override { return 0; }
+    bool IsColonizable() const override { return true; }
+    std::u16string_view GetTypeNameStringID() const override { return u""; }
 };
 
 class ShipBody final : public TreeBody, public ICapitalShip {

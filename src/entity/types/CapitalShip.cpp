@@ -1,0 +1,80 @@
+#include "entity/types/CapitalShip.h"
+
+#include "archive/ArchiveFields.h"
+#include "entity/model/EntityLists.h"
+#include "entity/types/CapitalShipDef.h"
+#include "files/OpenedFile.h"
+#include "foundation/CheckSum.h"
+
+namespace Tarv {
+
+CapitalShip::CapitalShip(EntityDef& definition)
+    : MovingShip(definition, static_cast<CapitalShipDef&>(definition).rigidBodyDefinition,
+                 static_cast<CapitalShipDef&>(definition).shipPhysicsDefinition,
+                 static_cast<CapitalShipDef&>(definition).changeMeshDefinition)
+{
+}
+
+CapitalShipDef& CapitalShip::Def() const
+{
+    return static_cast<CapitalShipDef&>(*definition);
+}
+
+std::span<ResearchPrerequisite> CapitalShip::GetResearchPrerequisites()
+{
+    return Def().capitalShipDefinition.prerequisites.Span();
+}
+
+CapitalShipRoleType CapitalShip::GetRoleType() const
+{
+    return Def().capitalShipDefinition.roleType;
+}
+
+template <class Fields>
+void CapitalShip::ArchiveState(Fields& fields)
+{
+    fields(u"Basis", basis_);
+    ArchiveMeshIndex(fields);
+    ArchiveFacetState(fields, static_cast<IChild&>(*this));
+    ArchiveFacetState(fields, static_cast<IHyperspace&>(*this));
+    ArchiveMoveQueue(fields);
+    fields(u"OrbitVelocity", orbitVelocity);
+    ArchiveFacetState(fields, static_cast<IParent&>(*this));
+    ArchivePlayerIndex(fields);
+    fields(static_cast<IRigidBody&>(*this));
+    fields(GetPhysicsState());
+}
+
+int32_t CapitalShip::ComputeSum()
+{
+    return CheckSumTotal()
+        .Add(basis_.ComputeCheckSum())
+        .Add(CurrentMeshIndex())
+        .Add(EntityIdOrZero(GetParent()))
+        .Add(SharedHyperspaceSum())
+        .AddWords(orbitVelocity)
+        .Add(IMove::ComputeCheckSum())
+        .Add(IRigidBody::ComputeCheckSum())
+        .Add(GetPhysicsState().ComputeCheckSum())
+        .Add(IParent::ComputeCheckSum())
+        .Add(GetPlayerIndex())
+        .Add(ISpatial::ComputeCheckSum())
+        .Value();
+}
+
+void CapitalShip::PrintSums(OpenedFile* file)
+{
+    FilePrintf(file,
+               u"Ba=%d , AC=%d, AM=%d , AT=%d , BO=%d , BU=%d , CA=%d , DA=%d , IF=%d , F=%d , HY=%d , MR=%d , MO=%d , "
+               u"NA=%d , OR=%d , OD=%d , PL=%d , IR=%d , SPh=%d , SPa=%d, SC=%d , SU=%d , WO=%d\n",
+               basis_.ComputeCheckSum(), 0, 0, 0, 0, 0, 0, 0, 0, 0, SharedHyperspaceSum(), 0,
+               IMove::ComputeCheckSum(), 0, CheckSumTotal().AddWords(orbitVelocity).Value(), 0, GetPlayerIndex(),
+               IRigidBody::ComputeCheckSum(), GetPhysicsState().ComputeCheckSum(), ISpatial::ComputeCheckSum(), 0, 0,
+               0);
+    IMove::PrintCheckSums(file);
+    GetPhysicsState().PrintCheckSums(file);
+}
+
+TARV_ARCHIVED_STATE(CapitalShip)
+
+} // namespace Tarv

@@ -1,0 +1,92 @@
+#include "entity/types/Frigate.h"
+
+#include "archive/ArchiveFields.h"
+#include "entity/model/EntityLists.h"
+#include "entity/types/FrigateDef.h"
+#include "files/OpenedFile.h"
+#include "foundation/CheckSum.h"
+#include "foundation/ErrorReport.h"
+
+#include <algorithm>
+
+namespace Tarv {
+
+Frigate::Frigate(EntityDef& definition)
+    : MovingShip(definition, static_cast<FrigateDef&>(definition).rigidBodyDefinition,
+                 static_cast<FrigateDef&>(definition).shipPhysicsDefinition,
+                 static_cast<FrigateDef&>(definition).changeMeshDefinition)
+{
+}
+
+FrigateDef& Frigate::Def() const
+{
+    return static_cast<FrigateDef&>(*definition);
+}
+
+std::span<ResearchPrerequisite> Frigate::GetResearchPrerequisites()
+{
+    return Def().frigateDefinition.prerequisites.Span();
+}
+
+std::span<const FrigateRoleType> Frigate::GetRoleTypes() const
+{
+    const auto& roles = Def().frigateDefinition.roleTypes;
+    return {roles.Data(), static_cast<size_t>(roles.Count())};
+}
+
+template <class Fields>
+void Frigate::ArchiveState(Fields& fields)
+{
+    fields(u"Basis", basis_);
+    fields(u"level", level_);
+    if constexpr (Fields::kReading) {
+        // The level indexes the three weapon levels.
+        if (level_ < 0 || level_ > kHighestLevel) {
+            ReportError(u"Frigate: the saved weapon level %d is outside 0 to 2; the nearest is taken\n", level_);
+            level_ = std::clamp(level_, 0, kHighestLevel);
+        }
+    }
+    ArchiveFacetState(fields, static_cast<IChild&>(*this));
+    ArchiveFacetState(fields, static_cast<IHyperspace&>(*this));
+    ArchiveMoveQueue(fields);
+    fields(u"OrbitVelocity", orbitVelocity);
+    ArchiveFacetState(fields, static_cast<IParent&>(*this));
+    ArchivePlayerIndex(fields);
+    fields(static_cast<IRigidBody&>(*this));
+    fields(GetPhysicsState());
+    ArchiveMeshIndex(fields);
+}
+
+int32_t Frigate::ComputeSum()
+{
+    return CheckSumTotal()
+        .Add(basis_.ComputeCheckSum())
+        .Add(EntityIdOrZero(GetParent()))
+        .Add(SharedHyperspaceSum())
+        .AddWords(orbitVelocity)
+        .Add(IMove::ComputeCheckSum())
+        .Add(IRigidBody::ComputeCheckSum())
+        .Add(GetPhysicsState().ComputeCheckSum())
+        .Add(IParent::ComputeCheckSum())
+        .Add(GetPlayerIndex())
+        .Add(ISpatial::ComputeCheckSum())
+        .Add(level_)
+        .Add(CurrentMeshIndex())
+        .Value();
+}
+
+void Frigate::PrintSums(OpenedFile* file)
+{
+    FilePrintf(file,
+               u"Ba=%d , AT=%d , AC=%d , AM=%d, BO=%d , BU=%d , DA=%d , IF=%d , FO=%d , HY=%d , MR=%d , MO=%d , OR=%d , "
+               u"OD=%d , PL=%d , IR=%d , SC=%d, SPh=%d , SPa=%d , SO=%d, WO=%d CM=%d\n",
+               basis_.ComputeCheckSum(), 0, 0, 0, 0, 0, 0, 0, 0, SharedHyperspaceSum(), 0, IMove::ComputeCheckSum(),
+               CheckSumTotal().AddWords(orbitVelocity).Value(), 0, GetPlayerIndex(), IRigidBody::ComputeCheckSum(), 0,
+               GetPhysicsState().ComputeCheckSum(), ISpatial::ComputeCheckSum(), 0, 0, CurrentMeshIndex());
+    IMove::PrintCheckSums(file);
+    GetPhysicsState().PrintCheckSums(file);
+}
+
+TARV_ARCHIVED_STATE(Frigate)
+
+} // namespace Tarv

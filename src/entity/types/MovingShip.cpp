@@ -1,0 +1,58 @@
+#include "entity/types/MovingShip.h"
+
+#include "facets/production/MeshChoice.h"
+#include "media/mesh/MeshSystem.h"
+
+namespace Tarv {
+
+namespace {
+
+// Textures, the extra flag, and the background-load slots of the diffuse,
+// self-illumination and normal maps.
+constexpr MeshLoadOptions kShipMeshOptions{true, true, 18, 19, 20};
+
+} // namespace
+
+MovingShip::MovingShip(EntityDef& definition, const IRigidBodyDefinition& rigidBody,
+                       const IShipPhysicsDefinition& physics, const IChangeMeshDef<10>& meshes)
+    : Entity(definition), IChild(static_cast<Entity&>(*this)), ICollidable(static_cast<Entity&>(*this)),
+      IHyperspace(static_cast<Entity&>(*this)), IMove(static_cast<Entity&>(*this)),
+      IParent(static_cast<Entity&>(*this)), OwnedByPlayer(static_cast<Entity&>(*this)),
+      IRigidBody(static_cast<Entity&>(*this), rigidBody), IShipPhysics(static_cast<Entity&>(*this), physics),
+      meshes_(meshes)
+{
+}
+
+MovingShip::~MovingShip() = default;
+
+void MovingShip::PreloadMeshes()
+{
+    MeshSystem& meshes = GetMeshSystem();
+    for (const MeshNameInfo<10>& info : meshes_.meshNameInfos) {
+        if (!info.meshName.View().empty())
+            meshes.ReleaseMesh(meshes.GetMesh(kShipMeshOptions, info.meshName.View()));
+    }
+}
+
+void MovingShip::UpdateMesh()
+{
+    if (meshes_.meshNameInfos.Count() == 0)
+        return;
+    const int32_t chosen = ChooseMeshNameIndex<10>(meshes_.meshNameInfos, *this);
+    if (chosen != meshIndex_)
+        ApplyMeshIndex(chosen);
+}
+
+void MovingShip::ApplyMeshIndex(int32_t index)
+{
+    // The facets bound to the mesh's points (buffs, flair, weapons,
+    // hangars, bombs, exhaust) rebind here once they are built.
+    meshIndex_ = index;
+    if (index < 0 || index >= meshes_.meshNameInfos.Count()) {
+        mesh_.Release();
+        return;
+    }
+    mesh_.Acquire(kShipMeshOptions, meshes_.meshNameInfos[index].meshName.View());
+}
+
+} // namespace Tarv

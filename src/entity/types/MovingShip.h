@@ -1,0 +1,115 @@
+#pragma once
+// What capital ships and frigates share: a place in space, a rigid body
+// moved by the ship physics, a move queue, a hyperspace drive, collision
+// shapes, a slow orbit, a parent and children, an owner, and the mesh of
+// its mesh list the ship qualifies for, whose radius gives its size. Each
+// class lists its saved state, its checksum and its answers to the
+// class-specific facets itself; the facets of later issues join both.
+
+#include "entity/model/Entity.h"
+#include "facets/ICheckSum.h"
+#include "facets/OwnedByPlayer.h"
+#include "facets/movement/IChild.h"
+#include "facets/movement/ICollidable.h"
+#include "facets/movement/IHyperspace.h"
+#include "facets/movement/IMove.h"
+#include "facets/movement/IOrbiter.h"
+#include "facets/movement/IParent.h"
+#include "facets/movement/IRigidBody.h"
+#include "facets/movement/IShipPhysics.h"
+#include "facets/movement/ISpatial.h"
+#include "facets/presentation/HeldMesh.h"
+#include "facets/presentation/IChangeMesh.h"
+#include "facets/presentation/IChangeMeshDef.h"
+#include "foundation/space/GalaxyBasis.h"
+
+#include <cstdint>
+
+namespace Tarv {
+
+class IRigidBodyDefinition;
+class IShipPhysicsDefinition;
+
+class MovingShip : public Entity,
+                   public ICheckSum,
+                   public IChild,
+                   public ICollidable,
+                   public IHyperspace,
+                   public IMove,
+                   public IOrbiter,
+                   public IParent,
+                   public OwnedByPlayer,
+                   public IRigidBody,
+                   public IShipPhysics,
+                   public ISpatial,
+                   public ISpatialModification,
+                   public IChangeMesh<10> {
+public:
+    TARV_ENTITY_ANSWERS(IChild, GetIChild)
+    TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
+    TARV_ENTITY_ANSWERS(ICollidable, GetICollidable)
+    TARV_ENTITY_ANSWERS(IHyperspace, GetIHyperspace)
+    TARV_ENTITY_ANSWERS(IMove, GetIMove)
+    TARV_ENTITY_ANSWERS(IOrbiter, GetIOrbiter)
+    TARV_ENTITY_ANSWERS(IParent, GetIParent)
+    TARV_ENTITY_ANSWERS(IPlayerOwned, GetIPlayerOwned)
+    TARV_ENTITY_ANSWERS(IRigidBody, GetIRigidBody)
+    TARV_ENTITY_ANSWERS(IShipPhysics, GetIShipPhysics)
+    TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)
+    TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
+
+    const GalaxyBasis& GetBasis() const override { return basis_; }
+    // The mesh's radius; 0 until a mesh is applied.
+    float GetRadius() const override { return mesh_.Radius(); }
+    GalaxyBasis& GetModifiableBasis() override { return basis_; }
+    // A quarter of the radius.
+    float GetArrivalTolerance() const override { return GetRadius() * 0.25f; }
+    Vector3 GetVelocity() const override { return LinearVelocity(); }
+    const Mesh* GetCollisionMesh() const override { return mesh_.Get(); }
+
+    // Lists every mesh of the list with the mesh system once.
+    void PreloadMeshes() override;
+    // Takes the mesh of the last choice the ship qualifies for, when it is
+    // not the one shown.
+    void UpdateMesh() override;
+    int32_t CurrentMeshIndex() const { return meshIndex_; }
+
+protected:
+    MovingShip(EntityDef& definition, const IRigidBodyDefinition& rigidBody, const IShipPhysicsDefinition& physics,
+               const IChangeMeshDef<10>& meshes);
+    ~MovingShip() override;
+
+    // The mesh of the index, or none outside the list.
+    void ApplyMeshIndex(int32_t index);
+    // The saved mesh index of a load: the mesh of the index is applied;
+    // one outside the list applies none.
+    template <class Fields>
+    void ArchiveMeshIndex(Fields& fields)
+    {
+        fields(u"oldMeshNameIndex", meshIndex_);
+        if constexpr (Fields::kReading)
+            ApplyMeshIndex(meshIndex_);
+    }
+    // The move queue with its fail-safe, at its place in the state.
+    template <class Fields>
+    void ArchiveMoveQueue(Fields& fields)
+    {
+        if constexpr (Fields::kReading)
+            ReadQueue(fields.GetArchive());
+        else
+            WriteQueue(fields.GetArchive());
+        ArchiveFailSafe(fields);
+    }
+    // The terms the two classes share, in their order: the hyperspace
+    // facet's four.
+    int32_t SharedHyperspaceSum() const { return IHyperspace::ComputeCheckSum(); }
+
+    GalaxyBasis basis_;
+
+private:
+    const IChangeMeshDef<10>& meshes_;
+    HeldMesh mesh_;
+    int32_t meshIndex_ = -1;
+};
+
+} // namespace Tarv

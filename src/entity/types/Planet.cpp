@@ -1,0 +1,121 @@
+#include "entity/types/Planet.h"
+
+#include "archive/ArchiveFields.h"
+#include "entity/model/EntityLists.h"
+#include "entity/types/PlanetDef.h"
+#include "files/OpenedFile.h"
+#include "foundation/CheckSum.h"
+#include "foundation/Core.h"
+#include "foundation/RandomStream.h"
+#include "media/mesh/Mesh.h"
+
+namespace Tarv {
+
+namespace {
+
+constexpr MeshLoadOptions kPlanetMeshOptions{true, false, 24, 24, 24};
+
+const IPlanetDefinition::MeshInfo* MeshInfoAt(const IPlanetDefinition& definition, int32_t index)
+{
+    return index >= 0 && index < definition.meshInfos.Count() ? &definition.meshInfos[index] : nullptr;
+}
+
+} // namespace
+
+Planet::Planet(EntityDef& definition)
+    : Entity(definition), HoldsPlayerOrbitBodyInfo(static_cast<Entity&>(*this)), IChild(static_cast<Entity&>(*this)), ICollidable(static_cast<Entity&>(*this)),
+      IOrbitBody(static_cast<Entity&>(*this), static_cast<PlanetDef&>(definition).orbitBodyDefinition, playersKnowledge_),
+      IParent(static_cast<Entity&>(*this)), OwnedByPlayer(static_cast<Entity&>(*this))
+{
+    // Every planet made draws once, whatever its mesh infos.
+    meshNameIndex_ = GetCore().SynchronisedRandom().RandomIndex(PlanetDefinition().meshInfos.Count());
+}
+
+Planet::~Planet() = default;
+
+const IPlanetDefinition& Planet::PlanetDefinition() const
+{
+    return static_cast<const PlanetDef&>(*definition).planetDefinition;
+}
+
+void Planet::ApplyMesh()
+{
+    const IPlanetDefinition::MeshInfo* info = MeshInfoAt(PlanetDefinition(), meshNameIndex_);
+    if (!info || info->meshName.View().empty()) {
+        // The null-mesh effect stands for the planet once effects attach
+        // to entities.
+        mesh_.Release();
+        return;
+    }
+    mesh_.Acquire(kPlanetMeshOptions, info->meshName.View());
+}
+
+float Planet::GetMeshRadius() const
+{
+    if (mesh_.Get())
+        return mesh_.Radius();
+    const IPlanetDefinition::MeshInfo* info = MeshInfoAt(PlanetDefinition(), meshNameIndex_);
+    return info ? info->nullMeshRadius : 0.0f;
+}
+
+std::span<EntityDefName> Planet::GetPlanetBonusDefNames(int32_t list)
+{
+    IPlanetDefinition& planet = static_cast<PlanetDef&>(*definition).planetDefinition;
+    auto& names = list == 0 ? planet.requiredPlanetBonuses : planet.possibleRandomPlanetBonuses;
+    return {names.Data(), static_cast<size_t>(names.Count())};
+}
+
+int32_t Planet::GetArtifactLevelCount() const
+{
+    auto& upgrades = const_cast<PlanetUpgradeDef&>(PlanetDefinition().planetUpgradeDef);
+    const PlanetUpgradePathDef* path = upgrades.FindPath(PlanetUpgradePathType::ArtifactLevel);
+    return path ? path->stages.Count() : 0;
+}
+
+bool Planet::IsColonizable() const
+{
+    return PlanetDefinition().isColonizable;
+}
+
+std::u16string_view Planet::GetTypeNameStringID() const
+{
+    const IPlanetDefinition::MeshInfo* info = MeshInfoAt(PlanetDefinition(), meshNameIndex_);
+    return info ? info->typeNameStringID.View() : std::u16string_view();
+}
+
+template <class Fields>
+void Planet::ArchiveState(Fields& fields)
+{
+    fields(u"Basis", basis_);
+    fields(u"MeshNameIndex", meshNameIndex_);
+    ArchiveFacetState(fields, static_cast<IChild&>(*this));
+    ArchiveFacetState(fields, static_cast<IOrbitBody&>(*this));
+    ArchiveFacetState(fields, static_cast<IParent&>(*this));
+    ArchivePlayerIndex(fields);
+    if constexpr (Fields::kReading)
+        ApplyMesh();
+}
+
+int32_t Planet::ComputeSum()
+{
+    return CheckSumTotal()
+        .Add(basis_.ComputeCheckSum())
+        .Add(EntityIdOrZero(GetParent()))
+        .Add(IOrbitBody::ComputeCheckSum())
+        .Add(IParent::ComputeCheckSum())
+        .Add(GetPlayerIndex())
+        .Add(ISpatial::ComputeCheckSum())
+        .Value();
+}
+
+void Planet::PrintSums(OpenedFile* file)
+{
+    FilePrintf(file, u"Planet ID-%d, C-%d, B-%d, AC-%d, BC-%d, Ch-%d, Na-%d, Ob=%d, Pa-%d, Pl=%d, Po=%d, Sp=%d, Sb=%d\n",
+               id, ComputeSum(), basis_.ComputeCheckSum(), 0, 0, EntityIdOrZero(GetParent()), 0,
+               IOrbitBody::ComputeCheckSum(), IParent::ComputeCheckSum(), 0, GetPlayerIndex(),
+               ISpatial::ComputeCheckSum(), 0);
+}
+
+TARV_ARCHIVED_STATE(Planet)
+
+} // namespace Tarv

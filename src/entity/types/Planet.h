@@ -1,0 +1,94 @@
+#pragma once
+// The orbit body players colonise and fight over. It begins with the
+// facets of motion: its place and look (the mesh of its mesh info, drawn
+// from the simulation's stream as it is made), its children and parent,
+// the orbit body with every player's knowledge of it, and its collision
+// sphere. Its economy, modules, bonuses, culture and the rest join it, each
+// at its place in the saved state and the checksum, as they are built.
+
+#include "entity/model/Entity.h"
+#include "facets/FacetState.h"
+#include "facets/ICheckSum.h"
+#include "facets/OwnedByPlayer.h"
+#include "facets/movement/IChild.h"
+#include "facets/movement/ICollidable.h"
+#include "facets/movement/IOrbitBody.h"
+#include "facets/movement/IParent.h"
+#include "facets/movement/ISpatial.h"
+#include "facets/planets/IPlanet.h"
+#include "facets/presentation/HeldMesh.h"
+#include "player/AllPlayerOrbitBodyInfo.h"
+
+namespace Tarv {
+
+class PlanetDef;
+class IPlanetDefinition;
+
+class Planet final : public Entity,
+                     private HoldsPlayerOrbitBodyInfo,
+                     public ArchivedEntityState<Planet>,
+                     public IChild,
+                     public ICheckSum,
+                     public ICollidable,
+                     public IOrbitBody,
+                     public IParent,
+                     public IPlanet,
+                     public OwnedByPlayer,
+                     public ISpatial,
+                     public ISpatialModification {
+public:
+    explicit Planet(EntityDef& definition);
+    ~Planet() override;
+
+    TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
+    TARV_ENTITY_ANSWERS(IChild, GetIChild)
+    TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
+    TARV_ENTITY_ANSWERS(ICollidable, GetICollidable)
+    TARV_ENTITY_ANSWERS(IOrbitBody, GetIOrbitBody)
+    TARV_ENTITY_ANSWERS(IParent, GetIParent)
+    TARV_ENTITY_ANSWERS(IPlanet, GetIPlanet)
+    TARV_ENTITY_ANSWERS(IPlayerOwned, GetIPlayerOwned)
+    TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)
+    TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
+
+    // Applies the mesh of its mesh info (none for an empty name), as the
+    // galaxy does once it has built the planet into itself; a load applies
+    // it again.
+    void ApplyMesh();
+    // The mesh's radius, or the mesh info's "nullMeshRadius" without one.
+    float GetMeshRadius() const;
+
+    // The basis, the parent's id, the orbit body's sum, the children's, the
+    // owner and the spatial sum.
+    int32_t ComputeSum() override;
+    // "Planet ID-%d, C-%d, ..." (0 for the facets not built).
+    void PrintSums(OpenedFile* file) override;
+
+    const GalaxyBasis& GetBasis() const override { return basis_; }
+    // Half as much again as the mesh radius.
+    float GetRadius() const override { return GetMeshRadius() * 1.5f; }
+    GalaxyBasis& GetModifiableBasis() override { return basis_; }
+    Vector3 GetVelocity() const override { return {}; }
+    const Mesh* GetCollisionMesh() const override { return mesh_.Get(); }
+    bool HasMesh() const override { return mesh_.Get() != nullptr; }
+
+    std::span<EntityDefName> GetPlanetBonusDefNames(int32_t list) override;
+    int32_t GetArtifactLevelCount() const override;
+    bool IsColonizable() const override;
+    std::u16string_view GetTypeNameStringID() const override;
+
+    int32_t MeshNameIndex() const { return meshNameIndex_; }
+
+private:
+    friend ArchivedEntityState<Planet>;
+    template <class Fields>
+    void ArchiveState(Fields& fields);
+
+    const IPlanetDefinition& PlanetDefinition() const;
+
+    GalaxyBasis basis_;
+    HeldMesh mesh_;
+    int32_t meshNameIndex_ = -1;
+};
+
+} // namespace Tarv

@@ -1,0 +1,39 @@
+#include "facets/PlayerQueries.h"
+
+#include "entity/model/Entity.h"
+#include "facets/IPlayer.h"
+#include "facets/OwnedByPlayer.h"
+
+namespace Tarv {
+
+PlayerQueries* GetPlayerQueries(Entity* player)
+{
+    IPlayer* facet = player ? player->GetIPlayer() : nullptr;
+    return facet ? facet->GetQueries() : nullptr;
+}
+
+const PlayerQueries* GetPlayerQueries(const Entity* player)
+{
+    const IPlayer* facet = player ? player->GetIPlayer() : nullptr;
+    return facet ? facet->GetQueries() : nullptr;
+}
+
+PlayerQueries* GetOwnerQueries(const Entity& entity)
+{
+    return GetPlayerQueries(GetEntityPlayer(entity));
+}
+
+bool OwnerHasResearch(const Entity& entity, ResearchBoolModifier modifier)
+{
+    const PlayerQueries* owner = GetOwnerQueries(entity);
+    return owner && owner->GetResearchBoolModifier(modifier);
+}
+
+float OwnerResearchFloat(const Entity& entity, ResearchFloatModifier modifier)
+{
+    const Entity* player = GetEntityPlayer(entity);
+    const IPlayer* research = player ? player->GetIPlayer() : nullptr;
+    return research ? research->GetResearchFloatModifier(modifier) : 0.0f;
+}
+
+} // namespace Tarv

@@ -1,0 +1,294 @@
+#include "facets/movement/Collision.h"
+
+#include "entity/model/Entity.h"
+#include "facets/movement/IChild.h"
+#include "facets/movement/ICollidable.h"
+#include "facets/movement/IHyperspace.h"
+#include "facets/movement/IMove.h"
+#include "facets/movement/IOrbitBody.h"
+#include "facets/movement/IParent.h"
+#include "facets/movement/IRigidBody.h"
+#include "facets/movement/IShipPhysics.h"
+#include "facets/movement/ISpatial.h"
+#include "facets/movement/MovementMath.h"
+#include "facets/movement/SpatialQueries.h"
+#include "foundation/Core.h"
+#include "foundation/RandomStream.h"
+#include "foundation/math/FloatMath.h"
+#include "foundation/math/OrientedBox.h"
+#include "foundation/math/Sphere.h"
+
+#include <algorithm>
+
+namespace Tarv {
+
+namespace {
+
+bool IsPlanetOrStar(const Entity& entity)
+{
+    return entity.GetIPlanet() || entity.GetIStar();
+}
+
+Vector3 LinearVelocityOf(const Entity& entity)
+{
+    const IRigidBody* body = entity.GetIRigidBody();
+    return body ? body->LinearVelocity() : Vector3{};
+}
+
+// The box placed relative to the origin: its entity's offset from the
+// origin plus the box's own centre.
+OrientedBox PlaceBox(const CollisionBox& box, const Entity& entity, const GalaxyPosition& origin)
+{
+    OrientedBox placed;
+    placed.centre = EntityBasis(entity).position.GetOffsetTo(origin) + box.centre;
+    placed.halfExtent[0] = box.halfExtents.x;
+    placed.halfExtent[1] = box.halfExtents.y;
+    placed.halfExtent[2] = box.halfExtents.z;
+    for (int32_t i = 0; i < 3; ++i)
+        placed.axis[i] = box.orientation.Row(i);
+    return placed;
+}
+
+bool BoxesOf(const CollisionBox& a, const Entity& aEntity, const CollisionBox& b, const Entity& bEntity,
+             Vector3& direction, float& depth)
+{
+    const GalaxyPosition& origin = EntityBasis(aEntity).position;
+    return BoxesIntersect(PlaceBox(a, aEntity, origin), PlaceBox(b, bEntity, origin),
+                          GetCore().SynchronisedRandom(), direction, depth);
+}
+
+float DistanceBetween(const Entity& a, const GalaxyPosition& position)
+{
+    return Vector3Length(position.GetOffsetTo(EntityBasis(a).position));
+}
+
+} // namespace
+
+bool IsImmovableAgainst(const Entity& a, const Entity& b)
+{
+    if (!a.GetIMove() || !CanEntityMove(a) || IsInHyperspaceState(a))
+        return true;
+    if (b.GetIFrigate() && a.GetICapitalShip())
+        return true;
+    return (b.GetIFrigate() || b.GetICapitalShip()) && a.GetIStarBase();
+}
+
+bool IntersectMeshBoxes(const Entity& a, const Entity& b, Vector3& correction, float& depth)
+{
+    const ICollidable* first = a.GetICollidable();
+    const ICollidable* second = b.GetICollidable();
+    if (!first || !second)
+        return false;
+    Vector3 direction;
+    if (!BoxesOf(first->meshBox, a, second->meshBox, b, direction, depth))
+        return false;
+    // The box test moves a out of b; the correction moves b out of a.
+    correction = -direction;
+    return true;
+}
+
+bool TestCollision(Entity& a, Entity& b, Vector3& normal, Vector3& correction)
+{
+    const ICollidable* bCollidable = b.GetICollidable();
+    if (bCollidable && !bCollidable->CanCollideWith(a))
+        return false;
+    const Vector3 offset = GetEntityOffset(a, b);
+    const float distance = Vector3Length(offset);
+    normal = distance > 0.01f ? Vector3{offset.x / distance, offset.y / distance, offset.z / distance}
+                              : -EntityBasis(a).orientation.Row(2);
+    const float overlap = distance - (EntityRadius(b) + EntityRadius(a));
+    if (overlap > 0.0f)
+        return false;
+    const Vector3 sphereCorrection = -normal * AbsFloat(overlap);
+    if (IsPlanetOrStar(a)) {
+        correction = sphereCorrection;
+        return true;
+    }
+    Vector3 boxCorrection;
+    float depth = 0.0f;
+    if (!IntersectMeshBoxes(b, a, boxCorrection, depth))
+        return false;
+    correction = depth <= AbsFloat(overlap) ? boxCorrection : sphereCorrection;
+    return true;
+}
+
+void DisplaceEntity(Entity& entity, const Vector3& displacement)
+{
+    if (ISpatialModification* spatial = entity.GetISpatialModification())
+        spatial->GetModifiableBasis().position.Add(displacement);
+}
+
+void RespondToCollision(Entity& a, const Vector3& correction, Entity& b, const Vector3& normal)
+{
+    const bool aFixed = IsImmovableAgainst(a, b);
+    const bool bFixed = IsImmovableAgainst(b, a);
+    if (!aFixed && bFixed) {
+        DisplaceEntity(a, correction);
+        AvoidObstacle(a, b, -normal);
+        return;
+    }
+    if (aFixed) {
+        DisplaceEntity(b, -correction);
+        AvoidObstacle(b, a, normal);
+        return;
+    }
+    DisplaceEntity(b, -correction * 0.5f);
+    AvoidObstacle(b, a, normal);
+    DisplaceEntity(a, correction * 0.5f);
+    AvoidObstacle(a, b, -normal);
+}
+
+bool IsOnCollisionCourse(const Entity& mover, const Entity& obstacle)
+{
+    const ICollidable* collidable = mover.GetICollidable();
+    if (!collidable || !collidable->CanCollideWith(obstacle))
+        return false;
+    const float reach = collidable->pathSphereRadius + EntityRadius(obstacle);
+    if (LengthSquared(EntityBasis(obstacle).position.GetOffsetTo(collidable->pathSphereCentre)) > reach * reach)
+        return false;
+    const GalaxyPosition& origin = EntityBasis(mover).position;
+    if (IsPlanetOrStar(obstacle)) {
+        const Capsule capsule{collidable->pathCapsuleStart, collidable->pathCapsuleEnd, collidable->pathCapsuleRadius};
+        return CapsuleIntersectsSphere(capsule, Sphere(EntityBasis(obstacle).position.GetOffsetTo(origin), EntityRadius(obstacle)));
+    }
+    const ICollidable* other = obstacle.GetICollidable();
+    if (!other)
+        return false;
+    Vector3 direction;
+    float depth = 0.0f;
+    return BoxesOf(collidable->pathBox, mover, other->meshBox, obstacle, direction, depth);
+}
+
+void AvoidObstacle(Entity& mover, Entity& obstacle, const Vector3& normal)
+{
+    IMove* move = mover.GetIMove();
+    ICollidable* collidable = mover.GetICollidable();
+    IShipPhysics* physics = mover.GetIShipPhysics();
+    if (!move || move->IsEmpty() || !collidable || !physics)
+        return;
+    const IOrbitBody* body = obstacle.GetIOrbitBody();
+    if (body && body->GetWormholeConnection() && move->GetFrontSegment()->target == &obstacle)
+        return;
+    collidable->avoidanceActive = true;
+    IShipPhysics::State& request = physics->GetPhysicsState();
+    const GalaxyPosition destination = request.destination.position;
+    const float moverRadius = EntityRadius(mover);
+    const float obstacleRadius = EntityRadius(obstacle);
+    const float reach = moverRadius + obstacleRadius;
+    const GalaxyPosition& obstaclePosition = EntityBasis(obstacle).position;
+    if (DistanceBetween(mover, destination) < moverRadius) {
+        request.doneLinear = true;
+        if (request.destination.goal != IShipPhysics::kFaceDirection)
+            request.destination.goal = IShipPhysics::kGoalNone;
+        return;
+    }
+    GalaxyPosition detour;
+    if (DistanceBetween(obstacle, destination) < obstacleRadius) {
+        detour = obstaclePosition.Offset(NormalizedVector3(destination.GetOffsetTo(obstaclePosition)) * reach);
+        if (DistanceBetween(mover, detour) <= physics->GetArrivalTolerance()) {
+            request.SetFinished();
+            return;
+        }
+    } else {
+        const Vector3 moverVelocity = LinearVelocityOf(mover);
+        const Vector3 obstacleVelocity = LinearVelocityOf(obstacle);
+        const float moverSpeed = Vector3Length(moverVelocity);
+        const float obstacleSpeed = Vector3Length(obstacleVelocity);
+        // Two ships travelling together do not swerve.
+        if (moverSpeed > 0.0f && obstacleSpeed > 0.0f && obstacleSpeed > moverSpeed * 0.1f &&
+            Dot(NormalizedVector3(moverVelocity), NormalizedVector3(obstacleVelocity)) > 0.0f)
+            return;
+        const Vector3 ahead = -normal;
+        const Vector3 toDestination = NormalizedVector3(destination.GetOffsetTo(EntityBasis(mover).position));
+        if (Dot(EntityBasis(mover).orientation.Row(2), ahead) <= 0.0f || Dot(toDestination, ahead) <= 0.0f)
+            return;
+        Vector3 side = NormalizedVector3(Cross(toDestination, ahead));
+        if (LengthSquared(side) < 0.01f)
+            side = EntityBasis(mover).orientation.Row(1);
+        Matrix3 quarterTurn;
+        MakeAxisAngleMatrix(quarterTurn, side, kHalfPi);
+        Vector3 step = RotateVector3(ahead, quarterTurn);
+        if (Dot(step, toDestination) < 0.0f)
+            step = -step;
+        const float along = std::min(DistanceBetween(mover, destination), physics->GetArrivalTolerance() + reach);
+        detour = obstaclePosition.Offset(normal * reach + step * along);
+    }
+    Entity* detourBody = GetEntityOrbitBody(&obstacle);
+    if (detourBody && move->CheckCanMoveTo(detourBody, false, true) == IMove::kCanMove)
+        move->QueueAvoidCollision(detour.GetOffsetTo(EntityBasis(*detourBody).position), detourBody, &obstacle);
+}
+
+void AvoidNearestObstacle(Entity& mover, Entity& obstacle)
+{
+    AvoidObstacle(mover, obstacle, NormalizedVector3(GetEntityOffset(obstacle, mover)));
+}
+
+float ClosestApproachTime(const Entity& a, const Entity& b)
+{
+    const ICollidable* first = a.GetICollidable();
+    const ICollidable* second = b.GetICollidable();
+    const Vector3 dv = (second ? second->GetVelocity() : Vector3{}) - (first ? first->GetVelocity() : Vector3{});
+    const float speedSquared = LengthSquared(dv);
+    if (speedSquared < 0.0001f)
+        return 0.0f;
+    return -Dot(GetEntityOffset(a, b), dv) / speedSquared;
+}
+
+void SeparateBubble(const CollisionBubble& bubble)
+{
+    EntityList working = bubble.entities;
+    for (Entity* entity : bubble.entities) {
+        if (!entity || !entity->GetIMove())
+            break;
+        const ICollidable* collidable = entity->GetICollidable();
+        if (!collidable || !collidable->IsActive())
+            continue;
+        working.EraseValue(entity);
+        for (Entity* other : working) {
+            Vector3 normal;
+            Vector3 correction;
+            if (other && TestCollision(*other, *entity, normal, correction))
+                RespondToCollision(*other, correction, *entity, normal);
+        }
+    }
+}
+
+void LookAhead(Entity& orbitBody, const CollisionBubbleList& bubbles)
+{
+    const IParent* parent = orbitBody.GetIParent();
+    if (!parent)
+        return;
+    for (Entity* child : parent->Children()) {
+        if (ICollidable* collidable = child ? child->GetICollidable() : nullptr)
+            collidable->avoidanceActive = false;
+    }
+    for (const CollisionBubble& bubble : bubbles) {
+        for (Entity* mover : bubble.entities) {
+            if (!mover || !mover->GetIMove() || !(LengthSquared(LinearVelocityOf(*mover)) > 1.0f))
+                continue;
+            EntityList candidates;
+            for (Entity* other : bubble.entities) {
+                if (other && other != mover && IsOnCollisionCourse(*mover, *other))
+                    candidates.PushBack(other);
+            }
+            Entity* home = GetEntityOrbitBody(mover);
+            if (home && IsOrbitBodySolid(*home) && IsOnCollisionCourse(*mover, *home))
+                candidates.PushBack(home);
+            if (candidates.IsEmpty())
+                continue;
+            const Entity& from = *mover;
+            candidates.Sort([&from](const Entity* x, const Entity* y) {
+                return GetEntityDistance(from, *x, false) < GetEntityDistance(from, *y, false);
+            });
+            AvoidNearestObstacle(*mover, *candidates.Front());
+        }
+    }
+    for (Entity* child : parent->Children()) {
+        const ICollidable* collidable = child ? child->GetICollidable() : nullptr;
+        IMove* move = child ? child->GetIMove() : nullptr;
+        if (collidable && move && !collidable->avoidanceActive && move->IsFrontAvoidCollision())
+            move->RemoveFrontSegment();
+    }
+}
+
+} // namespace Tarv

@@ -1,0 +1,64 @@
+#pragma once
+// The collision shapes of a solid object: its mesh's oriented box, and for
+// a mover three shapes stretched toward its final destination (a capsule,
+// a box and a sphere), rebuilt by every collision pass before use and never
+// saved. The galaxy's collision pass compares only the entities of one
+// collision bubble (CollisionBubbles.h): the separation step pushes
+// overlapping bodies apart, the look-ahead step queues detours
+// (Collision.h).
+
+#include "foundation/math/Matrix3.h"
+#include "foundation/math/Vector3.h"
+#include "foundation/space/GalaxyPosition.h"
+
+namespace Tarv {
+
+class Entity;
+class Mesh;
+
+// An oriented box whose centre is an offset from its entity's position.
+struct CollisionBox {
+    Vector3 centre;
+    Vector3 halfExtents;
+    Matrix3 orientation{};
+};
+
+class ICollidable {
+public:
+    explicit ICollidable(Entity& owner) : owner_(owner) {}
+    ICollidable(const ICollidable&) = delete;
+    ICollidable& operator=(const ICollidable&) = delete;
+    virtual ~ICollidable() = default;
+
+    // The rigid body's velocity for ships, the orbit velocity for modules,
+    // zero for bodies that do not move.
+    virtual Vector3 GetVelocity() const = 0;
+    // False only while the entity's front order is an ability that forbids
+    // colliding; the orders answer it once they are built.
+    virtual bool CanCollideWith(const Entity& /*other*/) const { return true; }
+    // The mesh whose box the shapes take; the mesh facet answers it once it
+    // is built. Null for none: a zero box.
+    virtual const Mesh* GetCollisionMesh() const = 0;
+
+    void UpdateShapes();
+    // A non-empty move queue, a velocity above 0.1 units a second, or a
+    // star base.
+    bool IsActive() const;
+
+    Entity& Owner() const { return owner_; }
+
+    bool avoidanceActive = false;
+    // Relative to the entity's position; the radius is -1 until built.
+    Vector3 pathCapsuleStart;
+    Vector3 pathCapsuleEnd;
+    float pathCapsuleRadius = -1.0f;
+    CollisionBox meshBox;
+    CollisionBox pathBox;
+    GalaxyPosition pathSphereCentre;
+    float pathSphereRadius = 0.0f;
+
+private:
+    Entity& owner_;
+};
+
+} // namespace Tarv

@@ -1,0 +1,850 @@
+#include "facets/movement/IMove.h"
+
+#include "archive/Archive.h"
+#include "entity/model/Entity.h"
+#include "entity/model/EntityGalaxyCallback.h"
+#include "facets/IPlayerOwned.h"
+#include "facets/OwnedByPlayer.h"
+#include "facets/PlayerQueries.h"
+#include "facets/constants/GameplayConstants.h"
+#include "facets/events/GameEvent.h"
+#include "facets/events/GameEventPostCallback.h"
+#include "facets/movement/HyperspaceGeometry.h"
+#include "facets/movement/IChild.h"
+#include "facets/movement/IHyperspace.h"
+#include "facets/movement/IOrbitBody.h"
+#include "facets/movement/IRigidBody.h"
+#include "facets/movement/IShipPhysics.h"
+#include "facets/movement/ISpatial.h"
+#include "facets/movement/MovementMath.h"
+#include "facets/movement/OrbitBodyFindPathRequest.h"
+#include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/movement/SpatialQueries.h"
+#include "files/OpenedFile.h"
+#include "files/StringSystem.h"
+#include "foundation/CheckSum.h"
+#include "foundation/ErrorReport.h"
+#include "foundation/GameClock.h"
+#include "foundation/math/FloatMath.h"
+
+#include <iterator>
+
+namespace Tarv {
+
+namespace {
+
+constexpr std::u16string_view kSegmentCountLabel = u"moveSegmentCount";
+constexpr std::u16string_view kSegmentLabel = u"moveSegment";
+// The fail-safe starts within this distance of the point's surface and
+// fires this many seconds later.
+constexpr float kFailSafeDistance = 3000.0f;
+constexpr float kFailSafeSeconds = 30.0f;
+
+IShipPhysics::State* PhysicsStateOf(Entity& entity)
+{
+    IShipPhysics* physics = entity.GetIShipPhysics();
+    return physics ? &physics->GetPhysicsState() : nullptr;
+}
+
+bool IsPhysicsDone(Entity& entity)
+{
+    const IShipPhysics::State* state = PhysicsStateOf(entity);
+    return !state || state->IsDone();
+}
+
+// The event of a route the path finder refused, with its text.
+void PostNoPathEvent(int32_t finderResult)
+{
+    GameEventType type = GameEventType::NoValidPath;
+    std::u16string_view id = u"IDS_GAMEMESSAGE_NOVALIDPATH";
+    if (finderResult == OrbitBodyFindPathRequest::kBlockedUnexplored) {
+        type = GameEventType::NoValidPathObserved;
+        id = u"IDS_GAMEMESSAGE_NOVALIDPATHOBSERVED";
+    } else if (finderResult == OrbitBodyFindPathRequest::kBlockedNoGalaxyTravel) {
+        type = GameEventType::NoValidPathBetweenStars;
+        id = u"IDS_GAMEMESSAGE_NOVALIDPATHBETWEENSTARS";
+    }
+    PostGameEvent(GameEvent::Construct(type, GetStringSystem().GetString(id)));
+}
+
+} // namespace
+
+Entity* GetWormholeDestinationOf(const Entity& orbitBody)
+{
+    const IOrbitBody* body = orbitBody.GetIOrbitBody();
+    return body ? body->GetWormholeDestination() : nullptr;
+}
+
+int32_t GetFrontOrderKind(const Entity&)
+{
+    // Every entity answers -1 until the order queue is built.
+    return -1;
+}
+
+// --- Queueing ----------------------------------------------------------------
+
+MoveSegment IMove::MakeSegment() const
+{
+    MoveSegment segment;
+    segment.owner = &owner_;
+    return segment;
+}
+
+void IMove::QueueGoTo(Entity* target, bool acceptCloser, float tolerance, bool clear, bool start)
+{
+    MoveSegment segment = MakeSegment();
+    segment.goToPosition = true;
+    segment.target = target;
+    segment.useTolerance = true;
+    segment.acceptCloser = acceptCloser;
+    segment.tolerance = tolerance;
+    QueueSegment(segment, clear, start);
+}
+
+void IMove::QueueGoToOffset(const Vector3& offset, Entity* target)
+{
+    MoveSegment segment = MakeSegment();
+    segment.goToPosition = true;
+    segment.target = target;
+    segment.offset = offset;
+    QueueSegment(segment, true, true);
+}
+
+void IMove::QueueGoThruOffset(const Vector3& offset, Entity* target)
+{
+    MoveSegment segment = MakeSegment();
+    segment.goThruPosition = true;
+    segment.target = target;
+    segment.offset = offset;
+    QueueSegment(segment, true, true);
+}
+
+void IMove::QueueGoToMovingOffset(const Vector3& offset, Entity* target)
+{
+    MoveSegment segment = MakeSegment();
+    segment.goToMovingPosition = true;
+    segment.target = target;
+    segment.offset = offset;
+    QueueSegment(segment, true, true);
+}
+
+namespace {
+
+// The mover's offset from its orbit body; its forward axis at none.
+Vector3 OffsetFromOrbitBody(const Entity& mover)
+{
+    const Entity* body = GetEntityOrbitBody(&mover);
+    if (!body)
+        return mover.GetISpatial()->GetBasis().orientation.Row(2);
+    return GetEntityOffset(*body, mover);
+}
+
+} // namespace
+
+void IMove::QueueRotateToCharge(Entity* destination)
+{
+    MoveSegment segment = MakeSegment();
+    segment.rotateToCharge = true;
+    segment.target = destination;
+    segment.hyperspaceTarget = destination;
+    segment.hyperspaceSource = GetEntityOrbitBody(&owner_);
+    segment.offsetFromOrbitBodyWhenHyperspaceEntered = OffsetFromOrbitBody(owner_);
+    QueueSegment(segment, false, false);
+}
+
+void IMove::QueueExitGravityWell(Entity* orbitBody, Entity* destination)
+{
+    MoveSegment segment = MakeSegment();
+    segment.exitGravityWell = true;
+    segment.target = orbitBody;
+    segment.hyperspaceSource = orbitBody;
+    segment.hyperspaceTarget = destination;
+    usingTimer_ = false;
+    QueueSegment(segment, false, false);
+}
+
+void IMove::QueueHyperspace(Entity* orbitBody, Entity* destination, bool throughWormhole, bool start)
+{
+    MoveSegment segment = MakeSegment();
+    segment.hyperspaceToPosition = true;
+    segment.target = destination;
+    segment.hyperspaceTarget = destination;
+    segment.hyperspaceSource = orbitBody;
+    segment.travelThroughWormhole = throughWormhole;
+    segment.offsetFromOrbitBodyWhenHyperspaceEntered = OffsetFromOrbitBody(owner_);
+    QueueSegment(segment, false, start);
+}
+
+void IMove::QueueAvoidCollision(const Vector3& offset, Entity* target, Entity* obstacle)
+{
+    MoveSegment segment = MakeSegment();
+    segment.avoidCollision = true;
+    segment.target = target;
+    segment.offset = offset;
+    segment.collisionTarget = obstacle;
+    QueueSegment(segment, false, true);
+}
+
+void IMove::QueueFaceDirection(const Vector3& direction)
+{
+    MoveSegment segment = MakeSegment();
+    segment.faceDirection = true;
+    segment.direction = NormalizedVector3(direction);
+    QueueSegment(segment, true, true);
+}
+
+void IMove::FaceTowardPosition(const GalaxyPosition& position)
+{
+    if (!IsInHyperspaceState(owner_))
+        QueueFaceDirection(GetEntityOffsetToPosition(owner_, position));
+}
+
+void IMove::QueueSegment(const MoveSegment& segment, bool clear, bool start)
+{
+    if (IsInHyperspaceState(owner_))
+        return;
+    if (clear)
+        segments_.Clear();
+    MoveSegment* front = GetFrontSegment();
+    if (segment.avoidCollision && front && front->avoidCollision) {
+        const auto detourPoint = [](const MoveSegment& detour) {
+            return detour.target ? EntityPosition(*detour.target).Offset(detour.offset) : GalaxyPosition();
+        };
+        const float toNew = GetEntityDistanceToPosition(owner_, detourPoint(segment), false);
+        const float toFront = GetEntityDistanceToPosition(owner_, detourPoint(*front), false);
+        if (!(toNew < toFront))
+            return;
+        segments_.Erase(segments_.Begin());
+        segments_.PushFront(segment);
+        StartFrontSegment();
+        return;
+    }
+    segments_.PushFront(segment);
+    if (start)
+        StartFrontSegment();
+}
+
+// --- Control -------------------------------------------------------------------
+
+void IMove::Update()
+{
+    while (!segments_.IsEmpty()) {
+        const SegmentList::Iterator current = segments_.Begin();
+        MoveSegment& segment = *current;
+        Refresh(segment);
+        const SegmentList::Iterator second = std::next(current);
+        UpdateSegment(segment, second == segments_.End() ? nullptr : &*second, false);
+        if (!segment.done)
+            return;
+        RemoveSegment(current);
+    }
+}
+
+void IMove::StartFrontSegment()
+{
+    if (segments_.IsEmpty())
+        return;
+    MoveSegment& front = segments_.Front();
+    const MoveSegment* next = GetNextSegment();
+    SetPhysicsDestination(next, GetDestinationPosition(front, false), front);
+    UpdateSegment(front, next, true);
+    Refresh(front);
+}
+
+void IMove::RemoveSegment(SegmentList::Iterator position)
+{
+    const bool wasFront = position == segments_.Begin();
+    segments_.Erase(position);
+    if (wasFront)
+        StartFrontSegment();
+}
+
+void IMove::SetPhysicsFinished()
+{
+    if (IShipPhysics::State* state = PhysicsStateOf(owner_))
+        state->SetFinished();
+}
+
+void IMove::StopMoving()
+{
+    if (IsInHyperspaceState(owner_))
+        return;
+    segments_.Clear();
+    SetPhysicsFinished();
+}
+
+void IMove::ClearMoves()
+{
+    segments_.Clear();
+    if (IHyperspace* hyperspace = owner_.GetIHyperspace()) {
+        hyperspace->travelEffectOn = false;
+        hyperspace->chargeUpEffectOn = false;
+        hyperspace->state = IHyperspace::kNone;
+    }
+}
+
+void IMove::FinishSegment(MoveSegment& segment)
+{
+    segment.done = true;
+    SetPhysicsFinished();
+    IHyperspace* hyperspace = owner_.GetIHyperspace();
+    if (segment.hyperspaceToPosition && hyperspace)
+        hyperspace->FinishTravel(segment.target);
+}
+
+void IMove::RemoveSegmentsTargeting(const Entity* entity)
+{
+    if (!entity || segments_.IsEmpty())
+        return;
+    const auto aims = [entity](const MoveSegment& segment) {
+        return segment.target == entity || segment.collisionTarget == entity;
+    };
+    const bool frontGoes = aims(segments_.Front());
+    if (frontGoes)
+        FinishSegment(segments_.Front());
+    for (auto it = segments_.Begin(); it != segments_.End();)
+        it = aims(*it) ? segments_.Erase(it) : std::next(it);
+    if (frontGoes)
+        StartFrontSegment();
+}
+
+// --- One segment -----------------------------------------------------------------
+
+void IMove::Refresh(MoveSegment& segment)
+{
+    if (segment.done)
+        return;
+    if (segment.rotateToCharge) {
+        segment.direction = NormalizedVector3(GetEntityOffsetToPosition(owner_, ExitPositionOf(segment)));
+    } else if (segment.exitGravityWell) {
+        if (const Entity* body = GetEntityOrbitBody(&owner_))
+            segment.offset = GetExitOffsetFrom(segment, *body);
+    }
+}
+
+bool IMove::NeedsJump(const MoveSegment& segment) const
+{
+    return owner_.GetIHyperspace() && !segment.rotateToCharge && !segment.hyperspaceToPosition && segment.target &&
+           IsTravellingAway(*segment.target, owner_);
+}
+
+bool IMove::IsPastExitOf(const Entity* body, const Entity* hyperspaceTarget) const
+{
+    if (!body || !hyperspaceTarget)
+        return false;
+    const GalaxyPosition& here = EntityPosition(owner_);
+    return IsWithinExitRadius(*body, owner_, here) && GetJumpAngleFrom(*body, *hyperspaceTarget, here) < GetGameplayConstants().jumpAngle.radians;
+}
+
+bool IMove::CheckFailSafe(const GalaxyPosition& point)
+{
+    const float distance = GetEntityDistanceToPosition(owner_, point, false) - EntityRadius(owner_);
+    const auto now = static_cast<float>(GetGameTime());
+    if (!usingTimer_ && distance < kFailSafeDistance) {
+        usingTimer_ = true;
+        timerStart_ = now;
+    }
+    return usingTimer_ && now - timerStart_ > kFailSafeSeconds;
+}
+
+void IMove::UpdateSegment(MoveSegment& segment, const MoveSegment* next, bool starting)
+{
+    if (segment.done)
+        return;
+    // 1: a target that can no longer be reached ends the segment.
+    if ((segment.target || !(segment.faceDirection || segment.rotateToCharge)) &&
+        CheckCanMoveTo(segment.target, false, true) != kCanMove) {
+        segment.done = true;
+        return;
+    }
+    // 2: squads keep to their own rule.
+    if (owner_.GetISquad()) {
+        if (!segment.follow)
+            segment.done =
+                GetEntityDistanceToPosition(owner_, GetDestinationPosition(segment, false), false) <= EntityRadius(owner_);
+        return;
+    }
+    if (NeedsJump(segment)) {
+        PlanJump(segment);
+    } else if (segment.goToPosition) {
+        if (segment.follow) {
+            segment.done = false;
+        } else if (!segment.useTolerance) {
+            segment.done = IsPhysicsDone(owner_);
+        } else {
+            segment.done = (segment.acceptCloser && segment.target &&
+                            GetEntityDistance(owner_, *segment.target, false) < segment.tolerance) ||
+                           IsPhysicsDone(owner_);
+            if (segment.done)
+                SetPhysicsFinished();
+        }
+        if (segment.useTolerance && owner_.GetIHyperspace() && segment.target &&
+            CanEnterWormhole(owner_, *segment.target)) {
+            QueueHyperspace(segment.target, GetWormholeDestinationOf(*segment.target), true, true);
+            segment.done = true;
+        }
+    } else if (segment.goThruPosition || segment.goToMovingPosition || segment.faceDirection) {
+        segment.done = IsPhysicsDone(owner_);
+    } else if (segment.exitGravityWell) {
+        const Entity* body = GetEntityOrbitBody(&owner_);
+        if (!segment.hyperspaceTarget || !IsTravellingAway(*segment.hyperspaceTarget, owner_) ||
+            IsPastExitOf(body, segment.hyperspaceTarget)) {
+            segment.done = true;
+        } else {
+            const GalaxyPosition exit = GetDestinationPosition(segment, false);
+            const IShipPhysics* physics = owner_.GetIShipPhysics();
+            const float tolerance = physics ? physics->GetArrivalTolerance() : 0.0f;
+            segment.done = GetEntityDistanceToPosition(owner_, exit, false) <= tolerance || CheckFailSafe(exit);
+        }
+    } else if (segment.rotateToCharge) {
+        if (!segment.hyperspaceTarget || !IsTravellingAway(*segment.hyperspaceTarget, owner_)) {
+            segment.done = true;
+        } else {
+            if (const Entity* body = GetEntityOrbitBody(&owner_))
+                segment.offsetFromOrbitBodyWhenHyperspaceEntered = GetEntityOffset(*body, owner_);
+            const float unitness = LengthSquared(segment.direction);
+            const Vector3 heading = unitness >= 0.8f && unitness <= 1.2f
+                                        ? segment.direction
+                                        : NormalizedVector3(GetEntityOffset(owner_, *segment.hyperspaceTarget));
+            const Vector3 forward = owner_.GetISpatial()->GetBasis().orientation.Row(2);
+            const bool facing = Acos(ClampedDot(forward, heading)) <= kTenDegrees;
+            // A formation waits for its members, and a fleet member for its
+            // leader, once formations and fleets are built.
+            segment.done = IsPhysicsDone(owner_) || facing;
+            if (segment.done)
+                SetPhysicsFinished();
+        }
+    } else if (segment.hyperspaceToPosition) {
+        IHyperspace* hyperspace = owner_.GetIHyperspace();
+        const Entity* body = GetEntityOrbitBody(&owner_);
+        if (IsOutOfHyperspace(owner_) && body)
+            segment.offsetFromOrbitBodyWhenHyperspaceEntered = GetEntityOffset(*body, owner_);
+        if (hyperspace) {
+            if (starting)
+                hyperspace->BeginHyperspace(
+                    segment.travelThroughWormhole ? IHyperspace::kWormholePassage : IHyperspace::kJump,
+                    segment.target);
+            segment.done = hyperspace->state == IHyperspace::kNone && !hyperspace->IsJumpBlocked();
+        }
+    } else if (segment.avoidCollision) {
+        segment.done = IsPhysicsDone(owner_);
+        const MoveSegment* exit = GetFirstExitGravityWellSegment();
+        if (!segment.done && exit) {
+            segment.done = IsPastExitOf(GetEntityOrbitBody(&owner_), exit->hyperspaceTarget) ||
+                           CheckFailSafe(GetDestinationPosition(*exit, false));
+            if (segment.done)
+                SetPhysicsFinished();
+        }
+    }
+    if (!segment.done)
+        SetPhysicsDestination(next, GetDestinationPosition(segment, false), segment);
+}
+
+void IMove::SetPhysicsDestination(const MoveSegment* next, const GalaxyPosition& position,
+                                  const MoveSegment& segment)
+{
+    IShipPhysics* physics = owner_.GetIShipPhysics();
+    if (!physics)
+        return;
+    IShipPhysics::State& state = physics->GetPhysicsState();
+    if (segment.avoidCollision && next) {
+        const IRigidBody* body = owner_.GetIRigidBody();
+        const float speed = body ? Vector3Length(body->LinearVelocity()) : 0.0f;
+        const float toNext = Vector3Length(GetDestinationPosition(*next, false).GetOffsetTo(position));
+        if (physics->GetStoppingDistance(speed) >= toNext)
+            state.SetGoTo(position);
+        else
+            state.SetGoThrough(position);
+    } else if (segment.goToPosition || segment.exitGravityWell) {
+        state.SetGoTo(position);
+    } else if (segment.goThruPosition || segment.avoidCollision) {
+        state.SetGoThrough(position);
+    } else if (segment.goToMovingPosition) {
+        const IRigidBody* body = segment.target ? segment.target->GetIRigidBody() : nullptr;
+        state.SetGoToMoving(position, body ? Vector3Length(body->LinearVelocity()) : 0.0f);
+    } else if (segment.faceDirection || segment.rotateToCharge) {
+        state.SetFinished();
+        const Vector3 heading =
+            LengthSquared(segment.direction) > 0.0f ? segment.direction : GetEntityForwardInOrbitPlane(owner_);
+        state.SetFaceDirection(heading, kOneDegree);
+    }
+    // A formation led by a ship caps the speed at the formation's once
+    // formations are built.
+}
+
+// --- Jumps -----------------------------------------------------------------------
+
+void IMove::PlanJump(MoveSegment& segment)
+{
+    Entity* destination = GetKnownOrbitBody(*segment.target, owner_, false);
+    if (CheckCanMoveTo(destination, false, true) != kCanMove)
+        return;
+    Entity* here = GetEntityOrbitBody(&owner_);
+    if (here && destination == GetWormholeDestinationOf(*here) &&
+        OwnerHasResearch(owner_, ResearchBoolModifier::AllowWormHoleTravel)) {
+        QueueGoTo(here, true, 0.0f, false, false);
+        return;
+    }
+    OrbitBodyFindPathRequest request;
+    request.goal = destination;
+    request.travellingEntity = &owner_;
+    request.ApplyPlayerTravelFlags();
+    request.avoidHostileForces = !MayRouteThroughHostileBodies();
+    request.retryWithoutHostileAvoidance = true;
+    EntityList route;
+    if (!owner_.galaxy || owner_.galaxy->FindOrbitBodyPath(&route, request) != OrbitBodyFindPathRequest::kFound)
+        return;
+    if (route.Count() < 2) {
+        // Queued at the front one by one: the queue runs exit, rotate,
+        // jump, then the segment being planned.
+        QueueHyperspace(here, destination, false, false);
+        QueueRotateToCharge(destination);
+        QueueExitGravityWell(here, destination);
+        return;
+    }
+    route.Reverse();
+    for (Entity* body : route) {
+        if (body != destination && body)
+            QueueGoTo(body, true, GetArrivalDistance(*body), false, false);
+    }
+}
+
+int32_t IMove::CheckCanMoveTo(Entity* target, bool raiseEvent, bool anyRoute) const
+{
+    if (!target)
+        return kNoTarget;
+    const Entity* here = GetEntityOrbitBody(&owner_);
+    if (GetEntityOrbitBody(target) != here && !IsTravellingShip(owner_))
+        return kOtherOrbitBody;
+    const IPlayerOwned* moverOwned = owner_.GetIPlayerOwned();
+    const IPlayerOwned* targetOwned = target->GetIPlayerOwned();
+    const PlayerQueries* targetPlayer = GetOwnerQueries(*target);
+    const PlayerQueries* moverPlayer = GetOwnerQueries(owner_);
+    if (moverOwned && targetOwned && moverOwned->GetPlayerIndex() != -1 && targetOwned->GetPlayerIndex() != -1 &&
+        targetPlayer && targetPlayer->IsHostileToEntity(&owner_)) {
+        // Space mines in the target's orbit body see it as it is once mines
+        // are built.
+        if (!target->GetIOrbitBody() && moverPlayer && !moverPlayer->CanSeeEntity(*target))
+            return kNotVisible;
+        if (!IsOutOfHyperspace(*target) && !GetKnownOrbitBody(*target, owner_, false))
+            return kHiddenDestination;
+    }
+    // Space mines keep to their following range once mines are built.
+    if (owner_.GetIHyperspace()) {
+        const IChild* child = target->GetIChild();
+        Entity* targetBody = child ? child->GetCurrentOrbitBody() : GetEntityOrbitBody(target);
+        // A target at the body the path finder would start from has a route
+        // of no jumps, as the path finder answers; most checks are of these.
+        const IChild* moverChild = owner_.GetIChild();
+        const bool sameBody = owner_.galaxy && targetBody && targetBody->GetIOrbitBody() && moverChild &&
+                              moverChild->GetCurrentOrbitBody() == targetBody;
+        if (!sameBody && (!here || targetBody != GetWormholeDestinationOf(*here))) {
+            OrbitBodyFindPathRequest request;
+            request.goal = targetBody;
+            request.travellingEntity = const_cast<Entity*>(&owner_);
+            request.ApplyPlayerTravelFlags();
+            request.avoidHostileForces = !anyRoute;
+            const int32_t found =
+                owner_.galaxy ? owner_.galaxy->FindOrbitBodyPath(nullptr, request) : OrbitBodyFindPathRequest::kNoPath;
+            if (found != OrbitBodyFindPathRequest::kFound) {
+                if (raiseEvent)
+                    PostNoPathEvent(found);
+                return kNoPath;
+            }
+        }
+        // An automatic front order that would need a jump is refused once
+        // orders are built.
+    }
+    return kCanMove;
+}
+
+bool IMove::MayRouteThroughHostileBodies() const
+{
+    // Attack, colonize, star-base and capture missions and cargo ships on a
+    // route keep away from hostile bodies once those are built.
+    return true;
+}
+
+// --- Queries -----------------------------------------------------------------------
+
+MoveSegment* IMove::GetFrontSegment()
+{
+    return segments_.IsEmpty() ? nullptr : &segments_.Front();
+}
+
+const MoveSegment* IMove::GetFrontSegment() const
+{
+    return segments_.IsEmpty() ? nullptr : &segments_.Front();
+}
+
+MoveSegment* IMove::GetNextSegment()
+{
+    return segments_.Count() < 2 ? nullptr : &*std::next(segments_.Begin());
+}
+
+const MoveSegment* IMove::GetFirstExitGravityWellSegment() const
+{
+    for (const MoveSegment& segment : segments_) {
+        if (segment.exitGravityWell)
+            return &segment;
+    }
+    return nullptr;
+}
+
+const MoveSegment* IMove::GetFirstHyperspaceSegment() const
+{
+    for (const MoveSegment& segment : segments_) {
+        if (segment.hyperspaceToPosition)
+            return &segment;
+    }
+    return nullptr;
+}
+
+bool IMove::IsFrontAvoidCollision() const
+{
+    const MoveSegment* front = GetFrontSegment();
+    return front && front->avoidCollision;
+}
+
+bool IMove::IsFrontFollow() const
+{
+    const MoveSegment* front = GetFrontSegment();
+    return front && front->follow;
+}
+
+bool IMove::IsSegmentValid(const MoveSegment& segment) const
+{
+    if (!(segment.target || !(segment.faceDirection || segment.rotateToCharge)))
+        return true;
+    return CheckCanMoveTo(segment.target, false, true) == kCanMove;
+}
+
+bool IMove::IsFacingJumpExit() const
+{
+    const MoveSegment* front = GetFrontSegment();
+    if (!front || !front->rotateToCharge)
+        return false;
+    const float unitness = LengthSquared(front->direction);
+    Vector3 heading = front->direction;
+    if (!(unitness >= 0.8f && unitness <= 1.2f)) {
+        if (!front->hyperspaceTarget)
+            return false;
+        heading = NormalizedVector3(GetEntityOffset(owner_, *front->hyperspaceTarget));
+    }
+    const Vector3 forward = owner_.GetISpatial()->GetBasis().orientation.Row(2);
+    return Acos(ClampedDot(forward, heading)) <= kTenDegrees;
+}
+
+GalaxyPosition IMove::GetLeaderJumpOffPosition(const MoveSegment& segment, const Entity& orbitBody) const
+{
+    // A formation member leaves from its leader's point plus its slot once
+    // formations are built.
+    const GalaxyPosition& here = EntityPosition(owner_);
+    if (!segment.hyperspaceTarget || !segment.hyperspaceTarget->GetISpatial())
+        return here;
+    return GetDeparturePoint(owner_, orbitBody, *segment.hyperspaceTarget, here, false);
+}
+
+Vector3 IMove::GetExitOffsetFrom(const MoveSegment& segment, const Entity& orbitBody) const
+{
+    return GetLeaderJumpOffPosition(segment, orbitBody).GetOffsetTo(EntityPosition(orbitBody));
+}
+
+Vector3 IMove::GetExitOffset(const Entity& orbitBody, const MoveSegment& segment, const GalaxyPosition& position) const
+{
+    const GalaxyPosition& centre = EntityPosition(orbitBody);
+    if (!segment.hyperspaceTarget || !segment.hyperspaceTarget->GetISpatial())
+        return position.GetOffsetTo(centre);
+    if (IsWithinExitRadius(orbitBody, owner_, position) &&
+        GetJumpAngleFrom(orbitBody, *segment.hyperspaceTarget, position) < GetGameplayConstants().jumpAngle.radians)
+        return position.GetOffsetTo(centre);
+    return GetDeparturePoint(owner_, orbitBody, *segment.hyperspaceTarget, position, true).GetOffsetTo(centre);
+}
+
+void IMove::ClearFollow()
+{
+    for (MoveSegment& segment : segments_)
+        segment.follow = false;
+}
+
+void IMove::MakeFrontPassThrough()
+{
+    MoveSegment* front = GetFrontSegment();
+    if (front && front->goToPosition && !front->useTolerance) {
+        front->goToPosition = false;
+        front->goThruPosition = true;
+    }
+}
+
+Entity* IMove::GetFinalMoveTarget() const
+{
+    Entity* target = nullptr;
+    for (const MoveSegment& segment : segments_) {
+        if (segment.target)
+            target = segment.target;
+    }
+    return target;
+}
+
+GalaxyPosition IMove::GetFinalDestinationPosition() const
+{
+    for (const MoveSegment& segment : segments_) {
+        if (!segment.faceDirection && !segment.rotateToCharge && !segment.avoidCollision)
+            return GetDestinationPosition(segment, false);
+    }
+    return EntityPosition(owner_);
+}
+
+Matrix3 IMove::GetFinalOrientation() const
+{
+    const Matrix3& orientation = owner_.GetISpatial()->GetBasis().orientation;
+    for (const MoveSegment& segment : segments_) {
+        if (segment.avoidCollision)
+            continue;
+        Vector3 heading;
+        if (segment.faceDirection || segment.rotateToCharge) {
+            heading = segment.direction;
+        } else {
+            heading = GetEntityOffsetToPosition(owner_, GetDestinationPosition(segment, false));
+            if (!(LengthSquared(heading) > 0.01f))
+                return orientation;
+            heading = NormalizedVector3(heading);
+        }
+        return MakeBasisFromForwardUp(heading, orientation.Row(1));
+    }
+    return orientation;
+}
+
+float IMove::GetArrivalDistance(const Entity& target) const
+{
+    const float sum = EntityRadius(owner_) + EntityRadius(target);
+    const Entity* here = GetEntityOrbitBody(&owner_);
+    if (!target.GetIOrbitBody())
+        return sum;
+    if (&target != here)
+        return GetOrbitBodyMoveAreaRadius(target);
+    return IsOrbitBodySolid(target) ? sum : EntityRadius(owner_);
+}
+
+GalaxyPosition IMove::ExitPositionOf(const MoveSegment& segment) const
+{
+    // A formation member adds its slot once formations are built.
+    if (!segment.hyperspaceSource || !segment.hyperspaceTarget || !segment.hyperspaceSource->GetISpatial() ||
+        !segment.hyperspaceTarget->GetISpatial())
+        return EntityPosition(owner_);
+    return GetArrivalPoint(*segment.hyperspaceSource, owner_, *segment.hyperspaceTarget,
+                           segment.offsetFromOrbitBodyWhenHyperspaceEntered, segment.travelThroughWormhole);
+}
+
+GalaxyPosition IMove::GetTargetPositionWithOffset(const MoveSegment& segment, bool) const
+{
+    // The render facet's placement stands in for display once it is built.
+    if (!segment.target || !segment.target->GetISpatial())
+        return EntityPosition(owner_);
+    const Entity& target = *segment.target;
+    const Entity* here = GetEntityOrbitBody(&owner_);
+    if (GetEntityOrbitBody(&target) != here) {
+        GalaxyPosition coming;
+        if (target.GetIHyperspace() && IsJumpingInto(owner_, target, &coming))
+            return coming.Offset(segment.offset);
+        if (IsOrderedInto(target, &coming, owner_))
+            return EntityPosition(owner_);
+    }
+    return EntityPosition(target).Offset(segment.offset);
+}
+
+GalaxyPosition IMove::GetDestinationPosition(const MoveSegment& segment, bool forDisplay) const
+{
+    switch (segment.GetKind()) {
+    case MoveSegment::Kind::GoToPosition:
+        if (segment.useTolerance && segment.target && segment.target->GetISpatial()) {
+            MoveSegment shortOfTarget = segment;
+            shortOfTarget.offset =
+                NormalizedVector3(GetEntityOffset(*segment.target, owner_)) * segment.tolerance;
+            return GetTargetPositionWithOffset(shortOfTarget, forDisplay);
+        }
+        return GetTargetPositionWithOffset(segment, forDisplay);
+    case MoveSegment::Kind::GoThruPosition:
+    case MoveSegment::Kind::GoToMovingPosition:
+    case MoveSegment::Kind::AvoidCollision:
+        return GetTargetPositionWithOffset(segment, forDisplay);
+    case MoveSegment::Kind::ExitGravityWell:
+        if (!segment.target || !segment.target->GetISpatial())
+            return EntityPosition(owner_);
+        return EntityPosition(*segment.target)
+            .Offset(forDisplay ? segment.offset : GetExitOffsetFrom(segment, *segment.target));
+    case MoveSegment::Kind::HyperspaceToPosition:
+        if (forDisplay && segment.hyperspaceTarget && segment.hyperspaceTarget->GetIOrbitBody()) {
+            const IPlayerOwned* owned = owner_.GetIPlayerOwned();
+            const int32_t player = owned ? owned->GetPlayerIndex() : -1;
+            if (player != -1 && !segment.hyperspaceTarget->GetIOrbitBody()->Knowledge().IsExploredBy(player))
+                return EntityPosition(*segment.hyperspaceTarget);
+        }
+        return ExitPositionOf(segment);
+    case MoveSegment::Kind::FaceDirection:
+    case MoveSegment::Kind::RotateToCharge:
+        return EntityPosition(owner_);
+    case MoveSegment::Kind::None:
+        break;
+    }
+    return GalaxyPosition();
+}
+
+// --- Saved state and sums ------------------------------------------------------------
+
+int32_t IMove::ComputeCheckSum() const
+{
+    CheckSumTotal total;
+    for (const MoveSegment& segment : segments_)
+        total.Add(segment.ComputeCheckSum());
+    return total.AddFloat(timerStart_).Add(usingTimer_ ? 1 : 0).Value();
+}
+
+void IMove::PrintCheckSums(OpenedFile* file) const
+{
+    for (const MoveSegment& segment : segments_)
+        segment.PrintCheckSums(file);
+    FilePrintf(file, u"FailSafe (%d) (%f)\n", usingTimer_ ? 1 : 0, timerStart_);
+}
+
+void IMove::DrawDebugText(DebugTextRender::StringList& lines) const
+{
+    // Formation members show their fail-safe first once formations are
+    // built; entities show their names once names are built.
+    for (const MoveSegment& segment : segments_) {
+        DebugTextRender::Print(lines, u"Method = %s TargetName = %s Follow = %s", segment.MethodName(),
+                               segment.target ? u"non-IName" : u"None", segment.follow ? u"TRUE" : u"FALSE");
+    }
+}
+
+void IMove::ReadQueue(Archive& archive)
+{
+    segments_.Clear();
+    int32_t count = 0;
+    archive.ReadInt(kSegmentCountLabel, count);
+    // Each segment is read where it stays, so that its references resolve
+    // into the queue itself; a count beyond the data costs what is there.
+    for (int32_t i = 0; i < count && !archive.HasError(); ++i)
+        archive.ReadObject(kSegmentLabel, *segments_.PushBack(MakeSegment()));
+}
+
+void IMove::DropMalformedSegments()
+{
+    for (auto it = segments_.Begin(); it != segments_.End();) {
+        if (it->KindCount() == 1) {
+            ++it;
+            continue;
+        }
+        ReportError(u"IMove: a saved move segment of %d kinds is dropped\n", it->KindCount());
+        it = segments_.Erase(it);
+    }
+}
+
+void IMove::WriteQueue(Archive& archive)
+{
+    archive.WriteInt(kSegmentCountLabel, segments_.Count());
+    for (MoveSegment& segment : segments_)
+        archive.WriteObject(kSegmentLabel, segment);
+}
+
+} // namespace Tarv

@@ -1,0 +1,153 @@
+#pragma once
+// The move queue of an entity that travels under its own power: move
+// segments, front first. A new segment pre-empts the current one; every
+// tick the front segment becomes a request for the ship physics and is
+// checked for done, and a done segment gives way to the next in the same
+// tick. Travel to another gravity well is planned here: the queue asks the
+// galaxy's path finder for a route over phase lanes and wormholes and
+// expands it into segments (leave the well, turn and charge, jump), and it
+// checks before and during a move whether the target can be reached.
+//
+// While a jump is under way the queue cannot be cleared or added to. A
+// fail-safe timer finishes exit segments whose point cannot be reached
+// exactly, 30 s after the ship first came within 3000 units of it.
+//
+// Saved as "moveSegmentCount" and the segments, front first; the fail-safe
+// follows in its own two values. A segment read with no kind flag or with
+// several is outside data that no queue makes, dropped (reported) once the
+// load is resolved.
+
+#include "facets/movement/MoveSegment.h"
+#include "foundation/DebugTextRender.h"
+#include "foundation/containers/ListKinds.h"
+#include "foundation/space/GalaxyBasis.h"
+
+#include <cstdint>
+
+namespace Tarv {
+
+class Archive;
+class Entity;
+struct OpenedFile;
+
+class IMove {
+public:
+    using SegmentList = PooledList<MoveSegment, ListCapacity::kMoveSegments>;
+
+    // CheckCanMoveTo's results.
+    enum CanMoveResult : int32_t {
+        kCanMove = 0,
+        kOtherOrbitBody = 1,
+        kNoTarget = 3,
+        kHiddenDestination = 4,
+        kNotVisible = 5,
+        kAutomaticOrderNeedsJump = 6,
+        kOutOfMineRange = 7,
+        kNoPath = 8,
+    };
+
+    explicit IMove(Entity& owner) : owner_(owner) {}
+    IMove(const IMove&) = delete;
+    IMove& operator=(const IMove&) = delete;
+    ~IMove() = default;
+
+    // Queueing.
+    void QueueGoTo(Entity* target, bool acceptCloser, float tolerance, bool clear, bool start);
+    void QueueGoToOffset(const Vector3& offset, Entity* target);
+    void QueueGoThruOffset(const Vector3& offset, Entity* target);
+    void QueueGoToMovingOffset(const Vector3& offset, Entity* target);
+    void QueueRotateToCharge(Entity* destination);
+    void QueueExitGravityWell(Entity* orbitBody, Entity* destination);
+    void QueueHyperspace(Entity* orbitBody, Entity* destination, bool throughWormhole, bool start);
+    void QueueAvoidCollision(const Vector3& offset, Entity* target, Entity* obstacle);
+    void QueueFaceDirection(const Vector3& direction);
+    void FaceTowardPosition(const GalaxyPosition& position);
+    // Ignored while the owner is in hyperspace; otherwise a copy goes to
+    // the front (an avoid-collision one only when nearer than a front one).
+    void QueueSegment(const MoveSegment& segment, bool clear, bool start);
+
+    // Control.
+    void Update();
+    void StartFrontSegment();
+    void RemoveSegment(SegmentList::Iterator position);
+    void RemoveFrontSegment() { RemoveSegment(segments_.Begin()); }
+    void StopMoving();
+    void ClearMoves();
+    void RemoveSegmentsTargeting(const Entity* entity);
+    void FinishSegment(MoveSegment& segment);
+
+    // Queries.
+    MoveSegment* GetFrontSegment();
+    const MoveSegment* GetFrontSegment() const;
+    MoveSegment* GetNextSegment();
+    const MoveSegment* GetFirstExitGravityWellSegment() const;
+    const MoveSegment* GetFirstHyperspaceSegment() const;
+    bool IsFrontAvoidCollision() const;
+    bool IsFrontFollow() const;
+    bool IsSegmentValid(const MoveSegment& segment) const;
+    bool IsFacingJumpExit() const;
+    Vector3 GetExitOffset(const Entity& orbitBody, const MoveSegment& segment, const GalaxyPosition& position) const;
+    Vector3 GetExitOffsetFrom(const MoveSegment& segment, const Entity& orbitBody) const;
+    void ClearFollow();
+    void MakeFrontPassThrough();
+    Entity* GetFinalMoveTarget() const;
+    GalaxyPosition GetFinalDestinationPosition() const;
+    Matrix3 GetFinalOrientation() const;
+    float GetArrivalDistance(const Entity& target) const;
+    GalaxyPosition GetDestinationPosition(const MoveSegment& segment, bool forDisplay) const;
+    int32_t CheckCanMoveTo(Entity* target, bool raiseEvent, bool anyRoute) const;
+    bool MayRouteThroughHostileBodies() const;
+    bool IsEmpty() const { return segments_.IsEmpty(); }
+    const SegmentList& Segments() const { return segments_; }
+
+    // The segments' sums, the timer start's and the timer flag.
+    int32_t ComputeCheckSum() const;
+    void PrintCheckSums(OpenedFile* file) const;
+    // "Method = %s TargetName = %s Follow = %s" per segment.
+    void DrawDebugText(DebugTextRender::StringList& lines) const;
+
+    // The queue, then "failSafeTimerStarted" and
+    // "failSafeHyperspaceTimerStartTime", at their place in the owner's
+    // state.
+    void ReadQueue(Archive& archive);
+    void WriteQueue(Archive& archive);
+    // Once the saved game's references are resolved: the segments that no
+    // queue makes (none or several kinds) are dropped, reported.
+    void DropMalformedSegments();
+    template <class Fields>
+    void ArchiveFailSafe(Fields& fields)
+    {
+        fields(u"failSafeTimerStarted", usingTimer_);
+        fields(u"failSafeHyperspaceTimerStartTime", timerStart_);
+    }
+
+    bool IsUsingFailSafeTimer() const { return usingTimer_; }
+    float FailSafeTimerStart() const { return timerStart_; }
+
+private:
+    void Refresh(MoveSegment& segment);
+    void UpdateSegment(MoveSegment& segment, const MoveSegment* next, bool starting);
+    void SetPhysicsDestination(const MoveSegment* next, const GalaxyPosition& position, const MoveSegment& segment);
+    void PlanJump(MoveSegment& segment);
+    bool NeedsJump(const MoveSegment& segment) const;
+    bool CheckFailSafe(const GalaxyPosition& point);
+    bool IsPastExitOf(const Entity* body, const Entity* hyperspaceTarget) const;
+    void SetPhysicsFinished();
+    GalaxyPosition GetTargetPositionWithOffset(const MoveSegment& segment, bool forDisplay) const;
+    GalaxyPosition GetLeaderJumpOffPosition(const MoveSegment& segment, const Entity& orbitBody) const;
+    GalaxyPosition ExitPositionOf(const MoveSegment& segment) const;
+    MoveSegment MakeSegment() const;
+
+    bool usingTimer_ = false;
+    float timerStart_ = -1.0f;
+    Entity& owner_;
+    SegmentList segments_;
+};
+
+// The connection of a body's wormhole leads on: the body the mover comes
+// out at, or null.
+Entity* GetWormholeDestinationOf(const Entity& orbitBody);
+// The kind of the entity's front order: -1 without an order queue.
+int32_t GetFrontOrderKind(const Entity& entity);
+
+} // namespace Tarv

@@ -1,0 +1,116 @@
+#pragma once
+// Planets and stars as the nodes of the galaxy's graph: the connections
+// (phase lanes and wormholes) that touch the body, the ships jumping toward
+// it, what every player knows of it, the path finder's record of it, and
+// the placement of new objects around it. The connections themselves are
+// entities (PlanetConnection); the body lists them when the galaxy is
+// built.
+//
+// The pip-cloud container and the culture record have their places in the
+// saved state as empty blocks until those are built.
+
+#include "facets/FacetState.h"
+#include "foundation/containers/ListKinds.h"
+#include "foundation/math/Matrix3.h"
+#include "foundation/space/GalaxyPosition.h"
+
+#include <cstdint>
+
+namespace Tarv {
+
+class Entity;
+class IOrbitBodyDefinition;
+class OrbitBodyKnowledgeCallback;
+class RandomStream;
+
+// The path finder's record of one body, so a search allocates nothing per
+// node. A record whose stamp is not the current search's counts as
+// untouched; nothing is ever cleared in bulk. Not saved.
+struct OrbitBodyPathNode {
+    Entity* orbitBody = nullptr;
+    int32_t searchId = -1;
+    OrbitBodyPathNode* parent = nullptr;
+    float costSoFar = 0.0f;
+    float estimatedTotal = 0.0f;
+    bool isOpen = false;
+    bool isClosed = false;
+};
+
+class IOrbitBody : public ArchivedFacetState<IOrbitBody> {
+public:
+    IOrbitBody(Entity& owner, const IOrbitBodyDefinition& definition, OrbitBodyKnowledgeCallback& knowledge);
+    IOrbitBody(const IOrbitBody&) = delete;
+    IOrbitBody& operator=(const IOrbitBody&) = delete;
+    virtual ~IOrbitBody() = default;
+
+    // Lists the connection (a phase lane also among the phase lanes).
+    void AddConnection(Entity* connection);
+    // The first connection whose other end is the body; null for none.
+    Entity* GetConnectionTo(const Entity* body) const;
+    Entity* GetWormholeConnection() const;
+    // Null unless the body is a wormhole; then the other end of its first
+    // wormhole connection.
+    Entity* GetWormholeDestination() const;
+    // The larger of the exit radius less the outer margin and the body's
+    // radius plus the inner margin.
+    float GetPlacementRadius(float innerMargin, float outerMargin) const;
+    bool IsExploredByLocalPlayer() const;
+    // Whether the body shows a mesh ships can run into; the mesh facet
+    // answers it once it is built.
+    virtual bool HasMesh() const = 0;
+
+    // Placement (the random numbers come from the caller's stream).
+    bool IsPositionClear(const GalaxyPosition& position, float clearance, const Entity* excluded,
+                         bool skipShips) const;
+    bool IsPlacementValid(const GalaxyPosition& position, float clearance, float minimum, float maximum) const;
+    static GalaxyPosition RandomPointAroundBody(RandomStream& random, const Entity& body, float radiusFraction,
+                                                float minimum, float maximum);
+    static GalaxyPosition RandomPointAtFraction(RandomStream& random, const Entity& body, float fractionLow,
+                                                float fractionHigh, float minimum, float maximum);
+    bool FindPlacementPosition(const GalaxyPosition& start, GalaxyPosition& out, RandomStream& random,
+                               float clearance, float minimum, float maximum, float stepLow, float stepHigh) const;
+
+    // The nine values of initialRot, the ids of the three lists, every
+    // player's record, and 1 while the body is an available node.
+    int32_t ComputeCheckSum() const;
+
+    const IOrbitBodyDefinition& GetOrbitBodyDefinition() const { return definition_; }
+    OrbitBodyKnowledgeCallback& Knowledge() const { return knowledge_; }
+    const EntityList& AllConnections() const { return allConnections_; }
+    const EntityList& PhaseLaneConnections() const { return phaseLaneConnections_; }
+    EntityList& IncomingHyperspacers() { return incomingHyperspacers_; }
+
+    OrbitBodyPathNode pathNode;
+    // The reference axes of placement, set when the galaxy is built.
+    Matrix3 initialRot{};
+    // The path finder routes only through available bodies.
+    bool isAvailableHyperspaceNode = true;
+
+private:
+    friend ArchivedFacetState<IOrbitBody>;
+    template <class Fields>
+    void ArchiveState(Fields& fields);
+
+    const IOrbitBodyDefinition& definition_;
+    Entity& owner_;
+    EntityList allConnections_;
+    EntityList phaseLaneConnections_;
+    EntityList incomingHyperspacers_;
+    OrbitBodyKnowledgeCallback& knowledge_;
+};
+
+// The other end of a connection seen from a body; null when the body is
+// neither end.
+Entity* GetConnectionOtherEnd(const Entity& connection, const Entity& body);
+// The body's definition's "hyperspaceExitRadius" and "moveAreaRadius".
+float GetOrbitBodyExitRadius(const Entity& body);
+float GetOrbitBodyMoveAreaRadius(const Entity& body);
+// The body has a mesh to run into, or is a wormhole.
+bool IsOrbitBodySolid(const Entity& body);
+
+// Each entity whose orbit body is the body.
+void AddEntitiesAtOrbitBody(EntityList& out, const EntityList& entities, const Entity* body);
+// The orbit bodies of the entities, each once.
+void AddOrbitBodiesOfEntities(EntityList& out, const EntityList& entities);
+
+} // namespace Tarv

@@ -1,0 +1,415 @@
+#include "facets/movement/IShipPhysics.h"
+
+#include "entity/model/Entity.h"
+#include "entity/model/EntityGalaxyCallback.h"
+#include "facets/IPlayerOwned.h"
+#include "facets/OwnedByPlayer.h"
+#include "facets/PlayerQueries.h"
+#include "facets/combat/IDamage.h"
+#include "facets/constants/GameOptions.h"
+#include "facets/constants/GameplayConstants.h"
+#include "facets/movement/IChild.h"
+#include "facets/movement/MovementMath.h"
+#include "facets/movement/IHyperspace.h"
+#include "facets/movement/IMove.h"
+#include "facets/movement/IOrbitBody.h"
+#include "facets/movement/IRigidBody.h"
+#include "facets/movement/IShipPhysicsDefinition.h"
+#include "facets/movement/ISpatial.h"
+#include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/movement/SpatialQueries.h"
+#include "files/OpenedFile.h"
+#include "foundation/CheckSum.h"
+#include "foundation/Core.h"
+#include "foundation/RandomStream.h"
+#include "foundation/math/FloatMath.h"
+
+#include <algorithm>
+
+namespace Tarv {
+
+namespace {
+
+constexpr int32_t kLastNormalPlayer = 9;
+
+const ShipPhysicsSpeedData& SpeedRow(const Entity& owner)
+{
+    const int32_t option =
+        owner.galaxy ? owner.galaxy->GetGameOptions().shipPhysicsSpeed : GameOptions().shipPhysicsSpeed;
+    return GetGameplayConstants().shipPhysicsSpeed[option];
+}
+
+// Whether the two ends of the jump belong to different stars.
+bool IsBetweenStars(const MoveSegment& segment)
+{
+    return GetEntityStar(segment.hyperspaceSource) != GetEntityStar(segment.hyperspaceTarget);
+}
+
+} // namespace
+
+// --- The request -------------------------------------------------------------
+
+int32_t IShipPhysics::DestinationState::ComputeCheckSum() const
+{
+    return CheckSumTotal()
+        .Add(goal)
+        .Add(position.ComputeCheckSum())
+        .AddWords(forward)
+        .AddFloat(speed)
+        .AddFloat(angleTolerance)
+        .Value();
+}
+
+int32_t IShipPhysics::State::ComputeCheckSum() const
+{
+    return CheckSumTotal()
+        .AddFloat(maxSpeedLinearRestriction)
+        .Add(destination.ComputeCheckSum())
+        .Add(doneLinear ? 1 : 0)
+        .Add(doneAngular ? 1 : 0)
+        .Add(restrictMaxSpeedLinear ? 1 : 0)
+        .Value();
+}
+
+void IShipPhysics::State::PrintCheckSums(OpenedFile* file) const
+{
+    FilePrintf(file, u"SP: DS=%d DL=%d DA=%d RM=%d MS=%f\n", destination.ComputeCheckSum(), doneLinear ? 1 : 0,
+               doneAngular ? 1 : 0, restrictMaxSpeedLinear ? 1 : 0, maxSpeedLinearRestriction);
+    FilePrintf(file, u"DS: G=%d P=%d F=%d S=%d\n", destination.goal, destination.position.ComputeCheckSum(),
+               CheckSumTotal().AddWords(destination.forward).Value(), FloatCheckSum(destination.speed));
+}
+
+namespace {
+
+void StartMoveRequest(IShipPhysics::State& state, int32_t goal, const GalaxyPosition& position)
+{
+    state.doneLinear = false;
+    state.doneAngular = false;
+    state.restrictMaxSpeedLinear = false;
+    state.destination.goal = goal;
+    state.destination.position = position;
+}
+
+} // namespace
+
+void IShipPhysics::State::SetGoTo(const GalaxyPosition& position)
+{
+    StartMoveRequest(*this, kGoToPosition, position);
+}
+
+void IShipPhysics::State::SetGoThrough(const GalaxyPosition& position)
+{
+    StartMoveRequest(*this, kGoThruPosition, position);
+}
+
+void IShipPhysics::State::SetGoToMoving(const GalaxyPosition& position, float speed)
+{
+    StartMoveRequest(*this, kGoToMovingPosition, position);
+    destination.speed = speed;
+}
+
+void IShipPhysics::State::SetFaceDirection(const Vector3& direction, float tolerance)
+{
+    doneLinear = true;
+    doneAngular = false;
+    destination.forward = direction;
+    destination.angleTolerance = tolerance;
+    destination.goal = kFaceDirection;
+}
+
+void IShipPhysics::State::SetFinished()
+{
+    doneLinear = true;
+    doneAngular = true;
+    restrictMaxSpeedLinear = false;
+    destination.goal = kGoalNone;
+}
+
+// --- The facet ---------------------------------------------------------------
+
+IShipPhysics::IShipPhysics(Entity& owner, const IShipPhysicsDefinition& definition)
+    : owner_(owner), definition_(definition)
+{
+}
+
+void IShipPhysics::Update(float dt)
+{
+    ISpatialModification* spatial = owner_.GetISpatialModification();
+    IRigidBody* body = owner_.GetIRigidBody();
+    if (!spatial || !body)
+        return;
+    GalaxyBasis& basis = spatial->GetModifiableBasis();
+    IHyperspace* hyperspace = owner_.GetIHyperspace();
+    if (hyperspace)
+        hyperspace->UpdateHyperspace(dt);
+    // A fighter follows its carrier through hyperspace once fighters are
+    // built.
+    const int32_t hyperspaceState = hyperspace ? hyperspace->state : IHyperspace::kNone;
+    if (hyperspaceState == IHyperspace::kHyperspace) {
+        MoveThroughHyperspace(dt, basis);
+        return;
+    }
+    if (hyperspaceState == IHyperspace::kWormhole) {
+        basis.position = state_.destination.position;
+        return;
+    }
+    const IDamage* damage = owner_.GetIDamage();
+    if (damage && damage->IsDying()) {
+        if (owner_.GetICapitalShip())
+            PushSinkingWreck();
+    } else {
+        // The buffs that switch engines off or drive the ship themselves
+        // join here once buffs are built.
+        const bool linearOn = true;
+        const bool angularOn = true;
+        const bool moved = false;
+        if (!linearOn && !angularOn) {
+            StopLinear(dt);
+            StopAngular(dt);
+        } else {
+            if (owner_.GetIFighter())
+                FighterSteer(dt, basis, linearOn, angularOn);
+            else
+                ShipSteer(dt, basis, linearOn, angularOn);
+            if (!linearOn)
+                StopLinear(dt);
+            if (!angularOn)
+                StopAngular(dt);
+        }
+        if (moved) {
+            body->ClearForces();
+            return;
+        }
+    }
+    body->Integrate(dt);
+    body->ClearForces();
+}
+
+void IShipPhysics::MoveThroughHyperspace(float dt, GalaxyBasis& basis)
+{
+    const Vector3 toDest = state_.destination.position.GetOffsetTo(basis.position);
+    const float distance = Vector3Length(toDest);
+    if (!(distance > 0.0f)) {
+        state_.doneLinear = true;
+        state_.doneAngular = true;
+        return;
+    }
+    const Vector3 direction = {toDest.x / distance, toDest.y / distance, toDest.z / distance};
+    const Vector3 step = direction * GetHyperspaceSpeed() * dt;
+    if (Vector3Length(step) >= distance) {
+        state_.doneLinear = true;
+        basis.position = state_.destination.position;
+    } else {
+        state_.doneLinear = false;
+        basis.position.Add(step);
+    }
+    basis.SetOrientation(MakeBasisFromForwardUp(direction, basis.orientation.Row(1)));
+    state_.doneAngular = true;
+}
+
+void IShipPhysics::PushSinkingWreck()
+{
+    const Entity* orbitBody = GetEntityOrbitBody(&owner_);
+    IRigidBody* body = owner_.GetIRigidBody();
+    if (!orbitBody || !body)
+        return;
+    const Vector3 v = body->LinearVelocity();
+    const float s = GetMaxSpeedLinear();
+    const float u = std::max(Vector3Length(v), s / 3.0f);
+    const Vector3 up = orbitBody->GetISpatial()->GetBasis().orientation.Row(1);
+    const float k = 4.0f * GetCore().SynchronisedRandom().NextFloat();
+    const Vector3 push = -up * k * u;
+    body->SetLinearVelocity(v + Vector3{push.x / s, push.y / s, push.z / s});
+}
+
+void IShipPhysics::StartDeathTumble()
+{
+    const float s = GetMaxSpeedLinear();
+    IRigidBody* body = owner_.GetIRigidBody();
+    if (!(s > 0.0f) || !body)
+        return;
+    RandomStream& random = GetCore().SynchronisedRandom();
+    const Vector3 v = body->LinearVelocity();
+    const Vector3 w = body->AngularVelocity();
+    const float a = 0.5f + 0.2f * random.NextFloat();
+    const float b = 0.5f + 0.2f * random.NextFloat();
+    const float c = 0.5f + 0.2f * random.NextFloat();
+    const Vector3 linear = {c * v.x, b * v.y, a * v.z};
+    const float u = std::max(Vector3Length(v), s / 3.0f);
+    const float d = random.NextFloat();
+    const float spinZ = -0.25f * u / s + d * 0.5f * u / s;
+    const float e = 0.05f + 0.1f * random.NextFloat();
+    const float f = 0.05f + 0.1f * random.NextFloat();
+    body->SetLinearVelocity(linear);
+    body->SetAngularVelocity({f * w.x, e * w.y, spinZ});
+}
+
+// --- Limits --------------------------------------------------------------------
+
+float IShipPhysics::GetMaxSpeedLinear() const
+{
+    // The buffs' LinearMaxSpeed joins first once buffs are built.
+    float speed = definition_.maxSpeedLinear;
+    if (!owner_.GetIFighter())
+        speed = ApplyBonusModifier(speed, SpeedRow(owner_).shipLinearMaxSpeedGameSpeedScalar);
+    if (IsSafe())
+        speed = ApplyBonusModifier(speed, GetGameplayConstants().physics.shipLinearMaxSpeedWhileSafeScalar);
+    return speed;
+}
+
+float IShipPhysics::GetMaxAccelerationLinear() const
+{
+    float acceleration = definition_.maxAccelerationLinear;
+    if (!owner_.GetIFighter())
+        acceleration = ApplyBonusModifier(acceleration, SpeedRow(owner_).shipLinearAccelerationGameSpeedScalar);
+    if (IsSafe())
+        acceleration =
+            ApplyBonusModifier(acceleration, GetGameplayConstants().physics.shipLinearAccelerationWhileSafeScalar);
+    return acceleration;
+}
+
+float IShipPhysics::GetMaxDecelerationLinear() const
+{
+    float deceleration = definition_.maxDecelerationLinear;
+    if (!owner_.GetIFighter())
+        deceleration = ApplyBonusModifier(deceleration, SpeedRow(owner_).shipLinearDecelerationGameSpeedScalar);
+    if (IsSafe())
+        deceleration =
+            ApplyBonusModifier(deceleration, GetGameplayConstants().physics.shipLinearDecelerationWhileSafeScalar);
+    return deceleration;
+}
+
+float IShipPhysics::GetMaxAccelerationAngular() const
+{
+    float acceleration = definition_.maxAccelerationAngular.radians;
+    if (owner_.GetICapitalShip())
+        acceleration = ApplyBonusModifier(
+            acceleration, OwnerResearchFloat(owner_, ResearchFloatModifier::CapitalShipAngularThrustAdjustment));
+    return acceleration;
+}
+
+float IShipPhysics::GetHyperspaceSpeed() const
+{
+    const PlayerQueries* owner = GetOwnerQueries(owner_);
+    float speed = 0.0f;
+    if (owner) {
+        const PlayerHyperspaceFigures figures = owner->GetHyperspaceFigures();
+        const IHyperspace* hyperspace = owner_.GetIHyperspace();
+        const IMove* move = owner_.GetIMove();
+        const MoveSegment* front = move ? move->GetFrontSegment() : nullptr;
+        const bool jumping = hyperspace && hyperspace->state == IHyperspace::kHyperspace && front &&
+                             front->hyperspaceSource && front->hyperspaceTarget;
+        // Phase-gate end points are buffs, which join here once built.
+        const bool betweenStars = jumping && IsBetweenStars(*front);
+        speed = figures.baseHyperspaceSpeed;
+        if (betweenStars)
+            speed = speed * figures.hyperspaceSpeedBetweenStarsMultiplier;
+        speed = ApplyBonusModifier(
+            speed, OwnerResearchFloat(owner_, betweenStars ? ResearchFloatModifier::HyperspaceBetweenSystemSpeedAdjustment
+                                                           : ResearchFloatModifier::HyperspaceInSystemSpeedAdjustment));
+        const Entity* destination = front ? GetEntityOrbitBody(front->hyperspaceTarget) : nullptr;
+        if (destination && owner->IsFriendlyToEntity(destination))
+            speed = speed * figures.hyperspaceSpeedToFriendlyOrbitBodiesMultiplier;
+    }
+    // The buffs' HyperspaceSpeed joins here once buffs are built.
+    return ApplyBonusModifier(speed, SpeedRow(owner_).shipLinearMaxSpeedGameSpeedScalar);
+}
+
+bool IShipPhysics::IsSafe() const
+{
+    const Entity* orbitBody = GetEntityOrbitBody(&owner_);
+    const PlayerQueries* owner = GetOwnerQueries(owner_);
+    if (!orbitBody || !owner)
+        return false;
+    const int32_t index = OwnerIndexOf(owner_);
+    if (index < 0 || index > kLastNormalPlayer)
+        return false;
+    const OrbitBodyKnowledgeCallback& knowledge = orbitBody->GetIOrbitBody()->Knowledge();
+    if (!knowledge.HasRecordFor(index) || knowledge.KnowsHostileDamage(index))
+        return false;
+    return OwnerIndexOf(*orbitBody) == -1 || owner->IsFriendlyToEntity(orbitBody);
+}
+
+float IShipPhysics::SpeedCap() const
+{
+    const float maximum = GetMaxSpeedLinear();
+    if (state_.restrictMaxSpeedLinear && state_.maxSpeedLinearRestriction < maximum)
+        return state_.maxSpeedLinearRestriction;
+    return maximum;
+}
+
+// --- Queries -------------------------------------------------------------------
+
+float IShipPhysics::GetStoppingDistance(float speed) const
+{
+    const float a = GetMaxAccelerationLinear();
+    const float t = speed / a;
+    return t * speed + 0.5f * a * t * t;
+}
+
+float IShipPhysics::GetTimeToTurn(float angle) const
+{
+    return Sqrt(2.0f * AbsFloat(angle) / GetMaxAccelerationAngular());
+}
+
+float IShipPhysics::GetTimeToReach(const GalaxyPosition& position) const
+{
+    const float distance = GetEntityDistanceToPosition(owner_, position, false);
+    if (distance <= GetArrivalTolerance())
+        return 0.0f;
+    const float speed = GetMaxSpeedLinear();
+    return speed > 0.0f ? distance / speed : kLargestFloat;
+}
+
+float IShipPhysics::GetDestinationSpeed() const
+{
+    switch (state_.destination.goal) {
+    case kGoThruPosition:
+        return kLargestFloat;
+    case kGoToMovingPosition:
+        return state_.destination.speed;
+    default:
+        return 0.0f;
+    }
+}
+
+bool IShipPhysics::CanStopWithin(float speed, float targetSpeed, float distance) const
+{
+    if (!(targetSpeed < speed))
+        return false;
+    const float deceleration = GetMaxDecelerationLinear();
+    const float d = speed - targetSpeed;
+    const float t = d / deceleration;
+    return distance <= t * d + 0.5f * deceleration * t * t;
+}
+
+void IShipPhysics::DrawDebugText(DebugTextRender::StringList& lines) const
+{
+    const auto yesNo = [](bool value) -> std::u16string_view { return value ? u"True" : u"False"; };
+    const IRigidBody* body = owner_.GetIRigidBody();
+    const float speed = body ? Vector3Length(body->LinearVelocity()) : 0.0f;
+    const float angularSpeed = body ? Vector3Length(body->AngularVelocity()) : 0.0f;
+    const float distance = GetEntityDistanceToPosition(owner_, state_.destination.position, false);
+    DebugTextRender::Print(lines, u"Net = %.2f Dist = %.2f Stopping = %.2f Desired = %.2f Done:%s", speed, distance,
+                           state_.stoppingDistance, state_.desiredSpeed, yesNo(state_.doneLinear));
+    DebugTextRender::Print(lines, u"AngVel = %.2f Dist = %.2f DotToDest = %.2f Roll = %.4f Done:%s", angularSpeed,
+                           state_.angleToGo, state_.dotToDest, state_.roll, yesNo(state_.doneAngular));
+    DebugTextRender::Print(lines, u"ID = %d RestrictedSpeed:%s %.2f CanReachTargetAtCurrentSpeed:%s TimeToStop:%s",
+                           owner_.id, yesNo(state_.restrictMaxSpeedLinear), state_.maxSpeedLinearRestriction,
+                           yesNo(state_.canReachTargetAtCurrentSpeed), yesNo(state_.timeToStop));
+    DebugTextRender::Print(lines, u"TimeForRotation:%.1f TimeInCycle:%.1f TurnRadius:%.2f", state_.timeForRotation,
+                           state_.timeInCycle, state_.turnRadius);
+}
+
+bool CanEntityMove(const Entity& entity)
+{
+    if (entity.GetISquad())
+        return true;
+    const IShipPhysics* physics = entity.GetIShipPhysics();
+    if (!physics)
+        return false;
+    const IShipPhysicsDefinition& definition = physics->GetShipPhysicsDefinition();
+    return definition.maxAccelerationLinear > 0.0f || definition.maxAccelerationStrafe > 0.0f;
+}
+
+} // namespace Tarv

@@ -1,0 +1,186 @@
+#pragma once
+// The facet that turns a movement request (go to a position, pass through
+// it, arrive there with a given speed, or turn to face a direction) into
+// forces and torques on the entity's rigid body, once per physics pass.
+// The move queue and the hyperspace facet write the request; the galaxy's
+// physics passes call Update; the steering step that computes the forces
+// is in ShipSteering.cpp.
+//
+// Only the request, the two done flags, the speed cap and the roll are
+// state. The other fields of State are recomputed by every steering step,
+// for the step's own use and for the debug text, and a loaded ship starts
+// them from zero.
+//
+// Every limit is recomputed on every call, so a buff, research or option
+// change acts on the next step. The order of operations is part of the
+// lockstep contract: every peer computes the same forces to the bit.
+
+#include "archive/ArchiveFields.h"
+#include "foundation/DebugTextRender.h"
+#include "foundation/math/Matrix3.h"
+#include "foundation/math/Vector3.h"
+#include "foundation/space/GalaxyPosition.h"
+
+#include <cstdint>
+
+namespace Tarv {
+
+class Entity;
+class GalaxyBasis;
+class IShipPhysicsDefinition;
+struct OpenedFile;
+
+class IShipPhysics {
+public:
+    enum DestinationGoal : int32_t {
+        kGoalNone = 0,
+        kGoToPosition = 1,
+        kGoThruPosition = 2,
+        kGoToMovingPosition = 3,
+        kFaceDirection = 4,
+    };
+
+    // The current request.
+    class DestinationState final : public ArchivedRecord<DestinationState> {
+    public:
+        // goal + position + forward + speed + angle tolerance.
+        int32_t ComputeCheckSum() const;
+
+        int32_t goal = kGoalNone;
+        GalaxyPosition position;
+        Vector3 forward;
+        float angleTolerance = 0.017453292f;
+        float speed = 0.0f;
+
+    private:
+        friend ArchivedRecord<DestinationState>;
+        template <class Fields>
+        void ArchiveFields(Fields& fields)
+        {
+            // A missing goal line reads -1: no goal any step knows.
+            fields.IntOrInvalid(u"goal", goal);
+            fields(u"position", position);
+            fields(u"forward", forward);
+            fields(u"speed", speed);
+            fields(u"angleTolerance", angleTolerance);
+        }
+    };
+
+    class State final : public ArchivedRecord<State> {
+    public:
+        // The speed cap, the request and the three flags.
+        int32_t ComputeCheckSum() const;
+        // "SP: ..." and "DS: ..." of the sync log.
+        void PrintCheckSums(OpenedFile* file) const;
+
+        // The request setters. Each move request clears both done flags and
+        // the speed cap.
+        void SetGoTo(const GalaxyPosition& position);
+        void SetGoThrough(const GalaxyPosition& position);
+        void SetGoToMoving(const GalaxyPosition& position, float speed);
+        // Linear done, turning until forward is within the tolerance.
+        void SetFaceDirection(const Vector3& direction, float tolerance);
+        // Both done, no cap, no goal: the ship brakes to a stop.
+        void SetFinished();
+        bool IsDone() const { return doneLinear && doneAngular; }
+
+        DestinationState destination;
+        Vector3 appliedForce;
+        Vector3 rotationToGo;
+        float angleToGo = 0.0f;
+        GalaxyPosition turnCentre;
+        Vector3 turnCentreOffset;
+        float turnRadius = 0.0f;
+        float requiredRadius = 0.0f;
+        float desiredSpeed = 0.0f;
+        bool canReachTargetAtCurrentSpeed = false;
+        Matrix3 desiredOrientation{};
+        Vector3 forwardVelocity;
+        Vector3 rightVelocity;
+        float timeForRotation = 0.0f;
+        float timeInCycle = 0.0f;
+        float stoppingDistance = 0.0f;
+        bool timeToStop = true;
+        float dotToDest = 0.0f;
+        float roll = 0.0f;
+        bool doneLinear = true;
+        bool doneAngular = true;
+        bool restrictMaxSpeedLinear = false;
+        float maxSpeedLinearRestriction = 0.0f;
+
+    private:
+        friend ArchivedRecord<State>;
+        template <class Fields>
+        void ArchiveFields(Fields& fields)
+        {
+            fields(u"DestinationState", destination);
+            fields(u"DoneLinear", doneLinear);
+            fields(u"DoneAngular", doneAngular);
+            fields(u"RestrictMaxSpeedLinear", restrictMaxSpeedLinear);
+            fields(u"MaxSpeedLinearRestriction", maxSpeedLinearRestriction);
+            fields(u"Roll", roll);
+        }
+    };
+
+    IShipPhysics(Entity& owner, const IShipPhysicsDefinition& definition);
+    IShipPhysics(const IShipPhysics&) = delete;
+    IShipPhysics& operator=(const IShipPhysics&) = delete;
+    virtual ~IShipPhysics() = default;
+
+    // The distance from the destination at which a linear move counts as
+    // arrived: a quarter of the radius for ships, twice it for small craft.
+    virtual float GetArrivalTolerance() const = 0;
+
+    // One physics step over dt seconds on the owner's basis.
+    void Update(float dt);
+
+    float GetMaxSpeedLinear() const;
+    float GetMaxAccelerationLinear() const;
+    float GetMaxDecelerationLinear() const;
+    float GetMaxAccelerationAngular() const;
+    float GetHyperspaceSpeed() const;
+    // In a friendly or unowned gravity well its owner knows no hostile
+    // firepower in.
+    bool IsSafe() const;
+
+    // 1.5 speed^2 / a: the distance the steering brakes over.
+    float GetStoppingDistance(float speed) const;
+    float GetTimeToTurn(float angle) const;
+    float GetTimeToReach(const GalaxyPosition& position) const;
+    float GetDestinationSpeed() const;
+    bool CanStopWithin(float speed, float targetSpeed, float distance) const;
+
+    // Once, as the ship is destroyed: its velocities are scattered by six
+    // draws from the simulation stream.
+    void StartDeathTumble();
+
+    // The steering steps (ShipSteering.cpp), public for their tests.
+    void ShipSteer(float dt, GalaxyBasis& basis, bool linearOn, bool angularOn);
+    void FighterSteer(float dt, GalaxyBasis& basis, bool linearOn, bool angularOn);
+    void StopLinear(float dt);
+    void StopAngular(float dt);
+    void TurnToward(const Matrix3& targetOrientation, float dt);
+    void FaceDirectionWithCarrierUp(const Vector3& direction, float dt);
+
+    // The four lines of the debug overlay.
+    void DrawDebugText(DebugTextRender::StringList& lines) const;
+
+    State& GetPhysicsState() { return state_; }
+    const State& GetPhysicsState() const { return state_; }
+    const IShipPhysicsDefinition& GetShipPhysicsDefinition() const { return definition_; }
+
+private:
+    void MoveThroughHyperspace(float dt, GalaxyBasis& basis);
+    void PushSinkingWreck();
+    // The maximum speed, or the cap when it is set and lower.
+    float SpeedCap() const;
+
+    Entity& owner_;
+    const IShipPhysicsDefinition& definition_;
+    State state_;
+};
+
+// True for a squad; otherwise whether the entity's engines can push it.
+bool CanEntityMove(const Entity& entity);
+
+} // namespace Tarv

@@ -1,0 +1,48 @@
+#pragma once
+// What every player knows of one orbit body, as the facets below the
+// players reach it: the orbit body holds it, its children are filed into it
+// as they come and go, and movement asks it what a player has explored and
+// seen there. The players' records implement it (player/
+// AllPlayerOrbitBodyInfo.h); its saved state and checksum are the orbit
+// body's "playerOrbitBodyInfo".
+
+#include "archive/Archivable.h"
+
+#include <cstdint>
+
+namespace Tarv {
+
+class Entity;
+class PlayerOrbitBodyInfo;
+
+class OrbitBodyKnowledgeCallback : public Archivable {
+public:
+    // Fresh records, one per entry of the galaxy's player table.
+    virtual void SetPlayers() = 0;
+    // The attackable lists of every record, after an alliance change.
+    virtual void RebuildAttackableLists() = 0;
+    // Once a load is resolved: the records made to agree with the players
+    // and the body's children.
+    virtual void FinishLoad() = 0;
+    // The record of the player index; null for none.
+    virtual PlayerOrbitBodyInfo* GetPlayerInfo(int32_t playerIndex) = 0;
+    virtual const PlayerOrbitBodyInfo* GetPlayerInfo(int32_t playerIndex) const = 0;
+    // Offered to every player's record as the entity arrives at or leaves
+    // the body.
+    virtual void AddEntity(Entity* entity) = 0;
+    virtual void RemoveEntity(Entity* entity) = 0;
+    // False when the player has no record.
+    virtual bool IsExploredBy(int32_t playerIndex) const = 0;
+    virtual bool HasRecordFor(int32_t playerIndex) const = 0;
+    // The enemy strength the player last detected there deals damage.
+    virtual bool KnowsHostileDamage(int32_t playerIndex) const = 0;
+    // The player detects the body now: the frame is stamped and the record
+    // refreshed from what is there.
+    virtual void RecordDetectionNow(int32_t playerIndex) = 0;
+    virtual int32_t ComputeCheckSum() const = 0;
+
+protected:
+    ~OrbitBodyKnowledgeCallback() = default;
+};
+
+} // namespace Tarv

@@ -1,0 +1,56 @@
+#pragma once
+// The galaxy's lists of orbiting entities, orbit bodies and ships in
+// hyperspace. Every 50 frames it moves the orbiters along their orbits and
+// spins the planets; a ship leaving for hyperspace leaves its orbit body
+// and is counted in by its destination, and arriving it becomes the
+// destination's child. The culture spread between planets joins the step
+// when culture is built.
+//
+// Only the hyperspace list is saved (by id, resolved after the load); the
+// other lists follow registration.
+
+#include "archive/Archivable.h"
+#include "foundation/containers/ListKinds.h"
+
+#include <cstdint>
+
+namespace Tarv {
+
+class Entity;
+
+class OrbitSystem final : public Archivable {
+public:
+    OrbitSystem() = default;
+    OrbitSystem(const OrbitSystem&) = delete;
+    OrbitSystem& operator=(const OrbitSystem&) = delete;
+    virtual ~OrbitSystem() = default;
+
+    void RegisterEntity(Entity* entity);
+    void UnregisterEntity(Entity* entity);
+    void EnterHyperspace(Entity* ship, Entity* destination);
+    void ExitHyperspace(Entity* ship, Entity* destination);
+    // The orbiters orbit and the planets spin over dt seconds.
+    void Update(float dt, const EntityList& planets);
+    // Every orbit body's players' attackable lists, after an alliance
+    // change.
+    void RefreshPlayerKnowledge();
+    // The sum of the ids of the ships in hyperspace.
+    int32_t GetHyperspaceChecksum() const;
+    // After a load: ships listed twice, or that are no ships, are dropped.
+    void FinishLoad();
+
+    // "numShipsInHyperspace".
+    void Read(Archive& archive) override;
+    void Write(Archive& archive) override;
+
+    const EntityList& ShipsInHyperspace() const { return hyperspace_; }
+    const EntityList& Orbiters() const { return orbiters_; }
+    const EntityList& OrbitBodies() const { return orbitBodies_; }
+
+private:
+    EntityList hyperspace_;
+    EntityList orbiters_;
+    EntityList orbitBodies_;
+};
+
+} // namespace Tarv

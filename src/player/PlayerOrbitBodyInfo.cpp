@@ -1,0 +1,341 @@
+#include "player/PlayerOrbitBodyInfo.h"
+
+#include "entity/model/DefinitionEnums.h"
+#include "entity/model/Entity.h"
+#include "entity/model/EntityGalaxyCallback.h"
+#include "entity/model/EntityLists.h"
+#include "facets/EntityReferences.h"
+#include "facets/IPlayerOwned.h"
+#include "facets/PlayerQueries.h"
+#include "facets/combat/IDamage.h"
+#include "facets/events/GameEvent.h"
+#include "facets/events/GameEventPostCallback.h"
+#include "facets/movement/IChild.h"
+#include "facets/movement/MovementMath.h"
+#include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/movement/IOrbitBody.h"
+#include "facets/movement/IParent.h"
+#include "facets/planets/IPlanet.h"
+#include "facets/planets/IPlanetModule.h"
+#include "facets/units/IFrigate.h"
+#include "files/StringSystem.h"
+#include "foundation/CheckSum.h"
+#include "foundation/GameClock.h"
+#include "foundation/math/FloatMath.h"
+#include "foundation/text/Format.h"
+#include "player/PlayerSensorInfo.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace Tarv {
+
+namespace {
+
+constexpr float kSecondsPerTick = 0.01f;
+
+bool IsMineLike(const Entity& entity)
+{
+    const IPlanetModule* module = entity.GetIPlanetModule();
+    return entity.GetISpaceMine() || (module && module->GetPlanetModuleType() == PlanetModuleRoleType::SPACEMINE);
+}
+
+bool IsColonyFrigate(const Entity& entity)
+{
+    const IFrigate* frigate = entity.GetIFrigate();
+    if (!frigate)
+        return false;
+    const auto roles = frigate->GetRoleTypes();
+    return std::find(roles.begin(), roles.end(), FrigateRoleType::Colony) != roles.end();
+}
+
+// An entity's name for messages; entities have none until names are built.
+std::u16string_view NameOf(const Entity*)
+{
+    return u"";
+}
+
+} // namespace
+
+void OrbitBodyFindPathCache::StampFrame(int32_t frame)
+{
+    if (frameStamp == frame)
+        return;
+    frameStamp = frame;
+    for (ItemList& list : lists)
+        list.Clear();
+}
+
+PlayerQueries* PlayerOrbitBodyInfo::Queries() const
+{
+    return GetPlayerQueries(player);
+}
+
+// --- Filing ----------------------------------------------------------------------
+
+void PlayerOrbitBodyInfo::AddOwnedEntity(Entity* entity)
+{
+    if (entity && entity->GetIPlayerOwned() && OwnerIndexOf(*entity) == playerIndex) {
+        ownedChildren.PushBack(entity);
+        if (entity->GetICapitalShip()) {
+            ownedCapitalShips.PushBack(entity);
+            ownedCapitalShipsAndFrigates.PushBack(entity);
+        } else if (entity->GetIFrigate()) {
+            ownedCapitalShipsAndFrigates.PushBack(entity);
+        } else if (entity->GetIStarBase()) {
+            ownedStarBases.PushBack(entity);
+        }
+        if (IsMineLike(*entity))
+            ++spaceMineCount;
+    }
+    ClassifyAttackable(entity);
+}
+
+void PlayerOrbitBodyInfo::ClassifyAttackable(Entity* entity)
+{
+    if (!entity || !(entity->GetIDamage() || entity->GetISquad()))
+        return;
+    // A captured, invulnerable entity is no target once buffs are built.
+    if (!IsEntityAlive(*entity))
+        return;
+    const PlayerQueries* queries = Queries();
+    if (!queries)
+        return;
+    if (queries->IsFriendlyToEntity(entity)) {
+        attackableFriendlyChildren.PushBack(entity);
+        return;
+    }
+    if (!queries->IsHostileToEntity(entity))
+        return;
+    // A structure whose construction has not begun is no target once
+    // build-over-time is built; siege frigates are told by their bombing
+    // once that is built.
+    attackableEnemyChildren.PushBack(entity);
+    if (entity->GetICapitalShip())
+        enemyCapitalShips.PushBack(entity);
+    if (IsColonyFrigate(*entity))
+        attackableEnemyColonyShips.PushBack(entity);
+}
+
+void PlayerOrbitBodyInfo::RemoveOwnedEntity(Entity* entity)
+{
+    if (entity && ownedChildren.Contains(entity)) {
+        ownedChildren.EraseValue(entity);
+        if (entity->GetICapitalShip()) {
+            ownedCapitalShips.EraseValue(entity);
+            ownedCapitalShipsAndFrigates.EraseValue(entity);
+        } else if (entity->GetIFrigate()) {
+            ownedCapitalShipsAndFrigates.EraseValue(entity);
+        } else if (entity->GetIStarBase()) {
+            ownedStarBases.EraseValue(entity);
+        }
+        if (IsMineLike(*entity))
+            --spaceMineCount;
+    }
+    RemoveAttackable(entity);
+}
+
+void PlayerOrbitBodyInfo::RemoveAttackable(Entity* entity)
+{
+    attackableFriendlyChildren.EraseValue(entity);
+    if (!attackableEnemyChildren.Contains(entity))
+        return;
+    attackableEnemyChildren.EraseValue(entity);
+    if (entity && entity->GetICapitalShip())
+        enemyCapitalShips.EraseValue(entity);
+    if (entity && IsColonyFrigate(*entity))
+        attackableEnemyColonyShips.EraseValue(entity);
+    attackableEnemySiegeShips.EraseValue(entity);
+}
+
+void PlayerOrbitBodyInfo::ClearAttackableLists()
+{
+    enemyCapitalShips.Clear();
+    attackableFriendlyChildren.Clear();
+    attackableEnemyChildren.Clear();
+    attackableEnemyColonyShips.Clear();
+    attackableEnemySiegeShips.Clear();
+}
+
+// --- Exploring and detecting --------------------------------------------------------
+
+void PlayerOrbitBodyInfo::MarkExplored()
+{
+    if (!isExplored) {
+        PostDiscoveryMessage();
+        isExplored = true;
+    }
+    lastDetectedPlayerOwnerIndex = orbitBody ? OwnerIndexOf(*orbitBody) : -1;
+    PlayerQueries* queries = Queries();
+    AllPlayerSensorInfo* sensors = queries ? queries->GetSensorInfo() : nullptr;
+    if (lastDetectedPlayerOwnerIndex != -1 && sensors)
+        sensors->SetDiscovered(lastDetectedPlayerOwnerIndex);
+}
+
+void PlayerOrbitBodyInfo::PostDiscoveryMessage()
+{
+    PlayerQueries* queries = Queries();
+    const IPlanet* planet = orbitBody ? orbitBody->GetIPlanet() : nullptr;
+    if (!planet || !queries || queries->GetHomePlanet() == orbitBody)
+        return;
+    queries->AddPlanetExplored();
+    const EntityGalaxyCallback* galaxy = orbitBody->galaxy;
+    if (!galaxy || galaxy->GetLocalPlayerIndex() != playerIndex || ownedChildren.IsEmpty() || !planet->IsColonizable())
+        return;
+    StringSystem& strings = GetStringSystem();
+    const std::u16string_view titleId = OwnerIndexOf(*orbitBody) != -1 ? u"IDS_GAMEMESSAGE_NEWPLANETDISCOVERED_ENEMY"
+                                                                      : u"IDS_GAMEMESSAGE_NEWPLANETDISCOVERED";
+    const std::u16string title = FormatStringChecked(strings.GetString(titleId), u"%s", NameOf(orbitBody));
+    const std::u16string typeName = strings.GetString(planet->GetTypeNameStringID());
+    const std::u16string details = FormatStringChecked(strings.GetString(u"IDS_GAMEMESSAGE_NEWPLANETDISCOVEREDDETAILS"),
+                                                       u"%s %s", typeName, NameOf(GetEntityStar(orbitBody)));
+    PostGameEvent(GameEvent::ConstructWithTwoStrings(details, GameEventType::NewPlanetDiscovered, title, orbitBody));
+}
+
+void PlayerOrbitBodyInfo::RecordDetection()
+{
+    MarkExplored();
+    // A planet's research-modified maximum population joins here once
+    // planets' populations are built.
+    lastDetectedMaxPopulation = 0.0f;
+    lastDetectedFleetInfoOfOwnedEntities.Clear();
+    for (const Entity* entity : ownedChildren) {
+        if (entity)
+            lastDetectedFleetInfoOfOwnedEntities.AddEntity(*entity, false, player, true);
+    }
+    lastDetectedFleetInfoOfAlliedEntities.Clear();
+    for (const Entity* entity : attackableFriendlyChildren) {
+        if (entity && OwnerIndexOf(*entity) != playerIndex)
+            lastDetectedFleetInfoOfAlliedEntities.AddEntity(*entity, false, player, true);
+    }
+    lastDetectedFleetInfoOfEnemyEntities.Clear();
+    for (const Entity* entity : attackableEnemyChildren) {
+        if (entity)
+            lastDetectedFleetInfoOfEnemyEntities.AddEntity(*entity, false, player, true);
+    }
+    // The local player's grouped list of what stands there joins here once
+    // entity groups are built.
+}
+
+float PlayerOrbitBodyInfo::GetSecondsSinceDetection() const
+{
+    const EntityGalaxyCallback* galaxy = orbitBody ? orbitBody->galaxy : nullptr;
+    if (galaxy && sensorSystemLastDetectedFrame == galaxy->GetDetectionFrame())
+        return 0.0f;
+    if (!isExplored)
+        return kLargestFloat;
+    return static_cast<float>(GetGameTick() - sensorSystemLastDetectedFrame) * kSecondsPerTick;
+}
+
+Entity* PlayerOrbitBodyInfo::GetLastDetectedOwner() const
+{
+    const EntityGalaxyCallback* galaxy = orbitBody ? orbitBody->galaxy : nullptr;
+    if (lastDetectedPlayerOwnerIndex == -1 || !galaxy)
+        return nullptr;
+    return galaxy->GetPlayerEntity(lastDetectedPlayerOwnerIndex);
+}
+
+bool PlayerOrbitBodyInfo::IsRevealedOnMap() const
+{
+    if (!orbitBody || orbitBody->GetIStar() || isExplored)
+        return true;
+    const IOrbitBody* body = orbitBody->GetIOrbitBody();
+    if (!body)
+        return false;
+    for (const Entity* connection : body->PhaseLaneConnections()) {
+        const Entity* other = connection ? GetConnectionOtherEnd(*connection, *orbitBody) : nullptr;
+        const IOrbitBody* otherBody = other ? other->GetIOrbitBody() : nullptr;
+        if (otherBody && otherBody->Knowledge().IsExploredBy(playerIndex))
+            return true;
+    }
+    return false;
+}
+
+// --- Sums and saved state ----------------------------------------------------------
+
+namespace {
+
+template <class Record, class Visit>
+void ForEachList(Record& record, Visit visit)
+{
+    visit(u"ownedChildren", record.ownedChildren);
+    visit(u"ownedCapitalShips", record.ownedCapitalShips);
+    visit(u"ownedCapitalShipsAndFrigates", record.ownedCapitalShipsAndFrigates);
+    visit(u"ownedStarBases", record.ownedStarBases);
+    visit(u"enemyCapitalShips", record.enemyCapitalShips);
+    visit(u"attackableFriendlyChildren", record.attackableFriendlyChildren);
+    visit(u"attackableEnemyChildren", record.attackableEnemyChildren);
+    visit(u"attackableEnemyColonyShips", record.attackableEnemyColonyShips);
+    visit(u"attackableEnemySiegeShips", record.attackableEnemySiegeShips);
+}
+
+} // namespace
+
+int32_t PlayerOrbitBodyInfo::ComputeCheckSum() const
+{
+    CheckSumTotal total;
+    total.Add(EntityIdOrZero(orbitBody)).Add(EntityIdOrZero(player));
+    ForEachList(*this, [&total](std::u16string_view, const EntityList& list) { total.Add(SumEntityIds(list)); });
+    return total.AddFloat(lastDetectedMaxPopulation)
+        .Add(lastDetectedFleetInfoOfOwnedEntities.ComputeCheckSum())
+        .Add(lastDetectedFleetInfoOfAlliedEntities.ComputeCheckSum())
+        .Add(lastDetectedFleetInfoOfEnemyEntities.ComputeCheckSum())
+        .Add(isExplored ? 1 : 0)
+        .Add(spaceMineCount)
+        .Add(starShipCount)
+        .Add(lastDetectedPlayerOwnerIndex)
+        .Add(sensorSystemLastDetectedFrame)
+        .Value();
+}
+
+template <class Fields>
+void PlayerOrbitBodyInfo::ArchiveFields(Fields& fields)
+{
+    ArchiveNestedEntityReference(fields, u"orbitBody", orbitBody);
+    ArchiveNestedEntityReference(fields, u"player", player);
+    ForEachList(*this, [&fields](std::u16string_view label, EntityList& list) {
+        if constexpr (Fields::kReading)
+            list.Clear();
+        ArchiveEntityReferences(fields, label, list);
+    });
+    fields(u"isExplored", isExplored);
+    fields(u"sensorSystemLastDetectedFrame", sensorSystemLastDetectedFrame);
+    fields(u"lastDetectedPlayerOwnerIndex", lastDetectedPlayerOwnerIndex);
+    fields(u"lastDetectedMaxPopulation", lastDetectedMaxPopulation);
+    fields(u"lastDetectedFleetInfoOfOwnedEntities", lastDetectedFleetInfoOfOwnedEntities);
+    fields(u"lastDetectedFleetInfoOfAlliedEntities", lastDetectedFleetInfoOfAlliedEntities);
+    fields(u"lastDetectedFleetInfoOfEnemyEntities", lastDetectedFleetInfoOfEnemyEntities);
+    // The local player's entity group has its place once groups are built;
+    // an empty one is written, as in the sync-error dump.
+    EmptyRecord<> entityGroup;
+    fields(u"lastDetectedEntityGroup", entityGroup);
+    fields(u"starShipCount", starShipCount);
+    fields(u"spaceMineCount", spaceMineCount);
+}
+
+template void PlayerOrbitBodyInfo::ArchiveFields<FieldReader>(FieldReader&);
+template void PlayerOrbitBodyInfo::ArchiveFields<FieldWriter>(FieldWriter&);
+
+void PlayerOrbitBodyInfo::DropEntriesNotHeld()
+{
+    const IParent* parent = orbitBody ? orbitBody->GetIParent() : nullptr;
+    const Entity* body = orbitBody;
+    const auto held = [parent, body](Entity* entity) {
+        if (!entity || !parent || !parent->Children().Contains(entity))
+            return false;
+        const IChild* child = entity->GetIChild();
+        return child && child->GetParent() == body;
+    };
+    int32_t list = 0;
+    ForEachList(*this, [&](std::u16string_view, EntityList& entries) {
+        // The first four lists are the player's own.
+        const bool owned = list++ < 4;
+        for (auto it = entries.Begin(); it != entries.End();) {
+            const bool keep = held(*it) && (!owned || OwnerIndexOf(**it) == playerIndex);
+            it = keep ? std::next(it) : entries.Erase(it);
+        }
+    });
+}
+
+} // namespace Tarv

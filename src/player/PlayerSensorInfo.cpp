@@ -1,0 +1,127 @@
+#include "player/PlayerSensorInfo.h"
+
+#include "archive/Archive.h"
+#include "entity/model/Entity.h"
+#include "entity/model/EntityGalaxyCallback.h"
+#include "entity/model/EntityLists.h"
+#include "facets/EntityReferences.h"
+#include "facets/PlayerQueries.h"
+#include "facets/movement/IChild.h"
+#include "facets/movement/IOrbitBody.h"
+#include "facets/movement/OrbitBodyKnowledge.h"
+#include "foundation/CheckSum.h"
+#include "foundation/ErrorReport.h"
+#include "player/PlayerOrbitBodyInfo.h"
+
+#include <algorithm>
+
+namespace Tarv {
+
+namespace {
+
+constexpr int32_t kHumanSlot = 2;
+constexpr int32_t kComputerSlot = 3;
+constexpr int32_t kOutOfTheGame = 2;
+
+PlayerOrbitBodyInfo* RecordAt(Entity* body, int32_t playerIndex)
+{
+    IOrbitBody* facet = body ? body->GetIOrbitBody() : nullptr;
+    return facet ? facet->Knowledge().GetPlayerInfo(playerIndex) : nullptr;
+}
+
+} // namespace
+
+void AllPlayerSensorInfo::SetPlayerCount(int32_t count)
+{
+    records_.assign(static_cast<size_t>(std::clamp(count, 0, kMaxRecords)), PlayerSensorInfo());
+}
+
+void AllPlayerSensorInfo::SetDiscovered(int32_t playerIndex)
+{
+    if (playerIndex >= 0 && playerIndex < static_cast<int32_t>(records_.size()))
+        records_[static_cast<size_t>(playerIndex)].isDiscovered = true;
+}
+
+const PlayerSensorInfo* AllPlayerSensorInfo::GetRecord(int32_t playerIndex) const
+{
+    if (playerIndex < 0 || playerIndex >= static_cast<int32_t>(records_.size()))
+        return nullptr;
+    return &records_[static_cast<size_t>(playerIndex)];
+}
+
+void AllPlayerSensorInfo::Update(const EntityList& stars, const EntityList& planets)
+{
+    for (PlayerSensorInfo& record : records_)
+        record.ownedPlanetCount = 0;
+    for (Entity* star : stars) {
+        if (PlayerOrbitBodyInfo* known = RecordAt(star, playerIndex_))
+            known->starShipCount = 0;
+    }
+    for (Entity* planet : planets) {
+        const PlayerOrbitBodyInfo* known = RecordAt(planet, playerIndex_);
+        if (!known)
+            continue;
+        const int32_t owner = known->lastDetectedPlayerOwnerIndex;
+        if (owner >= 0 && owner < static_cast<int32_t>(records_.size()))
+            ++records_[static_cast<size_t>(owner)].ownedPlanetCount;
+        if (PlayerOrbitBodyInfo* atStar = RecordAt(GetEntityStar(planet), playerIndex_))
+            atStar->starShipCount += known->ownedCapitalShipsAndFrigates.Count();
+    }
+    starWithMostShips = nullptr;
+    int32_t best = 0;
+    for (Entity* star : stars) {
+        const PlayerOrbitBodyInfo* known = RecordAt(star, playerIndex_);
+        if (known && known->starShipCount > best) {
+            best = known->starShipCount;
+            starWithMostShips = star;
+        }
+    }
+}
+
+AllPlayerSensorInfo::DiscoveredOpponents AllPlayerSensorInfo::ListDiscoveredOpponents(const SlotStatuses& slots) const
+{
+    DiscoveredOpponents opponents;
+    const EntityGalaxyCallback* galaxy = player_ ? player_->galaxy : nullptr;
+    for (int32_t i = 0; i < kNormalPlayerCount; ++i) {
+        if (i == playerIndex_ || (slots[i] != kHumanSlot && slots[i] != kComputerSlot))
+            continue;
+        const PlayerQueries* other = galaxy ? GetPlayerQueries(galaxy->GetPlayerEntity(i)) : nullptr;
+        const PlayerSensorInfo* record = GetRecord(i);
+        if (other && other->GetVictoryStatus() != kOutOfTheGame && record && record->isDiscovered)
+            opponents.indices[opponents.count++] = i;
+    }
+    return opponents;
+}
+
+int32_t AllPlayerSensorInfo::ComputeCheckSum() const
+{
+    CheckSumTotal total;
+    for (const PlayerSensorInfo& record : records_)
+        total.Add(record.ownedPlanetCount).Add(record.isDiscovered ? 1 : 0);
+    return total.Add(EntityIdOrZero(starWithMostShips)).Value();
+}
+
+void AllPlayerSensorInfo::Read(Archive& archive)
+{
+    int32_t count = 0;
+    archive.ReadInt(u"playerCount", count);
+    if (count > kMaxRecords)
+        ReportError(u"AllPlayerSensorInfo: %d records exceed the maximum of %d; the rest are dropped\n", count,
+                    kMaxRecords);
+    SetPlayerCount(count);
+    for (int32_t i = 0; i < count && !archive.HasError(); ++i) {
+        PlayerSensorInfo dropped;
+        archive.ReadObject(u"playerSensorInfo", i < kMaxRecords ? records_[static_cast<size_t>(i)] : dropped);
+    }
+    EntityReference(u"starWithMostShips", starWithMostShips).Read(archive);
+}
+
+void AllPlayerSensorInfo::Write(Archive& archive)
+{
+    archive.WriteInt(u"playerCount", static_cast<int32_t>(records_.size()));
+    for (PlayerSensorInfo& record : records_)
+        archive.WriteObject(u"playerSensorInfo", record);
+    EntityReference(u"starWithMostShips", starWithMostShips).Write(archive);
+}
+
+} // namespace Tarv

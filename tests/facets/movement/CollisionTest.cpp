@@ -1,0 +1,252 @@
+// The collision responses in a real galaxy, with the ships' boxes from
+// their meshes: frigates of 40 x 25 x 110 half extents (radius 120) and
+// cruisers of 150 x 80 x 380 (radius 420), all facing +z, at a planet far
+// from everything else. A separation pass pushes overlapping ships apart
+// by the depth of their boxes' overlap (when that is below the spheres'),
+// as far as each may be moved; detours are planned around what lies ahead.
+#include "entity/model/Entity.h"
+#include "entity/types/FleetDef.h"
+#include "facets/movement/Collision.h"
+#include "facets/movement/ICollidable.h"
+#include "facets/movement/IMove.h"
+#include "facets/movement/IRigidBody.h"
+#include "facets/movement/IShipPhysics.h"
+#include "facets/movement/IShipPhysicsDefinition.h"
+#include "facets/movement/ISpatial.h"
+#include "facets/production/IStarBase.h"
+#include "support/GalaxyScenario.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace Tarv {
+namespace {
+
+using TestKit::GalaxyScenario;
+
+const GalaxyPosition kStarPlace(0, 0, 0, {50000.0f, 50000.0f, 50000.0f});
+
+class Collisions : public testing::Test {
+protected:
+    Collisions()
+    {
+        scenario.PlaceTravellingPlayers(2);
+        Entity* star = scenario.PlaceStar(u"StarYellow", kStarPlace);
+        planet = scenario.PlacePlanet(u"PlanetTerran", *star, {30000.0f, 0.0f, 0.0f});
+    }
+
+    Entity* Ship(std::u16string_view name, float z)
+    {
+        return scenario.PlaceShip(name, *planet, {8000.0f, 0.0f, z}, 0);
+    }
+    // A far goal keeps the ship active without moving it.
+    void Order(Entity& ship) { ship.GetIMove()->QueueGoToOffset({8000.0f, 0.0f, 20000.0f}, planet); }
+    float Z(const Entity& ship) const { return ship.GetISpatial()->GetBasis().position.local.z - 50000.0f; }
+    void Separate()
+    {
+        scenario.Flush();
+        scenario.World().Dynamics().UpdateCollisions(false);
+    }
+
+    GalaxyScenario scenario;
+    Entity* planet = nullptr;
+};
+
+// Boxes 200 apart overlap by 220 - 200 = 20 along z (the spheres by 40):
+// each frigate moves 10 away from the other.
+TEST_F(Collisions, TwoFrigatesSplitTheOverlap)
+{
+    Entity* first = Ship(u"FrigateLancer", 0.0f);
+    Entity* second = Ship(u"FrigateLancer", 200.0f);
+    Order(*first);
+    Separate();
+    EXPECT_FLOAT_EQ(Z(*first), -10.0f);
+    EXPECT_FLOAT_EQ(Z(*second), 210.0f);
+}
+
+// Boxes 450 apart overlap by 490 - 450 = 40: the frigate moves the whole
+// 40, whichever of the two is moving; the cruiser stays.
+TEST_F(Collisions, AFrigateBumpingACapitalShipIsPushedTheWholeOverlap)
+{
+    for (const bool frigateMoves : {true, false}) {
+        SCOPED_TRACE(frigateMoves);
+        GalaxyScenario& s = scenario;
+        Entity* cruiser = Ship(u"CapitalShipCruiser", 20000.0f * (frigateMoves ? 0.0f : 1.0f));
+        Entity* frigate = Ship(u"FrigateLancer", 20000.0f * (frigateMoves ? 0.0f : 1.0f) + 450.0f);
+        Order(frigateMoves ? *frigate : *cruiser);
+        Separate();
+        const float base = frigateMoves ? 0.0f : 20000.0f;
+        EXPECT_FLOAT_EQ(Z(*cruiser), base);
+        EXPECT_FLOAT_EQ(Z(*frigate), base + 490.0f);
+        s.World().QueueEntityRemoval(cruiser);
+        s.World().QueueEntityRemoval(frigate);
+        s.Flush();
+    }
+}
+
+// A star base: a body with engines (or none) that ships never push.
+class StarBaseThing final : public Entity,
+                            public IMove,
+                            public IShipPhysics,
+                            public IStarBase,
+                            public ISpatial,
+                            public ISpatialModification {
+public:
+    explicit StarBaseThing(bool canMove)
+        : Entity(definition_), IMove(static_cast<Entity&>(*this)),
+          IShipPhysics(static_cast<Entity&>(*this), canMove ? MovingEngines() : NoEngines())
+    {
+    }
+    TARV_ENTITY_ANSWERS(IMove, GetIMove)
+    TARV_ENTITY_ANSWERS(IShipPhysics, GetIShipPhysics)
+    TARV_ENTITY_ANSWERS(IStarBase, GetIStarBase)
+    TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)
+    TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
+    float GetArrivalTolerance() const override { return 0.0f; }
+    EntityDefName& GetCreationSourceAbility() override { return ability_; }
+    bool MeetsLevelRequirements(const StarBaseLevelRequirements&) const override { return true; }
+    const GalaxyBasis& GetBasis() const override { return basis; }
+    float GetRadius() const override { return 500.0f; }
+    GalaxyBasis& GetModifiableBasis() override { return basis; }
+
+    GalaxyBasis basis;
+
+private:
+    static const IShipPhysicsDefinition& MovingEngines()
+    {
+        static IShipPhysicsDefinition engines = [] {
+            IShipPhysicsDefinition definition;
+            definition.maxAccelerationLinear = 1.0f;
+            return definition;
+        }();
+        return engines;
+    }
+    static const IShipPhysicsDefinition& NoEngines()
+    {
+        static const IShipPhysicsDefinition engines;
+        return engines;
+    }
+    FleetDef definition_;
+    EntityDefName ability_;
+};
+
+TEST_F(Collisions, StarBasesAreImmovableAgainstShipsAndTheSecondOfTwoMoves)
+{
+    Entity* cruiser = Ship(u"CapitalShipCruiser", 0.0f);
+    Entity* frigate = Ship(u"FrigateLancer", 1000.0f);
+    scenario.Flush();
+    // Even a star base with engines is not pushed by ships.
+    StarBaseThing engined(true);
+    EXPECT_TRUE(IsImmovableAgainst(engined, *cruiser));
+    EXPECT_TRUE(IsImmovableAgainst(engined, *frigate));
+    EXPECT_FALSE(IsImmovableAgainst(*cruiser, engined));
+    EXPECT_TRUE(IsImmovableAgainst(*cruiser, *frigate));
+    EXPECT_FALSE(IsImmovableAgainst(*frigate, *cruiser));
+    // Star bases without engines cannot move at all.
+    StarBaseThing base(false);
+    StarBaseThing other(false);
+    EXPECT_TRUE(IsImmovableAgainst(base, other));
+    EXPECT_TRUE(IsImmovableAgainst(other, base));
+    // The planet cannot move at all.
+    EXPECT_TRUE(IsImmovableAgainst(*planet, *frigate));
+
+    // Both fixed: the second is moved back by the correction.
+    RespondToCollision(base, {3.0f, 0.0f, 0.0f}, other, {1.0f, 0.0f, 0.0f});
+    EXPECT_EQ(base.basis.position, GalaxyPosition());
+    EXPECT_EQ(other.basis.position.GetOffsetTo(GalaxyPosition()).x, -3.0f);
+}
+
+} // namespace
+} // namespace Tarv
+
+namespace Tarv {
+namespace {
+
+// A cruiser flies toward +z; an obstacle stands 3000 ahead.
+class Detours : public Collisions {
+protected:
+    void SetUp() override
+    {
+        mover = Ship(u"CapitalShipCruiser", 0.0f);
+        obstacle = Ship(u"CapitalShipCruiser", 3000.0f);
+        scenario.Flush();
+        mover->GetIMove()->QueueGoToOffset({8000.0f, 0.0f, 8000.0f}, planet);
+        SetSpeed(*mover, 300.0f);
+    }
+    static void SetSpeed(Entity& ship, float speed)
+    {
+        ship.GetIRigidBody()->SetLinearVelocity({0.0f, 0.0f, speed});
+        ship.GetIRigidBody()->Integrate(0.0f);
+    }
+    void Avoid() { AvoidNearestObstacle(*mover, *obstacle); }
+
+    Entity* mover = nullptr;
+    Entity* obstacle = nullptr;
+};
+
+TEST_F(Detours, AShipStandingInTheWayIsSwervedAround)
+{
+    Avoid();
+    const MoveSegment* detour = mover->GetIMove()->GetFrontSegment();
+    ASSERT_TRUE(detour && detour->avoidCollision);
+    EXPECT_EQ(detour->collisionTarget, obstacle);
+    EXPECT_EQ(detour->target, planet);
+    EXPECT_EQ(mover->GetIMove()->Segments().Count(), 2);
+    EXPECT_TRUE(mover->GetICollidable()->avoidanceActive);
+    // The detour point lies beside the obstacle, the two radii out from it
+    // toward the mover and then a quarter turn across the way: 840 back
+    // and min(5000, 105 + 840) aside.
+    const GalaxyPosition point = mover->GetIMove()->GetDestinationPosition(*detour, false);
+    const Vector3 fromObstacle = point.GetOffsetTo(obstacle->GetISpatial()->GetBasis().position);
+    EXPECT_NEAR(Vector3Length(fromObstacle), Vector3Length(Vector3{840.0f, 0.0f, 945.0f}), 0.5f);
+    EXPECT_NEAR(fromObstacle.z, -840.0f, 0.5f);
+}
+
+TEST_F(Detours, AShipTravellingTheSameWayIsFollowedNotSwerved)
+{
+    // More than a tenth of the mover's speed, the same way: no detour.
+    SetSpeed(*obstacle, 31.0f);
+    Avoid();
+    EXPECT_FALSE(mover->GetIMove()->IsFrontAvoidCollision());
+    // A tenth or less is overtaken.
+    SetSpeed(*obstacle, 30.0f);
+    Avoid();
+    EXPECT_TRUE(mover->GetIMove()->IsFrontAvoidCollision());
+}
+
+TEST_F(Detours, TwoDetoursKeepTheNearerAndAnUnneededOneIsDropped)
+{
+    Avoid();
+    const GalaxyPosition first =
+        mover->GetIMove()->GetDestinationPosition(*mover->GetIMove()->GetFrontSegment(), false);
+    // A detour farther away is dropped; the queue keeps one.
+    mover->GetIMove()->QueueAvoidCollision({20000.0f, 0.0f, 0.0f}, planet, obstacle);
+    EXPECT_EQ(mover->GetIMove()->Segments().Count(), 2);
+    EXPECT_EQ(mover->GetIMove()->GetDestinationPosition(*mover->GetIMove()->GetFrontSegment(), false), first);
+    // The look-ahead finds nothing in the way once the obstacle has gone
+    // far aside, and drops the detour.
+    obstacle->GetISpatialModification()->GetModifiableBasis().position.Add({-6000.0f, 0.0f, 0.0f});
+    CollisionBubbleList bubbles;
+    BuildCollisionBubbles(bubbles, *planet);
+    mover->GetICollidable()->UpdateShapes();
+    LookAhead(*planet, bubbles);
+    EXPECT_FALSE(mover->GetIMove()->IsFrontAvoidCollision());
+    EXPECT_EQ(mover->GetIMove()->Segments().Count(), 1);
+}
+
+// The mover's goal (800 ahead) lies inside the obstacle (900 ahead); the
+// rim on the goal's side, 900 - 840 = 60 ahead, is within the mover's
+// arrival tolerance (105): it stops there, nothing queued.
+TEST_F(Detours, AShipWhoseGoalIsInsideTheObstacleStopsAtItsRim)
+{
+    obstacle->GetISpatialModification()->GetModifiableBasis().position.Add({0.0f, 0.0f, -2100.0f});
+    mover->GetIMove()->QueueGoToOffset({8000.0f, 0.0f, 800.0f}, planet);
+    Avoid();
+    EXPECT_FALSE(mover->GetIMove()->IsFrontAvoidCollision());
+    EXPECT_TRUE(mover->GetIShipPhysics()->GetPhysicsState().IsDone());
+    EXPECT_EQ(mover->GetIShipPhysics()->GetPhysicsState().destination.goal, IShipPhysics::kGoalNone);
+}
+
+} // namespace
+} // namespace Tarv

@@ -1,0 +1,295 @@
+// The move queue in a real galaxy: a star with planets P (30000 units out)
+// and Q (on the far side), a cruiser of radius 420 at P owned by player 0,
+// who has explored every body. How segments finish, what a jump puts in
+// front of the segment that needs it, the fail-safe at an exit point, what
+// leaving the galaxy takes out of a queue, the arrival distances, orbiting
+// and a saved queue read as outside data.
+#include "entity/model/Entity.h"
+#include "facets/movement/IChild.h"
+#include "facets/movement/IHyperspace.h"
+#include "facets/movement/IMove.h"
+#include "facets/movement/IOrbitBody.h"
+#include "facets/movement/IOrbiter.h"
+#include "facets/movement/IRigidBody.h"
+#include "facets/movement/IShipPhysics.h"
+#include "facets/movement/ISpatial.h"
+#include "facets/movement/MoveSegment.h"
+#include "facets/movement/OrbitBodyKnowledge.h"
+#include "foundation/math/FloatMath.h"
+#include "player/PlayerOrbitBodyInfo.h"
+#include "support/GalaxyScenario.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace Tarv {
+namespace {
+
+using TestKit::GalaxyScenario;
+using SegmentKind = MoveSegment::Kind;
+
+const GalaxyPosition kQueueStarPlace(0, 0, 0, {50000.0f, 50000.0f, 50000.0f});
+
+class MoveQueue : public testing::Test {
+protected:
+    explicit MoveQueue(const Vector3& pOffset = {30000.0f, 0.0f, 0.0f},
+                       const Vector3& qOffset = {-30000.0f, 0.0f, 0.0f})
+    {
+        scenario.PlaceTravellingPlayers(2);
+        star = scenario.PlaceStar(u"StarYellow", kQueueStarPlace);
+        p = scenario.PlacePlanet(u"PlanetTerran", *star, pOffset);
+        q = scenario.PlacePlanet(u"PlanetTerran", *star, qOffset);
+        ship = scenario.PlaceShip(u"CapitalShipCruiser", *p, {5000.0f, 0.0f, 0.0f}, 0);
+        scenario.Flush();
+        for (Entity* body : {star, p, q})
+            body->GetIOrbitBody()->Knowledge().GetPlayerInfo(0)->isExplored = true;
+        move = ship->GetIMove();
+    }
+
+    GalaxyBasis& Basis(Entity& entity) { return entity.GetISpatialModification()->GetModifiableBasis(); }
+    std::vector<SegmentKind> Kinds() const
+    {
+        std::vector<SegmentKind> kinds;
+        for (const MoveSegment& segment : move->Segments())
+            kinds.push_back(segment.GetKind());
+        return kinds;
+    }
+    float Distance(Entity& a, Entity& b) { return Vector3Length(Basis(a).position.GetOffsetTo(Basis(b).position)); }
+
+    GalaxyScenario scenario;
+    Entity* star = nullptr;
+    Entity* p = nullptr;
+    Entity* q = nullptr;
+    Entity* ship = nullptr;
+    IMove* move = nullptr;
+};
+
+// A go-to with a tolerance of 500 that accepts closer: its destination lies
+// 500 units short of the target on the ship's side, and it finishes as soon
+// as the centres are less than 500 apart, the ship then told to stop.
+TEST_F(MoveQueue, AGoToWithAToleranceFinishesInsideIt)
+{
+    Entity* frigate = scenario.PlaceShip(u"FrigateLancer", *p, {5000.0f, 0.0f, 10000.0f}, 0);
+    scenario.Flush();
+    move->QueueGoTo(frigate, true, 500.0f, true, true);
+    const MoveSegment& front = *move->GetFrontSegment();
+    const Vector3 toShip = Basis(*ship).position.GetOffsetTo(Basis(*frigate).position);
+    EXPECT_EQ(Vector3Length(toShip), 10000.0f);
+    const GalaxyPosition destination = move->GetDestinationPosition(front, false);
+    const Vector3 fromFrigate = destination.GetOffsetTo(Basis(*frigate).position);
+    EXPECT_NEAR(fromFrigate.z, -500.0f, 0.01f);
+    EXPECT_NEAR(fromFrigate.x, 0.0f, 0.01f);
+    EXPECT_EQ(ship->GetIShipPhysics()->GetPhysicsState().destination.goal, IShipPhysics::kGoToPosition);
+
+    Basis(*ship).position = Basis(*frigate).position.Offset({0.0f, 0.0f, -501.0f});
+    move->Update();
+    EXPECT_EQ(move->Segments().Count(), 1);
+    Basis(*ship).position = Basis(*frigate).position.Offset({0.0f, 0.0f, -499.0f});
+    move->Update();
+    EXPECT_TRUE(move->IsEmpty());
+    EXPECT_TRUE(ship->GetIShipPhysics()->GetPhysicsState().IsDone());
+}
+
+// While the ship charges a jump nothing can be queued and it cannot be
+// stopped; clearing its moves ends the jump.
+TEST_F(MoveQueue, ChargingRefusesQueueingAndStopping)
+{
+    scenario.Connect(*p, *q);
+    move->QueueGoToOffset({0.0f, 0.0f, 1000.0f}, p);
+    ship->GetIHyperspace()->state = IHyperspace::kCharging;
+    move->QueueGoToOffset({0.0f, 0.0f, 2000.0f}, p);
+    move->QueueFaceDirection({1.0f, 0.0f, 0.0f});
+    ASSERT_EQ(move->Segments().Count(), 1);
+    EXPECT_EQ(move->GetFrontSegment()->offset.z, 1000.0f);
+    move->StopMoving();
+    EXPECT_EQ(move->Segments().Count(), 1);
+    move->ClearMoves();
+    EXPECT_TRUE(move->IsEmpty());
+    EXPECT_EQ(ship->GetIHyperspace()->state, IHyperspace::kNone);
+    move->QueueFaceDirection({1.0f, 0.0f, 0.0f});
+    EXPECT_EQ(move->Segments().Count(), 1);
+}
+
+// A target at a body joined to the ship's own by a lane: the queue runs
+// exit, rotate-to-charge and jump ahead of the segment that needed them.
+TEST_F(MoveQueue, ADirectJumpPutsExitRotateAndJumpInFront)
+{
+    scenario.Connect(*p, *q);
+    move->QueueGoToOffset({0.0f, 0.0f, 1000.0f}, q);
+    EXPECT_EQ(Kinds(), (std::vector<SegmentKind>{SegmentKind::ExitGravityWell, SegmentKind::RotateToCharge, SegmentKind::HyperspaceToPosition,
+                                          SegmentKind::GoToPosition}));
+    for (const MoveSegment& segment : move->Segments()) {
+        if (segment.goToPosition)
+            continue;
+        EXPECT_EQ(segment.hyperspaceSource, p);
+        EXPECT_EQ(segment.hyperspaceTarget, q);
+    }
+    EXPECT_EQ(move->GetFirstHyperspaceSegment(), &*std::next(move->Segments().Begin(), 2));
+    EXPECT_EQ(move->GetFinalMoveTarget(), q);
+    // The exit starts the fail-safe afresh.
+    EXPECT_FALSE(move->IsUsingFailSafeTimer());
+}
+
+// A ship that cannot reach its exit point exactly, held 2500 units inside
+// the exit sphere short of it (its surface 2080 from the point, nearer than
+// 3000): the timer starts at once and the exit finishes 30 s later.
+TEST_F(MoveQueue, AnExitThatCannotBeReachedFinishesThirtySecondsAfterTheTimerStarts)
+{
+    scenario.Connect(*p, *q);
+    scenario.World().Start();
+    scenario.RunMoveQueues();
+    move->QueueExitGravityWell(p, q);
+    const GalaxyPosition exit = move->GetDestinationPosition(*move->GetFrontSegment(), false);
+    const Vector3 inward = NormalizedVector3(Basis(*p).position.GetOffsetTo(exit));
+    const GalaxyPosition held = exit.Offset(inward * 2500.0f);
+    int32_t doneTick = -1;
+    scenario.actions = [&](GalaxyScenario& s, int32_t tick) {
+        Basis(*ship).position = held;
+        ship->GetIRigidBody()->SetLinearVelocity({});
+        if (doneTick < 0 && move->IsEmpty())
+            doneTick = tick;
+        (void)s;
+    };
+    scenario.RunTicks(1);
+    ASSERT_TRUE(move->IsUsingFailSafeTimer());
+    EXPECT_EQ(move->FailSafeTimerStart(), 0.0f);
+    scenario.RunTicks(3100);
+    // 30 s are 3000 ticks of 0.01 s; the first update past them finishes.
+    EXPECT_GE(doneTick, 3000);
+    EXPECT_LE(doneTick, 3003);
+}
+
+// What leaves the galaxy leaves every queue: a segment aiming at it goes,
+// the front finished first and the next started.
+TEST_F(MoveQueue, RemovingATargetTakesItsSegmentsAndStartsTheNext)
+{
+    Entity* frigate = scenario.PlaceShip(u"FrigateLancer", *p, {5000.0f, 0.0f, 10000.0f}, 0);
+    scenario.Flush();
+    move->QueueFaceDirection({1.0f, 0.0f, 0.0f});
+    move->QueueGoTo(frigate, true, 0.0f, false, false);
+    move->QueueGoTo(frigate, true, 0.0f, false, true);
+    ASSERT_EQ(move->Segments().Count(), 3);
+    move->RemoveSegmentsTargeting(frigate);
+    EXPECT_EQ(Kinds(), std::vector<SegmentKind>{SegmentKind::FaceDirection});
+    EXPECT_EQ(ship->GetIShipPhysics()->GetPhysicsState().destination.goal, IShipPhysics::kFaceDirection);
+}
+
+// A go-to the ship passes through when another order follows; a go-to with
+// a tolerance keeps stopping.
+TEST_F(MoveQueue, AFrontGoToBecomesAPassThrough)
+{
+    move->QueueGoToOffset({0.0f, 0.0f, 1000.0f}, p);
+    move->MakeFrontPassThrough();
+    EXPECT_EQ(Kinds(), std::vector<SegmentKind>{SegmentKind::GoThruPosition});
+    move->QueueGoTo(p, true, 200.0f, true, true);
+    move->MakeFrontPassThrough();
+    EXPECT_EQ(Kinds(), std::vector<SegmentKind>{SegmentKind::GoToPosition});
+}
+
+// Another ship: the two radii; another body: its move area; the ship's own
+// planet, which has a mesh: the two radii.
+TEST_F(MoveQueue, ArrivalDistances)
+{
+    Entity* frigate = scenario.PlaceShip(u"FrigateLancer", *p, {5000.0f, 0.0f, 10000.0f}, 0);
+    scenario.Flush();
+    const float shipRadius = ship->GetISpatial()->GetRadius();
+    EXPECT_EQ(shipRadius, 420.0f);
+    EXPECT_EQ(move->GetArrivalDistance(*frigate), 420.0f + 120.0f);
+    EXPECT_EQ(move->GetArrivalDistance(*q), 24000.0f);
+    EXPECT_EQ(move->GetArrivalDistance(*star), 90000.0f);
+    EXPECT_EQ(move->GetArrivalDistance(*p), 420.0f + p->GetISpatial()->GetRadius());
+}
+
+// At 1000 units from its planet a ship orbits at a degree a second: 17.45
+// units in a second, at the same distance, and its orbit velocity says so.
+TEST_F(MoveQueue, AnOrbiterAtAThousandUnitsMovesAboutSeventeenAndAHalfUnitsASecond)
+{
+    Entity* near = scenario.PlaceShip(u"FrigateLancer", *p, {1000.0f, 0.0f, 0.0f}, 0);
+    scenario.Flush();
+    const GalaxyPosition before = Basis(*near).position;
+    IOrbiter* orbiter = near->GetIOrbiter();
+    ASSERT_NE(orbiter, nullptr);
+    IOrbiter::Orbit(*near, *orbiter, 1.0f);
+    EXPECT_NEAR(Vector3Length(Basis(*near).position.GetOffsetTo(before)), 17.45f, 0.01f);
+    EXPECT_NEAR(Distance(*near, *p), 1000.0f, 0.01f);
+    EXPECT_NEAR(Vector3Length(orbiter->orbitVelocity), 17.45f, 0.01f);
+}
+
+// A queue read from a save holds what the save held; a saved segment with
+// two kinds is dropped as the galaxy finishes loading, and said so.
+TEST_F(MoveQueue, ASavedSegmentOfTwoKindsIsDroppedOnLoad)
+{
+    move->QueueGoToOffset({0.0f, 0.0f, 1000.0f}, p);
+    move->QueueFaceDirection({1.0f, 0.0f, 0.0f});
+    move->QueueGoTo(p, true, 300.0f, false, false);
+    ASSERT_EQ(move->Segments().Count(), 2);
+    const int32_t shipId = ship->id;
+    const std::string saved = scenario.Save(false);
+
+    ASSERT_TRUE(scenario.Load(saved));
+    Entity* loaded = scenario.World().FindEntityByID(shipId);
+    EXPECT_EQ(loaded->GetIMove()->Segments().Count(), 2);
+    EXPECT_EQ(loaded->GetIMove()->GetFrontSegment()->tolerance, 300.0f);
+
+    const size_t goTo = saved.find("goToPosition TRUE");
+    ASSERT_NE(goTo, std::string::npos);
+    const size_t face = saved.find("faceDirection FALSE", goTo);
+    ASSERT_NE(face, std::string::npos);
+    std::string mended = saved;
+    mended.replace(face, 19, "faceDirection TRUE ");
+    TestKit::ReportCapture reports;
+    scenario.Load(mended);
+    loaded = scenario.World().FindEntityByID(shipId);
+    ASSERT_EQ(loaded->GetIMove()->Segments().Count(), 1);
+    EXPECT_TRUE(loaded->GetIMove()->GetFrontSegment()->faceDirection);
+    EXPECT_TRUE(reports.Contains("move segment of 2 kinds is dropped"));
+}
+
+// A route over the star: one go-to for the star goes in front, its
+// tolerance the star's move area; the jump on to Q is planned only once
+// the ship is at the star. P and Q lie 100000 units from the star, 30
+// degrees apart, beyond each other's wells and the star's.
+class MoveQueueOverARoute : public MoveQueue {
+protected:
+    MoveQueueOverARoute() : MoveQueue({100000.0f, 0.0f, 0.0f}, {86602.5f, 0.0f, 50000.0f}) {}
+};
+
+TEST_F(MoveQueueOverARoute, OneBodyBetweenPutsOneGoToInFront)
+{
+    scenario.Connect(*p, *star);
+    scenario.Connect(*star, *q);
+    scenario.World().Start();
+    scenario.RunMoveQueues();
+    move->QueueGoToOffset({0.0f, 0.0f, 5000.0f}, q);
+    ASSERT_EQ(Kinds(), (std::vector<SegmentKind>{SegmentKind::GoToPosition, SegmentKind::GoToPosition}));
+    const MoveSegment& front = *move->GetFrontSegment();
+    EXPECT_EQ(front.target, star);
+    EXPECT_TRUE(front.useTolerance);
+    EXPECT_EQ(front.tolerance, 90000.0f);
+
+    // Each jump's destination, as it is queued.
+    std::vector<const Entity*> jumps;
+    scenario.actions = [&](GalaxyScenario&, int32_t) {
+        const MoveSegment* jump = move->GetFirstHyperspaceSegment();
+        if (!jump || (!jumps.empty() && jumps.back() == jump->hyperspaceTarget))
+            return;
+        jumps.push_back(jump->hyperspaceTarget);
+        if (jump->hyperspaceTarget == q)
+            EXPECT_EQ(GetEntityOrbitBody(ship), star);
+    };
+    for (int32_t i = 0; i < 600 && !move->IsEmpty(); ++i)
+        scenario.RunTicks(100);
+    EXPECT_TRUE(move->IsEmpty());
+    EXPECT_EQ(GetEntityOrbitBody(ship), q);
+    EXPECT_LT(Vector3Length(Basis(*ship).position.GetOffsetTo(Basis(*q).position.Offset({0.0f, 0.0f, 5000.0f}))),
+              105.0f);
+    EXPECT_EQ(jumps, (std::vector<const Entity*>{star, q}));
+}
+
+} // namespace
+} // namespace Tarv

@@ -1,0 +1,249 @@
+// Ship physics and steering on a cruiser in a real galaxy: its definition
+// gives a top speed of 350, an acceleration of 60 and a deceleration of 90
+// units a second (squared), an angular deceleration of 24 degrees a second
+// squared, a roll rate of 8 degrees a second to at most 15, and a radius of
+// 420. Each steering step is 0.1 s, as the galaxy's physics pass runs it.
+#include "entity/model/Entity.h"
+#include "facets/IPlayerOwned.h"
+#include "facets/constants/GameplayConstants.h"
+#include "facets/movement/IChild.h"
+#include "facets/movement/IHyperspace.h"
+#include "facets/movement/IMove.h"
+#include "facets/movement/IOrbitBody.h"
+#include "facets/movement/IRigidBody.h"
+#include "facets/movement/IShipPhysics.h"
+#include "facets/movement/IShipPhysicsDefinition.h"
+#include "facets/movement/ISpatial.h"
+#include "facets/movement/OrbitBodyKnowledge.h"
+#include "foundation/Core.h"
+#include "foundation/RandomStream.h"
+#include "foundation/math/FloatMath.h"
+#include "player/PlayerFacet.h"
+#include "player/PlayerOrbitBodyInfo.h"
+#include "support/GalaxyScenario.h"
+#include "support/RecordingArchive.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+
+namespace Tarv {
+namespace {
+
+using TestKit::GalaxyScenario;
+
+constexpr float kStep = 0.1f;
+
+class ShipPhysics : public testing::Test {
+protected:
+    ShipPhysics() : saved_(GetGameplayConstants())
+    {
+        scenario.PlaceTravellingPlayers(2);
+        Entity* star = scenario.PlaceStar(u"StarYellow", GalaxyPosition(0, 0, 0, {50000.0f, 50000.0f, 50000.0f}));
+        planet = scenario.PlacePlanet(u"PlanetTerran", *star, {30000.0f, 0.0f, 0.0f});
+        ship = scenario.PlaceShip(u"CapitalShipCruiser", *planet, {5000.0f, 0.0f, 0.0f}, 0);
+        scenario.Flush();
+        physics = ship->GetIShipPhysics();
+        body = ship->GetIRigidBody();
+    }
+    ~ShipPhysics() override { GetGameplayConstants() = saved_; }
+
+    GalaxyBasis& Basis() { return ship->GetISpatialModification()->GetModifiableBasis(); }
+    GalaxyPosition Ahead(float x, float z) { return Basis().position.Offset({x, 0.0f, z}); }
+    void Steps(int32_t count)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            physics->Update(kStep);
+    }
+    void SetSpeed(const Vector3& velocity)
+    {
+        body->SetLinearVelocity(velocity);
+        body->Integrate(0.0f);
+    }
+
+    GalaxyScenario scenario;
+    Entity* planet = nullptr;
+    Entity* ship = nullptr;
+    IShipPhysics* physics = nullptr;
+    IRigidBody* body = nullptr;
+
+private:
+    GameplayConstants saved_;
+};
+
+// The game-speed row scales by the modifier rule: 0.5 gives 1.5 times the
+// definition's speed, -0.5 two thirds of it; a fighter would ignore it.
+TEST_F(ShipPhysics, TheGameSpeedRowScalesTheLimits)
+{
+    EXPECT_EQ(physics->GetMaxSpeedLinear(), 350.0f);
+    ShipPhysicsSpeedData& fast = GetGameplayConstants().shipPhysicsSpeed.records[2];
+    fast.shipLinearMaxSpeedGameSpeedScalar = 0.5f;
+    fast.shipLinearAccelerationGameSpeedScalar = -0.5f;
+    scenario.World().gameOptions.shipPhysicsSpeed = 2;
+    EXPECT_EQ(physics->GetMaxSpeedLinear(), 525.0f);
+    EXPECT_EQ(physics->GetMaxAccelerationLinear(), 60.0f / 1.5f);
+    // 1.5 v^2 / a and sqrt(2 |angle| / alpha).
+    EXPECT_FLOAT_EQ(physics->GetStoppingDistance(40.0f), 1.5f * 40.0f * 40.0f / 40.0f);
+    EXPECT_FLOAT_EQ(physics->GetTimeToTurn(-1.0f), Sqrt(2.0f / (12.0f * static_cast<float>(kRadiansPerDegree))));
+}
+
+// Safe: an unowned planet the owner knows no hostile firepower at. Its
+// scalar then raises the speed; an enemy's planet is never safe.
+TEST_F(ShipPhysics, TheSafeAreaScalesTheSpeed)
+{
+    GetGameplayConstants().physics.shipLinearMaxSpeedWhileSafeScalar = 1.0f;
+    EXPECT_TRUE(physics->IsSafe());
+    EXPECT_EQ(physics->GetMaxSpeedLinear(), 700.0f);
+    PlayerOrbitBodyInfo& known = *planet->GetIOrbitBody()->Knowledge().GetPlayerInfo(0);
+    known.lastDetectedFleetInfoOfEnemyEntities.dps[3] = 1.0f;
+    EXPECT_FALSE(physics->IsSafe());
+    known.lastDetectedFleetInfoOfEnemyEntities.dps[3] = 0.0f;
+    planet->GetIPlayerOwned()->SetPlayerIndex(1, false);
+    EXPECT_FALSE(physics->IsSafe());
+    scenario.Ally(0, 1, AllianceType::CeaseFire);
+    EXPECT_TRUE(physics->IsSafe());
+}
+
+TEST_F(ShipPhysics, QueriesOfTheRequest)
+{
+    IShipPhysics::State& state = physics->GetPhysicsState();
+    EXPECT_EQ(physics->GetTimeToReach(Ahead(0.0f, 100.0f)), 0.0f);
+    EXPECT_FLOAT_EQ(physics->GetTimeToReach(Ahead(0.0f, 3500.0f)), 10.0f);
+    state.SetGoThrough(Ahead(0.0f, 1000.0f));
+    EXPECT_EQ(physics->GetDestinationSpeed(), kLargestFloat);
+    state.SetGoToMoving(Ahead(0.0f, 1000.0f), 120.0f);
+    EXPECT_EQ(physics->GetDestinationSpeed(), 120.0f);
+    state.SetGoTo(Ahead(0.0f, 1000.0f));
+    EXPECT_EQ(physics->GetDestinationSpeed(), 0.0f);
+    // From 100 to 40 at 90: t = 60 / 90 s, and the bound t * 60 + 45 t^2 is
+    // 60 units; any closer distance answers true too (time to brake).
+    EXPECT_TRUE(physics->CanStopWithin(100.0f, 40.0f, 60.0f));
+    EXPECT_TRUE(physics->CanStopWithin(100.0f, 40.0f, 59.0f));
+    EXPECT_FALSE(physics->CanStopWithin(100.0f, 40.0f, 61.0f));
+    EXPECT_FALSE(physics->CanStopWithin(40.0f, 40.0f, 1000.0f));
+}
+
+// A go-through request never brakes at the end: the ship passes the point
+// at speed.
+TEST_F(ShipPhysics, GoingThroughAPointKeepsTheSpeed)
+{
+    const GalaxyPosition start = Basis().position;
+    physics->GetPhysicsState().SetGoThrough(Ahead(0.0f, 3000.0f));
+    Steps(150);
+    EXPECT_TRUE(physics->GetPhysicsState().doneLinear);
+    EXPECT_GT(Vector3Length(body->LinearVelocity()), 300.0f);
+    EXPECT_GT(Basis().position.GetOffsetTo(start).z, 3000.0f);
+}
+
+// A point behind the ship and closer than 1.3 radii: the ship slides to it
+// at a tenth of its top speed without turning.
+TEST_F(ShipPhysics, AClosePointBehindIsReachedBySliding)
+{
+    const Matrix3 heading = Basis().orientation;
+    physics->GetPhysicsState().SetGoTo(Ahead(0.0f, -400.0f));
+    Steps(1);
+    EXPECT_TRUE(physics->GetPhysicsState().doneAngular);
+    EXPECT_FLOAT_EQ(body->LinearVelocity().z, -6.0f);
+    EXPECT_EQ(Basis().orientation, heading);
+}
+
+// Facing exactly away from the point, the ship turns about the up axis by
+// pi.
+TEST_F(ShipPhysics, APointStraightBehindIsTurnedToAboutTheUpAxis)
+{
+    physics->GetPhysicsState().SetGoTo(Ahead(0.0f, -20000.0f));
+    Steps(1);
+    const Vector3 turn = physics->GetPhysicsState().rotationToGo;
+    EXPECT_FLOAT_EQ(turn.y, kPi);
+    EXPECT_EQ(turn.x, 0.0f);
+    EXPECT_EQ(turn.z, 0.0f);
+}
+
+// Turning toward a point off to its side the ship banks, at most 0.8
+// degrees a step, toward -15 degrees for a point to its right.
+TEST_F(ShipPhysics, AShipBanksIntoATurn)
+{
+    physics->GetPhysicsState().SetGoTo(Ahead(20000.0f, 0.0f));
+    Steps(1);
+    const float rollStep = 8.0f * static_cast<float>(kRadiansPerDegree) * kStep;
+    EXPECT_FLOAT_EQ(physics->GetPhysicsState().roll, -rollStep);
+    Steps(40);
+    EXPECT_GE(physics->GetPhysicsState().roll, -15.0f * static_cast<float>(kRadiansPerDegree) - 1e-6f);
+}
+
+// Jumping, the ship moves in a straight line at its hyperspace speed (the
+// race's 2000 units a second in one system) and lands exactly on a
+// destination closer than a step, facing the way it went.
+TEST_F(ShipPhysics, InHyperspaceTheShipLandsExactlyOnItsDestination)
+{
+    Entity* star = GetEntityStar(planet);
+    Entity* other = scenario.PlacePlanet(u"PlanetTerran", *star, {-30000.0f, 0.0f, 0.0f});
+    scenario.Flush();
+    ship->GetIMove()->QueueHyperspace(planet, other, false, false);
+    ship->GetIHyperspace()->state = IHyperspace::kHyperspace;
+    const GalaxyPosition destination = Ahead(150.0f, 0.0f);
+    physics->GetPhysicsState().SetGoTo(destination);
+    Steps(1);
+    EXPECT_EQ(Basis().position, destination);
+    EXPECT_TRUE(physics->GetPhysicsState().IsDone());
+    EXPECT_FLOAT_EQ(Basis().orientation.Row(2).x, 1.0f);
+    physics->GetPhysicsState().SetGoTo(Ahead(0.0f, 5000.0f));
+    const GalaxyPosition before = Basis().position;
+    physics->Update(kStep);
+    EXPECT_FLOAT_EQ(Basis().position.GetOffsetTo(before).z, 200.0f);
+    EXPECT_FALSE(physics->GetPhysicsState().doneLinear);
+}
+
+// Destroyed, the ship's velocities are scattered by six draws of the
+// simulation stream, in order: three linear factors, one spin about z and
+// two about x and y.
+TEST_F(ShipPhysics, TheDeathTumbleDrawsSixTimes)
+{
+    SetSpeed({100.0f, 20.0f, 300.0f});
+    RandomStream draws = GetCore().SynchronisedRandom();
+    physics->StartDeathTumble();
+    const float a = 0.5f + 0.2f * draws.NextFloat();
+    const float b = 0.5f + 0.2f * draws.NextFloat();
+    const float c = 0.5f + 0.2f * draws.NextFloat();
+    const float u = Vector3Length({100.0f, 20.0f, 300.0f});
+    const float d = draws.NextFloat();
+    draws.NextFloat();
+    draws.NextFloat();
+    EXPECT_EQ(GetCore().SynchronisedRandom().State(), draws.State());
+    body->Integrate(0.0f);
+    EXPECT_FLOAT_EQ(body->LinearVelocity().x, c * 100.0f);
+    EXPECT_FLOAT_EQ(body->LinearVelocity().y, b * 20.0f);
+    EXPECT_FLOAT_EQ(body->LinearVelocity().z, a * 300.0f);
+    EXPECT_NEAR(body->AngularVelocity().z, -0.25f * u / 350.0f + d * 0.5f * u / 350.0f, 1e-6f);
+}
+
+// The request, the done flags, the speed cap and the roll are the saved
+// state, under their labels and in their order; the working fields are not.
+TEST_F(ShipPhysics, TheStateHoldsTheRequestTheFlagsTheCapAndTheRoll)
+{
+    IShipPhysics::State& state = physics->GetPhysicsState();
+    state.SetGoTo(Ahead(3000.0f, 0.0f));
+    Steps(3);
+    state.restrictMaxSpeedLinear = true;
+    state.maxSpeedLinearRestriction = 123.0f;
+    TestKit::RecordingArchive archive;
+    state.Write(archive);
+    std::vector<std::string> labels;
+    for (const std::string& line : archive.Lines())
+        labels.push_back(line.substr(0, line.find(' ')));
+    EXPECT_EQ(labels,
+              (std::vector<std::string>{"DestinationState", "goal", "position", "SectorIndexX", "SectorIndexY",
+                                        "SectorIndexZ", "SectorPosition", "}", "forward", "speed", "angleTolerance",
+                                        "}", "DoneLinear", "DoneAngular", "RestrictMaxSpeedLinear",
+                                        "MaxSpeedLinearRestriction", "Roll"}));
+    IShipPhysics::State copy;
+    archive.Rewind();
+    copy.Read(archive);
+    EXPECT_EQ(copy.ComputeCheckSum(), state.ComputeCheckSum());
+    EXPECT_EQ(copy.roll, state.roll);
+    EXPECT_NE(copy.roll, 0.0f);
+    EXPECT_EQ(copy.turnRadius, 0.0f);
+}
+
+} // namespace
+} // namespace Tarv

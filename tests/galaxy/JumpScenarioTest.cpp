@@ -1,0 +1,181 @@
+// A cruiser at planet P1 of star S1 is ordered to a point 5000 units from
+// planet P3 of star S2: P1 - S1 - S2 - P3 are joined by phase lanes and
+// player 0 has explored all but P3. The path finder gives the route S1, S2,
+// P3; for each leg the ship leaves the gravity well (swerving round P1,
+// which stands between it and its way out), turns toward the jump, charges
+// for its race's 10 s plus a random second either way, jumps (2000 units a
+// second in a system, 6000 between stars) and arrives at the edge of the
+// next well; at P3 it flies in to the point and stops. Arriving, it shows
+// P3 to its player, who hears of the new planet once.
+//
+// The galaxy's checksum trace and the ship's way are pinned; a run saved
+// while the ship charges, or while it is in hyperspace between the stars,
+// and loaded into a fresh galaxy goes on exactly as the run that never
+// stopped.
+#include "entity/model/Entity.h"
+#include "facets/events/GameEventType.h"
+#include "facets/movement/HyperspaceGeometry.h"
+#include "facets/movement/IChild.h"
+#include "facets/movement/IHyperspace.h"
+#include "facets/movement/IMove.h"
+#include "facets/movement/IOrbitBody.h"
+#include "facets/movement/ISpatial.h"
+#include "facets/movement/OrbitBodyKnowledge.h"
+#include "player/PlayerFacet.h"
+#include "player/PlayerOrbitBodyInfo.h"
+#include "support/GalaxyScenario.h"
+#include "support/RecordedGameEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Tarv {
+namespace {
+
+using TestKit::GalaxyScenario;
+using TestKit::TracePoint;
+
+const GalaxyPosition kOrigin(0, 0, 0, {50000.0f, 50000.0f, 50000.0f});
+const Vector3 kPoint{0.0f, 0.0f, 5000.0f};
+constexpr int32_t kJourneyTicks = 34500;
+
+struct Journey {
+    Entity* s1 = nullptr;
+    Entity* s2 = nullptr;
+    Entity* p1 = nullptr;
+    Entity* p3 = nullptr;
+    Entity* ship = nullptr;
+};
+
+Journey BuildJourney(GalaxyScenario& scenario)
+{
+    scenario.PlaceTravellingPlayers(2);
+    Journey j;
+    j.s1 = scenario.PlaceStar(u"StarYellow", kOrigin);
+    j.s2 = scenario.PlaceStar(u"StarYellow", kOrigin.Offset({600000.0f, 0.0f, 0.0f}));
+    j.p1 = scenario.PlacePlanet(u"PlanetTerran", *j.s1, {150000.0f, 0.0f, 0.0f});
+    j.p3 = scenario.PlacePlanet(u"PlanetTerran", *j.s2, {-150000.0f, 0.0f, 0.0f});
+    scenario.Connect(*j.p1, *j.s1);
+    scenario.Connect(*j.s1, *j.s2);
+    scenario.Connect(*j.s2, *j.p3);
+    j.ship = scenario.PlaceShip(u"CapitalShipCruiser", *j.p1, {3000.0f, 0.0f, 0.0f}, 0);
+    scenario.Flush();
+    for (Entity* body : {j.s1, j.s2, j.p1})
+        body->GetIOrbitBody()->Knowledge().GetPlayerInfo(0)->isExplored = true;
+    scenario.World().Start();
+    scenario.RunMoveQueues();
+    j.ship->GetIMove()->QueueGoToOffset(kPoint, j.p3);
+    return j;
+}
+
+// What the ship does, noted as it changes: each jump's destination as it
+// begins, and how far the ship then is from the body it leaves.
+struct Log {
+    std::vector<int32_t> jumpTargets;
+    std::vector<int32_t> jumpTicks;
+    std::vector<float> marginsOutsideTheWell;
+    int32_t arrivalTick = -1;
+    int32_t lastState = 0;
+};
+
+void Watch(GalaxyScenario& scenario, const Journey& j, Log& log)
+{
+    // By id: a load makes the entities anew.
+    scenario.actions = [shipId = j.ship->id, &log](GalaxyScenario& s, int32_t tick) {
+        Entity* ship = s.World().FindEntityByID(shipId);
+        const int32_t state = ship->GetIHyperspace()->state;
+        if (state == IHyperspace::kHyperspace && log.lastState == IHyperspace::kCharging) {
+            const MoveSegment* jump = ship->GetIMove()->GetFrontSegment();
+            log.jumpTargets.push_back(jump->hyperspaceTarget->id);
+            log.jumpTicks.push_back(tick);
+            const Entity& from = *jump->hyperspaceSource;
+            // The ship's surface reaches the exit sphere.
+            log.marginsOutsideTheWell.push_back(
+                Vector3Length(ship->GetISpatial()->GetBasis().position.GetOffsetTo(
+                    from.GetISpatial()->GetBasis().position)) +
+                ship->GetISpatial()->GetRadius() - GetHyperspaceExitRadiusForMover(from, *ship));
+        }
+        log.lastState = state;
+        if (log.arrivalTick < 0 && ship->GetIMove()->IsEmpty())
+            log.arrivalTick = tick;
+    };
+}
+
+TEST(ShipJourney, ExitsEachWellJumpsThreeTimesAndStopsAtThePoint)
+{
+    GalaxyScenario scenario;
+    const Journey j = BuildJourney(scenario);
+    TestKit::RecordedGameEvents posted;
+    Log log;
+    Watch(scenario, j, log);
+    scenario.RunTicks(kJourneyTicks);
+
+    EXPECT_EQ(log.jumpTargets, (std::vector<int32_t>{j.s1->id, j.s2->id, j.p3->id}));
+    for (const float margin : log.marginsOutsideTheWell)
+        EXPECT_GE(margin, 0.0f);
+    EXPECT_EQ(j.ship->GetIChild()->GetParent(), j.p3);
+    EXPECT_GT(log.arrivalTick, 0);
+    EXPECT_TRUE(j.ship->GetIMove()->IsEmpty());
+    const GalaxyPosition point = j.p3->GetISpatial()->GetBasis().position.Offset(kPoint);
+    EXPECT_LT(Vector3Length(point.GetOffsetTo(j.ship->GetISpatial()->GetBasis().position)), 105.0f);
+    EXPECT_TRUE(scenario.World().Orbits().ShipsInHyperspace().IsEmpty());
+
+    // Shown P3, the player hears of it once; the bodies it knew already
+    // post nothing.
+    EXPECT_TRUE(j.p3->GetIOrbitBody()->Knowledge().IsExploredBy(0));
+    ASSERT_EQ(posted.events.size(), 1u);
+    EXPECT_EQ(posted.events[0].type, GameEventType::NewPlanetDiscovered);
+    EXPECT_EQ(posted.events[0].focusEntity, j.p3);
+    EXPECT_EQ(scenario.PlayerAt(0).stats.playerMiscStats[PlayerMiscStat::PlanetsExplored], 1);
+    EXPECT_TRUE(scenario.PlayerAt(0).entities.hasTravelledStarLane);
+
+    // Out of P1's well in 65 s, charged in 10.1; S1 reached in 42.6 s and
+    // left 17.3 s later; S2 reached in 82.7 s; P3 in 42.8, and the point
+    // 62.1 s after.
+    EXPECT_EQ(log.jumpTicks, (std::vector<int32_t>{7561, 13551, 23521}));
+    EXPECT_EQ(log.arrivalTick, 34012);
+    const std::vector<TracePoint>& trace = scenario.Trace();
+    uint32_t fold = 0;
+    for (const TracePoint& point : trace)
+        fold = fold * 31u + static_cast<uint32_t>(point.checksum);
+    EXPECT_EQ(static_cast<int32_t>(fold), -836983835);
+}
+
+std::vector<TracePoint> TravelWhole(Log& log)
+{
+    GalaxyScenario scenario;
+    const Journey j = BuildJourney(scenario);
+    Watch(scenario, j, log);
+    scenario.RunTicks(kJourneyTicks);
+    return scenario.Trace();
+}
+
+TEST(ShipJourney, SavedWhileChargingOrInHyperspaceGoesOnTheSameWay)
+{
+    Log wholeLog;
+    const std::vector<TracePoint> whole = TravelWhole(wholeLog);
+    // Charging at P1; in hyperspace between the stars.
+    for (const int32_t saveTick : {7000, 17000}) {
+        for (const bool binary : {false, true}) {
+            SCOPED_TRACE(std::to_string(saveTick) + (binary ? " binary" : " text"));
+            GalaxyScenario scenario;
+            const Journey j = BuildJourney(scenario);
+            Log log;
+            Watch(scenario, j, log);
+            scenario.RunTicks(saveTick);
+            const std::string saved = scenario.Save(binary);
+            ASSERT_TRUE(scenario.Load(saved));
+            EXPECT_EQ(scenario.Save(binary), saved);
+            scenario.RunTicks(kJourneyTicks - saveTick);
+            EXPECT_EQ(scenario.Trace(), whole);
+            EXPECT_EQ(log.jumpTicks, wholeLog.jumpTicks);
+            EXPECT_EQ(log.arrivalTick, wholeLog.arrivalTick);
+        }
+    }
+}
+
+} // namespace
+} // namespace Tarv

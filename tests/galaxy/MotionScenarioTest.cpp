@@ -1,0 +1,229 @@
+// Ships flying in a real galaxy. A capital ship at rest at a planet is
+// ordered to a point of the planet's well: it turns toward it while it
+// gathers speed, cruises at its top speed of 350 units a second, brakes
+// from 1.5 v^2 / a = 3062.5 units out and stops within a quarter of its
+// radius (420 / 4 = 105 units) of the point. Its place and heading every 10
+// ticks are pinned, as is the galaxy's checksum every 100, and the same
+// come out of every build and through a save and load mid-flight. Two ships
+// crossing paths swerve and never overlap.
+#include "entity/model/Entity.h"
+#include "facets/movement/Collision.h"
+#include "facets/movement/ICollidable.h"
+#include "facets/movement/IMove.h"
+#include "facets/movement/IRigidBody.h"
+#include "facets/movement/IShipPhysics.h"
+#include "facets/movement/ISpatial.h"
+#include "support/GalaxyScenario.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <sstream>
+#include <utility>
+#include <string>
+#include <vector>
+
+namespace Tarv {
+namespace {
+
+using TestKit::GalaxyScenario;
+using TestKit::TracePoint;
+
+const GalaxyPosition kStarPlace(0, 0, 0, {50000.0f, 50000.0f, 50000.0f});
+const Vector3 kPlanetOffset{30000.0f, 0.0f, 0.0f};
+const Vector3 kShipOffset{5000.0f, 0.0f, 0.0f};
+// The point, from the planet.
+const Vector3 kPointOffset{-4000.0f, 0.0f, 9000.0f};
+constexpr int32_t kFlightTicks = 5000;
+
+struct Flight {
+    Entity* planet = nullptr;
+    Entity* ship = nullptr;
+};
+
+// A star, a planet 30000 units from it, a cruiser 5000 units from the
+// planet, ordered at tick 0 to the point.
+Flight BuildFlight(GalaxyScenario& scenario)
+{
+    scenario.PlaceTravellingPlayers(2);
+    Entity* star = scenario.PlaceStar(u"StarYellow", kStarPlace);
+    Flight flight;
+    flight.planet = scenario.PlacePlanet(u"PlanetTerran", *star, kPlanetOffset);
+    flight.ship = scenario.PlaceShip(u"CapitalShipCruiser", *flight.planet, kShipOffset, 0);
+    scenario.Flush();
+    scenario.World().Start();
+    scenario.RunMoveQueues();
+    flight.ship->GetIMove()->QueueGoToOffset(kPointOffset, flight.planet);
+    return flight;
+}
+
+// The ship's basis every 10 ticks, folded in order.
+class TrajectoryRecorder {
+public:
+    void Record(const Entity& ship, int32_t tick)
+    {
+        if (tick % 10 != 0)
+            return;
+        fold_ = fold_ * 31u + static_cast<uint32_t>(ship.GetISpatial()->GetBasis().ComputeCheckSum());
+        ++samples_;
+    }
+    int32_t Fold() const { return static_cast<int32_t>(fold_); }
+    int32_t Samples() const { return samples_; }
+
+private:
+    uint32_t fold_ = 0;
+    int32_t samples_ = 0;
+};
+
+struct FlightResult {
+    int32_t fold = 0;
+    int32_t arrivalTick = -1;
+    GalaxyPosition end;
+    std::vector<TracePoint> trace;
+};
+
+// Runs the flight, recording at the start of each tick what the last left.
+FlightResult Fly(GalaxyScenario& scenario, Entity& ship, int32_t ticks, TrajectoryRecorder& recorder,
+                 int32_t& arrivalTick)
+{
+    scenario.actions = [&](GalaxyScenario&, int32_t tick) {
+        recorder.Record(ship, tick);
+        if (arrivalTick < 0 && ship.GetIMove()->IsEmpty())
+            arrivalTick = tick;
+    };
+    scenario.RunTicks(ticks);
+    FlightResult result;
+    result.fold = recorder.Fold();
+    result.arrivalTick = arrivalTick;
+    result.end = ship.GetISpatial()->GetBasis().position;
+    result.trace = scenario.Trace();
+    return result;
+}
+
+FlightResult FlyWhole()
+{
+    GalaxyScenario scenario;
+    const Flight flight = BuildFlight(scenario);
+    TrajectoryRecorder recorder;
+    int32_t arrival = -1;
+    return Fly(scenario, *flight.ship, kFlightTicks, recorder, arrival);
+}
+
+// Every point, for pinning anew.
+std::string Listed(const std::vector<TracePoint>& trace)
+{
+    std::ostringstream text;
+    for (const TracePoint& point : trace)
+        text << "{" << point.tick << ", " << point.checksum << "}, ";
+    return text.str();
+}
+
+float DistanceToPoint(const Flight& flight)
+{
+    const GalaxyPosition point = flight.planet->GetISpatial()->GetBasis().position.Offset(kPointOffset);
+    return Vector3Length(point.GetOffsetTo(flight.ship->GetISpatial()->GetBasis().position));
+}
+
+// The same in every build: Debug and optimised, gcc and clang.
+TEST(ShipFlight, TrajectoryIsPinnedAndEndsAtRestWithinTheTolerance)
+{
+    GalaxyScenario scenario;
+    const Flight flight = BuildFlight(scenario);
+    TrajectoryRecorder recorder;
+    int32_t arrival = -1;
+    const FlightResult result = Fly(scenario, *flight.ship, kFlightTicks, recorder, arrival);
+    EXPECT_EQ(recorder.Samples(), kFlightTicks / 10);
+
+    EXPECT_LT(DistanceToPoint(flight), 105.0f);
+    EXPECT_EQ(Vector3Length(flight.ship->GetIRigidBody()->LinearVelocity()), 0.0f);
+    EXPECT_TRUE(flight.ship->GetIShipPhysics()->GetPhysicsState().IsDone());
+
+    const std::vector<TracePoint> pinned = {
+        {0, -623385794}, {100, 1299481675}, {200, 468203509}, {300, -606789306}, {400, -117874989},
+        {500, -34973559}, {600, -1143048567}, {700, -86578104}, {800, 204318615}, {900, 616096943},
+        {1000, 795450962}, {1100, 386912050}, {1200, -955551195}, {1300, 718438921}, {1400, 282276484},
+        {1500, -2087549412}, {1600, 400253467}, {1700, -1001077721}, {1800, -2143507954}, {1900, 1113723266},
+        {2000, 38074473}, {2100, -1221174131}, {2200, 1490435044}, {2300, -554331052}, {2400, 1098015712},
+        {2500, 2019534980}, {2600, 2080792667}, {2700, 1150454119}, {2800, -889708050}, {2900, 132327438},
+        {3000, 330031597}, {3100, -2028077484}, {3200, 945559444}, {3300, -1868415602}, {3400, -868031655},
+        {3500, -1339521601}, {3600, -213073161}, {3700, 277702870}, {3800, -369574370}, {3900, -1108975569},
+        {4000, 1618502729}, {4100, -1184080378}, {4200, 112405316}, {4300, 1953240652}, {4400, 1752847859},
+        {4500, 1852412205}, {4600, -1329261614}, {4700, 697709262}, {4800, -553721614}, {4900, -778494370}};
+    EXPECT_EQ(result.trace, pinned) << Listed(result.trace);
+    EXPECT_EQ(result.fold, -727752306);
+    // 45 s: at its top speed from about 7 s, braking from about 30 s.
+    EXPECT_EQ(result.arrivalTick, 4502);
+    EXPECT_EQ(result.end.local.x, 76058.8672f);
+    EXPECT_EQ(result.end.local.z, 58946.8945f);
+}
+
+// Two cruisers cross at right angles at the same speed and would meet
+// where their ways cross: the one that sees the other ahead swerves (a
+// detour segment leads its queue) and both reach their points. The hulls
+// never pass through each other: every collision pass pushes them apart
+// along the line of their centres by the depth it measured, so while one
+// presses on the other between passes a few units of its 760-unit hull are
+// all that ever overlap.
+TEST(ShipFlight, CrossingShipsSwerveAndDoNotPassThroughEachOther)
+{
+    GalaxyScenario scenario;
+    scenario.PlaceTravellingPlayers(2);
+    Entity* star = scenario.PlaceStar(u"StarYellow", kStarPlace);
+    Entity* planet = scenario.PlacePlanet(u"PlanetTerran", *star, kPlanetOffset);
+    Entity* a = scenario.PlaceShip(u"CapitalShipCruiser", *planet, {8000.0f, 0.0f, -6000.0f}, 0);
+    Entity* b = scenario.PlaceShip(u"CapitalShipCruiser", *planet, {14000.0f, 0.0f, 0.0f}, 1);
+    scenario.Flush();
+    scenario.World().Start();
+    scenario.RunMoveQueues();
+    const Vector3 aPoint{8000.0f, 0.0f, 6000.0f};
+    const Vector3 bPoint{2000.0f, 0.0f, 0.0f};
+    a->GetIMove()->QueueGoToOffset(aPoint, planet);
+    b->GetIMove()->QueueGoToOffset(bPoint, planet);
+    int32_t detourTicks = 0;
+    float deepest = 0.0f;
+    scenario.actions = [&](GalaxyScenario&, int32_t tick) {
+        if (a->GetIMove()->IsFrontAvoidCollision() || b->GetIMove()->IsFrontAvoidCollision())
+            ++detourTicks;
+        // Just after each collision pass.
+        Vector3 correction;
+        float depth = 0.0f;
+        if (tick % 10 == 1 && IntersectMeshBoxes(*a, *b, correction, depth))
+            deepest = std::max(deepest, depth);
+    };
+    scenario.RunTicks(6000);
+    EXPECT_GT(detourTicks, 0);
+    EXPECT_LT(deepest, 10.0f);
+    const GalaxyPosition& centre = planet->GetISpatial()->GetBasis().position;
+    for (const auto& [ship, point] : {std::pair{a, aPoint}, std::pair{b, bPoint}}) {
+        EXPECT_TRUE(ship->GetIMove()->IsEmpty());
+        EXPECT_LT(Vector3Length(centre.Offset(point).GetOffsetTo(ship->GetISpatial()->GetBasis().position)), 105.0f);
+    }
+}
+
+TEST(ShipFlight, SavedMidFlightAndLoadedFliesOnTheSameTrajectory)
+{
+    const FlightResult whole = FlyWhole();
+    for (const bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        GalaxyScenario scenario;
+        Entity* ship = BuildFlight(scenario).ship;
+        const int32_t shipId = ship->id;
+        TrajectoryRecorder recorder;
+        int32_t arrival = -1;
+        Fly(scenario, *ship, 1234, recorder, arrival);
+        const std::string saved = scenario.Save(binary);
+        ASSERT_TRUE(scenario.Load(saved));
+        EXPECT_EQ(scenario.Save(binary), saved);
+        ship = scenario.World().FindEntityByID(shipId);
+        ASSERT_NE(ship, nullptr);
+        const FlightResult rest = Fly(scenario, *ship, kFlightTicks - 1234, recorder, arrival);
+        EXPECT_EQ(rest.trace, whole.trace);
+        EXPECT_EQ(rest.fold, whole.fold);
+        EXPECT_EQ(rest.arrivalTick, whole.arrivalTick);
+        EXPECT_EQ(rest.end, whole.end);
+    }
+}
+
+} // namespace
+} // namespace Tarv
