@@ -21,6 +21,7 @@
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/SpatialQueries.h"
 #include "foundation/GameClock.h"
+#include "player/PlayerFacet.h"
 #include "support/FakeBuffCombat.h"
 #include "support/GalaxyScenario.h"
 
@@ -46,7 +47,7 @@ class BuffWorld : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        scenario.Players(2, 0);
+        scenario.PlaceTravellingPlayers(2);
         Entity* star = scenario.PlaceStar(u"StarYellow", kBuffWorldOrigin);
         planet = scenario.PlacePlanet(u"PlanetTerran", *star, {150000.0f, 0.0f, 0.0f});
         holder = scenario.PlaceShip(u"CapitalShipCruiser", *planet, {3000.0f, 0.0f, 0.0f}, 0);
@@ -298,7 +299,7 @@ TEST_F(AbilityWorld, UseAppliesItsBuffPaysAndCoolsDown)
 TEST_F(AbilityWorld, ResearchScalesTheAntimatterPool)
 {
     EXPECT_EQ(Pool(holder).GetMaxAntiMatter(), 300.0f);
-    scenario.Players().Player(0).researchFloats[static_cast<size_t>(
+    scenario.PlayerAt(0).research.currentTotals.floats[static_cast<int32_t>(
         ResearchFloatModifier::AntimatterCapacityAdjustment)] = -0.5f;
     EXPECT_EQ(Pool(holder).GetMaxAntiMatter(), 200.0f);
     Pool(holder).SetAntiMatter(190.0f);
@@ -645,9 +646,9 @@ constexpr int32_t kBattleSaveTick = 300;
 const std::vector<TracePoint>& BattleTrace()
 {
     static const std::vector<TracePoint> pinned = {
-        {0, -1331194047},  {100, 1977538272},   {200, -1046591661},  {300, 732846180},  {400, 1420821644},
-        {500, 1003428523}, {600, -1125971357},  {700, 1418969020},   {800, -1058887123}, {900, 878450273},
-        {1000, -1712128229}, {1100, -425165179}, {1200, 422313526}, {1300, 1927613197}, {1400, 1762441743}};
+        {0, 1495949589}, {100, 509678932}, {200, 1780480615}, {300, -735031000}, {400, -47037696},
+        {500, -464430817}, {600, 1701136599}, {700, -48890320}, {800, 1768220833}, {900, -589409067},
+        {1000, 1114979727}, {1100, -1893024519}, {1200, -1045527974}, {1300, 459771697}, {1400, 294618083}};
     return pinned;
 }
 

@@ -46,7 +46,7 @@ struct Flight {
 // planet, ordered at tick 0 to the point.
 Flight BuildFlight(GalaxyScenario& scenario)
 {
-    scenario.Players(2, 0);
+    scenario.PlaceTravellingPlayers(2);
     Entity* star = scenario.PlaceStar(u"StarYellow", kStarPlace);
     Flight flight;
     flight.planet = scenario.PlacePlanet(u"PlanetTerran", *star, kPlanetOffset);
@@ -140,16 +140,16 @@ TEST(ShipFlight, TrajectoryIsPinnedAndEndsAtRestWithinTheTolerance)
     EXPECT_TRUE(flight.ship->GetIShipPhysics()->GetPhysicsState().IsDone());
 
     const std::vector<TracePoint> pinned = {
-        {0, 1901419639}, {100, -458097084}, {200, -1283083698}, {300, 1941085151}, {400, -1861822052},
-        {500, -1776823438}, {600, 1412166034}, {700, -1824233615}, {800, -1531764008}, {900, -1118937088},
-        {1000, -938534477}, {1100, -1346024797}, {1200, 1607527846}, {1300, -1012400742}, {1400, -1447514587},
-        {1500, 478675405}, {1600, -1327702568}, {1700, 1566457836}, {1800, 424551899}, {1900, -612659881},
-        {2000, -1687784378}, {2100, 1348458610}, {2200, -234375215}, {2300, 2016350281}, {2400, -625745955},
-        {2500, 296297609}, {2600, 358079592}, {2700, -571734660}, {2800, 1683594763}, {2900, -1588812749},
-        {3000, -1390584294}, {3100, 546798217}, {3200, -774138929}, {3300, 707115469}, {3400, 1707761564},
-        {3500, 1236533766}, {3600, -1931722942}, {3700, -1440684763}, {3800, -2087699855}, {3900, 1468128390},
-        {4000, -99098460}, {4100, 1393547877}, {4200, -1604671577}, {4300, 236425907}, {4400, 36295262},
-        {4500, 136121756}, {4600, 1249677461}, {4700, -1018056811}, {4800, 2025741757}, {4900, 1801231149}};
+        {0, 433594846}, {100, -1925921877}, {200, 1544058805}, {300, 473260358}, {400, 965320451},
+        {500, 1050319065}, {600, -55658759}, {700, 1002908888}, {800, 1295378495}, {900, 1708205415},
+        {1000, 1888608026}, {1100, 1481117706}, {1200, 139703053}, {1300, 1814741761}, {1400, 1379627916},
+        {1500, -989149388}, {1600, 1499439935}, {1700, 98633043}, {1800, -1043272894}, {1900, -2080484674},
+        {2000, 1139358125}, {2100, -119366183}, {2200, -1702200008}, {2300, 548525488}, {2400, -2093570748},
+        {2500, -1171527184}, {2600, -1109745201}, {2700, -2039559453}, {2800, 215769970}, {2900, 1238329754},
+        {3000, 1436558209}, {3100, -921026576}, {3200, 2053003574}, {3300, -760709324}, {3400, 239936771},
+        {3500, -231291027}, {3600, 895419561}, {3700, 1386457740}, {3800, 739442648}, {3900, 303597},
+        {4000, -1566923253}, {4100, -74276916}, {4200, 1222470926}, {4300, -1231398886}, {4400, -1431529531},
+        {4500, -1331703037}, {4600, -218147412}, {4700, 1809085612}, {4800, 557916884}, {4900, 333406276}};
     EXPECT_EQ(result.trace, pinned) << Listed(result.trace);
     EXPECT_EQ(result.fold, -727752306);
     // 45 s: at its top speed from about 7 s, braking from about 30 s.
@@ -168,7 +168,7 @@ TEST(ShipFlight, TrajectoryIsPinnedAndEndsAtRestWithinTheTolerance)
 TEST(ShipFlight, CrossingShipsSwerveAndDoNotPassThroughEachOther)
 {
     GalaxyScenario scenario;
-    scenario.Players(2, 0);
+    scenario.PlaceTravellingPlayers(2);
     Entity* star = scenario.PlaceStar(u"StarYellow", kStarPlace);
     Entity* planet = scenario.PlacePlanet(u"PlanetTerran", *star, kPlanetOffset);
     Entity* a = scenario.PlaceShip(u"CapitalShipCruiser", *planet, {8000.0f, 0.0f, -6000.0f}, 0);
@@ -207,16 +207,15 @@ TEST(ShipFlight, SavedMidFlightAndLoadedFliesOnTheSameTrajectory)
     for (const bool binary : {false, true}) {
         SCOPED_TRACE(binary ? "binary" : "text");
         GalaxyScenario scenario;
-        BuildFlight(scenario);
+        Entity* ship = BuildFlight(scenario).ship;
+        const int32_t shipId = ship->id;
         TrajectoryRecorder recorder;
         int32_t arrival = -1;
-        Entity* ship = scenario.World().FindEntityByID(2);
-        ASSERT_NE(ship, nullptr);
         Fly(scenario, *ship, 1234, recorder, arrival);
         const std::string saved = scenario.Save(binary);
         ASSERT_TRUE(scenario.Load(saved));
         EXPECT_EQ(scenario.Save(binary), saved);
-        ship = scenario.World().FindEntityByID(2);
+        ship = scenario.World().FindEntityByID(shipId);
         ASSERT_NE(ship, nullptr);
         const FlightResult rest = Fly(scenario, *ship, kFlightTicks - 1234, recorder, arrival);
         EXPECT_EQ(rest.trace, whole.trace);

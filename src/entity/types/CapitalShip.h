@@ -33,6 +33,8 @@ public:
 
     std::span<ResearchPrerequisite> GetResearchPrerequisites() override;
     CapitalShipRoleType GetRoleType() const override;
+    // Level 0 until the experience facet joins the ship.
+    int32_t GetExperienceLevel() const override { return 0; }
 
     // The basis, the antimatter, the ability and buff containers, the mesh
     // index, the parent's id, the hyperspace terms, the

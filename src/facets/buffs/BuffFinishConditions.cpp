@@ -93,7 +93,7 @@ bool IsHolderFriendlyToTarget(const IBuff& buff)
     const PlayerQueries* player = buff.owner ? GetOwnerQueries(*buff.owner) : nullptr;
     if (!player)
         return true;
-    return buff.target && player->IsFriendlyToEntity(*buff.target);
+    return buff.target && player->IsFriendlyToEntity(buff.target);
 }
 
 bool IsTargetNotActivelyConstructed(const IBuff& buff)
@@ -148,7 +148,7 @@ bool IsFinishConditionMet(const BuffFinishCondition& condition, IBuff& buff)
     }
     case ResearchNotMet: {
         const IPlayer* player = buff.firstSpawnerPlayer ? buff.firstSpawnerPlayer->GetIPlayer() : nullptr;
-        return player && !player->ArePrerequisitesMet(condition.researchPrerequisites);
+        return player && !player->ArePrerequisitesMet(condition.researchPrerequisites, false, false);
     }
     case ShieldFailure:
         return buff.owner && GetBuffActions().GetShieldFraction(*buff.owner) < kFailedShieldFraction;
@@ -165,7 +165,7 @@ bool IsFinishConditionMet(const BuffFinishCondition& condition, IBuff& buff)
         return IsHolderFriendlyToTarget(buff);
     case TargetOwnerIsHostile: {
         const PlayerQueries* player = buff.owner ? GetOwnerQueries(*buff.owner) : nullptr;
-        return !player || !(buff.target && player->IsFriendlyToEntity(*buff.target));
+        return !player || !(buff.target && player->IsFriendlyToEntity(buff.target));
     }
     default:
         return false;

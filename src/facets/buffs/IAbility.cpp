@@ -229,7 +229,7 @@ CanUseAbilityStatus IAbility::GetCanUseStatus(bool ignoreCosts, bool postMessage
     }
     const Entity* player = owner ? GetEntityPlayer(*owner) : nullptr;
     if (const IPlayer* research = player ? player->GetIPlayer() : nullptr;
-        research && !research->ArePrerequisitesMet(definition_->researchPrerequisites))
+        research && !research->ArePrerequisitesMet(definition_->researchPrerequisites, includePending, postMessages))
         return ResearchPrerequisitesNotMet;
     // The squad, mine and mine-limit checks join when squads and mines are
     // built.
