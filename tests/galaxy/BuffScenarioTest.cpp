@@ -15,6 +15,7 @@
 #include "facets/buffs/IAntiMatterPool.h"
 #include "facets/buffs/IBuff.h"
 #include "facets/buffs/BuffEffectAttachInfo.h"
+#include "facets/buffs/BuffFinishCondition.h"
 #include "facets/buffs/IBuffContainer.h"
 #include "facets/buffs/IBuffContainerDef.h"
 #include "media/mesh/Mesh.h"
@@ -309,6 +310,103 @@ TEST_F(AbilityWorld, ResearchScalesTheAntimatterPool)
     EXPECT_EQ(Pool(holder).GetAntiMatter(), 0.0f);
 }
 
+
+// --- Finish conditions ---------------------------------------------------------------------------
+
+TEST_F(BuffWorld, FinishConditionsHoldAsTheirBuffStands)
+{
+    using enum FinishConditionType;
+    Apply(holder, u"BuffStackNew", spawners[0], 1);
+    scenario.Flush();
+    IBuff& buff = *Buffs(holder).Buffs().Front()->GetIBuff();
+    buff.range = 8000.0f;
+    struct Case {
+        const char* title;
+        FinishConditionType type;
+        std::function<void(BuffFinishCondition&, IBuff&)> set;
+        bool holds;
+    };
+    const auto hullNeeded = [](BuffFinishCondition& c, IBuff& b) {
+        c.damageNeeded.values[1] = 100.0f;
+        c.typeOfDamageNeeded = DamageAffectType::AFFECTS_ONLY_HULL;
+        b.hullDamageTaken = 100.0f;
+    };
+    const Case cases[] = {
+        {"ability not used", AbilityUsed, nullptr, false},
+        {"ability used", AbilityUsed, [](BuffFinishCondition&, IBuff& b) { b.hasUsedAbility = true; }, true},
+        {"damage at the amount", DamageTaken, hullNeeded, false},
+        {"damage above it", DamageTaken,
+         [&](BuffFinishCondition& c, IBuff& b) {
+             hullNeeded(c, b);
+             b.hullDamageTaken = 100.5f;
+         },
+         true},
+        {"both damages counted", DamageTaken,
+         [](BuffFinishCondition& c, IBuff& b) {
+             c.damageNeeded.values[1] = 100.0f;
+             c.typeOfDamageNeeded = DamageAffectType::AFFECTS_SHIELDS_AND_HULL;
+             b.hullDamageTaken = 60.0f;
+             b.shieldDamageTaken = 41.0f;
+         },
+         true},
+        {"fighters short", FightersKilled,
+         [](BuffFinishCondition& c, IBuff& b) {
+             c.fightersKilled.values[1] = 3.7f;
+             b.fightersKilled = 2;
+         },
+         false},
+        {"fighters enough", FightersKilled,
+         [](BuffFinishCondition& c, IBuff& b) {
+             c.fightersKilled.values[1] = 3.7f;
+             b.fightersKilled = 3;
+         },
+         true},
+        {"no target", NoTarget, nullptr, true},
+        {"a target", NoTarget, [this](BuffFinishCondition&, IBuff& b) { b.target = spawners[2]; }, false},
+        {"in range", OutOfRange, nullptr, false},
+        {"out of range", OutOfRange, [](BuffFinishCondition&, IBuff& b) { b.range = 10.0f; }, true},
+        {"no last spawner", OutOfRange, [](BuffFinishCondition&, IBuff& b) { b.lastSpawner = nullptr; }, true},
+        {"owner kept", OwnerChanged, nullptr, false},
+        {"owner changed", OwnerChanged,
+         [this](BuffFinishCondition&, IBuff&) { holder->GetIPlayerOwned()->SetPlayerIndex(1, false); }, true},
+        {"target unowned", TargetOwnerIsNeutral, nullptr, true},
+        {"target owned", TargetOwnerIsNeutral, [this](BuffFinishCondition&, IBuff& b) { b.target = spawners[2]; },
+         false},
+        {"antimatter above 5", AntiMatterDepleted,
+         [this](BuffFinishCondition&, IBuff&) { Pool(holder).SetAntiMatter(5.5f); }, false},
+        {"antimatter at 5", AntiMatterDepleted,
+         [this](BuffFinishCondition&, IBuff&) { Pool(holder).SetAntiMatter(5.0f); }, true},
+        {"time not up", TimeElapsed, [](BuffFinishCondition& c, IBuff& b) { c.time.values[1] = 2.0f; b.startTime = -1.5f; },
+         false},
+        {"time up", TimeElapsed, [](BuffFinishCondition& c, IBuff& b) { c.time.values[1] = 2.0f; b.startTime = -2.0f; },
+         true},
+        {"spawner lacks the buff", FirstSpawnerNoLongerHasBuff,
+         [](BuffFinishCondition& c, IBuff&) { c.buffTypeToQuery = EntityDefName(u"BuffStackNew"); }, true},
+        {"holder as spawner has it", LastSpawnerNoLongerHasBuff,
+         [this](BuffFinishCondition& c, IBuff& b) {
+             c.buffTypeToQuery = EntityDefName(u"BuffStackNew");
+             b.lastSpawner = holder;
+         },
+         false},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.title);
+        // The buff as applied: level 1, spawner 0 first and last, no target.
+        buff.hasUsedAbility = false;
+        buff.hullDamageTaken = buff.shieldDamageTaken = 0.0f;
+        buff.fightersKilled = 0;
+        buff.target = nullptr;
+        buff.lastSpawner = spawners[0];
+        buff.range = 8000.0f;
+        buff.startTime = 0.0f;
+        holder->GetIPlayerOwned()->SetPlayerIndex(0, false);
+        BuffFinishCondition condition;
+        condition.conditionType = test.type;
+        if (test.set)
+            test.set(condition, buff);
+        EXPECT_EQ(IsFinishConditionMet(condition, buff), test.holds);
+    }
+}
 
 // --- Instant actions, one case per type -------------------------------------------------------
 
