@@ -31,6 +31,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -310,6 +311,46 @@ TEST_F(AbilityWorld, ResearchScalesTheAntimatterPool)
     EXPECT_EQ(Pool(holder).GetAntiMatter(), 0.0f);
 }
 
+
+// --- Owner events ---------------------------------------------------------------------------------
+
+TEST_F(BuffWorld, OwnerEventsReachEveryBuff)
+{
+    // The shield is interruptable; one starts now, one in 5 s.
+    Apply(holder, u"BuffShielded", spawners[0], 0);
+    Apply(holder, u"BuffShielded", spawners[1], 0, 5.0f);
+    Apply(holder, u"BuffSpreader", spawners[0], 0);
+    scenario.Flush();
+    IBuffContainer& buffs = Buffs(holder);
+    Entity* started = buffs.Buffs().Front();
+    Entity* delayed = *std::next(buffs.Buffs().begin());
+    Entity* spreader = buffs.Buffs().Back();
+    buffs.OnDamageTaken(spawners[2], 30.0f, 12.0f, 42.0f, true, DamageInfo());
+    buffs.OnAbilityUsed();
+    buffs.OnEnterHyperspace();
+    for (Entity* entity : buffs.Buffs()) {
+        const IBuff& buff = *entity->GetIBuff();
+        EXPECT_EQ(buff.hullDamageTaken, 30.0f);
+        EXPECT_EQ(buff.shieldDamageTaken, 12.0f);
+        EXPECT_TRUE(buff.hasUsedAbility);
+        EXPECT_TRUE(buff.hasEnteredHyperspace);
+        EXPECT_FALSE(buff.hasExitedHyperspace);
+    }
+    // Only the started shield is interrupted.
+    buffs.Interrupt(false);
+    EXPECT_TRUE(scenario.World().IsEntityPendingRemoval(started));
+    EXPECT_FALSE(scenario.World().IsEntityPendingRemoval(delayed));
+    EXPECT_FALSE(scenario.World().IsEntityPendingRemoval(spreader));
+    // Its owner's death ends the rest; the spreader restores 7 antimatter as
+    // it finishes.
+    Pool(holder).SetAntiMatter(10.0f);
+    buffs.OnOwnerDeath(spawners[2]);
+    EXPECT_TRUE(scenario.World().IsEntityPendingRemoval(delayed));
+    EXPECT_TRUE(scenario.World().IsEntityPendingRemoval(spreader));
+    EXPECT_EQ(Pool(holder).GetAntiMatter(), 17.0f);
+    scenario.Flush();
+    EXPECT_TRUE(buffs.Buffs().IsEmpty());
+}
 
 // --- Finish conditions ---------------------------------------------------------------------------
 

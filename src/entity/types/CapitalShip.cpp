@@ -18,12 +18,12 @@ CapitalShip::CapitalShip(EntityDef& definition)
 
 float CapitalShip::GetBaseMaxAntiMatter() const
 {
-    return Def().capitalShipDefinition.maxAntiMatter.GetValueForLevel(0);
+    return Def().capitalShipDefinition.maxAntiMatter.GetValueForLevel(GetExperienceLevel());
 }
 
 float CapitalShip::GetBaseRestoreRate() const
 {
-    return Def().capitalShipDefinition.antiMatterRestoreRate.GetValueForLevel(0);
+    return Def().capitalShipDefinition.antiMatterRestoreRate.GetValueForLevel(GetExperienceLevel());
 }
 
 CapitalShipDef& CapitalShip::Def() const

@@ -27,7 +27,7 @@ public:
     TARV_ENTITY_ANSWERS(IChangeMesh<10>, GetCapitalShipChangeMesh)
     TARV_ABILITY_HOLDER_ANSWERS
 
-    // The definition's tables at level 0 until experience levels are built.
+    // The definition's tables at the ship's experience level.
     float GetBaseMaxAntiMatter() const override;
     float GetBaseRestoreRate() const override;
 
