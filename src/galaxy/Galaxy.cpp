@@ -582,6 +582,32 @@ void Galaxy::RefreshDerivedState()
     });
     for (Entity* entity : buffContainerList_)
         entity->GetIBuffContainer()->FinishLoad();
+    DropOrphanedBuffsAndAbilities();
+}
+
+void Galaxy::DropOrphanedBuffsAndAbilities()
+{
+    // A saved buff or ability whose owner does not hold it would name that
+    // owner after it is gone: it leaves the galaxy instead.
+    for (Entity* entity : EntitiesOfType(EntityType::Buff)) {
+        IBuff* buff = entity->GetIBuff();
+        const IBuffContainer* holder = buff->owner ? buff->owner->GetIBuffContainer() : nullptr;
+        if (holder && (holder->Buffs().Contains(entity) || holder->NewBuffs().Contains(entity)))
+            continue;
+        buff->owner = nullptr;
+        QueueEntityRemoval(entity);
+    }
+    for (Entity* entity : EntitiesOfType(EntityType::Ability)) {
+        IAbility* ability = entity->GetIAbility();
+        const IAbilityContainer* container = ability->owner ? ability->owner->GetIAbilityContainer() : nullptr;
+        bool held = false;
+        for (int32_t slot = 0; container && slot < IAbilityContainer::kSlotCount; ++slot)
+            held = held || container->GetAbility(slot) == entity;
+        if (held)
+            continue;
+        ability->owner = nullptr;
+        QueueEntityRemoval(entity);
+    }
 }
 
 void Galaxy::UpdateBuffContainers()

@@ -203,6 +203,7 @@ private:
     void UpdateBuffContainers();
     // A leaving entity's buffs, its holder's, and the references to it.
     void UnregisterBuffs(Entity& entity);
+    void DropOrphanedBuffsAndAbilities();
     // Queues every listed entity of the type and flushes.
     void RemoveAllOfType(EntityType type);
     void ReleaseEntity(Entity* entity);

@@ -893,6 +893,8 @@ TEST_F(BuffBattle, ASavedStateNamingWhatIsNoBuffOrAbilityLosesOnlyThat)
     Entity* loaded = scenario.World().FindEntityByID(battle.holder);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->GetIAbilityContainer()->GetAbility(0), nullptr);
+    // The ability its owner no longer holds leaves the galaxy.
+    EXPECT_EQ(scenario.World().FindEntityByID(battle.holder + 4), nullptr);
     const std::vector<int32_t> shield = {battle.holder + 5};
     EXPECT_EQ(TestKit::IdsOf(loaded->GetIBuffContainer()->Buffs()), shield);
     EXPECT_EQ(loaded->GetIBuffContainer()->GetModifierSum(BuffEntityModifierType::ArmorAsDamageTarget), 0.5f);
