@@ -268,6 +268,13 @@ void Galaxy::UnregisterBuffs(Entity& entity)
         for (Entity* container : buffContainerList_)
             container->GetIBuffContainer()->ForgetEntity(&entity);
     }
+    // An ability's target is checksummed: it must not outlive what it names.
+    if (entity.GetISpatial()) {
+        for (Entity* ability : EntitiesOfType(EntityType::Ability)) {
+            if (ability->GetIAbility()->target == &entity)
+                ability->GetIAbility()->target = nullptr;
+        }
+    }
 }
 
 void Galaxy::OnEntityOwnerChanged(Entity* entity, int32_t oldPlayerIndex)

@@ -298,6 +298,17 @@ TEST_F(AbilityWorld, UseAppliesItsBuffPaysAndCoolsDown)
     EXPECT_FLOAT_EQ(ability->cooldownRecoveryPerc, 0.05f);
 }
 
+TEST_F(AbilityWorld, AnAbilityForgetsATargetThatLeaves)
+{
+    ability->target = spawners[2];
+    Apply(spawners[0], u"BuffDrain", spawners[2], 0);
+    scenario.Flush();
+    scenario.World().QueueEntityRemoval(spawners[2]);
+    scenario.Flush();
+    EXPECT_EQ(ability->target, nullptr);
+    EXPECT_EQ(Buffs(spawners[0]).Buffs().Front()->GetIBuff()->firstSpawner, nullptr);
+}
+
 TEST_F(AbilityWorld, ResearchScalesTheAntimatterPool)
 {
     EXPECT_EQ(Pool(holder).GetMaxAntiMatter(), 300.0f);
