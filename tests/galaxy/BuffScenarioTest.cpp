@@ -19,6 +19,9 @@
 #include "facets/buffs/IBuffContainer.h"
 #include "facets/buffs/IBuffContainerDef.h"
 #include "media/mesh/Mesh.h"
+#include "facets/movement/HyperspaceGeometry.h"
+#include "facets/movement/IHyperspace.h"
+#include "facets/movement/IShipPhysics.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/SpatialQueries.h"
 #include "foundation/GameClock.h"
@@ -361,6 +364,40 @@ TEST_F(BuffWorld, OwnerEventsReachEveryBuff)
     EXPECT_EQ(Pool(holder).GetAntiMatter(), 17.0f);
     scenario.Flush();
     EXPECT_TRUE(buffs.Buffs().IsEmpty());
+}
+
+// --- What motion reads of buffs --------------------------------------------------------------------
+
+TEST_F(BuffWorld, MotionReadsItsShipsBuffs)
+{
+    // Speed +1, charge-up rate +1 and the exit radius +0.5 at every level;
+    // jumps and turning off.
+    IShipPhysics& physics = *holder->GetIShipPhysics();
+    IHyperspace& drive = *holder->GetIHyperspace();
+    const float speed = physics.GetMaxSpeedLinear();
+    const float charge = drive.GetChargeUpTime() - drive.randomJumpTimeOffset;
+    const float exitRadius = GetHyperspaceExitRadiusForMover(*planet, *holder);
+    EXPECT_FALSE(drive.IsJumpBlocked());
+    Apply(holder, u"BuffEngines", spawners[0], 0);
+    scenario.Flush();
+    RunOnce(holder);
+    EXPECT_EQ(physics.GetMaxSpeedLinear(), speed * 2.0f);
+    EXPECT_FLOAT_EQ(drive.GetChargeUpTime() - drive.randomJumpTimeOffset, charge / 2.0f);
+    EXPECT_FLOAT_EQ(GetHyperspaceExitRadiusForMover(*planet, *holder), exitRadius * 1.5f);
+    EXPECT_TRUE(drive.IsJumpBlocked());
+
+    // A buff that drives its holder moves it 100 a second, one physics pass
+    // of 0.1 s in ten ticks, the engines left out.
+    IBuff& buff = *Buffs(holder).Buffs().Front()->GetIBuff();
+    buff.hasPhysicsValues = true;
+    buff.physicsVelocity = {100.0f, 0.0f, 0.0f};
+    buff.physicsAngularSpeed = 0.0f;
+    const GalaxyPosition before = holder->GetISpatial()->GetBasis().position;
+    scenario.RunTicks(10);
+    const Vector3 moved = holder->GetISpatial()->GetBasis().position.GetOffsetTo(before);
+    EXPECT_FLOAT_EQ(moved.x, 10.0f);
+    EXPECT_EQ(moved.y, 0.0f);
+    EXPECT_EQ(moved.z, 0.0f);
 }
 
 // --- Finish conditions ---------------------------------------------------------------------------

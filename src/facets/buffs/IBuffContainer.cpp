@@ -531,6 +531,31 @@ bool IBuffContainer::AreAbilitiesDisabled() const
            (HasBoolModifier(DisableAbilities) && !HasBoolModifier(ImmuneToNonUltimateDisable));
 }
 
+bool IBuffContainer::IsPhasedOut() const
+{
+    using enum BuffEntityBoolModifierType;
+    return HasBoolModifier(PhaseOut) && !HasBoolModifier(CancelPhaseOut);
+}
+
+bool IBuffContainer::AreLinearEnginesDisabled() const
+{
+    using enum BuffEntityBoolModifierType;
+    return IsPhasedOut() || (HasBoolModifier(DisableLinearEngines) && !HasBoolModifier(ImmuneToNonUltimateDisable));
+}
+
+bool IBuffContainer::AreAngularEnginesDisabled() const
+{
+    using enum BuffEntityBoolModifierType;
+    return IsPhasedOut() || (HasBoolModifier(DisableAngularEngines) && !HasBoolModifier(ImmuneToNonUltimateDisable));
+}
+
+bool IBuffContainer::IsPhaseJumpDisabled() const
+{
+    using enum BuffEntityBoolModifierType;
+    return IsPhasedOut() || (HasBoolModifier(DisablePhaseJump) && !HasBoolModifier(JumpBlockerImmune) &&
+                             !HasBoolModifier(ImmuneToNonUltimateDisable));
+}
+
 // --- Owner events -------------------------------------------------------------------
 
 void IBuffContainer::OnAbilityUsed()

@@ -105,6 +105,15 @@ public:
     bool HasBoolModifier(BuffEntityBoolModifierType type) const;
     // DisableAbilitiesUltimate, or DisableAbilities without immunity.
     bool AreAbilitiesDisabled() const;
+    // PhaseOut without CancelPhaseOut.
+    bool IsPhasedOut() const;
+    // Phased out, or the engines' disable without immunity (the caller has
+    // ship physics).
+    bool AreLinearEnginesDisabled() const;
+    bool AreAngularEnginesDisabled() const;
+    // Phased out, or DisablePhaseJump without JumpBlockerImmune and without
+    // immunity (the caller can jump).
+    bool IsPhaseJumpDisabled() const;
 
     // --- Owner events ---
     void OnAbilityUsed();
