@@ -144,6 +144,15 @@ TEST_F(BuffWorld, StackingReplacesOrRefusesByTheReapplyRule)
         scenario.Flush();
         EXPECT_EQ(Held(), test.held);
     }
+    // The debug page's lines of the last case.
+    DebugTextRender::StringList lines;
+    Buffs(holder).PrintDebugText(lines);
+    ASSERT_EQ(lines.Count(), 3);
+    EXPECT_EQ(lines[0].text.View(), u"numBuffs:2");
+    const Entity* second = Buffs(holder).Buffs().Front();
+    EXPECT_EQ(std::u16string(lines[1].text.View()),
+              u"BuffStackNew(1)[ID:" + TestKit::Wide(std::to_string(second->id)) + u" FSID:" +
+                  TestKit::Wide(std::to_string(spawners[1]->id)) + u"]");
 }
 
 // --- Timing -------------------------------------------------------------------------

@@ -763,3 +763,16 @@ void IBuffContainer::PrintSums(OpenedFile* file) const
 }
 
 } // namespace Tarv
+
+namespace Tarv {
+
+void IBuffContainer::PrintDebugText(DebugTextRender::StringList& lines) const
+{
+    DebugTextRender::Print(lines, u"numBuffs:%d", buffs_.Count());
+    ForEachBuff(buffs_, [&lines](Entity* entity, IBuff& buff) {
+        DebugTextRender::Print(lines, u"%s(%d)[ID:%d FSID:%d]", entity->definition->name.View(), buff.level, entity->id,
+                               buff.firstSpawner ? buff.firstSpawner->id : -1);
+    });
+}
+
+} // namespace Tarv

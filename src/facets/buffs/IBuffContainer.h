@@ -17,6 +17,7 @@
 #include "facets/buffs/BuffInstantActionContext.h"
 #include "facets/buffs/BuffOverTimeAction.h"
 #include "facets/buffs/BuffInstantAction.h"
+#include "foundation/DebugTextRender.h"
 #include "foundation/containers/FixedArray.h"
 #include "foundation/containers/ListKinds.h"
 #include "foundation/math/Vector3.h"
@@ -133,6 +134,9 @@ public:
     int32_t ComputeCheckSum() const;
     // "BC:%d Bu:%d PP:%d PH:%d WP:%d CF:%d CB:%d CP:%d".
     void PrintSums(OpenedFile* file) const;
+    // "numBuffs:%d", then each buff's name, level, id and its first
+    // spawner's id (-1 for none).
+    void PrintDebugText(DebugTextRender::StringList& lines) const;
 
     const EntityList& Buffs() const { return buffs_; }
     const EntityList& NewBuffs() const { return newBuffs_; }
