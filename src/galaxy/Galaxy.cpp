@@ -134,6 +134,12 @@ void Galaxy::QueueNewBuffs(Entity& owner)
     queuedBuffContainerList_.PushBack(&owner);
 }
 
+void Galaxy::OnEntityPhasedOut(Entity& entity)
+{
+    for (Entity* mover : moverList_)
+        mover->GetIMove()->StopFollowing(&entity);
+}
+
 void Galaxy::FlushPendingRemovals()
 {
     while (!pendingRemovals_.IsEmpty()) {

@@ -89,6 +89,9 @@ public:
     bool IsEverythingVisibleToLocalPlayer() const override;
     int32_t GetDetectionFrame() const override { return sensorSystem_.lastUpdateFrame; }
     void QueueNewBuffs(Entity& owner) override;
+    // The movers that follow it stop following; the attackers and the
+    // computer players forget it as they are built.
+    void OnEntityPhasedOut(Entity& entity) override;
 
     // Every orbit body's knowledge gets one fresh record per player of the
     // player system's table, holding what is at the body now; a body that

@@ -409,6 +409,18 @@ TEST_F(BuffWorld, MotionReadsItsShipsBuffs)
     EXPECT_EQ(moved.z, 0.0f);
 }
 
+TEST_F(BuffWorld, APhasedOutShipNeitherSteersNorJumps)
+{
+    Apply(holder, u"BuffPhaseOut", spawners[0], 0);
+    scenario.Flush();
+    const IBuffContainer& buffs = Buffs(holder);
+    EXPECT_TRUE(buffs.IsPhasedOut());
+    EXPECT_TRUE(buffs.AreLinearEnginesDisabled());
+    EXPECT_TRUE(buffs.AreAngularEnginesDisabled());
+    EXPECT_TRUE(holder->GetIHyperspace()->IsJumpBlocked());
+    EXPECT_FALSE(Buffs(spawners[0]).IsPhasedOut());
+}
+
 // --- Finish conditions ---------------------------------------------------------------------------
 
 TEST_F(BuffWorld, FinishConditionsHoldAsTheirBuffStands)
