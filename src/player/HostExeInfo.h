@@ -19,11 +19,11 @@ public:
     // (case counts) and the mod checksums.
     bool IsCompatibleWith(const ExeStats& other) const;
 
-    FixedString<255> gameVersionString;
+    FixedString<256> gameVersionString;
     int32_t exeCheckSum = 0;
     int32_t meshCheckSum = 0;
     int32_t gameInfoCheckSum = 0;
-    FixedString<255> modName;
+    FixedString<256> modName;
     int32_t modCheckSum = 0;
 
 private:
@@ -55,7 +55,7 @@ public:
     bool isAutoSaveOn = false;
     int32_t autoSaveTickFrequency = 0;
     bool isGameServerMigrationEnabled = false;
-    FixedString<255> savedGameFileName;
+    FixedString<256> savedGameFileName;
 
     // Copies the game values into the settings, each only where it differs,
     // so listeners hear only of real changes.

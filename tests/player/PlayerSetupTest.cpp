@@ -474,6 +474,28 @@ TEST(PlayerSetupTest, ALeavingPeersSlotReopensWithItsDefaultStatus)
     EXPECT_EQ(flow.sent, (std::vector<std::string>{"slot 1 1", "lobby 10 1 0 8 1 speed 2"}));
 }
 
+TEST(PlayerSetupTest, AHostStampTakesTheGameSettingsOnlyOnceTheyAreLoaded)
+{
+    ExeStats stats;
+    stats.gameVersionString = u"v1";
+    stats.meshCheckSum = 3;
+    TestKit::ScopedSetting frequency(kSettingAutoSaveTickFrequency, 600);
+    TestKit::ScopedSetting migration(kSettingIsGameServerMigrationEnabled, true);
+    const bool wasLoaded = GetSettings().loaded;
+    GetSettings().loaded = false;
+    const HostExeInfo early(stats, u"Save");
+    EXPECT_EQ(early.exeStats.meshCheckSum, 3);
+    EXPECT_EQ(early.savedGameFileName, u"Save");
+    EXPECT_EQ(early.autoSaveTickFrequency, 0);
+    EXPECT_FALSE(early.isGameServerMigrationEnabled);
+    GetSettings().loaded = true;
+    const HostExeInfo late(stats, std::u16string(300, u'n'));
+    GetSettings().loaded = wasLoaded;
+    EXPECT_EQ(late.autoSaveTickFrequency, 600);
+    EXPECT_TRUE(late.isGameServerMigrationEnabled);
+    EXPECT_EQ(late.savedGameFileName.View().size(), 255u); // bounded by its field
+}
+
 // The seven game settings a client takes from its host, restored after.
 struct HostSettingsKept {
     TestKit::ScopedSetting values[7] = {
@@ -675,6 +697,11 @@ TEST(PlayerSetupTest, ARandomThemeAvoidsThoseOtherOccupiedSlotsShow)
     TestKit::GalaxyScenario world;
 
     PlayerSetup setup = MakeSetup(1, {AI, AI, AI, AI, Closed, Closed, Closed, Closed, Closed, Closed});
+    // With races loaded, a reset slot plays a random one of the playable
+    // races, starting from the first.
+    EXPECT_TRUE(setup.slots[0].isRaceRandom);
+    EXPECT_EQ(setup.slots[0].raceIfNotRandom.View(), u"PlayerSurveyor");
+    EXPECT_EQ(setup.slots[0].actualRace.View(), u"PlayerSurveyor");
     for (PlayerSetupSlot& slot : setup.slots)
         slot.SetRace(EntityDefName(u"PlayerSurveyor"), false);
     setup.slots[1].themeIndex = 0;
