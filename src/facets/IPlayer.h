@@ -6,6 +6,7 @@
 namespace Tarv {
 
 class EntitySystem;
+class PlayerCombat;
 class PlayerQueries;
 class ResearchPrerequisites;
 // facets/production/ResearchEnums.h
@@ -31,6 +32,9 @@ public:
     // player (facets/PlayerQueries.h); null where a player cannot answer.
     virtual PlayerQueries* GetQueries() { return nullptr; }
     virtual const PlayerQueries* GetQueries() const { return nullptr; }
+    // What the damage facet asks of the player (facets/PlayerCombat.h);
+    // null where a player cannot answer.
+    virtual PlayerCombat* GetCombat() { return nullptr; }
 };
 
 } // namespace Tarv

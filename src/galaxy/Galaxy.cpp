@@ -8,7 +8,9 @@
 #include "entity/system/EntityPool.h"
 #include "facets/IArchive.h"
 #include "facets/ICheckSum.h"
+#include "facets/combat/IAttacker.h"
 #include "facets/combat/IDamage.h"
+#include "facets/combat/IWeaponOwner.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IMove.h"
 #include "facets/movement/IOrbitBody.h"
@@ -160,6 +162,7 @@ void Galaxy::RegisterEntity(Entity* entity)
     entityLists_[TypeIndex(e.definition->entityType)].PushBack(entity);
     idIndex_.Add(entity);
     const bool alive = IsEntityAlive(e);
+    damageSystem_.RegisterEntity(entity);
     // The render bases, the damage system's updater, the antimatter pools,
     // the orbit system, the cargo ships, the enabled squad owners, the
     // sensor's orbit bodies and the AI updaters take their entities at their
@@ -189,11 +192,16 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
 {
     Entity& e = *entity;
     GetEffectSystem().OnEntityRemoved(e, fullRemoval ? kEntityRemovedFromGalaxy : kEntityDied);
+    if (e.GetIDamage() || e.GetISquad()) {
+        for (Entity* attacker : attackerList_)
+            attacker->GetIAttacker()->RemoveTargetReferences(entity);
+    }
     attackerList_.EraseValue(entity);
     bombPlanetList_.EraseValue(entity);
     if (fullRemoval)
         buffContainerList_.EraseValue(entity);
     cannonShellList_.EraseValue(entity);
+    damageSystem_.UnregisterEntity(entity, fullRemoval);
     if (IMove* move = e.GetIMove(); move && moverList_.Contains(entity)) {
         move->ClearMoves();
         moverList_.EraseValue(entity);
@@ -295,6 +303,7 @@ void Galaxy::Clear(int32_t)
     FlushPendingRemovals();
     nextEntityID_ = 0;
     sensorSystem_.lastUpdateFrame = 0;
+    damageSystem_.Clear();
     for (const EntityType type : kClearOrder)
         RemoveAllOfType(type);
     // What the release of their owners would take with them goes after, so
@@ -345,6 +354,12 @@ void Galaxy::RunPass(GalaxyPass pass, int32_t frame)
         break;
     case GalaxyPass::OrbitSystem:
         orbitSystem_.Update(PeriodSeconds(kOrbitPeriod), EntitiesOfType(EntityType::Planet));
+        break;
+    case GalaxyPass::Damage:
+        damageSystem_.Update();
+        break;
+    case GalaxyPass::DeadPass:
+        damageSystem_.RunDeadPass(*this);
         break;
     case GalaxyPass::ShipPhysics:
         dynamicsSystem_.UpdateShipPhysics(PeriodSeconds(kShipPhysicsPeriod));
@@ -498,6 +513,12 @@ void Galaxy::FinishLoad()
         mover->GetIMove()->DropMalformedSegments();
     debrisSystem_.Updater().RestoreCursors();
     sensorSystem_.Updater().RestoreCursors();
+    damageSystem_.FinishLoad();
+    // The weapons find their definitions again.
+    ForEachEntity([](Entity& entity) {
+        if (IWeaponOwner* weapons = entity.GetIWeaponOwner())
+            weapons->BindWeaponStates();
+    });
 }
 
 void Galaxy::RefreshDerivedState()
@@ -528,7 +549,8 @@ int32_t Galaxy::ComputeChecksum(bool full)
         total.AddFloat(spatialRadius_)
             .Add(orbitSystem_.GetHyperspaceChecksum())
             .Add(sensorSystem_.ComputeCheckSum())
-            .Add(debrisSystem_.Updater().ComputeCheckSum());
+            .Add(debrisSystem_.Updater().ComputeCheckSum())
+            .Add(damageSystem_.ComputeCheckSum());
         ForEachEntity([&total](Entity& entity) {
             if (ICheckSum* sum = entity.GetICheckSum())
                 total.Add(sum->ComputeSum());
@@ -556,15 +578,18 @@ void Galaxy::ComputeChecksumParts(int32_t& entitySum, int32_t& spatialSum, int32
 {
     CheckSumTotal entities;
     CheckSumTotal spatials;
+    CheckSumTotal damages;
     ForEachEntity([&](Entity& entity) {
         if (ICheckSum* sum = entity.GetICheckSum())
             entities.Add(sum->ComputeSum());
         if (const ISpatial* spatial = entity.GetISpatial())
             spatials.Add(spatial->GetBasis().ComputeCheckSum());
+        if (const IDamage* damage = entity.GetIDamage())
+            damages.Add(damage->ComputeCheckSum());
     });
     entitySum = entities.Value();
     spatialSum = spatials.Value();
-    damageSum = 0;
+    damageSum = damages.Value();
     orderSum = 0;
 }
 
@@ -576,6 +601,7 @@ void Galaxy::DumpChecksums(OpenedFile* log)
     FilePrintf(log, u"SpatialRadius:%d\n", FloatCheckSum(spatialRadius_));
     FilePrintf(log, u"OrbitSystem:%d\n", orbitSystem_.GetHyperspaceChecksum());
     FilePrintf(log, u"SensorSystem:%d\n", sensorSystem_.ComputeCheckSum());
+    FilePrintf(log, u"DamageSystem:%d\n", damageSystem_.ComputeCheckSum());
     for (const std::u16string_view system :
          {u"PlayerSystem", u"m_planetModuleSystem", u"m_PlanetSystem", u"m_CapitalShipSystem", u"m_FrigateSystem",
           u"m_pirateRaidSystem"})

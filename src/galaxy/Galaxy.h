@@ -32,6 +32,7 @@
 #include "foundation/containers/FixedArray.h"
 #include "foundation/containers/ListKinds.h"
 #include "foundation/space/GalaxyPosition.h"
+#include "galaxy/DamageSystem.h"
 #include "galaxy/DebrisSystem.h"
 #include "galaxy/DynamicsSystem.h"
 #include "galaxy/EntityIndexes.h"
@@ -85,6 +86,8 @@ public:
     void OnExitHyperspace(Entity& ship, Entity* destination) override;
     bool IsEverythingVisibleToLocalPlayer() const override;
     int32_t GetDetectionFrame() const override { return sensorSystem_.lastUpdateFrame; }
+    void OnEntityDied(Entity& entity) override { damageSystem_.AddDeadEntity(&entity); }
+    bool IsRunning() const override { return isSimulating_ && !isLoading_; }
 
     // The players' table (not owned; null for none). Every orbit body's
     // knowledge gets one fresh record per player, holding what is at it
@@ -149,6 +152,7 @@ public:
     float SpatialRadius() const { return spatialRadius_; }
     const GalaxyPosition& Center() const { return center_; }
     DebrisSystem& Debris() { return debrisSystem_; }
+    DamageSystem& Damage() { return damageSystem_; }
     PlanetModuleSystem& PlanetModules() { return planetModuleSystem_; }
     OrbitSystem& Orbits() { return orbitSystem_; }
     SensorSystem& Sensors() { return sensorSystem_; }
@@ -157,6 +161,9 @@ public:
     // The entities with a move queue that are alive, in the order they
     // joined.
     const EntityList& Movers() const { return moverList_; }
+    // The entities with an attacker facet that are alive, in the order
+    // they joined.
+    const EntityList& Attackers() const { return attackerList_; }
 
     // Hears of each pass and each entity given back; null for none.
     void SetObserver(GalaxyObserver* observer) { observer_ = observer; }
@@ -194,7 +201,7 @@ private:
     EmptySection pipCloudContainerSystem_;
     EmptySection market_;
     EmptySection marketStats_;
-    EmptySection damageSystem_;
+    DamageSystem damageSystem_;
     bool isSimulating_ = false;
     int32_t nextEntityID_ = 0;
     FixedArray<EntityList, kEntityTypeCount> entityLists_;

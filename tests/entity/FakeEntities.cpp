@@ -15,10 +15,15 @@ bool IsOneOf(EntityType type, std::initializer_list<EntityType> types)
     return std::find(types.begin(), types.end(), type) != types.end();
 }
 
-FakeDef& WeaponDefinition()
+// Two weapons.
+const IWeaponOwnerDefinition& TwoWeapons()
 {
-    static FakeDef definition;
-    definition.entityType = EntityType::Weapon;
+    static const IWeaponOwnerDefinition definition = [] {
+        IWeaponOwnerDefinition weapons;
+        weapons.weapons.PushBack(IWeaponDefinition());
+        weapons.weapons.PushBack(IWeaponDefinition());
+        return weapons;
+    }();
     return definition;
 }
 
@@ -91,7 +96,8 @@ void FakeDef::ArchiveFields(Fields& fields)
     }
 }
 
-FakeEntity::FakeEntity(EntityDef& entityDefinition) : Entity(entityDefinition)
+FakeEntity::FakeEntity(EntityDef& entityDefinition)
+    : Entity(entityDefinition), IWeaponOwner(static_cast<Entity&>(*this))
 {
     ++liveCount;
 }
@@ -133,6 +139,8 @@ bool FakeEntity::Answers(Facet facet) const
         return type == EntityType::Star;
     case Facet::StarBase:
         return type == EntityType::StarBase;
+    case Facet::Weapon:
+        return type == EntityType::Weapon;
     }
     return false;
 }
@@ -143,10 +151,9 @@ std::span<EntityDefName> FakeEntity::GetPlanetBonusDefNames(int32_t list)
     return std::span<EntityDefName>(names.Data(), static_cast<size_t>(names.Count()));
 }
 
-void FakeEntity::CreateWeapons()
+const IWeaponOwnerDefinition& FakeEntity::GetWeaponOwnerDefinition() const
 {
-    while (!weapons_.IsFull() && weapons_.Count() < 2)
-        weapons_.PushBack(new FakeEntity(WeaponDefinition()));
+    return TwoWeapons();
 }
 
 const EntityClassTable& FakeClassTable()

@@ -88,6 +88,20 @@ bool FakePlayer::HasTravelledWormhole(const Entity& connection) const
     return travelledWormholes.Contains(const_cast<Entity*>(&connection));
 }
 
+void FakePlayer::AddCombatStatistic(CombatStatistic entry, float amount)
+{
+    const auto at = static_cast<size_t>(static_cast<int32_t>(entry) - static_cast<int32_t>(CombatStatistic::HullDamageDone));
+    if (at < combatStatistics.size())
+        combatStatistics[at] += amount;
+}
+
+void FakePlayer::AddSalvage(const Price& price)
+{
+    salvage.credits += price.credits;
+    salvage.metal += price.metal;
+    salvage.crystal += price.crystal;
+}
+
 FakePlayerSystem::FakePlayerSystem(int32_t count, int32_t local) : localPlayer(local)
 {
     for (int32_t i = 0; i < count; ++i)

@@ -11,7 +11,9 @@
 #include "entity/model/EntityGalaxyCallback.h"
 #include "entity/types/FleetDef.h"
 #include "facets/IPlayer.h"
+#include "facets/PlayerCombat.h"
 #include "facets/PlayerQueries.h"
+#include "facets/Price.h"
 #include "galaxy/PlayerTableCallback.h"
 
 #include <array>
@@ -24,7 +26,7 @@ namespace Tarv::TestKit {
 
 class FakePlayerSystem;
 
-class FakePlayer final : public Entity, public IPlayer, public PlayerQueries {
+class FakePlayer final : public Entity, public IPlayer, public PlayerQueries, public PlayerCombat {
 public:
     FakePlayer(FakePlayerSystem& system, int32_t playerIndex);
 
@@ -39,6 +41,7 @@ public:
     bool ArePrerequisitesMet(const ResearchPrerequisites&) const override { return true; }
     PlayerQueries* GetQueries() override { return this; }
     const PlayerQueries* GetQueries() const override { return this; }
+    PlayerCombat* GetCombat() override { return this; }
 
     // PlayerQueries.
     int32_t GetPlayerIndex() const override { return index; }
@@ -71,6 +74,16 @@ public:
     bool HasCultureSight() const override { return false; }
     AllPlayerSensorInfo* GetSensorInfo() override { return sensorInfo; }
 
+    // PlayerCombat: what is paid and recorded is kept in the lists below.
+    PlayerShieldFigures GetShieldFigures() const override { return shieldFigures; }
+    void PayBounty(const Entity& destroyed) override { bountiesPaid.push_back(destroyed.id); }
+    void RecordDestroyed(const Entity& destroyed, bool lost) override
+    {
+        (lost ? entitiesLost : entitiesKilled).push_back(destroyed.id);
+    }
+    void AddCombatStatistic(CombatStatistic entry, float amount) override;
+    void AddSalvage(const Price& price) override;
+
     int32_t index;
     PlayerHyperspaceFigures hyperspace{2000.0f, 3.0f, 1.0f, 10.0f};
     float averageShipSpeed = 300.0f;
@@ -90,6 +103,14 @@ public:
     EntityList sharedOutside;
     bool hasHyperspaceSight = false;
     AllPlayerSensorInfo* sensorInfo = nullptr;
+    PlayerShieldFigures shieldFigures;
+    std::vector<int32_t> bountiesPaid;
+    std::vector<int32_t> entitiesLost;
+    std::vector<int32_t> entitiesKilled;
+    // Hull damage done, hull damage taken, shield damage done, shield
+    // damage taken.
+    std::array<float, 4> combatStatistics{};
+    Price salvage;
 
 private:
     FakePlayerSystem& system_;

@@ -54,6 +54,11 @@ public:
     virtual bool IsEverythingVisibleToLocalPlayer() const { return true; }
     // The simulation frame of the sensors' last detection run.
     virtual int32_t GetDetectionFrame() const { return 0; }
+    // The entity has died: the damage system lets it finish dying and
+    // takes it out of the galaxy's lists at the end of the tick.
+    virtual void OnEntityDied(Entity& /*entity*/) {}
+    // Whether the galaxy is simulating (not loading or stopped).
+    virtual bool IsRunning() const { return false; }
 
 protected:
     ~EntityGalaxyCallback() = default;

@@ -8,12 +8,16 @@
 #include "entity/types/MovingShip.h"
 #include "facets/FacetState.h"
 #include "facets/units/ICapitalShip.h"
+#include "facets/units/IExperience.h"
 
 namespace Tarv {
 
 class CapitalShipDef;
 
-class CapitalShip final : public MovingShip, public ArchivedEntityState<CapitalShip>, public ICapitalShip {
+class CapitalShip final : public MovingShip,
+                          public ArchivedEntityState<CapitalShip>,
+                          public ICapitalShip,
+                          public IExperience {
 public:
     explicit CapitalShip(EntityDef& definition);
     ~CapitalShip() override = default;
@@ -21,9 +25,27 @@ public:
     TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
     TARV_ENTITY_ANSWERS(ICapitalShip, GetICapitalShip)
     TARV_ENTITY_ANSWERS(IChangeMesh<10>, GetCapitalShipChangeMesh)
+    TARV_ENTITY_ANSWERS(IExperience, GetIExperience)
 
     std::span<ResearchPrerequisite> GetResearchPrerequisites() override;
     CapitalShipRoleType GetRoleType() const override;
+
+    // The damage facet's values of the experience level.
+    float GetBaseMaxHullPoints() const override;
+    float GetBaseMaxShieldPoints() const override;
+    float GetBaseHullRestoreRate() const override;
+    float GetBaseShieldRestoreRate() const override;
+    float GetBaseArmorPoints() const override;
+    float GetMaxShieldMitigation() const override;
+    // The level's entry of the gameplay constants' experience table.
+    float GetExperienceForDestroying() const override;
+    void OnDestroyed(Entity* killer) override;
+    const IWeaponOwnerDefinition& GetWeaponOwnerDefinition() const override;
+    // Accumulated; the levels it raises come with the capital ship's
+    // experience facet.
+    void AddExperience(float amount) override { experience_ += amount; }
+    float Experience() const { return experience_; }
+    int32_t Level() const { return level_; }
 
     // The basis, the mesh index, the parent's id, the hyperspace terms, the
     // orbit velocity, the move queue, the rigid body, the physics state,
@@ -39,6 +61,9 @@ private:
     void ArchiveState(Fields& fields);
 
     CapitalShipDef& Def() const;
+
+    int32_t level_ = 0;
+    float experience_ = 0.0f;
 };
 
 } // namespace Tarv

@@ -12,10 +12,57 @@
 namespace Tarv {
 
 Frigate::Frigate(EntityDef& definition)
-    : MovingShip(definition, static_cast<FrigateDef&>(definition).rigidBodyDefinition,
-                 static_cast<FrigateDef&>(definition).shipPhysicsDefinition,
-                 static_cast<FrigateDef&>(definition).changeMeshDefinition)
+    : MovingShip(definition, {static_cast<FrigateDef&>(definition).rigidBodyDefinition,
+                              static_cast<FrigateDef&>(definition).shipPhysicsDefinition,
+                              static_cast<FrigateDef&>(definition).changeMeshDefinition,
+                              static_cast<FrigateDef&>(definition).damageDefinition,
+                              static_cast<FrigateDef&>(definition).attackerDefinition})
 {
+}
+
+float Frigate::GetBaseMaxHullPoints() const
+{
+    return Def().frigateDefinition.maxHullPoints.GetValueForLevel(level_);
+}
+
+float Frigate::GetBaseMaxShieldPoints() const
+{
+    return Def().frigateDefinition.maxShieldPoints.GetValueForLevel(level_);
+}
+
+float Frigate::GetBaseHullRestoreRate() const
+{
+    return Def().frigateDefinition.hullPointRestoreRate.GetValueForLevel(level_);
+}
+
+float Frigate::GetBaseShieldRestoreRate() const
+{
+    return Def().frigateDefinition.shieldPointRestoreRate.GetValueForLevel(level_);
+}
+
+float Frigate::GetBaseArmorPoints() const
+{
+    return Def().frigateDefinition.baseArmorPoints.GetValueForLevel(level_);
+}
+
+float Frigate::GetMaxShieldMitigation() const
+{
+    return Def().frigateDefinition.maxMitigation.GetValueForLevel(level_);
+}
+
+float Frigate::GetExperienceForDestroying() const
+{
+    return Def().frigateDefinition.experiencePointsForDestroying.GetValueForLevel(level_);
+}
+
+void Frigate::OnDestroyed(Entity* killer)
+{
+    OnShipDestroyed(killer, StatType::NumFrigatesKilled, Def().frigateDefinition.basePrice);
+}
+
+const IWeaponOwnerDefinition& Frigate::GetWeaponOwnerDefinition() const
+{
+    return Def().GetWeaponOwnerDefinition(level_);
 }
 
 FrigateDef& Frigate::Def() const
@@ -55,6 +102,7 @@ void Frigate::ArchiveState(Fields& fields)
     fields(static_cast<IRigidBody&>(*this));
     fields(GetPhysicsState());
     ArchiveMeshIndex(fields);
+    ArchiveCombatState(fields);
 }
 
 int32_t Frigate::ComputeSum()
@@ -72,6 +120,9 @@ int32_t Frigate::ComputeSum()
         .Add(ISpatial::ComputeCheckSum())
         .Add(level_)
         .Add(CurrentMeshIndex())
+        .Add(IAttacker::ComputeCheckSum())
+        .Add(IDamage::ComputeCheckSum())
+        .Add(IStats::ComputeCheckSum())
         .Value();
 }
 
@@ -80,9 +131,11 @@ void Frigate::PrintSums(OpenedFile* file)
     FilePrintf(file,
                u"Ba=%d , AT=%d , AC=%d , AM=%d, BO=%d , BU=%d , DA=%d , IF=%d , FO=%d , HY=%d , MR=%d , MO=%d , OR=%d , "
                u"OD=%d , PL=%d , IR=%d , SC=%d, SPh=%d , SPa=%d , SO=%d, WO=%d CM=%d\n",
-               basis_.ComputeCheckSum(), 0, 0, 0, 0, 0, 0, 0, 0, SharedHyperspaceSum(), 0, IMove::ComputeCheckSum(),
-               CheckSumTotal().AddWords(orbitVelocity).Value(), 0, GetPlayerIndex(), IRigidBody::ComputeCheckSum(), 0,
-               GetPhysicsState().ComputeCheckSum(), ISpatial::ComputeCheckSum(), 0, 0, CurrentMeshIndex());
+               basis_.ComputeCheckSum(), IAttacker::ComputeCheckSum(), 0, 0, 0, 0, IDamage::ComputeCheckSum(), 0, 0,
+               SharedHyperspaceSum(), 0, IMove::ComputeCheckSum(), CheckSumTotal().AddWords(orbitVelocity).Value(), 0,
+               GetPlayerIndex(), IRigidBody::ComputeCheckSum(), 0, GetPhysicsState().ComputeCheckSum(),
+               ISpatial::ComputeCheckSum(), 0, 0, CurrentMeshIndex());
+    IDamage::PrintCheckSums(file);
     IMove::PrintCheckSums(file);
     GetPhysicsState().PrintCheckSums(file);
 }
