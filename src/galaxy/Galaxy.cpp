@@ -10,6 +10,7 @@
 #include "facets/ICheckSum.h"
 #include "facets/combat/IAttacker.h"
 #include "facets/combat/IDamage.h"
+#include "facets/combat/IWeapon.h"
 #include "facets/combat/IWeaponOwner.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IMove.h"
@@ -69,6 +70,8 @@ Galaxy::Galaxy(EntityPool& pool) : pool_(pool), dynamicsSystem_(*this), sensorSy
 
 Galaxy::~Galaxy()
 {
+    // What leaves now leaves a stopped galaxy: nobody chooses new targets.
+    isSimulating_ = false;
     FlushPendingAdds();
     FlushPendingRemovals();
     for (int32_t type = 0; type < kEntityTypeCount; ++type)
@@ -197,6 +200,12 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
             attacker->GetIAttacker()->RemoveTargetReferences(entity);
     }
     attackerList_.EraseValue(entity);
+    // A weapon leaving for good is forgotten by its owner.
+    if (const IWeapon* weapon = fullRemoval ? e.GetIWeapon() : nullptr) {
+        Entity* owner = weapon->GetOwner();
+        if (IWeaponOwner* weapons = owner ? owner->GetIWeaponOwner() : nullptr)
+            weapons->ForgetWeapon(entity);
+    }
     bombPlanetList_.EraseValue(entity);
     if (fullRemoval)
         buffContainerList_.EraseValue(entity);

@@ -97,11 +97,6 @@ bool IsStructure(const Entity& entity)
     return entity.GetIPlanetModule() || entity.GetIStarBase();
 }
 
-float SurfaceDistance(const Entity& a, const Entity& b)
-{
-    return std::max(0.0f, GetEntityDistance(a, b, true));
-}
-
 const SortedArmorTypes* ArmorOrderOf(const IAttacker& attacker)
 {
     return GetGameplayConstants().damage.GetSortedArmorTypes(attacker.GetAttackSetupIndex());

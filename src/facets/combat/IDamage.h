@@ -12,6 +12,7 @@
 // Buffs are not part of the game yet: every buff factor is 1 and every buff
 // flag clear until they are built.
 
+#include "facets/EntityLife.h"
 #include "facets/FacetState.h"
 #include "facets/combat/DamageInfo.h"
 #include "foundation/Timer.h"
@@ -176,8 +177,6 @@ private:
     bool updatingAppliers_ = false;
 };
 
-// No damage facet, or one that is not dying.
-bool IsEntityAlive(const Entity& entity);
 // The armour class of the entity's damage definition; Invalid without one.
 ArmorType GetArmorType(const Entity& entity);
 // The column of the chance-to-hit table the entity falls in: 0 for capital

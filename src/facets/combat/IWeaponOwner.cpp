@@ -112,6 +112,16 @@ void IWeaponOwner::DestroyWeapons(bool queueRemoval)
     weapons_.Clear();
 }
 
+void IWeaponOwner::ForgetWeapon(const Entity* weapon)
+{
+    int32_t kept = 0;
+    for (int32_t i = 0; i < weapons_.Count(); ++i) {
+        if (weapons_[i] != weapon)
+            weapons_[kept++] = weapons_[i];
+    }
+    weapons_.SetCount(kept);
+}
+
 void IWeaponOwner::BindWeaponStates()
 {
     const IWeaponOwnerDefinition& definition = GetWeaponOwnerDefinition();

@@ -74,6 +74,8 @@ public:
     void AdoptWeapon(Entity* weapon);
     // The weapons leave the galaxy (queueRemoval) or are forgotten.
     void DestroyWeapons(bool queueRemoval);
+    // A weapon that leaves the galaxy is taken off the list.
+    void ForgetWeapon(const Entity* weapon);
     // After a load: each weapon is bound to its definition again.
     void BindWeaponStates();
     // The points of each weapon in each bank, from the current mesh.

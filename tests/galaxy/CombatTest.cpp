@@ -1,0 +1,330 @@
+// Damage, weapons and rewards in a real galaxy: lancers (hull 700, shields
+// 300, armour 2, so hull damage is cut by 0.1 / 1.1) of players 0 and 1 at
+// a planet, with the damage tables of support/CombatTesting.h.
+#include "entity/model/Entity.h"
+#include "entity/types/CapitalShip.h"
+#include "facets/combat/IAttacker.h"
+#include "facets/combat/IDamage.h"
+#include "facets/combat/IStats.h"
+#include "facets/combat/IWeapon.h"
+#include "facets/combat/IWeaponOwner.h"
+#include "facets/movement/ISpatial.h"
+#include "support/CombatTesting.h"
+#include "support/GalaxyScenario.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Tarv {
+namespace {
+
+using TestKit::GalaxyScenario;
+
+const GalaxyPosition kCombatStarPlace(0, 0, 0, {50000.0f, 50000.0f, 50000.0f});
+const Vector3 kCombatPlanetOffset{30000.0f, 0.0f, 0.0f};
+// What armour 2 leaves of hull damage.
+constexpr float kArmorKept = 1.0f - 0.1f / 1.1f;
+
+DamageInfo Record(float amount, DamageAffectType affect, DamageApplyType apply = DamageApplyType::BACKLOADED)
+{
+    DamageInfo record;
+    record.m_enums.attackType = AttackType::ANTIMEDIUM;
+    record.m_enums.damageAffectType = affect;
+    record.m_enums.damageApplyType = apply;
+    record.m_enums.damageType = DamageType::ENERGY;
+    record.m_enums.weaponClassType = WeaponClassType::MISSILE;
+    record.m_damageAmount = amount;
+    return record;
+}
+
+class Combat : public testing::Test {
+protected:
+    Combat()
+    {
+        scenario.Players(3, 0);
+        Entity* star = scenario.PlaceStar(u"StarYellow", kCombatStarPlace);
+        planet = scenario.PlacePlanet(u"PlanetTerran", *star, kCombatPlanetOffset);
+    }
+
+    Entity* Ship(std::u16string_view definition, const Vector3& offset, int32_t owner)
+    {
+        Entity* ship = scenario.PlaceShip(definition, *planet, offset, owner);
+        scenario.Flush();
+        scenario.ArmShip(*ship);
+        scenario.Flush();
+        return ship;
+    }
+
+    void AdvanceSeconds(float seconds)
+    {
+        for (int32_t i = 0; i < static_cast<int32_t>(seconds * 100.0f + 0.5f); ++i)
+            scenario.Clock().EndTick();
+    }
+
+    TestKit::FakePlayer& Player(int32_t index) { return scenario.Players().Player(index); }
+
+    TestKit::ScopedCombatConstants constants;
+    GalaxyScenario scenario;
+    Entity* planet = nullptr;
+};
+
+// Mitigation of 1 or more stops a shields-and-hull delivery whole, though it
+// still counts as one; shields-only damage beyond the shields takes them
+// and leaves the hull; hull-only damage passes the shields but not the
+// armour, and negative armour adds to it.
+TEST_F(Combat, DeliveriesThroughShieldsMitigationAndArmour)
+{
+    Entity* attacker = Ship(u"FrigateLancer", {4000.0f, 0.0f, 0.0f}, 0);
+    Entity* target = Ship(u"FrigateLancer", {5000.0f, 0.0f, 0.0f}, 1);
+    IDamage& damage = *target->GetIDamage();
+    ASSERT_EQ(damage.hullPoints, 700.0f);
+    ASSERT_EQ(damage.shieldPoints, 300.0f);
+
+    Player(1).researchFloats[static_cast<size_t>(ResearchFloatModifier::ShieldMaxMitigationAdjustment)] = 1.0f;
+    AdvanceSeconds(1.0f);
+    damage.ApplyDamageNow(attacker, 100.0f, false, true, Record(100.0f, DamageAffectType::AFFECTS_SHIELDS_AND_HULL));
+    EXPECT_EQ(damage.shieldPoints, 300.0f);
+    EXPECT_EQ(damage.hullPoints, 700.0f);
+    EXPECT_FLOAT_EQ(damage.lastTimeDamaged, 1.0f);
+    EXPECT_EQ(target->GetIStats()->Get(StatType::HullDamageTaken), 0.0f);
+    Player(1).researchFloats[static_cast<size_t>(ResearchFloatModifier::ShieldMaxMitigationAdjustment)] = 0.0f;
+
+    damage.ApplyDamageNow(attacker, 500.0f, false, true, Record(500.0f, DamageAffectType::AFFECTS_ONLY_SHIELDS));
+    EXPECT_EQ(damage.shieldPoints, 0.0f);
+    EXPECT_EQ(damage.hullPoints, 700.0f);
+
+    damage.shieldPoints = 300.0f;
+    damage.ApplyDamageNow(attacker, 110.0f, false, true, Record(110.0f, DamageAffectType::AFFECTS_ONLY_HULL));
+    EXPECT_EQ(damage.shieldPoints, 300.0f);
+    EXPECT_FLOAT_EQ(damage.hullPoints, 700.0f - kArmorKept * 110.0f);
+
+    // 400 against 300 shields: 100 reaches the hull, less the armour.
+    damage.hullPoints = 700.0f;
+    damage.ApplyDamageNow(attacker, 400.0f, false, true, Record(400.0f, DamageAffectType::AFFECTS_SHIELDS_AND_HULL));
+    EXPECT_EQ(damage.shieldPoints, 0.0f);
+    EXPECT_FLOAT_EQ(damage.hullPoints, 700.0f - kArmorKept * 100.0f);
+
+    // Armour -2: 1 - 0.95^2 more, 109.75 for 100.
+    Player(1).researchFloats[static_cast<size_t>(ResearchFloatModifier::ArmorBaseAdjustment)] = -4.0f;
+    damage.hullPoints = 700.0f;
+    damage.ApplyDamageNow(attacker, 100.0f, false, true, Record(100.0f, DamageAffectType::AFFECTS_ONLY_HULL));
+    EXPECT_FLOAT_EQ(damage.hullPoints, 700.0f - 109.75f);
+
+    // The statistics of both sides and of both players.
+    const float shieldTotal = 300.0f + 300.0f;
+    EXPECT_FLOAT_EQ(target->GetIStats()->Get(StatType::ShieldDamageTaken), shieldTotal);
+    EXPECT_FLOAT_EQ(attacker->GetIStats()->Get(StatType::ShieldDamageDone), shieldTotal);
+    EXPECT_FLOAT_EQ(Player(1).combatStatistics[3], shieldTotal);
+    EXPECT_FLOAT_EQ(Player(0).combatStatistics[2], shieldTotal);
+    EXPECT_FLOAT_EQ(attacker->GetIStats()->Get(StatType::HullDamageDone),
+                    target->GetIStats()->Get(StatType::HullDamageTaken));
+}
+
+// No roll is made for a forced hit; with a chance of 0 nothing else is ever
+// queued.
+TEST_F(Combat, TheChanceToHitDecidesWhatIsQueued)
+{
+    Entity* attacker = Ship(u"FrigateLancer", {4000.0f, 0.0f, 0.0f}, 0);
+    Entity* target = Ship(u"FrigateLancer", {5000.0f, 0.0f, 0.0f}, 1);
+    IDamage& damage = *target->GetIDamage();
+    GetGameplayConstants().damage.chanceToHit[static_cast<int32_t>(AttackType::ANTIMEDIUM)].capitalShip = 0.0f;
+    const DamageInfo record = Record(50.0f, DamageAffectType::AFFECTS_SHIELDS_AND_HULL);
+    for (int32_t i = 0; i < 20; ++i) {
+        const IDamage::HitResult missed = damage.TakeDamage(attacker, record, 0.0f, 0.0f, false, true, true);
+        EXPECT_FALSE(missed.hullHit || missed.shieldHit);
+    }
+    EXPECT_EQ(damage.Appliers().Count(), 0);
+    const IDamage::HitResult forced = damage.TakeDamage(attacker, record, 0.0f, 0.0f, true, true, true);
+    EXPECT_TRUE(forced.shieldHit);
+    EXPECT_FALSE(forced.hullHit);
+    EXPECT_EQ(damage.Appliers().Count(), 1);
+    EXPECT_EQ(damage.totalPendingDamage, 50.0f);
+}
+
+// A backloaded delivery waits out its delay and lands whole; one over time
+// lands evenly and its last slice is cut so that the whole is delivered.
+TEST_F(Combat, QueuedDeliveriesLandOnTime)
+{
+    Entity* attacker = Ship(u"FrigateLancer", {4000.0f, 0.0f, 0.0f}, 0);
+    Entity* target = Ship(u"FrigateLancer", {5000.0f, 0.0f, 0.0f}, 1);
+    IDamage& damage = *target->GetIDamage();
+    damage.FastUpdate();
+    damage.TakeDamage(attacker, Record(110.0f, DamageAffectType::AFFECTS_ONLY_HULL), 2.0f, 0.0f, true, true, true);
+    AdvanceSeconds(1.5f);
+    damage.FastUpdate();
+    EXPECT_EQ(damage.hullPoints, 700.0f);
+    AdvanceSeconds(0.6f);
+    damage.FastUpdate();
+    EXPECT_FLOAT_EQ(damage.hullPoints, 700.0f - kArmorKept * 110.0f);
+    EXPECT_EQ(damage.Appliers().Count(), 0);
+    EXPECT_EQ(damage.totalPendingDamage, 0.0f);
+
+    damage.hullPoints = 700.0f;
+    damage.TakeDamage(attacker, Record(400.0f, DamageAffectType::AFFECTS_ONLY_HULL, DamageApplyType::OVERTIME), 0.0f,
+                      4.0f, true, true, true);
+    std::vector<float> hull;
+    for (int32_t step = 0; step < 12; ++step) {
+        AdvanceSeconds(0.5f);
+        damage.FastUpdate();
+        hull.push_back(damage.hullPoints);
+    }
+    // 50 a half second (45.45 after armour) from the first update on.
+    EXPECT_NEAR(hull[0], 700.0f - kArmorKept * 50.0f, 0.01f);
+    EXPECT_NEAR(hull[3], 700.0f - kArmorKept * 200.0f, 0.01f);
+    EXPECT_NEAR(hull.back(), 700.0f - kArmorKept * 400.0f, 0.01f);
+    EXPECT_EQ(damage.Appliers().Count(), 0);
+}
+
+// The delivery that empties the hull kills: the bounty goes to the killer's
+// player, the loss and the kill to the statistics, salvage to every other
+// player with a ship there; a second death pays nothing again.
+TEST_F(Combat, DeathPaysOnceAndSalvageGoesToThoseAtTheWreck)
+{
+    Entity* attacker = Ship(u"FrigateLancer", {4000.0f, 0.0f, 0.0f}, 0);
+    Entity* target = Ship(u"FrigateLancer", {5000.0f, 0.0f, 0.0f}, 1);
+    Player(0).researchFloats[static_cast<size_t>(ResearchFloatModifier::SalvageWreckagePercent)] = 0.25f;
+    Player(2).researchFloats[static_cast<size_t>(ResearchFloatModifier::SalvageWreckagePercent)] = 0.25f;
+    IDamage& damage = *target->GetIDamage();
+    damage.ApplyDamageNow(attacker, 10000.0f, true, true, Record(10000.0f, DamageAffectType::AFFECTS_ONLY_HULL));
+    EXPECT_EQ(damage.hullPoints, 0.0f);
+    EXPECT_TRUE(damage.dead);
+    EXPECT_TRUE(damage.detachPending);
+    EXPECT_EQ(Player(0).bountiesPaid, std::vector<int32_t>{target->id});
+    EXPECT_EQ(Player(0).entitiesKilled, std::vector<int32_t>{target->id});
+    EXPECT_EQ(Player(1).entitiesLost, std::vector<int32_t>{target->id});
+    EXPECT_EQ(attacker->GetIStats()->Get(StatType::NumFrigatesKilled), 1.0f);
+    // A quarter of 450 credits, 120 metal and 30 crystal; player 2 has no
+    // ship there.
+    EXPECT_FLOAT_EQ(Player(0).salvage.credits, 112.5f);
+    EXPECT_FLOAT_EQ(Player(0).salvage.metal, 30.0f);
+    EXPECT_FLOAT_EQ(Player(0).salvage.crystal, 7.5f);
+    EXPECT_EQ(Player(2).salvage.credits, 0.0f);
+    EXPECT_EQ(Player(1).salvage.credits, 0.0f);
+
+    damage.DestroyBy(attacker, true);
+    damage.ApplyDamageNow(attacker, 10.0f, true, true, Record(10.0f, DamageAffectType::AFFECTS_ONLY_HULL));
+    EXPECT_EQ(Player(0).bountiesPaid.size(), 1u);
+    EXPECT_EQ(Player(1).entitiesLost.size(), 1u);
+    EXPECT_FLOAT_EQ(Player(0).salvage.credits, 112.5f);
+
+    // The dead leave the galaxy's lists at the end of the tick, and the
+    // galaxy altogether, weapons and all, at its flush.
+    const int32_t weapon = target->GetIWeaponOwner()->Weapons()[0]->id;
+    const int32_t id = target->id;
+    scenario.World().Start();
+    scenario.RunTicks(1);
+    EXPECT_EQ(scenario.World().FindEntityByID(id), nullptr);
+    EXPECT_EQ(scenario.World().FindEntityByID(weapon), nullptr);
+    EXPECT_EQ(TestKit::IdsOf(scenario.World().Attackers()), std::vector<int32_t>{attacker->id});
+}
+
+// Experience 300 for a capital ship, shared by the three live capital ships
+// of the killer's side at the planet, each scaled by its owner's research;
+// a ship of a player at peace with the dead ship's owner pays nothing.
+TEST_F(Combat, KillExperienceIsSharedAtTheOrbitBody)
+{
+    Player(0).researchFloats[static_cast<size_t>(ResearchFloatModifier::ExperienceAwardedAdjustment)] = 0.5f;
+    std::vector<Entity*> winners;
+    for (int32_t i = 0; i < 3; ++i)
+        winners.push_back(Ship(u"CapitalShipCruiser", {3000.0f, 0.0f, 3000.0f * static_cast<float>(i)}, 0));
+    Entity* bystander = Ship(u"CapitalShipCruiser", {-3000.0f, 0.0f, 0.0f}, 2);
+    Entity* loser = Ship(u"CapitalShipCruiser", {6000.0f, 0.0f, 0.0f}, 1);
+    loser->GetIDamage()->DestroyBy(winners[0], true);
+    for (Entity* winner : winners)
+        EXPECT_FLOAT_EQ(static_cast<CapitalShip*>(winner)->Experience(), 150.0f);
+    EXPECT_EQ(static_cast<CapitalShip*>(bystander)->Experience(), 0.0f);
+    EXPECT_EQ(static_cast<CapitalShip*>(loser)->Experience(), 0.0f);
+    loser->GetIDamage()->DestroyBy(winners[1], true);
+    EXPECT_FLOAT_EQ(static_cast<CapitalShip*>(winners[0])->Experience(), 150.0f);
+
+    scenario.Players().MakeFriends(0, 2);
+    bystander->GetIDamage()->DestroyBy(winners[0], true);
+    EXPECT_FLOAT_EQ(static_cast<CapitalShip*>(winners[0])->Experience(), 150.0f);
+}
+
+class Banks : public Combat {
+protected:
+    // The battery (4 points forward) or the twin (2) at the planet's centre
+    // facing +z, and targets ahead of it on a line across.
+    void Arm(std::u16string_view shooter, int32_t targetCount)
+    {
+        battery = Ship(shooter, {0.0f, 0.0f, 0.0f}, 0);
+        for (int32_t i = 0; i < targetCount; ++i)
+            targets.push_back(Ship(u"FrigateLancer", {-2000.0f + 1000.0f * static_cast<float>(i), 0.0f, 3000.0f}, 1));
+        // Long enough for any cooldown jitter.
+        AdvanceSeconds(20.0f);
+    }
+
+    // The damage of each shot queued at each target.
+    std::vector<std::vector<float>> Fire()
+    {
+        BankTargetLists lists;
+        for (Entity* target : targets)
+            lists[static_cast<int32_t>(WeaponBank::FRONT)].PushBack(target);
+        battery->GetIWeaponOwner()->FireWeapons(lists, nullptr);
+        std::vector<std::vector<float>> shots;
+        for (Entity* target : targets) {
+            shots.emplace_back();
+            for (const IDamage::DamageApplier& applier : target->GetIDamage()->Appliers())
+                shots.back().push_back(applier.damageInfo.m_damageAmount);
+        }
+        return shots;
+    }
+
+    Entity* battery = nullptr;
+    std::vector<Entity*> targets;
+};
+
+// 4 points and 2 targets: two shots of half the volley each, the full
+// volley on each.
+TEST_F(Banks, FourPointsShareTheVolleyOverTwoTargets)
+{
+    Arm(u"FrigateBattery", 2);
+    ASSERT_EQ(battery->GetIWeaponOwner()->GetBankPoints(0, WeaponBank::FRONT).Count(), 4);
+    EXPECT_EQ(Fire(), (std::vector<std::vector<float>>{{20.0f, 20.0f}, {20.0f, 20.0f}}));
+}
+
+// 2 points and 5 targets: one shot each, points 0, 1, 0, 1, 0.
+TEST_F(Banks, TwoPointsReachFiveTargetsOneShotEach)
+{
+    Arm(u"FrigateTwin", 5);
+    EXPECT_EQ(Fire(), (std::vector<std::vector<float>>(5, {40.0f})));
+}
+
+// A target behind the ship is passed over and its points go to the next,
+// which fires with all four points and divides the volley over them.
+TEST_F(Banks, ATargetOutOfArcPassesItsPointsOn)
+{
+    Arm(u"FrigateBattery", 2);
+    targets[0]->GetISpatialModification()->GetModifiableBasis().position =
+        battery->GetISpatial()->GetBasis().position.Offset({0.0f, 0.0f, -3000.0f});
+    EXPECT_EQ(Fire(), (std::vector<std::vector<float>>{{}, {10.0f, 10.0f, 10.0f, 10.0f}}));
+}
+
+// A bank fires no earlier than 0.8 cooldowns after its last volley and
+// always by 1.2 cooldowns (the lancer's 5 s).
+TEST_F(Banks, TheCooldownJitterStaysWithinItsBounds)
+{
+    Arm(u"FrigateLancer", 1);
+    IWeapon& weapon = *battery->GetIWeaponOwner()->Weapons()[0]->GetIWeapon();
+    BankTargetLists lists;
+    lists[0].PushBack(targets[0]);
+    for (int32_t volley = 0; volley < 10; ++volley) {
+        battery->GetIWeaponOwner()->FireWeapons(lists, nullptr);
+        const float fired = weapon.lastFireTime[0];
+        int32_t ticks = 0;
+        while (weapon.lastFireTime[0] == fired && ticks < 1000) {
+            scenario.Clock().EndTick();
+            ++ticks;
+            battery->GetIWeaponOwner()->FireWeapons(lists, nullptr);
+        }
+        EXPECT_GE(ticks, 400);
+        EXPECT_LE(ticks, 601);
+    }
+}
+
+} // namespace
+} // namespace Tarv
