@@ -1,7 +1,7 @@
 #pragma once
-// What the damage facet asks of a player beyond its research: its race's
-// shield figures, the bounty and the player statistics of a death, the
-// damage statistics of a delivery and the salvage it is paid. The player
+// What the damage facet asks of a player beyond its research and its
+// statistics: its race's shield figures, the bounty and the player
+// statistics of a death, and the salvage it is paid. The player
 // facet answers it (IPlayer::GetCombat); null where a player cannot.
 
 #include <cstdint>
@@ -19,22 +19,14 @@ struct PlayerShieldFigures {
     float absorbDecayRate = 0.0f;
 };
 
-// The entries of the player's miscellaneous statistics a delivery adds to.
-enum class CombatStatistic : int32_t {
-    HullDamageDone = 15,
-    HullDamageTaken = 16,
-    ShieldDamageDone = 17,
-    ShieldDamageTaken = 18,
-};
-
 class PlayerCombat {
 public:
     virtual PlayerShieldFigures GetShieldFigures() const = 0;
     // The bounty on the destroyed entity is paid to this player.
     virtual void PayBounty(const Entity& destroyed) = 0;
-    // The player lost the entity, or (lost false) destroyed it.
-    virtual void RecordDestroyed(const Entity& destroyed, bool lost) = 0;
-    virtual void AddCombatStatistic(CombatStatistic entry, float amount) = 0;
+    // The loss for the entity's owner and the kill for the killer's (none
+    // for no killer), asked of either player once.
+    virtual void RecordDestroyed(const Entity& destroyed, const Entity* killer) = 0;
     // Added to the player's resources and its resource-change statistics.
     virtual void AddSalvage(const Price& price) = 0;
 

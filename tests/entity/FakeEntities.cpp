@@ -70,8 +70,8 @@ void FakeDef::ArchiveFields(Fields& fields)
         fields(u"improveSource", improveSource);
         break;
     case EntityType::ResearchSubject:
-        fields(u"researchField", researchField);
-        fields(u"maxLevels", maxLevels);
+        fields(u"researchField", research.researchField);
+        fields(u"maxLevels", research.maxNumResearchLevels);
         break;
     case EntityType::Planet:
         fields(u"bonusesA", bonuses[0]);
@@ -97,7 +97,8 @@ void FakeDef::ArchiveFields(Fields& fields)
 }
 
 FakeEntity::FakeEntity(EntityDef& entityDefinition)
-    : Entity(entityDefinition), IWeaponOwner(static_cast<Entity&>(*this))
+    : Entity(entityDefinition), IResearchSubject(*this, static_cast<FakeDef&>(entityDefinition).research),
+      IWeaponOwner(static_cast<Entity&>(*this))
 {
     ++liveCount;
 }

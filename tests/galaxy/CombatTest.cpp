@@ -9,6 +9,8 @@
 #include "facets/combat/IWeapon.h"
 #include "facets/combat/IWeaponOwner.h"
 #include "facets/movement/ISpatial.h"
+#include "player/IPlayerDef.h"
+#include "player/PlayerFacet.h"
 #include "support/CombatTesting.h"
 #include "support/GalaxyScenario.h"
 
@@ -44,7 +46,14 @@ class Combat : public testing::Test {
 protected:
     Combat()
     {
-        scenario.Players(3, 0);
+        scenario.PlaceTravellingPlayers(3);
+        // The race's shield bonus is tested on its own; elsewhere it stays 0.
+        // The players' research adds nothing unless a test says so.
+        for (int32_t index = 0; index < 3; ++index) {
+            scenario.PlayerAt(index).Race()->shieldData = PlayerShieldData();
+            for (float& total : scenario.PlayerAt(index).research.currentTotals.floats)
+                total = 0.0f;
+        }
         Entity* star = scenario.PlaceStar(u"StarYellow", kCombatStarPlace);
         planet = scenario.PlacePlanet(u"PlanetTerran", *star, kCombatPlanetOffset);
     }
@@ -64,7 +73,20 @@ protected:
             scenario.Clock().EndTick();
     }
 
-    TestKit::FakePlayer& Player(int32_t index) { return scenario.Players().Player(index); }
+    PlayerFacet& Player(int32_t index) { return scenario.PlayerAt(index); }
+    float& Research(int32_t index, ResearchFloatModifier modifier)
+    {
+        return Player(index).research.currentTotals.floats[static_cast<int32_t>(modifier)];
+    }
+    float Misc(int32_t index, PlayerMiscStat stat) { return Player(index).stats.playerMiscStats[stat]; }
+    int32_t Counted(int32_t index, PlayerEntityCounts::Counts PlayerEntityCounts::*counts)
+    {
+        int32_t total = 0;
+        for (const int32_t count : Player(index).stats.playerEntityCounts.*counts)
+            total += count;
+        return total;
+    }
+    float Credits(int32_t index) { return Player(index).economy.GetResource(0, false); }
 
     TestKit::ScopedCombatConstants constants;
     GalaxyScenario scenario;
@@ -83,14 +105,14 @@ TEST_F(Combat, DeliveriesThroughShieldsMitigationAndArmour)
     ASSERT_EQ(damage.hullPoints, 700.0f);
     ASSERT_EQ(damage.shieldPoints, 300.0f);
 
-    Player(1).researchFloats[static_cast<size_t>(ResearchFloatModifier::ShieldMaxMitigationAdjustment)] = 1.0f;
+    Research(1, ResearchFloatModifier::ShieldMaxMitigationAdjustment) = 1.0f;
     AdvanceSeconds(1.0f);
     damage.ApplyDamageNow(attacker, 100.0f, false, true, Record(100.0f, DamageAffectType::AFFECTS_SHIELDS_AND_HULL));
     EXPECT_EQ(damage.shieldPoints, 300.0f);
     EXPECT_EQ(damage.hullPoints, 700.0f);
     EXPECT_FLOAT_EQ(damage.lastTimeDamaged, 1.0f);
     EXPECT_EQ(target->GetIStats()->Get(StatType::HullDamageTaken), 0.0f);
-    Player(1).researchFloats[static_cast<size_t>(ResearchFloatModifier::ShieldMaxMitigationAdjustment)] = 0.0f;
+    Research(1, ResearchFloatModifier::ShieldMaxMitigationAdjustment) = 0.0f;
 
     damage.ApplyDamageNow(attacker, 500.0f, false, true, Record(500.0f, DamageAffectType::AFFECTS_ONLY_SHIELDS));
     EXPECT_EQ(damage.shieldPoints, 0.0f);
@@ -108,7 +130,7 @@ TEST_F(Combat, DeliveriesThroughShieldsMitigationAndArmour)
     EXPECT_FLOAT_EQ(damage.hullPoints, 700.0f - kArmorKept * 100.0f);
 
     // Armour -2: 1 - 0.95^2 more, 109.75 for 100.
-    Player(1).researchFloats[static_cast<size_t>(ResearchFloatModifier::ArmorBaseAdjustment)] = -4.0f;
+    Research(1, ResearchFloatModifier::ArmorBaseAdjustment) = -4.0f;
     damage.hullPoints = 700.0f;
     damage.ApplyDamageNow(attacker, 100.0f, false, true, Record(100.0f, DamageAffectType::AFFECTS_ONLY_HULL));
     EXPECT_FLOAT_EQ(damage.hullPoints, 700.0f - 109.75f);
@@ -117,10 +139,34 @@ TEST_F(Combat, DeliveriesThroughShieldsMitigationAndArmour)
     const float shieldTotal = 300.0f + 300.0f;
     EXPECT_FLOAT_EQ(target->GetIStats()->Get(StatType::ShieldDamageTaken), shieldTotal);
     EXPECT_FLOAT_EQ(attacker->GetIStats()->Get(StatType::ShieldDamageDone), shieldTotal);
-    EXPECT_FLOAT_EQ(Player(1).combatStatistics[3], shieldTotal);
-    EXPECT_FLOAT_EQ(Player(0).combatStatistics[2], shieldTotal);
+    EXPECT_FLOAT_EQ(Misc(1, PlayerMiscStat::ShieldDamageTaken), shieldTotal);
+    EXPECT_FLOAT_EQ(Misc(0, PlayerMiscStat::ShieldDamageDone), shieldTotal);
     EXPECT_FLOAT_EQ(attacker->GetIStats()->Get(StatType::HullDamageDone),
                     target->GetIStats()->Get(StatType::HullDamageTaken));
+}
+
+// The race's bonus grows with the damage taken up to the ship's cap and
+// decays to its floor: 0.02 a point caps at the lancer's 0.25 after 100,
+// and a second later it has lost 0.15, down to the floor of 0.1.
+TEST_F(Combat, TheShieldBonusGrowsWithDamageAndDecays)
+{
+    PlayerShieldData& race = scenario.PlayerAt(1).Race()->shieldData;
+    race.shieldAbsorbGrowthPerDamage = 0.02f;
+    race.shieldAbsorbDecayRate = 0.15f;
+    race.shieldAbsorbBaseMin = 0.1f;
+    Entity* attacker = Ship(u"FrigateLancer", {4000.0f, 0.0f, 0.0f}, 0);
+    Entity* target = Ship(u"FrigateLancer", {5000.0f, 0.0f, 0.0f}, 1);
+    IDamage& damage = *target->GetIDamage();
+    damage.FastUpdate();
+    EXPECT_FLOAT_EQ(damage.shieldBonus, 0.1f);
+    damage.ApplyDamageNow(attacker, 100.0f, false, true, Record(100.0f, DamageAffectType::AFFECTS_SHIELDS_AND_HULL));
+    // The bonus of 0.1 took its share first.
+    EXPECT_FLOAT_EQ(damage.shieldPoints, 300.0f - 90.0f);
+    EXPECT_FLOAT_EQ(damage.shieldBonus, 0.25f);
+    EXPECT_FLOAT_EQ(damage.GetShieldMitigation(), 0.25f);
+    AdvanceSeconds(1.0f);
+    damage.FastUpdate();
+    EXPECT_NEAR(damage.shieldBonus, 0.1f, 1e-6f);
 }
 
 // No roll is made for a forced hit; with a chance of 0 nothing else is ever
@@ -185,30 +231,40 @@ TEST_F(Combat, DeathPaysOnceAndSalvageGoesToThoseAtTheWreck)
 {
     Entity* attacker = Ship(u"FrigateLancer", {4000.0f, 0.0f, 0.0f}, 0);
     Entity* target = Ship(u"FrigateLancer", {5000.0f, 0.0f, 0.0f}, 1);
-    Player(0).researchFloats[static_cast<size_t>(ResearchFloatModifier::SalvageWreckagePercent)] = 0.25f;
-    Player(2).researchFloats[static_cast<size_t>(ResearchFloatModifier::SalvageWreckagePercent)] = 0.25f;
+    Research(0, ResearchFloatModifier::SalvageWreckagePercent) = 0.25f;
+    Research(2, ResearchFloatModifier::SalvageWreckagePercent) = 0.25f;
+    const auto resources = [this](int32_t index) {
+        const PlayerEconomy& economy = Player(index).economy;
+        return std::vector<float>{economy.GetResource(0, false), economy.GetResource(1, false),
+                                  economy.GetResource(2, false)};
+    };
+    const std::vector<float> before0 = resources(0);
+    const std::vector<float> before1 = resources(1);
+    const std::vector<float> before2 = resources(2);
     IDamage& damage = *target->GetIDamage();
     damage.ApplyDamageNow(attacker, 10000.0f, true, true, Record(10000.0f, DamageAffectType::AFFECTS_ONLY_HULL));
     EXPECT_EQ(damage.hullPoints, 0.0f);
     EXPECT_TRUE(damage.dead);
     EXPECT_TRUE(damage.detachPending);
-    EXPECT_EQ(Player(0).bountiesPaid, std::vector<int32_t>{target->id});
-    EXPECT_EQ(Player(0).entitiesKilled, std::vector<int32_t>{target->id});
-    EXPECT_EQ(Player(1).entitiesLost, std::vector<int32_t>{target->id});
+    EXPECT_GT(Counted(0, &PlayerEntityCounts::killed), 0);
+    EXPECT_GT(Counted(1, &PlayerEntityCounts::lost), 0);
+    const int32_t killed = Counted(0, &PlayerEntityCounts::killed);
+    const int32_t lost = Counted(1, &PlayerEntityCounts::lost);
     EXPECT_EQ(attacker->GetIStats()->Get(StatType::NumFrigatesKilled), 1.0f);
-    // A quarter of 450 credits, 120 metal and 30 crystal; player 2 has no
-    // ship there.
-    EXPECT_FLOAT_EQ(Player(0).salvage.credits, 112.5f);
-    EXPECT_FLOAT_EQ(Player(0).salvage.metal, 30.0f);
-    EXPECT_FLOAT_EQ(Player(0).salvage.crystal, 7.5f);
-    EXPECT_EQ(Player(2).salvage.credits, 0.0f);
-    EXPECT_EQ(Player(1).salvage.credits, 0.0f);
+    // No bounty is placed; a quarter of 450 credits, 120 metal and 30
+    // crystal is player 0's salvage; player 2 has no ship there.
+    const std::vector<float> after0 = resources(0);
+    EXPECT_FLOAT_EQ(after0[0] - before0[0], 112.5f);
+    EXPECT_FLOAT_EQ(after0[1] - before0[1], 30.0f);
+    EXPECT_FLOAT_EQ(after0[2] - before0[2], 7.5f);
+    EXPECT_EQ(resources(1), before1);
+    EXPECT_EQ(resources(2), before2);
 
     damage.DestroyBy(attacker, true);
     damage.ApplyDamageNow(attacker, 10.0f, true, true, Record(10.0f, DamageAffectType::AFFECTS_ONLY_HULL));
-    EXPECT_EQ(Player(0).bountiesPaid.size(), 1u);
-    EXPECT_EQ(Player(1).entitiesLost.size(), 1u);
-    EXPECT_FLOAT_EQ(Player(0).salvage.credits, 112.5f);
+    EXPECT_EQ(Counted(0, &PlayerEntityCounts::killed), killed);
+    EXPECT_EQ(Counted(1, &PlayerEntityCounts::lost), lost);
+    EXPECT_EQ(resources(0), after0);
 
     // The dead leave the galaxy's lists at the end of the tick, and the
     // galaxy altogether, weapons and all, at its flush.
@@ -226,7 +282,7 @@ TEST_F(Combat, DeathPaysOnceAndSalvageGoesToThoseAtTheWreck)
 // a ship of a player at peace with the dead ship's owner pays nothing.
 TEST_F(Combat, KillExperienceIsSharedAtTheOrbitBody)
 {
-    Player(0).researchFloats[static_cast<size_t>(ResearchFloatModifier::ExperienceAwardedAdjustment)] = 0.5f;
+    Research(0, ResearchFloatModifier::ExperienceAwardedAdjustment) = 0.5f;
     std::vector<Entity*> winners;
     for (int32_t i = 0; i < 3; ++i)
         winners.push_back(Ship(u"CapitalShipCruiser", {3000.0f, 0.0f, 3000.0f * static_cast<float>(i)}, 0));
@@ -240,7 +296,7 @@ TEST_F(Combat, KillExperienceIsSharedAtTheOrbitBody)
     loser->GetIDamage()->DestroyBy(winners[1], true);
     EXPECT_FLOAT_EQ(static_cast<CapitalShip*>(winners[0])->Experience(), 150.0f);
 
-    scenario.Players().MakeFriends(0, 2);
+    scenario.Ally(0, 2, AllianceType::CeaseFire);
     bystander->GetIDamage()->DestroyBy(winners[0], true);
     EXPECT_FLOAT_EQ(static_cast<CapitalShip*>(winners[0])->Experience(), 150.0f);
 }

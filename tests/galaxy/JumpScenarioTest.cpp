@@ -21,6 +21,7 @@
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
+#include "player/PlayerFacet.h"
 #include "player/PlayerOrbitBodyInfo.h"
 #include "support/GalaxyScenario.h"
 #include "support/RecordedGameEvents.h"
@@ -51,7 +52,7 @@ struct Journey {
 
 Journey BuildJourney(GalaxyScenario& scenario)
 {
-    scenario.Players(2, 0);
+    scenario.PlaceTravellingPlayers(2);
     Journey j;
     j.s1 = scenario.PlaceStar(u"StarYellow", kOrigin);
     j.s2 = scenario.PlaceStar(u"StarYellow", kOrigin.Offset({600000.0f, 0.0f, 0.0f}));
@@ -128,19 +129,19 @@ TEST(ShipJourney, ExitsEachWellJumpsThreeTimesAndStopsAtThePoint)
     ASSERT_EQ(posted.events.size(), 1u);
     EXPECT_EQ(posted.events[0].type, GameEventType::NewPlanetDiscovered);
     EXPECT_EQ(posted.events[0].focusEntity, j.p3);
-    EXPECT_EQ(scenario.Players().Player(0).planetsExplored, 1);
-    EXPECT_TRUE(scenario.Players().Player(0).hasTravelledStarLane);
+    EXPECT_EQ(scenario.PlayerAt(0).stats.playerMiscStats[PlayerMiscStat::PlanetsExplored], 1);
+    EXPECT_TRUE(scenario.PlayerAt(0).entities.hasTravelledStarLane);
 
-    // Out of P1's well in 65 s, charged in 10.3; S1 reached in 42.6 s and
-    // left 16.8 s later; S2 reached in 82.7 s; P3 in 42.8, and the point
+    // Out of P1's well in 65 s, charged in 10.1; S1 reached in 42.6 s and
+    // left 17.3 s later; S2 reached in 82.7 s; P3 in 42.8, and the point
     // 62.1 s after.
-    EXPECT_EQ(log.jumpTicks, (std::vector<int32_t>{7581, 13521, 23491}));
-    EXPECT_EQ(log.arrivalTick, 33982);
+    EXPECT_EQ(log.jumpTicks, (std::vector<int32_t>{7561, 13551, 23521}));
+    EXPECT_EQ(log.arrivalTick, 34012);
     const std::vector<TracePoint>& trace = scenario.Trace();
     uint32_t fold = 0;
     for (const TracePoint& point : trace)
         fold = fold * 31u + static_cast<uint32_t>(point.checksum);
-    EXPECT_EQ(static_cast<int32_t>(fold), 959281296);
+    EXPECT_EQ(static_cast<int32_t>(fold), -1165684228);
 }
 
 std::vector<TracePoint> TravelWhole(Log& log)

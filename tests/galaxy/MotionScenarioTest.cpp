@@ -46,7 +46,7 @@ struct Flight {
 // planet, ordered at tick 0 to the point.
 Flight BuildFlight(GalaxyScenario& scenario)
 {
-    scenario.Players(2, 0);
+    scenario.PlaceTravellingPlayers(2);
     Entity* star = scenario.PlaceStar(u"StarYellow", kStarPlace);
     Flight flight;
     flight.planet = scenario.PlacePlanet(u"PlanetTerran", *star, kPlanetOffset);
@@ -140,16 +140,16 @@ TEST(ShipFlight, TrajectoryIsPinnedAndEndsAtRestWithinTheTolerance)
     EXPECT_TRUE(flight.ship->GetIShipPhysics()->GetPhysicsState().IsDone());
 
     const std::vector<TracePoint> pinned = {
-        {0, 297265852}, {100, -1820076980}, {200, 1490715942}, {300, 923475450}, {400, -900524115},
-        {500, -2119767687}, {600, -1507541820}, {700, -644731563}, {800, 287505346}, {900, -1642466388},
-        {1000, 879063459}, {1100, 1459700184}, {1200, -93200655}, {1300, -2069167665}, {1400, -577278896},
-        {1500, -1254985525}, {1600, 1476711905}, {1700, -142921273}, {1800, 61357947}, {1900, 932274257},
-        {2000, -2017129029}, {2100, 533652782}, {2200, -1220296761}, {2300, 1709517849}, {2400, 961655959},
-        {2500, 745264550}, {2600, -401675464}, {2700, -1558442534}, {2800, 1393277639}, {2900, -2197163},
-        {3000, -209967757}, {3100, -207975955}, {3200, -1761502057}, {3300, 776331688}, {3400, -659144883},
-        {3500, -805377620}, {3600, 1953454399}, {3700, -2089748404}, {3800, -2007211288}, {3900, -904807345},
-        {4000, -1414603210}, {4100, 983495846}, {4200, 2035202790}, {4300, 399097314}, {4400, 2024911973},
-        {4500, -378723509}, {4600, 915385684}, {4700, -1601452752}, {4800, -2086762054}, {4900, -502628994}};
+        {0, -1170558149}, {100, 1007066315}, {200, 22891941}, {300, -1225461484}, {400, 1245506247},
+        {500, 26262675}, {600, 638488542}, {700, 1501298799}, {800, -1861431588}, {900, 503563974},
+        {1000, -1269873475}, {1100, -689236750}, {1200, 2052829707}, {1300, 76862697}, {1400, 1568751466},
+        {1500, 891044837}, {1600, -672225029}, {1700, 2003109089}, {1800, -2087578987}, {1900, -1216662677},
+        {2000, 128901333}, {2100, -1615284152}, {2200, 925733601}, {2300, -439419085}, {2400, -1187280975},
+        {2500, -1403672384}, {2600, 1744354898}, {2700, 587587828}, {2800, -755659295}, {2900, 2143833199},
+        {3000, 1936062605}, {3100, 1938054407}, {3200, 384528305}, {3300, -1372605246}, {3400, 1486885479},
+        {3500, 1340652742}, {3600, -195482535}, {3700, 56281958}, {3800, 138819074}, {3900, 1241223017},
+        {4000, 731427152}, {4100, -1165441088}, {4200, -113734144}, {4300, -1749839620}, {4400, -124024961},
+        {4500, 1767306853}, {4600, -1233551330}, {4700, 544577530}, {4800, 59268228}, {4900, 1643401288}};
     EXPECT_EQ(result.trace, pinned) << Listed(result.trace);
     EXPECT_EQ(result.fold, -727752306);
     // 45 s: at its top speed from about 7 s, braking from about 30 s.
@@ -168,7 +168,7 @@ TEST(ShipFlight, TrajectoryIsPinnedAndEndsAtRestWithinTheTolerance)
 TEST(ShipFlight, CrossingShipsSwerveAndDoNotPassThroughEachOther)
 {
     GalaxyScenario scenario;
-    scenario.Players(2, 0);
+    scenario.PlaceTravellingPlayers(2);
     Entity* star = scenario.PlaceStar(u"StarYellow", kStarPlace);
     Entity* planet = scenario.PlacePlanet(u"PlanetTerran", *star, kPlanetOffset);
     Entity* a = scenario.PlaceShip(u"CapitalShipCruiser", *planet, {8000.0f, 0.0f, -6000.0f}, 0);
@@ -207,16 +207,15 @@ TEST(ShipFlight, SavedMidFlightAndLoadedFliesOnTheSameTrajectory)
     for (const bool binary : {false, true}) {
         SCOPED_TRACE(binary ? "binary" : "text");
         GalaxyScenario scenario;
-        BuildFlight(scenario);
+        Entity* ship = BuildFlight(scenario).ship;
+        const int32_t shipId = ship->id;
         TrajectoryRecorder recorder;
         int32_t arrival = -1;
-        Entity* ship = scenario.World().FindEntityByID(2);
-        ASSERT_NE(ship, nullptr);
         Fly(scenario, *ship, 1234, recorder, arrival);
         const std::string saved = scenario.Save(binary);
         ASSERT_TRUE(scenario.Load(saved));
         EXPECT_EQ(scenario.Save(binary), saved);
-        ship = scenario.World().FindEntityByID(2);
+        ship = scenario.World().FindEntityByID(shipId);
         ASSERT_NE(ship, nullptr);
         const FlightResult rest = Fly(scenario, *ship, kFlightTicks - 1234, recorder, arrival);
         EXPECT_EQ(rest.trace, whole.trace);

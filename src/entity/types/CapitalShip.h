@@ -29,6 +29,8 @@ public:
 
     std::span<ResearchPrerequisite> GetResearchPrerequisites() override;
     CapitalShipRoleType GetRoleType() const override;
+    // Level 0 until the capital ship's experience facet raises it.
+    int32_t GetExperienceLevel() const override { return level_; }
 
     // The damage facet's values of the experience level.
     float GetBaseMaxHullPoints() const override;
@@ -45,7 +47,6 @@ public:
     // experience facet.
     void AddExperience(float amount) override { experience_ += amount; }
     float Experience() const { return experience_; }
-    int32_t Level() const { return level_; }
 
     // The basis, the mesh index, the parent's id, the hyperspace terms, the
     // orbit velocity, the move queue, the rigid body, the physics state,

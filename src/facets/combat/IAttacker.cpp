@@ -370,7 +370,7 @@ void IAttacker::DropTargetsNoLongerHostile()
     if (!player)
         return;
     for (Entity* target : {userTarget, aiTarget, tauntTarget}) {
-        if (target && !player->IsHostileToEntity(*target))
+        if (target && !player->IsHostileToEntity(target))
             RemoveTargetReferences(target);
     }
 }
@@ -433,7 +433,7 @@ CanAttackStatus IAttacker::GetCanAttackStatus(const Entity& attacker, const Enti
     if (IsDead(*target))
         return CanAttackStatus::TargetDead;
     const PlayerQueries* player = GetOwnerQueries(attacker);
-    if (target->GetIPlayerOwned() && !(player && player->IsHostileToEntity(*target)))
+    if (target->GetIPlayerOwned() && !(player && player->IsHostileToEntity(target)))
         return CanAttackStatus::NotEnemy;
     if (!player || !player->CanSeeEntity(*target))
         return CanAttackStatus::NotDetected;

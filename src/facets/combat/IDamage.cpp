@@ -7,6 +7,7 @@
 #include "facets/IPlayer.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/OwnedByPlayer.h"
+#include "facets/PlayerMiscStat.h"
 #include "facets/PlayerCombat.h"
 #include "facets/PlayerQueries.h"
 #include "facets/Price.h"
@@ -51,6 +52,12 @@ int32_t OwnerIndexOf(const Entity& entity)
 {
     const IPlayerOwned* owned = entity.GetIPlayerOwned();
     return owned ? owned->GetPlayerIndex() : -1;
+}
+
+IPlayer* OwnerPlayer(const Entity& entity)
+{
+    Entity* player = GetEntityPlayer(entity);
+    return player ? player->GetIPlayer() : nullptr;
 }
 
 bool HasOwnerPlayer(const Entity& entity)
@@ -302,13 +309,13 @@ void IDamage::RecordDelivery(Entity* attacker, float shieldDamage, float hullDam
 {
     AddDamageStatistics(attacker, &owner_, shieldDamage, StatType::ShieldDamageTaken, StatType::ShieldDamageDone);
     AddDamageStatistics(attacker, &owner_, hullDamage, StatType::HullDamageTaken, StatType::HullDamageDone);
-    if (PlayerCombat* target = GetOwnerCombat(owner_)) {
-        target->AddCombatStatistic(CombatStatistic::ShieldDamageTaken, shieldDamage);
-        target->AddCombatStatistic(CombatStatistic::HullDamageTaken, hullDamage);
+    if (IPlayer* target = OwnerPlayer(owner_)) {
+        target->AddMiscStat(static_cast<int32_t>(PlayerMiscStat::ShieldDamageTaken), shieldDamage);
+        target->AddMiscStat(static_cast<int32_t>(PlayerMiscStat::HullDamageTaken), hullDamage);
     }
-    if (PlayerCombat* dealer = attacker ? GetOwnerCombat(*attacker) : nullptr) {
-        dealer->AddCombatStatistic(CombatStatistic::ShieldDamageDone, shieldDamage);
-        dealer->AddCombatStatistic(CombatStatistic::HullDamageDone, hullDamage);
+    if (IPlayer* dealer = attacker ? OwnerPlayer(*attacker) : nullptr) {
+        dealer->AddMiscStat(static_cast<int32_t>(PlayerMiscStat::ShieldDamageDone), shieldDamage);
+        dealer->AddMiscStat(static_cast<int32_t>(PlayerMiscStat::HullDamageDone), hullDamage);
     }
 }
 
@@ -493,12 +500,11 @@ void IDamage::DestroyBy(Entity* killer, bool withDeathEffects)
     if (withDeathEffects) {
         const bool mineLike = IsMineLike(owner_);
         const bool recorded = mineLike ? killer != nullptr : expiryTime < 0.0f;
-        if (recorded) {
-            if (PlayerCombat* loser = GetOwnerCombat(owner_))
-                loser->RecordDestroyed(owner_, true);
-            if (PlayerCombat* winner = killer ? GetOwnerCombat(*killer) : nullptr)
-                winner->RecordDestroyed(owner_, false);
-        }
+        PlayerCombat* recorder = GetOwnerCombat(owner_);
+        if (!recorder && killer)
+            recorder = GetOwnerCombat(*killer);
+        if (recorded && recorder)
+            recorder->RecordDestroyed(owner_, killer);
     }
     if (killer) {
         if (PlayerCombat* winner = GetOwnerCombat(*killer)) {

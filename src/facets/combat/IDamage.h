@@ -137,6 +137,9 @@ public:
     void ForgetDealer(const Entity* entity);
 
     bool IsDying() const { return dead; }
+    float GetHullPoints() const { return hullPoints; }
+    // The experience its destruction is worth.
+    float GetExperiencePointsForDestroying() const { return GetExperienceForDestroying(); }
     Entity& Owner() const { return owner_; }
     const IDamageDefinition& Definition() const { return definition_; }
     const DynamicVector<DamageApplier>& Appliers() const { return appliers_; }

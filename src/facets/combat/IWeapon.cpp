@@ -105,7 +105,7 @@ bool IWeapon::IsBlocked() const
     case FireConstraintType::Research: {
         const Entity* player = owner_ ? GetEntityPlayer(*owner_) : nullptr;
         const IPlayer* research = player ? player->GetIPlayer() : nullptr;
-        return !research || !research->ArePrerequisitesMet(definition_->researchPrerequisites);
+        return !research || !research->ArePrerequisitesMet(definition_->researchPrerequisites, false, false);
     }
     default:
         // Star-base upgrade levels come with the star bases.

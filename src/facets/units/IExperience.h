@@ -1,13 +1,12 @@
 #pragma once
-// The facet through which experience is awarded to an entity that gains
-// it (the capital ship).
+// The facet of an entity that gains experience: a capital ship, which
+// levels up with it.
 
 namespace Tarv {
 
 class IExperience {
 public:
     virtual ~IExperience() = default;
-
     virtual void AddExperience(float amount) = 0;
 };
 
