@@ -8,10 +8,12 @@
 #include "facets/combat/IStats.h"
 #include "facets/combat/IWeapon.h"
 #include "facets/combat/IWeaponOwner.h"
+#include "facets/combat/TargetFilter.h"
 #include "facets/movement/ISpatial.h"
 #include "player/IPlayerDef.h"
 #include "player/PlayerFacet.h"
 #include "support/CombatTesting.h"
+#include "support/RecordedGameEvents.h"
 #include "support/GalaxyScenario.h"
 
 #include <gtest/gtest.h>
@@ -380,6 +382,124 @@ TEST_F(Banks, TheCooldownJitterStaysWithinItsBounds)
         EXPECT_GE(ticks, 400);
         EXPECT_LE(ticks, 601);
     }
+}
+
+class Filters : public Combat {
+protected:
+    Filters()
+    {
+        acting = Ship(u"FrigateLancer", {0.0f, 0.0f, 0.0f}, 0);
+        own = Ship(u"FrigateLancer", {2000.0f, 0.0f, 0.0f}, 0);
+        enemy = Ship(u"FrigateLancer", {0.0f, 0.0f, 3000.0f}, 1);
+        cruiser = Ship(u"CapitalShipCruiser", {-4000.0f, 0.0f, 0.0f}, 1);
+        // Not armed: no weapons.
+        unarmed = scenario.PlaceShip(u"FrigateLancer", *planet, {0.0f, 0.0f, -3000.0f}, 1);
+        scenario.Flush();
+        filter.ownerships.PushBack(TargetOwnershipType::Enemy);
+        filter.objects.PushBack(TargetObjectType::Frigate);
+        filter.constraints.PushBack(TargetConstraintType::NotSelf);
+        filter.constraints.PushBack(TargetConstraintType::HasWeapons);
+    }
+
+    GameEventType Refusal(const Entity* target, const TargetRangeRequirement& range = {})
+    {
+        TestKit::RecordedGameEvents posted;
+        const bool valid = IsTargetValid(target, filter, true, acting, scenario.World().Players().GetPlayer(0),
+                                         acting, false, range);
+        EXPECT_EQ(valid, posted.events.empty());
+        return posted.events.empty() ? GameEventType::Invalid : posted.events.front().type;
+    }
+
+    TargetFilter filter;
+    Entity* acting = nullptr;
+    Entity* own = nullptr;
+    Entity* enemy = nullptr;
+    Entity* cruiser = nullptr;
+    Entity* unarmed = nullptr;
+};
+
+// The checks in their order, each failure with its event: owner, object
+// kind, then the constraints in list order, then the range.
+TEST_F(Filters, TheFirstFailingCheckIsReported)
+{
+    EXPECT_EQ(Refusal(enemy), GameEventType::Invalid);
+    EXPECT_EQ(Refusal(own), GameEventType::UseAbilityUnmetOwnerHostile);
+    EXPECT_EQ(Refusal(cruiser), GameEventType::UseAbilityNoValidObjectType);
+    EXPECT_EQ(Refusal(unarmed), GameEventType::UseAbilityUnmetConstraintHasWeapons);
+    filter.ownerships[0] = TargetOwnershipType::Player;
+    EXPECT_EQ(Refusal(acting), GameEventType::UseAbilityUnmetConstraintNotSelf);
+    filter.ownerships[0] = TargetOwnershipType::Enemy;
+    // 3000 apart less both radii: within 4000, not within 2000; -1 is any.
+    EXPECT_EQ(Refusal(enemy, {4000.0f, TargetRangeRequirement::kDistance}), GameEventType::Invalid);
+    EXPECT_EQ(Refusal(enemy, {2000.0f, TargetRangeRequirement::kDistance}), GameEventType::UseAbilityTargetNotInRange);
+    EXPECT_EQ(Refusal(enemy, {-1.0f, TargetRangeRequirement::kDistance}), GameEventType::Invalid);
+    // Without reporting nothing is posted; a null target fails silently.
+    TestKit::RecordedGameEvents posted;
+    EXPECT_FALSE(IsTargetValid(own, filter, false, acting, scenario.World().Players().GetPlayer(0), acting, false,
+                               {}));
+    EXPECT_FALSE(IsTargetValid(nullptr, filter, true, acting, nullptr, nullptr, false, {}));
+    EXPECT_TRUE(posted.events.empty());
+}
+
+// The collectors walk the planet's ships in their order, skip the dead and
+// stop at the maximum count.
+TEST_F(Filters, CollectorsGatherTheValidAndLiveTargetsInOrder)
+{
+    Entity* second = Ship(u"FrigateLancer", {0.0f, 0.0f, 6000.0f}, 1);
+    const Entity* player = scenario.World().Players().GetPlayer(0);
+    EntityList found;
+    CollectTargetsInGravityWell(filter, found, *acting, player);
+    EXPECT_EQ(TestKit::IdsOf(found), (std::vector<int32_t>{enemy->id, second->id}));
+    found.Clear();
+    CollectTargetsInRange(filter, found, *acting, player, *acting, 4000.0f, -1);
+    EXPECT_EQ(TestKit::IdsOf(found), std::vector<int32_t>{enemy->id});
+    found.Clear();
+    CollectTargetsInRange(filter, found, *acting, player, *acting, 10000.0f, 1);
+    EXPECT_EQ(TestKit::IdsOf(found), std::vector<int32_t>{enemy->id});
+    found.Clear();
+    CollectTargetsWithinSphere(filter, found, *acting, player, *acting, *second, 1000.0f, -1);
+    EXPECT_EQ(TestKit::IdsOf(found), std::vector<int32_t>{second->id});
+    enemy->GetIDamage()->Destroy();
+    found.Clear();
+    CollectTargetsInGravityWell(filter, found, *acting, player);
+    EXPECT_EQ(TestKit::IdsOf(found), std::vector<int32_t>{second->id});
+}
+
+// The attacker's own choice: with focus fire the first preferred enemy
+// (armed, of the armour its attack is best against) in range; refusals by
+// their codes.
+TEST_F(Filters, TheAttackerChoosesAndRefusesByItsRules)
+{
+    // Missiles are best against medium armour.
+    DamageData& damage = GetGameplayConstants().damage;
+    damage.damageBonus[static_cast<int32_t>(AttackType::ANTIMEDIUM)][static_cast<int32_t>(ArmorType::Medium)] = 2.0f;
+    damage.SortArmorTypes();
+    scenario.World().Start();
+    scenario.RunTicks(1);
+    IAttacker& attacker = *acting->GetIAttacker();
+    EntityList candidates;
+    EXPECT_EQ(attacker.ChooseTargetAtOrbitBody(&candidates), enemy);
+    EXPECT_TRUE(IAttacker::IsGoodTarget(*acting, enemy));
+    EXPECT_FALSE(IAttacker::IsGoodTarget(*acting, cruiser));
+    EXPECT_EQ(IAttacker::GetCanAttackStatus(*acting, own), CanAttackStatus::NotEnemy);
+    EXPECT_EQ(IAttacker::GetCanAttackStatus(*acting, planet), CanAttackStatus::NoDamageableTarget);
+    EXPECT_EQ(IAttacker::GetCanAttackStatus(*acting, enemy), CanAttackStatus::CanAttack);
+    EXPECT_STREQ(reinterpret_cast<const char*>(GetCanAttackStatusStringID(CanAttackStatus::NotEnemy)),
+                 reinterpret_cast<const char*>(u"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASNOTENEMY"));
+    // The upkeep makes it the AI target and aims the front bank at it.
+    attacker.UpdateAutoAttackTargets();
+    EXPECT_EQ(attacker.aiTarget, enemy);
+    EXPECT_EQ(TestKit::IdsOf(attacker.BankTargets()[0]), std::vector<int32_t>{enemy->id});
+    // A user target that may not be attacked is refused.
+    attacker.SetUserTarget(own);
+    EXPECT_EQ(attacker.userTarget, nullptr);
+    attacker.SetUserTarget(cruiser);
+    EXPECT_EQ(attacker.GetCurrentTarget(), cruiser);
+    // A target that dies is forgotten by every attacker.
+    enemy->GetIDamage()->Destroy();
+    scenario.RunTicks(1);
+    EXPECT_TRUE(attacker.BankTargets()[0].IsEmpty() || attacker.BankTargets()[0].Front() != enemy);
+    EXPECT_NE(attacker.aiTarget, enemy);
 }
 
 } // namespace
