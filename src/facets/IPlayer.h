@@ -19,6 +19,7 @@ class Entity;
 class EntityDefName;
 class EntitySystem;
 class PlayerCombat;
+class PlayerFacet;
 class PlayerQueries;
 class Price;
 class ResearchFieldInfo;
@@ -100,6 +101,10 @@ public:
     // What the damage facet asks of the player (facets/PlayerCombat.h);
     // null where a player cannot answer.
     virtual PlayerCombat* GetCombat() { return nullptr; }
+    // The players' own facet (player/PlayerFacet.h) when this is one: the
+    // players find each other through it without a cast at every look-up.
+    virtual PlayerFacet* AsPlayerFacet() { return nullptr; }
+    virtual const PlayerFacet* AsPlayerFacet() const { return nullptr; }
 };
 
 } // namespace Tarv

@@ -319,12 +319,14 @@ int32_t PlayerFacet::ComputeCheckSum() const
 
 PlayerFacet* GetPlayerFacet(Entity* entity)
 {
-    return entity ? dynamic_cast<PlayerFacet*>(entity->GetIPlayer()) : nullptr;
+    IPlayer* player = entity ? entity->GetIPlayer() : nullptr;
+    return player ? player->AsPlayerFacet() : nullptr;
 }
 
 const PlayerFacet* GetPlayerFacet(const Entity* entity)
 {
-    return entity ? dynamic_cast<const PlayerFacet*>(entity->GetIPlayer()) : nullptr;
+    const IPlayer* player = entity ? entity->GetIPlayer() : nullptr;
+    return player ? player->AsPlayerFacet() : nullptr;
 }
 
 PlayerFacet* GetOwnerPlayerFacet(const Entity* entity)

@@ -121,6 +121,8 @@ public:
 
     // PlayerCombat.
     PlayerCombat* GetCombat() override { return this; }
+    PlayerFacet* AsPlayerFacet() override { return this; }
+    const PlayerFacet* AsPlayerFacet() const override { return this; }
     // The race's "shieldData"; none without a race.
     PlayerShieldFigures GetShieldFigures() const override;
     // Through the player system; nothing outside one.

@@ -180,6 +180,9 @@ bool IDamage::DamageApplier::Update(IDamage& facet, float elapsed)
 
 IDamage::IDamage(Entity& owner, const IDamageDefinition& definition) : owner_(owner), definition_(definition)
 {
+    // Room for the deliveries of a volley or two, so that a battle's ticks
+    // seldom make more.
+    appliers_.Reserve(kAppliersReserved, false);
     expiryTimer.Start();
     lastFastUpdateTime = GameTimer::Now();
     lastSlowUpdateTime = GameTimer::Now();
@@ -593,7 +596,7 @@ void IDamage::ArchiveAppliers(Fields& fields)
         // Each applier costs what it reads; the room is made first, so that
         // the references queued by each read stay where they were queued.
         const int32_t room = std::clamp(count, 0, kMaxSavedAppliers);
-        appliers_.Reserve(room, false);
+        appliers_.Reserve(std::max(room, kAppliersReserved), false);
         for (int32_t i = 0; i < room && !archive.HasError(); ++i) {
             DamageApplier& applier = appliers_.PushBack();
             fields(u"DamageApplier", applier);
