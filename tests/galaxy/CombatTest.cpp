@@ -9,10 +9,16 @@
 #include "facets/combat/IWeapon.h"
 #include "facets/combat/IWeaponOwner.h"
 #include "facets/combat/TargetFilter.h"
+#include "facets/combat/WeaponEffects.h"
+#include "facets/combat/WeaponEffectsDef.h"
+#include "facets/movement/SpatialQueries.h"
+#include "particles/effects/EffectSystem.h"
+#include "particles/effects/MissileEffect.h"
 #include "facets/movement/ISpatial.h"
 #include "player/IPlayerDef.h"
 #include "player/PlayerFacet.h"
 #include "support/CombatTesting.h"
+#include "support/EffectTesting.h"
 #include "support/RecordedGameEvents.h"
 #include "support/GalaxyScenario.h"
 
@@ -382,6 +388,80 @@ TEST_F(Banks, TheCooldownJitterStaysWithinItsBounds)
         EXPECT_GE(ticks, 400);
         EXPECT_LE(ticks, 601);
     }
+}
+
+// The shots of a burst: "burstCount" 5 and "burstDelay" 0.5 with a hit
+// effect living 1.2 s show it on shots 0 and 3 and shield impacts on 0 and
+// 4; "muzzleSoundMinRespawnTime" 0.05 under the floor of 0.1 with
+// "burstDelay" 0.04 sounds on 0, 3 and 6.
+TEST(WeaponEffectSchedule, BurstsShowTheirEffectsOnTheirShots)
+{
+    WeaponEffectsDef effects;
+    effects.burstCount = 5;
+    effects.burstDelay = 0.5f;
+    BurstSchedule burst(effects, 1.0f, 1.2f, true, false, 2);
+    std::vector<int32_t> hits;
+    std::vector<int32_t> shields;
+    std::vector<float> delays;
+    BurstShot shot;
+    for (int32_t i = 0; burst.Next(shot); ++i) {
+        if (shot.hitEffect)
+            hits.push_back(i);
+        if (shot.shieldImpact)
+            shields.push_back(i);
+        EXPECT_EQ(shot.critical, i == 2);
+        EXPECT_FALSE(shot.muzzleSound);
+        delays.push_back(shot.delay);
+    }
+    EXPECT_EQ(hits, (std::vector<int32_t>{0, 3}));
+    EXPECT_EQ(shields, (std::vector<int32_t>{0, 4}));
+    EXPECT_EQ(delays, (std::vector<float>{1.0f, 1.5f, 2.0f, 2.5f, 3.0f}));
+
+    effects.burstCount = 8;
+    effects.burstDelay = 0.04f;
+    effects.muzzleSoundMinRespawnTime = 0.05f;
+    BurstSchedule sounds(effects, 0.0f, 0.0f, false, true, -1);
+    std::vector<int32_t> sounded;
+    for (int32_t i = 0; sounds.Next(shot); ++i) {
+        if (shot.muzzleSound)
+            sounded.push_back(i);
+    }
+    EXPECT_EQ(sounded, (std::vector<int32_t>{0, 3, 6}));
+    // At full hull 0.05, at a fifth of it 0.2.
+    EXPECT_FLOAT_EQ(GetCriticalHitChance(1.0f), 0.05f);
+    EXPECT_FLOAT_EQ(GetCriticalHitChance(0.2f), 0.2f);
+}
+
+// A lancer's volley that hits sends its burst of two missiles, 0.25 s
+// apart after the shot's flight; a cruiser's beam one beam; nothing is made
+// without a local view.
+TEST_F(Banks, AVolleyThatHitsSendsItsMissilesAndBeams)
+{
+    Arm(u"FrigateLancer", 1);
+    Fire();
+    EXPECT_EQ(GetEffectSystem().missiles.LiveCount(), 0);
+    TestKit::EffectBench bench;
+    GetEffectSystem().visibilityFilter = false;
+    AdvanceSeconds(20.0f);
+    Fire();
+    std::vector<float> delays;
+    GetEffectSystem().missiles.ForEachLive([&](auto& effect) {
+        if (const auto* missile = dynamic_cast<const MissileEffect*>(&effect))
+            delays.push_back(missile->startDelay);
+        return true;
+    });
+    ASSERT_EQ(delays.size(), 2u);
+    // The flight: the surface distance at 1200 a second.
+    const float flight = GetEntityDistance(*battery, *targets[0], true) / 1200.0f;
+    EXPECT_FLOAT_EQ(delays[0], flight);
+    EXPECT_FLOAT_EQ(delays[1], flight + 0.25f);
+
+    Entity* cruiser = Ship(u"CapitalShipCruiser", {0.0f, 0.0f, 1000.0f}, 0);
+    AdvanceSeconds(20.0f);
+    BankTargetLists lists;
+    lists[0].PushBack(targets[0]);
+    cruiser->GetIWeaponOwner()->FireWeapons(lists, nullptr);
+    EXPECT_EQ(GetEffectSystem().beams.LiveCount(), 1);
 }
 
 class Filters : public Combat {

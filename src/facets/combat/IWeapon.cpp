@@ -7,6 +7,7 @@
 #include "facets/PlayerQueries.h"
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IWeaponDefinition.h"
+#include "facets/combat/WeaponEffects.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/movement/SpatialQueries.h"
 #include "archive/Archive.h"
@@ -16,6 +17,7 @@
 #include "foundation/math/FloatMath.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Tarv {
 
@@ -25,6 +27,9 @@ float Research(const Entity* owner, ResearchFloatModifier modifier)
 {
     return owner ? OwnerResearchFloat(*owner, modifier) : 0.0f;
 }
+
+// The length of a muzzle sound's slot within a staggered volley.
+constexpr float kMuzzleSoundSlot = 0.17f;
 
 // One bank's record in the saved state.
 class BankInfo final : public Archivable {
@@ -198,7 +203,7 @@ bool IWeapon::Fire(const BankTargetLists& targets, const Entity* commandedTarget
     return firedAtCommanded;
 }
 
-void IWeapon::FireShots(WeaponBank, int32_t first, int32_t last, int32_t pointCount, Entity& target,
+void IWeapon::FireShots(WeaponBank bank, int32_t first, int32_t last, int32_t pointCount, Entity& target,
                         const DamageInfo& record, float distance)
 {
     IDamage* damage = target.GetIDamage();
@@ -212,15 +217,37 @@ void IWeapon::FireShots(WeaponBank, int32_t first, int32_t last, int32_t pointCo
         begin = first % pointCount;
         end = begin + 1;
     }
+    WeaponVolleyAim aim;
+    aim.Init(owner_, &target, end - begin, definition_->synchronizedTargeting);
+    aim.PickHitPoint(false);
+    const float stagger = definition_->pointStaggerDelay;
     for (int32_t point = begin; point < end; ++point) {
-        const float delay = definition_->pointStaggerDelay * static_cast<float>(point) + randomTimeOffset;
+        const float delay = stagger * static_cast<float>(point) + randomTimeOffset;
+        const float timeToDamage = GetTravelTime(distance) + delay;
         const IDamage::HitResult hit =
-            damage->TakeDamage(owner_, record, GetTravelTime(distance) + delay, GetBeamDuration(), false, true, true);
+            damage->TakeDamage(owner_, record, timeToDamage, GetBeamDuration(), false, true, true);
         if (!hit.hullHit && !hit.shieldHit)
             continue;
         if (facet->firstHitTime <= 0.0f)
             facet->firstHitTime = GameTimer::Now();
         facet->volleyDamage += record.m_damageAmount;
+        WeaponEffectRequest effect;
+        effect.effects = &definition_->weaponEffects;
+        effect.owner = owner_;
+        effect.target = &target;
+        effect.hullHit = hit.hullHit;
+        effect.shieldHit = hit.shieldHit;
+        effect.aim = &aim;
+        effect.muzzleOffset = facet->GetMuzzleOffset(index_, bank, point);
+        effect.delay = timeToDamage;
+        effect.travelSpeed = definition_->travelSpeed;
+        effect.duration = definition_->duration;
+        // A muzzle sound for the first point and each point that opens a new
+        // slot of 0.17 seconds.
+        effect.muzzleSound = point == 0 || std::floor(stagger * static_cast<float>(point) / kMuzzleSoundSlot) >
+                                               std::floor(stagger * static_cast<float>(point - 1) / kMuzzleSoundSlot);
+        SpawnWeaponEffects(effect);
+        aim.PickHitPoint(hit.shieldHit);
     }
 }
 

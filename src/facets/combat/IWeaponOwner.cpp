@@ -200,6 +200,17 @@ const IWeaponOwner::BankPoints& IWeaponOwner::GetBankPoints(int32_t weaponIndex,
     return points_[weaponIndex][side];
 }
 
+Vector3 IWeaponOwner::GetMuzzleOffset(int32_t weaponIndex, WeaponBank bank, int32_t point) const
+{
+    const Mesh* mesh = GetWeaponMesh();
+    if (!mesh)
+        return {};
+    const BankPoints& points = GetBankPoints(weaponIndex, bank);
+    if (point >= 0 && point < points.meshPoints.Count())
+        return mesh->data.PointOrDefault(points.meshPoints[point]).position;
+    return mesh->data.extentsCenter;
+}
+
 void IWeaponOwner::FireWeapons(const BankTargetLists& targets, const Entity* commandedTarget)
 {
     for (Entity* weapon : weapons_) {

@@ -94,6 +94,10 @@ public:
     bool BankHasPoints(WeaponBank bank) const;
     bool IsAnyBankCoolingDown() const;
     const BankPoints& GetBankPoints(int32_t weaponIndex, WeaponBank bank) const;
+    // Where the point-th point of the weapon's bank fires from, in the
+    // owner's frame: its mesh point, or the mesh's centre for the default
+    // point.
+    Vector3 GetMuzzleOffset(int32_t weaponIndex, WeaponBank bank, int32_t point) const;
 
     Entity& Owner() const { return owner_; }
     const WeaponList& Weapons() const { return weapons_; }
