@@ -230,6 +230,17 @@ TEST_F(Combat, QueuedDeliveriesLandOnTime)
     EXPECT_NEAR(hull[3], 700.0f - kArmorKept * 200.0f, 0.01f);
     EXPECT_NEAR(hull.back(), 700.0f - kArmorKept * 400.0f, 0.01f);
     EXPECT_EQ(damage.Appliers().Count(), 0);
+
+    // Over no time at all it lands whole, with no rate over nothing, also
+    // from an update that finds no time elapsed (a saved last update at
+    // the present).
+    damage.hullPoints = 700.0f;
+    damage.TakeDamage(attacker, Record(110.0f, DamageAffectType::AFFECTS_ONLY_HULL, DamageApplyType::OVERTIME), 0.0f,
+                      0.0f, true, true, true);
+    AdvanceSeconds(0.01f);
+    damage.lastFastUpdateTime = GameTimer::Now();
+    damage.FastUpdate();
+    EXPECT_FLOAT_EQ(damage.hullPoints, 700.0f - kArmorKept * 110.0f);
 }
 
 // The delivery that empties the hull kills: the bounty goes to the killer's

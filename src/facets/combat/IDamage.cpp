@@ -157,7 +157,9 @@ bool IDamage::DamageApplier::Update(IDamage& facet, float elapsed)
         deliver(damageDealt);
         return true;
     case DamageApplyType::OVERTIME: {
-        if (elapsed > damageDuration) {
+        // A duration of none (saved state is outside data) lands whole, not
+        // as a rate over nothing.
+        if (elapsed > damageDuration || !(damageDuration > 0.0f)) {
             deliver(damageDealt);
             return true;
         }
