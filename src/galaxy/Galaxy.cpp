@@ -275,9 +275,10 @@ void Galaxy::KnowPlayers()
 
 void Galaxy::OnPlayerRelationsChanged()
 {
-    // The attackers drop targets they may no longer attack here once they
-    // are built.
     orbitSystem_.RefreshPlayerKnowledge();
+    // The attackers drop the targets that are no longer hostile.
+    for (Entity* attacker : attackerList_)
+        attacker->GetIAttacker()->DropTargetsNoLongerHostile();
 }
 
 // --- Motion ------------------------------------------------------------------------

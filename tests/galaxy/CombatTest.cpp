@@ -586,6 +586,10 @@ TEST_F(Filters, TheAttackerChoosesAndRefusesByItsRules)
     EXPECT_EQ(attacker.userTarget, nullptr);
     attacker.SetUserTarget(cruiser);
     EXPECT_EQ(attacker.GetCurrentTarget(), cruiser);
+    // A cease-fire drops the targets of its players' attackers.
+    scenario.Ally(0, 1, AllianceType::CeaseFire);
+    EXPECT_EQ(attacker.userTarget, nullptr);
+    EXPECT_EQ(IAttacker::GetCanAttackStatus(*acting, enemy), CanAttackStatus::NotEnemy);
     // A target that dies is forgotten by every attacker.
     enemy->GetIDamage()->Destroy();
     scenario.RunTicks(1);
