@@ -14,8 +14,10 @@
 #include "facets/movement/SpatialQueries.h"
 #include "particles/effects/EffectSystem.h"
 #include "particles/effects/MissileEffect.h"
+#include "facets/movement/IHyperspace.h"
 #include "facets/movement/ISpatial.h"
 #include "player/IPlayerDef.h"
+#include "player/FleetInfo.h"
 #include "player/PlayerFacet.h"
 #include "support/CombatTesting.h"
 #include "support/EffectTesting.h"
@@ -175,6 +177,73 @@ TEST_F(Combat, TheShieldBonusGrowsWithDamageAndDecays)
     AdvanceSeconds(1.0f);
     damage.FastUpdate();
     EXPECT_NEAR(damage.shieldBonus, 0.1f, 1e-6f);
+}
+
+// Hull and shields grow back at their rates (the lancer's 0.5 and 2 a
+// second), the hull at half that for 10 s after damage; not in hyperspace.
+// An expiring entity dies by itself without counting as a loss.
+TEST_F(Combat, RegenerationAndExpiry)
+{
+    Entity* attacker = Ship(u"FrigateLancer", {4000.0f, 0.0f, 0.0f}, 0);
+    Entity* target = Ship(u"FrigateLancer", {5000.0f, 0.0f, 0.0f}, 1);
+    IDamage& damage = *target->GetIDamage();
+    damage.hullPoints = 600.0f;
+    damage.shieldPoints = 200.0f;
+    AdvanceSeconds(10.0f);
+    damage.SlowUpdate();
+    EXPECT_FLOAT_EQ(damage.hullPoints, 605.0f);
+    EXPECT_FLOAT_EQ(damage.shieldPoints, 220.0f);
+    damage.ApplyDamageNow(attacker, 0.0f, false, true, Record(0.0f, DamageAffectType::AFFECTS_SHIELDS_AND_HULL));
+    AdvanceSeconds(4.0f);
+    damage.SlowUpdate();
+    EXPECT_FLOAT_EQ(damage.hullPoints, 606.0f);
+    EXPECT_FLOAT_EQ(damage.shieldPoints, 228.0f);
+    target->GetIHyperspace()->state = IHyperspace::kHyperspace;
+    AdvanceSeconds(4.0f);
+    damage.SlowUpdate();
+    EXPECT_FLOAT_EQ(damage.hullPoints, 606.0f);
+    target->GetIHyperspace()->state = IHyperspace::kNone;
+
+    const int32_t lost = Counted(1, &PlayerEntityCounts::lost);
+    damage.expiryTime = 10.0f;
+    damage.expiryTimer.Start();
+    AdvanceSeconds(9.9f);
+    damage.FastUpdate();
+    EXPECT_FALSE(damage.dead);
+    AdvanceSeconds(0.2f);
+    damage.FastUpdate();
+    EXPECT_TRUE(damage.dead);
+    EXPECT_EQ(Counted(1, &PlayerEntityCounts::lost), lost);
+}
+
+// A fleet summary adds each ship's damage per second under its main attack
+// type, its effective hit points under its armour (an unarmed frigate's as
+// not fighting) and its supply slots under its roles and target type.
+TEST_F(Combat, FleetSummariesAddTheShips)
+{
+    Entity* lancer = Ship(u"FrigateLancer", {4000.0f, 0.0f, 0.0f}, 0);
+    Entity* cruiser = Ship(u"CapitalShipCruiser", {-4000.0f, 0.0f, 0.0f}, 0);
+    Entity* unarmed = scenario.PlaceShip(u"FrigateLancer", *planet, {0.0f, 0.0f, 4000.0f}, 0);
+    scenario.Flush();
+    unarmed->GetIDamage()->RestoreToMaximum();
+    FleetInfo fleet;
+    for (const Entity* ship : {lancer, cruiser, unarmed})
+        fleet.AddEntity(*ship, false, nullptr, false);
+    // 40 every 5 s; the beam's 120 every 4 s and the cannons' 36 every 1.5.
+    EXPECT_FLOAT_EQ(fleet.dps[static_cast<int32_t>(AttackType::ANTIMEDIUM)], 8.0f);
+    EXPECT_FLOAT_EQ(fleet.dps[static_cast<int32_t>(AttackType::ANTIHEAVY)], 54.0f);
+    // 300 + 700 / (1 - 0.1 / 1.1); 2200 + 4000 / (1 - 0.25 / 1.25).
+    EXPECT_NEAR(fleet.combatHitPoints[static_cast<int32_t>(ArmorType::Medium)], 1070.0f, 0.01f);
+    EXPECT_NEAR(fleet.combatHitPoints[static_cast<int32_t>(ArmorType::CapitalShip)], 7200.0f, 0.01f);
+    EXPECT_NEAR(fleet.nonCombatHitPoints[static_cast<int32_t>(ArmorType::Medium)], 1070.0f, 0.01f);
+    // The lancer's 8 slots as Lrm and Support; the cruiser's 50 as a
+    // capital ship.
+    EXPECT_EQ(fleet.frigateRoleWeight[static_cast<int32_t>(FrigateRoleType::Lrm)], 8.0f);
+    EXPECT_EQ(fleet.frigateRoleWeight[static_cast<int32_t>(FrigateRoleType::Support)], 8.0f);
+    EXPECT_EQ(fleet.targetTypeWeight[1], 8.0f);
+    EXPECT_EQ(fleet.targetTypeWeight[6], 8.0f);
+    EXPECT_EQ(fleet.targetTypeWeight[9], 50.0f);
+    EXPECT_FLOAT_EQ(fleet.GetTotalDps(), 62.0f);
 }
 
 // No roll is made for a forced hit; with a chance of 0 nothing else is ever
