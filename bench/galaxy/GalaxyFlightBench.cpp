@@ -51,28 +51,8 @@ constexpr int32_t kPlanetsPerStar = 10;
 constexpr int32_t kShipsPerPlanet = 50;
 constexpr float kRing = 6000.0f;
 
-Entity* PlaceNear(Galaxy& galaxy, std::u16string_view name, Entity& body, const Vector3& offset)
-{
-    Entity* entity = BenchKit::MakeEntity(galaxy, name);
-    entity->GetISpatialModification()->GetModifiableBasis().position =
-        body.GetISpatial()->GetBasis().position.Offset(offset);
-    body.GetIParent()->AddChild(entity);
-    return entity;
-}
-
-Entity* PlaceStarAt(Galaxy& galaxy, const GalaxyPosition& position)
-{
-    Entity* star = BenchKit::MakeEntity(galaxy, u"StarYellow");
-    star->GetISpatialModification()->GetModifiableBasis().position = position;
-    return star;
-}
-
-Entity* PlacePlanetNear(Galaxy& galaxy, Entity& star, const Vector3& offset)
-{
-    Entity* planet = PlaceNear(galaxy, u"PlanetTerran", star, offset);
-    static_cast<Planet*>(planet)->ApplyMesh();
-    return planet;
-}
+using BenchKit::PlacePlanetNear;
+using BenchKit::PlaceStarAt;
 
 void Join(Galaxy& galaxy, Entity& a, Entity& b)
 {

@@ -3,7 +3,11 @@
 // every galaxy benchmark of the binary, with the entity pools they draw
 // on, and the entities made from them.
 
+#include "entity/model/Entity.h"
 #include "entity/system/EntityPool.h"
+#include "entity/types/Planet.h"
+#include "facets/movement/IParent.h"
+#include "facets/movement/ISpatial.h"
 #include "entity/system/EntitySystem.h"
 #include "files/DataFileSystem.h"
 #include "facets/ResearchEnums.h"
@@ -41,6 +45,32 @@ inline Entity* MakeEntity(Galaxy& galaxy, std::u16string_view name)
 {
     EntityDefName definition(name);
     return galaxy.CreateEntity(definition);
+}
+
+// A star at the position.
+inline Entity* PlaceStarAt(Galaxy& galaxy, const GalaxyPosition& position)
+{
+    Entity* star = MakeEntity(galaxy, u"StarYellow");
+    star->GetISpatialModification()->GetModifiableBasis().position = position;
+    return star;
+}
+
+// An entity at the body's position plus the offset, as its child.
+inline Entity* PlaceNear(Galaxy& galaxy, std::u16string_view name, Entity& body, const Vector3& offset)
+{
+    Entity* entity = MakeEntity(galaxy, name);
+    entity->GetISpatialModification()->GetModifiableBasis().position =
+        body.GetISpatial()->GetBasis().position.Offset(offset);
+    body.GetIParent()->AddChild(entity);
+    return entity;
+}
+
+// A planet at the star with its mesh.
+inline Entity* PlacePlanetNear(Galaxy& galaxy, Entity& star, const Vector3& offset)
+{
+    Entity* planet = PlaceNear(galaxy, u"PlanetTerran", star, offset);
+    static_cast<Planet*>(planet)->ApplyMesh();
+    return planet;
 }
 
 // Players of the test race in the first count slots, slot 0 the local

@@ -1,7 +1,7 @@
 #pragma once
-// What motion reads of an entity's buffs: the summed modifiers of its
-// speeds, thrusts and jumps, whether its engines or its jumps are off, and
-// the motion a buff gives it. The buff container answers them (facets/buffs/
+// What motion and the target filters read of an entity's buffs: the summed
+// modifiers of its speeds, thrusts and jumps, whether its engines or its
+// jumps are off, whether it is phased out, and the motion a buff gives it. The buff container answers them (facets/buffs/
 // BuffMotionQueries.cpp), so the movement facets need not know it; an
 // entity without a buff container answers 0, false and no motion.
 
@@ -27,6 +27,8 @@ float GetMotionBuffModifier(const Entity& entity, MotionBuffModifier modifier);
 bool AreBuffLinearEnginesDisabled(const Entity& entity);
 bool AreBuffAngularEnginesDisabled(const Entity& entity);
 bool IsBuffPhaseJumpDisabled(const Entity& entity);
+// PhaseOut without CancelPhaseOut.
+bool IsBuffPhasedOut(const Entity& entity);
 
 // The motion of the first buff that drives its holder: a velocity, a
 // rotation axis and a rate about it.

@@ -18,6 +18,8 @@ namespace Tarv {
 class Entity;
 class EntityDefName;
 class EntitySystem;
+class PlayerCombat;
+class PlayerFacet;
 class PlayerQueries;
 class Price;
 class ResearchFieldInfo;
@@ -96,6 +98,13 @@ public:
     // player (facets/PlayerQueries.h); null where a player cannot answer.
     virtual PlayerQueries* GetQueries() { return nullptr; }
     virtual const PlayerQueries* GetQueries() const { return nullptr; }
+    // What the damage facet asks of the player (facets/PlayerCombat.h);
+    // null where a player cannot answer.
+    virtual PlayerCombat* GetCombat() { return nullptr; }
+    // The players' own facet (player/PlayerFacet.h) when this is one: the
+    // players find each other through it without a cast at every look-up.
+    virtual PlayerFacet* AsPlayerFacet() { return nullptr; }
+    virtual const PlayerFacet* AsPlayerFacet() const { return nullptr; }
 };
 
 } // namespace Tarv

@@ -3,6 +3,7 @@
 #include "entity/model/Entity.h"
 #include "facets/IPlayer.h"
 #include "facets/OwnedByPlayer.h"
+#include "facets/PlayerCombat.h"
 
 namespace Tarv {
 
@@ -27,6 +28,17 @@ bool OwnerHasResearch(const Entity& entity, ResearchBoolModifier modifier)
 {
     const PlayerQueries* owner = GetOwnerQueries(entity);
     return owner && owner->GetResearchBoolModifier(modifier);
+}
+
+PlayerCombat* GetPlayerCombat(Entity* player)
+{
+    IPlayer* facet = player ? player->GetIPlayer() : nullptr;
+    return facet ? facet->GetCombat() : nullptr;
+}
+
+PlayerCombat* GetOwnerCombat(const Entity& entity)
+{
+    return GetPlayerCombat(GetEntityPlayer(entity));
 }
 
 float OwnerResearchFloat(const Entity& entity, ResearchFloatModifier modifier)

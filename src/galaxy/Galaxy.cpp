@@ -15,7 +15,10 @@
 #include "facets/buffs/IAntiMatterPool.h"
 #include "facets/buffs/IBuff.h"
 #include "facets/buffs/IBuffContainer.h"
+#include "facets/combat/IAttacker.h"
 #include "facets/combat/IDamage.h"
+#include "facets/combat/IWeapon.h"
+#include "facets/combat/IWeaponOwner.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IMove.h"
 #include "facets/movement/IOrbitBody.h"
@@ -77,6 +80,8 @@ Galaxy::Galaxy(EntityPool& pool)
 
 Galaxy::~Galaxy()
 {
+    // What leaves now leaves a stopped galaxy: nobody chooses new targets.
+    isSimulating_ = false;
     FlushPendingAdds();
     FlushPendingRemovals();
     for (int32_t type = 0; type < kEntityTypeCount; ++type)
@@ -136,6 +141,8 @@ void Galaxy::QueueNewBuffs(Entity& owner)
 
 void Galaxy::OnEntityPhasedOut(Entity& entity)
 {
+    for (Entity* attacker : attackerList_)
+        attacker->GetIAttacker()->RemoveTargetReferences(&entity);
     for (Entity* mover : moverList_)
         mover->GetIMove()->StopFollowing(&entity);
 }
@@ -187,7 +194,9 @@ void Galaxy::RegisterEntity(Entity* entity)
     entityLists_[TypeIndex(e.definition->entityType)].PushBack(entity);
     idIndex_.Add(entity);
     const bool alive = IsEntityAlive(e);
-    // The render bases, the damage system's updater, the orbit system, the cargo ships, the enabled squad owners, the
+    damageSystem_.RegisterEntity(entity);
+    // The render bases, the damage system's updater, the antimatter pools,
+    // the orbit system, the cargo ships, the enabled squad owners, the
     // sensor's orbit bodies and the AI updaters take their entities at their
     // places in this order as those systems join the galaxy.
     PushIf(e.GetIAntiMatterPool() && alive, antimatterList_, entity);
@@ -218,11 +227,22 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
     playerSystem_.OnEntityRemoved(e, fullRemoval ? EntityRemovalKind::Removed : EntityRemovalKind::Died);
     GetEffectSystem().OnEntityRemoved(e, fullRemoval ? kEntityRemovedFromGalaxy : kEntityDied);
     antimatterList_.EraseValue(entity);
+    if (e.GetIDamage() || e.GetISquad()) {
+        for (Entity* attacker : attackerList_)
+            attacker->GetIAttacker()->RemoveTargetReferences(entity);
+    }
     attackerList_.EraseValue(entity);
+    // A weapon leaving for good is forgotten by its owner.
+    if (const IWeapon* weapon = fullRemoval ? e.GetIWeapon() : nullptr) {
+        Entity* owner = weapon->GetOwner();
+        if (IWeaponOwner* weapons = owner ? owner->GetIWeaponOwner() : nullptr)
+            weapons->ForgetWeapon(entity);
+    }
     bombPlanetList_.EraseValue(entity);
     if (fullRemoval)
         UnregisterBuffs(e);
     cannonShellList_.EraseValue(entity);
+    damageSystem_.UnregisterEntity(entity, fullRemoval);
     if (IMove* move = e.GetIMove(); move && moverList_.Contains(entity)) {
         move->ClearMoves();
         moverList_.EraseValue(entity);
@@ -309,9 +329,10 @@ void Galaxy::KnowPlayers()
 
 void Galaxy::OnPlayerRelationsChanged()
 {
-    // The attackers drop targets they may no longer attack here once they
-    // are built.
     orbitSystem_.RefreshPlayerKnowledge();
+    // The attackers drop the targets that are no longer hostile.
+    for (Entity* attacker : attackerList_)
+        attacker->GetIAttacker()->DropTargetsNoLongerHostile();
 }
 
 // --- Motion ------------------------------------------------------------------------
@@ -355,6 +376,7 @@ void Galaxy::Clear(int32_t playerSystemArgument)
     FlushPendingRemovals();
     nextEntityID_ = 0;
     sensorSystem_.lastUpdateFrame = 0;
+    damageSystem_.Clear();
     for (const EntityType type : kClearOrder)
         RemoveAllOfType(type);
     playerSystem_.Reset(playerSystemArgument != 0);
@@ -412,6 +434,12 @@ void Galaxy::RunPass(GalaxyPass pass, int32_t frame)
         break;
     case GalaxyPass::OrbitSystem:
         orbitSystem_.Update(PeriodSeconds(kOrbitPeriod), EntitiesOfType(EntityType::Planet));
+        break;
+    case GalaxyPass::Damage:
+        damageSystem_.Update();
+        break;
+    case GalaxyPass::DeadPass:
+        damageSystem_.RunDeadPass(*this);
         break;
     case GalaxyPass::ShipPhysics:
         dynamicsSystem_.UpdateShipPhysics(PeriodSeconds(kShipPhysicsPeriod));
@@ -579,6 +607,12 @@ void Galaxy::FinishLoad()
         mover->GetIMove()->DropMalformedSegments();
     debrisSystem_.Updater().RestoreCursors();
     sensorSystem_.Updater().RestoreCursors();
+    damageSystem_.FinishLoad();
+    // The weapons find their definitions again.
+    ForEachEntity([](Entity& entity) {
+        if (IWeaponOwner* weapons = entity.GetIWeaponOwner())
+            weapons->BindWeaponStates();
+    });
 }
 
 void Galaxy::RefreshDerivedState()
@@ -657,7 +691,8 @@ int32_t Galaxy::ComputeChecksum(bool full)
         total.AddFloat(spatialRadius_)
             .Add(orbitSystem_.GetHyperspaceChecksum())
             .Add(sensorSystem_.ComputeCheckSum())
-            .Add(debrisSystem_.Updater().ComputeCheckSum());
+            .Add(debrisSystem_.Updater().ComputeCheckSum())
+            .Add(damageSystem_.ComputeCheckSum());
         ForEachEntity([&total](Entity& entity) {
             if (ICheckSum* sum = entity.GetICheckSum())
                 total.Add(sum->ComputeSum());
@@ -685,15 +720,18 @@ void Galaxy::ComputeChecksumParts(int32_t& entitySum, int32_t& spatialSum, int32
 {
     CheckSumTotal entities;
     CheckSumTotal spatials;
+    CheckSumTotal damages;
     ForEachEntity([&](Entity& entity) {
         if (ICheckSum* sum = entity.GetICheckSum())
             entities.Add(sum->ComputeSum());
         if (const ISpatial* spatial = entity.GetISpatial())
             spatials.Add(spatial->GetBasis().ComputeCheckSum());
+        if (const IDamage* damage = entity.GetIDamage())
+            damages.Add(damage->ComputeCheckSum());
     });
     entitySum = entities.Value();
     spatialSum = spatials.Value();
-    damageSum = 0;
+    damageSum = damages.Value();
     orderSum = 0;
 }
 
@@ -706,6 +744,7 @@ void Galaxy::DumpChecksums(OpenedFile* log)
     FilePrintf(log, u"SpatialRadius:%d\n", FloatCheckSum(spatialRadius_));
     FilePrintf(log, u"OrbitSystem:%d\n", orbitSystem_.GetHyperspaceChecksum());
     FilePrintf(log, u"SensorSystem:%d\n", sensorSystem_.ComputeCheckSum());
+    FilePrintf(log, u"DamageSystem:%d\n", damageSystem_.ComputeCheckSum());
     for (const std::u16string_view system :
          {u"PlayerSystem", u"m_planetModuleSystem", u"m_PlanetSystem", u"m_CapitalShipSystem", u"m_FrigateSystem",
           u"m_pirateRaidSystem"})

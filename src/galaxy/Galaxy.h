@@ -32,6 +32,7 @@
 #include "foundation/containers/ListKinds.h"
 #include "facets/constants/GameOptions.h"
 #include "foundation/space/GalaxyPosition.h"
+#include "galaxy/DamageSystem.h"
 #include "galaxy/DebrisSystem.h"
 #include "galaxy/DynamicsSystem.h"
 #include "galaxy/EntityIndexes.h"
@@ -89,9 +90,11 @@ public:
     bool IsEverythingVisibleToLocalPlayer() const override;
     int32_t GetDetectionFrame() const override { return sensorSystem_.lastUpdateFrame; }
     void QueueNewBuffs(Entity& owner) override;
-    // The movers that follow it stop following; the attackers and the
-    // computer players forget it as they are built.
+    // The attackers drop it as a target and the movers that follow it stop
+    // following; the computer players forget it as they are built.
     void OnEntityPhasedOut(Entity& entity) override;
+    void OnEntityDied(Entity& entity) override { damageSystem_.AddDeadEntity(&entity); }
+    bool IsRunning() const override { return isSimulating_ && !isLoading_; }
 
     // Every orbit body's knowledge gets one fresh record per player of the
     // player system's table, holding what is at the body now; a body that
@@ -156,6 +159,7 @@ public:
     float SpatialRadius() const { return spatialRadius_; }
     const GalaxyPosition& Center() const { return center_; }
     DebrisSystem& Debris() { return debrisSystem_; }
+    DamageSystem& Damage() { return damageSystem_; }
     PlayerSystem& Players() { return playerSystem_; }
     const PlayerSystem& Players() const { return playerSystem_; }
 
@@ -180,6 +184,9 @@ public:
     // pool, in the order they joined.
     const EntityList& BuffContainers() const { return buffContainerList_; }
     const EntityList& AntiMatterPools() const { return antimatterList_; }
+    // The entities with an attacker facet that are alive, in the order
+    // they joined.
+    const EntityList& Attackers() const { return attackerList_; }
 
     // Hears of each pass and each entity given back; null for none.
     void SetObserver(GalaxyObserver* observer) { observer_ = observer; }
@@ -221,7 +228,7 @@ private:
     EmptySection pipCloudContainerSystem_;
     EmptySection market_;
     EmptySection marketStats_;
-    EmptySection damageSystem_;
+    DamageSystem damageSystem_;
     bool isSimulating_ = false;
     int32_t nextEntityID_ = 0;
     FixedArray<EntityList, kEntityTypeCount> entityLists_;

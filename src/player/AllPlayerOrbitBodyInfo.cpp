@@ -47,6 +47,12 @@ const PlayerOrbitBodyInfo* AllPlayerOrbitBodyInfo::GetPlayerInfo(int32_t playerI
                                                            : nullptr;
 }
 
+const EntityList* AllPlayerOrbitBodyInfo::GetAttackableEnemies(int32_t playerIndex) const
+{
+    const PlayerOrbitBodyInfo* record = GetPlayerInfo(playerIndex);
+    return record ? &record->attackableEnemyChildren : nullptr;
+}
+
 void AllPlayerOrbitBodyInfo::AddEntity(Entity* entity)
 {
     for (const std::unique_ptr<PlayerOrbitBodyInfo>& record : records_)

@@ -37,6 +37,7 @@ public:
 
     PlayerOrbitBodyInfo* GetPlayerInfo(int32_t playerIndex) override;
     const PlayerOrbitBodyInfo* GetPlayerInfo(int32_t playerIndex) const override;
+    const EntityList* GetAttackableEnemies(int32_t playerIndex) const override;
     int32_t RecordCount() const { return static_cast<int32_t>(records_.size()); }
 
     void AddEntity(Entity* entity) override;

@@ -2,7 +2,14 @@
 
 #include "entity/model/DefinitionEnums.h"
 #include "entity/model/Entity.h"
+#include "entity/model/EntityDef.h"
+#include "facets/combat/IAttacker.h"
 #include "facets/combat/IDamage.h"
+#include "facets/combat/IWeaponOwner.h"
+#include "facets/planets/IPlanetModule.h"
+#include "facets/units/ICapitalShipDefinition.h"
+#include "facets/units/IFrigate.h"
+#include "facets/units/IFrigateDefinition.h"
 #include "facets/constants/GameplayConstants.h"
 #include "foundation/CheckSum.h"
 #include "foundation/math/FloatMath.h"
@@ -68,16 +75,91 @@ void FleetInfo::Clear()
     Zero(frigateRoleWeight);
 }
 
-void FleetInfo::AddEntity(const Entity& entity, bool, const Entity*, bool)
+namespace {
+
+// The target type of a frigate role; -1 for a role of none.
+int32_t TargetTypeOfRole(FrigateRoleType role)
+{
+    switch (role) {
+    case FrigateRoleType::Light: return 0;
+    case FrigateRoleType::Lrm: return 1;
+    case FrigateRoleType::AntiFighter: return 2;
+    case FrigateRoleType::Carrier: return 3;
+    case FrigateRoleType::Support: return 6;
+    case FrigateRoleType::Heavy: return 7;
+    case FrigateRoleType::Siege: return 8;
+    default: return -1;
+    }
+}
+
+bool IsMineLikeEntity(const Entity& entity)
+{
+    const IPlanetModule* module = entity.GetIPlanetModule();
+    return entity.GetISpaceMine() || (module && module->GetPlanetModuleType() == PlanetModuleRoleType::SPACEMINE);
+}
+
+} // namespace
+
+float FleetInfo::GetSlotWeight(const Entity& entity, const Entity*)
+{
+    // Ships weigh their supply slots whoever asks; the weights that need
+    // the player's reference frigate come with the computer player.
+    if (const IFrigateDefinition* frigate = entity.definition->GetIFrigateDefinition())
+        return frigate->slotCount;
+    if (const ICapitalShipDefinition* capital = entity.definition->GetICapitalShipDefinition())
+        return capital->slotCount;
+    return 1.0f;
+}
+
+void FleetInfo::AddEntity(const Entity& entity, bool useMaximum, const Entity* player, bool)
 {
     // Construction not finished (with onlyFinished) is passed over once
     // build-over-time is built; a dead entity is passed over now.
     if (!IsEntityAlive(entity))
         return;
-    // The effective hit points and armour type come from the damage facet,
-    // the damage per second from the attacker and weapon facets and the
-    // slot weights from the frigate, capital-ship, squad, module and
-    // star-base facets; each adds its share here once it is built.
+    const bool mineLike = IsMineLikeEntity(entity);
+    const bool unarmedFrigate = entity.GetIFrigate() && !CanEntityAttack(&entity);
+    const bool combat = (entity.GetIAttacker() || mineLike) && !unarmedFrigate;
+    const IDamage* damage = entity.GetIDamage();
+    const float hitPoints =
+        damage ? (useMaximum ? damage->GetEffectiveMaxHitPoints() : damage->GetEffectiveHitPoints()) : 0.0f;
+    const auto armor = static_cast<int32_t>(GetArmorType(entity));
+    const bool hasArmor = armor >= 0 && armor < kArmorTypeCount;
+    if (!combat) {
+        if (hasArmor)
+            nonCombatHitPoints[armor] += hitPoints;
+        if (entity.GetIPlanetModule())
+            targetTypeWeight[13] += GetSlotWeight(entity, player);
+        return;
+    }
+    if (const IAttacker* attacker = entity.GetIAttacker()) {
+        const auto attack = static_cast<int32_t>(attacker->GetAttackSetupIndex());
+        const IWeaponOwner* weapons = entity.GetIWeaponOwner();
+        if (attack >= 0 && attack < kAttackTypeCount)
+            dps[attack] += weapons ? weapons->GetTotalDamagePerSecond() : 0.0f;
+    }
+    if (hasArmor)
+        combatHitPoints[armor] += hitPoints;
+    // The fighters of carriers' squads join with the squads.
+    const float weight = GetSlotWeight(entity, player);
+    if (const IFrigate* frigate = entity.GetIFrigate()) {
+        for (const FrigateRoleType role : frigate->GetRoleTypes()) {
+            const auto index = static_cast<int32_t>(role);
+            if (index >= 0 && index < kFrigateRoleCount)
+                frigateRoleWeight[index] += weight;
+            const int32_t type = TargetTypeOfRole(role);
+            if (type >= 0)
+                targetTypeWeight[type] += weight;
+        }
+    } else if (entity.GetICapitalShip()) {
+        targetTypeWeight[9] += weight;
+    } else if (entity.GetIPlanetModule()) {
+        targetTypeWeight[mineLike ? 10 : 11] += weight;
+    } else if (entity.GetISpaceMine()) {
+        targetTypeWeight[10] += weight;
+    } else if (entity.GetIStarBase()) {
+        targetTypeWeight[12] += weight;
+    }
 }
 
 void FleetInfo::AddEntityList(const EntityList& list, const Entity* player)

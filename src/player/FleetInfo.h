@@ -44,6 +44,10 @@ public:
     static float GetTimeToDestroyRatio(const FleetInfo& a, const FleetInfo& b);
     static bool IsOutmatchedBy(const FleetInfo& a, const FleetInfo& b, float threshold);
 
+    // The supply slots of a ship, 1.0 for anything else until the weights
+    // that need the player's reference frigate are built.
+    static float GetSlotWeight(const Entity& entity, const Entity* player);
+
     // The float hashes of the 54 values in member order.
     int32_t ComputeCheckSum() const;
 

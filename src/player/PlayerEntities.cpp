@@ -218,13 +218,13 @@ bool PlayerEntities::CanSeeEntity(const Entity& entity) const
     Entity* self = const_cast<Entity*>(&entity);
     if (IsOrbitBody(entity))
         return detectedOrbitBodies.Contains(self);
-    // A ship is seen when owned or detected, whatever body it is at.
+    // Whatever is at an orbit body is seen with the body; a ship elsewhere
+    // (in hyperspace) when owned or detected.
+    if (const Entity* orbitBody = OrbitBodyOf(entity))
+        return detectedOrbitBodies.Contains(const_cast<Entity*>(orbitBody));
     const bool isShip = entity.GetICapitalShip() || entity.GetISquad() || entity.GetIStarBase() ||
                         (entity.GetIFrigate() && !entity.GetICargoShip());
-    if (isShip)
-        return GetEntityPlayerIndex(&entity) == player_.index || detectedShips.Contains(self);
-    const Entity* orbitBody = OrbitBodyOf(entity);
-    return orbitBody && detectedOrbitBodies.Contains(const_cast<Entity*>(orbitBody));
+    return isShip && (GetEntityPlayerIndex(&entity) == player_.index || detectedShips.Contains(self));
 }
 
 bool PlayerEntities::HasTravelledWormholeConnection(const Entity& connection) const

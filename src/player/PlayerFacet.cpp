@@ -143,6 +143,31 @@ void PlayerFacet::AddMiscStat(int32_t statIndex, float amount)
 
 // --- PlayerQueries ------------------------------------------------------------------
 
+PlayerShieldFigures PlayerFacet::GetShieldFigures() const
+{
+    if (!race_)
+        return {};
+    const PlayerShieldData& data = race_->shieldData;
+    return {data.shieldAbsorbGrowthPerDamage, data.shieldAbsorbBaseMin, data.shieldAbsorbDecayRate};
+}
+
+void PlayerFacet::PayBounty(const Entity& destroyed)
+{
+    if (system_)
+        system_->PayBounty(index, &destroyed);
+}
+
+void PlayerFacet::RecordDestroyed(const Entity& destroyed, const Entity* killer)
+{
+    PlayerStats::RecordEntityDestroyed(destroyed, killer);
+}
+
+void PlayerFacet::AddSalvage(const Price& price)
+{
+    for (int32_t resource = 0; resource < 3; ++resource)
+        economy.AddResource(resource, ResourceChangeContext::GainedFromSalvage, price.GetResource(resource));
+}
+
 PlayerHyperspaceFigures PlayerFacet::GetHyperspaceFigures() const
 {
     if (!race_)
@@ -294,12 +319,14 @@ int32_t PlayerFacet::ComputeCheckSum() const
 
 PlayerFacet* GetPlayerFacet(Entity* entity)
 {
-    return entity ? dynamic_cast<PlayerFacet*>(entity->GetIPlayer()) : nullptr;
+    IPlayer* player = entity ? entity->GetIPlayer() : nullptr;
+    return player ? player->AsPlayerFacet() : nullptr;
 }
 
 const PlayerFacet* GetPlayerFacet(const Entity* entity)
 {
-    return entity ? dynamic_cast<const PlayerFacet*>(entity->GetIPlayer()) : nullptr;
+    const IPlayer* player = entity ? entity->GetIPlayer() : nullptr;
+    return player ? player->AsPlayerFacet() : nullptr;
 }
 
 PlayerFacet* GetOwnerPlayerFacet(const Entity* entity)

@@ -18,6 +18,7 @@
 // (PlayerQueries), from the same components.
 
 #include "facets/IPlayer.h"
+#include "facets/PlayerCombat.h"
 #include "facets/PlayerQueries.h"
 #include "player/PlayerAI.h"
 #include "player/PlayerAlliance.h"
@@ -44,7 +45,7 @@ class PlayerSystem;
 
 enum class PlayerVictoryStatus : int32_t { InGame = 0, Won = 1, Out = 2 };
 
-class PlayerFacet : public IPlayer, public PlayerQueries, public Archivable {
+class PlayerFacet : public IPlayer, public PlayerQueries, public PlayerCombat, public Archivable {
 public:
     PlayerFacet(Entity& self, IPlayerDef* race);
     PlayerFacet(const PlayerFacet&) = delete;
@@ -117,6 +118,18 @@ public:
     // Culture is not built yet: it shows nothing.
     bool HasCultureSight() const override { return false; }
     AllPlayerSensorInfo* GetSensorInfo() override { return ai.sensorInfo; }
+
+    // PlayerCombat.
+    PlayerCombat* GetCombat() override { return this; }
+    PlayerFacet* AsPlayerFacet() override { return this; }
+    const PlayerFacet* AsPlayerFacet() const override { return this; }
+    // The race's "shieldData"; none without a race.
+    PlayerShieldFigures GetShieldFigures() const override;
+    // Through the player system; nothing outside one.
+    void PayBounty(const Entity& destroyed) override;
+    void RecordDestroyed(const Entity& destroyed, const Entity* killer) override;
+    // To the resources, as salvage.
+    void AddSalvage(const Price& price) override;
 
     // --- The player as a whole ---
     // Plays the race the name names from now on; with refreshResearch its

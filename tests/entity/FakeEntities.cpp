@@ -15,10 +15,15 @@ bool IsOneOf(EntityType type, std::initializer_list<EntityType> types)
     return std::find(types.begin(), types.end(), type) != types.end();
 }
 
-FakeDef& WeaponDefinition()
+// Two weapons.
+const IWeaponOwnerDefinition& TwoWeapons()
 {
-    static FakeDef definition;
-    definition.entityType = EntityType::Weapon;
+    static const IWeaponOwnerDefinition definition = [] {
+        IWeaponOwnerDefinition weapons;
+        weapons.weapons.PushBack(IWeaponDefinition());
+        weapons.weapons.PushBack(IWeaponDefinition());
+        return weapons;
+    }();
     return definition;
 }
 
@@ -92,7 +97,8 @@ void FakeDef::ArchiveFields(Fields& fields)
 }
 
 FakeEntity::FakeEntity(EntityDef& entityDefinition)
-    : Entity(entityDefinition), IResearchSubject(*this, static_cast<FakeDef&>(entityDefinition).research)
+    : Entity(entityDefinition), IResearchSubject(*this, static_cast<FakeDef&>(entityDefinition).research),
+      IWeaponOwner(static_cast<Entity&>(*this))
 {
     ++liveCount;
 }
@@ -134,6 +140,8 @@ bool FakeEntity::Answers(Facet facet) const
         return type == EntityType::Star;
     case Facet::StarBase:
         return type == EntityType::StarBase;
+    case Facet::Weapon:
+        return type == EntityType::Weapon;
     }
     return false;
 }
@@ -144,10 +152,9 @@ std::span<EntityDefName> FakeEntity::GetPlanetBonusDefNames(int32_t list)
     return std::span<EntityDefName>(names.Data(), static_cast<size_t>(names.Count()));
 }
 
-void FakeEntity::CreateWeapons()
+const IWeaponOwnerDefinition& FakeEntity::GetWeaponOwnerDefinition() const
 {
-    while (!weapons_.IsFull() && weapons_.Count() < 2)
-        weapons_.PushBack(new FakeEntity(WeaponDefinition()));
+    return TwoWeapons();
 }
 
 const EntityClassTable& FakeClassTable()

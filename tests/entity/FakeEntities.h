@@ -15,7 +15,9 @@
 #include "facets/IPlayerOwned.h"
 #include "facets/buffs/IAbility.h"
 #include "facets/buffs/IAbilityContainer.h"
+#include "facets/combat/IWeapon.h"
 #include "facets/combat/IWeaponOwner.h"
+#include "facets/combat/IWeaponOwnerDefinition.h"
 #include "facets/planets/IPlanet.h"
 #include "facets/planets/IPlanetBonus.h"
 #include "facets/planets/IStar.h"
@@ -84,6 +86,7 @@ class FakeEntity final : public Entity,
                          public ISquadOwner,
                          public IStar,
                          public IStarBase,
+                         public IWeapon,
                          public IWeaponOwner {
 public:
     explicit FakeEntity(EntityDef& definition);
@@ -107,6 +110,7 @@ public:
         Squad,
         Star,
         StarBase,
+        Weapon,
     };
 
 #define TARV_FAKE_ANSWERS(Interface, Query, facet)                                                                     \
@@ -128,6 +132,7 @@ public:
     TARV_FAKE_ANSWERS(ISquadOwner, GetISquadOwner, Frigate)
     TARV_FAKE_ANSWERS(IStar, GetIStar, Star)
     TARV_FAKE_ANSWERS(IStarBase, GetIStarBase, StarBase)
+    TARV_FAKE_ANSWERS(IWeapon, GetIWeapon, Weapon)
     TARV_FAKE_ANSWERS(IWeaponOwner, GetIWeaponOwner, CapitalShip)
 #undef TARV_FAKE_ANSWERS
 
@@ -198,9 +203,10 @@ public:
     // IStarBase
     EntityDefName& GetCreationSourceAbility() override { return Def().creationSourceAbility; }
     bool MeetsLevelRequirements(const StarBaseLevelRequirements&) const override { return false; }
-    // IWeaponOwner: two weapons, made on the heap as prototypes' are.
-    void CreateWeapons() override;
-    WeaponList& GetWeapons() override { return weapons_; }
+    // IWeaponOwner: two weapons, made by the entity system as prototypes'
+    // are.
+    const IWeaponOwnerDefinition& GetWeaponOwnerDefinition() const override;
+    const Mesh* GetWeaponMesh() const override { return nullptr; }
 
     int32_t meshesPreloaded = 0;
     int32_t meshUpdates = 0;
@@ -212,8 +218,6 @@ public:
 private:
     FakeDef& Def() const { return static_cast<FakeDef&>(*definition); }
     bool Answers(Facet facet) const;
-
-    WeaponList weapons_;
 };
 
 // FakeDef and FakeEntity for every type but the two without classes.

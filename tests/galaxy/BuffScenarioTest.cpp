@@ -824,12 +824,12 @@ TEST_F(InstantActions, TriggersFireByChanceDelayAndWeaponClass)
 // gives spawner 2 a buff that drains it from its start and restores 7
 // antimatter when it ends, a second later. At 3 s three buffs run: the
 // shield, and the two drains.
-struct Battle {
+struct BuffRoster {
     int32_t holder = -1;
     int32_t spawners[3] = {-1, -1, -1};
 };
 
-void Fight(const Battle& battle, GalaxyScenario& scenario, int32_t tick)
+void Fight(const BuffRoster& battle, GalaxyScenario& scenario, int32_t tick)
 {
     Galaxy& world = scenario.World();
     Entity* holder = world.FindEntityByID(battle.holder);
@@ -848,15 +848,15 @@ void Fight(const Battle& battle, GalaxyScenario& scenario, int32_t tick)
         apply(battle.spawners[2], u"BuffSpreader");
 }
 
-constexpr int32_t kBattleTicks = 1500;
-constexpr int32_t kBattleSaveTick = 300;
+constexpr int32_t kBuffBattleTicks = 1500;
+constexpr int32_t kBuffBattleSaveTick = 300;
 
-const std::vector<TracePoint>& BattleTrace()
+const std::vector<TracePoint>& BuffBattleTrace()
 {
     static const std::vector<TracePoint> pinned = {
-        {0, 1495949589}, {100, 509678932}, {200, 1780480615}, {300, -735031000}, {400, -47037696},
-        {500, -464430817}, {600, 1701136599}, {700, -48890320}, {800, 1768220833}, {900, -589409067},
-        {1000, 1114979727}, {1100, -1893024519}, {1200, -1045527974}, {1300, 459771697}, {1400, 294618083}};
+        {0, -1231963991}, {100, -1101860593}, {200, 1506377858}, {300, -2103281416}, {400, -841122035},
+        {500, -1820850849}, {600, -2027441860}, {700, 382657463}, {800, -169965225}, {900, -1369630494},
+        {1000, 859509009}, {1100, -659767565}, {1200, -9503018}, {1300, -851392804}, {1400, -220933176}};
     return pinned;
 }
 
@@ -892,7 +892,7 @@ protected:
 
     void RunThroughASave(bool binary)
     {
-        scenario.RunTicks(kBattleSaveTick);
+        scenario.RunTicks(kBuffBattleSaveTick);
         EXPECT_EQ(RunningBuffs(), 3);
         const std::string saved = scenario.Save(binary);
         ASSERT_TRUE(scenario.Load(saved));
@@ -901,17 +901,17 @@ protected:
         // The shield's level-0 armour, rebuilt from the loaded buffs.
         const Entity* loaded = scenario.World().FindEntityByID(battle.holder);
         EXPECT_EQ(loaded->GetIBuffContainer()->GetModifierSum(BuffEntityModifierType::ArmorAsDamageTarget), 0.5f);
-        scenario.RunTicks(kBattleTicks - kBattleSaveTick);
-        EXPECT_EQ(scenario.Trace(), BattleTrace());
+        scenario.RunTicks(kBuffBattleTicks - kBuffBattleSaveTick);
+        EXPECT_EQ(scenario.Trace(), BuffBattleTrace());
     }
 
-    Battle battle;
+    BuffRoster battle;
 };
 
 TEST_F(BuffBattle, ItsChecksumTraceIsPinned)
 {
-    scenario.RunTicks(kBattleTicks);
-    EXPECT_EQ(scenario.Trace(), BattleTrace());
+    scenario.RunTicks(kBuffBattleTicks);
+    EXPECT_EQ(scenario.Trace(), BuffBattleTrace());
     // Spawner 1 holds no antimatter but the 0.5 each antimatter pass gives
     // it, just before the buff pass. Of the 4 wanted each half second, the
     // drain's first run (0 s long) takes nothing; its second the 1.5
@@ -945,7 +945,7 @@ TEST_F(BuffBattle, ThreeRunningBuffsGoOnThroughASaveInBinary)
 
 TEST_F(BuffBattle, ASavedStateNamingWhatIsNoBuffOrAbilityLosesOnlyThat)
 {
-    scenario.RunTicks(kBattleSaveTick);
+    scenario.RunTicks(kBuffBattleSaveTick);
     std::string saved = scenario.Save(false);
     // The holder's ability slot names the planet, and its buff list the
     // planet and an id nothing has before its shield.

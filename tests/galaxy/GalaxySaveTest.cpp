@@ -253,6 +253,8 @@ TEST_F(GalaxySave, ChecksumReportWritesItsLines)
         "SpatialRadius:" + std::to_string(FloatCheckSum(0.0f)),
         "OrbitSystem:0",
         "SensorSystem:" + std::to_string(FloatCheckSum(0.0f)),
+        // Nobody dead, no update yet, and the updater over the asteroid.
+        "DamageSystem:" + std::to_string(galaxy.Damage().ComputeCheckSum()),
         "PlayerSystem:0",
         "m_planetModuleSystem:0",
         "m_PlanetSystem:0",

@@ -75,9 +75,11 @@ TEST_F(Knowledge, ArrivalsAreFiledInTheirOwnersRecordOnly)
                   owner ? (std::vector<int32_t>{cruiser->id, frigate->id}) : std::vector<int32_t>{});
         EXPECT_EQ(record.ownedCapitalShips.Count(), owner ? 1 : 0);
         EXPECT_EQ(record.ownedCapitalShipsAndFrigates.Count(), owner ? 2 : 0);
-        // Unowned, or without a damage facet: in no attackable list.
-        EXPECT_TRUE(record.attackableEnemyChildren.IsEmpty());
-        EXPECT_TRUE(record.attackableFriendlyChildren.IsEmpty());
+        // The owner's ships are its own attackable friends and everybody
+        // else's attackable enemies; the unowned one is in no list.
+        const std::vector<int32_t> ships{cruiser->id, frigate->id};
+        EXPECT_EQ(TestKit::IdsOf(record.attackableEnemyChildren), owner ? std::vector<int32_t>{} : ships);
+        EXPECT_EQ(TestKit::IdsOf(record.attackableFriendlyChildren), owner ? ships : std::vector<int32_t>{});
     }
     near->GetIParent()->RemoveChild(cruiser);
     EXPECT_EQ(TestKit::IdsOf(Record(*near, 3).ownedChildren), std::vector<int32_t>{frigate->id});

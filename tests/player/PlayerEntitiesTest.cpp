@@ -93,22 +93,25 @@ TEST_F(PlayerEntitiesTest, TheMostPlanetsOwnedIsKept)
     EXPECT_TRUE(Entities(0).ownedPlanets.IsEmpty());
 }
 
-// Ships are seen when owned or detected, wherever they are; anything else
-// under an orbit body when the body is detected.
+// Whatever is under an orbit body, ships too, is seen when the body is
+// detected; a ship at no body (in hyperspace) when owned or detected.
 TEST_F(PlayerEntitiesTest, VisibilityFollowsTheDetectedLists)
 {
     OwnedThing& planet = Make(Kind::Planet);
     OwnedThing& ship = Make(Kind::CapitalShip, 1);
     planet.AddChild(&ship);
     OwnedThing& module = MakeModule(PlanetModuleRoleType::CANNON, planet, 1);
+    OwnedThing& travelling = Make(Kind::CapitalShip, 1);
     PlayerEntities& entities = Entities(0);
+    EXPECT_FALSE(entities.CanSeeEntity(ship));
     entities.detectedOrbitBodies.PushBack(&planet);
     EXPECT_TRUE(entities.CanSeeEntity(planet));
     EXPECT_TRUE(entities.CanSeeEntity(module));
-    EXPECT_FALSE(entities.CanSeeEntity(ship));
-    entities.detectedShips.PushBack(&ship);
     EXPECT_TRUE(entities.CanSeeEntity(ship));
-    EXPECT_TRUE(Entities(1).CanSeeEntity(ship));
+    EXPECT_FALSE(entities.CanSeeEntity(travelling));
+    entities.detectedShips.PushBack(&travelling);
+    EXPECT_TRUE(entities.CanSeeEntity(travelling));
+    EXPECT_TRUE(Entities(1).CanSeeEntity(travelling));
     EXPECT_FALSE(entities.CanSeeEntity(Make(Kind::Plain, 1)));
     // A planet that leaves the galaxy leaves the detected lists.
     scenario.World().Players().OnEntityRemoved(planet, EntityRemovalKind::Removed);

@@ -10,6 +10,7 @@
 #include "entity/model/EntityDef.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/combat/IDamage.h"
+#include "facets/combat/IDamageDefinition.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IParent.h"
 #include "facets/planets/IPlanet.h"
@@ -36,7 +37,7 @@ public:
 
     OwnedThing(Galaxy& world, int32_t entityId, Kind thingKind)
         : Entity(definition_), OwnedByPlayer(static_cast<Entity&>(*this)), IChild(static_cast<Entity&>(*this)),
-          IParent(static_cast<Entity&>(*this)), kind(thingKind)
+          IParent(static_cast<Entity&>(*this)), IDamage(static_cast<Entity&>(*this), damageDefinition_), kind(thingKind)
     {
         galaxy = &world;
         id = entityId;
@@ -76,11 +77,16 @@ public:
     CapitalShipRoleType GetRoleType() const override { return CapitalShipRoleType::Invalid; }
     int32_t GetExperienceLevel() const override { return level; }
     void AddExperience(float amount) override { experience += amount; }
-    // IDamage
-    bool IsDying() const override { return false; }
-    float GetHullPoints() const override { return hullPoints; }
-    float GetMaxHullPoints() const override { return maxHullPoints; }
-    float GetExperiencePointsForDestroying() const override { return worth; }
+    // IDamage: the hull and worth the tests set; nothing else.
+    bool CanRegenerate() const override { return false; }
+    float GetBaseMaxHullPoints() const override { return maxHullPoints; }
+    float GetBaseMaxShieldPoints() const override { return 0.0f; }
+    float GetBaseHullRestoreRate() const override { return 0.0f; }
+    float GetBaseShieldRestoreRate() const override { return 0.0f; }
+    float GetBaseArmorPoints() const override { return 0.0f; }
+    float GetMaxShieldMitigation() const override { return 0.0f; }
+    float GetExperienceForDestroying() const override { return worth; }
+    void OnDestroyed(Entity*) override {}
 
     Kind kind;
     PlanetModuleRoleType moduleType = PlanetModuleRoleType::Invalid;
@@ -88,13 +94,13 @@ public:
     int32_t level = 0;
     float experience = 0.0f;
     bool hasDamage = false;
-    float hullPoints = 0.0f;
     float maxHullPoints = 0.0f;
     float worth = 0.0f;
 
 private:
     class Def final : public EmptyRecord<EntityDef> {};
     static inline Def definition_;
+    static inline IDamageDefinition damageDefinition_;
 };
 
 } // namespace Tarv::TestKit

@@ -4,6 +4,8 @@
 #include "entity/model/Entity.h"
 #include "entity/types/Planet.h"
 #include "facets/IPlayerOwned.h"
+#include "facets/combat/IDamage.h"
+#include "facets/combat/IWeaponOwner.h"
 #include "facets/constants/GameplayConstants.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/IParent.h"
@@ -132,6 +134,14 @@ Entity* GalaxyScenario::PlaceShip(std::u16string_view definitionName, Entity& or
             meshes->UpdateMesh();
     }
     return ship;
+}
+
+void GalaxyScenario::ArmShip(Entity& ship)
+{
+    if (IDamage* damage = ship.GetIDamage())
+        damage->RestoreToMaximum();
+    if (IWeaponOwner* weapons = ship.GetIWeaponOwner())
+        weapons->CreateWeapons();
 }
 
 Entity* GalaxyScenario::Connect(Entity& a, Entity& b, PlanetConnectionType type)

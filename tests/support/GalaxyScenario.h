@@ -108,6 +108,9 @@ public:
     // for, as a ship is built.
     Entity* PlaceShip(std::u16string_view definitionName, Entity& orbitBody, const Vector3& offset,
                       int32_t owner = -1);
+    // The ship as it leaves the yard: full hull and shields, and its
+    // weapons made in the galaxy.
+    void ArmShip(Entity& ship);
     // A phase lane or wormhole between the two bodies, listed by both.
     Entity* Connect(Entity& a, Entity& b, PlanetConnectionType type = PlanetConnectionType::PhaseLane);
 

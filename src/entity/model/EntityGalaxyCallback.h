@@ -71,6 +71,11 @@ public:
     // A buff phased the entity out: nothing may keep it as a target or
     // follow it.
     virtual void OnEntityPhasedOut(Entity& /*entity*/) {}
+    // The entity has died: the damage system lets it finish dying and
+    // takes it out of the galaxy's lists at the end of the tick.
+    virtual void OnEntityDied(Entity& /*entity*/) {}
+    // Whether the galaxy is simulating (not loading or stopped).
+    virtual bool IsRunning() const { return false; }
 
 protected:
     ~EntityGalaxyCallback() = default;

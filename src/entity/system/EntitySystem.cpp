@@ -9,6 +9,7 @@
 #include "facets/buffs/IAbility.h"
 #include "facets/buffs/IAbilityContainer.h"
 #include "facets/combat/IWeaponOwner.h"
+#include "facets/combat/IWeaponOwnerDefinition.h"
 #include "facets/planets/IPlanet.h"
 #include "facets/planets/IPlanetBonus.h"
 #include "facets/planets/IPlanetModule.h"
@@ -672,8 +673,28 @@ Entity* EntitySystem::CreateEntityFromDef(EntityDef& definition) const
     PrepareMeshes(entity->GetPlanetModuleChangeMesh());
     PrepareMeshes(entity->GetStarBaseChangeMesh());
     if (IWeaponOwner* weaponOwner = entity->GetIWeaponOwner())
-        weaponOwner->CreateWeapons();
+        CreatePrototypeWeapons(*weaponOwner);
     return entity;
+}
+
+void EntitySystem::CreatePrototypeWeapons(IWeaponOwner& owner) const
+{
+    EntityDefName name = weaponDefName;
+    Resolve(name);
+    const EntityManifest* entry = EntryOf(name);
+    EntityDef* weaponDefinition = entry ? entry->definition : nullptr;
+    if (!weaponDefinition)
+        return;
+    const int32_t count = owner.GetWeaponOwnerDefinition().weapons.Count();
+    for (int32_t i = 0; i < count; ++i) {
+        Entity* weapon = CreateEntityFromDef(*weaponDefinition);
+        owner.AdoptWeapon(weapon);
+        // One the owner would not take is not kept.
+        if (owner.Weapons().Count() <= i) {
+            delete weapon;
+            return;
+        }
+    }
 }
 
 Entity* EntitySystem::TakeEmpireWindowNode(EntityGalaxyCallback* galaxy)

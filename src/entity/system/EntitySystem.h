@@ -33,6 +33,7 @@ namespace Tarv {
 class Entity;
 class EntityDef;
 class EntityGalaxyCallback;
+class IWeaponOwner;
 
 struct EntityManifest {
     Entity* prototype = nullptr;  // owned
@@ -106,6 +107,9 @@ public:
     // A new entity on the heap, with its change-meshes chosen and its
     // weapons made.
     Entity* CreateEntityFromDef(EntityDef& definition) const;
+    // The weapon entities of a prototype owner, from the "Weapon"
+    // definition.
+    void CreatePrototypeWeapons(IWeaponOwner& owner) const;
 
     // A node from the stock (made when the stock is empty), in the galaxy,
     // with no children; null when no node can be made.

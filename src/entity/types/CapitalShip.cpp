@@ -4,14 +4,17 @@
 #include "entity/model/EntityLists.h"
 #include "entity/types/CapitalShipDef.h"
 #include "files/OpenedFile.h"
+#include "facets/constants/GameplayConstants.h"
 #include "foundation/CheckSum.h"
 
 namespace Tarv {
 
 CapitalShip::CapitalShip(EntityDef& definition)
-    : MovingShip(definition, static_cast<CapitalShipDef&>(definition).rigidBodyDefinition,
-                 static_cast<CapitalShipDef&>(definition).shipPhysicsDefinition,
-                 static_cast<CapitalShipDef&>(definition).changeMeshDefinition),
+    : MovingShip(definition, {static_cast<CapitalShipDef&>(definition).rigidBodyDefinition,
+                              static_cast<CapitalShipDef&>(definition).shipPhysicsDefinition,
+                              static_cast<CapitalShipDef&>(definition).changeMeshDefinition,
+                              static_cast<CapitalShipDef&>(definition).damageDefinition,
+                              static_cast<CapitalShipDef&>(definition).attackerDefinition}),
       AbilityHolder(static_cast<Entity&>(*this), static_cast<CapitalShipDef&>(definition).abilities)
 {
 }
@@ -24,6 +27,51 @@ float CapitalShip::GetBaseMaxAntiMatter() const
 float CapitalShip::GetBaseRestoreRate() const
 {
     return Def().capitalShipDefinition.antiMatterRestoreRate.GetValueForLevel(GetExperienceLevel());
+}
+
+float CapitalShip::GetBaseMaxHullPoints() const
+{
+    return Def().capitalShipDefinition.maxHullPoints.GetValueForLevel(level_);
+}
+
+float CapitalShip::GetBaseMaxShieldPoints() const
+{
+    return Def().capitalShipDefinition.maxShieldPoints.GetValueForLevel(level_);
+}
+
+float CapitalShip::GetBaseHullRestoreRate() const
+{
+    return Def().capitalShipDefinition.hullPointRestoreRate.GetValueForLevel(level_);
+}
+
+float CapitalShip::GetBaseShieldRestoreRate() const
+{
+    return Def().capitalShipDefinition.shieldPointRestoreRate.GetValueForLevel(level_);
+}
+
+float CapitalShip::GetBaseArmorPoints() const
+{
+    return Def().capitalShipDefinition.armorPointsFromExperience.GetValueForLevel(level_);
+}
+
+float CapitalShip::GetMaxShieldMitigation() const
+{
+    return Def().capitalShipDefinition.maxMitigation.GetValueForLevel(level_);
+}
+
+float CapitalShip::GetExperienceForDestroying() const
+{
+    return GetGameplayConstants().capitalShip.GetExperienceLevel(level_).experienceGainedForDestroying;
+}
+
+void CapitalShip::OnDestroyed(Entity* killer)
+{
+    OnShipDestroyed(killer, StatType::NumCapitalShipsKilled, Def().capitalShipDefinition.basePrice);
+}
+
+const IWeaponOwnerDefinition& CapitalShip::GetWeaponOwnerDefinition() const
+{
+    return Def().weaponOwnerDefinition;
 }
 
 CapitalShipDef& CapitalShip::Def() const
@@ -57,6 +105,8 @@ void CapitalShip::ArchiveState(Fields& fields)
     ArchivePlayerIndex(fields);
     fields(static_cast<IRigidBody&>(*this));
     fields(GetPhysicsState());
+    ArchiveCombatState(fields);
+    fields(u"experience", experience_);
 }
 
 int32_t CapitalShip::ComputeSum()
@@ -74,6 +124,10 @@ int32_t CapitalShip::ComputeSum()
         .Add(IParent::ComputeCheckSum())
         .Add(GetPlayerIndex())
         .Add(ISpatial::ComputeCheckSum())
+        .Add(IAttacker::ComputeCheckSum())
+        .Add(IDamage::ComputeCheckSum())
+        .Add(IStats::ComputeCheckSum())
+        .AddFloat(experience_)
         .Value();
 }
 
@@ -82,10 +136,11 @@ void CapitalShip::PrintSums(OpenedFile* file)
     FilePrintf(file,
                u"Ba=%d , AC=%d, AM=%d , AT=%d , BO=%d , BU=%d , CA=%d , DA=%d , IF=%d , F=%d , HY=%d , MR=%d , MO=%d , "
                u"NA=%d , OR=%d , OD=%d , PL=%d , IR=%d , SPh=%d , SPa=%d, SC=%d , SU=%d , WO=%d\n",
-               basis_.ComputeCheckSum(), 0, 0, 0, 0, 0, 0, 0, 0, 0, SharedHyperspaceSum(), 0,
-               IMove::ComputeCheckSum(), 0, CheckSumTotal().AddWords(orbitVelocity).Value(), 0, GetPlayerIndex(),
-               IRigidBody::ComputeCheckSum(), GetPhysicsState().ComputeCheckSum(), ISpatial::ComputeCheckSum(), 0, 0,
-               0);
+               basis_.ComputeCheckSum(), 0, 0, IAttacker::ComputeCheckSum(), 0, 0, 0, IDamage::ComputeCheckSum(), 0, 0,
+               SharedHyperspaceSum(), 0, IMove::ComputeCheckSum(), 0, CheckSumTotal().AddWords(orbitVelocity).Value(), 0,
+               GetPlayerIndex(), IRigidBody::ComputeCheckSum(), GetPhysicsState().ComputeCheckSum(),
+               ISpatial::ComputeCheckSum(), 0, 0, 0);
+    IDamage::PrintCheckSums(file);
     IMove::PrintCheckSums(file);
     GetPhysicsState().PrintCheckSums(file);
 }

@@ -9,6 +9,7 @@
 #include "entity/types/MovingShip.h"
 #include "facets/FacetState.h"
 #include "facets/units/ICapitalShip.h"
+#include "facets/units/IExperience.h"
 
 namespace Tarv {
 
@@ -17,7 +18,8 @@ class CapitalShipDef;
 class CapitalShip final : public MovingShip,
                           public ArchivedEntityState<CapitalShip>,
                           public AbilityHolder,
-                          public ICapitalShip {
+                          public ICapitalShip,
+                          public IExperience {
 public:
     explicit CapitalShip(EntityDef& definition);
     ~CapitalShip() override = default;
@@ -25,6 +27,7 @@ public:
     TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
     TARV_ENTITY_ANSWERS(ICapitalShip, GetICapitalShip)
     TARV_ENTITY_ANSWERS(IChangeMesh<10>, GetCapitalShipChangeMesh)
+    TARV_ENTITY_ANSWERS(IExperience, GetIExperience)
     TARV_ABILITY_HOLDER_ANSWERS
 
     // The definition's tables at the ship's experience level.
@@ -33,8 +36,24 @@ public:
 
     std::span<ResearchPrerequisite> GetResearchPrerequisites() override;
     CapitalShipRoleType GetRoleType() const override;
-    // Level 0 until the experience facet joins the ship.
-    int32_t GetExperienceLevel() const override { return 0; }
+    // Level 0 until the capital ship's experience facet raises it.
+    int32_t GetExperienceLevel() const override { return level_; }
+
+    // The damage facet's values of the experience level.
+    float GetBaseMaxHullPoints() const override;
+    float GetBaseMaxShieldPoints() const override;
+    float GetBaseHullRestoreRate() const override;
+    float GetBaseShieldRestoreRate() const override;
+    float GetBaseArmorPoints() const override;
+    float GetMaxShieldMitigation() const override;
+    // The level's entry of the gameplay constants' experience table.
+    float GetExperienceForDestroying() const override;
+    void OnDestroyed(Entity* killer) override;
+    const IWeaponOwnerDefinition& GetWeaponOwnerDefinition() const override;
+    // Accumulated; the levels it raises come with the capital ship's
+    // experience facet.
+    void AddExperience(float amount) override { experience_ += amount; }
+    float Experience() const { return experience_; }
 
     // The basis, the antimatter, the ability and buff containers, the mesh
     // index, the parent's id, the hyperspace terms, the
@@ -51,6 +70,9 @@ private:
     void ArchiveState(Fields& fields);
 
     CapitalShipDef& Def() const;
+
+    int32_t level_ = 0;
+    float experience_ = 0.0f;
 };
 
 } // namespace Tarv

@@ -42,6 +42,7 @@
 #include "entity/types/StarBaseDef.h"
 #include "entity/types/StarBaseUpgradeDef.h"
 #include "entity/types/StarDef.h"
+#include "entity/types/Weapon.h"
 #include "entity/types/WeaponDef.h"
 
 namespace Tarv {
@@ -55,7 +56,7 @@ EntityClassTable BuildEntityClassTable()
     table[TypeIndex(EntityType::Buff)] = ClassesOf<BuffDef, Buff>();
     table[TypeIndex(EntityType::PlanetBonus)] = ClassesOf<PlanetBonusDef, PlanetBonus>();
     table[TypeIndex(EntityType::EmpireWindowNode)] = DefinitionOnly<EmpireWindowNodeDef>();
-    table[TypeIndex(EntityType::Weapon)] = DefinitionOnly<WeaponDef>();
+    table[TypeIndex(EntityType::Weapon)] = ClassesOf<WeaponDef, Weapon>();
     table[TypeIndex(EntityType::Fleet)] = DefinitionOnly<FleetDef>();
     table[TypeIndex(EntityType::Formation)] = DefinitionOnly<FormationDef>();
     table[TypeIndex(EntityType::CannonShell)] = DefinitionOnly<CannonShellDef>();

@@ -12,21 +12,68 @@
 namespace Tarv {
 
 Frigate::Frigate(EntityDef& definition)
-    : MovingShip(definition, static_cast<FrigateDef&>(definition).rigidBodyDefinition,
-                 static_cast<FrigateDef&>(definition).shipPhysicsDefinition,
-                 static_cast<FrigateDef&>(definition).changeMeshDefinition),
+    : MovingShip(definition, {static_cast<FrigateDef&>(definition).rigidBodyDefinition,
+                              static_cast<FrigateDef&>(definition).shipPhysicsDefinition,
+                              static_cast<FrigateDef&>(definition).changeMeshDefinition,
+                              static_cast<FrigateDef&>(definition).damageDefinition,
+                              static_cast<FrigateDef&>(definition).attackerDefinition}),
       AbilityHolder(static_cast<Entity&>(*this), static_cast<FrigateDef&>(definition).abilities)
 {
 }
 
 float Frigate::GetBaseMaxAntiMatter() const
 {
-    return static_cast<FrigateDef&>(*definition).maxAntiMatter;
+    return Def().maxAntiMatter;
 }
 
 float Frigate::GetBaseRestoreRate() const
 {
-    return static_cast<FrigateDef&>(*definition).antiMatterRestoreRate;
+    return Def().antiMatterRestoreRate;
+}
+
+float Frigate::GetBaseMaxHullPoints() const
+{
+    return Def().frigateDefinition.maxHullPoints.GetValueForLevel(level_);
+}
+
+float Frigate::GetBaseMaxShieldPoints() const
+{
+    return Def().frigateDefinition.maxShieldPoints.GetValueForLevel(level_);
+}
+
+float Frigate::GetBaseHullRestoreRate() const
+{
+    return Def().frigateDefinition.hullPointRestoreRate.GetValueForLevel(level_);
+}
+
+float Frigate::GetBaseShieldRestoreRate() const
+{
+    return Def().frigateDefinition.shieldPointRestoreRate.GetValueForLevel(level_);
+}
+
+float Frigate::GetBaseArmorPoints() const
+{
+    return Def().frigateDefinition.baseArmorPoints.GetValueForLevel(level_);
+}
+
+float Frigate::GetMaxShieldMitigation() const
+{
+    return Def().frigateDefinition.maxMitigation.GetValueForLevel(level_);
+}
+
+float Frigate::GetExperienceForDestroying() const
+{
+    return Def().frigateDefinition.experiencePointsForDestroying.GetValueForLevel(level_);
+}
+
+void Frigate::OnDestroyed(Entity* killer)
+{
+    OnShipDestroyed(killer, StatType::NumFrigatesKilled, Def().frigateDefinition.basePrice);
+}
+
+const IWeaponOwnerDefinition& Frigate::GetWeaponOwnerDefinition() const
+{
+    return Def().GetWeaponOwnerDefinition(level_);
 }
 
 FrigateDef& Frigate::Def() const
@@ -69,6 +116,7 @@ void Frigate::ArchiveState(Fields& fields)
     fields(static_cast<IRigidBody&>(*this));
     fields(GetPhysicsState());
     ArchiveMeshIndex(fields);
+    ArchiveCombatState(fields);
 }
 
 int32_t Frigate::ComputeSum()
@@ -87,6 +135,9 @@ int32_t Frigate::ComputeSum()
         .Add(ISpatial::ComputeCheckSum())
         .Add(level_)
         .Add(CurrentMeshIndex())
+        .Add(IAttacker::ComputeCheckSum())
+        .Add(IDamage::ComputeCheckSum())
+        .Add(IStats::ComputeCheckSum())
         .Value();
 }
 
@@ -95,9 +146,11 @@ void Frigate::PrintSums(OpenedFile* file)
     FilePrintf(file,
                u"Ba=%d , AT=%d , AC=%d , AM=%d, BO=%d , BU=%d , DA=%d , IF=%d , FO=%d , HY=%d , MR=%d , MO=%d , OR=%d , "
                u"OD=%d , PL=%d , IR=%d , SC=%d, SPh=%d , SPa=%d , SO=%d, WO=%d CM=%d\n",
-               basis_.ComputeCheckSum(), 0, 0, 0, 0, 0, 0, 0, 0, SharedHyperspaceSum(), 0, IMove::ComputeCheckSum(),
-               CheckSumTotal().AddWords(orbitVelocity).Value(), 0, GetPlayerIndex(), IRigidBody::ComputeCheckSum(), 0,
-               GetPhysicsState().ComputeCheckSum(), ISpatial::ComputeCheckSum(), 0, 0, CurrentMeshIndex());
+               basis_.ComputeCheckSum(), IAttacker::ComputeCheckSum(), 0, 0, 0, 0, IDamage::ComputeCheckSum(), 0, 0,
+               SharedHyperspaceSum(), 0, IMove::ComputeCheckSum(), CheckSumTotal().AddWords(orbitVelocity).Value(), 0,
+               GetPlayerIndex(), IRigidBody::ComputeCheckSum(), 0, GetPhysicsState().ComputeCheckSum(),
+               ISpatial::ComputeCheckSum(), 0, 0, CurrentMeshIndex());
+    IDamage::PrintCheckSums(file);
     IMove::PrintCheckSums(file);
     GetPhysicsState().PrintCheckSums(file);
 }

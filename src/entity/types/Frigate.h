@@ -31,6 +31,18 @@ public:
     std::span<ResearchPrerequisite> GetResearchPrerequisites() override;
     std::span<const FrigateRoleType> GetRoleTypes() const override;
 
+    // The damage facet's values of the weapon level.
+    float GetBaseMaxHullPoints() const override;
+    float GetBaseMaxShieldPoints() const override;
+    float GetBaseHullRestoreRate() const override;
+    float GetBaseShieldRestoreRate() const override;
+    float GetBaseArmorPoints() const override;
+    float GetMaxShieldMitigation() const override;
+    float GetExperienceForDestroying() const override;
+    void OnDestroyed(Entity* killer) override;
+    // The weapons of the weapon level.
+    const IWeaponOwnerDefinition& GetWeaponOwnerDefinition() const override;
+
     // The capital ship's terms for the facets a frigate has, then the level
     // and the mesh index.
     int32_t ComputeSum() override;

@@ -1,5 +1,6 @@
 #include "entity/types/MovingShip.h"
 
+#include "facets/Price.h"
 #include "facets/production/MeshChoice.h"
 #include "media/mesh/MeshSystem.h"
 
@@ -13,14 +14,33 @@ constexpr MeshLoadOptions kShipMeshOptions{true, true, 18, 19, 20};
 
 } // namespace
 
-MovingShip::MovingShip(EntityDef& definition, const IRigidBodyDefinition& rigidBody,
-                       const IShipPhysicsDefinition& physics, const IChangeMeshDef<10>& meshes)
-    : Entity(definition), IChild(static_cast<Entity&>(*this)), ICollidable(static_cast<Entity&>(*this)),
-      IHyperspace(static_cast<Entity&>(*this)), IMove(static_cast<Entity&>(*this)),
-      IParent(static_cast<Entity&>(*this)), OwnedByPlayer(static_cast<Entity&>(*this)),
-      IRigidBody(static_cast<Entity&>(*this), rigidBody), IShipPhysics(static_cast<Entity&>(*this), physics),
-      meshes_(meshes)
+MovingShip::MovingShip(EntityDef& definition, const MovingShipParts& parts)
+    : Entity(definition), IAttacker(static_cast<Entity&>(*this), parts.attacker, true),
+      IChild(static_cast<Entity&>(*this)), ICollidable(static_cast<Entity&>(*this)),
+      IDamage(static_cast<Entity&>(*this), parts.damage), IHyperspace(static_cast<Entity&>(*this)),
+      IMove(static_cast<Entity&>(*this)), IParent(static_cast<Entity&>(*this)),
+      OwnedByPlayer(static_cast<Entity&>(*this)), IRigidBody(static_cast<Entity&>(*this), parts.rigidBody),
+      IShipPhysics(static_cast<Entity&>(*this), parts.physics), IWeaponOwner(static_cast<Entity&>(*this)),
+      meshes_(parts.meshes)
 {
+}
+
+bool MovingShip::CanRegenerate() const
+{
+    return state == IHyperspace::kNone || state == IHyperspace::kCharging;
+}
+
+void MovingShip::UpdateDying(float elapsed)
+{
+    DestroyWeapons(true);
+    IDamage::UpdateDying(elapsed);
+}
+
+void MovingShip::OnShipDestroyed(Entity* killer, StatType killKind, const Price& price)
+{
+    IncrementStat(killer, killKind);
+    // The whole price is the wreck; each player's research takes its share.
+    AwardSalvage(1.0f, price);
 }
 
 MovingShip::~MovingShip() = default;
@@ -48,11 +68,12 @@ void MovingShip::ApplyMeshIndex(int32_t index)
     // The facets bound to the mesh's points (buffs, flair, weapons,
     // hangars, bombs, exhaust) rebind here once they are built.
     meshIndex_ = index;
-    if (index < 0 || index >= meshes_.meshNameInfos.Count()) {
+    if (index < 0 || index >= meshes_.meshNameInfos.Count())
         mesh_.Release();
-        return;
-    }
-    mesh_.Acquire(kShipMeshOptions, meshes_.meshNameInfos[index].meshName.View());
+    else
+        mesh_.Acquire(kShipMeshOptions, meshes_.meshNameInfos[index].meshName.View());
+    if (IsSetup())
+        SetupWeaponPointsFromMesh();
 }
 
 } // namespace Tarv

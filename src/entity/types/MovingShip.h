@@ -9,6 +9,10 @@
 #include "entity/model/Entity.h"
 #include "facets/ICheckSum.h"
 #include "facets/OwnedByPlayer.h"
+#include "facets/combat/IAttacker.h"
+#include "facets/combat/IDamage.h"
+#include "facets/combat/IStats.h"
+#include "facets/combat/IWeaponOwner.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/ICollidable.h"
 #include "facets/movement/IHyperspace.h"
@@ -27,13 +31,27 @@
 
 namespace Tarv {
 
+class IAttackerDefinition;
+class IDamageDefinition;
 class IRigidBodyDefinition;
 class IShipPhysicsDefinition;
+class Price;
+
+// The definition parts a ship's facets are made from.
+struct MovingShipParts {
+    const IRigidBodyDefinition& rigidBody;
+    const IShipPhysicsDefinition& physics;
+    const IChangeMeshDef<10>& meshes;
+    const IDamageDefinition& damage;
+    const IAttackerDefinition& attacker;
+};
 
 class MovingShip : public Entity,
+                   public IAttacker,
                    public ICheckSum,
                    public IChild,
                    public ICollidable,
+                   public IDamage,
                    public IHyperspace,
                    public IMove,
                    public IOrbiter,
@@ -43,11 +61,15 @@ class MovingShip : public Entity,
                    public IShipPhysics,
                    public ISpatial,
                    public ISpatialModification,
+                   public IStats,
+                   public IWeaponOwner,
                    public IChangeMesh<10> {
 public:
+    TARV_ENTITY_ANSWERS(IAttacker, GetIAttacker)
     TARV_ENTITY_ANSWERS(IChild, GetIChild)
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
     TARV_ENTITY_ANSWERS(ICollidable, GetICollidable)
+    TARV_ENTITY_ANSWERS(IDamage, GetIDamage)
     TARV_ENTITY_ANSWERS(IHyperspace, GetIHyperspace)
     TARV_ENTITY_ANSWERS(IMove, GetIMove)
     TARV_ENTITY_ANSWERS(IOrbiter, GetIOrbiter)
@@ -57,6 +79,8 @@ public:
     TARV_ENTITY_ANSWERS(IShipPhysics, GetIShipPhysics)
     TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)
     TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
+    TARV_ENTITY_ANSWERS(IStats, GetIStats)
+    TARV_ENTITY_ANSWERS(IWeaponOwner, GetIWeaponOwner)
 
     const GalaxyBasis& GetBasis() const override { return basis_; }
     // The mesh's radius; 0 until a mesh is applied.
@@ -74,9 +98,16 @@ public:
     void UpdateMesh() override;
     int32_t CurrentMeshIndex() const { return meshIndex_; }
 
+    // Out of hyperspace, or charging for a jump.
+    bool CanRegenerate() const override;
+    const Mesh* GetWeaponMesh() const override { return mesh_.Get(); }
+    // The weapons go with the ship, which leaves at once: its explosion
+    // joins with the effects.
+    void UpdateDying(float elapsed) override;
+    bool HasPersistentDamageEffects() const override { return true; }
+
 protected:
-    MovingShip(EntityDef& definition, const IRigidBodyDefinition& rigidBody, const IShipPhysicsDefinition& physics,
-               const IChangeMeshDef<10>& meshes);
+    MovingShip(EntityDef& definition, const MovingShipParts& parts);
     ~MovingShip() override;
 
     // The mesh of the index, or none outside the list.
@@ -103,6 +134,19 @@ protected:
     // The terms the two classes share, in their order: the hyperspace
     // facet's four.
     int32_t SharedHyperspaceSum() const { return IHyperspace::ComputeCheckSum(); }
+    // The facets of combat, at their place in the state: the attacker, the
+    // damage, the statistics and the weapons.
+    template <class Fields>
+    void ArchiveCombatState(Fields& fields)
+    {
+        ArchiveFacetState(fields, static_cast<IAttacker&>(*this));
+        ArchiveFacetState(fields, static_cast<IDamage&>(*this));
+        ArchiveFacetState(fields, static_cast<IStats&>(*this));
+        ArchiveFacetState(fields, static_cast<IWeaponOwner&>(*this));
+    }
+    // The kill for the killer's statistics, and salvage of the price for
+    // the other players at the orbit body.
+    void OnShipDestroyed(Entity* killer, StatType killKind, const Price& price);
 
     GalaxyBasis basis_;
 

@@ -52,6 +52,12 @@ bool IsBuffPhaseJumpDisabled(const Entity& entity)
     return buffs && buffs->IsPhaseJumpDisabled();
 }
 
+bool IsBuffPhasedOut(const Entity& entity)
+{
+    const IBuffContainer* buffs = entity.GetIBuffContainer();
+    return buffs && buffs->IsPhasedOut();
+}
+
 BuffDrive GetBuffDrive(const Entity& entity)
 {
     BuffDrive drive;

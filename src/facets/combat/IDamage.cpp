@@ -1,13 +1,674 @@
 #include "facets/combat/IDamage.h"
 
 #include "entity/model/Entity.h"
+#include "entity/model/EntityGalaxyCallback.h"
+#include "entity/model/EntityLists.h"
+#include "facets/EntityReferences.h"
+#include "facets/IPlayer.h"
+#include "facets/IPlayerOwned.h"
+#include "facets/OwnedByPlayer.h"
+#include "facets/PlayerMiscStat.h"
+#include "facets/PlayerCombat.h"
+#include "facets/PlayerQueries.h"
+#include "facets/Price.h"
+#include "facets/combat/IDamageDefinition.h"
+#include "facets/combat/IStats.h"
+#include "facets/constants/GameplayConstants.h"
+#include "facets/movement/IChild.h"
+#include "facets/movement/IHyperspace.h"
+#include "facets/movement/IParent.h"
+#include "facets/movement/ISpatial.h"
+#include "facets/units/IExperience.h"
+#include "files/OpenedFile.h"
+#include "foundation/CheckSum.h"
+#include "foundation/Core.h"
+#include "foundation/GameClock.h"
+#include "foundation/math/FloatMath.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace Tarv {
+
+namespace {
+
+// The normal players, who may be paid salvage.
+constexpr int32_t kNormalPlayerCount = 10;
+// A shield impact is shown while more than this fraction of the shields is
+// left.
+constexpr float kShieldImpactFraction = 0.05f;
+
+float NextSimulationFloat()
+{
+    return GetCore().SynchronisedRandom().NextFloat();
+}
+
+float Research(const Entity& entity, ResearchFloatModifier modifier)
+{
+    return OwnerResearchFloat(entity, modifier);
+}
+
+int32_t OwnerIndexOf(const Entity& entity)
+{
+    const IPlayerOwned* owned = entity.GetIPlayerOwned();
+    return owned ? owned->GetPlayerIndex() : -1;
+}
+
+IPlayer* OwnerPlayer(const Entity& entity)
+{
+    Entity* player = GetEntityPlayer(entity);
+    return player ? player->GetIPlayer() : nullptr;
+}
+
+bool HasOwnerPlayer(const Entity& entity)
+{
+    return GetEntityPlayer(entity) != nullptr;
+}
+
+float Fraction(float value, float maximum)
+{
+    return maximum > 0.0f ? std::clamp(value / maximum, 0.0f, 1.0f) : 0.0f;
+}
+
+bool IsMineLike(const Entity& entity)
+{
+    return entity.GetISpaceMine() != nullptr;
+}
+
+// Whether the player of the index counts the other index as friendly
+// (itself included).
+bool IsPlayerFriendlyTo(const Entity& anyEntity, int32_t playerIndex, int32_t otherIndex)
+{
+    if (!anyEntity.galaxy || playerIndex < 0)
+        return false;
+    const PlayerQueries* queries = GetPlayerQueries(anyEntity.galaxy->GetPlayerEntity(playerIndex));
+    return queries && queries->IsFriendlyToPlayerIndex(otherIndex);
+}
+
+} // namespace
+
+// --- Queued deliveries ----------------------------------------------------------
+
+IDamage::DamageApplier::DamageApplier()
+{
+    damageInfo.m_damageAmount = -1.0f;
+    timeToDamageTimer.Start();
+    damageDurationTimer.Start();
+}
+
+template <class Fields>
+void IDamage::DamageApplier::ArchiveState(Fields& fields)
+{
+    ArchiveNestedEntityReference(fields, u"DamageDealer", dealer);
+    fields(u"damageDealt", damageDealt);
+    fields(u"ignoresShields", ignoresShields);
+    fields(u"DamageInfo", damageInfo);
+    fields(u"TimeToDamage", timeToDamage);
+    fields(u"TimeToDamageTimer", timeToDamageTimer);
+    fields(u"DamageDuration", damageDuration);
+    fields(u"DamageDurationTimer", damageDurationTimer);
+    fields(u"canDamagePropagate", canPropagate);
+}
+
+void IDamage::DamageApplier::Read(Archive& archive)
+{
+    FieldReader fields(archive);
+    ArchiveState(fields);
+}
+
+void IDamage::DamageApplier::Write(Archive& archive)
+{
+    FieldWriter fields(archive);
+    ArchiveState(fields);
+}
+
+int32_t IDamage::DamageApplier::ComputeCheckSum() const
+{
+    const DamageInfoEnums& enums = damageInfo.m_enums;
+    return CheckSumTotal()
+        .Add(EntityIdOrZero(dealer))
+        .AddFloat(damageDealt)
+        .AddFloat(damageInfo.m_damageAmount)
+        .AddFloat(timeToDamage)
+        .AddFloat(damageDuration)
+        .Add(static_cast<int32_t>(enums.attackType))
+        .Add(static_cast<int32_t>(enums.damageAffectType))
+        .Add(static_cast<int32_t>(enums.damageApplyType))
+        .Add(static_cast<int32_t>(enums.damageType))
+        .Add(static_cast<int32_t>(enums.weaponClassType))
+        .AddFloat(timeToDamageTimer.GetElapsedSeconds())
+        .AddFloat(damageDurationTimer.GetElapsedSeconds())
+        .Add(ignoresShields ? 1 : 0)
+        .Add(canPropagate ? 1 : 0)
+        .Value();
+}
+
+bool IDamage::DamageApplier::Update(IDamage& facet, float elapsed)
+{
+    if (timeToDamageTimer.GetElapsedSeconds() <= timeToDamage) {
+        damageDurationTimer.Start();
+        return false;
+    }
+    const auto deliver = [&](float amount) {
+        facet.ApplyDamageNow(dealer, amount, ignoresShields, canPropagate, damageInfo);
+    };
+    switch (damageInfo.m_enums.damageApplyType) {
+    case DamageApplyType::BACKLOADED:
+        deliver(damageDealt);
+        return true;
+    case DamageApplyType::OVERTIME: {
+        // A duration of none (saved state is outside data) lands whole, not
+        // as a rate over nothing.
+        if (elapsed > damageDuration || !(damageDuration > 0.0f)) {
+            deliver(damageDealt);
+            return true;
+        }
+        const float rate = damageDealt / damageDuration;
+        const float running = damageDurationTimer.GetElapsedSeconds();
+        if (running > damageDuration) {
+            // The last slice is cut so that the total is the damage dealt.
+            deliver(rate * std::max(0.0f, elapsed - (running - damageDuration)));
+            return true;
+        }
+        deliver(rate * elapsed);
+        return false;
+    }
+    default:
+        return false;
+    }
+}
+
+// --- The facet ------------------------------------------------------------------
+
+IDamage::IDamage(Entity& owner, const IDamageDefinition& definition) : owner_(owner), definition_(definition)
+{
+    // Room for the deliveries of a volley or two, so that a battle's ticks
+    // seldom make more.
+    appliers_.Reserve(kAppliersReserved, false);
+    expiryTimer.Start();
+    lastFastUpdateTime = GameTimer::Now();
+    lastSlowUpdateTime = GameTimer::Now();
+}
+
+void IDamage::UpdateDying(float)
+{
+    if (owner_.galaxy)
+        owner_.galaxy->QueueEntityRemoval(&owner_);
+}
+
+IDamage::HitResult IDamage::TakeDamage(Entity* attacker, const DamageInfo& record, float timeToDamage, float duration,
+                                       bool forceHit, bool, bool canPropagate)
+{
+    if (!forceHit && GetChanceToHit(record, attacker) < NextSimulationFloat())
+        return {};
+    // Damage sharing is a buff's; with no buffs the record is queued whole.
+    return QueueDamage(attacker, record, timeToDamage, duration, canPropagate);
+}
+
+IDamage::HitResult IDamage::QueueDamage(Entity* attacker, const DamageInfo& record, float timeToDamage,
+                                        float duration, bool canPropagate)
+{
+    DamageApplier applier;
+    applier.damageDealt = ComputeDamageDealt(attacker, record, applier.ignoresShields);
+    applier.damageInfo = record;
+    applier.timeToDamage = timeToDamage;
+    applier.damageDuration = duration;
+    applier.canPropagate = canPropagate;
+    applier.dealer = attacker;
+    totalPendingDamage += applier.damageDealt;
+
+    float shieldPart = 0.0f;
+    float hullPart = 0.0f;
+    SplitShieldDamage(record, applier.damageDealt, shieldPart, hullPart);
+    HitResult result;
+    result.hullHit = applier.ignoresShields || hullPart > 0.0f;
+    result.shieldHit = !applier.ignoresShields && shieldPart > 0.0f && GetShieldFraction() > kShieldImpactFraction;
+    // A list being walked takes nothing; the pending total keeps the
+    // amount until the list is next empty.
+    if (!updatingAppliers_)
+        appliers_.PushBack(applier);
+    return result;
+}
+
+float IDamage::GetChanceToHit(const DamageInfo& record, const Entity*) const
+{
+    const auto attack = static_cast<int32_t>(record.m_enums.attackType);
+    const int32_t column = GetHitTargetType(owner_);
+    // A record of no attack type, or a target of no column, is not rolled
+    // against: it hits.
+    if (attack < 0 || attack >= kAttackTypeCount || column < 0)
+        return 1.0f;
+    const FloatPerTargetType& row = GetGameplayConstants().damage.chanceToHit[attack];
+    const float chance = column == 0 ? row.capitalShip : column == 1 ? row.interceptor : row.bomber;
+    return std::clamp(chance, 0.0f, 1.0f);
+}
+
+float IDamage::ComputeDamageDealt(Entity* attacker, const DamageInfo& record, bool& ignoresShields) const
+{
+    float damage =
+        record.m_damageAmount * GetGameplayConstants().damage.GetDamageBonus(record.m_enums.attackType,
+                                                                              definition_.armorType);
+    float ignoreChance = 0.0f;
+    if (attacker && HasOwnerPlayer(*attacker)) {
+        damage *= ModifierFactor(Research(*attacker, ResearchFloatModifier::WeaponDamageAdjustment));
+        ignoreChance = Research(*attacker, ResearchFloatModifier::WeaponIgnoresShieldsAdjustment);
+    }
+    ignoresShields = NextSimulationFloat() < ignoreChance;
+    return damage;
+}
+
+void IDamage::SplitShieldDamage(const DamageInfo& record, float amount, float& shieldPart, float& hullPart) const
+{
+    if (record.m_enums.damageAffectType == DamageAffectType::AFFECTS_ONLY_HULL) {
+        shieldPart = 0.0f;
+        hullPart = amount;
+        return;
+    }
+    const float mitigation = GetShieldMitigation();
+    if (mitigation >= 1.0f) {
+        shieldPart = 0.0f;
+        hullPart = 0.0f;
+        return;
+    }
+    const float reaching = (1.0f - mitigation) * amount;
+    if (shieldPoints < reaching) {
+        shieldPart = shieldPoints;
+        hullPart = reaching - shieldPoints;
+    } else {
+        shieldPart = reaching;
+        hullPart = 0.0f;
+    }
+}
+
+bool IDamage::CanBeDamagedNow() const
+{
+    if (dead)
+        return false;
+    const IHyperspace* hyperspace = owner_.GetIHyperspace();
+    return !hyperspace || hyperspace->state == IHyperspace::kNone || hyperspace->state == IHyperspace::kCharging;
+}
+
+void IDamage::ApplyDamageNow(Entity* attacker, float amount, bool ignoresShields, bool, const DamageInfo& record)
+{
+    if (!CanBeDamagedNow())
+        return;
+    lastTimeDamaged = GameTimer::Now();
+    totalPendingDamage -= amount;
+    float hullPart = amount;
+    float shieldPart = 0.0f;
+    if (!ignoresShields)
+        SplitShieldDamage(record, amount, shieldPart, hullPart);
+    float hullDamage = 0.0f;
+    if (record.m_enums.damageAffectType != DamageAffectType::AFFECTS_ONLY_SHIELDS)
+        hullDamage = (1.0f - GetArmorDamageReduction()) * hullPart;
+    shieldPoints -= shieldPart;
+    GrowShieldBonus(amount);
+    hullDamage = std::min(hullDamage, hullPoints);
+    hullPoints -= hullDamage;
+    RecordDelivery(attacker, shieldPart, hullDamage);
+    if (hullPoints <= 0.0f)
+        DestroyBy(attacker, true);
+}
+
+void IDamage::RecordDelivery(Entity* attacker, float shieldDamage, float hullDamage)
+{
+    AddDamageStatistics(attacker, &owner_, shieldDamage, StatType::ShieldDamageTaken, StatType::ShieldDamageDone);
+    AddDamageStatistics(attacker, &owner_, hullDamage, StatType::HullDamageTaken, StatType::HullDamageDone);
+    if (IPlayer* target = OwnerPlayer(owner_)) {
+        target->AddMiscStat(static_cast<int32_t>(PlayerMiscStat::ShieldDamageTaken), shieldDamage);
+        target->AddMiscStat(static_cast<int32_t>(PlayerMiscStat::HullDamageTaken), hullDamage);
+    }
+    if (IPlayer* dealer = attacker ? OwnerPlayer(*attacker) : nullptr) {
+        dealer->AddMiscStat(static_cast<int32_t>(PlayerMiscStat::ShieldDamageDone), shieldDamage);
+        dealer->AddMiscStat(static_cast<int32_t>(PlayerMiscStat::HullDamageDone), hullDamage);
+    }
+}
+
+// --- Values -----------------------------------------------------------------------
+
+float IDamage::GetShieldMitigation() const
+{
+    float mitigation = shieldBonus;
+    if (HasOwnerPlayer(owner_))
+        mitigation += Research(owner_, ResearchFloatModifier::ShieldMaxMitigationAdjustment);
+    return mitigation;
+}
+
+float IDamage::GetArmorPoints() const
+{
+    return GetBaseArmorPoints() + Research(owner_, ResearchFloatModifier::ArmorBaseAdjustment);
+}
+
+float IDamage::GetArmorDamageReduction() const
+{
+    const float armor = GetArmorPoints();
+    const float perPoint = GetGameplayConstants().damage.hullPointPercentageIncreasePerArmorPoint;
+    if (armor >= 0.0f)
+        return armor * perPoint / (1.0f + armor * perPoint);
+    // Negative armour makes the hull take more.
+    return -(1.0f - std::pow(1.0f - perPoint, -armor));
+}
+
+float IDamage::GetMaxHullPoints() const
+{
+    float maximum = GetBaseMaxHullPoints();
+    if (maximum > 0.0f && HasOwnerPlayer(owner_))
+        maximum *= ModifierFactor(Research(owner_, ResearchFloatModifier::HullPointsMaxAdjustment));
+    return maximum;
+}
+
+float IDamage::GetMaxShieldPoints() const
+{
+    float maximum = GetBaseMaxShieldPoints();
+    if (maximum > 0.0f && HasOwnerPlayer(owner_))
+        maximum *= ModifierFactor(Research(owner_, ResearchFloatModifier::ShieldPointsMaxAdjustment));
+    return maximum;
+}
+
+float IDamage::GetHullRestoreRate() const
+{
+    float rate = GetBaseHullRestoreRate() * ModifierFactor(Research(owner_, ResearchFloatModifier::HullPointsRegenAdjustment));
+    // In combat means recently damaged until the attacker facet says more.
+    if (owner_.GetIAttacker() && WasRecentlyDamaged())
+        rate *= GetGameplayConstants().damage.inCombatHullRegenerationPenalty;
+    return rate;
+}
+
+float IDamage::GetShieldRestoreRate() const
+{
+    return GetBaseShieldRestoreRate() *
+           ModifierFactor(Research(owner_, ResearchFloatModifier::ShieldPointsRegenAdjustment));
+}
+
+float IDamage::GetHullFraction() const
+{
+    return Fraction(hullPoints, GetMaxHullPoints());
+}
+
+float IDamage::GetShieldFraction() const
+{
+    return Fraction(shieldPoints, GetMaxShieldPoints());
+}
+
+float IDamage::GetEffectiveHitPoints() const
+{
+    return (shieldPoints + hullPoints / (1.0f - GetArmorDamageReduction())) / (1.0f - GetShieldMitigation());
+}
+
+float IDamage::GetEffectiveMaxHitPoints() const
+{
+    return (GetMaxShieldPoints() + GetMaxHullPoints() / (1.0f - GetArmorDamageReduction())) /
+           (1.0f - GetShieldMitigation());
+}
+
+bool IDamage::IsDoomedByPendingDamage() const
+{
+    return GetEffectiveHitPoints() < 0.75f * totalPendingDamage;
+}
+
+bool IDamage::WasRecentlyDamaged() const
+{
+    return lastTimeDamaged > 0.0f &&
+           GameTimer::Now() - lastTimeDamaged < GetGameplayConstants().damage.considerBeingDamagedTime;
+}
+
+void IDamage::AddHullPoints(float amount)
+{
+    hullPoints = std::min(hullPoints + amount, GetMaxHullPoints());
+}
+
+void IDamage::AddShieldPoints(float amount)
+{
+    shieldPoints = std::min(shieldPoints + amount, GetMaxShieldPoints());
+}
+
+void IDamage::RestoreToMaximum()
+{
+    hullPoints = GetMaxHullPoints();
+    shieldPoints = GetMaxShieldPoints();
+}
+
+void IDamage::GrowShieldBonus(float rawAmount)
+{
+    const PlayerCombat* player = GetOwnerCombat(owner_);
+    if (!player || GetMaxShieldPoints() <= 0.0f)
+        return;
+    shieldBonus = std::min(GetMaxShieldMitigation(),
+                           shieldBonus + player->GetShieldFigures().absorbGrowthPerDamage * rawAmount);
+}
+
+void IDamage::DecayShieldBonus(float elapsed)
+{
+    const PlayerCombat* player = GetOwnerCombat(owner_);
+    if (!player)
+        return;
+    const PlayerShieldFigures figures = player->GetShieldFigures();
+    shieldBonus = std::max(figures.absorbBaseMin, shieldBonus - figures.absorbDecayRate * elapsed);
+}
+
+// --- Updates ----------------------------------------------------------------------
+
+void IDamage::FastUpdate()
+{
+    const float now = GameTimer::Now();
+    const float elapsed = now - lastFastUpdateTime;
+    lastFastUpdateTime = now;
+    if (expiryTime >= 0.0f && expiryTimer.GetElapsedSeconds() >= expiryTime)
+        Destroy();
+    if (dead)
+        return;
+    if (!updatingAppliers_) {
+        updatingAppliers_ = true;
+        for (int32_t i = 0; i < appliers_.Count();) {
+            if (appliers_[i].Update(*this, elapsed))
+                appliers_.RemoveAt(i);
+            else
+                ++i;
+            // A delivery that killed leaves the rest queued, as a dead
+            // facet takes nothing more.
+            if (dead)
+                break;
+        }
+        if (appliers_.Count() == 0)
+            totalPendingDamage = 0.0f;
+        updatingAppliers_ = false;
+    }
+    if (dead)
+        return;
+    DecayShieldBonus(elapsed);
+}
+
+void IDamage::SlowUpdate()
+{
+    const float now = GameTimer::Now();
+    const float elapsed = now - lastSlowUpdateTime;
+    lastSlowUpdateTime = now;
+    if (!CanRegenerate())
+        return;
+    if (GetMaxHullPoints() > hullPoints)
+        AddHullPoints(GetHullRestoreRate() * elapsed);
+    if (GetMaxShieldPoints() > shieldPoints)
+        AddShieldPoints(GetShieldRestoreRate() * elapsed);
+}
+
+// --- Death and rewards --------------------------------------------------------------
+
+void IDamage::DestroyBy(Entity* killer, bool withDeathEffects)
+{
+    if (dead)
+        return;
+    dead = true;
+    playDeathEffects = withDeathEffects;
+    if (owner_.galaxy)
+        owner_.galaxy->OnEntityDied(owner_);
+    OnDestroyed(killer);
+    if (withDeathEffects) {
+        const bool mineLike = IsMineLike(owner_);
+        const bool recorded = mineLike ? killer != nullptr : expiryTime < 0.0f;
+        PlayerCombat* recorder = GetOwnerCombat(owner_);
+        if (!recorder && killer)
+            recorder = GetOwnerCombat(*killer);
+        if (recorded && recorder)
+            recorder->RecordDestroyed(owner_, killer);
+    }
+    if (killer) {
+        if (PlayerCombat* winner = GetOwnerCombat(*killer)) {
+            winner->PayBounty(owner_);
+            AwardKillExperience(OwnerIndexOf(*killer));
+        }
+    }
+    detachPending = true;
+}
+
+void IDamage::AwardKillExperience(int32_t killerPlayerIndex)
+{
+    const float experience = GetExperienceForDestroying();
+    if (experience <= 0.0f)
+        return;
+    if (IsPlayerFriendlyTo(owner_, OwnerIndexOf(owner_), killerPlayerIndex))
+        return;
+    Entity* body = GetEntityOrbitBody(&owner_);
+    const IParent* parent = body ? body->GetIParent() : nullptr;
+    if (!parent)
+        return;
+    const auto gains = [&](const Entity& child) {
+        return child.GetIExperience() && IsEntityAlive(child) &&
+               IsPlayerFriendlyTo(owner_, killerPlayerIndex, OwnerIndexOf(child));
+    };
+    int32_t count = 0;
+    for (const Entity* child : parent->Children())
+        count += gains(*child) ? 1 : 0;
+    if (count == 0)
+        return;
+    const float share = experience / static_cast<float>(count);
+    for (Entity* child : parent->Children()) {
+        if (gains(*child))
+            child->GetIExperience()->AddExperience(
+                share * ModifierFactor(Research(*child, ResearchFloatModifier::ExperienceAwardedAdjustment)));
+    }
+}
+
+void IDamage::AwardSalvage(float fraction, const Price& price)
+{
+    Entity* body = GetEntityOrbitBody(&owner_);
+    const IParent* parent = body ? body->GetIParent() : nullptr;
+    if (!parent || !owner_.galaxy)
+        return;
+    const int32_t ownerIndex = OwnerIndexOf(owner_);
+    for (int32_t player = 0; player < kNormalPlayerCount; ++player) {
+        if (player == ownerIndex)
+            continue;
+        Entity* playerEntity = owner_.galaxy->GetPlayerEntity(player);
+        PlayerCombat* combat = GetPlayerCombat(playerEntity);
+        if (!combat)
+            continue;
+        const bool hasShip = std::any_of(parent->Children().begin(), parent->Children().end(), [&](Entity* child) {
+            return (child->GetICapitalShip() || child->GetIFrigate()) && OwnerIndexOf(*child) == player &&
+                   IsEntityAlive(*child);
+        });
+        if (!hasShip)
+            continue;
+        const IPlayer* research = playerEntity->GetIPlayer();
+        const float share =
+            fraction * (research ? research->GetResearchFloatModifier(ResearchFloatModifier::SalvageWreckagePercent)
+                                 : 0.0f);
+        combat->AddSalvage(Price(price.credits * share, price.metal * share, price.crystal * share));
+    }
+}
+
+void IDamage::ForgetDealer(const Entity* entity)
+{
+    for (int32_t i = 0; i < appliers_.Count(); ++i) {
+        if (appliers_[i].dealer == entity)
+            appliers_[i].dealer = nullptr;
+    }
+}
+
+// --- Saved state and checksum ---------------------------------------------------------
+
+template <class Fields>
+void IDamage::ArchiveAppliers(Fields& fields)
+{
+    Archive& archive = fields.GetArchive();
+    int32_t count = appliers_.Count();
+    if constexpr (Fields::kReading) {
+        if (!fields(u"NumDamageAppliers", count))
+            return;
+        appliers_.Clear();
+        // Each applier costs what it reads; the room is made first, so that
+        // the references queued by each read stay where they were queued.
+        const int32_t room = std::clamp(count, 0, kMaxSavedAppliers);
+        appliers_.Reserve(std::max(room, kAppliersReserved), false);
+        for (int32_t i = 0; i < room && !archive.HasError(); ++i) {
+            DamageApplier& applier = appliers_.PushBack();
+            fields(u"DamageApplier", applier);
+        }
+    } else {
+        fields(u"NumDamageAppliers", count);
+        for (int32_t i = 0; i < count; ++i)
+            fields(u"DamageApplier", appliers_[i]);
+    }
+}
+
+template <class Fields>
+void IDamage::ArchiveState(Fields& fields)
+{
+    fields(u"CurrentHullPoints", hullPoints);
+    fields(u"CurrentShieldPoints", shieldPoints);
+    ArchiveAppliers(fields);
+    fields(u"IsDead", dead);
+    fields(u"GalaxyDetachFromDeadEntity", detachPending);
+    fields(u"shieldBonus", shieldBonus);
+    fields(u"ExpiryTimer", expiryTimer);
+    fields(u"ExpiryTime", expiryTime);
+    fields(u"lastTimeDamaged", lastTimeDamaged);
+    fields(u"totalPendingDamage", totalPendingDamage);
+    fields(u"lastFastUpdateTime", lastFastUpdateTime);
+    fields(u"lastSlowUpdateTime", lastSlowUpdateTime);
+    fields(u"shouldPlayDeathEffects", playDeathEffects);
+}
+
+template void IDamage::ArchiveState<FieldReader>(FieldReader&);
+template void IDamage::ArchiveState<FieldWriter>(FieldWriter&);
+
+int32_t IDamage::ComputeCheckSum() const
+{
+    CheckSumTotal total;
+    total.AddFloat(hullPoints).AddFloat(shieldPoints);
+    for (const DamageApplier& applier : appliers_)
+        total.Add(applier.ComputeCheckSum());
+    return total.AddFloat(shieldBonus)
+        .AddFloat(expiryTimer.GetElapsedSeconds())
+        .AddFloat(expiryTime)
+        .AddFloat(lastTimeDamaged)
+        .AddFloat(totalPendingDamage)
+        .AddFloat(lastFastUpdateTime)
+        .AddFloat(lastSlowUpdateTime)
+        .Add(dead ? 1 : 0)
+        .Add(detachPending ? 1 : 0)
+        .Add(playDeathEffects ? 1 : 0)
+        .Value();
+}
+
+void IDamage::PrintCheckSums(OpenedFile* file) const
+{
+    FilePrintf(file, u"CurrentHullPoints:%d\n", FloatCheckSum(hullPoints));
+    for (const DamageApplier& applier : appliers_)
+        FilePrintf(file, u"DamageApply:%d\n", applier.ComputeCheckSum());
+}
+
+// --- Free functions -----------------------------------------------------------------
 
 bool IsEntityAlive(const Entity& entity)
 {
     const IDamage* damage = entity.GetIDamage();
     return !damage || !damage->IsDying();
+}
+
+ArmorType GetArmorType(const Entity& entity)
+{
+    const IDamage* damage = entity.GetIDamage();
+    return damage ? damage->Definition().armorType : ArmorType::Invalid;
 }
 
 } // namespace Tarv

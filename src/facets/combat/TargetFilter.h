@@ -8,8 +8,11 @@
 #include "archive/ArchiveFields.h"
 #include "entity/model/DefinitionEnums.h"
 #include "foundation/containers/FixedVector.h"
+#include "foundation/containers/ListKinds.h"
 
 namespace Tarv {
+
+class Entity;
 
 class TargetFilter final : public ArchivedRecord<TargetFilter> {
 public:
@@ -33,6 +36,36 @@ private:
             isLoaded = true;
     }
 };
+
+// The range a target must lie within: no test, a surface distance below
+// the range (-1 for any), or reachable by the range origin's movement.
+struct TargetRangeRequirement {
+    enum Type : int32_t { kNone = 0, kDistance = 1, kReachable = 2 };
+    float range = 0.0f;
+    int32_t type = kNone;
+};
+
+// Whether the target passes the filter, its checks in their fixed order:
+// space, owner (only with an acting player), object kind, constraints,
+// range. With report the first check that fails posts its game event.
+// The acting player is a player entity, or null.
+bool IsTargetValid(const Entity* target, const TargetFilter& filter, bool report, const Entity* acting,
+                   const Entity* actingPlayer, const Entity* rangeOrigin, bool useKnowledge,
+                   const TargetRangeRequirement& range);
+// Every valid target that is not dead, appended to the output: the acting
+// entity's orbit body and what is at it below the bodies.
+void CollectTargetsInGravityWell(const TargetFilter& filter, EntityList& output, const Entity& acting,
+                                 const Entity* actingPlayer);
+// The same around the origin's orbit body, within the range of the origin,
+// stopping at the maximum count (-1 for none).
+void CollectTargetsInRange(const TargetFilter& filter, EntityList& output, const Entity& acting,
+                           const Entity* actingPlayer, const Entity& origin, float range, int32_t maximumCount);
+// The candidates whose bounding sphere meets the sphere of the radius
+// about the centre entity: the centre, the acting entity when it is the
+// searching entity's orbit body, and what is at that orbit body.
+void CollectTargetsWithinSphere(const TargetFilter& filter, EntityList& output, const Entity& acting,
+                                const Entity* actingPlayer, const Entity& searching, const Entity& centre,
+                                float radius, int32_t maximumCount);
 
 // The string identifiers with which a filter is described to the player;
 // null for the placeholder kinds and for values outside the tables.

@@ -3,7 +3,7 @@
 #include "archive/Archive.h"
 #include "entity/model/Entity.h"
 #include "facets/EntityReferences.h"
-#include "facets/combat/IDamage.h"
+#include "facets/EntityLife.h"
 #include "facets/movement/IHyperspace.h"
 #include "facets/movement/IMove.h"
 #include "facets/movement/IParent.h"

@@ -6,7 +6,7 @@
 #include "facets/IPlayerOwned.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/PlayerQueries.h"
-#include "facets/combat/IDamage.h"
+#include "facets/EntityLife.h"
 #include "facets/constants/GameOptions.h"
 #include "facets/constants/GameplayConstants.h"
 #include "facets/movement/IChild.h"
@@ -154,8 +154,7 @@ void IShipPhysics::Update(float dt)
         basis.position = state_.destination.position;
         return;
     }
-    const IDamage* damage = owner_.GetIDamage();
-    if (damage && damage->IsDying()) {
+    if (!IsEntityAlive(owner_)) {
         if (owner_.GetICapitalShip())
             PushSinkingWreck();
     } else {

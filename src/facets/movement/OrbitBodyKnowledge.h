@@ -7,6 +7,7 @@
 // body's "playerOrbitBodyInfo".
 
 #include "archive/Archivable.h"
+#include "foundation/containers/ListKinds.h"
 
 #include <cstdint>
 
@@ -36,6 +37,9 @@ public:
     virtual bool HasRecordFor(int32_t playerIndex) const = 0;
     // The enemy strength the player last detected there deals damage.
     virtual bool KnowsHostileDamage(int32_t playerIndex) const = 0;
+    // The hostile entities there the player may attack, kept current as
+    // they come and go; null when the player has no record.
+    virtual const EntityList* GetAttackableEnemies(int32_t playerIndex) const = 0;
     // The player detects the body now: the frame is stamped and the record
     // refreshed from what is there.
     virtual void RecordDetectionNow(int32_t playerIndex) = 0;

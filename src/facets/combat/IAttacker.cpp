@@ -1,0 +1,796 @@
+#include "facets/combat/IAttacker.h"
+
+#include "entity/model/Entity.h"
+#include "entity/model/EntityGalaxyCallback.h"
+#include "entity/model/EntityLists.h"
+#include "facets/EntityReferences.h"
+#include "facets/IPlayerOwned.h"
+#include "facets/OwnedByPlayer.h"
+#include "facets/PlayerQueries.h"
+#include "facets/combat/IAttackerDefinition.h"
+#include "facets/combat/IDamage.h"
+#include "facets/combat/IWeapon.h"
+#include "facets/combat/IWeaponOwnerDefinition.h"
+#include "facets/constants/GameplayConstants.h"
+#include "facets/movement/IChild.h"
+#include "facets/movement/IMove.h"
+#include "facets/movement/IOrbitBody.h"
+#include "facets/movement/IShipPhysics.h"
+#include "facets/movement/IShipPhysicsDefinition.h"
+#include "facets/movement/ISpatial.h"
+#include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/movement/SpatialQueries.h"
+#include "facets/units/IFrigate.h"
+#include "foundation/CheckSum.h"
+#include "foundation/Core.h"
+#include "foundation/math/FloatMath.h"
+
+#include <algorithm>
+#include <array>
+
+namespace Tarv {
+
+namespace {
+
+constexpr std::array<float, IAttacker::kBandCount> kBandLimits = {5000.0f, 10000.0f, 20000.0f, 30000.0f,
+                                                                  kLargestFloat};
+constexpr int32_t kArmorTypes = EnumCount<ArmorType>();
+
+struct StatusText {
+    const char16_t* stringID;
+    int32_t eventType;
+};
+
+constexpr std::array<StatusText, 12> kStatusTexts = {{
+    {nullptr, -1},
+    {u"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDWITHNOREASON", 141},
+    {u"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDWITHNOREASON", 141},
+    {u"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASNOTDAMAGABLEDUETOBUFFS", 142},
+    {u"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDWITHNOREASON", 141},
+    {u"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDWITHNOREASON", 141},
+    {u"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASNOTENEMY", 143},
+    {u"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDWITHNOREASON", 141},
+    {u"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASCANTFIREATFIGHTERS", 144},
+    {u"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASCANTMOVEANDTARGETNOTINRANGE", 145},
+    {u"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASCANTMOVETOTARGET", 146},
+    {u"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASCANONLYATTACKSTRUCTURES", 147},
+}};
+
+RandomStream& Simulation()
+{
+    return GetCore().SynchronisedRandom();
+}
+
+int32_t PlayerIndexOf(const Entity& entity)
+{
+    const IPlayerOwned* owned = entity.GetIPlayerOwned();
+    return owned ? owned->GetPlayerIndex() : -1;
+}
+
+bool HasFrigateRole(const Entity& entity, FrigateRoleType role)
+{
+    const IFrigate* frigate = entity.GetIFrigate();
+    if (!frigate)
+        return false;
+    const auto roles = frigate->GetRoleTypes();
+    return std::find(roles.begin(), roles.end(), role) != roles.end();
+}
+
+bool IsDead(const Entity& entity)
+{
+    return !IsEntityAlive(entity);
+}
+
+bool IsDoomed(const Entity* entity)
+{
+    const IDamage* damage = entity ? entity->GetIDamage() : nullptr;
+    return damage && damage->IsDoomedByPendingDamage();
+}
+
+bool IsSquadOrFighter(const Entity& entity)
+{
+    return entity.GetISquad() || entity.GetIFighter();
+}
+
+bool IsStructure(const Entity& entity)
+{
+    return entity.GetIPlanetModule() || entity.GetIStarBase();
+}
+
+const SortedArmorTypes* ArmorOrderOf(const IAttacker& attacker)
+{
+    return GetGameplayConstants().damage.GetSortedArmorTypes(attacker.GetAttackSetupIndex());
+}
+
+// A list of entities by armour type.
+struct TargetsByArmorType {
+    std::array<EntityList, kArmorTypes> lists;
+    void Clear()
+    {
+        for (EntityList& list : lists)
+            list.Clear();
+    }
+};
+
+// Entities by distance band and armour type.
+struct BandedSet {
+    std::array<TargetsByArmorType, IAttacker::kBandCount> bands;
+
+    void Add(Entity* entity, float distance)
+    {
+        // A candidate of no armour type goes with the capital ships.
+        const auto armor = std::max(0, static_cast<int32_t>(GetArmorType(*entity)));
+        for (int32_t band = 0; band < IAttacker::kBandCount; ++band) {
+            if (distance <= kBandLimits[static_cast<size_t>(band)]) {
+                bands[static_cast<size_t>(band)].lists[static_cast<size_t>(std::min(armor, kArmorTypes - 1))].PushBack(
+                    entity);
+                return;
+            }
+        }
+    }
+    void Clear()
+    {
+        for (TargetsByArmorType& band : bands)
+            band.Clear();
+    }
+};
+
+Entity* PickFromTargetList(EntityList& list, const Entity& owner, bool focus, bool nearest)
+{
+    if (list.IsEmpty())
+        return nullptr;
+    if (nearest) {
+        list.Sort([&owner](const Entity* a, const Entity* b) {
+            return GetEntityDistance(*a, owner, true) < GetEntityDistance(*b, owner, true);
+        });
+        return list.Front();
+    }
+    if (focus)
+        return list.Front();
+    int32_t index = Simulation().RandomIndex(list.Count());
+    for (Entity* entity : list) {
+        if (index-- == 0)
+            return entity;
+    }
+    return list.Back();
+}
+
+Entity* PickFromTargetsByArmorType(TargetsByArmorType& band, IAttacker& attacker, bool focus, bool nearest)
+{
+    const SortedArmorTypes* order = ArmorOrderOf(attacker);
+    if (!order)
+        return nullptr;
+    for (const ArmorType armor : *order) {
+        EntityList& list = band.lists[static_cast<size_t>(armor)];
+        if (list.IsEmpty())
+            continue;
+        // A squad the attacker is poor against is replaced by its carrier
+        // once squads are built.
+        return PickFromTargetList(list, attacker.Owner(), focus, nearest);
+    }
+    return nullptr;
+}
+
+Entity* PickFromBandedSet(BandedSet& set, IAttacker& attacker, bool focus, bool nearest)
+{
+    for (TargetsByArmorType& band : set.bands) {
+        if (Entity* pick = PickFromTargetsByArmorType(band, attacker, focus, nearest))
+            return pick;
+    }
+    return nullptr;
+}
+
+// The sets of one choice: kept between choices, emptied after each, so a
+// choice takes no memory of its own.
+struct TargetChoiceSets {
+    BandedSet fighters;
+    BandedSet mines;
+    BandedSet armedStructures;
+    BandedSet armed;
+    BandedSet unarmedStructures;
+    BandedSet unarmed;
+    BandedSet evasive;
+    EntityList preferred;
+
+    void Clear()
+    {
+        for (BandedSet* set : {&fighters, &mines, &armedStructures, &armed, &unarmedStructures, &unarmed, &evasive})
+            set->Clear();
+        preferred.Clear();
+    }
+};
+
+TargetChoiceSets& ChoiceSets()
+{
+    static TargetChoiceSets sets;
+    return sets;
+}
+
+bool CanMove(const Entity& entity)
+{
+    if (entity.GetISquad())
+        return true;
+    const IShipPhysics* physics = entity.GetIShipPhysics();
+    if (!physics)
+        return false;
+    const IShipPhysicsDefinition& definition = physics->GetShipPhysicsDefinition();
+    return definition.maxAccelerationLinear > 0.0f || definition.maxAccelerationStrafe > 0.0f;
+}
+
+} // namespace
+
+const char16_t* GetCanAttackStatusStringID(CanAttackStatus status)
+{
+    const auto code = static_cast<size_t>(status);
+    return code < kStatusTexts.size() ? kStatusTexts[code].stringID : nullptr;
+}
+
+int32_t GetCanAttackStatusEventType(CanAttackStatus status)
+{
+    const auto code = static_cast<size_t>(status);
+    return code < kStatusTexts.size() ? kStatusTexts[code].eventType : -1;
+}
+
+// --- Role predicates --------------------------------------------------------------
+
+bool CanEntityAttack(const Entity* entity)
+{
+    const IAttacker* attacker = entity ? entity->GetIAttacker() : nullptr;
+    if (!attacker || attacker->GetAttackSetupIndex() == AttackType::Invalid)
+        return false;
+    const IWeaponOwner* weapons = entity->GetIWeaponOwner();
+    if (!weapons)
+        return true;
+    return std::any_of(weapons->Weapons().begin(), weapons->Weapons().end(), [](const Entity* weapon) {
+        const IWeapon* facet = weapon ? weapon->GetIWeapon() : nullptr;
+        return facet && !facet->IsBlocked();
+    });
+}
+
+bool CanFireAtFighters(const Entity& entity)
+{
+    const IWeaponOwner* weapons = entity.GetIWeaponOwner();
+    return weapons && weapons->GetWeaponOwnerDefinition().anyWeaponCanFireAtFighters;
+}
+
+bool IsAntiFighterAttacker(const Entity& entity)
+{
+    if (!CanEntityAttack(&entity) || !CanFireAtFighters(entity))
+        return false;
+    if (entity.GetIFrigate())
+        return HasFrigateRole(entity, FrigateRoleType::AntiFighter);
+    const AttackType type = entity.GetIAttacker()->GetAttackSetupIndex();
+    return type == AttackType::ANTIVERYLIGHT || type == AttackType::ANTILIGHT;
+}
+
+bool IsAntiModuleAttacker(const Entity& entity)
+{
+    if (!CanEntityAttack(&entity))
+        return false;
+    if (entity.GetIFrigate())
+        return HasFrigateRole(entity, FrigateRoleType::AntiModule);
+    return entity.GetIAttacker()->GetAttackSetupIndex() == AttackType::ANTIMODULE;
+}
+
+bool IsAntiMineAttacker(const Entity& entity)
+{
+    return CanEntityAttack(&entity) &&
+           (HasFrigateRole(entity, FrigateRoleType::AntiMine) || HasFrigateRole(entity, FrigateRoleType::AntiFighter));
+}
+
+bool IsArmedEntity(const Entity& entity)
+{
+    const IWeaponOwner* weapons = entity.GetIWeaponOwner();
+    if (weapons && weapons->GetTotalDamagePerSecond() > 0.0f)
+        return true;
+    // Squads, carriers with squads and the armed module roles join with
+    // their facets.
+    return entity.GetISquad() || HasFrigateRole(entity, FrigateRoleType::AntiModule) || entity.GetISpaceMine();
+}
+
+float GetTargetEvaluationPeriod(const Entity& owner)
+{
+    return CanFireAtFighters(owner) || IsAntiMineAttacker(owner) ? 1.0f : 5.0f;
+}
+
+// --- The facet --------------------------------------------------------------------
+
+IAttacker::IAttacker(Entity& owner, const IAttackerDefinition& definition, bool canMove)
+    : canMoveToAttack(canMove), autoAttackRange(definition.defaultAutoAttackRange),
+      autoAttackEnabled(definition.defaultAutoAttackOn), owner_(owner), definition_(definition)
+{
+    evalTargetsTimer.Start();
+    if (!canMove)
+        autoAttackRange = AutoAttackRangeType::None;
+}
+
+AttackType IAttacker::GetAttackSetupIndex() const
+{
+    const IWeaponOwner* weapons = owner_.GetIWeaponOwner();
+    return weapons ? weapons->GetWeaponOwnerDefinition().mainAttackType : AttackType::Invalid;
+}
+
+Entity* IAttacker::GetCurrentTarget() const
+{
+    return tauntTarget ? tauntTarget : userTarget ? userTarget : aiTarget;
+}
+
+bool IAttacker::IsValidAttackTarget(const Entity* target) const
+{
+    if (!target || !(target->GetIDamage() || target->GetISquad()) || IsDead(owner_))
+        return false;
+    return !(owner_.galaxy && owner_.galaxy->IsEntityPendingRemoval(target));
+}
+
+void IAttacker::FollowUserTargetChange()
+{
+    if (owner_.galaxy && owner_.galaxy->IsRunning() && !IsDead(owner_))
+        UpdateAutoAttackTargets();
+}
+
+void IAttacker::SetUserTarget(Entity* target)
+{
+    if (target && !IsValidAttackTarget(target))
+        return;
+    userTarget = target;
+    FollowUserTargetChange();
+}
+
+void IAttacker::RemoveTargetReferences(const Entity* entity)
+{
+    if (!entity)
+        return;
+    if (entity == &owner_) {
+        userTarget = nullptr;
+        FollowUserTargetChange();
+        for (EntityList& bank : bankTargets_)
+            bank.Clear();
+        aiTarget = nullptr;
+        tauntTarget = nullptr;
+        return;
+    }
+    if (userTarget == entity) {
+        userTarget = nullptr;
+        FollowUserTargetChange();
+    }
+    for (EntityList& bank : bankTargets_) {
+        while (bank.Contains(const_cast<Entity*>(entity)))
+            bank.EraseValue(const_cast<Entity*>(entity));
+    }
+    if (aiTarget == entity)
+        aiTarget = nullptr;
+    if (tauntTarget == entity)
+        tauntTarget = nullptr;
+}
+
+void IAttacker::DropTargetsNoLongerHostile()
+{
+    const PlayerQueries* player = GetOwnerQueries(owner_);
+    // An attacker without a player keeps its targets.
+    if (!player)
+        return;
+    for (Entity* target : {userTarget, aiTarget, tauntTarget}) {
+        if (target && !player->IsHostileToEntity(target))
+            RemoveTargetReferences(target);
+    }
+}
+
+bool IAttacker::IsInCombat() const
+{
+    const IDamage* damage = owner_.GetIDamage();
+    if (damage && damage->WasRecentlyDamaged())
+        return true;
+    const IWeaponOwner* weapons = owner_.GetIWeaponOwner();
+    return weapons && weapons->IsAnyBankCoolingDown();
+}
+
+bool IAttacker::IsAutoAttackOn() const
+{
+    return autoAttackEnabled;
+}
+
+bool IAttacker::MayAutoAttack() const
+{
+    return autoAttackEnabled;
+}
+
+float IAttacker::GetAutoAttackDistance() const
+{
+    switch (autoAttackRange) {
+    case AutoAttackRangeType::None: return 0.0f;
+    case AutoAttackRangeType::LocalArea: return kLocalAreaDistance;
+    case AutoAttackRangeType::GravityWell: return kLargestFloat;
+    default: return -1.0f;
+    }
+}
+
+float IAttacker::GetAttackRange() const
+{
+    const IWeaponOwner* weapons = owner_.GetIWeaponOwner();
+    return weapons ? weapons->GetRangeWeaponRange() : 0.0f;
+}
+
+bool IAttacker::IsTargetWithinDistance(const Entity& target, float extra) const
+{
+    if (!target.GetISpatial() || !owner_.GetISpatial())
+        return false;
+    // The anchor is the owner's place until the orders remember another.
+    const float distance = GetEntityDistance(owner_, target, false) - target.GetISpatial()->GetRadius();
+    return distance <= GetAutoAttackDistance() + extra;
+}
+
+bool IAttacker::CanAnyWeaponHitCurrentTarget() const
+{
+    const IWeaponOwner* weapons = owner_.GetIWeaponOwner();
+    const Entity* target = GetCurrentTarget();
+    return target && weapons && weapons->CanAnyWeaponFireAt(target);
+}
+
+CanAttackStatus IAttacker::GetCanAttackStatus(const Entity& attacker, const Entity* target)
+{
+    if (!target || !(target->GetIDamage() || target->GetISquad()))
+        return CanAttackStatus::NoDamageableTarget;
+    if (IsDead(*target))
+        return CanAttackStatus::TargetDead;
+    const PlayerQueries* player = GetOwnerQueries(attacker);
+    if (target->GetIPlayerOwned() && !(player && player->IsHostileToEntity(target)))
+        return CanAttackStatus::NotEnemy;
+    if (!player || !player->CanSeeEntity(*target))
+        return CanAttackStatus::NotDetected;
+    if (target->GetISquad() && !CanFireAtFighters(attacker))
+        return CanAttackStatus::CannotFireAtFighters;
+    if (IsAntiModuleAttacker(attacker) && !target->GetIPlanetModule() && !target->GetISpaceMine() &&
+        !target->GetIStarBase())
+        return CanAttackStatus::CanOnlyAttackStructures;
+    const IMove* move = attacker.GetIMove();
+    if (move && CanMove(attacker)) {
+        if (move->CheckCanMoveTo(const_cast<Entity*>(target), false, true) != 0)
+            return CanAttackStatus::CannotMoveToTarget;
+    } else {
+        const IWeaponOwner* weapons = attacker.GetIWeaponOwner();
+        if (!weapons || !target->GetISpatial() || !attacker.GetISpatial() ||
+            weapons->GetRangeWeaponRange() < GetEntityDistance(attacker, *target, true))
+            return CanAttackStatus::CannotMoveAndNotInRange;
+    }
+    return CanAttackStatus::CanAttack;
+}
+
+// --- Target choice ------------------------------------------------------------------
+
+void IAttacker::UpdateAutoAttackTargets()
+{
+    if (!CanEntityAttack(&owner_))
+        return;
+    EntityList candidates;
+    CollectTargetsInRange(&candidates);
+    AssignBankTargets(&candidates);
+}
+
+void IAttacker::UpdateTargets(EntityList* candidates)
+{
+    if (userTarget && GetCanAttackStatus(owner_, userTarget) != CanAttackStatus::CanAttack) {
+        userTarget = nullptr;
+        FollowUserTargetChange();
+    }
+    Entity* target = GetCurrentTarget();
+    bool reevaluated = false;
+    const float period = GetTargetEvaluationPeriod(owner_);
+    if (!userTarget && MayAutoAttack()) {
+        if (IsDoomed(target))
+            target = nullptr;
+        bool needNew = false;
+        if (evalTargetsTimer.GetElapsedSeconds() > period) {
+            needNew = !IsGoodTarget(owner_, target);
+            evalTargetsTimer.Start();
+            reevaluated = true;
+        }
+        if (!target || needNew) {
+            Entity* choice = ChooseTargetAtOrbitBody(candidates);
+            if (choice && (!target || IsGoodTarget(owner_, choice)))
+                target = choice;
+        }
+    }
+    const bool sameBody = target && GetEntityOrbitBody(&owner_) == GetEntityOrbitBody(target);
+    if (MayAutoAttack() && target && GetCanAttackStatus(owner_, target) == CanAttackStatus::CanAttack && sameBody &&
+        IsTargetWithinDistance(*target, GetAttackRange())) {
+        if (IsValidAttackTarget(target))
+            aiTarget = target;
+    } else {
+        aiTarget = nullptr;
+    }
+    if ((MayAutoAttack() || userTarget) && CanAttackNow() && candidates && candidates->IsEmpty() &&
+        owner_.GetIWeaponOwner()) {
+        if (evalTargetsTimer.GetElapsedSeconds() <= period && !reevaluated) {
+            CollectBankTargetsInRange(candidates);
+        } else {
+            ChooseTargetAtOrbitBody(candidates);
+            evalTargetsTimer.Start();
+        }
+    }
+}
+
+void IAttacker::CollectBankTargetsInRange(EntityList* candidates)
+{
+    if (!CanAttackNow() || !candidates || !candidates->IsEmpty() || !owner_.GetIWeaponOwner())
+        return;
+    const float range = GetAttackRange();
+    for (const EntityList& bank : bankTargets_) {
+        for (Entity* entity : bank) {
+            if (GetCanAttackStatus(owner_, entity) == CanAttackStatus::CanAttack &&
+                GetEntityDistance(owner_, *entity, true) <= range)
+                candidates->PushBackUnique(entity);
+        }
+    }
+}
+
+Entity* IAttacker::ChooseTargetAtOrbitBody(EntityList* candidates)
+{
+    Entity* body = GetEntityOrbitBody(&owner_);
+    const int32_t player = PlayerIndexOf(owner_);
+    if (!body || player < 0 || !body->GetIOrbitBody())
+        return nullptr;
+    const EntityList* enemies = body->GetIOrbitBody()->Knowledge().GetAttackableEnemies(player);
+    if (!enemies || enemies->IsEmpty())
+        return nullptr;
+    if (!owner_.GetISquad() && GetWeaponCount(owner_) == 0)
+        return nullptr;
+    return ChooseBestTarget(*this, *enemies, candidates, false);
+}
+
+Entity* IAttacker::ChooseBestTarget(IAttacker& attacker, const EntityList& list, EntityList* out, bool unrestricted)
+{
+    const Entity& owner = attacker.Owner();
+    const bool canFireAtFighters = CanFireAtFighters(owner);
+    const bool antiFighter = IsAntiFighterAttacker(owner);
+    const bool antiModule = IsAntiModuleAttacker(owner);
+    const bool antiMine = IsAntiMineAttacker(owner);
+    const bool hasWeapons = owner.GetIWeaponOwner() != nullptr;
+    const float range = attacker.GetAttackRange();
+    const SortedArmorTypes* order = ArmorOrderOf(attacker);
+    TargetChoiceSets& sets = ChoiceSets();
+
+    for (Entity* e : list) {
+        if (GetCanAttackStatus(owner, e) != CanAttackStatus::CanAttack)
+            continue;
+        if (!unrestricted && (!attacker.IsTargetWithinDistance(*e, range) || IsDoomed(e)))
+            continue;
+        const bool isMine = e->GetISpaceMine() != nullptr;
+        const bool isStructure = IsStructure(*e);
+        const bool isFighter = IsSquadOrFighter(*e);
+        const float distance = GetEntityDistance(*e, owner, true);
+        // The evasion roll is a buff's; without buffs nobody evades.
+        if (out && hasWeapons && distance <= range) {
+            if (isMine || (antiFighter && isFighter) || (antiModule && isStructure)) {
+                out->PushFront(e);
+            } else {
+                out->PushBack(e);
+                if (order && IsArmedEntity(*e) && GetArmorType(*e) == (*order)[0])
+                    sets.preferred.PushBack(e);
+            }
+        }
+        if (canFireAtFighters && isFighter)
+            sets.fighters.Add(e, distance);
+        else if (IsArmedEntity(*e))
+            (antiMine && isMine ? sets.mines : antiModule && isStructure ? sets.armedStructures : sets.armed)
+                .Add(e, distance);
+        else
+            (antiModule && isStructure ? sets.unarmedStructures : sets.unarmed).Add(e, distance);
+    }
+
+    const bool focus = attacker.Definition().prefersToFocusFire;
+    Entity* result = nullptr;
+    if (antiFighter)
+        result = PickFromBandedSet(sets.fighters, attacker, false, false);
+    if (!result && antiMine)
+        result = PickFromBandedSet(sets.mines, attacker, false, true);
+    if (!result && antiModule) {
+        result = PickFromBandedSet(sets.armedStructures, attacker, focus, false);
+        if (!result)
+            result = PickFromBandedSet(sets.unarmedStructures, attacker, focus, false);
+    }
+    if (!result && !sets.preferred.IsEmpty()) {
+        if (focus) {
+            result = sets.preferred.Front();
+        } else {
+            const int32_t n = sets.preferred.Count();
+            int32_t index = std::min(static_cast<int32_t>(Simulation().NextFloat() * static_cast<float>(n)), n - 1);
+            for (Entity* entity : sets.preferred) {
+                if (index-- == 0) {
+                    result = entity;
+                    break;
+                }
+            }
+        }
+    }
+    if (!result)
+        result = PickFromBandedSet(sets.armed, attacker, focus, false);
+    if (!result)
+        result = PickFromBandedSet(sets.unarmed, attacker, focus, false);
+    if (!result && !antiFighter)
+        result = PickFromBandedSet(sets.fighters, attacker, false, false);
+    if (!result)
+        result = PickFromBandedSet(sets.evasive, attacker, focus, false);
+    sets.Clear();
+    return result;
+}
+
+bool IAttacker::IsGoodTarget(const Entity& owner, const Entity* target)
+{
+    if (!target)
+        return false;
+    const IAttacker* attacker = owner.GetIAttacker();
+    const SortedArmorTypes* order = attacker ? ArmorOrderOf(*attacker) : nullptr;
+    const bool preferred = order && IsArmedEntity(*target) && GetArmorType(*target) == (*order)[0];
+    bool result = false;
+    bool general = true;
+    if (IsAntiFighterAttacker(owner)) {
+        general = false;
+        if (IsSquadOrFighter(*target))
+            result = preferred;
+    }
+    if (IsAntiModuleAttacker(owner) && !result) {
+        general = false;
+        if (IsStructure(*target) && IsArmedEntity(*target))
+            result = true;
+    }
+    if (IsAntiMineAttacker(owner) && !result)
+        return target->GetISpaceMine() != nullptr;
+    return general ? preferred : result;
+}
+
+// --- Banks ----------------------------------------------------------------------------
+
+bool IAttacker::IsBankFull(WeaponBank bank) const
+{
+    const IWeaponOwner* weapons = owner_.GetIWeaponOwner();
+    if (!weapons)
+        return true;
+    int32_t limit = weapons->GetWeaponOwnerDefinition().targetCountPerBank[static_cast<int32_t>(bank)];
+    if (limit > 0)
+        limit += weapons->GetExtraTargetsPerBank();
+    return bankTargets_[static_cast<int32_t>(bank)].Count() >= limit;
+}
+
+bool IAttacker::HasBankWithRoom() const
+{
+    const IWeaponOwner* weapons = owner_.GetIWeaponOwner();
+    for (int32_t bank = 0; bank < kWeaponBankCount; ++bank) {
+        const auto side = static_cast<WeaponBank>(bank);
+        if (weapons && weapons->BankHasPoints(side) && !IsBankFull(side))
+            return true;
+    }
+    return false;
+}
+
+void IAttacker::AssignBankTargets(const EntityList* candidates)
+{
+    IWeaponOwner* weapons = owner_.GetIWeaponOwner();
+    if (!weapons || IsDead(owner_))
+        return;
+    for (EntityList& bank : bankTargets_)
+        bank.Clear();
+    if (Entity* target = GetCurrentTarget())
+        AssignFocusTargetToBanks(target);
+    if (CanAttackNow() && candidates)
+        AssignCandidatesToBanks(*candidates);
+    if (GetCurrentTarget())
+        weapons->FireWeapons(bankTargets_, userTarget ? GetCurrentTarget() : nullptr);
+}
+
+void IAttacker::AssignFocusTargetToBanks(Entity* target)
+{
+    // A squad is attacked through its fighters once squads are built.
+    if (!target || GetCanAttackStatus(owner_, target) != CanAttackStatus::CanAttack)
+        return;
+    const IWeaponOwner* weapons = owner_.GetIWeaponOwner();
+    const Vector3 direction = GetDirectionTo(owner_, *target);
+    for (int32_t bank = 0; bank < kWeaponBankCount; ++bank) {
+        const auto side = static_cast<WeaponBank>(bank);
+        if (!weapons->BankHasPoints(side) || !IsDirectionInBank(owner_, side, direction))
+            continue;
+        bankTargets_[bank].Clear();
+        if (!IsBankFull(side) && IsValidAttackTarget(target))
+            bankTargets_[bank].PushBack(target);
+    }
+}
+
+void IAttacker::AssignCandidatesToBanks(const EntityList& candidates)
+{
+    if (candidates.IsEmpty() || !GetEntityOrbitBody(&owner_) || PlayerIndexOf(owner_) < 0)
+        return;
+    const IWeaponOwner* weapons = owner_.GetIWeaponOwner();
+    for (Entity* candidate : candidates) {
+        if (!HasBankWithRoom())
+            break;
+        if (GetCanAttackStatus(owner_, candidate) != CanAttackStatus::CanAttack)
+            continue;
+        const Vector3 direction = GetDirectionTo(owner_, *candidate);
+        float best = kLargestFloat;
+        int32_t bestBank = -1;
+        for (int32_t bank = 0; bank < kWeaponBankCount; ++bank) {
+            const auto side = static_cast<WeaponBank>(bank);
+            if (IsBankFull(side) || !weapons->BankHasPoints(side) || bankTargets_[bank].Contains(candidate))
+                continue;
+            const float angle = GetAngleToBank(owner_, side, direction);
+            if (angle <= kWeaponBankArc && angle < best) {
+                best = angle;
+                bestBank = bank;
+            }
+        }
+        if (bestBank >= 0 && IsValidAttackTarget(candidate))
+            bankTargets_[bestBank].PushBack(candidate);
+    }
+}
+
+void IAttacker::Update()
+{
+    IWeaponOwner* weapons = owner_.GetIWeaponOwner();
+    if (!weapons || IsDead(owner_) || !GetCurrentTarget())
+        return;
+    weapons->FireWeapons(bankTargets_, userTarget ? GetCurrentTarget() : nullptr);
+}
+
+// --- Saved state and checksum -----------------------------------------------------------
+
+namespace {
+
+constexpr std::array<std::u16string_view, kWeaponBankCount> kBankTargetLabels = {
+    u"BankTargets:0", u"BankTargets:1", u"BankTargets:2", u"BankTargets:3"};
+
+// A bank's targets, nested under their label.
+class BankTargetsRecord final : public Archivable {
+public:
+    explicit BankTargetsRecord(EntityList& list) : list_(list) {}
+    void Read(Archive& archive) override
+    {
+        EntityReferenceList references(u"numEntities", list_);
+        references.Read(archive);
+    }
+    void Write(Archive& archive) override
+    {
+        EntityReferenceList references(u"numEntities", list_);
+        references.Write(archive);
+    }
+
+private:
+    EntityList& list_;
+};
+
+} // namespace
+
+template <class Fields>
+void IAttacker::ArchiveState(Fields& fields)
+{
+    for (int32_t bank = 0; bank < kWeaponBankCount; ++bank) {
+        if constexpr (Fields::kReading)
+            bankTargets_[bank].Clear();
+        BankTargetsRecord record(bankTargets_[bank]);
+        fields(kBankTargetLabels[static_cast<size_t>(bank)], record);
+    }
+    ArchiveNestedEntityReference(fields, u"m_UserTarget", userTarget);
+    fields(u"EvalTargetsTimer", evalTargetsTimer);
+    ArchiveNestedEntityReference(fields, u"m_aiTarget", aiTarget);
+    ArchiveEntityReference(fields, u"tauntTarget", tauntTarget);
+    fields(u"autoAttackEnabled", autoAttackEnabled);
+    fields(u"m_autoAttackRange", autoAttackRange);
+    fields(u"m_canMoveToAttack", canMoveToAttack);
+}
+
+template void IAttacker::ArchiveState<FieldReader>(FieldReader&);
+template void IAttacker::ArchiveState<FieldWriter>(FieldWriter&);
+
+int32_t IAttacker::ComputeCheckSum() const
+{
+    const float elapsed = evalTargetsTimer.GetElapsedSeconds();
+    return CheckSumTotal()
+        .Add(EntityIdOrZero(userTarget))
+        .AddWords(elapsed)
+        .Add(EntityIdOrZero(aiTarget))
+        .Add(EntityIdOrZero(tauntTarget))
+        .Add(autoAttackEnabled ? 1 : 0)
+        .Add(canMoveToAttack ? 1 : 0)
+        .Add(static_cast<int32_t>(autoAttackRange))
+        .Value();
+}
+
+} // namespace Tarv

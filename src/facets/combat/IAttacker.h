@@ -1,0 +1,144 @@
+#pragma once
+// The facet of an entity that holds and chooses attack targets. Its current
+// target is the taunt target, else the target of the player's attack order
+// (the user target), else the one it chose by itself (the AI target). The
+// target upkeep re-checks the targets, picks an AI target among the enemies
+// in its gravity well when auto-attack may act, and fills the four weapon
+// banks' target lists, which the fire step hands to the weapon owner.
+//
+// Entry points for the orders and the computer players:
+// UpdateAutoAttackTargets (the staggered upkeep: target choice and bank
+// assignment), Update (the fire step, every tick), SetUserTarget (an attack
+// order), ChooseBestTarget (the choice among any list) and
+// GetCanAttackStatus (why an attack order is refused).
+//
+// Buffs, fleets, squads, taunts and the orders' remembered positions are
+// not part of the game yet: their tests pass and their factors are 1.
+
+#include "entity/model/DefinitionEnums.h"
+#include "facets/FacetState.h"
+#include "facets/combat/IWeaponOwner.h"
+#include "foundation/Timer.h"
+
+#include <cstdint>
+
+namespace Tarv {
+
+class Entity;
+class IAttackerDefinition;
+struct OpenedFile;
+
+// The can-attack codes.
+enum class CanAttackStatus : int32_t {
+    CanAttack = 0,
+    InvalidWithNoReason = 1,
+    NoDamageableTarget = 2,
+    NotDamageableDueToBuffs = 3,
+    TargetDead = 4,
+    SquadWithoutFighters = 5,
+    NotEnemy = 6,
+    NotDetected = 7,
+    CannotFireAtFighters = 8,
+    CannotMoveAndNotInRange = 9,
+    CannotMoveToTarget = 10,
+    CanOnlyAttackStructures = 11,
+};
+
+// The string identifier and game-event type with which a refused attack
+// order is reported; null and -1 outside 1 to 11.
+const char16_t* GetCanAttackStatusStringID(CanAttackStatus status);
+int32_t GetCanAttackStatusEventType(CanAttackStatus status);
+
+class IAttacker : public ArchivedFacetState<IAttacker> {
+public:
+    // The upper limits of the five distance bands of a target choice.
+    static constexpr int32_t kBandCount = 5;
+    static constexpr float kLocalAreaDistance = 7500.0f;
+
+    IAttacker(Entity& owner, const IAttackerDefinition& definition, bool canMoveToAttack);
+    IAttacker(const IAttacker&) = delete;
+    IAttacker& operator=(const IAttacker&) = delete;
+    virtual ~IAttacker() = default;
+
+    // --- The owner class's answers ---
+    // The per-tick upkeep: ships and structures run UpdateTargets.
+    virtual void CollectTargetsInRange(EntityList* candidates) { UpdateTargets(candidates); }
+    // The attack type of the owner's weapons with the most damage per
+    // second; Invalid for none.
+    virtual AttackType GetAttackSetupIndex() const;
+    // Whether the owner spreads several candidates over its banks.
+    virtual bool CanAttackNow() const { return true; }
+
+    // --- Targets ---
+    Entity* GetCurrentTarget() const;
+    void SetUserTarget(Entity* target);
+    bool IsValidAttackTarget(const Entity* target) const;
+    void RemoveTargetReferences(const Entity* entity);
+    void DropTargetsNoLongerHostile();
+    bool IsInCombat() const;
+    float GetAutoAttackDistance() const;
+    float GetAttackRange() const;
+    bool IsTargetWithinDistance(const Entity& target, float extra) const;
+    bool IsTargetInAttackRange(const Entity& target) const { return IsTargetWithinDistance(target, GetAttackRange()); }
+    bool CanAnyWeaponHitCurrentTarget() const;
+    bool IsAutoAttackOn() const;
+    static CanAttackStatus GetCanAttackStatus(const Entity& attacker, const Entity* target);
+
+    // --- Target choice ---
+    void UpdateAutoAttackTargets();
+    void UpdateTargets(EntityList* candidates);
+    Entity* ChooseTargetAtOrbitBody(EntityList* candidates);
+    static Entity* ChooseBestTarget(IAttacker& attacker, const EntityList& list, EntityList* out, bool unrestricted);
+    static bool IsGoodTarget(const Entity& owner, const Entity* target);
+    void CollectBankTargetsInRange(EntityList* candidates);
+    void AssignBankTargets(const EntityList* candidates);
+    void AssignFocusTargetToBanks(Entity* target);
+    void AssignCandidatesToBanks(const EntityList& candidates);
+    bool IsBankFull(WeaponBank bank) const;
+    bool HasBankWithRoom() const;
+
+    // --- Firing ---
+    // The banks fire at their targets while there is a current target.
+    void Update();
+
+    Entity& Owner() const { return owner_; }
+    const IAttackerDefinition& Definition() const { return definition_; }
+    const BankTargetLists& BankTargets() const { return bankTargets_; }
+
+    // The target ids, the evaluation timer, the switches and the range.
+    int32_t ComputeCheckSum() const;
+
+    Entity* userTarget = nullptr;
+    Entity* aiTarget = nullptr;
+    Entity* tauntTarget = nullptr;
+    GameTimer evalTargetsTimer;
+    bool canMoveToAttack = true;
+    AutoAttackRangeType autoAttackRange = AutoAttackRangeType::None;
+    bool autoAttackEnabled = false;
+
+private:
+    friend ArchivedFacetState<IAttacker>;
+    template <class Fields>
+    void ArchiveState(Fields& fields);
+
+    bool MayAutoAttack() const;
+    void FollowUserTargetChange();
+
+    Entity& owner_;
+    const IAttackerDefinition& definition_;
+    BankTargetLists bankTargets_;
+};
+
+// The owner can attack: an attacker facet with an attack type, and
+// weapons of which one may fire (or no weapon owner).
+bool CanEntityAttack(const Entity* entity);
+bool CanFireAtFighters(const Entity& entity);
+bool IsAntiFighterAttacker(const Entity& entity);
+bool IsAntiModuleAttacker(const Entity& entity);
+bool IsAntiMineAttacker(const Entity& entity);
+bool IsArmedEntity(const Entity& entity);
+// The seconds between full target evaluations: 1 for attackers of fighters
+// and mines, else 5.
+float GetTargetEvaluationPeriod(const Entity& owner);
+
+} // namespace Tarv

@@ -1,0 +1,281 @@
+#include "facets/combat/IWeapon.h"
+
+#include "entity/model/Entity.h"
+#include "entity/model/EntityLists.h"
+#include "facets/EntityReferences.h"
+#include "facets/IPlayer.h"
+#include "facets/PlayerQueries.h"
+#include "facets/combat/IDamage.h"
+#include "facets/combat/IWeaponDefinition.h"
+#include "facets/combat/WeaponEffects.h"
+#include "facets/OwnedByPlayer.h"
+#include "facets/movement/SpatialQueries.h"
+#include "archive/Archive.h"
+#include "foundation/CheckSum.h"
+#include "foundation/Core.h"
+#include "foundation/GameClock.h"
+#include "foundation/math/FloatMath.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Tarv {
+
+namespace {
+
+float Research(const Entity* owner, ResearchFloatModifier modifier)
+{
+    return owner ? OwnerResearchFloat(*owner, modifier) : 0.0f;
+}
+
+// The length of a muzzle sound's slot within a staggered volley.
+constexpr float kMuzzleSoundSlot = 0.17f;
+
+// One bank's record in the saved state.
+class BankInfo final : public Archivable {
+public:
+    explicit BankInfo(float& lastFireTime) : lastFireTime_(lastFireTime) {}
+    void Read(Archive& archive) override { archive.ReadFloat(u"lastFireTime", lastFireTime_); }
+    void Write(Archive& archive) override { archive.WriteFloat(u"lastFireTime", lastFireTime_); }
+
+private:
+    float& lastFireTime_;
+};
+
+} // namespace
+
+void IWeapon::Init(const IWeaponDefinition& definition, int32_t index, Entity& owner)
+{
+    owner_ = &owner;
+    Bind(definition, index);
+    randomTimeOffset = 0.0f;
+    const float now = GameTimer::Now();
+    const float cooldown = GetCooldown();
+    for (float& fired : lastFireTime)
+        fired = now - cooldown;
+}
+
+void IWeapon::Bind(const IWeaponDefinition& definition, int32_t index)
+{
+    definition_ = &definition;
+    index_ = index;
+}
+
+IWeaponOwner* IWeapon::OwnerFacet() const
+{
+    return owner_ ? owner_->GetIWeaponOwner() : nullptr;
+}
+
+float IWeapon::GetCooldown() const
+{
+    if (!definition_)
+        return 0.0f;
+    const float rateOfFire = ModifierFactor(Research(owner_, ResearchFloatModifier::WeaponRateOfFireAdjustment));
+    const IWeaponOwner* facet = OwnerFacet();
+    return definition_->preBuffCooldownTime / rateOfFire * (facet ? facet->GetCooldownMultiplier() : 1.0f);
+}
+
+float IWeapon::GetDamagePerBank(WeaponBank bank) const
+{
+    if (!definition_)
+        return 0.0f;
+    const IWeaponOwner* facet = OwnerFacet();
+    return definition_->GetDamagePerBank(bank) * (facet ? facet->GetDamageMultiplier() : 1.0f);
+}
+
+float IWeapon::GetDamagePerSecond() const
+{
+    const float cooldown = GetCooldown();
+    if (!definition_ || cooldown <= 0.0f)
+        return 0.0f;
+    float volley = 0.0f;
+    for (int32_t bank = 0; bank < kWeaponBankCount; ++bank)
+        volley += GetDamagePerBank(static_cast<WeaponBank>(bank));
+    return volley * ModifierFactor(Research(owner_, ResearchFloatModifier::WeaponDamageAdjustment)) / cooldown;
+}
+
+float IWeapon::GetRange() const
+{
+    if (!definition_)
+        return 0.0f;
+    return definition_->range * ModifierFactor(Research(owner_, ResearchFloatModifier::WeaponRangeAdjustment));
+}
+
+bool IWeapon::IsBlocked() const
+{
+    if (!definition_)
+        return true;
+    switch (definition_->fireConstraintType) {
+    case FireConstraintType::CanAlwaysFire: return false;
+    case FireConstraintType::Research: {
+        const Entity* player = owner_ ? GetEntityPlayer(*owner_) : nullptr;
+        const IPlayer* research = player ? player->GetIPlayer() : nullptr;
+        return !research || !research->ArePrerequisitesMet(definition_->researchPrerequisites, false, false);
+    }
+    default:
+        // Star-base upgrade levels come with the star bases.
+        return true;
+    }
+}
+
+float IWeapon::GetTravelTime(float distance) const
+{
+    if (!definition_ || definition_->travelSpeed <= 0.0f)
+        return 0.0f;
+    const bool travels = definition_->weaponType == WeaponType::Missile ||
+                         definition_->weaponType == WeaponType::Projectile;
+    return travels ? distance / definition_->travelSpeed : 0.0f;
+}
+
+float IWeapon::GetBeamDuration() const
+{
+    return definition_ && definition_->weaponType == WeaponType::Beam ? definition_->duration : 0.0f;
+}
+
+bool IWeapon::IsFighterTargetRefused(const Entity& target) const
+{
+    return target.GetIFighter() && !definition_->canFireAtFighter;
+}
+
+bool IWeapon::IsInRangeAndArc(const Entity& target, WeaponBank bank) const
+{
+    if (!target.GetISpatial() || std::max(0.0f, GetEntityDistance(target, *owner_, true)) > GetRange())
+        return false;
+    return IsDirectionInBank(*owner_, bank, GetDirectionTo(*owner_, target));
+}
+
+bool IWeapon::CanFireAt(const Entity* target) const
+{
+    const IWeaponOwner* facet = OwnerFacet();
+    if (!target || !facet || !definition_ || IsFighterTargetRefused(*target))
+        return false;
+    for (int32_t bank = 0; bank < kWeaponBankCount; ++bank) {
+        const auto side = static_cast<WeaponBank>(bank);
+        if (facet->GetBankPoints(index_, side).Count() > 0 && IsInRangeAndArc(*target, side))
+            return true;
+    }
+    return false;
+}
+
+bool IWeapon::IsBankCoolingDown() const
+{
+    const float now = GameTimer::Now();
+    const float cooldown = GetCooldown();
+    return std::any_of(lastFireTime.begin(), lastFireTime.end(),
+                       [&](float fired) { return now - fired < cooldown; });
+}
+
+bool IWeapon::Fire(const BankTargetLists& targets, const Entity* commandedTarget)
+{
+    IWeaponOwner* facet = OwnerFacet();
+    if (!facet || !definition_)
+        return false;
+    bool firedAtCommanded = false;
+    const float now = GameTimer::Now();
+    for (int32_t bank = 0; bank < kWeaponBankCount; ++bank) {
+        const auto side = static_cast<WeaponBank>(bank);
+        const EntityList& list = targets[bank];
+        const int32_t points = facet->GetBankPoints(index_, side).Count();
+        if (list.IsEmpty() || points == 0)
+            continue;
+        const float waited = now - lastFireTime[bank];
+        const float jitter = 0.8f + 0.4f * GetCore().SynchronisedRandom().NextFloat();
+        if (GetCooldown() * jitter > waited || IsBlocked())
+            continue;
+        const int32_t shots = std::max(1, points / list.Count());
+        int32_t first = 0;
+        int32_t last = shots - 1;
+        for (Entity* target : list) {
+            if (target && !IsFighterTargetRefused(*target) && IsInRangeAndArc(*target, side)) {
+                DamageInfo record;
+                record.m_enums = definition_->damageEnums;
+                record.m_damageAmount = GetDamagePerBank(side) / static_cast<float>(last - first + 1);
+                FireShots(side, first, last, points, *target, record,
+                          std::max(0.0f, GetEntityDistance(*target, *owner_, true)));
+                lastFireTime[bank] = now;
+                firedAtCommanded = firedAtCommanded || (commandedTarget && target == commandedTarget);
+                first += shots;
+            }
+            // The points of a target passed over go to the next one.
+            last += shots;
+        }
+    }
+    return firedAtCommanded;
+}
+
+void IWeapon::FireShots(WeaponBank bank, int32_t first, int32_t last, int32_t pointCount, Entity& target,
+                        const DamageInfo& record, float distance)
+{
+    IDamage* damage = target.GetIDamage();
+    IWeaponOwner* facet = OwnerFacet();
+    if (!damage || !facet)
+        return;
+    int32_t begin = first;
+    int32_t end = std::min(last + 1, pointCount);
+    // A target of one point takes exactly that point, wrapped.
+    if (first == last) {
+        begin = first % pointCount;
+        end = begin + 1;
+    }
+    WeaponVolleyAim aim;
+    aim.Init(owner_, &target, end - begin, definition_->synchronizedTargeting);
+    aim.PickHitPoint(false);
+    const float stagger = definition_->pointStaggerDelay;
+    for (int32_t point = begin; point < end; ++point) {
+        const float delay = stagger * static_cast<float>(point) + randomTimeOffset;
+        const float timeToDamage = GetTravelTime(distance) + delay;
+        const IDamage::HitResult hit =
+            damage->TakeDamage(owner_, record, timeToDamage, GetBeamDuration(), false, true, true);
+        if (!hit.hullHit && !hit.shieldHit)
+            continue;
+        if (facet->firstHitTime <= 0.0f)
+            facet->firstHitTime = GameTimer::Now();
+        facet->volleyDamage += record.m_damageAmount;
+        WeaponEffectRequest effect;
+        effect.effects = &definition_->weaponEffects;
+        effect.owner = owner_;
+        effect.target = &target;
+        effect.hullHit = hit.hullHit;
+        effect.shieldHit = hit.shieldHit;
+        effect.aim = &aim;
+        effect.muzzleOffset = facet->GetMuzzleOffset(index_, bank, point);
+        effect.delay = timeToDamage;
+        effect.travelSpeed = definition_->travelSpeed;
+        effect.duration = definition_->duration;
+        // A muzzle sound for the first point and each point that opens a new
+        // slot of 0.17 seconds.
+        effect.muzzleSound = point == 0 || std::floor(stagger * static_cast<float>(point) / kMuzzleSoundSlot) >
+                                               std::floor(stagger * static_cast<float>(point - 1) / kMuzzleSoundSlot);
+        SpawnWeaponEffects(effect);
+        aim.PickHitPoint(hit.shieldHit);
+    }
+}
+
+template <class Fields>
+void IWeapon::ArchiveState(Fields& fields)
+{
+    ArchiveNestedEntityReference(fields, u"owner", owner_);
+    int32_t bankCount = kWeaponBankCount;
+    fields(u"bankCount", bankCount);
+    // A saved count beyond the four banks costs only the four.
+    const int32_t banks = std::clamp(bankCount, 0, kWeaponBankCount);
+    for (int32_t bank = 0; bank < banks; ++bank) {
+        BankInfo info(lastFireTime[bank]);
+        fields(u"bank", info);
+    }
+    fields(u"RandomTimeOffset", randomTimeOffset);
+}
+
+template void IWeapon::ArchiveState<FieldReader>(FieldReader&);
+template void IWeapon::ArchiveState<FieldWriter>(FieldWriter&);
+
+int32_t IWeapon::ComputeCheckSum() const
+{
+    CheckSumTotal total;
+    total.Add(EntityIdOrZero(owner_));
+    for (const float fired : lastFireTime)
+        total.AddFloat(fired);
+    return total.AddFloat(randomTimeOffset).Value();
+}
+
+} // namespace Tarv

@@ -1,0 +1,71 @@
+#pragma once
+// The facet of a weapon entity: one weapon of an armed entity, bound to its
+// definition in the owner's weapon-owner definition. It remembers when each
+// bank last fired, and fires a bank's volley at that bank's targets, each
+// shot a call of the target's TakeDamage with the shot's travel time.
+
+#include "entity/model/DefinitionEnums.h"
+#include "facets/FacetState.h"
+#include "facets/combat/DamageInfo.h"
+#include "facets/combat/IWeaponOwner.h"
+#include "foundation/containers/FixedArray.h"
+
+#include <cstdint>
+
+namespace Tarv {
+
+class Entity;
+class IWeaponDefinition;
+
+class IWeapon : public ArchivedFacetState<IWeapon> {
+public:
+    virtual ~IWeapon() = default;
+
+    // Binds the weapon to its definition and owner; every bank may fire at
+    // once.
+    void Init(const IWeaponDefinition& definition, int32_t index, Entity& owner);
+    // After a load, when the owner's definition is known again.
+    void Bind(const IWeaponDefinition& definition, int32_t index);
+
+    float GetCooldown() const;
+    float GetDamagePerSecond() const;
+    float GetRange() const;
+    // The volley damage of the bank with the owner's multiplier.
+    float GetDamagePerBank(WeaponBank bank) const;
+    bool CanFireAt(const Entity* target) const;
+    bool IsBlocked() const;
+    float GetTravelTime(float distance) const;
+    float GetBeamDuration() const;
+    // Fires every bank that is ready at its targets; true when a shot went
+    // to the owner's commanded target.
+    bool Fire(const BankTargetLists& targets, const Entity* commandedTarget);
+    bool IsBankCoolingDown() const;
+
+    Entity* GetOwner() const { return owner_; }
+    const IWeaponDefinition* GetDefinition() const { return definition_; }
+    int32_t GetIndex() const { return index_; }
+
+    // The owner's id, the four last fire times and the random offset.
+    int32_t ComputeCheckSum() const;
+
+    FixedArray<float, kWeaponBankCount> lastFireTime{};
+    float randomTimeOffset = 0.0f;
+
+private:
+    friend ArchivedFacetState<IWeapon>;
+    template <class Fields>
+    void ArchiveState(Fields& fields);
+
+    IWeaponOwner* OwnerFacet() const;
+    bool IsFighterTargetRefused(const Entity& target) const;
+    bool IsInRangeAndArc(const Entity& target, WeaponBank bank) const;
+    // Shots from points first..last of the bank at the target.
+    void FireShots(WeaponBank bank, int32_t first, int32_t last, int32_t pointCount, Entity& target,
+                   const DamageInfo& record, float distance);
+
+    const IWeaponDefinition* definition_ = nullptr;
+    Entity* owner_ = nullptr;
+    int32_t index_ = -1;
+};
+
+} // namespace Tarv

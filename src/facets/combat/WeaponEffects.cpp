@@ -1,0 +1,181 @@
+#include "facets/combat/WeaponEffects.h"
+
+#include "entity/model/Entity.h"
+#include "facets/combat/IDamage.h"
+#include "facets/combat/WeaponEffectsDef.h"
+#include "facets/movement/IRigidBody.h"
+#include "facets/movement/ISpatial.h"
+#include "foundation/Core.h"
+#include "foundation/RandomStream.h"
+#include "foundation/space/GalaxyPositionOffset.h"
+#include "particles/effects/BeamEffect.h"
+#include "particles/effects/EffectSceneCallback.h"
+#include "particles/effects/LinearPathEffect.h"
+#include "particles/effects/MissileEffect.h"
+
+#include <algorithm>
+
+namespace Tarv {
+
+namespace {
+
+// A shot with no hit point of its mesh lands here, in the target's frame.
+const Vector3 kDefaultHitOffset{100.0f, 0.0f, 0.0f};
+// A shield impact shows again after this much burst time.
+constexpr float kShieldImpactPeriod = 2.0f;
+constexpr float kLeastMuzzleSoundRespawn = 0.1f;
+
+RandomStream& Presentation()
+{
+    return GetCore().PresentationRandom();
+}
+
+// An index of n from one presentation draw.
+int32_t DrawIndex(int32_t n)
+{
+    const auto index = static_cast<int32_t>(Presentation().NextFloat() * static_cast<float>(n));
+    return std::min(n - 1, index);
+}
+
+GalaxyPositionOffset InFrame(const Vector3& offset)
+{
+    return {GalaxyPositionOffset::kLocalSpace, offset};
+}
+
+void SpawnTravel(const WeaponEffectRequest& request, const WeaponEffectsDef& effects, float delay)
+{
+    const GalaxyPositionOffset muzzle = InFrame(request.muzzleOffset);
+    const GalaxyPositionOffset hit = InFrame(request.aim ? request.aim->HitOffset() : kDefaultHitOffset);
+    switch (effects.weaponType) {
+    case WeaponType::Beam: {
+        BeamEffectSpawn beam;
+        beam.glowTextureName = effects.beamGlowTextureName.View();
+        beam.coreTextureName = effects.beamCoreTextureName.View();
+        beam.glowColor = effects.beamGlowColor;
+        beam.coreColor = effects.beamCoreColor;
+        beam.width = effects.beamWidth;
+        beam.shooter = request.owner;
+        beam.sourceOffset = muzzle;
+        beam.target = request.target;
+        beam.targetOffset = hit;
+        beam.duration = request.duration;
+        beam.tilingRate = effects.beamTilingRate;
+        BeamEffect::Create(delay, beam);
+        break;
+    }
+    case WeaponType::Missile: {
+        MissileEffectSpawn missile;
+        missile.definition = const_cast<ParticleSimulationDefinitionRef*>(&effects.missileTravelEffectName);
+        missile.shooter = request.owner;
+        missile.target = request.target;
+        missile.sourceOffset = muzzle;
+        missile.targetOffset = hit;
+        missile.startTurningDistance = effects.missileStartTurningDistance;
+        missile.slowTurnRate = effects.missileSlowTurnRate;
+        missile.maxSlowTurnTime = effects.missileMaxSlowTurnTime;
+        missile.speed = request.travelSpeed;
+        MissileEffect::Create(delay, missile);
+        break;
+    }
+    case WeaponType::Projectile: {
+        const ISpatial* from = request.owner ? request.owner->GetISpatial() : nullptr;
+        const ISpatial* to = request.target ? request.target->GetISpatial() : nullptr;
+        if (!from || !to || request.travelSpeed <= 0.0f)
+            break;
+        // The shot leads a moving target by its flight time.
+        const GalaxyBasis& source = from->GetBasis();
+        const GalaxyBasis& goal = to->GetBasis();
+        const GalaxyPosition start = muzzle.Apply(source.position, source.orientation);
+        GalaxyPosition end = hit.Apply(goal.position, goal.orientation);
+        const float flight = Vector3Length(end.GetOffsetTo(start)) / request.travelSpeed + delay;
+        if (const IRigidBody* body = request.target->GetIRigidBody())
+            end = end.Offset(body->LinearVelocity() * flight);
+        LinearPathEffectSpawn path;
+        path.definition = const_cast<ParticleSimulationDefinitionRef*>(&effects.projectileTravelEffectName);
+        path.shooter = request.owner;
+        path.target = request.target;
+        path.startOffset = muzzle;
+        path.destination = end;
+        path.speed = request.travelSpeed;
+        LinearPathEffect::Create(delay, path);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+} // namespace
+
+void WeaponVolleyAim::Init(Entity* owner, Entity* target, int32_t shotCount, bool synchronized)
+{
+    owner_ = owner;
+    target_ = target;
+    shotCount_ = shotCount;
+    synchronized_ = synchronized;
+    needsNewHitPoint_ = true;
+    hitOffset_ = {};
+}
+
+void WeaponVolleyAim::PickHitPoint(bool)
+{
+    if (synchronized_ && !needsNewHitPoint_)
+        return;
+    needsNewHitPoint_ = false;
+    hitOffset_ = kDefaultHitOffset;
+}
+
+float GetCriticalHitChance(float hullFraction)
+{
+    return std::max(0.05f, 0.25f * (1.0f - hullFraction));
+}
+
+BurstSchedule::BurstSchedule(const WeaponEffectsDef& effects, float delay, float hitEffectLifetime, bool shieldHit,
+                             bool muzzleSound, int32_t criticalShot)
+    : effects_(effects), delay_(delay), hitEffectLifetime_(hitEffectLifetime), shieldHit_(shieldHit),
+      muzzleSound_(muzzleSound), criticalShot_(criticalShot)
+{
+}
+
+bool BurstSchedule::Next(BurstShot& one)
+{
+    if (shot_ >= effects_.burstCount)
+        return false;
+    const float soundRespawn = std::max(kLeastMuzzleSoundRespawn, effects_.muzzleSoundMinRespawnTime);
+    const bool first = shot_ == 0;
+    one.delay = static_cast<float>(shot_) * effects_.burstDelay + delay_;
+    one.hitEffect = first || burstTime_ - lastHit_ >= hitEffectLifetime_;
+    one.shieldImpact = shieldHit_ && (first || burstTime_ - lastShield_ >= kShieldImpactPeriod);
+    one.muzzleSound = muzzleSound_ && (first || burstTime_ - lastSound_ >= soundRespawn);
+    one.critical = shot_ == criticalShot_;
+    lastHit_ = one.hitEffect ? burstTime_ : lastHit_;
+    lastShield_ = one.shieldImpact ? burstTime_ : lastShield_;
+    lastSound_ = one.muzzleSound ? burstTime_ : lastSound_;
+    burstTime_ += effects_.burstDelay;
+    ++shot_;
+    return true;
+}
+
+void SpawnWeaponEffects(const WeaponEffectRequest& request)
+{
+    if (!request.effects || !request.owner || !request.target || (!request.hullHit && !request.shieldHit))
+        return;
+    // Without a local view nothing can be seen.
+    if (GetEffectScene().GetViewCount() == 0)
+        return;
+    const WeaponEffectsDef& effects = *request.effects;
+    bool critical = false;
+    if (request.hullHit) {
+        if (const IDamage* damage = request.target->GetIDamage())
+            critical = Presentation().NextFloat() < GetCriticalHitChance(damage->GetHullFraction());
+    }
+    const int32_t criticalShot = effects.burstCount > 0 ? DrawIndex(effects.burstCount) : -1;
+    // The hit effect's lifetime comes with the hit effects.
+    BurstSchedule burst(effects, request.delay, 0.0f, request.shieldHit, request.muzzleSound,
+                        critical ? criticalShot : -1);
+    BurstShot shot;
+    while (burst.Next(shot))
+        SpawnTravel(request, effects, shot.delay);
+}
+
+} // namespace Tarv

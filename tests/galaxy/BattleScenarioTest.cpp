@@ -1,0 +1,190 @@
+// Two fleets fight at a planet for 600 ticks. Each player has a cruiser and
+// four lancers in a line 5000 units from the other's, facing it; nobody
+// moves, and every ship picks its own targets by auto-attack (the stand-in
+// order runner keeps up each attacker's targets every 10 ticks and fires
+// its banks every tick). Every attack deals 4 times its damage, and 8
+// times against the armour it is made for (missiles against the lancers'
+// medium armour, beams against capital ships), so the lancers, preferring
+// each other, fall first. Survivors, hulls, statistics and salvage are
+// pinned, and the checksum trace is the same through a save and load at
+// tick 300 and in every build.
+#include "entity/model/Entity.h"
+#include "facets/IPlayerOwned.h"
+#include "facets/combat/IAttacker.h"
+#include "facets/combat/IDamage.h"
+#include "facets/combat/IStats.h"
+#include "facets/movement/ISpatial.h"
+#include "player/IPlayerDef.h"
+#include "player/PlayerFacet.h"
+#include "support/CombatTesting.h"
+#include "support/GalaxyScenario.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace Tarv {
+namespace {
+
+using TestKit::GalaxyScenario;
+using TestKit::TracePoint;
+
+const GalaxyPosition kBattleStar(0, 0, 0, {50000.0f, 50000.0f, 50000.0f});
+const Vector3 kBattlePlanet{30000.0f, 0.0f, 0.0f};
+constexpr int32_t kBattleTicks = 600;
+constexpr int32_t kSaveTick = 300;
+
+// The damage tables of the battle.
+void SetBattleBonuses()
+{
+    DamageData& damage = GetGameplayConstants().damage;
+    for (auto& row : damage.damageBonus) {
+        for (float& bonus : row)
+            bonus = 10.0f;
+    }
+    damage.damageBonus[static_cast<int32_t>(AttackType::ANTIMEDIUM)][static_cast<int32_t>(ArmorType::Medium)] = 20.0f;
+    damage.damageBonus[static_cast<int32_t>(AttackType::ANTIHEAVY)][static_cast<int32_t>(ArmorType::CapitalShip)] =
+        20.0f;
+    damage.SortArmorTypes();
+}
+
+struct Battle {
+    // Player 0's cruiser and lancers, then player 1's.
+    std::vector<int32_t> ships;
+};
+
+// Facing +z (player 0, at z -2500) or -z (player 1, at z 2500).
+void Face(Entity& ship, float sign)
+{
+    Matrix3& axes = ship.GetISpatialModification()->GetModifiableBasis().orientation;
+    axes = MakeBasisFromForwardUp({0.0f, 0.0f, sign}, {0.0f, 1.0f, 0.0f});
+}
+
+Battle BuildBattle(GalaxyScenario& scenario)
+{
+    scenario.PlaceTravellingPlayers(2);
+    for (int32_t index = 0; index < 2; ++index)
+        scenario.PlayerAt(index).Race()->shieldData = PlayerShieldData();
+    Entity* star = scenario.PlaceStar(u"StarYellow", kBattleStar);
+    Entity* planet = scenario.PlacePlanet(u"PlanetTerran", *star, kBattlePlanet);
+    std::vector<Entity*> placed;
+    for (int32_t owner = 0; owner < 2; ++owner) {
+        const float side = owner == 0 ? -1.0f : 1.0f;
+        placed.push_back(scenario.PlaceShip(u"CapitalShipCruiser", *planet, {0.0f, 0.0f, 2500.0f * side}, owner));
+        for (const float x : {-3000.0f, -1500.0f, 1500.0f, 3000.0f})
+            placed.push_back(scenario.PlaceShip(u"FrigateLancer", *planet, {x, 0.0f, 2500.0f * side}, owner));
+    }
+    scenario.Flush();
+    Battle battle;
+    for (Entity* ship : placed) {
+        const float sign = ship->GetIPlayerOwned()->GetPlayerIndex() == 0 ? 1.0f : -1.0f;
+        Face(*ship, sign);
+        scenario.ArmShip(*ship);
+        battle.ships.push_back(ship->id);
+    }
+    scenario.Flush();
+    scenario.World().Start();
+    scenario.RunMoveQueues();
+    return battle;
+}
+
+// What is left of each ship ("id:hull/shields", or "id:gone"), its
+// statistics and the players' counts and means.
+std::string Outcome(GalaxyScenario& scenario, const Battle& battle)
+{
+    std::ostringstream out;
+    for (const int32_t id : battle.ships) {
+        Entity* ship = scenario.World().FindEntityByID(id);
+        out << id << ':';
+        if (!ship) {
+            out << "gone\n";
+            continue;
+        }
+        const IDamage& damage = *ship->GetIDamage();
+        const IStats& stats = *ship->GetIStats();
+        out << damage.hullPoints << '/' << damage.shieldPoints << " done " << stats.Get(StatType::HullDamageDone)
+            << '+' << stats.Get(StatType::ShieldDamageDone) << " kills " << stats.Get(StatType::NumFrigatesKilled)
+            << '\n';
+    }
+    for (int32_t index = 0; index < 2; ++index) {
+        const PlayerFacet& player = scenario.PlayerAt(index);
+        int32_t lost = 0;
+        for (const int32_t count : player.stats.playerEntityCounts.lost)
+            lost += count;
+        out << "player " << index << " lost " << lost << " credits " << player.economy.GetResource(0, false)
+            << " hull done " << player.stats.playerMiscStats[PlayerMiscStat::HullDamageDone] << '\n';
+    }
+    return out.str();
+}
+
+struct BattleResult {
+    std::vector<TracePoint> trace;
+    std::string outcome;
+};
+
+BattleResult FightWhole()
+{
+    TestKit::ScopedCombatConstants constants;
+    SetBattleBonuses();
+    GalaxyScenario scenario;
+    const Battle battle = BuildBattle(scenario);
+    scenario.RunTicks(kBattleTicks);
+    return {scenario.Trace(), Outcome(scenario, battle)};
+}
+
+BattleResult FightWithSave(bool binary)
+{
+    TestKit::ScopedCombatConstants constants;
+    SetBattleBonuses();
+    GalaxyScenario scenario;
+    const Battle battle = BuildBattle(scenario);
+    scenario.RunTicks(kSaveTick);
+    const std::string saved = scenario.Save(binary);
+    EXPECT_TRUE(scenario.Load(saved));
+    // Saving what was loaded gives the same bytes.
+    EXPECT_TRUE(scenario.Save(binary) == saved);
+    scenario.RunTicks(kBattleTicks - kSaveTick);
+    return {scenario.Trace(), Outcome(scenario, battle)};
+}
+
+TEST(BattleScenario, OutcomeAndTraceArePinned)
+{
+    const BattleResult result = FightWhole();
+    // Each side's left-most lancer falls (48 at tick 424 to 43, which
+    // falls at 536); a lancer that cannot reach the target it prefers holds
+    // its fire; the cruisers trade beams.
+    const std::string pinnedOutcome =
+        "42:2147.38/5.52 done 2068+2215 kills 0\n"
+        "43:gone\n"
+        "44:735/300 done 454.545+300 kills 0\n"
+        "45:280.534/0.64 done 0+0 kills 0\n"
+        "46:735/300 done 454.545+300 kills 0\n"
+        "47:2135.39/12.12 done 2056.91+2228.86 kills 0\n"
+        "48:gone\n"
+        "49:735/300 done 454.545+300 kills 0\n"
+        "50:280.839/3.08 done 0+0 kills 0\n"
+        "51:735/300 done 454.545+300 kills 0\n"
+        "player 0 lost 2 credits 850 hull done 3257.55\n"
+        "player 1 lost 2 credits 850 hull done 2966\n";
+    EXPECT_EQ(result.outcome, pinnedOutcome);
+    const std::vector<TracePoint> pinned = {
+        {0, -508435300}, {100, 828100110}, {200, -954522000}, {300, 1687869275}, {400, 1977204857},
+        {500, -693156785}};
+    EXPECT_EQ(result.trace, pinned) << testing::PrintToString(result.trace);
+}
+
+TEST(BattleScenario, ASaveAndLoadMidBattleChangesNothing)
+{
+    const BattleResult whole = FightWhole();
+    for (const bool binary : {false, true}) {
+        const BattleResult split = FightWithSave(binary);
+        EXPECT_EQ(split.trace, whole.trace) << binary;
+        EXPECT_EQ(split.outcome, whole.outcome) << binary;
+    }
+}
+
+} // namespace
+} // namespace Tarv

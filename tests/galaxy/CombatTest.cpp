@@ -1,0 +1,678 @@
+// Damage, weapons and rewards in a real galaxy: lancers (hull 700, shields
+// 300, armour 2, so hull damage is cut by 0.1 / 1.1) of players 0 and 1 at
+// a planet, with the damage tables of support/CombatTesting.h.
+#include "entity/model/Entity.h"
+#include "entity/types/CapitalShip.h"
+#include "facets/combat/IAttacker.h"
+#include "facets/combat/IDamage.h"
+#include "facets/combat/IStats.h"
+#include "facets/combat/IWeapon.h"
+#include "facets/combat/IWeaponOwner.h"
+#include "facets/combat/TargetFilter.h"
+#include "facets/combat/WeaponEffects.h"
+#include "facets/combat/WeaponEffectsDef.h"
+#include "facets/movement/SpatialQueries.h"
+#include "particles/effects/EffectSystem.h"
+#include "particles/effects/MissileEffect.h"
+#include "facets/movement/IHyperspace.h"
+#include "facets/movement/ISpatial.h"
+#include "player/IPlayerDef.h"
+#include "player/FleetInfo.h"
+#include "player/PlayerFacet.h"
+#include "support/CombatTesting.h"
+#include "support/EffectTesting.h"
+#include "support/RecordedGameEvents.h"
+#include "support/GalaxyScenario.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Tarv {
+namespace {
+
+using TestKit::GalaxyScenario;
+
+const GalaxyPosition kCombatStarPlace(0, 0, 0, {50000.0f, 50000.0f, 50000.0f});
+const Vector3 kCombatPlanetOffset{30000.0f, 0.0f, 0.0f};
+// What armour 2 leaves of hull damage.
+constexpr float kArmorKept = 1.0f - 0.1f / 1.1f;
+
+DamageInfo Record(float amount, DamageAffectType affect, DamageApplyType apply = DamageApplyType::BACKLOADED)
+{
+    DamageInfo record;
+    record.m_enums.attackType = AttackType::ANTIMEDIUM;
+    record.m_enums.damageAffectType = affect;
+    record.m_enums.damageApplyType = apply;
+    record.m_enums.damageType = DamageType::ENERGY;
+    record.m_enums.weaponClassType = WeaponClassType::MISSILE;
+    record.m_damageAmount = amount;
+    return record;
+}
+
+class Combat : public testing::Test {
+protected:
+    Combat()
+    {
+        scenario.PlaceTravellingPlayers(3);
+        // The race's shield bonus is tested on its own; elsewhere it stays 0.
+        // The players' research adds nothing unless a test says so.
+        for (int32_t index = 0; index < 3; ++index) {
+            scenario.PlayerAt(index).Race()->shieldData = PlayerShieldData();
+            for (float& total : scenario.PlayerAt(index).research.currentTotals.floats)
+                total = 0.0f;
+        }
+        Entity* star = scenario.PlaceStar(u"StarYellow", kCombatStarPlace);
+        planet = scenario.PlacePlanet(u"PlanetTerran", *star, kCombatPlanetOffset);
+    }
+
+    Entity* Ship(std::u16string_view definition, const Vector3& offset, int32_t owner)
+    {
+        Entity* ship = scenario.PlaceShip(definition, *planet, offset, owner);
+        scenario.Flush();
+        scenario.ArmShip(*ship);
+        scenario.Flush();
+        return ship;
+    }
+
+    void AdvanceSeconds(float seconds)
+    {
+        for (int32_t i = 0; i < static_cast<int32_t>(seconds * 100.0f + 0.5f); ++i)
+            scenario.Clock().EndTick();
+    }
+
+    PlayerFacet& Player(int32_t index) { return scenario.PlayerAt(index); }
+    float& Research(int32_t index, ResearchFloatModifier modifier)
+    {
+        return Player(index).research.currentTotals.floats[static_cast<int32_t>(modifier)];
+    }
+    float Misc(int32_t index, PlayerMiscStat stat) { return Player(index).stats.playerMiscStats[stat]; }
+    int32_t Counted(int32_t index, PlayerEntityCounts::Counts PlayerEntityCounts::*counts)
+    {
+        int32_t total = 0;
+        for (const int32_t count : Player(index).stats.playerEntityCounts.*counts)
+            total += count;
+        return total;
+    }
+    float Credits(int32_t index) { return Player(index).economy.GetResource(0, false); }
+
+    TestKit::ScopedCombatConstants constants;
+    GalaxyScenario scenario;
+    Entity* planet = nullptr;
+};
+
+// Mitigation of 1 or more stops a shields-and-hull delivery whole, though it
+// still counts as one; shields-only damage beyond the shields takes them
+// and leaves the hull; hull-only damage passes the shields but not the
+// armour, and negative armour adds to it.
+TEST_F(Combat, DeliveriesThroughShieldsMitigationAndArmour)
+{
+    Entity* attacker = Ship(u"FrigateLancer", {4000.0f, 0.0f, 0.0f}, 0);
+    Entity* target = Ship(u"FrigateLancer", {5000.0f, 0.0f, 0.0f}, 1);
+    IDamage& damage = *target->GetIDamage();
+    ASSERT_EQ(damage.hullPoints, 700.0f);
+    ASSERT_EQ(damage.shieldPoints, 300.0f);
+
+    Research(1, ResearchFloatModifier::ShieldMaxMitigationAdjustment) = 1.0f;
+    AdvanceSeconds(1.0f);
+    damage.ApplyDamageNow(attacker, 100.0f, false, true, Record(100.0f, DamageAffectType::AFFECTS_SHIELDS_AND_HULL));
+    EXPECT_EQ(damage.shieldPoints, 300.0f);
+    EXPECT_EQ(damage.hullPoints, 700.0f);
+    EXPECT_FLOAT_EQ(damage.lastTimeDamaged, 1.0f);
+    EXPECT_EQ(target->GetIStats()->Get(StatType::HullDamageTaken), 0.0f);
+    Research(1, ResearchFloatModifier::ShieldMaxMitigationAdjustment) = 0.0f;
+
+    damage.ApplyDamageNow(attacker, 500.0f, false, true, Record(500.0f, DamageAffectType::AFFECTS_ONLY_SHIELDS));
+    EXPECT_EQ(damage.shieldPoints, 0.0f);
+    EXPECT_EQ(damage.hullPoints, 700.0f);
+
+    damage.shieldPoints = 300.0f;
+    damage.ApplyDamageNow(attacker, 110.0f, false, true, Record(110.0f, DamageAffectType::AFFECTS_ONLY_HULL));
+    EXPECT_EQ(damage.shieldPoints, 300.0f);
+    EXPECT_FLOAT_EQ(damage.hullPoints, 700.0f - kArmorKept * 110.0f);
+
+    // 400 against 300 shields: 100 reaches the hull, less the armour.
+    damage.hullPoints = 700.0f;
+    damage.ApplyDamageNow(attacker, 400.0f, false, true, Record(400.0f, DamageAffectType::AFFECTS_SHIELDS_AND_HULL));
+    EXPECT_EQ(damage.shieldPoints, 0.0f);
+    EXPECT_FLOAT_EQ(damage.hullPoints, 700.0f - kArmorKept * 100.0f);
+
+    // Armour -2: 1 - 0.95^2 more, 109.75 for 100.
+    Research(1, ResearchFloatModifier::ArmorBaseAdjustment) = -4.0f;
+    damage.hullPoints = 700.0f;
+    damage.ApplyDamageNow(attacker, 100.0f, false, true, Record(100.0f, DamageAffectType::AFFECTS_ONLY_HULL));
+    EXPECT_FLOAT_EQ(damage.hullPoints, 700.0f - 109.75f);
+
+    // The statistics of both sides and of both players.
+    const float shieldTotal = 300.0f + 300.0f;
+    EXPECT_FLOAT_EQ(target->GetIStats()->Get(StatType::ShieldDamageTaken), shieldTotal);
+    EXPECT_FLOAT_EQ(attacker->GetIStats()->Get(StatType::ShieldDamageDone), shieldTotal);
+    EXPECT_FLOAT_EQ(Misc(1, PlayerMiscStat::ShieldDamageTaken), shieldTotal);
+    EXPECT_FLOAT_EQ(Misc(0, PlayerMiscStat::ShieldDamageDone), shieldTotal);
+    EXPECT_FLOAT_EQ(attacker->GetIStats()->Get(StatType::HullDamageDone),
+                    target->GetIStats()->Get(StatType::HullDamageTaken));
+}
+
+// The race's bonus grows with the damage taken up to the ship's cap and
+// decays to its floor: 0.02 a point caps at the lancer's 0.25 after 100,
+// and a second later it has lost 0.15, down to the floor of 0.1.
+TEST_F(Combat, TheShieldBonusGrowsWithDamageAndDecays)
+{
+    PlayerShieldData& race = scenario.PlayerAt(1).Race()->shieldData;
+    race.shieldAbsorbGrowthPerDamage = 0.02f;
+    race.shieldAbsorbDecayRate = 0.15f;
+    race.shieldAbsorbBaseMin = 0.1f;
+    Entity* attacker = Ship(u"FrigateLancer", {4000.0f, 0.0f, 0.0f}, 0);
+    Entity* target = Ship(u"FrigateLancer", {5000.0f, 0.0f, 0.0f}, 1);
+    IDamage& damage = *target->GetIDamage();
+    damage.FastUpdate();
+    EXPECT_FLOAT_EQ(damage.shieldBonus, 0.1f);
+    damage.ApplyDamageNow(attacker, 100.0f, false, true, Record(100.0f, DamageAffectType::AFFECTS_SHIELDS_AND_HULL));
+    // The bonus of 0.1 took its share first.
+    EXPECT_FLOAT_EQ(damage.shieldPoints, 300.0f - 90.0f);
+    EXPECT_FLOAT_EQ(damage.shieldBonus, 0.25f);
+    EXPECT_FLOAT_EQ(damage.GetShieldMitigation(), 0.25f);
+    AdvanceSeconds(1.0f);
+    damage.FastUpdate();
+    EXPECT_NEAR(damage.shieldBonus, 0.1f, 1e-6f);
+}
+
+// Hull and shields grow back at their rates (the lancer's 0.5 and 2 a
+// second), the hull at half that for 10 s after damage; not in hyperspace.
+// An expiring entity dies by itself without counting as a loss.
+TEST_F(Combat, RegenerationAndExpiry)
+{
+    Entity* attacker = Ship(u"FrigateLancer", {4000.0f, 0.0f, 0.0f}, 0);
+    Entity* target = Ship(u"FrigateLancer", {5000.0f, 0.0f, 0.0f}, 1);
+    IDamage& damage = *target->GetIDamage();
+    damage.hullPoints = 600.0f;
+    damage.shieldPoints = 200.0f;
+    AdvanceSeconds(10.0f);
+    damage.SlowUpdate();
+    EXPECT_FLOAT_EQ(damage.hullPoints, 605.0f);
+    EXPECT_FLOAT_EQ(damage.shieldPoints, 220.0f);
+    damage.ApplyDamageNow(attacker, 0.0f, false, true, Record(0.0f, DamageAffectType::AFFECTS_SHIELDS_AND_HULL));
+    AdvanceSeconds(4.0f);
+    damage.SlowUpdate();
+    EXPECT_FLOAT_EQ(damage.hullPoints, 606.0f);
+    EXPECT_FLOAT_EQ(damage.shieldPoints, 228.0f);
+    target->GetIHyperspace()->state = IHyperspace::kHyperspace;
+    AdvanceSeconds(4.0f);
+    damage.SlowUpdate();
+    EXPECT_FLOAT_EQ(damage.hullPoints, 606.0f);
+    target->GetIHyperspace()->state = IHyperspace::kNone;
+
+    const int32_t lost = Counted(1, &PlayerEntityCounts::lost);
+    damage.expiryTime = 10.0f;
+    damage.expiryTimer.Start();
+    AdvanceSeconds(9.9f);
+    damage.FastUpdate();
+    EXPECT_FALSE(damage.dead);
+    AdvanceSeconds(0.2f);
+    damage.FastUpdate();
+    EXPECT_TRUE(damage.dead);
+    EXPECT_EQ(Counted(1, &PlayerEntityCounts::lost), lost);
+}
+
+// A fleet summary adds each ship's damage per second under its main attack
+// type, its effective hit points under its armour (an unarmed frigate's as
+// not fighting) and its supply slots under its roles and target type.
+TEST_F(Combat, FleetSummariesAddTheShips)
+{
+    Entity* lancer = Ship(u"FrigateLancer", {4000.0f, 0.0f, 0.0f}, 0);
+    Entity* cruiser = Ship(u"CapitalShipCruiser", {-4000.0f, 0.0f, 0.0f}, 0);
+    Entity* unarmed = scenario.PlaceShip(u"FrigateLancer", *planet, {0.0f, 0.0f, 4000.0f}, 0);
+    scenario.Flush();
+    unarmed->GetIDamage()->RestoreToMaximum();
+    FleetInfo fleet;
+    for (const Entity* ship : {lancer, cruiser, unarmed})
+        fleet.AddEntity(*ship, false, nullptr, false);
+    // 40 every 5 s; the beam's 120 every 4 s and the cannons' 36 every 1.5.
+    EXPECT_FLOAT_EQ(fleet.dps[static_cast<int32_t>(AttackType::ANTIMEDIUM)], 8.0f);
+    EXPECT_FLOAT_EQ(fleet.dps[static_cast<int32_t>(AttackType::ANTIHEAVY)], 54.0f);
+    // 300 + 700 / (1 - 0.1 / 1.1); 2200 + 4000 / (1 - 0.25 / 1.25).
+    EXPECT_NEAR(fleet.combatHitPoints[static_cast<int32_t>(ArmorType::Medium)], 1070.0f, 0.01f);
+    EXPECT_NEAR(fleet.combatHitPoints[static_cast<int32_t>(ArmorType::CapitalShip)], 7200.0f, 0.01f);
+    EXPECT_NEAR(fleet.nonCombatHitPoints[static_cast<int32_t>(ArmorType::Medium)], 1070.0f, 0.01f);
+    // The lancer's 8 slots as Lrm and Support; the cruiser's 50 as a
+    // capital ship.
+    EXPECT_EQ(fleet.frigateRoleWeight[static_cast<int32_t>(FrigateRoleType::Lrm)], 8.0f);
+    EXPECT_EQ(fleet.frigateRoleWeight[static_cast<int32_t>(FrigateRoleType::Support)], 8.0f);
+    EXPECT_EQ(fleet.targetTypeWeight[1], 8.0f);
+    EXPECT_EQ(fleet.targetTypeWeight[6], 8.0f);
+    EXPECT_EQ(fleet.targetTypeWeight[9], 50.0f);
+    EXPECT_FLOAT_EQ(fleet.GetTotalDps(), 62.0f);
+}
+
+// No roll is made for a forced hit; with a chance of 0 nothing else is ever
+// queued.
+TEST_F(Combat, TheChanceToHitDecidesWhatIsQueued)
+{
+    Entity* attacker = Ship(u"FrigateLancer", {4000.0f, 0.0f, 0.0f}, 0);
+    Entity* target = Ship(u"FrigateLancer", {5000.0f, 0.0f, 0.0f}, 1);
+    IDamage& damage = *target->GetIDamage();
+    GetGameplayConstants().damage.chanceToHit[static_cast<int32_t>(AttackType::ANTIMEDIUM)].capitalShip = 0.0f;
+    const DamageInfo record = Record(50.0f, DamageAffectType::AFFECTS_SHIELDS_AND_HULL);
+    for (int32_t i = 0; i < 20; ++i) {
+        const IDamage::HitResult missed = damage.TakeDamage(attacker, record, 0.0f, 0.0f, false, true, true);
+        EXPECT_FALSE(missed.hullHit || missed.shieldHit);
+    }
+    EXPECT_EQ(damage.Appliers().Count(), 0);
+    const IDamage::HitResult forced = damage.TakeDamage(attacker, record, 0.0f, 0.0f, true, true, true);
+    EXPECT_TRUE(forced.shieldHit);
+    EXPECT_FALSE(forced.hullHit);
+    EXPECT_EQ(damage.Appliers().Count(), 1);
+    EXPECT_EQ(damage.totalPendingDamage, 50.0f);
+}
+
+// A backloaded delivery waits out its delay and lands whole; one over time
+// lands evenly and its last slice is cut so that the whole is delivered.
+TEST_F(Combat, QueuedDeliveriesLandOnTime)
+{
+    Entity* attacker = Ship(u"FrigateLancer", {4000.0f, 0.0f, 0.0f}, 0);
+    Entity* target = Ship(u"FrigateLancer", {5000.0f, 0.0f, 0.0f}, 1);
+    IDamage& damage = *target->GetIDamage();
+    damage.FastUpdate();
+    damage.TakeDamage(attacker, Record(110.0f, DamageAffectType::AFFECTS_ONLY_HULL), 2.0f, 0.0f, true, true, true);
+    AdvanceSeconds(1.5f);
+    damage.FastUpdate();
+    EXPECT_EQ(damage.hullPoints, 700.0f);
+    AdvanceSeconds(0.6f);
+    damage.FastUpdate();
+    EXPECT_FLOAT_EQ(damage.hullPoints, 700.0f - kArmorKept * 110.0f);
+    EXPECT_EQ(damage.Appliers().Count(), 0);
+    EXPECT_EQ(damage.totalPendingDamage, 0.0f);
+
+    damage.hullPoints = 700.0f;
+    damage.TakeDamage(attacker, Record(400.0f, DamageAffectType::AFFECTS_ONLY_HULL, DamageApplyType::OVERTIME), 0.0f,
+                      4.0f, true, true, true);
+    std::vector<float> hull;
+    for (int32_t step = 0; step < 12; ++step) {
+        AdvanceSeconds(0.5f);
+        damage.FastUpdate();
+        hull.push_back(damage.hullPoints);
+    }
+    // 50 a half second (45.45 after armour) from the first update on.
+    EXPECT_NEAR(hull[0], 700.0f - kArmorKept * 50.0f, 0.01f);
+    EXPECT_NEAR(hull[3], 700.0f - kArmorKept * 200.0f, 0.01f);
+    EXPECT_NEAR(hull.back(), 700.0f - kArmorKept * 400.0f, 0.01f);
+    EXPECT_EQ(damage.Appliers().Count(), 0);
+
+    // Over no time at all it lands whole, with no rate over nothing, also
+    // from an update that finds no time elapsed (a saved last update at
+    // the present).
+    damage.hullPoints = 700.0f;
+    damage.TakeDamage(attacker, Record(110.0f, DamageAffectType::AFFECTS_ONLY_HULL, DamageApplyType::OVERTIME), 0.0f,
+                      0.0f, true, true, true);
+    AdvanceSeconds(0.01f);
+    damage.lastFastUpdateTime = GameTimer::Now();
+    damage.FastUpdate();
+    EXPECT_FLOAT_EQ(damage.hullPoints, 700.0f - kArmorKept * 110.0f);
+}
+
+// The delivery that empties the hull kills: the bounty goes to the killer's
+// player, the loss and the kill to the statistics, salvage to every other
+// player with a ship there; a second death pays nothing again.
+TEST_F(Combat, DeathPaysOnceAndSalvageGoesToThoseAtTheWreck)
+{
+    Entity* attacker = Ship(u"FrigateLancer", {4000.0f, 0.0f, 0.0f}, 0);
+    Entity* target = Ship(u"FrigateLancer", {5000.0f, 0.0f, 0.0f}, 1);
+    Research(0, ResearchFloatModifier::SalvageWreckagePercent) = 0.25f;
+    Research(2, ResearchFloatModifier::SalvageWreckagePercent) = 0.25f;
+    const auto resources = [this](int32_t index) {
+        const PlayerEconomy& economy = Player(index).economy;
+        return std::vector<float>{economy.GetResource(0, false), economy.GetResource(1, false),
+                                  economy.GetResource(2, false)};
+    };
+    const std::vector<float> before0 = resources(0);
+    const std::vector<float> before1 = resources(1);
+    const std::vector<float> before2 = resources(2);
+    IDamage& damage = *target->GetIDamage();
+    damage.ApplyDamageNow(attacker, 10000.0f, true, true, Record(10000.0f, DamageAffectType::AFFECTS_ONLY_HULL));
+    EXPECT_EQ(damage.hullPoints, 0.0f);
+    EXPECT_TRUE(damage.dead);
+    EXPECT_TRUE(damage.detachPending);
+    EXPECT_GT(Counted(0, &PlayerEntityCounts::killed), 0);
+    EXPECT_GT(Counted(1, &PlayerEntityCounts::lost), 0);
+    const int32_t killed = Counted(0, &PlayerEntityCounts::killed);
+    const int32_t lost = Counted(1, &PlayerEntityCounts::lost);
+    EXPECT_EQ(attacker->GetIStats()->Get(StatType::NumFrigatesKilled), 1.0f);
+    // No bounty is placed; a quarter of 450 credits, 120 metal and 30
+    // crystal is player 0's salvage; player 2 has no ship there.
+    const std::vector<float> after0 = resources(0);
+    EXPECT_FLOAT_EQ(after0[0] - before0[0], 112.5f);
+    EXPECT_FLOAT_EQ(after0[1] - before0[1], 30.0f);
+    EXPECT_FLOAT_EQ(after0[2] - before0[2], 7.5f);
+    EXPECT_EQ(resources(1), before1);
+    EXPECT_EQ(resources(2), before2);
+
+    damage.DestroyBy(attacker, true);
+    damage.ApplyDamageNow(attacker, 10.0f, true, true, Record(10.0f, DamageAffectType::AFFECTS_ONLY_HULL));
+    EXPECT_EQ(Counted(0, &PlayerEntityCounts::killed), killed);
+    EXPECT_EQ(Counted(1, &PlayerEntityCounts::lost), lost);
+    EXPECT_EQ(resources(0), after0);
+
+    // The dead leave the galaxy's lists at the end of the tick, and the
+    // galaxy altogether, weapons and all, at its flush.
+    const int32_t weapon = target->GetIWeaponOwner()->Weapons()[0]->id;
+    const int32_t id = target->id;
+    scenario.World().Start();
+    scenario.RunTicks(1);
+    EXPECT_EQ(scenario.World().FindEntityByID(id), nullptr);
+    EXPECT_EQ(scenario.World().FindEntityByID(weapon), nullptr);
+    EXPECT_EQ(TestKit::IdsOf(scenario.World().Attackers()), std::vector<int32_t>{attacker->id});
+}
+
+// Experience 300 for a capital ship, shared by the three live capital ships
+// of the killer's side at the planet, each scaled by its owner's research;
+// a ship of a player at peace with the dead ship's owner pays nothing.
+TEST_F(Combat, KillExperienceIsSharedAtTheOrbitBody)
+{
+    Research(0, ResearchFloatModifier::ExperienceAwardedAdjustment) = 0.5f;
+    std::vector<Entity*> winners;
+    for (int32_t i = 0; i < 3; ++i)
+        winners.push_back(Ship(u"CapitalShipCruiser", {3000.0f, 0.0f, 3000.0f * static_cast<float>(i)}, 0));
+    Entity* bystander = Ship(u"CapitalShipCruiser", {-3000.0f, 0.0f, 0.0f}, 2);
+    Entity* loser = Ship(u"CapitalShipCruiser", {6000.0f, 0.0f, 0.0f}, 1);
+    loser->GetIDamage()->DestroyBy(winners[0], true);
+    for (Entity* winner : winners)
+        EXPECT_FLOAT_EQ(static_cast<CapitalShip*>(winner)->Experience(), 150.0f);
+    EXPECT_EQ(static_cast<CapitalShip*>(bystander)->Experience(), 0.0f);
+    EXPECT_EQ(static_cast<CapitalShip*>(loser)->Experience(), 0.0f);
+    loser->GetIDamage()->DestroyBy(winners[1], true);
+    EXPECT_FLOAT_EQ(static_cast<CapitalShip*>(winners[0])->Experience(), 150.0f);
+
+    scenario.Ally(0, 2, AllianceType::CeaseFire);
+    bystander->GetIDamage()->DestroyBy(winners[0], true);
+    EXPECT_FLOAT_EQ(static_cast<CapitalShip*>(winners[0])->Experience(), 150.0f);
+}
+
+class Banks : public Combat {
+protected:
+    // The battery (4 points forward) or the twin (2) at the planet's centre
+    // facing +z, and targets ahead of it on a line across.
+    void Arm(std::u16string_view shooter, int32_t targetCount)
+    {
+        battery = Ship(shooter, {0.0f, 0.0f, 0.0f}, 0);
+        for (int32_t i = 0; i < targetCount; ++i)
+            targets.push_back(Ship(u"FrigateLancer", {-2000.0f + 1000.0f * static_cast<float>(i), 0.0f, 3000.0f}, 1));
+        // Long enough for any cooldown jitter.
+        AdvanceSeconds(20.0f);
+    }
+
+    // The damage of each shot queued at each target.
+    std::vector<std::vector<float>> Fire()
+    {
+        BankTargetLists lists;
+        for (Entity* target : targets)
+            lists[static_cast<int32_t>(WeaponBank::FRONT)].PushBack(target);
+        battery->GetIWeaponOwner()->FireWeapons(lists, nullptr);
+        std::vector<std::vector<float>> shots;
+        for (Entity* target : targets) {
+            shots.emplace_back();
+            for (const IDamage::DamageApplier& applier : target->GetIDamage()->Appliers())
+                shots.back().push_back(applier.damageInfo.m_damageAmount);
+        }
+        return shots;
+    }
+
+    Entity* battery = nullptr;
+    std::vector<Entity*> targets;
+};
+
+// 4 points and 2 targets: two shots of half the volley each, the full
+// volley on each.
+TEST_F(Banks, FourPointsShareTheVolleyOverTwoTargets)
+{
+    Arm(u"FrigateBattery", 2);
+    ASSERT_EQ(battery->GetIWeaponOwner()->GetBankPoints(0, WeaponBank::FRONT).Count(), 4);
+    EXPECT_EQ(Fire(), (std::vector<std::vector<float>>{{20.0f, 20.0f}, {20.0f, 20.0f}}));
+}
+
+// 2 points and 5 targets: one shot each, points 0, 1, 0, 1, 0.
+TEST_F(Banks, TwoPointsReachFiveTargetsOneShotEach)
+{
+    Arm(u"FrigateTwin", 5);
+    EXPECT_EQ(Fire(), (std::vector<std::vector<float>>(5, {40.0f})));
+}
+
+// A target behind the ship is passed over and its points go to the next,
+// which fires with all four points and divides the volley over them.
+TEST_F(Banks, ATargetOutOfArcPassesItsPointsOn)
+{
+    Arm(u"FrigateBattery", 2);
+    targets[0]->GetISpatialModification()->GetModifiableBasis().position =
+        battery->GetISpatial()->GetBasis().position.Offset({0.0f, 0.0f, -3000.0f});
+    EXPECT_EQ(Fire(), (std::vector<std::vector<float>>{{}, {10.0f, 10.0f, 10.0f, 10.0f}}));
+}
+
+// A bank fires no earlier than 0.8 cooldowns after its last volley and
+// always by 1.2 cooldowns (the lancer's 5 s).
+TEST_F(Banks, TheCooldownJitterStaysWithinItsBounds)
+{
+    Arm(u"FrigateLancer", 1);
+    IWeapon& weapon = *battery->GetIWeaponOwner()->Weapons()[0]->GetIWeapon();
+    BankTargetLists lists;
+    lists[0].PushBack(targets[0]);
+    for (int32_t volley = 0; volley < 10; ++volley) {
+        battery->GetIWeaponOwner()->FireWeapons(lists, nullptr);
+        const float fired = weapon.lastFireTime[0];
+        int32_t ticks = 0;
+        while (weapon.lastFireTime[0] == fired && ticks < 1000) {
+            scenario.Clock().EndTick();
+            ++ticks;
+            battery->GetIWeaponOwner()->FireWeapons(lists, nullptr);
+        }
+        EXPECT_GE(ticks, 400);
+        EXPECT_LE(ticks, 601);
+    }
+}
+
+// The shots of a burst: "burstCount" 5 and "burstDelay" 0.5 with a hit
+// effect living 1.2 s show it on shots 0 and 3 and shield impacts on 0 and
+// 4; "muzzleSoundMinRespawnTime" 0.05 under the floor of 0.1 with
+// "burstDelay" 0.04 sounds on 0, 3 and 6.
+TEST(WeaponEffectSchedule, BurstsShowTheirEffectsOnTheirShots)
+{
+    WeaponEffectsDef effects;
+    effects.burstCount = 5;
+    effects.burstDelay = 0.5f;
+    BurstSchedule burst(effects, 1.0f, 1.2f, true, false, 2);
+    std::vector<int32_t> hits;
+    std::vector<int32_t> shields;
+    std::vector<float> delays;
+    BurstShot shot;
+    for (int32_t i = 0; burst.Next(shot); ++i) {
+        if (shot.hitEffect)
+            hits.push_back(i);
+        if (shot.shieldImpact)
+            shields.push_back(i);
+        EXPECT_EQ(shot.critical, i == 2);
+        EXPECT_FALSE(shot.muzzleSound);
+        delays.push_back(shot.delay);
+    }
+    EXPECT_EQ(hits, (std::vector<int32_t>{0, 3}));
+    EXPECT_EQ(shields, (std::vector<int32_t>{0, 4}));
+    EXPECT_EQ(delays, (std::vector<float>{1.0f, 1.5f, 2.0f, 2.5f, 3.0f}));
+
+    effects.burstCount = 8;
+    effects.burstDelay = 0.04f;
+    effects.muzzleSoundMinRespawnTime = 0.05f;
+    BurstSchedule sounds(effects, 0.0f, 0.0f, false, true, -1);
+    std::vector<int32_t> sounded;
+    for (int32_t i = 0; sounds.Next(shot); ++i) {
+        if (shot.muzzleSound)
+            sounded.push_back(i);
+    }
+    EXPECT_EQ(sounded, (std::vector<int32_t>{0, 3, 6}));
+    // At full hull 0.05, at a fifth of it 0.2.
+    EXPECT_FLOAT_EQ(GetCriticalHitChance(1.0f), 0.05f);
+    EXPECT_FLOAT_EQ(GetCriticalHitChance(0.2f), 0.2f);
+}
+
+// A lancer's volley that hits sends its burst of two missiles, 0.25 s
+// apart after the shot's flight; a cruiser's beam one beam; nothing is made
+// without a local view.
+TEST_F(Banks, AVolleyThatHitsSendsItsMissilesAndBeams)
+{
+    Arm(u"FrigateLancer", 1);
+    Fire();
+    EXPECT_EQ(GetEffectSystem().missiles.LiveCount(), 0);
+    TestKit::EffectBench bench;
+    GetEffectSystem().visibilityFilter = false;
+    AdvanceSeconds(20.0f);
+    Fire();
+    std::vector<float> delays;
+    GetEffectSystem().missiles.ForEachLive([&](auto& effect) {
+        if (const auto* missile = dynamic_cast<const MissileEffect*>(&effect))
+            delays.push_back(missile->startDelay);
+        return true;
+    });
+    ASSERT_EQ(delays.size(), 2u);
+    // The flight: the surface distance at 1200 a second.
+    const float flight = GetEntityDistance(*battery, *targets[0], true) / 1200.0f;
+    EXPECT_FLOAT_EQ(delays[0], flight);
+    EXPECT_FLOAT_EQ(delays[1], flight + 0.25f);
+
+    Entity* cruiser = Ship(u"CapitalShipCruiser", {0.0f, 0.0f, 1000.0f}, 0);
+    AdvanceSeconds(20.0f);
+    BankTargetLists lists;
+    lists[0].PushBack(targets[0]);
+    cruiser->GetIWeaponOwner()->FireWeapons(lists, nullptr);
+    EXPECT_EQ(GetEffectSystem().beams.LiveCount(), 1);
+}
+
+class Filters : public Combat {
+protected:
+    Filters()
+    {
+        acting = Ship(u"FrigateLancer", {0.0f, 0.0f, 0.0f}, 0);
+        own = Ship(u"FrigateLancer", {2000.0f, 0.0f, 0.0f}, 0);
+        enemy = Ship(u"FrigateLancer", {0.0f, 0.0f, 3000.0f}, 1);
+        cruiser = Ship(u"CapitalShipCruiser", {-4000.0f, 0.0f, 0.0f}, 1);
+        // Not armed: no weapons.
+        unarmed = scenario.PlaceShip(u"FrigateLancer", *planet, {0.0f, 0.0f, -3000.0f}, 1);
+        scenario.Flush();
+        filter.spaces.PushBack(TargetSpaceType::Normal);
+        filter.ownerships.PushBack(TargetOwnershipType::Enemy);
+        filter.objects.PushBack(TargetObjectType::Frigate);
+        filter.constraints.PushBack(TargetConstraintType::NotSelf);
+        filter.constraints.PushBack(TargetConstraintType::HasWeapons);
+    }
+
+    GameEventType Refusal(const Entity* target, const TargetRangeRequirement& range = {})
+    {
+        TestKit::RecordedGameEvents posted;
+        const bool valid = IsTargetValid(target, filter, true, acting, scenario.World().Players().GetPlayer(0),
+                                         acting, false, range);
+        EXPECT_EQ(valid, posted.events.empty());
+        return posted.events.empty() ? GameEventType::Invalid : posted.events.front().type;
+    }
+
+    TargetFilter filter;
+    Entity* acting = nullptr;
+    Entity* own = nullptr;
+    Entity* enemy = nullptr;
+    Entity* cruiser = nullptr;
+    Entity* unarmed = nullptr;
+};
+
+// The checks in their order, each failure with its event: owner, object
+// kind, then the constraints in list order, then the range.
+TEST_F(Filters, TheFirstFailingCheckIsReported)
+{
+    EXPECT_EQ(Refusal(enemy), GameEventType::Invalid);
+    // A ship with buffs that none phases out is in normal space; no space
+    // listed matches nothing and reports nothing.
+    filter.spaces[0] = TargetSpaceType::Phase;
+    EXPECT_EQ(Refusal(own), GameEventType::UseAbilityNormalSpaceTarget);
+    filter.spaces.Clear();
+    EXPECT_FALSE(IsTargetValid(enemy, filter, true, acting, scenario.World().Players().GetPlayer(0), acting, false, {}));
+    filter.spaces.PushBack(TargetSpaceType::Normal);
+    EXPECT_EQ(Refusal(own), GameEventType::UseAbilityUnmetOwnerHostile);
+    EXPECT_EQ(Refusal(cruiser), GameEventType::UseAbilityNoValidObjectType);
+    EXPECT_EQ(Refusal(unarmed), GameEventType::UseAbilityUnmetConstraintHasWeapons);
+    filter.ownerships[0] = TargetOwnershipType::Player;
+    EXPECT_EQ(Refusal(acting), GameEventType::UseAbilityUnmetConstraintNotSelf);
+    filter.ownerships[0] = TargetOwnershipType::Enemy;
+    // 3000 apart less both radii: within 4000, not within 2000; -1 is any.
+    EXPECT_EQ(Refusal(enemy, {4000.0f, TargetRangeRequirement::kDistance}), GameEventType::Invalid);
+    EXPECT_EQ(Refusal(enemy, {2000.0f, TargetRangeRequirement::kDistance}), GameEventType::UseAbilityTargetNotInRange);
+    EXPECT_EQ(Refusal(enemy, {-1.0f, TargetRangeRequirement::kDistance}), GameEventType::Invalid);
+    // Without reporting nothing is posted; a null target fails silently.
+    TestKit::RecordedGameEvents posted;
+    EXPECT_FALSE(IsTargetValid(own, filter, false, acting, scenario.World().Players().GetPlayer(0), acting, false,
+                               {}));
+    EXPECT_FALSE(IsTargetValid(nullptr, filter, true, acting, nullptr, nullptr, false, {}));
+    EXPECT_TRUE(posted.events.empty());
+}
+
+// The collectors walk the planet's ships in their order, skip the dead and
+// stop at the maximum count.
+TEST_F(Filters, CollectorsGatherTheValidAndLiveTargetsInOrder)
+{
+    Entity* second = Ship(u"FrigateLancer", {0.0f, 0.0f, 6000.0f}, 1);
+    const Entity* player = scenario.World().Players().GetPlayer(0);
+    EntityList found;
+    CollectTargetsInGravityWell(filter, found, *acting, player);
+    EXPECT_EQ(TestKit::IdsOf(found), (std::vector<int32_t>{enemy->id, second->id}));
+    found.Clear();
+    CollectTargetsInRange(filter, found, *acting, player, *acting, 4000.0f, -1);
+    EXPECT_EQ(TestKit::IdsOf(found), std::vector<int32_t>{enemy->id});
+    found.Clear();
+    CollectTargetsInRange(filter, found, *acting, player, *acting, 10000.0f, 1);
+    EXPECT_EQ(TestKit::IdsOf(found), std::vector<int32_t>{enemy->id});
+    found.Clear();
+    CollectTargetsWithinSphere(filter, found, *acting, player, *acting, *second, 1000.0f, -1);
+    EXPECT_EQ(TestKit::IdsOf(found), std::vector<int32_t>{second->id});
+    enemy->GetIDamage()->Destroy();
+    found.Clear();
+    CollectTargetsInGravityWell(filter, found, *acting, player);
+    EXPECT_EQ(TestKit::IdsOf(found), std::vector<int32_t>{second->id});
+}
+
+// The attacker's own choice: with focus fire the first preferred enemy
+// (armed, of the armour its attack is best against) in range; refusals by
+// their codes.
+TEST_F(Filters, TheAttackerChoosesAndRefusesByItsRules)
+{
+    // Missiles are best against medium armour.
+    DamageData& damage = GetGameplayConstants().damage;
+    damage.damageBonus[static_cast<int32_t>(AttackType::ANTIMEDIUM)][static_cast<int32_t>(ArmorType::Medium)] = 2.0f;
+    damage.SortArmorTypes();
+    scenario.World().Start();
+    scenario.RunTicks(1);
+    IAttacker& attacker = *acting->GetIAttacker();
+    EntityList candidates;
+    EXPECT_EQ(attacker.ChooseTargetAtOrbitBody(&candidates), enemy);
+    EXPECT_TRUE(IAttacker::IsGoodTarget(*acting, enemy));
+    EXPECT_FALSE(IAttacker::IsGoodTarget(*acting, cruiser));
+    EXPECT_EQ(IAttacker::GetCanAttackStatus(*acting, own), CanAttackStatus::NotEnemy);
+    EXPECT_EQ(IAttacker::GetCanAttackStatus(*acting, planet), CanAttackStatus::NoDamageableTarget);
+    EXPECT_EQ(IAttacker::GetCanAttackStatus(*acting, enemy), CanAttackStatus::CanAttack);
+    EXPECT_STREQ(reinterpret_cast<const char*>(GetCanAttackStatusStringID(CanAttackStatus::NotEnemy)),
+                 reinterpret_cast<const char*>(u"IDS_GAMEMESSAGE_ATTACKTARGETINVALIDASNOTENEMY"));
+    // The upkeep makes it the AI target and aims the front bank at it.
+    attacker.UpdateAutoAttackTargets();
+    EXPECT_EQ(attacker.aiTarget, enemy);
+    EXPECT_EQ(TestKit::IdsOf(attacker.BankTargets()[0]), std::vector<int32_t>{enemy->id});
+    // A user target that may not be attacked is refused.
+    attacker.SetUserTarget(own);
+    EXPECT_EQ(attacker.userTarget, nullptr);
+    attacker.SetUserTarget(cruiser);
+    EXPECT_EQ(attacker.GetCurrentTarget(), cruiser);
+    // A cease-fire drops the targets of its players' attackers.
+    scenario.Ally(0, 1, AllianceType::CeaseFire);
+    EXPECT_EQ(attacker.userTarget, nullptr);
+    EXPECT_EQ(IAttacker::GetCanAttackStatus(*acting, enemy), CanAttackStatus::NotEnemy);
+    // A target that dies is forgotten by every attacker.
+    enemy->GetIDamage()->Destroy();
+    scenario.RunTicks(1);
+    EXPECT_TRUE(attacker.BankTargets()[0].IsEmpty() || attacker.BankTargets()[0].Front() != enemy);
+    EXPECT_NE(attacker.aiTarget, enemy);
+}
+
+} // namespace
+} // namespace Tarv
