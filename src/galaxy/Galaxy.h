@@ -32,6 +32,7 @@
 #include "foundation/containers/FixedArray.h"
 #include "foundation/containers/ListKinds.h"
 #include "foundation/space/GalaxyPosition.h"
+#include "galaxy/AIUpdateSystem.h"
 #include "galaxy/DebrisSystem.h"
 #include "galaxy/DynamicsSystem.h"
 #include "galaxy/EntityIndexes.h"
@@ -84,6 +85,8 @@ public:
     void OnEnterHyperspace(Entity& ship, Entity* destination) override;
     void OnExitHyperspace(Entity& ship, Entity* destination) override;
     bool IsEverythingVisibleToLocalPlayer() const override;
+    const EntityList* GetOrbitBodies() const override { return &orbitSystem_.OrbitBodies(); }
+    const EntityList* GetOrderedEntities() const override { return &orderList_; }
     int32_t GetDetectionFrame() const override { return sensorSystem_.lastUpdateFrame; }
 
     // The players' table (not owned; null for none). Every orbit body's
@@ -154,9 +157,13 @@ public:
     SensorSystem& Sensors() { return sensorSystem_; }
     DynamicsSystem& Dynamics() { return dynamicsSystem_; }
     OrbitBodyFindPath& PathFinder() { return pathFinder_; }
+    AIUpdateSystem& AIUpdates() { return aiUpdateSystem_; }
     // The entities with a move queue that are alive, in the order they
     // joined.
     const EntityList& Movers() const { return moverList_; }
+    // The entities with an order queue that are alive, in the order they
+    // joined.
+    const EntityList& OrderedEntities() const { return orderList_; }
 
     // Hears of each pass and each entity given back; null for none.
     void SetObserver(GalaxyObserver* observer) { observer_ = observer; }
@@ -179,6 +186,7 @@ private:
     template <class Fields>
     void ArchiveSystemsAfter(Fields& fields);
     void ReadEntities(Archive& archive);
+    void DropMissingGroupMembers();
     void RunPass(GalaxyPass pass, int32_t frame);
     // Queues every listed entity of the type and flushes.
     void RemoveAllOfType(EntityType type);
@@ -218,7 +226,7 @@ private:
     EntityList orderList_;
     EmptySection planetSystem_;
     SensorSystem sensorSystem_;
-    EmptySection aiUpdateSystem_;
+    AIUpdateSystem aiUpdateSystem_;
     DebrisSystem debrisSystem_;
     EntityList spatialList_;
     EntityList movingSoundList_;

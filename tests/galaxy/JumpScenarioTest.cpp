@@ -21,6 +21,7 @@
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/orders/IOrder.h"
 #include "player/PlayerOrbitBodyInfo.h"
 #include "support/GalaxyScenario.h"
 #include "support/RecordedGameEvents.h"
@@ -65,8 +66,7 @@ Journey BuildJourney(GalaxyScenario& scenario)
     for (Entity* body : {j.s1, j.s2, j.p1})
         body->GetIOrbitBody()->Knowledge().GetPlayerInfo(0)->isExplored = true;
     scenario.World().Start();
-    scenario.RunMoveQueues();
-    j.ship->GetIMove()->QueueGoToOffset(kPoint, j.p3);
+    j.ship->GetIOrder()->IssueMoveArbitraryOrder(j.p3, kPoint, IOrder::kReplaceAndLeaveFormation);
     return j;
 }
 
@@ -131,16 +131,16 @@ TEST(ShipJourney, ExitsEachWellJumpsThreeTimesAndStopsAtThePoint)
     EXPECT_EQ(scenario.Players().Player(0).planetsExplored, 1);
     EXPECT_TRUE(scenario.Players().Player(0).hasTravelledStarLane);
 
-    // Out of P1's well in 65 s, charged in 10.3; S1 reached in 42.6 s and
-    // left 16.8 s later; S2 reached in 82.7 s; P3 in 42.8, and the point
-    // 62.1 s after.
-    EXPECT_EQ(log.jumpTicks, (std::vector<int32_t>{7581, 13521, 23491}));
-    EXPECT_EQ(log.arrivalTick, 33982);
+    // The jumps begin at 75.7 s, 136.9 s and 237.3 s, and the ship is at
+    // the point at 343.0 s: its queue moves on at its turn in the order
+    // updates, every 0.5 s, so each leg ends on one of them.
+    EXPECT_EQ(log.jumpTicks, (std::vector<int32_t>{7571, 13691, 23731}));
+    EXPECT_EQ(log.arrivalTick, 34301);
     const std::vector<TracePoint>& trace = scenario.Trace();
     uint32_t fold = 0;
     for (const TracePoint& point : trace)
         fold = fold * 31u + static_cast<uint32_t>(point.checksum);
-    EXPECT_EQ(static_cast<int32_t>(fold), -36439065);
+    EXPECT_EQ(static_cast<int32_t>(fold), 276559198);
 }
 
 std::vector<TracePoint> TravelWhole(Log& log)

@@ -13,6 +13,7 @@
 #include "facets/movement/IRigidBody.h"
 #include "facets/movement/IShipPhysics.h"
 #include "facets/movement/ISpatial.h"
+#include "facets/orders/IOrder.h"
 #include "support/GalaxyScenario.h"
 
 #include <gtest/gtest.h>
@@ -53,8 +54,7 @@ Flight BuildFlight(GalaxyScenario& scenario)
     flight.ship = scenario.PlaceShip(u"CapitalShipCruiser", *flight.planet, kShipOffset, 0);
     scenario.Flush();
     scenario.World().Start();
-    scenario.RunMoveQueues();
-    flight.ship->GetIMove()->QueueGoToOffset(kPointOffset, flight.planet);
+    flight.ship->GetIOrder()->IssueMoveArbitraryOrder(flight.planet, kPointOffset, IOrder::kReplaceAndLeaveFormation);
     return flight;
 }
 
@@ -140,20 +140,21 @@ TEST(ShipFlight, TrajectoryIsPinnedAndEndsAtRestWithinTheTolerance)
     EXPECT_TRUE(flight.ship->GetIShipPhysics()->GetPhysicsState().IsDone());
 
     const std::vector<TracePoint> pinned = {
-        {0, 844438999}, {100, -1527660828}, {200, 1936028302}, {300, 861035487}, {400, 1349949804},
-        {500, 1432851234}, {600, 324776226}, {700, 1381246689}, {800, 1672143408}, {900, 2083921736},
-        {1000, -2031691541}, {1100, 1854736843}, {1200, 512273598}, {1300, -2108703582}, {1400, 1750101277},
-        {1500, -619724619}, {1600, 1868078260}, {1700, 466747072}, {1800, -675683161}, {1900, -1713419237},
-        {2000, 1505899266}, {2100, 246650662}, {2200, -1336707459}, {2300, 913493741}, {2400, -1729126791},
-        {2500, -807607523}, {2600, -746349836}, {2700, -1676688384}, {2800, 578116743}, {2900, 1600152231},
-        {3000, 1797856390}, {3100, -560252691}, {3200, -1881583059}, {3300, -400590809}, {3400, 599793138},
-        {3500, 128303192}, {3600, 1254751632}, {3700, 1745527663}, {3800, 1098250423}, {3900, 358849224},
-        {4000, -1208639774}, {4100, 283744415}, {4200, 1580230109}, {4300, -873901851}, {4400, -1074294644},
-        {4500, -974730298}, {4600, 138563259}, {4700, -2129433161}, {4800, 914103259}, {4900, 689330503}};
+        {0, 2104060650}, {100, 265032383}, {200, -616577815}, {300, -1741902662}, {400, -1303320377},
+        {500, -1270750979}, {600, 1865809277}, {700, -1423019588}, {800, -1182454901}, {900, -821008605},
+        {1000, -691986618}, {1100, -1150857562}, {1200, 1751314457}, {1300, -919994755}, {1400, -1406423689},
+        {1500, 468385679}, {1600, -1389110770}, {1700, 1454193306}, {1800, 261431041}, {1900, -826637067},
+        {2000, -1952617892}, {2100, 1032768768}, {2200, -600921385}, {2300, 1598947783}, {2400, -1094004781},
+        {2500, -222817545}, {2600, -211891890}, {2700, -1192562470}, {2800, 1011910625}, {2900, 1983614081},
+        {3000, 2130986208}, {3100, -277454905}, {3200, -1649117305}, {3300, -218457087}, {3400, 731594828},
+        {3500, 209772850}, {3600, 1285889258}, {3700, 1726333257}, {3800, 1028723985}, {3900, 238990754},
+        {4000, -1378830276}, {4100, 63221881}, {4200, 1309375543}, {4300, -1195088449}, {4400, -1445813274},
+        {4500, -1396580960}, {4600, 822693586}, {4700, -1495634866}, {4800, 1497569522}, {4900, 1222464734}};
     EXPECT_EQ(result.trace, pinned) << Listed(result.trace);
     EXPECT_EQ(result.fold, -727752306);
-    // 45 s: at its top speed from about 7 s, braking from about 30 s.
-    EXPECT_EQ(result.arrivalTick, 4502);
+    // 45.5 s: at its top speed from about 7 s, braking from about 30 s; the
+    // queue is found empty at the ship's next turn in the order updates.
+    EXPECT_EQ(result.arrivalTick, 4551);
     EXPECT_EQ(result.end.local.x, 76058.8672f);
     EXPECT_EQ(result.end.local.z, 58946.8945f);
 }
@@ -175,11 +176,10 @@ TEST(ShipFlight, CrossingShipsSwerveAndDoNotPassThroughEachOther)
     Entity* b = scenario.PlaceShip(u"CapitalShipCruiser", *planet, {14000.0f, 0.0f, 0.0f}, 1);
     scenario.Flush();
     scenario.World().Start();
-    scenario.RunMoveQueues();
     const Vector3 aPoint{8000.0f, 0.0f, 6000.0f};
     const Vector3 bPoint{2000.0f, 0.0f, 0.0f};
-    a->GetIMove()->QueueGoToOffset(aPoint, planet);
-    b->GetIMove()->QueueGoToOffset(bPoint, planet);
+    a->GetIOrder()->IssueMoveArbitraryOrder(planet, aPoint, IOrder::kReplaceAndLeaveFormation);
+    b->GetIOrder()->IssueMoveArbitraryOrder(planet, bPoint, IOrder::kReplaceAndLeaveFormation);
     int32_t detourTicks = 0;
     float deepest = 0.0f;
     scenario.actions = [&](GalaxyScenario&, int32_t tick) {

@@ -70,6 +70,9 @@ public:
     bool HasHyperspaceSight() const override { return hasHyperspaceSight; }
     bool HasCultureSight() const override { return false; }
     AllPlayerSensorInfo* GetSensorInfo() override { return sensorInfo; }
+    bool IsPlayerAIControlActive() const override { return isPlayerAIControlActive; }
+    bool IsUnitAIControlActive() const override { return isUnitAIControlActive; }
+    int32_t TakeNextFleetIconIndex() override { return ++nextFleetIconIndex; }
 
     int32_t index;
     PlayerHyperspaceFigures hyperspace{2000.0f, 3.0f, 1.0f, 10.0f};
@@ -90,6 +93,9 @@ public:
     EntityList sharedOutside;
     bool hasHyperspaceSight = false;
     AllPlayerSensorInfo* sensorInfo = nullptr;
+    bool isPlayerAIControlActive = false;
+    bool isUnitAIControlActive = false;
+    int32_t nextFleetIconIndex = -1;
 
 private:
     FakePlayerSystem& system_;

@@ -43,7 +43,6 @@ GalaxyScenario::GalaxyScenario(const std::string& dataFolder, int32_t seed)
 
 GalaxyScenario::~GalaxyScenario()
 {
-    orders_.reset();
     galaxy_.reset();
     SetEntitySystem(nullptr);
     GetGameplayConstants().jumpAngle.radians = savedJumpAngle_;
@@ -51,15 +50,11 @@ GalaxyScenario::~GalaxyScenario()
 
 void GalaxyScenario::MakeGalaxy()
 {
-    if (orders_ && galaxy_)
-        galaxy_->SetObserver(nullptr);
     galaxy_.reset();
     galaxy_ = std::make_unique<Galaxy>(pool_);
     galaxy_->SetPlayerTable(players_.get());
     if (players_)
         players_->JoinGalaxy(galaxy_.get());
-    if (orders_)
-        orders_->Follow(*galaxy_);
 }
 
 FakePlayerSystem& GalaxyScenario::Players(int32_t count, int32_t localPlayer)
@@ -70,12 +65,6 @@ FakePlayerSystem& GalaxyScenario::Players(int32_t count, int32_t localPlayer)
         galaxy_->SetPlayerTable(players_.get());
     }
     return *players_;
-}
-
-void GalaxyScenario::RunMoveQueues()
-{
-    if (!orders_)
-        orders_ = std::make_unique<FakeOrderSystem>(*galaxy_);
 }
 
 Entity* GalaxyScenario::Create(std::u16string_view definitionName)

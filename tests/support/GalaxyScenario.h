@@ -17,7 +17,6 @@
 #include "foundation/space/GalaxyPosition.h"
 #include "galaxy/Galaxy.h"
 #include "game/sync/SyncState.h"
-#include "support/FakeOrderSystem.h"
 #include "support/FakePlayerSystem.h"
 #include "support/GameSimulationClock.h"
 #include "support/ScopedSetting.h"
@@ -80,8 +79,6 @@ public:
     // built; made on first use, with the count and local player given
     // then, and kept for the galaxy of a load.
     FakePlayerSystem& Players(int32_t count = 2, int32_t localPlayer = -1);
-    // Every mover's queue runs once a tick, as the orders will run them.
-    void RunMoveQueues();
     // The galaxy's flushes, as the end of a tick runs them.
     void Flush();
 
@@ -112,7 +109,6 @@ private:
     float savedJumpAngle_;
     std::unique_ptr<FakePlayerSystem> players_;
     std::unique_ptr<Galaxy> galaxy_;
-    std::unique_ptr<FakeOrderSystem> orders_;
     std::vector<TracePoint> trace_;
 };
 

@@ -54,6 +54,10 @@ public:
     virtual bool IsEverythingVisibleToLocalPlayer() const { return true; }
     // The simulation frame of the sensors' last detection run.
     virtual int32_t GetDetectionFrame() const { return 0; }
+    // The orbit bodies, and the entities with an order queue, in the order
+    // they joined; null for none.
+    virtual const EntityList* GetOrbitBodies() const { return nullptr; }
+    virtual const EntityList* GetOrderedEntities() const { return nullptr; }
 
 protected:
     ~EntityGalaxyCallback() = default;

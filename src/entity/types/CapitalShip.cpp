@@ -11,7 +11,10 @@ namespace Tarv {
 CapitalShip::CapitalShip(EntityDef& definition)
     : MovingShip(definition, static_cast<CapitalShipDef&>(definition).rigidBodyDefinition,
                  static_cast<CapitalShipDef&>(definition).shipPhysicsDefinition,
-                 static_cast<CapitalShipDef&>(definition).changeMeshDefinition)
+                 static_cast<CapitalShipDef&>(definition).changeMeshDefinition,
+                 {static_cast<CapitalShipDef&>(definition).fleetMemberDefinition,
+                  static_cast<CapitalShipDef&>(definition).formationMemberDefinition,
+                  static_cast<CapitalShipDef&>(definition).capitalShipDefinition.slotCount})
 {
 }
 
@@ -36,9 +39,11 @@ void CapitalShip::ArchiveState(Fields& fields)
     fields(u"Basis", basis_);
     ArchiveMeshIndex(fields);
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
+    ArchiveMemberships(fields);
     ArchiveFacetState(fields, static_cast<IHyperspace&>(*this));
     ArchiveMoveQueue(fields);
     fields(u"OrbitVelocity", orbitVelocity);
+    ArchiveOrders(fields);
     ArchiveFacetState(fields, static_cast<IParent&>(*this));
     ArchivePlayerIndex(fields);
     fields(static_cast<IRigidBody&>(*this));
@@ -51,9 +56,12 @@ int32_t CapitalShip::ComputeSum()
         .Add(basis_.ComputeCheckSum())
         .Add(CurrentMeshIndex())
         .Add(EntityIdOrZero(GetParent()))
+        .Add(FleetMemberSum())
+        .Add(FormationMemberSum())
         .Add(SharedHyperspaceSum())
         .AddWords(orbitVelocity)
         .Add(IMove::ComputeCheckSum())
+        .Add(IOrder::ComputeCheckSum())
         .Add(IRigidBody::ComputeCheckSum())
         .Add(GetPhysicsState().ComputeCheckSum())
         .Add(IParent::ComputeCheckSum())
@@ -67,8 +75,9 @@ void CapitalShip::PrintSums(OpenedFile* file)
     FilePrintf(file,
                u"Ba=%d , AC=%d, AM=%d , AT=%d , BO=%d , BU=%d , CA=%d , DA=%d , IF=%d , F=%d , HY=%d , MR=%d , MO=%d , "
                u"NA=%d , OR=%d , OD=%d , PL=%d , IR=%d , SPh=%d , SPa=%d, SC=%d , SU=%d , WO=%d\n",
-               basis_.ComputeCheckSum(), 0, 0, 0, 0, 0, 0, 0, 0, 0, SharedHyperspaceSum(), 0,
-               IMove::ComputeCheckSum(), 0, CheckSumTotal().AddWords(orbitVelocity).Value(), 0, GetPlayerIndex(),
+               basis_.ComputeCheckSum(), 0, 0, 0, 0, 0, 0, 0, FleetMemberSum(), FormationMemberSum(),
+               SharedHyperspaceSum(), 0, IMove::ComputeCheckSum(), 0, CheckSumTotal().AddWords(orbitVelocity).Value(),
+               IOrder::ComputeCheckSum(), GetPlayerIndex(),
                IRigidBody::ComputeCheckSum(), GetPhysicsState().ComputeCheckSum(), ISpatial::ComputeCheckSum(), 0, 0,
                0);
     IMove::PrintCheckSums(file);

@@ -12,7 +12,9 @@
 #include "entity/types/EmpireWindowNodeDef.h"
 #include "entity/types/EntryVehicleDef.h"
 #include "entity/types/FighterDef.h"
+#include "entity/types/Fleet.h"
 #include "entity/types/FleetDef.h"
+#include "entity/types/Formation.h"
 #include "entity/types/FormationDef.h"
 #include "entity/types/Frigate.h"
 #include "entity/types/FrigateDef.h"
@@ -51,8 +53,8 @@ EntityClassTable BuildEntityClassTable()
     table[TypeIndex(EntityType::PlanetBonus)] = ClassesOf<PlanetBonusDef, PlanetBonus>();
     table[TypeIndex(EntityType::EmpireWindowNode)] = DefinitionOnly<EmpireWindowNodeDef>();
     table[TypeIndex(EntityType::Weapon)] = DefinitionOnly<WeaponDef>();
-    table[TypeIndex(EntityType::Fleet)] = DefinitionOnly<FleetDef>();
-    table[TypeIndex(EntityType::Formation)] = DefinitionOnly<FormationDef>();
+    table[TypeIndex(EntityType::Fleet)] = ClassesOf<FleetDef, Fleet>();
+    table[TypeIndex(EntityType::Formation)] = ClassesOf<FormationDef, Formation>();
     table[TypeIndex(EntityType::CannonShell)] = DefinitionOnly<CannonShellDef>();
     table[TypeIndex(EntityType::EntryVehicle)] = DefinitionOnly<EntryVehicleDef>();
     table[TypeIndex(EntityType::Debris)] = ClassesOf<DebrisDef, Debris>();

@@ -14,7 +14,10 @@ namespace Tarv {
 Frigate::Frigate(EntityDef& definition)
     : MovingShip(definition, static_cast<FrigateDef&>(definition).rigidBodyDefinition,
                  static_cast<FrigateDef&>(definition).shipPhysicsDefinition,
-                 static_cast<FrigateDef&>(definition).changeMeshDefinition)
+                 static_cast<FrigateDef&>(definition).changeMeshDefinition,
+                 {static_cast<FrigateDef&>(definition).fleetMemberDefinition,
+                  static_cast<FrigateDef&>(definition).formationMemberDefinition,
+                  static_cast<FrigateDef&>(definition).frigateDefinition.slotCount})
 {
 }
 
@@ -47,9 +50,11 @@ void Frigate::ArchiveState(Fields& fields)
         }
     }
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
+    ArchiveMemberships(fields);
     ArchiveFacetState(fields, static_cast<IHyperspace&>(*this));
     ArchiveMoveQueue(fields);
     fields(u"OrbitVelocity", orbitVelocity);
+    ArchiveOrders(fields);
     ArchiveFacetState(fields, static_cast<IParent&>(*this));
     ArchivePlayerIndex(fields);
     fields(static_cast<IRigidBody&>(*this));
@@ -62,9 +67,12 @@ int32_t Frigate::ComputeSum()
     return CheckSumTotal()
         .Add(basis_.ComputeCheckSum())
         .Add(EntityIdOrZero(GetParent()))
+        .Add(FleetMemberSum())
+        .Add(FormationMemberSum())
         .Add(SharedHyperspaceSum())
         .AddWords(orbitVelocity)
         .Add(IMove::ComputeCheckSum())
+        .Add(IOrder::ComputeCheckSum())
         .Add(IRigidBody::ComputeCheckSum())
         .Add(GetPhysicsState().ComputeCheckSum())
         .Add(IParent::ComputeCheckSum())
@@ -80,8 +88,9 @@ void Frigate::PrintSums(OpenedFile* file)
     FilePrintf(file,
                u"Ba=%d , AT=%d , AC=%d , AM=%d, BO=%d , BU=%d , DA=%d , IF=%d , FO=%d , HY=%d , MR=%d , MO=%d , OR=%d , "
                u"OD=%d , PL=%d , IR=%d , SC=%d, SPh=%d , SPa=%d , SO=%d, WO=%d CM=%d\n",
-               basis_.ComputeCheckSum(), 0, 0, 0, 0, 0, 0, 0, 0, SharedHyperspaceSum(), 0, IMove::ComputeCheckSum(),
-               CheckSumTotal().AddWords(orbitVelocity).Value(), 0, GetPlayerIndex(), IRigidBody::ComputeCheckSum(), 0,
+               basis_.ComputeCheckSum(), 0, 0, 0, 0, 0, 0, FleetMemberSum(), FormationMemberSum(),
+               SharedHyperspaceSum(), 0, IMove::ComputeCheckSum(), CheckSumTotal().AddWords(orbitVelocity).Value(),
+               IOrder::ComputeCheckSum(), GetPlayerIndex(), IRigidBody::ComputeCheckSum(), 0,
                GetPhysicsState().ComputeCheckSum(), ISpatial::ComputeCheckSum(), 0, 0, CurrentMeshIndex());
     IMove::PrintCheckSums(file);
     GetPhysicsState().PrintCheckSums(file);

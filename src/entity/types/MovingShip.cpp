@@ -1,6 +1,8 @@
 #include "entity/types/MovingShip.h"
 
+#include "entity/model/EntityLists.h"
 #include "facets/production/MeshChoice.h"
+#include "foundation/CheckSum.h"
 #include "media/mesh/MeshSystem.h"
 
 namespace Tarv {
@@ -14,16 +16,33 @@ constexpr MeshLoadOptions kShipMeshOptions{true, true, 18, 19, 20};
 } // namespace
 
 MovingShip::MovingShip(EntityDef& definition, const IRigidBodyDefinition& rigidBody,
-                       const IShipPhysicsDefinition& physics, const IChangeMeshDef<10>& meshes)
+                       const IShipPhysicsDefinition& physics, const IChangeMeshDef<10>& meshes,
+                       const MovingShipOrderParts& orderParts)
     : Entity(definition), IChild(static_cast<Entity&>(*this)), ICollidable(static_cast<Entity&>(*this)),
+      IFleetMember(static_cast<Entity&>(*this), orderParts.fleetMember),
+      IFormationMember(static_cast<Entity&>(*this), orderParts.formationMember, orderParts.slotCount),
       IHyperspace(static_cast<Entity&>(*this)), IMove(static_cast<Entity&>(*this)),
-      IParent(static_cast<Entity&>(*this)), OwnedByPlayer(static_cast<Entity&>(*this)),
+      IOrder(static_cast<Entity&>(*this)), IParent(static_cast<Entity&>(*this)), OwnedByPlayer(static_cast<Entity&>(*this)),
       IRigidBody(static_cast<Entity&>(*this), rigidBody), IShipPhysics(static_cast<Entity&>(*this), physics),
       meshes_(meshes)
 {
 }
 
 MovingShip::~MovingShip() = default;
+
+int32_t MovingShip::FleetMemberSum() const
+{
+    return CheckSumTotal().Add(EntityIdOrZero(GetFleet())).Add(isAutoJoinFleetEnabled ? 1 : 0).Value();
+}
+
+int32_t MovingShip::FormationMemberSum() const
+{
+    return CheckSumTotal()
+        .Add(EntityIdOrZero(GetFormation()))
+        .AddWords(IFormationMember::offset)
+        .Add(moveWithFormation ? 1 : 0)
+        .Value();
+}
 
 void MovingShip::PreloadMeshes()
 {

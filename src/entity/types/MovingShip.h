@@ -18,6 +18,9 @@
 #include "facets/movement/IRigidBody.h"
 #include "facets/movement/IShipPhysics.h"
 #include "facets/movement/ISpatial.h"
+#include "facets/orders/IFleet.h"
+#include "facets/orders/IFormation.h"
+#include "facets/orders/IOrder.h"
 #include "facets/presentation/HeldMesh.h"
 #include "facets/presentation/IChangeMesh.h"
 #include "facets/presentation/IChangeMeshDef.h"
@@ -27,16 +30,28 @@
 
 namespace Tarv {
 
+class IFleetMemberDefinition;
+class IFormationMemberDefinition;
 class IRigidBodyDefinition;
 class IShipPhysicsDefinition;
+
+// The definition parts of a ship's fleet and formation membership.
+struct MovingShipOrderParts {
+    const IFleetMemberDefinition& fleetMember;
+    const IFormationMemberDefinition& formationMember;
+    float slotCount;
+};
 
 class MovingShip : public Entity,
                    public ICheckSum,
                    public IChild,
                    public ICollidable,
+                   public IFleetMember,
+                   public IFormationMember,
                    public IHyperspace,
                    public IMove,
                    public IOrbiter,
+                   public IOrder,
                    public IParent,
                    public OwnedByPlayer,
                    public IRigidBody,
@@ -48,9 +63,12 @@ public:
     TARV_ENTITY_ANSWERS(IChild, GetIChild)
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
     TARV_ENTITY_ANSWERS(ICollidable, GetICollidable)
+    TARV_ENTITY_ANSWERS(IFleetMember, GetIFleetMember)
+    TARV_ENTITY_ANSWERS(IFormationMember, GetIFormationMember)
     TARV_ENTITY_ANSWERS(IHyperspace, GetIHyperspace)
     TARV_ENTITY_ANSWERS(IMove, GetIMove)
     TARV_ENTITY_ANSWERS(IOrbiter, GetIOrbiter)
+    TARV_ENTITY_ANSWERS(IOrder, GetIOrder)
     TARV_ENTITY_ANSWERS(IParent, GetIParent)
     TARV_ENTITY_ANSWERS(IPlayerOwned, GetIPlayerOwned)
     TARV_ENTITY_ANSWERS(IRigidBody, GetIRigidBody)
@@ -76,7 +94,7 @@ public:
 
 protected:
     MovingShip(EntityDef& definition, const IRigidBodyDefinition& rigidBody, const IShipPhysicsDefinition& physics,
-               const IChangeMeshDef<10>& meshes);
+               const IChangeMeshDef<10>& meshes, const MovingShipOrderParts& orderParts);
     ~MovingShip() override;
 
     // The mesh of the index, or none outside the list.
@@ -100,9 +118,29 @@ protected:
             WriteQueue(fields.GetArchive());
         ArchiveFailSafe(fields);
     }
+    // The fleet and formation memberships, at their place in the state.
+    template <class Fields>
+    void ArchiveMemberships(Fields& fields)
+    {
+        ArchiveFleetMember(fields);
+        ArchiveFormationMember(fields);
+    }
+    // The order queue at its place in the state.
+    template <class Fields>
+    void ArchiveOrders(Fields& fields)
+    {
+        if constexpr (Fields::kReading)
+            IOrder::ReadState(fields.GetArchive());
+        else
+            IOrder::WriteState(fields.GetArchive());
+    }
     // The terms the two classes share, in their order: the hyperspace
     // facet's four.
     int32_t SharedHyperspaceSum() const { return IHyperspace::ComputeCheckSum(); }
+    // The fleet's id and the auto-join flag.
+    int32_t FleetMemberSum() const;
+    // The formation's id, the offset and the flag.
+    int32_t FormationMemberSum() const;
 
     GalaxyBasis basis_;
 

@@ -13,6 +13,7 @@
 #include "facets/movement/IParent.h"
 #include "facets/movement/IShipPhysics.h"
 #include "facets/movement/ISpatial.h"
+#include "facets/movement/MoveOrdersCallback.h"
 #include "facets/movement/MovementMath.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/movement/SpatialQueries.h"
@@ -110,6 +111,7 @@ void IHyperspace::UpdateHyperspace(float dt)
         if (!physics || physics->GetPhysicsState().IsDone()) {
             Arrive(kJump, target);
             state = kNone;
+            GetMoveOrders().OnArrivedFromHyperspace(owner_);
         }
         break;
     }
@@ -125,6 +127,7 @@ void IHyperspace::UpdateHyperspace(float dt)
             owner->AddTravelledWormhole(*connection);
         Arrive(kWormholePassage, target);
         state = kNone;
+        GetMoveOrders().OnArrivedFromHyperspace(owner_);
         break;
     }
     default:
@@ -186,10 +189,14 @@ void IHyperspace::FinishTravel(Entity* destination)
 {
     if (state == kCharging)
         StopCharging();
-    if (state == kHyperspace)
+    if (state == kHyperspace) {
         Arrive(kJump, destination);
-    if (state == kWormhole)
+        GetMoveOrders().OnArrivedFromHyperspace(owner_);
+    }
+    if (state == kWormhole) {
         Arrive(kWormholePassage, destination);
+        GetMoveOrders().OnArrivedFromHyperspace(owner_);
+    }
 }
 
 float IHyperspace::GetChargeUpTime() const
@@ -280,9 +287,8 @@ Entity* GetKnownOrbitBody(const Entity& entity, const Entity& viewer, bool revea
 
 Entity* GetKnownOrbitBodyOfOrder(const Entity& entity, const Entity& viewer)
 {
-    // The target of the entity's front order stands for it once orders are
-    // built.
-    return GetKnownOrbitBody(entity, viewer, false);
+    const Entity* target = GetMoveOrders().GetFrontOrderTarget(entity);
+    return GetKnownOrbitBody(target ? *target : entity, viewer, false);
 }
 
 bool IsTravellingAway(const Entity& entity, const Entity& mover)
@@ -295,18 +301,26 @@ bool IsJumpingInto(const Entity& a, const Entity& b, GalaxyPosition* out)
     const IMove* move = b.GetIMove();
     const MoveSegment* jump = move ? move->GetFirstHyperspaceSegment() : nullptr;
     const Entity* here = GetEntityOrbitBody(&a);
-    // A formation leader is no one's destination once formations are built.
-    if (!jump || !here || GetEntityOrbitBody(jump->target) != here || GetEntityOrbitBody(&b) == here)
+    if (!jump || !here || GetEntityOrbitBody(jump->target) != here || GetEntityOrbitBody(&b) == here ||
+        GetMoveOrders().GetFormationLeader(b) == &a)
         return false;
     if (out)
         *out = move->GetDestinationPosition(*jump, false);
     return true;
 }
 
-bool IsOrderedInto(const Entity&, GalaxyPosition*, const Entity&)
+bool IsOrderedInto(const Entity& b, GalaxyPosition* out, const Entity& a)
 {
-    // An entity's front order is known once orders are built.
-    return false;
+    MoveOrdersCallback& orders = GetMoveOrders();
+    const Entity* target = orders.GetFrontOrderTarget(b);
+    const Entity* here = GetEntityOrbitBody(&a);
+    if (!target || !here || target != here || GetEntityOrbitBody(&b) == here || orders.GetFormationLeader(b) == &a)
+        return false;
+    // The render facet's placement stands for the position once it is
+    // built.
+    if (out && b.GetISpatial())
+        *out = b.GetISpatial()->GetBasis().position;
+    return true;
 }
 
 bool AreBothOrbitBodiesExplored(const Entity& a, const Entity& mover, const Entity& b)

@@ -7,6 +7,7 @@
 // body's "playerOrbitBodyInfo".
 
 #include "archive/Archivable.h"
+#include "foundation/containers/ListKinds.h"
 
 #include <cstdint>
 
@@ -34,6 +35,13 @@ public:
     // False when the player has no record.
     virtual bool IsExploredBy(int32_t playerIndex) const = 0;
     virtual bool HasRecordFor(int32_t playerIndex) const = 0;
+    // Whether the player's map shows the body; false without a record.
+    virtual bool IsRevealedOnMapTo(int32_t playerIndex) const = 0;
+    // The frame the player's sensors last detected the body; -1 for never.
+    virtual int32_t GetLastDetectedFrame(int32_t playerIndex) const = 0;
+    // What the player owns at the body, as it was last filed; null without
+    // a record.
+    virtual const EntityList* GetOwnedChildren(int32_t playerIndex) const = 0;
     // The enemy strength the player last detected there deals damage.
     virtual bool KnowsHostileDamage(int32_t playerIndex) const = 0;
     // The player detects the body now: the frame is stamped and the record
