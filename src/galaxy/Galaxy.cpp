@@ -26,6 +26,7 @@
 #include "media/scene/SkyboxRenderer.h"
 #include "media/sound/MusicSystem.h"
 #include "particles/effects/EffectSystem.h"
+#include "player/RetreatSearch.h"
 
 #include <algorithm>
 #include <array>
@@ -80,7 +81,10 @@ void KnowPlayersAt(Entity& body)
 
 } // namespace
 
-Galaxy::Galaxy(EntityPool& pool) : pool_(pool), dynamicsSystem_(*this), sensorSystem_(*this), debrisSystem_(*this) {}
+Galaxy::Galaxy(EntityPool& pool) : pool_(pool), dynamicsSystem_(*this), sensorSystem_(*this), debrisSystem_(*this)
+{
+    InstallRetreatSearch();
+}
 
 Galaxy::~Galaxy()
 {

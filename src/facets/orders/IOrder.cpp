@@ -315,12 +315,8 @@ GalaxyPosition IOrder::GetPreAutoActionPosition() const
     Entity* here = GetEntityOrbitBody(&owner_);
     Entity* there = GetEntityOrbitBody(target);
     const bool coming = IsJumpingInto(owner_, *target, nullptr) || IsOrderedInto(*target, nullptr, owner_);
-    if (coming && here && there && here != there && here->GetISpatial() && there->GetISpatial()) {
-        const Vector3 toward =
-            DirectionOrZero(HorizontalPart(GetEntityOffset(*here, *there), EntityUpAxis(*here)));
-        position = EntityPosition(*here).Offset(toward * GetHyperspaceExitRadiusForMover(*here, *target));
-        position.Normalize();
-    }
+    if (coming && here && there && here != there && here->GetISpatial() && there->GetISpatial())
+        position = GetExitPointToward(*here, *there, *target);
     return position;
 }
 
