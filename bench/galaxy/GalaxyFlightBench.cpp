@@ -35,7 +35,6 @@
 #include "player/PlayerOrbitBodyInfo.h"
 #include "support/AllocationCounter.h"
 #include "support/FakeOrderSystem.h"
-#include "support/FakePlayerSystem.h"
 #include "support/GalaxyBenchWorld.h"
 #include "support/GameSimulationClock.h"
 
@@ -138,10 +137,8 @@ void GalaxyFlight(benchmark::State& state)
     BenchKit::GalaxyBenchWorld& world = BenchKit::TheGalaxyBenchWorld();
     TestKit::GameSimulationClock clock;
     GetCore().SynchronisedRandom().Seed(7);
-    TestKit::FakePlayerSystem players(2, 0);
     Galaxy galaxy(world.pool);
-    galaxy.SetPlayerTable(&players);
-    players.JoinGalaxy(&galaxy);
+    BenchKit::PlacePlayers(galaxy, 2);
     TestKit::FakeOrderSystem orders(galaxy);
     const Flight flight = BuildFlight(galaxy);
     // The orders' own draws, apart from the simulation's.
@@ -240,17 +237,15 @@ void GalaxyPathRequests(benchmark::State& state)
 {
     BenchKit::GalaxyBenchWorld& world = BenchKit::TheGalaxyBenchWorld();
     TestKit::GameSimulationClock clock;
-    TestKit::FakePlayerSystem players(2, 0);
     Galaxy galaxy(world.pool);
-    galaxy.SetPlayerTable(&players);
-    players.JoinGalaxy(&galaxy);
+    BenchKit::PlacePlayers(galaxy, 2);
     const std::vector<Entity*> bodies = BuildGraph(galaxy);
     RandomStream draws(13);
     std::vector<OrbitBodyFindPathRequest> requests(1000);
     for (OrbitBodyFindPathRequest& request : requests) {
         request.start = bodies[static_cast<size_t>(draws.RandomIndex(static_cast<int32_t>(bodies.size())))];
         request.goal = bodies[static_cast<size_t>(draws.RandomIndex(static_cast<int32_t>(bodies.size())))];
-        request.player = players.GetPlayerEntity(0);
+        request.player = galaxy.Players().GetPlayer(0);
         request.costModel = OrbitBodyFindPathRequest::kTravelTime;
     }
     OrbitBodyFindPath& finder = galaxy.PathFinder();

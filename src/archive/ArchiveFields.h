@@ -333,6 +333,21 @@ protected:
     }
 };
 
+// In a source: Read and Write of a class that declares them and lists its
+// fields in a private `template <class Fields> void ArchiveFields(Fields&)`
+// defined in that source.
+#define TARV_ARCHIVE_FIELDS_READ_WRITE(Class)                                                                          \
+    void Class::Read(Archive& archive)                                                                                 \
+    {                                                                                                                  \
+        FieldReader fields(archive);                                                                                   \
+        ArchiveFields(fields);                                                                                         \
+    }                                                                                                                  \
+    void Class::Write(Archive& archive)                                                                                \
+    {                                                                                                                  \
+        FieldWriter fields(archive);                                                                                   \
+        ArchiveFields(fields);                                                                                         \
+    }
+
 // Read and Write of a record that stores nothing.
 template <class Base = Archivable>
 class EmptyRecord : public Base {

@@ -1,15 +1,33 @@
 #pragma once
-// The player facet.
+// The player facet: what facets ask of the player that owns them. Players
+// own everything, and every facet that buys, fights or grows asks its
+// owner about money, relations and research; the player entity answers
+// with its components (player/PlayerFacet.h), which live above the facets
+// and reach them only through this interface.
+//
+// The race questions (selectable, priority, the definition's entity lists)
+// are asked of the player prototypes by the entity system.
+
+#include "facets/AllianceType.h"
+#include "facets/ResourceChangeContext.h"
 
 #include <cstdint>
 
 namespace Tarv {
 
+class Entity;
+class EntityDefName;
 class EntitySystem;
 class PlayerQueries;
+class Price;
+class ResearchFieldInfo;
 class ResearchPrerequisites;
-// facets/production/ResearchEnums.h
+// facets/ResearchEnums.h
+enum class ResearchField : int32_t;
 enum class ResearchFloatModifier : int32_t;
+enum class ResearchBoolModifier : int32_t;
+// entity/model/DefinitionEnums.h
+enum class PlanetModuleRoleType : int32_t;
 
 class IPlayer {
 public:
@@ -23,10 +41,57 @@ public:
     // system after loading, released on clearing.
     virtual void LinkDefinitionEntities(EntitySystem& system) = 0;
     virtual void ReleaseDefinitionEntities() = 0;
-    // The player's current total of a research float modifier.
+
+    // The player's index in its galaxy's player table (0-9 normal players,
+    // 10 and above computer-only ones); -1 before it has one.
+    virtual int32_t GetPlayerIndex() const = 0;
+    // Whether this machine controls the player.
+    virtual bool IsLocalPlayer() const = 0;
+
+    // --- Research ---
+    // The player's current total of a research modifier.
     virtual float GetResearchFloatModifier(ResearchFloatModifier modifier) const = 0;
-    // Whether the player's research has every level the list asks for.
-    virtual bool ArePrerequisitesMet(const ResearchPrerequisites& prerequisites) const = 0;
+    virtual bool GetResearchBoolModifier(ResearchBoolModifier modifier) const = 0;
+    // Whether the player's research has every level the list asks for,
+    // counting the queued levels when asked; with postMessage the first
+    // one missing is told to the local player.
+    virtual bool ArePrerequisitesMet(const ResearchPrerequisites& prerequisites, bool includeQueuedLevels,
+                                     bool postMessage) const = 0;
+    // The player's labs for a research field; labs of no field for Invalid.
+    virtual const ResearchFieldInfo& GetResearchFieldInfo(ResearchField field) const = 0;
+    // A research subject of the player took one more queued level, or gave
+    // its last queued level back: its field's queue and the totals with
+    // queued levels follow.
+    virtual void OnResearchUpgradeQueued(Entity& subject) = 0;
+    virtual void OnQueuedResearchUpgradeRemoved(Entity& subject) = 0;
+    // Rebuilds the current totals, or the totals with queued levels.
+    virtual void RecomputeResearchModifiers(bool withQueuedLevels) = 0;
+    // The first planet module of the type the race builds; null for none.
+    virtual const EntityDefName* GetFirstModuleOfType(PlanetModuleRoleType type) const = 0;
+
+    // --- Economy ---
+    // Whether the credits, metal and crystal held cover the price; with
+    // postMessage the first resource short is told to the local player.
+    virtual bool CanAfford(const Price& price, bool includePending, bool postMessage) const = 0;
+    // Pays the price without a test of the balance (the caller tested it).
+    virtual void SpendPrice(ResourceChangeContext context, const Price& price) = 0;
+    // Pays back what is due for a purchase cancelled or scuttled at a
+    // completed fraction (0 to 1) of its work.
+    virtual void RefundPrice(Entity* entity, const Price& price, float completedFraction) = 0;
+
+    // --- Relations ---
+    virtual bool IsFriendlyToPlayerIndex(int32_t playerIndex) const = 0;
+    virtual bool IsHostileToPlayerIndex(int32_t playerIndex) const = 0;
+    virtual bool IsFriendlyToEntity(const Entity* entity) const = 0;
+    virtual bool IsHostileToEntity(const Entity* entity) const = 0;
+    // Whether both players offer the kind; false toward oneself and for
+    // indices outside the normal players.
+    virtual bool HasMutualAlliance(int32_t playerIndex, AllianceType type, bool includePending) const = 0;
+
+    // --- Statistics ---
+    // Adds to one of the player's miscellaneous statistics (PlayerMiscStat).
+    virtual void AddMiscStat(int32_t statIndex, float amount) = 0;
+
     // What movement, hyperspace, the path finder and the sensors ask of the
     // player (facets/PlayerQueries.h); null where a player cannot answer.
     virtual PlayerQueries* GetQueries() { return nullptr; }

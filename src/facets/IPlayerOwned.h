@@ -11,8 +11,12 @@ public:
 
     // The owner's player index; -1 when unowned.
     virtual int32_t GetPlayerIndex() const = 0;
-    // Changes the owner; with notify set the entity is told of the change.
-    virtual void SetPlayerIndex(int32_t playerIndex, bool notify) = 0;
+    // The owner as the player of the viewer index knows it: the true owner,
+    // except for entities whose owner a player learns by seeing them.
+    virtual int32_t GetPlayerIndexForViewer(int32_t /*viewerIndex*/) const { return GetPlayerIndex(); }
+    // Changes the owner; the flag is handed to the entity's hook (a planet
+    // that loses its last allegiance sets it).
+    virtual void SetPlayerIndex(int32_t playerIndex, bool flag) = 0;
 };
 
 } // namespace Tarv

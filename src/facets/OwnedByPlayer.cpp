@@ -2,22 +2,58 @@
 
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
+#include "facets/IPlayer.h"
+#include "facets/ModifierRule.h"
+#include "facets/ResearchEnums.h"
 
 namespace Tarv {
 
-void OwnedByPlayer::SetPlayerIndex(int32_t playerIndex, bool notify)
+void OwnedByPlayer::SetPlayerIndex(int32_t playerIndex, bool flag)
 {
+    const int32_t oldIndex = playerIndex_;
     playerIndex_ = playerIndex;
-    if (notify && owner_.galaxy)
-        owner_.galaxy->OnEntityOwnerChanged(&owner_, playerIndex);
+    if (!owner_.galaxy)
+        return;
+    owner_.galaxy->OnEntityOwnerChanged(&owner_, oldIndex);
+    OnPlayerIndexChanged(oldIndex, flag);
+    AfterPlayerIndexChanged();
 }
 
-Entity* GetEntityPlayer(const Entity& entity)
+int32_t GetEntityPlayerIndex(const Entity* entity)
 {
-    const IPlayerOwned* owned = entity.GetIPlayerOwned();
-    if (!owned || owned->GetPlayerIndex() == -1 || !entity.galaxy)
+    const IPlayerOwned* owned = entity ? entity->GetIPlayerOwned() : nullptr;
+    return owned ? owned->GetPlayerIndex() : -1;
+}
+
+Entity* GetEntityPlayer(const Entity* entity)
+{
+    const int32_t index = GetEntityPlayerIndex(entity);
+    if (index == -1 || !entity->galaxy)
         return nullptr;
-    return entity.galaxy->GetPlayerEntity(owned->GetPlayerIndex());
+    return entity->galaxy->GetPlayerEntity(index);
+}
+
+bool IsOwnedByLocalPlayer(const Entity* entity)
+{
+    if (!entity || !entity->galaxy || !entity->GetIPlayerOwned())
+        return false;
+    const int32_t local = entity->galaxy->GetLocalPlayerIndex();
+    return local != -1 && entity->GetIPlayerOwned()->GetPlayerIndex() == local;
+}
+
+Price GetPriceForOwner(const Entity* entity, const Price& price)
+{
+    Price result = price;
+    const Entity* player = GetEntityPlayer(entity);
+    const IPlayer* owner = player ? player->GetIPlayer() : nullptr;
+    if (!owner)
+        return result;
+    using enum ResearchFloatModifier;
+    const float resourceFactor = ModifierToMultiplier(owner->GetResearchFloatModifier(ResourceCostAdjustment));
+    result.credits /= ModifierToMultiplier(owner->GetResearchFloatModifier(CreditCostAdjustment));
+    result.metal /= resourceFactor;
+    result.crystal /= resourceFactor;
+    return result;
 }
 
 } // namespace Tarv

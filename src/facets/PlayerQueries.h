@@ -46,8 +46,9 @@ public:
     // neither friendly nor hostile. An entity is judged by its owner as the
     // player knows it; an unowned one is neither.
     virtual bool IsFriendlyToPlayerIndex(int32_t playerIndex) const = 0;
-    virtual bool IsFriendlyToEntity(const Entity& entity) const = 0;
-    virtual bool IsHostileToEntity(const Entity& entity) const = 0;
+    // Neither for a null entity.
+    virtual bool IsFriendlyToEntity(const Entity* entity) const = 0;
+    virtual bool IsHostileToEntity(const Entity* entity) const = 0;
     virtual bool HasMutualExternalVision(int32_t playerIndex) const = 0;
 
     // Whether one of the player's detections currently covers the entity.
@@ -59,8 +60,7 @@ public:
     virtual const EntityList& GetPhaseGateEndPoints() const = 0;
     virtual const EntityList& GetOwnedTradePortOrbitBodies() const = 0;
     virtual Entity* GetHomePlanet() const = 0;
-    // The misc statistic "PlanetsExplored", whether or not statistics are
-    // kept.
+    // One more of the misc statistic "PlanetsExplored".
     virtual void AddPlanetExplored() = 0;
 
     // What the last detection run found, refilled by the sensors.

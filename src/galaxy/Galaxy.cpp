@@ -7,7 +7,9 @@
 #include "entity/model/EntityUIDMap.h"
 #include "entity/system/EntityPool.h"
 #include "facets/IArchive.h"
+#include "facets/IPlayer.h"
 #include "facets/ICheckSum.h"
+#include "facets/IRelease.h"
 #include "facets/combat/IDamage.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IMove.h"
@@ -81,7 +83,8 @@ void KnowPlayersAt(Entity& body)
 
 } // namespace
 
-Galaxy::Galaxy(EntityPool& pool) : pool_(pool), dynamicsSystem_(*this), sensorSystem_(*this), debrisSystem_(*this)
+Galaxy::Galaxy(EntityPool& pool)
+    : pool_(pool), dynamicsSystem_(*this), sensorSystem_(*this), debrisSystem_(*this), playerSystem_(*this, *this)
 {
     InstallRetreatSearch();
 }
@@ -145,6 +148,8 @@ void Galaxy::FlushPendingRemovals()
             entityLists_[TypeIndex(entity->definition->entityType)].EraseValue(entity);
             idIndex_.Remove(entity);
             UnregisterEntity(entity, true);
+            if (IRelease* release = entity->GetIRelease())
+                release->Release();
         }
         EntityList released;
         released.Swap(pendingRemovals_);
@@ -210,6 +215,7 @@ void Galaxy::RegisterEntity(Entity* entity)
 void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
 {
     Entity& e = *entity;
+    playerSystem_.OnEntityRemoved(e, fullRemoval ? EntityRemovalKind::Removed : EntityRemovalKind::Died);
     GetEffectSystem().OnEntityRemoved(e, fullRemoval ? kEntityRemovedFromGalaxy : kEntityDied);
     attackerList_.EraseValue(entity);
     bombPlanetList_.EraseValue(entity);
@@ -255,11 +261,15 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
         child->OnRemovedFromGalaxy(fullRemoval ? IChild::Removal::Removed : IChild::Removal::Died);
 }
 
-void Galaxy::OnEntityOwnerChanged(Entity* entity, int32_t)
+void Galaxy::OnEntityOwnerChanged(Entity* entity, int32_t oldPlayerIndex)
 {
-    // The attackers, the planet modules' bookkeeping and the players' lists
-    // follow an owner change here once they are built.
-    const IChild* child = entity ? entity->GetIChild() : nullptr;
+    // The attackers and the planet modules' bookkeeping follow an owner
+    // change here too as they join.
+    if (!entity)
+        return;
+    playerSystem_.OnEntityOwnerChanged(*entity, oldPlayerIndex);
+    // The body it is at files it under its new owner.
+    const IChild* child = entity->GetIChild();
     Entity* parent = child ? child->GetParent() : nullptr;
     if (IOrbitBody* body = parent ? parent->GetIOrbitBody() : nullptr) {
         body->Knowledge().RemoveEntity(entity);
@@ -269,27 +279,20 @@ void Galaxy::OnEntityOwnerChanged(Entity* entity, int32_t)
 
 // --- Players ---------------------------------------------------------------------
 
-void Galaxy::SetPlayerTable(PlayerTableCallback* table)
+void Galaxy::KnowPlayers()
 {
-    players_ = table;
     for (Entity* body : orbitSystem_.OrbitBodies())
         KnowPlayersAt(*body);
 }
 
-Entity* Galaxy::GetPlayerEntity(int32_t playerIndex) const
+void Galaxy::OnPlayerRelationsChanged()
 {
-    return players_ ? players_->GetPlayerEntity(playerIndex) : nullptr;
+    // The attackers drop targets they may no longer attack here once they
+    // are built.
+    orbitSystem_.RefreshPlayerKnowledge();
 }
 
-int32_t Galaxy::GetPlayerCount() const
-{
-    return players_ ? players_->GetPlayerCount() : 0;
-}
-
-int32_t Galaxy::GetLocalPlayerIndex() const
-{
-    return players_ ? players_->GetLocalPlayerIndex() : -1;
-}
+// --- Motion ------------------------------------------------------------------------
 
 bool Galaxy::IsEverythingVisibleToLocalPlayer() const
 {
@@ -319,7 +322,7 @@ void Galaxy::Start()
     GetMusicSystem().OnGalaxyStarted();
 }
 
-void Galaxy::Clear(int32_t)
+void Galaxy::Clear(int32_t playerSystemArgument)
 {
     isSimulating_ = false;
     FlushPendingAdds();
@@ -328,6 +331,7 @@ void Galaxy::Clear(int32_t)
     sensorSystem_.lastUpdateFrame = 0;
     for (const EntityType type : kClearOrder)
         RemoveAllOfType(type);
+    playerSystem_.Reset(playerSystemArgument != 0);
     // What the release of their owners would take with them goes after, so
     // that an empty galaxy is left whatever is still listed.
     for (int32_t type = 0; type < kEntityTypeCount; ++type)
@@ -367,6 +371,12 @@ float PeriodSeconds(int32_t period)
 void Galaxy::RunPass(GalaxyPass pass, int32_t frame)
 {
     switch (pass) {
+    case GalaxyPass::PlayerResearch:
+        playerSystem_.UpdateResearch(1.0f);
+        break;
+    case GalaxyPass::PlayerUpdate:
+        playerSystem_.UpdatePlayers(1.0f);
+        break;
     case GalaxyPass::SensorUpdate:
         sensorSystem_.Update();
         break;
@@ -525,6 +535,9 @@ void Galaxy::FinishLoad()
     EntityList loaded;
     ForEachEntity([&loaded](Entity& entity) { loaded.PushBack(&entity); });
     RepairTreeLinks(loaded);
+    // The player table first: the orbit bodies' knowledge names its players
+    // from it. The knowledge itself is saved state and is kept as loaded.
+    playerSystem_.FinishLoad();
     orbitSystem_.FinishLoad();
     for (Entity* body : orbitSystem_.OrbitBodies())
         body->GetIOrbitBody()->Knowledge().FinishLoad();
@@ -558,7 +571,13 @@ void Galaxy::DropMissingGroupMembers()
 
 void Galaxy::RefreshDerivedState()
 {
-    // Buff containers and players recompute their modifiers here.
+    // Buff containers recompute their modifiers here too as they join.
+    for (Entity* entity : EntitiesOfType(EntityType::Player)) {
+        if (IPlayer* player = entity->GetIPlayer()) {
+            player->RecomputeResearchModifiers(false);
+            player->RecomputeResearchModifiers(true);
+        }
+    }
 }
 
 void Galaxy::RefreshOwnedEntities()
@@ -630,6 +649,7 @@ void Galaxy::DumpChecksums(OpenedFile* log)
     FilePrintf(log, u"Galaxy:%d\n", ComputeChecksum(true));
     FilePrintf(log, u"OrbitSystem Checksum: %d\n", orbitSystem_.GetHyperspaceChecksum());
     FilePrintf(log, u"SensorSystem Checksum: %d\n", sensorSystem_.ComputeCheckSum());
+    playerSystem_.WriteSyncLog(log);
     FilePrintf(log, u"SpatialRadius:%d\n", FloatCheckSum(spatialRadius_));
     FilePrintf(log, u"OrbitSystem:%d\n", orbitSystem_.GetHyperspaceChecksum());
     FilePrintf(log, u"SensorSystem:%d\n", sensorSystem_.ComputeCheckSum());

@@ -14,14 +14,13 @@
 // check.
 //
 // Members whose systems are not part of the galaxy yet (the galaxy setup,
-// the player system, the market and its statistics, the pirate raids, the
-// pip-cloud containers, the planet, AI-update, damage, capital-ship and
-// frigate systems) keep their place and label in the saved section as empty
-// blocks, and add nothing to the checksum until they arrive. Until the
-// player system arrives, whoever sets up the game hands the galaxy a table
-// of its players. A later system takes its place there, joins the checksum's
-// systems part, and registers and unregisters entities at its step of
-// RegisterEntity and UnregisterEntity.
+// the market and its statistics, the pirate raids, the pip-cloud
+// containers, the planet, AI-update, damage, capital-ship and frigate
+// systems) keep their place and label in the saved section as empty
+// blocks, and add nothing to the checksum until they arrive. A later
+// system takes its place there, joins the checksum's systems part, and
+// registers and unregisters entities at its step of RegisterEntity and
+// UnregisterEntity.
 
 #include "archive/Archivable.h"
 #include "archive/ArchiveFields.h"
@@ -31,6 +30,7 @@
 #include "foundation/DebugTextRender.h"
 #include "foundation/containers/FixedArray.h"
 #include "foundation/containers/ListKinds.h"
+#include "facets/constants/GameOptions.h"
 #include "foundation/space/GalaxyPosition.h"
 #include "galaxy/AIUpdateSystem.h"
 #include "galaxy/DebrisSystem.h"
@@ -40,8 +40,8 @@
 #include "galaxy/OrbitBodyFindPath.h"
 #include "galaxy/OrbitSystem.h"
 #include "galaxy/PeriodicSystems.h"
-#include "galaxy/PlayerTableCallback.h"
 #include "galaxy/SensorSystem.h"
+#include "player/PlayerSystem.h"
 
 #include <cstdint>
 
@@ -51,7 +51,7 @@ class Entity;
 class EntityPool;
 struct OpenedFile;
 
-class Galaxy final : public Archivable, public EntityGalaxyCallback {
+class Galaxy final : public Archivable, public EntityGalaxyCallback, public PlayerSystemCallback {
 public:
     // The frame periods of the physics and squad passes.
     static constexpr int32_t kCollisionBubblePeriod = 10;
@@ -74,12 +74,13 @@ public:
     void QueueEntityRemoval(Entity* entity) override;
     bool IsEntityPendingRemoval(const Entity* entity) const override;
     Entity* FindEntityByID(int32_t id) const override;
-    // From the player table; none without one.
-    Entity* GetPlayerEntity(int32_t playerIndex) const override;
-    void OnEntityOwnerChanged(Entity* entity, int32_t newPlayerIndex) override;
-    int32_t GetPlayerCount() const override;
-    int32_t GetLocalPlayerIndex() const override;
-    int32_t GetShipPhysicsSpeed() const override { return shipPhysicsSpeed; }
+    const EntityList& EntitiesOfType(EntityType type) const override { return entityLists_[TypeIndex(type)]; }
+    // From the player system's table.
+    Entity* GetPlayerEntity(int32_t playerIndex) const override { return playerSystem_.GetPlayer(playerIndex); }
+    int32_t GetPlayerCount() const override { return playerSystem_.GetPlayerCount(); }
+    int32_t GetLocalPlayerIndex() const override { return playerSystem_.localPlayerIndex; }
+    void OnEntityOwnerChanged(Entity* entity, int32_t oldPlayerIndex) override;
+    const GameOptions& GetGameOptions() const override { return gameOptions; }
     bool IsHyperspaceDisabled() const override { return isHyperspaceDisabled; }
     int32_t FindOrbitBodyPath(EntityList* path, const OrbitBodyFindPathRequest& request) override;
     void OnEnterHyperspace(Entity& ship, Entity* destination) override;
@@ -89,16 +90,17 @@ public:
     const EntityList* GetOrderedEntities() const override { return &orderList_; }
     int32_t GetDetectionFrame() const override { return sensorSystem_.lastUpdateFrame; }
 
-    // The players' table (not owned; null for none). Every orbit body's
-    // knowledge gets one fresh record per player, holding what is at it
-    // now; so does a body that joins a running game.
-    void SetPlayerTable(PlayerTableCallback* table);
+    // Every orbit body's knowledge gets one fresh record per player of the
+    // player system's table, holding what is at the body now; a body that
+    // joins a running game does the same on its own. The player system
+    // calls it whenever its table is built (OnPlayerTableChanged).
+    void KnowPlayers();
 
     // The entities created since the last flush join, in creation order.
-    void FlushPendingAdds();
+    void FlushPendingAdds() override;
     // The entities queued leave and are given back, in queue order; those
     // their release queues meanwhile go in the same call.
-    void FlushPendingRemovals();
+    void FlushPendingRemovals() override;
 
     // Switches the simulation on.
     void Start();
@@ -142,7 +144,6 @@ public:
     void RegisterEntity(Entity* entity);
     void UnregisterEntity(Entity* entity, bool fullRemoval);
 
-    const EntityList& EntitiesOfType(EntityType type) const { return entityLists_[TypeIndex(type)]; }
     const EntityList& PendingAdds() const { return pendingAdds_; }
     const EntityList& PendingRemovals() const { return pendingRemovals_; }
     const EntityList& SpatialEntities() const { return spatialList_; }
@@ -152,6 +153,18 @@ public:
     float SpatialRadius() const { return spatialRadius_; }
     const GalaxyPosition& Center() const { return center_; }
     DebrisSystem& Debris() { return debrisSystem_; }
+    PlayerSystem& Players() { return playerSystem_; }
+    const PlayerSystem& Players() const { return playerSystem_; }
+
+    // What the players ask of the systems around them; each answers
+    // nothing until its system is part of the galaxy (the pirate raids,
+    // the attackers, the ship spawn lists).
+    int32_t GetPirateRaidState() const override { return 0; }
+    void OnBountiesChanged() override {}
+    // Every orbit body's players' attackable lists follow.
+    void OnPlayerRelationsChanged() override;
+    void OnPlayerTableChanged() override { KnowPlayers(); }
+    void SpawnShips(const SpawnShipsWithInternalFleetPoints&, int32_t, int32_t, Entity&, float, float) override {}
     PlanetModuleSystem& PlanetModules() { return planetModuleSystem_; }
     OrbitSystem& Orbits() { return orbitSystem_; }
     SensorSystem& Sensors() { return sensorSystem_; }
@@ -170,10 +183,10 @@ public:
 
     // Set by the start-game command; the next tick clears it.
     bool hideLoadScreenOnNextTick = false;
-    // The game options the galaxy setup will hold: the ship physics speed
-    // (0 slow, 1 normal, 2 fast), and the debug switch that turns jumps
-    // off.
-    int32_t shipPhysicsSpeed = 1;
+    // The options of the game; kept with the galaxy setup once it is part
+    // of the galaxy, and until then not saved.
+    GameOptions gameOptions;
+    // The debug switch that turns every jump off.
     bool isHyperspaceDisabled = false;
 
 private:
@@ -237,8 +250,7 @@ private:
 
     float spatialRadius_ = 0.0f;
     GalaxyPosition center_;
-    EmptySection playerSystem_;
-    PlayerTableCallback* players_ = nullptr;
+    PlayerSystem playerSystem_;
     OrbitBodyFindPath pathFinder_;
 };
 

@@ -59,7 +59,7 @@ bool IsPlanetAttackable::Test(const Entity& orbitBody) const
     if (!IsExplored(orbitBody) || !orbitBody.GetIPlanet())
         return false;
     const PlayerQueries* player = PlayerOf(orbitBody, playerIndex_);
-    return player && player->IsHostileToEntity(orbitBody);
+    return player && player->IsHostileToEntity(&orbitBody);
 }
 
 bool IsPlanetAttackableExcludePirates::Test(const Entity& orbitBody) const

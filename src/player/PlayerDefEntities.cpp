@@ -68,7 +68,7 @@ void PlayerDefEntities::Reset()
     frigateInfo.allFrigates.Clear();
     frigateInfo.frigatesOnPages.Clear();
     // The subjects every race has go again; the file's stay.
-    while (researchInfo.subjects.Count() > researchInfo.fileSubjectCount_)
+    for (; researchInfo.derivedSubjectCount_ > 0; --researchInfo.derivedSubjectCount_)
         researchInfo.subjects.RemoveAt(researchInfo.subjects.Count() - 1);
     for (ResearchInfo::ResearchFieldInfo& field : researchInfo.subjectsByField)
         field.subjects.Clear();
@@ -144,8 +144,10 @@ void PlayerDefEntities::ForEachSquadOwner(EntityDefCallback& definitions, Visit 
 void PlayerDefEntities::DeriveResearch(EntityDefCallback& definitions)
 {
     ResearchInfo& info = researchInfo;
-    for (const EntityDefName& name : definitions.ArtifactResearchSubjects())
+    for (const EntityDefName& name : definitions.ArtifactResearchSubjects()) {
         info.subjects.PushBack(name);
+        ++info.derivedSubjectCount_;
+    }
     for (EntityDefName& name : info.subjects) {
         Entity* prototype = definitions.GetPrototypeEntity(name, -1);
         const IResearchSubject* subject = prototype ? prototype->GetIResearchSubject() : nullptr;

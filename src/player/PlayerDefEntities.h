@@ -137,15 +137,22 @@ public:
     private:
         friend class PlayerDefEntities;
         friend ArchivedRecord<ResearchInfo>;
+        // The derived subjects at the end of the list are never written.
         template <class Fields>
         void ArchiveFields(Fields& fields)
         {
-            fields(u"count", u"entityDefName", subjects);
-            if constexpr (Fields::kReading)
-                fileSubjectCount_ = subjects.Count();
+            if constexpr (Fields::kReading) {
+                fields(u"count", u"entityDefName", subjects);
+                derivedSubjectCount_ = 0;
+            } else {
+                EntityDefNameList fileSubjects;
+                for (int32_t i = 0; i < subjects.Count() - derivedSubjectCount_; ++i)
+                    fileSubjects.PushBack(subjects[i]);
+                fields(u"count", u"entityDefName", fileSubjects);
+            }
         }
 
-        int32_t fileSubjectCount_ = 0;
+        int32_t derivedSubjectCount_ = 0;
     };
 
     void Derive(EntityDefCallback& definitions);

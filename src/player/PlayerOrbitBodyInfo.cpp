@@ -102,11 +102,11 @@ void PlayerOrbitBodyInfo::ClassifyAttackable(Entity* entity)
     const PlayerQueries* queries = Queries();
     if (!queries)
         return;
-    if (queries->IsFriendlyToEntity(*entity)) {
+    if (queries->IsFriendlyToEntity(entity)) {
         attackableFriendlyChildren.PushBack(entity);
         return;
     }
-    if (!queries->IsHostileToEntity(*entity))
+    if (!queries->IsHostileToEntity(entity))
         return;
     // A structure whose construction has not begun is no target once
     // build-over-time is built; siege frigates are told by their bombing

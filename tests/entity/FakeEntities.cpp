@@ -65,8 +65,8 @@ void FakeDef::ArchiveFields(Fields& fields)
         fields(u"improveSource", improveSource);
         break;
     case EntityType::ResearchSubject:
-        fields(u"researchField", researchField);
-        fields(u"maxLevels", maxLevels);
+        fields(u"researchField", research.researchField);
+        fields(u"maxLevels", research.maxNumResearchLevels);
         break;
     case EntityType::Planet:
         fields(u"bonusesA", bonuses[0]);
@@ -91,7 +91,8 @@ void FakeDef::ArchiveFields(Fields& fields)
     }
 }
 
-FakeEntity::FakeEntity(EntityDef& entityDefinition) : Entity(entityDefinition)
+FakeEntity::FakeEntity(EntityDef& entityDefinition)
+    : Entity(entityDefinition), IResearchSubject(*this, static_cast<FakeDef&>(entityDefinition).research)
 {
     ++liveCount;
 }

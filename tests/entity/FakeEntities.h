@@ -23,12 +23,14 @@
 #include "facets/presentation/IEmpireWindowNode.h"
 #include "facets/presentation/IPipCloud.h"
 #include "facets/production/IResearchSubject.h"
+#include "facets/production/IResearchSubjectDefinition.h"
 #include "facets/production/IStarBase.h"
 #include "facets/units/ICapitalShip.h"
 #include "facets/units/IFrigate.h"
 #include "facets/units/ISquad.h"
 #include "facets/units/ISquadOwner.h"
 #include "media/mesh/MeshSystem.h"
+#include "support/PlayerTestDoubles.h"
 
 #include <string>
 #include <vector>
@@ -46,8 +48,8 @@ public:
     LevelSourceType levelSourceType = LevelSourceType::Intrinsic;
     EntityDefName baseSource;
     EntityDefName improveSource;
-    ResearchField researchField = ResearchField::Combat;
-    int32_t maxLevels = 0;
+    // Its field and its number of levels.
+    IResearchSubjectDefinition research;
     EntityDefNameDynamicVector bonuses[2];
     int32_t artifactLevelCount = 0;
     int32_t bonusLevel = 0;
@@ -75,7 +77,7 @@ class FakeEntity final : public Entity,
                          public IPipCloud,
                          public IPlanet,
                          public IPlanetBonus,
-                         public IPlayer,
+                         public NeutralPlayer,
                          public IPlayerOwned,
                          public IResearchSubject,
                          public ISquad,
@@ -154,6 +156,7 @@ public:
     }
     // ICapitalShip
     CapitalShipRoleType GetRoleType() const override { return Def().capitalShipRole; }
+    int32_t GetExperienceLevel() const override { return 0; }
     // IFrigate
     std::span<const FrigateRoleType> GetRoleTypes() const override
     {
@@ -182,16 +185,9 @@ public:
     int32_t GetSelectablePriority() const override { return Def().selectablePriorty; }
     void LinkDefinitionEntities(EntitySystem&) override { ++linkCount; }
     void ReleaseDefinitionEntities() override { --linkCount; }
-    float GetResearchFloatModifier(ResearchFloatModifier) const override { return 0.0f; }
-    bool ArePrerequisitesMet(const ResearchPrerequisites&) const override { return false; }
     // IPlayerOwned
     int32_t GetPlayerIndex() const override { return playerIndex; }
     void SetPlayerIndex(int32_t index, bool) override { playerIndex = index; }
-    // IResearchSubject
-    ResearchField GetResearchField() const override { return Def().researchField; }
-    int32_t GetMaxResearchLevels() const override { return Def().maxLevels; }
-    Entity* GetUnlockedEntity() const override { return unlockedEntity; }
-    void SetUnlockedEntity(Entity* entity) override { unlockedEntity = entity; }
     // ISquad
     EntityDefName& GetFighterDefName() override { return Def().fighter; }
     // ISquadOwner
@@ -212,7 +208,6 @@ public:
     int32_t childCount = 3;
     int32_t linkCount = 0;
     int32_t playerIndex = -1;
-    Entity* unlockedEntity = nullptr;
 
 private:
     FakeDef& Def() const { return static_cast<FakeDef&>(*definition); }

@@ -248,6 +248,8 @@ TEST_F(GalaxySave, ChecksumReportWritesItsLines)
         // updater's cursors at 0 and its carry of 0.
         "OrbitSystem Checksum: 0",
         "SensorSystem Checksum: " + std::to_string(FloatCheckSum(0.0f)),
+        // The player system's report, of no players.
+        "PlayerSystem:0",
         "SpatialRadius:" + std::to_string(FloatCheckSum(0.0f)),
         "OrbitSystem:0",
         "SensorSystem:" + std::to_string(FloatCheckSum(0.0f)),

@@ -22,6 +22,7 @@
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/orders/IOrder.h"
+#include "player/PlayerFacet.h"
 #include "player/PlayerOrbitBodyInfo.h"
 #include "support/GalaxyScenario.h"
 #include "support/RecordedGameEvents.h"
@@ -52,7 +53,7 @@ struct Journey {
 
 Journey BuildJourney(GalaxyScenario& scenario)
 {
-    scenario.Players(2, 0);
+    scenario.PlaceTravellingPlayers(2);
     Journey j;
     j.s1 = scenario.PlaceStar(u"StarYellow", kOrigin);
     j.s2 = scenario.PlaceStar(u"StarYellow", kOrigin.Offset({600000.0f, 0.0f, 0.0f}));
@@ -128,19 +129,19 @@ TEST(ShipJourney, ExitsEachWellJumpsThreeTimesAndStopsAtThePoint)
     ASSERT_EQ(posted.events.size(), 1u);
     EXPECT_EQ(posted.events[0].type, GameEventType::NewPlanetDiscovered);
     EXPECT_EQ(posted.events[0].focusEntity, j.p3);
-    EXPECT_EQ(scenario.Players().Player(0).planetsExplored, 1);
-    EXPECT_TRUE(scenario.Players().Player(0).hasTravelledStarLane);
+    EXPECT_EQ(scenario.PlayerAt(0).stats.playerMiscStats[PlayerMiscStat::PlanetsExplored], 1);
+    EXPECT_TRUE(scenario.PlayerAt(0).entities.hasTravelledStarLane);
 
-    // The jumps begin at 75.7 s, 136.9 s and 237.3 s, and the ship is at
-    // the point at 343.0 s: its queue moves on at its turn in the order
+    // The jumps begin at 75.5 s, 137.4 s and 237.8 s, and the ship is at
+    // the point at 343.5 s: its queue moves on at its turn in the order
     // updates, every 0.5 s, so each leg ends on one of them.
-    EXPECT_EQ(log.jumpTicks, (std::vector<int32_t>{7571, 13691, 23731}));
-    EXPECT_EQ(log.arrivalTick, 34301);
+    EXPECT_EQ(log.jumpTicks, (std::vector<int32_t>{7551, 13741, 23781}));
+    EXPECT_EQ(log.arrivalTick, 34351);
     const std::vector<TracePoint>& trace = scenario.Trace();
     uint32_t fold = 0;
     for (const TracePoint& point : trace)
         fold = fold * 31u + static_cast<uint32_t>(point.checksum);
-    EXPECT_EQ(static_cast<int32_t>(fold), 276559198);
+    EXPECT_EQ(static_cast<int32_t>(fold), 251066489);
 }
 
 std::vector<TracePoint> TravelWhole(Log& log)

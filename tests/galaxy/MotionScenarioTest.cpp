@@ -47,7 +47,7 @@ struct Flight {
 // planet, ordered at tick 0 to the point.
 Flight BuildFlight(GalaxyScenario& scenario)
 {
-    scenario.Players(2, 0);
+    scenario.PlaceTravellingPlayers(2);
     Entity* star = scenario.PlaceStar(u"StarYellow", kStarPlace);
     Flight flight;
     flight.planet = scenario.PlacePlanet(u"PlanetTerran", *star, kPlanetOffset);
@@ -140,16 +140,16 @@ TEST(ShipFlight, TrajectoryIsPinnedAndEndsAtRestWithinTheTolerance)
     EXPECT_TRUE(flight.ship->GetIShipPhysics()->GetPhysicsState().IsDone());
 
     const std::vector<TracePoint> pinned = {
-        {0, 2104060650}, {100, 265032383}, {200, -616577815}, {300, -1741902662}, {400, -1303320377},
-        {500, -1270750979}, {600, 1865809277}, {700, -1423019588}, {800, -1182454901}, {900, -821008605},
-        {1000, -691986618}, {1100, -1150857562}, {1200, 1751314457}, {1300, -919994755}, {1400, -1406423689},
-        {1500, 468385679}, {1600, -1389110770}, {1700, 1454193306}, {1800, 261431041}, {1900, -826637067},
-        {2000, -1952617892}, {2100, 1032768768}, {2200, -600921385}, {2300, 1598947783}, {2400, -1094004781},
-        {2500, -222817545}, {2600, -211891890}, {2700, -1192562470}, {2800, 1011910625}, {2900, 1983614081},
-        {3000, 2130986208}, {3100, -277454905}, {3200, -1649117305}, {3300, -218457087}, {3400, 731594828},
-        {3500, 209772850}, {3600, 1285889258}, {3700, 1726333257}, {3800, 1028723985}, {3900, 238990754},
-        {4000, -1378830276}, {4100, 63221881}, {4200, 1309375543}, {4300, -1195088449}, {4400, -1445813274},
-        {4500, -1396580960}, {4600, 822693586}, {4700, -1495634866}, {4800, 1497569522}, {4900, 1222464734}};
+        {0, 270812157}, {100, -1653413559}, {200, 1676056820}, {300, 466845254}, {400, 821540820},
+        {500, 770223499}, {600, -472070260}, {700, 450181452}, {800, 606924955}, {900, 884484532},
+        {1000, 929619790}, {1100, 386862127}, {1200, -1089819869}, {1300, 449951496}, {1400, -120364157},
+        {1500, 1670558492}, {1600, -270824676}, {1700, -1806374615}, {1800, 1211943697}, {1900, 39988870},
+        {2000, -1169878684}, {2100, 1731621257}, {2200, 14044385}, {2300, 2130026834}, {2400, -646812449},
+        {2500, 140488068}, {2600, 67527004}, {2700, -997030295}, {2800, 1123556081}, {2900, 2011372818},
+        {3000, 2074858216}, {3100, -417469616}, {3200, -1873018735}, {3300, -526245236}, {3400, 339919960},
+        {3500, -265788737}, {3600, 726440952}, {3700, 1082998232}, {3800, 301502241}, {3900, -572117709},
+        {4000, 2021141828}, {4100, -915660030}, {4200, 246606913}, {4300, 1953223498}, {4400, 1618611954},
+        {4500, 1583957549}, {4600, -575622080}, {4700, 1317064509}, {4800, -68585118}, {4900, -427576625}};
     EXPECT_EQ(result.trace, pinned) << Listed(result.trace);
     EXPECT_EQ(result.fold, -727752306);
     // 45.5 s: at its top speed from about 7 s, braking from about 30 s; the
@@ -169,7 +169,7 @@ TEST(ShipFlight, TrajectoryIsPinnedAndEndsAtRestWithinTheTolerance)
 TEST(ShipFlight, CrossingShipsSwerveAndDoNotPassThroughEachOther)
 {
     GalaxyScenario scenario;
-    scenario.Players(2, 0);
+    scenario.PlaceTravellingPlayers(2);
     Entity* star = scenario.PlaceStar(u"StarYellow", kStarPlace);
     Entity* planet = scenario.PlacePlanet(u"PlanetTerran", *star, kPlanetOffset);
     Entity* a = scenario.PlaceShip(u"CapitalShipCruiser", *planet, {8000.0f, 0.0f, -6000.0f}, 0);
@@ -207,16 +207,15 @@ TEST(ShipFlight, SavedMidFlightAndLoadedFliesOnTheSameTrajectory)
     for (const bool binary : {false, true}) {
         SCOPED_TRACE(binary ? "binary" : "text");
         GalaxyScenario scenario;
-        BuildFlight(scenario);
+        Entity* ship = BuildFlight(scenario).ship;
+        const int32_t shipId = ship->id;
         TrajectoryRecorder recorder;
         int32_t arrival = -1;
-        Entity* ship = scenario.World().FindEntityByID(2);
-        ASSERT_NE(ship, nullptr);
         Fly(scenario, *ship, 1234, recorder, arrival);
         const std::string saved = scenario.Save(binary);
         ASSERT_TRUE(scenario.Load(saved));
         EXPECT_EQ(scenario.Save(binary), saved);
-        ship = scenario.World().FindEntityByID(2);
+        ship = scenario.World().FindEntityByID(shipId);
         ASSERT_NE(ship, nullptr);
         const FlightResult rest = Fly(scenario, *ship, kFlightTicks - 1234, recorder, arrival);
         EXPECT_EQ(rest.trace, whole.trace);

@@ -20,6 +20,7 @@
 #include "facets/movement/OrbitBodyFindPathRequest.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "galaxy/OrbitBodyFindPath.h"
+#include "player/PlayerFacet.h"
 #include "player/PlayerOrbitBodyInfo.h"
 #include "support/GalaxyScenario.h"
 #include "support/RecordedGameEvents.h"
@@ -43,7 +44,7 @@ class LaneGraph {
 public:
     LaneGraph()
     {
-        scenario.Players(2, 0);
+        scenario.PlaceTravellingPlayers(2);
         star = scenario.PlaceStar(u"StarYellow", GalaxyPosition(0, 0, 0, {50000.0f, 50000.0f, 50000.0f}));
         Place("A", u"PlanetTerran", 0.0f, 0.0f);
         Place("C", u"PlanetTerran", 150000.0f, 0.0f);
@@ -60,13 +61,19 @@ public:
         scenario.Flush();
         for (const auto& [name, body] : bodies)
             LaneGraph::Knowledge(*body, 0).isExplored = true;
-        scenario.Players().Player(0).AddTravelledWormhole(*wormhole);
+        scenario.PlayerAt(0).AddTravelledWormhole(*wormhole);
     }
 
     void Place(const std::string& name, std::u16string_view definition, float x, float z)
     {
         bodies[name] = scenario.PlacePlanet(definition, *star, {x, 0.0f, z});
         names[bodies[name]] = name;
+    }
+    // Player 0 loses the research switch that allows jumps between stars.
+    void WithoutGalaxyTravel()
+    {
+        scenario.PlayerAt(0).research.currentTotals.bools[static_cast<int32_t>(ResearchBoolModifier::AllowGalaxyTravel)] =
+            false;
     }
     static PlayerOrbitBodyInfo& Knowledge(Entity& body, int32_t player)
     {
@@ -77,7 +84,7 @@ public:
         Request request;
         request.start = bodies[from];
         request.goal = bodies[to];
-        request.player = scenario.Players().GetPlayerEntity(0);
+        request.player = &scenario.PlayerAt(0).Self();
         request.costModel = model;
         return request;
     }
@@ -130,7 +137,7 @@ TEST(PathFinder, RoutesAndResultCodes)
         // 112.3 + 0 + 112.3 s against 3 x 177 s by C and E, 705 s by B.
         {"quickest way, through the wormhole", none, "A", "D", Request::kTravelTime, "W1 W2 D"},
         {"a wormhole never travelled is no way",
-         [](LaneGraph& f, Request&) { f.scenario.Players().Player(0).travelledWormholes.Clear(); }, "A", "D",
+         [](LaneGraph& f, Request&) { f.scenario.PlayerAt(0).entities.travelledWormHoleConnections.Clear(); }, "A", "D",
          Request::kTravelTime, "C E D"},
         {"wormholes not allowed", [](LaneGraph&, Request& r) { r.allowWormholes = false; }, "A", "D",
          Request::kTravelTime, "C E D"},
@@ -214,9 +221,9 @@ TEST(PathFinder, StarToStarNeedsGalaxyTravelAndTheLargerCodeWins)
     Request request;
     request.start = graph.star;
     request.goal = far;
-    request.player = graph.scenario.Players().GetPlayerEntity(0);
+    request.player = &graph.scenario.PlayerAt(0).Self();
     EXPECT_EQ(graph.Route(request), "S2");
-    graph.scenario.Players().Player(0).research.clear();
+    graph.WithoutGalaxyTravel();
     EXPECT_EQ(graph.Route(request), "code 3");
     // Refused as unexplored (2) toward X and as between stars (3): 3.
     LaneGraph::Knowledge(*graph.star, 0).isExplored = false;
@@ -297,7 +304,7 @@ TEST(PathFinder, TheTravelCheckPostsTheNoPathEvents)
     EXPECT_EQ(move.CheckCanMoveTo(far, true, true), IMove::kNoPath);
     // Explored, but without the research to jump between stars.
     LaneGraph::Knowledge(*graph.star, 0).isExplored = true;
-    graph.scenario.Players().Player(0).research.clear();
+    graph.WithoutGalaxyTravel();
     EXPECT_EQ(move.CheckCanMoveTo(far, true, true), IMove::kNoPath);
     // Without raiseEvent nothing more is posted.
     EXPECT_EQ(move.CheckCanMoveTo(far, false, true), IMove::kNoPath);

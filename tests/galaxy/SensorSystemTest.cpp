@@ -10,6 +10,7 @@
 #include "facets/movement/IParent.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "galaxy/SensorSystem.h"
+#include "player/PlayerFacet.h"
 #include "player/PlayerOrbitBodyInfo.h"
 #include "support/GalaxyScenario.h"
 
@@ -28,7 +29,7 @@ class Sensors : public testing::Test {
 protected:
     Sensors()
     {
-        scenario.Players(3, 0);
+        scenario.PlaceTravellingPlayers(3);
         star = scenario.PlaceStar(u"StarYellow", GalaxyPosition(0, 0, 0, {50000.0f, 50000.0f, 50000.0f}));
         p = scenario.PlacePlanet(u"PlanetTerran", *star, {100000.0f, 0.0f, 0.0f});
         q = scenario.PlacePlanet(u"PlanetTerran", *star, {-100000.0f, 0.0f, 0.0f});
@@ -44,9 +45,16 @@ protected:
 
     std::vector<int32_t> Detected(int32_t player)
     {
-        return TestKit::IdsOf(scenario.Players().Player(player).detectedOrbitBodies);
+        return TestKit::IdsOf(scenario.PlayerAt(player).entities.detectedOrbitBodies);
     }
-    std::vector<int32_t> Ships(int32_t player) { return TestKit::IdsOf(scenario.Players().Player(player).detectedShips); }
+    std::vector<int32_t> Ships(int32_t player) { return TestKit::IdsOf(scenario.PlayerAt(player).entities.detectedShips); }
+    // The research switch that shows every ship in hyperspace, as a level
+    // of such research would set it.
+    void GiveHyperspaceSight(int32_t player)
+    {
+        scenario.PlayerAt(player)
+            .research.currentTotals.bools[static_cast<int32_t>(ResearchBoolModifier::HyperspaceDetectionAnyJumps)] = true;
+    }
     static PlayerOrbitBodyInfo& Record(Entity& body, int32_t player)
     {
         return *body.GetIOrbitBody()->Knowledge().GetPlayerInfo(player);
@@ -77,7 +85,7 @@ TEST_F(Sensors, OwnersAndTheirShipsDetectBodies)
     EXPECT_EQ(Ships(0), std::vector<int32_t>{});
     EXPECT_EQ(scenario.World().Sensors().lastUpdateFrame, 0);
     // The next run is at frame 50.
-    scenario.Players().Player(0).detectedOrbitBodies.Clear();
+    scenario.PlayerAt(0).entities.detectedOrbitBodies.Clear();
     scenario.RunTicks(49);
     EXPECT_EQ(Detected(0), std::vector<int32_t>{});
     scenario.RunTicks(1);
@@ -90,19 +98,18 @@ TEST_F(Sensors, OwnersAndTheirShipsDetectBodies)
 // outside shows those too, and ships in hyperspace.
 TEST_F(Sensors, SharedSightInsideAndOutsideTerritory)
 {
-    Entity& ally = scenario.Players().Player(1);
-    scenario.Players().Player(2).sharedInside.PushBack(&ally);
+    scenario.Ally(1, 2, AllianceType::InternalVision);
     scenario.RunTicks(1);
     EXPECT_EQ(Detected(2), std::vector<int32_t>{p->id});
-    scenario.Players().Player(2).sharedInside.Clear();
-    scenario.Players().Player(2).sharedOutside.PushBack(&ally);
-    scenario.Players().Player(2).detectedOrbitBodies.Clear();
+    scenario.PlayerAt(2).alliance.SetAllianceStatus(1, AllianceType::InternalVision, false);
+    scenario.Ally(1, 2, AllianceType::ExternalVision);
+    scenario.PlayerAt(2).entities.detectedOrbitBodies.Clear();
     scenario.RunTicks(50);
     EXPECT_EQ(Detected(2), (std::vector<int32_t>{star->id, r->id}));
     // Player 0 sees ships in hyperspace by research; player 1 shares with
     // player 0 outside its territory.
-    scenario.Players().Player(0).hasHyperspaceSight = true;
-    scenario.Players().Player(1).sharedOutside.PushBack(&scenario.Players().Player(0));
+    GiveHyperspaceSight(0);
+    scenario.Ally(0, 1, AllianceType::ExternalVision);
     scenario.RunTicks(50);
     EXPECT_EQ(Ships(0), std::vector<int32_t>{raider->id});
     EXPECT_EQ(Ships(1), std::vector<int32_t>{raider->id});
@@ -114,14 +121,14 @@ TEST_F(Sensors, SharedSightInsideAndOutsideTerritory)
 // spatial entity is visible.
 TEST_F(Sensors, TheLocalViewsVisibleList)
 {
-    scenario.Players().Player(0).hasHyperspaceSight = true;
+    GiveHyperspaceSight(0);
     Record(*r, 0).isExplored = true;
     scenario.RunTicks(1);
     EXPECT_EQ(TestKit::IdsOf(scenario.World().Sensors().VisibleList()),
               (std::vector<int32_t>{scout->id, raider->id, r->id}));
     EXPECT_TRUE(scenario.World().Sensors().IsEntityVisibleToLocalPlayer(*scout));
     EXPECT_FALSE(scenario.World().Sensors().IsEntityVisibleToLocalPlayer(*picket));
-    scenario.Players().localPlayer = -1;
+    scenario.World().Players().localPlayerIndex = -1;
     scenario.RunTicks(50);
     EXPECT_EQ(scenario.World().Sensors().VisibleList().Count(), scenario.World().SpatialEntities().Count());
     EXPECT_TRUE(scenario.World().Sensors().IsEntityVisibleToLocalPlayer(*picket));
@@ -132,7 +139,7 @@ TEST_F(Sensors, TheLocalViewsVisibleList)
 // what joined since.
 TEST_F(Sensors, TheVisibleListLosesWhatLeavesAndGainsWhatJoins)
 {
-    scenario.Players().localPlayer = -1;
+    scenario.World().Players().localPlayerIndex = -1;
     scenario.RunTicks(1);
     SensorSystem& sensors = scenario.World().Sensors();
     EXPECT_TRUE(sensors.IsEntityInVisibleList(scout));

@@ -12,6 +12,7 @@
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "foundation/math/FloatMath.h"
 #include "player/PlanetPredicates.h"
+#include "player/PlayerFacet.h"
 #include "player/PlayerOrbitBodyInfo.h"
 #include "player/PlayerSensorInfo.h"
 #include "support/GalaxyScenario.h"
@@ -31,7 +32,7 @@ class Knowledge : public testing::Test {
 protected:
     Knowledge()
     {
-        scenario.Players(10, 0);
+        scenario.PlaceTravellingPlayers(10);
         star = scenario.PlaceStar(u"StarYellow", GalaxyPosition(0, 0, 0, {50000.0f, 50000.0f, 50000.0f}));
         home = scenario.PlacePlanet(u"PlanetTerran", *star, {100000.0f, 0.0f, 0.0f});
         near = scenario.PlacePlanet(u"PlanetTerran", *star, {-100000.0f, 0.0f, 0.0f});
@@ -40,7 +41,7 @@ protected:
         scenario.Connect(*home, *near);
         scenario.Connect(*hole, *beyond, PlanetConnectionType::Wormhole);
         home->GetIPlayerOwned()->SetPlayerIndex(0, false);
-        scenario.Players().Player(0).homePlanet = home;
+        scenario.PlayerAt(0).entities.homePlanet = home;
         scenario.Flush();
     }
 
@@ -109,11 +110,11 @@ TEST_F(Knowledge, TheFirstDetectionOfAPlanetIsAnnouncedOnce)
     EXPECT_TRUE(Record(*home, 0).isExplored);
     EXPECT_EQ(Record(*home, 0).lastDetectedPlayerOwnerIndex, 0);
     EXPECT_TRUE(posted.events.empty());
-    EXPECT_EQ(scenario.Players().Player(0).planetsExplored, 0);
+    EXPECT_EQ(scenario.PlayerAt(0).stats.playerMiscStats[PlayerMiscStat::PlanetsExplored], 0);
 
     // No ships of its own there: counted, not announced.
     Detect(*beyond, 0);
-    EXPECT_EQ(scenario.Players().Player(0).planetsExplored, 1);
+    EXPECT_EQ(scenario.PlayerAt(0).stats.playerMiscStats[PlayerMiscStat::PlanetsExplored], 1);
     EXPECT_TRUE(posted.events.empty());
 
     scenario.PlaceShip(u"FrigateLancer", *near, {5000.0f, 0.0f, 0.0f}, 0);
@@ -122,12 +123,12 @@ TEST_F(Knowledge, TheFirstDetectionOfAPlanetIsAnnouncedOnce)
     ASSERT_EQ(posted.events.size(), 1u);
     EXPECT_EQ(posted.events[0].type, GameEventType::NewPlanetDiscovered);
     EXPECT_EQ(posted.events[0].focusEntity, near);
-    EXPECT_EQ(scenario.Players().Player(0).planetsExplored, 2);
+    EXPECT_EQ(scenario.PlayerAt(0).stats.playerMiscStats[PlayerMiscStat::PlanetsExplored], 2);
     // Another player's look is its own; it is not the local player.
     scenario.PlaceShip(u"FrigateLancer", *near, {6000.0f, 0.0f, 0.0f}, 1);
     Detect(*near, 1);
     EXPECT_EQ(posted.events.size(), 1u);
-    EXPECT_EQ(scenario.Players().Player(1).planetsExplored, 1);
+    EXPECT_EQ(scenario.PlayerAt(1).stats.playerMiscStats[PlayerMiscStat::PlanetsExplored], 1);
 }
 
 // A star is always on the map; a planet once explored, or when a phase
@@ -149,9 +150,9 @@ TEST_F(Knowledge, WhatIsRevealedOnTheMap)
 // discovered among the lobby's players still in the game.
 TEST_F(Knowledge, TheComputerPlayersViewOfTheOthers)
 {
-    AllPlayerSensorInfo view(&scenario.Players().Player(0), 0);
+    AllPlayerSensorInfo view(&scenario.PlayerAt(0).Self(), 0);
     view.SetPlayerCount(10);
-    scenario.Players().Player(0).sensorInfo = &view;
+    scenario.PlayerAt(0).ai.sensorInfo = &view;
     near->GetIPlayerOwned()->SetPlayerIndex(4, false);
     beyond->GetIPlayerOwned()->SetPlayerIndex(4, false);
     for (Entity* body : {home, near, beyond})
@@ -173,9 +174,9 @@ TEST_F(Knowledge, TheComputerPlayersViewOfTheOthers)
     ASSERT_EQ(opponents.count, 1);
     EXPECT_EQ(opponents.indices[0], 4);
     // Out of the game, or an empty slot: not listed.
-    scenario.Players().Player(4).victoryStatus = 2;
+    scenario.PlayerAt(4).victoryStatus = 2;
     EXPECT_EQ(view.ListDiscoveredOpponents(slots).count, 0);
-    scenario.Players().Player(4).victoryStatus = 0;
+    scenario.PlayerAt(4).victoryStatus = 0;
     slots[4] = 0;
     EXPECT_EQ(view.ListDiscoveredOpponents(slots).count, 0);
 }
@@ -185,7 +186,7 @@ TEST_F(Knowledge, TheComputerPlayersViewOfTheOthers)
 // the search their way.
 TEST_F(Knowledge, TheNearestAttackablePlanets)
 {
-    Entity& player = scenario.Players().Player(0);
+    Entity& player = scenario.PlayerAt(0).Self();
     EntityList found;
     EXPECT_FALSE(FindNearestAttackablePlanets(&player, *home, found));
     Detect(*home, 0);
@@ -198,7 +199,7 @@ TEST_F(Knowledge, TheNearestAttackablePlanets)
     EXPECT_TRUE(IsPlanetAttackableExcludePirates(0).Test(*near));
     EXPECT_FALSE(IsPlanetAttackableOnlyPirates(0).Test(*near));
     // At peace with player 2, nothing is attackable and the search stops.
-    scenario.Players().MakeFriends(0, 2);
+    scenario.Ally(0, 2, AllianceType::CeaseFire);
     found.Clear();
     EXPECT_FALSE(FindNearestAttackablePlanets(&player, *home, found));
     EXPECT_TRUE(IsPlanetFriendly(0).Test(*near));

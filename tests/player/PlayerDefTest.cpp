@@ -99,10 +99,11 @@ TEST_F(TauntTable, APickIsOneOfTheKindsTextsDrawnFromTheStreamItIsGiven)
 }
 
 // The race fixture read whole: a value from each end of the long tables,
-// and no taunts without a loaded string table.
+// and no taunts without a string table (other tests of this binary may
+// have loaded one and emptied it again).
 TEST(RaceDefinition, ReadsEveryBlockAndWithoutAStringTableHasNoTaunts)
 {
-    ASSERT_FALSE(GetStringSystem().IsLoaded());
+    ASSERT_EQ(GetStringSystem().Count(), 0);
     EntitySystem system;
     ReportCapture capture;
     DefinitionLoadOutcome outcome;

@@ -10,10 +10,18 @@
 #include "facets/movement/ISpatial.h"
 #include "facets/planets/IPlanetConnection.h"
 #include "facets/presentation/IChangeMesh.h"
+#include "facets/production/IResearchSubject.h"
 #include "foundation/Core.h"
+#include "files/StringSystem.h"
 #include "galaxy/GalaxySection.h"
+#include "player/PlayerFacet.h"
+#include "player/PlayerSystem.h"
+#include "support/ScopedEnvironment.h"
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
 
 namespace Tarv::TestKit {
 
@@ -52,19 +60,6 @@ void GalaxyScenario::MakeGalaxy()
 {
     galaxy_.reset();
     galaxy_ = std::make_unique<Galaxy>(pool_);
-    galaxy_->SetPlayerTable(players_.get());
-    if (players_)
-        players_->JoinGalaxy(galaxy_.get());
-}
-
-FakePlayerSystem& GalaxyScenario::Players(int32_t count, int32_t localPlayer)
-{
-    if (!players_) {
-        players_ = std::make_unique<FakePlayerSystem>(count, localPlayer);
-        players_->JoinGalaxy(galaxy_.get());
-        galaxy_->SetPlayerTable(players_.get());
-    }
-    return *players_;
 }
 
 Entity* GalaxyScenario::Create(std::u16string_view definitionName)
@@ -150,6 +145,116 @@ void GalaxyScenario::Flush()
     galaxy_->FlushPendingRemovals();
 }
 
+void GalaxyScenario::PlacePlayers(const std::vector<ScenarioPlayer>& players)
+{
+    PlayerSystem& system = galaxy_->Players();
+    PlayerSetup setup;
+    setup.type = 1;
+    // Every slot has a race; those not given play the first one given.
+    for (PlayerSetupSlot& slot : setup.slots)
+        slot.actualRace = EntityDefName(players.empty() ? std::u16string() : players.front().race);
+    for (const ScenarioPlayer& player : players) {
+        PlayerSetupSlot& slot = setup.slots[player.slot];
+        slot.status = player.status;
+        slot.actualRace = EntityDefName(player.race);
+        slot.teamIndex = player.team;
+        slot.aiDifficulty = player.aiDifficulty;
+    }
+    system.SetPlayerSetup(setup);
+    // A player for every slot, whatever its status.
+    for (int32_t index = 0; index < PlayerSetup::kSlotCount; ++index) {
+        Entity* entity = Create(setup.slots[index].actualRace.View());
+        system.SetNormalPlayer(index, entity);
+        if (PlayerFacet* facet = GetPlayerFacet(entity))
+            facet->InitFromRace(Wide("Player" + std::to_string(index)), u"", index, index);
+    }
+    system.RebuildPlayerTable();
+    for (Entity* entity : galaxy_->EntitiesOfType(EntityType::Player)) {
+        PlayerFacet& facet = *GetPlayerFacet(entity);
+        facet.alliance.ResetAllianceTable(system.GetPlayerCount());
+        facet.research.CreateResearchSubjects();
+        facet.economy.ComputeHighestPrices();
+        facet.entities.InitShipNamePools();
+        const bool computer = system.GetPlayerSetup().slots[facet.index].status == PlayerSlotStatus::AI;
+        facet.ai.isPlayerAIControlActive = facet.ai.isUnitAIControlActive = computer;
+    }
+    for (const ScenarioPlayer& player : players) {
+        PlayerFacet& facet = PlayerAt(player.slot);
+        for (int32_t resource = 0; resource < kResourceCount; ++resource)
+            facet.economy.AddResource(resource, ResourceChangeContext::GainedFromGameSetup,
+                                      player.resources.GetResource(resource));
+    }
+    for (const ScenarioPlayer& a : players) {
+        for (const ScenarioPlayer& b : players) {
+            if (&a == &b || a.team == -1 || a.team != b.team)
+                continue;
+            for (int32_t kind = 0; kind < kAllianceTypeCount; ++kind)
+                PlayerAt(a.slot).alliance.SetAllianceStatus(b.slot, static_cast<AllianceType>(kind), true);
+        }
+    }
+}
+
+PlayerFacet& GalaxyScenario::PlayerAt(int32_t index)
+{
+    PlayerFacet* player = GetPlayerFacet(galaxy_->Players().GetPlayer(index));
+    if (!player)
+        throw std::runtime_error("no player at index " + std::to_string(index));
+    return *player;
+}
+
+void GalaxyScenario::PlaceTravellingPlayers(int32_t count)
+{
+    // Enough to pay for the research granted.
+    const Price means(1000.0f, 1000.0f, 1000.0f);
+    std::vector<ScenarioPlayer> players;
+    for (int32_t slot = 0; slot < count; ++slot)
+        players.emplace_back(slot, u"PlayerSurveyor", slot == 0 ? PlayerSlotStatus::Human : PlayerSlotStatus::AI,
+                             static_cast<int32_t>(PlayerAIDifficulty::Medium), -1, means);
+    PlacePlayers(players);
+    for (int32_t slot = 0; slot < count; ++slot) {
+        GrantResearchLevel(slot, u"ResearchTradeRoutes");
+        // Routes without a ship are priced at it; the computer player works
+        // it out once it is built.
+        PlayerAt(slot).ai.averageShipSpeed = 300.0f;
+    }
+}
+
+void GalaxyScenario::Ally(int32_t a, int32_t b, AllianceType type)
+{
+    PlayerAt(a).alliance.SetAllianceStatus(b, type, true);
+    PlayerAt(b).alliance.SetAllianceStatus(a, type, true);
+}
+
+void GalaxyScenario::GrantResearchLevel(int32_t index, std::u16string_view subjectName)
+{
+    PlayerFacet& player = PlayerAt(index);
+    EntityDefName name(subjectName);
+    Entity* entity = player.research.FindResearchSubject(name);
+    IResearchSubject* subject = entity ? entity->GetIResearchSubject() : nullptr;
+    if (!subject)
+        throw std::runtime_error("no research subject to grant");
+    // Queued and completed at once; the queue lets go of it as the research
+    // update does when a level completes.
+    subject->QueueUpgrade();
+    subject->CompleteUpgradeLevel();
+    player.research.upgradeQueues[static_cast<int32_t>(subject->GetResearchField())].EraseValue(entity);
+}
+
+void GalaxyScenario::LoadStrings()
+{
+    const ScopedEnvironment language("DRAVIX_LANGUAGE", std::nullopt);
+    GetStringSystem().Reload();
+    strings_.loaded = true;
+}
+
+ScenarioStrings::~ScenarioStrings()
+{
+    if (!loaded)
+        return;
+    ReportCapture capture;
+    GetStringSystem().Reload();
+}
+
 void GalaxyScenario::RunTicks(int32_t count)
 {
     for (int32_t i = 0; i < count; ++i) {
@@ -173,13 +278,12 @@ std::string GalaxyScenario::Save(bool binary)
     }
     archive->WriteInt(u"gameTick", clock_.tick);
     archive->WriteDouble(u"gameSeconds", clock_.seconds);
+    PlayerSetup setup = galaxy_->Players().GetPlayerSetup();
+    archive->WriteObject(u"playerSetup", setup);
     WriteGalaxySection(*archive, *galaxy_);
     archive->WriteObject(u"randomStream", GetCore().SynchronisedRandom());
     archive->WriteInt(u"checkSum", galaxy_->ComputeChecksum(true));
     EXPECT_TRUE(files.Close(archive));
-    // The players' lists are part of a saved game too.
-    if (players_)
-        players_->Remember();
     return ReadFileBytes(path);
 }
 
@@ -194,9 +298,10 @@ bool GalaxyScenario::Load(const std::string& bytes)
         return false;
     archive->ReadInt(u"gameTick", clock_.tick);
     archive->ReadDouble(u"gameSeconds", clock_.seconds);
+    PlayerSetup setup;
+    archive->ReadObject(u"playerSetup", setup);
+    galaxy_->Players().SetPlayerSetup(setup);
     ReadGalaxySection(*archive, *galaxy_);
-    if (players_)
-        players_->Relink(*galaxy_);
     archive->ReadObject(u"randomStream", GetCore().SynchronisedRandom());
     int32_t saved = -1;
     archive->ReadInt(u"checkSum", saved);

@@ -9,15 +9,18 @@
 // commands of the tick would execute), the galaxy tick, the cached
 // checksum (every 100 ticks, with the full galaxy), then the clock moves on.
 // A save holds what a saved game holds of the simulation: the clock, the
-// galaxy section, the simulation random stream and the checksum.
+// lobby setup of the players, the galaxy section, the simulation random
+// stream and the checksum.
 
 #include "entity/model/DefinitionEnums.h"
 #include "entity/system/EntityPool.h"
 #include "entity/system/EntitySystem.h"
+#include "facets/AllianceType.h"
 #include "foundation/space/GalaxyPosition.h"
+#include "facets/Price.h"
 #include "galaxy/Galaxy.h"
 #include "game/sync/SyncState.h"
-#include "support/FakePlayerSystem.h"
+#include "player/PlayerSetup.h"
 #include "support/GameSimulationClock.h"
 #include "support/ScopedSetting.h"
 #include "support/TestSupport.h"
@@ -28,9 +31,41 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+namespace Tarv {
+class PlayerFacet;
+} // namespace Tarv
+
 namespace Tarv::TestKit {
+
+// One player of a scenario, in its lobby slot.
+struct ScenarioPlayer {
+    ScenarioPlayer(int32_t slotIndex, std::u16string raceName, PlayerSlotStatus slotStatus = PlayerSlotStatus::Human,
+                   int32_t difficulty = static_cast<int32_t>(PlayerAIDifficulty::Medium), int32_t teamIndex = -1,
+                   const Price& startingResources = Price())
+        : slot(slotIndex), race(std::move(raceName)), status(slotStatus), aiDifficulty(difficulty), team(teamIndex),
+          resources(startingResources)
+    {
+    }
+
+    int32_t slot;
+    std::u16string race;
+    PlayerSlotStatus status;
+    int32_t aiDifficulty;
+    int32_t team;
+    // Granted as the galaxy setup grants starting resources.
+    Price resources;
+};
+
+// Reloads the string table once the scenario's data folder is gone, when
+// the scenario loaded it.
+class ScenarioStrings {
+public:
+    ~ScenarioStrings();
+    bool loaded = false;
+};
 
 struct TracePoint {
     int32_t tick = 0;
@@ -75,12 +110,32 @@ public:
     // A phase lane or wormhole between the two bodies, listed by both.
     Entity* Connect(Entity& a, Entity& b, PlanetConnectionType type = PlanetConnectionType::PhaseLane);
 
-    // The players of the game, standing for the player system until it is
-    // built; made on first use, with the count and local player given
-    // then, and kept for the galaxy of a load.
-    FakePlayerSystem& Players(int32_t count = 2, int32_t localPlayer = -1);
     // The galaxy's flushes, as the end of a tick runs them.
     void Flush();
+
+    // The players as the galaxy build makes them: the lobby setup (the last
+    // human slot is the local player; the slots not given stay open and
+    // play the first race given), a player entity for each of the ten
+    // slots, the player table, then for each player in the galaxy's order its
+    // alliance table, research subjects, ship name pools (two draws each),
+    // computer control and starting resources; players of one team start
+    // with every agreement.
+    void PlacePlayers(const std::vector<ScenarioPlayer>& players);
+    // The players of the motion scenarios: the first count slots play the
+    // data folder's race (slot 0 a human, the local player; the others the
+    // computer), each with the research that allows travel between stars
+    // and a mean ship speed of 300.
+    void PlaceTravellingPlayers(int32_t count);
+    // Both players offer the kind of agreement to each other.
+    void Ally(int32_t a, int32_t b, AllianceType type);
+    // The player at a table index; fails the test when there is none.
+    PlayerFacet& PlayerAt(int32_t index);
+    // The player's research subject of the definition takes one level at
+    // once, paid for as a queued level is (the player needs the means).
+    void GrantResearchLevel(int32_t index, std::u16string_view subjectName);
+    // The data folder's string table ("String/English.str"), until the
+    // scenario ends.
+    void LoadStrings();
 
     // What the scenario does at the start of each tick, before the galaxy's
     // passes; given the tick.
@@ -99,6 +154,7 @@ private:
     void MakeGalaxy();
 
     ScratchFolder scratch_;
+    ScenarioStrings strings_;
     OnlyDataRoot dataRoot_;
     ScopedSetting checksumFrequency_;
     ScopedSetting checksumDetail_;
@@ -107,7 +163,6 @@ private:
     EntityPool pool_;
     SyncState sync_;
     float savedJumpAngle_;
-    std::unique_ptr<FakePlayerSystem> players_;
     std::unique_ptr<Galaxy> galaxy_;
     std::vector<TracePoint> trace_;
 };

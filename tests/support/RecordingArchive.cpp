@@ -1,5 +1,7 @@
 #include "support/RecordingArchive.h"
 
+#include "entity/model/Entity.h"
+#include "facets/IArchive.h"
 #include "foundation/text/Format.h"
 #include "foundation/text/Utf.h"
 
@@ -279,6 +281,16 @@ void RecordingArchive::WriteObject(std::u16string_view label, Archivable& value)
     Add(label, {}, kOpenBlock);
     value.Write(*this);
     Add(u"", {}, kCloseBlock);
+}
+
+std::vector<std::string> SavedLabels(Entity& entity)
+{
+    RecordingArchive archive;
+    entity.GetIArchive()->SaveState(archive);
+    std::vector<std::string> labels;
+    for (const std::string& line : archive.Lines())
+        labels.push_back(line.substr(0, line.find(' ')));
+    return labels;
 }
 
 } // namespace Tarv::TestKit

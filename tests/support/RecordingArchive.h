@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace Tarv {
+class Entity;
+} // namespace Tarv
+
 namespace Tarv::TestKit {
 
 class RecordingArchive final : public Archive {
@@ -75,5 +79,9 @@ private:
     std::vector<Entry> entries_;
     size_t next_ = 0;
 };
+
+// The labels of an entity's saved state in order, "}" closing a nested
+// block.
+std::vector<std::string> SavedLabels(Entity& entity);
 
 } // namespace Tarv::TestKit

@@ -20,7 +20,12 @@
 
 namespace Tarv {
 
+class ICapitalShipDefinition;
+class IFighterDefinition;
+class IFrigateDefinition;
+class IPlanetModuleDefinition;
 class IPlayerDef;
+class ISquadDefinition;
 
 class EntityDef : public Archivable {
 public:
@@ -37,6 +42,13 @@ public:
     // The race definition part of a player definition; null for every
     // other kind.
     virtual IPlayerDef* GetIPlayerDef() { return nullptr; }
+    // The parts players read of the kinds they build and count (prices,
+    // supply slots, statistics kinds, display names); null for the others.
+    virtual ICapitalShipDefinition* GetICapitalShipDefinition() { return nullptr; }
+    virtual IFrigateDefinition* GetIFrigateDefinition() { return nullptr; }
+    virtual ISquadDefinition* GetISquadDefinition() { return nullptr; }
+    virtual IFighterDefinition* GetIFighterDefinition() { return nullptr; }
+    virtual IPlanetModuleDefinition* GetIPlanetModuleDefinition() { return nullptr; }
 
     EntityDefName name;
     // Set by the definition factory.

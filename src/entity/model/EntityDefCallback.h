@@ -11,6 +11,7 @@
 namespace Tarv {
 
 class Entity;
+class EntityDef;
 class EntityDefName;
 class EntityDefNameDynamicVector;
 
@@ -22,6 +23,8 @@ public:
     // The prototype of a definition, owned by the answerer, taking the player
     // index as its owner; null for an unset or unknown name.
     virtual Entity* GetPrototypeEntity(EntityDefName& name, int32_t playerIndex) = 0;
+    // The definition of a name; null as for the prototype.
+    virtual EntityDef* FindDefinition(EntityDefName& name) = 0;
     // The research subjects that artifacts give, in manifest order.
     virtual const EntityDefNameDynamicVector& ArtifactResearchSubjects() const = 0;
 

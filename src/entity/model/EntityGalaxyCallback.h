@@ -8,6 +8,7 @@
 // entity queued for removal is no longer found at once, though it lives
 // until the next flush of removals.
 
+#include "entity/model/EntityType.h"
 #include "foundation/containers/ListKinds.h"
 
 #include <cstdint>
@@ -16,6 +17,8 @@ namespace Tarv {
 
 class Entity;
 class EntityDefName;
+// facets/constants/GameOptions.h
+class GameOptions;
 struct OrbitBodyFindPathRequest;
 
 class EntityGalaxyCallback {
@@ -30,17 +33,25 @@ public:
     // The listed entity with the id; null for none, and for one that is
     // queued for removal or has not joined yet.
     virtual Entity* FindEntityByID(int32_t id) const = 0;
+    // The listed entities of a type, in the order they joined.
+    virtual const EntityList& EntitiesOfType(EntityType type) const = 0;
+    // The entities created since the last flush join; those queued for
+    // removal leave.
+    virtual void FlushPendingAdds() = 0;
+    virtual void FlushPendingRemovals() = 0;
+
     // The player entity of a player index; null when there is none.
     virtual Entity* GetPlayerEntity(int32_t playerIndex) const = 0;
-    // An entity changed its owning player.
-    virtual void OnEntityOwnerChanged(Entity* entity, int32_t newPlayerIndex) = 0;
-
-    // The entries of the player table (indices 0 to the count - 1), and the
-    // index of the player this machine plays (-1 for none).
+    // The entries of the player table: indices 0 to the count - 1.
     virtual int32_t GetPlayerCount() const { return 0; }
-    virtual int32_t GetLocalPlayerIndex() const { return -1; }
-    // The game option "shipPhysicsSpeed": 0 slow, 1 normal, 2 fast.
-    virtual int32_t GetShipPhysicsSpeed() const { return 1; }
+    // The index of the player this machine controls; -1 for none.
+    virtual int32_t GetLocalPlayerIndex() const = 0;
+    // An entity changed its owning player from the old index to the one it
+    // holds now.
+    virtual void OnEntityOwnerChanged(Entity* entity, int32_t oldPlayerIndex) = 0;
+    // The options of the game the galaxy runs.
+    virtual const GameOptions& GetGameOptions() const = 0;
+
     // The debug switch that turns every jump off.
     virtual bool IsHyperspaceDisabled() const { return false; }
     // The orbit-body path finder (facets/movement/OrbitBodyFindPathRequest.h):

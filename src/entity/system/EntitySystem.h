@@ -92,7 +92,7 @@ public:
     // an unset name (silently) or an unknown one (reported).
     Entity* GetPrototypeEntity(EntityDefName& name, int32_t playerIndex = -1) override;
     // The definition a name names, or null as GetPrototypeEntity.
-    EntityDef* FindDefinition(EntityDefName& name);
+    EntityDef* FindDefinition(EntityDefName& name) override;
     // The first entry whose definition is named so, ignoring case; -1 when
     // none.
     int32_t FindDefIndex(std::u16string_view text) const override;

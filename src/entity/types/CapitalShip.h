@@ -24,6 +24,8 @@ public:
 
     std::span<ResearchPrerequisite> GetResearchPrerequisites() override;
     CapitalShipRoleType GetRoleType() const override;
+    // Level 0 until the experience facet joins the ship.
+    int32_t GetExperienceLevel() const override { return 0; }
 
     // The basis, the mesh index, the parent's id, the hyperspace terms, the
     // orbit velocity, the move queue, the rigid body, the physics state,

@@ -32,6 +32,8 @@ namespace Tarv {
 
 class CapitalShipDef final : public DefinedBy<CapitalShipDef> {
 public:
+    ICapitalShipDefinition* GetICapitalShipDefinition() override { return &capitalShipDefinition; }
+
     AbilityNames abilities;
     IAttackerDefinition attackerDefinition;
     IFleetMemberDefinition fleetMemberDefinition;

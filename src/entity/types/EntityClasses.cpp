@@ -28,8 +28,11 @@
 #include "entity/types/Planet.h"
 #include "entity/types/PlanetDef.h"
 #include "entity/types/PlanetModuleOrbitDef.h"
+#include "entity/types/Player.h"
 #include "entity/types/PlayerDef.h"
+#include "entity/types/Quest.h"
 #include "entity/types/QuestDef.h"
+#include "entity/types/ResearchSubject.h"
 #include "entity/types/ResearchSubjectDef.h"
 #include "entity/types/ResourceAsteroid.h"
 #include "entity/types/ResourceAsteroidDef.h"
@@ -76,9 +79,9 @@ EntityClassTable BuildEntityClassTable()
     table[TypeIndex(EntityType::Star)] = ClassesOf<StarDef, Star>();
     table[TypeIndex(EntityType::ResourceAsteroid)] = ClassesOf<ResourceAsteroidDef, ResourceAsteroid>();
     table[TypeIndex(EntityType::PipCloud)] = ClassesOf<PipCloudDef, PipCloud>();
-    table[TypeIndex(EntityType::Player)] = DefinitionOnly<PlayerDef>();
-    table[TypeIndex(EntityType::ResearchSubject)] = DefinitionOnly<ResearchSubjectDef>();
-    table[TypeIndex(EntityType::Quest)] = DefinitionOnly<QuestDef>();
+    table[TypeIndex(EntityType::Player)] = ClassesOf<PlayerDef, Player>();
+    table[TypeIndex(EntityType::ResearchSubject)] = ClassesOf<ResearchSubjectDef, ResearchSubject>();
+    table[TypeIndex(EntityType::Quest)] = ClassesOf<QuestDef, Quest>();
     table[TypeIndex(EntityType::MissionAttackPlanet)] = DefinitionOnly<Mission_AttackPlanetDef>();
     table[TypeIndex(EntityType::MissionCaptureResources)] = DefinitionOnly<Mission_CaptureResourcesDef>();
     table[TypeIndex(EntityType::MissionColonize)] = DefinitionOnly<Mission_ColonizeDef>();

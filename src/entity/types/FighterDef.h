@@ -23,6 +23,8 @@ namespace Tarv {
 
 class FighterDef final : public DefinedBy<FighterDef> {
 public:
+    IFighterDefinition* GetIFighterDefinition() override { return &fighterDefinition; }
+
     IAttackerDefinition attackerDefinition;
     IDamageDefinition damageDefinition;
     IHUDDefinition hudDefinition;

@@ -41,6 +41,8 @@ namespace Tarv {
 
 class FrigateDef final : public DefinedBy<FrigateDef> {
 public:
+    IFrigateDefinition* GetIFrigateDefinition() override { return &frigateDefinition; }
+
     static constexpr int32_t kWeaponLevelCount = 3;
 
     // The weapons of a weapon level; a level outside 0 to 2 takes the

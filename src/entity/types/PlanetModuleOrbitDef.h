@@ -55,6 +55,8 @@ public:
     IFormationMemberDefinition formationMemberDefinition;
     IBuildOverTimeDefinition buildOverTimeDefinition;
 
+    IPlanetModuleDefinition* GetIPlanetModuleDefinition() override { return &planetModuleDefinition; }
+
 protected:
     template <class Fields>
     void ArchiveModuleFields(Fields& fields)

@@ -15,6 +15,8 @@ namespace Tarv {
 
 class SquadDef final : public DefinedBy<SquadDef> {
 public:
+    ISquadDefinition* GetISquadDefinition() override { return &squadDefinition; }
+
     IAttackerDefinition attackerDefinition;
     IHUDDefinition hudDefinition;
     ISquadDefinition squadDefinition;

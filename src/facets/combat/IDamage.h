@@ -12,6 +12,10 @@ public:
     virtual ~IDamage() = default;
 
     virtual bool IsDying() const = 0;
+    virtual float GetHullPoints() const = 0;
+    virtual float GetMaxHullPoints() const = 0;
+    // The experience its destruction is worth.
+    virtual float GetExperiencePointsForDestroying() const = 0;
 };
 
 // No damage facet, or one that is not dying.

@@ -6,16 +6,12 @@
 
 #include "archive/ArchiveFields.h"
 #include "archive/EnumNameField.h"
+#include "facets/AllianceType.h"
 #include "foundation/containers/FixedArray.h"
 
 #include <cstdint>
 
 namespace Tarv {
-
-// The treaty kinds two players can agree on, in the order of the players'
-// alliance states.
-#define TARV_ALLIANCE_TYPE_NAMES(X) X(Trade) X(ExternalVision) X(InternalVision) X(CeaseFire) X(PeaceTreaty)
-TARV_NAMED_ENUM(AllianceType, TARV_ALLIANCE_TYPE_NAMES)
 
 class PlayerDiplomacyAIDef final : public ArchivedRecord<PlayerDiplomacyAIDef> {
 public:

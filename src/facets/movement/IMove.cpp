@@ -539,7 +539,7 @@ int32_t IMove::CheckCanMoveTo(Entity* target, bool raiseEvent, bool anyRoute) co
     const PlayerQueries* targetPlayer = GetOwnerQueries(*target);
     const PlayerQueries* moverPlayer = GetOwnerQueries(owner_);
     if (moverOwned && targetOwned && moverOwned->GetPlayerIndex() != -1 && targetOwned->GetPlayerIndex() != -1 &&
-        targetPlayer && targetPlayer->IsHostileToEntity(owner_)) {
+        targetPlayer && targetPlayer->IsHostileToEntity(&owner_)) {
         // Space mines in the target's orbit body see it as it is once mines
         // are built.
         if (!target->GetIOrbitBody() && moverPlayer && !moverPlayer->CanSeeEntity(*target))

@@ -6,6 +6,7 @@
 #include "facets/OwnedByPlayer.h"
 #include "facets/PlayerQueries.h"
 #include "facets/combat/IDamage.h"
+#include "facets/constants/GameOptions.h"
 #include "facets/constants/GameplayConstants.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/MovementMath.h"
@@ -33,7 +34,8 @@ constexpr int32_t kLastNormalPlayer = 9;
 
 const ShipPhysicsSpeedData& SpeedRow(const Entity& owner)
 {
-    const int32_t option = owner.galaxy ? owner.galaxy->GetShipPhysicsSpeed() : 1;
+    const int32_t option =
+        owner.galaxy ? owner.galaxy->GetGameOptions().shipPhysicsSpeed : GameOptions().shipPhysicsSpeed;
     return GetGameplayConstants().shipPhysicsSpeed[option];
 }
 
@@ -306,7 +308,7 @@ float IShipPhysics::GetHyperspaceSpeed() const
             speed, OwnerResearchFloat(owner_, betweenStars ? ResearchFloatModifier::HyperspaceBetweenSystemSpeedAdjustment
                                                            : ResearchFloatModifier::HyperspaceInSystemSpeedAdjustment));
         const Entity* destination = front ? GetEntityOrbitBody(front->hyperspaceTarget) : nullptr;
-        if (destination && owner->IsFriendlyToEntity(*destination))
+        if (destination && owner->IsFriendlyToEntity(destination))
             speed = speed * figures.hyperspaceSpeedToFriendlyOrbitBodiesMultiplier;
     }
     // The buffs' HyperspaceSpeed joins here once buffs are built.
@@ -325,7 +327,7 @@ bool IShipPhysics::IsSafe() const
     const OrbitBodyKnowledgeCallback& knowledge = orbitBody->GetIOrbitBody()->Knowledge();
     if (!knowledge.HasRecordFor(index) || knowledge.KnowsHostileDamage(index))
         return false;
-    return OwnerIndexOf(*orbitBody) == -1 || owner->IsFriendlyToEntity(*orbitBody);
+    return OwnerIndexOf(*orbitBody) == -1 || owner->IsFriendlyToEntity(orbitBody);
 }
 
 float IShipPhysics::SpeedCap() const

@@ -15,6 +15,8 @@ public:
     // The research the definition needs before it can be built.
     virtual std::span<ResearchPrerequisite> GetResearchPrerequisites() = 0;
     virtual PlanetModuleRoleType GetPlanetModuleType() const = 0;
+    // Whether its construction has finished, so that it works.
+    virtual bool IsOperational() const = 0;
 };
 
 } // namespace Tarv

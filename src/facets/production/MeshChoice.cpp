@@ -11,7 +11,7 @@ bool IsResearchMet(const Entity& entity, const ResearchPrerequisites& prerequisi
 {
     const Entity* player = GetEntityPlayer(entity);
     const IPlayer* research = player ? player->GetIPlayer() : nullptr;
-    return research && research->ArePrerequisitesMet(prerequisites);
+    return research && research->ArePrerequisitesMet(prerequisites, false, false);
 }
 
 bool AreStarBaseLevelsMet(const Entity& entity, const StarBaseLevelRequirements& requirements)

@@ -148,9 +148,9 @@ TEST_F(LoadedEntitySystem, ListsAbilitiesByWhatTheyDoAndFindsThemOnEntities)
 TEST_F(LoadedEntitySystem, LinksResearchSubjectsToWhatTheyUnlock)
 {
     // An ability holds a subject only until something else claims it.
-    EXPECT_EQ(Prototype(u"ResearchHull")->unlockedEntity, Prototype(u"CapitalShipA"));
-    EXPECT_EQ(Prototype(u"ResearchArtifact")->unlockedEntity, Prototype(u"SquadA"));
-    EXPECT_EQ(Prototype(u"ResearchAbilityOnly")->unlockedEntity, Prototype(u"AbilityMine"));
+    EXPECT_EQ(Prototype(u"ResearchHull")->GetUnlockedEntity(), Prototype(u"CapitalShipA"));
+    EXPECT_EQ(Prototype(u"ResearchArtifact")->GetUnlockedEntity(), Prototype(u"SquadA"));
+    EXPECT_EQ(Prototype(u"ResearchAbilityOnly")->GetUnlockedEntity(), Prototype(u"AbilityMine"));
 }
 
 TEST_F(LoadedEntitySystem, PreparesPrototypesAndLinksPlayersAndPipClouds)

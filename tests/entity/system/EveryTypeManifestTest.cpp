@@ -71,12 +71,15 @@ protected:
 
 TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsOnlyNamesNoFixtureHas)
 {
+    // Names the set has no definition of: a planet's bonuses and research
+    // subjects named as prerequisites.
     const std::vector<std::u16string> expected = {
         u"Planet 'Planet' references a non-existant bonus: PlanetBonusAncientShipyard\n",
         u"Planet 'Planet' references a non-existant bonus: PlanetBonusRichSoil\n",
         u"Planet 'Planet' references a non-existant bonus: PlanetBonusOldRuins\n",
         u"Entity 'CapitalShip' references a non-existant prerequisite research subject: ResearchCapitalShipWarden\n",
-        u"Entity 'CapitalShip' references a non-existant prerequisite research subject: ResearchHeavyArmor\n"};
+        u"Entity 'CapitalShip' references a non-existant prerequisite research subject: ResearchHeavyArmor\n",
+        u"Entity 'ResearchSubject' references a non-existant prerequisite research subject: ResearchDeepScanners\n"};
     EXPECT_EQ(reports, expected);
     std::vector<std::string> listed;
     for (const EntityManifest& entry : system.Manifest()) {
@@ -126,13 +129,16 @@ TEST_F(EveryTypeManifest, SortsTheRealPrototypesAndResolvesTheWellKnownNames)
     EXPECT_EQ(Texts(system.planetDefNames), std::vector<std::string>{"Planet"});
     EXPECT_EQ(Texts(system.capitalShipDefNames), std::vector<std::string>{"CapitalShip"});
     EXPECT_EQ(Texts(system.frigateDefNames), std::vector<std::string>{"Frigate"});
+    // The subject's field is Artifact.
+    EXPECT_EQ(Texts(system.researchSubjectDefNames), std::vector<std::string>{"ResearchSubject"});
+    EXPECT_EQ(Texts(system.artifactResearchSubjectDefNames), std::vector<std::string>{"ResearchSubject"});
+    // The race may be picked in the setup screens.
+    EXPECT_EQ(Texts(system.playerDefNames), std::vector<std::string>{"Player"});
+    EXPECT_EQ(Texts(system.selectablePlayerDefNames), std::vector<std::string>{"Player"});
     const EntityDefNameDynamicVector* lists[] = {
-        &system.squadDefNames,
-        &system.buffDefNames,            &system.researchSubjectDefNames,
-        &system.artifactResearchSubjectDefNames, &system.playerDefNames,
-        &system.selectablePlayerDefNames, &system.questDefNames,
-        &system.starBaseDefNames,        &system.colonizeAbilityNames,
-        &system.starBaseAbilityNames,    &system.mineAbilityNames};
+        &system.squadDefNames,        &system.buffDefNames,         &system.questDefNames,
+        &system.starBaseDefNames,     &system.colonizeAbilityNames, &system.starBaseAbilityNames,
+        &system.mineAbilityNames};
     for (const EntityDefNameDynamicVector* list : lists)
         EXPECT_TRUE(list->IsEmpty());
     // The pip cloud takes the place of its type.
@@ -160,11 +166,11 @@ TEST_F(EveryTypeManifest, SortsTheRealPrototypesAndResolvesTheWellKnownNames)
 
     // Lookups find definitions; with no prototypes they give no entity and
     // no report.
-    EntityDefName quest(u"quest");
-    ASSERT_NE(system.FindDefinition(quest), nullptr);
-    EXPECT_EQ(system.FindDefinition(quest)->entityType, EntityType::Quest);
+    EntityDefName mission(u"missionexplore");
+    ASSERT_NE(system.FindDefinition(mission), nullptr);
+    EXPECT_EQ(system.FindDefinition(mission)->entityType, EntityType::MissionExplore);
     ReportCapture capture;
-    EXPECT_EQ(system.GetPrototypeEntity(quest), nullptr);
+    EXPECT_EQ(system.GetPrototypeEntity(mission), nullptr);
     EXPECT_EQ(system.TakeEmpireWindowNode(nullptr), nullptr);
     EXPECT_TRUE(capture.Messages().empty());
 }
@@ -186,7 +192,8 @@ TEST_F(EveryTypeManifest, DerivesTheRacesListsThatNeedNoPrototype)
     EXPECT_EQ(Texts(entities.planetModuleInfo.allModules),
               (std::vector<std::string>{"PlanetModuleShipFactory", "PlanetModuleStandard", "PlanetModuleRefinery",
                                         "PlanetModuleWeaponDefense", "PlanetModuleHangarDefense"}));
-    EXPECT_EQ(Texts(entities.researchInfo.subjects), std::vector<std::string>{"ResearchSubject"});
+    // The file's subject, then the subjects every race has.
+    EXPECT_EQ(Texts(entities.researchInfo.subjects), (std::vector<std::string>{"ResearchSubject", "ResearchSubject"}));
     const FrigateRoleType roles[] = {FrigateRoleType::Siege, FrigateRoleType::Heavy, FrigateRoleType::Cargo,
                                      FrigateRoleType::ModuleConstructor};
     for (int32_t role = 0; role < entities.frigateInfo.frigatesByRole.Count(); ++role) {
@@ -202,7 +209,7 @@ TEST_F(EveryTypeManifest, DerivesTheRacesListsThatNeedNoPrototype)
     // Reading the race again leaves the lists as the load made them.
     system.ReloadDefinition(system.FindDefIndex(u"Player"));
     EXPECT_EQ(Texts(entities.frigateInfo.allFrigates), (std::vector<std::string>{"Frigate", "Frigate"}));
-    EXPECT_EQ(Texts(entities.researchInfo.subjects), std::vector<std::string>{"ResearchSubject"});
+    EXPECT_EQ(Texts(entities.researchInfo.subjects), (std::vector<std::string>{"ResearchSubject", "ResearchSubject"}));
 }
 
 } // namespace

@@ -32,17 +32,7 @@ namespace {
 
 using TestKit::GalaxyScenario;
 using TestKit::RecordingArchive;
-
-// The labels of the saved state, "}" closing a nested block.
-std::vector<std::string> SavedLabels(Entity& entity)
-{
-    RecordingArchive archive;
-    entity.GetIArchive()->SaveState(archive);
-    std::vector<std::string> labels;
-    for (const std::string& line : archive.Lines())
-        labels.push_back(line.substr(0, line.find(' ')));
-    return labels;
-}
+using TestKit::SavedLabels;
 
 // Saves, reads into a fresh entity of the definition within a read whose
 // map knows the entities referred to, and saves again.

@@ -31,7 +31,7 @@ class Collisions : public testing::Test {
 protected:
     Collisions()
     {
-        scenario.Players(2, 0);
+        scenario.PlaceTravellingPlayers(2);
         Entity* star = scenario.PlaceStar(u"StarYellow", kStarPlace);
         planet = scenario.PlacePlanet(u"PlanetTerran", *star, {30000.0f, 0.0f, 0.0f});
     }

@@ -41,7 +41,7 @@ protected:
     explicit MoveQueue(const Vector3& pOffset = {30000.0f, 0.0f, 0.0f},
                        const Vector3& qOffset = {-30000.0f, 0.0f, 0.0f})
     {
-        scenario.Players(2, 0);
+        scenario.PlaceTravellingPlayers(2);
         star = scenario.PlaceStar(u"StarYellow", kQueueStarPlace);
         p = scenario.PlacePlanet(u"PlanetTerran", *star, pOffset);
         q = scenario.PlacePlanet(u"PlanetTerran", *star, qOffset);

@@ -10,6 +10,7 @@
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "player/PlanetPredicates.h"
+#include "player/PlayerFacet.h"
 #include "player/PlayerOrbitBodyInfo.h"
 #include "support/GalaxyScenario.h"
 
@@ -29,7 +30,7 @@ class OrbitBodies : public testing::Test {
 protected:
     OrbitBodies()
     {
-        scenario.Players(2, 0);
+        scenario.PlaceTravellingPlayers(2);
         star = scenario.PlaceStar(u"StarYellow", kBodyStarPlace);
         p = scenario.PlacePlanet(u"PlanetTerran", *star, {30000.0f, 0.0f, 0.0f});
         scenario.Flush();
@@ -160,7 +161,7 @@ TEST_F(OrbitBodies, APlanetOfAnUnknownOwnerIsAttackable)
 // own planets around it does not search past them.
 TEST_F(OrbitBodies, TheNearestAttackableSearchStopsAtLoneBodiesAndOwnPlanets)
 {
-    Entity& player = scenario.Players().Player(0);
+    Entity& player = scenario.PlayerAt(0).Self();
     p->GetIOrbitBody()->Knowledge().GetPlayerInfo(0)->isExplored = true;
     EntityList found;
     EXPECT_FALSE(FindNearestAttackablePlanets(&player, *p, found));

@@ -18,6 +18,7 @@
 #include "foundation/Core.h"
 #include "foundation/RandomStream.h"
 #include "foundation/math/FloatMath.h"
+#include "player/PlayerFacet.h"
 #include "player/PlayerOrbitBodyInfo.h"
 #include "support/GalaxyScenario.h"
 #include "support/RecordingArchive.h"
@@ -37,7 +38,7 @@ class ShipPhysics : public testing::Test {
 protected:
     ShipPhysics() : saved_(GetGameplayConstants())
     {
-        scenario.Players(2, 0);
+        scenario.PlaceTravellingPlayers(2);
         Entity* star = scenario.PlaceStar(u"StarYellow", GalaxyPosition(0, 0, 0, {50000.0f, 50000.0f, 50000.0f}));
         planet = scenario.PlacePlanet(u"PlanetTerran", *star, {30000.0f, 0.0f, 0.0f});
         ship = scenario.PlaceShip(u"CapitalShipCruiser", *planet, {5000.0f, 0.0f, 0.0f}, 0);
@@ -78,7 +79,7 @@ TEST_F(ShipPhysics, TheGameSpeedRowScalesTheLimits)
     ShipPhysicsSpeedData& fast = GetGameplayConstants().shipPhysicsSpeed.records[2];
     fast.shipLinearMaxSpeedGameSpeedScalar = 0.5f;
     fast.shipLinearAccelerationGameSpeedScalar = -0.5f;
-    scenario.World().shipPhysicsSpeed = 2;
+    scenario.World().gameOptions.shipPhysicsSpeed = 2;
     EXPECT_EQ(physics->GetMaxSpeedLinear(), 525.0f);
     EXPECT_EQ(physics->GetMaxAccelerationLinear(), 60.0f / 1.5f);
     // 1.5 v^2 / a and sqrt(2 |angle| / alpha).
@@ -99,7 +100,7 @@ TEST_F(ShipPhysics, TheSafeAreaScalesTheSpeed)
     known.lastDetectedFleetInfoOfEnemyEntities.dps[3] = 0.0f;
     planet->GetIPlayerOwned()->SetPlayerIndex(1, false);
     EXPECT_FALSE(physics->IsSafe());
-    scenario.Players().MakeFriends(0, 1);
+    scenario.Ally(0, 1, AllianceType::CeaseFire);
     EXPECT_TRUE(physics->IsSafe());
 }
 

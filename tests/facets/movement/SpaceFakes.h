@@ -69,6 +69,7 @@ public:
     TARV_ENTITY_ANSWERS(ICapitalShip, GetICapitalShip)
     std::span<ResearchPrerequisite> GetResearchPrerequisites() override { return {}; }
     CapitalShipRoleType GetRoleType() const override { return CapitalShipRoleType::Invalid; }
+    int32_t GetExperienceLevel() const override { return 0; }
 };
 
 } // namespace Tarv::TestKit

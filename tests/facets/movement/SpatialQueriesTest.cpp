@@ -9,6 +9,7 @@
 #include "facets/movement/SpatialQueries.h"
 #include "foundation/CheckSum.h"
 #include "foundation/math/FloatMath.h"
+#include "support/PlayerTestDoubles.h"
 #include "support/RecordingArchive.h"
 
 #include <gtest/gtest.h>
@@ -130,33 +131,23 @@ TEST(RigidBody, IntegratesMomentaIntoItsOwnersBasis)
 }
 
 // A player whose research lowers masses, and a galaxy that has only it.
-class ResearchingPlayer final : public Entity, public IPlayer {
+class ResearchingPlayer final : public Entity, public TestKit::NeutralPlayer {
 public:
     ResearchingPlayer() : Entity(definition_) {}
     TARV_ENTITY_ANSWERS(IPlayer, GetIPlayer)
-    bool IsSelectable() const override { return false; }
-    int32_t GetSelectablePriority() const override { return 0; }
-    void LinkDefinitionEntities(EntitySystem&) override {}
-    void ReleaseDefinitionEntities() override {}
     float GetResearchFloatModifier(ResearchFloatModifier modifier) const override
     {
         return modifier == ResearchFloatModifier::MassReduction ? massReduction : 0.0f;
     }
-    bool ArePrerequisitesMet(const ResearchPrerequisites&) const override { return false; }
     float massReduction = 0.0f;
 
 private:
     FleetDef definition_;
 };
 
-class OnePlayerGalaxy final : public EntityGalaxyCallback {
+class OnePlayerGalaxy final : public TestKit::QuietGalaxy {
 public:
-    Entity* CreateEntity(EntityDefName&) override { return nullptr; }
-    void QueueEntityRemoval(Entity*) override {}
-    bool IsEntityPendingRemoval(const Entity*) const override { return false; }
-    Entity* FindEntityByID(int32_t) const override { return nullptr; }
     Entity* GetPlayerEntity(int32_t index) const override { return index == 2 ? player : nullptr; }
-    void OnEntityOwnerChanged(Entity*, int32_t) override {}
     Entity* player = nullptr;
 };
 

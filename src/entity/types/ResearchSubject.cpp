@@ -1,0 +1,26 @@
+#include "entity/types/ResearchSubject.h"
+
+#include "entity/types/ResearchSubjectDef.h"
+#include "files/OpenedFile.h"
+#include "foundation/CheckSum.h"
+
+namespace Tarv {
+
+ResearchSubject::ResearchSubject(EntityDef& definition)
+    : Entity(definition), OwnedByPlayer(static_cast<Entity&>(*this)),
+      IResearchSubject(static_cast<Entity&>(*this),
+                       static_cast<ResearchSubjectDef&>(definition).researchSubjectDefinition)
+{
+}
+
+int32_t ResearchSubject::ComputeSum()
+{
+    return CheckSumTotal().Add(IResearchSubject::ComputeCheckSum()).Add(GetPlayerIndex()).Value();
+}
+
+void ResearchSubject::PrintSums(OpenedFile* file)
+{
+    FilePrintf(file, u"ResearchSubject:%d\n", ComputeSum());
+}
+
+} // namespace Tarv

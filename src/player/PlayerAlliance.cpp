@@ -1,0 +1,302 @@
+#include "player/PlayerAlliance.h"
+
+#include "entity/model/Entity.h"
+#include "entity/model/EntityGalaxyCallback.h"
+#include "entity/model/EntityLists.h"
+#include "facets/EntityReferences.h"
+#include "facets/IPlayerOwned.h"
+#include "facets/PendingValue.h"
+#include "facets/constants/GameOptions.h"
+#include "facets/constants/GameplayConstants.h"
+#include "facets/events/GameEventPostCallback.h"
+#include "facets/events/GameMessage.h"
+#include "foundation/CheckSum.h"
+#include "foundation/GameClock.h"
+#include "player/PerNormalPlayerArray.h"
+#include "player/PlayerFacet.h"
+#include "player/PlayerSystem.h"
+
+#include <array>
+
+namespace Tarv {
+
+namespace {
+
+bool AreTeamsLocked(const PlayerFacet& player)
+{
+    const EntityGalaxyCallback* galaxy = player.Self().galaxy;
+    return galaxy && galaxy->GetGameOptions().areTeamsLocked;
+}
+
+bool IsTreatyKind(AllianceType type)
+{
+    return type == AllianceType::CeaseFire || type == AllianceType::PeaceTreaty;
+}
+
+} // namespace
+
+const char16_t* GetCanChangeAllianceStatusStringID(CanChangeAllianceStatus status)
+{
+    switch (status) {
+    case CanChangeAllianceStatus::DisabledByGameSettings: return u"IDSCanChangeAllianceDisabledByGameSettings";
+    case CanChangeAllianceStatus::OneOrMorePlayersHasLost: return u"IDSIDSCanChangeAllianceOneOrMorePlayersHasLost";
+    case CanChangeAllianceStatus::NeedCeaseFire: return u"IDSIDSCanChangeAllianceNeedCeaseFire";
+    case CanChangeAllianceStatus::MustGoToWar: return u"IDSCanChangeAllianceMustGoToWar";
+    default: return nullptr;
+    }
+}
+
+bool PlayerAlliance::AllianceStatus::IsOffering(bool includePending) const
+{
+    if (includePending && !pendingChanges.IsEmpty() && GetLocalReservationSwitches().AreShown())
+        return pendingChanges.Back();
+    return isAllied;
+}
+
+void PlayerAlliance::ResetAllianceTable(int32_t playerCount)
+{
+    perPlayer.Clear();
+    for (int32_t i = 0; i < playerCount; ++i)
+        perPlayer.PushBack(PerPlayerInfo());
+}
+
+const PlayerAlliance::AllianceStatus* PlayerAlliance::StatusToward(int32_t playerIndex, AllianceType type) const
+{
+    const auto kind = static_cast<int32_t>(type);
+    if (!IsNormalPlayerIndex(playerIndex) || playerIndex >= perPlayer.Count() || kind < 0 ||
+        kind >= kAllianceTypeCount)
+        return nullptr;
+    return &perPlayer[playerIndex].statuses[kind];
+}
+
+// --- Queries -------------------------------------------------------------------------
+
+bool PlayerAlliance::IsOffering(int32_t playerIndex, AllianceType type, bool includePending) const
+{
+    const AllianceStatus* status = playerIndex == player_.index ? nullptr : StatusToward(playerIndex, type);
+    return status && status->IsOffering(includePending);
+}
+
+bool PlayerAlliance::HasMutualAlliance(int32_t playerIndex, AllianceType type, bool includePending) const
+{
+    if (playerIndex == player_.index || !IsNormalPlayerIndex(player_.index))
+        return false;
+    const PlayerFacet* other = player_.GetOtherPlayer(playerIndex);
+    return other && IsOffering(playerIndex, type, includePending) &&
+           other->alliance.IsOffering(player_.index, type, includePending);
+}
+
+bool PlayerAlliance::HasTreatyWith(int32_t playerIndex) const
+{
+    return !AreTeamsLocked(player_) && (HasMutualAlliance(playerIndex, AllianceType::CeaseFire, false) ||
+                                        HasMutualAlliance(playerIndex, AllianceType::PeaceTreaty, false));
+}
+
+bool PlayerAlliance::IsInTreatyGraceTime(int32_t playerIndex) const
+{
+    if (HasMutualAlliance(playerIndex, AllianceType::CeaseFire, false) ||
+        HasMutualAlliance(playerIndex, AllianceType::PeaceTreaty, false))
+        return false;
+    const AllianceStatus* treaty = StatusToward(playerIndex, AllianceType::PeaceTreaty);
+    if (!treaty || treaty->lastBrokenAllianceTime < 0.0f)
+        return false;
+    const float cooldown = GetGameplayConstants().timeForPeaceTreatyCooldown;
+    return static_cast<float>(GetGameTime()) < treaty->lastBrokenAllianceTime + cooldown;
+}
+
+bool PlayerAlliance::IsFriendlyToPlayerIndex(int32_t playerIndex) const
+{
+    if (playerIndex == -1)
+        return false;
+    if (playerIndex == player_.index)
+        return true;
+    return HasMutualAlliance(playerIndex, AllianceType::CeaseFire, false) ||
+           HasMutualAlliance(playerIndex, AllianceType::PeaceTreaty, false) || IsInTreatyGraceTime(playerIndex);
+}
+
+bool PlayerAlliance::IsHostileToPlayerIndex(int32_t playerIndex) const
+{
+    return playerIndex != -1 && !IsFriendlyToPlayerIndex(playerIndex);
+}
+
+bool PlayerAlliance::IsFriendlyToEntity(const Entity* entity) const
+{
+    if (!entity)
+        return false;
+    if (const IPlayer* player = entity->GetIPlayer())
+        return IsFriendlyToPlayerIndex(player->GetPlayerIndex());
+    const IPlayerOwned* owned = entity->GetIPlayerOwned();
+    if (!owned)
+        return false;
+    const int32_t owner = owned->GetPlayerIndexForViewer(player_.index);
+    // A trade partner's cargo ships are welcome without a treaty.
+    if (entity->GetICargoShip() && HasMutualAlliance(owner, AllianceType::Trade, false))
+        return true;
+    return IsFriendlyToPlayerIndex(owner);
+}
+
+bool PlayerAlliance::IsHostileToEntity(const Entity* entity) const
+{
+    if (!entity)
+        return false;
+    if (const IPlayer* player = entity->GetIPlayer())
+        return player->GetPlayerIndex() != -1 && !IsFriendlyToPlayerIndex(player->GetPlayerIndex());
+    const IPlayerOwned* owned = entity->GetIPlayerOwned();
+    return owned && owned->GetPlayerIndex() != -1 && !IsFriendlyToEntity(entity);
+}
+
+bool PlayerAlliance::IsSelfOrTradePartner(int32_t playerIndex) const
+{
+    return playerIndex == player_.index || HasMutualAlliance(playerIndex, AllianceType::Trade, false);
+}
+
+CanChangeAllianceStatus PlayerAlliance::GetCanChangeAllianceStatus(int32_t playerIndex, AllianceType type,
+                                                                   bool includePending) const
+{
+    using enum CanChangeAllianceStatus;
+    if (AreTeamsLocked(player_))
+        return DisabledByGameSettings;
+    // A player the game does not have is as good as out of it.
+    const PlayerFacet* other = IsNormalPlayerIndex(playerIndex) ? player_.GetOtherPlayer(playerIndex) : nullptr;
+    if (player_.IsOutOfGame() || !other || other->IsOutOfGame())
+        return OneOrMorePlayersHasLost;
+    const bool ceaseFire = HasMutualAlliance(playerIndex, AllianceType::CeaseFire, includePending);
+    if (type == AllianceType::PeaceTreaty) {
+        if (!IsOffering(playerIndex, AllianceType::PeaceTreaty, includePending) && !ceaseFire)
+            return NeedCeaseFire;
+        return HasMutualAlliance(playerIndex, AllianceType::PeaceTreaty, includePending) ? MustGoToWar : Allowed;
+    }
+    if (type == AllianceType::CeaseFire)
+        return ceaseFire ? MustGoToWar : Allowed;
+    return Allowed;
+}
+
+// --- Changes -------------------------------------------------------------------------
+
+EntityList* PlayerAlliance::SharedList(AllianceType type)
+{
+    switch (type) {
+    case AllianceType::Trade: return &tradePartnerPlayers;
+    case AllianceType::ExternalVision: return &shareExternalVisionPlayers;
+    case AllianceType::InternalVision: return &shareInternalVisionPlayers;
+    default: return nullptr;
+    }
+}
+
+void PlayerAlliance::RebuildSharedList(AllianceType type)
+{
+    EntityList* list = SharedList(type);
+    const EntityGalaxyCallback* galaxy = player_.Self().galaxy;
+    if (!list || !galaxy)
+        return;
+    list->Clear();
+    for (Entity* entity : galaxy->EntitiesOfType(EntityType::Player)) {
+        const PlayerFacet* other = GetPlayerFacet(entity);
+        if (other && HasMutualAlliance(other->index, type, false))
+            list->PushBack(entity);
+    }
+}
+
+void PlayerAlliance::SetAllianceStatus(int32_t playerIndex, AllianceType type, bool offer)
+{
+    auto* status = const_cast<AllianceStatus*>(StatusToward(playerIndex, type));
+    if (!status || status->isAllied == offer)
+        return;
+    status->isAllied = offer;
+    if (!offer) {
+        status->forceHandleAllianceChangedWhenTimeExpired = true;
+        status->lastBrokenAllianceTime = static_cast<float>(GetGameTime());
+    }
+    RebuildSharedList(type);
+    if (PlayerFacet* other = player_.GetOtherPlayer(playerIndex))
+        other->alliance.RebuildSharedList(type);
+    if (PlayerSystem* system = player_.System())
+        system->Callback().OnPlayerRelationsChanged();
+    PostChangeMessage(playerIndex, type);
+}
+
+void PlayerAlliance::PostChangeMessage(int32_t playerIndex, AllianceType type) const
+{
+    const PlayerSystem* system = player_.System();
+    const PlayerFacet* local = player_.GetOtherPlayer(playerIndex);
+    if (!system || !local || system->localPlayerIndex != playerIndex)
+        return;
+    const bool mine = IsOffering(playerIndex, type, false);
+    const bool theirs = local->alliance.IsOffering(player_.index, type, false);
+    if (!mine && !theirs)
+        return;
+    struct Message {
+        const char16_t* stringId;
+        GameEventType treaty;
+        GameEventType other;
+    };
+    static constexpr std::array<Message, 3> kMessages = {
+        {{u"IDS_GAMEMESSAGE_ALLIANCEFORMED", GameEventType::AllianceCeaseFireFormed, GameEventType::AllianceOtherFormed},
+         {u"IDS_GAMEMESSAGE_ALLIANCEOFFERED", GameEventType::AllianceCeaseFireOffered,
+          GameEventType::AllianceOtherOffered},
+         {u"IDS_GAMEMESSAGE_ALLIANCEBROKEN", GameEventType::AllianceCeaseFireBroken,
+          GameEventType::AllianceOtherBroken}}};
+    const Message& message = kMessages[mine && theirs ? 0 : (mine ? 1 : 2)];
+    const std::u16string_view kindName = View(GetStringSystem().GetString(View(GetAllianceTypeStringID(type))));
+    PostGameEvent(GameEvent::ConstructWithFocusAction(
+        IsTreatyKind(type) ? message.treaty : message.other,
+        FormatGameMessage(message.stringId, player_.name, kindName).View(), GameEventFocusActionType::OpenPlayerWindow,
+        player_.index, ResearchField::Invalid));
+}
+
+void PlayerAlliance::BreakAllAlliancesWith(int32_t playerIndex)
+{
+    PlayerFacet* other = player_.GetOtherPlayer(playerIndex);
+    for (int32_t kind = 0; kind < kAllianceTypeCount; ++kind) {
+        const auto type = static_cast<AllianceType>(kind);
+        SetAllianceStatus(playerIndex, type, false);
+        if (other)
+            other->alliance.SetAllianceStatus(player_.index, type, false);
+    }
+}
+
+void PlayerAlliance::CheckTreatyGraceExpiry()
+{
+    for (int32_t i = 0; i < perPlayer.Count(); ++i) {
+        AllianceStatus& treaty = perPlayer[i].statuses[static_cast<int32_t>(AllianceType::PeaceTreaty)];
+        if (i == player_.index || !treaty.forceHandleAllianceChangedWhenTimeExpired || IsInTreatyGraceTime(i))
+            continue;
+        treaty.forceHandleAllianceChangedWhenTimeExpired = false;
+        if (PlayerSystem* system = player_.System())
+            system->Callback().OnPlayerRelationsChanged();
+    }
+}
+
+// --- Saved state -------------------------------------------------------------------------
+
+template <class Fields>
+void PlayerAlliance::ArchiveFields(Fields& fields)
+{
+    fields(u"playerCount", u"player", perPlayer);
+    for (auto [label, list] : {std::pair{u"tradePartnerPlayers", &tradePartnerPlayers},
+                               std::pair{u"shareExternalVisionPlayers", &shareExternalVisionPlayers},
+                               std::pair{u"shareInternalVisionPlayers", &shareInternalVisionPlayers}}) {
+        if constexpr (Fields::kReading)
+            list->Clear();
+        ArchiveEntityReferences(fields, label, *list);
+    }
+}
+
+TARV_ARCHIVE_FIELDS_READ_WRITE(PlayerAlliance)
+
+int32_t PlayerAlliance::ComputeCheckSum() const
+{
+    CheckSumTotal total;
+    for (const PerPlayerInfo& info : perPlayer) {
+        for (const AllianceStatus& status : info.statuses) {
+            total.Add(status.isAllied ? 1 : 0)
+                .Add(status.forceHandleAllianceChangedWhenTimeExpired ? 1 : 0)
+                .AddFloat(status.lastBrokenAllianceTime);
+        }
+    }
+    for (const EntityList* list : {&tradePartnerPlayers, &shareExternalVisionPlayers, &shareInternalVisionPlayers})
+        total.Add(SumEntityIds(*list));
+    return total.Value();
+}
+
+} // namespace Tarv

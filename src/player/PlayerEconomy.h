@@ -1,0 +1,270 @@
+#pragma once
+// The player's economy: credits, metal and crystal with the reservations
+// of its unexecuted commands, its supply and capital-ship slots, the bounty
+// it has placed on the other players, the highest prices of what its race
+// builds, its population and its market bucket; and the income rates the
+// economy step recomputes once a second. Every facet that buys asks the
+// owner's economy whether the price is affordable and then spends it; every
+// change of a resource is recorded in the player's statistics under its
+// cause.
+//
+// The rates are sums over the owned planets, trade ports, star bases and
+// refineries, and the slots over the owned ships and the galaxy's ship
+// builders: each term joins the step with the facet that carries it.
+
+#include "archive/ArchiveFields.h"
+#include "facets/PendingValue.h"
+#include "facets/Price.h"
+#include "facets/ResourceChangeContext.h"
+#include "foundation/containers/FixedArray.h"
+#include "player/PerNormalPlayerArray.h"
+
+#include <cstdint>
+
+namespace Tarv {
+
+class Entity;
+class PlayerFacet;
+
+template <class Fields, class T>
+void ArchivePendingValue(Fields& fields, std::u16string_view label, PendingValue<T>& pending)
+{
+    fields(label, pending.value);
+}
+
+class PlayerEconomyShipSlots final : public ArchivedRecord<PlayerEconomyShipSlots> {
+public:
+    // Used by frigates plus used by capital ships.
+    float GetSupplySlotsUsedByShips(bool includePending) const;
+    int32_t ComputeCheckSum() const;
+    // Every value 0; the reservations stay.
+    void Reset();
+
+    float maxSupplySlots = 0.0f;
+    float maxQueuedSupplySlots = 0.0f;
+    PendingFloat supplySlotsUsedByFrigateRequests;
+    PendingFloat supplySlotsUsedByCapitalShipRequests;
+    PendingFloat supplySlotsUsedByFrigates;
+    PendingFloat supplySlotsUsedByCapitalShips;
+    int32_t maxCapitalShipSlots = 0;
+    int32_t maxQueuedCapitalShipSlots = 0;
+    PendingInt usedCapitalShipSlots;
+    PendingInt numFrigateRequests;
+    PendingInt numCapitalShipRequests;
+
+private:
+    friend ArchivedRecord<PlayerEconomyShipSlots>;
+    template <class Fields>
+    void ArchiveFields(Fields& fields)
+    {
+        fields(u"maxSupplySlots", maxSupplySlots);
+        fields(u"maxQueuedSupplySlots", maxQueuedSupplySlots);
+        ArchivePendingValue(fields, u"supplySlotsUsedByFrigateRequests", supplySlotsUsedByFrigateRequests);
+        ArchivePendingValue(fields, u"supplySlotsUsedByCapitalShipRequests", supplySlotsUsedByCapitalShipRequests);
+        ArchivePendingValue(fields, u"supplySlotsUsedByFrigates", supplySlotsUsedByFrigates);
+        ArchivePendingValue(fields, u"supplySlotsUsedByCapitalShips", supplySlotsUsedByCapitalShips);
+        fields(u"maxCapitalShipSlots", maxCapitalShipSlots);
+        fields(u"maxQueuedCapitalShipSlots", maxQueuedCapitalShipSlots);
+        ArchivePendingValue(fields, u"usedCapitalShipSlots", usedCapitalShipSlots);
+        ArchivePendingValue(fields, u"numFrigateRequests", numFrigateRequests);
+        ArchivePendingValue(fields, u"numCapitalShipRequests", numCapitalShipRequests);
+    }
+};
+
+// The bounty this player has placed on each normal player, and how the
+// bounty on this player has grown since it was last announced (presentation
+// only, on the real-time clock, never saved).
+class Bounty final : public ArchivedRecord<Bounty> {
+public:
+    // Seconds since program start.
+    static constexpr float kLongPast = -120.0f;
+
+    // The bounty on this player changed by the amount.
+    void NoteChange(float change);
+
+    FloatPerNormalPlayerArray amountOnPlayers;
+    FixedArray<DynamicVector<float>, kNormalPlayerCount> pendingChanges;
+    float lastIncreaseTime = kLongPast;
+    float lastIncreaseTimeForAnnouncement = kLongPast;
+    float increaseSinceAnnouncement = 0.0f;
+    bool isAnnouncementPending = false;
+
+private:
+    friend ArchivedRecord<Bounty>;
+    template <class Fields>
+    void ArchiveFields(Fields& fields)
+    {
+        fields(u"amountOnPlayers", amountOnPlayers);
+    }
+};
+
+// The player's stock held at the market, one bucket per tradable resource;
+// the market fills and empties them.
+class PlayerMarketBucket final : public ArchivedRecord<PlayerMarketBucket> {
+public:
+    class ResourceBucket final : public ArchivedRecord<ResourceBucket> {
+    public:
+        float pricePerc = 0.5f;
+        float amount = 0.0f;
+
+    private:
+        friend ArchivedRecord<ResourceBucket>;
+        template <class Fields>
+        void ArchiveFields(Fields& fields)
+        {
+            fields(u"pricePerc", pricePerc);
+            fields(u"amount", amount);
+        }
+    };
+
+    ResourceBucket metal;
+    ResourceBucket crystal;
+
+private:
+    friend ArchivedRecord<PlayerMarketBucket>;
+    template <class Fields>
+    void ArchiveFields(Fields& fields)
+    {
+        fields(u"metalResourceBucket", metal);
+        fields(u"crystalResourceBucket", crystal);
+    }
+};
+
+class PlayerEconomy final : public ArchivedRecord<PlayerEconomy> {
+public:
+    static constexpr int32_t kModuleSlotKindCount = 2;
+
+    explicit PlayerEconomy(PlayerFacet& player) : player_(player) {}
+
+    // The held amount of a resource; 0 for a number outside the three.
+    float GetResource(int32_t resource, bool includePending) const;
+    // Adds a signed amount and records it under the context.
+    void AddResource(int32_t resource, ResourceChangeContext context, float amount);
+    // Whether the held amounts cover the price (an equal amount is enough);
+    // with postMessage the first resource short is told to the local view.
+    bool CanAfford(const Price& price, bool includePending, bool postMessage) const;
+    // Pays without testing the balance, then the players who earn a share
+    // of every purchase get theirs.
+    void SpendPrice(ResourceChangeContext context, const Price& price);
+    // What comes back for a purchase given up at a completed fraction (0 to
+    // 1): the part not done in full, plus a salvage share of the part done.
+    Price ComputeRefund(const Price& price, float completedFraction, const Entity* entity) const;
+    void RefundPrice(const Entity* entity, const Price& price, float completedFraction);
+    // Gives up to the held amount of one resource to another player.
+    void GiveResources(int32_t resource, int32_t receiverIndex, float amount);
+
+    // --- Bounty ---
+    // Places bounty on a player, from the credits held when asked.
+    void PlaceBounty(int32_t targetIndex, float amount, bool payFromCredits);
+    // Lowers the bounty on a player, never below 0.
+    void ReduceBounty(int32_t targetIndex, float amount);
+    float GetBountyOnPlayer(int32_t targetIndex, bool includePending) const;
+    bool CanPlaceBountyOn(int32_t targetIndex) const;
+    // Announces a grown bounty on this player to the local view when due.
+    void CheckBountyAnnouncement();
+
+    // The highest prices and slot costs of what the race builds: its
+    // capital ships, the frigates of both pages and the planet modules of
+    // both pages. Worked out when the galaxy builds its players.
+    void ComputeHighestPrices();
+
+    // --- The economy step ---
+    // The slots this player may fill and fills.
+    void UpdateShipSlots();
+    void UpdatePopulation();
+    // Income and upkeep for dt seconds at the current rates.
+    void ApplyIncome(float dt);
+    // The refineries' links to the extractors near them follow the owned
+    // refineries and extractors once refineries and resource asteroids are
+    // part of the galaxy.
+    void RebuildRefineryLinks() {}
+
+    int32_t ComputeCheckSum() const;
+
+    PendingFloat credits;
+    PendingFloat metal;
+    PendingFloat crystal;
+    Bounty bounty;
+    Price highestPurchasePrice;
+    Price highestFrigatePrice;
+    float highestCapitalShipSlotCost = 0.0f;
+    float highestFrigateSlotCost = 0.0f;
+    FixedArray<float, kModuleSlotKindCount> highestModuleSlotCosts;
+    float population = 0.0f;
+    PlayerEconomyShipSlots shipSlots;
+    bool hasBuiltFirstCapitalShip = false;
+    PlayerMarketBucket marketBucket;
+
+private:
+    friend ArchivedRecord<PlayerEconomy>;
+    template <class Fields>
+    void ArchiveFields(Fields& fields)
+    {
+        ArchivePendingValue(fields, u"credits", credits);
+        ArchivePendingValue(fields, u"metal", metal);
+        ArchivePendingValue(fields, u"crystal", crystal);
+        fields(u"shipSlots", shipSlots);
+        fields(u"bounty", bounty);
+        fields(u"highestPurchasePrice", highestPurchasePrice);
+        fields(u"highestFrigatePrice", highestFrigatePrice);
+        fields(u"highestCapitalShipSlotCost", highestCapitalShipSlotCost);
+        fields(u"highestFrigateSlotCost", highestFrigateSlotCost);
+        fields(u"type", u"HighestModuleSlotCostArray", highestModuleSlotCosts);
+        fields(u"population", population);
+        fields(u"marketBucket", marketBucket);
+        fields(u"hasBuiltFirstCapitalShip", hasBuiltFirstCapitalShip);
+    }
+
+    PendingFloat* ResourceOf(int32_t resource);
+    const PendingFloat* ResourceOf(int32_t resource) const;
+    // The other occupied normal players' shares of credits spent (or, for
+    // a negative amount, taken back).
+    void PayDerivativeCredits(float creditsSpent);
+    // The amount after the player's IncomePercLost.
+    float LostShare(float amount) const;
+    void AnnounceBountyIncrease();
+
+    PlayerFacet& player_;
+};
+
+// The income and upkeep rates of the last economy step, per second.
+class PlayerEconomyRates final : public ArchivedRecord<PlayerEconomyRates> {
+public:
+    explicit PlayerEconomyRates(PlayerFacet& player) : player_(player) {}
+
+    // Credits: planet tax - upkeep + star-base tax + trade; metal or
+    // crystal: extraction + refinery income; with the lost share each
+    // income term after the player's IncomePercLost; 0 for another number.
+    float GetIncomeRate(int32_t resource, bool afterLostShare) const;
+    void Reset();
+    int32_t ComputeCheckSum() const;
+
+    float planetTaxIncomeRate = 0.0f;
+    float planetUpkeepRate = 0.0f;
+    float starBaseTaxIncomeRate = 0.0f;
+    float tradeNetworkIncomeRate = 0.0f;
+    float metalExtractionRate = 0.0f;
+    float crystalExtractionRate = 0.0f;
+    float metalRefineryIncomeRate = 0.0f;
+    float crystalRefineryIncomeRate = 0.0f;
+
+private:
+    friend ArchivedRecord<PlayerEconomyRates>;
+    // Trade before star base.
+    template <class Fields>
+    void ArchiveFields(Fields& fields)
+    {
+        fields(u"planetTaxIncomeRate", planetTaxIncomeRate);
+        fields(u"planetUpkeepRate", planetUpkeepRate);
+        fields(u"tradeNetworkIncomeRate", tradeNetworkIncomeRate);
+        fields(u"starBaseTaxIncomeRate", starBaseTaxIncomeRate);
+        fields(u"metalExtractionRate", metalExtractionRate);
+        fields(u"crystalExtractionRate", crystalExtractionRate);
+        fields(u"metalRefineryIncomeRate", metalRefineryIncomeRate);
+        fields(u"crystalRefineryIncomeRate", crystalRefineryIncomeRate);
+    }
+
+    PlayerFacet& player_;
+};
+
+} // namespace Tarv

@@ -1,0 +1,316 @@
+#include "player/PlayerFacet.h"
+
+#include "entity/model/Entity.h"
+#include "entity/model/EntityDef.h"
+#include "entity/model/EntityDefCallback.h"
+#include "entity/model/EntityLists.h"
+#include "facets/OwnedByPlayer.h"
+#include "foundation/CheckSum.h"
+#include "foundation/text/Format.h"
+#include "player/IPlayerDef.h"
+#include "player/PlayerSetup.h"
+#include "player/PlayerSystem.h"
+
+namespace Tarv {
+
+PlayerFacet::PlayerFacet(Entity& self, IPlayerDef* race)
+    : alliance(*this), economy(*this), economyRates(*this), research(*this), shipResurrection(*this), stats(*this),
+      entities(*this), self_(self), race_(race)
+{
+}
+
+PlayerFacet::~PlayerFacet()
+{
+    tradeNetwork.entities.Clear();
+}
+
+PlayerSetupSlot* PlayerFacet::GetSetupSlot() const
+{
+    return system_ && IsNormalPlayerIndex(index) ? &system_->Setup().slots[index] : nullptr;
+}
+
+PlayerFacet* PlayerFacet::GetOtherPlayer(int32_t playerIndex) const
+{
+    return system_ ? GetPlayerFacet(system_->GetPlayer(playerIndex)) : nullptr;
+}
+
+// --- IPlayer ----------------------------------------------------------------------
+
+bool PlayerFacet::IsSelectable() const
+{
+    return race_ && race_->isSelectable;
+}
+
+int32_t PlayerFacet::GetSelectablePriority() const
+{
+    return race_ ? race_->selectablePriorty : 0;
+}
+
+bool PlayerFacet::IsLocalPlayer() const
+{
+    return system_ && index != -1 && system_->localPlayerIndex == index;
+}
+
+float PlayerFacet::GetResearchFloatModifier(ResearchFloatModifier modifier) const
+{
+    return research.currentTotals.Float(modifier);
+}
+
+bool PlayerFacet::GetResearchBoolModifier(ResearchBoolModifier modifier) const
+{
+    return research.currentTotals.Bool(modifier);
+}
+
+bool PlayerFacet::ArePrerequisitesMet(const ResearchPrerequisites& prerequisites, bool includeQueuedLevels,
+                                      bool postMessage) const
+{
+    return research.ArePrerequisitesMet(prerequisites, includeQueuedLevels, postMessage);
+}
+
+const ResearchFieldInfo& PlayerFacet::GetResearchFieldInfo(ResearchField field) const
+{
+    return research.GetFieldInfo(field);
+}
+
+void PlayerFacet::OnResearchUpgradeQueued(Entity& subject)
+{
+    research.OnUpgradeQueued(subject);
+}
+
+void PlayerFacet::OnQueuedResearchUpgradeRemoved(Entity& subject)
+{
+    research.OnQueuedUpgradeRemoved(subject);
+}
+
+void PlayerFacet::RecomputeResearchModifiers(bool withQueuedLevels)
+{
+    research.RecomputeModifiers(withQueuedLevels);
+}
+
+const EntityDefName* PlayerFacet::GetFirstModuleOfType(PlanetModuleRoleType type) const
+{
+    const auto kind = static_cast<int32_t>(type);
+    if (!race_ || kind < 0 || kind >= race_->entities.planetModuleInfo.modulesByType.Count())
+        return nullptr;
+    const GroupedEntityDefNames& modules = race_->entities.planetModuleInfo.modulesByType[kind];
+    return modules.names.Count() > 0 ? &modules.names[0] : nullptr;
+}
+
+bool PlayerFacet::CanAfford(const Price& price, bool includePending, bool postMessage) const
+{
+    return economy.CanAfford(price, includePending, postMessage);
+}
+
+void PlayerFacet::SpendPrice(ResourceChangeContext context, const Price& price)
+{
+    economy.SpendPrice(context, price);
+}
+
+void PlayerFacet::RefundPrice(Entity* entity, const Price& price, float completedFraction)
+{
+    economy.RefundPrice(entity, price, completedFraction);
+}
+
+bool PlayerFacet::IsFriendlyToPlayerIndex(int32_t playerIndex) const
+{
+    return alliance.IsFriendlyToPlayerIndex(playerIndex);
+}
+
+bool PlayerFacet::IsHostileToPlayerIndex(int32_t playerIndex) const
+{
+    return alliance.IsHostileToPlayerIndex(playerIndex);
+}
+
+bool PlayerFacet::IsFriendlyToEntity(const Entity* entity) const
+{
+    return alliance.IsFriendlyToEntity(entity);
+}
+
+bool PlayerFacet::IsHostileToEntity(const Entity* entity) const
+{
+    return alliance.IsHostileToEntity(entity);
+}
+
+bool PlayerFacet::HasMutualAlliance(int32_t playerIndex, AllianceType type, bool includePending) const
+{
+    return alliance.HasMutualAlliance(playerIndex, type, includePending);
+}
+
+void PlayerFacet::AddMiscStat(int32_t statIndex, float amount)
+{
+    stats.AddMiscStat(static_cast<PlayerMiscStat>(statIndex), amount);
+}
+
+// --- PlayerQueries ------------------------------------------------------------------
+
+PlayerHyperspaceFigures PlayerFacet::GetHyperspaceFigures() const
+{
+    if (!race_)
+        return {};
+    const PlayerHyperspaceData& data = race_->hyperspaceData;
+    return {data.baseHyperspaceSpeed, data.hyperspaceSpeedBetweenStarsMultiplier,
+            data.hyperspaceSpeedToFriendlyOrbitBodiesMultiplier, data.baseHyperspaceChargeUpTime};
+}
+
+bool PlayerFacet::HasMutualExternalVision(int32_t playerIndex) const
+{
+    return alliance.HasMutualAlliance(playerIndex, AllianceType::ExternalVision, false);
+}
+
+bool PlayerFacet::HasTravelledWormhole(const Entity& connection) const
+{
+    return entities.HasTravelledWormholeConnection(connection);
+}
+
+void PlayerFacet::AddTravelledWormhole(Entity& connection)
+{
+    entities.travelledWormHoleConnections.PushBackUnique(&connection);
+}
+
+void PlayerFacet::AddPlanetExplored()
+{
+    stats.AddMiscStat(PlayerMiscStat::PlanetsExplored, 1.0f);
+}
+
+bool PlayerFacet::HasHyperspaceSight() const
+{
+    return research.currentTotals.Bool(ResearchBoolModifier::HyperspaceDetectionAnyJumps);
+}
+
+// --- The player as a whole ----------------------------------------------------------
+
+void PlayerFacet::ChangeRace(EntityDefName& raceName, bool refreshResearch)
+{
+    EntityDefCallback* definitions = GetEntityDefCallback();
+    EntityDef* definition = definitions ? definitions->FindDefinition(raceName) : nullptr;
+    IPlayerDef* race = definition ? definition->GetIPlayerDef() : nullptr;
+    if (!race)
+        return;
+    self_.definition = definition;
+    race_ = race;
+    if (refreshResearch) {
+        research.ReleaseResearchSubjects();
+        research.CreateResearchSubjects();
+    }
+}
+
+void PlayerFacet::InitFromRace(std::u16string_view playerName, std::u16string_view scenario, int32_t themeIndex,
+                               int32_t pictureIndex)
+{
+    InitCustom(playerName, scenario, race_ ? race_->playerThemeGroupName.View() : std::u16string_view(), themeIndex,
+               race_ ? race_->playerPictureGroupName.View() : std::u16string_view(), pictureIndex);
+    isThemeSelfColored = false;
+}
+
+void PlayerFacet::InitCustom(std::u16string_view playerName, std::u16string_view scenario,
+                             std::u16string_view themeGroup, int32_t themeIndex, std::u16string_view pictureGroup,
+                             int32_t pictureIndex)
+{
+    name = playerName;
+    scenarioName = scenario;
+    themeRef.groupName = themeGroup;
+    themeRef.entryIndex = themeIndex;
+    themeRef.ClearResolved();
+    pictureRef.groupName = pictureGroup;
+    pictureRef.entryIndex = pictureIndex;
+    pictureRef.ClearResolved();
+    isThemeSelfColored = true;
+}
+
+bool PlayerFacet::IsSlotOccupied() const
+{
+    if (!IsNormalPlayerIndex(index))
+        return true;
+    const PlayerSetupSlot* slot = GetSetupSlot();
+    return slot && slot->IsOccupied();
+}
+
+void PlayerFacet::MarkAsWinner()
+{
+    // The local player's won-game achievements are checked here once the
+    // game tracks achievements.
+    victoryStatus = static_cast<int32_t>(PlayerVictoryStatus::Won);
+}
+
+void PlayerFacet::MarkAsDefeated()
+{
+    // The player's capital ships and frigates stop and leave their
+    // formations here once ships carry orders.
+    victoryStatus = static_cast<int32_t>(PlayerVictoryStatus::Out);
+}
+
+// --- Saved state and checksum ---------------------------------------------------------
+
+template <class Fields>
+void PlayerFacet::ArchiveFields(Fields& fields)
+{
+    fields(u"index", index);
+    fields(u"name", name);
+    fields(u"scenarioName", scenarioName);
+    // A record without the label reads as -1.
+    fields.IntOrInvalid(u"victoryStatus", victoryStatus);
+    fields(static_cast<Archivable&>(alliance));
+    fields(static_cast<Archivable&>(economy));
+    fields(static_cast<Archivable&>(economyRates));
+    fields(static_cast<Archivable&>(research));
+    fields(static_cast<Archivable&>(ai));
+    fields(static_cast<Archivable&>(shipResurrection));
+    fields(static_cast<Archivable&>(stats));
+    fields(static_cast<Archivable&>(entities));
+    fields(u"isThemeSelfColored", isThemeSelfColored);
+    fields(u"themeRef", themeRef);
+    fields(u"pictureRef", pictureRef);
+    fields(u"nextFleetIconIndex", nextFleetIconIndex);
+}
+
+TARV_ARCHIVE_FIELDS_READ_WRITE(PlayerFacet)
+
+int32_t PlayerFacet::ComputeCheckSum() const
+{
+    return CheckSumTotal()
+        .Add(index)
+        .Add(ComputeStringCheckSum(name.c_str()))
+        .Add(ComputeStringCheckSum(scenarioName.c_str()))
+        .Add(economyRates.ComputeCheckSum())
+        .Add(economy.ComputeCheckSum())
+        .Add(alliance.ComputeCheckSum())
+        .Add(victoryStatus)
+        .Add(research.ComputeCheckSum())
+        .Add(ai.ComputeCheckSum())
+        .Add(shipResurrection.ComputeCheckSum())
+        .Add(SumEntityIds(tradeNetwork.entities))
+        .Add(ranking.ComputeCheckSum())
+        .Add(entities.ComputeCheckSum())
+        .Add(isThemeSelfColored ? 1 : 0)
+        .Add(themeRef.entryIndex)
+        .Add(ComputeStringCheckSum(themeRef.groupName.c_str()))
+        .Add(pictureRef.entryIndex)
+        .Add(ComputeStringCheckSum(pictureRef.groupName.c_str()))
+        .Add(nextFleetIconIndex)
+        .Value();
+}
+
+// --- Look-ups ----------------------------------------------------------------------------
+
+PlayerFacet* GetPlayerFacet(Entity* entity)
+{
+    return entity ? dynamic_cast<PlayerFacet*>(entity->GetIPlayer()) : nullptr;
+}
+
+const PlayerFacet* GetPlayerFacet(const Entity* entity)
+{
+    return entity ? dynamic_cast<const PlayerFacet*>(entity->GetIPlayer()) : nullptr;
+}
+
+PlayerFacet* GetOwnerPlayerFacet(const Entity* entity)
+{
+    return GetPlayerFacet(GetEntityPlayer(entity));
+}
+
+std::u16string GetPlayerDebugLabel(const PlayerSystem* system, int32_t playerIndex)
+{
+    const PlayerFacet* player = system ? GetPlayerFacet(system->GetPlayer(playerIndex)) : nullptr;
+    return FormatString(u"%d-%-20s", playerIndex, player ? player->name.View() : std::u16string_view(u"???"));
+}
+
+} // namespace Tarv

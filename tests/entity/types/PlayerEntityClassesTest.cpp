@@ -1,0 +1,109 @@
+// The entity classes of players, their research subjects and quests, made
+// from the definitions of tests/data/galaxy: the facets each answers, its
+// saved state in order, its checksum and the line it prints to the sums.
+#include "entity/model/Entity.h"
+#include "entity/model/EntityClass.h"
+#include "entity/model/EntityDef.h"
+#include "entity/system/EntitySystem.h"
+#include "facets/IArchive.h"
+#include "facets/ICheckSum.h"
+#include "facets/IPlayer.h"
+#include "facets/IPlayerOwned.h"
+#include "facets/IRelease.h"
+#include "facets/production/IResearchSubject.h"
+#include "files/OpenedFile.h"
+#include "foundation/CheckSum.h"
+#include "support/GalaxyScenario.h"
+#include "support/RecordingArchive.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Tarv {
+namespace {
+
+using TestKit::GalaxyScenario;
+using TestKit::RecordingArchive;
+using TestKit::SavedLabels;
+
+std::string PrintedSums(Entity& entity)
+{
+    TestKit::ScratchFolder folder;
+    OpenedFile* file = OpenFile(folder.WideFile("sums"), FileAccess::Write, FileMode::Text);
+    entity.GetICheckSum()->PrintSums(file);
+    CloseFile(file);
+    return TestKit::ReadFileBytes(folder.File("sums")).substr(3);
+}
+
+TEST(PlayerEntityClasses, APlayerAnswersItsFacetAndSavesItsComponentsInOrder)
+{
+    GalaxyScenario scenario;
+    Entity* player = scenario.Create(u"PlayerSurveyor");
+    EXPECT_NE(player->GetIPlayer(), nullptr);
+    EXPECT_EQ(player->GetIPlayerOwned(), nullptr);
+    EXPECT_EQ(player->GetIPlayer()->GetPlayerIndex(), -1);
+    const std::vector<std::string> labels = SavedLabels(*player);
+    ASSERT_GE(labels.size(), 10u);
+    // Who it is, its alliances (no player yet), then its economy; at the
+    // end its theme, picture and fleet icon.
+    EXPECT_EQ(std::vector<std::string>(labels.begin(), labels.begin() + 9),
+              (std::vector<std::string>{"index", "name", "scenarioName", "victoryStatus", "playerCount",
+                                        "tradePartnerPlayers", "shareExternalVisionPlayers",
+                                        "shareInternalVisionPlayers", "credits"}));
+    EXPECT_EQ(std::vector<std::string>(labels.end() - 10, labels.end()),
+              (std::vector<std::string>{"isThemeSelfColored", "themeRef", "themeIndex", "groupName", "}",
+                                        "pictureRef", "pictureIndex", "groupName", "}", "nextFleetIconIndex"}));
+    const int32_t sum = player->GetICheckSum()->ComputeSum();
+    EXPECT_EQ(PrintedSums(*player), "Player Checksum: " + std::to_string(sum) + "\r\n");
+}
+
+TEST(PlayerEntityClasses, AResearchSubjectSavesItsOwnerAndLevels)
+{
+    GalaxyScenario scenario;
+    Entity* subject = scenario.Create(u"ResearchArmorPlating");
+    EXPECT_NE(subject->GetIResearchSubject(), nullptr);
+    EXPECT_EQ(subject->GetIHUD(), nullptr);
+    ASSERT_NE(subject->GetIPlayerOwned(), nullptr);
+    EXPECT_EQ(subject->GetIPlayerOwned()->GetPlayerIndex(), -1);
+    EXPECT_EQ(SavedLabels(*subject),
+              (std::vector<std::string>{"playerIndex", "CurrentLevel", "QueuedLevels", "prevUpgradePerc",
+                                        "nextUpgradePerc", "prevUpgradePercTime", "nextUpgradePercTime",
+                                        "artifactOwnershipCount", "highestArtifactOwnershipCount"}));
+    subject->GetIPlayerOwned()->SetPlayerIndex(4, false);
+    const int32_t facetSum = subject->GetIResearchSubject()->ComputeCheckSum();
+    EXPECT_EQ(facetSum, CheckSumTotal().AddFloat(0.0f).AddFloat(0.0f).AddFloat(0.0f).AddFloat(0.0f).Value());
+    EXPECT_EQ(subject->GetICheckSum()->ComputeSum(), facetSum + 4);
+    EXPECT_EQ(PrintedSums(*subject), "ResearchSubject:" + std::to_string(facetSum + 4) + "\r\n");
+    // Read back, levels beyond what the subject has are cut to its three.
+    RecordingArchive archive;
+    subject->GetIArchive()->SaveState(archive);
+    archive.Entries()[1].numbers = {7.0};
+    archive.Entries()[2].numbers = {2.0};
+    archive.Rewind();
+    subject->GetIArchive()->LoadState(archive);
+    EXPECT_TRUE(archive.AtEnd());
+    EXPECT_EQ(subject->GetIResearchSubject()->GetCurrentLevel(), 3);
+    EXPECT_EQ(subject->GetIResearchSubject()->GetQueuedLevels(), 0);
+}
+
+// Its quest facet comes with the computer players' missions.
+TEST(PlayerEntityClasses, AQuestAnswersItsReleaseAndSavesNothingYet)
+{
+    EntitySystem system;
+    DefinitionLoadOutcome outcome;
+    std::unique_ptr<EntityDef> definition(
+        system.LoadDefinitionFile(TestKit::Wide(std::string(TEST_DATA_DIR) + "/entity/Quest.entity"), &outcome));
+    ASSERT_NE(definition, nullptr);
+    std::unique_ptr<Entity> quest(GetEntityClassTable()[TypeIndex(EntityType::Quest)].createEntity(*definition));
+    EXPECT_NE(quest->GetIRelease(), nullptr);
+    EXPECT_EQ(quest->GetIQuest(), nullptr);
+    EXPECT_TRUE(SavedLabels(*quest).empty());
+    EXPECT_EQ(PrintedSums(*quest), "Quest Checksum: 0\r\n");
+}
+
+} // namespace
+} // namespace Tarv
