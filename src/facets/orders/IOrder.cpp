@@ -19,6 +19,8 @@
 #include "facets/orders/OrdersMovementLink.h"
 #include "foundation/CheckSum.h"
 
+#include <iterator>
+
 namespace Tarv {
 
 namespace {
@@ -330,8 +332,12 @@ void IOrder::ReadState(Archive& archive)
     archive.ReadInt(kOrderSegmentCountLabel, count);
     // Each segment is read where it stays, so that its references resolve
     // into the queue itself; a count beyond the data costs what is there.
-    for (int32_t i = 0; i < count && !archive.HasError(); ++i)
-        archive.ReadObject(kOrderSegmentLabel, *queue_.PushBack(OrderSegment(&owner_, -1)));
+    for (int32_t i = 0; i < count && !archive.HasError(); ++i) {
+        if (!archive.ReadObject(kOrderSegmentLabel, *queue_.PushBack(OrderSegment(&owner_, -1)))) {
+            queue_.Erase(std::prev(queue_.End()));
+            break;
+        }
+    }
     EntityReference(u"preAutoActionTarget", preAutoActionTarget_).Read(archive);
     archive.ReadObject(u"preAutoActionOffset", preAutoActionOffset_);
     archive.ReadVector3(u"lastKnownFormationDirection", lastKnownFormationDirection_);
