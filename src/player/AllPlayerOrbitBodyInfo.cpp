@@ -100,6 +100,14 @@ const EntityList* AllPlayerOrbitBodyInfo::GetOwnedChildren(int32_t playerIndex) 
     return record ? &record->ownedChildren : nullptr;
 }
 
+const EntityList* AllPlayerOrbitBodyInfo::GetAttackableChildren(int32_t playerIndex, bool enemies) const
+{
+    const PlayerOrbitBodyInfo* record = GetPlayerInfo(playerIndex);
+    if (!record)
+        return nullptr;
+    return enemies ? &record->attackableEnemyChildren : &record->attackableFriendlyChildren;
+}
+
 bool AllPlayerOrbitBodyInfo::KnowsHostileDamage(int32_t playerIndex) const
 {
     const PlayerOrbitBodyInfo* record = GetPlayerInfo(playerIndex);

@@ -31,6 +31,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tarv {
@@ -123,12 +124,18 @@ TEST(ShipJourney, ExitsEachWellJumpsThreeTimesAndStopsAtThePoint)
     EXPECT_LT(Vector3Length(point.GetOffsetTo(j.ship->GetISpatial()->GetBasis().position)), 105.0f);
     EXPECT_TRUE(scenario.World().Orbits().ShipsInHyperspace().IsEmpty());
 
-    // Shown P3, the player hears of it once; the bodies it knew already
-    // post nothing.
+    // The local player hears of its ship's arrival after each jump; shown
+    // P3, it hears of the new planet once (the bodies it knew already post
+    // nothing).
     EXPECT_TRUE(j.p3->GetIOrbitBody()->Knowledge().IsExploredBy(0));
-    ASSERT_EQ(posted.events.size(), 1u);
-    EXPECT_EQ(posted.events[0].type, GameEventType::NewPlanetDiscovered);
-    EXPECT_EQ(posted.events[0].focusEntity, j.p3);
+    std::vector<std::pair<GameEventType, Entity*>> heard;
+    for (const GameEvent& event : posted.events)
+        heard.emplace_back(event.type, event.focusEntity);
+    EXPECT_EQ(heard, (std::vector<std::pair<GameEventType, Entity*>>{
+                         {GameEventType::PlayerFleetArrived, j.s1},
+                         {GameEventType::PlayerFleetArrived, j.s2},
+                         {GameEventType::PlayerFleetArrived, j.p3},
+                         {GameEventType::NewPlanetDiscovered, j.p3}}));
     EXPECT_EQ(scenario.PlayerAt(0).stats.playerMiscStats[PlayerMiscStat::PlanetsExplored], 1);
     EXPECT_TRUE(scenario.PlayerAt(0).entities.hasTravelledStarLane);
 

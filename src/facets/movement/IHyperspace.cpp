@@ -5,6 +5,7 @@
 #include "facets/IPlayerOwned.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/PlayerQueries.h"
+#include "facets/movement/HyperspaceMessages.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IMove.h"
 #include "facets/movement/IOrbitBody.h"
@@ -107,6 +108,7 @@ void IHyperspace::UpdateHyperspace(float dt)
         break;
     }
     case kHyperspace: {
+        CheckEnRoute(target);
         const IShipPhysics* physics = owner_.GetIShipPhysics();
         if (!physics || physics->GetPhysicsState().IsDone()) {
             Arrive(kJump, target);
@@ -164,6 +166,9 @@ void IHyperspace::Enter(int32_t kind, Entity* destination)
 void IHyperspace::Arrive(int32_t kind, Entity* destination)
 {
     enRouteMessageSent = false;
+    Entity* arrivedAt = GetEntityOrbitBody(destination);
+    if (kind == kJump && arrivedAt)
+        PostArrivalMessage(owner_, spawnType, *arrivedAt);
     if (owner_.GetIOrbiter() && owner_.galaxy)
         owner_.galaxy->OnExitHyperspace(owner_, destination);
     const PlayerQueries* owner = GetOwnerQueries(owner_);
@@ -183,6 +188,15 @@ void IHyperspace::Arrive(int32_t kind, Entity* destination)
         travelEffectOn = false;
         chargeUpEffectOn = false;
     }
+    if (spawnType == kFleetBeaconSpawn)
+        spawnType = -1;
+}
+
+void IHyperspace::CheckEnRoute(const Entity* destination)
+{
+    const Entity* body = GetEntityOrbitBody(destination);
+    if (!enRouteMessageSent && body)
+        enRouteMessageSent = CheckHostileEnRoute(owner_, *body);
 }
 
 void IHyperspace::FinishTravel(Entity* destination)
@@ -190,6 +204,7 @@ void IHyperspace::FinishTravel(Entity* destination)
     if (state == kCharging)
         StopCharging();
     if (state == kHyperspace) {
+        CheckEnRoute(destination);
         Arrive(kJump, destination);
         GetMoveOrders().OnArrivedFromHyperspace(owner_);
     }

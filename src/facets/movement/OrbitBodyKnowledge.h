@@ -42,6 +42,9 @@ public:
     // What the player owns at the body, as it was last filed; null without
     // a record.
     virtual const EntityList* GetOwnedChildren(int32_t playerIndex) const = 0;
+    // What the player may attack there of its friends' (false) or its
+    // enemies' (true); null without a record.
+    virtual const EntityList* GetAttackableChildren(int32_t playerIndex, bool enemies) const = 0;
     // The enemy strength the player last detected there deals damage.
     virtual bool KnowsHostileDamage(int32_t playerIndex) const = 0;
     // The player detects the body now: the frame is stamped and the record

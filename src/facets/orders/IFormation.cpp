@@ -9,6 +9,7 @@
 #include "facets/movement/IShipPhysics.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/MovementMath.h"
+#include "facets/movement/SpatialQueries.h"
 #include "facets/orders/IFormationMemberDefinition.h"
 #include "facets/orders/IOrder.h"
 #include "facets/units/ICapitalShip.h"

@@ -1,6 +1,7 @@
 #include "facets/orders/OrderKind.h"
 
 #include <array>
+#include <cstddef>
 
 namespace Tarv {
 
@@ -18,7 +19,7 @@ constexpr std::array<const char16_t*, OrderKind::kCount> kNames{
 
 const char16_t* GetOrderKindName(int32_t kind)
 {
-    return kind >= 0 && kind < OrderKind::kCount ? kNames[static_cast<size_t>(kind)] : nullptr;
+    return kind >= 0 && kind < OrderKind::kCount ? kNames[static_cast<std::size_t>(kind)] : nullptr;
 }
 
 bool IsAutomaticOrderKind(int32_t kind)

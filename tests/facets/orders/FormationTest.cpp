@@ -3,6 +3,7 @@
 // that a formation's frame is the galaxy's own.
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
+#include "facets/IPlayerOwned.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IHyperspace.h"
 #include "facets/movement/IOrbitBody.h"
@@ -253,8 +254,9 @@ TEST_F(Formations, FleetIcons)
 }
 
 // A cruiser arriving where a fleet of lancers and a fleet with a cruiser
-// wait joins the one it has affinity with; a lancer, with none for either
-// (lancers share no roles here), joins the larger.
+// wait joins the one with the cruiser (capital ships share 1); a lancer
+// joins the lancers, whose two roles it shares with each of them (6
+// against 2). A scout, which shares no role with anyone, joins the larger.
 TEST_F(Formations, ArrivingShipsJoinTheFleetTheyHaveMostAffinityWith)
 {
     const EntityList lancers = Place(u"FrigateLancer", 3);
@@ -269,6 +271,9 @@ TEST_F(Formations, ArrivingShipsJoinTheFleetTheyHaveMostAffinityWith)
     AutoJoinFleet(*lancer);
     EXPECT_EQ(lancer->GetIFleetMember()->GetFleet(), lancerFleet);
     EXPECT_EQ(lancerFleet->GetIFleet()->Ships().Count(), 4);
+    Entity* scout = Place(u"FrigatePicket", 1).Front();
+    AutoJoinFleet(*scout);
+    EXPECT_EQ(scout->GetIFleetMember()->GetFleet(), lancerFleet);
 }
 
 TEST_F(Formations, AComputerPlayersShipNeverJoinsOnItsOwn)

@@ -10,6 +10,7 @@
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/MoveSegment.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/movement/SpatialQueries.h"
 #include "facets/orders/IFleet.h"
 #include "facets/orders/IFormation.h"
 #include "facets/orders/IOrder.h"

@@ -4,6 +4,8 @@
 // planet P of star S; star S2 beyond a phase lane, with planet R.
 #include "entity/model/Entity.h"
 #include "facets/ResearchEnums.h"
+#include "facets/events/GameEvent.h"
+#include "facets/events/GameEventType.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IHyperspace.h"
 #include "facets/movement/IMove.h"
@@ -19,11 +21,13 @@
 #include "player/PlayerFacet.h"
 #include "player/PlayerOrbitBodyInfo.h"
 #include "support/GalaxyScenario.h"
+#include "support/RecordedGameEvents.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tarv {
@@ -109,6 +113,37 @@ TEST_F(Routines, AChargeBlockedAfterThreeSecondsReturnsToNone)
     EXPECT_EQ(drive.state, IHyperspace::kNone);
     EXPECT_EQ(drive.chargeUpProgress, 0.0f);
     scenario.World().isHyperspaceDisabled = false;
+}
+
+// Jumping from P to S: a lancer spawned at a fleet beacon is announced as
+// such once, then as any fleet of the player; a scout is never announced.
+TEST_F(Routines, ArrivalsAreAnnouncedToTheLocalPlayerButAScoutsAreNot)
+{
+    Entity* lancer = scenario.PlaceShip(u"FrigateLancer", *p, {3000.0f, 0.0f, 3000.0f}, 0);
+    Entity* scout = scenario.PlaceShip(u"FrigatePicket", *p, {3000.0f, 0.0f, -3000.0f}, 0);
+    scenario.Flush();
+    Explore({star, star2, p, r});
+    lancer->GetIHyperspace()->spawnType = 0;
+    TestKit::RecordedGameEvents posted;
+    const auto jump = [&](Entity* to) {
+        for (Entity* ship : {lancer, scout})
+            ship->GetIOrder()->IssueForceHyperspaceOrder(to);
+        for (int32_t i = 0; i < 300 && (!lancer->GetIMove()->IsEmpty() || !scout->GetIMove()->IsEmpty()); ++i)
+            scenario.RunTicks(100);
+    };
+    jump(star);
+    ASSERT_EQ(GetEntityOrbitBody(lancer), star);
+    ASSERT_EQ(GetEntityOrbitBody(scout), star);
+    std::vector<std::pair<GameEventType, Entity*>> heard;
+    for (const GameEvent& event : posted.events)
+        heard.emplace_back(event.type, event.focusEntity);
+    EXPECT_EQ(heard, (std::vector<std::pair<GameEventType, Entity*>>{
+                         {GameEventType::PlayerFleetArrivedToFleetBeacon, star}}));
+    EXPECT_EQ(lancer->GetIHyperspace()->spawnType, -1);
+    posted.events.clear();
+    jump(p);
+    ASSERT_EQ(posted.events.size(), 1u);
+    EXPECT_EQ(posted.events[0].type, GameEventType::PlayerFleetArrived);
 }
 
 // --- The routine framework ------------------------------------------------------------
