@@ -224,6 +224,16 @@ float IHyperspace::GetChargeUpTime() const
     return time < 0.0f ? 0.0f : time;
 }
 
+void IHyperspace::DrawHyperspaceDebugText(DebugTextRender::StringList& lines) const
+{
+    static constexpr const char16_t* kStateNames[] = {u"None", u"Charging", u"Hyperspace", u"", u"Wormhole"};
+    const char16_t* name = state >= kNone && state <= kWormhole ? kStateNames[state] : u"";
+    DebugTextRender::Print(lines, u"HyperState: %s", name);
+    DebugTextRender::Print(lines, u"HyperChargeUpProg: %.2f", chargeUpProgress);
+    DebugTextRender::Print(lines, u"Charged: %d", IsCharged() ? 1 : 0);
+    DebugTextRender::Print(lines, u"");
+}
+
 bool IHyperspace::IsJumpBlocked() const
 {
     // The buffs that disable phase jumps join here once buffs are built.

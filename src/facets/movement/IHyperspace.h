@@ -12,6 +12,7 @@
 // tutorial flags join these steps as the facets they reach are built.
 
 #include "facets/FacetState.h"
+#include "foundation/DebugTextRender.h"
 
 #include <cstdint>
 
@@ -57,6 +58,9 @@ public:
 
     // The state, the spawn type, the progress and the random offset.
     int32_t ComputeCheckSum() const;
+    // "HyperState: %s" (no name for state 3), "HyperChargeUpProg: %.2f",
+    // "Charged: %d", then an empty line.
+    void DrawHyperspaceDebugText(DebugTextRender::StringList& lines) const;
 
     int32_t state = kNone;
     float chargeUpProgress = 0.0f;

@@ -17,6 +17,7 @@
 #include "facets/orders/OrderKind.h"
 #include "facets/orders/Routine.h"
 #include "foundation/CheckSum.h"
+#include "foundation/DebugTextRender.h"
 #include "galaxy/AIUpdateSystem.h"
 #include "player/PlayerFacet.h"
 #include "player/PlayerOrbitBodyInfo.h"
@@ -144,6 +145,33 @@ TEST_F(Routines, ArrivalsAreAnnouncedToTheLocalPlayerButAScoutsAreNot)
     jump(p);
     ASSERT_EQ(posted.events.size(), 1u);
     EXPECT_EQ(posted.events[0].type, GameEventType::PlayerFleetArrived);
+}
+
+TEST_F(Routines, DebugTextOfTheDriveAndTheQueue)
+{
+    IHyperspace& drive = *ship->GetIHyperspace();
+    const auto text = [](const DebugTextRender::StringList& lines) {
+        std::vector<std::u16string> out;
+        for (int32_t i = 0; i < lines.Count(); ++i)
+            out.emplace_back(lines[i].text.View());
+        return out;
+    };
+    DebugTextRender::StringList lines;
+    drive.DrawHyperspaceDebugText(lines);
+    EXPECT_EQ(text(lines), (std::vector<std::u16string>{u"HyperState: None", u"HyperChargeUpProg: 0.00", u"Charged: 0", u""}));
+    drive.state = IHyperspace::kWormholeRequested;
+    drive.chargeUpProgress = 12.5f;
+    lines.Clear();
+    drive.DrawHyperspaceDebugText(lines);
+    EXPECT_EQ(text(lines), (std::vector<std::u16string>{u"HyperState: ", u"HyperChargeUpProg: 12.50", u"Charged: 1", u""}));
+    drive.state = IHyperspace::kNone;
+    drive.chargeUpProgress = 0.0f;
+    ship->GetIOrder()->IssueExploreOrder();
+    ship->GetIOrder()->IssueRetreatOrder(p);
+    ship->GetIOrder()->IssueDockOrder(IOrder::kKeep);
+    lines.Clear();
+    ship->GetIOrder()->DrawOrderDebugText(lines);
+    EXPECT_EQ(text(lines), (std::vector<std::u16string>{u"Order: Retreat", u"Order: DOCK"}));
 }
 
 // --- The routine framework ------------------------------------------------------------
