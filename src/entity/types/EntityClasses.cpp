@@ -10,6 +10,7 @@
 #include "entity/types/Debris.h"
 #include "entity/types/DebrisDef.h"
 #include "entity/types/EmpireWindowNodeDef.h"
+#include "entity/types/EntryVehicle.h"
 #include "entity/types/EntryVehicleDef.h"
 #include "entity/types/FighterDef.h"
 #include "entity/types/Fleet.h"
@@ -59,7 +60,7 @@ EntityClassTable BuildEntityClassTable()
     table[TypeIndex(EntityType::Fleet)] = ClassesOf<FleetDef, Fleet>();
     table[TypeIndex(EntityType::Formation)] = ClassesOf<FormationDef, Formation>();
     table[TypeIndex(EntityType::CannonShell)] = DefinitionOnly<CannonShellDef>();
-    table[TypeIndex(EntityType::EntryVehicle)] = DefinitionOnly<EntryVehicleDef>();
+    table[TypeIndex(EntityType::EntryVehicle)] = ClassesOf<EntryVehicleDef, EntryVehicle>();
     table[TypeIndex(EntityType::Debris)] = ClassesOf<DebrisDef, Debris>();
     table[TypeIndex(EntityType::SpaceMine)] = DefinitionOnly<SpaceMineDef>();
     table[TypeIndex(EntityType::CapitalShip)] = ClassesOf<CapitalShipDef, CapitalShip>();
