@@ -27,6 +27,9 @@ public:
     virtual EntityDef* FindDefinition(EntityDefName& name) = 0;
     // The research subjects that artifacts give, in manifest order.
     virtual const EntityDefNameDynamicVector& ArtifactResearchSubjects() const = 0;
+    // The races a game may be set up with, in the order the setup screens
+    // offer them.
+    virtual const EntityDefNameDynamicVector& PlayableRaces() const = 0;
 
 protected:
     ~EntityDefCallback() = default;

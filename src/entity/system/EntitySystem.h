@@ -100,6 +100,7 @@ public:
     {
         return artifactResearchSubjectDefNames;
     }
+    const EntityDefNameDynamicVector& PlayableRaces() const override { return selectablePlayerDefNames; }
 
     EntityDef* CreateDefinition(EntityType type, std::u16string_view name) const;
     // A new entity on the heap, with its change-meshes chosen and its

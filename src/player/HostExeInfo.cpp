@@ -1,0 +1,41 @@
+#include "player/HostExeInfo.h"
+
+#include "files/Settings.h"
+
+namespace Tarv {
+
+bool ExeStats::IsCompatibleWith(const ExeStats& other) const
+{
+    return gameVersionString == other.gameVersionString && exeCheckSum == other.exeCheckSum &&
+           meshCheckSum == other.meshCheckSum && gameInfoCheckSum == other.gameInfoCheckSum &&
+           modName == other.modName && modCheckSum == other.modCheckSum;
+}
+
+HostExeInfo::HostExeInfo(const ExeStats& stats, std::u16string_view savedGame)
+    : exeStats(stats), savedGameFileName(savedGame)
+{
+    const Settings& settings = GetSettings();
+    if (!settings.loaded)
+        return;
+    calculateCheckSumTickFrequency = settings.GetInt(kSettingCalculateCheckSumTickFrequency);
+    calculateCheckSumDetail = settings.GetInt(kSettingCalculateCheckSumDetail);
+    saveCheckSumSnapShotsInGameTickFrequency = settings.GetInt(kSettingSaveCheckSumSnapShotsInGameTickFrequency);
+    isCheckSumLoggingOn = settings.GetBool(kSettingIsCheckSumLoggingOn);
+    isAutoSaveOn = settings.GetBool(kSettingIsAutoSaveOn);
+    autoSaveTickFrequency = settings.GetInt(kSettingAutoSaveTickFrequency);
+    isGameServerMigrationEnabled = settings.GetBool(kSettingIsGameServerMigrationEnabled);
+}
+
+void HostExeInfo::ApplyGameSettings() const
+{
+    Settings& settings = GetSettings();
+    settings.SetInt(kSettingCalculateCheckSumTickFrequency, calculateCheckSumTickFrequency);
+    settings.SetInt(kSettingCalculateCheckSumDetail, calculateCheckSumDetail);
+    settings.SetInt(kSettingSaveCheckSumSnapShotsInGameTickFrequency, saveCheckSumSnapShotsInGameTickFrequency);
+    settings.SetBool(kSettingIsCheckSumLoggingOn, isCheckSumLoggingOn);
+    settings.SetBool(kSettingIsAutoSaveOn, isAutoSaveOn);
+    settings.SetInt(kSettingAutoSaveTickFrequency, autoSaveTickFrequency);
+    settings.SetBool(kSettingIsGameServerMigrationEnabled, isGameServerMigrationEnabled);
+}
+
+} // namespace Tarv
