@@ -84,6 +84,8 @@ public:
     float GetArrivalTolerance() const override { return GetRadius() * 0.25f; }
     Vector3 GetVelocity() const override { return LinearVelocity(); }
     const Mesh* GetCollisionMesh() const override { return mesh_.Get(); }
+    // Not while an ability order forbids touching its target.
+    bool CanCollideWith(const Entity&) const override { return CanCollideWithOrderTarget(); }
 
     // Lists every mesh of the list with the mesh system once.
     void PreloadMeshes() override;

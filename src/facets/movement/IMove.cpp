@@ -43,6 +43,14 @@ constexpr float kFailSafeSeconds = 30.0f;
 // The order kind of an automatic move (MOVEARBITRARYAUTO).
 constexpr int32_t kMoveArbitraryAutoKind = 8;
 
+// The automatic order kinds that never lead to a jump: automatic attacks,
+// bombings and ability uses, docking and launching (an automatic move back
+// may jump).
+bool IsNonJumpingAutomaticKind(int32_t kind)
+{
+    return kind == 2 || kind == 4 || kind == 10 || kind == 12 || kind == 13;
+}
+
 IShipPhysics::State* PhysicsStateOf(Entity& entity)
 {
     IShipPhysics* physics = entity.GetIShipPhysics();
@@ -570,8 +578,8 @@ int32_t IMove::CheckCanMoveTo(Entity* target, bool raiseEvent, bool anyRoute) co
                 return kNoPath;
             }
         }
-        // An automatic front order that would need a jump is refused once
-        // orders are built.
+        if (!sameBody && IsNonJumpingAutomaticKind(GetFrontOrderKind(owner_)))
+            return kAutomaticOrderNeedsJump;
     }
     return kCanMove;
 }

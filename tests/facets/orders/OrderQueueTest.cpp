@@ -267,6 +267,19 @@ TEST_F(OrderQueue, TwoFreeMovesFlowIntoEachOtherOnlyBeyondTheTurnRadius)
     }
 }
 
+// An automatic order does not take a ship to another well, but a move back
+// to where it belongs does.
+TEST_F(OrderQueue, AnAutomaticOrderNeedsNoJump)
+{
+    IMove& move = *ship->GetIMove();
+    EXPECT_EQ(move.CheckCanMoveTo(r, false, true), IMove::kCanMove);
+    order->IssueAutoAttackOrder(r, IOrder::kReplace, true);
+    EXPECT_EQ(move.CheckCanMoveTo(r, false, true), IMove::kAutomaticOrderNeedsJump);
+    EXPECT_EQ(move.CheckCanMoveTo(p, false, true), IMove::kCanMove);
+    order->IssueAutoMoveArbitraryOrder(r, {}, IOrder::kReplace);
+    EXPECT_EQ(move.CheckCanMoveTo(r, false, true), IMove::kCanMove);
+}
+
 TEST_F(OrderQueue, RouteLineStyles)
 {
     OrderSegment none(ship, OrderKind::kNone);
