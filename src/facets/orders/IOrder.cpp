@@ -4,6 +4,7 @@
 #include "entity/model/Entity.h"
 #include "entity/model/EntityLists.h"
 #include "facets/PlayerQueries.h"
+#include "facets/combat/IDamage.h"
 #include "facets/movement/HyperspaceGeometry.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IHyperspace.h"
@@ -106,7 +107,8 @@ Vector3 IOrder::GetFormationDirection() const
 
 bool IOrder::CanAcceptOrders() const
 {
-    // A destroyed owner refuses too once damage is built.
+    if (!IsEntityAlive(owner_))
+        return false;
     const PlayerQueries* player = GetOwnerQueries(owner_);
     return !(player && player->IsUnitAIControlActive() && IsInHyperspaceState(owner_));
 }
