@@ -290,6 +290,55 @@ TEST_F(Formations, AComputerPlayersShipNeverJoinsOnItsOwn)
     EXPECT_FALSE(CanAutoJoinFleet(*lancer));
 }
 
+// What the commands ask of fleets: whether the ships share a leader or
+// include their leaders; ships whose leader is not commanded leave, unless
+// that leader is where they are sent; one fleet and one formation per body.
+TEST_F(Formations, CommandedShipsAndTheirFleets)
+{
+    const EntityList first = Place(u"FrigateLancer", 2);
+    const EntityList second = Place(u"FrigateLancer", 2);
+    Entity* one = CreateFleet(first);
+    CreateFleet(second);
+    EXPECT_TRUE(AllShareOneFleetLeader(first));
+    EntityList mixed;
+    mixed.PushBack(first.Front());
+    mixed.PushBack(second.Back());
+    EXPECT_FALSE(AllShareOneFleetLeader(mixed));
+    EXPECT_FALSE(AllFleetLeadersIncluded(mixed));
+    EntityList leaders;
+    leaders.PushBack(first.Front());
+    leaders.PushBack(second.Front());
+    EXPECT_TRUE(AllFleetLeadersIncluded(leaders));
+    // The follower of the first fleet is sent to its own body, where its
+    // leader is: it stays. Sent to the star, it leaves.
+    EntityList follower;
+    follower.PushBack(first.Back());
+    LeaveFleetsNotLedByCommanded(follower, p);
+    EXPECT_EQ(first.Back()->GetIFleetMember()->GetFleet(), one);
+    LeaveFleetsNotLedByCommanded(follower, star);
+    EXPECT_EQ(first.Back()->GetIFleetMember()->GetFleet(), nullptr);
+    EXPECT_EQ(one->GetIFleet()->Ships().Count(), 1);
+
+    EntityList bodies;
+    bodies.PushBack(star);
+    bodies.PushBack(p);
+    EntityList all = Place(u"FrigateLancer", 3);
+    EntityList fleets;
+    CreateFleetsForGroups(fleets, bodies, all);
+    ASSERT_EQ(fleets.Count(), 1);
+    EXPECT_EQ(fleets.Front()->GetIFleet()->Ships().Count(), 3);
+    EntityList formations;
+    CreateFormationsForGroups(formations, bodies, all);
+    ASSERT_EQ(formations.Count(), 1);
+    EXPECT_EQ(GetMemberFormation(*all.Front()), formations.Front()->GetIFormation());
+    // A ship set into another formation leaves its own.
+    Entity* other = first.Front()->GetIFormationMember()->GetFormation();
+    ASSERT_NE(other, nullptr);
+    SetFormation(other, *all.Back());
+    EXPECT_EQ(formations.Front()->GetIFormation()->Ships().Count(), 2);
+    EXPECT_EQ(all.Back()->GetIFormationMember()->GetFormation(), other);
+}
+
 // The cohesion range is not saved: a loaded fleet has its definition's.
 TEST_F(Formations, ALoadedFleetKeepsItsMembersAndHasItsDefinitionsCohesionRange)
 {
