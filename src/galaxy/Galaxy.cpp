@@ -10,6 +10,11 @@
 #include "facets/IPlayer.h"
 #include "facets/ICheckSum.h"
 #include "facets/IRelease.h"
+#include "facets/buffs/IAbility.h"
+#include "facets/buffs/IAbilityContainer.h"
+#include "facets/buffs/IAntiMatterPool.h"
+#include "facets/buffs/IBuff.h"
+#include "facets/buffs/IBuffContainer.h"
 #include "facets/combat/IDamage.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IMove.h"
@@ -136,7 +141,22 @@ void Galaxy::FlushPendingAdds()
         RegisterEntity(entity);
     pendingAdds_.Clear();
     // Buff containers merge the buffs queued on them meanwhile here.
+    for (Entity* owner : queuedBuffContainerList_) {
+        if (IBuffContainer* container = owner->GetIBuffContainer())
+            container->MergeNewBuffs();
+    }
     queuedBuffContainerList_.Clear();
+}
+
+void Galaxy::QueueNewBuffs(Entity& owner)
+{
+    queuedBuffContainerList_.PushBack(&owner);
+}
+
+void Galaxy::OnEntityPhasedOut(Entity& entity)
+{
+    for (Entity* mover : moverList_)
+        mover->GetIMove()->StopFollowing(&entity);
 }
 
 void Galaxy::FlushPendingRemovals()
@@ -186,10 +206,10 @@ void Galaxy::RegisterEntity(Entity* entity)
     entityLists_[TypeIndex(e.definition->entityType)].PushBack(entity);
     idIndex_.Add(entity);
     const bool alive = IsEntityAlive(e);
-    // The render bases, the damage system's updater, the antimatter pools,
-    // the orbit system, the cargo ships, the enabled squad owners, the
+    // The render bases, the damage system's updater, the orbit system, the cargo ships, the enabled squad owners, the
     // sensor's orbit bodies and the AI updaters take their entities at their
     // places in this order as those systems join the galaxy.
+    PushIf(e.GetIAntiMatterPool() && alive, antimatterList_, entity);
     PushIf(e.GetIAttacker() && alive, attackerList_, entity);
     PushIf(e.GetIBombPlanet() && alive, bombPlanetList_, entity);
     PushIf(e.GetIBuffContainer() && alive, buffContainerList_, entity);
@@ -217,10 +237,11 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
     Entity& e = *entity;
     playerSystem_.OnEntityRemoved(e, fullRemoval ? EntityRemovalKind::Removed : EntityRemovalKind::Died);
     GetEffectSystem().OnEntityRemoved(e, fullRemoval ? kEntityRemovedFromGalaxy : kEntityDied);
+    antimatterList_.EraseValue(entity);
     attackerList_.EraseValue(entity);
     bombPlanetList_.EraseValue(entity);
     if (fullRemoval)
-        buffContainerList_.EraseValue(entity);
+        UnregisterBuffs(e);
     cannonShellList_.EraseValue(entity);
     if (IMove* move = e.GetIMove(); move && moverList_.Contains(entity)) {
         move->ClearMoves();
@@ -259,6 +280,36 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
         aiUpdateSystem_.UnregisterEntity(entity);
     if (IChild* child = e.GetIChild())
         child->OnRemovedFromGalaxy(fullRemoval ? IChild::Removal::Removed : IChild::Removal::Died);
+}
+
+void Galaxy::UnregisterBuffs(Entity& entity)
+{
+    // A buff leaves its holder and an ability its slot; a holder leaves
+    // with its queued merges; the buffs that name what leaves forget it.
+    if (IBuff* buff = entity.GetIBuff()) {
+        IBuffContainer* holder = buff->owner ? buff->owner->GetIBuffContainer() : nullptr;
+        if (holder)
+            holder->RemoveBuff(&entity);
+    }
+    if (IAbility* ability = entity.GetIAbility()) {
+        IAbilityContainer* container = ability->owner ? ability->owner->GetIAbilityContainer() : nullptr;
+        if (container)
+            container->ForgetAbility(&entity);
+    }
+    buffContainerList_.EraseValue(&entity);
+    while (queuedBuffContainerList_.Contains(&entity))
+        queuedBuffContainerList_.EraseValue(&entity);
+    if (entity.GetIBuffContainer() || entity.GetICannonShell()) {
+        for (Entity* container : buffContainerList_)
+            container->GetIBuffContainer()->ForgetEntity(&entity);
+    }
+    // An ability's target is checksummed: it must not outlive what it names.
+    if (entity.GetISpatial()) {
+        for (Entity* ability : EntitiesOfType(EntityType::Ability)) {
+            if (ability->GetIAbility()->target == &entity)
+                ability->GetIAbility()->target = nullptr;
+        }
+    }
 }
 
 void Galaxy::OnEntityOwnerChanged(Entity* entity, int32_t oldPlayerIndex)
@@ -307,11 +358,15 @@ int32_t Galaxy::FindOrbitBodyPath(EntityList* path, const OrbitBodyFindPathReque
 void Galaxy::OnEnterHyperspace(Entity& ship, Entity* destination)
 {
     orbitSystem_.EnterHyperspace(&ship, destination);
+    if (IBuffContainer* buffs = ship.GetIBuffContainer())
+        buffs->OnEnterHyperspace();
 }
 
 void Galaxy::OnExitHyperspace(Entity& ship, Entity* destination)
 {
     orbitSystem_.ExitHyperspace(&ship, destination);
+    if (IBuffContainer* buffs = ship.GetIBuffContainer())
+        buffs->OnExitHyperspace();
 }
 
 // --- Life cycle ----------------------------------------------------------------
@@ -398,6 +453,17 @@ void Galaxy::RunPass(GalaxyPass pass, int32_t frame)
         break;
     case GalaxyPass::AIUpdate:
         aiUpdateSystem_.Update();
+        break;
+    case GalaxyPass::AntiMatter:
+        for (Entity* entity : antimatterList_)
+            entity->GetIAntiMatterPool()->Update(PeriodSeconds(kBuffPeriod));
+        break;
+    case GalaxyPass::Buffs:
+        UpdateBuffContainers();
+        break;
+    case GalaxyPass::Abilities:
+        for (Entity* ability : EntitiesOfType(EntityType::Ability))
+            ability->GetIAbility()->Update(PeriodSeconds(kBuffPeriod));
         break;
     case GalaxyPass::DebrisStagger:
         debrisSystem_.Updater().FastUpdate();
@@ -571,12 +637,54 @@ void Galaxy::DropMissingGroupMembers()
 
 void Galaxy::RefreshDerivedState()
 {
-    // Buff containers recompute their modifiers here too as they join.
     for (Entity* entity : EntitiesOfType(EntityType::Player)) {
         if (IPlayer* player = entity->GetIPlayer()) {
             player->RecomputeResearchModifiers(false);
             player->RecomputeResearchModifiers(true);
         }
+    }
+    ForEachEntity([](Entity& entity) {
+        if (IAbilityContainer* abilities = entity.GetIAbilityContainer())
+            abilities->FinishLoad();
+    });
+    for (Entity* entity : buffContainerList_)
+        entity->GetIBuffContainer()->FinishLoad();
+    DropOrphanedBuffsAndAbilities();
+}
+
+void Galaxy::DropOrphanedBuffsAndAbilities()
+{
+    // A saved buff or ability whose owner does not hold it would name that
+    // owner after it is gone: it leaves the galaxy instead.
+    for (Entity* entity : EntitiesOfType(EntityType::Buff)) {
+        IBuff* buff = entity->GetIBuff();
+        const IBuffContainer* holder = buff->owner ? buff->owner->GetIBuffContainer() : nullptr;
+        if (holder && (holder->Buffs().Contains(entity) || holder->NewBuffs().Contains(entity)))
+            continue;
+        buff->owner = nullptr;
+        QueueEntityRemoval(entity);
+    }
+    for (Entity* entity : EntitiesOfType(EntityType::Ability)) {
+        IAbility* ability = entity->GetIAbility();
+        const IAbilityContainer* container = ability->owner ? ability->owner->GetIAbilityContainer() : nullptr;
+        bool held = false;
+        for (int32_t slot = 0; container && slot < IAbilityContainer::kSlotCount; ++slot)
+            held = held || container->GetAbility(slot) == entity;
+        if (held)
+            continue;
+        ability->owner = nullptr;
+        QueueEntityRemoval(entity);
+    }
+}
+
+void Galaxy::UpdateBuffContainers()
+{
+    // Buffs a run applies join their holders at the next flush, so the walk
+    // is over a stable list; a holder that dies on the way is passed over.
+    const EntityList walk(buffContainerList_);
+    for (Entity* entity : walk) {
+        if (!IsEntityPendingRemoval(entity))
+            entity->GetIBuffContainer()->Update(PeriodSeconds(kBuffPeriod));
     }
 }
 

@@ -62,6 +62,8 @@ public:
     static constexpr int32_t kSquadBasisPeriod = 10;
     // The orbit pass's period.
     static constexpr int32_t kOrbitPeriod = 50;
+    // The period of the antimatter, buff and ability passes.
+    static constexpr int32_t kBuffPeriod = 50;
 
     // Entities are made from and given back to the pool.
     explicit Galaxy(EntityPool& pool);
@@ -89,6 +91,10 @@ public:
     const EntityList* GetOrbitBodies() const override { return &orbitSystem_.OrbitBodies(); }
     const EntityList* GetOrderedEntities() const override { return &orderList_; }
     int32_t GetDetectionFrame() const override { return sensorSystem_.lastUpdateFrame; }
+    void QueueNewBuffs(Entity& owner) override;
+    // The movers that follow it stop following; the attackers and the
+    // computer players forget it as they are built.
+    void OnEntityPhasedOut(Entity& entity) override;
 
     // Every orbit body's knowledge gets one fresh record per player of the
     // player system's table, holding what is at the body now; a body that
@@ -177,6 +183,10 @@ public:
     // The entities with an order queue that are alive, in the order they
     // joined.
     const EntityList& OrderedEntities() const { return orderList_; }
+    // The living entities with a buff container and with an antimatter
+    // pool, in the order they joined.
+    const EntityList& BuffContainers() const { return buffContainerList_; }
+    const EntityList& AntiMatterPools() const { return antimatterList_; }
 
     // Hears of each pass and each entity given back; null for none.
     void SetObserver(GalaxyObserver* observer) { observer_ = observer; }
@@ -201,6 +211,10 @@ private:
     void ReadEntities(Archive& archive);
     void DropMissingGroupMembers();
     void RunPass(GalaxyPass pass, int32_t frame);
+    void UpdateBuffContainers();
+    // A leaving entity's buffs, its holder's, and the references to it.
+    void UnregisterBuffs(Entity& entity);
+    void DropOrphanedBuffsAndAbilities();
     // Queues every listed entity of the type and flushes.
     void RemoveAllOfType(EntityType type);
     void ReleaseEntity(Entity* entity);

@@ -191,7 +191,7 @@ TEST(FleetVoyage, JumpsTogetherWhenReadyAndArrivesInFormation)
 
     // The fleet is at rest at P3 at 792.3 s.
     EXPECT_EQ(log.arrivalTick, 79226);
-    EXPECT_EQ(FoldTrace(scenario.Trace()), 172237638);
+    EXPECT_EQ(FoldTrace(scenario.Trace()), -2113069100);
 }
 
 TEST(FleetVoyage, SavedInHyperspaceArrivesOnTheSameTickWithTheSameTrace)

@@ -69,6 +69,12 @@ public:
     // they joined; null for none.
     virtual const EntityList* GetOrbitBodies() const { return nullptr; }
     virtual const EntityList* GetOrderedEntities() const { return nullptr; }
+    // A buff container received a new buff, which its list takes at the next
+    // flush of additions; told once per buff.
+    virtual void QueueNewBuffs(Entity& /*owner*/) {}
+    // A buff phased the entity out: nothing may keep it as a target or
+    // follow it.
+    virtual void OnEntityPhasedOut(Entity& /*entity*/) {}
 
 protected:
     ~EntityGalaxyCallback() = default;

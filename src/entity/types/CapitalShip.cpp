@@ -14,8 +14,19 @@ CapitalShip::CapitalShip(EntityDef& definition)
                  static_cast<CapitalShipDef&>(definition).changeMeshDefinition,
                  {static_cast<CapitalShipDef&>(definition).fleetMemberDefinition,
                   static_cast<CapitalShipDef&>(definition).formationMemberDefinition,
-                  static_cast<CapitalShipDef&>(definition).capitalShipDefinition.slotCount})
+                  static_cast<CapitalShipDef&>(definition).capitalShipDefinition.slotCount}),
+      AbilityHolder(static_cast<Entity&>(*this), static_cast<CapitalShipDef&>(definition).abilities)
 {
+}
+
+float CapitalShip::GetBaseMaxAntiMatter() const
+{
+    return Def().capitalShipDefinition.maxAntiMatter.GetValueForLevel(GetExperienceLevel());
+}
+
+float CapitalShip::GetBaseRestoreRate() const
+{
+    return Def().capitalShipDefinition.antiMatterRestoreRate.GetValueForLevel(GetExperienceLevel());
 }
 
 CapitalShipDef& CapitalShip::Def() const
@@ -37,6 +48,9 @@ template <class Fields>
 void CapitalShip::ArchiveState(Fields& fields)
 {
     fields(u"Basis", basis_);
+    ArchiveAbilityContainer(fields);
+    ArchiveAntiMatter(fields);
+    ArchiveBuffContainer(fields);
     ArchiveMeshIndex(fields);
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
     ArchiveMemberships(fields);
@@ -54,6 +68,7 @@ int32_t CapitalShip::ComputeSum()
 {
     return CheckSumTotal()
         .Add(basis_.ComputeCheckSum())
+        .Add(AbilityHolderSum())
         .Add(CurrentMeshIndex())
         .Add(EntityIdOrZero(GetParent()))
         .Add(FleetMemberSum())

@@ -5,6 +5,7 @@
 // join it, each at its place in the saved state and the checksum, as they
 // are built.
 
+#include "entity/types/AbilityHolder.h"
 #include "entity/types/MovingShip.h"
 #include "facets/FacetState.h"
 #include "facets/units/ICapitalShip.h"
@@ -13,7 +14,10 @@ namespace Tarv {
 
 class CapitalShipDef;
 
-class CapitalShip final : public MovingShip, public ArchivedEntityState<CapitalShip>, public ICapitalShip {
+class CapitalShip final : public MovingShip,
+                          public ArchivedEntityState<CapitalShip>,
+                          public AbilityHolder,
+                          public ICapitalShip {
 public:
     explicit CapitalShip(EntityDef& definition);
     ~CapitalShip() override = default;
@@ -21,13 +25,19 @@ public:
     TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
     TARV_ENTITY_ANSWERS(ICapitalShip, GetICapitalShip)
     TARV_ENTITY_ANSWERS(IChangeMesh<10>, GetCapitalShipChangeMesh)
+    TARV_ABILITY_HOLDER_ANSWERS
+
+    // The definition's tables at the ship's experience level.
+    float GetBaseMaxAntiMatter() const override;
+    float GetBaseRestoreRate() const override;
 
     std::span<ResearchPrerequisite> GetResearchPrerequisites() override;
     CapitalShipRoleType GetRoleType() const override;
     // Level 0 until the experience facet joins the ship.
     int32_t GetExperienceLevel() const override { return 0; }
 
-    // The basis, the mesh index, the parent's id, the hyperspace terms, the
+    // The basis, the antimatter, the ability and buff containers, the mesh
+    // index, the parent's id, the hyperspace terms, the
     // orbit velocity, the move queue, the rigid body, the physics state,
     // the children, the owner and the spatial sum.
     int32_t ComputeSum() override;

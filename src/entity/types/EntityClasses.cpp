@@ -2,7 +2,9 @@
 // its definition class names its parts in its own header.
 
 #include "entity/model/EntityClass.h"
+#include "entity/types/Ability.h"
 #include "entity/types/AbilityDef.h"
+#include "entity/types/Buff.h"
 #include "entity/types/BuffDef.h"
 #include "entity/types/CannonShellDef.h"
 #include "entity/types/CapitalShip.h"
@@ -52,8 +54,8 @@ namespace {
 EntityClassTable BuildEntityClassTable()
 {
     EntityClassTable table{};
-    table[TypeIndex(EntityType::Ability)] = DefinitionOnly<AbilityDef>();
-    table[TypeIndex(EntityType::Buff)] = DefinitionOnly<BuffDef>();
+    table[TypeIndex(EntityType::Ability)] = ClassesOf<AbilityDef, Ability>();
+    table[TypeIndex(EntityType::Buff)] = ClassesOf<BuffDef, Buff>();
     table[TypeIndex(EntityType::PlanetBonus)] = ClassesOf<PlanetBonusDef, PlanetBonus>();
     table[TypeIndex(EntityType::EmpireWindowNode)] = DefinitionOnly<EmpireWindowNodeDef>();
     table[TypeIndex(EntityType::Weapon)] = DefinitionOnly<WeaponDef>();

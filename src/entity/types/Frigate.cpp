@@ -17,8 +17,19 @@ Frigate::Frigate(EntityDef& definition)
                  static_cast<FrigateDef&>(definition).changeMeshDefinition,
                  {static_cast<FrigateDef&>(definition).fleetMemberDefinition,
                   static_cast<FrigateDef&>(definition).formationMemberDefinition,
-                  static_cast<FrigateDef&>(definition).frigateDefinition.slotCount})
+                  static_cast<FrigateDef&>(definition).frigateDefinition.slotCount}),
+      AbilityHolder(static_cast<Entity&>(*this), static_cast<FrigateDef&>(definition).abilities)
 {
+}
+
+float Frigate::GetBaseMaxAntiMatter() const
+{
+    return static_cast<FrigateDef&>(*definition).maxAntiMatter;
+}
+
+float Frigate::GetBaseRestoreRate() const
+{
+    return static_cast<FrigateDef&>(*definition).antiMatterRestoreRate;
 }
 
 FrigateDef& Frigate::Def() const
@@ -49,6 +60,9 @@ void Frigate::ArchiveState(Fields& fields)
             level_ = std::clamp(level_, 0, kHighestLevel);
         }
     }
+    ArchiveAbilityContainer(fields);
+    ArchiveAntiMatter(fields);
+    ArchiveBuffContainer(fields);
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
     ArchiveMemberships(fields);
     ArchiveFacetState(fields, static_cast<IHyperspace&>(*this));
@@ -66,6 +80,7 @@ int32_t Frigate::ComputeSum()
 {
     return CheckSumTotal()
         .Add(basis_.ComputeCheckSum())
+        .Add(AbilityHolderSum())
         .Add(EntityIdOrZero(GetParent()))
         .Add(FleetMemberSum())
         .Add(FormationMemberSum())

@@ -4,6 +4,7 @@
 // research fixes when it is built; the facets of combat, cargo, module
 // building and the rest join it as they are built.
 
+#include "entity/types/AbilityHolder.h"
 #include "entity/types/MovingShip.h"
 #include "facets/FacetState.h"
 #include "facets/units/IFrigate.h"
@@ -12,7 +13,7 @@ namespace Tarv {
 
 class FrigateDef;
 
-class Frigate final : public MovingShip, public ArchivedEntityState<Frigate>, public IFrigate {
+class Frigate final : public MovingShip, public ArchivedEntityState<Frigate>, public AbilityHolder, public IFrigate {
 public:
     static constexpr int32_t kHighestLevel = 2;
 
@@ -22,6 +23,10 @@ public:
     TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
     TARV_ENTITY_ANSWERS(IFrigate, GetIFrigate)
     TARV_ENTITY_ANSWERS(IChangeMesh<10>, GetFrigateChangeMesh)
+    TARV_ABILITY_HOLDER_ANSWERS
+
+    float GetBaseMaxAntiMatter() const override;
+    float GetBaseRestoreRate() const override;
 
     std::span<ResearchPrerequisite> GetResearchPrerequisites() override;
     std::span<const FrigateRoleType> GetRoleTypes() const override;

@@ -1,6 +1,7 @@
 #include "facets/movement/HyperspaceGeometry.h"
 
 #include "entity/model/Entity.h"
+#include "facets/BuffMotionQueries.h"
 #include "facets/IPlayer.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/OwnedByPlayer.h"
@@ -38,9 +39,8 @@ float GetHyperspaceExitRadius(const Entity& orbitBody, const Entity* player)
 
 float GetHyperspaceExitRadiusForMover(const Entity& orbitBody, const Entity& mover)
 {
-    // The mover's buffs' GravityWellRangeForHyperspace joins here once
-    // buffs are built.
-    return GetHyperspaceExitRadius(orbitBody, GetEntityPlayer(mover));
+    return ApplyBonusModifier(GetHyperspaceExitRadius(orbitBody, GetEntityPlayer(mover)),
+                              GetMotionBuffModifier(mover, MotionBuffModifier::GravityWellRangeForHyperspace));
 }
 
 bool IsWithinExitRadius(const Entity& orbitBody, const Entity& mover, const GalaxyPosition& position)

@@ -2,6 +2,7 @@
 
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
+#include "facets/BuffMotionQueries.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/PlayerQueries.h"
@@ -218,9 +219,10 @@ float IHyperspace::GetChargeUpTime() const
 {
     const PlayerQueries* owner = GetOwnerQueries(owner_);
     const float base = owner ? owner->GetHyperspaceFigures().baseHyperspaceChargeUpTime : 0.0f;
-    const float rate = ModifierFactor(OwnerResearchFloat(owner_, ResearchFloatModifier::HyperspaceChargeUpRateAdjustment));
-    // The buffs' HyperspaceChargeUpRate joins the rate once buffs are built.
-    const float time = base / rate + randomJumpTimeOffset;
+    const float research =
+        ModifierFactor(OwnerResearchFloat(owner_, ResearchFloatModifier::HyperspaceChargeUpRateAdjustment));
+    const float buffs = ModifierFactor(GetMotionBuffModifier(owner_, MotionBuffModifier::HyperspaceChargeUpRate));
+    const float time = base / (research * buffs) + randomJumpTimeOffset;
     return time < 0.0f ? 0.0f : time;
 }
 
@@ -236,8 +238,7 @@ void IHyperspace::DrawHyperspaceDebugText(DebugTextRender::StringList& lines) co
 
 bool IHyperspace::IsJumpBlocked() const
 {
-    // The buffs that disable phase jumps join here once buffs are built.
-    return owner_.galaxy && owner_.galaxy->IsHyperspaceDisabled();
+    return (owner_.galaxy && owner_.galaxy->IsHyperspaceDisabled()) || IsBuffPhaseJumpDisabled(owner_);
 }
 
 int32_t IHyperspace::ComputeCheckSum() const

@@ -53,7 +53,7 @@ public:
     // random offset; never negative. 0 for a ship without a player.
     float GetChargeUpTime() const;
     bool IsCharged() const { return GetChargeUpTime() <= chargeUpProgress; }
-    // By the game's switch (and, once buffs are built, the ship's buffs).
+    // By the game's switch, or by the ship's buffs.
     bool IsJumpBlocked() const;
 
     // The state, the spawn type, the progress and the random offset.

@@ -707,6 +707,14 @@ void IMove::ClearFollow()
         segment.follow = false;
 }
 
+void IMove::StopFollowing(const Entity* entity)
+{
+    for (MoveSegment& segment : segments_) {
+        if (segment.target == entity)
+            segment.follow = false;
+    }
+}
+
 void IMove::MakeFrontPassThrough()
 {
     MoveSegment* front = GetFrontSegment();

@@ -89,6 +89,8 @@ public:
     Vector3 GetExitOffset(const Entity& orbitBody, const MoveSegment& segment, const GalaxyPosition& position) const;
     Vector3 GetExitOffsetFrom(const MoveSegment& segment, const Entity& orbitBody) const;
     void ClearFollow();
+    // The segments that follow the entity follow it no more.
+    void StopFollowing(const Entity* entity);
     void MakeFrontPassThrough();
     Entity* GetFinalMoveTarget() const;
     GalaxyPosition GetFinalDestinationPosition() const;

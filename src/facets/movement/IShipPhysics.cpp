@@ -2,6 +2,7 @@
 
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
+#include "facets/BuffMotionQueries.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/PlayerQueries.h"
@@ -158,11 +159,9 @@ void IShipPhysics::Update(float dt)
         if (owner_.GetICapitalShip())
             PushSinkingWreck();
     } else {
-        // The buffs that switch engines off or drive the ship themselves
-        // join here once buffs are built.
-        const bool linearOn = true;
-        const bool angularOn = true;
-        const bool moved = false;
+        bool linearOn = true;
+        bool angularOn = true;
+        const bool moved = MoveByBuffs(dt, basis, linearOn, angularOn);
         if (!linearOn && !angularOn) {
             StopLinear(dt);
             StopAngular(dt);
@@ -183,6 +182,26 @@ void IShipPhysics::Update(float dt)
     }
     body->Integrate(dt);
     body->ClearForces();
+}
+
+bool IShipPhysics::MoveByBuffs(float dt, GalaxyBasis& basis, bool& linearOn, bool& angularOn)
+{
+    linearOn = !AreBuffLinearEnginesDisabled(owner_);
+    angularOn = !AreBuffAngularEnginesDisabled(owner_);
+    // A buff that drives the ship itself takes the engines' place: the
+    // values of one buff move and turn it together.
+    const BuffDrive drive = GetBuffDrive(owner_);
+    if (!drive.hasMotion)
+        return false;
+    linearOn = false;
+    angularOn = false;
+    basis.position.Add(drive.velocity * dt);
+    basis.position.Normalize();
+    Matrix3 turn;
+    MakeAxisAngleMatrix(turn, drive.rotationAxis, drive.angularSpeed * dt);
+    MultiplyMatrix3InPlace(basis.orientation, turn);
+    OrthonormalizeBasis(basis.orientation);
+    return true;
 }
 
 void IShipPhysics::MoveThroughHyperspace(float dt, GalaxyBasis& basis)
@@ -246,10 +265,14 @@ void IShipPhysics::StartDeathTumble()
 
 // --- Limits --------------------------------------------------------------------
 
+float IShipPhysics::ApplyBuffModifier(float value, MotionBuffModifier modifier) const
+{
+    return ApplyBonusModifier(value, GetMotionBuffModifier(owner_, modifier));
+}
+
 float IShipPhysics::GetMaxSpeedLinear() const
 {
-    // The buffs' LinearMaxSpeed joins first once buffs are built.
-    float speed = definition_.maxSpeedLinear;
+    float speed = ApplyBuffModifier(definition_.maxSpeedLinear, MotionBuffModifier::LinearMaxSpeed);
     if (!owner_.GetIFighter())
         speed = ApplyBonusModifier(speed, SpeedRow(owner_).shipLinearMaxSpeedGameSpeedScalar);
     if (IsSafe())
@@ -259,7 +282,7 @@ float IShipPhysics::GetMaxSpeedLinear() const
 
 float IShipPhysics::GetMaxAccelerationLinear() const
 {
-    float acceleration = definition_.maxAccelerationLinear;
+    float acceleration = ApplyBuffModifier(definition_.maxAccelerationLinear, MotionBuffModifier::LinearThrust);
     if (!owner_.GetIFighter())
         acceleration = ApplyBonusModifier(acceleration, SpeedRow(owner_).shipLinearAccelerationGameSpeedScalar);
     if (IsSafe())
@@ -285,7 +308,7 @@ float IShipPhysics::GetMaxAccelerationAngular() const
     if (owner_.GetICapitalShip())
         acceleration = ApplyBonusModifier(
             acceleration, OwnerResearchFloat(owner_, ResearchFloatModifier::CapitalShipAngularThrustAdjustment));
-    return acceleration;
+    return ApplyBuffModifier(acceleration, MotionBuffModifier::AngularThrust);
 }
 
 float IShipPhysics::GetHyperspaceSpeed() const
@@ -311,7 +334,7 @@ float IShipPhysics::GetHyperspaceSpeed() const
         if (destination && owner->IsFriendlyToEntity(destination))
             speed = speed * figures.hyperspaceSpeedToFriendlyOrbitBodiesMultiplier;
     }
-    // The buffs' HyperspaceSpeed joins here once buffs are built.
+    speed = ApplyBuffModifier(speed, MotionBuffModifier::HyperspaceSpeed);
     return ApplyBonusModifier(speed, SpeedRow(owner_).shipLinearMaxSpeedGameSpeedScalar);
 }
 

@@ -16,6 +16,7 @@
 // lockstep contract: every peer computes the same forces to the bit.
 
 #include "archive/ArchiveFields.h"
+#include "facets/BuffMotionQueries.h"
 #include "foundation/DebugTextRender.h"
 #include "foundation/math/Matrix3.h"
 #include "foundation/math/Vector3.h"
@@ -171,6 +172,11 @@ public:
 
 private:
     void MoveThroughHyperspace(float dt, GalaxyBasis& basis);
+    // The engines' switches under the buffs; true when a buff moved the
+    // ship itself.
+    bool MoveByBuffs(float dt, GalaxyBasis& basis, bool& linearOn, bool& angularOn);
+    // The value scaled by the summed buff modifier (modifier rule).
+    float ApplyBuffModifier(float value, MotionBuffModifier modifier) const;
     void PushSinkingWreck();
     // The maximum speed, or the cap when it is set and lower.
     float SpeedCap() const;

@@ -4,6 +4,7 @@
 #include "entity/model/Entity.h"
 #include "entity/model/EntityLists.h"
 #include "facets/PlayerQueries.h"
+#include "facets/buffs/IBuffContainer.h"
 #include "facets/combat/IDamage.h"
 #include "facets/movement/HyperspaceGeometry.h"
 #include "facets/movement/IChild.h"
@@ -165,8 +166,9 @@ std::optional<OrderSegment> IOrder::PrepareClear(bool remember)
     std::optional<OrderSegment> kept = KeptFront();
     if (remembering)
         RememberPreAutoActionPosition();
-    // Interruptable buffs end here once buffs are built.
     orderAI_.OnOrdersCleared();
+    if (IBuffContainer* buffs = owner_.GetIBuffContainer())
+        buffs->Interrupt(true);
     ResetActivity();
     return kept;
 }

@@ -1,6 +1,7 @@
 #include "facets/orders/OrderAI.h"
 
 #include "entity/model/Entity.h"
+#include "facets/buffs/IBuffContainer.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IHyperspace.h"
 #include "facets/movement/IMove.h"
@@ -78,14 +79,18 @@ void OrderAI::OnOrderStarted()
 void OrderAI::OnOrdersCleared()
 {
     ForEachRoutine([](Routine& routine) { routine.Stop(); });
-    // Channelling buffs end, and a squad's fighters stop, once those are
-    // built.
+    if (IBuffContainer* buffs = owner_.GetIBuffContainer())
+        buffs->EndChannellingBuffs();
+    // A squad's fighters stop too once squads are built.
 }
 
 bool OrderAI::CanActOnItsOwn(bool) const
 {
-    // Channelling buffs and the operational status of ships built over
-    // time join once buffs and building are built.
+    // The operational status of ships built over time joins once building
+    // is built.
+    const IBuffContainer* buffs = owner_.GetIBuffContainer();
+    if (buffs && buffs->HasActiveChannellingBuff())
+        return false;
     return !IsInHyperspaceState(owner_);
 }
 

@@ -101,8 +101,10 @@ int32_t UseTargetAbilityRoutine::CheckSum() const
 
 void UseTargetAbilityRoutine::Update(float)
 {
-    if (!owner_.GetIAbilityContainer())
-        Stop();
+    // An order's ability is used through the ability container once the
+    // ability orders start their abilities; until then the order ends at
+    // its first update, as it does for a ship without abilities.
+    Stop();
 }
 
 void UseTargetAbilityRoutine::OnStop()

@@ -71,12 +71,17 @@ protected:
 
 TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsOnlyNamesNoFixtureHas)
 {
-    // Names the set has no definition of: a planet's bonuses and research
+    // Names the set has no definition of: the capital ship's ability (each
+    // look-up of its abilities reports it), a planet's bonuses and research
     // subjects named as prerequisites.
     const std::vector<std::u16string> expected = {
+        u"Entity Ref not found: AbilityWardenTaunt\n",
+        u"Entity Ref not found: AbilityWardenTaunt\n",
         u"Planet 'Planet' references a non-existant bonus: PlanetBonusAncientShipyard\n",
         u"Planet 'Planet' references a non-existant bonus: PlanetBonusRichSoil\n",
         u"Planet 'Planet' references a non-existant bonus: PlanetBonusOldRuins\n",
+        u"Entity 'Ability' references a non-existant prerequisite research subject: ResearchLanceBase\n",
+        u"Entity 'Ability' references a non-existant prerequisite research subject: ResearchOptics\n",
         u"Entity 'CapitalShip' references a non-existant prerequisite research subject: ResearchCapitalShipWarden\n",
         u"Entity 'CapitalShip' references a non-existant prerequisite research subject: ResearchHeavyArmor\n",
         u"Entity 'ResearchSubject' references a non-existant prerequisite research subject: ResearchDeepScanners\n"};
@@ -129,6 +134,7 @@ TEST_F(EveryTypeManifest, SortsTheRealPrototypesAndResolvesTheWellKnownNames)
     EXPECT_EQ(Texts(system.planetDefNames), std::vector<std::string>{"Planet"});
     EXPECT_EQ(Texts(system.capitalShipDefNames), std::vector<std::string>{"CapitalShip"});
     EXPECT_EQ(Texts(system.frigateDefNames), std::vector<std::string>{"Frigate"});
+    EXPECT_EQ(Texts(system.buffDefNames), std::vector<std::string>{"Buff"});
     // The subject's field is Artifact.
     EXPECT_EQ(Texts(system.researchSubjectDefNames), std::vector<std::string>{"ResearchSubject"});
     EXPECT_EQ(Texts(system.artifactResearchSubjectDefNames), std::vector<std::string>{"ResearchSubject"});
@@ -136,9 +142,8 @@ TEST_F(EveryTypeManifest, SortsTheRealPrototypesAndResolvesTheWellKnownNames)
     EXPECT_EQ(Texts(system.playerDefNames), std::vector<std::string>{"Player"});
     EXPECT_EQ(Texts(system.selectablePlayerDefNames), std::vector<std::string>{"Player"});
     const EntityDefNameDynamicVector* lists[] = {
-        &system.squadDefNames,        &system.buffDefNames,         &system.questDefNames,
-        &system.starBaseDefNames,     &system.colonizeAbilityNames, &system.starBaseAbilityNames,
-        &system.mineAbilityNames};
+        &system.squadDefNames,        &system.questDefNames,        &system.starBaseDefNames,
+        &system.colonizeAbilityNames, &system.starBaseAbilityNames, &system.mineAbilityNames};
     for (const EntityDefNameDynamicVector* list : lists)
         EXPECT_TRUE(list->IsEmpty());
     // The pip cloud takes the place of its type.

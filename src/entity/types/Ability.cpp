@@ -1,0 +1,12 @@
+#include "entity/types/Ability.h"
+
+#include "entity/types/AbilityDef.h"
+
+namespace Tarv {
+
+Ability::Ability(EntityDef& definition)
+    : Entity(definition), IAbility(static_cast<Entity&>(*this), static_cast<AbilityDef&>(definition).abilityDefinition)
+{
+}
+
+} // namespace Tarv

@@ -1,0 +1,37 @@
+#pragma once
+// One ability of a ship, planet or structure: an entity whose ability
+// facet holds its level, auto-cast switch and cooldown. Its owner's ability
+// container makes it.
+
+#include "entity/model/Entity.h"
+#include "facets/FacetState.h"
+#include "facets/ICheckSum.h"
+#include "facets/buffs/IAbility.h"
+
+namespace Tarv {
+
+class Ability final : public Entity, public ArchivedEntityState<Ability>, public IAbility, public ICheckSum {
+public:
+    explicit Ability(EntityDef& definition);
+    ~Ability() override = default;
+
+    TARV_ENTITY_ANSWERS(IAbility, GetIAbility)
+    TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
+    TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
+
+    // The ability facet's sum.
+    int32_t ComputeSum() override { return IAbility::ComputeCheckSum(); }
+    // Nothing.
+    void PrintSums(OpenedFile*) override {}
+
+private:
+    friend ArchivedEntityState<Ability>;
+    // The ability facet's state, nothing else.
+    template <class Fields>
+    void ArchiveState(Fields& fields)
+    {
+        ArchiveFacetState(fields, static_cast<IAbility&>(*this));
+    }
+};
+
+} // namespace Tarv

@@ -1,0 +1,41 @@
+#pragma once
+// What motion reads of an entity's buffs: the summed modifiers of its
+// speeds, thrusts and jumps, whether its engines or its jumps are off, and
+// the motion a buff gives it. The buff container answers them (facets/buffs/
+// BuffMotionQueries.cpp), so the movement facets need not know it; an
+// entity without a buff container answers 0, false and no motion.
+
+#include "foundation/math/Vector3.h"
+
+#include <cstdint>
+
+namespace Tarv {
+
+class Entity;
+
+enum class MotionBuffModifier : int32_t {
+    LinearMaxSpeed,
+    LinearThrust,
+    AngularThrust,
+    HyperspaceSpeed,
+    HyperspaceChargeUpRate,
+    GravityWellRangeForHyperspace,
+};
+
+// Both parts of the modifier's sum added.
+float GetMotionBuffModifier(const Entity& entity, MotionBuffModifier modifier);
+bool AreBuffLinearEnginesDisabled(const Entity& entity);
+bool AreBuffAngularEnginesDisabled(const Entity& entity);
+bool IsBuffPhaseJumpDisabled(const Entity& entity);
+
+// The motion of the first buff that drives its holder: a velocity, a
+// rotation axis and a rate about it.
+struct BuffDrive {
+    bool hasMotion = false;
+    Vector3 velocity;
+    Vector3 rotationAxis;
+    float angularSpeed = 0.0f;
+};
+BuffDrive GetBuffDrive(const Entity& entity);
+
+} // namespace Tarv

@@ -1,0 +1,45 @@
+#pragma once
+// How a buff's actions run: the trigger test and the performance of an
+// instant action, one step of an over-time action, and the test of a
+// finish condition.
+
+#include "facets/buffs/BuffInstantActionContext.h"
+
+#include <cstdint>
+
+namespace Tarv {
+
+class BuffFinishCondition;
+class BuffInstantAction;
+class BuffOverTimeAction;
+class Entity;
+class IBuff;
+
+// Whether the action fires: OnChance and OnWeaponFired roll the
+// simulation stream against their chance table (OnWeaponFired only for one
+// of its weapon classes), OnDelay waits for its delay; every other trigger
+// fires.
+bool ShouldPerformInstantAction(const BuffInstantAction& action, WeaponClassType weaponClass, int32_t level,
+                                float secondsSinceStart);
+// Performs the action by its type. The buff is the one performing it, or
+// null for an ability.
+void PerformInstantAction(const BuffInstantAction& action, const BuffInstantActionContext& context);
+
+// What a buff's update hands each over-time action.
+struct BuffOverTimeContext {
+    Entity* holder = nullptr;
+    Entity* firstSpawner = nullptr;
+    Entity* firstSpawnerPlayer = nullptr;
+    Entity* lastSpawner = nullptr;
+    Entity* target = nullptr;
+    Entity* buffEntity = nullptr;
+    int32_t level = -1;
+    // 0 on the update that starts the buff.
+    float seconds = 0.0f;
+};
+
+void PerformOverTimeAction(const BuffOverTimeContext& context, const BuffOverTimeAction& action);
+
+bool IsFinishConditionMet(const BuffFinishCondition& condition, IBuff& buff);
+
+} // namespace Tarv

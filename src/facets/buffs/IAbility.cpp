@@ -1,0 +1,398 @@
+#include "facets/buffs/IAbility.h"
+
+#include "entity/model/Entity.h"
+#include "entity/model/EntityDefCallback.h"
+#include "entity/model/EntityLists.h"
+#include "facets/EntityReferences.h"
+#include "facets/IPlayer.h"
+#include "facets/OwnedByPlayer.h"
+#include "facets/buffs/BuffActionCallback.h"
+#include "facets/buffs/BuffActions.h"
+#include "facets/buffs/IAbilityDefinition.h"
+#include "facets/buffs/IAntiMatterPool.h"
+#include "facets/buffs/IBuff.h"
+#include "facets/buffs/IBuffContainer.h"
+#include "facets/events/GameEvent.h"
+#include "facets/events/GameEventPostCallback.h"
+#include "facets/movement/IChild.h"
+#include "facets/movement/ISpatial.h"
+#include "facets/movement/SpatialQueries.h"
+#include "foundation/CheckSum.h"
+#include "foundation/GameClock.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Tarv {
+
+namespace {
+
+// An ability has at most three levels.
+constexpr int32_t kHighestAbilityLevel = 2;
+// Cooldown extrapolation counts frames of 0.01 s.
+constexpr float kSecondsPerFrame = 0.01f;
+
+EntityDefName& UnsetName()
+{
+    static EntityDefName none;
+    none = EntityDefName();
+    return none;
+}
+
+} // namespace
+
+IAbility::IAbility(Entity& abilityEntity, IAbilityDefinition& definition)
+    : isAutoCastEnabled(definition.isAutoCastOnByDefault), abilityEntity_(&abilityEntity), definition_(&definition)
+{
+}
+
+BuffInstantActionType IAbility::GetInstantActionType() const
+{
+    return definition_ ? definition_->actionType : BuffInstantActionType::Invalid;
+}
+
+InstantActionTargetKind IAbility::GetInstantActionTargetKind() const
+{
+    return Tarv::GetInstantActionTargetKind(GetInstantActionType());
+}
+
+UseCostType IAbility::GetUseCostType() const
+{
+    return definition_ ? definition_->useCostType : UseCostType::Invalid;
+}
+
+LevelSourceType IAbility::GetLevelSourceType() const
+{
+    return definition_ ? definition_->levelSourceType : LevelSourceType::Invalid;
+}
+
+EntityDefName& IAbility::GetBaseSourceResearchSubject()
+{
+    return definition_ ? definition_->baseSourceResearchSubject : UnsetName();
+}
+
+EntityDefName& IAbility::GetImproveSourceResearchSubject()
+{
+    return definition_ ? definition_->improveSourceResearchSubject : UnsetName();
+}
+
+std::span<ResearchPrerequisite> IAbility::GetResearchPrerequisites()
+{
+    if (!definition_)
+        return {};
+    return definition_->researchPrerequisites.Span();
+}
+
+// --- Level, cost and cooldown ---------------------------------------------------
+
+int32_t IAbility::GetSourceLevel(bool includePending) const
+{
+    BuffActionCallback& actions = GetBuffActions();
+    Entity* player = owner ? GetEntityPlayer(*owner) : nullptr;
+    switch (definition_->levelSourceType) {
+    case LevelSourceType::Intrinsic: {
+        int32_t result = level;
+        if (includePending) {
+            for (const int32_t change : pendingLevelChanges)
+                result += change;
+        }
+        return result;
+    }
+    case LevelSourceType::FixedLevel0:
+        return 0;
+    case LevelSourceType::ResearchWithBase: {
+        if (!player)
+            return 0;
+        const int32_t base = actions.GetResearchSubjectLevel(*player, definition_->baseSourceResearchSubject);
+        if (base <= 0)
+            return -1;
+        if (!definition_->improveSourceResearchSubject.IsSet())
+            return 0;
+        return actions.GetResearchSubjectLevel(*player, definition_->improveSourceResearchSubject);
+    }
+    case LevelSourceType::ResearchWithoutBase: {
+        if (!player)
+            return 0;
+        const int32_t improve =
+            actions.GetResearchSubjectLevel(*player, definition_->improveSourceResearchSubject);
+        return improve < 0 ? -1 : improve - 1;
+    }
+    case LevelSourceType::StarBaseUpgradeLevel:
+        return owner ? actions.GetStarBaseUpgradeLevel(*owner, definition_->sourcePropertyType) : -1;
+    default:
+        return -1;
+    }
+}
+
+int32_t IAbility::GetLevel(bool includePending) const
+{
+    if (!definition_)
+        return -1;
+    const int32_t cap = std::min(definition_->maxNumLevels - 1, kHighestAbilityLevel);
+    return std::min(GetSourceLevel(includePending), cap);
+}
+
+float IAbility::GetRange() const
+{
+    return definition_ ? definition_->range.GetValueForLevel(GetLevel(false)) : 0.0f;
+}
+
+float IAbility::GetCooldownTime() const
+{
+    return definition_ ? definition_->cooldownTime.GetValueForLevel(GetLevel(false)) : 0.0f;
+}
+
+float IAbility::GetAntiMatterCost(bool includePending) const
+{
+    if (!definition_)
+        return 0.0f;
+    float cost = definition_->antiMatterCost.GetValueForLevel(GetLevel(includePending));
+    const IBuffContainer* container = owner ? owner->GetIBuffContainer() : nullptr;
+    if (!definition_->isUltimateAbility && container)
+        cost *= container->GetModifierMultiplier(BuffEntityModifierType::AntimatterCostOfNonUltimates);
+    return cost;
+}
+
+float IAbility::GetCooldownRate(bool includePending) const
+{
+    const int32_t current = GetLevel(includePending);
+    if (current < 0)
+        return 0.0f;
+    float rate = 1.0f / definition_->cooldownTime.GetValueForLevel(current);
+    if (const IBuffContainer* container = owner ? owner->GetIBuffContainer() : nullptr)
+        rate *= container->GetModifierMultiplier(BuffEntityModifierType::AbilityCooldownRate);
+    return rate;
+}
+
+void IAbility::UpdateCooldown(float seconds)
+{
+    cooldownRecoveryPerc = std::min(cooldownRecoveryPerc + GetCooldownRate(false) * seconds, 1.0f);
+    lastCooldownRecoveryTick = GetGameTick();
+}
+
+float IAbility::GetRemainingCooldownFraction(bool includePending) const
+{
+    if (GetLevel(includePending) < 0)
+        return 0.0f;
+    const float frames = static_cast<float>(GetGameTick() - lastCooldownRecoveryTick);
+    const float recovered = cooldownRecoveryPerc + GetCooldownRate(includePending) * frames * kSecondsPerFrame;
+    return recovered < 1.0f ? 1.0f - recovered : 0.0f;
+}
+
+// --- Tests before use ------------------------------------------------------------
+
+namespace {
+
+void PostAbilityMessage(bool post, GameEventType type, std::u16string_view stringId)
+{
+    if (!post)
+        return;
+    PostGameEvent(GameEvent::Construct(type, stringId));
+}
+
+} // namespace
+
+CanUseAbilityStatus IAbility::GetCanUseStatus(bool ignoreCosts, bool postMessages, bool includePending) const
+{
+    using enum CanUseAbilityStatus;
+    if (!definition_)
+        return InvalidLevel;
+    if (owner && GetBuffActions().IsUnderConstruction(*owner))
+        return OwnerNotBuilt;
+    if (!ignoreCosts && definition_->useCostType == UseCostType::Passive)
+        return IsPassive;
+    if (GetLevel(includePending) < 0)
+        return InvalidLevel;
+    const IBuffContainer* container = owner ? owner->GetIBuffContainer() : nullptr;
+    if (container && container->AreAbilitiesDisabled() && definition_->actionType != BuffInstantActionType::Explore) {
+        PostAbilityMessage(postMessages, GameEventType::UseAbilityDisabledByDebuff,
+                           u"IDS_GAMEMESSAGE_USEABILITYDISABLEDBYDEBUFF");
+        return DisabledByBuffs;
+    }
+    if (!ignoreCosts) {
+        if (cooldownRecoveryPerc < 1.0f) {
+            PostAbilityMessage(postMessages, GameEventType::UseAbilityCooldownNotExpired,
+                               u"IDS_GAMEMESSAGE_USEABILITYCOOLDOWNNOTEXPIRED");
+            return CooldownNotExpired;
+        }
+        if (definition_->useCostType == UseCostType::AntiMatter) {
+            const IAntiMatterPool* pool = owner ? owner->GetIAntiMatterPool() : nullptr;
+            if ((pool ? pool->GetAntiMatter() : 0.0f) < GetAntiMatterCost(includePending)) {
+                PostAbilityMessage(postMessages, GameEventType::UseAbilityNoAntimatter,
+                                   u"IDS_GAMEMESSAGE_USEABILITYNOANTIMATTER");
+                return NotEnoughAntiMatter;
+            }
+        }
+        if (definition_->useCostType == UseCostType::Resources &&
+            !(owner && GetBuffActions().CanAfford(*owner, definition_->resourceCost, includePending, postMessages)))
+            return NotEnoughResources;
+    }
+    const Entity* player = owner ? GetEntityPlayer(*owner) : nullptr;
+    if (const IPlayer* research = player ? player->GetIPlayer() : nullptr;
+        research && !research->ArePrerequisitesMet(definition_->researchPrerequisites, includePending, postMessages))
+        return ResearchPrerequisitesNotMet;
+    // The squad, mine and mine-limit checks join when squads and mines are
+    // built.
+    return CanUse;
+}
+
+bool IAbility::DoesTargetHaveBuff(Entity* candidate) const
+{
+    if (!candidate || !definition_ || !definition_->buffType.IsSet())
+        return false;
+    EntityDefCallback* definitions = GetEntityDefCallback();
+    Entity* prototype =
+        definitions ? definitions->GetPrototypeEntity(const_cast<EntityDefName&>(definition_->buffType), -1) : nullptr;
+    const IBuff* buff = prototype ? prototype->GetIBuff() : nullptr;
+    const IBuffContainer* container = candidate->GetIBuffContainer();
+    if (!buff || !container)
+        return false;
+    switch (buff->Definition().exclusivityForAIType) {
+    case BuffExclusivityForAIType::ExclusiveForAllPlayers:
+        return container->FindBuff(definition_->buffType) != nullptr;
+    case BuffExclusivityForAIType::ExclusivePerPlayer:
+        return container->FindBuffFromPlayer(definition_->buffType, owner ? GetEntityPlayer(*owner) : nullptr) !=
+               nullptr;
+    default:
+        return false;
+    }
+}
+
+bool IAbility::CanUseOnTarget(Entity* candidate, bool /*includePending*/, bool postMessages, bool sameGravityWell,
+                              bool refuseTargetsHoldingBuff) const
+{
+    if (!definition_)
+        return false;
+    switch (GetInstantActionTargetKind()) {
+    case InstantActionTargetKind::Location: {
+        const IChild* child = owner ? owner->GetIChild() : nullptr;
+        const bool inWell = child && child->GetOrbitBody() && child->GetOrbitBody() != owner;
+        if (candidate == owner && inWell)
+            return true;
+        PostAbilityMessage(postMessages, GameEventType::UseAbilityCannotUseAbitraryLocationOnEntity,
+                           u"IDS_GAMEMESSAGE_USEABILITYCANNOTUSEABITRARYLOCATIONONENTITY");
+        return false;
+    }
+    case InstantActionTargetKind::Entity: {
+        if (sameGravityWell) {
+            const IChild* child = candidate ? candidate->GetIChild() : nullptr;
+            const IChild* own = owner ? owner->GetIChild() : nullptr;
+            if (!child || !child->GetOrbitBody() || !own || child->GetOrbitBody() != own->GetOrbitBody())
+                return false;
+        }
+        if (refuseTargetsHoldingBuff && DoesTargetHaveBuff(candidate))
+            return false;
+        if (!candidate)
+            return false;
+        if (!GetBuffActions().IsValidTarget(definition_->targetFilter, *candidate, owner,
+                                            owner ? GetEntityPlayer(*owner) : nullptr, owner, postMessages))
+            return false;
+        if (!IsRangedInstantActionType(definition_->actionType))
+            return true;
+        // Within range: a range of -1 reaches everything; the range itself
+        // does not.
+        const float range = GetRange();
+        if (std::fabs(range + 1.0f) <= 0.01f)
+            return true;
+        if (owner && owner->GetISpatial() && candidate->GetISpatial() &&
+            GetEntityDistance(*owner, *candidate, true) < range)
+            return true;
+        PostAbilityMessage(postMessages, GameEventType::UseAbilityTargetNotInRange,
+                           u"IDS_GAMEMESSAGE_USEABILITYTARGETNOTINRANGE");
+        return false;
+    }
+    default:
+        return true;
+    }
+}
+
+// --- Use and update -------------------------------------------------------------------
+
+void IAbility::Use()
+{
+    if (!definition_)
+        return;
+    BuffInstantActionContext context;
+    context.owner = owner;
+    context.firstSpawner = owner;
+    context.firstSpawnerPlayer = owner ? GetEntityPlayer(*owner) : nullptr;
+    context.lastSpawner = owner;
+    context.target = target;
+    context.level = GetLevel(false);
+    PerformInstantAction(*definition_, context);
+    if (definition_->useCostType == UseCostType::AntiMatter) {
+        if (IAntiMatterPool* pool = owner ? owner->GetIAntiMatterPool() : nullptr)
+            pool->SpendAntiMatter(GetAntiMatterCost(false));
+    } else if (definition_->useCostType == UseCostType::Resources && owner) {
+        GetBuffActions().SpendPrice(*owner, definition_->resourceCost);
+    }
+    if (IBuffContainer* container = owner ? owner->GetIBuffContainer() : nullptr)
+        container->OnAbilityUsed();
+    cooldownRecoveryPerc = 0.0f;
+}
+
+void IAbility::Update(float seconds)
+{
+    if (!definition_)
+        return;
+    if (definition_->useCostType != UseCostType::Passive) {
+        UpdateCooldown(seconds);
+        return;
+    }
+    if (GetCanUseStatus(true, false, false) != CanUseAbilityStatus::CanUse)
+        return;
+    BuffInstantActionContext context;
+    context.owner = owner;
+    context.firstSpawner = owner;
+    context.firstSpawnerPlayer = owner ? GetEntityPlayer(*owner) : nullptr;
+    context.lastSpawner = owner;
+    context.level = GetLevel(false);
+    PerformInstantAction(*definition_, context);
+}
+
+bool IAbility::IsToggledOn() const
+{
+    if (!definition_ || definition_->actionType != BuffInstantActionType::ApplyOrRemoveBuffToSelf ||
+        !definition_->buffType.IsSet())
+        return false;
+    const IBuffContainer* container = owner ? owner->GetIBuffContainer() : nullptr;
+    return container && container->FindBuff(definition_->buffType);
+}
+
+bool IAbility::IsAutoCastEnabled(bool includePending) const
+{
+    if (!definition_ || !definition_->isAutoCastAvailable)
+        return false;
+    if (includePending && !pendingAutoCastValues.IsEmpty())
+        return pendingAutoCastValues[pendingAutoCastValues.Count() - 1];
+    return isAutoCastEnabled;
+}
+
+// --- State ---------------------------------------------------------------------------------
+
+int32_t IAbility::ComputeCheckSum() const
+{
+    return CheckSumTotal()
+        .Add(EntityIdOrZero(owner))
+        .Add(EntityIdOrZero(target))
+        .Add(level)
+        .Add(lastCooldownRecoveryTick)
+        .Add(isAutoCastEnabled ? 1 : 0)
+        .AddFloat(cooldownRecoveryPerc)
+        .Value();
+}
+
+template <class Fields>
+void IAbility::ArchiveState(Fields& fields)
+{
+    ArchiveNestedEntityReference(fields, u"owner", owner);
+    ArchiveNestedEntityReference(fields, u"target", target);
+    fields(u"level", level);
+    fields(u"isAutoCastEnabled", isAutoCastEnabled);
+    fields(u"cooldownRecoveryPerc", cooldownRecoveryPerc);
+    fields(u"lastCooldownRecoveryTick", lastCooldownRecoveryTick);
+}
+
+TARV_ARCHIVED_STATE(IAbility)
+
+} // namespace Tarv
