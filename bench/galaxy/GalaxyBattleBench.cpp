@@ -22,7 +22,7 @@
 #include "foundation/math/Matrix3.h"
 #include "galaxy/Galaxy.h"
 #include "support/AllocationCounter.h"
-#include "support/FakeOrderSystem.h"
+#include "support/FakeAttackerDriver.h"
 #include "support/GalaxyBenchWorld.h"
 #include "support/GameSimulationClock.h"
 
@@ -114,7 +114,7 @@ void GalaxyBattle(benchmark::State& state)
         GetCore().SynchronisedRandom().Seed(7);
         Galaxy galaxy(world.pool);
         BenchKit::PlacePlayers(galaxy, kBattlePlayers);
-        TestKit::FakeOrderSystem orders(galaxy);
+        TestKit::FakeAttackerDriver attackers(galaxy);
         const std::vector<int32_t> ships = BuildBattle(galaxy);
         const auto tick = [&] {
             galaxy.Update();

@@ -3,9 +3,10 @@
 // of 6000 units about it; each is ordered across the ring to a point
 // drawn anew each time it arrives, so that paths cross the planet and each
 // other: the ships turn, swerve, detour and are pushed apart. A tick is
-// the galaxy's tick with every move queue run in it, as the orders will
-// run them ("ticks/s"); the ship physics and collisions run every tenth
-// tick, each time for all 2,000 ships. "allocations/tick" counts the
+// the galaxy's tick ("ticks/s"), in which the AI updates run each ship's
+// orders once every 50 ticks and its automatic step for one ship a tick;
+// the ship physics and collisions run every tenth tick, each time for all
+// 2,000 ships. "allocations/tick" counts the
 // allocations of the warm tick.
 //
 // GalaxyPathRequests: the orbit-body path finder on a graph of 200 bodies
@@ -25,6 +26,7 @@
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/OrbitBodyFindPathRequest.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/orders/IOrder.h"
 #include "facets/planets/IPlanetConnection.h"
 #include "facets/presentation/IChangeMesh.h"
 #include "foundation/Core.h"
@@ -34,7 +36,6 @@
 #include "galaxy/OrbitBodyFindPath.h"
 #include "player/PlayerOrbitBodyInfo.h"
 #include "support/AllocationCounter.h"
-#include "support/FakeOrderSystem.h"
 #include "support/GalaxyBenchWorld.h"
 #include "support/GameSimulationClock.h"
 
@@ -119,7 +120,6 @@ void GalaxyFlight(benchmark::State& state)
     GetCore().SynchronisedRandom().Seed(7);
     Galaxy galaxy(world.pool);
     BenchKit::PlacePlayers(galaxy, 2);
-    TestKit::FakeOrderSystem orders(galaxy);
     const Flight flight = BuildFlight(galaxy);
     // The orders' own draws, apart from the simulation's.
     RandomStream draws(11);
@@ -127,20 +127,20 @@ void GalaxyFlight(benchmark::State& state)
     const auto order = [&](size_t i) {
         // Anywhere on the ring.
         const float angle = kTwoPi * draws.NextFloat();
-        flight.ships[i]->GetIMove()->QueueGoToOffset(RingPoint(angle), flight.shipPlanets[i]);
+        flight.ships[i]->GetIOrder()->IssueMoveArbitraryOrder(flight.shipPlanets[i], RingPoint(angle), IOrder::kReplace);
         ++orderCount;
     };
     // First across the ring, give or take an eighth of a turn.
     for (size_t i = 0; i < flight.ships.size(); ++i) {
         const float angle =
             kTwoPi * static_cast<float>(i % kShipsPerPlanet) / kShipsPerPlanet + kPi + 0.5f * (draws.NextFloat() - 0.5f);
-        flight.ships[i]->GetIMove()->QueueGoToOffset(RingPoint(angle), flight.shipPlanets[i]);
+        flight.ships[i]->GetIOrder()->IssueMoveArbitraryOrder(flight.shipPlanets[i], RingPoint(angle), IOrder::kReplace);
     }
     int64_t moving = 0;
     int64_t samples = 0;
     const auto tick = [&] {
         for (size_t i = 0; i < flight.ships.size(); ++i) {
-            if (flight.ships[i]->GetIMove()->IsEmpty())
+            if (!flight.ships[i]->GetIOrder()->HasCurrentOrder())
                 order(i);
         }
         galaxy.Update();

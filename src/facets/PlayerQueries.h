@@ -77,6 +77,12 @@ public:
     // The computer player's view of the other players (player/
     // PlayerSensorInfo.h); null for a player no computer plays.
     virtual AllPlayerSensorInfo* GetSensorInfo() = 0;
+    // The computer player's switches: it plays the player's empire, and it
+    // commands the player's units.
+    virtual bool IsPlayerAIControlActive() const = 0;
+    virtual bool IsUnitAIControlActive() const = 0;
+    // The player's next fleet icon, after it moves on by one.
+    virtual int32_t TakeNextFleetIconIndex() = 0;
 
 protected:
     ~PlayerQueries() = default;

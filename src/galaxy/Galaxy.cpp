@@ -22,10 +22,13 @@
 #include "facets/movement/IChild.h"
 #include "facets/movement/IMove.h"
 #include "facets/movement/IOrbitBody.h"
-#include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/movement/IParent.h"
+#include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/SpatialQueries.h"
+#include "facets/orders/IFleet.h"
+#include "facets/orders/IFormation.h"
+#include "facets/orders/IOrder.h"
 #include "files/OpenedFile.h"
 #include "foundation/CheckSum.h"
 #include "foundation/ErrorReport.h"
@@ -33,6 +36,7 @@
 #include "media/scene/SkyboxRenderer.h"
 #include "media/sound/MusicSystem.h"
 #include "particles/effects/EffectSystem.h"
+#include "player/RetreatSearch.h"
 
 #include <algorithm>
 #include <array>
@@ -61,6 +65,20 @@ void PushIf(bool condition, EntityList& list, Entity* entity)
 }
 
 // Fresh records of every player for the body, holding what is at it.
+// An entity that leaves for good is let go by its fleet and formation; a
+// fleet or a formation that leaves lets go of its members.
+void LeaveGroupsOnRemoval(Entity& entity)
+{
+    if (IFleet* fleet = GetMemberFleet(entity))
+        fleet->RemoveMember(&entity, true);
+    if (IFormation* formation = GetMemberFormation(entity))
+        formation->RemoveMember(&entity, true);
+    if (IFleet* fleet = entity.GetIFleet())
+        fleet->RemoveAllMembers(false);
+    if (IFormation* formation = entity.GetIFormation())
+        formation->RemoveAllMembers(false);
+}
+
 void KnowPlayersAt(Entity& body)
 {
     OrbitBodyKnowledgeCallback& knowledge = body.GetIOrbitBody()->Knowledge();
@@ -76,6 +94,7 @@ void KnowPlayersAt(Entity& body)
 Galaxy::Galaxy(EntityPool& pool)
     : pool_(pool), dynamicsSystem_(*this), sensorSystem_(*this), debrisSystem_(*this), playerSystem_(*this, *this)
 {
+    InstallRetreatSearch();
 }
 
 Galaxy::~Galaxy()
@@ -219,6 +238,7 @@ void Galaxy::RegisterEntity(Entity* entity)
         if (!isLoading_)
             KnowPlayersAt(e);
     }
+    aiUpdateSystem_.RegisterEntity(entity);
 }
 
 void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
@@ -252,7 +272,14 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
             mover->GetIMove()->RemoveSegmentsTargeting(entity);
     }
     orbitSystem_.UnregisterEntity(entity);
-    orderList_.EraseValue(entity);
+    if (IOrder* order = e.GetIOrder(); order && orderList_.Contains(entity)) {
+        order->ClearOrderQueue(false);
+        orderList_.EraseValue(entity);
+    }
+    if (e.GetISpatial())
+        RemoveOrdersOnTargetFromAll(orderList_, entity);
+    if (fullRemoval)
+        LeaveGroupsOnRemoval(e);
     if (fullRemoval) {
         if (e.GetIDebris())
             debrisSystem_.Updater().Remove(entity);
@@ -269,6 +296,8 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
     }
     if (fullRemoval && e.GetIPlanetModule())
         planetModuleSystem_.modules.EraseValue(entity);
+    if (fullRemoval)
+        aiUpdateSystem_.UnregisterEntity(entity);
     if (IChild* child = e.GetIChild())
         child->OnRemovedFromGalaxy(fullRemoval ? IChild::Removal::Removed : IChild::Removal::Died);
 }
@@ -450,6 +479,9 @@ void Galaxy::RunPass(GalaxyPass pass, int32_t frame)
     case GalaxyPass::SmallCraftPhysics:
         dynamicsSystem_.UpdateSmallCraftPhysics(PeriodSeconds(kSmallCraftPhysicsPeriod));
         break;
+    case GalaxyPass::AIUpdate:
+        aiUpdateSystem_.Update();
+        break;
     case GalaxyPass::AntiMatter:
         for (Entity* entity : antimatterList_)
             entity->GetIAntiMatterPool()->Update(PeriodSeconds(kBuffPeriod));
@@ -605,6 +637,8 @@ void Galaxy::FinishLoad()
         body->GetIOrbitBody()->Knowledge().FinishLoad();
     for (Entity* mover : moverList_)
         mover->GetIMove()->DropMalformedSegments();
+    DropMissingGroupMembers();
+    aiUpdateSystem_.ResolveLoadedCursors();
     debrisSystem_.Updater().RestoreCursors();
     sensorSystem_.Updater().RestoreCursors();
     damageSystem_.FinishLoad();
@@ -613,6 +647,26 @@ void Galaxy::FinishLoad()
         if (IWeaponOwner* weapons = entity.GetIWeaponOwner())
             weapons->BindWeaponStates();
     });
+}
+
+void Galaxy::DropMissingGroupMembers()
+{
+    // Fleets and formations of a load keep only the members that name them
+    // back.
+    ForEachEntity([](Entity& entity) {
+        if (IFleetMember* member = entity.GetIFleetMember();
+            member && member->GetFleet() &&
+            (!member->GetFleetFacet() || !member->GetFleetFacet()->Ships().Contains(&entity)))
+            member->fleet_ = nullptr;
+        if (IFormationMember* member = entity.GetIFormationMember();
+            member && member->GetFormation() &&
+            (!member->GetFormationFacet() || !member->GetFormationFacet()->Ships().Contains(&entity)))
+            member->formation_ = nullptr;
+    });
+    for (Entity* fleet : EntitiesOfType(EntityType::Fleet))
+        fleet->GetIFleet()->DropMissingMembers();
+    for (Entity* formation : EntitiesOfType(EntityType::Formation))
+        formation->GetIFormation()->DropMissingMembers();
 }
 
 void Galaxy::RefreshDerivedState()
@@ -691,6 +745,7 @@ int32_t Galaxy::ComputeChecksum(bool full)
         total.AddFloat(spatialRadius_)
             .Add(orbitSystem_.GetHyperspaceChecksum())
             .Add(sensorSystem_.ComputeCheckSum())
+            .Add(aiUpdateSystem_.ComputeChecksum())
             .Add(debrisSystem_.Updater().ComputeCheckSum())
             .Add(damageSystem_.ComputeCheckSum());
         ForEachEntity([&total](Entity& entity) {

@@ -32,6 +32,7 @@
 #include "foundation/containers/ListKinds.h"
 #include "facets/constants/GameOptions.h"
 #include "foundation/space/GalaxyPosition.h"
+#include "galaxy/AIUpdateSystem.h"
 #include "galaxy/DamageSystem.h"
 #include "galaxy/DebrisSystem.h"
 #include "galaxy/DynamicsSystem.h"
@@ -88,6 +89,8 @@ public:
     void OnEnterHyperspace(Entity& ship, Entity* destination) override;
     void OnExitHyperspace(Entity& ship, Entity* destination) override;
     bool IsEverythingVisibleToLocalPlayer() const override;
+    const EntityList* GetOrbitBodies() const override { return &orbitSystem_.OrbitBodies(); }
+    const EntityList* GetOrderedEntities() const override { return &orderList_; }
     int32_t GetDetectionFrame() const override { return sensorSystem_.lastUpdateFrame; }
     void QueueNewBuffs(Entity& owner) override;
     // The attackers drop it as a target and the movers that follow it stop
@@ -177,9 +180,13 @@ public:
     SensorSystem& Sensors() { return sensorSystem_; }
     DynamicsSystem& Dynamics() { return dynamicsSystem_; }
     OrbitBodyFindPath& PathFinder() { return pathFinder_; }
+    AIUpdateSystem& AIUpdates() { return aiUpdateSystem_; }
     // The entities with a move queue that are alive, in the order they
     // joined.
     const EntityList& Movers() const { return moverList_; }
+    // The entities with an order queue that are alive, in the order they
+    // joined.
+    const EntityList& OrderedEntities() const { return orderList_; }
     // The living entities with a buff container and with an antimatter
     // pool, in the order they joined.
     const EntityList& BuffContainers() const { return buffContainerList_; }
@@ -209,6 +216,7 @@ private:
     template <class Fields>
     void ArchiveSystemsAfter(Fields& fields);
     void ReadEntities(Archive& archive);
+    void DropMissingGroupMembers();
     void RunPass(GalaxyPass pass, int32_t frame);
     void UpdateBuffContainers();
     // A leaving entity's buffs, its holder's, and the references to it.
@@ -252,7 +260,7 @@ private:
     EntityList orderList_;
     EmptySection planetSystem_;
     SensorSystem sensorSystem_;
-    EmptySection aiUpdateSystem_;
+    AIUpdateSystem aiUpdateSystem_;
     DebrisSystem debrisSystem_;
     EntityList spatialList_;
     EntityList movingSoundList_;

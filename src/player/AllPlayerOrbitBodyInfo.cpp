@@ -88,6 +88,32 @@ bool AllPlayerOrbitBodyInfo::HasRecordFor(int32_t playerIndex) const
     return GetPlayerInfo(playerIndex) != nullptr;
 }
 
+bool AllPlayerOrbitBodyInfo::IsRevealedOnMapTo(int32_t playerIndex) const
+{
+    const PlayerOrbitBodyInfo* record = GetPlayerInfo(playerIndex);
+    return record && record->IsRevealedOnMap();
+}
+
+int32_t AllPlayerOrbitBodyInfo::GetLastDetectedFrame(int32_t playerIndex) const
+{
+    const PlayerOrbitBodyInfo* record = GetPlayerInfo(playerIndex);
+    return record ? record->sensorSystemLastDetectedFrame : -1;
+}
+
+const EntityList* AllPlayerOrbitBodyInfo::GetOwnedChildren(int32_t playerIndex) const
+{
+    const PlayerOrbitBodyInfo* record = GetPlayerInfo(playerIndex);
+    return record ? &record->ownedChildren : nullptr;
+}
+
+const EntityList* AllPlayerOrbitBodyInfo::GetAttackableChildren(int32_t playerIndex, bool enemies) const
+{
+    const PlayerOrbitBodyInfo* record = GetPlayerInfo(playerIndex);
+    if (!record)
+        return nullptr;
+    return enemies ? &record->attackableEnemyChildren : &record->attackableFriendlyChildren;
+}
+
 bool AllPlayerOrbitBodyInfo::KnowsHostileDamage(int32_t playerIndex) const
 {
     const PlayerOrbitBodyInfo* record = GetPlayerInfo(playerIndex);

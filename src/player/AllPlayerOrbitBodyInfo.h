@@ -44,6 +44,10 @@ public:
     void RemoveEntity(Entity* entity) override;
     bool IsExploredBy(int32_t playerIndex) const override;
     bool HasRecordFor(int32_t playerIndex) const override;
+    bool IsRevealedOnMapTo(int32_t playerIndex) const override;
+    int32_t GetLastDetectedFrame(int32_t playerIndex) const override;
+    const EntityList* GetOwnedChildren(int32_t playerIndex) const override;
+    const EntityList* GetAttackableChildren(int32_t playerIndex, bool enemies) const override;
     bool KnowsHostileDamage(int32_t playerIndex) const override;
     void RecordDetectionNow(int32_t playerIndex) override;
     int32_t ComputeCheckSum() const override;

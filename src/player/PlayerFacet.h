@@ -118,6 +118,9 @@ public:
     // Culture is not built yet: it shows nothing.
     bool HasCultureSight() const override { return false; }
     AllPlayerSensorInfo* GetSensorInfo() override { return ai.sensorInfo; }
+    bool IsPlayerAIControlActive() const override { return ai.isPlayerAIControlActive; }
+    bool IsUnitAIControlActive() const override { return ai.isUnitAIControlActive; }
+    int32_t TakeNextFleetIconIndex() override { return ++nextFleetIconIndex; }
 
     // PlayerCombat.
     PlayerCombat* GetCombat() override { return this; }

@@ -87,7 +87,7 @@ Battle BuildBattle(GalaxyScenario& scenario)
     }
     scenario.Flush();
     scenario.World().Start();
-    scenario.RunMoveQueues();
+    scenario.RunAttackers();
     return battle;
 }
 
@@ -171,8 +171,8 @@ TEST(BattleScenario, OutcomeAndTraceArePinned)
         "player 1 lost 2 credits 850 hull done 2966\n";
     EXPECT_EQ(result.outcome, pinnedOutcome);
     const std::vector<TracePoint> pinned = {
-        {0, -508435300}, {100, 828100110}, {200, -954522000}, {300, 1687869275}, {400, 1977204857},
-        {500, -693156785}};
+        {0, -1554374356}, {100, -299104201}, {200, 2133548598}, {300, 401280198}, {400, 610923393},
+        {500, -2073200788}};
     EXPECT_EQ(result.trace, pinned) << testing::PrintToString(result.trace);
 }
 

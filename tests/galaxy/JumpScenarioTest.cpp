@@ -21,6 +21,7 @@
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/orders/IOrder.h"
 #include "player/PlayerFacet.h"
 #include "player/PlayerOrbitBodyInfo.h"
 #include "support/GalaxyScenario.h"
@@ -30,6 +31,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tarv {
@@ -66,8 +68,7 @@ Journey BuildJourney(GalaxyScenario& scenario)
     for (Entity* body : {j.s1, j.s2, j.p1})
         body->GetIOrbitBody()->Knowledge().GetPlayerInfo(0)->isExplored = true;
     scenario.World().Start();
-    scenario.RunMoveQueues();
-    j.ship->GetIMove()->QueueGoToOffset(kPoint, j.p3);
+    j.ship->GetIOrder()->IssueMoveArbitraryOrder(j.p3, kPoint, IOrder::kReplaceAndLeaveFormation);
     return j;
 }
 
@@ -123,25 +124,31 @@ TEST(ShipJourney, ExitsEachWellJumpsThreeTimesAndStopsAtThePoint)
     EXPECT_LT(Vector3Length(point.GetOffsetTo(j.ship->GetISpatial()->GetBasis().position)), 105.0f);
     EXPECT_TRUE(scenario.World().Orbits().ShipsInHyperspace().IsEmpty());
 
-    // Shown P3, the player hears of it once; the bodies it knew already
-    // post nothing.
+    // The local player hears of its ship's arrival after each jump; shown
+    // P3, it hears of the new planet once (the bodies it knew already post
+    // nothing).
     EXPECT_TRUE(j.p3->GetIOrbitBody()->Knowledge().IsExploredBy(0));
-    ASSERT_EQ(posted.events.size(), 1u);
-    EXPECT_EQ(posted.events[0].type, GameEventType::NewPlanetDiscovered);
-    EXPECT_EQ(posted.events[0].focusEntity, j.p3);
+    std::vector<std::pair<GameEventType, Entity*>> heard;
+    for (const GameEvent& event : posted.events)
+        heard.emplace_back(event.type, event.focusEntity);
+    EXPECT_EQ(heard, (std::vector<std::pair<GameEventType, Entity*>>{
+                         {GameEventType::PlayerFleetArrived, j.s1},
+                         {GameEventType::PlayerFleetArrived, j.s2},
+                         {GameEventType::PlayerFleetArrived, j.p3},
+                         {GameEventType::NewPlanetDiscovered, j.p3}}));
     EXPECT_EQ(scenario.PlayerAt(0).stats.playerMiscStats[PlayerMiscStat::PlanetsExplored], 1);
     EXPECT_TRUE(scenario.PlayerAt(0).entities.hasTravelledStarLane);
 
-    // Out of P1's well in 65 s, charged in 10.1; S1 reached in 42.6 s and
-    // left 17.3 s later; S2 reached in 82.7 s; P3 in 42.8, and the point
-    // 62.1 s after.
-    EXPECT_EQ(log.jumpTicks, (std::vector<int32_t>{7561, 13551, 23521}));
-    EXPECT_EQ(log.arrivalTick, 34012);
+    // The jumps begin at 75.5 s, 137.4 s and 237.8 s, and the ship is at
+    // the point at 343.5 s: its queue moves on at its turn in the order
+    // updates, every 0.5 s, so each leg ends on one of them.
+    EXPECT_EQ(log.jumpTicks, (std::vector<int32_t>{7551, 13741, 23781}));
+    EXPECT_EQ(log.arrivalTick, 34351);
     const std::vector<TracePoint>& trace = scenario.Trace();
     uint32_t fold = 0;
     for (const TracePoint& point : trace)
         fold = fold * 31u + static_cast<uint32_t>(point.checksum);
-    EXPECT_EQ(static_cast<int32_t>(fold), 1102403850);
+    EXPECT_EQ(static_cast<int32_t>(fold), 509448860);
 }
 
 std::vector<TracePoint> TravelWhole(Log& log)

@@ -13,6 +13,7 @@
 #include "facets/movement/IRigidBody.h"
 #include "facets/movement/IShipPhysics.h"
 #include "facets/movement/ISpatial.h"
+#include "facets/orders/IOrder.h"
 #include "support/GalaxyScenario.h"
 
 #include <gtest/gtest.h>
@@ -53,8 +54,7 @@ Flight BuildFlight(GalaxyScenario& scenario)
     flight.ship = scenario.PlaceShip(u"CapitalShipCruiser", *flight.planet, kShipOffset, 0);
     scenario.Flush();
     scenario.World().Start();
-    scenario.RunMoveQueues();
-    flight.ship->GetIMove()->QueueGoToOffset(kPointOffset, flight.planet);
+    flight.ship->GetIOrder()->IssueMoveArbitraryOrder(flight.planet, kPointOffset, IOrder::kReplaceAndLeaveFormation);
     return flight;
 }
 
@@ -140,20 +140,21 @@ TEST(ShipFlight, TrajectoryIsPinnedAndEndsAtRestWithinTheTolerance)
     EXPECT_TRUE(flight.ship->GetIShipPhysics()->GetPhysicsState().IsDone());
 
     const std::vector<TracePoint> pinned = {
-        {0, -113577509}, {100, -1106305420}, {200, -2084188242}, {300, 966619997}, {400, -854233792},
-        {500, -2071380180}, {600, -1457057129}, {700, -592149688}, {800, 341660109}, {900, -1587263033},
-        {1000, 935315406}, {1100, 1517000723}, {1200, -34851524}, {1300, -2009769942}, {1400, -516832581},
-        {1500, -1193490618}, {1600, 1538993256}, {1700, -80115626}, {1800, 124687890}, {1900, 996128496},
-        {2000, -1952750494}, {2100, 598555613}, {2200, -1154869634}, {2300, 1775469272}, {2400, 1028131678},
-        {2500, 812264565}, {2600, -334151153}, {2700, -1490393927}, {2800, 1461850542}, {2900, 66900036},
-        {3000, -140346262}, {3100, -137830164}, {3200, -1690963044}, {3300, 847132849}, {3400, -588081574},
-        {3500, -734052163}, {3600, 2025042004}, {3700, -2017898651}, {3800, -1935099387}, {3900, -832433296},
-        {4000, -1341967013}, {4100, 1056394191}, {4200, 2108363283}, {4300, 472519955}, {4400, 2098596762},
-        {4500, -304776572}, {4600, 989594689}, {4700, -1526981599}, {4800, -2012028753}, {4900, -427633545}};
+        {0, 780620442}, {100, 235766642}, {200, -876334931}, {300, 2040254557}, {400, 85182017},
+        {500, -1266183122}, {600, -786078822}, {700, -55390132}, {800, 744266449}, {900, -1318875444},
+        {1000, 1069484234}, {1100, 1516950800}, {1200, -169120198}, {1300, 2016709929}, {1400, -919473222},
+        {1500, -1730350010}, {1600, 867915113}, {1700, -885412520}, {1800, -814827755}, {1900, -77605900},
+        {2000, 1134263645}, {2100, -743616295}, {2200, 1663707003}, {2300, 164859862}, {2400, -716696483},
+        {2500, -1066782347}, {2600, 1947550480}, {2700, 657088955}, {2800, -819852623}, {2900, 1945945416},
+        {3000, 1604480357}, {3100, 1472777704}, {3200, -214573927}, {3300, -2105664081}, {3400, 619870041},
+        {3500, 339680701}, {3600, -1330411179}, {3700, -1212603289}, {3800, -1264022776}, {3900, -295575436},
+        {4000, -939327914}, {4100, 1324814539}, {4200, -2052402416}, {4300, 472502801}, {4400, 1964360857},
+        {4500, -573231228}, {4600, 1743234223}, {4700, -907626352}, {4800, -1526892257}, {4900, -76715800}};
     EXPECT_EQ(result.trace, pinned) << Listed(result.trace);
     EXPECT_EQ(result.fold, -727752306);
-    // 45 s: at its top speed from about 7 s, braking from about 30 s.
-    EXPECT_EQ(result.arrivalTick, 4502);
+    // 45.5 s: at its top speed from about 7 s, braking from about 30 s; the
+    // queue is found empty at the ship's next turn in the order updates.
+    EXPECT_EQ(result.arrivalTick, 4551);
     EXPECT_EQ(result.end.local.x, 76058.8672f);
     EXPECT_EQ(result.end.local.z, 58946.8945f);
 }
@@ -175,11 +176,10 @@ TEST(ShipFlight, CrossingShipsSwerveAndDoNotPassThroughEachOther)
     Entity* b = scenario.PlaceShip(u"CapitalShipCruiser", *planet, {14000.0f, 0.0f, 0.0f}, 1);
     scenario.Flush();
     scenario.World().Start();
-    scenario.RunMoveQueues();
     const Vector3 aPoint{8000.0f, 0.0f, 6000.0f};
     const Vector3 bPoint{2000.0f, 0.0f, 0.0f};
-    a->GetIMove()->QueueGoToOffset(aPoint, planet);
-    b->GetIMove()->QueueGoToOffset(bPoint, planet);
+    a->GetIOrder()->IssueMoveArbitraryOrder(planet, aPoint, IOrder::kReplaceAndLeaveFormation);
+    b->GetIOrder()->IssueMoveArbitraryOrder(planet, bPoint, IOrder::kReplaceAndLeaveFormation);
     int32_t detourTicks = 0;
     float deepest = 0.0f;
     scenario.actions = [&](GalaxyScenario&, int32_t tick) {

@@ -53,7 +53,7 @@ GalaxyScenario::GalaxyScenario(const std::string& dataFolder, int32_t seed)
 
 GalaxyScenario::~GalaxyScenario()
 {
-    orders_.reset();
+    attackers_.reset();
     galaxy_.reset();
     SetEntitySystem(nullptr);
     GetGameplayConstants().jumpAngle.radians = savedJumpAngle_;
@@ -61,18 +61,18 @@ GalaxyScenario::~GalaxyScenario()
 
 void GalaxyScenario::MakeGalaxy()
 {
-    if (orders_ && galaxy_)
+    if (attackers_ && galaxy_)
         galaxy_->SetObserver(nullptr);
     galaxy_.reset();
     galaxy_ = std::make_unique<Galaxy>(pool_);
-    if (orders_)
-        orders_->Follow(*galaxy_);
+    if (attackers_)
+        attackers_->Follow(*galaxy_);
 }
 
-void GalaxyScenario::RunMoveQueues()
+void GalaxyScenario::RunAttackers()
 {
-    if (!orders_)
-        orders_ = std::make_unique<FakeOrderSystem>(*galaxy_);
+    if (!attackers_)
+        attackers_ = std::make_unique<FakeAttackerDriver>(*galaxy_);
 }
 
 Entity* GalaxyScenario::Create(std::u16string_view definitionName)

@@ -21,7 +21,7 @@
 #include "galaxy/Galaxy.h"
 #include "game/sync/SyncState.h"
 #include "player/PlayerSetup.h"
-#include "support/FakeOrderSystem.h"
+#include "support/FakeAttackerDriver.h"
 #include "support/GameSimulationClock.h"
 #include "support/ScopedSetting.h"
 #include "support/TestSupport.h"
@@ -111,11 +111,12 @@ public:
     // The ship as it leaves the yard: full hull and shields, and its
     // weapons made in the galaxy.
     void ArmShip(Entity& ship);
+    // Every attacker keeps up its targets and fires, as the order AI will
+    // drive it.
+    void RunAttackers();
     // A phase lane or wormhole between the two bodies, listed by both.
     Entity* Connect(Entity& a, Entity& b, PlanetConnectionType type = PlanetConnectionType::PhaseLane);
 
-    // Every mover's queue runs once a tick, as the orders will run them.
-    void RunMoveQueues();
     // The galaxy's flushes, as the end of a tick runs them.
     void Flush();
 
@@ -170,7 +171,7 @@ private:
     SyncState sync_;
     float savedJumpAngle_;
     std::unique_ptr<Galaxy> galaxy_;
-    std::unique_ptr<FakeOrderSystem> orders_;
+    std::unique_ptr<FakeAttackerDriver> attackers_;
     std::vector<TracePoint> trace_;
 };
 

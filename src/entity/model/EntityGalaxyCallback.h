@@ -65,6 +65,10 @@ public:
     virtual bool IsEverythingVisibleToLocalPlayer() const { return true; }
     // The simulation frame of the sensors' last detection run.
     virtual int32_t GetDetectionFrame() const { return 0; }
+    // The orbit bodies, and the entities with an order queue, in the order
+    // they joined; null for none.
+    virtual const EntityList* GetOrbitBodies() const { return nullptr; }
+    virtual const EntityList* GetOrderedEntities() const { return nullptr; }
     // A buff container received a new buff, which its list takes at the next
     // flush of additions; told once per buff.
     virtual void QueueNewBuffs(Entity& /*owner*/) {}

@@ -36,9 +36,16 @@ void EntityStaggerUpdater::Remove(Entity* entity)
         }
         if (!atOrAfter)
             return;
-        ++cursor;
-        if (cursor == entities_.End())
-            cursor = entities_.Begin();
+        const auto advance = [this, &cursor] {
+            ++cursor;
+            if (cursor == entities_.End())
+                cursor = entities_.Begin();
+        };
+        advance();
+        // A cursor that wraps round onto the removed entity itself moves on
+        // past it, never to stand on a node that is gone.
+        if (cursor == removed)
+            advance();
     };
     reposition(slowCursor_);
     reposition(fastCursor_);

@@ -10,11 +10,15 @@
 namespace Tarv {
 
 CapitalShip::CapitalShip(EntityDef& definition)
-    : MovingShip(definition, {static_cast<CapitalShipDef&>(definition).rigidBodyDefinition,
-                              static_cast<CapitalShipDef&>(definition).shipPhysicsDefinition,
-                              static_cast<CapitalShipDef&>(definition).changeMeshDefinition,
-                              static_cast<CapitalShipDef&>(definition).damageDefinition,
-                              static_cast<CapitalShipDef&>(definition).attackerDefinition}),
+    : MovingShip(definition,
+                 {static_cast<CapitalShipDef&>(definition).rigidBodyDefinition,
+                  static_cast<CapitalShipDef&>(definition).shipPhysicsDefinition,
+                  static_cast<CapitalShipDef&>(definition).changeMeshDefinition,
+                  static_cast<CapitalShipDef&>(definition).damageDefinition,
+                  static_cast<CapitalShipDef&>(definition).attackerDefinition},
+                 {static_cast<CapitalShipDef&>(definition).fleetMemberDefinition,
+                  static_cast<CapitalShipDef&>(definition).formationMemberDefinition,
+                  static_cast<CapitalShipDef&>(definition).capitalShipDefinition.slotCount}),
       AbilityHolder(static_cast<Entity&>(*this), static_cast<CapitalShipDef&>(definition).abilities)
 {
 }
@@ -98,9 +102,11 @@ void CapitalShip::ArchiveState(Fields& fields)
     ArchiveBuffContainer(fields);
     ArchiveMeshIndex(fields);
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
+    ArchiveMemberships(fields);
     ArchiveFacetState(fields, static_cast<IHyperspace&>(*this));
     ArchiveMoveQueue(fields);
     fields(u"OrbitVelocity", orbitVelocity);
+    ArchiveOrders(fields);
     ArchiveFacetState(fields, static_cast<IParent&>(*this));
     ArchivePlayerIndex(fields);
     fields(static_cast<IRigidBody&>(*this));
@@ -116,9 +122,12 @@ int32_t CapitalShip::ComputeSum()
         .Add(AbilityHolderSum())
         .Add(CurrentMeshIndex())
         .Add(EntityIdOrZero(GetParent()))
+        .Add(FleetMemberSum())
+        .Add(FormationMemberSum())
         .Add(SharedHyperspaceSum())
         .AddWords(orbitVelocity)
         .Add(IMove::ComputeCheckSum())
+        .Add(IOrder::ComputeCheckSum())
         .Add(IRigidBody::ComputeCheckSum())
         .Add(GetPhysicsState().ComputeCheckSum())
         .Add(IParent::ComputeCheckSum())
@@ -136,10 +145,11 @@ void CapitalShip::PrintSums(OpenedFile* file)
     FilePrintf(file,
                u"Ba=%d , AC=%d, AM=%d , AT=%d , BO=%d , BU=%d , CA=%d , DA=%d , IF=%d , F=%d , HY=%d , MR=%d , MO=%d , "
                u"NA=%d , OR=%d , OD=%d , PL=%d , IR=%d , SPh=%d , SPa=%d, SC=%d , SU=%d , WO=%d\n",
-               basis_.ComputeCheckSum(), 0, 0, IAttacker::ComputeCheckSum(), 0, 0, 0, IDamage::ComputeCheckSum(), 0, 0,
-               SharedHyperspaceSum(), 0, IMove::ComputeCheckSum(), 0, CheckSumTotal().AddWords(orbitVelocity).Value(), 0,
-               GetPlayerIndex(), IRigidBody::ComputeCheckSum(), GetPhysicsState().ComputeCheckSum(),
-               ISpatial::ComputeCheckSum(), 0, 0, 0);
+               basis_.ComputeCheckSum(), 0, 0, IAttacker::ComputeCheckSum(), 0, 0, 0, IDamage::ComputeCheckSum(),
+               FleetMemberSum(), FormationMemberSum(), SharedHyperspaceSum(), 0, IMove::ComputeCheckSum(), 0,
+               CheckSumTotal().AddWords(orbitVelocity).Value(), IOrder::ComputeCheckSum(), GetPlayerIndex(),
+               IRigidBody::ComputeCheckSum(), GetPhysicsState().ComputeCheckSum(), ISpatial::ComputeCheckSum(), 0, 0,
+               0);
     IDamage::PrintCheckSums(file);
     IMove::PrintCheckSums(file);
     GetPhysicsState().PrintCheckSums(file);

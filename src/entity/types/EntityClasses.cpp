@@ -12,9 +12,12 @@
 #include "entity/types/Debris.h"
 #include "entity/types/DebrisDef.h"
 #include "entity/types/EmpireWindowNodeDef.h"
+#include "entity/types/EntryVehicle.h"
 #include "entity/types/EntryVehicleDef.h"
 #include "entity/types/FighterDef.h"
+#include "entity/types/Fleet.h"
 #include "entity/types/FleetDef.h"
+#include "entity/types/Formation.h"
 #include "entity/types/FormationDef.h"
 #include "entity/types/Frigate.h"
 #include "entity/types/FrigateDef.h"
@@ -57,10 +60,10 @@ EntityClassTable BuildEntityClassTable()
     table[TypeIndex(EntityType::PlanetBonus)] = ClassesOf<PlanetBonusDef, PlanetBonus>();
     table[TypeIndex(EntityType::EmpireWindowNode)] = DefinitionOnly<EmpireWindowNodeDef>();
     table[TypeIndex(EntityType::Weapon)] = ClassesOf<WeaponDef, Weapon>();
-    table[TypeIndex(EntityType::Fleet)] = DefinitionOnly<FleetDef>();
-    table[TypeIndex(EntityType::Formation)] = DefinitionOnly<FormationDef>();
+    table[TypeIndex(EntityType::Fleet)] = ClassesOf<FleetDef, Fleet>();
+    table[TypeIndex(EntityType::Formation)] = ClassesOf<FormationDef, Formation>();
     table[TypeIndex(EntityType::CannonShell)] = DefinitionOnly<CannonShellDef>();
-    table[TypeIndex(EntityType::EntryVehicle)] = DefinitionOnly<EntryVehicleDef>();
+    table[TypeIndex(EntityType::EntryVehicle)] = ClassesOf<EntryVehicleDef, EntryVehicle>();
     table[TypeIndex(EntityType::Debris)] = ClassesOf<DebrisDef, Debris>();
     table[TypeIndex(EntityType::SpaceMine)] = DefinitionOnly<SpaceMineDef>();
     table[TypeIndex(EntityType::CapitalShip)] = ClassesOf<CapitalShipDef, CapitalShip>();

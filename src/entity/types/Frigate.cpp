@@ -12,11 +12,15 @@
 namespace Tarv {
 
 Frigate::Frigate(EntityDef& definition)
-    : MovingShip(definition, {static_cast<FrigateDef&>(definition).rigidBodyDefinition,
-                              static_cast<FrigateDef&>(definition).shipPhysicsDefinition,
-                              static_cast<FrigateDef&>(definition).changeMeshDefinition,
-                              static_cast<FrigateDef&>(definition).damageDefinition,
-                              static_cast<FrigateDef&>(definition).attackerDefinition}),
+    : MovingShip(definition,
+                 {static_cast<FrigateDef&>(definition).rigidBodyDefinition,
+                  static_cast<FrigateDef&>(definition).shipPhysicsDefinition,
+                  static_cast<FrigateDef&>(definition).changeMeshDefinition,
+                  static_cast<FrigateDef&>(definition).damageDefinition,
+                  static_cast<FrigateDef&>(definition).attackerDefinition},
+                 {static_cast<FrigateDef&>(definition).fleetMemberDefinition,
+                  static_cast<FrigateDef&>(definition).formationMemberDefinition,
+                  static_cast<FrigateDef&>(definition).frigateDefinition.slotCount}),
       AbilityHolder(static_cast<Entity&>(*this), static_cast<FrigateDef&>(definition).abilities)
 {
 }
@@ -108,9 +112,11 @@ void Frigate::ArchiveState(Fields& fields)
     ArchiveAntiMatter(fields);
     ArchiveBuffContainer(fields);
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
+    ArchiveMemberships(fields);
     ArchiveFacetState(fields, static_cast<IHyperspace&>(*this));
     ArchiveMoveQueue(fields);
     fields(u"OrbitVelocity", orbitVelocity);
+    ArchiveOrders(fields);
     ArchiveFacetState(fields, static_cast<IParent&>(*this));
     ArchivePlayerIndex(fields);
     fields(static_cast<IRigidBody&>(*this));
@@ -125,9 +131,12 @@ int32_t Frigate::ComputeSum()
         .Add(basis_.ComputeCheckSum())
         .Add(AbilityHolderSum())
         .Add(EntityIdOrZero(GetParent()))
+        .Add(FleetMemberSum())
+        .Add(FormationMemberSum())
         .Add(SharedHyperspaceSum())
         .AddWords(orbitVelocity)
         .Add(IMove::ComputeCheckSum())
+        .Add(IOrder::ComputeCheckSum())
         .Add(IRigidBody::ComputeCheckSum())
         .Add(GetPhysicsState().ComputeCheckSum())
         .Add(IParent::ComputeCheckSum())
@@ -146,10 +155,11 @@ void Frigate::PrintSums(OpenedFile* file)
     FilePrintf(file,
                u"Ba=%d , AT=%d , AC=%d , AM=%d, BO=%d , BU=%d , DA=%d , IF=%d , FO=%d , HY=%d , MR=%d , MO=%d , OR=%d , "
                u"OD=%d , PL=%d , IR=%d , SC=%d, SPh=%d , SPa=%d , SO=%d, WO=%d CM=%d\n",
-               basis_.ComputeCheckSum(), IAttacker::ComputeCheckSum(), 0, 0, 0, 0, IDamage::ComputeCheckSum(), 0, 0,
-               SharedHyperspaceSum(), 0, IMove::ComputeCheckSum(), CheckSumTotal().AddWords(orbitVelocity).Value(), 0,
-               GetPlayerIndex(), IRigidBody::ComputeCheckSum(), 0, GetPhysicsState().ComputeCheckSum(),
-               ISpatial::ComputeCheckSum(), 0, 0, CurrentMeshIndex());
+               basis_.ComputeCheckSum(), IAttacker::ComputeCheckSum(), 0, 0, 0, 0, IDamage::ComputeCheckSum(),
+               FleetMemberSum(), FormationMemberSum(), SharedHyperspaceSum(), 0, IMove::ComputeCheckSum(),
+               CheckSumTotal().AddWords(orbitVelocity).Value(), IOrder::ComputeCheckSum(), GetPlayerIndex(),
+               IRigidBody::ComputeCheckSum(), 0, GetPhysicsState().ComputeCheckSum(), ISpatial::ComputeCheckSum(), 0, 0,
+               CurrentMeshIndex());
     IDamage::PrintCheckSums(file);
     IMove::PrintCheckSums(file);
     GetPhysicsState().PrintCheckSums(file);

@@ -1,7 +1,9 @@
 #include "entity/types/MovingShip.h"
 
 #include "facets/Price.h"
+#include "entity/model/EntityLists.h"
 #include "facets/production/MeshChoice.h"
+#include "foundation/CheckSum.h"
 #include "media/mesh/MeshSystem.h"
 
 namespace Tarv {
@@ -14,11 +16,14 @@ constexpr MeshLoadOptions kShipMeshOptions{true, true, 18, 19, 20};
 
 } // namespace
 
-MovingShip::MovingShip(EntityDef& definition, const MovingShipParts& parts)
+MovingShip::MovingShip(EntityDef& definition, const MovingShipParts& parts, const MovingShipOrderParts& orderParts)
     : Entity(definition), IAttacker(static_cast<Entity&>(*this), parts.attacker, true),
       IChild(static_cast<Entity&>(*this)), ICollidable(static_cast<Entity&>(*this)),
-      IDamage(static_cast<Entity&>(*this), parts.damage), IHyperspace(static_cast<Entity&>(*this)),
-      IMove(static_cast<Entity&>(*this)), IParent(static_cast<Entity&>(*this)),
+      IDamage(static_cast<Entity&>(*this), parts.damage),
+      IFleetMember(static_cast<Entity&>(*this), orderParts.fleetMember),
+      IFormationMember(static_cast<Entity&>(*this), orderParts.formationMember, orderParts.slotCount),
+      IHyperspace(static_cast<Entity&>(*this)), IMove(static_cast<Entity&>(*this)),
+      IOrder(static_cast<Entity&>(*this)), IParent(static_cast<Entity&>(*this)),
       OwnedByPlayer(static_cast<Entity&>(*this)), IRigidBody(static_cast<Entity&>(*this), parts.rigidBody),
       IShipPhysics(static_cast<Entity&>(*this), parts.physics), IWeaponOwner(static_cast<Entity&>(*this)),
       meshes_(parts.meshes)
@@ -44,6 +49,20 @@ void MovingShip::OnShipDestroyed(Entity* killer, StatType killKind, const Price&
 }
 
 MovingShip::~MovingShip() = default;
+
+int32_t MovingShip::FleetMemberSum() const
+{
+    return CheckSumTotal().Add(EntityIdOrZero(GetFleet())).Add(isAutoJoinFleetEnabled ? 1 : 0).Value();
+}
+
+int32_t MovingShip::FormationMemberSum() const
+{
+    return CheckSumTotal()
+        .Add(EntityIdOrZero(GetFormation()))
+        .AddWords(IFormationMember::offset)
+        .Add(moveWithFormation ? 1 : 0)
+        .Value();
+}
 
 void MovingShip::PreloadMeshes()
 {

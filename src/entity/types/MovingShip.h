@@ -22,6 +22,9 @@
 #include "facets/movement/IRigidBody.h"
 #include "facets/movement/IShipPhysics.h"
 #include "facets/movement/ISpatial.h"
+#include "facets/orders/IFleet.h"
+#include "facets/orders/IFormation.h"
+#include "facets/orders/IOrder.h"
 #include "facets/presentation/HeldMesh.h"
 #include "facets/presentation/IChangeMesh.h"
 #include "facets/presentation/IChangeMeshDef.h"
@@ -33,6 +36,8 @@ namespace Tarv {
 
 class IAttackerDefinition;
 class IDamageDefinition;
+class IFleetMemberDefinition;
+class IFormationMemberDefinition;
 class IRigidBodyDefinition;
 class IShipPhysicsDefinition;
 class Price;
@@ -46,15 +51,25 @@ struct MovingShipParts {
     const IAttackerDefinition& attacker;
 };
 
+// The definition parts of a ship's fleet and formation membership.
+struct MovingShipOrderParts {
+    const IFleetMemberDefinition& fleetMember;
+    const IFormationMemberDefinition& formationMember;
+    float slotCount;
+};
+
 class MovingShip : public Entity,
                    public IAttacker,
                    public ICheckSum,
                    public IChild,
                    public ICollidable,
                    public IDamage,
+                   public IFleetMember,
+                   public IFormationMember,
                    public IHyperspace,
                    public IMove,
                    public IOrbiter,
+                   public IOrder,
                    public IParent,
                    public OwnedByPlayer,
                    public IRigidBody,
@@ -70,9 +85,12 @@ public:
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
     TARV_ENTITY_ANSWERS(ICollidable, GetICollidable)
     TARV_ENTITY_ANSWERS(IDamage, GetIDamage)
+    TARV_ENTITY_ANSWERS(IFleetMember, GetIFleetMember)
+    TARV_ENTITY_ANSWERS(IFormationMember, GetIFormationMember)
     TARV_ENTITY_ANSWERS(IHyperspace, GetIHyperspace)
     TARV_ENTITY_ANSWERS(IMove, GetIMove)
     TARV_ENTITY_ANSWERS(IOrbiter, GetIOrbiter)
+    TARV_ENTITY_ANSWERS(IOrder, GetIOrder)
     TARV_ENTITY_ANSWERS(IParent, GetIParent)
     TARV_ENTITY_ANSWERS(IPlayerOwned, GetIPlayerOwned)
     TARV_ENTITY_ANSWERS(IRigidBody, GetIRigidBody)
@@ -90,6 +108,8 @@ public:
     float GetArrivalTolerance() const override { return GetRadius() * 0.25f; }
     Vector3 GetVelocity() const override { return LinearVelocity(); }
     const Mesh* GetCollisionMesh() const override { return mesh_.Get(); }
+    // Not while an ability order forbids touching its target.
+    bool CanCollideWith(const Entity&) const override { return CanCollideWithOrderTarget(); }
 
     // Lists every mesh of the list with the mesh system once.
     void PreloadMeshes() override;
@@ -107,7 +127,7 @@ public:
     bool HasPersistentDamageEffects() const override { return true; }
 
 protected:
-    MovingShip(EntityDef& definition, const MovingShipParts& parts);
+    MovingShip(EntityDef& definition, const MovingShipParts& parts, const MovingShipOrderParts& orderParts);
     ~MovingShip() override;
 
     // The mesh of the index, or none outside the list.
@@ -131,6 +151,22 @@ protected:
             WriteQueue(fields.GetArchive());
         ArchiveFailSafe(fields);
     }
+    // The fleet and formation memberships, at their place in the state.
+    template <class Fields>
+    void ArchiveMemberships(Fields& fields)
+    {
+        ArchiveFleetMember(fields);
+        ArchiveFormationMember(fields);
+    }
+    // The order queue at its place in the state.
+    template <class Fields>
+    void ArchiveOrders(Fields& fields)
+    {
+        if constexpr (Fields::kReading)
+            IOrder::ReadState(fields.GetArchive());
+        else
+            IOrder::WriteState(fields.GetArchive());
+    }
     // The terms the two classes share, in their order: the hyperspace
     // facet's four.
     int32_t SharedHyperspaceSum() const { return IHyperspace::ComputeCheckSum(); }
@@ -147,6 +183,10 @@ protected:
     // The kill for the killer's statistics, and salvage of the price for
     // the other players at the orbit body.
     void OnShipDestroyed(Entity* killer, StatType killKind, const Price& price);
+    // The fleet's id and the auto-join flag.
+    int32_t FleetMemberSum() const;
+    // The formation's id, the offset and the flag.
+    int32_t FormationMemberSum() const;
 
     GalaxyBasis basis_;
 

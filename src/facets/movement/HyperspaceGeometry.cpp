@@ -115,4 +115,15 @@ GalaxyPosition GetArrivalPoint(const Entity& current, const Entity& mover, const
     return base.Offset(NormalizedVector3(HorizontalPart(direction, up)) * distance);
 }
 
+GalaxyPosition GetExitPointToward(const Entity& body, const Entity& toward, const Entity& mover)
+{
+    const GalaxyPosition& centre = EntityBasis(body).position;
+    const Vector3 level = HorizontalPart(EntityBasis(toward).position.GetOffsetTo(centre), EntityUpAxis(body));
+    GalaxyPosition point = centre;
+    if (Vector3Length(level) > 0.01f)
+        point.Add(NormalizedVector3(level) * GetHyperspaceExitRadiusForMover(body, mover));
+    point.Normalize();
+    return point;
+}
+
 } // namespace Tarv

@@ -25,5 +25,8 @@ GalaxyPosition GetDeparturePoint(const Entity& mover, const Entity& from, const 
                                  const GalaxyPosition& moverPosition, bool keepDistance);
 GalaxyPosition GetArrivalPoint(const Entity& current, const Entity& mover, const Entity& destination,
                                const Vector3& offset, bool straight);
+// The point where the mover's exit sphere of the body meets the body's
+// level toward the other body.
+GalaxyPosition GetExitPointToward(const Entity& body, const Entity& toward, const Entity& mover);
 
 } // namespace Tarv

@@ -6,6 +6,7 @@
 #include "facets/IPlayerOwned.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/PlayerQueries.h"
+#include "facets/movement/HyperspaceMessages.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IMove.h"
 #include "facets/movement/IOrbitBody.h"
@@ -14,6 +15,7 @@
 #include "facets/movement/IParent.h"
 #include "facets/movement/IShipPhysics.h"
 #include "facets/movement/ISpatial.h"
+#include "facets/movement/MoveOrdersCallback.h"
 #include "facets/movement/MovementMath.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/movement/SpatialQueries.h"
@@ -107,10 +109,12 @@ void IHyperspace::UpdateHyperspace(float dt)
         break;
     }
     case kHyperspace: {
+        CheckEnRoute(target);
         const IShipPhysics* physics = owner_.GetIShipPhysics();
         if (!physics || physics->GetPhysicsState().IsDone()) {
             Arrive(kJump, target);
             state = kNone;
+            GetMoveOrders().OnArrivedFromHyperspace(owner_);
         }
         break;
     }
@@ -126,6 +130,7 @@ void IHyperspace::UpdateHyperspace(float dt)
             owner->AddTravelledWormhole(*connection);
         Arrive(kWormholePassage, target);
         state = kNone;
+        GetMoveOrders().OnArrivedFromHyperspace(owner_);
         break;
     }
     default:
@@ -162,6 +167,9 @@ void IHyperspace::Enter(int32_t kind, Entity* destination)
 void IHyperspace::Arrive(int32_t kind, Entity* destination)
 {
     enRouteMessageSent = false;
+    Entity* arrivedAt = GetEntityOrbitBody(destination);
+    if (kind == kJump && arrivedAt)
+        PostArrivalMessage(owner_, spawnType, *arrivedAt);
     if (owner_.GetIOrbiter() && owner_.galaxy)
         owner_.galaxy->OnExitHyperspace(owner_, destination);
     const PlayerQueries* owner = GetOwnerQueries(owner_);
@@ -181,16 +189,30 @@ void IHyperspace::Arrive(int32_t kind, Entity* destination)
         travelEffectOn = false;
         chargeUpEffectOn = false;
     }
+    if (spawnType == kFleetBeaconSpawn)
+        spawnType = -1;
+}
+
+void IHyperspace::CheckEnRoute(const Entity* destination)
+{
+    const Entity* body = GetEntityOrbitBody(destination);
+    if (!enRouteMessageSent && body)
+        enRouteMessageSent = CheckHostileEnRoute(owner_, *body);
 }
 
 void IHyperspace::FinishTravel(Entity* destination)
 {
     if (state == kCharging)
         StopCharging();
-    if (state == kHyperspace)
+    if (state == kHyperspace) {
+        CheckEnRoute(destination);
         Arrive(kJump, destination);
-    if (state == kWormhole)
+        GetMoveOrders().OnArrivedFromHyperspace(owner_);
+    }
+    if (state == kWormhole) {
         Arrive(kWormholePassage, destination);
+        GetMoveOrders().OnArrivedFromHyperspace(owner_);
+    }
 }
 
 float IHyperspace::GetChargeUpTime() const
@@ -202,6 +224,16 @@ float IHyperspace::GetChargeUpTime() const
     const float buffs = ModifierFactor(GetMotionBuffModifier(owner_, MotionBuffModifier::HyperspaceChargeUpRate));
     const float time = base / (research * buffs) + randomJumpTimeOffset;
     return time < 0.0f ? 0.0f : time;
+}
+
+void IHyperspace::DrawHyperspaceDebugText(DebugTextRender::StringList& lines) const
+{
+    static constexpr const char16_t* kStateNames[] = {u"None", u"Charging", u"Hyperspace", u"", u"Wormhole"};
+    const char16_t* name = state >= kNone && state <= kWormhole ? kStateNames[state] : u"";
+    DebugTextRender::Print(lines, u"HyperState: %s", name);
+    DebugTextRender::Print(lines, u"HyperChargeUpProg: %.2f", chargeUpProgress);
+    DebugTextRender::Print(lines, u"Charged: %d", IsCharged() ? 1 : 0);
+    DebugTextRender::Print(lines, u"");
 }
 
 bool IHyperspace::IsJumpBlocked() const
@@ -281,9 +313,8 @@ Entity* GetKnownOrbitBody(const Entity& entity, const Entity& viewer, bool revea
 
 Entity* GetKnownOrbitBodyOfOrder(const Entity& entity, const Entity& viewer)
 {
-    // The target of the entity's front order stands for it once orders are
-    // built.
-    return GetKnownOrbitBody(entity, viewer, false);
+    const Entity* target = GetMoveOrders().GetFrontOrderTarget(entity);
+    return GetKnownOrbitBody(target ? *target : entity, viewer, false);
 }
 
 bool IsTravellingAway(const Entity& entity, const Entity& mover)
@@ -296,18 +327,26 @@ bool IsJumpingInto(const Entity& a, const Entity& b, GalaxyPosition* out)
     const IMove* move = b.GetIMove();
     const MoveSegment* jump = move ? move->GetFirstHyperspaceSegment() : nullptr;
     const Entity* here = GetEntityOrbitBody(&a);
-    // A formation leader is no one's destination once formations are built.
-    if (!jump || !here || GetEntityOrbitBody(jump->target) != here || GetEntityOrbitBody(&b) == here)
+    if (!jump || !here || GetEntityOrbitBody(jump->target) != here || GetEntityOrbitBody(&b) == here ||
+        GetMoveOrders().GetFormationLeader(b) == &a)
         return false;
     if (out)
         *out = move->GetDestinationPosition(*jump, false);
     return true;
 }
 
-bool IsOrderedInto(const Entity&, GalaxyPosition*, const Entity&)
+bool IsOrderedInto(const Entity& b, GalaxyPosition* out, const Entity& a)
 {
-    // An entity's front order is known once orders are built.
-    return false;
+    MoveOrdersCallback& orders = GetMoveOrders();
+    const Entity* target = orders.GetFrontOrderTarget(b);
+    const Entity* here = GetEntityOrbitBody(&a);
+    if (!target || !here || target != here || GetEntityOrbitBody(&b) == here || orders.GetFormationLeader(b) == &a)
+        return false;
+    // The render facet's placement stands for the position once it is
+    // built.
+    if (out && b.GetISpatial())
+        *out = b.GetISpatial()->GetBasis().position;
+    return true;
 }
 
 bool AreBothOrbitBodiesExplored(const Entity& a, const Entity& mover, const Entity& b)

@@ -5,13 +5,14 @@
 // wormhole, and lands it at the destination, where the galaxy's orbit
 // system takes it in and its player learns what is there.
 //
-// This is the state machine and its timing. The arrival and en-route
-// messages, the charge and travel effects and sounds, the squads taken
-// aboard and launched, the antimatter cost, the buffs' hyperspace triggers,
-// the tutorial flags and the fleet auto-join belong with the orders and
-// the facets they reach, and join these steps when those are built.
+// This is the state machine, its timing, the local player's arrival and
+// en-route messages and, through the orders, the fleet auto-join. The
+// charge and travel effects and sounds, the squads taken aboard and
+// launched, the antimatter cost, the buffs' hyperspace triggers and the
+// tutorial flags join these steps as the facets they reach are built.
 
 #include "facets/FacetState.h"
+#include "foundation/DebugTextRender.h"
 
 #include <cstdint>
 
@@ -57,6 +58,9 @@ public:
 
     // The state, the spawn type, the progress and the random offset.
     int32_t ComputeCheckSum() const;
+    // "HyperState: %s" (no name for state 3), "HyperChargeUpProg: %.2f",
+    // "Charged: %d", then an empty line.
+    void DrawHyperspaceDebugText(DebugTextRender::StringList& lines) const;
 
     int32_t state = kNone;
     float chargeUpProgress = 0.0f;
@@ -78,7 +82,11 @@ private:
         fields(u"randomJumpTimeOffset", randomJumpTimeOffset);
     }
 
+    static constexpr int32_t kFleetBeaconSpawn = 0;
+
     void Enter(int32_t kind, Entity* destination);
+    // The hostile en-route check, until it is done for the jump.
+    void CheckEnRoute(const Entity* destination);
     void Arrive(int32_t kind, Entity* destination);
     void StopCharging();
 

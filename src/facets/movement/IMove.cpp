@@ -15,6 +15,7 @@
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/IRigidBody.h"
 #include "facets/movement/IShipPhysics.h"
+#include "facets/movement/MoveOrdersCallback.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/MovementMath.h"
 #include "facets/movement/OrbitBodyFindPathRequest.h"
@@ -39,6 +40,16 @@ constexpr std::u16string_view kSegmentLabel = u"moveSegment";
 // fires this many seconds later.
 constexpr float kFailSafeDistance = 3000.0f;
 constexpr float kFailSafeSeconds = 30.0f;
+// The order kind of an automatic move (MOVEARBITRARYAUTO).
+constexpr int32_t kMoveArbitraryAutoKind = 8;
+
+// The automatic order kinds that never lead to a jump: automatic attacks,
+// bombings and ability uses, docking and launching (an automatic move back
+// may jump).
+bool IsNonJumpingAutomaticKind(int32_t kind)
+{
+    return kind == 2 || kind == 4 || kind == 10 || kind == 12 || kind == 13;
+}
 
 IShipPhysics::State* PhysicsStateOf(Entity& entity)
 {
@@ -75,10 +86,9 @@ Entity* GetWormholeDestinationOf(const Entity& orbitBody)
     return body ? body->GetWormholeDestination() : nullptr;
 }
 
-int32_t GetFrontOrderKind(const Entity&)
+int32_t GetFrontOrderKind(const Entity& entity)
 {
-    // Every entity answers -1 until the order queue is built.
-    return -1;
+    return GetMoveOrders().GetFrontOrderKind(entity);
 }
 
 // --- Queueing ----------------------------------------------------------------
@@ -90,9 +100,10 @@ MoveSegment IMove::MakeSegment() const
     return segment;
 }
 
-void IMove::QueueGoTo(Entity* target, bool acceptCloser, float tolerance, bool clear, bool start)
+void IMove::QueueGoTo(Entity* target, bool acceptCloser, float tolerance, bool clear, bool start, bool follow)
 {
     MoveSegment segment = MakeSegment();
+    segment.follow = follow;
     segment.goToPosition = true;
     segment.target = target;
     segment.useTolerance = true;
@@ -408,9 +419,7 @@ void IMove::UpdateSegment(MoveSegment& segment, const MoveSegment* next, bool st
                                         : NormalizedVector3(GetEntityOffset(owner_, *segment.hyperspaceTarget));
             const Vector3 forward = owner_.GetISpatial()->GetBasis().orientation.Row(2);
             const bool facing = Acos(ClampedDot(forward, heading)) <= kTenDegrees;
-            // A formation waits for its members, and a fleet member for its
-            // leader, once formations and fleets are built.
-            segment.done = IsPhysicsDone(owner_) || facing;
+            segment.done = (IsPhysicsDone(owner_) || facing) && IsReadyToJumpWithOthers();
             if (segment.done)
                 SetPhysicsFinished();
         }
@@ -468,8 +477,25 @@ void IMove::SetPhysicsDestination(const MoveSegment* next, const GalaxyPosition&
             LengthSquared(segment.direction) > 0.0f ? segment.direction : GetEntityForwardInOrbitPlane(owner_);
         state.SetFaceDirection(heading, kOneDegree);
     }
-    // A formation led by a ship caps the speed at the formation's once
-    // formations are built.
+    const float cap = GetMoveOrders().GetFormationSpeedCap(owner_);
+    if (cap >= 0.0f) {
+        state.maxSpeedLinearRestriction = cap;
+        state.restrictMaxSpeedLinear = true;
+    }
+}
+
+bool IMove::IsReadyToJumpWithOthers() const
+{
+    MoveOrdersCallback& orders = GetMoveOrders();
+    if (orders.IsInFormation(owner_) && !orders.IsFormationReady(owner_))
+        return false;
+    // A fleet member sent back by an automatic move waits for its leader
+    // at the same body to begin its own jump.
+    const Entity* leader = orders.GetFleetLeader(owner_);
+    if (leader && leader != &owner_ && orders.GetFrontOrderKind(owner_) == kMoveArbitraryAutoKind &&
+        GetEntityOrbitBody(leader) == GetEntityOrbitBody(&owner_) && GetHyperspaceState(*leader) == IHyperspace::kNone)
+        return false;
+    return true;
 }
 
 // --- Jumps -----------------------------------------------------------------------
@@ -552,8 +578,8 @@ int32_t IMove::CheckCanMoveTo(Entity* target, bool raiseEvent, bool anyRoute) co
                 return kNoPath;
             }
         }
-        // An automatic front order that would need a jump is refused once
-        // orders are built.
+        if (!sameBody && IsNonJumpingAutomaticKind(GetFrontOrderKind(owner_)))
+            return kAutomaticOrderNeedsJump;
     }
     return kCanMove;
 }
@@ -637,11 +663,12 @@ bool IMove::IsFacingJumpExit() const
 
 GalaxyPosition IMove::GetLeaderJumpOffPosition(const MoveSegment& segment, const Entity& orbitBody) const
 {
-    // A formation member leaves from its leader's point plus its slot once
-    // formations are built.
     const GalaxyPosition& here = EntityPosition(owner_);
     if (!segment.hyperspaceTarget || !segment.hyperspaceTarget->GetISpatial())
         return here;
+    if (const Entity* leader = JumpingFormationLeader())
+        return GetDeparturePoint(*leader, orbitBody, *segment.hyperspaceTarget, EntityPosition(*leader), false)
+            .Offset(GetMoveOrders().GetFormationSlotOffset(owner_));
     return GetDeparturePoint(owner_, orbitBody, *segment.hyperspaceTarget, here, false);
 }
 
@@ -658,7 +685,20 @@ Vector3 IMove::GetExitOffset(const Entity& orbitBody, const MoveSegment& segment
     if (IsWithinExitRadius(orbitBody, owner_, position) &&
         GetJumpAngleFrom(orbitBody, *segment.hyperspaceTarget, position) < GetGameplayConstants().jumpAngle.radians)
         return position.GetOffsetTo(centre);
-    return GetDeparturePoint(owner_, orbitBody, *segment.hyperspaceTarget, position, true).GetOffsetTo(centre);
+    GalaxyPosition point = GetDeparturePoint(owner_, orbitBody, *segment.hyperspaceTarget, position, true);
+    if (const Entity* leader = JumpingFormationLeader()) {
+        point = GetEntityOrbitBody(leader) == &orbitBody ? GetLeaderJumpOffPosition(segment, orbitBody)
+                                                         : point.Offset(GetMoveOrders().GetFormationSlotOffset(owner_));
+    }
+    return point.GetOffsetTo(centre);
+}
+
+const Entity* IMove::JumpingFormationLeader() const
+{
+    const Entity* leader = GetMoveOrders().GetFormationLeader(owner_);
+    if (!leader || leader == &owner_ || !leader->GetIHyperspace() || !IsOutOfHyperspace(owner_))
+        return nullptr;
+    return leader;
 }
 
 void IMove::ClearFollow()
@@ -736,12 +776,12 @@ float IMove::GetArrivalDistance(const Entity& target) const
 
 GalaxyPosition IMove::ExitPositionOf(const MoveSegment& segment) const
 {
-    // A formation member adds its slot once formations are built.
     if (!segment.hyperspaceSource || !segment.hyperspaceTarget || !segment.hyperspaceSource->GetISpatial() ||
         !segment.hyperspaceTarget->GetISpatial())
         return EntityPosition(owner_);
     return GetArrivalPoint(*segment.hyperspaceSource, owner_, *segment.hyperspaceTarget,
-                           segment.offsetFromOrbitBodyWhenHyperspaceEntered, segment.travelThroughWormhole);
+                           segment.offsetFromOrbitBodyWhenHyperspaceEntered, segment.travelThroughWormhole)
+        .Offset(GetMoveOrders().GetFormationSlotOffset(owner_));
 }
 
 GalaxyPosition IMove::GetTargetPositionWithOffset(const MoveSegment& segment, bool) const

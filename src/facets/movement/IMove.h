@@ -52,7 +52,7 @@ public:
     ~IMove() = default;
 
     // Queueing.
-    void QueueGoTo(Entity* target, bool acceptCloser, float tolerance, bool clear, bool start);
+    void QueueGoTo(Entity* target, bool acceptCloser, float tolerance, bool clear, bool start, bool follow = false);
     void QueueGoToOffset(const Vector3& offset, Entity* target);
     void QueueGoThruOffset(const Vector3& offset, Entity* target);
     void QueueGoToMovingOffset(const Vector3& offset, Entity* target);
@@ -139,6 +139,12 @@ private:
     GalaxyPosition GetLeaderJumpOffPosition(const MoveSegment& segment, const Entity& orbitBody) const;
     GalaxyPosition ExitPositionOf(const MoveSegment& segment) const;
     MoveSegment MakeSegment() const;
+    // A charge waits for the formation to be ready, and a fleet member
+    // sent back by an automatic move for its leader's jump.
+    bool IsReadyToJumpWithOthers() const;
+    // The other entity with a drive that leads the owner's formation, while
+    // the owner is out of hyperspace; null otherwise.
+    const Entity* JumpingFormationLeader() const;
 
     bool usingTimer_ = false;
     float timerStart_ = -1.0f;

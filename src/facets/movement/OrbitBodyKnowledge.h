@@ -35,6 +35,16 @@ public:
     // False when the player has no record.
     virtual bool IsExploredBy(int32_t playerIndex) const = 0;
     virtual bool HasRecordFor(int32_t playerIndex) const = 0;
+    // Whether the player's map shows the body; false without a record.
+    virtual bool IsRevealedOnMapTo(int32_t playerIndex) const = 0;
+    // The frame the player's sensors last detected the body; -1 for never.
+    virtual int32_t GetLastDetectedFrame(int32_t playerIndex) const = 0;
+    // What the player owns at the body, as it was last filed; null without
+    // a record.
+    virtual const EntityList* GetOwnedChildren(int32_t playerIndex) const = 0;
+    // What the player may attack there of its friends' (false) or its
+    // enemies' (true); null without a record.
+    virtual const EntityList* GetAttackableChildren(int32_t playerIndex, bool enemies) const = 0;
     // The enemy strength the player last detected there deals damage.
     virtual bool KnowsHostileDamage(int32_t playerIndex) const = 0;
     // The hostile entities there the player may attack, kept current as

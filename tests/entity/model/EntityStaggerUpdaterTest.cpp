@@ -142,6 +142,24 @@ TEST_F(StaggerUpdater, RemovingKeepsEachCursorAtItsIndex)
     EXPECT_EQ(updater.Entities().Count(), 2);
 }
 
+// A cursor on the last entity when the first goes keeps its index, which is
+// past the end: it wraps round to the first entity left, never to the one
+// removed.
+TEST_F(StaggerUpdater, ACursorThatWrapsPastTheRemovedEntityStandsOnTheNext)
+{
+    AddEntities(2);
+    updater.slowPeriod = 1;
+    updater.slowCount = 1;
+    updater.slowCallback = &slow;
+    updater.SlowUpdate();
+    ASSERT_EQ(updater.SlowCursorIndex(), 1);
+    updater.Remove(EntityWithId(0));
+    EXPECT_EQ(updater.SlowCursorIndex(), 0);
+    slow.ids.clear();
+    updater.SlowUpdate();
+    EXPECT_EQ(slow.ids, std::vector<int32_t>{1});
+}
+
 TEST_F(StaggerUpdater, AnEmptiedListLosesItsCarryAndStartsAfresh)
 {
     AddEntities(1);

@@ -15,6 +15,7 @@
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/MoveSegment.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/orders/IOrder.h"
 #include "foundation/math/FloatMath.h"
 #include "player/PlayerOrbitBodyInfo.h"
 #include "support/GalaxyScenario.h"
@@ -142,15 +143,17 @@ TEST_F(MoveQueue, AnExitThatCannotBeReachedFinishesThirtySecondsAfterTheTimerSta
 {
     scenario.Connect(*p, *q);
     scenario.World().Start();
-    scenario.RunMoveQueues();
     move->QueueExitGravityWell(p, q);
     const GalaxyPosition exit = move->GetDestinationPosition(*move->GetFrontSegment(), false);
     const Vector3 inward = NormalizedVector3(Basis(*p).position.GetOffsetTo(exit));
     const GalaxyPosition held = exit.Offset(inward * 2500.0f);
     int32_t doneTick = -1;
+    // The queue under test runs every tick here, not only at the ship's
+    // turn in the order updates.
     scenario.actions = [&](GalaxyScenario& s, int32_t tick) {
         Basis(*ship).position = held;
         ship->GetIRigidBody()->SetLinearVelocity({});
+        move->Update();
         if (doneTick < 0 && move->IsEmpty())
             doneTick = tick;
         (void)s;
@@ -264,7 +267,6 @@ TEST_F(MoveQueueOverARoute, OneBodyBetweenPutsOneGoToInFront)
     scenario.Connect(*p, *star);
     scenario.Connect(*star, *q);
     scenario.World().Start();
-    scenario.RunMoveQueues();
     move->QueueGoToOffset({0.0f, 0.0f, 5000.0f}, q);
     ASSERT_EQ(Kinds(), (std::vector<SegmentKind>{SegmentKind::GoToPosition, SegmentKind::GoToPosition}));
     const MoveSegment& front = *move->GetFrontSegment();

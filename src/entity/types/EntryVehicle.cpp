@@ -1,0 +1,85 @@
+#include "entity/types/EntryVehicle.h"
+
+#include "archive/ArchiveFields.h"
+#include "entity/model/EntityLists.h"
+#include "entity/types/EntryVehicleDef.h"
+#include "facets/EntityReferences.h"
+#include "files/OpenedFile.h"
+#include "foundation/CheckSum.h"
+#include "media/mesh/MeshSystem.h"
+
+namespace Tarv {
+
+namespace {
+
+// Textures, the extra flag, and the background-load slots of the diffuse,
+// self-illumination and normal maps, as ships load theirs.
+constexpr MeshLoadOptions kVehicleMeshOptions{true, true, 18, 19, 20};
+
+EntryVehicleDef& DefOf(EntityDef& definition)
+{
+    return static_cast<EntryVehicleDef&>(definition);
+}
+
+} // namespace
+
+EntryVehicle::EntryVehicle(EntityDef& definition)
+    : Entity(definition), IChild(static_cast<Entity&>(*this)), IMove(static_cast<Entity&>(*this)),
+      IRigidBody(static_cast<Entity&>(*this), DefOf(definition).rigidBodyDefinition),
+      IShipPhysics(static_cast<Entity&>(*this), DefOf(definition).shipPhysicsDefinition)
+{
+}
+
+void EntryVehicle::ApplyMesh()
+{
+    mesh_.Acquire(kVehicleMeshOptions, DefOf(*definition).meshName.View());
+}
+
+EntryVehicle::~EntryVehicle()
+{
+    ClearMoves();
+}
+
+template <class Fields>
+void EntryVehicle::ArchiveState(Fields& fields)
+{
+    fields(u"Basis", basis_);
+    if constexpr (Fields::kReading)
+        ApplyMesh();
+    ArchiveFacetState(fields, static_cast<IChild&>(*this));
+    ArchiveNestedEntityReference(fields, u"TargetPlanet", targetPlanet);
+    fields(u"ImpactPointOffset", impactPointOffset);
+    fields(u"EntryState", entryState);
+    if constexpr (Fields::kReading)
+        ReadQueue(fields.GetArchive());
+    else
+        WriteQueue(fields.GetArchive());
+    ArchiveFailSafe(fields);
+    fields(static_cast<IRigidBody&>(*this));
+    fields(GetPhysicsState());
+}
+
+int32_t EntryVehicle::ComputeSum()
+{
+    return CheckSumTotal()
+        .Add(basis_.ComputeCheckSum())
+        .Add(EntityIdOrZero(GetParent()))
+        .Add(EntityIdOrZero(targetPlanet))
+        .Add(impactPointOffset.space)
+        .AddWords(impactPointOffset.offset)
+        .Add(IRigidBody::ComputeCheckSum())
+        .Add(IMove::ComputeCheckSum())
+        .Add(GetPhysicsState().ComputeCheckSum())
+        .Add(ISpatial::ComputeCheckSum())
+        .Add(entryState)
+        .Value();
+}
+
+void EntryVehicle::PrintSums(OpenedFile* file)
+{
+    FilePrintf(file, u"EntryVehicle:%d\n", ComputeSum());
+}
+
+TARV_ARCHIVED_STATE(EntryVehicle)
+
+} // namespace Tarv

@@ -1,0 +1,79 @@
+#pragma once
+// A craft that flies to a planet and enters its atmosphere. It moves as a
+// ship does (a place, a rigid body, ship physics and a move queue under
+// its parent) and holds its mesh from the definition; its entry facet,
+// which flies it, enters and impacts, comes with the spawned entities,
+// and until then the target planet, the impact point and the entry state
+// are kept and saved at their place, and the facet answers nothing.
+//
+// Prototypes load no meshes: a vehicle takes its definition's mesh when it
+// is placed (ApplyMesh) and when its saved state is read.
+
+#include "entity/model/Entity.h"
+#include "facets/FacetState.h"
+#include "facets/ICheckSum.h"
+#include "facets/movement/IChild.h"
+#include "facets/movement/IMove.h"
+#include "facets/movement/IRigidBody.h"
+#include "facets/movement/IShipPhysics.h"
+#include "facets/movement/ISpatial.h"
+#include "facets/presentation/HeldMesh.h"
+#include "foundation/space/GalaxyBasis.h"
+#include "foundation/space/GalaxyPositionOffset.h"
+
+#include <cstdint>
+
+namespace Tarv {
+
+class EntryVehicle final : public Entity,
+                           public ArchivedEntityState<EntryVehicle>,
+                           public IChild,
+                           public ICheckSum,
+                           public IMove,
+                           public IRigidBody,
+                           public IShipPhysics,
+                           public ISpatial,
+                           public ISpatialModification {
+public:
+    explicit EntryVehicle(EntityDef& definition);
+    ~EntryVehicle() override;
+
+    TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
+    TARV_ENTITY_ANSWERS(IChild, GetIChild)
+    TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
+    TARV_ENTITY_ANSWERS(IMove, GetIMove)
+    TARV_ENTITY_ANSWERS(IRigidBody, GetIRigidBody)
+    TARV_ENTITY_ANSWERS(IShipPhysics, GetIShipPhysics)
+    TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)
+    TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
+
+    const GalaxyBasis& GetBasis() const override { return basis_; }
+    // The mesh's radius; 0 without a mesh.
+    float GetRadius() const override { return mesh_.Radius(); }
+    GalaxyBasis& GetModifiableBasis() override { return basis_; }
+    float GetArrivalTolerance() const override { return GetRadius() * 0.25f; }
+    // Takes the definition's mesh.
+    void ApplyMesh();
+
+    // The basis, the parent's and the target planet's ids, the impact
+    // point, the rigid body, the move queue, the physics state, the spatial
+    // sum and the entry state.
+    int32_t ComputeSum() override;
+    // "EntryVehicle:%d".
+    void PrintSums(OpenedFile* file) override;
+
+    // The entry facet's state, kept for it.
+    Entity* targetPlanet = nullptr;
+    GalaxyPositionOffset impactPointOffset{GalaxyPositionOffset::kLocalSpace, {}};
+    int32_t entryState = -1;
+
+private:
+    friend ArchivedEntityState<EntryVehicle>;
+    template <class Fields>
+    void ArchiveState(Fields& fields);
+
+    GalaxyBasis basis_;
+    HeldMesh mesh_;
+};
+
+} // namespace Tarv

@@ -1,0 +1,16 @@
+#include "entity/types/Formation.h"
+
+#include "archive/ArchiveFields.h"
+#include "entity/types/FormationDef.h"
+
+namespace Tarv {
+
+Formation::Formation(EntityDef& definition)
+    : Entity(definition),
+      IFormation(static_cast<Entity&>(*this), static_cast<FormationDef&>(definition).formationDefinition)
+{
+}
+
+TARV_ARCHIVED_STATE(Formation)
+
+} // namespace Tarv

@@ -1,0 +1,60 @@
+#pragma once
+// Runs an ordered entity's orders: one routine of each kind, the one that
+// serves the front order started when that order starts, updated by the
+// fast order step and reported done to the order queue; and from the slow
+// order step the entity's automatic behaviours.
+
+#include "facets/orders/UnitRoutines.h"
+
+#include <cstdint>
+
+namespace Tarv {
+
+class Archive;
+class Entity;
+
+class OrderAI {
+public:
+    static constexpr int32_t kRoutineCount = 6;
+
+    explicit OrderAI(Entity& owner);
+    OrderAI(const OrderAI&) = delete;
+    OrderAI& operator=(const OrderAI&) = delete;
+    ~OrderAI() = default;
+
+    // The routine of the kind; null for NONE, DOCK, AUTODOCK, LAUNCH and
+    // kinds that name no order.
+    Routine* GetRoutineForKind(int32_t kind);
+    // Starts the routine of the front order.
+    void OnOrderStarted();
+    // Stops every routine.
+    void OnOrdersCleared();
+    // Moves the mover, then runs or finishes the front order's routine.
+    void FastUpdate(float timeStep);
+    // The automatic step of an entity at an orbit body.
+    void SlowUpdate();
+    // False in hyperspace (and, once built, while channelling or not
+    // operational).
+    bool CanActOnItsOwn(bool fullBehaviour) const;
+    int32_t CheckSum() const;
+
+    // The six routines, flat, in their order.
+    void Read(Archive& archive);
+    void Write(Archive& archive);
+
+    AttackTargetRoutine attack;
+    BombPlanetRoutine bomb;
+    ExploreRoutine explore;
+    MoveToTargetRoutine move;
+    UseTargetAbilityRoutine useAbility;
+    FighterAttackRoutine fighterAttack;
+
+private:
+    template <class Visit>
+    void ForEachRoutine(Visit visit);
+    void ReturnAfterAutomaticAction();
+
+    Entity& owner_;
+};
+
+} // namespace Tarv

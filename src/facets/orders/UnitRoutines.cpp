@@ -1,0 +1,270 @@
+#include "facets/orders/UnitRoutines.h"
+
+#include "archive/Archive.h"
+#include "entity/model/Entity.h"
+#include "entity/model/EntityGalaxyCallback.h"
+#include "facets/PlayerQueries.h"
+#include "facets/combat/IAttacker.h"
+#include "facets/movement/IChild.h"
+#include "facets/movement/IMove.h"
+#include "facets/movement/IOrbitBody.h"
+#include "facets/movement/IOrbitBodyDefinition.h"
+#include "facets/movement/MovementMath.h"
+#include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/orders/IOrder.h"
+#include "facets/orders/OrderSegment.h"
+#include "foundation/CheckSum.h"
+#include "foundation/GameClock.h"
+
+#include <limits>
+
+namespace Tarv {
+
+namespace {
+
+constexpr float kExploreFrameSeconds = 0.01f;
+
+void StopRoutineMover(Entity& owner)
+{
+    if (IMove* move = owner.GetIMove())
+        move->StopMoving();
+}
+
+// The body the entity's queue finally leads to, by move or by order.
+bool IsFinalTargetOf(const Entity& ship, const Entity& body)
+{
+    const IMove* move = ship.GetIMove();
+    const IOrder* order = ship.GetIOrder();
+    return (move && move->GetFinalMoveTarget() == &body) || (order && order->GetFinalTarget() == &body);
+}
+
+} // namespace
+
+// --- Attack and bomb: their facets do the work -------------------------------------
+
+void AttackTargetRoutine::Update(float)
+{
+    // With no attacker, or a target it cannot attack, the order is over.
+    const IOrder* order = owner_.GetIOrder();
+    const OrderSegment* segment = order ? order->GetCurrentSegment() : nullptr;
+    const Entity* target = segment ? segment->target : nullptr;
+    if (!owner_.GetIAttacker() || IAttacker::GetCanAttackStatus(owner_, target) != CanAttackStatus::CanAttack)
+        Stop();
+}
+
+void AttackTargetRoutine::OnStop()
+{
+    StopRoutineMover(owner_);
+}
+
+void BombPlanetRoutine::Read(Archive& archive)
+{
+    Routine::Read(archive);
+    archive.ReadInt(u"State", state);
+    archive.ReadFloat(u"lastRefreshTime", lastRefreshTime);
+}
+
+void BombPlanetRoutine::Write(Archive& archive)
+{
+    Routine::Write(archive);
+    archive.WriteInt(u"State", state);
+    archive.WriteFloat(u"lastRefreshTime", lastRefreshTime);
+}
+
+int32_t BombPlanetRoutine::CheckSum() const
+{
+    return CheckSumTotal().Add(Routine::CheckSum()).Add(state).AddWords(lastRefreshTime).Value();
+}
+
+void BombPlanetRoutine::Update(float)
+{
+    if (!owner_.GetIBombPlanet())
+        Stop();
+}
+
+void BombPlanetRoutine::OnStop()
+{
+    StopRoutineMover(owner_);
+}
+
+void UseTargetAbilityRoutine::Read(Archive& archive)
+{
+    Routine::Read(archive);
+    archive.ReadBool(u"usedAbility", usedAbility);
+}
+
+void UseTargetAbilityRoutine::Write(Archive& archive)
+{
+    Routine::Write(archive);
+    archive.WriteBool(u"usedAbility", usedAbility);
+}
+
+int32_t UseTargetAbilityRoutine::CheckSum() const
+{
+    return Routine::CheckSum() + (usedAbility ? 1 : 0);
+}
+
+void UseTargetAbilityRoutine::Update(float)
+{
+    // An order's ability is used through the ability container once the
+    // ability orders start their abilities; until then the order ends at
+    // its first update, as it does for a ship without abilities.
+    Stop();
+}
+
+void UseTargetAbilityRoutine::OnStop()
+{
+    usedAbility = false;
+    StopRoutineMover(owner_);
+}
+
+void FighterAttackRoutine::Read(Archive& archive)
+{
+    Routine::Read(archive);
+    archive.ReadInt(u"state", state);
+}
+
+void FighterAttackRoutine::Write(Archive& archive)
+{
+    Routine::Write(archive);
+    archive.WriteInt(u"state", state);
+}
+
+int32_t FighterAttackRoutine::CheckSum() const
+{
+    return CheckSumTotal().Add(Routine::CheckSum()).Add(state).Value();
+}
+
+void FighterAttackRoutine::Update(float)
+{
+    if (!owner_.GetIAttacker())
+        Stop();
+}
+
+void FighterAttackRoutine::OnStop()
+{
+    StopRoutineMover(owner_);
+}
+
+// --- Move ------------------------------------------------------------------------------
+
+void MoveToTargetRoutine::Update(float)
+{
+    const IMove* move = owner_.GetIMove();
+    if (!move || move->IsEmpty())
+        Stop();
+}
+
+// --- Explore -----------------------------------------------------------------------------
+
+void ExploreRoutine::OnStart()
+{
+    MoveTo(ChooseTarget());
+}
+
+void ExploreRoutine::OnStop()
+{
+    StopRoutineMover(owner_);
+}
+
+void ExploreRoutine::Update(float)
+{
+    const IMove* move = owner_.GetIMove();
+    if (!move)
+        return Stop();
+    Entity* here = GetEntityOrbitBody(&owner_);
+    if (!move->IsEmpty()) {
+        Entity* going = move->GetFinalMoveTarget();
+        if (going && going != here && going->GetIOrbitBody() && !IsClaimed(*going))
+            return;
+        MoveTo(ChooseTarget());
+        return;
+    }
+    if (!IsUntravelledWormhole(here))
+        return Stop();
+    MoveTo(here);
+}
+
+void ExploreRoutine::MoveTo(Entity* target)
+{
+    IMove* move = owner_.GetIMove();
+    if (!move || !target || move->GetFinalMoveTarget() == target)
+        return;
+    move->QueueGoTo(target, true, move->GetArrivalDistance(*target), true, true);
+}
+
+bool ExploreRoutine::IsUntravelledWormhole(const Entity* body) const
+{
+    const IOrbitBody* orbitBody = body ? body->GetIOrbitBody() : nullptr;
+    const PlayerQueries* player = GetOwnerQueries(owner_);
+    if (!orbitBody || !player || !orbitBody->GetOrbitBodyDefinition().isWormhole ||
+        !player->GetResearchBoolModifier(ResearchBoolModifier::AllowWormHoleTravel))
+        return false;
+    const Entity* connection = orbitBody->GetWormholeConnection();
+    return connection && !player->HasTravelledWormhole(*connection);
+}
+
+bool ExploreRoutine::IsClaimed(const Entity& body) const
+{
+    const PlayerQueries* player = GetOwnerQueries(owner_);
+    if (player && player->CanSeeEntity(body))
+        return true;
+    const EntityList* ordered = owner_.galaxy ? owner_.galaxy->GetOrderedEntities() : nullptr;
+    if (!ordered)
+        return false;
+    const int32_t index = OwnerIndexOf(owner_);
+    for (const Entity* ship : *ordered) {
+        if (ship && ship != &owner_ && OwnerIndexOf(*ship) == index && (ship->GetICapitalShip() || ship->GetIFrigate()) &&
+            IsFinalTargetOf(*ship, body))
+            return true;
+    }
+    return false;
+}
+
+Entity* ExploreRoutine::ChooseTarget() const
+{
+    const EntityList* bodies = owner_.galaxy ? owner_.galaxy->GetOrbitBodies() : nullptr;
+    const IMove* move = owner_.GetIMove();
+    const int32_t player = OwnerIndexOf(owner_);
+    if (!bodies || !move || player == -1)
+        return nullptr;
+    const auto candidate = [&](const Entity& body, bool unclaimed) {
+        const IOrbitBody* orbitBody = body.GetIOrbitBody();
+        return orbitBody && orbitBody->Knowledge().IsRevealedOnMapTo(player) && !(unclaimed && IsClaimed(body)) &&
+               move->CheckCanMoveTo(const_cast<Entity*>(&body), false, false) == IMove::kCanMove;
+    };
+    bool unclaimed = true;
+    bool any = false;
+    for (const Entity* body : *bodies)
+        any = any || (body && candidate(*body, true));
+    if (!any)
+        unclaimed = false;
+    const int32_t frame = GetGameTick();
+    const int32_t detectionFrame = owner_.galaxy->GetDetectionFrame();
+    Entity* choice = nullptr;
+    float best = -1.0f;
+    for (Entity* body : *bodies) {
+        if (!body || !candidate(*body, unclaimed))
+            continue;
+        if (IsUntravelledWormhole(body)) {
+            choice = body;
+            continue;
+        }
+        const OrbitBodyKnowledgeCallback& knowledge = body->GetIOrbitBody()->Knowledge();
+        const int32_t detected = knowledge.GetLastDetectedFrame(player);
+        float score = std::numeric_limits<float>::max();
+        if (detected == detectionFrame && detected >= 0)
+            score = 0.0f;
+        else if (knowledge.IsExploredBy(player))
+            score = static_cast<float>(frame - detected) * kExploreFrameSeconds;
+        if (score > best) {
+            choice = body;
+            best = score;
+        }
+    }
+    if (choice && choice == GetEntityOrbitBody(&owner_) && !IsUntravelledWormhole(choice))
+        return nullptr;
+    return choice;
+}
+
+} // namespace Tarv

@@ -1,0 +1,103 @@
+#pragma once
+// The routines an order AI keeps for a ship: attack a target, bomb a
+// planet, explore, move to a target, use an ability on a target, and the
+// strike-craft attack of ships whose attacks are their fighters'.
+//
+// Attacking, bombing and abilities act through the attacker, bomber and
+// ability facets; a ship without the facet a routine needs has nothing to
+// do, and the routine stops at its first update.
+
+#include "facets/orders/Routine.h"
+
+#include <cstdint>
+
+namespace Tarv {
+
+class Entity;
+
+class AttackTargetRoutine final : public Routine {
+public:
+    using Routine::Routine;
+    void Update(float timeStep) override;
+
+protected:
+    void OnStop() override;
+};
+
+class BombPlanetRoutine final : public Routine {
+public:
+    // 0 starting, 1 moving to a clear bombing position, 2 closing to
+    // bombing range, 3 bombing.
+    using Routine::Routine;
+    void Read(Archive& archive) override;
+    void Write(Archive& archive) override;
+    // Adds the state and the word of the refresh time.
+    int32_t CheckSum() const override;
+    void Update(float timeStep) override;
+
+    int32_t state = -1;
+    float lastRefreshTime = 0.0f;
+
+protected:
+    void OnStop() override;
+};
+
+// Visits the orbit bodies the player has the least fresh view of, taking
+// untravelled wormholes first.
+class ExploreRoutine final : public Routine {
+public:
+    using Routine::Routine;
+    void Update(float timeStep) override;
+
+    // The body to explore next; null for none.
+    Entity* ChooseTarget() const;
+
+protected:
+    void OnStart() override;
+    void OnStop() override;
+
+private:
+    void MoveTo(Entity* target);
+    bool IsUntravelledWormhole(const Entity* body) const;
+    bool IsClaimed(const Entity& body) const;
+};
+
+// Done once the move queue is empty.
+class MoveToTargetRoutine final : public Routine {
+public:
+    using Routine::Routine;
+    void Update(float timeStep) override;
+};
+
+class UseTargetAbilityRoutine final : public Routine {
+public:
+    using Routine::Routine;
+    void Read(Archive& archive) override;
+    void Write(Archive& archive) override;
+    // Adds 1 when the ability was used.
+    int32_t CheckSum() const override;
+    void Update(float timeStep) override;
+
+    bool usedAbility = false;
+
+protected:
+    void OnStop() override;
+};
+
+class FighterAttackRoutine final : public Routine {
+public:
+    // 0 approach, 1 strafing run, 2 closing on a fighter, 3 dogfighting.
+    using Routine::Routine;
+    void Read(Archive& archive) override;
+    void Write(Archive& archive) override;
+    // Adds the state.
+    int32_t CheckSum() const override;
+    void Update(float timeStep) override;
+
+    int32_t state = -1;
+
+protected:
+    void OnStop() override;
+};
+
+} // namespace Tarv

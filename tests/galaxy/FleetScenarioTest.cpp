@@ -1,0 +1,233 @@
+// A fleet of nine ships of player 0 (a cruiser, which leads, and eight
+// lancers) at planet P1 of star S1 is ordered to a point 5000 units from
+// planet P3 of star S3: P1 - S1 - S2 - S3 - P3 are joined by phase lanes.
+// Each ship is sent to the point plus its own slot in the fleet's
+// formation. At every body the ships leave the well at their slots beside
+// the leader's jump-off point, turn toward the jump and wait there until
+// nine tenths of the formation's slots face the exit; only then does each
+// charge its jump (the race's 10 s plus its own random second either way),
+// so the fleet leaves each body within seconds and arrives together,
+// where each comes out at its slot beside the leader's arrival point. The
+// player explores S2, S3 and P3 on the way.
+//
+// The checksum trace is pinned; a run saved while the fleet is in
+// hyperspace between S2 and S3 and loaded into a fresh galaxy arrives on
+// the same tick with the same trace.
+#include "entity/model/Entity.h"
+#include "facets/movement/IChild.h"
+#include "facets/movement/IHyperspace.h"
+#include "facets/movement/IMove.h"
+#include "facets/movement/IOrbitBody.h"
+#include "facets/movement/ISpatial.h"
+#include "facets/movement/MoveSegment.h"
+#include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/orders/IFleet.h"
+#include "facets/orders/IFormation.h"
+#include "facets/orders/IOrder.h"
+#include "facets/orders/OrderKind.h"
+#include "player/PlayerOrbitBodyInfo.h"
+#include "support/GalaxyScenario.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Tarv {
+namespace {
+
+using TestKit::GalaxyScenario;
+using TestKit::TracePoint;
+
+const GalaxyPosition kVoyageOrigin(0, 0, 0, {50000.0f, 50000.0f, 50000.0f});
+const Vector3 kVoyagePoint{0.0f, 0.0f, 5000.0f};
+constexpr int32_t kVoyageShips = 9;
+constexpr int32_t kVoyageTicks = 80000;
+
+struct Voyage {
+    Entity* s1 = nullptr;
+    Entity* s2 = nullptr;
+    Entity* s3 = nullptr;
+    Entity* p1 = nullptr;
+    Entity* p3 = nullptr;
+    std::vector<int32_t> shipIds;
+    int32_t fleetId = -1;
+};
+
+Voyage BuildVoyage(GalaxyScenario& scenario)
+{
+    scenario.PlaceTravellingPlayers(2);
+    Voyage v;
+    v.s1 = scenario.PlaceStar(u"StarYellow", kVoyageOrigin);
+    v.s2 = scenario.PlaceStar(u"StarYellow", kVoyageOrigin.Offset({600000.0f, 0.0f, 0.0f}));
+    v.s3 = scenario.PlaceStar(u"StarYellow", kVoyageOrigin.Offset({1200000.0f, 0.0f, 0.0f}));
+    v.p1 = scenario.PlacePlanet(u"PlanetTerran", *v.s1, {150000.0f, 0.0f, 0.0f});
+    v.p3 = scenario.PlacePlanet(u"PlanetTerran", *v.s3, {-150000.0f, 0.0f, 0.0f});
+    scenario.Connect(*v.p1, *v.s1);
+    scenario.Connect(*v.s1, *v.s2);
+    scenario.Connect(*v.s2, *v.s3);
+    scenario.Connect(*v.s3, *v.p3);
+    EntityList ships;
+    ships.PushBack(scenario.PlaceShip(u"CapitalShipCruiser", *v.p1, {3000.0f, 0.0f, 0.0f}, 0));
+    for (int32_t i = 0; i < kVoyageShips - 1; ++i) {
+        const float x = 3000.0f + 400.0f * static_cast<float>(i % 4) - 600.0f;
+        const float z = -1500.0f - 400.0f * static_cast<float>(i / 4);
+        ships.PushBack(scenario.PlaceShip(u"FrigateLancer", *v.p1, {x, 0.0f, z}, 0));
+    }
+    scenario.Flush();
+    for (Entity* body : {v.s1, v.s2, v.s3, v.p1})
+        body->GetIOrbitBody()->Knowledge().GetPlayerInfo(0)->isExplored = true;
+    for (Entity* ship : ships)
+        v.shipIds.push_back(ship->id);
+    Entity* fleet = CreateFleet(ships);
+    v.fleetId = fleet ? fleet->id : -1;
+    scenario.Flush();
+    scenario.World().Start();
+    for (Entity* ship : ships)
+        ship->GetIOrder()->IssueMoveArbitraryOrder(v.p3, kVoyagePoint, IOrder::kReplace);
+    return v;
+}
+
+// Per ship: the ticks at which it began to charge and at which it entered
+// hyperspace; and the tick at which every queue was empty.
+struct VoyageLog {
+    std::map<int32_t, std::vector<int32_t>> chargeTicks;
+    std::map<int32_t, std::vector<int32_t>> jumpTicks;
+    std::map<int32_t, int32_t> lastState;
+    int32_t arrivalTick = -1;
+    // Whether the formation was ready each time a ship began to charge.
+    bool alwaysReadyWhenCharging = true;
+};
+
+void WatchVoyage(GalaxyScenario& scenario, const Voyage& v, VoyageLog& log)
+{
+    scenario.actions = [&v, &log](GalaxyScenario& s, int32_t tick) {
+        bool allEmpty = true;
+        for (const int32_t id : v.shipIds) {
+            Entity* ship = s.World().FindEntityByID(id);
+            const int32_t state = ship->GetIHyperspace()->state;
+            const int32_t last = log.lastState[id];
+            if (state == IHyperspace::kCharging && last == IHyperspace::kNone) {
+                log.chargeTicks[id].push_back(tick);
+                const IFormation* formation = GetMemberFormation(*ship);
+                if (!formation || !IsFormationReady(*ship, *formation))
+                    log.alwaysReadyWhenCharging = false;
+            }
+            if (state == IHyperspace::kHyperspace && last == IHyperspace::kCharging)
+                log.jumpTicks[id].push_back(tick);
+            log.lastState[id] = state;
+            allEmpty = allEmpty && ship->GetIMove()->IsEmpty() &&
+                       ship->GetIOrder()->GetCurrentOrderKind() == OrderKind::kNone;
+        }
+        if (log.arrivalTick < 0 && allEmpty && tick > 0)
+            log.arrivalTick = tick;
+    };
+}
+
+// The trace folded into one number.
+int32_t FoldTrace(const std::vector<TracePoint>& trace)
+{
+    uint32_t fold = 0;
+    for (const TracePoint& point : trace)
+        fold = fold * 31u + static_cast<uint32_t>(point.checksum);
+    return static_cast<int32_t>(fold);
+}
+
+TEST(FleetVoyage, JumpsTogetherWhenReadyAndArrivesInFormation)
+{
+    GalaxyScenario scenario;
+    const Voyage v = BuildVoyage(scenario);
+    ASSERT_GE(v.fleetId, 0);
+    Entity* fleet = scenario.World().FindEntityByID(v.fleetId);
+    Entity* leader = scenario.World().FindEntityByID(v.shipIds[0]);
+    ASSERT_EQ(fleet->GetIFleet()->GetLeader(), leader);
+    ASSERT_NE(GetMemberFormation(*leader), nullptr);
+    VoyageLog log;
+    WatchVoyage(scenario, v, log);
+    scenario.RunTicks(kVoyageTicks);
+
+    EXPECT_TRUE(log.alwaysReadyWhenCharging);
+    // Four jumps each, the fleet leaving each body within 8 s.
+    for (const int32_t id : v.shipIds) {
+        ASSERT_EQ(log.jumpTicks[id].size(), 4u) << id;
+        EXPECT_EQ(log.chargeTicks[id].size(), 4u) << id;
+    }
+    for (size_t leg = 0; leg < 4; ++leg) {
+        int32_t first = kVoyageTicks;
+        int32_t last = 0;
+        for (const int32_t id : v.shipIds) {
+            first = std::min(first, log.jumpTicks[id][leg]);
+            last = std::max(last, log.jumpTicks[id][leg]);
+        }
+        EXPECT_LE(last - first, 800) << "leg " << leg;
+    }
+    ASSERT_GT(log.arrivalTick, 0);
+
+    // Every ship at P3, still in the fleet under its leader, each follower
+    // at its slot behind the leader (its return point) as an idle ship keeps
+    // it: within four of its radii.
+    const IFormation* formation = GetMemberFormation(*leader);
+    ASSERT_NE(formation, nullptr);
+    EXPECT_EQ(formation->Ships().Count(), kVoyageShips);
+    for (const int32_t id : v.shipIds) {
+        Entity* ship = scenario.World().FindEntityByID(id);
+        EXPECT_EQ(GetEntityOrbitBody(ship), v.p3) << id;
+        EXPECT_EQ(ship->GetIFleetMember()->GetFleet(), fleet) << id;
+        const float fromSlot = Vector3Length(
+            ship->GetIOrder()->GetPreAutoActionPosition().GetOffsetTo(ship->GetISpatial()->GetBasis().position));
+        EXPECT_LE(fromSlot, 4.0f * ship->GetISpatial()->GetRadius()) << id;
+    }
+    // The leader stops at the point.
+    const GalaxyPosition point = v.p3->GetISpatial()->GetBasis().position.Offset(kVoyagePoint);
+    EXPECT_LT(Vector3Length(point.GetOffsetTo(leader->GetISpatial()->GetBasis().position)), 105.0f);
+
+    // What the fleet passed and reached is explored for its player.
+    for (Entity* body : {v.s2, v.s3, v.p3})
+        EXPECT_TRUE(body->GetIOrbitBody()->Knowledge().IsExploredBy(0)) << body->id;
+    EXPECT_FALSE(v.s2->GetIOrbitBody()->Knowledge().IsExploredBy(1));
+
+    // The fleet is at rest at P3 at 792.3 s.
+    EXPECT_EQ(log.arrivalTick, 79226);
+    EXPECT_EQ(FoldTrace(scenario.Trace()), -1836132265);
+}
+
+TEST(FleetVoyage, SavedInHyperspaceArrivesOnTheSameTickWithTheSameTrace)
+{
+    VoyageLog wholeLog;
+    std::vector<TracePoint> whole;
+    {
+        GalaxyScenario scenario;
+        const Voyage v = BuildVoyage(scenario);
+        WatchVoyage(scenario, v, wholeLog);
+        scenario.RunTicks(kVoyageTicks);
+        whole = scenario.Trace();
+    }
+    ASSERT_EQ(wholeLog.jumpTicks.size(), static_cast<size_t>(kVoyageShips));
+    // Between S2 and S3: after the last ship entered hyperspace on the third
+    // leg.
+    int32_t saveTick = 0;
+    for (const auto& [id, ticks] : wholeLog.jumpTicks)
+        saveTick = std::max(saveTick, ticks.at(2) + 100);
+    for (const bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        GalaxyScenario scenario;
+        const Voyage v = BuildVoyage(scenario);
+        VoyageLog log;
+        WatchVoyage(scenario, v, log);
+        scenario.RunTicks(saveTick);
+        for (const int32_t id : v.shipIds)
+            ASSERT_EQ(scenario.World().FindEntityByID(id)->GetIHyperspace()->state, IHyperspace::kHyperspace);
+        const std::string saved = scenario.Save(binary);
+        ASSERT_TRUE(scenario.Load(saved));
+        EXPECT_EQ(scenario.Save(binary), saved);
+        scenario.RunTicks(kVoyageTicks - saveTick);
+        EXPECT_EQ(scenario.Trace(), whole);
+        EXPECT_EQ(log.arrivalTick, wholeLog.arrivalTick);
+    }
+}
+
+} // namespace
+} // namespace Tarv
