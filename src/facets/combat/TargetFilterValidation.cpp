@@ -9,6 +9,7 @@
 #include "entity/model/Entity.h"
 #include "facets/BuffMotionQueries.h"
 #include "facets/IPlayerOwned.h"
+#include "facets/OwnedByPlayer.h"
 #include "facets/PlayerQueries.h"
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IWeapon.h"
@@ -26,6 +27,7 @@
 #include "facets/planets/IPlanet.h"
 #include "facets/planets/IPlanetModule.h"
 #include "files/StringSystem.h"
+#include "foundation/math/Sphere.h"
 
 #include <algorithm>
 #include <array>
@@ -396,6 +398,45 @@ void CollectTargetsWithinSphere(const TargetFilter& filter, EntityList& output, 
     for (Entity* entity : descendants) {
         if (entity != &centre && entity != &acting && !offer(*entity))
             return;
+    }
+}
+
+void CollectTargetsInColumn(const TargetFilter& filter, EntityList& output, const Entity& acting,
+                            const Entity* actingPlayer, const Entity& start, const Entity& end, float width,
+                            int32_t maximumCount)
+{
+    if (!start.GetISpatial() || !end.GetISpatial())
+        return;
+    // Positions relative to the start, so the segment runs from the origin.
+    const Vector3 toEnd = GetEntityOffset(start, end);
+    ForEachAtOrbitBody(GetEntityOrbitBody(&start), [&](Entity& candidate) {
+        if (IsFull(output, maximumCount))
+            return false;
+        const ISpatial* spatial = candidate.GetISpatial();
+        if (!spatial || IsDeadCandidate(candidate))
+            return true;
+        const float apart = DistanceToSegment({}, toEnd, GetEntityOffset(start, candidate));
+        if (apart <= width + spatial->GetRadius() &&
+            IsTargetValid(&candidate, filter, false, &acting, actingPlayer, nullptr, false, {}))
+            output.PushBack(&candidate);
+        return true;
+    });
+}
+
+void CollectLinkedTargets(const TargetFilter& filter, EntityList& output, const Entity& source,
+                          int32_t maximumCount)
+{
+    // The fighters of a hangar's squads, the cargo ships of a trade port and
+    // the extractors of a refinery are linked to their source; none of these
+    // is part of the game yet, so nothing is linked.
+    const EntityList linked;
+    const Entity* player = GetEntityPlayer(&source);
+    for (Entity* candidate : linked) {
+        if (IsFull(output, maximumCount))
+            return;
+        if (!IsDeadCandidate(*candidate) &&
+            IsTargetValid(candidate, filter, false, &source, player, &source, false, {}))
+            output.PushBack(candidate);
     }
 }
 
