@@ -3,6 +3,9 @@
 // a planet, with the damage tables of support/CombatTesting.h.
 #include "entity/model/Entity.h"
 #include "entity/types/CapitalShip.h"
+#include "entity/model/EntityDefName.h"
+#include "facets/OwnedByPlayer.h"
+#include "facets/buffs/IBuffContainer.h"
 #include "facets/combat/IAttacker.h"
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IStats.h"
@@ -542,6 +545,66 @@ TEST_F(Banks, AVolleyThatHitsSendsItsMissilesAndBeams)
     lists[0].PushBack(targets[0]);
     cruiser->GetIWeaponOwner()->FireWeapons(lists, nullptr);
     EXPECT_EQ(GetEffectSystem().beams.LiveCount(), 1);
+}
+
+// --- Buffs in combat ------------------------------------------------------------------------
+
+// Gives the entity a buff of the spawner at level 0 and starts it.
+void GiveBuff(GalaxyScenario& scenario, Entity& on, std::u16string_view name, Entity& spawner)
+{
+    EntityDefName definition(name);
+    IBuffContainer& buffs = *on.GetIBuffContainer();
+    buffs.ApplyBuff(definition, &spawner, GetEntityPlayer(spawner), &spawner, nullptr, 0, 0.0f, 0.0f);
+    scenario.Flush();
+    buffs.Update(0.0f);
+}
+
+// A buff that disables weapons keeps the banks quiet while it runs; once it
+// is gone they fire as before.
+TEST_F(Banks, ABuffThatDisablesWeaponsStopsTheBanks)
+{
+    Arm(u"FrigateBattery", 2);
+    GiveBuff(scenario, *battery, u"BuffDisarm", *targets[0]);
+    const float lastFired = battery->GetIWeaponOwner()->Weapons()[0]->GetIWeapon()->lastFireTime[0];
+    EXPECT_EQ(Fire(), (std::vector<std::vector<float>>{{}, {}}));
+    EXPECT_EQ(battery->GetIWeaponOwner()->Weapons()[0]->GetIWeapon()->lastFireTime[0], lastFired);
+    battery->GetIBuffContainer()->RemoveAllBuffs(false);
+    scenario.Flush();
+    EXPECT_EQ(Fire(), (std::vector<std::vector<float>>{{20.0f, 20.0f}, {20.0f, 20.0f}}));
+}
+
+// A buff burning 2000 hull a second (the lancer's armour keeps 1 / 1.1 of
+// it from the hull) kills its holder at its first half-second step: 1000
+// queued at once, 909 of the 700 hull taken. The buff's spawner is the
+// killer, is credited the kill and, being at the wreck, takes the salvage;
+// the dead ship leaves the galaxy with its buff.
+TEST_F(Combat, ABuffsDamageOverTimeKillsAndPaysTheSpawner)
+{
+    Entity* spawner = Ship(u"FrigateLancer", {4000.0f, 0.0f, 0.0f}, 0);
+    Entity* victim = Ship(u"FrigateLancer", {5000.0f, 0.0f, 0.0f}, 1);
+    Research(0, ResearchFloatModifier::SalvageWreckagePercent) = 0.25f;
+    const float credits = Credits(0);
+    const int32_t id = victim->id;
+    GiveBuff(scenario, *victim, u"BuffBurn", *spawner);
+    ASSERT_EQ(victim->GetIBuffContainer()->Buffs().Count(), 1);
+    const int32_t buff = victim->GetIBuffContainer()->Buffs().Front()->id;
+    // The starting step is 0 s long and burns nothing.
+    EXPECT_EQ(victim->GetIDamage()->hullPoints, 700.0f);
+    scenario.World().Start();
+    float hullSeen = 700.0f;
+    for (int32_t tick = 0; tick < 300 && scenario.World().FindEntityByID(id); ++tick) {
+        hullSeen = scenario.World().FindEntityByID(id)->GetIDamage()->hullPoints;
+        scenario.RunTicks(1);
+    }
+    EXPECT_EQ(scenario.World().FindEntityByID(id), nullptr);
+    EXPECT_EQ(scenario.World().FindEntityByID(buff), nullptr);
+    // Full at the start of the tick it died in.
+    EXPECT_EQ(hullSeen, 700.0f) << "one step kills";
+    EXPECT_EQ(spawner->GetIStats()->Get(StatType::NumFrigatesKilled), 1.0f);
+    EXPECT_GT(Counted(0, &PlayerEntityCounts::killed), 0);
+    EXPECT_GT(Counted(1, &PlayerEntityCounts::lost), 0);
+    // A quarter of the lancer's 450 credits.
+    EXPECT_FLOAT_EQ(Credits(0) - credits, 112.5f);
 }
 
 class Filters : public Combat {

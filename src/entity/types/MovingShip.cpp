@@ -1,5 +1,6 @@
 #include "entity/types/MovingShip.h"
 
+#include "facets/BuffCombatQueries.h"
 #include "facets/Price.h"
 #include "facets/production/MeshChoice.h"
 #include "media/mesh/MeshSystem.h"
@@ -27,7 +28,7 @@ MovingShip::MovingShip(EntityDef& definition, const MovingShipParts& parts)
 
 bool MovingShip::CanRegenerate() const
 {
-    return state == IHyperspace::kNone || state == IHyperspace::kCharging;
+    return !IsBuffRegenerationDisabled(static_cast<const Entity&>(*this)) && (state == IHyperspace::kNone || state == IHyperspace::kCharging);
 }
 
 void MovingShip::UpdateDying(float elapsed)
@@ -39,6 +40,7 @@ void MovingShip::UpdateDying(float elapsed)
 void MovingShip::OnShipDestroyed(Entity* killer, StatType killKind, const Price& price)
 {
     IncrementStat(killer, killKind);
+    TellBuffsOfDeath(static_cast<Entity&>(*this), killer);
     // The whole price is the wreck; each player's research takes its share.
     AwardSalvage(1.0f, price);
 }

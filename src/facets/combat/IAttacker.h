@@ -123,6 +123,9 @@ private:
 
     bool MayAutoAttack() const;
     void FollowUserTargetChange();
+    // Drops a taunt target once the owner's buffs no longer taunt it or it
+    // is at another orbit body.
+    void ValidateTauntTarget();
 
     Entity& owner_;
     const IAttackerDefinition& definition_;
