@@ -27,6 +27,16 @@ bool AreBuffWeaponsDisabled(const Entity& entity);
 bool IsBuffRegenerationDisabled(const Entity& entity);
 // CannotBeDamaged without CancelCannotBeDamaged.
 bool IsBuffUndamageable(const Entity& entity);
+// One of the entity's ability slots holds an ability that is not passive,
+// is learnt, and has a cooldown at its level.
+bool HasAbilityWithCooldown(const Entity& entity);
+// The entity's antimatter and its maximum; hasPool false without a pool.
+struct AntiMatterLevel {
+    bool hasPool = false;
+    float current = 0.0f;
+    float maximum = 0.0f;
+};
+AntiMatterLevel GetAntiMatterLevel(const Entity& entity);
 // The first spawner of the first buff whose definition shares damage;
 // null when there is none.
 Entity* GetBuffDamageSharer(const Entity& entity);

@@ -19,6 +19,7 @@
 #include "facets/buffs/BuffFinishCondition.h"
 #include "facets/buffs/IBuffContainer.h"
 #include "facets/buffs/IBuffContainerDef.h"
+#include "facets/combat/IAttacker.h"
 #include "facets/combat/TargetFilter.h"
 #include "media/mesh/Mesh.h"
 #include "facets/movement/HyperspaceGeometry.h"
@@ -615,6 +616,16 @@ TEST_F(InstantActions, EachTypeChangesWhatItActsOn)
          }},
         {"buff to the last spawner", ApplyBuffToLastSpawnerNoFilterNoRange, buffNamed, nullptr,
          [](BuffWorld&, const BuffInstantActionContext& c) { EXPECT_EQ(BuffCount(c.lastSpawner), 1); }},
+        // The taunt holds while the holder's buffs taunt; they do not here,
+        // so the attacker's next upkeep drops it.
+        {"taunted by the last spawner", SetTauntTargetToLastSpawner, nullptr, nullptr,
+         [](BuffWorld&, const BuffInstantActionContext& c) {
+             IAttacker& attacker = *c.owner->GetIAttacker();
+             EXPECT_EQ(attacker.tauntTarget, c.lastSpawner);
+             EXPECT_EQ(attacker.GetCurrentTarget(), c.lastSpawner);
+             attacker.UpdateAutoAttackTargets();
+             EXPECT_EQ(attacker.tauntTarget, nullptr);
+         }},
         {"buff on a weapon's delay", ApplyBuffToTargetOnWeaponFired, buffNamed,
          [](BuffWorld&, BuffInstantActionContext& c) { c.event.delay = 0.75f; },
          [](BuffWorld&, const BuffInstantActionContext& c) {

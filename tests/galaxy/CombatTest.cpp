@@ -607,6 +607,39 @@ TEST_F(Combat, ABuffsDamageOverTimeKillsAndPaysTheSpawner)
     EXPECT_FLOAT_EQ(Credits(0) - credits, 112.5f);
 }
 
+// A guarding buff (of a guard, its first spawner) halves the damage its
+// holder takes and passes a quarter of each shared hit to the guard, whole;
+// and it makes the holder's weapons harmless, though not its abilities.
+TEST_F(Combat, AGuardingBuffSharesHalvesAndDisarmsDamage)
+{
+    Entity* attacker = Ship(u"FrigateLancer", {4000.0f, 0.0f, 0.0f}, 0);
+    Entity* holder = Ship(u"FrigateLancer", {5000.0f, 0.0f, 0.0f}, 1);
+    Entity* guard = Ship(u"FrigateLancer", {6000.0f, 0.0f, 0.0f}, 1);
+    GiveBuff(scenario, *holder, u"BuffGuarded", *guard);
+    const auto dealt = [](Entity* entity) {
+        std::vector<float> amounts;
+        for (const IDamage::DamageApplier& applier : entity->GetIDamage()->Appliers())
+            amounts.push_back(applier.damageDealt);
+        return amounts;
+    };
+    const DamageInfo hit = Record(100.0f, DamageAffectType::AFFECTS_SHIELDS_AND_HULL);
+    holder->GetIDamage()->TakeDamage(attacker, hit, 0.0f, 0.0f, true, true, true);
+    EXPECT_EQ(dealt(holder), std::vector<float>{37.5f});
+    EXPECT_EQ(dealt(guard), std::vector<float>{25.0f});
+    EXPECT_EQ(guard->GetIDamage()->Appliers().Data()[0].dealer, attacker);
+    // Unshared: the whole hit, halved.
+    holder->GetIDamage()->TakeDamage(attacker, hit, 0.0f, 0.0f, true, false, true);
+    EXPECT_EQ(dealt(holder), (std::vector<float>{37.5f, 50.0f}));
+    EXPECT_EQ(dealt(guard), std::vector<float>{25.0f});
+
+    attacker->GetIDamage()->TakeDamage(holder, hit, 0.0f, 0.0f, true, true, true);
+    EXPECT_TRUE(dealt(attacker).empty());
+    DamageInfo ability = hit;
+    ability.m_enums.weaponClassType = WeaponClassType::CAPITALABILITY;
+    attacker->GetIDamage()->TakeDamage(holder, ability, 0.0f, 0.0f, true, true, true);
+    EXPECT_EQ(dealt(attacker), std::vector<float>{100.0f});
+}
+
 class Filters : public Combat {
 protected:
     Filters()
@@ -694,6 +727,31 @@ TEST_F(Filters, CollectorsGatherTheValidAndLiveTargetsInOrder)
     found.Clear();
     CollectTargetsInGravityWell(filter, found, *acting, player);
     EXPECT_EQ(TestKit::IdsOf(found), std::vector<int32_t>{second->id});
+}
+
+// The target's buffs decide its space and the constraints on them: phased
+// out, a lancer is in phase space; none of its buffs lets it dodge, makes it
+// immune to jump blocking or builds it.
+TEST_F(Filters, TheTargetsBuffsMeetOrFailTheirChecks)
+{
+    GiveBuff(scenario, *enemy, u"BuffPhaseOut", *acting);
+    EXPECT_EQ(Refusal(enemy), GameEventType::UseAbilityPhaseSpaceTarget);
+    filter.spaces[0] = TargetSpaceType::Phase;
+    EXPECT_EQ(Refusal(enemy), GameEventType::Invalid);
+    using enum TargetConstraintType;
+    const std::pair<TargetConstraintType, GameEventType> cases[] = {
+        {CanBeJumpBlocked, GameEventType::Invalid},
+        {NotActivelyBeingConstructed, GameEventType::Invalid},
+        {CanPhaseDodge, GameEventType::UseAbilityUnmetConstraintCanPhaseDodge},
+        {IsActivelyBeingConstructed, GameEventType::UseAbilityUnmetConstraintModuleIsActivelyBeingConstructed},
+        {CanSpreadWeaponDamage, GameEventType::UseAbilityUnmetConstraintCanSpreadWeaponDamage},
+    };
+    for (const auto& [constraint, refusal] : cases) {
+        SCOPED_TRACE(static_cast<int32_t>(constraint));
+        filter.constraints.Clear();
+        filter.constraints.PushBack(constraint);
+        EXPECT_EQ(Refusal(enemy), refusal);
+    }
 }
 
 // The attacker's own choice: with focus fire the first preferred enemy

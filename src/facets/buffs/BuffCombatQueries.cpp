@@ -2,6 +2,10 @@
 
 #include "entity/model/Entity.h"
 #include "foundation/math/FloatMath.h"
+#include "facets/buffs/IAbility.h"
+#include "facets/buffs/IAbilityContainer.h"
+#include "facets/buffs/IAbilityDefinition.h"
+#include "facets/buffs/IAntiMatterPool.h"
 #include "facets/buffs/IBuff.h"
 #include "facets/buffs/IBuffContainer.h"
 
@@ -54,6 +58,29 @@ bool IsBuffUndamageable(const Entity& entity)
 {
     using enum BuffEntityBoolModifierType;
     return HasBuffFlag(entity, CannotBeDamaged) && !HasBuffFlag(entity, CancelCannotBeDamaged);
+}
+
+bool HasAbilityWithCooldown(const Entity& entity)
+{
+    const IAbilityContainer* abilities = entity.GetIAbilityContainer();
+    if (!abilities)
+        return false;
+    for (int32_t slot = 0; slot < IAbilityContainer::kSlotCount; ++slot) {
+        const Entity* held = abilities->GetAbility(slot);
+        const IAbility* ability = held ? held->GetIAbility() : nullptr;
+        if (ability && ability->Definition() && ability->Definition()->useCostType != UseCostType::Passive &&
+            ability->GetLevel(false) >= 0 && ability->GetCooldownTime() > 0.0f)
+            return true;
+    }
+    return false;
+}
+
+AntiMatterLevel GetAntiMatterLevel(const Entity& entity)
+{
+    const IAntiMatterPool* pool = entity.GetIAntiMatterPool();
+    if (!pool)
+        return {};
+    return {true, pool->GetAntiMatter(), pool->GetMaxAntiMatter()};
 }
 
 Entity* GetBuffDamageSharer(const Entity& entity)

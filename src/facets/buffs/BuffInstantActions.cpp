@@ -15,6 +15,7 @@
 #include "facets/buffs/IAntiMatterPool.h"
 #include "facets/buffs/IBuff.h"
 #include "facets/buffs/IBuffContainer.h"
+#include "facets/combat/IAttacker.h"
 #include "facets/combat/TargetFilter.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IOrbitBody.h"
@@ -459,6 +460,10 @@ void PerformOwnerAction(const BuffInstantAction& action, const BuffInstantAction
         if (const float share = Level(action.damageRetaliationPerc, context); share > 0.0f)
             DealDamage(context.event.damageSource, owner, DamageAffectType::AFFECTS_SHIELDS_AND_HULL,
                        DamageType::ENERGY, context.event.damageAmount * share, true);
+        break;
+    case SetTauntTargetToLastSpawner:
+        if (IAttacker* attacker = owner ? owner->GetIAttacker() : nullptr)
+            attacker->SetTauntTarget(context.lastSpawner);
         break;
     case StealAntiMatterForFirstSpawner:
         StealAntiMatter(action, context);

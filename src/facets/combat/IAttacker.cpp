@@ -337,6 +337,14 @@ void IAttacker::SetUserTarget(Entity* target)
     FollowUserTargetChange();
 }
 
+void IAttacker::SetTauntTarget(Entity* target)
+{
+    if (!target)
+        tauntTarget = nullptr;
+    else if (IsValidAttackTarget(target))
+        tauntTarget = target;
+}
+
 void IAttacker::RemoveTargetReferences(const Entity* entity)
 {
     if (!entity)

@@ -1,12 +1,12 @@
 // Validation of a target against a filter, and the collectors of every
-// valid target about an entity. Buffs, abilities, antimatter, cargo, squads
-// and construction are not part of the game yet: a target has no buff
-// container (it is in normal space and passes the space check), every
-// structure counts as built, and a constraint on a facet that is not built
-// does not hold.
+// valid target about an entity. The target's buffs, abilities and
+// antimatter are read through facets/BuffCombatQueries.h. Cargo, squads and
+// construction are not part of the game yet: every structure counts as
+// built, and a constraint on a facet that is not built does not hold.
 #include "facets/combat/TargetFilter.h"
 
 #include "entity/model/Entity.h"
+#include "facets/BuffCombatQueries.h"
 #include "facets/BuffMotionQueries.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/OwnedByPlayer.h"
@@ -174,7 +174,23 @@ bool Holds(TargetConstraintType constraint, const Entity& target, const Entity* 
     const IDamage* damage = target.GetIDamage();
     switch (constraint) {
     case TargetConstraintType::NotSelf: return &target != acting;
-    case TargetConstraintType::CanBeJumpBlocked: return target.GetIHyperspace() != nullptr;
+    case TargetConstraintType::CanBeCaptured: return HasBuffFlag(target, BuffEntityBoolModifierType::CanBeCaptured);
+    case TargetConstraintType::CanBeJumpBlocked:
+        return target.GetIHyperspace() && !HasBuffFlag(target, BuffEntityBoolModifierType::JumpBlockerImmune);
+    case TargetConstraintType::CanPhaseDodge: return HasBuffFlag(target, BuffEntityBoolModifierType::PhaseDodge);
+    case TargetConstraintType::CanSpreadWeaponDamage:
+        return GetBuffModifierSum(target, BuffEntityModifierType::PropagateWeaponDamagePerc) > 0.0f;
+    case TargetConstraintType::HasAbilityWithCooldown: return HasAbilityWithCooldown(target);
+    case TargetConstraintType::HasAntiMatterPool: {
+        const AntiMatterLevel antiMatter = GetAntiMatterLevel(target);
+        return antiMatter.hasPool && antiMatter.maximum > 0.0f;
+    }
+    case TargetConstraintType::HasAntiMatterShortage: {
+        const AntiMatterLevel antiMatter = GetAntiMatterLevel(target);
+        return antiMatter.hasPool && antiMatter.maximum - antiMatter.current > 1.0f;
+    }
+    case TargetConstraintType::IsActivelyBeingConstructed:
+        return HasBuffFlag(target, BuffEntityBoolModifierType::ActivelyBeingConstructed);
     case TargetConstraintType::CanHaveShields: return damage && damage->GetMaxShieldPoints() > 0.0f;
     case TargetConstraintType::HasPhaseMissiles:
         return AnyWeapon(target, [](const IWeaponDefinition& weapon) {
@@ -212,8 +228,8 @@ bool Holds(TargetConstraintType constraint, const Entity& target, const Entity* 
         const IChild* actingChild = acting ? acting->GetIChild() : nullptr;
         return star == (actingChild ? actingChild->GetStar() : nullptr);
     }
-    // Without a buff container nothing is being built.
-    case TargetConstraintType::NotActivelyBeingConstructed: return true;
+    case TargetConstraintType::NotActivelyBeingConstructed:
+        return !HasBuffFlag(target, BuffEntityBoolModifierType::ActivelyBeingConstructed);
     default: return false;
     }
 }
