@@ -28,7 +28,9 @@ MovingShip::MovingShip(EntityDef& definition, const MovingShipParts& parts)
 
 bool MovingShip::CanRegenerate() const
 {
-    return !IsBuffRegenerationDisabled(static_cast<const Entity&>(*this)) && (state == IHyperspace::kNone || state == IHyperspace::kCharging);
+    if (IsBuffRegenerationDisabled(static_cast<const Entity&>(*this)))
+        return false;
+    return state == IHyperspace::kNone || state == IHyperspace::kCharging;
 }
 
 void MovingShip::UpdateDying(float elapsed)

@@ -32,7 +32,8 @@ void DrainHolderAntiMatter(const BuffOverTimeContext& context, const BuffOverTim
         return;
     const float share = wanted > 0.0f ? drained / wanted : 0.0f;
     DealOverTimeDamage(context.holder, context, DamageAffectType::AFFECTS_ONLY_HULL, DamageType::ENERGY,
-                       action.damageRate.GetValueForLevel(context.level) * context.seconds * share, action.isDamageShared);
+                       action.damageRate.GetValueForLevel(context.level) * context.seconds * share,
+                       action.isDamageShared);
 }
 
 } // namespace

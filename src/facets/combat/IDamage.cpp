@@ -278,7 +278,8 @@ float IDamage::ComputeDamageDealt(Entity* attacker, const DamageInfo& record, bo
     using enum BuffEntityModifierType;
     if (attacker) {
         if (energy || physical)
-            damage *= GetBuffModifierFactor(*attacker, energy ? EnergyDamageAsDamageDealer : PhysicalDamageAsDamageDealer);
+            damage *= GetBuffModifierFactor(*attacker,
+                                            energy ? EnergyDamageAsDamageDealer : PhysicalDamageAsDamageDealer);
         damage *= GetBuffModifierFactor(*attacker, DamageAsDamageDealer);
     }
     if (energy || physical)

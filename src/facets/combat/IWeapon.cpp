@@ -76,9 +76,11 @@ float IWeapon::GetCooldown() const
     if (owner_) {
         using enum BuffEntityModifierType;
         const DamageType type = definition_->damageEnums.damageType;
-        if (type == DamageType::ENERGY || type == DamageType::PHYSICAL)
-            cooldown *= GetBuffModifierFactor(*owner_,
-                                              type == DamageType::ENERGY ? EnergyWeaponCooldown : PhysicalWeaponCooldown);
+        if (type == DamageType::ENERGY || type == DamageType::PHYSICAL) {
+            const BuffEntityModifierType modifier =
+                type == DamageType::ENERGY ? EnergyWeaponCooldown : PhysicalWeaponCooldown;
+            cooldown *= GetBuffModifierFactor(*owner_, modifier);
+        }
         cooldown *= GetBuffModifierFactor(*owner_, WeaponCooldown);
     }
     const IWeaponOwner* facet = OwnerFacet();
