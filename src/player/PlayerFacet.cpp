@@ -5,6 +5,7 @@
 #include "entity/model/EntityDefCallback.h"
 #include "entity/model/EntityLists.h"
 #include "facets/OwnedByPlayer.h"
+#include "facets/production/IResearchSubject.h"
 #include "foundation/CheckSum.h"
 #include "foundation/text/Format.h"
 #include "player/IPlayerDef.h"
@@ -59,6 +60,13 @@ float PlayerFacet::GetResearchFloatModifier(ResearchFloatModifier modifier) cons
 bool PlayerFacet::GetResearchBoolModifier(ResearchBoolModifier modifier) const
 {
     return research.currentTotals.Bool(modifier);
+}
+
+int32_t PlayerFacet::GetResearchSubjectLevel(const EntityDefName& subject) const
+{
+    // The lookup resolves the name in place; the name itself is unchanged.
+    const IResearchSubject* found = SubjectOf(research.FindResearchSubject(const_cast<EntityDefName&>(subject)));
+    return found ? found->GetEffectiveLevel() : -1;
 }
 
 bool PlayerFacet::ArePrerequisitesMet(const ResearchPrerequisites& prerequisites, bool includeQueuedLevels,

@@ -75,6 +75,7 @@ public:
     bool IsLocalPlayer() const override;
     float GetResearchFloatModifier(ResearchFloatModifier modifier) const override;
     bool GetResearchBoolModifier(ResearchBoolModifier modifier) const override;
+    int32_t GetResearchSubjectLevel(const EntityDefName& subject) const override;
     bool ArePrerequisitesMet(const ResearchPrerequisites& prerequisites, bool includeQueuedLevels,
                              bool postMessage) const override;
     const ResearchFieldInfo& GetResearchFieldInfo(ResearchField field) const override;

@@ -1,6 +1,7 @@
 // Buffs and abilities on ships at a planet: a holder (player 0) and three
 // spawners (player 1), cruisers with an antimatter pool of 300 restored at
-// 1 a second, the combat systems stood in for by FakeBuffCombat.
+// 1 a second; damage lands on their real damage facets, and the systems not
+// built yet are stood in for by FakeBuffActions.
 //
 // Buffs join their holders at the galaxy's next flush and run in the buff
 // pass, every 50 ticks with a step of 0.5 s; the tests that need exact
@@ -18,6 +19,8 @@
 #include "facets/buffs/BuffFinishCondition.h"
 #include "facets/buffs/IBuffContainer.h"
 #include "facets/buffs/IBuffContainerDef.h"
+#include "facets/combat/IAttacker.h"
+#include "facets/combat/TargetFilter.h"
 #include "media/mesh/Mesh.h"
 #include "facets/movement/HyperspaceGeometry.h"
 #include "facets/movement/IHyperspace.h"
@@ -26,8 +29,9 @@
 #include "facets/movement/SpatialQueries.h"
 #include "foundation/GameClock.h"
 #include "player/PlayerFacet.h"
-#include "support/FakeBuffCombat.h"
+#include "support/FakeBuffActions.h"
 #include "support/GalaxyScenario.h"
+#include "support/QueuedDamage.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +39,7 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,7 +47,7 @@
 namespace Tarv {
 namespace {
 
-using TestKit::FakeBuffCombat;
+using TestKit::FakeBuffActions;
 using TestKit::GalaxyScenario;
 using TestKit::TracePoint;
 
@@ -93,8 +98,12 @@ protected:
         scenario.Clock().EndTick();
     }
 
+    // Forgets the damage queued so far on the holder and the spawners.
+    void MarkQueuedDamage() { damage.Mark({holder, spawners[0], spawners[1], spawners[2]}); }
+
     GalaxyScenario scenario;
-    FakeBuffCombat combat;
+    FakeBuffActions delegates;
+    TestKit::QueuedDamageLog damage;
     Entity* planet = nullptr;
     Entity* holder = nullptr;
     std::vector<Entity*> spawners;
@@ -234,11 +243,12 @@ TEST_F(BuffWorld, DrainingMoreAntimatterThanHeldDealsItsShareOfTheDamage)
     scenario.Flush();
     RunOnce(holder);
     EXPECT_EQ(Pool(holder).GetAntiMatter(), 3.0f) << "the starting run is 0 s long";
-    combat.hits.clear();
+    MarkQueuedDamage();
     RunOnce(holder);
     EXPECT_EQ(Pool(holder).GetAntiMatter(), 0.0f);
-    ASSERT_EQ(combat.hits.size(), 1u);
-    const FakeBuffCombat::Hit& hit = combat.hits[0];
+    const std::vector<TestKit::QueuedHit> hits = damage.Hits();
+    ASSERT_EQ(hits.size(), 1u);
+    const TestKit::QueuedHit& hit = hits[0];
     EXPECT_EQ(hit.victim, holder->id);
     EXPECT_EQ(hit.attacker, spawners[0]->id);
     EXPECT_EQ(hit.affect, DamageAffectType::AFFECTS_ONLY_HULL);
@@ -538,7 +548,8 @@ public:
     using BuffWorld::Pool;
     Entity* Holder() const { return holder; }
     Entity* Spawner(int32_t i) const { return spawners[static_cast<size_t>(i)]; }
-    FakeBuffCombat& Combat() { return combat; }
+    FakeBuffActions& Delegates() { return delegates; }
+    std::vector<TestKit::QueuedHit> Hits() const { return damage.Hits(); }
     GalaxyScenario& World() { return scenario; }
 };
 
@@ -559,6 +570,17 @@ float StartDelayOfNewBuff(Entity* entity)
 {
     const IBuff& buff = *entity->GetIBuffContainer()->NewBuffs().Back()->GetIBuff();
     return buff.startTime - static_cast<float>(GetGameTime());
+}
+
+// The capital ships in normal space of the first spawner's player: the
+// spawners, not the holder.
+TargetFilter SpawnersShips()
+{
+    TargetFilter filter;
+    filter.ownerships.PushBack(TargetOwnershipType::Player);
+    filter.objects.PushBack(TargetObjectType::CapitalShip);
+    filter.spaces.PushBack(TargetSpaceType::Normal);
+    return filter;
 }
 
 TEST_F(InstantActions, EachTypeChangesWhatItActsOn)
@@ -594,6 +616,16 @@ TEST_F(InstantActions, EachTypeChangesWhatItActsOn)
          }},
         {"buff to the last spawner", ApplyBuffToLastSpawnerNoFilterNoRange, buffNamed, nullptr,
          [](BuffWorld&, const BuffInstantActionContext& c) { EXPECT_EQ(BuffCount(c.lastSpawner), 1); }},
+        // The taunt holds while the holder's buffs taunt; they do not here,
+        // so the attacker's next upkeep drops it.
+        {"taunted by the last spawner", SetTauntTargetToLastSpawner, nullptr, nullptr,
+         [](BuffWorld&, const BuffInstantActionContext& c) {
+             IAttacker& attacker = *c.owner->GetIAttacker();
+             EXPECT_EQ(attacker.tauntTarget, c.lastSpawner);
+             EXPECT_EQ(attacker.GetCurrentTarget(), c.lastSpawner);
+             attacker.UpdateAutoAttackTargets();
+             EXPECT_EQ(attacker.tauntTarget, nullptr);
+         }},
         {"buff on a weapon's delay", ApplyBuffToTargetOnWeaponFired, buffNamed,
          [](BuffWorld&, BuffInstantActionContext& c) { c.event.delay = 0.75f; },
          [](BuffWorld&, const BuffInstantActionContext& c) {
@@ -613,7 +645,8 @@ TEST_F(InstantActions, EachTypeChangesWhatItActsOn)
          }},
         {"travel at no speed", ApplyBuffToTargetWithTravel, buffNamed, nullptr,
          [](BuffWorld&, const BuffInstantActionContext& c) { EXPECT_EQ(BuffCount(c.target), 0); }},
-        // Gathered in child order, at most 2.9 cut to 2: spawners 0 and 1.
+        // Gathered in child order among the spawners (the filter leaves the
+        // holder out), at most 2.9 cut to 2: spawners 0 and 1.
         {"buffs in radius", ApplyBuffToTargetsInRadius,
          [](BuffInstantAction& a) {
              a.buffType = EntityDefName(u"BuffDrain");
@@ -655,14 +688,14 @@ TEST_F(InstantActions, EachTypeChangesWhatItActsOn)
          },
          nullptr,
          [](BuffWorld& w, const BuffInstantActionContext& c) {
-             const auto& hits = static_cast<InstantActions&>(w).Combat().hits;
+             // Shared, but no buff of the holder shares damage: queued whole.
+             const auto hits = static_cast<InstantActions&>(w).Hits();
              ASSERT_EQ(hits.size(), 1u);
              EXPECT_EQ(hits[0].victim, c.owner->id);
              EXPECT_EQ(hits[0].attacker, c.firstSpawner->id);
              EXPECT_EQ(hits[0].amount, 120.0f);
              EXPECT_EQ(hits[0].affect, DamageAffectType::AFFECTS_ONLY_SHIELDS);
              EXPECT_EQ(hits[0].type, DamageType::PHYSICAL);
-             EXPECT_TRUE(hits[0].shared);
          }},
         {"antimatter removed, not below 0", RemoveAntiMatter, [](BuffInstantAction& a) { a.antiMatter = Table(80.0f); },
          nullptr, [](BuffWorld& w, const BuffInstantActionContext& c) {
@@ -728,7 +761,7 @@ TEST_F(InstantActions, EachTypeChangesWhatItActsOn)
          }},
         {"frigates made elsewhere", CreateFrigate, nullptr, nullptr,
          [](BuffWorld& w, const BuffInstantActionContext&) {
-             const auto& delegated = static_cast<InstantActions&>(w).Combat().delegated;
+             const auto& delegated = static_cast<InstantActions&>(w).Delegates().delegated;
              ASSERT_EQ(delegated.size(), 1u);
              EXPECT_EQ(delegated[0], CreateFrigate);
          }},
@@ -742,13 +775,14 @@ TEST_F(InstantActions, EachTypeChangesWhatItActsOn)
             Pool(entity).SetAntiMatter(60.0f);
         }
         World().Flush();
-        Combat().delegated.clear();
-        Combat().hits.clear();
+        Delegates().delegated.clear();
+        MarkQueuedDamage();
         Apply(Holder(), u"BuffStackNew", Spawner(0), 1);
         World().Flush();
         BuffInstantAction action;
         action.actionType = test.type;
         action.triggerType = InstantActionTriggerType::AlwaysPerform;
+        action.targetFilter = SpawnersShips();
         if (test.configure)
             test.configure(action);
         BuffInstantActionContext context;
@@ -773,7 +807,8 @@ TEST_F(InstantActions, DamageGoesToTheDamageFacetsWithTheAbilityRecord)
     damage.damage = Table(0.25f);
     damage.damageAffectType = DamageAffectType::AFFECTS_SHIELDS_AND_HULL;
     damage.damageType = DamageType::PHYSICAL;
-    Combat().hull[Holder()->id] = 800.0f;
+    holder->GetIDamage()->hullPoints = 800.0f;
+    MarkQueuedDamage();
     BuffInstantActionContext context;
     context.owner = Holder();
     context.firstSpawner = Spawner(0);
@@ -786,15 +821,16 @@ TEST_F(InstantActions, DamageGoesToTheDamageFacetsWithTheAbilityRecord)
     context.event.damageSource = Spawner(1);
     context.event.damageAmount = 40.0f;
     PerformInstantAction(retaliate, context);
-    ASSERT_EQ(Combat().hits.size(), 2u);
-    EXPECT_EQ(Combat().hits[0].victim, Holder()->id);
-    EXPECT_EQ(Combat().hits[0].attacker, Spawner(0)->id);
-    EXPECT_EQ(Combat().hits[0].amount, 200.0f);
-    EXPECT_EQ(Combat().hits[0].affect, DamageAffectType::AFFECTS_SHIELDS_AND_HULL);
-    EXPECT_EQ(Combat().hits[1].victim, Spawner(1)->id);
-    EXPECT_EQ(Combat().hits[1].attacker, Holder()->id);
-    EXPECT_EQ(Combat().hits[1].amount, 20.0f);
-    EXPECT_EQ(Combat().hits[1].type, DamageType::ENERGY);
+    const std::vector<TestKit::QueuedHit> hits = Hits();
+    ASSERT_EQ(hits.size(), 2u);
+    EXPECT_EQ(hits[0].victim, Holder()->id);
+    EXPECT_EQ(hits[0].attacker, Spawner(0)->id);
+    EXPECT_EQ(hits[0].amount, 200.0f);
+    EXPECT_EQ(hits[0].affect, DamageAffectType::AFFECTS_SHIELDS_AND_HULL);
+    EXPECT_EQ(hits[1].victim, Spawner(1)->id);
+    EXPECT_EQ(hits[1].attacker, Holder()->id);
+    EXPECT_EQ(hits[1].amount, 20.0f);
+    EXPECT_EQ(hits[1].type, DamageType::ENERGY);
 }
 
 TEST_F(InstantActions, TriggersFireByChanceDelayAndWeaponClass)
@@ -854,9 +890,9 @@ constexpr int32_t kBuffBattleSaveTick = 300;
 const std::vector<TracePoint>& BuffBattleTrace()
 {
     static const std::vector<TracePoint> pinned = {
-        {0, -1937645445}, {100, -1910827570}, {200, 596746818}, {300, 1181390777}, {400, -1952081201},
-        {500, 1262493218}, {600, 955238144}, {700, -1030293892}, {800, -1683515108}, {900, 1311122856},
-        {1000, -855369010}, {1100, 1819657649}, {1200, -1925709163}, {1300, 1426704284}, {1400, 1956499849}};
+        {0, -1937645445}, {100, -549711137}, {200, 1324744945}, {300, -1074464075}, {400, 295162649},
+        {500, 1042715505}, {600, 1844247125}, {700, -36060195}, {800, -49766011}, {900, -530204846},
+        {1000, 789179766}, {1100, 2076483998}, {1200, 2068614960}, {1300, -1728840025}, {1400, 231781190}};
     return pinned;
 }
 
@@ -910,6 +946,14 @@ protected:
 
 TEST_F(BuffBattle, ItsChecksumTraceIsPinned)
 {
+    // Each drain of spawner 1 is seen queued at the start of the tick after
+    // the buff pass that dealt it.
+    std::map<float, TestKit::QueuedHit> queued;
+    const auto fight = scenario.actions;
+    scenario.actions = [&](GalaxyScenario& world, int32_t tick) {
+        TestKit::CollectQueuedHits(*world.World().FindEntityByID(battle.spawners[1]), queued);
+        fight(world, tick);
+    };
     scenario.RunTicks(kBuffBattleTicks);
     EXPECT_EQ(scenario.Trace(), BuffBattleTrace());
     // Spawner 1 holds no antimatter but the 0.5 each antimatter pass gives
@@ -918,8 +962,8 @@ TEST_F(BuffBattle, ItsChecksumTraceIsPinned)
     // gathered by then, dealing three eighths of the 50 damage; every
     // later one 0.5, an eighth.
     std::vector<float> drained;
-    for (const FakeBuffCombat::Hit& hit : combat.hits) {
-        if (hit.victim == battle.spawners[1])
+    for (const auto& [time, hit] : queued) {
+        if (hit.attacker == battle.spawners[0])
             drained.push_back(hit.amount);
     }
     ASSERT_GT(drained.size(), 2u);

@@ -3,6 +3,9 @@
 // a planet, with the damage tables of support/CombatTesting.h.
 #include "entity/model/Entity.h"
 #include "entity/types/CapitalShip.h"
+#include "entity/model/EntityDefName.h"
+#include "facets/OwnedByPlayer.h"
+#include "facets/buffs/IBuffContainer.h"
 #include "facets/combat/IAttacker.h"
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IStats.h"
@@ -544,6 +547,99 @@ TEST_F(Banks, AVolleyThatHitsSendsItsMissilesAndBeams)
     EXPECT_EQ(GetEffectSystem().beams.LiveCount(), 1);
 }
 
+// --- Buffs in combat ------------------------------------------------------------------------
+
+// Gives the entity a buff of the spawner at level 0 and starts it.
+void GiveBuff(GalaxyScenario& scenario, Entity& on, std::u16string_view name, Entity& spawner)
+{
+    EntityDefName definition(name);
+    IBuffContainer& buffs = *on.GetIBuffContainer();
+    buffs.ApplyBuff(definition, &spawner, GetEntityPlayer(spawner), &spawner, nullptr, 0, 0.0f, 0.0f);
+    scenario.Flush();
+    buffs.Update(0.0f);
+}
+
+// A buff that disables weapons keeps the banks quiet while it runs; once it
+// is gone they fire as before.
+TEST_F(Banks, ABuffThatDisablesWeaponsStopsTheBanks)
+{
+    Arm(u"FrigateBattery", 2);
+    GiveBuff(scenario, *battery, u"BuffDisarm", *targets[0]);
+    const float lastFired = battery->GetIWeaponOwner()->Weapons()[0]->GetIWeapon()->lastFireTime[0];
+    EXPECT_EQ(Fire(), (std::vector<std::vector<float>>{{}, {}}));
+    EXPECT_EQ(battery->GetIWeaponOwner()->Weapons()[0]->GetIWeapon()->lastFireTime[0], lastFired);
+    battery->GetIBuffContainer()->RemoveAllBuffs(false);
+    scenario.Flush();
+    EXPECT_EQ(Fire(), (std::vector<std::vector<float>>{{20.0f, 20.0f}, {20.0f, 20.0f}}));
+}
+
+// A buff burning 2000 hull a second (the lancer's armour keeps 1 / 1.1 of
+// it from the hull) kills its holder at its first half-second step: 1000
+// queued at once, 909 of the 700 hull taken. The buff's spawner is the
+// killer, is credited the kill and, being at the wreck, takes the salvage;
+// the dead ship leaves the galaxy with its buff.
+TEST_F(Combat, ABuffsDamageOverTimeKillsAndPaysTheSpawner)
+{
+    Entity* spawner = Ship(u"FrigateLancer", {4000.0f, 0.0f, 0.0f}, 0);
+    Entity* victim = Ship(u"FrigateLancer", {5000.0f, 0.0f, 0.0f}, 1);
+    Research(0, ResearchFloatModifier::SalvageWreckagePercent) = 0.25f;
+    const float credits = Credits(0);
+    const int32_t id = victim->id;
+    GiveBuff(scenario, *victim, u"BuffBurn", *spawner);
+    ASSERT_EQ(victim->GetIBuffContainer()->Buffs().Count(), 1);
+    const int32_t buff = victim->GetIBuffContainer()->Buffs().Front()->id;
+    // The starting step is 0 s long and burns nothing.
+    EXPECT_EQ(victim->GetIDamage()->hullPoints, 700.0f);
+    scenario.World().Start();
+    float hullSeen = 700.0f;
+    for (int32_t tick = 0; tick < 300 && scenario.World().FindEntityByID(id); ++tick) {
+        hullSeen = scenario.World().FindEntityByID(id)->GetIDamage()->hullPoints;
+        scenario.RunTicks(1);
+    }
+    EXPECT_EQ(scenario.World().FindEntityByID(id), nullptr);
+    EXPECT_EQ(scenario.World().FindEntityByID(buff), nullptr);
+    // Full at the start of the tick it died in.
+    EXPECT_EQ(hullSeen, 700.0f) << "one step kills";
+    EXPECT_EQ(spawner->GetIStats()->Get(StatType::NumFrigatesKilled), 1.0f);
+    EXPECT_GT(Counted(0, &PlayerEntityCounts::killed), 0);
+    EXPECT_GT(Counted(1, &PlayerEntityCounts::lost), 0);
+    // A quarter of the lancer's 450 credits.
+    EXPECT_FLOAT_EQ(Credits(0) - credits, 112.5f);
+}
+
+// A guarding buff (of a guard, its first spawner) halves the damage its
+// holder takes and passes a quarter of each shared hit to the guard, whole;
+// and it makes the holder's weapons harmless, though not its abilities.
+TEST_F(Combat, AGuardingBuffSharesHalvesAndDisarmsDamage)
+{
+    Entity* attacker = Ship(u"FrigateLancer", {4000.0f, 0.0f, 0.0f}, 0);
+    Entity* holder = Ship(u"FrigateLancer", {5000.0f, 0.0f, 0.0f}, 1);
+    Entity* guard = Ship(u"FrigateLancer", {6000.0f, 0.0f, 0.0f}, 1);
+    GiveBuff(scenario, *holder, u"BuffGuarded", *guard);
+    const auto dealt = [](Entity* entity) {
+        std::vector<float> amounts;
+        for (const IDamage::DamageApplier& applier : entity->GetIDamage()->Appliers())
+            amounts.push_back(applier.damageDealt);
+        return amounts;
+    };
+    const DamageInfo hit = Record(100.0f, DamageAffectType::AFFECTS_SHIELDS_AND_HULL);
+    holder->GetIDamage()->TakeDamage(attacker, hit, 0.0f, 0.0f, true, true, true);
+    EXPECT_EQ(dealt(holder), std::vector<float>{37.5f});
+    EXPECT_EQ(dealt(guard), std::vector<float>{25.0f});
+    EXPECT_EQ(guard->GetIDamage()->Appliers().Data()[0].dealer, attacker);
+    // Unshared: the whole hit, halved.
+    holder->GetIDamage()->TakeDamage(attacker, hit, 0.0f, 0.0f, true, false, true);
+    EXPECT_EQ(dealt(holder), (std::vector<float>{37.5f, 50.0f}));
+    EXPECT_EQ(dealt(guard), std::vector<float>{25.0f});
+
+    attacker->GetIDamage()->TakeDamage(holder, hit, 0.0f, 0.0f, true, true, true);
+    EXPECT_TRUE(dealt(attacker).empty());
+    DamageInfo ability = hit;
+    ability.m_enums.weaponClassType = WeaponClassType::CAPITALABILITY;
+    attacker->GetIDamage()->TakeDamage(holder, ability, 0.0f, 0.0f, true, true, true);
+    EXPECT_EQ(dealt(attacker), std::vector<float>{100.0f});
+}
+
 class Filters : public Combat {
 protected:
     Filters()
@@ -631,6 +727,31 @@ TEST_F(Filters, CollectorsGatherTheValidAndLiveTargetsInOrder)
     found.Clear();
     CollectTargetsInGravityWell(filter, found, *acting, player);
     EXPECT_EQ(TestKit::IdsOf(found), std::vector<int32_t>{second->id});
+}
+
+// The target's buffs decide its space and the constraints on them: phased
+// out, a lancer is in phase space; none of its buffs lets it dodge, makes it
+// immune to jump blocking or builds it.
+TEST_F(Filters, TheTargetsBuffsMeetOrFailTheirChecks)
+{
+    GiveBuff(scenario, *enemy, u"BuffPhaseOut", *acting);
+    EXPECT_EQ(Refusal(enemy), GameEventType::UseAbilityPhaseSpaceTarget);
+    filter.spaces[0] = TargetSpaceType::Phase;
+    EXPECT_EQ(Refusal(enemy), GameEventType::Invalid);
+    using enum TargetConstraintType;
+    const std::pair<TargetConstraintType, GameEventType> cases[] = {
+        {CanBeJumpBlocked, GameEventType::Invalid},
+        {NotActivelyBeingConstructed, GameEventType::Invalid},
+        {CanPhaseDodge, GameEventType::UseAbilityUnmetConstraintCanPhaseDodge},
+        {IsActivelyBeingConstructed, GameEventType::UseAbilityUnmetConstraintModuleIsActivelyBeingConstructed},
+        {CanSpreadWeaponDamage, GameEventType::UseAbilityUnmetConstraintCanSpreadWeaponDamage},
+    };
+    for (const auto& [constraint, refusal] : cases) {
+        SCOPED_TRACE(static_cast<int32_t>(constraint));
+        filter.constraints.Clear();
+        filter.constraints.PushBack(constraint);
+        EXPECT_EQ(Refusal(enemy), refusal);
+    }
 }
 
 // The attacker's own choice: with focus fire the first preferred enemy

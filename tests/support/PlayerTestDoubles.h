@@ -24,6 +24,7 @@ public:
     bool IsLocalPlayer() const override { return false; }
     float GetResearchFloatModifier(ResearchFloatModifier) const override { return 0.0f; }
     bool GetResearchBoolModifier(ResearchBoolModifier) const override { return false; }
+    int32_t GetResearchSubjectLevel(const EntityDefName&) const override { return -1; }
     bool ArePrerequisitesMet(const ResearchPrerequisites&, bool, bool) const override { return false; }
     const ResearchFieldInfo& GetResearchFieldInfo(ResearchField) const override { return noLabs_; }
     void OnResearchUpgradeQueued(Entity&) override {}

@@ -1,5 +1,6 @@
 #include "entity/types/MovingShip.h"
 
+#include "facets/BuffCombatQueries.h"
 #include "facets/Price.h"
 #include "entity/model/EntityLists.h"
 #include "facets/production/MeshChoice.h"
@@ -32,6 +33,8 @@ MovingShip::MovingShip(EntityDef& definition, const MovingShipParts& parts, cons
 
 bool MovingShip::CanRegenerate() const
 {
+    if (IsBuffRegenerationDisabled(static_cast<const Entity&>(*this)))
+        return false;
     return state == IHyperspace::kNone || state == IHyperspace::kCharging;
 }
 
@@ -44,6 +47,7 @@ void MovingShip::UpdateDying(float elapsed)
 void MovingShip::OnShipDestroyed(Entity* killer, StatType killKind, const Price& price)
 {
     IncrementStat(killer, killKind);
+    TellBuffsOfDeath(static_cast<Entity&>(*this), killer);
     // The whole price is the wreck; each player's research takes its share.
     AwardSalvage(1.0f, price);
 }

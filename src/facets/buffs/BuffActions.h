@@ -14,6 +14,7 @@ class BuffInstantAction;
 class BuffOverTimeAction;
 class Entity;
 class IBuff;
+class TargetFilter;
 
 // Whether the action fires: OnChance and OnWeaponFired roll the
 // simulation stream against their chance table (OnWeaponFired only for one
@@ -24,6 +25,11 @@ bool ShouldPerformInstantAction(const BuffInstantAction& action, WeaponClassType
 // Performs the action by its type. The buff is the one performing it, or
 // null for an ability.
 void PerformInstantAction(const BuffInstantAction& action, const BuffInstantActionContext& context);
+// The target filter's test of one entity for the acting source (the first
+// spawner, else the user) and its player, without a range test; with notify
+// the first failing check posts its message.
+bool IsBuffTargetValid(const TargetFilter& filter, const Entity& target, Entity* source, Entity* sourcePlayer,
+                       Entity* user, bool notify);
 
 // What a buff's update hands each over-time action.
 struct BuffOverTimeContext {

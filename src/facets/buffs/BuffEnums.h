@@ -6,6 +6,7 @@
 // table. Code tests and indexes the values, so the orders hold.
 
 #include "archive/EnumNameField.h"
+#include "facets/BuffModifierTypes.h"
 
 #include <cstdint>
 
@@ -48,33 +49,8 @@ TARV_NAMED_ENUM(InstantActionTriggerType, TARV_INSTANT_ACTION_TRIGGER_TYPE_NAMES
     X(RestoreShields) X(RestoreHull) X(Magnetize) X(StealPlanetProduction)
 TARV_NAMED_ENUM(BuffOverTimeActionType, TARV_BUFF_OVER_TIME_ACTION_TYPE_NAMES)
 
-// The float modifiers a buff changes on its holder.
-#define TARV_BUFF_ENTITY_MODIFIER_TYPE_NAMES(X)                                                                        \
-    X(AbilityCooldownRate) X(AntimatterCostOfNonUltimates) X(ArmorAsDamageDealer) X(ArmorAsDamageTarget)               \
-    X(BonusMaxSquads) X(ChanceToChangeAttackerTargetAsDamageTarget) X(ChanceToHitAsDamageDealer)                       \
-    X(ChanceToHitAsDamageTarget) X(ChanceToIgnoreShieldsAsDamageDealer) X(ChanceToIgnoreShieldsAsDamageTarget)         \
-    X(ChanceToBeNotOptimallyTargetted) X(CultureSpread) X(DamageAsDamageDealer) X(DamageAsDamageTarget)                \
-    X(DamageAsDamageTargetFromForward) X(DamageSharing) X(EnergyDamageAsDamageDealer) X(EnergyDamageAsDamageTarget)    \
-    X(EnergyWeaponCooldown) X(FightersPerSquadron) X(GravityWellRangeForHyperspace) X(HullPointRestoreRate)            \
-    X(HyperspaceChargeUpRate) X(HyperspaceSpeed) X(AngularThrust) X(LinearMaxSpeed) X(LinearThrust) X(MaxHullPoints)   \
-    X(MaxShieldPoints) X(PhysicalDamageAsDamageDealer) X(PhysicalDamageAsDamageTarget) X(PhysicalWeaponCooldown)       \
-    X(PlanetBombingCooldown) X(PlanetBombingDamageAbsorption) X(PlanetMaxPopulation) X(PlanetModuleBuildTime)          \
-    X(PlanetPopulationGrowthRate) X(PlanetProductionStolen) X(PlanetResourceOutput) X(PlanetUpgradeCost)               \
-    X(PropagateWeaponDamagePerc) X(ResourceExtractionRate) X(ShieldMitigation) X(ShieldPointRestoreRate)               \
-    X(ShipBuildTime) X(UnderConstructionRate) X(WeaponCooldown) X(WeaponRange)
-TARV_NAMED_ENUM(BuffEntityModifierType, TARV_BUFF_ENTITY_MODIFIER_TYPE_NAMES)
-
-// The bool modifiers a buff sets on its holder.
-#define TARV_BUFF_ENTITY_BOOL_MODIFIER_TYPE_NAMES(X)                                                                   \
-    X(ActivelyBeingConstructed) X(CanBeCaptured) X(CannotBeColonized) X(CannotBeDamaged) X(CancelCannotBeDamaged)      \
-    X(CannotBeScuttled) X(DetectIncomingHyperspacingEntities) X(DisableAbilities) X(DisableAbilitiesUltimate)          \
-    X(DisableConstruction) X(DisableFighterLaunch) X(DisableModuleFunctionality) X(DisablePhaseJump)                   \
-    X(DisableLinearEngines) X(DisableAngularEngines) X(DisableRegeneration) X(DisableWeapons)                          \
-    X(DisableWeaponsUltimate) X(ForceIsDamagedOverlayInHyperspace) X(HasDestabilizedHyperspaceEffect)                  \
-    X(HasShieldMeshEffect) X(HasTauntTarget) X(ImmuneToNonUltimateDisable) X(IsIllusionShip) X(IsResourceFocusActive)  \
-    X(InstantBuildFighters) X(IsPhaseGateEndPoint) X(JumpBlockerImmune) X(PhaseDodge) X(PhaseOut) X(CancelPhaseOut)    \
-    X(ProxySensor) X(ApplyProxySensor) X(WeaponsDealNoDamage)
-TARV_NAMED_ENUM(BuffEntityBoolModifierType, TARV_BUFF_ENTITY_BOOL_MODIFIER_TYPE_NAMES)
+// The float and bool modifiers a buff changes on its holder are in
+// facets/BuffModifierTypes.h, where combat and motion read them too.
 
 #define TARV_FINISH_CONDITION_TYPE_NAMES(X)                                                                            \
     X(AbilityUsed) X(AllOnDelayInstantActionsDone) X(AllPeriodicActionsDone) X(AntiMatterDepleted) X(TimeElapsed)      \

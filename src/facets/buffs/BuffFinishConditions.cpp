@@ -6,8 +6,8 @@
 #include "facets/IPlayerOwned.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/PlayerQueries.h"
-#include "facets/buffs/BuffActionCallback.h"
 #include "facets/buffs/BuffActions.h"
+#include "facets/buffs/BuffDamage.h"
 #include "facets/buffs/BuffFinishCondition.h"
 #include "facets/buffs/IAntiMatterPool.h"
 #include "facets/buffs/IBuff.h"
@@ -151,7 +151,10 @@ bool IsFinishConditionMet(const BuffFinishCondition& condition, IBuff& buff)
         return player && !player->ArePrerequisitesMet(condition.researchPrerequisites, false, false);
     }
     case ShieldFailure:
-        return buff.owner && GetBuffActions().GetShieldFraction(*buff.owner) < kFailedShieldFraction;
+        // Without a damage facet there are no shields to fail.
+        if (const IDamage* damage = DamageOf(buff.owner))
+            return damage->GetShieldFraction() < kFailedShieldFraction;
+        return false;
     case TargetIsConstructed:
         // Construction is not built yet: nothing is under construction.
         return true;

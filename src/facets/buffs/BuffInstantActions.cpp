@@ -1,9 +1,10 @@
 // How one instant action is performed: the trigger test, the four ways of
 // applying the action's buff, the area gathers, and the dispatch over the
-// action types. What belongs to systems built elsewhere (orders, attackers,
-// players' economies, planets, the entities an action makes) is handed to
-// the installed BuffActionCallback; the effects an action shows are left to
-// the presentation of buffs.
+// action types. Damage goes to the damage facets and the gathers to the
+// target filter; what belongs to systems not built yet (orders, attackers'
+// targets, players' economies, planets, the entities an action makes) is
+// handed to the installed BuffActionCallback; the effects an action shows
+// are left to the presentation of buffs.
 
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
@@ -14,6 +15,8 @@
 #include "facets/buffs/IAntiMatterPool.h"
 #include "facets/buffs/IBuff.h"
 #include "facets/buffs/IBuffContainer.h"
+#include "facets/combat/IAttacker.h"
+#include "facets/combat/TargetFilter.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/IRigidBody.h"
@@ -47,6 +50,12 @@ float Level(const BuffLevelFloatTable& table, const BuffInstantActionContext& co
 int32_t MaxTargets(const BuffInstantAction& action, const BuffInstantActionContext& context)
 {
     return static_cast<int32_t>(Level(action.maxTargetCount, context));
+}
+
+// The entity a gather acts for: the first spawner, else the gather's centre.
+const Entity& ActingEntity(const BuffInstantActionContext& context, const Entity& centre)
+{
+    return context.firstSpawner ? *context.firstSpawner : centre;
 }
 
 IBuffContainer* ContainerOf(Entity* entity)
@@ -85,8 +94,8 @@ void ApplyBuffNoFilter(const BuffInstantAction& action, const BuffInstantActionC
 bool PassesFilter(const BuffInstantAction& action, const BuffInstantActionContext& context, Entity& entity,
                   bool notify)
 {
-    return GetBuffActions().IsValidTarget(action.targetFilter, entity, context.firstSpawner,
-                                          context.firstSpawnerPlayer, context.owner, notify);
+    return IsBuffTargetValid(action.targetFilter, entity, context.firstSpawner, context.firstSpawnerPlayer,
+                             context.owner, notify);
 }
 
 void ApplyFilteredBuff(const BuffInstantAction& action, const BuffInstantActionContext& context, Entity* entity,
@@ -145,8 +154,8 @@ void GatherAround(const BuffInstantAction& action, const BuffInstantActionContex
                   float distance, int32_t maxCount, EntityList& out)
 {
     if (centre)
-        GetBuffActions().CollectTargets(action.targetFilter, context.firstSpawner, context.firstSpawnerPlayer,
-                                        *centre, distance, maxCount, out);
+        CollectTargetsInRange(action.targetFilter, out, ActingEntity(context, *centre), context.firstSpawnerPlayer,
+                              *centre, distance < 0.0f ? -1.0f : distance, maxCount);
 }
 
 void ApplyToEach(const BuffInstantAction& action, const BuffInstantActionContext& context, const EntityList& targets)
@@ -186,8 +195,7 @@ void ApplyWithChainTravel(const BuffInstantAction& action, const BuffInstantActi
 
 void DealDamage(Entity* victim, Entity* attacker, DamageAffectType affect, DamageType type, float amount, bool shared)
 {
-    if (victim)
-        GetBuffActions().TakeDamage(*victim, MakeAbilityDamage(affect, type, amount), attacker, true, shared);
+    DealAbilityDamage(victim, attacker, affect, type, amount, shared);
 }
 
 void PropagateDamage(const BuffInstantAction& action, const BuffInstantActionContext& context)
@@ -306,10 +314,9 @@ bool PerformBuffApplication(const BuffInstantAction& action, const BuffInstantAc
         return true;
     case ApplyBuffToTargetsInColumn:
         if (owner && target)
-            GetBuffActions().CollectTargetsInColumn(action.targetFilter, context.firstSpawner,
-                                                    context.firstSpawnerPlayer, *owner, *target,
-                                                    Level(action.range, context), MaxTargets(action, context),
-                                                    gathered);
+            CollectTargetsInColumn(action.targetFilter, gathered, ActingEntity(context, *owner),
+                                   context.firstSpawnerPlayer, *owner, *target, Level(action.range, context),
+                                   MaxTargets(action, context));
         ApplyToEach(action, context, gathered);
         return true;
     case ApplyBuffToTargetsInRadius:
@@ -330,9 +337,7 @@ bool PerformBuffApplication(const BuffInstantAction& action, const BuffInstantAc
         return true;
     case ApplyBuffToTargetsLinked:
         if (owner)
-            GetBuffActions().CollectLinkedTargets(action.targetFilter, context.firstSpawner,
-                                                  context.firstSpawnerPlayer, *owner, MaxTargets(action, context),
-                                                  gathered);
+            CollectLinkedTargets(action.targetFilter, gathered, *owner, MaxTargets(action, context));
         ApplyToEach(action, context, gathered);
         return true;
     case ApplyBuffToLastSpawnerNoFilterNoRange:
@@ -363,7 +368,7 @@ void PerformOwnerAction(const BuffInstantAction& action, const BuffInstantAction
 {
     using enum BuffInstantActionType;
     Entity* owner = context.owner;
-    BuffActionCallback& actions = GetBuffActions();
+    IDamage* damage = DamageOf(owner);
     Vector3 direction;
     switch (action.actionType) {
     case ApplyImpulseFromSpawner:
@@ -387,9 +392,9 @@ void PerformOwnerAction(const BuffInstantAction& action, const BuffInstantAction
                    Level(action.damage, context), action.isDamageShared);
         break;
     case DoDamagePercOfCurrentHull:
-        if (owner)
+        if (damage)
             DealDamage(owner, context.firstSpawner, action.damageAffectType, action.damageType,
-                       actions.GetHullPoints(*owner) * Level(action.damage, context), action.isDamageShared);
+                       damage->GetHullPoints() * Level(action.damage, context), action.isDamageShared);
         break;
     case DoInterrupt:
     case DoInterruptUltimate:
@@ -403,8 +408,8 @@ void PerformOwnerAction(const BuffInstantAction& action, const BuffInstantAction
         SetMovementTowardLastSpawner(action, context);
         break;
     case MakeDead:
-        if (owner)
-            actions.Destroy(*owner);
+        if (damage)
+            damage->DestroyBy(context.firstSpawner, true);
         break;
     case PropagateWeaponDamageReceivedToTargetsInRadius:
         PropagateDamage(action, context);
@@ -444,17 +449,21 @@ void PerformOwnerAction(const BuffInstantAction& action, const BuffInstantAction
             pool->AddAntiMatter(Level(action.antiMatter, context));
         break;
     case RestoreHullPoints:
-        if (owner)
-            actions.AddHullPoints(*owner, Level(action.hull, context));
+        if (damage)
+            damage->AddHullPoints(Level(action.hull, context));
         break;
     case RestoreShieldPoints:
-        if (owner && actions.GetMaxShieldPoints(*owner) > 0.0f)
-            actions.AddShieldPoints(*owner, Level(action.shields, context));
+        if (damage && damage->GetMaxShieldPoints() > 0.0f)
+            damage->AddShieldPoints(Level(action.shields, context));
         break;
     case RetaliateDamage:
         if (const float share = Level(action.damageRetaliationPerc, context); share > 0.0f)
             DealDamage(context.event.damageSource, owner, DamageAffectType::AFFECTS_SHIELDS_AND_HULL,
                        DamageType::ENERGY, context.event.damageAmount * share, true);
+        break;
+    case SetTauntTargetToLastSpawner:
+        if (IAttacker* attacker = owner ? owner->GetIAttacker() : nullptr)
+            attacker->SetTauntTarget(context.lastSpawner);
         break;
     case StealAntiMatterForFirstSpawner:
         StealAntiMatter(action, context);
@@ -468,12 +477,19 @@ void PerformOwnerAction(const BuffInstantAction& action, const BuffInstantAction
     default:
         // Orders, attackers, players' economies, planets, debris and the
         // entities an action makes.
-        actions.PerformDelegatedAction(action, context);
+        GetBuffActions().PerformDelegatedAction(action, context);
         break;
     }
 }
 
 } // namespace
+
+bool IsBuffTargetValid(const TargetFilter& filter, const Entity& target, Entity* source, Entity* sourcePlayer,
+                       Entity* user, bool notify)
+{
+    const Entity* acting = source ? source : user;
+    return IsTargetValid(&target, filter, notify, acting, sourcePlayer, user, false, {});
+}
 
 bool ShouldPerformInstantAction(const BuffInstantAction& action, WeaponClassType weaponClass, int32_t level,
                                 float secondsSinceStart)

@@ -14,12 +14,10 @@ namespace Tarv {
 
 namespace {
 
-void DealOverTimeDamage(Entity* victim, const BuffOverTimeContext& context, DamageAffectType affect, DamageType type,
-                float amount, bool shared)
+void DealOverTimeDamage(Entity* victim, const BuffOverTimeContext& context, DamageAffectType affect,
+                        DamageType type, float amount, bool shared)
 {
-    if (victim)
-        GetBuffActions().TakeDamage(*victim, MakeAbilityDamage(affect, type, amount), context.firstSpawner, true,
-                                    shared);
+    DealAbilityDamage(victim, context.firstSpawner, affect, type, amount, shared);
 }
 
 void DrainHolderAntiMatter(const BuffOverTimeContext& context, const BuffOverTimeAction& action, bool damage)
@@ -34,7 +32,8 @@ void DrainHolderAntiMatter(const BuffOverTimeContext& context, const BuffOverTim
         return;
     const float share = wanted > 0.0f ? drained / wanted : 0.0f;
     DealOverTimeDamage(context.holder, context, DamageAffectType::AFFECTS_ONLY_HULL, DamageType::ENERGY,
-               action.damageRate.GetValueForLevel(context.level) * context.seconds * share, action.isDamageShared);
+                       action.damageRate.GetValueForLevel(context.level) * context.seconds * share,
+                       action.isDamageShared);
 }
 
 } // namespace
@@ -48,8 +47,9 @@ void PerformOverTimeAction(const BuffOverTimeContext& context, const BuffOverTim
     switch (action.actionType) {
     case DoDamage:
     case DoDamageToTarget:
-        DealOverTimeDamage(action.actionType == DoDamage ? context.holder : context.target, context, action.damageAffectType,
-                   action.damageType, rate(action.damageRate), action.isDamageShared);
+        DealOverTimeDamage(action.actionType == DoDamage ? context.holder : context.target, context,
+                           action.damageAffectType, action.damageType, rate(action.damageRate),
+                           action.isDamageShared);
         break;
     case DrainAntiMatter:
     case DrainAntiMatterAndDoDamage:
@@ -60,12 +60,12 @@ void PerformOverTimeAction(const BuffOverTimeContext& context, const BuffOverTim
             pool->AddAntiMatter(rate(action.antiMatterRestoreRate));
         break;
     case RestoreShields:
-        if (context.holder)
-            GetBuffActions().AddShieldPoints(*context.holder, rate(action.shieldRestoreRate));
+        if (IDamage* damage = DamageOf(context.holder))
+            damage->AddShieldPoints(rate(action.shieldRestoreRate));
         break;
     case RestoreHull:
-        if (context.holder)
-            GetBuffActions().AddHullPoints(*context.holder, rate(action.hullRestoreRate));
+        if (IDamage* damage = DamageOf(context.holder))
+            damage->AddHullPoints(rate(action.hullRestoreRate));
         break;
     default:
         // Planet damage, module construction, earnings, the pull of

@@ -6,6 +6,7 @@
 #include "facets/EntityReferences.h"
 #include "facets/IPlayer.h"
 #include "facets/OwnedByPlayer.h"
+#include "facets/ResourceChangeContext.h"
 #include "facets/buffs/BuffActionCallback.h"
 #include "facets/buffs/BuffActions.h"
 #include "facets/buffs/IAbilityDefinition.h"
@@ -85,10 +86,21 @@ std::span<ResearchPrerequisite> IAbility::GetResearchPrerequisites()
 
 // --- Level, cost and cooldown ---------------------------------------------------
 
+IPlayer* IAbility::OwnerPlayer() const
+{
+    Entity* player = owner ? GetEntityPlayer(*owner) : nullptr;
+    return player ? player->GetIPlayer() : nullptr;
+}
+
+bool IAbility::CanOwnerAfford(bool includePending, bool postMessages) const
+{
+    const IPlayer* player = OwnerPlayer();
+    return player && player->CanAfford(definition_->resourceCost, includePending, postMessages);
+}
+
 int32_t IAbility::GetSourceLevel(bool includePending) const
 {
-    BuffActionCallback& actions = GetBuffActions();
-    Entity* player = owner ? GetEntityPlayer(*owner) : nullptr;
+    const IPlayer* research = OwnerPlayer();
     switch (definition_->levelSourceType) {
     case LevelSourceType::Intrinsic: {
         int32_t result = level;
@@ -101,24 +113,23 @@ int32_t IAbility::GetSourceLevel(bool includePending) const
     case LevelSourceType::FixedLevel0:
         return 0;
     case LevelSourceType::ResearchWithBase: {
-        if (!player)
+        if (!research)
             return 0;
-        const int32_t base = actions.GetResearchSubjectLevel(*player, definition_->baseSourceResearchSubject);
+        const int32_t base = research->GetResearchSubjectLevel(definition_->baseSourceResearchSubject);
         if (base <= 0)
             return -1;
         if (!definition_->improveSourceResearchSubject.IsSet())
             return 0;
-        return actions.GetResearchSubjectLevel(*player, definition_->improveSourceResearchSubject);
+        return research->GetResearchSubjectLevel(definition_->improveSourceResearchSubject);
     }
     case LevelSourceType::ResearchWithoutBase: {
-        if (!player)
+        if (!research)
             return 0;
-        const int32_t improve =
-            actions.GetResearchSubjectLevel(*player, definition_->improveSourceResearchSubject);
+        const int32_t improve = research->GetResearchSubjectLevel(definition_->improveSourceResearchSubject);
         return improve < 0 ? -1 : improve - 1;
     }
     case LevelSourceType::StarBaseUpgradeLevel:
-        return owner ? actions.GetStarBaseUpgradeLevel(*owner, definition_->sourcePropertyType) : -1;
+        return owner ? GetBuffActions().GetStarBaseUpgradeLevel(*owner, definition_->sourcePropertyType) : -1;
     default:
         return -1;
     }
@@ -223,8 +234,7 @@ CanUseAbilityStatus IAbility::GetCanUseStatus(bool ignoreCosts, bool postMessage
                 return NotEnoughAntiMatter;
             }
         }
-        if (definition_->useCostType == UseCostType::Resources &&
-            !(owner && GetBuffActions().CanAfford(*owner, definition_->resourceCost, includePending, postMessages)))
+        if (definition_->useCostType == UseCostType::Resources && !CanOwnerAfford(includePending, postMessages))
             return NotEnoughResources;
     }
     const Entity* player = owner ? GetEntityPlayer(*owner) : nullptr;
@@ -284,8 +294,8 @@ bool IAbility::CanUseOnTarget(Entity* candidate, bool /*includePending*/, bool p
             return false;
         if (!candidate)
             return false;
-        if (!GetBuffActions().IsValidTarget(definition_->targetFilter, *candidate, owner,
-                                            owner ? GetEntityPlayer(*owner) : nullptr, owner, postMessages))
+        if (!IsBuffTargetValid(definition_->targetFilter, *candidate, owner, owner ? GetEntityPlayer(*owner) : nullptr,
+                               owner, postMessages))
             return false;
         if (!IsRangedInstantActionType(definition_->actionType))
             return true;
@@ -323,8 +333,10 @@ void IAbility::Use()
     if (definition_->useCostType == UseCostType::AntiMatter) {
         if (IAntiMatterPool* pool = owner ? owner->GetIAntiMatterPool() : nullptr)
             pool->SpendAntiMatter(GetAntiMatterCost(false));
-    } else if (definition_->useCostType == UseCostType::Resources && owner) {
-        GetBuffActions().SpendPrice(*owner, definition_->resourceCost);
+    } else if (IPlayer* player = OwnerPlayer(); player && definition_->useCostType == UseCostType::Resources) {
+        // No change context is named for an ability's price: it is spent
+        // without being recorded under one.
+        player->SpendPrice(ResourceChangeContext::Invalid, definition_->resourceCost);
     }
     if (IBuffContainer* container = owner ? owner->GetIBuffContainer() : nullptr)
         container->OnAbilityUsed();

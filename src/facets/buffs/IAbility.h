@@ -23,6 +23,7 @@ namespace Tarv {
 
 class Entity;
 class IAbilityDefinition;
+class IPlayer;
 
 class IAbility : public ArchivedFacetState<IAbility> {
 public:
@@ -92,6 +93,9 @@ private:
     template <class Fields>
     void ArchiveState(Fields& fields);
     int32_t GetSourceLevel(bool includePending) const;
+    // The owner's player, null without one.
+    IPlayer* OwnerPlayer() const;
+    bool CanOwnerAfford(bool includePending, bool postMessages) const;
 
     Entity* abilityEntity_ = nullptr;
     IAbilityDefinition* definition_ = nullptr;

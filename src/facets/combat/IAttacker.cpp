@@ -3,6 +3,7 @@
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "entity/model/EntityLists.h"
+#include "facets/BuffCombatQueries.h"
 #include "facets/EntityReferences.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/OwnedByPlayer.h"
@@ -336,6 +337,14 @@ void IAttacker::SetUserTarget(Entity* target)
     FollowUserTargetChange();
 }
 
+void IAttacker::SetTauntTarget(Entity* target)
+{
+    if (!target)
+        tauntTarget = nullptr;
+    else if (IsValidAttackTarget(target))
+        tauntTarget = target;
+}
+
 void IAttacker::RemoveTargetReferences(const Entity* entity)
 {
     if (!entity)
@@ -430,6 +439,8 @@ CanAttackStatus IAttacker::GetCanAttackStatus(const Entity& attacker, const Enti
 {
     if (!target || !(target->GetIDamage() || target->GetISquad()))
         return CanAttackStatus::NoDamageableTarget;
+    if (IsBuffUndamageable(*target))
+        return CanAttackStatus::NotDamageableDueToBuffs;
     if (IsDead(*target))
         return CanAttackStatus::TargetDead;
     const PlayerQueries* player = GetOwnerQueries(attacker);
@@ -457,8 +468,17 @@ CanAttackStatus IAttacker::GetCanAttackStatus(const Entity& attacker, const Enti
 
 // --- Target choice ------------------------------------------------------------------
 
+void IAttacker::ValidateTauntTarget()
+{
+    if (tauntTarget && !HasBuffFlag(owner_, BuffEntityBoolModifierType::HasTauntTarget))
+        tauntTarget = nullptr;
+    if (tauntTarget && GetEntityOrbitBody(&owner_) != GetEntityOrbitBody(tauntTarget))
+        tauntTarget = nullptr;
+}
+
 void IAttacker::UpdateAutoAttackTargets()
 {
+    ValidateTauntTarget();
     if (!CanEntityAttack(&owner_))
         return;
     EntityList candidates;
@@ -558,7 +578,13 @@ Entity* IAttacker::ChooseBestTarget(IAttacker& attacker, const EntityList& list,
         const bool isStructure = IsStructure(*e);
         const bool isFighter = IsSquadOrFighter(*e);
         const float distance = GetEntityDistance(*e, owner, true);
-        // The evasion roll is a buff's; without buffs nobody evades.
+        // A target whose buffs make it evasive may be put off to the last.
+        if (const float evasion = GetBuffModifierSum(*e, BuffEntityModifierType::ChanceToBeNotOptimallyTargetted);
+            evasion > 0.0f && Simulation().NextFloat() < evasion) {
+            sets.evasive.Add(e, distance);
+            if (!unrestricted)
+                continue;
+        }
         if (out && hasWeapons && distance <= range) {
             if (isMine || (antiFighter && isFighter) || (antiModule && isStructure)) {
                 out->PushFront(e);
@@ -616,7 +642,7 @@ Entity* IAttacker::ChooseBestTarget(IAttacker& attacker, const EntityList& list,
 
 bool IAttacker::IsGoodTarget(const Entity& owner, const Entity* target)
 {
-    if (!target)
+    if (!target || GetBuffModifierSum(*target, BuffEntityModifierType::ChanceToBeNotOptimallyTargetted) > 0.0f)
         return false;
     const IAttacker* attacker = owner.GetIAttacker();
     const SortedArmorTypes* order = attacker ? ArmorOrderOf(*attacker) : nullptr;

@@ -72,6 +72,9 @@ public:
     // --- Targets ---
     Entity* GetCurrentTarget() const;
     void SetUserTarget(Entity* target);
+    // A taunting buff's target: null clears it; an entity that is no valid
+    // attack target leaves it as it was.
+    void SetTauntTarget(Entity* target);
     bool IsValidAttackTarget(const Entity* target) const;
     void RemoveTargetReferences(const Entity* entity);
     void DropTargetsNoLongerHostile();
@@ -123,6 +126,9 @@ private:
 
     bool MayAutoAttack() const;
     void FollowUserTargetChange();
+    // Drops a taunt target once the owner's buffs no longer taunt it or it
+    // is at another orbit body.
+    void ValidateTauntTarget();
 
     Entity& owner_;
     const IAttackerDefinition& definition_;

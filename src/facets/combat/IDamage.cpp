@@ -3,6 +3,7 @@
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "entity/model/EntityLists.h"
+#include "facets/BuffCombatQueries.h"
 #include "facets/EntityReferences.h"
 #include "facets/IPlayer.h"
 #include "facets/IPlayerOwned.h"
@@ -18,6 +19,7 @@
 #include "facets/movement/IHyperspace.h"
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
+#include "facets/movement/SpatialQueries.h"
 #include "facets/units/IExperience.h"
 #include "files/OpenedFile.h"
 #include "foundation/CheckSum.h"
@@ -197,12 +199,24 @@ void IDamage::UpdateDying(float)
 }
 
 IDamage::HitResult IDamage::TakeDamage(Entity* attacker, const DamageInfo& record, float timeToDamage, float duration,
-                                       bool forceHit, bool, bool canPropagate)
+                                       bool forceHit, bool allowSharing, bool canPropagate)
 {
     if (!forceHit && GetChanceToHit(record, attacker) < NextSimulationFloat())
         return {};
-    // Damage sharing is a buff's; with no buffs the record is queued whole.
-    return QueueDamage(attacker, record, timeToDamage, duration, canPropagate);
+    const float share = GetBuffModifierSum(owner_, BuffEntityModifierType::DamageSharing);
+    if (!allowSharing || share <= 0.0f)
+        return QueueDamage(attacker, record, timeToDamage, duration, canPropagate);
+    DamageInfo kept = record;
+    kept.m_damageAmount = record.m_damageAmount * (1.0f - share);
+    const HitResult result = QueueDamage(attacker, kept, timeToDamage, duration, canPropagate);
+    // The shared part goes to the sharing buff's first spawner, or is lost.
+    Entity* sharer = GetBuffDamageSharer(owner_);
+    if (IDamage* other = sharer ? sharer->GetIDamage() : nullptr) {
+        DamageInfo passed = record;
+        passed.m_damageAmount = record.m_damageAmount * share;
+        other->TakeDamage(attacker, passed, timeToDamage, duration, true, false, canPropagate);
+    }
+    return result;
 }
 
 IDamage::HitResult IDamage::QueueDamage(Entity* attacker, const DamageInfo& record, float timeToDamage,
@@ -223,14 +237,17 @@ IDamage::HitResult IDamage::QueueDamage(Entity* attacker, const DamageInfo& reco
     HitResult result;
     result.hullHit = applier.ignoresShields || hullPart > 0.0f;
     result.shieldHit = !applier.ignoresShields && shieldPart > 0.0f && GetShieldFraction() > kShieldImpactFraction;
-    // A list being walked takes nothing; the pending total keeps the
-    // amount until the list is next empty.
-    if (!updatingAppliers_)
+    // A list being walked takes nothing, nor do the weapons of an attacker
+    // whose buffs make them harmless (abilities still hurt); the pending
+    // total keeps the amount until the list is next empty.
+    const bool harmless = attacker && HasBuffFlag(*attacker, BuffEntityBoolModifierType::WeaponsDealNoDamage) &&
+                          record.m_enums.weaponClassType != WeaponClassType::CAPITALABILITY;
+    if (!updatingAppliers_ && !harmless)
         appliers_.PushBack(applier);
     return result;
 }
 
-float IDamage::GetChanceToHit(const DamageInfo& record, const Entity*) const
+float IDamage::GetChanceToHit(const DamageInfo& record, const Entity* attacker) const
 {
     const auto attack = static_cast<int32_t>(record.m_enums.attackType);
     const int32_t column = GetHitTargetType(owner_);
@@ -239,7 +256,10 @@ float IDamage::GetChanceToHit(const DamageInfo& record, const Entity*) const
     if (attack < 0 || attack >= kAttackTypeCount || column < 0)
         return 1.0f;
     const FloatPerTargetType& row = GetGameplayConstants().damage.chanceToHit[attack];
-    const float chance = column == 0 ? row.capitalShip : column == 1 ? row.interceptor : row.bomber;
+    float chance = column == 0 ? row.capitalShip : column == 1 ? row.interceptor : row.bomber;
+    if (attacker)
+        chance *= GetBuffModifierFactor(*attacker, BuffEntityModifierType::ChanceToHitAsDamageDealer);
+    chance *= GetBuffModifierFactor(owner_, BuffEntityModifierType::ChanceToHitAsDamageTarget);
     return std::clamp(chance, 0.0f, 1.0f);
 }
 
@@ -253,8 +273,35 @@ float IDamage::ComputeDamageDealt(Entity* attacker, const DamageInfo& record, bo
         damage *= ModifierFactor(Research(*attacker, ResearchFloatModifier::WeaponDamageAdjustment));
         ignoreChance = Research(*attacker, ResearchFloatModifier::WeaponIgnoresShieldsAdjustment);
     }
+    const bool energy = record.m_enums.damageType == DamageType::ENERGY;
+    const bool physical = record.m_enums.damageType == DamageType::PHYSICAL;
+    using enum BuffEntityModifierType;
+    if (attacker) {
+        if (energy || physical)
+            damage *= GetBuffModifierFactor(*attacker,
+                                            energy ? EnergyDamageAsDamageDealer : PhysicalDamageAsDamageDealer);
+        damage *= GetBuffModifierFactor(*attacker, DamageAsDamageDealer);
+    }
+    if (energy || physical)
+        damage *= GetBuffModifierFactor(owner_, energy ? EnergyDamageAsDamageTarget : PhysicalDamageAsDamageTarget);
+    damage *= GetBuffModifierFactor(owner_, DamageAsDamageTarget);
+    damage *= FrontalDamageFactor(attacker);
+    ignoreChance *= GetBuffModifierFactor(owner_, ChanceToIgnoreShieldsAsDamageTarget);
+    if (attacker)
+        ignoreChance *= GetBuffModifierFactor(*attacker, ChanceToIgnoreShieldsAsDamageDealer);
     ignoresShields = NextSimulationFloat() < ignoreChance;
     return damage;
+}
+
+float IDamage::FrontalDamageFactor(const Entity* attacker) const
+{
+    const float frontal = GetBuffModifierSum(owner_, BuffEntityModifierType::DamageAsDamageTargetFromForward);
+    if (frontal == 0.0f || !attacker || !attacker->GetISpatial() || !owner_.GetISpatial())
+        return 1.0f;
+    // How squarely the attacker stands in front of this entity.
+    const Vector3 toAttacker = NormalizedVector3(GetEntityOffset(owner_, *attacker));
+    const float facing = Dot(toAttacker, owner_.GetISpatial()->GetBasis().orientation.Row(2));
+    return facing > 0.0f ? ModifierFactor(facing * frontal) : 1.0f;
 }
 
 void IDamage::SplitShieldDamage(const DamageInfo& record, float amount, float& shieldPart, float& hullPart) const
@@ -282,13 +329,14 @@ void IDamage::SplitShieldDamage(const DamageInfo& record, float amount, float& s
 
 bool IDamage::CanBeDamagedNow() const
 {
-    if (dead)
+    if (dead || IsBuffUndamageable(owner_))
         return false;
     const IHyperspace* hyperspace = owner_.GetIHyperspace();
     return !hyperspace || hyperspace->state == IHyperspace::kNone || hyperspace->state == IHyperspace::kCharging;
 }
 
-void IDamage::ApplyDamageNow(Entity* attacker, float amount, bool ignoresShields, bool, const DamageInfo& record)
+void IDamage::ApplyDamageNow(Entity* attacker, float amount, bool ignoresShields, bool canPropagate,
+                             const DamageInfo& record)
 {
     if (!CanBeDamagedNow())
         return;
@@ -306,6 +354,7 @@ void IDamage::ApplyDamageNow(Entity* attacker, float amount, bool ignoresShields
     hullDamage = std::min(hullDamage, hullPoints);
     hullPoints -= hullDamage;
     RecordDelivery(attacker, shieldPart, hullDamage);
+    TellBuffsOfDamage(owner_, attacker, hullDamage, shieldPart, amount, canPropagate, record);
     if (hullPoints <= 0.0f)
         DestroyBy(attacker, true);
 }
@@ -328,7 +377,7 @@ void IDamage::RecordDelivery(Entity* attacker, float shieldDamage, float hullDam
 
 float IDamage::GetShieldMitigation() const
 {
-    float mitigation = shieldBonus;
+    float mitigation = shieldBonus + GetBuffModifierSum(owner_, BuffEntityModifierType::ShieldMitigation);
     if (HasOwnerPlayer(owner_))
         mitigation += Research(owner_, ResearchFloatModifier::ShieldMaxMitigationAdjustment);
     return mitigation;
@@ -336,7 +385,8 @@ float IDamage::GetShieldMitigation() const
 
 float IDamage::GetArmorPoints() const
 {
-    return GetBaseArmorPoints() + Research(owner_, ResearchFloatModifier::ArmorBaseAdjustment);
+    return GetBaseArmorPoints() + Research(owner_, ResearchFloatModifier::ArmorBaseAdjustment) +
+           GetBuffModifierSum(owner_, BuffEntityModifierType::ArmorAsDamageTarget);
 }
 
 float IDamage::GetArmorDamageReduction() const
@@ -354,7 +404,7 @@ float IDamage::GetMaxHullPoints() const
     float maximum = GetBaseMaxHullPoints();
     if (maximum > 0.0f && HasOwnerPlayer(owner_))
         maximum *= ModifierFactor(Research(owner_, ResearchFloatModifier::HullPointsMaxAdjustment));
-    return maximum;
+    return maximum + GetBuffModifierSum(owner_, BuffEntityModifierType::MaxHullPoints);
 }
 
 float IDamage::GetMaxShieldPoints() const
@@ -362,12 +412,14 @@ float IDamage::GetMaxShieldPoints() const
     float maximum = GetBaseMaxShieldPoints();
     if (maximum > 0.0f && HasOwnerPlayer(owner_))
         maximum *= ModifierFactor(Research(owner_, ResearchFloatModifier::ShieldPointsMaxAdjustment));
-    return maximum;
+    return maximum + GetBuffModifierSum(owner_, BuffEntityModifierType::MaxShieldPoints);
 }
 
 float IDamage::GetHullRestoreRate() const
 {
-    float rate = GetBaseHullRestoreRate() * ModifierFactor(Research(owner_, ResearchFloatModifier::HullPointsRegenAdjustment));
+    float rate = GetBaseHullRestoreRate() *
+                 GetBuffModifierFactor(owner_, BuffEntityModifierType::HullPointRestoreRate) *
+                 ModifierFactor(Research(owner_, ResearchFloatModifier::HullPointsRegenAdjustment));
     // In combat means recently damaged until the attacker facet says more.
     if (owner_.GetIAttacker() && WasRecentlyDamaged())
         rate *= GetGameplayConstants().damage.inCombatHullRegenerationPenalty;
@@ -376,7 +428,7 @@ float IDamage::GetHullRestoreRate() const
 
 float IDamage::GetShieldRestoreRate() const
 {
-    return GetBaseShieldRestoreRate() *
+    return GetBaseShieldRestoreRate() * GetBuffModifierFactor(owner_, BuffEntityModifierType::ShieldPointRestoreRate) *
            ModifierFactor(Research(owner_, ResearchFloatModifier::ShieldPointsRegenAdjustment));
 }
 

@@ -9,8 +9,8 @@
 // and level and its reaction to death; the galaxy's damage system paces
 // the two updates and takes the dead away.
 //
-// Buffs are not part of the game yet: every buff factor is 1 and every buff
-// flag clear until they are built.
+// The buffs of the entity and of its attackers scale the values and set
+// the flags (facets/BuffCombatQueries.h), and hear of each delivery.
 
 #include "facets/EntityLife.h"
 #include "facets/FacetState.h"
@@ -99,6 +99,8 @@ public:
     // The amount after armour class, research and facing; and whether the
     // shot ignores the shields (a draw from the simulation stream).
     float ComputeDamageDealt(Entity* attacker, const DamageInfo& record, bool& ignoresShields) const;
+    // The buffs' scaling of damage from in front of this entity.
+    float FrontalDamageFactor(const Entity* attacker) const;
     float GetChanceToHit(const DamageInfo& record, const Entity* attacker) const;
     // What the shields take and what reaches the hull before armour.
     void SplitShieldDamage(const DamageInfo& record, float amount, float& shieldPart, float& hullPart) const;

@@ -2,6 +2,7 @@
 
 #include "entity/model/Entity.h"
 #include "entity/model/EntityLists.h"
+#include "facets/BuffCombatQueries.h"
 #include "facets/EntityReferences.h"
 #include "facets/IPlayer.h"
 #include "facets/PlayerQueries.h"
@@ -71,8 +72,19 @@ float IWeapon::GetCooldown() const
     if (!definition_)
         return 0.0f;
     const float rateOfFire = ModifierFactor(Research(owner_, ResearchFloatModifier::WeaponRateOfFireAdjustment));
+    float cooldown = definition_->preBuffCooldownTime / rateOfFire;
+    if (owner_) {
+        using enum BuffEntityModifierType;
+        const DamageType type = definition_->damageEnums.damageType;
+        if (type == DamageType::ENERGY || type == DamageType::PHYSICAL) {
+            const BuffEntityModifierType modifier =
+                type == DamageType::ENERGY ? EnergyWeaponCooldown : PhysicalWeaponCooldown;
+            cooldown *= GetBuffModifierFactor(*owner_, modifier);
+        }
+        cooldown *= GetBuffModifierFactor(*owner_, WeaponCooldown);
+    }
     const IWeaponOwner* facet = OwnerFacet();
-    return definition_->preBuffCooldownTime / rateOfFire * (facet ? facet->GetCooldownMultiplier() : 1.0f);
+    return cooldown * (facet ? facet->GetCooldownMultiplier() : 1.0f);
 }
 
 float IWeapon::GetDamagePerBank(WeaponBank bank) const
@@ -98,7 +110,8 @@ float IWeapon::GetRange() const
 {
     if (!definition_)
         return 0.0f;
-    return definition_->range * ModifierFactor(Research(owner_, ResearchFloatModifier::WeaponRangeAdjustment));
+    return definition_->range * ModifierFactor(Research(owner_, ResearchFloatModifier::WeaponRangeAdjustment)) *
+           (owner_ ? GetBuffModifierFactor(*owner_, BuffEntityModifierType::WeaponRange) : 1.0f);
 }
 
 bool IWeapon::IsBlocked() const
@@ -221,6 +234,7 @@ void IWeapon::FireShots(WeaponBank bank, int32_t first, int32_t last, int32_t po
     aim.Init(owner_, &target, end - begin, definition_->synchronizedTargeting);
     aim.PickHitPoint(false);
     const float stagger = definition_->pointStaggerDelay;
+    float firstHitDelay = -1.0f;
     for (int32_t point = begin; point < end; ++point) {
         const float delay = stagger * static_cast<float>(point) + randomTimeOffset;
         const float timeToDamage = GetTravelTime(distance) + delay;
@@ -228,6 +242,8 @@ void IWeapon::FireShots(WeaponBank bank, int32_t first, int32_t last, int32_t po
             damage->TakeDamage(owner_, record, timeToDamage, GetBeamDuration(), false, true, true);
         if (!hit.hullHit && !hit.shieldHit)
             continue;
+        if (firstHitDelay < 0.0f)
+            firstHitDelay = timeToDamage;
         if (facet->firstHitTime <= 0.0f)
             facet->firstHitTime = GameTimer::Now();
         facet->volleyDamage += record.m_damageAmount;
@@ -249,6 +265,8 @@ void IWeapon::FireShots(WeaponBank bank, int32_t first, int32_t last, int32_t po
         SpawnWeaponEffects(effect);
         aim.PickHitPoint(hit.shieldHit);
     }
+    if (firstHitDelay >= 0.0f)
+        TellBuffsOfWeaponFired(*owner_, definition_->damageEnums.weaponClassType, &target, firstHitDelay);
 }
 
 template <class Fields>

@@ -4,11 +4,14 @@
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefName.h"
 #include "entity/model/EntityGalaxyCallback.h"
+#include "facets/BuffCombatQueries.h"
 #include "facets/EntityReferences.h"
+#include "facets/combat/IAttacker.h"
 #include "facets/combat/IWeapon.h"
 #include "facets/combat/IWeaponOwnerDefinition.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/SpatialQueries.h"
+#include "foundation/Core.h"
 #include "foundation/ErrorReport.h"
 #include "foundation/space/GalaxyBasis.h"
 #include "facets/combat/WeaponBankDirection.h"
@@ -213,11 +216,28 @@ Vector3 IWeaponOwner::GetMuzzleOffset(int32_t weaponIndex, WeaponBank bank, int3
 
 void IWeaponOwner::FireWeapons(const BankTargetLists& targets, const Entity* commandedTarget)
 {
+    if (AreBuffWeaponsDisabled(owner_))
+        return;
     for (Entity* weapon : weapons_) {
         IWeapon* facet = weapon ? weapon->GetIWeapon() : nullptr;
-        if (facet && facet->Fire(targets, commandedTarget))
+        if (facet && facet->Fire(targets, commandedTarget)) {
+            MayLoseUserTarget();
             break;
+        }
     }
+}
+
+void IWeaponOwner::MayLoseUserTarget()
+{
+    IAttacker* attacker = owner_.GetIAttacker();
+    Entity* target = attacker && attacker->userTarget ? attacker->GetCurrentTarget() : nullptr;
+    // A target's buffs may turn the attacker's attention away from it.
+    if (!target || !HasBuffContainer(*target))
+        return;
+    const float chance =
+        GetBuffModifierSum(*target, BuffEntityModifierType::ChanceToChangeAttackerTargetAsDamageTarget);
+    if (GetCore().SynchronisedRandom().NextFloat() < chance)
+        attacker->SetUserTarget(nullptr);
 }
 
 bool IWeaponOwner::CanAnyWeaponFireAt(const Entity* target) const

@@ -112,6 +112,10 @@ private:
     template <class Fields>
     void ArchiveState(Fields& fields);
 
+    // After a volley at the commanded target: the target's buffs may make
+    // the attacker drop it.
+    void MayLoseUserTarget();
+
     Entity& owner_;
     WeaponList weapons_;
     bool isSetup_ = false;

@@ -66,6 +66,16 @@ void CollectTargetsInRange(const TargetFilter& filter, EntityList& output, const
 void CollectTargetsWithinSphere(const TargetFilter& filter, EntityList& output, const Entity& acting,
                                 const Entity* actingPlayer, const Entity& searching, const Entity& centre,
                                 float radius, int32_t maximumCount);
+// The candidates at the start's orbit body whose bounding sphere comes
+// within the width of the segment from the start to the end entity.
+void CollectTargetsInColumn(const TargetFilter& filter, EntityList& output, const Entity& acting,
+                            const Entity* actingPlayer, const Entity& start, const Entity& end, float width,
+                            int32_t maximumCount);
+// The entities linked to the source (its hangar's fighters, its trade
+// port's cargo ships, its refinery's extractors), validated for the source
+// and its owner's player.
+void CollectLinkedTargets(const TargetFilter& filter, EntityList& output, const Entity& source,
+                          int32_t maximumCount);
 
 // The string identifiers with which a filter is described to the player;
 // null for the placeholder kinds and for values outside the tables.

@@ -1,14 +1,15 @@
 // Validation of a target against a filter, and the collectors of every
-// valid target about an entity. Buffs, abilities, antimatter, cargo, squads
-// and construction are not part of the game yet: a target has no buff
-// container (it is in normal space and passes the space check), every
-// structure counts as built, and a constraint on a facet that is not built
-// does not hold.
+// valid target about an entity. The target's buffs, abilities and
+// antimatter are read through facets/BuffCombatQueries.h. Cargo, squads and
+// construction are not part of the game yet: every structure counts as
+// built, and a constraint on a facet that is not built does not hold.
 #include "facets/combat/TargetFilter.h"
 
 #include "entity/model/Entity.h"
+#include "facets/BuffCombatQueries.h"
 #include "facets/BuffMotionQueries.h"
 #include "facets/IPlayerOwned.h"
+#include "facets/OwnedByPlayer.h"
 #include "facets/PlayerQueries.h"
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IWeapon.h"
@@ -26,6 +27,7 @@
 #include "facets/planets/IPlanet.h"
 #include "facets/planets/IPlanetModule.h"
 #include "files/StringSystem.h"
+#include "foundation/math/Sphere.h"
 
 #include <algorithm>
 #include <array>
@@ -172,7 +174,23 @@ bool Holds(TargetConstraintType constraint, const Entity& target, const Entity* 
     const IDamage* damage = target.GetIDamage();
     switch (constraint) {
     case TargetConstraintType::NotSelf: return &target != acting;
-    case TargetConstraintType::CanBeJumpBlocked: return target.GetIHyperspace() != nullptr;
+    case TargetConstraintType::CanBeCaptured: return HasBuffFlag(target, BuffEntityBoolModifierType::CanBeCaptured);
+    case TargetConstraintType::CanBeJumpBlocked:
+        return target.GetIHyperspace() && !HasBuffFlag(target, BuffEntityBoolModifierType::JumpBlockerImmune);
+    case TargetConstraintType::CanPhaseDodge: return HasBuffFlag(target, BuffEntityBoolModifierType::PhaseDodge);
+    case TargetConstraintType::CanSpreadWeaponDamage:
+        return GetBuffModifierSum(target, BuffEntityModifierType::PropagateWeaponDamagePerc) > 0.0f;
+    case TargetConstraintType::HasAbilityWithCooldown: return HasAbilityWithCooldown(target);
+    case TargetConstraintType::HasAntiMatterPool: {
+        const AntiMatterLevel antiMatter = GetAntiMatterLevel(target);
+        return antiMatter.hasPool && antiMatter.maximum > 0.0f;
+    }
+    case TargetConstraintType::HasAntiMatterShortage: {
+        const AntiMatterLevel antiMatter = GetAntiMatterLevel(target);
+        return antiMatter.hasPool && antiMatter.maximum - antiMatter.current > 1.0f;
+    }
+    case TargetConstraintType::IsActivelyBeingConstructed:
+        return HasBuffFlag(target, BuffEntityBoolModifierType::ActivelyBeingConstructed);
     case TargetConstraintType::CanHaveShields: return damage && damage->GetMaxShieldPoints() > 0.0f;
     case TargetConstraintType::HasPhaseMissiles:
         return AnyWeapon(target, [](const IWeaponDefinition& weapon) {
@@ -210,8 +228,8 @@ bool Holds(TargetConstraintType constraint, const Entity& target, const Entity* 
         const IChild* actingChild = acting ? acting->GetIChild() : nullptr;
         return star == (actingChild ? actingChild->GetStar() : nullptr);
     }
-    // Without a buff container nothing is being built.
-    case TargetConstraintType::NotActivelyBeingConstructed: return true;
+    case TargetConstraintType::NotActivelyBeingConstructed:
+        return !HasBuffFlag(target, BuffEntityBoolModifierType::ActivelyBeingConstructed);
     default: return false;
     }
 }
@@ -396,6 +414,45 @@ void CollectTargetsWithinSphere(const TargetFilter& filter, EntityList& output, 
     for (Entity* entity : descendants) {
         if (entity != &centre && entity != &acting && !offer(*entity))
             return;
+    }
+}
+
+void CollectTargetsInColumn(const TargetFilter& filter, EntityList& output, const Entity& acting,
+                            const Entity* actingPlayer, const Entity& start, const Entity& end, float width,
+                            int32_t maximumCount)
+{
+    if (!start.GetISpatial() || !end.GetISpatial())
+        return;
+    // Positions relative to the start, so the segment runs from the origin.
+    const Vector3 toEnd = GetEntityOffset(start, end);
+    ForEachAtOrbitBody(GetEntityOrbitBody(&start), [&](Entity& candidate) {
+        if (IsFull(output, maximumCount))
+            return false;
+        const ISpatial* spatial = candidate.GetISpatial();
+        if (!spatial || IsDeadCandidate(candidate))
+            return true;
+        const float apart = DistanceToSegment({}, toEnd, GetEntityOffset(start, candidate));
+        if (apart <= width + spatial->GetRadius() &&
+            IsTargetValid(&candidate, filter, false, &acting, actingPlayer, nullptr, false, {}))
+            output.PushBack(&candidate);
+        return true;
+    });
+}
+
+void CollectLinkedTargets(const TargetFilter& filter, EntityList& output, const Entity& source,
+                          int32_t maximumCount)
+{
+    // The fighters of a hangar's squads, the cargo ships of a trade port and
+    // the extractors of a refinery are linked to their source; none of these
+    // is part of the game yet, so nothing is linked.
+    const EntityList linked;
+    const Entity* player = GetEntityPlayer(&source);
+    for (Entity* candidate : linked) {
+        if (IsFull(output, maximumCount))
+            return;
+        if (!IsDeadCandidate(*candidate) &&
+            IsTargetValid(candidate, filter, false, &source, player, &source, false, {}))
+            output.PushBack(candidate);
     }
 }
 
