@@ -22,7 +22,6 @@
 #include "foundation/math/Matrix3.h"
 #include "galaxy/Galaxy.h"
 #include "support/AllocationCounter.h"
-#include "support/FakeAttackerDriver.h"
 #include "support/GalaxyBenchWorld.h"
 #include "support/GameSimulationClock.h"
 
@@ -114,7 +113,6 @@ void GalaxyBattle(benchmark::State& state)
         GetCore().SynchronisedRandom().Seed(7);
         Galaxy galaxy(world.pool);
         BenchKit::PlacePlayers(galaxy, kBattlePlayers);
-        TestKit::FakeAttackerDriver attackers(galaxy);
         const std::vector<int32_t> ships = BuildBattle(galaxy);
         const auto tick = [&] {
             galaxy.Update();

@@ -19,6 +19,7 @@
 #include "facets/FacetState.h"
 #include "facets/combat/IWeaponOwner.h"
 #include "foundation/Timer.h"
+#include "foundation/space/GalaxyPosition.h"
 
 #include <cstdint>
 
@@ -68,6 +69,9 @@ public:
     virtual AttackType GetAttackSetupIndex() const;
     // Whether the owner spreads several candidates over its banks.
     virtual bool CanAttackNow() const { return true; }
+    // Where the owner's orders would bring it back to after an automatic
+    // attack; its own place for an owner without orders.
+    virtual GalaxyPosition GetReturnPosition() const;
 
     // --- Targets ---
     Entity* GetCurrentTarget() const;
