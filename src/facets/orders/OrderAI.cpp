@@ -148,6 +148,10 @@ void OrderAI::SlowUpdate()
     // idle facing join the automatic step as their facets are built.
     if (!CanActOnItsOwn(true))
         return;
+    // A ship docking on its own does nothing else on its own.
+    const IOrder* order = owner_.GetIOrder();
+    if (order && order->GetCurrentOrderKind() == OrderKind::kAutoDock)
+        return;
     IAttacker* attacker = owner_.GetIAttacker();
     if (attacker && !RefreshesTargetsEveryTick(owner_))
         attacker->UpdateAutoAttackTargets();
@@ -170,11 +174,11 @@ void OrderAI::AutoAttack()
         return;
     const int32_t front = order->GetCurrentOrderKind();
     const bool ownOrder = front != OrderKind::kNone && !IsAutomaticOrderKind(front);
-    if (!ownOrder && front != OrderKind::kUseTargetAbilityAuto) {
-        if (front != OrderKind::kAttackAuto)
-            order->AutoAttackIfAllowed(target);
+    if (!ownOrder && front != OrderKind::kUseTargetAbilityAuto && front != OrderKind::kAttackAuto) {
+        order->AutoAttackIfAllowed(target);
         return;
     }
+    // An automatic attack alone in the queue follows the attacker's choice.
     const OrderSegment* segment = order->GetCurrentSegment();
     if (front == OrderKind::kAttackAuto && order->Segments().Count() == 1 && segment->target &&
         segment->target != target)

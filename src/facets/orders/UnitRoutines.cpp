@@ -55,11 +55,13 @@ bool IsInFrontOf(const Entity& ship, const Entity& target)
     return Dot(EntityForwardAxis(target), GetDirectionTo(target, ship)) > 0.0f;
 }
 
-// A move planned from in front of the target is a move to a point near it;
-// one planned from behind is a move to within a distance of it.
-bool WasPlannedFromFront(const MoveSegment& segment)
+// Whether the attack planned the move for the side the ship is on: from in
+// front of the target it moves to a point near it, from behind to within
+// a distance of it. Moves the attack did not plan (detours, other
+// targets) are for neither side.
+bool WasPlannedForSide(const MoveSegment& segment, const Entity& target, bool front)
 {
-    return !segment.useTolerance;
+    return segment.goToPosition && segment.target == &target && segment.useTolerance != front;
 }
 
 bool IsMovingToward(const IMove& move)
@@ -107,7 +109,7 @@ void AttackTargetRoutine::Manoeuvre(Entity& target)
     IMove& move = *owner_.GetIMove();
     const bool front = IsInFrontOf(owner_, target);
     if (IsMovingToward(move)) {
-        if (WasPlannedFromFront(*move.GetFrontSegment()) == front)
+        if (WasPlannedForSide(*move.GetFrontSegment(), target, front))
             Approach(target, front);
         return;
     }
