@@ -12,8 +12,10 @@
 // order), ChooseBestTarget (the choice among any list) and
 // GetCanAttackStatus (why an attack order is refused).
 //
-// Buffs, fleets, squads, taunts and the orders' remembered positions are
-// not part of the game yet: their tests pass and their factors are 1.
+// Buffs, fleets, squads and taunts are not part of the game yet: their
+// tests pass and their factors are 1. A ship that may chase its targets
+// measures its automatic-attack distance from where its orders would bring
+// it back (GetReturnPosition).
 
 #include "entity/model/DefinitionEnums.h"
 #include "facets/FacetState.h"
