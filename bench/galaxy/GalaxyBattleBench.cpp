@@ -1,13 +1,15 @@
 // Ships in battle. GalaxyBattle: 8 players with 200 ships each (a cruiser
 // and a lancer in turn) at 40 planets of 4 stars; at each planet 20 ships
 // of one player face 20 of the next on a ring of 4000 units about it, each
-// facing the planet. Nobody moves; every ship chooses its own targets by
-// auto-attack, its upkeep every 10 ticks and its banks firing every tick
-// (the stand-in order runner, as the unit routines will run them), and the
-// damage system delivers, regenerates and takes the dead away. Every shot
-// hits and deals its damage as it stands. A tick is the galaxy's tick with
-// the attackers run in it ("ticks/s"); "alive" is the ships left when the
-// run ends, "allocations/tick" counts the allocations of the warm tick.
+// facing the planet, with no orders. The order AI runs the battle: at its
+// slow step (one ship of each kind a tick) a ship keeps up its targets by
+// auto-attack and takes its target up as an automatic attack order, whose
+// routine closes to range and faces the target; at its fast step (each
+// ship every 50 ticks) the ship's banks fire. The damage system delivers,
+// regenerates and takes the dead away. Every shot hits and deals its
+// damage as it stands. A tick is the galaxy's tick ("ticks/s"); "alive" is
+// the ships left when the run ends, "allocations/tick" counts the
+// allocations of the warm tick.
 
 #include "entity/model/Entity.h"
 #include "facets/IPlayerOwned.h"
@@ -22,7 +24,6 @@
 #include "foundation/math/Matrix3.h"
 #include "galaxy/Galaxy.h"
 #include "support/AllocationCounter.h"
-#include "support/FakeAttackerDriver.h"
 #include "support/GalaxyBenchWorld.h"
 #include "support/GameSimulationClock.h"
 
@@ -114,7 +115,6 @@ void GalaxyBattle(benchmark::State& state)
         GetCore().SynchronisedRandom().Seed(7);
         Galaxy galaxy(world.pool);
         BenchKit::PlacePlayers(galaxy, kBattlePlayers);
-        TestKit::FakeAttackerDriver attackers(galaxy);
         const std::vector<int32_t> ships = BuildBattle(galaxy);
         const auto tick = [&] {
             galaxy.Update();

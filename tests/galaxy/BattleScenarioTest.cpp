@@ -1,11 +1,12 @@
 // Two fleets fight at a planet for 600 ticks. Each player has a cruiser and
-// four lancers in a line 5000 units from the other's, facing it; nobody
-// moves, and every ship picks its own targets by auto-attack (the stand-in
-// order runner keeps up each attacker's targets every 10 ticks and fires
-// its banks every tick). Every attack deals 4 times its damage, and 8
-// times against the armour it is made for (missiles against the lancers'
-// medium armour, beams against capital ships), so the lancers, preferring
-// each other, fall first. Survivors, hulls, statistics and salvage are
+// four lancers in a line 5000 units from the other's, facing it, and no
+// orders: every ship's order AI picks its targets by auto-attack (one ship's
+// upkeep per tick at the slow order step), takes its target up as an
+// automatic attack order whose routine keeps it in range and facing, and
+// fires its banks at each fast order step (every 50 ticks). Every attack
+// deals 4 times its damage, and 8 times against the armour it is made for
+// (missiles against the lancers' medium armour, beams against capital
+// ships), so the lancers, preferring each other, fall first. Survivors, hulls, statistics and salvage are
 // pinned, and the checksum trace is the same through a save and load at
 // tick 300 and in every build.
 #include "entity/model/Entity.h"
@@ -87,7 +88,6 @@ Battle BuildBattle(GalaxyScenario& scenario)
     }
     scenario.Flush();
     scenario.World().Start();
-    scenario.RunAttackers();
     return battle;
 }
 
@@ -153,26 +153,26 @@ BattleResult FightWithSave(bool binary)
 TEST(BattleScenario, OutcomeAndTraceArePinned)
 {
     const BattleResult result = FightWhole();
-    // Each side's left-most lancer falls (48 at tick 424 to 43, which
-    // falls at 536); a lancer that cannot reach the target it prefers holds
-    // its fire; the cruisers trade beams.
+    // Each side's left-most lancer falls, 43 to the lancer 49; a lancer
+    // that cannot reach the target it prefers holds its fire; the cruisers
+    // trade beams.
     const std::string pinnedOutcome =
         "42:2147.38/5.52 done 2068+2215 kills 0\n"
         "43:gone\n"
         "44:735/300 done 454.545+300 kills 0\n"
         "45:280.534/0.64 done 0+0 kills 0\n"
-        "46:735/300 done 454.545+300 kills 0\n"
-        "47:2135.39/12.12 done 2056.91+2228.86 kills 0\n"
+        "46:735/120 done 454.545+300 kills 0\n"
+        "47:2135.39/12.12 done 2056.91+2408.86 kills 0\n"
         "48:gone\n"
-        "49:735/300 done 454.545+300 kills 0\n"
+        "49:735/300 done 280.454+0 kills 1\n"
         "50:280.839/3.08 done 0+0 kills 0\n"
         "51:735/300 done 454.545+300 kills 0\n"
         "player 0 lost 2 credits 850 hull done 3257.55\n"
-        "player 1 lost 2 credits 850 hull done 2966\n";
+        "player 1 lost 2 credits 850 hull done 2791.91\n";
     EXPECT_EQ(result.outcome, pinnedOutcome);
     const std::vector<TracePoint> pinned = {
-        {0, -1554374356}, {100, -299104201}, {200, 2133548598}, {300, 401280198}, {400, 610923393},
-        {500, -2073200788}};
+        {0, 968960044}, {100, -1101794245}, {200, -1619310147}, {300, -1410345287}, {400, 826940083},
+        {500, 1693368083}};
     EXPECT_EQ(result.trace, pinned) << testing::PrintToString(result.trace);
 }
 

@@ -189,9 +189,9 @@ TEST(FleetVoyage, JumpsTogetherWhenReadyAndArrivesInFormation)
         EXPECT_TRUE(body->GetIOrbitBody()->Knowledge().IsExploredBy(0)) << body->id;
     EXPECT_FALSE(v.s2->GetIOrbitBody()->Knowledge().IsExploredBy(1));
 
-    // The fleet is at rest at P3 at 792.3 s.
-    EXPECT_EQ(log.arrivalTick, 79226);
-    EXPECT_EQ(FoldTrace(scenario.Trace()), -1836132265);
+    // The fleet is at rest at P3 at 775.6 s.
+    EXPECT_EQ(log.arrivalTick, 77557);
+    EXPECT_EQ(FoldTrace(scenario.Trace()), 1971952154);
 }
 
 TEST(FleetVoyage, SavedInHyperspaceArrivesOnTheSameTickWithTheSameTrace)

@@ -53,7 +53,6 @@ GalaxyScenario::GalaxyScenario(const std::string& dataFolder, int32_t seed)
 
 GalaxyScenario::~GalaxyScenario()
 {
-    attackers_.reset();
     galaxy_.reset();
     SetEntitySystem(nullptr);
     GetGameplayConstants().jumpAngle.radians = savedJumpAngle_;
@@ -61,18 +60,8 @@ GalaxyScenario::~GalaxyScenario()
 
 void GalaxyScenario::MakeGalaxy()
 {
-    if (attackers_ && galaxy_)
-        galaxy_->SetObserver(nullptr);
     galaxy_.reset();
     galaxy_ = std::make_unique<Galaxy>(pool_);
-    if (attackers_)
-        attackers_->Follow(*galaxy_);
-}
-
-void GalaxyScenario::RunAttackers()
-{
-    if (!attackers_)
-        attackers_ = std::make_unique<FakeAttackerDriver>(*galaxy_);
 }
 
 Entity* GalaxyScenario::Create(std::u16string_view definitionName)

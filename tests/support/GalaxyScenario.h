@@ -21,7 +21,6 @@
 #include "galaxy/Galaxy.h"
 #include "game/sync/SyncState.h"
 #include "player/PlayerSetup.h"
-#include "support/FakeAttackerDriver.h"
 #include "support/GameSimulationClock.h"
 #include "support/ScopedSetting.h"
 #include "support/TestSupport.h"
@@ -111,9 +110,6 @@ public:
     // The ship as it leaves the yard: full hull and shields, and its
     // weapons made in the galaxy.
     void ArmShip(Entity& ship);
-    // Every attacker keeps up its targets and fires, as the order AI will
-    // drive it.
-    void RunAttackers();
     // A phase lane or wormhole between the two bodies, listed by both.
     Entity* Connect(Entity& a, Entity& b, PlanetConnectionType type = PlanetConnectionType::PhaseLane);
 
@@ -171,7 +167,6 @@ private:
     SyncState sync_;
     float savedJumpAngle_;
     std::unique_ptr<Galaxy> galaxy_;
-    std::unique_ptr<FakeAttackerDriver> attackers_;
     std::vector<TracePoint> trace_;
 };
 

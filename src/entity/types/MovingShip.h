@@ -101,6 +101,7 @@ public:
     TARV_ENTITY_ANSWERS(IWeaponOwner, GetIWeaponOwner)
 
     const GalaxyBasis& GetBasis() const override { return basis_; }
+    GalaxyPosition GetReturnPosition() const override { return GetPreAutoActionPosition(); }
     // The mesh's radius; 0 until a mesh is applied.
     float GetRadius() const override { return mesh_.Radius(); }
     GalaxyBasis& GetModifiableBasis() override { return basis_; }

@@ -419,12 +419,20 @@ float IAttacker::GetAttackRange() const
     return weapons ? weapons->GetRangeWeaponRange() : 0.0f;
 }
 
+GalaxyPosition IAttacker::GetReturnPosition() const
+{
+    return owner_.GetISpatial()->GetBasis().position;
+}
+
 bool IAttacker::IsTargetWithinDistance(const Entity& target, float extra) const
 {
     if (!target.GetISpatial() || !owner_.GetISpatial())
         return false;
-    // The anchor is the owner's place until the orders remember another.
-    const float distance = GetEntityDistance(owner_, target, false) - target.GetISpatial()->GetRadius();
+    // A ship that may chase its targets measures from where it returns to.
+    const float distance =
+        (canMoveToAttack ? GetEntityDistanceToPosition(target, GetReturnPosition(), false)
+                         : GetEntityDistance(owner_, target, false)) -
+        target.GetISpatial()->GetRadius();
     return distance <= GetAutoAttackDistance() + extra;
 }
 

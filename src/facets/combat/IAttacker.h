@@ -12,13 +12,16 @@
 // order), ChooseBestTarget (the choice among any list) and
 // GetCanAttackStatus (why an attack order is refused).
 //
-// Buffs, fleets, squads, taunts and the orders' remembered positions are
-// not part of the game yet: their tests pass and their factors are 1.
+// Buffs, fleets, squads and taunts are not part of the game yet: their
+// tests pass and their factors are 1. A ship that may chase its targets
+// measures its automatic-attack distance from where its orders would bring
+// it back (GetReturnPosition).
 
 #include "entity/model/DefinitionEnums.h"
 #include "facets/FacetState.h"
 #include "facets/combat/IWeaponOwner.h"
 #include "foundation/Timer.h"
+#include "foundation/space/GalaxyPosition.h"
 
 #include <cstdint>
 
@@ -68,6 +71,9 @@ public:
     virtual AttackType GetAttackSetupIndex() const;
     // Whether the owner spreads several candidates over its banks.
     virtual bool CanAttackNow() const { return true; }
+    // Where the owner's orders would bring it back to after an automatic
+    // attack; its own place for an owner without orders.
+    virtual GalaxyPosition GetReturnPosition() const;
 
     // --- Targets ---
     Entity* GetCurrentTarget() const;

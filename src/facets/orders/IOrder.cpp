@@ -5,6 +5,7 @@
 #include "entity/model/EntityLists.h"
 #include "facets/PlayerQueries.h"
 #include "facets/buffs/IBuffContainer.h"
+#include "facets/combat/IAttacker.h"
 #include "facets/combat/IDamage.h"
 #include "facets/movement/HyperspaceGeometry.h"
 #include "facets/movement/IChild.h"
@@ -138,8 +139,9 @@ void IOrder::PushNewOrder(const OrderSegment& segment, bool pushAtBack, int32_t 
 
 bool IOrder::ShouldRemember(bool asked) const
 {
-    // Fleet followers return to their slot, never to a place of their own.
-    if (IsFleetFollower(owner_))
+    // Armed fleet followers return to their slot, never to a place of
+    // their own.
+    if (IsFleetFollower(owner_) && owner_.GetIAttacker())
         return false;
     if (asked)
         return true;
@@ -241,8 +243,12 @@ void IOrder::RemoveOrdersOnTarget(const Entity* target, int32_t kind)
 
 void IOrder::ResetActivity()
 {
-    // The attacker's, bomber's and abilities' targets, a mine's decloak
-    // and a squad's fighters join here as those facets are built.
+    // The bomber's and abilities' targets, a mine's decloak and a squad's
+    // fighters join here as those facets are built.
+    if (IAttacker* attacker = owner_.GetIAttacker()) {
+        attacker->userTarget = nullptr;
+        attacker->aiTarget = nullptr;
+    }
     if (IMove* move = owner_.GetIMove())
         move->StopMoving();
 }

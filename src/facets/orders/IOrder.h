@@ -136,6 +136,8 @@ private:
     void ResetActivity();
     void StartFront();
     void StartSegment(OrderSegment& segment);
+    // An automatic attack takes its target as the attacker's own choice.
+    void StartAutoAttack(Entity* target);
     void ComputeFormationDirection(OrderSegment& segment, const OrderSegment* previous) const;
     void ChainFreeMoves();
     void Push(int32_t kind, Entity* target, bool pushAtBack, int32_t mode);

@@ -4,6 +4,7 @@
 #include "facets/orders/IOrder.h"
 
 #include "entity/model/Entity.h"
+#include "facets/combat/IAttacker.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IHyperspace.h"
 #include "facets/movement/IMove.h"
@@ -43,9 +44,11 @@ void IOrder::Push(int32_t kind, Entity* target, bool pushAtBack, int32_t mode)
 
 bool IOrder::IsAutomaticAttackAllowed() const
 {
-    // The debug switches and the attacker's automatic attack decide once
-    // attackers are built; until then nothing attacks on its own.
-    return false;
+    // The debug switches that can veto it stand at their defaults until the
+    // debug menus are built; an anti-mine frigate's engagement with mines
+    // joins with the mines.
+    const IAttacker* attacker = owner_.GetIAttacker();
+    return attacker && attacker->IsAutoAttackOn();
 }
 
 void IOrder::IssueAttackOrder(Entity* target, int32_t mode)
@@ -234,12 +237,33 @@ void IOrder::StartSegment(OrderSegment& segment)
         move->QueueGoTo(segment.target, true, move->GetArrivalDistance(*segment.target), true, true);
         move->Update();
         return;
+    case OrderKind::kAttack:
+        if (IAttacker* attacker = owner_.GetIAttacker();
+            attacker && IAttacker::GetCanAttackStatus(owner_, segment.target) == CanAttackStatus::CanAttack)
+            attacker->SetUserTarget(segment.target);
+        return;
+    case OrderKind::kAttackAuto:
+        StartAutoAttack(segment.target);
+        return;
     default:
-        // Attacks, bombings and abilities hand their targets to the facets
-        // that do the work once those are built; exploring is the
-        // routine's; docking and launching are the squads'.
+        // Bombings and abilities hand their targets to the facets that do
+        // the work once those are built; exploring is the routine's;
+        // docking and launching are the squads'.
         return;
     }
+}
+
+void IOrder::StartAutoAttack(Entity* target)
+{
+    IAttacker* attacker = owner_.GetIAttacker();
+    if (!attacker || !IsAutomaticAttackAllowed() ||
+        IAttacker::GetCanAttackStatus(owner_, target) != CanAttackStatus::CanAttack)
+        return;
+    // A squad's fighters take up the target once squads are built.
+    if (!target)
+        attacker->aiTarget = nullptr;
+    else if (attacker->IsValidAttackTarget(target))
+        attacker->aiTarget = target;
 }
 
 // --- Move segments of orders --------------------------------------------------------------

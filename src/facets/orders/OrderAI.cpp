@@ -1,17 +1,28 @@
 #include "facets/orders/OrderAI.h"
 
 #include "entity/model/Entity.h"
+#include "entity/model/EntityDef.h"
 #include "facets/buffs/IBuffContainer.h"
+#include "facets/combat/IAttacker.h"
+#include "facets/combat/IDamage.h"
+#include "facets/combat/IWeaponOwner.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IHyperspace.h"
 #include "facets/movement/IMove.h"
+#include "facets/movement/IShipPhysics.h"
 #include "facets/movement/ISpatial.h"
+#include "facets/movement/MoveSegment.h"
 #include "facets/movement/MovementMath.h"
+#include "facets/movement/SpatialQueries.h"
 #include "facets/orders/IFleet.h"
 #include "facets/orders/IFormation.h"
 #include "facets/orders/IOrder.h"
 #include "facets/orders/OrderKind.h"
+#include "facets/orders/OrderSegment.h"
+#include "facets/units/IFrigate.h"
 #include "foundation/CheckSum.h"
+
+#include <algorithm>
 
 namespace Tarv {
 
@@ -20,6 +31,20 @@ namespace {
 // An idle ship farther than this many radii from where it belongs goes
 // back.
 constexpr float kIdleReturnRadii = 4.0f;
+// An escort joins the fight of the ship it follows within this distance.
+constexpr float kChargeAssistDistance = 7500.0f;
+
+// Anti-fighter frigates and hangar defences keep their targets fresh every
+// tick; every other attacker at the slow step.
+bool RefreshesTargetsEveryTick(const Entity& entity)
+{
+    if (const IFrigate* frigate = entity.GetIFrigate()) {
+        const auto roles = frigate->GetRoleTypes();
+        if (std::find(roles.begin(), roles.end(), FrigateRoleType::AntiFighter) != roles.end())
+            return true;
+    }
+    return entity.definition->entityType == EntityType::PlanetModuleHangarDefense;
+}
 
 } // namespace
 
@@ -100,8 +125,11 @@ void OrderAI::FastUpdate(float timeStep)
         mover->Update();
     if (!CanActOnItsOwn(true))
         return;
-    // The attacker's target refresh and combat bookkeeping join once
-    // attackers are built.
+    if (IAttacker* attacker = owner_.GetIAttacker()) {
+        if (RefreshesTargetsEveryTick(owner_))
+            attacker->UpdateAutoAttackTargets();
+        attacker->Update();
+    }
     IOrder* order = owner_.GetIOrder();
     Routine* routine = GetRoutineForKind(order ? order->GetCurrentOrderKind() : OrderKind::kNone);
     if (!routine)
@@ -116,11 +144,70 @@ void OrderAI::SlowUpdate()
 {
     if (!GetEntityOrbitBody(&owner_))
         return;
-    // Squads, ability levelling and auto-cast, automatic attacks and
-    // bombings, escorts joining a fight, space mines and idle facing join
-    // the automatic step as their facets are built.
-    if (CanActOnItsOwn(true))
-        ReturnAfterAutomaticAction();
+    // Squads, ability levelling and auto-cast, bombings, space mines and
+    // idle facing join the automatic step as their facets are built.
+    if (!CanActOnItsOwn(true))
+        return;
+    // A ship docking on its own does nothing else on its own.
+    const IOrder* order = owner_.GetIOrder();
+    if (order && order->GetCurrentOrderKind() == OrderKind::kAutoDock)
+        return;
+    IAttacker* attacker = owner_.GetIAttacker();
+    if (attacker && !RefreshesTargetsEveryTick(owner_))
+        attacker->UpdateAutoAttackTargets();
+    AutoAttack();
+    FollowCharge();
+    ReturnAfterAutomaticAction();
+}
+
+void OrderAI::AutoAttack()
+{
+    // The engine's automatic-behaviour switch and the debug menu's veto
+    // stand at their defaults until they are built; mines join with mines.
+    IAttacker* attacker = owner_.GetIAttacker();
+    IOrder* order = owner_.GetIOrder();
+    if (!attacker || !order || !attacker->IsAutoAttackOn())
+        return;
+    Entity* target = attacker->GetCurrentTarget();
+    // Nothing to attack is no order: an empty one would only stop the ship.
+    if (!target)
+        return;
+    const int32_t front = order->GetCurrentOrderKind();
+    const bool ownOrder = front != OrderKind::kNone && !IsAutomaticOrderKind(front);
+    if (!ownOrder && front != OrderKind::kUseTargetAbilityAuto && front != OrderKind::kAttackAuto) {
+        order->AutoAttackIfAllowed(target);
+        return;
+    }
+    // An automatic attack alone in the queue follows the attacker's choice.
+    const OrderSegment* segment = order->GetCurrentSegment();
+    if (front == OrderKind::kAttackAuto && order->Segments().Count() == 1 && segment->target &&
+        segment->target != target)
+        order->AutoAttackIfAllowed(target);
+}
+
+void OrderAI::FollowCharge()
+{
+    IOrder* order = owner_.GetIOrder();
+    const IMove* move = owner_.GetIMove();
+    const IWeaponOwner* weapons = owner_.GetIWeaponOwner();
+    if (!order || !move || !weapons || weapons->Weapons().Count() == 0 ||
+        order->GetCurrentOrderKind() != OrderKind::kMoveTolerance)
+        return;
+    const MoveSegment* segment = move->GetFrontSegment();
+    Entity* charge = segment && segment->follow ? segment->target : nullptr;
+    if (!charge || !charge->GetISpatial() || GetEntityDistance(owner_, *charge, false) > kChargeAssistDistance)
+        return;
+    const IAttacker* chargeAttacker = charge->GetIAttacker();
+    const IDamage* chargeDamage = charge->GetIDamage();
+    const bool fighting = chargeAttacker && chargeAttacker->IsInCombat();
+    if (!fighting && !(chargeDamage && chargeDamage->WasRecentlyDamaged()))
+        return;
+    // Bombing escorts join with the bombing facet.
+    Entity* target = chargeAttacker ? chargeAttacker->GetCurrentTarget() : nullptr;
+    if (!target && owner_.GetIAttacker())
+        target = owner_.GetIAttacker()->GetCurrentTarget();
+    if (target)
+        order->IssueAutoAttackOrder(target, IOrder::kKeep, false);
 }
 
 void OrderAI::ReturnAfterAutomaticAction()
@@ -131,16 +218,28 @@ void OrderAI::ReturnAfterAutomaticAction()
     const GalaxyPosition back = order->GetPreAutoActionPosition();
     const int32_t front = order->GetCurrentOrderKind();
     bool returning = false;
+    IAttacker* attacker = owner_.GetIAttacker();
     if (IsAutomaticOrderKind(front) && order->Segments().Count() == 1) {
-        // An attacker that may move to attack keeps to its leash once
-        // attackers are built.
+        // A ship that may chase its targets keeps to its leash; a fleet
+        // follower keeps to its leader's body.
+        if (attacker && attacker->canMoveToAttack) {
+            const IShipPhysics* physics = owner_.GetIShipPhysics();
+            const float leash =
+                std::max(attacker->GetAttackRange(), physics ? physics->GetArrivalTolerance() : 0.0f);
+            returning = Vector3Length(EntityPosition(owner_).GetOffsetTo(back)) > leash;
+        }
         const Entity* leader = IsFleetFollower(owner_) ? owner_.GetIFleetMember()->GetFleetLeader() : nullptr;
-        returning = leader && GetKnownOrbitBody(*leader, *leader, true) != GetEntityOrbitBody(&owner_);
+        returning = returning || (leader && GetKnownOrbitBody(*leader, *leader, true) != GetEntityOrbitBody(&owner_));
     } else if (front == OrderKind::kNone) {
         returning = Vector3Length(EntityPosition(owner_).GetOffsetTo(back)) > kIdleReturnRadii * EntityRadius(owner_);
     }
+    if (!returning)
+        return;
+    // A squad's fighters follow once squads are built.
+    if (attacker)
+        attacker->aiTarget = nullptr;
     Entity* target = order->GetPreAutoActionTarget();
-    if (!returning || !target || !target->GetISpatial())
+    if (!target || !target->GetISpatial())
         return;
     // A formation member's slot is added by the move itself.
     const Vector3 offset = GetMemberFormation(owner_) ? Vector3{}

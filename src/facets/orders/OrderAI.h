@@ -52,6 +52,10 @@ public:
 private:
     template <class Visit>
     void ForEachRoutine(Visit visit);
+    // Takes up the attacker's current target as an automatic attack.
+    void AutoAttack();
+    // An escort joins the fight of the ship it follows.
+    void FollowCharge();
     void ReturnAfterAutomaticAction();
 
     Entity& owner_;

@@ -5,13 +5,18 @@
 #include "entity/model/EntityGalaxyCallback.h"
 #include "facets/PlayerQueries.h"
 #include "facets/combat/IAttacker.h"
+#include "facets/combat/IWeaponOwner.h"
+#include "facets/combat/IWeaponOwnerDefinition.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IMove.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/IOrbitBodyDefinition.h"
+#include "facets/movement/MoveSegment.h"
 #include "facets/movement/MovementMath.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/movement/SpatialQueries.h"
 #include "facets/orders/IOrder.h"
+#include "facets/orders/OrderKind.h"
 #include "facets/orders/OrderSegment.h"
 #include "foundation/CheckSum.h"
 #include "foundation/GameClock.h"
@@ -40,16 +45,113 @@ bool IsFinalTargetOf(const Entity& ship, const Entity& body)
 
 } // namespace
 
-// --- Attack and bomb: their facets do the work -------------------------------------
+// --- Attack: close in and face the target while the attacker fires ---------------
+
+namespace {
+
+// Whether the ship lies in front of its target.
+bool IsInFrontOf(const Entity& ship, const Entity& target)
+{
+    return Dot(EntityForwardAxis(target), GetDirectionTo(target, ship)) > 0.0f;
+}
+
+// Whether the attack planned the move for the side the ship is on: from in
+// front of the target it moves to a point near it, from behind to within
+// a distance of it. Moves the attack did not plan (detours, other
+// targets) are for neither side.
+bool WasPlannedForSide(const MoveSegment& segment, const Entity& target, bool front)
+{
+    return segment.goToPosition && segment.target == &target && segment.useTolerance != front;
+}
+
+bool IsMovingToward(const IMove& move)
+{
+    const MoveSegment* front = move.GetFrontSegment();
+    return front && !front->faceDirection;
+}
+
+} // namespace
+
+Entity* AttackTargetRoutine::Target() const
+{
+    const IAttacker* attacker = owner_.GetIAttacker();
+    return attacker ? attacker->GetCurrentTarget() : nullptr;
+}
+
+bool AttackTargetRoutine::CanAttackTarget() const
+{
+    return owner_.GetIAttacker() &&
+           IAttacker::GetCanAttackStatus(owner_, Target()) == CanAttackStatus::CanAttack;
+}
+
+void AttackTargetRoutine::OnStart()
+{
+    Entity* target = Target();
+    if (owner_.GetIWeaponOwner() && CanAttackTarget() && owner_.GetIMove() && target->GetISpatial() &&
+        owner_.GetISpatial())
+        Approach(*target, IsInFrontOf(owner_, *target));
+}
 
 void AttackTargetRoutine::Update(float)
 {
     // With no attacker, or a target it cannot attack, the order is over.
-    const IOrder* order = owner_.GetIOrder();
-    const OrderSegment* segment = order ? order->GetCurrentSegment() : nullptr;
-    const Entity* target = segment ? segment->target : nullptr;
-    if (!owner_.GetIAttacker() || IAttacker::GetCanAttackStatus(owner_, target) != CanAttackStatus::CanAttack)
+    if (!CanAttackTarget()) {
         Stop();
+        return;
+    }
+    Entity* target = Target();
+    if (owner_.GetIWeaponOwner() && owner_.GetIMove() && target->GetISpatial() && owner_.GetISpatial())
+        Manoeuvre(*target);
+}
+
+void AttackTargetRoutine::Manoeuvre(Entity& target)
+{
+    IMove& move = *owner_.GetIMove();
+    const bool front = IsInFrontOf(owner_, target);
+    if (IsMovingToward(move)) {
+        if (WasPlannedForSide(*move.GetFrontSegment(), target, front))
+            Approach(target, front);
+        return;
+    }
+    if (Approach(target, front))
+        FaceToFire(target);
+}
+
+bool AttackTargetRoutine::Approach(Entity& target, bool front)
+{
+    const IOrder* order = owner_.GetIOrder();
+    const IAttacker& attacker = *owner_.GetIAttacker();
+    if (order && IsAutomaticOrderKind(order->GetCurrentOrderKind()) &&
+        attacker.autoAttackRange == AutoAttackRangeType::None)
+        return true;
+    const float range = attacker.GetAttackRange();
+    IMove& move = *owner_.GetIMove();
+    if (front) {
+        move.QueueGoToOffset(GetDirectionTo(owner_, target) * (-0.5f * range), &target);
+        return false;
+    }
+    move.QueueGoTo(&target, true, target.GetIMove() ? range * 0.9f : range, true, true);
+    // A star base fires only once it is ready, when star bases are built.
+    return GetEntityDistance(owner_, target, true) <= range;
+}
+
+void AttackTargetRoutine::FaceToFire(const Entity& target)
+{
+    IMove& move = *owner_.GetIMove();
+    const Vector3 toward = GetDirectionTo(owner_, target);
+    const IWeaponOwnerDefinition& weapons = owner_.GetIWeaponOwner()->GetWeaponOwnerDefinition();
+    const bool planet = target.GetIPlanet() != nullptr;
+    if (!planet && weapons.firingAlignmentType == FiringAlignmentType::TiltForward) {
+        move.QueueFaceDirection(
+            RotateVector3(toward, AxisRotation(EntityUpAxis(owner_), weapons.firingTiltAngle.radians)));
+        return;
+    }
+    const Entity* body = GetEntityOrbitBody(&owner_);
+    if (!planet && weapons.firingAlignmentType == FiringAlignmentType::BroadSide && body && body->GetISpatial()) {
+        move.QueueFaceDirection(RotateVector3(toward, AxisRotation(EntityUpAxis(*body), kHalfPi)));
+        return;
+    }
+    move.QueueFaceDirection(toward);
 }
 
 void AttackTargetRoutine::OnStop()

@@ -15,13 +15,24 @@ namespace Tarv {
 
 class Entity;
 
+// Closes to weapon range of the attacker's current target and turns to
+// fire; done once the attacker can no longer attack it.
 class AttackTargetRoutine final : public Routine {
 public:
     using Routine::Routine;
     void Update(float timeStep) override;
 
 protected:
+    void OnStart() override;
     void OnStop() override;
+
+private:
+    Entity* Target() const;
+    bool CanAttackTarget() const;
+    void Manoeuvre(Entity& target);
+    // Moves toward the target; true when the ship may fire from where it is.
+    bool Approach(Entity& target, bool front);
+    void FaceToFire(const Entity& target);
 };
 
 class BombPlanetRoutine final : public Routine {
