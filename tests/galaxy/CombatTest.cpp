@@ -12,6 +12,7 @@
 #include "facets/combat/IWeapon.h"
 #include "facets/combat/IWeaponOwner.h"
 #include "facets/combat/TargetFilter.h"
+#include "facets/combat/UnderAttackMessages.h"
 #include "facets/combat/WeaponEffects.h"
 #include "facets/combat/WeaponEffectsDef.h"
 #include "facets/movement/SpatialQueries.h"
@@ -390,6 +391,94 @@ TEST_F(Combat, KillExperienceIsSharedAtTheOrbitBody)
     scenario.Ally(0, 2, AllianceType::CeaseFire);
     bystander->GetIDamage()->DestroyBy(winners[0], true);
     EXPECT_FLOAT_EQ(static_cast<CapitalShip*>(winners[0])->Experience(), 150.0f);
+}
+
+// Every delivery tells the local player (player 0) of its own ships under
+// attack, naming what it has at the planet; a lone capital ship also tells
+// of its shields and hull on every delivery while they stay low. An ally's
+// capital ship is told of, an ally's lone frigate and an enemy are not.
+class UnderAttack : public Combat {
+protected:
+    UnderAttack() { scenario.LoadStrings(); }
+
+    std::vector<GameEventType> Hit(Entity& target, float amount, DamageAffectType affect)
+    {
+        posted.events.clear();
+        target.GetIDamage()->ApplyDamageNow(attacker, amount, false, true, Record(amount, affect));
+        std::vector<GameEventType> types;
+        for (const GameEvent& event : posted.events) {
+            EXPECT_EQ(event.focusEntity, &target);
+            types.push_back(event.type);
+        }
+        return types;
+    }
+
+    TestKit::RecordedGameEvents posted;
+    Entity* attacker = Ship(u"FrigateLancer", {6000.0f, 0.0f, 0.0f}, 1);
+};
+
+TEST_F(UnderAttack, TheLocalPlayersShipsAreToldOfOnEveryDelivery)
+{
+    using enum GameEventType;
+    Entity* frigate = Ship(u"FrigateLancer", {4000.0f, 0.0f, 0.0f}, 0);
+    EXPECT_EQ(Hit(*frigate, 10.0f, DamageAffectType::AFFECTS_SHIELDS_AND_HULL),
+              std::vector<GameEventType>{PlayerUnitUnderAttack});
+    EXPECT_EQ(posted.events[0].contextString.View(), u"Our ship at  is under attack.");
+    EXPECT_EQ(Hit(*attacker, 10.0f, DamageAffectType::AFFECTS_SHIELDS_AND_HULL), std::vector<GameEventType>{});
+    // The killing delivery is told of too.
+    EXPECT_EQ(Hit(*frigate, 100000.0f, DamageAffectType::AFFECTS_ONLY_HULL),
+              std::vector<GameEventType>{PlayerUnitUnderAttack});
+}
+
+TEST_F(UnderAttack, ALocalCapitalShipTellsOfItsShieldsAndHull)
+{
+    using enum GameEventType;
+    Entity* cruiser = Ship(u"CapitalShipCruiser", {4000.0f, 0.0f, 0.0f}, 0);
+    IDamage& damage = *cruiser->GetIDamage();
+    EXPECT_EQ(Hit(*cruiser, 1.0f, DamageAffectType::AFFECTS_ONLY_SHIELDS),
+              std::vector<GameEventType>{PlayerUnitUnderAttack});
+    EXPECT_EQ(posted.events[0].contextString.View(), u"Our capital ship at  is under attack.");
+    EXPECT_EQ(Hit(*cruiser, 100000.0f, DamageAffectType::AFFECTS_ONLY_SHIELDS),
+              (std::vector<GameEventType>{PlayerUnitUnderAttack, PlayerCapitalShipShieldsDown}));
+    damage.hullPoints = 0.5f * damage.GetMaxHullPoints();
+    for (int32_t i = 0; i < 2; ++i)
+        EXPECT_EQ(Hit(*cruiser, 0.0f, DamageAffectType::AFFECTS_ONLY_HULL),
+                  (std::vector<GameEventType>{PlayerUnitUnderAttack, PlayerCapitalShipShieldsDown,
+                                              PlayerCapitalShipHullSeverelyDamaged}));
+}
+
+TEST_F(UnderAttack, AnAllysLargerForcesAreToldOf)
+{
+    using enum GameEventType;
+    scenario.Ally(0, 2, AllianceType::PeaceTreaty);
+    scenario.Ally(0, 2, AllianceType::ExternalVision);
+    Entity* frigate = Ship(u"FrigateLancer", {4000.0f, 0.0f, 0.0f}, 2);
+    EXPECT_EQ(Hit(*frigate, 10.0f, DamageAffectType::AFFECTS_SHIELDS_AND_HULL), std::vector<GameEventType>{});
+    Entity* cruiser = Ship(u"CapitalShipCruiser", {4000.0f, 0.0f, 4000.0f}, 2);
+    // Only what the local player's sensors know of.
+    EXPECT_EQ(Hit(*cruiser, 10.0f, DamageAffectType::AFFECTS_SHIELDS_AND_HULL), std::vector<GameEventType>{});
+    Player(0).GetDetectedOrbitBodies().PushBack(planet);
+    EXPECT_EQ(Hit(*cruiser, 10.0f, DamageAffectType::AFFECTS_SHIELDS_AND_HULL),
+              std::vector<GameEventType>{AllyUnitUnderAttack});
+}
+
+// A lone frigate is a ship (a scout alone, a scout), a lone capital ship
+// a capital ship; small groups without capital ships and anything larger
+// are told apart by whether the planet is the local player's.
+TEST_F(UnderAttack, FleetsAreDescribedByWhatIsAtThePlanet)
+{
+    EXPECT_EQ(GetFleetDescriptionType(nullptr, 1), -1);
+    EXPECT_EQ(GetFleetDescriptionType(planet, 1), 1);
+    Ship(u"FrigateLancer", {6000.0f, 0.0f, 2000.0f}, 1);
+    EXPECT_EQ(GetFleetDescriptionType(planet, 1), 5);
+    Ship(u"CapitalShipCruiser", {4000.0f, 0.0f, 4000.0f}, 2);
+    EXPECT_EQ(GetFleetDescriptionType(planet, 2), 3);
+    Ship(u"CapitalShipCruiser", {6000.0f, 0.0f, 4000.0f}, 1);
+    EXPECT_EQ(GetFleetDescriptionType(planet, 1), 6);
+    planet->GetIPlayerOwned()->SetPlayerIndex(0, false);
+    EXPECT_EQ(GetFleetDescriptionType(planet, 1), 4);
+    EXPECT_EQ(FleetDescriptionIdentifier(7), u"IDS_GAMEMESSAGE_PLAYERFLEETTYPE_HUGE");
+    EXPECT_EQ(FleetDescriptionIdentifier(8), u"");
 }
 
 class Banks : public Combat {

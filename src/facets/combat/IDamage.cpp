@@ -14,6 +14,7 @@
 #include "facets/Price.h"
 #include "facets/combat/IDamageDefinition.h"
 #include "facets/combat/IStats.h"
+#include "facets/combat/UnderAttackMessages.h"
 #include "facets/constants/GameplayConstants.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IHyperspace.h"
@@ -355,8 +356,11 @@ void IDamage::ApplyDamageNow(Entity* attacker, float amount, bool ignoresShields
     hullPoints -= hullDamage;
     RecordDelivery(attacker, shieldPart, hullDamage);
     TellBuffsOfDamage(owner_, attacker, hullDamage, shieldPart, amount, canPropagate, record);
+    // The kill notice and the attack noted against the attacker's player
+    // go to computer players, which come later.
     if (hullPoints <= 0.0f)
         DestroyBy(attacker, true);
+    PostUnderAttackMessages(owner_);
 }
 
 void IDamage::RecordDelivery(Entity* attacker, float shieldDamage, float hullDamage)

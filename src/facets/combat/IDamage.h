@@ -174,8 +174,6 @@ private:
     void GrowShieldBonus(float rawAmount);
     void DecayShieldBonus(float elapsed);
     void RecordDelivery(Entity* attacker, float shieldDamage, float hullDamage);
-    void PostKillNotice(Entity* attacker);
-    void PostUnderAttackMessages(Entity* attacker);
 
     Entity& owner_;
     const IDamageDefinition& definition_;

@@ -1,0 +1,177 @@
+#include "facets/combat/UnderAttackMessages.h"
+
+#include "entity/model/DefinitionEnums.h"
+#include "entity/model/Entity.h"
+#include "entity/model/EntityDef.h"
+#include "entity/model/EntityGalaxyCallback.h"
+#include "facets/IPlayerOwned.h"
+#include "facets/PlayerQueries.h"
+#include "facets/combat/IDamage.h"
+#include "facets/events/GameEvent.h"
+#include "facets/events/GameEventPostCallback.h"
+#include "facets/events/GameEventType.h"
+#include "facets/movement/IChild.h"
+#include "facets/movement/IParent.h"
+#include "facets/units/ICapitalShipDefinition.h"
+#include "facets/units/IFrigate.h"
+#include "facets/units/IFrigateDefinition.h"
+#include "files/StringSystem.h"
+#include "foundation/text/Format.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+namespace Tarv {
+
+namespace {
+
+int32_t MessageOwnerIndex(const Entity& entity)
+{
+    const IPlayerOwned* owned = entity.GetIPlayerOwned();
+    return owned ? owned->GetPlayerIndex() : -1;
+}
+
+bool IsScout(const Entity& ship)
+{
+    const IFrigate* frigate = ship.GetIFrigate();
+    if (!frigate)
+        return false;
+    const auto roles = frigate->GetRoleTypes();
+    return std::find(roles.begin(), roles.end(), FrigateRoleType::Scout) != roles.end();
+}
+
+float SlotCountOf(const Entity& ship)
+{
+    if (const ICapitalShipDefinition* capital = ship.definition->GetICapitalShipDefinition())
+        return capital->slotCount;
+    const IFrigateDefinition* frigate = ship.definition->GetIFrigateDefinition();
+    return frigate ? frigate->slotCount : 0.0f;
+}
+
+const PlayerQueries* LocalPlayer(const Entity& entity)
+{
+    return entity.galaxy ? GetPlayerQueries(entity.galaxy->GetPlayerEntity(entity.galaxy->GetLocalPlayerIndex()))
+                         : nullptr;
+}
+
+// Another player sharing vision or an alliance with the local one, and an
+// entity the local player can see.
+bool IsAllyEventVisible(const PlayerQueries& local, int32_t playerIndex, const Entity& entity)
+{
+    if (playerIndex == local.GetPlayerIndex())
+        return false;
+    return (local.IsFriendlyToPlayerIndex(playerIndex) || local.HasMutualExternalVision(playerIndex)) &&
+           local.CanSeeEntity(entity);
+}
+
+// Names are shown as empty until entities have display names.
+void Post(GameEventType type, std::u16string_view id, const Entity& focus)
+{
+    const std::u16string text = FormatStringChecked(GetStringSystem().GetString(id), u"%s", u"");
+    PostGameEvent(GameEvent::ConstructWithFocusEntity(type, text, const_cast<Entity*>(&focus)));
+}
+
+void PostShipMessages(const Entity& ship, const Entity& body, bool local, bool ally)
+{
+    const int32_t fleetType = GetFleetDescriptionType(&body, MessageOwnerIndex(ship));
+    if (local && fleetType != 0 && !ship.GetICargoShip()) {
+        const std::u16string fleetText(GetStringSystem().GetString(FleetDescriptionIdentifier(fleetType)));
+        const std::u16string text = FormatStringChecked(
+            GetStringSystem().GetString(u"IDS_GAMEMESSAGE_PLAYERFLEETUNDERATTACK"), u"%s%s", fleetText, u"");
+        PostGameEvent(GameEvent::ConstructWithFocusEntity(GameEventType::PlayerUnitUnderAttack, text,
+                                                          const_cast<Entity*>(&ship)));
+    } else if (ally && fleetType > 2) {
+        Post(GameEventType::AllyUnitUnderAttack, u"IDS_GAMEMESSAGE_ALLYUNITUNDERATTACK", ship);
+    }
+}
+
+// The ally's own word about its planet waits for computer players.
+void PostModuleMessages(const Entity& module, bool local, bool ally)
+{
+    const Entity* planet = GetEntityOrbitBody(&module);
+    if (!planet || !planet->GetIPlanet())
+        return;
+    if (local)
+        Post(GameEventType::PlayerPlanetUnderAttack, u"IDS_GAMEMESSAGE_PLAYERPLANETUNDERATTACK", module);
+    else if (ally)
+        Post(GameEventType::AllyPlanetUnderAttack, u"IDS_GAMEMESSAGE_ALLYPLANETUNDERATTACK", module);
+}
+
+void PostCapitalShipMessages(const Entity& ship)
+{
+    const IDamage* damage = ship.GetIDamage();
+    if (!damage)
+        return;
+    if (damage->GetShieldFraction() <= 0.0f)
+        Post(GameEventType::PlayerCapitalShipShieldsDown, u"IDS_GAMEMESSAGE_PLAYERCAPITALSHIPSHIELDSDOWN", ship);
+    if (damage->GetHullFraction() <= 0.5f)
+        Post(GameEventType::PlayerCapitalShipHullSeverelyDamaged,
+             u"IDS_GAMEMESSAGE_PLAYERCAPITALSHIPHULLSEVERELYDAMAGED", ship);
+}
+
+} // namespace
+
+int32_t GetFleetDescriptionType(const Entity* body, int32_t playerIndex)
+{
+    const IParent* parent = body ? body->GetIParent() : nullptr;
+    if (!parent)
+        return -1;
+    const PlayerQueries* local = LocalPlayer(*body);
+    const bool friendly =
+        local && (MessageOwnerIndex(*body) == local->GetPlayerIndex() || local->IsFriendlyToEntity(body));
+    int32_t capitalShips = 0;
+    int32_t frigates = 0;
+    float slots = 0.0f;
+    bool allScouts = true;
+    const Entity* onlyFrigate = nullptr;
+    for (const Entity* child : parent->Children()) {
+        const bool capital = child->GetICapitalShip() != nullptr;
+        if ((!capital && !child->GetIFrigate()) || MessageOwnerIndex(*child) != playerIndex)
+            continue;
+        capitalShips += capital ? 1 : 0;
+        frigates += capital ? 0 : 1;
+        onlyFrigate = capital ? onlyFrigate : child;
+        slots += SlotCountOf(*child);
+        allScouts = allScouts && IsScout(*child);
+    }
+    if (frigates == 1 && capitalShips == 0)
+        return IsScout(*onlyFrigate) ? 0 : 1;
+    if (slots < 21.0f && capitalShips == 0)
+        return friendly ? 4 : (allScouts ? 2 : 5);
+    if (capitalShips == 1 && frigates == 0)
+        return 3;
+    return friendly ? 4 : 6;
+}
+
+std::u16string_view FleetDescriptionIdentifier(int32_t type)
+{
+    static constexpr std::array<std::u16string_view, 9> kIdentifiers{
+        u"IDS_GAMEMESSAGE_PLAYERFLEETTYPE_FLEET",       u"IDS_GAMEMESSAGE_PLAYERFLEETTYPE_SCOUT",
+        u"IDS_GAMEMESSAGE_PLAYERFLEETTYPE_SHIP",        u"IDS_GAMEMESSAGE_PLAYERFLEETTYPE_SCOUTINGPARTY",
+        u"IDS_GAMEMESSAGE_PLAYERFLEETTYPE_CAPITALSHIP", u"IDS_GAMEMESSAGE_PLAYERFLEETTYPE_DEFENSE",
+        u"IDS_GAMEMESSAGE_PLAYERFLEETTYPE_SMALL",       u"IDS_GAMEMESSAGE_PLAYERFLEETTYPE_LARGE",
+        u"IDS_GAMEMESSAGE_PLAYERFLEETTYPE_HUGE"};
+    if (type < -1 || type > 7)
+        return {};
+    return kIdentifiers[static_cast<size_t>(type + 1)];
+}
+
+void PostUnderAttackMessages(const Entity& damaged)
+{
+    const int32_t owner = MessageOwnerIndex(damaged);
+    const PlayerQueries* viewer = LocalPlayer(damaged);
+    if (owner == -1 || !viewer)
+        return;
+    const bool local = owner == viewer->GetPlayerIndex();
+    const bool ally = !local && IsAllyEventVisible(*viewer, owner, damaged);
+    const Entity* body = GetEntityOrbitBody(&damaged);
+    if ((damaged.GetICapitalShip() || damaged.GetIFrigate() || damaged.GetISquad()) && body)
+        PostShipMessages(damaged, *body, local, ally);
+    else if (damaged.GetIPlanetModule())
+        PostModuleMessages(damaged, local, ally);
+    if (local && damaged.GetICapitalShip())
+        PostCapitalShipMessages(damaged);
+}
+
+} // namespace Tarv
