@@ -28,6 +28,7 @@ class ResearchPrerequisites;
 enum class ResearchField : int32_t;
 enum class ResearchFloatModifier : int32_t;
 enum class ResearchBoolModifier : int32_t;
+enum class WeaponClassType : int32_t;
 // entity/model/DefinitionEnums.h
 enum class PlanetModuleRoleType : int32_t;
 
@@ -54,6 +55,9 @@ public:
     // The player's current total of a research modifier.
     virtual float GetResearchFloatModifier(ResearchFloatModifier modifier) const = 0;
     virtual bool GetResearchBoolModifier(ResearchBoolModifier modifier) const = 0;
+    // The part of a weapon modifier that research gives one weapon class
+    // alone (0 for any other modifier).
+    virtual float GetWeaponClassResearchModifier(ResearchFloatModifier modifier, WeaponClassType weaponClass) const = 0;
     // Whether the player's research has every level the list asks for,
     // counting the queued levels when asked; with postMessage the first
     // one missing is told to the local player.

@@ -48,4 +48,13 @@ float OwnerResearchFloat(const Entity& entity, ResearchFloatModifier modifier)
     return research ? research->GetResearchFloatModifier(modifier) : 0.0f;
 }
 
+float OwnerWeaponResearch(const Entity& entity, ResearchFloatModifier modifier, WeaponClassType weaponClass)
+{
+    const Entity* player = GetEntityPlayer(entity);
+    const IPlayer* research = player ? player->GetIPlayer() : nullptr;
+    return research ? research->GetResearchFloatModifier(modifier) +
+                          research->GetWeaponClassResearchModifier(modifier, weaponClass)
+                    : 0.0f;
+}
+
 } // namespace Tarv

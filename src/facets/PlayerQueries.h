@@ -18,6 +18,8 @@ namespace Tarv {
 class AllPlayerSensorInfo;
 class Entity;
 
+enum class WeaponClassType : int32_t;
+
 // The jump figures of a player's race.
 struct PlayerHyperspaceFigures {
     float baseHyperspaceSpeed = 0.0f;
@@ -98,5 +100,8 @@ PlayerQueries* GetOwnerQueries(const Entity& entity);
 bool OwnerHasResearch(const Entity& entity, ResearchBoolModifier modifier);
 // The owning player's float research total; 0 without an owner.
 float OwnerResearchFloat(const Entity& entity, ResearchFloatModifier modifier);
+// A weapon modifier's total for one weapon class: the general total and
+// the class's own entry; 0 without an owner.
+float OwnerWeaponResearch(const Entity& entity, ResearchFloatModifier modifier, WeaponClassType weaponClass);
 
 } // namespace Tarv

@@ -57,6 +57,11 @@ float PlayerFacet::GetResearchFloatModifier(ResearchFloatModifier modifier) cons
     return research.currentTotals.Float(modifier);
 }
 
+float PlayerFacet::GetWeaponClassResearchModifier(ResearchFloatModifier modifier, WeaponClassType weaponClass) const
+{
+    return research.currentTotals.WeaponClassFloat(modifier, weaponClass);
+}
+
 bool PlayerFacet::GetResearchBoolModifier(ResearchBoolModifier modifier) const
 {
     return research.currentTotals.Bool(modifier);

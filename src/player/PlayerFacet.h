@@ -74,6 +74,7 @@ public:
     int32_t GetPlayerIndex() const override { return index; }
     bool IsLocalPlayer() const override;
     float GetResearchFloatModifier(ResearchFloatModifier modifier) const override;
+    float GetWeaponClassResearchModifier(ResearchFloatModifier modifier, WeaponClassType weaponClass) const override;
     bool GetResearchBoolModifier(ResearchBoolModifier modifier) const override;
     int32_t GetResearchSubjectLevel(const EntityDefName& subject) const override;
     bool ArePrerequisitesMet(const ResearchPrerequisites& prerequisites, bool includeQueuedLevels,

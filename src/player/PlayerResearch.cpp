@@ -97,6 +97,19 @@ float PlayerResearch::ModifierTotals::Float(ResearchFloatModifier modifier) cons
     return ValueOf(floats, modifier);
 }
 
+float PlayerResearch::ModifierTotals::WeaponClassFloat(ResearchFloatModifier modifier,
+                                                      WeaponClassType weaponClass) const
+{
+    if (!IsWeaponModifier(modifier))
+        return 0.0f;
+    const FixedArray<float, kWeaponClassCount>* tables[] = {&weaponDamageByWeaponClass,
+                                                           &weaponIgnoresShieldsByWeaponClass,
+                                                           &weaponRangeByWeaponClass, &weaponRateOfFireByWeaponClass};
+    const auto which =
+        static_cast<int32_t>(modifier) - static_cast<int32_t>(ResearchFloatModifier::WeaponDamageAdjustment);
+    return ValueOf(*tables[which], weaponClass);
+}
+
 bool PlayerResearch::ModifierTotals::Bool(ResearchBoolModifier modifier) const
 {
     return ValueOf(bools, modifier);

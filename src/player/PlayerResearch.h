@@ -44,6 +44,8 @@ public:
         static constexpr int32_t kWeaponClassCount = EnumCount<WeaponClassType>();
 
         float Float(ResearchFloatModifier modifier) const;
+        // A weapon modifier's entry for one weapon class; 0 for any other.
+        float WeaponClassFloat(ResearchFloatModifier modifier, WeaponClassType weaponClass) const;
         bool Bool(ResearchBoolModifier modifier) const;
         // Every float 0, every bool false, every planet type colonizable.
         void Reset();

@@ -393,6 +393,45 @@ TEST_F(Combat, KillExperienceIsSharedAtTheOrbitBody)
     EXPECT_FLOAT_EQ(static_cast<CapitalShip*>(winners[0])->Experience(), 150.0f);
 }
 
+// A weapon class's own research adds to the general research in its
+// weapons' range, cooldown and damage per second, and in the damage and the
+// chance to ignore shields of a delivery of that class; another class's
+// research changes nothing.
+TEST_F(Combat, AWeaponClasssResearchAddsToTheGeneralResearch)
+{
+    Entity* shooter = Ship(u"FrigateLancer", {4000.0f, 0.0f, 0.0f}, 0);
+    Entity* target = Ship(u"FrigateLancer", {5000.0f, 0.0f, 0.0f}, 1);
+    const IWeapon& missiles = *shooter->GetIWeaponOwner()->Weapons()[0]->GetIWeapon();
+    IDamage& damage = *target->GetIDamage();
+    const auto dealt = [&](WeaponClassType weaponClass, bool& ignoresShields) {
+        DamageInfo record = Record(100.0f, DamageAffectType::AFFECTS_SHIELDS_AND_HULL);
+        record.m_enums.weaponClassType = weaponClass;
+        return damage.ComputeDamageDealt(shooter, record, ignoresShields);
+    };
+    bool ignoresShields = true;
+    const float plain = dealt(WeaponClassType::MISSILE, ignoresShields);
+    EXPECT_FALSE(ignoresShields);
+    const auto classEntry = [this](auto PlayerResearch::ModifierTotals::*table, WeaponClassType weaponClass) -> float& {
+        return (Player(0).research.currentTotals.*table)[static_cast<int32_t>(weaponClass)];
+    };
+    using Totals = PlayerResearch::ModifierTotals;
+    Research(0, ResearchFloatModifier::WeaponRangeAdjustment) = 0.5f;
+    classEntry(&Totals::weaponRangeByWeaponClass, WeaponClassType::MISSILE) = 0.25f;
+    classEntry(&Totals::weaponRateOfFireByWeaponClass, WeaponClassType::MISSILE) = 1.0f;
+    classEntry(&Totals::weaponDamageByWeaponClass, WeaponClassType::MISSILE) = 0.5f;
+    classEntry(&Totals::weaponIgnoresShieldsByWeaponClass, WeaponClassType::MISSILE) = 1.0f;
+    for (auto table : {&Totals::weaponRangeByWeaponClass, &Totals::weaponRateOfFireByWeaponClass,
+                       &Totals::weaponDamageByWeaponClass})
+        classEntry(table, WeaponClassType::BEAM) = 3.0f;
+    EXPECT_FLOAT_EQ(missiles.GetRange(), 6000.0f * 1.75f);
+    EXPECT_FLOAT_EQ(missiles.GetCooldown(), 2.5f);
+    EXPECT_FLOAT_EQ(missiles.GetDamagePerSecond(), 40.0f * 1.5f / 2.5f);
+    EXPECT_FLOAT_EQ(dealt(WeaponClassType::MISSILE, ignoresShields), plain * 1.5f);
+    EXPECT_TRUE(ignoresShields);
+    EXPECT_FLOAT_EQ(dealt(WeaponClassType::AUTOCANNON, ignoresShields), plain);
+    EXPECT_FALSE(ignoresShields);
+}
+
 // Every delivery tells the local player (player 0) of its own ships under
 // attack, naming what it has at the planet; a lone capital ship also tells
 // of its shields and hull on every delivery while they stay low. An ally's

@@ -23,6 +23,7 @@ public:
     int32_t GetPlayerIndex() const override { return -1; }
     bool IsLocalPlayer() const override { return false; }
     float GetResearchFloatModifier(ResearchFloatModifier) const override { return 0.0f; }
+    float GetWeaponClassResearchModifier(ResearchFloatModifier, WeaponClassType) const override { return 0.0f; }
     bool GetResearchBoolModifier(ResearchBoolModifier) const override { return false; }
     int32_t GetResearchSubjectLevel(const EntityDefName&) const override { return -1; }
     bool ArePrerequisitesMet(const ResearchPrerequisites&, bool, bool) const override { return false; }

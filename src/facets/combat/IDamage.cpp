@@ -271,8 +271,11 @@ float IDamage::ComputeDamageDealt(Entity* attacker, const DamageInfo& record, bo
                                                                               definition_.armorType);
     float ignoreChance = 0.0f;
     if (attacker && HasOwnerPlayer(*attacker)) {
-        damage *= ModifierFactor(Research(*attacker, ResearchFloatModifier::WeaponDamageAdjustment));
-        ignoreChance = Research(*attacker, ResearchFloatModifier::WeaponIgnoresShieldsAdjustment);
+        const WeaponClassType weaponClass = record.m_enums.weaponClassType;
+        damage *=
+            ModifierFactor(OwnerWeaponResearch(*attacker, ResearchFloatModifier::WeaponDamageAdjustment, weaponClass));
+        ignoreChance =
+            OwnerWeaponResearch(*attacker, ResearchFloatModifier::WeaponIgnoresShieldsAdjustment, weaponClass);
     }
     const bool energy = record.m_enums.damageType == DamageType::ENERGY;
     const bool physical = record.m_enums.damageType == DamageType::PHYSICAL;

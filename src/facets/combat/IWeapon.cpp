@@ -24,9 +24,10 @@ namespace Tarv {
 
 namespace {
 
-float Research(const Entity* owner, ResearchFloatModifier modifier)
+// The general research and that of the weapon's own class.
+float Research(const Entity* owner, const IWeaponDefinition& definition, ResearchFloatModifier modifier)
 {
-    return owner ? OwnerResearchFloat(*owner, modifier) : 0.0f;
+    return owner ? OwnerWeaponResearch(*owner, modifier, definition.damageEnums.weaponClassType) : 0.0f;
 }
 
 // The length of a muzzle sound's slot within a staggered volley.
@@ -71,7 +72,8 @@ float IWeapon::GetCooldown() const
 {
     if (!definition_)
         return 0.0f;
-    const float rateOfFire = ModifierFactor(Research(owner_, ResearchFloatModifier::WeaponRateOfFireAdjustment));
+    const float rateOfFire =
+        ModifierFactor(Research(owner_, *definition_, ResearchFloatModifier::WeaponRateOfFireAdjustment));
     float cooldown = definition_->preBuffCooldownTime / rateOfFire;
     if (owner_) {
         using enum BuffEntityModifierType;
@@ -103,14 +105,16 @@ float IWeapon::GetDamagePerSecond() const
     float volley = 0.0f;
     for (int32_t bank = 0; bank < kWeaponBankCount; ++bank)
         volley += GetDamagePerBank(static_cast<WeaponBank>(bank));
-    return volley * ModifierFactor(Research(owner_, ResearchFloatModifier::WeaponDamageAdjustment)) / cooldown;
+    return volley * ModifierFactor(Research(owner_, *definition_, ResearchFloatModifier::WeaponDamageAdjustment)) /
+           cooldown;
 }
 
 float IWeapon::GetRange() const
 {
     if (!definition_)
         return 0.0f;
-    return definition_->range * ModifierFactor(Research(owner_, ResearchFloatModifier::WeaponRangeAdjustment)) *
+    return definition_->range *
+           ModifierFactor(Research(owner_, *definition_, ResearchFloatModifier::WeaponRangeAdjustment)) *
            (owner_ ? GetBuffModifierFactor(*owner_, BuffEntityModifierType::WeaponRange) : 1.0f);
 }
 
