@@ -27,6 +27,9 @@
 #include "facets/movement/IShipPhysics.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/SpatialQueries.h"
+#include "facets/orders/IOrder.h"
+#include "facets/orders/OrderKind.h"
+#include "facets/buffs/IAbilityDefinition.h"
 #include "foundation/GameClock.h"
 #include "player/PlayerFacet.h"
 #include "support/FakeBuffActions.h"
@@ -329,6 +332,92 @@ TEST_F(AbilityWorld, AnAbilityForgetsATargetThatLeaves)
     scenario.Flush();
     EXPECT_EQ(ability->target, nullptr);
     EXPECT_EQ(Buffs(spawners[0]).Buffs().Front()->GetIBuff()->firstSpawner, nullptr);
+}
+
+// --- Abilities used through orders ---------------------------------------------------
+
+// The holder's ability turned into a ranged buff on an enemy capital ship.
+class AbilityOrderWorld : public AbilityWorld {
+protected:
+    void SetUp() override
+    {
+        AbilityWorld::SetUp();
+        auto& definition = const_cast<IAbilityDefinition&>(*ability->Definition());
+        definition.actionType = BuffInstantActionType::ApplyBuffToTarget;
+        definition.buffType = EntityDefName(u"BuffStackNew");
+        for (float& level : definition.range.values)
+            level = 1000.0f;
+        definition.targetFilter = TargetFilter();
+        definition.targetFilter.ownerships.PushBack(TargetOwnershipType::Enemy);
+        definition.targetFilter.objects.PushBack(TargetObjectType::CapitalShip);
+        definition.targetFilter.spaces.PushBack(TargetSpaceType::Normal);
+        Pool(holder).SetAntiMatter(120.0f);
+    }
+
+    static int32_t AbilityOrderBuffCount(Entity* entity)
+    {
+        return Buffs(entity).Buffs().Count() + Buffs(entity).NewBuffs().Count();
+    }
+
+    IOrder& Orders() { return *holder->GetIOrder(); }
+
+    // Runs until the holder's orders are done, at most `limit` ticks; the
+    // ticks it took.
+    int32_t RunUntilIdle(int32_t limit)
+    {
+        int32_t ticks = 0;
+        while (ticks < limit && Orders().GetCurrentOrderKind() != OrderKind::kNone) {
+            scenario.RunTicks(10);
+            ticks += 10;
+        }
+        return ticks;
+    }
+};
+
+TEST_F(AbilityOrderWorld, AShipOutOfRangeClosesInUsesItsAbilityAndTheOrderEnds)
+{
+    Entity* enemy = spawners[0];
+    ASSERT_GT(GetEntityDistance(*holder, *enemy, true), 1000.0f);
+    // A twin pool that only recovers, to read the cost against.
+    Pool(spawners[1]).SetAntiMatter(120.0f);
+    Orders().IssueUseTargetAbilityOrder(Vector3(), 0, enemy, true, IOrder::kReplace);
+    ASSERT_EQ(Orders().GetCurrentOrderKind(), OrderKind::kUseTargetAbility);
+    EXPECT_EQ(AbilityOrderBuffCount(enemy), 0);
+    const int32_t ticks = RunUntilIdle(6000);
+    ASSERT_LT(ticks, 6000) << "the order never ended";
+    EXPECT_GT(ticks, 10) << "the ship had to close in first";
+    EXPECT_LE(GetEntityDistance(*holder, *enemy, true), 1000.0f);
+    EXPECT_EQ(AbilityOrderBuffCount(enemy), 1) << "the buff lands on the target";
+    EXPECT_EQ(ability->target, enemy);
+    EXPECT_FLOAT_EQ(Pool(holder).GetAntiMatter(), Pool(spawners[1]).GetAntiMatter() - 50.0f)
+        << "the cost of 50 is spent";
+    EXPECT_LT(ability->cooldownRecoveryPerc, 1.0f) << "the cooldown runs";
+}
+
+TEST_F(AbilityOrderWorld, AnOrderForAnAbilityThatCannotBeUsedEndsAtOnce)
+{
+    struct Case {
+        const char* title;
+        std::function<void()> prepare;
+        int32_t slot;
+    };
+    const Case cases[] = {
+        {"cooling down", [this] { ability->cooldownRecoveryPerc = 0.5f; }, 0},
+        {"no antimatter", [this] { Pool(holder).SetAntiMatter(0.0f); }, 0},
+        {"an empty slot", [] {}, 1},
+        {"no such ability", [] {}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        ability->cooldownRecoveryPerc = 1.0f;
+        Pool(holder).SetAntiMatter(120.0f);
+        c.prepare();
+        const float antimatter = Pool(holder).GetAntiMatter();
+        Orders().IssueUseTargetAbilityOrder(Vector3(), c.slot, spawners[0], true, IOrder::kReplace);
+        EXPECT_LE(RunUntilIdle(200), 100);
+        EXPECT_GE(Pool(holder).GetAntiMatter(), antimatter) << "nothing spent";
+        EXPECT_EQ(AbilityOrderBuffCount(spawners[0]), 0);
+    }
 }
 
 TEST_F(AbilityWorld, ResearchScalesTheAntimatterPool)

@@ -138,6 +138,8 @@ private:
     void StartSegment(OrderSegment& segment);
     // An automatic attack takes its target as the attacker's own choice.
     void StartAutoAttack(Entity* target);
+    // Hands the order's target to the ability it names.
+    void StartAbility(const OrderSegment& segment);
     void ComputeFormationDirection(OrderSegment& segment, const OrderSegment* previous) const;
     void ChainFreeMoves();
     void Push(int32_t kind, Entity* target, bool pushAtBack, int32_t mode);

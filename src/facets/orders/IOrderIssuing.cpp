@@ -4,6 +4,8 @@
 #include "facets/orders/IOrder.h"
 
 #include "entity/model/Entity.h"
+#include "facets/buffs/IAbility.h"
+#include "facets/buffs/IAbilityContainer.h"
 #include "facets/combat/IAttacker.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IHyperspace.h"
@@ -245,12 +247,28 @@ void IOrder::StartSegment(OrderSegment& segment)
     case OrderKind::kAttackAuto:
         StartAutoAttack(segment.target);
         return;
+    case OrderKind::kUseTargetAbility:
+    case OrderKind::kUseTargetAbilityAuto:
+        StartAbility(segment);
+        return;
     default:
-        // Bombings and abilities hand their targets to the facets that do
-        // the work once those are built; exploring is the routine's;
+        // Bombings hand their targets to the facets that do the work once
+        // those are built; exploring is the routine's;
         // docking and launching are the squads'.
         return;
     }
+}
+
+void IOrder::StartAbility(const OrderSegment& segment)
+{
+    const IAbilityContainer* abilities = owner_.GetIAbilityContainer();
+    Entity* entity = abilities ? abilities->GetAbility(segment.abilityIndex) : nullptr;
+    IAbility* ability = entity ? entity->GetIAbility() : nullptr;
+    if (!ability || ability->GetInstantActionTargetKind() != InstantActionTargetKind::Entity)
+        return;
+    // Out of range is no refusal here: the routine closes in first.
+    if (ability->CanUseOnTarget(segment.target, false, false, false, false))
+        ability->target = segment.target;
 }
 
 void IOrder::StartAutoAttack(Entity* target)

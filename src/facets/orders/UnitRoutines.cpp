@@ -3,7 +3,13 @@
 #include "archive/Archive.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
+#include "facets/OwnedByPlayer.h"
 #include "facets/PlayerQueries.h"
+#include "facets/buffs/BuffActions.h"
+#include "facets/buffs/IAbility.h"
+#include "facets/buffs/IAbilityContainer.h"
+#include "facets/buffs/IAbilityDefinition.h"
+#include "facets/buffs/IBuffContainer.h"
 #include "facets/combat/IAttacker.h"
 #include "facets/combat/IWeaponOwner.h"
 #include "facets/combat/IWeaponOwnerDefinition.h"
@@ -28,6 +34,10 @@ namespace Tarv {
 namespace {
 
 constexpr float kExploreFrameSeconds = 0.01f;
+// How far off its target a ship may face and still use an ability that
+// needs facing: 10 degrees.
+constexpr float kAbilityFacingAngle = 0.17453294f;
+constexpr float kAbilityApproachShare = 0.9f;
 
 void StopRoutineMover(Entity& owner)
 {
@@ -206,12 +216,91 @@ int32_t UseTargetAbilityRoutine::CheckSum() const
     return Routine::CheckSum() + (usedAbility ? 1 : 0);
 }
 
+void UseTargetAbilityRoutine::OnStart()
+{
+    AbilityStep(true);
+}
+
 void UseTargetAbilityRoutine::Update(float)
 {
-    // An order's ability is used through the ability container once the
-    // ability orders start their abilities; until then the order ends at
-    // its first update, as it does for a ship without abilities.
-    Stop();
+    if (!usedAbility) {
+        AbilityStep(false);
+        return;
+    }
+    const IBuffContainer* buffs = owner_.GetIBuffContainer();
+    if (!buffs || !buffs->HasActiveChannellingBuff())
+        Stop();
+}
+
+IAbility* UseTargetAbilityRoutine::OrderedAbility() const
+{
+    const IOrder* order = owner_.GetIOrder();
+    const OrderSegment* segment = order ? order->GetCurrentSegment() : nullptr;
+    const IAbilityContainer* abilities = owner_.GetIAbilityContainer();
+    Entity* ability = segment && abilities ? abilities->GetAbility(segment->abilityIndex) : nullptr;
+    return ability ? ability->GetIAbility() : nullptr;
+}
+
+void UseTargetAbilityRoutine::AbilityStep(bool starting)
+{
+    IAbility* ability = OrderedAbility();
+    // An ability that is gone, or that cannot be used now for any reason
+    // but distance, would hold the order forever: the order ends instead.
+    if (!ability || ability->GetCanUseStatus(false, false, false) != CanUseAbilityStatus::CanUse) {
+        Stop();
+        return;
+    }
+    if (ability->GetInstantActionTargetKind() == InstantActionTargetKind::Entity) {
+        EntityStep(*ability, starting);
+        return;
+    }
+    UseAbility(*ability);
+}
+
+void UseTargetAbilityRoutine::EntityStep(IAbility& ability, bool starting)
+{
+    const IOrder& order = *owner_.GetIOrder();
+    Entity* target = order.GetCurrentSegment()->target;
+    if ((IsAutomaticOrderKind(order.GetCurrentOrderKind()) && !ability.IsAutoCastEnabled(false)) || !target ||
+        !target->GetISpatial() || !owner_.GetISpatial()) {
+        Stop();
+        return;
+    }
+    const IAbilityDefinition& definition = *ability.Definition();
+    const bool atTarget = definition.moveThruTarget;
+    const float range = ability.GetRange();
+    IMove* move = owner_.GetIMove();
+    if (move && !move->IsEmpty() && !starting &&
+        (atTarget || GetEntityDistance(owner_, *target, true) > range))
+        return;
+    if (!ability.CanUseOnTarget(target, false, false, false, false)) {
+        // Too far (the filter is asked again at the next step): close in.
+        if (!move || !IsBuffTargetValid(definition.targetFilter, *target, &owner_, GetEntityPlayer(owner_), &owner_,
+                                         false)) {
+            Stop();
+            return;
+        }
+        // The move's tolerance reaches from surface to surface: a margin inside
+        // the range, as the attack approach keeps, lets the ship arrive.
+        const float reach = atTarget ? 0.0f : range * kAbilityApproachShare;
+        move->QueueGoTo(target, true, reach, true, true);
+        return;
+    }
+    if (definition.needsToFaceTarget && move && !IsEntityFacingEntity(owner_, *target, kAbilityFacingAngle)) {
+        move->QueueFaceDirection(GetDirectionTo(owner_, *target));
+        return;
+    }
+    ability.target = target;
+    UseAbility(ability);
+}
+
+void UseTargetAbilityRoutine::UseAbility(IAbility& ability)
+{
+    ability.Use();
+    usedAbility = true;
+    const IBuffContainer* buffs = owner_.GetIBuffContainer();
+    if (!buffs || !buffs->HasActiveChannellingBuff())
+        Stop();
 }
 
 void UseTargetAbilityRoutine::OnStop()

@@ -14,6 +14,7 @@
 namespace Tarv {
 
 class Entity;
+class IAbility;
 
 // Closes to weapon range of the attacker's current target and turns to
 // fire; done once the attacker can no longer attack it.
@@ -92,7 +93,16 @@ public:
     bool usedAbility = false;
 
 protected:
+    void OnStart() override;
     void OnStop() override;
+
+private:
+    // The ability in the slot the current order names; null without one.
+    IAbility* OrderedAbility() const;
+    void AbilityStep(bool starting);
+    // Closes in, turns, then uses the ability on the order's target.
+    void EntityStep(IAbility& ability, bool starting);
+    void UseAbility(IAbility& ability);
 };
 
 class FighterAttackRoutine final : public Routine {
