@@ -274,7 +274,8 @@ void UseTargetAbilityRoutine::EntityStep(IAbility& ability, bool starting)
         (atTarget || GetEntityDistance(owner_, *target, true) > range))
         return;
     if (!ability.CanUseOnTarget(target, false, false, false, false)) {
-        // Too far (the filter is asked again at the next step): close in.
+        // Refused for its distance only when the filter takes the target:
+        // then close in.
         if (!move || !IsBuffTargetValid(definition.targetFilter, *target, &owner_, GetEntityPlayer(owner_), &owner_,
                                          false)) {
             Stop();
