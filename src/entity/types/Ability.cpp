@@ -1,6 +1,6 @@
 #include "entity/types/Ability.h"
 
-#include "entity/types/AbilityDef.h"
+#include "entity/types/definitions/AbilityDef.h"
 
 namespace Tarv {
 

@@ -1,6 +1,6 @@
 #include "entity/types/Buff.h"
 
-#include "entity/types/BuffDef.h"
+#include "entity/types/definitions/BuffDef.h"
 
 namespace Tarv {
 

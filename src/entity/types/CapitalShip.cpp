@@ -2,7 +2,7 @@
 
 #include "archive/ArchiveFields.h"
 #include "entity/model/EntityLists.h"
-#include "entity/types/CapitalShipDef.h"
+#include "entity/types/definitions/CapitalShipDef.h"
 #include "files/OpenedFile.h"
 #include "facets/constants/GameplayConstants.h"
 #include "foundation/CheckSum.h"

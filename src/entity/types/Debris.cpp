@@ -1,7 +1,7 @@
 #include "entity/types/Debris.h"
 
 #include "entity/model/EntityLists.h"
-#include "entity/types/DebrisDef.h"
+#include "entity/types/definitions/DebrisDef.h"
 #include "files/OpenedFile.h"
 #include "foundation/CheckSum.h"
 

@@ -2,7 +2,7 @@
 
 #include "archive/ArchiveFields.h"
 #include "entity/model/EntityLists.h"
-#include "entity/types/EntryVehicleDef.h"
+#include "entity/types/definitions/EntryVehicleDef.h"
 #include "facets/EntityReferences.h"
 #include "files/OpenedFile.h"
 #include "foundation/CheckSum.h"

@@ -1,7 +1,7 @@
 #include "entity/types/Fleet.h"
 
 #include "archive/ArchiveFields.h"
-#include "entity/types/FleetDef.h"
+#include "entity/types/definitions/FleetDef.h"
 
 namespace Tarv {
 

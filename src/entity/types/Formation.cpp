@@ -1,7 +1,7 @@
 #include "entity/types/Formation.h"
 
 #include "archive/ArchiveFields.h"
-#include "entity/types/FormationDef.h"
+#include "entity/types/definitions/FormationDef.h"
 
 namespace Tarv {
 

@@ -2,7 +2,7 @@
 
 #include "archive/ArchiveFields.h"
 #include "entity/model/EntityLists.h"
-#include "entity/types/FrigateDef.h"
+#include "entity/types/definitions/FrigateDef.h"
 #include "files/OpenedFile.h"
 #include "foundation/CheckSum.h"
 #include "foundation/ErrorReport.h"

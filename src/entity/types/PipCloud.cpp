@@ -1,6 +1,6 @@
 #include "entity/types/PipCloud.h"
 
-#include "entity/types/PipCloudDef.h"
+#include "entity/types/definitions/PipCloudDef.h"
 
 namespace Tarv {
 

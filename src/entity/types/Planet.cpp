@@ -2,7 +2,7 @@
 
 #include "archive/ArchiveFields.h"
 #include "entity/model/EntityLists.h"
-#include "entity/types/PlanetDef.h"
+#include "entity/types/definitions/PlanetDef.h"
 #include "files/OpenedFile.h"
 #include "foundation/CheckSum.h"
 #include "foundation/Core.h"

@@ -1,7 +1,7 @@
 #include "entity/types/PlanetBonus.h"
 
 #include "archive/Archive.h"
-#include "entity/types/PlanetBonusDef.h"
+#include "entity/types/definitions/PlanetBonusDef.h"
 
 namespace Tarv {
 

@@ -1,6 +1,6 @@
 #include "entity/types/Player.h"
 
-#include "entity/types/PlayerDef.h"
+#include "entity/types/definitions/PlayerDef.h"
 #include "files/OpenedFile.h"
 
 namespace Tarv {

@@ -1,6 +1,6 @@
 #include "entity/types/ResearchSubject.h"
 
-#include "entity/types/ResearchSubjectDef.h"
+#include "entity/types/definitions/ResearchSubjectDef.h"
 #include "files/OpenedFile.h"
 #include "foundation/CheckSum.h"
 

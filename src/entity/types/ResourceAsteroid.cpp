@@ -2,7 +2,7 @@
 
 #include "archive/ArchiveFields.h"
 #include "entity/model/EntityLists.h"
-#include "entity/types/ResourceAsteroidDef.h"
+#include "entity/types/definitions/ResourceAsteroidDef.h"
 #include "facets/FacetState.h"
 #include "foundation/CheckSum.h"
 

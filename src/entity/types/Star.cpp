@@ -1,7 +1,7 @@
 #include "entity/types/Star.h"
 
 #include "archive/ArchiveFields.h"
-#include "entity/types/StarDef.h"
+#include "entity/types/definitions/StarDef.h"
 #include "facets/FacetState.h"
 #include "files/OpenedFile.h"
 #include "foundation/CheckSum.h"

@@ -1,4 +1,4 @@
-#include "entity/types/FrigateDef.h"
+#include "entity/types/definitions/FrigateDef.h"
 
 #include <algorithm>
 
