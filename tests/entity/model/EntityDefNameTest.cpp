@@ -2,7 +2,7 @@
 
 #include "entity/model/ArchivableEntityPtrArray.h"
 #include "entity/system/EntitySystem.h"
-#include "entity/types/FleetDef.h"
+#include "entity/types/definitions/FleetDef.h"
 #include "support/RecordingArchive.h"
 #include "support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "entity/model/Entity.h"
 
 #include "entity/FakeEntities.h"
-#include "entity/types/FleetDef.h"
+#include "entity/types/definitions/FleetDef.h"
 #include "facets/IArchive.h"
 #include "facets/ICheckSum.h"
 

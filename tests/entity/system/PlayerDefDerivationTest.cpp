@@ -3,7 +3,7 @@
 // research subjects (tests/data/entity/races).
 #include "entity/FakeEntities.h"
 #include "entity/system/EntitySystem.h"
-#include "entity/types/PlayerDef.h"
+#include "entity/types/definitions/PlayerDef.h"
 #include "player/IPlayerDef.h"
 #include "support/SystemMessageCapture.h"
 #include "support/TestSupport.h"

@@ -3,17 +3,17 @@
 // order of their parts (two of which differ from the order of their
 // members), and the frigate's weapon levels.
 
-#include "entity/types/CapitalShipDef.h"
-#include "entity/types/FighterDef.h"
-#include "entity/types/FrigateDef.h"
-#include "entity/types/PipCloudDef.h"
-#include "entity/types/PlanetDef.h"
-#include "entity/types/PlanetModuleOrbitDef.h"
-#include "entity/types/ResourceAsteroidDef.h"
-#include "entity/types/SquadDef.h"
-#include "entity/types/StarBaseDef.h"
-#include "entity/types/StarBaseUpgradeDef.h"
-#include "entity/types/StarDef.h"
+#include "entity/types/definitions/CapitalShipDef.h"
+#include "entity/types/definitions/FighterDef.h"
+#include "entity/types/definitions/FrigateDef.h"
+#include "entity/types/definitions/PipCloudDef.h"
+#include "entity/types/definitions/PlanetDef.h"
+#include "entity/types/definitions/PlanetModuleOrbitDef.h"
+#include "entity/types/definitions/ResourceAsteroidDef.h"
+#include "entity/types/definitions/SquadDef.h"
+#include "entity/types/definitions/StarBaseDef.h"
+#include "entity/types/definitions/StarBaseUpgradeDef.h"
+#include "entity/types/definitions/StarDef.h"
 #include "support/RecordingArchive.h"
 #include "support/TestSupport.h"
 

@@ -4,7 +4,7 @@
 #include "facets/production/ShipBuilderRequests.h"
 
 #include "entity/model/Entity.h"
-#include "entity/types/FleetDef.h"
+#include "entity/types/definitions/FleetDef.h"
 
 #include <gtest/gtest.h>
 
