@@ -29,10 +29,12 @@
 #include "facets/orders/IFleet.h"
 #include "facets/orders/IFormation.h"
 #include "facets/orders/IOrder.h"
+#include "facets/SpawnShips.h"
 #include "files/OpenedFile.h"
 #include "foundation/CheckSum.h"
 #include "foundation/ErrorReport.h"
 #include "foundation/GameClock.h"
+#include "galaxy/ShipSpawner.h"
 #include "media/scene/SkyboxRenderer.h"
 #include "media/sound/MusicSystem.h"
 #include "particles/effects/EffectSystem.h"
@@ -354,6 +356,20 @@ void Galaxy::KnowPlayers()
 {
     for (Entity* body : orbitSystem_.OrbitBodies())
         KnowPlayersAt(*body);
+}
+
+void Galaxy::SpawnShips(const SpawnShipsWithInternalFleetPoints& ships, int32_t spawnMode, int32_t playerIndex,
+                        Entity& planet, float fleetPointsScale, float arrivalDelay)
+{
+    ShipSpawnRequest request;
+    request.at = &planet;
+    request.playerIndex = playerIndex;
+    request.minPoints = ships.minFleetPoints;
+    request.maxPoints = ships.maxFleetPoints;
+    request.scale = fleetPointsScale;
+    request.travelTime = arrivalDelay;
+    request.hyperspaceSpawnType = static_cast<HyperspaceSpawnType>(spawnMode);
+    ShipSpawner::Spawn(*this, ships, nullptr, request);
 }
 
 void Galaxy::OnPlayerRelationsChanged()

@@ -167,14 +167,16 @@ public:
     const PlayerSystem& Players() const { return playerSystem_; }
 
     // What the players ask of the systems around them; each answers
-    // nothing until its system is part of the galaxy (the pirate raids,
-    // the attackers, the ship spawn lists).
+    // nothing until its system is part of the galaxy (the pirate raids).
     int32_t GetPirateRaidState() const override { return 0; }
     void OnBountiesChanged() override {}
     // Every orbit body's players' attackable lists follow.
     void OnPlayerRelationsChanged() override;
     void OnPlayerTableChanged() override { KnowPlayers(); }
-    void SpawnShips(const SpawnShipsWithInternalFleetPoints&, int32_t, int32_t, Entity&, float, float) override {}
+    // The list's own budget, no result list; the spawn mode is the
+    // hyperspace spawn type the ships arrive with.
+    void SpawnShips(const SpawnShipsWithInternalFleetPoints& ships, int32_t spawnMode, int32_t playerIndex,
+                    Entity& planet, float fleetPointsScale, float arrivalDelay) override;
     PlanetModuleSystem& PlanetModules() { return planetModuleSystem_; }
     OrbitSystem& Orbits() { return orbitSystem_; }
     SensorSystem& Sensors() { return sensorSystem_; }

@@ -10,6 +10,8 @@
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/MovementMath.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/orders/IFormation.h"
+#include "facets/orders/IOrder.h"
 
 #include <iterator>
 
@@ -123,6 +125,35 @@ void OrbitSystem::Read(Archive& archive)
 void OrbitSystem::Write(Archive& archive)
 {
     EntityReferenceList(u"numShipsInHyperspace", hyperspace_).Write(archive);
+}
+
+void OrbitSystem::PlaceSpawnedShips(const EntityList& ships, Entity& anchor, const Vector3& offset)
+{
+    if (ships.IsEmpty() || !anchor.GetISpatial())
+        return;
+    Entity* leader = ChooseFormationLeader(ships);
+    if (!leader)
+        leader = ships.Front();
+    const GalaxyBasis& anchorBasis = anchor.GetISpatial()->GetBasis();
+    const GalaxyPosition start = anchorBasis.position.Offset(offset);
+    ISpatialModification* leaderSpatial = leader->GetISpatialModification();
+    if (!leaderSpatial)
+        return;
+    GalaxyBasis& leaderBasis = leaderSpatial->GetModifiableBasis();
+    leaderBasis.SetFromPositionAndDirection(start, anchorBasis.orientation.Row(1),
+                                            anchorBasis.position.GetOffsetTo(start));
+    for (Entity* ship : ships) {
+        if (ship == leader || !ship->GetISpatialModification())
+            continue;
+        GalaxyBasis& basis = ship->GetISpatialModification()->GetModifiableBasis();
+        basis.AssignOrthonormalized(leaderBasis);
+        if (const IFormationMember* member = ship->GetIFormationMember())
+            basis.position = member->GetFormationSlotPosition();
+    }
+    for (Entity* ship : ships) {
+        if (IOrder* orders = ship->GetIOrder())
+            orders->IssueExitGravityWellOrder(&anchor, &anchor);
+    }
 }
 
 } // namespace Tarv

@@ -11,6 +11,7 @@
 
 #include "archive/Archivable.h"
 #include "foundation/containers/ListKinds.h"
+#include "foundation/math/Vector3.h"
 
 #include <cstdint>
 
@@ -31,6 +32,11 @@ public:
     void ExitHyperspace(Entity* ship, Entity* destination);
     // The orbiters orbit and the planets spin over dt seconds.
     void Update(float dt, const EntityList& planets);
+    // A spawned group arrives offset from the anchor: the formation leader
+    // (or the first ship) faces the anchor from there, the others take its
+    // frame at their formation slots, and every ship is ordered out of the
+    // gravity well towards the anchor.
+    static void PlaceSpawnedShips(const EntityList& ships, Entity& anchor, const Vector3& offset);
     // Every orbit body's players' attackable lists, after an alliance
     // change.
     void RefreshPlayerKnowledge();
