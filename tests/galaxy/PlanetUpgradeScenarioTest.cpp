@@ -11,6 +11,7 @@
 // (1 - f) of its price. Until the planet system runs the planet's step, a
 // stand-in builds each owned planet's queue for 0.5 s every 50 ticks.
 #include "entity/model/Entity.h"
+#include "entity/types/definitions/PlanetDef.h"
 #include "facets/DebugBuildSwitches.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/PendingValue.h"
@@ -388,6 +389,29 @@ TEST_F(PlanetUpgrades, LevelFractionsForTheOwnerAndOthers)
     EXPECT_FLOAT_EQ(population.GetNextLevelFraction(1), 0.5f);
     EXPECT_FLOAT_EQ(population.GetLevelFraction(2), 0.0f);
     EXPECT_FLOAT_EQ(population.GetLevelFraction(12), 0.0f);
+}
+
+TEST_F(PlanetUpgrades, APathOfOneStageIsWholeForThoseWhoHeldThePlanetAndNeverQueues)
+{
+    PlanetUpgradeDef& definition = static_cast<PlanetDef&>(*first->definition).planetDefinition.planetUpgradeDef;
+    FixedVector<PlanetUpgradePathStageDef, PlanetUpgradePathDef::kMaxStages>& stages =
+        definition.paths[static_cast<int32_t>(Home)].stages;
+    stages.SetCount(1);
+    Own(*first, 1);
+    Own(*first, 0);
+    const PlanetUpgradePath& home = PathOf(*first, Home);
+    EXPECT_FLOAT_EQ(home.GetLevelFraction(0), 1.0f);
+    EXPECT_FLOAT_EQ(home.GetLevelFraction(1), 1.0f);
+    EXPECT_FLOAT_EQ(home.GetLevelFraction(2), 0.0f);
+    EXPECT_EQ(home.GetCanQueueStatus(false, false), PlanetUpgradeCanQueueStatus::LastStageUpgraded);
+    // A path without stages stands at its last, free and never whole.
+    stages.SetCount(0);
+    EXPECT_EQ(home.GetCanQueueStatus(false, false), PlanetUpgradeCanQueueStatus::LastStageUpgraded);
+    ExpectPrice(home.GetNextStagePrice(false), Price());
+    EXPECT_FLOAT_EQ(home.GetLevelFraction(0), 0.0f);
+    PathOf(*first, Home).AdvanceStages(3);
+    EXPECT_EQ(home.currentStage, 0);
+    stages.SetCount(2);
 }
 
 TEST_F(PlanetUpgrades, SlotsConstructorsIncomeBonusesAndPopulationFollowTheStages)
