@@ -1,7 +1,9 @@
 #pragma once
 // Minimum levels of star-base upgrade properties, at most three: a star
 // base's mesh entry holds one, and the star base shows that mesh once its
-// upgrades reach every level listed.
+// upgrades reach every level listed. A level is the whole part of the
+// property's total over the upgrades' current stages; stages bought and not
+// built never count.
 
 #include "archive/ArchiveFields.h"
 #include "entity/model/DefinitionEnums.h"
@@ -10,6 +12,8 @@
 #include <cstdint>
 
 namespace Tarv {
+
+class Entity;
 
 class StarBaseLevelRequirements final : public ArchivedRecord<StarBaseLevelRequirements> {
 public:
@@ -29,6 +33,10 @@ public:
             fields(u"upgradeLevel", upgradeLevel);
         }
     };
+
+    // Whether the entity's star base reaches every level, in list order (an
+    // empty list always); false for an entity that is no star base.
+    bool AreMet(const Entity& entity) const;
 
     FixedVector<StarBaseLevelRequirement, kCapacity> requirements;
 

@@ -202,7 +202,7 @@ public:
     }
     // IStarBase
     EntityDefName& GetCreationSourceAbility() override { return Def().creationSourceAbility; }
-    bool MeetsLevelRequirements(const StarBaseLevelRequirements&) const override { return false; }
+    float GetUpgradePropertyTotal(bool, StarBaseUpgradePropertyType) const override { return 0.0f; }
     // IWeaponOwner: two weapons, made by the entity system as prototypes'
     // are.
     const IWeaponOwnerDefinition& GetWeaponOwnerDefinition() const override;

@@ -25,7 +25,9 @@ const IPlanetDefinition::MeshInfo* MeshInfoAt(const IPlanetDefinition& definitio
 Planet::Planet(EntityDef& definition)
     : Entity(definition), HoldsPlayerOrbitBodyInfo(static_cast<Entity&>(*this)), IChild(static_cast<Entity&>(*this)), ICollidable(static_cast<Entity&>(*this)),
       IOrbitBody(static_cast<Entity&>(*this), static_cast<PlanetDef&>(definition).orbitBodyDefinition, playersKnowledge_),
-      IParent(static_cast<Entity&>(*this)), OwnedByPlayer(static_cast<Entity&>(*this))
+      IParent(static_cast<Entity&>(*this)), OwnedByPlayer(static_cast<Entity&>(*this)),
+      upgradeLinks_(static_cast<Entity&>(*this), PlanetDefinition().planetTypeForResearch),
+      upgrade_(static_cast<Entity&>(*this), upgradeLinks_, PlanetDefinition().planetUpgradeDef)
 {
     // Every planet made draws once, whatever its mesh infos.
     meshNameIndex_ = GetCore().SynchronisedRandom().RandomIndex(PlanetDefinition().meshInfos.Count());
@@ -83,6 +85,11 @@ std::u16string_view Planet::GetTypeNameStringID() const
     return info ? info->typeNameStringID.View() : std::u16string_view();
 }
 
+void Planet::OnPlayerIndexChanged(int32_t oldPlayerIndex, bool /*flag*/)
+{
+    upgrade_.OnOwnerChanged(oldPlayerIndex);
+}
+
 template <class Fields>
 void Planet::ArchiveState(Fields& fields)
 {
@@ -92,6 +99,7 @@ void Planet::ArchiveState(Fields& fields)
     ArchiveFacetState(fields, static_cast<IOrbitBody&>(*this));
     ArchiveFacetState(fields, static_cast<IParent&>(*this));
     ArchivePlayerIndex(fields);
+    fields(u"planetUpgrade", upgrade_);
     if constexpr (Fields::kReading)
         ApplyMesh();
 }
@@ -105,6 +113,7 @@ int32_t Planet::ComputeSum()
         .Add(IParent::ComputeCheckSum())
         .Add(GetPlayerIndex())
         .Add(ISpatial::ComputeCheckSum())
+        .Add(upgrade_.ComputeCheckSum())
         .Value();
 }
 

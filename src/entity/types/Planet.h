@@ -7,6 +7,7 @@
 // at its place in the saved state and the checksum, as they are built.
 
 #include "entity/model/Entity.h"
+#include "entity/types/PlanetUpgradeLinks.h"
 #include "facets/FacetState.h"
 #include "facets/ICheckSum.h"
 #include "facets/OwnedByPlayer.h"
@@ -16,6 +17,7 @@
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/planets/IPlanet.h"
+#include "facets/planets/PlanetUpgrade.h"
 #include "facets/presentation/HeldMesh.h"
 #include "player/AllPlayerOrbitBodyInfo.h"
 
@@ -76,8 +78,13 @@ public:
     int32_t GetArtifactLevelCount() const override;
     bool IsColonizable() const override;
     std::u16string_view GetTypeNameStringID() const override;
+    PlanetUpgrade* GetPlanetUpgrade() override { return &upgrade_; }
 
     int32_t MeshNameIndex() const { return meshNameIndex_; }
+
+protected:
+    // The upgrade paths give the old owner back what it bought.
+    void OnPlayerIndexChanged(int32_t oldPlayerIndex, bool flag) override;
 
 private:
     friend ArchivedEntityState<Planet>;
@@ -89,6 +96,8 @@ private:
     GalaxyBasis basis_;
     HeldMesh mesh_;
     int32_t meshNameIndex_ = -1;
+    PlanetUpgradeLinks upgradeLinks_;
+    PlanetUpgrade upgrade_;
 };
 
 } // namespace Tarv

@@ -9,6 +9,8 @@
 
 namespace Tarv {
 
+class PlanetUpgrade;
+
 class IPlanet {
 public:
     virtual ~IPlanet() = default;
@@ -22,6 +24,9 @@ public:
     virtual bool IsColonizable() const = 0;
     // The string identifier of the planet's type, as its look names it.
     virtual std::u16string_view GetTypeNameStringID() const = 0;
+    // The planet's six upgrade paths and their build queue; null for a
+    // planet without them.
+    virtual PlanetUpgrade* GetPlanetUpgrade() { return nullptr; }
 };
 
 } // namespace Tarv

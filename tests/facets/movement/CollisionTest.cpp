@@ -105,7 +105,7 @@ public:
     TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
     float GetArrivalTolerance() const override { return 0.0f; }
     EntityDefName& GetCreationSourceAbility() override { return ability_; }
-    bool MeetsLevelRequirements(const StarBaseLevelRequirements&) const override { return true; }
+    float GetUpgradePropertyTotal(bool, StarBaseUpgradePropertyType) const override { return 0.0f; }
     const GalaxyBasis& GetBasis() const override { return basis; }
     float GetRadius() const override { return 500.0f; }
     GalaxyBasis& GetModifiableBasis() override { return basis; }

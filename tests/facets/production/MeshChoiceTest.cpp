@@ -18,11 +18,9 @@ public:
     LevelledStarBase() : Entity(definition_) {}
     TARV_ENTITY_ANSWERS(IStarBase, GetIStarBase)
     EntityDefName& GetCreationSourceAbility() override { return ability_; }
-    bool MeetsLevelRequirements(const StarBaseLevelRequirements& requirements) const override
-    {
-        return requirements.requirements.Count() <= levels;
-    }
-    int32_t levels = 0;
+    // Every property's total, current or with the bought stages.
+    float GetUpgradePropertyTotal(bool, StarBaseUpgradePropertyType) const override { return levels; }
+    float levels = 0.0f;
 
 private:
     FleetDef definition_;
@@ -51,9 +49,12 @@ TEST(MeshChoice, TheLastEntryWhoseConditionHolds)
     EXPECT_EQ(ChooseMeshNameIndex(Criteria({Research, Invalid}), base), 0);
     EXPECT_EQ(ChooseMeshNameIndex(Criteria({}), base), 0);
     Infos levels = Criteria({None, StarBaseUpgradeLevel, StarBaseUpgradeLevel});
-    levels[2].levelRequirements.requirements.PushBack({});
+    StarBaseLevelRequirements::StarBaseLevelRequirement first;
+    first.upgradePropertyType = StarBaseUpgradePropertyType::CultureMeshLevel;
+    first.upgradeLevel = 1;
+    levels[2].levelRequirements.requirements.PushBack(first);
     EXPECT_EQ(ChooseMeshNameIndex(levels, base), 1);
-    base.levels = 1;
+    base.levels = 1.0f;
     EXPECT_EQ(ChooseMeshNameIndex(levels, base), 2);
 }
 

@@ -1,0 +1,14 @@
+#pragma once
+// The debug menu's building switches. "Instant Build Times" makes every
+// build step finish the stage, module or ship under way; off in a game.
+
+namespace Tarv {
+
+struct DebugBuildSwitches {
+    bool instantBuildTimes = false;
+};
+
+// The program's switches.
+DebugBuildSwitches& GetDebugBuildSwitches();
+
+} // namespace Tarv
