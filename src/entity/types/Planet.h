@@ -16,12 +16,15 @@
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/planets/IPlanet.h"
+#include "facets/planets/features/PlanetFeatureHost.h"
+#include "facets/planets/features/PlanetFeatures.h"
 #include "facets/presentation/HeldMesh.h"
 #include "player/AllPlayerOrbitBodyInfo.h"
 
 namespace Tarv {
 
 class PlanetDef;
+class PlanetUpgradePathStageDef;
 class IPlanetDefinition;
 
 class Planet final : public Entity,
@@ -35,7 +38,8 @@ class Planet final : public Entity,
                      public IPlanet,
                      public OwnedByPlayer,
                      public ISpatial,
-                     public ISpatialModification {
+                     public ISpatialModification,
+                     private PlanetFeatureHost {
 public:
     explicit Planet(EntityDef& definition);
     ~Planet() override;
@@ -79,16 +83,37 @@ public:
 
     int32_t MeshNameIndex() const { return meshNameIndex_; }
 
+    PlanetFeatures* GetFeatures() override { return &features_; }
+
 private:
     friend ArchivedEntityState<Planet>;
     template <class Fields>
     void ArchiveState(Fields& fields);
 
     const IPlanetDefinition& PlanetDefinition() const;
+    // The current stage of the path; until the upgrade paths are built every
+    // path stands at its first stage. Null for a path without stages.
+    const PlanetUpgradePathStageDef* CurrentStage(PlanetUpgradePathType type) const;
+
+    void OnPlayerIndexChanged(int32_t oldPlayerIndex, bool flag) override;
+
+    // What the features read of the planet.
+    Entity& GetPlanetEntity() override { return *this; }
+    int32_t GetPlanetOwnerIndex() const override { return GetPlayerIndex(); }
+    PlanetPopulationInfo GetPopulationInfo() const override;
+    float GetUpgradeResourceBonus(int32_t resource) const override;
+    int32_t GetArtifactLevelStage() const override;
+    int32_t GetHighestArtifactLevelStage(int32_t playerIndex) const override;
+    float GetAllegiance() const override;
+    bool IsRecentlyBombedForPopulation() const override { return false; }
+    Vector3 GetRandomAxisOffset(int32_t moduleType) override;
+    Entity* CreateNeutralExtractor(Entity& asteroid, std::u16string_view moduleName) override;
+    void BecomeRuined(int32_t ruinType) override;
 
     GalaxyBasis basis_;
     HeldMesh mesh_;
     int32_t meshNameIndex_ = -1;
+    PlanetFeatures features_{static_cast<PlanetFeatureHost&>(*this)};
 };
 
 } // namespace Tarv

@@ -9,6 +9,8 @@
 
 namespace Tarv {
 
+class PlanetFeatures;
+
 class IPlanet {
 public:
     virtual ~IPlanet() = default;
@@ -22,6 +24,8 @@ public:
     virtual bool IsColonizable() const = 0;
     // The string identifier of the planet's type, as its look names it.
     virtual std::u16string_view GetTypeNameStringID() const = 0;
+    // Its resources and population, bonuses, artifact and ruin countdowns.
+    virtual PlanetFeatures* GetFeatures() { return nullptr; }
 };
 
 } // namespace Tarv
