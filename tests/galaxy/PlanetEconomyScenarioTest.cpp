@@ -13,6 +13,7 @@
 #include "entity/model/EntityDefName.h"
 #include "entity/types/definitions/PlanetDef.h"
 #include "facets/IPlayerOwned.h"
+#include "facets/combat/IDamage.h"
 #include "facets/constants/GameplayConstants.h"
 #include "facets/events/GameEventType.h"
 #include "facets/movement/IChild.h"
@@ -463,6 +464,19 @@ TEST_F(PlanetEconomyWorld, ACapitalShipRepelsAnEnemysCultureAtItsBody)
     // Friends repel nothing.
     scenario.Ally(0, 1, AllianceType::CeaseFire);
     EXPECT_EQ(GetCultureResistance(*neighbour, 0, 2.0f), 0.0f);
+}
+
+TEST_F(PlanetEconomyWorld, ASourcesRateGoesThroughThePlanetsBonusAndIsNothingOnceItDies)
+{
+    // "AdditiveCultureSpreadPerc" -0.5: 3 / 1.5.
+    AddBonus(home, u"PlanetBonusHarbour");
+    EXPECT_EQ(GetCultureSourceRate(*home, nullptr, 0, 3.0f), 2.0f);
+    EXPECT_EQ(GetCultureSourceRate(*neighbour, nullptr, -1, 3.0f), 3.0f);
+    Entity* cruiser = scenario.PlaceShip(u"CapitalShipCruiser", *home, {3000.0f, 0.0f, 0.0f}, 0);
+    scenario.Flush();
+    EXPECT_EQ(GetCultureSourceRate(*home, cruiser, 0, 3.0f), 2.0f);
+    cruiser->GetIDamage()->dead = true;
+    EXPECT_EQ(GetCultureSourceRate(*home, cruiser, 0, 3.0f), 0.0f);
 }
 
 TEST_F(PlanetEconomyWorld, APlanetLeavingTheGalaxyTakesItsBonusesWithIt)

@@ -97,14 +97,7 @@ bool PlanetBonuses::NotifyBonusesAtLevel(int32_t stage) const
 
 void PlanetBonuses::FinishLoad()
 {
-    EntityList kept;
-    for (Entity* bonus : bonuses_) {
-        if (BonusDefinition(bonus) && !kept.Contains(bonus))
-            kept.PushBack(bonus);
-    }
-    bonuses_.Clear();
-    for (Entity* bonus : kept)
-        bonuses_.PushBack(bonus);
+    KeepEntitiesOnce(bonuses_, [](const Entity& entity) { return BonusDefinition(&entity) != nullptr; });
 }
 
 int32_t PlanetBonuses::ComputeCheckSum() const

@@ -293,14 +293,7 @@ float PlanetResources::ComputeTaxIncome(const PlanetTaxIncomeInfo& info)
 
 void PlanetResources::FinishLoad()
 {
-    EntityList kept;
-    for (Entity* asteroid : resourceAsteroids_) {
-        if (AsteroidFacet(asteroid) && !kept.Contains(asteroid))
-            kept.PushBack(asteroid);
-    }
-    resourceAsteroids_.Clear();
-    for (Entity* asteroid : kept)
-        resourceAsteroids_.PushBack(asteroid);
+    KeepEntitiesOnce(resourceAsteroids_, [](const Entity& entity) { return AsteroidFacet(&entity) != nullptr; });
 }
 
 int32_t PlanetResources::ComputeAsteroidsCheckSum() const
