@@ -30,6 +30,7 @@
 #include "facets/planets/features/PlanetFeatures.h"
 #include "foundation/Core.h"
 #include "foundation/RandomStream.h"
+#include "player/PlayerFacet.h"
 #include "support/GalaxyScenario.h"
 #include "support/RecordedGameEvents.h"
 
@@ -477,6 +478,38 @@ TEST_F(PlanetEconomyWorld, ASourcesRateGoesThroughThePlanetsBonusAndIsNothingOnc
     EXPECT_EQ(GetCultureSourceRate(*home, cruiser, 0, 3.0f), 2.0f);
     cruiser->GetIDamage()->dead = true;
     EXPECT_EQ(GetCultureSourceRate(*home, cruiser, 0, 3.0f), 0.0f);
+}
+
+TEST_F(PlanetEconomyWorld, AForeignLeadersCulturePenalisesBuildingAndTheOwnerResists)
+{
+    neighbour->GetIPlayerOwned()->SetPlayerIndex(1, false);
+    home->GetIPlayerOwned()->SetPlayerIndex(0, false);
+    auto& totals0 = scenario.PlayerAt(0).research.currentTotals.floats;
+    auto& totals1 = scenario.PlayerAt(1).research.currentTotals.floats;
+    totals0[static_cast<int32_t>(ResearchFloatModifier::CultureEnemyBuildRateAdjustment)] = 0.4f;
+    totals1[static_cast<int32_t>(ResearchFloatModifier::CultureResistPercent)] = 0.25f;
+    // Player 0 leads the home end of the lane with 50 points.
+    PlayerCultureInfoWithLeader& end = lane->GetIPlanetConnection()->playerCultureInfoFromA;
+    end.leaderIndex = 0;
+    end.records[0].culturePoints = 50.0f;
+
+    // 50 / 100 x 0.4 over the neighbour's one lane.
+    UpdateEnemyCultureBuildRatePenalty(*neighbour);
+    const OrbitBodyCultureInfo& info = neighbour->GetIOrbitBody()->cultureInfo;
+    EXPECT_EQ(info.enemyCultureBuildRatePenalty[0], 0.2f);
+    EXPECT_EQ(info.cachedEnemyCultureBuildRatePenalty, 0.2f);
+    // Its own culture costs the home planet's owner nothing.
+    UpdateEnemyCultureBuildRatePenalty(*home);
+    EXPECT_EQ(home->GetIOrbitBody()->cultureInfo.cachedEnemyCultureBuildRatePenalty, 0.0f);
+    // The owner resists a quarter of a foreign rate, none of its own.
+    EXPECT_EQ(GetCultureResistance(*neighbour, 0, 2.0f), 0.5f);
+    EXPECT_EQ(GetCultureResistance(*neighbour, 1, 2.0f), 0.0f);
+    EXPECT_EQ(GetAverageConnectionCulture(*neighbour, 1), -0.5f);
+
+    scenario.Ally(0, 1, AllianceType::PeaceTreaty);
+    UpdateEnemyCultureBuildRatePenalty(*neighbour);
+    EXPECT_EQ(info.cachedEnemyCultureBuildRatePenalty, 0.0f);
+    EXPECT_EQ(GetAverageConnectionCulture(*neighbour, 1), 0.5f);
 }
 
 TEST_F(PlanetEconomyWorld, APlanetLeavingTheGalaxyTakesItsBonusesWithIt)
