@@ -6,6 +6,8 @@
 #include "facets/IPlayerOwned.h"
 #include "facets/PlayerQueries.h"
 #include "facets/ResearchEnums.h"
+#include "facets/buffs/IBuff.h"
+#include "facets/buffs/IBuffContainer.h"
 #include "facets/combat/IDamage.h"
 #include "facets/constants/GameplayConstants.h"
 #include "facets/movement/IChild.h"
@@ -65,6 +67,20 @@ float RepelOfChildren(const IParent& parent, IParent::ListIndex list, int32_t pl
     return sum;
 }
 
+// Each buff's "CultureSpread" to the player who first spawned it.
+void AddCultureSpreadBuffs(const Entity& body, FloatPerNormalPlayerArray& sourceRates)
+{
+    const IBuffContainer* buffs = body.GetIBuffContainer();
+    if (!buffs || buffs->GetModifierSum(BuffEntityModifierType::CultureSpread) == 0.0f)
+        return;
+    for (const Entity* entity : buffs->Buffs()) {
+        const IBuff* buff = entity ? entity->GetIBuff() : nullptr;
+        const IPlayer* player = buff && buff->firstSpawnerPlayer ? buff->firstSpawnerPlayer->GetIPlayer() : nullptr;
+        if (player && IsNormalPlayerIndex(player->GetPlayerIndex()))
+            sourceRates[player->GetPlayerIndex()] += buff->GetEntityModifierValue(BuffEntityModifierType::CultureSpread);
+    }
+}
+
 } // namespace
 
 float GetCultureSourceRate(const Entity& body, const Entity* source, int32_t ownerIndex, float raw)
@@ -82,11 +98,12 @@ float GetCultureSourceRate(const Entity& body, const Entity* source, int32_t own
 
 void UpdateCultureRates(Entity& body)
 {
-    // Culture modules, star bases and culture-spread buffs add their source
-    // rates here as the planet's modules, star bases and buffs join.
+    // Culture modules and star bases add their source rates here as the
+    // planet's modules and star bases join.
     FloatPerNormalPlayerArray sourceRates;
     for (float& rate : sourceRates.values)
         rate = 0.0f;
+    AddCultureSpreadBuffs(body, sourceRates);
     SetCultureRates(body, sourceRates);
 }
 
