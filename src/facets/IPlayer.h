@@ -66,6 +66,8 @@ public:
     // The effective level of the player's research subject of that name;
     // -1 when the player has no such subject.
     virtual int32_t GetResearchSubjectLevel(const EntityDefName& subject) const = 0;
+    // The player's research subject entity of that name; null for none.
+    virtual Entity* FindResearchSubject(EntityDefName& /*subject*/) { return nullptr; }
     // The player's labs for a research field; labs of no field for Invalid.
     virtual const ResearchFieldInfo& GetResearchFieldInfo(ResearchField field) const = 0;
     // A research subject of the player took one more queued level, or gave

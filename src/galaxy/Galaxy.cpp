@@ -9,6 +9,7 @@
 #include "facets/IArchive.h"
 #include "facets/IPlayer.h"
 #include "facets/ICheckSum.h"
+#include "facets/IPlayerOwned.h"
 #include "facets/IRelease.h"
 #include "facets/buffs/IAbility.h"
 #include "facets/buffs/IAbilityContainer.h"
@@ -30,6 +31,9 @@
 #include "facets/orders/IFormation.h"
 #include "facets/orders/IOrder.h"
 #include "facets/SpawnShips.h"
+#include "facets/planets/IPlanet.h"
+#include "facets/planets/IResourceAsteroid.h"
+#include "facets/planets/features/PlanetFeatures.h"
 #include "files/OpenedFile.h"
 #include "foundation/CheckSum.h"
 #include "foundation/ErrorReport.h"
@@ -233,6 +237,8 @@ void Galaxy::RegisterEntity(Entity* entity)
     PushIf(e.GetISpatial(), spatialList_, entity);
     PushIf(e.GetIMovingSound() && alive, movingSoundList_, entity);
     PushIf(e.GetIPlanetModule(), planetModuleSystem_.modules, entity);
+    if (IResourceAsteroid* asteroid = e.GetIResourceAsteroid())
+        asteroid->ApplyMesh();
     if (e.GetIOrbitBody()) {
         sensorSystem_.Updater().Add(entity);
         // A body made in a running game knows the players from the start; a
@@ -274,6 +280,9 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
             mover->GetIMove()->RemoveSegmentsTargeting(entity);
     }
     orbitSystem_.UnregisterEntity(entity);
+    ForEachPlanetFeatures([entity](PlanetFeatures& features) { features.OnEntityRemoved(entity); });
+    if (PlanetFeatures* features = fullRemoval && e.GetIPlanet() ? e.GetIPlanet()->GetFeatures() : nullptr)
+        features->bonuses.QueueRemovalOfBonuses();
     if (IOrder* order = e.GetIOrder(); order && orderList_.Contains(entity)) {
         order->ClearOrderQueue(false);
         orderList_.EraseValue(entity);
@@ -478,7 +487,11 @@ void Galaxy::RunPass(GalaxyPass pass, int32_t frame)
         sensorSystem_.Updater().SlowUpdate();
         break;
     case GalaxyPass::OrbitSystem:
-        orbitSystem_.Update(PeriodSeconds(kOrbitPeriod), EntitiesOfType(EntityType::Planet));
+        orbitSystem_.Update(PeriodSeconds(kOrbitPeriod), EntitiesOfType(EntityType::Planet),
+                            EntitiesOfType(EntityType::PlanetConnection), gameOptions.cultureSpeed);
+        break;
+    case GalaxyPass::PlanetSystem:
+        UpdatePlanetFeatures(PeriodSeconds(kOrbitPeriod));
         break;
     case GalaxyPass::Damage:
         damageSystem_.Update();
@@ -658,11 +671,32 @@ void Galaxy::FinishLoad()
     debrisSystem_.Updater().RestoreCursors();
     sensorSystem_.Updater().RestoreCursors();
     damageSystem_.FinishLoad();
+    ForEachPlanetFeatures([](PlanetFeatures& features) { features.FinishLoad(); });
     // The weapons find their definitions again.
     ForEachEntity([](Entity& entity) {
         if (IWeaponOwner* weapons = entity.GetIWeaponOwner())
             weapons->BindWeaponStates();
     });
+}
+
+template <class Action>
+void Galaxy::ForEachPlanetFeatures(Action action)
+{
+    for (Entity* planet : EntitiesOfType(EntityType::Planet)) {
+        if (PlanetFeatures* features = planet->GetIPlanet() ? planet->GetIPlanet()->GetFeatures() : nullptr)
+            action(*features);
+    }
+}
+
+void Galaxy::UpdatePlanetFeatures(float dt)
+{
+    // Owned, living planets only; a planet's own step joins this pass.
+    for (Entity* planet : EntitiesOfType(EntityType::Planet)) {
+        PlanetFeatures* features = planet->GetIPlanet() ? planet->GetIPlanet()->GetFeatures() : nullptr;
+        const IPlayerOwned* owned = planet->GetIPlayerOwned();
+        if (features && owned && owned->GetPlayerIndex() != -1)
+            features->Update(dt);
+    }
 }
 
 void Galaxy::DropMissingGroupMembers()

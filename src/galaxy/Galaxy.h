@@ -125,6 +125,10 @@ public:
     // load fix-ups run (see GalaxySection.h).
     void Read(Archive& archive) override;
     void Write(Archive& archive) override;
+    // Each planet's features, in the planets' order.
+    template <class Action>
+    void ForEachPlanetFeatures(Action action);
+    void UpdatePlanetFeatures(float dt);
     void FinishLoad();
     void RefreshDerivedState();
     void RefreshOwnedEntities();

@@ -77,7 +77,7 @@ void OrbitSystem::ExitHyperspace(Entity* ship, Entity* destination)
         body->IncomingHyperspacers().EraseValue(ship);
 }
 
-void OrbitSystem::Update(float dt, const EntityList& planets)
+void OrbitSystem::Update(float dt, const EntityList& planets, const EntityList& connections, int32_t cultureSpeed)
 {
     for (Entity* entity : orbiters_)
         IOrbiter::Orbit(*entity, *entity->GetIOrbiter(), dt);
@@ -89,6 +89,7 @@ void OrbitSystem::Update(float dt, const EntityList& planets)
         MultiplyMatrix3InPlace(basis.orientation, AxisRotation(basis.orientation.Row(1), kSpinRate * dt));
         OrthonormalizeBasis(basis.orientation);
     }
+    culture_.Update(dt, orbitBodies_, connections, cultureSpeed);
 }
 
 void OrbitSystem::RefreshPlayerKnowledge()

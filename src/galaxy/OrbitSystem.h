@@ -3,13 +3,13 @@
 // hyperspace. Every 50 frames it moves the orbiters along their orbits and
 // spins the planets; a ship leaving for hyperspace leaves its orbit body
 // and is counted in by its destination, and arriving it becomes the
-// destination's child. The culture spread between planets joins the step
-// when culture is built.
+// destination's child. Then culture spreads along the phase lanes.
 //
 // Only the hyperspace list is saved (by id, resolved after the load); the
 // other lists follow registration.
 
 #include "archive/Archivable.h"
+#include "facets/planets/culture/CultureSpread.h"
 #include "foundation/containers/ListKinds.h"
 #include "foundation/math/Vector3.h"
 
@@ -30,8 +30,9 @@ public:
     void UnregisterEntity(Entity* entity);
     void EnterHyperspace(Entity* ship, Entity* destination);
     void ExitHyperspace(Entity* ship, Entity* destination);
-    // The orbiters orbit and the planets spin over dt seconds.
-    void Update(float dt, const EntityList& planets);
+    // The orbiters orbit, the planets spin and culture spreads over dt
+    // seconds, at the game's culture speed.
+    void Update(float dt, const EntityList& planets, const EntityList& connections, int32_t cultureSpeed);
     // A spawned group arrives offset from the anchor: the formation leader
     // (or the first ship) faces the anchor from there, the others take its
     // frame at their formation slots, and every ship is ordered out of the
@@ -57,6 +58,7 @@ private:
     EntityList hyperspace_;
     EntityList orbiters_;
     EntityList orbitBodies_;
+    CultureSpread culture_;
 };
 
 } // namespace Tarv

@@ -12,7 +12,7 @@
 #include "facets/events/GameMessage.h"
 #include "foundation/CheckSum.h"
 #include "foundation/GameClock.h"
-#include "player/PerNormalPlayerArray.h"
+#include "facets/PerNormalPlayerArray.h"
 #include "player/PlayerFacet.h"
 #include "player/PlayerSystem.h"
 

@@ -17,7 +17,7 @@
 #include "facets/Price.h"
 #include "facets/ResourceChangeContext.h"
 #include "foundation/containers/FixedArray.h"
-#include "player/PerNormalPlayerArray.h"
+#include "facets/PerNormalPlayerArray.h"
 
 #include <cstdint>
 

@@ -77,6 +77,7 @@ public:
     float GetWeaponClassResearchModifier(ResearchFloatModifier modifier, WeaponClassType weaponClass) const override;
     bool GetResearchBoolModifier(ResearchBoolModifier modifier) const override;
     int32_t GetResearchSubjectLevel(const EntityDefName& subject) const override;
+    Entity* FindResearchSubject(EntityDefName& subject) override { return research.FindResearchSubject(subject); }
     bool ArePrerequisitesMet(const ResearchPrerequisites& prerequisites, bool includeQueuedLevels,
                              bool postMessage) const override;
     const ResearchFieldInfo& GetResearchFieldInfo(ResearchField field) const override;

@@ -14,7 +14,7 @@
 #include "facets/AllianceType.h"
 #include "foundation/containers/FixedArray.h"
 #include "foundation/containers/ListKinds.h"
-#include "player/PerNormalPlayerArray.h"
+#include "facets/PerNormalPlayerArray.h"
 #include "player/PlayerSetup.h"
 
 #include <cstdint>

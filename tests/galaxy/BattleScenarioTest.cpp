@@ -171,8 +171,8 @@ TEST(BattleScenario, OutcomeAndTraceArePinned)
         "player 1 lost 2 credits 850 hull done 2791.91\n";
     EXPECT_EQ(result.outcome, pinnedOutcome);
     const std::vector<TracePoint> pinned = {
-        {0, 968959900}, {100, -1101794389}, {200, -1619310291}, {300, -1410345431}, {400, 826939939},
-        {500, 1693367939}};
+        {0, 968959895}, {100, -1101794394}, {200, -1619310296}, {300, -1410345436}, {400, 826939934},
+        {500, 1693367934}};
     EXPECT_EQ(result.trace, pinned) << testing::PrintToString(result.trace);
 }
 

@@ -418,9 +418,11 @@ TEST_F(PlanetUpgrades, SlotsConstructorsIncomeBonusesAndPopulationFollowTheStage
 {
     const PlanetUpgrade& upgrade = UpgradeOf(*first);
     EXPECT_FLOAT_EQ(upgrade.GetMaxModuleSlotCount(0, false), 2.0f);
+    // A change of owner recomputes the players' research, so the totals
+    // are set after it.
+    Own(*first, 0);
     ResearchTotal(0, ResearchFloatModifier::PlanetSlotsCivilianIncrease) = 1.0f;
     ResearchTotal(0, ResearchFloatModifier::PlanetSlotsTacticalIncrease) = 2.0f;
-    Own(*first, 0);
     Buy(*first, CivilianModules);
     // Stage 0 (2 slots) or the bought stage 1 (4), plus the owner's research.
     EXPECT_FLOAT_EQ(upgrade.GetMaxModuleSlotCount(0, false), 3.0f);
@@ -515,9 +517,9 @@ int32_t FoldUpgradeTrace(const std::vector<TracePoint>& trace)
 
 // The checksum at every thousandth tick, and all of them folded.
 const std::vector<TracePoint> kPinnedUpgradeTrace = {
-    {0, -1988995459}, {1000, 1796066523}, {2000, -988653440}, {3000, -921174903},
-    {4000, 1303803848}, {5000, -1336107718}, {6000, 1785006987}};
-constexpr int32_t kPinnedUpgradeFold = -2079211773;
+    {0, 1940548002}, {1000, -1109191320}, {2000, -622361910}, {3000, 1511416973},
+    {4000, 1162351407}, {5000, 2133861467}, {6000, 1820535902}};
+constexpr int32_t kPinnedUpgradeFold = 1331667637;
 
 TEST_F(PlanetUpgradeScenario, QueuesRefundsAndCompletesWithAPinnedTrace)
 {

@@ -88,7 +88,9 @@ TEST_F(PlayerSavedStateTest, APerPlayerArrayKeepsTenValues)
     for (int32_t i = 0; i < 9; ++i)
         twelve += values;
     twelve += "\t\t\tvalue 25.00 Bits=1103626240\r\n\t\t\tvalue 7.00 Bits=1088421888\r\n" + values;
-    std::string text = Replaced(saved, "\t\t\tplayerCount 10\r\n" + tail, twelve);
+    // The bounties' array, not the orbit bodies' culture arrays before it.
+    const size_t bounty = saved.find("\tbounty\r\n");
+    std::string text = saved.substr(0, bounty) + Replaced(saved.substr(bounty), "\t\t\tplayerCount 10\r\n" + tail, twelve);
     LoadEdited(Replaced(text, "\thighestCapitalShipSlotCost 0.00 Bits=0\r\n", "\thighestCapitalShipSlotCost 3.00 Bits=1077936128\r\n"));
     const PlayerEconomy& economy = scenario.PlayerAt(0).economy;
     EXPECT_EQ(economy.GetBountyOnPlayer(9, false), 25.0f);

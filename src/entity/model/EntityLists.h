@@ -19,6 +19,22 @@ void SortEntityListById(EntityList& list);
 // at 32 bits: a list's term in a checksum.
 int32_t SumEntityIds(const EntityList& list);
 
+// Keeps, in order, the first entry of each entity that passes the test;
+// drops null entries, the rest and repeats. For lists read from saved
+// state.
+template <class Test>
+void KeepEntitiesOnce(EntityList& list, Test test)
+{
+    EntityList kept;
+    for (Entity* entity : list) {
+        if (entity && test(*entity) && !kept.Contains(entity))
+            kept.PushBack(entity);
+    }
+    list.Clear();
+    for (Entity* entity : kept)
+        list.PushBack(entity);
+}
+
 // The id a checksum adds: 0 for none.
 int32_t EntityIdOrZero(const Entity* entity);
 

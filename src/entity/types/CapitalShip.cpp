@@ -23,6 +23,11 @@ CapitalShip::CapitalShip(EntityDef& definition)
 {
 }
 
+float CapitalShip::GetBaseRepelRate() const
+{
+    return Def().capitalShipDefinition.cultureProtectRate.GetValueForLevel(GetExperienceLevel());
+}
+
 float CapitalShip::GetBaseMaxAntiMatter() const
 {
     return Def().capitalShipDefinition.maxAntiMatter.GetValueForLevel(GetExperienceLevel());

@@ -8,6 +8,7 @@
 #include "entity/types/AbilityHolder.h"
 #include "entity/types/MovingShip.h"
 #include "facets/FacetState.h"
+#include "facets/planets/culture/ICultureRepel.h"
 #include "facets/units/ICapitalShip.h"
 #include "facets/units/IExperience.h"
 
@@ -19,6 +20,7 @@ class CapitalShip final : public MovingShip,
                           public ArchivedEntityState<CapitalShip>,
                           public AbilityHolder,
                           public ICapitalShip,
+                          public ICultureRepel,
                           public IExperience {
 public:
     explicit CapitalShip(EntityDef& definition);
@@ -27,12 +29,14 @@ public:
     TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
     TARV_ENTITY_ANSWERS(ICapitalShip, GetICapitalShip)
     TARV_ENTITY_ANSWERS(IChangeMesh<10>, GetCapitalShipChangeMesh)
+    TARV_ENTITY_ANSWERS(ICultureRepel, GetICultureRepel)
     TARV_ENTITY_ANSWERS(IExperience, GetIExperience)
     TARV_ABILITY_HOLDER_ANSWERS
 
     // The definition's tables at the ship's experience level.
     float GetBaseMaxAntiMatter() const override;
     float GetBaseRestoreRate() const override;
+    float GetBaseRepelRate() const override;
 
     std::span<ResearchPrerequisite> GetResearchPrerequisites() override;
     CapitalShipRoleType GetRoleType() const override;

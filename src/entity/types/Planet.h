@@ -18,12 +18,15 @@
 #include "facets/movement/ISpatial.h"
 #include "facets/planets/IPlanet.h"
 #include "facets/planets/PlanetUpgrade.h"
+#include "facets/planets/features/PlanetFeatureHost.h"
+#include "facets/planets/features/PlanetFeatures.h"
 #include "facets/presentation/HeldMesh.h"
 #include "player/AllPlayerOrbitBodyInfo.h"
 
 namespace Tarv {
 
 class PlanetDef;
+class PlanetUpgradePathStageDef;
 class IPlanetDefinition;
 
 class Planet final : public Entity,
@@ -37,7 +40,8 @@ class Planet final : public Entity,
                      public IPlanet,
                      public OwnedByPlayer,
                      public ISpatial,
-                     public ISpatialModification {
+                     public ISpatialModification,
+                     private PlanetFeatureHost {
 public:
     explicit Planet(EntityDef& definition);
     ~Planet() override;
@@ -79,11 +83,13 @@ public:
     bool IsColonizable() const override;
     std::u16string_view GetTypeNameStringID() const override;
     PlanetUpgrade* GetPlanetUpgrade() override { return &upgrade_; }
+    PlanetFeatures* GetFeatures() override { return &features_; }
 
     int32_t MeshNameIndex() const { return meshNameIndex_; }
 
 protected:
-    // The upgrade paths give the old owner back what it bought.
+    // The upgrade paths give the old owner back what it bought; the
+    // artifact and the asteroids follow the new owner.
     void OnPlayerIndexChanged(int32_t oldPlayerIndex, bool flag) override;
 
 private:
@@ -93,11 +99,25 @@ private:
 
     const IPlanetDefinition& PlanetDefinition() const;
 
+    // What the features read of the planet.
+    Entity& GetPlanetEntity() override { return *this; }
+    int32_t GetPlanetOwnerIndex() const override { return GetPlayerIndex(); }
+    PlanetPopulationInfo GetPopulationInfo() const override;
+    float GetUpgradeResourceBonus(int32_t resource) const override;
+    int32_t GetArtifactLevelStage() const override;
+    int32_t GetHighestArtifactLevelStage(int32_t playerIndex) const override;
+    float GetAllegiance() const override;
+    bool IsRecentlyBombedForPopulation() const override { return false; }
+    Vector3 GetRandomAxisOffset(int32_t moduleType) override;
+    Entity* CreateNeutralExtractor(Entity& asteroid, std::u16string_view moduleName) override;
+    void BecomeRuined(int32_t ruinType) override;
+
     GalaxyBasis basis_;
     HeldMesh mesh_;
     int32_t meshNameIndex_ = -1;
     PlanetUpgradeLinks upgradeLinks_;
     PlanetUpgrade upgrade_;
+    PlanetFeatures features_{static_cast<PlanetFeatureHost&>(*this)};
 };
 
 } // namespace Tarv

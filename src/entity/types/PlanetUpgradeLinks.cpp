@@ -3,6 +3,7 @@
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "facets/ResearchEnums.h"
+#include "facets/planets/features/PlanetFeatures.h"
 #include "player/PlayerFacet.h"
 
 namespace Tarv {
@@ -66,6 +67,26 @@ const EntityList* PlanetUpgradeLinks::GetOwnedPlanets(int32_t playerIndex) const
 {
     const PlayerFacet* player = PlayerAt(playerIndex);
     return player ? &player->entities.ownedPlanets : nullptr;
+}
+
+float PlanetUpgradeLinks::GetFloatBonus(PlanetBonusFloatType type) const
+{
+    return features_.bonuses.GetFloatBonus(type);
+}
+
+int32_t PlanetUpgradeLinks::GetIntBonus(PlanetBonusIntType type) const
+{
+    return features_.bonuses.GetIntBonus(type);
+}
+
+bool PlanetUpgradeLinks::TryDiscoverArtifact(int32_t playerIndex)
+{
+    return features_.artifacts.TryDiscover(playerIndex, false);
+}
+
+bool PlanetUpgradeLinks::NotifyBonusesAtLevel(int32_t stage)
+{
+    return features_.bonuses.NotifyBonusesAtLevel(stage);
 }
 
 } // namespace Tarv

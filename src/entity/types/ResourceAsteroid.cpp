@@ -4,15 +4,30 @@
 #include "entity/model/EntityLists.h"
 #include "entity/types/definitions/ResourceAsteroidDef.h"
 #include "facets/FacetState.h"
+#include "facets/planets/IResourceAsteroidDef.h"
 #include "foundation/CheckSum.h"
+#include "media/mesh/Mesh.h"
 
 namespace Tarv {
+
+namespace {
+
+constexpr MeshLoadOptions kAsteroidMeshOptions{true, false, 24, 24, 24};
+
+} // namespace
 
 ResourceAsteroid::ResourceAsteroid(EntityDef& definition)
     : Entity(definition), IChild(static_cast<Entity&>(*this)), ICollidable(static_cast<Entity&>(*this)),
       OwnedByPlayer(static_cast<Entity&>(*this)),
       IResourceAsteroid(static_cast<ResourceAsteroidDef&>(definition).resourceAsteroidDefinition)
 {
+}
+
+void ResourceAsteroid::ApplyMesh()
+{
+    const auto& names = GetDefinition().meshNames;
+    if (meshNameIndex >= 0 && meshNameIndex < names.Count())
+        mesh_.Acquire(kAsteroidMeshOptions, names[meshNameIndex].View());
 }
 
 template <class Fields>

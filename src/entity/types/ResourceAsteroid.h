@@ -42,6 +42,8 @@ public:
     int32_t ComputeSum() override;
     void PrintSums(OpenedFile*) override {}
 
+    void ApplyMesh() override;
+
     const GalaxyBasis& GetBasis() const override { return basis_; }
     // The mesh's radius; 0 until one is applied.
     float GetRadius() const override { return mesh_.Radius(); }

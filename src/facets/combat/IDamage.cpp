@@ -8,6 +8,7 @@
 #include "facets/IPlayer.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/OwnedByPlayer.h"
+#include "facets/PerNormalPlayerArray.h"
 #include "facets/PlayerMiscStat.h"
 #include "facets/PlayerCombat.h"
 #include "facets/PlayerQueries.h"
@@ -35,8 +36,6 @@ namespace Tarv {
 
 namespace {
 
-// The normal players, who may be paid salvage.
-constexpr int32_t kNormalPlayerCount = 10;
 // A shield impact is shown while more than this fraction of the shields is
 // left.
 constexpr float kShieldImpactFraction = 0.05f;

@@ -224,7 +224,6 @@ void IOrbitBody::ArchiveState(Fields& fields)
     fields(u"playerOrbitBodyInfo", knowledge_);
     NotYetBuilt pipCloudContainer;
     fields(u"pipCloudContainer", pipCloudContainer);
-    NotYetBuilt cultureInfo;
     fields(u"cultureInfo", cultureInfo);
     fields(u"isAvailableHyperspaceNode", isAvailableHyperspaceNode);
 }

@@ -6,10 +6,11 @@
 // entities (PlanetConnection); the body lists them when the galaxy is
 // built.
 //
-// The pip-cloud container and the culture record have their places in the
-// saved state as empty blocks until those are built.
+// The pip-cloud container has its place in the saved state as an empty
+// block until it is built.
 
 #include "facets/FacetState.h"
+#include "facets/planets/OrbitBodyCultureInfo.h"
 #include "foundation/containers/ListKinds.h"
 #include "foundation/math/Matrix3.h"
 #include "foundation/space/GalaxyPosition.h"
@@ -81,6 +82,7 @@ public:
     EntityList& IncomingHyperspacers() { return incomingHyperspacers_; }
 
     OrbitBodyPathNode pathNode;
+    OrbitBodyCultureInfo cultureInfo;
     // The reference axes of placement, set when the galaxy is built.
     Matrix3 initialRot{};
     // The path finder routes only through available bodies.

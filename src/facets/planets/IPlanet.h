@@ -10,6 +10,7 @@
 namespace Tarv {
 
 class PlanetUpgrade;
+class PlanetFeatures;
 
 class IPlanet {
 public:
@@ -27,6 +28,8 @@ public:
     // The planet's six upgrade paths and their build queue; null for a
     // planet without them.
     virtual PlanetUpgrade* GetPlanetUpgrade() { return nullptr; }
+    // Its resources and population, bonuses, artifact and ruin countdowns.
+    virtual PlanetFeatures* GetFeatures() { return nullptr; }
 };
 
 } // namespace Tarv

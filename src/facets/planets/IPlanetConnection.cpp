@@ -9,7 +9,39 @@ namespace Tarv {
 
 int32_t IPlanetConnection::ComputeCheckSum() const
 {
-    return CheckSumTotal().Add(EntityIdOrZero(endPointA)).Add(EntityIdOrZero(endPointB)).Value();
+    return CheckSumTotal()
+        .Add(EntityIdOrZero(endPointA))
+        .Add(EntityIdOrZero(endPointB))
+        .Add(playerCultureInfoFromA.ComputeCheckSum())
+        .Add(playerCultureInfoFromB.ComputeCheckSum())
+        .Value();
+}
+
+void IPlanetConnection::StepCulture(float dt, float referenceLength, float decayRate)
+{
+    if (type == PlanetConnectionType::Wormhole)
+        return;
+    playerCultureInfoFromA.CopyPointsToPrevious();
+    playerCultureInfoFromB.CopyPointsToPrevious();
+    const float scale = length > 0.0f ? referenceLength / length : 0.0f;
+    playerCultureInfoFromA.UpdateLeader(dt, scale, decayRate);
+    playerCultureInfoFromB.UpdateLeader(dt, scale, decayRate);
+    BalanceCulture(playerCultureInfoFromA, playerCultureInfoFromB);
+}
+
+void IPlanetConnection::ClearCultureRates()
+{
+    playerCultureInfoFromA.ClearRates();
+    playerCultureInfoFromB.ClearRates();
+}
+
+PlayerCultureInfoWithLeader* IPlanetConnection::CultureFrom(const Entity* body)
+{
+    if (!body)
+        return nullptr;
+    if (body == endPointA)
+        return &playerCultureInfoFromA;
+    return body == endPointB ? &playerCultureInfoFromB : nullptr;
 }
 
 template <class Fields>
@@ -18,6 +50,8 @@ void IPlanetConnection::ArchiveState(Fields& fields)
     ArchiveEntityReference(fields, u"endPointA", endPointA);
     ArchiveEntityReference(fields, u"endPointB", endPointB);
     fields(u"length", length);
+    fields(u"playerCultureInfoFromA", playerCultureInfoFromA);
+    fields(u"playerCultureInfoFromB", playerCultureInfoFromB);
     fields(u"type", type);
 }
 

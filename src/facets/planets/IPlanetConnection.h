@@ -1,8 +1,10 @@
 #pragma once
 // A phase lane or wormhole between two orbit bodies: its two ends, its
-// length and its kind, which the galaxy sets when it builds the connection.
+// length, the culture flowing from each end, and its kind, which the galaxy
+// sets when it builds the connection.
 
 #include "entity/model/DefinitionEnums.h"
+#include "facets/planets/PlayerCultureInfo.h"
 
 #include <cstdint>
 #include "facets/FacetState.h"
@@ -19,18 +21,29 @@ public:
     IPlanetConnection& operator=(const IPlanetConnection&) = delete;
     virtual ~IPlanetConnection() = default;
 
-    // The ids of both ends (0 for none); the kind is not summed.
+    // The ids of both ends (0 for none) and both ends' culture; the kind
+    // is not summed.
     int32_t ComputeCheckSum() const;
+
+    // The culture step of a phase lane over dt: the points become the
+    // previous ones, both ends' leaders move, then the two are balanced. A
+    // wormhole gathers no culture.
+    void StepCulture(float dt, float referenceLength, float decayRate);
+    void ClearCultureRates();
+    // The end at the body; null when the body is neither end.
+    PlayerCultureInfoWithLeader* CultureFrom(const Entity* body);
 
     Entity* endPointA = nullptr;
     Entity* endPointB = nullptr;
     float length = 0.0f;
+    PlayerCultureInfoWithLeader playerCultureInfoFromA;
+    PlayerCultureInfoWithLeader playerCultureInfoFromB;
     PlanetConnectionType type = PlanetConnectionType::PhaseLane;
 
 private:
     friend ArchivedFacetState<IPlanetConnection>;
-    // The ends as references, the length, then the kind by name under
-    // "type".
+    // The ends as references, the length, both ends' culture, then the
+    // kind by name under "type".
     template <class Fields>
     void ArchiveState(Fields& fields);
 };

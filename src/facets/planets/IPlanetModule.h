@@ -17,6 +17,10 @@ public:
     virtual PlanetModuleRoleType GetPlanetModuleType() const = 0;
     // Whether its construction has finished, so that it works.
     virtual bool IsOperational() const = 0;
+    // What an extractor mines (Invalid for other modules), and per second
+    // for its owner while it works.
+    virtual ResourceType GetResourceExtractionType() const { return ResourceType::Invalid; }
+    virtual float GetExtractionRate() const { return 0.0f; }
 };
 
 } // namespace Tarv

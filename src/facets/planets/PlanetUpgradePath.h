@@ -12,6 +12,7 @@
 #include "facets/BuffModifierTypes.h"
 #include "facets/Price.h"
 #include "facets/events/GameEventType.h"
+#include "facets/planets/PlanetPopulationInfo.h"
 #include "foundation/containers/DynamicVector.h"
 #include "foundation/containers/FixedArray.h"
 
@@ -40,14 +41,6 @@ enum class PlanetUpgradeCanQueueStatus : int32_t {
 
 // The interface's text identifier of a status; empty outside the seven.
 std::u16string_view GetPlanetUpgradeCanQueueStatusStringID(PlanetUpgradeCanQueueStatus status);
-
-// The population figures of a stage, as the planet's growth reads them.
-struct PlanetPopulationInfo {
-    float maxPopulation = 0.0f;
-    float modifiedMaxPopulation = 0.0f;
-    float growthRate = 0.0f;
-    float modifiedGrowthRate = 0.0f;
-};
 
 class PlanetUpgradePath final : public Archivable {
 public:

@@ -74,7 +74,15 @@ TEST_F(GalaxyEntityClasses, StarHoldsItsChildrenAndAnswersNoRelease)
                                         "SectorPosition", "}", "Rot", "}", "parent", "entityID", "}", "initialRot",
                                         "allConnections", "phaseLaneConnections", "incomingHyperspacers",
                                         "playerOrbitBodyInfo", "orbitBodyInfoCount", "}", "pipCloudContainer", "}",
-                                        "cultureInfo", "}", "isAvailableHyperspaceNode", "numChildren",
+                                        "cultureInfo", "cultureRatePerConnectionPerPlayer", "playerCount",
+                                        "value", "value", "value", "value", "value", "value", "value", "value",
+                                        "value", "value", "}", "enemyCultureBuildRatePenalty", "playerCount",
+                                        "value", "value", "value", "value", "value", "value", "value", "value",
+                                        "value", "value", "}", "cachedEnemyCultureBuildRatePenalty",
+                                        "doesPlayerHaveFullCultureConnectionArray", "playerCount", "value",
+                                        "value", "value", "value", "value", "value", "value", "value", "value",
+                                        "value", "}", "highestCultureRatePlayerIndex", "}",
+                                        "isAvailableHyperspaceNode", "numChildren",
                                         "id", "numPlanets", "numCapitalShips", "numStarBases",
                                         "numCapitalShipsAndFrigatesAndStarBases", "sensorShips", "resourceAsteroids",
                                         "id", "numDeadChildren", "skyboxMeshName", "skyboxMeshNameForProperties",
@@ -179,17 +187,32 @@ TEST_F(GalaxyEntityClasses, PlanetConnectionEnds)
     Entity* a = scenario.PlaceStar(u"StarYellow", {});
     Entity* b = scenario.PlaceStar(u"StarYellow", {});
     IPlanetConnection& connection = *lane->GetIPlanetConnection();
-    EXPECT_EQ(lane->GetICheckSum()->ComputeSum(), 0);
+    // Each end's ten empty culture records and no leader.
+    const int32_t culture = connection.playerCultureInfoFromA.ComputeCheckSum();
+    EXPECT_EQ(lane->GetICheckSum()->ComputeSum(), 2 * culture);
     connection.endPointA = a;
     connection.endPointB = b;
     connection.length = 1200.0f;
     connection.type = PlanetConnectionType::Wormhole;
-    EXPECT_EQ(lane->GetICheckSum()->ComputeSum(), a->id + b->id);
+    EXPECT_EQ(lane->GetICheckSum()->ComputeSum(), a->id + b->id + 2 * culture);
     RecordingArchive archive;
     lane->GetIArchive()->SaveState(archive);
-    EXPECT_EQ(archive.Lines(),
-              (std::vector<std::string>{"endPointA " + std::to_string(a->id), "endPointB " + std::to_string(b->id),
-                                        "length 1200", "type Wormhole"}));
+    std::vector<std::string> lines = {"endPointA " + std::to_string(a->id), "endPointB " + std::to_string(b->id),
+                                      "length 1200"};
+    for (const char* end : {"playerCultureInfoFromA {", "playerCultureInfoFromB {"}) {
+        lines.push_back(end);
+        lines.push_back("playerCultureInfoCount 10");
+        for (int32_t i = 0; i < 10; ++i) {
+            for (const std::string& line : {std::string("playerCultureInfo {"), "playerIndex " + std::to_string(i),
+                                            std::string("cultureRate 0"), std::string("culturePoints 0"),
+                                            std::string("prevCulturePoints 0"), std::string("}")})
+                lines.push_back(line);
+        }
+        lines.push_back("leaderIndex -1");
+        lines.push_back("}");
+    }
+    lines.push_back("type Wormhole");
+    EXPECT_EQ(archive.Lines(), lines);
 }
 
 } // namespace

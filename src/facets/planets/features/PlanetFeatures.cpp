@@ -1,0 +1,41 @@
+#include "facets/planets/features/PlanetFeatures.h"
+
+#include "foundation/CheckSum.h"
+
+namespace Tarv {
+
+void PlanetFeatures::Update(float dt)
+{
+    resources.Update(dt);
+    ruin.Update(dt);
+}
+
+void PlanetFeatures::OnOwnerChanged(int32_t oldOwner, int32_t newOwner)
+{
+    resources.OnOwnerChanged();
+    artifacts.OnOwnerChanged(oldOwner, newOwner);
+}
+
+void PlanetFeatures::OnEntityRemoved(Entity* entity)
+{
+    resources.OnEntityRemoved(entity);
+}
+
+void PlanetFeatures::FinishLoad()
+{
+    resources.FinishLoad();
+    bonuses.FinishLoad();
+}
+
+int32_t PlanetFeatures::ComputeCheckSum() const
+{
+    return CheckSumTotal()
+        .Add(resources.ComputeAsteroidsCheckSum())
+        .Add(bonuses.ComputeCheckSum())
+        .AddFloat(resources.population)
+        .Add(artifacts.ComputeCheckSum())
+        .Add(ruin.ComputeCheckSum())
+        .Value();
+}
+
+} // namespace Tarv
