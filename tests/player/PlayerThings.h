@@ -13,7 +13,7 @@
 #include "facets/combat/IDamageDefinition.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IParent.h"
-#include "facets/planets/IPlanet.h"
+#include "facets/planets/state/IPlanet.h"
 #include "facets/planets/IPlanetModule.h"
 #include "facets/units/ICapitalShip.h"
 #include "facets/units/IExperience.h"

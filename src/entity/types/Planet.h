@@ -15,7 +15,7 @@
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
-#include "facets/planets/IPlanet.h"
+#include "facets/planets/state/IPlanet.h"
 #include "facets/presentation/HeldMesh.h"
 #include "player/AllPlayerOrbitBodyInfo.h"
 

@@ -7,7 +7,7 @@
 #include "facets/movement/IChild.h"
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
-#include "facets/planets/IPlanet.h"
+#include "facets/planets/state/IPlanet.h"
 #include "facets/planets/IStar.h"
 #include "facets/units/ICapitalShip.h"
 
