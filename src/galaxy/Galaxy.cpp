@@ -16,6 +16,7 @@
 #include "facets/buffs/IBuff.h"
 #include "facets/buffs/IBuffContainer.h"
 #include "facets/combat/IAttacker.h"
+#include "facets/combat/IBombPlanet.h"
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IWeapon.h"
 #include "facets/combat/IWeaponOwner.h"
@@ -259,6 +260,14 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
             weapons->ForgetWeapon(entity);
     }
     bombPlanetList_.EraseValue(entity);
+    // A bomber's target is in its checksum: it must not outlive the planet.
+    // Dying bombers, off the list, keep theirs too.
+    if (e.GetIPlanet()) {
+        ForEachEntity([entity](Entity& other) {
+            if (IBombPlanet* bomber = other.GetIBombPlanet(); bomber && bomber->target == entity)
+                bomber->target = nullptr;
+        });
+    }
     if (fullRemoval)
         UnregisterBuffs(e);
     cannonShellList_.EraseValue(entity);
@@ -466,6 +475,9 @@ void Galaxy::RunPass(GalaxyPass pass, int32_t frame)
         break;
     case GalaxyPass::Damage:
         damageSystem_.Update();
+        break;
+    case GalaxyPass::PlanetSystem:
+        planetSystem_.Update(EntitiesOfType(EntityType::Planet), PlanetSystem::kTimeStep);
         break;
     case GalaxyPass::DeadPass:
         damageSystem_.RunDeadPass(*this);

@@ -41,6 +41,7 @@
 #include "galaxy/OrbitBodyFindPath.h"
 #include "galaxy/OrbitSystem.h"
 #include "galaxy/PeriodicSystems.h"
+#include "galaxy/PlanetSystem.h"
 #include "galaxy/SensorSystem.h"
 #include "player/PlayerSystem.h"
 
@@ -258,7 +259,7 @@ private:
     EntityList moverList_;
     OrbitSystem orbitSystem_;
     EntityList orderList_;
-    EmptySection planetSystem_;
+    PlanetSystem planetSystem_;
     SensorSystem sensorSystem_;
     AIUpdateSystem aiUpdateSystem_;
     DebrisSystem debrisSystem_;

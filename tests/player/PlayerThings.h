@@ -37,7 +37,8 @@ public:
 
     OwnedThing(Galaxy& world, int32_t entityId, Kind thingKind)
         : Entity(definition_), OwnedByPlayer(static_cast<Entity&>(*this)), IChild(static_cast<Entity&>(*this)),
-          IParent(static_cast<Entity&>(*this)), IDamage(static_cast<Entity&>(*this), damageDefinition_), kind(thingKind)
+          IParent(static_cast<Entity&>(*this)), IPlanet(static_cast<Entity&>(*this)),
+          IDamage(static_cast<Entity&>(*this), damageDefinition_), kind(thingKind)
     {
         galaxy = &world;
         id = entityId;

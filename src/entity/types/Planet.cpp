@@ -7,6 +7,7 @@
 #include "foundation/CheckSum.h"
 #include "foundation/Core.h"
 #include "foundation/RandomStream.h"
+#include "foundation/math/Ray.h"
 #include "media/mesh/Mesh.h"
 
 namespace Tarv {
@@ -23,19 +24,48 @@ const IPlanetDefinition::MeshInfo* MeshInfoAt(const IPlanetDefinition& definitio
 } // namespace
 
 Planet::Planet(EntityDef& definition)
-    : Entity(definition), HoldsPlayerOrbitBodyInfo(static_cast<Entity&>(*this)), IChild(static_cast<Entity&>(*this)), ICollidable(static_cast<Entity&>(*this)),
+    : Entity(definition), HoldsPlayerOrbitBodyInfo(static_cast<Entity&>(*this)),
+      IAbilityContainer(static_cast<Entity&>(*this)), IBuffContainer(static_cast<Entity&>(*this)),
+      IChild(static_cast<Entity&>(*this)), ICollidable(static_cast<Entity&>(*this)),
       IOrbitBody(static_cast<Entity&>(*this), static_cast<PlanetDef&>(definition).orbitBodyDefinition, playersKnowledge_),
-      IParent(static_cast<Entity&>(*this)), OwnedByPlayer(static_cast<Entity&>(*this))
+      IParent(static_cast<Entity&>(*this)),
+      IPlanet(static_cast<Entity&>(*this), static_cast<PlanetDef&>(definition).planetDefinition,
+              static_cast<PlanetPartsCallback&>(*this)),
+      OwnedByPlayer(static_cast<Entity&>(*this))
 {
     // Every planet made draws once, whatever its mesh infos.
     meshNameIndex_ = GetCore().SynchronisedRandom().RandomIndex(PlanetDefinition().meshInfos.Count());
 }
 
-Planet::~Planet() = default;
+Planet::~Planet()
+{
+    ReleaseMesh();
+}
+
+PlanetDef& Planet::Def() const
+{
+    return static_cast<PlanetDef&>(*definition);
+}
 
 const IPlanetDefinition& Planet::PlanetDefinition() const
 {
-    return static_cast<const PlanetDef&>(*definition).planetDefinition;
+    return Def().planetDefinition;
+}
+
+void Planet::ReleaseMesh()
+{
+    // The flair effects let go of their points here once effects attach to
+    // entities.
+    IBuffContainer::ReleaseMeshPoints();
+    mesh_.Release();
+}
+
+void Planet::ApplyMeshNamed(std::u16string_view name)
+{
+    ReleaseMesh();
+    mesh_.Acquire(kPlanetMeshOptions, name);
+    if (const Mesh* mesh = mesh_.Get())
+        IBuffContainer::AttachMeshPoints(Def().buffMeshPoints, mesh->data);
 }
 
 void Planet::ApplyMesh()
@@ -44,10 +74,54 @@ void Planet::ApplyMesh()
     if (!info || info->meshName.View().empty()) {
         // The null-mesh effect stands for the planet once effects attach
         // to entities.
-        mesh_.Release();
+        ReleaseMesh();
         return;
     }
-    mesh_.Acquire(kPlanetMeshOptions, info->meshName.View());
+    ApplyMeshNamed(info->meshName.View());
+}
+
+void Planet::BecomeRuinedAfterNuke()
+{
+    ApplyMeshNamed(u"RuinedPlanetAfterNuke");
+}
+
+float Planet::GetSurfaceDistanceAlong(const Vector3& localDirection) const
+{
+    const float radius = GetMeshRadius();
+    const Mesh* mesh = mesh_.Get();
+    if (!mesh)
+        return radius;
+    // A ray from twice the radius outside, back toward the centre.
+    const Ray ray{localDirection * (2.0f * radius), localDirection * -1.0f};
+    float distance = 0.0f;
+    if (!mesh->IntersectRay(ray, &distance, nullptr))
+        return radius;
+    return Vector3Length(ray.origin + ray.direction * distance);
+}
+
+std::span<EntityDefName, IAbilityContainer::kSlotCount> Planet::GetAbilityDefNames()
+{
+    return Def().abilities.Span();
+}
+
+float Planet::GetInfrastructureMaxHealth() const
+{
+    auto& upgrades = const_cast<PlanetUpgradeDef&>(PlanetDefinition().planetUpgradeDef);
+    const PlanetUpgradePathDef* path = upgrades.FindPath(PlanetUpgradePathType::Infrastructure);
+    return path && path->stages.Count() > 0 ? path->stages[0].maxHealth : 0.0f;
+}
+
+void Planet::ApplyBuffToPlanet(std::u16string_view buffName, Entity* spawnerPlayer)
+{
+    EntityDefName name(buffName);
+    IBuffContainer::ApplyBuff(name, spawnerPlayer, spawnerPlayer, spawnerPlayer, nullptr, 0, 0.0f, 0.0f);
+}
+
+void Planet::OnPlayerIndexChanged(int32_t oldPlayerIndex, bool byCulture)
+{
+    // The ship factories check their requests against the new owner once
+    // planets build ships.
+    IPlanet::OnOwnerChanged(oldPlayerIndex, byCulture ? kReasonCulture : 0);
 }
 
 float Planet::GetMeshRadius() const
@@ -88,10 +162,16 @@ void Planet::ArchiveState(Fields& fields)
 {
     fields(u"Basis", basis_);
     fields(u"MeshNameIndex", meshNameIndex_);
+    if constexpr (Fields::kReading)
+        IAbilityContainer::ReadState(fields.GetArchive());
+    else
+        IAbilityContainer::WriteState(fields.GetArchive());
+    ArchiveFacetState(fields, static_cast<IBuffContainer&>(*this));
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
     ArchiveFacetState(fields, static_cast<IOrbitBody&>(*this));
     ArchiveFacetState(fields, static_cast<IParent&>(*this));
     ArchivePlayerIndex(fields);
+    ArchiveFacetState(fields, static_cast<IPlanet&>(*this));
     if constexpr (Fields::kReading)
         ApplyMesh();
 }
@@ -100,9 +180,12 @@ int32_t Planet::ComputeSum()
 {
     return CheckSumTotal()
         .Add(basis_.ComputeCheckSum())
+        .Add(IAbilityContainer::ComputeCheckSum())
+        .Add(IBuffContainer::ComputeCheckSum())
         .Add(EntityIdOrZero(GetParent()))
         .Add(IOrbitBody::ComputeCheckSum())
         .Add(IParent::ComputeCheckSum())
+        .Add(IPlanet::ComputeCheckSum())
         .Add(GetPlayerIndex())
         .Add(ISpatial::ComputeCheckSum())
         .Value();
@@ -111,8 +194,9 @@ int32_t Planet::ComputeSum()
 void Planet::PrintSums(OpenedFile* file)
 {
     FilePrintf(file, u"Planet ID-%d, C-%d, B-%d, AC-%d, BC-%d, Ch-%d, Na-%d, Ob=%d, Pa-%d, Pl=%d, Po=%d, Sp=%d, Sb=%d\n",
-               id, ComputeSum(), basis_.ComputeCheckSum(), 0, 0, EntityIdOrZero(GetParent()), 0,
-               IOrbitBody::ComputeCheckSum(), IParent::ComputeCheckSum(), 0, GetPlayerIndex(),
+               id, ComputeSum(), basis_.ComputeCheckSum(), IAbilityContainer::ComputeCheckSum(),
+               IBuffContainer::ComputeCheckSum(), EntityIdOrZero(GetParent()), 0, IOrbitBody::ComputeCheckSum(),
+               IParent::ComputeCheckSum(), IPlanet::ComputeCheckSum(), GetPlayerIndex(),
                ISpatial::ComputeCheckSum(), 0);
 }
 

@@ -1,21 +1,26 @@
 #pragma once
-// The orbit body players colonise and fight over. It begins with the
-// facets of motion: its place and look (the mesh of its mesh info, drawn
-// from the simulation's stream as it is made), its children and parent,
-// the orbit body with every player's knowledge of it, and its collision
-// sphere. Its economy, modules, bonuses, culture and the rest join it, each
-// at its place in the saved state and the checksum, as they are built.
+// The orbit body players colonise and fight over: its place and look (the
+// mesh of its mesh info, drawn from the simulation's stream as it is made),
+// its children and parent, the orbit body with every player's knowledge of
+// it, its collision sphere, its abilities and buffs, and the planet facet
+// with its health, allegiance, bombing and colonising. It answers the
+// planet facet's questions of its other parts (PlanetPartsCallback); its
+// economy, modules, bonuses, culture and upgrades join there and at their
+// places in the saved state and the checksum as they are built.
 
 #include "entity/model/Entity.h"
 #include "facets/FacetState.h"
 #include "facets/ICheckSum.h"
 #include "facets/OwnedByPlayer.h"
+#include "facets/buffs/IAbilityContainer.h"
+#include "facets/buffs/IBuffContainer.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/ICollidable.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/planets/state/IPlanet.h"
+#include "facets/planets/PlanetPartsCallback.h"
 #include "facets/presentation/HeldMesh.h"
 #include "player/AllPlayerOrbitBodyInfo.h"
 
@@ -27,6 +32,8 @@ class IPlanetDefinition;
 class Planet final : public Entity,
                      private HoldsPlayerOrbitBodyInfo,
                      public ArchivedEntityState<Planet>,
+                     public IAbilityContainer,
+                     public IBuffContainer,
                      public IChild,
                      public ICheckSum,
                      public ICollidable,
@@ -35,12 +42,15 @@ class Planet final : public Entity,
                      public IPlanet,
                      public OwnedByPlayer,
                      public ISpatial,
-                     public ISpatialModification {
+                     public ISpatialModification,
+                     public PlanetPartsCallback {
 public:
     explicit Planet(EntityDef& definition);
     ~Planet() override;
 
+    TARV_ENTITY_ANSWERS(IAbilityContainer, GetIAbilityContainer)
     TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
+    TARV_ENTITY_ANSWERS(IBuffContainer, GetIBuffContainer)
     TARV_ENTITY_ANSWERS(IChild, GetIChild)
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
     TARV_ENTITY_ANSWERS(ICollidable, GetICollidable)
@@ -53,13 +63,16 @@ public:
 
     // Applies the mesh of its mesh info (none for an empty name), as the
     // galaxy does once it has built the planet into itself; a load applies
-    // it again.
+    // it again. The buffs attach to the mesh's points.
     void ApplyMesh();
+    // The ruined look after a nuke: the mesh "RuinedPlanetAfterNuke".
+    void BecomeRuinedAfterNuke();
     // The mesh's radius, or the mesh info's "nullMeshRadius" without one.
     float GetMeshRadius() const;
 
-    // The basis, the parent's id, the orbit body's sum, the children's, the
-    // owner and the spatial sum.
+    // The basis, the ability and buff containers, the parent's id, the
+    // orbit body's sum, the children's, the planet facet's, the owner and
+    // the spatial sum.
     int32_t ComputeSum() override;
     // "Planet ID-%d, C-%d, ..." (0 for the facets not built).
     void PrintSums(OpenedFile* file) override;
@@ -76,8 +89,19 @@ public:
     int32_t GetArtifactLevelCount() const override;
     bool IsColonizable() const override;
     std::u16string_view GetTypeNameStringID() const override;
+    float GetSurfaceDistanceAlong(const Vector3& localDirection) const override;
+
+    std::span<EntityDefName, kSlotCount> GetAbilityDefNames() override;
+
+    // Until the upgrade paths join: the first stage of the Infrastructure
+    // path.
+    float GetInfrastructureMaxHealth() const override;
+    void ApplyBuffToPlanet(std::u16string_view buffName, Entity* spawnerPlayer) override;
 
     int32_t MeshNameIndex() const { return meshNameIndex_; }
+
+protected:
+    void OnPlayerIndexChanged(int32_t oldPlayerIndex, bool byCulture) override;
 
 private:
     friend ArchivedEntityState<Planet>;
@@ -85,6 +109,9 @@ private:
     void ArchiveState(Fields& fields);
 
     const IPlanetDefinition& PlanetDefinition() const;
+    PlanetDef& Def() const;
+    void ApplyMeshNamed(std::u16string_view name);
+    void ReleaseMesh();
 
     GalaxyBasis basis_;
     HeldMesh mesh_;
