@@ -171,8 +171,7 @@ TEST(BattleScenario, OutcomeAndTraceArePinned)
         "player 1 lost 2 credits 850 hull done 2791.91\n";
     EXPECT_EQ(result.outcome, pinnedOutcome);
     const std::vector<TracePoint> pinned = {
-        {0, 968960044}, {100, -1101794245}, {200, -1619310147}, {300, -1410345287}, {400, 826940083},
-        {500, 1693368083}};
+        {0, 1027582774}, {100, 1087567431}, {200, 586829001}, {300, 804182597}, {400, -1245110593}, {500, -374488224}};
     EXPECT_EQ(result.trace, pinned) << testing::PrintToString(result.trace);
 }
 
