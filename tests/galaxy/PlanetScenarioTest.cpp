@@ -278,6 +278,32 @@ TEST_F(PlanetWorld, TheHomePlanetsDistanceSetsTheBaseAllegiance)
     EXPECT_EQ(Facet(frontier).allegiance, BaseAllegianceAt(1));
 }
 
+TEST_F(PlanetWorld, AColonistThatIsNoPlayerColonisesNothing)
+{
+    Facet(frontier).BeginColonizing(42, 0.0f);
+    scenario.RunTicks(51);
+    EXPECT_EQ(Owner(frontier), -1);
+    EXPECT_EQ(Facet(frontier).colonizingPlayerIndex, -1);
+}
+
+TEST_F(PlanetWorld, SavedPlanetIndicesAreOutsideData)
+{
+    ColonizeNow(frontier, 0);
+    std::string saved = scenario.Save(false);
+    // Every planet's colonist, bomber and home distance far below -1.
+    for (const std::string label : {"colonizingPlayerIndex -1", "lastBomberPlayerIndex -1", "homePlanetDistance -1"}) {
+        const std::string damaged = label.substr(0, label.size() - 2) + "-77";
+        for (size_t at = saved.find(label); at != std::string::npos; at = saved.find(label, at + 1))
+            saved.replace(at, label.size(), damaged);
+    }
+    scenario.Load(saved);
+    for (Entity* planet : scenario.World().EntitiesOfType(EntityType::Planet)) {
+        EXPECT_EQ(Facet(planet).colonizingPlayerIndex, -1);
+        EXPECT_EQ(Facet(planet).lastBomberPlayerIndex, -1);
+        EXPECT_EQ(Facet(planet).homePlanetDistance, -1);
+    }
+}
+
 // --- Bombing ----------------------------------------------------------------------------------
 
 TEST_F(PlanetWorld, BombingTakesHealthLessTheBuffsAbsorption)
