@@ -30,6 +30,7 @@
 #include "facets/orders/IFleet.h"
 #include "facets/orders/IFormation.h"
 #include "facets/orders/IOrder.h"
+#include "facets/planets/state/IPlanet.h"
 #include "files/OpenedFile.h"
 #include "foundation/CheckSum.h"
 #include "foundation/ErrorReport.h"
@@ -261,6 +262,11 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
     }
     bombPlanetList_.EraseValue(entity);
     // A bomber's target is in its checksum: it must not outlive the planet.
+    // What goes is on its way to no planet.
+    if (fullRemoval) {
+        for (Entity* planet : EntitiesOfType(EntityType::Planet))
+            planet->GetIPlanet()->incomingEntryVehicles.EraseValue(entity);
+    }
     // Dying bombers, off the list, keep theirs too.
     if (e.GetIPlanet()) {
         ForEachEntity([entity](Entity& other) {
@@ -695,6 +701,8 @@ void Galaxy::RefreshDerivedState()
     });
     for (Entity* entity : buffContainerList_)
         entity->GetIBuffContainer()->FinishLoad();
+    for (Entity* planet : EntitiesOfType(EntityType::Planet))
+        planet->GetIPlanet()->FinishLoad();
     DropOrphanedBuffsAndAbilities();
 }
 

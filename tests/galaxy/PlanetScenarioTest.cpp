@@ -304,6 +304,22 @@ TEST_F(PlanetWorld, SavedPlanetIndicesAreOutsideData)
     }
 }
 
+TEST_F(PlanetWorld, EntryVehiclesOnTheirWayLeaveWithThePlanetOrByThemselves)
+{
+    Entity* first = scenario.PlaceAt(u"EntryVehiclePod", *frontier, {3000.0f, 0.0f, 0.0f});
+    Entity* second = scenario.PlaceAt(u"EntryVehiclePod", *frontier, {3000.0f, 0.0f, 500.0f});
+    scenario.Flush();
+    const int32_t secondId = second->id;
+    Facet(frontier).incomingEntryVehicles.PushBack(first);
+    Facet(frontier).incomingEntryVehicles.PushBack(second);
+    scenario.World().QueueEntityRemoval(first);
+    scenario.Flush();
+    EXPECT_EQ(TestKit::IdsOf(Facet(frontier).incomingEntryVehicles), std::vector<int32_t>{secondId});
+    scenario.World().QueueEntityRemoval(frontier);
+    scenario.Flush();
+    EXPECT_EQ(scenario.World().FindEntityByID(secondId), nullptr);
+}
+
 // --- Bombing ----------------------------------------------------------------------------------
 
 TEST_F(PlanetWorld, BombingTakesHealthLessTheBuffsAbsorption)

@@ -11,6 +11,7 @@
 #include "entity/model/Entity.h"
 #include "facets/FacetState.h"
 #include "facets/ICheckSum.h"
+#include "facets/IRelease.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/buffs/IAbilityContainer.h"
 #include "facets/buffs/IBuffContainer.h"
@@ -41,6 +42,7 @@ class Planet final : public Entity,
                      public IParent,
                      public IPlanet,
                      public OwnedByPlayer,
+                     public IRelease,
                      public ISpatial,
                      public ISpatialModification,
                      public PlanetPartsCallback {
@@ -58,6 +60,7 @@ public:
     TARV_ENTITY_ANSWERS(IParent, GetIParent)
     TARV_ENTITY_ANSWERS(IPlanet, GetIPlanet)
     TARV_ENTITY_ANSWERS(IPlayerOwned, GetIPlayerOwned)
+    TARV_ENTITY_ANSWERS(IRelease, GetIRelease)
     TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)
     TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
 
@@ -97,6 +100,7 @@ public:
     // path.
     float GetInfrastructureMaxHealth() const override;
     void ApplyBuffToPlanet(std::u16string_view buffName, Entity* spawnerPlayer) override;
+    void Release() override { ReleaseWithPlanet(); }
 
     int32_t MeshNameIndex() const { return meshNameIndex_; }
 

@@ -52,6 +52,8 @@ public:
 
     // --- Modules ---
     virtual void UpdateModules(float /*dt*/) {}
+    // As the planet leaves the galaxy: its modules go too.
+    virtual void ReleaseModules() {}
     virtual void OnModulesOwnerChanged(int32_t /*oldOwner*/) {}
     virtual void SpawnModuleConstructorNow() {}
 

@@ -1,6 +1,7 @@
 #include "facets/planets/state/IPlanet.h"
 
 #include "entity/model/Entity.h"
+#include "entity/model/EntityDef.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "entity/model/EntityLists.h"
 #include "facets/BuffCombatQueries.h"
@@ -511,6 +512,22 @@ void IPlanet::RemoveAllIncomingEntryVehicles()
 {
     while (!incomingEntryVehicles.IsEmpty())
         RemoveIncomingEntryVehicle(incomingEntryVehicles.Front());
+}
+
+void IPlanet::FinishLoad()
+{
+    for (auto it = incomingEntryVehicles.Begin(); it != incomingEntryVehicles.End();) {
+        if (*it && (*it)->definition->entityType == EntityType::EntryVehicle)
+            ++it;
+        else
+            it = incomingEntryVehicles.Erase(it);
+    }
+}
+
+void IPlanet::ReleaseWithPlanet()
+{
+    parts_.ReleaseModules();
+    RemoveAllIncomingEntryVehicles();
 }
 
 // --- Saved state and checksum --------------------------------------------------------

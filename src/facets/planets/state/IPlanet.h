@@ -105,6 +105,12 @@ public:
     void ResetHealthAndAllegiance();
     void RemoveIncomingEntryVehicle(Entity* entity);
     void RemoveAllIncomingEntryVehicles();
+    // After a load: what the saved list names that is no entry vehicle
+    // leaves it.
+    void FinishLoad();
+    // The modules, then the entry vehicles on their way, leave with the
+    // planet.
+    void ReleaseWithPlanet();
 
     int32_t ComputeCheckSum() const;
 
