@@ -14,6 +14,7 @@
 #include "facets/buffs/BuffInstantAction.h"
 #include "facets/buffs/BuffOverTimeAction.h"
 #include "facets/buffs/IBuffContainer.h"
+#include "facets/combat/IAttacker.h"
 #include "facets/combat/IBombPlanet.h"
 #include "facets/constants/GameplayConstants.h"
 #include "facets/movement/IOrbitBody.h"
@@ -475,6 +476,21 @@ TEST_F(PlanetWorld, ABombOrderClosesFacesAndBombsEveryCycle)
     const float done = MiscStat(1, PlayerMiscStat::PlanetBombingDamageDone);
     EXPECT_GE(done, 31.5f);
     EXPECT_FLOAT_EQ(done / 31.5f, std::round(done / 31.5f));
+}
+
+TEST_F(PlanetWorld, AnIdleBomberBombsAnEnemyPlanetOnItsOwn)
+{
+    ColonizeNow(frontier, 0);
+    Entity* bomber = scenario.PlaceShip(u"CapitalShipCruiser", *frontier, {7000.0f, 0.0f, 0.0f}, 1);
+    scenario.Flush();
+    scenario.ArmShip(*bomber);
+    scenario.Flush();
+    bomber->GetIAttacker()->autoAttackEnabled = true;
+    scenario.RunTicks(1500);
+    // Nothing at the planet is worth fighting: the planet is.
+    EXPECT_EQ(bomber->GetIBombPlanet()->target, frontier);
+    EXPECT_TRUE(Facet(frontier).hasBeenBombed);
+    EXPECT_EQ(Facet(frontier).lastBomberPlayerIndex, 1);
 }
 
 // --- A colonising, bombing and change of owner, pinned ----------------------------------------
