@@ -483,7 +483,7 @@ void Galaxy::RunPass(GalaxyPass pass, int32_t frame)
         damageSystem_.Update();
         break;
     case GalaxyPass::PlanetSystem:
-        planetSystem_.Update(EntitiesOfType(EntityType::Planet), PlanetSystem::kTimeStep);
+        planetSystem_.Update(*this, EntitiesOfType(EntityType::Planet), PlanetSystem::kTimeStep);
         break;
     case GalaxyPass::DeadPass:
         damageSystem_.RunDeadPass(*this);

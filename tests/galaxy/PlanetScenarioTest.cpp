@@ -10,6 +10,7 @@
 #include "entity/types/Planet.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/PlayerMiscStat.h"
+#include "facets/ResearchEnums.h"
 #include "facets/buffs/BuffActions.h"
 #include "facets/buffs/BuffInstantAction.h"
 #include "facets/buffs/BuffOverTimeAction.h"
@@ -319,6 +320,31 @@ TEST_F(PlanetWorld, EntryVehiclesOnTheirWayLeaveWithThePlanetOrByThemselves)
     scenario.World().QueueEntityRemoval(frontier);
     scenario.Flush();
     EXPECT_EQ(scenario.World().FindEntityByID(secondId), nullptr);
+}
+
+TEST_F(PlanetWorld, ResearchListsItsPlayerAsADetectorAtItsPlanetsAndTheirNeighbours)
+{
+    ColonizeNow(home, 0);
+    auto& bools = scenario.PlayerAt(0).research.currentTotals.bools;
+    const auto detectors = [](Entity* planet) {
+        return TestKit::IdsOf(planet->GetIBuffContainer()->ProxyHyperspaceDetectorPlayers());
+    };
+    const int32_t player = scenario.World().GetPlayerEntity(0)->id;
+    bools[static_cast<int32_t>(ResearchBoolModifier::HyperspaceDetectionOneJump)] = true;
+    scenario.RunTicks(1);
+    EXPECT_EQ(detectors(home), std::vector<int32_t>{player});
+    EXPECT_EQ(detectors(frontier), std::vector<int32_t>{});
+    // Two jumps: the planet and the other end of each of its lanes, once.
+    bools[static_cast<int32_t>(ResearchBoolModifier::HyperspaceDetectionTwoJumps)] = true;
+    scenario.RunTicks(50);
+    EXPECT_EQ(detectors(home), std::vector<int32_t>{player});
+    EXPECT_EQ(detectors(frontier), std::vector<int32_t>{player});
+    // Refreshed each step: the research gone, so are the detectors.
+    bools[static_cast<int32_t>(ResearchBoolModifier::HyperspaceDetectionOneJump)] = false;
+    bools[static_cast<int32_t>(ResearchBoolModifier::HyperspaceDetectionTwoJumps)] = false;
+    scenario.RunTicks(50);
+    EXPECT_EQ(detectors(home), std::vector<int32_t>{});
+    EXPECT_EQ(detectors(frontier), std::vector<int32_t>{});
 }
 
 // --- Bombing ----------------------------------------------------------------------------------
