@@ -8,6 +8,7 @@
 // The lists are the player's own and live as long as it does; the sensors
 // refill the two detected lists every detection run.
 
+#include "entity/model/DefinitionEnums.h"
 #include "facets/ResearchEnums.h"
 #include "foundation/containers/ListKinds.h"
 
@@ -34,6 +35,9 @@ public:
     // players, 10 and above for the computer-only ones.
     virtual int32_t GetPlayerIndex() const = 0;
     virtual bool GetResearchBoolModifier(ResearchBoolModifier modifier) const = 0;
+    // Whether research lets the player colonise planets of the type (all
+    // types until research says otherwise).
+    virtual bool CanColonizePlanetType(PlanetType /*type*/) const { return true; }
     virtual PlayerHyperspaceFigures GetHyperspaceFigures() const = 0;
     // The mean top speed of the player's ships, which routes are priced by
     // when no ship travels.

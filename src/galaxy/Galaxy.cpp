@@ -17,6 +17,7 @@
 #include "facets/buffs/IBuff.h"
 #include "facets/buffs/IBuffContainer.h"
 #include "facets/combat/IAttacker.h"
+#include "facets/combat/IBombPlanet.h"
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IWeapon.h"
 #include "facets/combat/IWeaponOwner.h"
@@ -31,9 +32,9 @@
 #include "facets/orders/IFormation.h"
 #include "facets/orders/IOrder.h"
 #include "facets/SpawnShips.h"
-#include "facets/planets/IPlanet.h"
 #include "facets/planets/IResourceAsteroid.h"
 #include "facets/planets/features/PlanetFeatures.h"
+#include "facets/planets/state/IPlanet.h"
 #include "files/OpenedFile.h"
 #include "foundation/CheckSum.h"
 #include "foundation/ErrorReport.h"
@@ -267,6 +268,19 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
             weapons->ForgetWeapon(entity);
     }
     bombPlanetList_.EraseValue(entity);
+    // A bomber's target is in its checksum: it must not outlive the planet.
+    // What goes is on its way to no planet.
+    if (fullRemoval) {
+        for (Entity* planet : EntitiesOfType(EntityType::Planet))
+            planet->GetIPlanet()->incomingEntryVehicles.EraseValue(entity);
+    }
+    // Dying bombers, off the list, keep theirs too.
+    if (e.GetIPlanet()) {
+        ForEachEntity([entity](Entity& other) {
+            if (IBombPlanet* bomber = other.GetIBombPlanet(); bomber && bomber->target == entity)
+                bomber->target = nullptr;
+        });
+    }
     if (fullRemoval)
         UnregisterBuffs(e);
     cannonShellList_.EraseValue(entity);
@@ -490,11 +504,11 @@ void Galaxy::RunPass(GalaxyPass pass, int32_t frame)
         orbitSystem_.Update(PeriodSeconds(kOrbitPeriod), EntitiesOfType(EntityType::Planet),
                             EntitiesOfType(EntityType::PlanetConnection), gameOptions.cultureSpeed);
         break;
-    case GalaxyPass::PlanetSystem:
-        UpdatePlanetFeatures(PeriodSeconds(kOrbitPeriod));
-        break;
     case GalaxyPass::Damage:
         damageSystem_.Update();
+        break;
+    case GalaxyPass::PlanetSystem:
+        planetSystem_.Update(*this, EntitiesOfType(EntityType::Planet), PlanetSystem::kTimeStep);
         break;
     case GalaxyPass::DeadPass:
         damageSystem_.RunDeadPass(*this);
@@ -688,17 +702,6 @@ void Galaxy::ForEachPlanetFeatures(Action action)
     }
 }
 
-void Galaxy::UpdatePlanetFeatures(float dt)
-{
-    // Owned, living planets only; a planet's own step joins this pass.
-    for (Entity* planet : EntitiesOfType(EntityType::Planet)) {
-        PlanetFeatures* features = planet->GetIPlanet() ? planet->GetIPlanet()->GetFeatures() : nullptr;
-        const IPlayerOwned* owned = planet->GetIPlayerOwned();
-        if (features && owned && owned->GetPlayerIndex() != -1)
-            features->Update(dt);
-    }
-}
-
 void Galaxy::DropMissingGroupMembers()
 {
     // Fleets and formations of a load keep only the members that name them
@@ -733,6 +736,8 @@ void Galaxy::RefreshDerivedState()
     });
     for (Entity* entity : buffContainerList_)
         entity->GetIBuffContainer()->FinishLoad();
+    for (Entity* planet : EntitiesOfType(EntityType::Planet))
+        planet->GetIPlanet()->FinishLoad();
     DropOrphanedBuffsAndAbilities();
 }
 

@@ -41,6 +41,7 @@
 #include "galaxy/OrbitBodyFindPath.h"
 #include "galaxy/OrbitSystem.h"
 #include "galaxy/PeriodicSystems.h"
+#include "galaxy/PlanetSystem.h"
 #include "galaxy/SensorSystem.h"
 #include "player/PlayerSystem.h"
 
@@ -128,7 +129,6 @@ public:
     // Each planet's features, in the planets' order.
     template <class Action>
     void ForEachPlanetFeatures(Action action);
-    void UpdatePlanetFeatures(float dt);
     void FinishLoad();
     void RefreshDerivedState();
     void RefreshOwnedEntities();
@@ -264,7 +264,7 @@ private:
     EntityList moverList_;
     OrbitSystem orbitSystem_;
     EntityList orderList_;
-    EmptySection planetSystem_;
+    PlanetSystem planetSystem_;
     SensorSystem sensorSystem_;
     AIUpdateSystem aiUpdateSystem_;
     DebrisSystem debrisSystem_;

@@ -100,6 +100,12 @@ int32_t AllPlayerOrbitBodyInfo::GetLastDetectedFrame(int32_t playerIndex) const
     return record ? record->sensorSystemLastDetectedFrame : -1;
 }
 
+int32_t AllPlayerOrbitBodyInfo::GetLastSeenOwnerIndex(int32_t playerIndex) const
+{
+    const PlayerOrbitBodyInfo* record = GetPlayerInfo(playerIndex);
+    return record ? record->lastDetectedPlayerOwnerIndex : -1;
+}
+
 const EntityList* AllPlayerOrbitBodyInfo::GetOwnedChildren(int32_t playerIndex) const
 {
     const PlayerOrbitBodyInfo* record = GetPlayerInfo(playerIndex);

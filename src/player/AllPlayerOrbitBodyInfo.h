@@ -46,6 +46,7 @@ public:
     bool HasRecordFor(int32_t playerIndex) const override;
     bool IsRevealedOnMapTo(int32_t playerIndex) const override;
     int32_t GetLastDetectedFrame(int32_t playerIndex) const override;
+    int32_t GetLastSeenOwnerIndex(int32_t playerIndex) const override;
     const EntityList* GetOwnedChildren(int32_t playerIndex) const override;
     const EntityList* GetAttackableChildren(int32_t playerIndex, bool enemies) const override;
     bool KnowsHostileDamage(int32_t playerIndex) const override;

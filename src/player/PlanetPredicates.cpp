@@ -6,7 +6,7 @@
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/MovementMath.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
-#include "facets/planets/IPlanet.h"
+#include "facets/planets/state/IPlanet.h"
 #include "player/PlayerOrbitBodyInfo.h"
 
 namespace Tarv {

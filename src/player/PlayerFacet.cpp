@@ -67,6 +67,13 @@ bool PlayerFacet::GetResearchBoolModifier(ResearchBoolModifier modifier) const
     return research.currentTotals.Bool(modifier);
 }
 
+bool PlayerFacet::CanColonizePlanetType(PlanetType type) const
+{
+    const int32_t index = static_cast<int32_t>(type);
+    const auto& table = research.currentTotals.colonizableByPlanetType;
+    return index >= 0 && index < table.Count() && table[index];
+}
+
 int32_t PlayerFacet::GetResearchSubjectLevel(const EntityDefName& subject) const
 {
     // The lookup resolves the name in place; the name itself is unchanged.

@@ -76,6 +76,7 @@ public:
     float GetResearchFloatModifier(ResearchFloatModifier modifier) const override;
     float GetWeaponClassResearchModifier(ResearchFloatModifier modifier, WeaponClassType weaponClass) const override;
     bool GetResearchBoolModifier(ResearchBoolModifier modifier) const override;
+    bool CanColonizePlanetType(PlanetType type) const override;
     int32_t GetResearchSubjectLevel(const EntityDefName& subject) const override;
     Entity* FindResearchSubject(EntityDefName& subject) override { return research.FindResearchSubject(subject); }
     bool ArePrerequisitesMet(const ResearchPrerequisites& prerequisites, bool includeQueuedLevels,

@@ -15,7 +15,7 @@
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/IParent.h"
-#include "facets/planets/IPlanet.h"
+#include "facets/planets/state/IPlanet.h"
 #include "facets/planets/IPlanetModule.h"
 #include "facets/units/IFrigate.h"
 #include "files/StringSystem.h"

@@ -18,7 +18,7 @@
 #include "facets/combat/IWeapon.h"
 #include "facets/combat/IWeaponOwner.h"
 #include "facets/combat/IWeaponOwnerDefinition.h"
-#include "facets/planets/IPlanet.h"
+#include "facets/planets/state/IPlanet.h"
 #include "facets/planets/IPlanetBonus.h"
 #include "facets/planets/IStar.h"
 #include "facets/presentation/IChangeMesh.h"

@@ -171,8 +171,8 @@ TEST(BattleScenario, OutcomeAndTraceArePinned)
         "player 1 lost 2 credits 850 hull done 2791.91\n";
     EXPECT_EQ(result.outcome, pinnedOutcome);
     const std::vector<TracePoint> pinned = {
-        {0, 968959895}, {100, -1101794394}, {200, -1619310296}, {300, -1410345436}, {400, 826939934},
-        {500, 1693367934}};
+        {0, 1027582626}, {100, 1087567283}, {200, 586828853}, {300, 804182449}, {400, -1245110741},
+        {500, -374488372}};
     EXPECT_EQ(result.trace, pinned) << testing::PrintToString(result.trace);
 }
 

@@ -20,7 +20,7 @@
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
-#include "facets/planets/IPlanet.h"
+#include "facets/planets/state/IPlanet.h"
 #include "facets/planets/IPlanetBonus.h"
 #include "facets/planets/IPlanetConnection.h"
 #include "facets/planets/IResourceAsteroid.h"
@@ -333,6 +333,7 @@ TEST_F(PlanetEconomyWorld, ActiveBonusesSumAndAModifierUsesTheRule)
 
     // The additive bonus enters the tax before the allegiance.
     home->GetIPlayerOwned()->SetPlayerIndex(0, false);
+    home->GetIPlanet()->allegiance = 1.0f;
     Resources(home).population = 20.0f;
     const PlanetTaxIncomeInfo info = Resources(home).GetTaxIncomeInfo();
     EXPECT_EQ(info.additiveBonus, 3.5f);
@@ -362,8 +363,9 @@ TEST_F(PlanetEconomyWorld, BonusesAtAStageAreAnnouncedToALocalOwnerOnly)
         EXPECT_EQ(events.events[0].type, GameEventType::BonusDiscovered);
         EXPECT_FALSE(Features(home).bonuses.NotifyBonusesAtLevel(2));
     }
-    TestKit::RecordedGameEvents events;
+    // The change of owner has messages of its own for the local player.
     home->GetIPlayerOwned()->SetPlayerIndex(1, false);
+    TestKit::RecordedGameEvents events;
     EXPECT_TRUE(Features(home).bonuses.NotifyBonusesAtLevel(0));
     EXPECT_TRUE(events.events.empty());
 }
@@ -608,18 +610,18 @@ protected:
     static std::vector<TracePoint> EconomyTrace()
     {
         return {
-            {0, -1183701909}, {100, 1440945711}, {200, 670758231}, {300, -872642471}, {400, -1711250037},
-            {500, 973174531}, {600, 1954705173}, {700, -599657881}, {800, -314318867}, {900, 209637608},
-            {1000, 268810984}, {1100, -847735953}, {1200, 462704666}, {1300, -783817044}, {1400, -1956004253},
-            {1500, 1594743902}, {1600, 1975520028}, {1700, -1128577565}, {1800, 580421726}, {1900, -1796223496},
-            {2000, 46404197}, {2100, 1522159968}, {2200, -1945729350}, {2300, -2041336247}, {2400, 962184212},
-            {2500, -1791245298}, {2600, -1969378715}, {2700, 163345200}, {2800, 77273834}, {2900, 1819909593},
-            {3000, 1914538042}, {3100, -72477796}, {3200, 379896649}, {3300, -1075603833}, {3400, -206795674},
-            {3500, -1354914751}, {3600, -274801337}, {3700, -1300416794}, {3800, -171200343}, {3900, -1218033153},
-            {4000, -170458500}, {4100, -1350182441}, {4200, -478556227}, {4300, -1864637436}, {4400, -1222895993},
-            {4500, 1445029685}, {4600, 1837684212}, {4700, -32677121}, {4800, 130289245}, {4900, -1948526516},
-            {5000, -894304122}, {5100, 1186596972}, {5200, 1097543675}, {5300, -1137936490}, {5400, -1181884460},
-            {5500, 1003776323}, {5600, 1169364126}, {5700, -629808460}, {5800, -49621950}, {5900, -1318720970},
+            {0, -1607714219}, {100, 2057292316}, {200, -1900524732}, {300, 1941536583}, {400, -2101478022},
+            {500, 1665183602}, {600, -566147067}, {700, -2038273065}, {800, -670828066}, {900, 931171098},
+            {1000, -347681446}, {1100, 1224406561}, {1200, 928449293}, {1300, -1924535841}, {1400, -408088106},
+            {1500, 1536196626}, {1600, 310574864}, {1700, -106984969}, {1800, -6546285}, {1900, 303280717},
+            {2000, 537478874}, {2100, 404739573}, {2200, -376743056}, {2300, -2080845025}, {2400, -685754102},
+            {2500, -752711387}, {2600, 1755561884}, {2700, -2015111033}, {2800, 585289826}, {2900, 719364977},
+            {3000, -794436110}, {3100, -95045259}, {3200, -1251165886}, {3300, -21177200}, {3400, -761978240},
+            {3500, 775326315}, {3600, 245961601}, {3700, 1905769776}, {3800, 1425377028}, {3900, -1230999446},
+            {4000, -1792902921}, {4100, -287203229}, {4200, -1025186215}, {4300, 274221744}, {4400, -693580476},
+            {4500, 364736002}, {4600, -852087599}, {4700, -37090835}, {4800, -1483668133}, {4900, -876994726},
+            {5000, -1432381531}, {5100, -961024101}, {5200, 1635411770}, {5300, 2085355237}, {5400, 431798068},
+            {5500, 1007915187}, {5600, -435975138}, {5700, 450275909}, {5800, -579146781}, {5900, 837243367},
         };
     }
 
@@ -628,8 +630,9 @@ protected:
         Entity* planet = Find(homeId);
         // 10 at set-up, then 0.02 a second for 60 seconds.
         EXPECT_NEAR(Resources(planet).population, 11.2f, 1e-4f);
-        // (0.1 x 11.2 + 1.5) x 1 (wholly loyal) + 0 (first stages).
-        EXPECT_NEAR(PlanetResources::ComputeTaxIncome(Resources(planet).GetTaxIncomeInfo()), 2.62f, 1e-4f);
+        // (0.1 x 11.2 + 1.5) x 0.75 (the scenario's base allegiance) + 0
+        // (first stages).
+        EXPECT_NEAR(PlanetResources::ComputeTaxIncome(Resources(planet).GetTaxIncomeInfo()), 2.62f * 0.75f, 1e-4f);
         // End A gained 1 a step for 100 steps and holds the lane; from then
         // on player 0 spreads back from the neighbour too, but end A's 100
         // leave no room for end B's points.

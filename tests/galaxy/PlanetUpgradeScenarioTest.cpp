@@ -18,9 +18,9 @@
 #include "facets/PlayerMiscStat.h"
 #include "facets/events/GameEventType.h"
 #include "facets/planets/PlanetUpgrade.h"
+#include "facets/planets/state/IPlanet.h"
 #include "player/PlayerFacet.h"
 #include "support/GalaxyScenario.h"
-#include "support/PlanetStepStandIn.h"
 #include "support/PlayerTesting.h"
 #include "support/RecordedGameEvents.h"
 
@@ -59,11 +59,10 @@ protected:
         second = scenario.PlacePlanet(u"PlanetTerran", *star, {-30000.0f, 0.0f, 0.0f});
         scenario.Flush();
         scenario.World().Start();
-        scenario.actions = TestKit::RunPlanetStepStandIn;
     }
     ~PlanetUpgrades() override { GetDebugBuildSwitches().instantBuildTimes = false; }
 
-    static PlanetUpgrade& UpgradeOf(Entity& planet) { return TestKit::UpgradeOfPlanet(planet); }
+    static PlanetUpgrade& UpgradeOf(Entity& planet) { return *planet.GetIPlanet()->GetPlanetUpgrade(); }
     static PlanetUpgradePath& PathOf(Entity& planet, PlanetUpgradePathType type)
     {
         return UpgradeOf(planet).GetPath(type);
@@ -464,9 +463,8 @@ constexpr int32_t kUpgradeSaveTick = 1000;
 // tick 2050 to tick 6000.
 void UpgradeScenarioActions(GalaxyScenario& scenario, int32_t tick)
 {
-    TestKit::RunPlanetStepStandIn(scenario, tick);
     Entity* planet = scenario.World().EntitiesOfType(EntityType::Planet).Front();
-    PlanetUpgrade& upgrade = TestKit::UpgradeOfPlanet(*planet);
+    PlanetUpgrade& upgrade = *planet->GetIPlanet()->GetPlanetUpgrade();
     if (tick == 10) {
         upgrade.GetPath(ArtifactLevel).QueueNextStage();
         upgrade.GetPath(Infrastructure).QueueNextStage();
@@ -517,9 +515,9 @@ int32_t FoldUpgradeTrace(const std::vector<TracePoint>& trace)
 
 // The checksum at every thousandth tick, and all of them folded.
 const std::vector<TracePoint> kPinnedUpgradeTrace = {
-    {0, 1940548002}, {1000, -1109191320}, {2000, -622361910}, {3000, 1511416973},
-    {4000, 1162351407}, {5000, 2133861467}, {6000, 1820535902}};
-constexpr int32_t kPinnedUpgradeFold = 1331667637;
+    {0, 1516535692}, {1000, -1725683750}, {2000, -131287233}, {3000, -1197557179},
+    {4000, -460093014}, {5000, 1595784058}, {6000, -1928010720}};
+constexpr int32_t kPinnedUpgradeFold = 177205168;
 
 TEST_F(PlanetUpgradeScenario, QueuesRefundsAndCompletesWithAPinnedTrace)
 {

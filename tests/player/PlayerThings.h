@@ -13,7 +13,7 @@
 #include "facets/combat/IDamageDefinition.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IParent.h"
-#include "facets/planets/IPlanet.h"
+#include "facets/planets/state/IPlanet.h"
 #include "facets/planets/IPlanetModule.h"
 #include "facets/units/ICapitalShip.h"
 #include "facets/units/IExperience.h"
@@ -37,7 +37,8 @@ public:
 
     OwnedThing(Galaxy& world, int32_t entityId, Kind thingKind)
         : Entity(definition_), OwnedByPlayer(static_cast<Entity&>(*this)), IChild(static_cast<Entity&>(*this)),
-          IParent(static_cast<Entity&>(*this)), IDamage(static_cast<Entity&>(*this), damageDefinition_), kind(thingKind)
+          IParent(static_cast<Entity&>(*this)), IPlanet(static_cast<Entity&>(*this)),
+          IDamage(static_cast<Entity&>(*this), damageDefinition_), kind(thingKind)
     {
         galaxy = &world;
         id = entityId;

@@ -42,9 +42,15 @@ std::string GalaxyScenario::DefaultDataFolder()
 GalaxyScenario::GalaxyScenario(const std::string& dataFolder, int32_t seed)
     : dataRoot_(dataFolder), checksumFrequency_(kSettingCalculateCheckSumTickFrequency, kChecksumPeriod),
       checksumDetail_(kSettingCalculateCheckSumDetail, static_cast<int32_t>(SyncState::kFullGalaxy)),
-      savedJumpAngle_(GetGameplayConstants().jumpAngle.radians)
+      savedJumpAngle_(GetGameplayConstants().jumpAngle.radians), savedPlanetData_(GetGameplayConstants().planet)
 {
     GetGameplayConstants().jumpAngle.radians = kJumpAngle;
+    // Planets a test gives an owner keep it: they are colonised with 1000
+    // health and hold a base allegiance of 0.75 at any distance.
+    PlanetData& planets = GetGameplayConstants().planet;
+    planets.healthOnColonize = 1000.0f;
+    for (float& allegiance : planets.planetBaseAllegianceAtDistance)
+        allegiance = 0.75f;
     definitions_.LoadAll();
     SetEntitySystem(&definitions_);
     GetCore().SynchronisedRandom().Seed(seed);
@@ -56,6 +62,7 @@ GalaxyScenario::~GalaxyScenario()
     galaxy_.reset();
     SetEntitySystem(nullptr);
     GetGameplayConstants().jumpAngle.radians = savedJumpAngle_;
+    GetGameplayConstants().planet = savedPlanetData_;
 }
 
 void GalaxyScenario::MakeGalaxy()
@@ -100,9 +107,11 @@ Entity* GalaxyScenario::PlacePlanet(std::u16string_view definitionName, Entity& 
 {
     Entity* planet = PlaceAt(definitionName, star, offset);
     // The galaxy's build applies it through the mesh facet once that is
-    // built.
-    if (auto* built = dynamic_cast<Planet*>(planet))
+    // built, and sets its health and allegiance.
+    if (auto* built = dynamic_cast<Planet*>(planet)) {
         built->ApplyMesh();
+        built->ResetHealthAndAllegiance();
+    }
     return planet;
 }
 

@@ -18,6 +18,7 @@
 #include "facets/AllianceType.h"
 #include "foundation/space/GalaxyPosition.h"
 #include "facets/Price.h"
+#include "facets/constants/GameplayConstants.h"
 #include "galaxy/Galaxy.h"
 #include "game/sync/SyncState.h"
 #include "player/PlayerSetup.h"
@@ -166,6 +167,7 @@ private:
     EntityPool pool_;
     SyncState sync_;
     float savedJumpAngle_;
+    PlanetData savedPlanetData_;
     std::unique_ptr<Galaxy> galaxy_;
     std::vector<TracePoint> trace_;
 };

@@ -10,7 +10,7 @@
 #include "facets/buffs/IAbilityContainer.h"
 #include "facets/combat/IWeaponOwner.h"
 #include "facets/combat/IWeaponOwnerDefinition.h"
-#include "facets/planets/IPlanet.h"
+#include "facets/planets/state/IPlanet.h"
 #include "facets/planets/IPlanetBonus.h"
 #include "facets/planets/IPlanetModule.h"
 #include "facets/presentation/IChangeMesh.h"

@@ -15,7 +15,8 @@ CapitalShip::CapitalShip(EntityDef& definition)
                   static_cast<CapitalShipDef&>(definition).shipPhysicsDefinition,
                   static_cast<CapitalShipDef&>(definition).changeMeshDefinition,
                   static_cast<CapitalShipDef&>(definition).damageDefinition,
-                  static_cast<CapitalShipDef&>(definition).attackerDefinition},
+                  static_cast<CapitalShipDef&>(definition).attackerDefinition,
+                  static_cast<CapitalShipDef&>(definition).bombPlanetDefinition},
                  {static_cast<CapitalShipDef&>(definition).fleetMemberDefinition,
                   static_cast<CapitalShipDef&>(definition).formationMemberDefinition,
                   static_cast<CapitalShipDef&>(definition).capitalShipDefinition.slotCount}),
@@ -104,6 +105,7 @@ void CapitalShip::ArchiveState(Fields& fields)
     fields(u"Basis", basis_);
     ArchiveAbilityContainer(fields);
     ArchiveAntiMatter(fields);
+    ArchiveFacetState(fields, static_cast<IBombPlanet&>(*this));
     ArchiveBuffContainer(fields);
     ArchiveMeshIndex(fields);
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
@@ -125,6 +127,7 @@ int32_t CapitalShip::ComputeSum()
     return CheckSumTotal()
         .Add(basis_.ComputeCheckSum())
         .Add(AbilityHolderSum())
+        .Add(IBombPlanet::ComputeCheckSum())
         .Add(CurrentMeshIndex())
         .Add(EntityIdOrZero(GetParent()))
         .Add(FleetMemberSum())
@@ -150,7 +153,8 @@ void CapitalShip::PrintSums(OpenedFile* file)
     FilePrintf(file,
                u"Ba=%d , AC=%d, AM=%d , AT=%d , BO=%d , BU=%d , CA=%d , DA=%d , IF=%d , F=%d , HY=%d , MR=%d , MO=%d , "
                u"NA=%d , OR=%d , OD=%d , PL=%d , IR=%d , SPh=%d , SPa=%d, SC=%d , SU=%d , WO=%d\n",
-               basis_.ComputeCheckSum(), 0, 0, IAttacker::ComputeCheckSum(), 0, 0, 0, IDamage::ComputeCheckSum(),
+               basis_.ComputeCheckSum(), 0, 0, IAttacker::ComputeCheckSum(), IBombPlanet::ComputeCheckSum(), 0, 0,
+               IDamage::ComputeCheckSum(),
                FleetMemberSum(), FormationMemberSum(), SharedHyperspaceSum(), 0, IMove::ComputeCheckSum(), 0,
                CheckSumTotal().AddWords(orbitVelocity).Value(), IOrder::ComputeCheckSum(), GetPlayerIndex(),
                IRigidBody::ComputeCheckSum(), GetPhysicsState().ComputeCheckSum(), ISpatial::ComputeCheckSum(), 0, 0,

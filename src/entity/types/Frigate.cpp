@@ -17,7 +17,8 @@ Frigate::Frigate(EntityDef& definition)
                   static_cast<FrigateDef&>(definition).shipPhysicsDefinition,
                   static_cast<FrigateDef&>(definition).changeMeshDefinition,
                   static_cast<FrigateDef&>(definition).damageDefinition,
-                  static_cast<FrigateDef&>(definition).attackerDefinition},
+                  static_cast<FrigateDef&>(definition).attackerDefinition,
+                  static_cast<FrigateDef&>(definition).bombPlanetDefinition},
                  {static_cast<FrigateDef&>(definition).fleetMemberDefinition,
                   static_cast<FrigateDef&>(definition).formationMemberDefinition,
                   static_cast<FrigateDef&>(definition).frigateDefinition.slotCount}),
@@ -110,6 +111,7 @@ void Frigate::ArchiveState(Fields& fields)
     }
     ArchiveAbilityContainer(fields);
     ArchiveAntiMatter(fields);
+    ArchiveFacetState(fields, static_cast<IBombPlanet&>(*this));
     ArchiveBuffContainer(fields);
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
     ArchiveMemberships(fields);
@@ -130,6 +132,7 @@ int32_t Frigate::ComputeSum()
     return CheckSumTotal()
         .Add(basis_.ComputeCheckSum())
         .Add(AbilityHolderSum())
+        .Add(IBombPlanet::ComputeCheckSum())
         .Add(EntityIdOrZero(GetParent()))
         .Add(FleetMemberSum())
         .Add(FormationMemberSum())
@@ -155,7 +158,8 @@ void Frigate::PrintSums(OpenedFile* file)
     FilePrintf(file,
                u"Ba=%d , AT=%d , AC=%d , AM=%d, BO=%d , BU=%d , DA=%d , IF=%d , FO=%d , HY=%d , MR=%d , MO=%d , OR=%d , "
                u"OD=%d , PL=%d , IR=%d , SC=%d, SPh=%d , SPa=%d , SO=%d, WO=%d CM=%d\n",
-               basis_.ComputeCheckSum(), IAttacker::ComputeCheckSum(), 0, 0, 0, 0, IDamage::ComputeCheckSum(),
+               basis_.ComputeCheckSum(), IAttacker::ComputeCheckSum(), 0, 0, IBombPlanet::ComputeCheckSum(), 0,
+               IDamage::ComputeCheckSum(),
                FleetMemberSum(), FormationMemberSum(), SharedHyperspaceSum(), 0, IMove::ComputeCheckSum(),
                CheckSumTotal().AddWords(orbitVelocity).Value(), IOrder::ComputeCheckSum(), GetPlayerIndex(),
                IRigidBody::ComputeCheckSum(), 0, GetPhysicsState().ComputeCheckSum(), ISpatial::ComputeCheckSum(), 0, 0,

@@ -51,6 +51,7 @@ public:
     void PrintSums(OpenedFile* file) override;
 
     int32_t Level() const { return level_; }
+    int32_t GetBombingLevel() const override { return level_; }
 
 private:
     friend ArchivedEntityState<Frigate>;

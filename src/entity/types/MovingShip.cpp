@@ -19,6 +19,7 @@ constexpr MeshLoadOptions kShipMeshOptions{true, true, 18, 19, 20};
 
 MovingShip::MovingShip(EntityDef& definition, const MovingShipParts& parts, const MovingShipOrderParts& orderParts)
     : Entity(definition), IAttacker(static_cast<Entity&>(*this), parts.attacker, true),
+      IBombPlanet(static_cast<Entity&>(*this), parts.bomb),
       IChild(static_cast<Entity&>(*this)), ICollidable(static_cast<Entity&>(*this)),
       IDamage(static_cast<Entity&>(*this), parts.damage),
       IFleetMember(static_cast<Entity&>(*this), orderParts.fleetMember),

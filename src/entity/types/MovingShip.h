@@ -10,6 +10,7 @@
 #include "facets/ICheckSum.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/combat/IAttacker.h"
+#include "facets/combat/IBombPlanet.h"
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IStats.h"
 #include "facets/combat/IWeaponOwner.h"
@@ -35,6 +36,7 @@
 namespace Tarv {
 
 class IAttackerDefinition;
+class IBombPlanetDefinition;
 class IDamageDefinition;
 class IFleetMemberDefinition;
 class IFormationMemberDefinition;
@@ -49,6 +51,7 @@ struct MovingShipParts {
     const IChangeMeshDef<10>& meshes;
     const IDamageDefinition& damage;
     const IAttackerDefinition& attacker;
+    const IBombPlanetDefinition& bomb;
 };
 
 // The definition parts of a ship's fleet and formation membership.
@@ -60,6 +63,7 @@ struct MovingShipOrderParts {
 
 class MovingShip : public Entity,
                    public IAttacker,
+                   public IBombPlanet,
                    public ICheckSum,
                    public IChild,
                    public ICollidable,
@@ -81,6 +85,7 @@ class MovingShip : public Entity,
                    public IChangeMesh<10> {
 public:
     TARV_ENTITY_ANSWERS(IAttacker, GetIAttacker)
+    TARV_ENTITY_ANSWERS(IBombPlanet, GetIBombPlanet)
     TARV_ENTITY_ANSWERS(IChild, GetIChild)
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
     TARV_ENTITY_ANSWERS(ICollidable, GetICollidable)

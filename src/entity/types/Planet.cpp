@@ -3,14 +3,15 @@
 #include "archive/ArchiveFields.h"
 #include "entity/model/EntityLists.h"
 #include "entity/types/definitions/PlanetDef.h"
-#include "facets/BuffCombatQueries.h"
-#include "facets/PlayerQueries.h"
+#include "facets/planets/culture/OrbitBodyCulture.h"
 #include "files/OpenedFile.h"
 #include "foundation/CheckSum.h"
 #include "foundation/Core.h"
 #include "foundation/RandomStream.h"
-#include "foundation/math/FloatMath.h"
+#include "foundation/math/Ray.h"
 #include "media/mesh/Mesh.h"
+
+#include <algorithm>
 
 namespace Tarv {
 
@@ -26,9 +27,14 @@ const IPlanetDefinition::MeshInfo* MeshInfoAt(const IPlanetDefinition& definitio
 } // namespace
 
 Planet::Planet(EntityDef& definition)
-    : Entity(definition), HoldsPlayerOrbitBodyInfo(static_cast<Entity&>(*this)), IChild(static_cast<Entity&>(*this)), ICollidable(static_cast<Entity&>(*this)),
+    : Entity(definition), HoldsPlayerOrbitBodyInfo(static_cast<Entity&>(*this)),
+      IAbilityContainer(static_cast<Entity&>(*this)), IBuffContainer(static_cast<Entity&>(*this)),
+      IChild(static_cast<Entity&>(*this)), ICollidable(static_cast<Entity&>(*this)),
       IOrbitBody(static_cast<Entity&>(*this), static_cast<PlanetDef&>(definition).orbitBodyDefinition, playersKnowledge_),
-      IParent(static_cast<Entity&>(*this)), OwnedByPlayer(static_cast<Entity&>(*this)),
+      IParent(static_cast<Entity&>(*this)),
+      IPlanet(static_cast<Entity&>(*this), static_cast<PlanetDef&>(definition).planetDefinition,
+              static_cast<PlanetPartsCallback&>(*this)),
+      OwnedByPlayer(static_cast<Entity&>(*this)),
       upgradeLinks_(static_cast<Entity&>(*this), PlanetDefinition().planetTypeForResearch, features_),
       upgrade_(static_cast<Entity&>(*this), upgradeLinks_, PlanetDefinition().planetUpgradeDef)
 {
@@ -36,11 +42,35 @@ Planet::Planet(EntityDef& definition)
     meshNameIndex_ = GetCore().SynchronisedRandom().RandomIndex(PlanetDefinition().meshInfos.Count());
 }
 
-Planet::~Planet() = default;
+Planet::~Planet()
+{
+    ReleaseMesh();
+}
+
+PlanetDef& Planet::Def() const
+{
+    return static_cast<PlanetDef&>(*definition);
+}
 
 const IPlanetDefinition& Planet::PlanetDefinition() const
 {
-    return static_cast<const PlanetDef&>(*definition).planetDefinition;
+    return Def().planetDefinition;
+}
+
+void Planet::ReleaseMesh()
+{
+    // The flair effects let go of their points here once effects attach to
+    // entities.
+    IBuffContainer::ReleaseMeshPoints();
+    mesh_.Release();
+}
+
+void Planet::ApplyMeshNamed(std::u16string_view name)
+{
+    ReleaseMesh();
+    mesh_.Acquire(kPlanetMeshOptions, name);
+    if (const Mesh* mesh = mesh_.Get())
+        IBuffContainer::AttachMeshPoints(Def().buffMeshPoints, mesh->data);
 }
 
 void Planet::ApplyMesh()
@@ -49,10 +79,127 @@ void Planet::ApplyMesh()
     if (!info || info->meshName.View().empty()) {
         // The null-mesh effect stands for the planet once effects attach
         // to entities.
-        mesh_.Release();
+        ReleaseMesh();
         return;
     }
-    mesh_.Acquire(kPlanetMeshOptions, info->meshName.View());
+    ApplyMeshNamed(info->meshName.View());
+}
+
+void Planet::BecomeRuinedAfterNuke()
+{
+    ApplyMeshNamed(u"RuinedPlanetAfterNuke");
+}
+
+float Planet::GetSurfaceDistanceAlong(const Vector3& localDirection) const
+{
+    const float radius = GetMeshRadius();
+    const Mesh* mesh = mesh_.Get();
+    if (!mesh)
+        return radius;
+    // A ray from twice the radius outside, back toward the centre.
+    const Ray ray{localDirection * (2.0f * radius), localDirection * -1.0f};
+    float distance = 0.0f;
+    if (!mesh->IntersectRay(ray, &distance, nullptr))
+        return radius;
+    return Vector3Length(ray.origin + ray.direction * distance);
+}
+
+std::span<EntityDefName, IAbilityContainer::kSlotCount> Planet::GetAbilityDefNames()
+{
+    return Def().abilities.Span();
+}
+
+// --- The other parts ---------------------------------------------------------------
+
+void Planet::AddPopulation(float amount)
+{
+    float& population = features_.resources.population;
+    population = std::min(population + amount, GetMaxPopulation());
+}
+
+void Planet::SetupResourceAsteroids()
+{
+    features_.resources.SetupResourceAsteroids(PlanetDefinition().planetResourceSetupInfo);
+}
+
+float Planet::GetInfrastructureMaxHealth() const
+{
+    return upgrade_.GetPath(PlanetUpgradePathType::Infrastructure).GetCurrentStageDef().maxHealth;
+}
+
+float Planet::GetAdditivePlanetHealth() const
+{
+    return features_.bonuses.GetFloatBonus(PlanetBonusFloatType::AdditivePlanetHealth);
+}
+
+float Planet::GetAverageConnectionCulture(int32_t playerIndex) const
+{
+    return Tarv::GetAverageConnectionCulture(*this, playerIndex);
+}
+
+bool Planet::LeadsCultureOnAnyLane(int32_t playerIndex) const
+{
+    return Tarv::LeadsCultureOnAnyLane(*this, playerIndex);
+}
+
+Archivable& Planet::GetPartRecord(Part part)
+{
+    switch (part) {
+    case Part::Ruin: return features_.ruin;
+    case Part::Resources: return features_.resources;
+    case Part::Bonuses: return features_.bonuses;
+    case Part::Artifacts: return features_.artifacts;
+    case Part::Upgrade: return upgrade_;
+    case Part::Modules: break;
+    }
+    return PlanetPartsCallback::GetPartRecord(part);
+}
+
+int32_t Planet::ComputePartsCheckSum() const
+{
+    return CheckSumTotal()
+        .Add(features_.resources.ComputeAsteroidsCheckSum())
+        .Add(features_.bonuses.ComputeCheckSum())
+        .Add(features_.artifacts.ComputeCheckSum())
+        .Add(features_.ruin.ComputeCheckSum())
+        .Add(upgrade_.ComputeCheckSum())
+        .Value();
+}
+
+PlanetPopulationInfo Planet::GetPopulationInfo() const
+{
+    return upgrade_.GetPath(PlanetUpgradePathType::Population).GetPopulationInfo();
+}
+
+int32_t Planet::GetArtifactLevelStage() const
+{
+    const PlanetUpgradePath& path = upgrade_.GetPath(PlanetUpgradePathType::ArtifactLevel);
+    return path.GetStageCount() > 0 ? path.currentStage : -1;
+}
+
+int32_t Planet::GetHighestArtifactLevelStage(int32_t playerIndex) const
+{
+    const PlanetUpgradePath& path = upgrade_.GetPath(PlanetUpgradePathType::ArtifactLevel);
+    return playerIndex != -1 && path.GetStageCount() > 0 ? path.GetHighestLevelReached(playerIndex) : -1;
+}
+
+Entity* Planet::CreateNeutralExtractor(Entity& /*asteroid*/, std::u16string_view /*moduleName*/)
+{
+    // Planets build no modules yet.
+    return nullptr;
+}
+
+void Planet::ApplyBuffToPlanet(std::u16string_view buffName, Entity* spawnerPlayer)
+{
+    EntityDefName name(buffName);
+    IBuffContainer::ApplyBuff(name, spawnerPlayer, spawnerPlayer, spawnerPlayer, nullptr, 0, 0.0f, 0.0f);
+}
+
+void Planet::OnPlayerIndexChanged(int32_t oldPlayerIndex, bool byCulture)
+{
+    // The ship factories check their requests against the new owner once
+    // planets build ships.
+    IPlanet::OnOwnerChanged(oldPlayerIndex, byCulture ? kReasonCulture : 0);
 }
 
 float Planet::GetMeshRadius() const
@@ -88,26 +235,21 @@ std::u16string_view Planet::GetTypeNameStringID() const
     return info ? info->typeNameStringID.View() : std::u16string_view();
 }
 
-void Planet::OnPlayerIndexChanged(int32_t oldPlayerIndex, bool /*flag*/)
-{
-    upgrade_.OnOwnerChanged(oldPlayerIndex);
-    features_.OnOwnerChanged(oldPlayerIndex, GetPlayerIndex());
-}
-
 template <class Fields>
 void Planet::ArchiveState(Fields& fields)
 {
     fields(u"Basis", basis_);
     fields(u"MeshNameIndex", meshNameIndex_);
+    if constexpr (Fields::kReading)
+        IAbilityContainer::ReadState(fields.GetArchive());
+    else
+        IAbilityContainer::WriteState(fields.GetArchive());
+    ArchiveFacetState(fields, static_cast<IBuffContainer&>(*this));
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
     ArchiveFacetState(fields, static_cast<IOrbitBody&>(*this));
     ArchiveFacetState(fields, static_cast<IParent&>(*this));
     ArchivePlayerIndex(fields);
-    fields(u"planetUpgrade", upgrade_);
-    fields(u"ruin", features_.ruin);
-    fields(u"resources", features_.resources);
-    fields(u"bonuses", features_.bonuses);
-    fields(u"artifacts", features_.artifacts);
+    ArchiveFacetState(fields, static_cast<IPlanet&>(*this));
     if constexpr (Fields::kReading)
         ApplyMesh();
 }
@@ -116,71 +258,24 @@ int32_t Planet::ComputeSum()
 {
     return CheckSumTotal()
         .Add(basis_.ComputeCheckSum())
+        .Add(IAbilityContainer::ComputeCheckSum())
+        .Add(IBuffContainer::ComputeCheckSum())
         .Add(EntityIdOrZero(GetParent()))
         .Add(IOrbitBody::ComputeCheckSum())
         .Add(IParent::ComputeCheckSum())
+        .Add(IPlanet::ComputeCheckSum())
         .Add(GetPlayerIndex())
         .Add(ISpatial::ComputeCheckSum())
-        .Add(upgrade_.ComputeCheckSum())
-        .Add(features_.ComputeCheckSum())
         .Value();
 }
 
 void Planet::PrintSums(OpenedFile* file)
 {
     FilePrintf(file, u"Planet ID-%d, C-%d, B-%d, AC-%d, BC-%d, Ch-%d, Na-%d, Ob=%d, Pa-%d, Pl=%d, Po=%d, Sp=%d, Sb=%d\n",
-               id, ComputeSum(), basis_.ComputeCheckSum(), 0, 0, EntityIdOrZero(GetParent()), 0,
-               IOrbitBody::ComputeCheckSum(), IParent::ComputeCheckSum(), 0, GetPlayerIndex(),
+               id, ComputeSum(), basis_.ComputeCheckSum(), IAbilityContainer::ComputeCheckSum(),
+               IBuffContainer::ComputeCheckSum(), EntityIdOrZero(GetParent()), 0, IOrbitBody::ComputeCheckSum(),
+               IParent::ComputeCheckSum(), IPlanet::ComputeCheckSum(), GetPlayerIndex(),
                ISpatial::ComputeCheckSum(), 0);
-}
-
-// --- Features ----------------------------------------------------------------
-
-PlanetPopulationInfo Planet::GetPopulationInfo() const
-{
-    return upgrade_.GetPath(PlanetUpgradePathType::Population).GetPopulationInfo();
-}
-
-float Planet::GetUpgradeResourceBonus(int32_t resource) const
-{
-    return upgrade_.GetResourceBonus(resource);
-}
-
-int32_t Planet::GetArtifactLevelStage() const
-{
-    const PlanetUpgradePath& path = upgrade_.GetPath(PlanetUpgradePathType::ArtifactLevel);
-    return path.GetStageCount() > 0 ? path.currentStage : -1;
-}
-
-int32_t Planet::GetHighestArtifactLevelStage(int32_t playerIndex) const
-{
-    const PlanetUpgradePath& path = upgrade_.GetPath(PlanetUpgradePathType::ArtifactLevel);
-    return playerIndex != -1 && path.GetStageCount() > 0 ? path.GetHighestLevelReached(playerIndex) : -1;
-}
-
-float Planet::GetAllegiance() const
-{
-    // Until allegiance moves, an owned planet is wholly loyal.
-    return GetPlayerIndex() != -1 ? 1.0f : 0.0f;
-}
-
-Vector3 Planet::GetRandomAxisOffset(int32_t moduleType)
-{
-    constexpr int32_t kSpaceMine = 18;
-    const float scale = moduleType == kSpaceMine ? 0.5f : 1.0f;
-    const float length = -666.6666f * scale + GetCore().SynchronisedRandom().NextFloat() * 2000.0f * scale;
-    return basis_.orientation.Row(1) * length;
-}
-
-Entity* Planet::CreateNeutralExtractor(Entity& /*asteroid*/, std::u16string_view /*moduleName*/)
-{
-    // Planets build no modules yet.
-    return nullptr;
-}
-
-void Planet::BecomeRuined(int32_t /*ruinType*/)
-{
-    // The ruined look comes with the planet's own state.
 }
 
 TARV_ARCHIVED_STATE(Planet)

@@ -1,22 +1,29 @@
 #pragma once
-// The orbit body players colonise and fight over. It begins with the
-// facets of motion: its place and look (the mesh of its mesh info, drawn
-// from the simulation's stream as it is made), its children and parent,
-// the orbit body with every player's knowledge of it, and its collision
-// sphere. Its economy, modules, bonuses, culture and the rest join it, each
-// at its place in the saved state and the checksum, as they are built.
+// The orbit body players colonise and fight over: its place and look (the
+// mesh of its mesh info, drawn from the simulation's stream as it is made),
+// its children and parent, the orbit body with every player's knowledge of
+// it, its collision sphere, its abilities and buffs, and the planet facet
+// with its health, allegiance, bombing and colonising. It answers the
+// planet facet's questions of its other parts (PlanetPartsCallback) from
+// its resources, bonuses, artifact and ruin (PlanetFeatures), its upgrade
+// paths and its orbit body's culture; its modules join there as they are
+// built.
 
 #include "entity/model/Entity.h"
 #include "entity/types/PlanetUpgradeLinks.h"
 #include "facets/FacetState.h"
 #include "facets/ICheckSum.h"
+#include "facets/IRelease.h"
 #include "facets/OwnedByPlayer.h"
+#include "facets/buffs/IAbilityContainer.h"
+#include "facets/buffs/IBuffContainer.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/ICollidable.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
-#include "facets/planets/IPlanet.h"
+#include "facets/planets/state/IPlanet.h"
+#include "facets/planets/PlanetPartsCallback.h"
 #include "facets/planets/PlanetUpgrade.h"
 #include "facets/planets/features/PlanetFeatureHost.h"
 #include "facets/planets/features/PlanetFeatures.h"
@@ -26,12 +33,13 @@
 namespace Tarv {
 
 class PlanetDef;
-class PlanetUpgradePathStageDef;
 class IPlanetDefinition;
 
 class Planet final : public Entity,
                      private HoldsPlayerOrbitBodyInfo,
                      public ArchivedEntityState<Planet>,
+                     public IAbilityContainer,
+                     public IBuffContainer,
                      public IChild,
                      public ICheckSum,
                      public ICollidable,
@@ -39,14 +47,18 @@ class Planet final : public Entity,
                      public IParent,
                      public IPlanet,
                      public OwnedByPlayer,
+                     public IRelease,
                      public ISpatial,
                      public ISpatialModification,
+                     public PlanetPartsCallback,
                      private PlanetFeatureHost {
 public:
     explicit Planet(EntityDef& definition);
     ~Planet() override;
 
+    TARV_ENTITY_ANSWERS(IAbilityContainer, GetIAbilityContainer)
     TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
+    TARV_ENTITY_ANSWERS(IBuffContainer, GetIBuffContainer)
     TARV_ENTITY_ANSWERS(IChild, GetIChild)
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
     TARV_ENTITY_ANSWERS(ICollidable, GetICollidable)
@@ -54,18 +66,22 @@ public:
     TARV_ENTITY_ANSWERS(IParent, GetIParent)
     TARV_ENTITY_ANSWERS(IPlanet, GetIPlanet)
     TARV_ENTITY_ANSWERS(IPlayerOwned, GetIPlayerOwned)
+    TARV_ENTITY_ANSWERS(IRelease, GetIRelease)
     TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)
     TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
 
     // Applies the mesh of its mesh info (none for an empty name), as the
     // galaxy does once it has built the planet into itself; a load applies
-    // it again.
+    // it again. The buffs attach to the mesh's points.
     void ApplyMesh();
+    // The ruined look after a nuke: the mesh "RuinedPlanetAfterNuke".
+    void BecomeRuinedAfterNuke();
     // The mesh's radius, or the mesh info's "nullMeshRadius" without one.
     float GetMeshRadius() const;
 
-    // The basis, the parent's id, the orbit body's sum, the children's, the
-    // owner and the spatial sum.
+    // The basis, the ability and buff containers, the parent's id, the
+    // orbit body's sum, the children's, the planet facet's, the owner and
+    // the spatial sum.
     int32_t ComputeSum() override;
     // "Planet ID-%d, C-%d, ..." (0 for the facets not built).
     void PrintSums(OpenedFile* file) override;
@@ -82,15 +98,42 @@ public:
     int32_t GetArtifactLevelCount() const override;
     bool IsColonizable() const override;
     std::u16string_view GetTypeNameStringID() const override;
+    float GetSurfaceDistanceAlong(const Vector3& localDirection) const override;
+
+    std::span<EntityDefName, kSlotCount> GetAbilityDefNames() override;
+
     PlanetUpgrade* GetPlanetUpgrade() override { return &upgrade_; }
     PlanetFeatures* GetFeatures() override { return &features_; }
+
+    // What the planet facet asks of the other parts.
+    float GetPopulation() const override { return features_.resources.population; }
+    float GetMaxPopulation() const override { return GetPopulationInfo().modifiedMaxPopulation; }
+    void AddPopulation(float amount) override;
+    void TakePopulationDamage(float amount) override { features_.resources.TakePopulationDamage(amount); }
+    void UpdateResources(float dt) override { features_.resources.Update(dt); }
+    void OnResourcesOwnerChanged() override { features_.resources.OnOwnerChanged(); }
+    void SetupResourceAsteroids() override;
+    float GetInfrastructureMaxHealth() const override;
+    void UpdateUpgrades(float dt) override { upgrade_.Update(dt); }
+    void OnUpgradesOwnerChanged(int32_t oldOwner) override { upgrade_.OnOwnerChanged(oldOwner); }
+    void UpdateRuin(float dt) override { features_.ruin.Update(dt); }
+    float GetAdditivePlanetHealth() const override;
+    void TryDiscoverArtifact(int32_t playerIndex) override { features_.artifacts.TryDiscover(playerIndex, false); }
+    void OnArtifactOwnerChanged(int32_t oldOwner, int32_t newOwner) override
+    {
+        features_.artifacts.OnOwnerChanged(oldOwner, newOwner);
+    }
+    float GetAverageConnectionCulture(int32_t playerIndex) const override;
+    bool LeadsCultureOnAnyLane(int32_t playerIndex) const override;
+    void ApplyBuffToPlanet(std::u16string_view buffName, Entity* spawnerPlayer) override;
+    Archivable& GetPartRecord(Part part) override;
+    int32_t ComputePartsCheckSum() const override;
+    void Release() override { ReleaseWithPlanet(); }
 
     int32_t MeshNameIndex() const { return meshNameIndex_; }
 
 protected:
-    // The upgrade paths give the old owner back what it bought; the
-    // artifact and the asteroids follow the new owner.
-    void OnPlayerIndexChanged(int32_t oldPlayerIndex, bool flag) override;
+    void OnPlayerIndexChanged(int32_t oldPlayerIndex, bool byCulture) override;
 
 private:
     friend ArchivedEntityState<Planet>;
@@ -98,19 +141,22 @@ private:
     void ArchiveState(Fields& fields);
 
     const IPlanetDefinition& PlanetDefinition() const;
+    PlanetDef& Def() const;
+    void ApplyMeshNamed(std::u16string_view name);
+    void ReleaseMesh();
 
     // What the features read of the planet.
     Entity& GetPlanetEntity() override { return *this; }
     int32_t GetPlanetOwnerIndex() const override { return GetPlayerIndex(); }
     PlanetPopulationInfo GetPopulationInfo() const override;
-    float GetUpgradeResourceBonus(int32_t resource) const override;
+    float GetUpgradeResourceBonus(int32_t resource) const override { return upgrade_.GetResourceBonus(resource); }
     int32_t GetArtifactLevelStage() const override;
     int32_t GetHighestArtifactLevelStage(int32_t playerIndex) const override;
-    float GetAllegiance() const override;
-    bool IsRecentlyBombedForPopulation() const override { return false; }
-    Vector3 GetRandomAxisOffset(int32_t moduleType) override;
+    float GetAllegiance() const override { return allegiance; }
+    bool IsRecentlyBombedForPopulation() const override { return IsRecentlyBombed(false); }
+    Vector3 GetRandomAxisOffset(int32_t moduleType) override { return IPlanet::GetRandomAxisOffset(moduleType); }
     Entity* CreateNeutralExtractor(Entity& asteroid, std::u16string_view moduleName) override;
-    void BecomeRuined(int32_t ruinType) override;
+    void BecomeRuined(int32_t /*ruinType*/) override { BecomeRuinedAfterNuke(); }
 
     GalaxyBasis basis_;
     HeldMesh mesh_;

@@ -4,6 +4,7 @@
 #include "entity/model/EntityGalaxyCallback.h"
 #include "facets/ResearchEnums.h"
 #include "facets/planets/features/PlanetFeatures.h"
+#include "facets/planets/state/IPlanet.h"
 #include "player/PlayerFacet.h"
 
 namespace Tarv {
@@ -87,6 +88,12 @@ bool PlanetUpgradeLinks::TryDiscoverArtifact(int32_t playerIndex)
 bool PlanetUpgradeLinks::NotifyBonusesAtLevel(int32_t stage)
 {
     return features_.bonuses.NotifyBonusesAtLevel(stage);
+}
+
+PlanetUpgrade* PlanetUpgradeLinks::GetPlanetUpgradeOf(Entity& planet) const
+{
+    IPlanet* facet = planet.GetIPlanet();
+    return facet ? facet->GetPlanetUpgrade() : nullptr;
 }
 
 } // namespace Tarv

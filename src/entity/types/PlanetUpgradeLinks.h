@@ -29,6 +29,7 @@ public:
     Entity* GetHomePlanet(int32_t playerIndex) const override;
     void SetHomePlanet(int32_t playerIndex, Entity* planet) override;
     const EntityList* GetOwnedPlanets(int32_t playerIndex) const override;
+    PlanetUpgrade* GetPlanetUpgradeOf(Entity& planet) const override;
     bool TryDiscoverArtifact(int32_t playerIndex) override;
     bool NotifyBonusesAtLevel(int32_t stage) override;
 

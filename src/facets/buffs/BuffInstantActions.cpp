@@ -10,6 +10,7 @@
 #include "entity/model/EntityGalaxyCallback.h"
 #include "facets/buffs/BuffActionCallback.h"
 #include "facets/buffs/BuffActions.h"
+#include "facets/buffs/BuffPlanetActions.h"
 #include "facets/buffs/BuffDamage.h"
 #include "facets/buffs/BuffInstantAction.h"
 #include "facets/buffs/IAntiMatterPool.h"
@@ -475,9 +476,10 @@ void PerformOwnerAction(const BuffInstantAction& action, const BuffInstantAction
         // Only shown; the presentation of buffs plays them.
         break;
     default:
-        // Orders, attackers, players' economies, planets, debris and the
-        // entities an action makes.
-        GetBuffActions().PerformDelegatedAction(action, context);
+        // Orders, attackers, players' economies, debris and the entities
+        // an action makes.
+        if (!PerformPlanetInstantAction(action, context))
+            GetBuffActions().PerformDelegatedAction(action, context);
         break;
     }
 }

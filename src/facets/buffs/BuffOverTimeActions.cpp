@@ -6,6 +6,7 @@
 #include "facets/buffs/BuffActions.h"
 #include "facets/buffs/BuffDamage.h"
 #include "facets/buffs/BuffOverTimeAction.h"
+#include "facets/buffs/BuffPlanetActions.h"
 #include "facets/buffs/IAntiMatterPool.h"
 
 #include <algorithm>
@@ -68,11 +69,11 @@ void PerformOverTimeAction(const BuffOverTimeContext& context, const BuffOverTim
             damage->AddHullPoints(rate(action.hullRestoreRate));
         break;
     default:
-        // Planet damage, module construction, earnings, the pull of
-        // Magnetize and stolen production belong to planets, construction,
-        // players' economies and combat; their steps join here as those
-        // systems are built.
-        GetBuffActions().PerformDelegatedOverTimeAction(action, context);
+        // Module construction, earnings, the pull of Magnetize and stolen
+        // production belong to construction, players' economies and
+        // combat; their steps join here as those systems are built.
+        if (!PerformPlanetOverTimeAction(action, context))
+            GetBuffActions().PerformDelegatedOverTimeAction(action, context);
         break;
     }
 }

@@ -68,15 +68,6 @@ int32_t PlayerIndexOf(const Entity& entity)
     return owned ? owned->GetPlayerIndex() : -1;
 }
 
-bool HasFrigateRole(const Entity& entity, FrigateRoleType role)
-{
-    const IFrigate* frigate = entity.GetIFrigate();
-    if (!frigate)
-        return false;
-    const auto roles = frigate->GetRoleTypes();
-    return std::find(roles.begin(), roles.end(), role) != roles.end();
-}
-
 bool IsDead(const Entity& entity)
 {
     return !IsEntityAlive(entity);
@@ -219,6 +210,15 @@ bool CanMove(const Entity& entity)
 }
 
 } // namespace
+
+bool HasFrigateRole(const Entity& entity, FrigateRoleType role)
+{
+    const IFrigate* frigate = entity.GetIFrigate();
+    if (!frigate)
+        return false;
+    const auto roles = frigate->GetRoleTypes();
+    return std::find(roles.begin(), roles.end(), role) != roles.end();
+}
 
 const char16_t* GetCanAttackStatusStringID(CanAttackStatus status)
 {

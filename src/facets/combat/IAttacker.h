@@ -149,6 +149,8 @@ bool IsAntiFighterAttacker(const Entity& entity);
 bool IsAntiModuleAttacker(const Entity& entity);
 bool IsAntiMineAttacker(const Entity& entity);
 bool IsArmedEntity(const Entity& entity);
+// A frigate whose definition lists the role; false for any other entity.
+bool HasFrigateRole(const Entity& entity, FrigateRoleType role);
 // The seconds between full target evaluations: 1 for attackers of fighters
 // and mines, else 5.
 float GetTargetEvaluationPeriod(const Entity& owner);

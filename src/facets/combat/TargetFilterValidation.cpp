@@ -24,7 +24,7 @@
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/movement/SpatialQueries.h"
-#include "facets/planets/IPlanet.h"
+#include "facets/planets/state/IPlanet.h"
 #include "facets/planets/IPlanetModule.h"
 #include "files/StringSystem.h"
 #include "foundation/math/Sphere.h"

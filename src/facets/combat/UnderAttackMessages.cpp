@@ -7,6 +7,7 @@
 #include "facets/IPlayerOwned.h"
 #include "facets/PlayerQueries.h"
 #include "facets/combat/IDamage.h"
+#include "facets/events/EntityMessages.h"
 #include "facets/events/GameEvent.h"
 #include "facets/events/GameEventPostCallback.h"
 #include "facets/events/GameEventType.h"
@@ -49,29 +50,6 @@ float SlotCountOf(const Entity& ship)
     return frigate ? frigate->slotCount : 0.0f;
 }
 
-const PlayerQueries* LocalPlayer(const Entity& entity)
-{
-    return entity.galaxy ? GetPlayerQueries(entity.galaxy->GetPlayerEntity(entity.galaxy->GetLocalPlayerIndex()))
-                         : nullptr;
-}
-
-// Another player sharing vision or an alliance with the local one, and an
-// entity the local player can see.
-bool IsAllyEventVisible(const PlayerQueries& local, int32_t playerIndex, const Entity& entity)
-{
-    if (playerIndex == local.GetPlayerIndex())
-        return false;
-    return (local.IsFriendlyToPlayerIndex(playerIndex) || local.HasMutualExternalVision(playerIndex)) &&
-           local.CanSeeEntity(entity);
-}
-
-// Names are shown as empty until entities have display names.
-void Post(GameEventType type, std::u16string_view id, const Entity& focus)
-{
-    const std::u16string text = FormatStringChecked(GetStringSystem().GetString(id), u"%s", u"");
-    PostGameEvent(GameEvent::ConstructWithFocusEntity(type, text, const_cast<Entity*>(&focus)));
-}
-
 void PostShipMessages(const Entity& ship, const Entity& body, bool local, bool ally)
 {
     const int32_t fleetType = GetFleetDescriptionType(&body, MessageOwnerIndex(ship));
@@ -82,7 +60,7 @@ void PostShipMessages(const Entity& ship, const Entity& body, bool local, bool a
         PostGameEvent(GameEvent::ConstructWithFocusEntity(GameEventType::PlayerUnitUnderAttack, text,
                                                           const_cast<Entity*>(&ship)));
     } else if (ally && fleetType > 2) {
-        Post(GameEventType::AllyUnitUnderAttack, u"IDS_GAMEMESSAGE_ALLYUNITUNDERATTACK", ship);
+        PostEntityMessage(GameEventType::AllyUnitUnderAttack, u"IDS_GAMEMESSAGE_ALLYUNITUNDERATTACK", ship);
     }
 }
 
@@ -93,9 +71,9 @@ void PostModuleMessages(const Entity& module, bool local, bool ally)
     if (!planet || !planet->GetIPlanet())
         return;
     if (local)
-        Post(GameEventType::PlayerPlanetUnderAttack, u"IDS_GAMEMESSAGE_PLAYERPLANETUNDERATTACK", module);
+        PostEntityMessage(GameEventType::PlayerPlanetUnderAttack, u"IDS_GAMEMESSAGE_PLAYERPLANETUNDERATTACK", module);
     else if (ally)
-        Post(GameEventType::AllyPlanetUnderAttack, u"IDS_GAMEMESSAGE_ALLYPLANETUNDERATTACK", module);
+        PostEntityMessage(GameEventType::AllyPlanetUnderAttack, u"IDS_GAMEMESSAGE_ALLYPLANETUNDERATTACK", module);
 }
 
 void PostCapitalShipMessages(const Entity& ship)
@@ -104,9 +82,10 @@ void PostCapitalShipMessages(const Entity& ship)
     if (!damage)
         return;
     if (damage->GetShieldFraction() <= 0.0f)
-        Post(GameEventType::PlayerCapitalShipShieldsDown, u"IDS_GAMEMESSAGE_PLAYERCAPITALSHIPSHIELDSDOWN", ship);
+        PostEntityMessage(GameEventType::PlayerCapitalShipShieldsDown, u"IDS_GAMEMESSAGE_PLAYERCAPITALSHIPSHIELDSDOWN",
+                          ship);
     if (damage->GetHullFraction() <= 0.5f)
-        Post(GameEventType::PlayerCapitalShipHullSeverelyDamaged,
+        PostEntityMessage(GameEventType::PlayerCapitalShipHullSeverelyDamaged,
              u"IDS_GAMEMESSAGE_PLAYERCAPITALSHIPHULLSEVERELYDAMAGED", ship);
 }
 
@@ -117,7 +96,7 @@ int32_t GetFleetDescriptionType(const Entity* body, int32_t playerIndex)
     const IParent* parent = body ? body->GetIParent() : nullptr;
     if (!parent)
         return -1;
-    const PlayerQueries* local = LocalPlayer(*body);
+    const PlayerQueries* local = GetLocalPlayerQueries(*body);
     const bool friendly =
         local && (MessageOwnerIndex(*body) == local->GetPlayerIndex() || local->IsFriendlyToEntity(body));
     int32_t capitalShips = 0;
@@ -160,7 +139,7 @@ std::u16string_view FleetDescriptionIdentifier(int32_t type)
 void PostUnderAttackMessages(const Entity& damaged)
 {
     const int32_t owner = MessageOwnerIndex(damaged);
-    const PlayerQueries* viewer = LocalPlayer(damaged);
+    const PlayerQueries* viewer = GetLocalPlayerQueries(damaged);
     if (owner == -1 || !viewer)
         return;
     const bool local = owner == viewer->GetPlayerIndex();

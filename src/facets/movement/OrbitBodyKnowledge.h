@@ -39,6 +39,8 @@ public:
     virtual bool IsRevealedOnMapTo(int32_t playerIndex) const = 0;
     // The frame the player's sensors last detected the body; -1 for never.
     virtual int32_t GetLastDetectedFrame(int32_t playerIndex) const = 0;
+    // The owner the player last saw the body held by; -1 without a record.
+    virtual int32_t GetLastSeenOwnerIndex(int32_t playerIndex) const = 0;
     // What the player owns at the body, as it was last filed; null without
     // a record.
     virtual const EntityList* GetOwnedChildren(int32_t playerIndex) const = 0;

@@ -5,6 +5,7 @@
 #include "entity/model/EntityGalaxyCallback.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/PlayerQueries.h"
+#include "facets/combat/IAttacker.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IHyperspace.h"
 #include "facets/movement/IMove.h"
@@ -45,15 +46,6 @@ int32_t AffinityOf(const Entity& ship, const Entity& member)
             ++shared;
     }
     return shared;
-}
-
-bool HasFrigateRole(const Entity& entity, FrigateRoleType role)
-{
-    const IFrigate* frigate = entity.GetIFrigate();
-    if (!frigate)
-        return false;
-    const auto roles = frigate->GetRoleTypes();
-    return std::find(roles.begin(), roles.end(), role) != roles.end();
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "facets/PlayerQueries.h"
 #include "facets/buffs/IBuffContainer.h"
 #include "facets/combat/IAttacker.h"
+#include "facets/combat/IBombPlanet.h"
 #include "facets/combat/IDamage.h"
 #include "facets/movement/HyperspaceGeometry.h"
 #include "facets/movement/IChild.h"
@@ -243,12 +244,14 @@ void IOrder::RemoveOrdersOnTarget(const Entity* target, int32_t kind)
 
 void IOrder::ResetActivity()
 {
-    // The bomber's and abilities' targets, a mine's decloak and a squad's
-    // fighters join here as those facets are built.
+    // The abilities' targets, a mine's decloak and a squad's fighters join
+    // here as those facets are built.
     if (IAttacker* attacker = owner_.GetIAttacker()) {
         attacker->userTarget = nullptr;
         attacker->aiTarget = nullptr;
     }
+    if (IBombPlanet* bomber = owner_.GetIBombPlanet())
+        bomber->target = nullptr;
     if (IMove* move = owner_.GetIMove())
         move->StopMoving();
 }

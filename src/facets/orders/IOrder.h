@@ -140,6 +140,7 @@ private:
     void StartAutoAttack(Entity* target);
     // Hands the order's target to the ability it names.
     void StartAbility(const OrderSegment& segment);
+    void StartBombing(const OrderSegment& segment);
     void ComputeFormationDirection(OrderSegment& segment, const OrderSegment* previous) const;
     void ChainFreeMoves();
     void Push(int32_t kind, Entity* target, bool pushAtBack, int32_t mode);

@@ -7,6 +7,7 @@
 #include "facets/buffs/IAbility.h"
 #include "facets/buffs/IAbilityContainer.h"
 #include "facets/combat/IAttacker.h"
+#include "facets/combat/IBombPlanet.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IHyperspace.h"
 #include "facets/movement/IMove.h"
@@ -251,12 +252,24 @@ void IOrder::StartSegment(OrderSegment& segment)
     case OrderKind::kUseTargetAbilityAuto:
         StartAbility(segment);
         return;
+    case OrderKind::kBomb:
+    case OrderKind::kBombAuto:
+        StartBombing(segment);
+        return;
     default:
-        // Bombings hand their targets to the facets that do the work once
-        // those are built; exploring is the routine's;
-        // docking and launching are the squads'.
+        // Exploring is the routine's; docking and launching are the
+        // squads'.
         return;
     }
+}
+
+void IOrder::StartBombing(const OrderSegment& segment)
+{
+    const bool automatic = segment.kind == OrderKind::kBombAuto;
+    if (automatic && !IsAutomaticAttackAllowed())
+        return;
+    if (CanBombPlanet(&owner_, segment.target, automatic, false))
+        owner_.GetIBombPlanet()->target = segment.target;
 }
 
 void IOrder::StartAbility(const OrderSegment& segment)

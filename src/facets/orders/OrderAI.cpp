@@ -4,6 +4,7 @@
 #include "entity/model/EntityDef.h"
 #include "facets/buffs/IBuffContainer.h"
 #include "facets/combat/IAttacker.h"
+#include "facets/combat/IBombPlanet.h"
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IWeaponOwner.h"
 #include "facets/movement/IChild.h"
@@ -19,6 +20,7 @@
 #include "facets/orders/IOrder.h"
 #include "facets/orders/OrderKind.h"
 #include "facets/orders/OrderSegment.h"
+#include "facets/units/ICapitalShip.h"
 #include "facets/units/IFrigate.h"
 #include "foundation/CheckSum.h"
 
@@ -38,12 +40,24 @@ constexpr float kChargeAssistDistance = 7500.0f;
 // tick; every other attacker at the slow step.
 bool RefreshesTargetsEveryTick(const Entity& entity)
 {
-    if (const IFrigate* frigate = entity.GetIFrigate()) {
-        const auto roles = frigate->GetRoleTypes();
-        if (std::find(roles.begin(), roles.end(), FrigateRoleType::AntiFighter) != roles.end())
-            return true;
+    return HasFrigateRole(entity, FrigateRoleType::AntiFighter) ||
+           entity.definition->entityType == EntityType::PlanetModuleHangarDefense;
+}
+
+// A bomber turns on the planet of its orbit body when it has nothing
+// better to do: a capital ship with no target worth fighting (or only a
+// scout), a siege frigate, and the planet must be one it may bomb.
+bool ShouldBomb(const Entity& ship, const Entity* target, Entity* planet)
+{
+    if (!IsPlanetBomber(&ship))
+        return false;
+    if (ship.GetICapitalShip()) {
+        if (target && IsArmedEntity(*target) && !HasFrigateRole(*target, FrigateRoleType::Scout))
+            return false;
+    } else if (ship.GetIFrigate() && !HasFrigateRole(ship, FrigateRoleType::Siege)) {
+        return false;
     }
-    return entity.definition->entityType == EntityType::PlanetModuleHangarDefense;
+    return CanBombPlanet(&ship, planet, true, false);
 }
 
 } // namespace
@@ -169,15 +183,24 @@ void OrderAI::AutoAttack()
     if (!attacker || !order || !attacker->IsAutoAttackOn())
         return;
     Entity* target = attacker->GetCurrentTarget();
-    // Nothing to attack is no order: an empty one would only stop the ship.
-    if (!target)
-        return;
     const int32_t front = order->GetCurrentOrderKind();
     const bool ownOrder = front != OrderKind::kNone && !IsAutomaticOrderKind(front);
-    if (!ownOrder && front != OrderKind::kUseTargetAbilityAuto && front != OrderKind::kAttackAuto) {
-        order->AutoAttackIfAllowed(target);
-        return;
+    if (!ownOrder && front != OrderKind::kUseTargetAbilityAuto) {
+        Entity* planet = GetEntityOrbitBody(&owner_);
+        if (ShouldBomb(owner_, target, planet)) {
+            if (front != OrderKind::kBombAuto)
+                order->AutoBombIfAllowed(planet);
+            return;
+        }
+        // Nothing to attack is no order: an empty one would only stop the
+        // ship.
+        if (target && front != OrderKind::kAttackAuto) {
+            order->AutoAttackIfAllowed(target);
+            return;
+        }
     }
+    if (!target)
+        return;
     // An automatic attack alone in the queue follows the attacker's choice.
     const OrderSegment* segment = order->GetCurrentSegment();
     if (front == OrderKind::kAttackAuto && order->Segments().Count() == 1 && segment->target &&
@@ -202,7 +225,12 @@ void OrderAI::FollowCharge()
     const bool fighting = chargeAttacker && chargeAttacker->IsInCombat();
     if (!fighting && !(chargeDamage && chargeDamage->WasRecentlyDamaged()))
         return;
-    // Bombing escorts join with the bombing facet.
+    // An escort of a bomber at work bombs with it.
+    const IBombPlanet* chargeBomber = charge->GetIBombPlanet();
+    if (chargeBomber && owner_.GetIBombPlanet() && chargeBomber->IsBombingInProgress()) {
+        order->IssueAutoBombOrder(chargeBomber->target, IOrder::kKeep, false);
+        return;
+    }
     Entity* target = chargeAttacker ? chargeAttacker->GetCurrentTarget() : nullptr;
     if (!target && owner_.GetIAttacker())
         target = owner_.GetIAttacker()->GetCurrentTarget();

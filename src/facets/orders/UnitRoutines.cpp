@@ -11,6 +11,7 @@
 #include "facets/buffs/IAbilityDefinition.h"
 #include "facets/buffs/IBuffContainer.h"
 #include "facets/combat/IAttacker.h"
+#include "facets/combat/IBombPlanet.h"
 #include "facets/combat/IWeaponOwner.h"
 #include "facets/combat/IWeaponOwnerDefinition.h"
 #include "facets/movement/IChild.h"
@@ -38,6 +39,10 @@ constexpr float kExploreFrameSeconds = 0.01f;
 // needs facing: 10 degrees.
 constexpr float kAbilityFacingAngle = 0.17453294f;
 constexpr float kAbilityApproachShare = 0.9f;
+// A bomber faces its planet within 15 degrees to bomb it, and a ship its
+// player's computer commands looks for a clear position every 3 seconds.
+constexpr float kBombFacingAngle = 0.2617994f;
+constexpr float kBombRefreshSeconds = 3.0f;
 
 void StopRoutineMover(Entity& owner)
 {
@@ -188,10 +193,107 @@ int32_t BombPlanetRoutine::CheckSum() const
     return CheckSumTotal().Add(Routine::CheckSum()).Add(state).AddWords(lastRefreshTime).Value();
 }
 
+Entity* BombPlanetRoutine::Target() const
+{
+    const IBombPlanet* bomber = owner_.GetIBombPlanet();
+    return bomber ? bomber->target : nullptr;
+}
+
+bool BombPlanetRoutine::IsAutomatic() const
+{
+    const IOrder* order = owner_.GetIOrder();
+    return order && order->IsCurrentOrderAutomatic();
+}
+
+bool BombPlanetRoutine::MayBomb(bool automatic) const
+{
+    return CanBombPlanet(&owner_, Target(), automatic, false);
+}
+
+void BombPlanetRoutine::CloseToRange()
+{
+    // Within the bombing range of the planet's surface, from its centre.
+    Entity* planet = Target();
+    IMove* move = owner_.GetIMove();
+    if (!move || !planet || !planet->GetISpatial())
+        return;
+    move->QueueGoTo(planet, true, owner_.GetIBombPlanet()->GetBombingRange() + planet->GetISpatial()->GetRadius(),
+                    true, true);
+}
+
+bool BombPlanetRoutine::MoveToClearPosition()
+{
+    // Planet modules and mines are the threats a position is cleared of:
+    // until they exist, the first candidate, where the ship stands, is
+    // clear, and there it stays.
+    return false;
+}
+
+void BombPlanetRoutine::OnStart()
+{
+    if (!MayBomb(IsAutomatic()))
+        return;
+    state = 0;
+    CloseToRange();
+}
+
 void BombPlanetRoutine::Update(float)
 {
-    if (!owner_.GetIBombPlanet())
+    const bool automatic = IsAutomatic();
+    const IAttacker* attacker = owner_.GetIAttacker();
+    if ((automatic && !(attacker && attacker->IsAutoAttackOn())) || !MayBomb(automatic)) {
         Stop();
+        return;
+    }
+    Entity* planet = Target();
+    const PlayerQueries* player = GetOwnerQueries(owner_);
+    const bool unitAI = player && player->IsUnitAIControlActive();
+    const bool atTarget = GetEntityOrbitBody(&owner_) == planet;
+    const IMove* move = owner_.GetIMove();
+    const bool moving = move && !move->IsEmpty();
+    if (state == 0 && atTarget) {
+        state = unitAI ? 1 : 2;
+        if (!unitAI || !MoveToClearPosition())
+            CloseToRange();
+        return;
+    }
+    const float now = static_cast<float>(GetGameTime());
+    if (unitAI && now - lastRefreshTime > kBombRefreshSeconds) {
+        lastRefreshTime = now;
+        if (atTarget && MoveToClearPosition()) {
+            state = 1;
+            return;
+        }
+    }
+    if (state == 1 && !moving) {
+        state = 2;
+        CloseToRange();
+    } else if (state == 2 && !moving) {
+        state = 3;
+    } else if (state == 3) {
+        Bomb(*planet);
+    }
+}
+
+void BombPlanetRoutine::Bomb(Entity& planet)
+{
+    if (!MayBomb(false)) {
+        Stop();
+        return;
+    }
+    IMove* move = owner_.GetIMove();
+    const Vector3 toward = GetDirectionTo(owner_, planet);
+    if (move && !IsWithinForwardAngle(toward, owner_, kBombFacingAngle)) {
+        // A turn under way is left to finish.
+        if (move->IsEmpty())
+            move->QueueFaceDirection(toward);
+        return;
+    }
+    IBombPlanet& bomber = *owner_.GetIBombPlanet();
+    if (bomber.GetBombingCycleFraction() < 1.0f)
+        return;
+    bomber.lastTimeBombed = static_cast<float>(GetGameTime());
+    bomber.DropBomb();
 }
 
 void BombPlanetRoutine::OnStop()

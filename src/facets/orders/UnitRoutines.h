@@ -36,6 +36,10 @@ private:
     void FaceToFire(const Entity& target);
 };
 
+// Closes to bombing range of the bomber's target planet, faces it and
+// drops a bomb whenever the bombing cycle has come round; done once the
+// ship may no longer bomb it. A ship its player's computer commands steps
+// round the planet every 3 seconds to a position clear of threats.
 class BombPlanetRoutine final : public Routine {
 public:
     // 0 starting, 1 moving to a clear bombing position, 2 closing to
@@ -51,7 +55,17 @@ public:
     float lastRefreshTime = 0.0f;
 
 protected:
+    void OnStart() override;
     void OnStop() override;
+
+private:
+    Entity* Target() const;
+    bool IsAutomatic() const;
+    bool MayBomb(bool automatic) const;
+    void CloseToRange();
+    // True when the ship set off for a clear position.
+    bool MoveToClearPosition();
+    void Bomb(Entity& planet);
 };
 
 // Visits the orbit bodies the player has the least fresh view of, taking

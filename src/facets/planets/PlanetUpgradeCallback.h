@@ -15,6 +15,7 @@
 namespace Tarv {
 
 class Entity;
+class PlanetUpgrade;
 
 class PlanetUpgradeCallback {
 public:
@@ -42,6 +43,8 @@ public:
     virtual void SetHomePlanet(int32_t playerIndex, Entity* planet) = 0;
     // The planets the player owns; null for no such player.
     virtual const EntityList* GetOwnedPlanets(int32_t playerIndex) const = 0;
+    // Another planet's upgrade paths; null for an entity without them.
+    virtual PlanetUpgrade* GetPlanetUpgradeOf(Entity& planet) const = 0;
 
     // A new artifact level: the planet's artifact offered to the player,
     // and its bonuses of that level announced; each tells whether it found

@@ -14,7 +14,6 @@
 #include "facets/events/GameMessage.h"
 #include "facets/planets/PlanetUpgradeCallback.h"
 #include "facets/planets/PlanetUpgradeDef.h"
-#include "facets/planets/IPlanet.h"
 #include "facets/planets/PlanetUpgrade.h"
 #include "foundation/CheckSum.h"
 #include "foundation/GameClock.h"
@@ -326,8 +325,7 @@ void PlanetUpgradePath::ApplyHomePlanetRule(int32_t playerIndex)
     for (Entity* other : *owned) {
         if (other == planet_ || GetEntityPlayerIndex(other) != playerIndex)
             continue;
-        IPlanet* facet = other->GetIPlanet();
-        if (PlanetUpgrade* upgrade = facet ? facet->GetPlanetUpgrade() : nullptr)
+        if (PlanetUpgrade* upgrade = callback_->GetPlanetUpgradeOf(*other))
             upgrade->GetPath(PlanetUpgradePathType::Home).DropHomeLevel();
     }
 }

@@ -72,14 +72,15 @@ protected:
 TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsOnlyNamesNoFixtureHas)
 {
     // Names the set has no definition of: the capital ship's ability (each
-    // look-up of its abilities reports it), a planet's bonuses and research
-    // subjects named as prerequisites.
+    // look-up of its abilities reports it), a planet's bonuses and its
+    // ability, and research subjects named as prerequisites.
     const std::vector<std::u16string> expected = {
         u"Entity Ref not found: AbilityWardenTaunt\n",
         u"Entity Ref not found: AbilityWardenTaunt\n",
         u"Planet 'Planet' references a non-existant bonus: PlanetBonusAncientShipyard\n",
         u"Planet 'Planet' references a non-existant bonus: PlanetBonusRichSoil\n",
         u"Planet 'Planet' references a non-existant bonus: PlanetBonusOldRuins\n",
+        u"Entity Ref not found: AbilityPlanetaryShield\n",
         u"Entity 'Ability' references a non-existant prerequisite research subject: ResearchLanceBase\n",
         u"Entity 'Ability' references a non-existant prerequisite research subject: ResearchOptics\n",
         u"Entity 'CapitalShip' references a non-existant prerequisite research subject: ResearchCapitalShipWarden\n",

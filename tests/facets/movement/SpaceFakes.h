@@ -7,7 +7,7 @@
 #include "facets/movement/IChild.h"
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
-#include "facets/planets/IPlanet.h"
+#include "facets/planets/state/IPlanet.h"
 #include "facets/planets/IStar.h"
 #include "facets/units/ICapitalShip.h"
 
@@ -55,7 +55,7 @@ public:
 
 class PlanetBody final : public TreeBody, public IPlanet {
 public:
-    using TreeBody::TreeBody;
+    explicit PlanetBody(int32_t entityId = 0) : TreeBody(entityId), IPlanet(static_cast<Entity&>(*this)) {}
     TARV_ENTITY_ANSWERS(IPlanet, GetIPlanet)
     std::span<EntityDefName> GetPlanetBonusDefNames(int32_t) override { return {}; }
     int32_t GetArtifactLevelCount() const override { return 0; }

@@ -4,6 +4,7 @@
 
 #include "entity/model/EntityDef.h"
 #include "facets/buffs/AbilityNames.h"
+#include "facets/buffs/IBuffContainerDef.h"
 #include "facets/combat/IShieldDefinition.h"
 #include "facets/movement/IOrbitBodyDefinition.h"
 #include "facets/planets/IPlanetDefinition.h"
@@ -18,6 +19,9 @@ public:
     IOrbitBodyDefinition orbitBodyDefinition;
     IRenderDefinition renderDefinition;
     AbilityNames abilities;
+    // Filled from the mesh a planet of the definition shows first; never
+    // stored.
+    IBuffContainerDef buffMeshPoints;
 
 private:
     template <class, class, class>

@@ -13,7 +13,8 @@
 #include "facets/movement/IChild.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/IParent.h"
-#include "facets/planets/IPlanet.h"
+#include "facets/movement/MovementMath.h"
+#include "facets/planets/state/IPlanet.h"
 #include "facets/planets/IPlanetConnection.h"
 #include "facets/planets/culture/ICultureRepel.h"
 #include "facets/planets/features/PlanetFeatures.h"
@@ -24,12 +25,6 @@
 namespace Tarv {
 
 namespace {
-
-int32_t OwnerIndexOf(const Entity& entity)
-{
-    const IPlayerOwned* owned = entity.GetIPlayerOwned();
-    return owned ? owned->GetPlayerIndex() : -1;
-}
 
 const IPlayer* PlayerAt(const Entity& anyEntity, int32_t playerIndex)
 {
@@ -182,6 +177,20 @@ float GetAverageConnectionCulture(const Entity& body, int32_t playerIndex)
                    link->playerCultureInfoFromB.GetSignedCulture(queries);
     }
     return std::clamp(sum / static_cast<float>(lanes), -1.0f, 1.0f);
+}
+
+bool LeadsCultureOnAnyLane(const Entity& body, int32_t playerIndex)
+{
+    const IOrbitBody* orbitBody = body.GetIOrbitBody();
+    if (!orbitBody || !IsNormalPlayerIndex(playerIndex))
+        return false;
+    for (const Entity* connection : orbitBody->PhaseLaneConnections()) {
+        const IPlanetConnection* link = connection ? connection->GetIPlanetConnection() : nullptr;
+        if (link && (link->playerCultureInfoFromA.leaderIndex == playerIndex ||
+                     link->playerCultureInfoFromB.leaderIndex == playerIndex))
+            return true;
+    }
+    return false;
 }
 
 float GetCultureResistance(const Entity& body, int32_t playerIndex, float rate)

@@ -30,6 +30,9 @@ void UpdateEnemyCultureBuildRatePenalty(Entity& body);
 // over the number of lanes, within -1 to 1; 0 for a player outside the ten
 // slots or a body without lanes.
 float GetAverageConnectionCulture(const Entity& body, int32_t playerIndex);
+// Whether the player leads the culture at either end of one of the body's
+// phase lanes.
+bool LeadsCultureOnAnyLane(const Entity& body, int32_t playerIndex);
 // The owner's "CultureResistPercent" x rate against a foreign player, and
 // the repel rate of every capital ship and star base at the body.
 float GetCultureResistance(const Entity& body, int32_t playerIndex, float rate);

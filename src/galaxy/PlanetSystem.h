@@ -1,0 +1,29 @@
+#pragma once
+// Every half second, every planet in the galaxy's list order steps: the
+// planet facet's own step (colonising, allegiance, culture loss, bombing
+// loss, resources, upgrades, ruin, health), then its ship factories and its
+// scuttle timer as those are built. Then the players whose research
+// detects ships arriving from hyperspace are listed at their planets (and,
+// for the farther research, at the planets' neighbours). It stores
+// nothing: its saved block is empty.
+
+#include "archive/ArchiveFields.h"
+#include "foundation/containers/ListKinds.h"
+
+namespace Tarv {
+
+class EntityGalaxyCallback;
+
+class PlanetSystem final : public EmptyRecord<> {
+public:
+    static constexpr float kTimeStep = 0.5f;
+
+    virtual ~PlanetSystem() = default;
+
+    void Update(EntityGalaxyCallback& galaxy, const EntityList& planets, float dt);
+
+private:
+    static void RefreshHyperspaceDetectors(EntityGalaxyCallback& galaxy, const EntityList& planets);
+};
+
+} // namespace Tarv
