@@ -97,7 +97,8 @@ void FakeDef::ArchiveFields(Fields& fields)
 }
 
 FakeEntity::FakeEntity(EntityDef& entityDefinition)
-    : Entity(entityDefinition), IResearchSubject(*this, static_cast<FakeDef&>(entityDefinition).research),
+    : Entity(entityDefinition), ICapitalShip(*this, static_cast<FakeDef&>(entityDefinition).capitalShip),
+      IResearchSubject(*this, static_cast<FakeDef&>(entityDefinition).research),
       IWeaponOwner(static_cast<Entity&>(*this))
 {
     ++liveCount;

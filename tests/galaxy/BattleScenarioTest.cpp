@@ -57,13 +57,6 @@ struct Battle {
     std::vector<int32_t> ships;
 };
 
-// Facing +z (player 0, at z -2500) or -z (player 1, at z 2500).
-void Face(Entity& ship, float sign)
-{
-    Matrix3& axes = ship.GetISpatialModification()->GetModifiableBasis().orientation;
-    axes = MakeBasisFromForwardUp({0.0f, 0.0f, sign}, {0.0f, 1.0f, 0.0f});
-}
-
 Battle BuildBattle(GalaxyScenario& scenario)
 {
     scenario.PlaceTravellingPlayers(2);
@@ -82,7 +75,8 @@ Battle BuildBattle(GalaxyScenario& scenario)
     Battle battle;
     for (Entity* ship : placed) {
         const float sign = ship->GetIPlayerOwned()->GetPlayerIndex() == 0 ? 1.0f : -1.0f;
-        Face(*ship, sign);
+        // Facing +z (player 0, at z -2500) or -z (player 1, at z 2500).
+        TestKit::FaceAlongZ(*ship, sign);
         scenario.ArmShip(*ship);
         battle.ships.push_back(ship->id);
     }
