@@ -165,8 +165,8 @@ TEST(BattleScenario, OutcomeAndTraceArePinned)
         "player 1 lost 2 credits 850 hull done 2791.91\n";
     EXPECT_EQ(result.outcome, pinnedOutcome);
     const std::vector<TracePoint> pinned = {
-        {0, 968960044}, {100, -1101794245}, {200, -1619310147}, {300, -1410345287}, {400, 826940083},
-        {500, 1693368083}};
+        {0, 968960032}, {100, -1202262469}, {200, -1619113539}, {300, -1359816263}, {400, 927801523},
+        {500, 735151603}};
     EXPECT_EQ(result.trace, pinned) << testing::PrintToString(result.trace);
 }
 

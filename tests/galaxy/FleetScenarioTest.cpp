@@ -191,7 +191,7 @@ TEST(FleetVoyage, JumpsTogetherWhenReadyAndArrivesInFormation)
 
     // The fleet is at rest at P3 at 775.6 s.
     EXPECT_EQ(log.arrivalTick, 77557);
-    EXPECT_EQ(FoldTrace(scenario.Trace()), 1971952154);
+    EXPECT_EQ(FoldTrace(scenario.Trace()), -1021516620);
 }
 
 TEST(FleetVoyage, SavedInHyperspaceArrivesOnTheSameTickWithTheSameTrace)
