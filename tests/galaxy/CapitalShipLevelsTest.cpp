@@ -289,5 +289,41 @@ TEST_F(CapitalShipLevels, TheHighestLevelOfAListSkipsTheShipItself)
     EXPECT_FALSE(other->GetICapitalShip()->HasHighestLevelInList(ships));
 }
 
+// The first field of the saved text changed to the new value.
+void EditSavedField(std::string& saved, const std::string& from, const std::string& to)
+{
+    const size_t at = saved.find(from);
+    if (at == std::string::npos) {
+        ADD_FAILURE() << "no " << from;
+        return;
+    }
+    saved.replace(at, from.size(), to);
+}
+
+// Saved state is outside data: a level past 9, more points than the levels
+// give and more bought levels than are left are held to their limits.
+TEST_F(CapitalShipLevels, SavedCountsAreHeldToTheirLimits)
+{
+    const int32_t id = ship->id;
+    std::string saved = scenario.Save(false);
+    EditSavedField(saved, "ExperienceLevel 0", "ExperienceLevel 14");
+    EditSavedField(saved, "UnspentAbilityPoints 1", "UnspentAbilityPoints 50");
+    EditSavedField(saved, "QueuedPurchasedLevels 0", "QueuedPurchasedLevels 12");
+    // The checksum saved no longer matches what was read.
+    EXPECT_FALSE(scenario.Load(saved));
+    const ICapitalShip& loaded = *scenario.World().FindEntityByID(id)->GetICapitalShip();
+    EXPECT_EQ(loaded.GetExperienceLevel(), 9);
+    EXPECT_EQ(loaded.GetUnspentAbilityPoints(false), 10);
+    EXPECT_EQ(loaded.GetQueuedPurchasedLevels(false), 1);
+    // Negative counts become none.
+    saved = scenario.Save(false);
+    EditSavedField(saved, "UnspentAbilityPoints 10", "UnspentAbilityPoints -4");
+    EditSavedField(saved, "QueuedPurchasedLevels 1", "QueuedPurchasedLevels -2");
+    scenario.Load(saved);
+    const ICapitalShip& reloaded = *scenario.World().FindEntityByID(id)->GetICapitalShip();
+    EXPECT_EQ(reloaded.GetUnspentAbilityPoints(false), 0);
+    EXPECT_EQ(reloaded.GetQueuedPurchasedLevels(false), 0);
+}
+
 } // namespace
 } // namespace Tarv
