@@ -52,5 +52,22 @@ TEST(BuiltFrigate, ItsLevelChoosesItsWeaponsAndValues)
     }
 }
 
+TEST(BuiltFrigate, ItsWeaponsLeaveWithIt)
+{
+    GalaxyScenario scenario;
+    scenario.PlaceTravellingPlayers(1);
+    Entity* star = scenario.PlaceStar(u"StarYellow", GalaxyPosition(0, 0, 0, {50000.0f, 50000.0f, 50000.0f}));
+    Entity* planet = scenario.PlacePlanet(u"PlanetTerran", *star, {30000.0f, 0.0f, 0.0f});
+    Entity* lancer = scenario.PlaceShip(u"FrigateLancer", *planet, {0.0f, 0.0f, 2500.0f}, 0);
+    scenario.Flush();
+    scenario.ArmShip(*lancer);
+    scenario.Flush();
+    ASSERT_GT(scenario.World().EntitiesOfType(EntityType::Weapon).Count(), 0);
+    // Taken from the galaxy without dying.
+    scenario.World().QueueEntityRemoval(lancer);
+    scenario.Flush();
+    EXPECT_EQ(scenario.World().EntitiesOfType(EntityType::Weapon).Count(), 0);
+}
+
 } // namespace
 } // namespace Tarv

@@ -7,6 +7,7 @@
 
 #include "entity/types/AbilityHolder.h"
 #include "entity/types/MovingShip.h"
+#include "facets/IRelease.h"
 #include "facets/IScuttle.h"
 #include "facets/Price.h"
 
@@ -25,10 +26,16 @@ enum class ShipLevelValue : int32_t {
     ExperienceForDestroying,
 };
 
-class BuiltShip : public MovingShip, public AbilityHolder, public IScuttle {
+class BuiltShip : public MovingShip, public AbilityHolder, public IRelease, public IScuttle {
 public:
     TARV_ABILITY_HOLDER_ANSWERS
+    TARV_ENTITY_ANSWERS(IRelease, GetIRelease)
     TARV_ENTITY_ANSWERS(IScuttle, GetIScuttle)
+
+    // A ship that leaves the galaxy takes its weapons along (a dying ship
+    // has let them go already); the galaxy has taken it out of its fleet
+    // and formation.
+    void Release() override { DestroyWeapons(true); }
 
     // The value of the table at the ship's level.
     virtual float LevelValue(ShipLevelValue value) const = 0;
