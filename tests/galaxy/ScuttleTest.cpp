@@ -2,10 +2,14 @@
 // local player, at a planet. A scuttle takes half the build time, and the
 // salvage rate is 50 %.
 #include "entity/model/Entity.h"
+#include "entity/model/EntityDefName.h"
+#include "entity/types/definitions/BuffDef.h"
 #include "entity/types/definitions/CapitalShipDef.h"
 #include "entity/types/definitions/FrigateDef.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/IScuttle.h"
+#include "facets/OwnedByPlayer.h"
+#include "facets/buffs/IBuffContainer.h"
 #include "facets/combat/IDamage.h"
 #include "player/PlayerFacet.h"
 #include "support/GalaxyScenario.h"
@@ -156,6 +160,24 @@ TEST_F(Scuttling, ADyingShipCannotBeScuttled)
     Scuttle(lancer).ToggleScuttle();
     EXPECT_FALSE(Scuttle(lancer).IsScuttling());
     EXPECT_TRUE(events.events.empty());
+}
+
+TEST_F(Scuttling, ABuffCanForbidScuttling)
+{
+    // The shielding buff, made to forbid scuttling for its 3 s.
+    EntityDefName name(u"BuffShielded");
+    auto& definition = static_cast<BuffDef&>(*scenario.Definitions().FindDefinition(name)).buffDefinition;
+    definition.entityBoolModifiers[0] = BuffEntityBoolModifierType::CannotBeScuttled;
+    lancer->GetIBuffContainer()->ApplyBuff(name, cruiser, GetEntityPlayer(*cruiser), cruiser, nullptr, 0, 0.0f, 0.0f);
+    scenario.RunTicks(60);
+    events.events.clear();
+    Scuttle(lancer).ToggleScuttle();
+    EXPECT_FALSE(Scuttle(lancer).IsScuttling());
+    EXPECT_TRUE(events.events.empty());
+    // Once it is over, the lancer can be scuttled.
+    scenario.RunTicks(400);
+    Scuttle(lancer).ToggleScuttle();
+    EXPECT_TRUE(Scuttle(lancer).IsScuttling());
 }
 
 TEST_F(Scuttling, TheFrigatePassFinishesAFrigate)
