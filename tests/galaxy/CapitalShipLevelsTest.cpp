@@ -10,7 +10,9 @@
 #include "facets/buffs/IAbilityContainer.h"
 #include "facets/buffs/IAbilityDefinition.h"
 #include "facets/buffs/IAntiMatterPool.h"
+#include "entity/types/definitions/CapitalShipDef.h"
 #include "facets/combat/IDamage.h"
+#include "facets/combat/IWeaponOwner.h"
 #include "facets/movement/IChild.h"
 #include "facets/units/ICapitalShip.h"
 #include "player/PlayerFacet.h"
@@ -64,15 +66,7 @@ protected:
         return Player().research.currentTotals.floats[static_cast<int32_t>(modifier)];
     }
     float MiscStat(PlayerMiscStat stat) { return Player().stats.playerMiscStats[stat]; }
-    std::vector<std::u16string> Texts(GameEventType type) const
-    {
-        std::vector<std::u16string> texts;
-        for (const GameEvent& event : events.events) {
-            if (event.type == type)
-                texts.emplace_back(event.contextString.View());
-        }
-        return texts;
-    }
+    std::vector<std::u16string> Texts(GameEventType type) const { return events.Texts(type); }
 
     TestKit::ScopedGameplayConstants constants;
     GalaxyScenario scenario;
@@ -145,6 +139,22 @@ TEST_F(CapitalShipLevels, LevelValuesAreTheStartPlusTheStepPerLevel)
     Levels().RaiseLevelTo(9, false);
     for (const Row& row : rows)
         EXPECT_FLOAT_EQ(row.read(*ship), row.atLevel9) << row.value;
+}
+
+TEST_F(CapitalShipLevels, TheLevelSharpensTheWeapons)
+{
+    // No change at level 0; at level 5 cooldowns 1 / 1.1 and damage 1.15.
+    const IWeaponOwner& weapons = *ship->GetIWeaponOwner();
+    EXPECT_EQ(weapons.GetCooldownMultiplier(), 1.0f);
+    EXPECT_EQ(weapons.GetDamageMultiplier(), 1.0f);
+    Levels().RaiseLevelTo(5, false);
+    EXPECT_FLOAT_EQ(weapons.GetCooldownMultiplier(), 1.0f / 1.1f);
+    EXPECT_FLOAT_EQ(weapons.GetDamageMultiplier(), 1.15f);
+    // A negative increase of -1 halves the damage.
+    auto& tables = static_cast<CapitalShipDef&>(*ship->definition);
+    tables.weaponDamageIncreasePerc.startValue = -1.0f;
+    tables.weaponDamageIncreasePerc.valueIncreasePerLevel = 0.0f;
+    EXPECT_EQ(weapons.GetDamageMultiplier(), 0.5f);
 }
 
 TEST_F(CapitalShipLevels, ALevelKeepsTheSharesOfHullShieldsAndAntimatter)

@@ -54,13 +54,7 @@ protected:
     {
         return scenario.PlayerAt(0).research.currentTotals.floats[static_cast<int32_t>(modifier)];
     }
-    std::vector<std::u16string> Texts() const
-    {
-        std::vector<std::u16string> texts;
-        for (const GameEvent& event : events.events)
-            texts.emplace_back(event.contextString.View());
-        return texts;
-    }
+    std::vector<std::u16string> Texts() const { return events.Texts(); }
 
     TestKit::ScopedGameplayConstants constants;
     GalaxyScenario scenario;
@@ -160,6 +154,19 @@ TEST_F(Scuttling, ADyingShipCannotBeScuttled)
     Scuttle(lancer).ToggleScuttle();
     EXPECT_FALSE(Scuttle(lancer).IsScuttling());
     EXPECT_TRUE(events.events.empty());
+}
+
+TEST_F(Scuttling, AShipKilledWhileScuttlingPaysNothingBack)
+{
+    PlayerFacet& player = scenario.PlayerAt(0);
+    const float credits = player.economy.GetResource(kResourceCredits, false);
+    Scuttle(cruiser).ToggleScuttle();
+    cruiser->GetIDamage()->Destroy();
+    // Past its 45 s, should the wreck still be about.
+    Scuttle(cruiser).timer.SetStartTime(-100.0f);
+    Scuttle(cruiser).Update();
+    EXPECT_FALSE(Scuttle(cruiser).IsScuttling());
+    EXPECT_EQ(player.economy.GetResource(kResourceCredits, false), credits);
 }
 
 TEST_F(Scuttling, ABuffCanForbidScuttling)

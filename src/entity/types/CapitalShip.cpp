@@ -5,6 +5,7 @@
 #include "entity/types/definitions/CapitalShipDef.h"
 #include "files/OpenedFile.h"
 #include "files/StringSystem.h"
+#include "facets/ModifierRule.h"
 #include "facets/constants/GameplayConstants.h"
 #include "foundation/CheckSum.h"
 
@@ -52,6 +53,16 @@ void CapitalShip::OnDestroyed(Entity* killer)
 const IWeaponOwnerDefinition& CapitalShip::GetWeaponOwnerDefinition() const
 {
     return Def().weaponOwnerDefinition;
+}
+
+float CapitalShip::GetCooldownMultiplier() const
+{
+    return ModifierToMultiplier(-Def().weaponCooldownDecreasePerc.GetValueForLevel(GetExperienceLevel()));
+}
+
+float CapitalShip::GetDamageMultiplier() const
+{
+    return ModifierToMultiplier(Def().weaponDamageIncreasePerc.GetValueForLevel(GetExperienceLevel()));
 }
 
 std::u16string_view CapitalShip::GetShipName() const

@@ -33,6 +33,10 @@ public:
 
     void OnDestroyed(Entity* killer) override;
     const IWeaponOwnerDefinition& GetWeaponOwnerDefinition() const override;
+    // The level's cooldown decrease and damage increase, each through the
+    // modifier rule: a decrease of 0.25 makes the cooldowns 1 / 1.25.
+    float GetCooldownMultiplier() const override;
+    float GetDamageMultiplier() const override;
     void AddExperience(float amount) override { ICapitalShip::AddExperience(amount); }
 
     // The text of the definition's name: the ship's own name joins with

@@ -109,6 +109,9 @@ void IScuttle::Update()
         return;
     isScuttling = false;
     if (IDamage* damage = owner_.GetIDamage()) {
+        // A ship that died meanwhile is worth nothing back.
+        if (damage->IsDying())
+            return;
         const float built = GetConstructionFraction();
         if (IPlayer* player = PlayerOf(owner_))
             player->RefundPrice(&owner_, GetScuttleBasePrice(), built);
