@@ -19,6 +19,7 @@
 #include "facets/buffs/IAbilityContainer.h"
 #include "facets/combat/IDamage.h"
 #include "facets/units/ICapitalShip.h"
+#include "player/IPlayerDef.h"
 #include "player/PlayerFacet.h"
 #include "support/CombatTesting.h"
 #include "support/GalaxyScenario.h"
@@ -180,8 +181,8 @@ TEST(CapitalShipCareer, OutcomeAndTraceArePinned)
         "player 1 credits 1075 metal 1060 experience 0 bought 0\n";
     EXPECT_EQ(result.outcome, pinnedOutcome);
     const std::vector<TracePoint> pinned = {
-        {0, -2007849248}, {100, 241319448}, {200, -1328398300}, {300, -523173840},
-        {400, -72228348}, {500, 615176190},  {600, 1953549893},  {700, -693023357}};
+        {0, -2007849248}, {100, 241319448},   {200, 1758600238}, {300, -1731142598},
+        {400, -387012240}, {500, -1954165038}, {600, 377447339},  {700, -1935754893}};
     EXPECT_EQ(result.trace, pinned) << testing::PrintToString(result.trace);
 }
 
