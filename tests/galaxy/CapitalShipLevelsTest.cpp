@@ -6,6 +6,7 @@
 #include "entity/model/Entity.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/PlayerMiscStat.h"
+#include "facets/ICheckSum.h"
 #include "facets/buffs/IAbility.h"
 #include "facets/buffs/IAbilityContainer.h"
 #include "facets/buffs/IAbilityDefinition.h"
@@ -15,13 +16,19 @@
 #include "facets/combat/IWeaponOwner.h"
 #include "facets/movement/IChild.h"
 #include "facets/units/ICapitalShip.h"
+#include "files/OpenedFile.h"
+#include "foundation/CheckSum.h"
 #include "player/PlayerFacet.h"
 #include "support/GalaxyScenario.h"
 #include "support/PlayerTesting.h"
 #include "support/RecordedGameEvents.h"
+#include "support/RecordingArchive.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -297,6 +304,40 @@ TEST_F(CapitalShipLevels, TheHighestLevelOfAListSkipsTheShipItself)
     Levels().RaiseLevelTo(1, false);
     EXPECT_TRUE(Levels().HasHighestLevelInList(ships));
     EXPECT_FALSE(other->GetICapitalShip()->HasHighestLevelInList(ships));
+}
+
+TEST_F(CapitalShipLevels, TheStateAndItsPrintedSumsList)
+{
+    Levels().AddExperience(100.0f);
+    const std::vector<std::string> labels = TestKit::SavedLabels(*ship);
+    const auto at = [&](const std::string& label) {
+        return std::find(labels.begin(), labels.end(), label) - labels.begin();
+    };
+    // The capital-ship facet's record follows the buff container's and
+    // comes before the mesh index; the scuttle facet's follows the rigid
+    // body's.
+    const std::vector<std::string> record = {
+        "ExperiencePoints", "ExperienceLevel", "UnspentAbilityPoints", "QueuedPurchasedLevels",
+        "PurchaseNextLevelTimer", "IsValid", "StartTime", "}", "m_isKing", "m_IsAutoSpendAbilityPointsEnabled",
+        "oldMeshNameIndex"};
+    const auto first = at(record.front());
+    const auto count = static_cast<std::ptrdiff_t>(record.size());
+    ASSERT_LE(first + count, static_cast<std::ptrdiff_t>(labels.size()));
+    EXPECT_EQ(std::vector<std::string>(labels.begin() + first, labels.begin() + first + count), record);
+    EXPECT_LT(at("CurrentAntiMatter"), first);
+    EXPECT_EQ(labels[static_cast<size_t>(at("IsScuttled")) + 1], "ScuttleTimer");
+    EXPECT_LT(at("OrbitVelocity"), at("IsScuttled"));
+
+    TestKit::ScratchFolder folder;
+    OpenedFile* file = OpenFile(folder.WideFile("sums"), FileAccess::Write, FileMode::Text);
+    ship->GetICheckSum()->PrintSums(file);
+    CloseFile(file);
+    const std::string printed = TestKit::ReadFileBytes(folder.File("sums"));
+    // Level 1 with two points, at game time 0.
+    const std::string last = "ExP:" + std::to_string(FloatCheckSum(100.0f)) + " ExL:1 UAP:2 QPL:0 PNLT:" +
+                             std::to_string(FloatCheckSum(0.0f)) + " IK:0 IASAP:0\r\n";
+    ASSERT_GE(printed.size(), last.size());
+    EXPECT_EQ(printed.substr(printed.size() - last.size()), last);
 }
 
 // The first field of the saved text changed to the new value.

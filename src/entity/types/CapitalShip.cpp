@@ -129,7 +129,8 @@ void CapitalShip::PrintSums(OpenedFile* file)
     FilePrintf(file,
                u"Ba=%d , AC=%d, AM=%d , AT=%d , BO=%d , BU=%d , CA=%d , DA=%d , IF=%d , F=%d , HY=%d , MR=%d , MO=%d , "
                u"NA=%d , OR=%d , OD=%d , PL=%d , IR=%d , SPh=%d , SPa=%d, SC=%d , SU=%d , WO=%d\n",
-               basis_.ComputeCheckSum(), 0, 0, IAttacker::ComputeCheckSum(), 0, 0, ICapitalShip::ComputeCheckSum(),
+               basis_.ComputeCheckSum(), IAbilityContainer::ComputeCheckSum(), FloatCheckSum(GetAntiMatter()),
+               IAttacker::ComputeCheckSum(), 0, IBuffContainer::ComputeCheckSum(), ICapitalShip::ComputeCheckSum(),
                IDamage::ComputeCheckSum(), FleetMemberSum(), FormationMemberSum(), SharedHyperspaceSum(), 0,
                IMove::ComputeCheckSum(), 0, CheckSumTotal().AddWords(orbitVelocity).Value(), IOrder::ComputeCheckSum(),
                GetPlayerIndex(), IRigidBody::ComputeCheckSum(), GetPhysicsState().ComputeCheckSum(),

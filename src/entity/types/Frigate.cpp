@@ -141,7 +141,8 @@ void Frigate::PrintSums(OpenedFile* file)
     FilePrintf(file,
                u"Ba=%d , AT=%d , AC=%d , AM=%d, BO=%d , BU=%d , DA=%d , IF=%d , FO=%d , HY=%d , MR=%d , MO=%d , OR=%d , "
                u"OD=%d , PL=%d , IR=%d , SC=%d, SPh=%d , SPa=%d , SO=%d, WO=%d CM=%d\n",
-               basis_.ComputeCheckSum(), IAttacker::ComputeCheckSum(), 0, 0, 0, 0, IDamage::ComputeCheckSum(),
+               basis_.ComputeCheckSum(), IAttacker::ComputeCheckSum(), IAbilityContainer::ComputeCheckSum(),
+               FloatCheckSum(GetAntiMatter()), 0, IBuffContainer::ComputeCheckSum(), IDamage::ComputeCheckSum(),
                FleetMemberSum(), FormationMemberSum(), SharedHyperspaceSum(), 0, IMove::ComputeCheckSum(),
                CheckSumTotal().AddWords(orbitVelocity).Value(), IOrder::ComputeCheckSum(), GetPlayerIndex(),
                IRigidBody::ComputeCheckSum(), IScuttle::ComputeCheckSum(), GetPhysicsState().ComputeCheckSum(),
