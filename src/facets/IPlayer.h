@@ -89,6 +89,8 @@ public:
     // Pays back what is due for a purchase cancelled or scuttled at a
     // completed fraction (0 to 1) of its work.
     virtual void RefundPrice(Entity* entity, const Price& price, float completedFraction) = 0;
+    // What RefundPrice would pay back.
+    virtual Price GetRefundPrice(const Entity* entity, const Price& price, float completedFraction) const = 0;
 
     // --- Relations ---
     virtual bool IsFriendlyToPlayerIndex(int32_t playerIndex) const = 0;

@@ -536,6 +536,12 @@ void Galaxy::RunPass(GalaxyPass pass, int32_t frame)
         for (Entity* ability : EntitiesOfType(EntityType::Ability))
             ability->GetIAbility()->Update(PeriodSeconds(kBuffPeriod));
         break;
+    case GalaxyPass::CapitalShips:
+        capitalShipSystem_.Update(EntitiesOfType(EntityType::CapitalShip));
+        break;
+    case GalaxyPass::Frigates:
+        frigateSystem_.Update(EntitiesOfType(EntityType::Frigate));
+        break;
     case GalaxyPass::DebrisStagger:
         debrisSystem_.Updater().FastUpdate();
         debrisSystem_.Updater().SlowUpdate();

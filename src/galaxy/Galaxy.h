@@ -15,9 +15,9 @@
 //
 // Members whose systems are not part of the galaxy yet (the galaxy setup,
 // the market and its statistics, the pirate raids, the pip-cloud
-// containers, the planet, AI-update, damage, capital-ship and frigate
-// systems) keep their place and label in the saved section as empty
-// blocks, and add nothing to the checksum until they arrive. A later
+// containers, the planet, AI-update and damage systems) keep their place
+// and label in the saved section as empty blocks (the capital-ship and
+// frigate systems save nothing and keep theirs), and add nothing to the checksum until they arrive. A later
 // system takes its place there, joins the checksum's systems part, and
 // registers and unregisters entities at its step of RegisterEntity and
 // UnregisterEntity.
@@ -33,10 +33,12 @@
 #include "facets/constants/GameOptions.h"
 #include "foundation/space/GalaxyPosition.h"
 #include "galaxy/AIUpdateSystem.h"
+#include "galaxy/CapitalShipSystem.h"
 #include "galaxy/DamageSystem.h"
 #include "galaxy/DebrisSystem.h"
 #include "galaxy/DynamicsSystem.h"
 #include "galaxy/EntityIndexes.h"
+#include "galaxy/FrigateSystem.h"
 #include "galaxy/GalaxyPass.h"
 #include "galaxy/OrbitBodyFindPath.h"
 #include "galaxy/OrbitSystem.h"
@@ -258,9 +260,9 @@ private:
     EntityList buffContainerList_;
     EntityList queuedBuffContainerList_;
     EntityList cannonShellList_;
-    EmptySection capitalShipSystem_;
+    CapitalShipSystem capitalShipSystem_;
     DynamicsSystem dynamicsSystem_;
-    EmptySection frigateSystem_;
+    FrigateSystem frigateSystem_;
     EntityList moverList_;
     OrbitSystem orbitSystem_;
     EntityList orderList_;

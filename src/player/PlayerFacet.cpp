@@ -126,6 +126,11 @@ void PlayerFacet::SpendPrice(ResourceChangeContext context, const Price& price)
     economy.SpendPrice(context, price);
 }
 
+Price PlayerFacet::GetRefundPrice(const Entity* entity, const Price& price, float completedFraction) const
+{
+    return economy.ComputeRefund(price, completedFraction, entity);
+}
+
 void PlayerFacet::RefundPrice(Entity* entity, const Price& price, float completedFraction)
 {
     economy.RefundPrice(entity, price, completedFraction);

@@ -89,6 +89,7 @@ public:
     bool CanAfford(const Price& price, bool includePending, bool postMessage) const override;
     void SpendPrice(ResourceChangeContext context, const Price& price) override;
     void RefundPrice(Entity* entity, const Price& price, float completedFraction) override;
+    Price GetRefundPrice(const Entity* entity, const Price& price, float completedFraction) const override;
     bool IsFriendlyToPlayerIndex(int32_t playerIndex) const override;
     bool IsHostileToPlayerIndex(int32_t playerIndex) const override;
     bool IsFriendlyToEntity(const Entity* entity) const override;

@@ -97,7 +97,8 @@ void FakeDef::ArchiveFields(Fields& fields)
 }
 
 FakeEntity::FakeEntity(EntityDef& entityDefinition)
-    : Entity(entityDefinition), IPlanet(static_cast<Entity&>(*this)),
+    : Entity(entityDefinition), ICapitalShip(*this, static_cast<FakeDef&>(entityDefinition).capitalShip),
+      IPlanet(static_cast<Entity&>(*this)),
       IResearchSubject(*this, static_cast<FakeDef&>(entityDefinition).research),
       IWeaponOwner(static_cast<Entity&>(*this))
 {

@@ -28,6 +28,7 @@
 #include "facets/production/IResearchSubjectDefinition.h"
 #include "facets/production/IStarBase.h"
 #include "facets/units/ICapitalShip.h"
+#include "facets/units/ICapitalShipDefinition.h"
 #include "facets/units/IFrigate.h"
 #include "facets/units/ISquad.h"
 #include "facets/units/ISquadOwner.h"
@@ -60,6 +61,9 @@ public:
     PipCloudType pipCloudType = PipCloudType::Invalid;
     EntityDefName creationSourceAbility;
     CapitalShipRoleType capitalShipRole = CapitalShipRoleType::Invalid;
+    // What the capital-ship facet is made from; the fake answers its role
+    // and research itself.
+    ICapitalShipDefinition capitalShip;
     FixedVector<FrigateRoleType, 4> frigateRoles;
     EntityDefName fighter;
 
@@ -161,12 +165,14 @@ public:
     }
     // ICapitalShip
     CapitalShipRoleType GetRoleType() const override { return Def().capitalShipRole; }
-    int32_t GetExperienceLevel() const override { return 0; }
+    std::u16string_view GetShipName() const override { return {}; }
+    void SetUpBuiltShip(int32_t) override {}
     // IFrigate
     std::span<const FrigateRoleType> GetRoleTypes() const override
     {
         return {Def().frigateRoles.Data(), static_cast<size_t>(Def().frigateRoles.Count())};
     }
+    void InitializeAtLevel(int32_t, int32_t) override {}
     // IChangeMesh<10>
     void PreloadMeshes() override
     {

@@ -57,13 +57,6 @@ struct Battle {
     std::vector<int32_t> ships;
 };
 
-// Facing +z (player 0, at z -2500) or -z (player 1, at z 2500).
-void Face(Entity& ship, float sign)
-{
-    Matrix3& axes = ship.GetISpatialModification()->GetModifiableBasis().orientation;
-    axes = MakeBasisFromForwardUp({0.0f, 0.0f, sign}, {0.0f, 1.0f, 0.0f});
-}
-
 Battle BuildBattle(GalaxyScenario& scenario)
 {
     scenario.PlaceTravellingPlayers(2);
@@ -82,7 +75,8 @@ Battle BuildBattle(GalaxyScenario& scenario)
     Battle battle;
     for (Entity* ship : placed) {
         const float sign = ship->GetIPlayerOwned()->GetPlayerIndex() == 0 ? 1.0f : -1.0f;
-        Face(*ship, sign);
+        // Facing +z (player 0, at z -2500) or -z (player 1, at z 2500).
+        TestKit::FaceAlongZ(*ship, sign);
         scenario.ArmShip(*ship);
         battle.ships.push_back(ship->id);
     }
@@ -171,8 +165,8 @@ TEST(BattleScenario, OutcomeAndTraceArePinned)
         "player 1 lost 2 credits 850 hull done 2791.91\n";
     EXPECT_EQ(result.outcome, pinnedOutcome);
     const std::vector<TracePoint> pinned = {
-        {0, 1027582626}, {100, 1087567283}, {200, 586828853}, {300, 804182449}, {400, -1245110741},
-        {500, -374488372}};
+        {0, 1027582614}, {100, 987099059}, {200, 587025461}, {300, 854711473}, {400, -1144249301},
+        {500, -1332704852}};
     EXPECT_EQ(result.trace, pinned) << testing::PrintToString(result.trace);
 }
 

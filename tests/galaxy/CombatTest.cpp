@@ -382,15 +382,15 @@ TEST_F(Combat, KillExperienceIsSharedAtTheOrbitBody)
     Entity* loser = Ship(u"CapitalShipCruiser", {6000.0f, 0.0f, 0.0f}, 1);
     loser->GetIDamage()->DestroyBy(winners[0], true);
     for (Entity* winner : winners)
-        EXPECT_FLOAT_EQ(static_cast<CapitalShip*>(winner)->Experience(), 150.0f);
-    EXPECT_EQ(static_cast<CapitalShip*>(bystander)->Experience(), 0.0f);
-    EXPECT_EQ(static_cast<CapitalShip*>(loser)->Experience(), 0.0f);
+        EXPECT_FLOAT_EQ(winner->GetICapitalShip()->GetExperiencePoints(), 150.0f);
+    EXPECT_EQ(bystander->GetICapitalShip()->GetExperiencePoints(), 0.0f);
+    EXPECT_EQ(loser->GetICapitalShip()->GetExperiencePoints(), 0.0f);
     loser->GetIDamage()->DestroyBy(winners[1], true);
-    EXPECT_FLOAT_EQ(static_cast<CapitalShip*>(winners[0])->Experience(), 150.0f);
+    EXPECT_FLOAT_EQ(winners[0]->GetICapitalShip()->GetExperiencePoints(), 150.0f);
 
     scenario.Ally(0, 2, AllianceType::CeaseFire);
     bystander->GetIDamage()->DestroyBy(winners[0], true);
-    EXPECT_FLOAT_EQ(static_cast<CapitalShip*>(winners[0])->Experience(), 150.0f);
+    EXPECT_FLOAT_EQ(winners[0]->GetICapitalShip()->GetExperiencePoints(), 150.0f);
 }
 
 // A weapon class's own research adds to the general research in its

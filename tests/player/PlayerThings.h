@@ -16,6 +16,7 @@
 #include "facets/planets/state/IPlanet.h"
 #include "facets/planets/IPlanetModule.h"
 #include "facets/units/ICapitalShip.h"
+#include "facets/units/ICapitalShipDefinition.h"
 #include "facets/units/IExperience.h"
 #include "galaxy/Galaxy.h"
 
@@ -38,6 +39,7 @@ public:
     OwnedThing(Galaxy& world, int32_t entityId, Kind thingKind)
         : Entity(definition_), OwnedByPlayer(static_cast<Entity&>(*this)), IChild(static_cast<Entity&>(*this)),
           IParent(static_cast<Entity&>(*this)), IPlanet(static_cast<Entity&>(*this)),
+          ICapitalShip(*this, capitalShipDefinition_),
           IDamage(static_cast<Entity&>(*this), damageDefinition_), kind(thingKind)
     {
         galaxy = &world;
@@ -102,6 +104,7 @@ private:
     class Def final : public EmptyRecord<EntityDef> {};
     static inline Def definition_;
     static inline IDamageDefinition damageDefinition_;
+    static inline ICapitalShipDefinition capitalShipDefinition_;
 };
 
 } // namespace Tarv::TestKit

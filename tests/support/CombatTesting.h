@@ -4,15 +4,19 @@
 // type deals its full damage to every armour, an armour point cuts 5 % of
 // hull damage (a / 20 / (1 + a / 20) in all), a ship counts as damaged for
 // 10 s and regenerates its hull at half the rate meanwhile, and a capital
-// ship of level 0 is worth 300 experience.
+// ship of level 0 is worth 300 experience; level L + 1 starts at
+// 1000 x (L + 1) experience, so that a few kills raise no level.
 
+#include "entity/model/Entity.h"
 #include "facets/constants/GameplayConstants.h"
+#include "facets/movement/ISpatial.h"
+#include "foundation/math/Matrix3.h"
 
 namespace Tarv::TestKit {
 
 class ScopedCombatConstants {
 public:
-    ScopedCombatConstants() : saved_(GetGameplayConstants().damage), savedLevel_(Level0())
+    ScopedCombatConstants() : saved_(GetGameplayConstants().damage), savedLevels_(GetGameplayConstants().capitalShip)
     {
         DamageData& damage = GetGameplayConstants().damage;
         for (int32_t attack = 0; attack < kAttackTypeCount; ++attack) {
@@ -26,24 +30,29 @@ public:
         damage.considerBeingDamagedTime = 10.0f;
         damage.inCombatHullRegenerationPenalty = 0.5f;
         damage.SortArmorTypes();
-        Level0() = 300.0f;
+        CapitalShipData& levels = GetGameplayConstants().capitalShip;
+        for (int32_t level = 0; level < CapitalShipData::kExperienceLevelCount; ++level)
+            levels.experienceLevels[level].experienceNeededForNextLevel = 1000.0f * static_cast<float>(level + 1);
+        levels.experienceLevels[0].experienceGainedForDestroying = 300.0f;
     }
     ~ScopedCombatConstants()
     {
         GetGameplayConstants().damage = saved_;
-        Level0() = savedLevel_;
+        GetGameplayConstants().capitalShip = savedLevels_;
     }
     ScopedCombatConstants(const ScopedCombatConstants&) = delete;
     ScopedCombatConstants& operator=(const ScopedCombatConstants&) = delete;
 
 private:
-    static float& Level0()
-    {
-        return GetGameplayConstants().capitalShip.experienceLevels[0].experienceGainedForDestroying;
-    }
-
     DamageData saved_;
-    float savedLevel_;
+    CapitalShipData savedLevels_;
 };
+
+// The ship faces along +z (sign 1) or -z (sign -1), upright.
+inline void FaceAlongZ(Entity& ship, float sign)
+{
+    Matrix3& axes = ship.GetISpatialModification()->GetModifiableBasis().orientation;
+    axes = MakeBasisFromForwardUp({0.0f, 0.0f, sign}, {0.0f, 1.0f, 0.0f});
+}
 
 } // namespace Tarv::TestKit

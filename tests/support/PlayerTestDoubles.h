@@ -9,6 +9,7 @@
 
 #include "entity/model/EntityGalaxyCallback.h"
 #include "facets/IPlayer.h"
+#include "facets/Price.h"
 #include "facets/ResearchFieldInfo.h"
 #include "facets/constants/GameOptions.h"
 
@@ -35,6 +36,7 @@ public:
     bool CanAfford(const Price&, bool, bool) const override { return false; }
     void SpendPrice(ResourceChangeContext, const Price&) override {}
     void RefundPrice(Entity*, const Price&, float) override {}
+    Price GetRefundPrice(const Entity*, const Price&, float) const override { return Price(); }
     bool IsFriendlyToPlayerIndex(int32_t) const override { return false; }
     bool IsHostileToPlayerIndex(int32_t) const override { return false; }
     bool IsFriendlyToEntity(const Entity*) const override { return false; }

@@ -6,6 +6,7 @@
 #include "facets/events/GameEvent.h"
 #include "facets/events/GameEventPostCallback.h"
 
+#include <string>
 #include <vector>
 
 namespace Tarv::TestKit {
@@ -18,6 +19,18 @@ public:
     RecordedGameEvents& operator=(const RecordedGameEvents&) = delete;
 
     void AddGameEvent(const GameEvent& event) override { events.push_back(event); }
+
+    // The texts of the events of the type, or of every event for Invalid,
+    // in order.
+    std::vector<std::u16string> Texts(GameEventType type = GameEventType::Invalid) const
+    {
+        std::vector<std::u16string> texts;
+        for (const GameEvent& event : events) {
+            if (type == GameEventType::Invalid || event.type == type)
+                texts.emplace_back(event.contextString.View());
+        }
+        return texts;
+    }
 
     std::vector<GameEvent> events;
 

@@ -4,29 +4,40 @@
 #include "entity/model/EntityLists.h"
 #include "entity/types/definitions/CapitalShipDef.h"
 #include "files/OpenedFile.h"
+#include "files/StringSystem.h"
+#include "facets/ModifierRule.h"
 #include "facets/constants/GameplayConstants.h"
 #include "foundation/CheckSum.h"
 
 namespace Tarv {
 
 CapitalShip::CapitalShip(EntityDef& definition)
-    : MovingShip(definition,
-                 {static_cast<CapitalShipDef&>(definition).rigidBodyDefinition,
-                  static_cast<CapitalShipDef&>(definition).shipPhysicsDefinition,
-                  static_cast<CapitalShipDef&>(definition).changeMeshDefinition,
-                  static_cast<CapitalShipDef&>(definition).damageDefinition,
-                  static_cast<CapitalShipDef&>(definition).attackerDefinition,
-                  static_cast<CapitalShipDef&>(definition).bombPlanetDefinition},
-                 {static_cast<CapitalShipDef&>(definition).fleetMemberDefinition,
-                  static_cast<CapitalShipDef&>(definition).formationMemberDefinition,
-                  static_cast<CapitalShipDef&>(definition).capitalShipDefinition.slotCount}),
-      AbilityHolder(static_cast<Entity&>(*this), static_cast<CapitalShipDef&>(definition).abilities)
+    : BuiltShip(static_cast<CapitalShipDef&>(definition),
+                static_cast<CapitalShipDef&>(definition).capitalShipDefinition),
+      ICapitalShip(static_cast<Entity&>(*this), static_cast<CapitalShipDef&>(definition).capitalShipDefinition)
 {
 }
 
 float CapitalShip::GetBaseRepelRate() const
 {
     return Def().capitalShipDefinition.cultureProtectRate.GetValueForLevel(GetExperienceLevel());
+}
+
+float CapitalShip::LevelValue(ShipLevelValue value) const
+{
+    const ICapitalShipDefinition& tables = Def().capitalShipDefinition;
+    const int32_t level = GetExperienceLevel();
+    switch (value) {
+    case ShipLevelValue::MaxHullPoints: return tables.maxHullPoints.GetValueForLevel(level);
+    case ShipLevelValue::MaxShieldPoints: return tables.maxShieldPoints.GetValueForLevel(level);
+    case ShipLevelValue::HullRestoreRate: return tables.hullPointRestoreRate.GetValueForLevel(level);
+    case ShipLevelValue::ShieldRestoreRate: return tables.shieldPointRestoreRate.GetValueForLevel(level);
+    case ShipLevelValue::ArmorPoints: return tables.armorPointsFromExperience.GetValueForLevel(level);
+    case ShipLevelValue::MaxMitigation: return tables.maxMitigation.GetValueForLevel(level);
+    case ShipLevelValue::ExperienceForDestroying:
+        return GetGameplayConstants().capitalShip.GetExperienceLevel(level).experienceGainedForDestroying;
+    }
+    return 0.0f;
 }
 
 float CapitalShip::GetBaseMaxAntiMatter() const
@@ -39,44 +50,9 @@ float CapitalShip::GetBaseRestoreRate() const
     return Def().capitalShipDefinition.antiMatterRestoreRate.GetValueForLevel(GetExperienceLevel());
 }
 
-float CapitalShip::GetBaseMaxHullPoints() const
-{
-    return Def().capitalShipDefinition.maxHullPoints.GetValueForLevel(level_);
-}
-
-float CapitalShip::GetBaseMaxShieldPoints() const
-{
-    return Def().capitalShipDefinition.maxShieldPoints.GetValueForLevel(level_);
-}
-
-float CapitalShip::GetBaseHullRestoreRate() const
-{
-    return Def().capitalShipDefinition.hullPointRestoreRate.GetValueForLevel(level_);
-}
-
-float CapitalShip::GetBaseShieldRestoreRate() const
-{
-    return Def().capitalShipDefinition.shieldPointRestoreRate.GetValueForLevel(level_);
-}
-
-float CapitalShip::GetBaseArmorPoints() const
-{
-    return Def().capitalShipDefinition.armorPointsFromExperience.GetValueForLevel(level_);
-}
-
-float CapitalShip::GetMaxShieldMitigation() const
-{
-    return Def().capitalShipDefinition.maxMitigation.GetValueForLevel(level_);
-}
-
-float CapitalShip::GetExperienceForDestroying() const
-{
-    return GetGameplayConstants().capitalShip.GetExperienceLevel(level_).experienceGainedForDestroying;
-}
-
 void CapitalShip::OnDestroyed(Entity* killer)
 {
-    OnShipDestroyed(killer, StatType::NumCapitalShipsKilled, Def().capitalShipDefinition.basePrice);
+    OnBuiltShipDestroyed(killer, StatType::NumCapitalShipsKilled);
 }
 
 const IWeaponOwnerDefinition& CapitalShip::GetWeaponOwnerDefinition() const
@@ -84,19 +60,24 @@ const IWeaponOwnerDefinition& CapitalShip::GetWeaponOwnerDefinition() const
     return Def().weaponOwnerDefinition;
 }
 
+float CapitalShip::GetCooldownMultiplier() const
+{
+    return ModifierToMultiplier(-Def().weaponCooldownDecreasePerc.GetValueForLevel(GetExperienceLevel()));
+}
+
+float CapitalShip::GetDamageMultiplier() const
+{
+    return ModifierToMultiplier(Def().weaponDamageIncreasePerc.GetValueForLevel(GetExperienceLevel()));
+}
+
+std::u16string_view CapitalShip::GetShipName() const
+{
+    return View(GetStringSystem().GetString(Def().capitalShipDefinition.nameStringID.View()));
+}
+
 CapitalShipDef& CapitalShip::Def() const
 {
     return static_cast<CapitalShipDef&>(*definition);
-}
-
-std::span<ResearchPrerequisite> CapitalShip::GetResearchPrerequisites()
-{
-    return Def().capitalShipDefinition.prerequisites.Span();
-}
-
-CapitalShipRoleType CapitalShip::GetRoleType() const
-{
-    return Def().capitalShipDefinition.roleType;
 }
 
 template <class Fields>
@@ -107,6 +88,7 @@ void CapitalShip::ArchiveState(Fields& fields)
     ArchiveAntiMatter(fields);
     ArchiveFacetState(fields, static_cast<IBombPlanet&>(*this));
     ArchiveBuffContainer(fields);
+    ArchiveFacetState(fields, static_cast<ICapitalShip&>(*this));
     ArchiveMeshIndex(fields);
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
     ArchiveMemberships(fields);
@@ -117,9 +99,9 @@ void CapitalShip::ArchiveState(Fields& fields)
     ArchiveFacetState(fields, static_cast<IParent&>(*this));
     ArchivePlayerIndex(fields);
     fields(static_cast<IRigidBody&>(*this));
+    ArchiveScuttle(fields);
     fields(GetPhysicsState());
     ArchiveCombatState(fields);
-    fields(u"experience", experience_);
 }
 
 int32_t CapitalShip::ComputeSum()
@@ -128,6 +110,7 @@ int32_t CapitalShip::ComputeSum()
         .Add(basis_.ComputeCheckSum())
         .Add(AbilityHolderSum())
         .Add(IBombPlanet::ComputeCheckSum())
+        .Add(ICapitalShip::ComputeCheckSum())
         .Add(CurrentMeshIndex())
         .Add(EntityIdOrZero(GetParent()))
         .Add(FleetMemberSum())
@@ -138,13 +121,13 @@ int32_t CapitalShip::ComputeSum()
         .Add(IOrder::ComputeCheckSum())
         .Add(IRigidBody::ComputeCheckSum())
         .Add(GetPhysicsState().ComputeCheckSum())
+        .Add(IScuttle::ComputeCheckSum())
         .Add(IParent::ComputeCheckSum())
         .Add(GetPlayerIndex())
         .Add(ISpatial::ComputeCheckSum())
         .Add(IAttacker::ComputeCheckSum())
         .Add(IDamage::ComputeCheckSum())
         .Add(IStats::ComputeCheckSum())
-        .AddFloat(experience_)
         .Value();
 }
 
@@ -153,15 +136,16 @@ void CapitalShip::PrintSums(OpenedFile* file)
     FilePrintf(file,
                u"Ba=%d , AC=%d, AM=%d , AT=%d , BO=%d , BU=%d , CA=%d , DA=%d , IF=%d , F=%d , HY=%d , MR=%d , MO=%d , "
                u"NA=%d , OR=%d , OD=%d , PL=%d , IR=%d , SPh=%d , SPa=%d, SC=%d , SU=%d , WO=%d\n",
-               basis_.ComputeCheckSum(), 0, 0, IAttacker::ComputeCheckSum(), IBombPlanet::ComputeCheckSum(), 0, 0,
-               IDamage::ComputeCheckSum(),
-               FleetMemberSum(), FormationMemberSum(), SharedHyperspaceSum(), 0, IMove::ComputeCheckSum(), 0,
-               CheckSumTotal().AddWords(orbitVelocity).Value(), IOrder::ComputeCheckSum(), GetPlayerIndex(),
-               IRigidBody::ComputeCheckSum(), GetPhysicsState().ComputeCheckSum(), ISpatial::ComputeCheckSum(), 0, 0,
-               0);
+               basis_.ComputeCheckSum(), IAbilityContainer::ComputeCheckSum(), FloatCheckSum(GetAntiMatter()),
+               IAttacker::ComputeCheckSum(), IBombPlanet::ComputeCheckSum(), IBuffContainer::ComputeCheckSum(), ICapitalShip::ComputeCheckSum(),
+               IDamage::ComputeCheckSum(), FleetMemberSum(), FormationMemberSum(), SharedHyperspaceSum(), 0,
+               IMove::ComputeCheckSum(), 0, CheckSumTotal().AddWords(orbitVelocity).Value(), IOrder::ComputeCheckSum(),
+               GetPlayerIndex(), IRigidBody::ComputeCheckSum(), GetPhysicsState().ComputeCheckSum(),
+               ISpatial::ComputeCheckSum(), IScuttle::ComputeCheckSum(), 0, 0);
     IDamage::PrintCheckSums(file);
     IMove::PrintCheckSums(file);
     GetPhysicsState().PrintCheckSums(file);
+    ICapitalShip::PrintCheckSums(file);
 }
 
 TARV_ARCHIVED_STATE(CapitalShip)

@@ -1,12 +1,9 @@
 #pragma once
-// The largest player-built warship. It begins with the facets of motion: it
-// moves, turns, jumps, collides and orbits, and holds the mesh of its
-// level; the facets of experience, combat, abilities, squads and the rest
-// join it, each at its place in the saved state and the checksum, as they
-// are built.
+// The largest player-built warship. Beyond what every built ship has, it
+// gains experience and levels (its capital-ship facet), and every value of
+// its definition's level tables is read at its experience level.
 
-#include "entity/types/AbilityHolder.h"
-#include "entity/types/MovingShip.h"
+#include "entity/types/BuiltShip.h"
 #include "facets/FacetState.h"
 #include "facets/planets/culture/ICultureRepel.h"
 #include "facets/units/ICapitalShip.h"
@@ -16,9 +13,8 @@ namespace Tarv {
 
 class CapitalShipDef;
 
-class CapitalShip final : public MovingShip,
+class CapitalShip final : public BuiltShip,
                           public ArchivedEntityState<CapitalShip>,
-                          public AbilityHolder,
                           public ICapitalShip,
                           public ICultureRepel,
                           public IExperience {
@@ -31,41 +27,38 @@ public:
     TARV_ENTITY_ANSWERS(IChangeMesh<10>, GetCapitalShipChangeMesh)
     TARV_ENTITY_ANSWERS(ICultureRepel, GetICultureRepel)
     TARV_ENTITY_ANSWERS(IExperience, GetIExperience)
-    TARV_ABILITY_HOLDER_ANSWERS
 
-    // The definition's tables at the ship's experience level.
+    // The definition's tables at the experience level; the experience a
+    // kill of the ship is worth comes from the gameplay constants' table.
+    float LevelValue(ShipLevelValue value) const override;
     float GetBaseMaxAntiMatter() const override;
     float GetBaseRestoreRate() const override;
     float GetBaseRepelRate() const override;
 
-    std::span<ResearchPrerequisite> GetResearchPrerequisites() override;
-    CapitalShipRoleType GetRoleType() const override;
-    // Level 0 until the capital ship's experience facet raises it.
-    int32_t GetExperienceLevel() const override { return level_; }
-
-    // The damage facet's values of the experience level.
-    float GetBaseMaxHullPoints() const override;
-    float GetBaseMaxShieldPoints() const override;
-    float GetBaseHullRestoreRate() const override;
-    float GetBaseShieldRestoreRate() const override;
-    float GetBaseArmorPoints() const override;
-    float GetMaxShieldMitigation() const override;
-    // The level's entry of the gameplay constants' experience table.
-    float GetExperienceForDestroying() const override;
     void OnDestroyed(Entity* killer) override;
     const IWeaponOwnerDefinition& GetWeaponOwnerDefinition() const override;
-    // Accumulated; the levels it raises come with the capital ship's
-    // experience facet.
-    void AddExperience(float amount) override { experience_ += amount; }
-    float Experience() const { return experience_; }
+    // The level's cooldown decrease and damage increase, each through the
+    // modifier rule: a decrease of 0.25 makes the cooldowns 1 / 1.25.
+    float GetCooldownMultiplier() const override;
+    float GetDamageMultiplier() const override;
+    void AddExperience(float amount) override { ICapitalShip::AddExperience(amount); }
 
-    // The basis, the antimatter, the ability and buff containers, the mesh
-    // index, the parent's id, the hyperspace terms, the
-    // orbit velocity, the move queue, the rigid body, the physics state,
-    // the children, the owner and the spatial sum.
+    // The text of the definition's name: the ship's own name joins with
+    // the name facet.
+    std::u16string_view GetShipName() const override;
+    std::u16string_view GetScuttleName() const override { return GetShipName(); }
+    void SetUpBuiltShip(int32_t playerIndex) override { SetUpForPlayer(playerIndex); }
+
+    // The basis, the antimatter, the ability and buff containers, the
+    // capital-ship facet, the mesh index, the parent's id, the damage, the
+    // memberships, the hyperspace terms, the orbit velocity, the move and
+    // order queues, the rigid body, the physics state, the scuttle facet,
+    // the children, the owner, the spatial sum, the attacker and the
+    // statistics.
     int32_t ComputeSum() override;
     // The "Ba=%d , AC=%d, ..." line (0 for the facets not built), then the
-    // move queue's and the physics state's lines.
+    // damage facet's, the move queue's, the physics state's and the
+    // capital-ship facet's lines.
     void PrintSums(OpenedFile* file) override;
 
 private:
@@ -74,9 +67,6 @@ private:
     void ArchiveState(Fields& fields);
 
     CapitalShipDef& Def() const;
-
-    int32_t level_ = 0;
-    float experience_ = 0.0f;
 };
 
 } // namespace Tarv

@@ -4,6 +4,7 @@
 #include "entity/model/EntityLists.h"
 #include "entity/types/definitions/FrigateDef.h"
 #include "files/OpenedFile.h"
+#include "files/StringSystem.h"
 #include "foundation/CheckSum.h"
 #include "foundation/ErrorReport.h"
 
@@ -12,17 +13,7 @@
 namespace Tarv {
 
 Frigate::Frigate(EntityDef& definition)
-    : MovingShip(definition,
-                 {static_cast<FrigateDef&>(definition).rigidBodyDefinition,
-                  static_cast<FrigateDef&>(definition).shipPhysicsDefinition,
-                  static_cast<FrigateDef&>(definition).changeMeshDefinition,
-                  static_cast<FrigateDef&>(definition).damageDefinition,
-                  static_cast<FrigateDef&>(definition).attackerDefinition,
-                  static_cast<FrigateDef&>(definition).bombPlanetDefinition},
-                 {static_cast<FrigateDef&>(definition).fleetMemberDefinition,
-                  static_cast<FrigateDef&>(definition).formationMemberDefinition,
-                  static_cast<FrigateDef&>(definition).frigateDefinition.slotCount}),
-      AbilityHolder(static_cast<Entity&>(*this), static_cast<FrigateDef&>(definition).abilities)
+    : BuiltShip(static_cast<FrigateDef&>(definition), static_cast<FrigateDef&>(definition).frigateDefinition)
 {
 }
 
@@ -36,44 +27,36 @@ float Frigate::GetBaseRestoreRate() const
     return Def().antiMatterRestoreRate;
 }
 
-float Frigate::GetBaseMaxHullPoints() const
+void Frigate::InitializeAtLevel(int32_t playerIndex, int32_t level)
 {
-    return Def().frigateDefinition.maxHullPoints.GetValueForLevel(level_);
+    level_ = std::clamp(level, 0, kHighestLevel);
+    BindWeaponStates();
+    SetUpForPlayer(playerIndex);
 }
 
-float Frigate::GetBaseMaxShieldPoints() const
+float Frigate::LevelValue(ShipLevelValue value) const
 {
-    return Def().frigateDefinition.maxShieldPoints.GetValueForLevel(level_);
-}
-
-float Frigate::GetBaseHullRestoreRate() const
-{
-    return Def().frigateDefinition.hullPointRestoreRate.GetValueForLevel(level_);
-}
-
-float Frigate::GetBaseShieldRestoreRate() const
-{
-    return Def().frigateDefinition.shieldPointRestoreRate.GetValueForLevel(level_);
-}
-
-float Frigate::GetBaseArmorPoints() const
-{
-    return Def().frigateDefinition.baseArmorPoints.GetValueForLevel(level_);
-}
-
-float Frigate::GetMaxShieldMitigation() const
-{
-    return Def().frigateDefinition.maxMitigation.GetValueForLevel(level_);
-}
-
-float Frigate::GetExperienceForDestroying() const
-{
-    return Def().frigateDefinition.experiencePointsForDestroying.GetValueForLevel(level_);
+    const IFrigateDefinition& tables = Def().frigateDefinition;
+    switch (value) {
+    case ShipLevelValue::MaxHullPoints: return tables.maxHullPoints.GetValueForLevel(level_);
+    case ShipLevelValue::MaxShieldPoints: return tables.maxShieldPoints.GetValueForLevel(level_);
+    case ShipLevelValue::HullRestoreRate: return tables.hullPointRestoreRate.GetValueForLevel(level_);
+    case ShipLevelValue::ShieldRestoreRate: return tables.shieldPointRestoreRate.GetValueForLevel(level_);
+    case ShipLevelValue::ArmorPoints: return tables.baseArmorPoints.GetValueForLevel(level_);
+    case ShipLevelValue::MaxMitigation: return tables.maxMitigation.GetValueForLevel(level_);
+    case ShipLevelValue::ExperienceForDestroying: return tables.experiencePointsForDestroying.GetValueForLevel(level_);
+    }
+    return 0.0f;
 }
 
 void Frigate::OnDestroyed(Entity* killer)
 {
-    OnShipDestroyed(killer, StatType::NumFrigatesKilled, Def().frigateDefinition.basePrice);
+    OnBuiltShipDestroyed(killer, StatType::NumFrigatesKilled);
+}
+
+std::u16string_view Frigate::GetScuttleName() const
+{
+    return View(GetStringSystem().GetString(Def().frigateDefinition.nameStringID.View()));
 }
 
 const IWeaponOwnerDefinition& Frigate::GetWeaponOwnerDefinition() const
@@ -122,6 +105,7 @@ void Frigate::ArchiveState(Fields& fields)
     ArchiveFacetState(fields, static_cast<IParent&>(*this));
     ArchivePlayerIndex(fields);
     fields(static_cast<IRigidBody&>(*this));
+    ArchiveScuttle(fields);
     fields(GetPhysicsState());
     ArchiveMeshIndex(fields);
     ArchiveCombatState(fields);
@@ -142,6 +126,7 @@ int32_t Frigate::ComputeSum()
         .Add(IOrder::ComputeCheckSum())
         .Add(IRigidBody::ComputeCheckSum())
         .Add(GetPhysicsState().ComputeCheckSum())
+        .Add(IScuttle::ComputeCheckSum())
         .Add(IParent::ComputeCheckSum())
         .Add(GetPlayerIndex())
         .Add(ISpatial::ComputeCheckSum())
@@ -158,12 +143,12 @@ void Frigate::PrintSums(OpenedFile* file)
     FilePrintf(file,
                u"Ba=%d , AT=%d , AC=%d , AM=%d, BO=%d , BU=%d , DA=%d , IF=%d , FO=%d , HY=%d , MR=%d , MO=%d , OR=%d , "
                u"OD=%d , PL=%d , IR=%d , SC=%d, SPh=%d , SPa=%d , SO=%d, WO=%d CM=%d\n",
-               basis_.ComputeCheckSum(), IAttacker::ComputeCheckSum(), 0, 0, IBombPlanet::ComputeCheckSum(), 0,
-               IDamage::ComputeCheckSum(),
+               basis_.ComputeCheckSum(), IAttacker::ComputeCheckSum(), IAbilityContainer::ComputeCheckSum(),
+               FloatCheckSum(GetAntiMatter()), IBombPlanet::ComputeCheckSum(), IBuffContainer::ComputeCheckSum(), IDamage::ComputeCheckSum(),
                FleetMemberSum(), FormationMemberSum(), SharedHyperspaceSum(), 0, IMove::ComputeCheckSum(),
                CheckSumTotal().AddWords(orbitVelocity).Value(), IOrder::ComputeCheckSum(), GetPlayerIndex(),
-               IRigidBody::ComputeCheckSum(), 0, GetPhysicsState().ComputeCheckSum(), ISpatial::ComputeCheckSum(), 0, 0,
-               CurrentMeshIndex());
+               IRigidBody::ComputeCheckSum(), IScuttle::ComputeCheckSum(), GetPhysicsState().ComputeCheckSum(),
+               ISpatial::ComputeCheckSum(), 0, 0, CurrentMeshIndex());
     IDamage::PrintCheckSums(file);
     IMove::PrintCheckSums(file);
     GetPhysicsState().PrintCheckSums(file);

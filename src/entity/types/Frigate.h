@@ -1,11 +1,10 @@
 #pragma once
-// The ordinary player-built ship. Like the capital ship it begins with the
-// facets of motion, and keeps its weapon level (0 to 2), which its
-// research fixes when it is built; the facets of combat, cargo, module
-// building and the rest join it as they are built.
+// The ordinary player-built ship. Beyond what every built ship has, it
+// keeps its weapon level (0 to 2), which its owner's research fixes when it
+// is built, and which chooses its weapons and every per-level value of its
+// definition.
 
-#include "entity/types/AbilityHolder.h"
-#include "entity/types/MovingShip.h"
+#include "entity/types/BuiltShip.h"
 #include "facets/FacetState.h"
 #include "facets/units/IFrigate.h"
 
@@ -13,7 +12,7 @@ namespace Tarv {
 
 class FrigateDef;
 
-class Frigate final : public MovingShip, public ArchivedEntityState<Frigate>, public AbilityHolder, public IFrigate {
+class Frigate final : public BuiltShip, public ArchivedEntityState<Frigate>, public IFrigate {
 public:
     static constexpr int32_t kHighestLevel = 2;
 
@@ -23,31 +22,28 @@ public:
     TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
     TARV_ENTITY_ANSWERS(IFrigate, GetIFrigate)
     TARV_ENTITY_ANSWERS(IChangeMesh<10>, GetFrigateChangeMesh)
-    TARV_ABILITY_HOLDER_ANSWERS
 
     float GetBaseMaxAntiMatter() const override;
     float GetBaseRestoreRate() const override;
 
     std::span<ResearchPrerequisite> GetResearchPrerequisites() override;
     std::span<const FrigateRoleType> GetRoleTypes() const override;
+    // A level outside 0 to 2 takes the nearest.
+    void InitializeAtLevel(int32_t playerIndex, int32_t level) override;
 
-    // The damage facet's values of the weapon level.
-    float GetBaseMaxHullPoints() const override;
-    float GetBaseMaxShieldPoints() const override;
-    float GetBaseHullRestoreRate() const override;
-    float GetBaseShieldRestoreRate() const override;
-    float GetBaseArmorPoints() const override;
-    float GetMaxShieldMitigation() const override;
-    float GetExperienceForDestroying() const override;
+    // The definition's tables at the weapon level.
+    float LevelValue(ShipLevelValue value) const override;
     void OnDestroyed(Entity* killer) override;
     // The weapons of the weapon level.
     const IWeaponOwnerDefinition& GetWeaponOwnerDefinition() const override;
+    // The text of the definition's name.
+    std::u16string_view GetScuttleName() const override;
 
     // The capital ship's terms for the facets a frigate has, then the level
     // and the mesh index.
     int32_t ComputeSum() override;
-    // The "Ba=%d , AT=%d , ..." line, then the move queue's and the
-    // physics state's lines.
+    // The "Ba=%d , AT=%d , ..." line, then the damage facet's, the move
+    // queue's and the physics state's lines.
     void PrintSums(OpenedFile* file) override;
 
     int32_t Level() const { return level_; }

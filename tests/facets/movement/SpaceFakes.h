@@ -10,6 +10,7 @@
 #include "facets/planets/state/IPlanet.h"
 #include "facets/planets/IStar.h"
 #include "facets/units/ICapitalShip.h"
+#include "facets/units/ICapitalShipDefinition.h"
 
 #include <cstdint>
 #include <span>
@@ -65,11 +66,14 @@ public:
 
 class ShipBody final : public TreeBody, public ICapitalShip {
 public:
-    using TreeBody::TreeBody;
+    explicit ShipBody(int32_t entityId = 0) : TreeBody(entityId), ICapitalShip(*this, definition_) {}
     TARV_ENTITY_ANSWERS(ICapitalShip, GetICapitalShip)
     std::span<ResearchPrerequisite> GetResearchPrerequisites() override { return {}; }
     CapitalShipRoleType GetRoleType() const override { return CapitalShipRoleType::Invalid; }
     int32_t GetExperienceLevel() const override { return 0; }
+
+private:
+    static inline ICapitalShipDefinition definition_;
 };
 
 } // namespace Tarv::TestKit

@@ -1,0 +1,19 @@
+#include "galaxy/CapitalShipSystem.h"
+
+#include "entity/model/Entity.h"
+#include "facets/IScuttle.h"
+#include "facets/presentation/IChangeMesh.h"
+#include "facets/units/ICapitalShip.h"
+
+namespace Tarv {
+
+void CapitalShipSystem::Update(const EntityList& capitalShips)
+{
+    for (Entity* ship : capitalShips) {
+        ship->GetIScuttle()->Update();
+        ship->GetCapitalShipChangeMesh()->UpdateMesh();
+        ship->GetICapitalShip()->CompleteLevelPurchase();
+    }
+}
+
+} // namespace Tarv

@@ -1,0 +1,200 @@
+// Scuttling a lancer (built in 30 s) and a cruiser (90 s) of player 0, the
+// local player, at a planet. A scuttle takes half the build time, and the
+// salvage rate is 50 %.
+#include "entity/model/Entity.h"
+#include "entity/model/EntityDefName.h"
+#include "entity/types/definitions/BuffDef.h"
+#include "entity/types/definitions/CapitalShipDef.h"
+#include "entity/types/definitions/FrigateDef.h"
+#include "facets/IPlayerOwned.h"
+#include "facets/IScuttle.h"
+#include "facets/OwnedByPlayer.h"
+#include "facets/buffs/IBuffContainer.h"
+#include "facets/combat/IDamage.h"
+#include "player/PlayerFacet.h"
+#include "support/GalaxyScenario.h"
+#include "support/PlayerTesting.h"
+#include "support/RecordedGameEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Tarv {
+namespace {
+
+using TestKit::GalaxyScenario;
+
+const GalaxyPosition kScuttleStar(0, 0, 0, {50000.0f, 50000.0f, 50000.0f});
+
+class Scuttling : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        constants->economy.percOfBuildTimeForScuttleTime = 0.5f;
+        constants->economy.defaultSalvageRefundPercent = 0.5f;
+        scenario.LoadStrings();
+        scenario.PlaceTravellingPlayers(2);
+        Entity* star = scenario.PlaceStar(u"StarYellow", kScuttleStar);
+        Entity* planet = scenario.PlacePlanet(u"PlanetTerran", *star, {30000.0f, 0.0f, 0.0f});
+        lancer = scenario.PlaceShip(u"FrigateLancer", *planet, {0.0f, 0.0f, 2500.0f}, 0);
+        cruiser = scenario.PlaceShip(u"CapitalShipCruiser", *planet, {0.0f, 0.0f, -2500.0f}, 0);
+        scenario.Flush();
+        for (Entity* ship : {lancer, cruiser})
+            scenario.ArmShip(*ship);
+        scenario.Flush();
+        scenario.World().Start();
+    }
+
+    static IScuttle& Scuttle(Entity* ship) { return *ship->GetIScuttle(); }
+    float& LancerBuildTime() { return static_cast<FrigateDef&>(*lancer->definition).frigateDefinition.buildTime; }
+    float& Research(ResearchFloatModifier modifier)
+    {
+        return scenario.PlayerAt(0).research.currentTotals.floats[static_cast<int32_t>(modifier)];
+    }
+    std::vector<std::u16string> Texts() const { return events.Texts(); }
+
+    TestKit::ScopedGameplayConstants constants;
+    GalaxyScenario scenario;
+    TestKit::RecordedGameEvents events;
+    Entity* lancer = nullptr;
+    Entity* cruiser = nullptr;
+};
+
+TEST_F(Scuttling, ResearchScalesTheTime)
+{
+    LancerBuildTime() = 120.0f;
+    const std::pair<float, float> cases[] = {{0.0f, 60.0f}, {0.5f, 40.0f}, {-0.5f, 90.0f}};
+    for (const auto& [modifier, total] : cases) {
+        Research(ResearchFloatModifier::ScuttleRateAdjustment) = modifier;
+        const ScuttleTimeInfo info = Scuttle(lancer).GetScuttleTimeInfo();
+        EXPECT_EQ(info.baseTime, 60.0f);
+        EXPECT_FLOAT_EQ(info.totalTime, total) << modifier;
+    }
+    Research(ResearchFloatModifier::ScuttleRateAdjustment) = 0.0f;
+    EXPECT_EQ(Scuttle(cruiser).GetScuttleTimeInfo().totalTime, 45.0f);
+}
+
+TEST_F(Scuttling, TheMessagesGiveTheNameAndTheWholeSeconds)
+{
+    // 20, 20.5 and 21.5 s: halves go to the even second.
+    const std::pair<float, const char16_t*> cases[] = {
+        {40.0f, u"Lancer will be scuttled in 20 seconds."},
+        {41.0f, u"Lancer will be scuttled in 20 seconds."},
+        {43.0f, u"Lancer will be scuttled in 22 seconds."},
+    };
+    for (const auto& [buildTime, started] : cases) {
+        LancerBuildTime() = buildTime;
+        events.events.clear();
+        Scuttle(lancer).ToggleScuttle();
+        EXPECT_TRUE(Scuttle(lancer).IsScuttling());
+        Scuttle(lancer).ToggleScuttle();
+        EXPECT_FALSE(Scuttle(lancer).IsScuttling());
+        EXPECT_EQ(Texts(), (std::vector<std::u16string>{started, u"Lancer will not be scuttled."})) << buildTime;
+        ASSERT_EQ(events.events.size(), 2u);
+        EXPECT_EQ(events.events[0].type, GameEventType::ScuttleShipStarted);
+        EXPECT_EQ(events.events[1].type, GameEventType::ScuttleShipStopped);
+        EXPECT_EQ(events.events[0].focusEntity, lancer);
+    }
+    // Another player's ship scuttles without a word to this machine.
+    events.events.clear();
+    lancer->GetIPlayerOwned()->SetPlayerIndex(1, false);
+    Scuttle(lancer).ToggleScuttle();
+    EXPECT_TRUE(Scuttle(lancer).IsScuttling());
+    EXPECT_TRUE(events.events.empty());
+}
+
+TEST_F(Scuttling, ACancelledCountdownStartsAgainFromTheFullTime)
+{
+    // 15 s for the lancer.
+    Scuttle(lancer).ToggleScuttle();
+    EXPECT_EQ(Scuttle(lancer).GetProgress(), 0.0f);
+    EXPECT_EQ(Scuttle(lancer).GetRemainingTime(), 15.0f);
+    scenario.RunTicks(600);
+    EXPECT_NEAR(Scuttle(lancer).GetRemainingTime(), 9.0f, 0.01f);
+    EXPECT_NEAR(Scuttle(lancer).GetProgress(), 0.4f, 0.001f);
+    Scuttle(lancer).ToggleScuttle();
+    Scuttle(lancer).ToggleScuttle();
+    EXPECT_EQ(Scuttle(lancer).GetRemainingTime(), 15.0f);
+    EXPECT_EQ(Scuttle(lancer).GetProgress(), 0.0f);
+}
+
+TEST_F(Scuttling, AScuttledShipIsDestroyedForItsSalvage)
+{
+    // The cruiser at half hull, which it keeps: the salvage rate of its
+    // price, halved.
+    static_cast<CapitalShipDef&>(*cruiser->definition).capitalShipDefinition.hullPointRestoreRate.startValue = 0.0f;
+    cruiser->GetIDamage()->hullPoints = cruiser->GetIDamage()->GetMaxHullPoints() * 0.5f;
+    const Price refund = Scuttle(cruiser).GetScuttleRefund();
+    EXPECT_EQ(refund.credits, 500.0f);
+    EXPECT_EQ(refund.metal, 150.0f);
+    EXPECT_EQ(refund.crystal, 75.0f);
+    PlayerFacet& player = scenario.PlayerAt(0);
+    const float credits = player.economy.GetResource(kResourceCredits, false);
+    const float metal = player.economy.GetResource(kResourceMetal, false);
+    const float crystal = player.economy.GetResource(kResourceCrystal, false);
+    const int32_t id = cruiser->id;
+    Scuttle(cruiser).ToggleScuttle();
+    // 45 s, then the capital-ship pass.
+    scenario.RunTicks(4400);
+    EXPECT_FALSE(cruiser->GetIDamage()->IsDying());
+    scenario.RunTicks(200);
+    EXPECT_EQ(scenario.World().FindEntityByID(id), nullptr);
+    EXPECT_EQ(player.economy.GetResource(kResourceCredits, false), credits + 500.0f);
+    EXPECT_EQ(player.economy.GetResource(kResourceMetal, false), metal + 150.0f);
+    EXPECT_EQ(player.economy.GetResource(kResourceCrystal, false), crystal + 75.0f);
+}
+
+TEST_F(Scuttling, ADyingShipCannotBeScuttled)
+{
+    lancer->GetIDamage()->Destroy();
+    events.events.clear();
+    Scuttle(lancer).ToggleScuttle();
+    EXPECT_FALSE(Scuttle(lancer).IsScuttling());
+    EXPECT_TRUE(events.events.empty());
+}
+
+TEST_F(Scuttling, AShipKilledWhileScuttlingPaysNothingBack)
+{
+    PlayerFacet& player = scenario.PlayerAt(0);
+    const float credits = player.economy.GetResource(kResourceCredits, false);
+    Scuttle(cruiser).ToggleScuttle();
+    cruiser->GetIDamage()->Destroy();
+    // Past its 45 s, should the wreck still be about.
+    Scuttle(cruiser).timer.SetStartTime(-100.0f);
+    Scuttle(cruiser).Update();
+    EXPECT_FALSE(Scuttle(cruiser).IsScuttling());
+    EXPECT_EQ(player.economy.GetResource(kResourceCredits, false), credits);
+}
+
+TEST_F(Scuttling, ABuffCanForbidScuttling)
+{
+    // The shielding buff, made to forbid scuttling for its 3 s.
+    EntityDefName name(u"BuffShielded");
+    auto& definition = static_cast<BuffDef&>(*scenario.Definitions().FindDefinition(name)).buffDefinition;
+    definition.entityBoolModifiers[0] = BuffEntityBoolModifierType::CannotBeScuttled;
+    lancer->GetIBuffContainer()->ApplyBuff(name, cruiser, GetEntityPlayer(*cruiser), cruiser, nullptr, 0, 0.0f, 0.0f);
+    scenario.RunTicks(60);
+    events.events.clear();
+    Scuttle(lancer).ToggleScuttle();
+    EXPECT_FALSE(Scuttle(lancer).IsScuttling());
+    EXPECT_TRUE(events.events.empty());
+    // Once it is over, the lancer can be scuttled.
+    scenario.RunTicks(400);
+    Scuttle(lancer).ToggleScuttle();
+    EXPECT_TRUE(Scuttle(lancer).IsScuttling());
+}
+
+TEST_F(Scuttling, TheFrigatePassFinishesAFrigate)
+{
+    const int32_t id = lancer->id;
+    Scuttle(lancer).ToggleScuttle();
+    scenario.RunTicks(1600);
+    EXPECT_EQ(scenario.World().FindEntityByID(id), nullptr);
+    EXPECT_FALSE(events.events.empty());
+}
+
+} // namespace
+} // namespace Tarv
