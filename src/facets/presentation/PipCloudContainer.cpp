@@ -4,6 +4,7 @@
 #include "entity/model/EntityGalaxyCallback.h"
 #include "facets/EntityReferences.h"
 #include "facets/presentation/IPipCloud.h"
+#include "facets/presentation/IPipCloudContainer.h"
 #include "facets/presentation/PipCloudKind.h"
 
 namespace Tarv {
@@ -13,6 +14,12 @@ namespace {
 constexpr std::u16string_view kPipCloudLabel = u"pipCloud";
 
 } // namespace
+
+PipCloudContainer* GetEntityPipCloudContainer(Entity* entity)
+{
+    IPipCloudContainer* facet = entity ? entity->GetIPipCloudContainer() : nullptr;
+    return facet ? &facet->GetPipCloudContainer() : nullptr;
+}
 
 void PipCloudContainer::Read(Archive& archive)
 {

@@ -22,12 +22,6 @@ bool IsShip(const Entity& entity)
     return entity.GetICapitalShip() || entity.GetIFrigate() || entity.GetISquad();
 }
 
-bool IsBetweenOrbitBodies(const Entity& entity)
-{
-    const IHyperspace* hyperspace = entity.GetIHyperspace();
-    return hyperspace && (hyperspace->state == IHyperspace::kHyperspace || hyperspace->state == IHyperspace::kWormhole);
-}
-
 bool IsFriendlyToLocalPlayer(const Entity& entity, int32_t ownerIndex)
 {
     if (!entity.galaxy)
@@ -46,7 +40,7 @@ PipCloudType ShipKind(const Entity& ship, int32_t ownerIndex, bool outsideHypers
 {
     if (IsFrigateWithRole(ship, FrigateRoleType::Cargo) || IsFrigateWithRole(ship, FrigateRoleType::ModuleConstructor))
         return PipCloudType::Invalid;
-    if (outsideHyperspaceOnly && IsBetweenOrbitBodies(ship))
+    if (outsideHyperspaceOnly && !IsOutOfHyperspace(ship))
         return PipCloudType::Invalid;
     if (g_kindCallback && ((ship.GetISquad() && g_kindCallback->IsSquadOfModuleOrStarBase(ship)) ||
                            g_kindCallback->IsActiveModuleConstructor(ship)))

@@ -1,0 +1,48 @@
+#pragma once
+// The galaxy's keeper of pip clouds: it refills the clouds of every orbit
+// body (its planets, and for the orbit bodies the local player knows, the
+// rest of its children) and of the hyperspace node (the ships between
+// orbit bodies the local player knows) at each of its updates, and owns
+// the hyperspace node. Fleets keep their own clouds as members come and
+// go. It draws nothing.
+
+#include "facets/presentation/PipCloudContainer.h"
+
+#include <cstdint>
+
+namespace Tarv {
+
+class Archive;
+class Entity;
+class EntityDefName;
+class EntityGalaxyCallback;
+
+class PipCloudContainerSystem {
+public:
+    explicit PipCloudContainerSystem(EntityGalaxyCallback& galaxy) : galaxy_(galaxy) {}
+    PipCloudContainerSystem(const PipCloudContainerSystem&) = delete;
+    PipCloudContainerSystem& operator=(const PipCloudContainerSystem&) = delete;
+    virtual ~PipCloudContainerSystem() = default;
+
+    // "hyperspaceNode", resolved after a load.
+    virtual void Read(Archive& archive);
+    virtual void Write(Archive& archive);
+
+    // Once: the node of the definition with its four clouds, owned by no
+    // one, taken into the galaxy at once.
+    void CreateHyperspaceNode(EntityDefName& nodeName, PipCloudContainer::DefinitionNames& cloudNames);
+    void Update();
+    // The entity leaves the clouds of every orbit body and of the node.
+    void OnEntityRemoved(Entity* entity);
+
+    Entity* GetHyperspaceNode() const { return hyperspaceNode_; }
+
+private:
+    void RefillOrbitBodies(int32_t localPlayerIndex);
+    void RefillHyperspaceNode(int32_t localPlayerIndex);
+
+    EntityGalaxyCallback& galaxy_;
+    Entity* hyperspaceNode_ = nullptr;
+};
+
+} // namespace Tarv
