@@ -6,7 +6,10 @@
 #include "facets/IPlayer.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/OwnedByPlayer.h"
+#include "facets/combat/IDamage.h"
+#include "facets/movement/IParent.h"
 #include "facets/movement/IShipPhysics.h"
+#include "facets/planets/IPlanetModule.h"
 #include "facets/movement/MovementMath.h"
 #include "facets/units/ICapitalShip.h"
 #include "facets/units/IFrigateDefinition.h"
@@ -138,6 +141,21 @@ bool IsListedBefore(const Entity& x, const Entity& y, bool planetFlag, const Ent
             order = SmallerFirst(x.id, y.id);
     }
     return order == Order::XFirst;
+}
+
+bool PlanetHasModuleOfType(const Entity& planet, PlanetModuleRoleType type, bool finishedOnly)
+{
+    const IParent* parent = planet.GetIParent();
+    if (!parent)
+        return false;
+    for (const Entity* child : parent->Children()) {
+        const IPlanetModule* module = child->GetIPlanetModule();
+        const IDamage* damage = child->GetIDamage();
+        if (module && module->GetPlanetModuleType() == type && !(damage && damage->IsDying()) &&
+            (!finishedOnly || module->IsOperational()))
+            return true;
+    }
+    return false;
 }
 
 void FocusCandidateSearch::Consider(Entity* entity, const EntityDisplayOrderCallback& callback)

@@ -1,15 +1,17 @@
 #pragma once
 // The order in which the selection panel and the empire window list
 // entities (fleets first, then by selection category, then planets by
-// owner and news, ships by owner, level, mobility and price), and the
-// search for the entity the camera moves to when its focused one can no
-// longer be shown. Both hold no state.
+// owner and news, ships by owner, level, mobility and price), the search
+// for the entity the camera moves to when its focused one can no longer
+// be shown, and the module test the computer players filter planets by.
+// None holds state.
 //
 // The selection category and the view's focus test belong to the input
 // layer, and a planet's owner-change time and the local player's last
 // sight of it to the planet and player layers: the caller answers them
 // through EntityDisplayOrderCallback.
 
+#include "entity/model/DefinitionEnums.h"
 #include "foundation/space/GalaxyPosition.h"
 
 #include <cstdint>
@@ -39,6 +41,10 @@ protected:
 // order they changed owner, then the freshest news of the others. Meant
 // for a stable sort: entities that compare equal keep their order.
 bool IsListedBefore(const Entity& x, const Entity& y, bool planetFlag, const EntityDisplayOrderCallback& callback);
+
+// Whether a live module of the type stands among the planet's children,
+// when asked one whose construction has finished.
+bool PlanetHasModuleOfType(const Entity& planet, PlanetModuleRoleType type, bool finishedOnly);
 
 // The nearest entity the view can focus on to a position; ties keep the
 // earlier entity.

@@ -5,7 +5,9 @@
 #include "entity/model/Entity.h"
 #include "entity/types/definitions/FrigateDef.h"
 #include "facets/OwnedByPlayer.h"
+#include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
+#include "facets/planets/IPlanetModule.h"
 #include "facets/presentation/IEmpireWindowNode.h"
 #include "facets/units/ICapitalShip.h"
 #include "support/GalaxyScenario.h"
@@ -234,6 +236,47 @@ TEST_F(DisplayOrder, TheFocusSearchFindsTheNearestFocusableEntity)
     tie.Consider(east, ui);
     EXPECT_EQ(tie.best, west);
     EXPECT_FLOAT_EQ(tie.bestDistance, 3000.0f);
+}
+
+class Module final : public Entity, public IPlanetModule {
+public:
+    Module(EntityDef& definition, PlanetModuleRoleType type, bool operational)
+        : Entity(definition), type_(type), operational_(operational)
+    {
+    }
+    TARV_ENTITY_ANSWERS(IPlanetModule, GetIPlanetModule)
+    std::span<ResearchPrerequisite> GetResearchPrerequisites() override { return {}; }
+    PlanetModuleRoleType GetPlanetModuleType() const override { return type_; }
+    bool IsOperational() const override { return operational_; }
+
+private:
+    PlanetModuleRoleType type_;
+    bool operational_;
+};
+
+class ModuleHolder final : public Entity, public IParent {
+public:
+    explicit ModuleHolder(EntityDef& definition) : Entity(definition), IParent(static_cast<Entity&>(*this)) {}
+    TARV_ENTITY_ANSWERS(IParent, GetIParent)
+};
+
+// A planet has a module of a type when one of its children is one; asked
+// for finished ones, only a module that works counts.
+TEST_F(DisplayOrder, APlanetHasAModuleOfATypeAmongItsChildren)
+{
+    EntityDef& definition = *planet->definition;
+    ModuleHolder holder(definition);
+    Module building(definition, PlanetModuleRoleType::TRADEPORT, false);
+    Module working(definition, PlanetModuleRoleType::REFINERY, true);
+    holder.AddChild(&building);
+    holder.AddChild(&working);
+    EXPECT_TRUE(PlanetHasModuleOfType(holder, PlanetModuleRoleType::TRADEPORT, false));
+    EXPECT_FALSE(PlanetHasModuleOfType(holder, PlanetModuleRoleType::TRADEPORT, true));
+    EXPECT_TRUE(PlanetHasModuleOfType(holder, PlanetModuleRoleType::REFINERY, true));
+    EXPECT_FALSE(PlanetHasModuleOfType(holder, PlanetModuleRoleType::CANNON, false));
+    EXPECT_FALSE(PlanetHasModuleOfType(*star, PlanetModuleRoleType::REFINERY, false));
+    holder.RemoveChild(&building);
+    holder.RemoveChild(&working);
 }
 
 } // namespace
