@@ -6,7 +6,7 @@
 // the hyperspace node. Fleets keep their own clouds as members come and
 // go. It draws nothing.
 
-#include "facets/presentation/PipCloudContainer.h"
+#include "facets/display/PipCloudContainer.h"
 
 #include <cstdint>
 

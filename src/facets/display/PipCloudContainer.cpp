@@ -1,11 +1,11 @@
-#include "facets/presentation/PipCloudContainer.h"
+#include "facets/display/PipCloudContainer.h"
 
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "facets/EntityReferences.h"
 #include "facets/presentation/IPipCloud.h"
 #include "facets/presentation/IPipCloudContainer.h"
-#include "facets/presentation/PipCloudKind.h"
+#include "facets/display/PipCloudKind.h"
 
 namespace Tarv {
 

@@ -1,12 +1,12 @@
-#include "facets/presentation/PipCloudEmpireWindowLayout.h"
+#include "facets/display/PipCloudEmpireWindowLayout.h"
 
 #include "entity/model/Entity.h"
 #include "facets/presentation/IPipCloud.h"
 #include "facets/presentation/IPipCloudDef.h"
-#include "facets/presentation/PipCloudContainer.h"
+#include "facets/display/PipCloudContainer.h"
 #include "facets/presentation/PipCloudEmpireWindowRenderDef.h"
-#include "facets/presentation/PipCloudKind.h"
-#include "facets/presentation/PipCloudView.h"
+#include "facets/display/PipCloudKind.h"
+#include "facets/display/PipCloudView.h"
 
 #include <algorithm>
 

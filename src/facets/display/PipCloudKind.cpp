@@ -1,4 +1,4 @@
-#include "facets/presentation/PipCloudKind.h"
+#include "facets/display/PipCloudKind.h"
 
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"

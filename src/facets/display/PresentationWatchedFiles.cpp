@@ -1,6 +1,6 @@
-#include "facets/presentation/PresentationWatchedFiles.h"
+#include "facets/display/PresentationWatchedFiles.h"
 
-#include "facets/presentation/PipCloudBrushInfo.h"
+#include "facets/display/PipCloudBrushInfo.h"
 #include "files/FolderTable.h"
 #include "files/WatchedFileRegistration.h"
 

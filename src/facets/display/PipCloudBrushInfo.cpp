@@ -1,4 +1,4 @@
-#include "facets/presentation/PipCloudBrushInfo.h"
+#include "facets/display/PipCloudBrushInfo.h"
 
 #include "archive/ArchiveFields.h"
 #include "archive/CountedArrayField.h"

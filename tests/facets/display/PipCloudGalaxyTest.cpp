@@ -3,9 +3,9 @@
 // refill of the orbit bodies' and the hyperspace node's clouds.
 #include "facets/presentation/IPipCloud.h"
 #include "facets/presentation/IPipCloudContainer.h"
-#include "facets/presentation/PipCloudContainer.h"
-#include "facets/presentation/PipCloudContainerSystem.h"
-#include "facets/presentation/PipCloudKind.h"
+#include "facets/display/PipCloudContainer.h"
+#include "facets/display/PipCloudContainerSystem.h"
+#include "facets/display/PipCloudKind.h"
 
 #include "entity/model/EntityUIDMap.h"
 #include "entity/types/definitions/FrigateDef.h"

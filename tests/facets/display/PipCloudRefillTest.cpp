@@ -2,7 +2,7 @@
 // containers (the real ones take theirs with the planets' and stars' own
 // work): a star's planets, the children of the orbit bodies the local
 // player knows, and the ships between orbit bodies at the hyperspace node.
-#include "facets/presentation/PipCloudContainerSystem.h"
+#include "facets/display/PipCloudContainerSystem.h"
 
 #include "facets/IPlayer.h"
 #include "facets/OwnedByPlayer.h"
@@ -14,7 +14,7 @@
 #include "facets/planets/IPlanet.h"
 #include "facets/presentation/IPipCloud.h"
 #include "facets/presentation/IPipCloudContainer.h"
-#include "facets/presentation/PipCloudFakes.h"
+#include "facets/display/PipCloudFakes.h"
 #include "facets/units/ICapitalShip.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "facets/presentation/IPing.h"
+#include "facets/display/IPing.h"
 
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"

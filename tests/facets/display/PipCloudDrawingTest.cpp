@@ -1,11 +1,11 @@
 // Pip clouds drawn: the empire window's columns of pips, the main view's
 // icons and rings of segments, and the segment brushes read from their
 // layout file (and read again when it changes).
-#include "facets/presentation/PipCloudBrushInfo.h"
-#include "facets/presentation/PipCloudEmpireWindowLayout.h"
+#include "facets/display/PipCloudBrushInfo.h"
+#include "facets/display/PipCloudEmpireWindowLayout.h"
 #include "facets/presentation/PipCloudEmpireWindowRenderDef.h"
-#include "facets/presentation/PipCloudOverlay.h"
-#include "facets/presentation/PresentationWatchedFiles.h"
+#include "facets/display/PipCloudOverlay.h"
+#include "facets/display/PresentationWatchedFiles.h"
 
 #include "files/Settings.h"
 #include "files/WatchedFileRegistration.h"
@@ -13,7 +13,7 @@
 #include "support/ScopedSetting.h"
 #include "support/SystemMessageCapture.h"
 #include "support/TestSupport.h"
-#include "facets/presentation/PipCloudFakes.h"
+#include "facets/display/PipCloudFakes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "facets/presentation/PipCloudContainerSystem.h"
+#include "facets/display/PipCloudContainerSystem.h"
 
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"

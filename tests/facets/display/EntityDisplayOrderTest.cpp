@@ -1,6 +1,6 @@
 // The order of the selection panel and the empire window, and the search
 // for the entity the camera falls back on, over entities of a galaxy.
-#include "facets/presentation/EntityDisplayOrder.h"
+#include "facets/display/EntityDisplayOrder.h"
 
 #include "entity/model/Entity.h"
 #include "entity/types/definitions/FrigateDef.h"

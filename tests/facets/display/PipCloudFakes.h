@@ -7,8 +7,8 @@
 #include "entity/types/PipCloud.h"
 #include "entity/types/definitions/PipCloudDef.h"
 #include "facets/OwnedByPlayer.h"
-#include "facets/presentation/PipCloudContainer.h"
-#include "facets/presentation/PipCloudView.h"
+#include "facets/display/PipCloudContainer.h"
+#include "facets/display/PipCloudView.h"
 #include "media/brushes/BrushRef.h"
 #include "support/PlayerTestDoubles.h"
 

@@ -1,7 +1,7 @@
 // Pings: the mark on the target for the constant "pingTime" seconds of
 // real time, the message that tells the local player no more than it
 // knows of the target, and the effect on it.
-#include "facets/presentation/IPing.h"
+#include "facets/display/IPing.h"
 
 #include "entity/model/Entity.h"
 #include "facets/constants/GameplayConstants.h"

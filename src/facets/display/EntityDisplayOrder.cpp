@@ -1,4 +1,4 @@
-#include "facets/presentation/EntityDisplayOrder.h"
+#include "facets/display/EntityDisplayOrder.h"
 
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDef.h"
