@@ -55,4 +55,8 @@ private:
     std::array<Entity*, kKindCount> clouds_{};
 };
 
+// The container of an entity's pip-cloud facet; null for a null entity or
+// one without the facet.
+PipCloudContainer* GetEntityPipCloudContainer(Entity* entity);
+
 } // namespace Tarv

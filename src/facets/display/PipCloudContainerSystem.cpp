@@ -8,7 +8,6 @@
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/movement/IParent.h"
-#include "facets/presentation/IPipCloudContainer.h"
 
 namespace Tarv {
 

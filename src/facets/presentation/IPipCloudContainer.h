@@ -4,7 +4,6 @@
 
 namespace Tarv {
 
-class Entity;
 class PipCloudContainer;
 
 class IPipCloudContainer {
@@ -13,8 +12,5 @@ public:
 
     virtual PipCloudContainer& GetPipCloudContainer() = 0;
 };
-
-// Null for a null entity or one without the facet.
-PipCloudContainer* GetEntityPipCloudContainer(Entity* entity);
 
 } // namespace Tarv
