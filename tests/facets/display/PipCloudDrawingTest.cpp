@@ -17,10 +17,8 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace Tarv {
@@ -312,7 +310,6 @@ TEST_F(PipCloudBrushFileTest, ASegmentCountBeyondTheLimitIsReportedAndCut)
 // rings and is announced in the chat.
 TEST_F(PipCloudBrushFileTest, AnEditedLayoutFileIsReloadedAndAnnounced)
 {
-    using namespace std::chrono_literals;
     TestKit::ScopedSetting watching(kSettingIsWatchedFilesOn, true);
     TestKit::SystemMessageCapture chat;
     root.AddFile("Window/PipCloudBrush.brushlayout", LayoutFile(RingBlock("Modules", 3, 0)));
@@ -326,15 +323,12 @@ TEST_F(PipCloudBrushFileTest, AnEditedLayoutFileIsReloadedAndAnnounced)
     const std::string path = TestKit::Narrow(root.Root()) + "/Window/PipCloudBrush.brushlayout";
     TestKit::WriteFileBytes(path + ".next", LayoutFile(RingBlock("Modules", 6, 0)));
     TestKit::MoveIntoPlaceLater(path + ".next", path);
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (chat.messages.empty() && std::chrono::steady_clock::now() < deadline) {
-        holder.files.Drain(nullptr);
-        std::this_thread::sleep_for(1ms);
-    }
+    const bool announced = chat.WaitForMessages(holder.files, 1);
     holder.files.Clear();
     holder.Stop();
 
-    ASSERT_EQ(chat.messages.size(), 1u);
+    ASSERT_TRUE(announced);
+    EXPECT_EQ(chat.messages.size(), 1u);
     EXPECT_EQ(chat.messages[0].rfind("PipCloudBrushes Reloaded: ", 0), 0u) << chat.messages[0];
     EXPECT_EQ(GetPipCloudBrushInfo(1)->brushes.Count(), 6);
 }
