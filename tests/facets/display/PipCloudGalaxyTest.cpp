@@ -8,6 +8,7 @@
 #include "facets/display/PipCloudKind.h"
 
 #include "entity/model/EntityUIDMap.h"
+#include "facets/IPlayerOwned.h"
 #include "entity/types/definitions/FrigateDef.h"
 #include "facets/combat/IDamage.h"
 #include "facets/movement/IHyperspace.h"
