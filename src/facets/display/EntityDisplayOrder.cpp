@@ -3,14 +3,14 @@
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDef.h"
 #include "entity/model/EntityGalaxyCallback.h"
-#include "facets/IPlayer.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/combat/IDamage.h"
+#include "facets/display/PipCloudKind.h"
 #include "facets/movement/IParent.h"
 #include "facets/movement/IShipPhysics.h"
-#include "facets/planets/IPlanetModule.h"
 #include "facets/movement/MovementMath.h"
+#include "facets/planets/IPlanetModule.h"
 #include "facets/units/ICapitalShip.h"
 #include "facets/units/IFrigateDefinition.h"
 
@@ -45,13 +45,6 @@ int32_t StoredOwner(const Entity& entity)
 int32_t LocalPlayerIndex(const Entity& entity)
 {
     return entity.galaxy ? entity.galaxy->GetLocalPlayerIndex() : -1;
-}
-
-bool IsFriendlyToLocalPlayer(const Entity& entity, int32_t local, int32_t owner)
-{
-    const Entity* player = entity.galaxy ? entity.galaxy->GetPlayerEntity(local) : nullptr;
-    const IPlayer* facet = player ? player->GetIPlayer() : nullptr;
-    return facet && facet->IsFriendlyToPlayerIndex(owner);
 }
 
 // A fixed order among definitions for the run: by name.
@@ -108,7 +101,7 @@ Order OwnerOrder(const Entity& x, const Entity& y)
     if (local != -1) {
         Order order = FirstWhereTrue(ownerX == local, ownerY == local);
         if (order == Order::Tied)
-            order = FirstWhereTrue(IsFriendlyToLocalPlayer(x, local, ownerX), IsFriendlyToLocalPlayer(y, local, ownerY));
+            order = FirstWhereTrue(IsLocalPlayerFriendlyTo(x, ownerX), IsLocalPlayerFriendlyTo(y, ownerY));
         if (order != Order::Tied)
             return order;
     }

@@ -22,20 +22,6 @@ bool IsShip(const Entity& entity)
     return entity.GetICapitalShip() || entity.GetIFrigate() || entity.GetISquad();
 }
 
-bool IsFriendlyToLocalPlayer(const Entity& entity, int32_t ownerIndex)
-{
-    if (!entity.galaxy)
-        return false;
-    const int32_t local = entity.galaxy->GetLocalPlayerIndex();
-    if (local == -1)
-        return false;
-    if (ownerIndex == local)
-        return true;
-    const Entity* player = entity.galaxy->GetPlayerEntity(local);
-    const IPlayer* facet = player ? player->GetIPlayer() : nullptr;
-    return facet && facet->IsFriendlyToPlayerIndex(ownerIndex);
-}
-
 PipCloudType ShipKind(const Entity& ship, int32_t ownerIndex, bool outsideHyperspaceOnly)
 {
     if (IsFrigateWithRole(ship, FrigateRoleType::Cargo) || IsFrigateWithRole(ship, FrigateRoleType::ModuleConstructor))
@@ -45,7 +31,7 @@ PipCloudType ShipKind(const Entity& ship, int32_t ownerIndex, bool outsideHypers
     if (g_kindCallback && ((ship.GetISquad() && g_kindCallback->IsSquadOfModuleOrStarBase(ship)) ||
                            g_kindCallback->IsActiveModuleConstructor(ship)))
         return PipCloudType::Modules;
-    return IsFriendlyToLocalPlayer(ship, ownerIndex) ? PipCloudType::FriendlyShips : PipCloudType::EnemyShips;
+    return IsLocalPlayerFriendlyTo(ship, ownerIndex) ? PipCloudType::FriendlyShips : PipCloudType::EnemyShips;
 }
 
 PipCloudType OtherKind(const Entity& entity)
@@ -85,6 +71,18 @@ int32_t GetPresentedOwnerIndex(const Entity& entity)
     if (!owned)
         return -1;
     return owned->GetPlayerIndexForViewer(entity.galaxy ? entity.galaxy->GetLocalPlayerIndex() : -1);
+}
+
+bool IsLocalPlayerFriendlyTo(const Entity& entity, int32_t playerIndex)
+{
+    const int32_t local = entity.galaxy ? entity.galaxy->GetLocalPlayerIndex() : -1;
+    if (local == -1)
+        return false;
+    if (playerIndex == local)
+        return true;
+    const Entity* player = entity.galaxy->GetPlayerEntity(local);
+    const IPlayer* facet = player ? player->GetIPlayer() : nullptr;
+    return facet && facet->IsFriendlyToPlayerIndex(playerIndex);
 }
 
 bool IsFrigateWithRole(const Entity& entity, FrigateRoleType role)

@@ -39,6 +39,10 @@ PipCloudType GetPipCloudKind(const Entity* entity, bool outsideHyperspaceOnly);
 // none or an entity no player can own.
 int32_t GetPresentedOwnerIndex(const Entity& entity);
 
+// Whether the local player of the entity's galaxy is the player or treats
+// it as friendly; false without a local player.
+bool IsLocalPlayerFriendlyTo(const Entity& entity, int32_t playerIndex);
+
 // Whether a frigate's definition lists the role; false for anything else.
 bool IsFrigateWithRole(const Entity& entity, FrigateRoleType role);
 
