@@ -28,12 +28,12 @@ void AddChildren(Entity& parentEntity, IParent::ListIndex list, bool skipPlanets
     }
 }
 
-// Explored by the player, or shown on its map.
-bool IsKnownTo(const Entity& orbitBody, int32_t playerIndex)
+// Found by the player's sensors at their last run: what stands at a body
+// the player only explored long ago stays hidden.
+bool IsDetectedBy(const Entity& orbitBody, int32_t playerIndex, int32_t detectionFrame)
 {
     const IOrbitBody* body = orbitBody.GetIOrbitBody();
-    return body &&
-           (body->Knowledge().IsExploredBy(playerIndex) || body->Knowledge().IsRevealedOnMapTo(playerIndex));
+    return body && body->Knowledge().GetLastDetectedFrame(playerIndex) == detectionFrame;
 }
 
 } // namespace
@@ -93,8 +93,9 @@ void PipCloudContainerSystem::RefillOrbitBodies(int32_t localPlayerIndex)
     if (!orbitBodies)
         return;
     const bool seesEverything = galaxy_.IsEverythingVisibleToLocalPlayer();
+    const int32_t detectionFrame = galaxy_.GetDetectionFrame();
     for (Entity* orbitBody : *orbitBodies) {
-        if (seesEverything || IsKnownTo(*orbitBody, localPlayerIndex))
+        if (seesEverything || IsDetectedBy(*orbitBody, localPlayerIndex, detectionFrame))
             AddChildren(*orbitBody, IParent::kChildren, true);
     }
 }

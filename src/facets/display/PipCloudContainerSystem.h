@@ -1,10 +1,10 @@
 #pragma once
-// The galaxy's keeper of pip clouds: it refills the clouds of every orbit
-// body (its planets, and for the orbit bodies the local player knows, the
-// rest of its children) and of the hyperspace node (the ships between
-// orbit bodies the local player knows) at each of its updates, and owns
-// the hyperspace node. Fleets keep their own clouds as members come and
-// go. It draws nothing.
+// The galaxy's keeper of pip clouds: after each run of the sensors it
+// refills the clouds of every orbit body (a star's planets, and at the
+// bodies the local player's sensors found, the rest of their children)
+// and of the hyperspace node (the ships between orbit bodies the sensors
+// found), and it owns the hyperspace node. Fleets keep their own clouds
+// as members come and go. It draws nothing.
 
 #include "facets/display/PipCloudContainer.h"
 

@@ -19,8 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,7 +30,7 @@ namespace {
 
 using TestKit::FourClouds;
 
-// What the local player knows of one body: explored, or shown on its map.
+// When each player's sensors last found one body.
 class KnownTo final : public OrbitBodyKnowledgeCallback {
 public:
     void Read(Archive&) override {}
@@ -42,10 +42,14 @@ public:
     const PlayerOrbitBodyInfo* GetPlayerInfo(int32_t) const override { return nullptr; }
     void AddEntity(Entity*) override {}
     void RemoveEntity(Entity*) override {}
-    bool IsExploredBy(int32_t player) const override { return explored.count(player) != 0; }
+    bool IsExploredBy(int32_t) const override { return false; }
     bool HasRecordFor(int32_t) const override { return true; }
-    bool IsRevealedOnMapTo(int32_t player) const override { return revealed.count(player) != 0; }
-    int32_t GetLastDetectedFrame(int32_t) const override { return -1; }
+    bool IsRevealedOnMapTo(int32_t) const override { return false; }
+    int32_t GetLastDetectedFrame(int32_t player) const override
+    {
+        const auto found = lastDetected.find(player);
+        return found == lastDetected.end() ? -1 : found->second;
+    }
     const EntityList* GetOwnedChildren(int32_t) const override { return nullptr; }
     const EntityList* GetAttackableChildren(int32_t, bool) const override { return nullptr; }
     bool KnowsHostileDamage(int32_t) const override { return false; }
@@ -53,8 +57,7 @@ public:
     void RecordDetectionNow(int32_t) override {}
     int32_t ComputeCheckSum() const override { return 0; }
 
-    std::set<int32_t> explored;
-    std::set<int32_t> revealed;
+    std::map<int32_t, int32_t> lastDetected;
 };
 
 struct BodyParts {
@@ -153,6 +156,7 @@ public:
     bool IsEverythingVisibleToLocalPlayer() const override { return seesEverything; }
     const EntityList* GetOrbitBodies() const override { return &orbitBodies; }
     const EntityList* GetOrderedEntities() const override { return &ships; }
+    int32_t GetDetectionFrame() const override { return detectionFrame; }
 
     EntityList stars;
     EntityList orbitBodies;
@@ -163,6 +167,7 @@ public:
     std::vector<std::pair<std::u16string, Entity*>> made;
     Entity* player = nullptr;
     int32_t local = 0;
+    int32_t detectionFrame = 50;
     bool seesEverything = false;
 };
 
@@ -190,7 +195,7 @@ protected:
         star.AddChild(&own);
         star.AddChild(&enemy);
         enemyPlanet.AddChild(&atEnemyPlanet);
-        star.Known().explored.insert(0);
+        star.Known().lastDetected[0] = 50;
     }
 
     Space space;
@@ -205,9 +210,9 @@ protected:
     PipCloudContainerSystem system{space};
 };
 
-// A star lists its planets; an orbit body the local player knows lists its
-// other children by kind; one it does not know lists nothing until it is
-// shown on the player's map.
+// A star lists its planets; an orbit body the local player's sensors found
+// at their last run lists its other children by kind; one they found
+// before, or never, lists nothing.
 TEST_F(PipCloudRefill, OrbitBodiesListTheirPlanetsAndTheKnownTheirChildren)
 {
     system.Update();
@@ -216,13 +221,19 @@ TEST_F(PipCloudRefill, OrbitBodiesListTheirPlanetsAndTheKnownTheirChildren)
     EXPECT_EQ(star.Members(PipCloudType::EnemyShips), std::vector<int32_t>{11});
     EXPECT_TRUE(enemyPlanet.Members(PipCloudType::EnemyShips).empty());
 
-    enemyPlanet.Known().revealed.insert(0);
+    enemyPlanet.Known().lastDetected[0] = 50;
     system.Update();
     EXPECT_EQ(enemyPlanet.Members(PipCloudType::EnemyShips), std::vector<int32_t>{12});
     EXPECT_EQ(star.Members(PipCloudType::Planets), (std::vector<int32_t>{2, 3}));
 
+    space.detectionFrame = 100;
+    enemyPlanet.Known().lastDetected[1] = 100;
+    system.Update();
+    EXPECT_TRUE(enemyPlanet.Members(PipCloudType::EnemyShips).empty());
+    EXPECT_TRUE(star.Members(PipCloudType::FriendlyShips).empty());
+    EXPECT_EQ(star.Members(PipCloudType::Planets), (std::vector<int32_t>{2, 3}));
+
     // Seeing everything, every orbit body lists its children.
-    enemyPlanet.Known().revealed.clear();
     space.seesEverything = true;
     system.Update();
     EXPECT_EQ(enemyPlanet.Members(PipCloudType::EnemyShips), std::vector<int32_t>{12});
