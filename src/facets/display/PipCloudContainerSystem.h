@@ -6,6 +6,7 @@
 // found), and it owns the hyperspace node. Fleets keep their own clouds
 // as members come and go. It draws nothing.
 
+#include "archive/Archivable.h"
 #include "facets/display/PipCloudContainer.h"
 
 #include <cstdint>
@@ -17,7 +18,7 @@ class Entity;
 class EntityDefName;
 class EntityGalaxyCallback;
 
-class PipCloudContainerSystem {
+class PipCloudContainerSystem : public Archivable {
 public:
     explicit PipCloudContainerSystem(EntityGalaxyCallback& galaxy) : galaxy_(galaxy) {}
     PipCloudContainerSystem(const PipCloudContainerSystem&) = delete;
@@ -25,8 +26,8 @@ public:
     virtual ~PipCloudContainerSystem() = default;
 
     // "hyperspaceNode", resolved after a load.
-    virtual void Read(Archive& archive);
-    virtual void Write(Archive& archive);
+    void Read(Archive& archive) override;
+    void Write(Archive& archive) override;
 
     // Once: the node of the definition with its four clouds, owned by no
     // one, taken into the galaxy at once.

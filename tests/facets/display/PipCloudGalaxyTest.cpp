@@ -184,5 +184,14 @@ TEST_F(PipCloudGalaxy, AKindWithoutADefinitionHasNoCloud)
     scenario.Flush();
 }
 
+// The galaxy saves its pip-cloud system's block: the hyperspace node, none
+// until a game makes it.
+TEST_F(PipCloudGalaxy, TheGalaxySavesTheHyperspaceNode)
+{
+    EXPECT_EQ(scenario.World().PipClouds().GetHyperspaceNode(), nullptr);
+    const std::string saved = scenario.Save(false);
+    EXPECT_NE(saved.find("\tpipCloudContainerSystem\r\n\t\thyperspaceNode -1\r\n"), std::string::npos);
+}
+
 } // namespace
 } // namespace Tarv
