@@ -321,6 +321,8 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
     }
     if (fullRemoval && e.GetIPlanetModule())
         planetModuleSystem_.modules.EraseValue(entity);
+    if (e.GetISpatial())
+        pipCloudContainerSystem_.OnEntityRemoved(entity);
     if (fullRemoval)
         aiUpdateSystem_.UnregisterEntity(entity);
     if (IChild* child = e.GetIChild())

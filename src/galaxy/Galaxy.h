@@ -31,6 +31,7 @@
 #include "foundation/containers/FixedArray.h"
 #include "foundation/containers/ListKinds.h"
 #include "facets/constants/GameOptions.h"
+#include "facets/display/PipCloudContainerSystem.h"
 #include "foundation/space/GalaxyPosition.h"
 #include "galaxy/AIUpdateSystem.h"
 #include "galaxy/CapitalShipSystem.h"
@@ -186,6 +187,7 @@ public:
     PlanetModuleSystem& PlanetModules() { return planetModuleSystem_; }
     OrbitSystem& Orbits() { return orbitSystem_; }
     SensorSystem& Sensors() { return sensorSystem_; }
+    PipCloudContainerSystem& PipClouds() { return pipCloudContainerSystem_; }
     DynamicsSystem& Dynamics() { return dynamicsSystem_; }
     OrbitBodyFindPath& PathFinder() { return pathFinder_; }
     AIUpdateSystem& AIUpdates() { return aiUpdateSystem_; }
@@ -241,7 +243,7 @@ private:
 
     EmptySection galaxySetup_;
     bool isLoading_ = false;
-    EmptySection pipCloudContainerSystem_;
+    PipCloudContainerSystem pipCloudContainerSystem_{*this};
     EmptySection market_;
     EmptySection marketStats_;
     DamageSystem damageSystem_;

@@ -124,7 +124,7 @@ void SensorSystem::Update()
         }
     }
     RebuildVisibleList();
-    // The pip-cloud containers refresh here once they are built.
+    galaxy_.PipClouds().Update();
 }
 
 const EntityList& SensorSystem::VisibleList() const

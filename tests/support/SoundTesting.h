@@ -9,8 +9,8 @@
 #include "media/sound/SoundDataPool.h"
 #include "media/sound/SoundGameCallback.h"
 #include "media/sound/SoundID.h"
-#include "platform/Clock.h"
 #include "platform/RecordingAudioDevice.h"
+#include "support/FakeTicks.h"
 #include "support/RenderTesting.h"
 
 #include <map>
@@ -20,24 +20,6 @@
 #include <vector>
 
 namespace Tarv::TestKit {
-
-// The platform's tick count while it lives, starting at 10 s.
-class FakeTicks final : public Platform::TickSource {
-public:
-    FakeTicks() : previous_(Platform::SetTickSource(this)) {}
-    ~FakeTicks() { Platform::SetTickSource(previous_); }
-    FakeTicks(const FakeTicks&) = delete;
-    FakeTicks& operator=(const FakeTicks&) = delete;
-
-    uint32_t TickCountMs() const override { return ms; }
-    void SetSeconds(double seconds) { ms = static_cast<uint32_t>(seconds * 1000.0 + 0.5); }
-    void Advance(double seconds) { ms += static_cast<uint32_t>(seconds * 1000.0 + 0.5); }
-
-    uint32_t ms = 10000;
-
-private:
-    Platform::TickSource* previous_;
-};
 
 class FakeGameTime final : public GameClockCallback {
 public:

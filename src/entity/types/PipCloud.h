@@ -25,6 +25,7 @@ public:
     void PrintSums(OpenedFile*) override {}
 
     PipCloudType GetPipCloudType() const override;
+    IPipCloudDef* GetPipCloudDef() override;
 };
 
 } // namespace Tarv

@@ -6,6 +6,7 @@
 
 #include "entity/model/DefinitionEnums.h"
 #include "foundation/containers/ListKinds.h"
+#include "foundation/math/IntRect.h"
 
 #include <cstdint>
 
@@ -13,6 +14,7 @@ namespace Tarv {
 
 class Archive;
 class Entity;
+class IPipCloudDef;
 
 class IPipCloud {
 public:
@@ -22,6 +24,8 @@ public:
     virtual ~IPipCloud() = default;
 
     virtual PipCloudType GetPipCloudType() const = 0;
+    // Null where the cloud has no definition part.
+    virtual IPipCloudDef* GetPipCloudDef() { return nullptr; }
 
     // The orbit body, a reference resolved after a load.
     void ReadState(Archive& archive);
@@ -32,6 +36,9 @@ public:
 
     Entity* orbitBody = nullptr;
     EntityList entities;
+    // Where the empire window's last measure put the cloud; interface
+    // state, neither saved nor summed.
+    IntRect empireWindowRect;
 };
 
 } // namespace Tarv

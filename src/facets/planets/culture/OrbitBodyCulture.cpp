@@ -4,6 +4,7 @@
 #include "entity/model/EntityGalaxyCallback.h"
 #include "facets/IPlayer.h"
 #include "facets/IPlayerOwned.h"
+#include "facets/PlayerLookup.h"
 #include "facets/PlayerQueries.h"
 #include "facets/ResearchEnums.h"
 #include "facets/buffs/IBuff.h"
@@ -14,10 +15,10 @@
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/IParent.h"
 #include "facets/movement/MovementMath.h"
-#include "facets/planets/state/IPlanet.h"
 #include "facets/planets/IPlanetConnection.h"
 #include "facets/planets/culture/ICultureRepel.h"
 #include "facets/planets/features/PlanetFeatures.h"
+#include "facets/planets/state/IPlanet.h"
 #include "foundation/math/FloatMath.h"
 
 #include <algorithm>
@@ -26,23 +27,15 @@ namespace Tarv {
 
 namespace {
 
-const IPlayer* PlayerAt(const Entity& anyEntity, int32_t playerIndex)
-{
-    if (playerIndex == -1 || !anyEntity.galaxy)
-        return nullptr;
-    const Entity* player = anyEntity.galaxy->GetPlayerEntity(playerIndex);
-    return player ? player->GetIPlayer() : nullptr;
-}
-
 float ResearchOf(const Entity& anyEntity, int32_t playerIndex, ResearchFloatModifier modifier)
 {
-    const IPlayer* player = PlayerAt(anyEntity, playerIndex);
+    const IPlayer* player = GetPlayerAtIndex(anyEntity, playerIndex);
     return player ? player->GetResearchFloatModifier(modifier) : 0.0f;
 }
 
 bool IsFriendly(const Entity& anyEntity, int32_t playerIndex, int32_t otherIndex)
 {
-    const IPlayer* player = PlayerAt(anyEntity, playerIndex);
+    const IPlayer* player = GetPlayerAtIndex(anyEntity, playerIndex);
     return player && player->IsFriendlyToPlayerIndex(otherIndex);
 }
 
@@ -168,7 +161,7 @@ float GetAverageConnectionCulture(const Entity& body, int32_t playerIndex)
     const int32_t lanes = PhaseLaneCount(body);
     if (!IsNormalPlayerIndex(playerIndex) || lanes == 0)
         return 0.0f;
-    const IPlayer* player = PlayerAt(body, playerIndex);
+    const IPlayer* player = GetPlayerAtIndex(body, playerIndex);
     const PlayerQueries* queries = player ? player->GetQueries() : nullptr;
     float sum = 0.0f;
     for (const Entity* connection : orbitBody->PhaseLaneConnections()) {
@@ -220,7 +213,7 @@ float GetCultureRepelRate(const Entity& repeller)
     const Entity* body = child ? child->GetOrbitBody() : nullptr;
     if (!body || OwnerIndexOf(*body) == -1)
         return rate * culture.neutralOrbitBodyCultureRepelRateMultiplier;
-    const IPlayer* player = PlayerAt(repeller, owner);
+    const IPlayer* player = GetPlayerAtIndex(repeller, owner);
     if (player && player->IsHostileToEntity(body))
         return rate * culture.enemyOrbitBodyCultureRepelRateMultiplier;
     return rate;

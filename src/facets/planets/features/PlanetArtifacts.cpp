@@ -5,6 +5,7 @@
 #include "entity/model/EntityDefCallback.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "facets/IPlayer.h"
+#include "facets/PlayerLookup.h"
 #include "facets/PlayerMiscStat.h"
 #include "facets/events/GameEvent.h"
 #include "facets/events/GameEventPostCallback.h"
@@ -18,12 +19,6 @@
 namespace Tarv {
 
 namespace {
-
-IPlayer* PlayerOf(const Entity& planet, int32_t playerIndex)
-{
-    Entity* player = playerIndex != -1 && planet.galaxy ? planet.galaxy->GetPlayerEntity(playerIndex) : nullptr;
-    return player ? player->GetIPlayer() : nullptr;
-}
 
 void PostArtifactEvent(GameEventType type, std::u16string_view id, std::u16string_view subjectName, Entity& planet)
 {
@@ -55,7 +50,7 @@ void PlanetArtifacts::ApplyToPlayer(int32_t playerIndex, bool add)
 {
     if (!IsActiveForPlayer(playerIndex))
         return;
-    IPlayer* player = PlayerOf(host_.GetPlanetEntity(), playerIndex);
+    IPlayer* player = GetPlayerAtIndex(host_.GetPlanetEntity(), playerIndex);
     Entity* subject = player ? player->FindResearchSubject(artifactDefName) : nullptr;
     if (IResearchSubject* facet = subject ? subject->GetIResearchSubject() : nullptr)
         facet->ChangeArtifactOwnership(add);
@@ -63,7 +58,7 @@ void PlanetArtifacts::ApplyToPlayer(int32_t playerIndex, bool add)
 
 void PlanetArtifacts::RecomputeResearch(int32_t playerIndex)
 {
-    if (IPlayer* player = PlayerOf(host_.GetPlanetEntity(), playerIndex)) {
+    if (IPlayer* player = GetPlayerAtIndex(host_.GetPlanetEntity(), playerIndex)) {
         player->RecomputeResearchModifiers(false);
         player->RecomputeResearchModifiers(true);
     }
@@ -91,7 +86,7 @@ bool PlanetArtifacts::TryDiscover(int32_t playerIndex, bool force)
     RecomputeResearch(playerIndex);
     NotifyDiscovered(playerIndex);
     Entity& planet = host_.GetPlanetEntity();
-    if (IPlayer* owner = PlayerOf(planet, host_.GetPlanetOwnerIndex()))
+    if (IPlayer* owner = GetPlayerAtIndex(planet, host_.GetPlanetOwnerIndex()))
         owner->AddMiscStat(static_cast<int32_t>(PlayerMiscStat::ArtifactResearchUpgradesDone), 1.0f);
     hasArtifactBeenDiscoveredByAnyPlayer = true;
     return true;

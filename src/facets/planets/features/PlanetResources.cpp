@@ -13,6 +13,7 @@
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
+#include "facets/movement/MovementMath.h"
 #include "facets/planets/IPlanetModule.h"
 #include "facets/planets/IResourceAsteroid.h"
 #include "facets/planets/IResourceAsteroidDef.h"
@@ -44,12 +45,6 @@ bool IsOfResource(const Entity* entity, ResourceType resource)
 {
     const IResourceAsteroid* asteroid = AsteroidFacet(entity);
     return asteroid && asteroid->GetDefinition().resource == resource;
-}
-
-float EntityRadius(const Entity& entity)
-{
-    const ISpatial* spatial = entity.GetISpatial();
-    return spatial ? spatial->GetRadius() : 0.0f;
 }
 
 void TakeOwner(Entity& entity, int32_t playerIndex)

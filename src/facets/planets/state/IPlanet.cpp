@@ -10,6 +10,7 @@
 #include "facets/ModifierRule.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/PlayerCombat.h"
+#include "facets/PlayerLookup.h"
 #include "facets/PlayerMiscStat.h"
 #include "facets/PlayerQueries.h"
 #include "facets/constants/GameplayConstants.h"
@@ -59,21 +60,15 @@ float NowSeconds()
     return static_cast<float>(GetGameTime());
 }
 
-IPlayer* PlayerAt(const Entity& planet, int32_t playerIndex)
-{
-    Entity* player = planet.galaxy && playerIndex != -1 ? planet.galaxy->GetPlayerEntity(playerIndex) : nullptr;
-    return player ? player->GetIPlayer() : nullptr;
-}
-
 float PlayerResearchFloat(const Entity& planet, int32_t playerIndex, ResearchFloatModifier modifier)
 {
-    const IPlayer* player = PlayerAt(planet, playerIndex);
+    const IPlayer* player = GetPlayerAtIndex(planet, playerIndex);
     return player ? player->GetResearchFloatModifier(modifier) : 0.0f;
 }
 
 void AddPlayerStat(const Entity& planet, int32_t playerIndex, PlayerMiscStat stat, float amount)
 {
-    if (IPlayer* player = PlayerAt(planet, playerIndex))
+    if (IPlayer* player = GetPlayerAtIndex(planet, playerIndex))
         player->AddMiscStat(static_cast<int32_t>(stat), amount);
 }
 
@@ -282,7 +277,7 @@ void IPlanet::CheckColonizeTimer()
 {
     if (colonizingPlayerIndex == -1 || !(timeUntilColonized < beingColonizedTimer.GetElapsedSeconds()))
         return;
-    if (!PlayerAt(owner_, colonizingPlayerIndex)) {
+    if (!GetPlayerAtIndex(owner_, colonizingPlayerIndex)) {
         // A colonist that is no player (a damaged save) colonises nothing.
         colonizingPlayerIndex = -1;
         return;
@@ -373,7 +368,7 @@ void IPlanet::UpdateCultureLoss(float dt)
 void IPlanet::TakeBombingDamage(Entity* bomber, float healthDamage, float populationDamage)
 {
     const int32_t owner = OwnerIndex();
-    if (!PlayerAt(owner_, owner))
+    if (!GetPlayerAtIndex(owner_, owner))
         return;
     const float buffReduction = GetBuffModifierSum(owner_, BuffEntityModifierType::PlanetBombingDamageAbsorption);
     const float researchReduction =
