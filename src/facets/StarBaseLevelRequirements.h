@@ -2,6 +2,9 @@
 // Minimum levels of star-base upgrade properties, at most three: a star
 // base's mesh entry holds one, and the star base shows that mesh once its
 // upgrades reach every level listed.
+//
+// The test reads the star-base facet, so it is defined with it
+// (facets/production/StarBaseLevelRequirements.cpp).
 
 #include "archive/ArchiveFields.h"
 #include "entity/model/DefinitionEnums.h"
@@ -10,6 +13,8 @@
 #include <cstdint>
 
 namespace Tarv {
+
+class Entity;
 
 class StarBaseLevelRequirements final : public ArchivedRecord<StarBaseLevelRequirements> {
 public:
@@ -29,6 +34,12 @@ public:
             fields(u"upgradeLevel", upgradeLevel);
         }
     };
+
+    // Every level holds for the entity's star base, in stored order: the
+    // whole part of the property's total over the current stages (queued
+    // stages never count). An empty list is met by any star base; an
+    // entity that is no star base meets no list.
+    bool AreMet(const Entity& entity) const;
 
     FixedVector<StarBaseLevelRequirement, kCapacity> requirements;
 

@@ -35,6 +35,7 @@
 #include "foundation/ErrorReport.h"
 #include "foundation/GameClock.h"
 #include "galaxy/ShipSpawner.h"
+#include "galaxy/StarBaseSystem.h"
 #include "media/scene/SkyboxRenderer.h"
 #include "media/sound/MusicSystem.h"
 #include "particles/effects/EffectSystem.h"
@@ -509,6 +510,9 @@ void Galaxy::RunPass(GalaxyPass pass, int32_t frame)
         for (Entity* ability : EntitiesOfType(EntityType::Ability))
             ability->GetIAbility()->Update(PeriodSeconds(kBuffPeriod));
         break;
+    case GalaxyPass::StarBases:
+        StarBaseSystem::Update(EntitiesOfType(EntityType::StarBase));
+        break;
     case GalaxyPass::DebrisStagger:
         debrisSystem_.Updater().FastUpdate();
         debrisSystem_.Updater().SlowUpdate();
@@ -658,6 +662,7 @@ void Galaxy::FinishLoad()
     debrisSystem_.Updater().RestoreCursors();
     sensorSystem_.Updater().RestoreCursors();
     damageSystem_.FinishLoad();
+    StarBaseSystem::FinishLoad(EntitiesOfType(EntityType::StarBase));
     // The weapons find their definitions again.
     ForEachEntity([](Entity& entity) {
         if (IWeaponOwner* weapons = entity.GetIWeaponOwner())

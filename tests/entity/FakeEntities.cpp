@@ -98,6 +98,7 @@ void FakeDef::ArchiveFields(Fields& fields)
 
 FakeEntity::FakeEntity(EntityDef& entityDefinition)
     : Entity(entityDefinition), IResearchSubject(*this, static_cast<FakeDef&>(entityDefinition).research),
+      IStarBase(static_cast<Entity&>(*this), static_cast<FakeDef&>(entityDefinition).starBase),
       IWeaponOwner(static_cast<Entity&>(*this))
 {
     ++liveCount;

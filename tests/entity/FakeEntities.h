@@ -27,6 +27,7 @@
 #include "facets/production/IResearchSubject.h"
 #include "facets/production/IResearchSubjectDefinition.h"
 #include "facets/production/IStarBase.h"
+#include "facets/production/IStarBaseDef.h"
 #include "facets/units/ICapitalShip.h"
 #include "facets/units/IFrigate.h"
 #include "facets/units/ISquad.h"
@@ -59,6 +60,8 @@ public:
     int32_t selectablePriorty = 0;
     PipCloudType pipCloudType = PipCloudType::Invalid;
     EntityDefName creationSourceAbility;
+    // The star-base facet's own part, empty.
+    IStarBaseDef starBase;
     CapitalShipRoleType capitalShipRole = CapitalShipRoleType::Invalid;
     FixedVector<FrigateRoleType, 4> frigateRoles;
     EntityDefName fighter;
@@ -203,6 +206,7 @@ public:
     // IStarBase
     EntityDefName& GetCreationSourceAbility() override { return Def().creationSourceAbility; }
     bool MeetsLevelRequirements(const StarBaseLevelRequirements&) const override { return false; }
+    bool IsOperational() const override { return true; }
     // IWeaponOwner: two weapons, made by the entity system as prototypes'
     // are.
     const IWeaponOwnerDefinition& GetWeaponOwnerDefinition() const override;

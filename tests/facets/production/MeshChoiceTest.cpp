@@ -1,6 +1,7 @@
 // Choosing the mesh an entity shows, and finding a pending ship request.
 #include "facets/production/MeshChoice.h"
 #include "facets/production/IStarBase.h"
+#include "facets/production/IStarBaseDef.h"
 #include "facets/production/ShipBuilderRequests.h"
 
 #include "entity/model/Entity.h"
@@ -15,17 +16,19 @@ namespace {
 
 class LevelledStarBase final : public Entity, public IStarBase {
 public:
-    LevelledStarBase() : Entity(definition_) {}
+    LevelledStarBase() : Entity(definition_), IStarBase(static_cast<Entity&>(*this), starBase_) {}
     TARV_ENTITY_ANSWERS(IStarBase, GetIStarBase)
     EntityDefName& GetCreationSourceAbility() override { return ability_; }
     bool MeetsLevelRequirements(const StarBaseLevelRequirements& requirements) const override
     {
         return requirements.requirements.Count() <= levels;
     }
+    bool IsOperational() const override { return true; }
     int32_t levels = 0;
 
 private:
     FleetDef definition_;
+    IStarBaseDef starBase_;
     EntityDefName ability_;
 };
 
