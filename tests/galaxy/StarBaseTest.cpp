@@ -587,5 +587,52 @@ TEST_F(OutpostScenario, ItGoesOnThroughASaveInBinary)
     RunThroughASave(true);
 }
 
+// --- Saved state as outside data ----------------------------------------------------------------
+
+TEST_F(OutpostScenario, ASavedOutpostKeepsOnlyItsOwnUpgradesAndStagesItsLinesHave)
+{
+    scenario.RunTicks(kOutpostSaveTick);
+    std::string saved = scenario.Save(false);
+    const std::string hull = std::to_string(Base().GetUpgrades().Front()->id);
+    const std::string trade = std::to_string(Base().GetUpgrades().Back()->id);
+    const auto replace = [&saved](const std::string& from, const std::string& to) {
+        const size_t at = saved.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        saved.replace(at, from.size(), to);
+    };
+    // The list names the planet and the hull line twice.
+    replace("\tstarBaseUpgrades 2\r\n\tid " + hull + "\r\n",
+            "\tstarBaseUpgrades 4\r\n\tid " + std::to_string(planet->id) + "\r\n\tid " + hull + "\r\n\tid " + hull +
+                "\r\n");
+    // The hull line stands past its last stage, the trade line holds twelve
+    // queue times.
+    replace("\tentityID " + hull + "\r\n\tstarBase\r\n\t\tentityID " + std::to_string(id) +
+                "\r\n\tcurrentStage 0\r\n\tqueuedStageCount 1\r\n",
+            "\tentityID " + hull + "\r\n\tstarBase\r\n\t\tentityID " + std::to_string(id) +
+                "\r\n\tcurrentStage 7\r\n\tqueuedStageCount 5\r\n");
+    const std::string tradeTimes = "\tentityID " + trade + "\r\n";
+    const size_t tradeAt = saved.find(tradeTimes);
+    ASSERT_NE(tradeAt, std::string::npos);
+    const size_t countAt = saved.find("\tqueuedTimesCount 10\r\n", tradeAt);
+    ASSERT_NE(countAt, std::string::npos);
+    saved.replace(countAt, 23, "\tqueuedTimesCount 12\r\n\tqueuedTime 0.00 Bits=0\r\n\tqueuedTime 0.00 Bits=0\r\n");
+
+    TestKit::ReportCapture capture;
+    EXPECT_FALSE(scenario.Load(saved)) << "its checksum no longer matches";
+    const std::vector<std::u16string> expected = {
+        u"StarBaseUpgrade: the saved stage 7 with 5 queued is outside the 4 stages; held to them\n",
+        u"queuedTimesCount exceeds the maximum allowed. 12 requested but only 10 allowed. If a larger number is "
+        u"needed bug a programmer!\n"};
+    EXPECT_EQ(capture.Messages(), expected);
+    starBase = scenario.World().FindEntityByID(id);
+    ASSERT_NE(starBase, nullptr);
+    EXPECT_EQ(TestKit::IdsOf(Base().GetUpgrades()), (std::vector<int32_t>{std::stoi(hull), std::stoi(trade)}));
+    EXPECT_EQ(Hull().GetCurrentStage(), 3);
+    EXPECT_EQ(Hull().GetQueuedStageCount(false), 0);
+    EXPECT_EQ(Trade().GetCurrentStage(), 2);
+    // What follows the lines was read in step.
+    scenario.RunTicks(200);
+}
+
 } // namespace
 } // namespace Tarv
