@@ -5,6 +5,7 @@
 #include "entity/model/EntityGalaxyCallback.h"
 #include "facets/IPlayer.h"
 #include "facets/ModifierRule.h"
+#include "facets/ResearchEnums.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/StarBaseLevelRequirements.h"
 #include "facets/buffs/IAbility.h"

@@ -14,6 +14,7 @@
 #include "facets/events/GameEventPostCallback.h"
 #include "facets/events/GameMessage.h"
 #include "facets/production/IStarBase.h"
+#include "facets/production/IStarBaseDef.h"
 #include "facets/production/IStarBaseUpgradeDef.h"
 #include "files/StringSystem.h"
 #include "foundation/CheckSum.h"
