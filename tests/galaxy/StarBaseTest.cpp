@@ -477,11 +477,13 @@ TEST_F(StarBaseWorld, ItsValueIsTheUpgradesStagesWithTheRunningOneByWhatIsLeft)
     scenario.RunTicks(10);
     Complete(Trade(), 1);
     Hull().QueueNextStage();
-    EXPECT_EQ(Base().GetTotalValue().credits, 100.0f + 200.0f);
+    // The ability that builds it is paid in resources: 500 credits and 200
+    // metal.
+    EXPECT_EQ(Base().GetTotalValue().credits, 500.0f + 100.0f + 200.0f);
     Steps(1);
     // A quarter of hull stage 1 is done.
-    EXPECT_EQ(Base().GetTotalValue().credits, 100.0f + 150.0f);
-    EXPECT_EQ(Base().GetTotalValue().metal, 75.0f);
+    EXPECT_EQ(Base().GetTotalValue().credits, 500.0f + 100.0f + 150.0f);
+    EXPECT_EQ(Base().GetTotalValue().metal, 200.0f + 75.0f);
 }
 
 // --- Destruction ------------------------------------------------------------------------------
