@@ -272,6 +272,11 @@ TEST_F(StarBaseWorld, CancellingRefundsTheRunningStageByItsProgressAndALaterOneF
     EXPECT_EQ(Credits(), before + economy.ComputeRefund(Price(100.0f, 0.0f, 0.0f), 0.5f, starBase).credits);
     EXPECT_EQ(Trade().GetQueuedStageCount(false), 0);
     EXPECT_EQ(Trade().GetUpgradeProgress(false), 0.0f);
+    // With nothing queued a cancel gives nothing back.
+    const float cancelled = Credits();
+    Trade().UnqueueLastStage(0);
+    EXPECT_EQ(Credits(), cancelled);
+    EXPECT_EQ(Trade().GetQueuedStageCount(false), 0);
 
     // Three hull stages queued; the last (400 credits) goes back from 0 and
     // the running stage keeps its quarter.

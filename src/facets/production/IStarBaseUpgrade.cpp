@@ -310,6 +310,9 @@ void IStarBaseUpgrade::QueueNextStage()
 
 void IStarBaseUpgrade::UnqueueLastStage(int32_t playerIndex)
 {
+    // Nothing queued, nothing to give back: the count never goes below 0.
+    if (queuedStageCount_ <= 0)
+        return;
     const Price price = GetLastQueuedStagePrice(false);
     float done = 0.0f;
     if (queuedStageCount_ == 1) {

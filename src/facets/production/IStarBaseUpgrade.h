@@ -94,7 +94,8 @@ public:
     bool AreNextStagePrerequisitesMet(bool forRunningStage, bool postMessage, bool includePending) const;
     // The first failing test, in the callers' order.
     CanQueueNextStageStatus GetCanQueueNextStageStatus(bool postMessage, bool includePending) const;
-    // Neither tests its preconditions; the callers do.
+    // Neither tests the can-queue answers; the callers do. A cancel with
+    // nothing queued does nothing.
     void QueueNextStage();
     void UnqueueLastStage(int32_t playerIndex);
 
