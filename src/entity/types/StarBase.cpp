@@ -143,7 +143,8 @@ float StarBase::GetMaxShieldMitigation() const
 
 float StarBase::GetExperienceForDestroying() const
 {
-    // Times the construction progress while it is under construction.
+    // Construction over time will scale it by its progress while the star
+    // base is being built.
     return Def().starBaseDefinition.experiencePointsForDestroying;
 }
 
