@@ -35,6 +35,16 @@ public:
         return Price(std::max(a.credits, b.credits), std::max(a.metal, b.metal), std::max(a.crystal, b.crystal));
     }
 
+    // Component by component.
+    friend Price operator+(const Price& a, const Price& b)
+    {
+        return Price(a.credits + b.credits, a.metal + b.metal, a.crystal + b.crystal);
+    }
+    friend Price operator*(const Price& price, float factor)
+    {
+        return Price(price.credits * factor, price.metal * factor, price.crystal * factor);
+    }
+
     float credits = 0.0f;
     float metal = 0.0f;
     float crystal = 0.0f;

@@ -1,9 +1,10 @@
 #pragma once
 // Minimum levels of star-base upgrade properties, at most three: a star
 // base's mesh entry holds one, and the star base shows that mesh once its
-// upgrades reach every level listed. A level is the whole part of the
-// property's total over the upgrades' current stages; stages bought and not
-// built never count.
+// upgrades reach every level listed.
+//
+// The test reads the star-base facet, so it is defined with it
+// (facets/production/StarBaseLevelRequirements.cpp).
 
 #include "archive/ArchiveFields.h"
 #include "entity/model/DefinitionEnums.h"
@@ -34,8 +35,10 @@ public:
         }
     };
 
-    // Whether the entity's star base reaches every level, in list order (an
-    // empty list always); false for an entity that is no star base.
+    // Every level holds for the entity's star base, in stored order: the
+    // whole part of the property's total over the current stages (queued
+    // stages never count). An empty list is met by any star base; an
+    // entity that is no star base meets no list.
     bool AreMet(const Entity& entity) const;
 
     FixedVector<StarBaseLevelRequirement, kCapacity> requirements;

@@ -40,6 +40,7 @@
 #include "foundation/ErrorReport.h"
 #include "foundation/GameClock.h"
 #include "galaxy/ShipSpawner.h"
+#include "galaxy/StarBaseSystem.h"
 #include "media/scene/SkyboxRenderer.h"
 #include "media/sound/MusicSystem.h"
 #include "particles/effects/EffectSystem.h"
@@ -544,6 +545,9 @@ void Galaxy::RunPass(GalaxyPass pass, int32_t frame)
     case GalaxyPass::Frigates:
         frigateSystem_.Update(EntitiesOfType(EntityType::Frigate));
         break;
+    case GalaxyPass::StarBases:
+        StarBaseSystem::Update(EntitiesOfType(EntityType::StarBase));
+        break;
     case GalaxyPass::DebrisStagger:
         debrisSystem_.Updater().FastUpdate();
         debrisSystem_.Updater().SlowUpdate();
@@ -694,6 +698,7 @@ void Galaxy::FinishLoad()
     sensorSystem_.Updater().RestoreCursors();
     damageSystem_.FinishLoad();
     ForEachPlanetFeatures([](PlanetFeatures& features) { features.FinishLoad(); });
+    StarBaseSystem::FinishLoad(EntitiesOfType(EntityType::StarBase));
     // The weapons find their definitions again.
     ForEachEntity([](Entity& entity) {
         if (IWeaponOwner* weapons = entity.GetIWeaponOwner())

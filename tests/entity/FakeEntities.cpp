@@ -100,6 +100,7 @@ FakeEntity::FakeEntity(EntityDef& entityDefinition)
     : Entity(entityDefinition), ICapitalShip(*this, static_cast<FakeDef&>(entityDefinition).capitalShip),
       IPlanet(static_cast<Entity&>(*this)),
       IResearchSubject(*this, static_cast<FakeDef&>(entityDefinition).research),
+      IStarBase(static_cast<Entity&>(*this), static_cast<FakeDef&>(entityDefinition).starBase),
       IWeaponOwner(static_cast<Entity&>(*this))
 {
     ++liveCount;

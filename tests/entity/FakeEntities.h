@@ -27,6 +27,7 @@
 #include "facets/production/IResearchSubject.h"
 #include "facets/production/IResearchSubjectDefinition.h"
 #include "facets/production/IStarBase.h"
+#include "facets/production/IStarBaseDef.h"
 #include "facets/units/ICapitalShip.h"
 #include "facets/units/ICapitalShipDefinition.h"
 #include "facets/units/IFrigate.h"
@@ -60,6 +61,8 @@ public:
     int32_t selectablePriorty = 0;
     PipCloudType pipCloudType = PipCloudType::Invalid;
     EntityDefName creationSourceAbility;
+    // The star-base facet's own part, empty.
+    IStarBaseDef starBase;
     CapitalShipRoleType capitalShipRole = CapitalShipRoleType::Invalid;
     // What the capital-ship facet is made from; the fake answers its role
     // and research itself.
@@ -208,7 +211,8 @@ public:
     }
     // IStarBase
     EntityDefName& GetCreationSourceAbility() override { return Def().creationSourceAbility; }
-    float GetUpgradePropertyTotal(bool, StarBaseUpgradePropertyType) const override { return 0.0f; }
+    bool MeetsLevelRequirements(const StarBaseLevelRequirements&) const override { return false; }
+    bool IsOperational() const override { return true; }
     // IWeaponOwner: two weapons, made by the entity system as prototypes'
     // are.
     const IWeaponOwnerDefinition& GetWeaponOwnerDefinition() const override;

@@ -7,6 +7,7 @@
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IWeaponOwner.h"
 #include "facets/constants/GameplayConstants.h"
+#include "facets/production/IStarBase.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
@@ -132,6 +133,14 @@ Entity* GalaxyScenario::PlaceShip(std::u16string_view definitionName, Entity& or
             meshes->UpdateMesh();
     }
     return ship;
+}
+
+Entity* GalaxyScenario::BuildStarBase(std::u16string_view definitionName, Entity& creator)
+{
+    Entity* starBase = Create(definitionName);
+    if (IStarBase* facet = starBase ? starBase->GetIStarBase() : nullptr)
+        facet->InitializeFromCreator(&creator);
+    return starBase;
 }
 
 void GalaxyScenario::ArmShip(Entity& ship)

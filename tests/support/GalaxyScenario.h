@@ -108,6 +108,9 @@ public:
     // for, as a ship is built.
     Entity* PlaceShip(std::u16string_view definitionName, Entity& orbitBody, const Vector3& offset,
                       int32_t owner = -1);
+    // A star base made as the ability that builds it makes it: set up from
+    // the creator (its owner, orbit body and place) with its upgrades.
+    Entity* BuildStarBase(std::u16string_view definitionName, Entity& creator);
     // The ship as it leaves the yard: full hull and shields, and its
     // weapons made in the galaxy.
     void ArmShip(Entity& ship);

@@ -42,6 +42,8 @@
 #include "entity/types/definitions/SpaceMineDef.h"
 #include "entity/types/definitions/SquadDef.h"
 #include "entity/types/Star.h"
+#include "entity/types/StarBase.h"
+#include "entity/types/StarBaseUpgrade.h"
 #include "entity/types/definitions/StarBaseDef.h"
 #include "entity/types/definitions/StarBaseUpgradeDef.h"
 #include "entity/types/definitions/StarDef.h"
@@ -70,8 +72,8 @@ EntityClassTable BuildEntityClassTable()
     table[TypeIndex(EntityType::Frigate)] = ClassesOf<FrigateDef, Frigate>();
     table[TypeIndex(EntityType::Fighter)] = DefinitionOnly<FighterDef>();
     table[TypeIndex(EntityType::Squad)] = DefinitionOnly<SquadDef>();
-    table[TypeIndex(EntityType::StarBase)] = DefinitionOnly<StarBaseDef>();
-    table[TypeIndex(EntityType::StarBaseUpgrade)] = DefinitionOnly<StarBaseUpgradeDef>();
+    table[TypeIndex(EntityType::StarBase)] = ClassesOf<StarBaseDef, StarBase>();
+    table[TypeIndex(EntityType::StarBaseUpgrade)] = ClassesOf<StarBaseUpgradeDef, StarBaseUpgrade>();
     table[TypeIndex(EntityType::PlanetConnection)] = ClassesOf<PlanetConnectionDef, PlanetConnection>();
     table[TypeIndex(EntityType::Planet)] = ClassesOf<PlanetDef, Planet>();
     table[TypeIndex(EntityType::PlanetModuleHangarDefense)] = DefinitionOnly<PlanetModuleOrbit_HangarDefenseDef>();

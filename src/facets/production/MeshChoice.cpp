@@ -3,6 +3,7 @@
 #include "entity/model/Entity.h"
 #include "facets/IPlayer.h"
 #include "facets/OwnedByPlayer.h"
+#include "facets/production/IStarBase.h"
 
 namespace Tarv {
 
@@ -11,6 +12,12 @@ bool IsResearchMet(const Entity& entity, const ResearchPrerequisites& prerequisi
     const Entity* player = GetEntityPlayer(entity);
     const IPlayer* research = player ? player->GetIPlayer() : nullptr;
     return research && research->ArePrerequisitesMet(prerequisites, false, false);
+}
+
+bool AreStarBaseLevelsMet(const Entity& entity, const StarBaseLevelRequirements& requirements)
+{
+    const IStarBase* starBase = entity.GetIStarBase();
+    return starBase && starBase->MeetsLevelRequirements(requirements);
 }
 
 } // namespace Tarv

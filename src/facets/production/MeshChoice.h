@@ -13,6 +13,8 @@ class Entity;
 
 // The entity's owning player exists and its research has the levels.
 bool IsResearchMet(const Entity& entity, const ResearchPrerequisites& prerequisites);
+// The entity is a star base whose upgrades reach the levels.
+bool AreStarBaseLevelsMet(const Entity& entity, const StarBaseLevelRequirements& requirements);
 
 template <int32_t N>
 int32_t ChooseMeshNameIndex(const FixedVector<MeshNameInfo<N>, IChangeMeshDef<N>::kMaxMeshNameInfos>& infos,
@@ -27,7 +29,7 @@ int32_t ChooseMeshNameIndex(const FixedVector<MeshNameInfo<N>, IChangeMeshDef<N>
             met = IsResearchMet(entity, info.prerequisites);
             break;
         case MeshCriteriaType::StarBaseUpgradeLevel:
-            met = info.levelRequirements.AreMet(entity);
+            met = AreStarBaseLevelsMet(entity, info.levelRequirements);
             break;
         case MeshCriteriaType::None:
             met = true;

@@ -71,12 +71,25 @@ protected:
 
 TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsOnlyNamesNoFixtureHas)
 {
-    // Names the set has no definition of: the capital ship's ability (each
-    // look-up of its abilities reports it), a planet's bonuses and its
-    // ability, and research subjects named as prerequisites.
+    // Names the set has no file of: the star base's meshes (listed as its
+    // prototype is made), the capital ship's ability (each look-up of its
+    // abilities reports it), the ability that builds the star base, a
+    // planet's bonuses and its ability, and research subjects named as
+    // prerequisites.
     const std::vector<std::u16string> expected = {
+        u"Failed to find data file 'StarBase_Citadel.mesh'. (SubPath = Mesh)\n",
+        u"Could not find Mesh: StarBase_Citadel\n",
+        u"Failed to find data file 'StarBase_CitadelTrade.mesh'. (SubPath = Mesh)\n",
+        u"Could not find Mesh: StarBase_CitadelTrade\n",
+        u"Failed to find data file 'StarBase_CitadelCulture.mesh'. (SubPath = Mesh)\n",
+        u"Could not find Mesh: StarBase_CitadelCulture\n",
+        u"Failed to find data file 'StarBase_CitadelBare.mesh'. (SubPath = Mesh)\n",
+        u"Could not find Mesh: StarBase_CitadelBare\n",
+        u"Failed to find data file 'StarBase_CitadelBare.mesh'. (SubPath = Mesh)\n",
+        u"Could not find Mesh: StarBase_CitadelBare\n",
         u"Entity Ref not found: AbilityWardenTaunt\n",
         u"Entity Ref not found: AbilityWardenTaunt\n",
+        u"Entity Ref not found: AbilityBuildCitadel\n",
         u"Planet 'Planet' references a non-existant bonus: PlanetBonusAncientShipyard\n",
         u"Planet 'Planet' references a non-existant bonus: PlanetBonusRichSoil\n",
         u"Planet 'Planet' references a non-existant bonus: PlanetBonusOldRuins\n",
@@ -85,7 +98,9 @@ TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsOnlyNamesNoFixtureH
         u"Entity 'Ability' references a non-existant prerequisite research subject: ResearchOptics\n",
         u"Entity 'CapitalShip' references a non-existant prerequisite research subject: ResearchCapitalShipWarden\n",
         u"Entity 'CapitalShip' references a non-existant prerequisite research subject: ResearchHeavyArmor\n",
-        u"Entity 'ResearchSubject' references a non-existant prerequisite research subject: ResearchDeepScanners\n"};
+        u"Entity 'ResearchSubject' references a non-existant prerequisite research subject: ResearchDeepScanners\n",
+        u"Entity 'StarBaseUpgrade' references a non-existant prerequisite research subject: "
+        u"ResearchStarBaseUpgrades\n"};
     EXPECT_EQ(reports, expected);
     std::vector<std::string> listed;
     for (const EntityManifest& entry : system.Manifest()) {
@@ -135,6 +150,7 @@ TEST_F(EveryTypeManifest, SortsTheRealPrototypesAndResolvesTheWellKnownNames)
     EXPECT_EQ(Texts(system.planetDefNames), std::vector<std::string>{"Planet"});
     EXPECT_EQ(Texts(system.capitalShipDefNames), std::vector<std::string>{"CapitalShip"});
     EXPECT_EQ(Texts(system.frigateDefNames), std::vector<std::string>{"Frigate"});
+    EXPECT_EQ(Texts(system.starBaseDefNames), std::vector<std::string>{"StarBase"});
     EXPECT_EQ(Texts(system.buffDefNames), std::vector<std::string>{"Buff"});
     // The subject's field is Artifact.
     EXPECT_EQ(Texts(system.researchSubjectDefNames), std::vector<std::string>{"ResearchSubject"});
@@ -143,8 +159,8 @@ TEST_F(EveryTypeManifest, SortsTheRealPrototypesAndResolvesTheWellKnownNames)
     EXPECT_EQ(Texts(system.playerDefNames), std::vector<std::string>{"Player"});
     EXPECT_EQ(Texts(system.selectablePlayerDefNames), std::vector<std::string>{"Player"});
     const EntityDefNameDynamicVector* lists[] = {
-        &system.squadDefNames,        &system.questDefNames,        &system.starBaseDefNames,
-        &system.colonizeAbilityNames, &system.starBaseAbilityNames, &system.mineAbilityNames};
+        &system.squadDefNames,        &system.questDefNames,         &system.colonizeAbilityNames,
+        &system.starBaseAbilityNames, &system.mineAbilityNames};
     for (const EntityDefNameDynamicVector* list : lists)
         EXPECT_TRUE(list->IsEmpty());
     // The pip cloud takes the place of its type.

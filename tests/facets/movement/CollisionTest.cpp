@@ -14,6 +14,7 @@
 #include "facets/movement/IShipPhysicsDefinition.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/production/IStarBase.h"
+#include "facets/production/IStarBaseDef.h"
 #include "support/GalaxyScenario.h"
 
 #include <gtest/gtest.h>
@@ -95,7 +96,8 @@ class StarBaseThing final : public Entity,
 public:
     explicit StarBaseThing(bool canMove)
         : Entity(definition_), IMove(static_cast<Entity&>(*this)),
-          IShipPhysics(static_cast<Entity&>(*this), canMove ? MovingEngines() : NoEngines())
+          IShipPhysics(static_cast<Entity&>(*this), canMove ? MovingEngines() : NoEngines()),
+          IStarBase(static_cast<Entity&>(*this), starBaseDef_)
     {
     }
     TARV_ENTITY_ANSWERS(IMove, GetIMove)
@@ -105,7 +107,8 @@ public:
     TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
     float GetArrivalTolerance() const override { return 0.0f; }
     EntityDefName& GetCreationSourceAbility() override { return ability_; }
-    float GetUpgradePropertyTotal(bool, StarBaseUpgradePropertyType) const override { return 0.0f; }
+    bool MeetsLevelRequirements(const StarBaseLevelRequirements&) const override { return true; }
+    bool IsOperational() const override { return true; }
     const GalaxyBasis& GetBasis() const override { return basis; }
     float GetRadius() const override { return 500.0f; }
     GalaxyBasis& GetModifiableBasis() override { return basis; }
@@ -129,6 +132,7 @@ private:
     }
     FleetDef definition_;
     EntityDefName ability_;
+    IStarBaseDef starBaseDef_;
 };
 
 TEST_F(Collisions, StarBasesAreImmovableAgainstShipsAndTheSecondOfTwoMoves)

@@ -1,6 +1,7 @@
 // Choosing the mesh an entity shows, and finding a pending ship request.
 #include "facets/production/MeshChoice.h"
 #include "facets/production/IStarBase.h"
+#include "facets/production/IStarBaseDef.h"
 #include "facets/production/ShipBuilderRequests.h"
 
 #include "entity/model/Entity.h"
@@ -15,15 +16,19 @@ namespace {
 
 class LevelledStarBase final : public Entity, public IStarBase {
 public:
-    LevelledStarBase() : Entity(definition_) {}
+    LevelledStarBase() : Entity(definition_), IStarBase(static_cast<Entity&>(*this), starBase_) {}
     TARV_ENTITY_ANSWERS(IStarBase, GetIStarBase)
     EntityDefName& GetCreationSourceAbility() override { return ability_; }
-    // Every property's total, current or with the bought stages.
-    float GetUpgradePropertyTotal(bool, StarBaseUpgradePropertyType) const override { return levels; }
-    float levels = 0.0f;
+    bool MeetsLevelRequirements(const StarBaseLevelRequirements& requirements) const override
+    {
+        return requirements.requirements.Count() <= levels;
+    }
+    bool IsOperational() const override { return true; }
+    int32_t levels = 0;
 
 private:
     FleetDef definition_;
+    IStarBaseDef starBase_;
     EntityDefName ability_;
 };
 
@@ -49,12 +54,9 @@ TEST(MeshChoice, TheLastEntryWhoseConditionHolds)
     EXPECT_EQ(ChooseMeshNameIndex(Criteria({Research, Invalid}), base), 0);
     EXPECT_EQ(ChooseMeshNameIndex(Criteria({}), base), 0);
     Infos levels = Criteria({None, StarBaseUpgradeLevel, StarBaseUpgradeLevel});
-    StarBaseLevelRequirements::StarBaseLevelRequirement first;
-    first.upgradePropertyType = StarBaseUpgradePropertyType::CultureMeshLevel;
-    first.upgradeLevel = 1;
-    levels[2].levelRequirements.requirements.PushBack(first);
+    levels[2].levelRequirements.requirements.PushBack({});
     EXPECT_EQ(ChooseMeshNameIndex(levels, base), 1);
-    base.levels = 1.0f;
+    base.levels = 1;
     EXPECT_EQ(ChooseMeshNameIndex(levels, base), 2);
 }
 

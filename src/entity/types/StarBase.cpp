@@ -1,0 +1,260 @@
+#include "entity/types/StarBase.h"
+
+#include "archive/ArchiveFields.h"
+#include "entity/model/EntityGalaxyCallback.h"
+#include "entity/model/EntityLists.h"
+#include "entity/types/definitions/StarBaseDef.h"
+#include "facets/BuffCombatQueries.h"
+#include "facets/Price.h"
+#include "facets/events/GameEventPostCallback.h"
+#include "facets/events/GameMessage.h"
+#include "facets/production/MeshChoice.h"
+#include "files/OpenedFile.h"
+#include "foundation/CheckSum.h"
+#include "media/mesh/MeshSystem.h"
+#include "player/PlayerFacet.h"
+
+namespace Tarv {
+
+namespace {
+
+constexpr MeshLoadOptions kStarBaseMeshOptions{true, true, 18, 19, 20};
+
+} // namespace
+
+StarBase::StarBase(EntityDef& definition)
+    : Entity(definition), AbilityHolder(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).abilities),
+      IChild(static_cast<Entity&>(*this)),
+      IDamage(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).damageDefinition),
+      IParent(static_cast<Entity&>(*this)), OwnedByPlayer(static_cast<Entity&>(*this)),
+      IStarBase(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).starBaseDefinition)
+{
+}
+
+StarBase::~StarBase() = default;
+
+StarBaseDef& StarBase::Def() const
+{
+    return static_cast<StarBaseDef&>(*definition);
+}
+
+// --- Built or not -------------------------------------------------------------------
+
+bool StarBase::IsConstructionDisabled() const
+{
+    const IBuffContainer* buffs = GetIBuffContainer();
+    return buffs && buffs->HasBoolModifier(BuffEntityBoolModifierType::DisableConstruction);
+}
+
+bool StarBase::IsOperational() const
+{
+    return !IsDying() && IsConstructionFinished() && !IsConstructionDisabled();
+}
+
+void StarBase::OnConstructionFinished()
+{
+    Entity* body = GetEntityOrbitBody(this);
+    if (body && IsOwnedByLocalPlayer(this)) {
+        // The orbit body's name joins when orbit bodies have display names.
+        PostGameEvent(GameEvent::ConstructWithFocusEntity(
+            GameEventType::ModuleComplete,
+            FormatGameMessage(u"IDS_GAMEMESSAGE_MODULECOMPLETE", GetDisplayName(), u"").View(),
+            this));
+    }
+    AddAntiMatter(GetMaxAntiMatter() * 0.5f);
+}
+
+void StarBase::OnInitializedFromCreator(Entity*)
+{
+    TakeOwnerName();
+    UpdateMesh();
+    // Construction over time starts here once it is built; until then the
+    // star base is finished as it is made, with its hull and shields whole.
+    RestoreToMaximum();
+    OnConstructionFinished();
+}
+
+void StarBase::TakeOwnerName()
+{
+    // The counter of the owner's star-base names moves on; the text comes
+    // from the game's name pool once there is one.
+    if (PlayerFacet* player = GetOwnerPlayerFacet(this))
+        player->entities.TakeStarBaseNameIndex();
+}
+
+void StarBase::UpdateBeforeUpgrades(float)
+{
+    UpdateMesh();
+}
+
+// --- Antimatter -----------------------------------------------------------------------
+
+float StarBase::GetBaseMaxAntiMatter() const
+{
+    return Total(StarBaseUpgradePropertyType::MaxAntiMatterPoints);
+}
+
+float StarBase::GetBaseRestoreRate() const
+{
+    return Total(StarBaseUpgradePropertyType::AntiMatterRestoreRate);
+}
+
+bool StarBase::CanRestore() const
+{
+    return !IsConstructionDisabled() && IsConstructionFinished() && AbilityHolder::CanRestore();
+}
+
+// --- Damage ---------------------------------------------------------------------------
+
+bool StarBase::CanRegenerate() const
+{
+    return !IsBuffRegenerationDisabled(*this) && IsConstructionFinished();
+}
+
+float StarBase::GetBaseMaxHullPoints() const
+{
+    return Total(StarBaseUpgradePropertyType::MaxHullPoints);
+}
+
+float StarBase::GetBaseMaxShieldPoints() const
+{
+    return Total(StarBaseUpgradePropertyType::MaxShieldPoints);
+}
+
+float StarBase::GetBaseHullRestoreRate() const
+{
+    return Total(StarBaseUpgradePropertyType::HullPointRestoreRate);
+}
+
+float StarBase::GetBaseShieldRestoreRate() const
+{
+    return Total(StarBaseUpgradePropertyType::ShieldPointRestoreRate);
+}
+
+float StarBase::GetBaseArmorPoints() const
+{
+    return Total(StarBaseUpgradePropertyType::BaseArmorPoints);
+}
+
+float StarBase::GetMaxShieldMitigation() const
+{
+    return Total(StarBaseUpgradePropertyType::MaxShieldMitigation);
+}
+
+float StarBase::GetExperienceForDestroying() const
+{
+    // Construction over time will scale it by its progress while the star
+    // base is being built.
+    return Def().starBaseDefinition.experiencePointsForDestroying;
+}
+
+void StarBase::OnDestroyed(Entity* killer)
+{
+    IncrementStat(killer, StatType::NumStarBasesKilled);
+    TellBuffsOfDeath(*this, killer);
+    AwardSalvage(1.0f, GetTotalValue());
+    if (Total(StarBaseUpgradePropertyType::CultureSpreadRate) > 0.0f)
+        OnCultureSpreadChanged();
+    if (!IsOwnedByLocalPlayer(this))
+        return;
+    // The orbit body's name joins when orbit bodies have display names.
+    Entity* body = GetEntityOrbitBody(this);
+    const GameEvent::Text title = FormatGameMessage(u"IDS_GAMEMESSAGE_PLAYERSTARBASELOST", GetDisplayName());
+    const GameEvent::Text details =
+        FormatGameMessage(u"IDS_GAMEMESSAGE_PLAYERSTARBASELOSTDETAILS", u"");
+    PostGameEvent(
+        GameEvent::ConstructWithTwoStrings(details.View(), GameEventType::PlayerStarbaseLost, title.View(), body));
+}
+
+// --- Mesh -------------------------------------------------------------------------------
+
+void StarBase::PreloadMeshes()
+{
+    MeshSystem& meshes = GetMeshSystem();
+    for (const MeshNameInfo<25>& info : Def().changeMeshDefinition.meshNameInfos) {
+        if (!info.meshName.View().empty())
+            meshes.ReleaseMesh(meshes.GetMesh(kStarBaseMeshOptions, info.meshName.View()));
+    }
+}
+
+void StarBase::UpdateMesh()
+{
+    const auto& infos = Def().changeMeshDefinition.meshNameInfos;
+    if (infos.Count() == 0)
+        return;
+    const int32_t chosen = ChooseMeshNameIndex<25>(infos, *this);
+    if (chosen != meshIndex_)
+        ApplyMeshIndex(chosen);
+}
+
+void StarBase::ApplyMeshIndex(int32_t index)
+{
+    // The mesh's points (weapons, hangars, buffs, flair) bind here once
+    // those facets are built.
+    const auto& infos = Def().changeMeshDefinition.meshNameInfos;
+    meshIndex_ = index;
+    if (index < 0 || index >= infos.Count())
+        mesh_.Release();
+    else
+        mesh_.Acquire(kStarBaseMeshOptions, infos[index].meshName.View());
+}
+
+void StarBase::Release()
+{
+    ReleaseUpgrades();
+    mesh_.Release();
+}
+
+// --- Saved state and checksum ---------------------------------------------------------
+
+template <class Fields>
+void StarBase::ArchiveState(Fields& fields)
+{
+    fields(u"Basis", basis_);
+    ArchiveAbilityContainer(fields);
+    ArchiveAntiMatter(fields);
+    ArchiveBuffContainer(fields);
+    fields(u"oldMeshNameIndex", meshIndex_);
+    if constexpr (Fields::kReading)
+        ApplyMeshIndex(meshIndex_);
+    ArchiveFacetState(fields, static_cast<IChild&>(*this));
+    ArchiveFacetState(fields, static_cast<IDamage&>(*this));
+    fields(u"Name", name_);
+    ArchiveFacetState(fields, static_cast<IParent&>(*this));
+    ArchivePlayerIndex(fields);
+    ArchiveFacetState(fields, static_cast<IStats&>(*this));
+    ArchiveUpgrades(fields);
+}
+
+int32_t StarBase::ComputeSum()
+{
+    return CheckSumTotal()
+        .Add(basis_.ComputeCheckSum())
+        .Add(AbilityHolderSum())
+        .Add(meshIndex_)
+        .Add(IDamage::ComputeCheckSum())
+        .Add(ComputeStringCheckSum(name_.text))
+        .Add(EntityIdOrZero(GetParent()))
+        .Add(IParent::ComputeCheckSum())
+        .Add(GetPlayerIndex())
+        .Add(ISpatial::ComputeCheckSum())
+        .Add(IStats::ComputeCheckSum())
+        .Add(UpgradeIdSum())
+        .Value();
+}
+
+void StarBase::PrintSums(OpenedFile* file)
+{
+    FilePrintf(file,
+               u"Ba=%d , AC=%d, AM=%d , AT=%d , BOT=%d , BC=%d , BE=%d , DA=%d , NA=%d , OR=%d , OD=%d , PL=%d , "
+               u"SPa=%d, SC=%d , ST=%d, SqO=%d , TP=%d , WO=%d , IM=%d , IS=%d , IR=%d , IF=%d\n",
+               basis_.ComputeCheckSum(), IAbilityContainer::ComputeCheckSum(), FloatCheckSum(GetAntiMatter()), 0, 0,
+               IBuffContainer::ComputeCheckSum(), 0, IDamage::ComputeCheckSum(), ComputeStringCheckSum(name_.text),
+               0, 0, GetPlayerIndex(), ISpatial::ComputeCheckSum(), 0, IStats::ComputeCheckSum(), 0, 0, 0, 0, 0, 0,
+               0);
+    FilePrintf(file, u"ISB:%d\n", UpgradeIdSum());
+}
+
+TARV_ARCHIVED_STATE(StarBase)
+
+} // namespace Tarv

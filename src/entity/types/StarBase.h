@@ -1,0 +1,139 @@
+#pragma once
+// A player's station at an orbit body. Its hull, shields, armour,
+// antimatter and mesh follow the totals of its upgrades' stages (the
+// star-base facet); it carries abilities and buffs, and pays its worth to
+// the other players at the orbit body when it is destroyed.
+//
+// Still to join as their facets are built: construction over time (until
+// then a star base is built as it is made), the attacker and weapons, the
+// hangar, the trade port and its cargo ships, culture repulsion, scuttling,
+// orders, moving, formations, shields, names from the game's name pool,
+// sounds and the interface's facets.
+
+#include "entity/model/Entity.h"
+#include "entity/types/AbilityHolder.h"
+#include "facets/FacetState.h"
+#include "facets/ICheckSum.h"
+#include "facets/IRelease.h"
+#include "facets/OwnedByPlayer.h"
+#include "facets/combat/IDamage.h"
+#include "facets/combat/IStats.h"
+#include "facets/movement/IChild.h"
+#include "facets/movement/IParent.h"
+#include "facets/movement/ISpatial.h"
+#include "facets/presentation/HeldMesh.h"
+#include "facets/presentation/IChangeMesh.h"
+#include "facets/production/IStarBase.h"
+#include "foundation/space/GalaxyBasis.h"
+#include "foundation/text/FixedString.h"
+
+#include <cstdint>
+
+namespace Tarv {
+
+class StarBaseDef;
+
+class StarBase final : public Entity,
+                       public ArchivedEntityState<StarBase>,
+                       public AbilityHolder,
+                       public IChangeMesh<25>,
+                       public ICheckSum,
+                       public IChild,
+                       public IDamage,
+                       public IParent,
+                       public OwnedByPlayer,
+                       public IRelease,
+                       public ISpatial,
+                       public ISpatialModification,
+                       public IStarBase,
+                       public IStats {
+public:
+    static constexpr int32_t kMaxNameLength = 25;
+
+    explicit StarBase(EntityDef& definition);
+    ~StarBase() override;
+
+    TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
+    TARV_ABILITY_HOLDER_ANSWERS
+    TARV_ENTITY_ANSWERS(IChangeMesh<25>, GetStarBaseChangeMesh)
+    TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
+    TARV_ENTITY_ANSWERS(IChild, GetIChild)
+    TARV_ENTITY_ANSWERS(IDamage, GetIDamage)
+    TARV_ENTITY_ANSWERS(IParent, GetIParent)
+    TARV_ENTITY_ANSWERS(IPlayerOwned, GetIPlayerOwned)
+    TARV_ENTITY_ANSWERS(IRelease, GetIRelease)
+    TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)
+    TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
+    TARV_ENTITY_ANSWERS(IStarBase, GetIStarBase)
+    TARV_ENTITY_ANSWERS(IStats, GetIStats)
+
+    // --- Built or not ---
+    // Construction over time joins here; until then a star base is built
+    // as it is made.
+    bool IsConstructionFinished() const { return true; }
+    // Buffs that stop construction.
+    bool IsConstructionDisabled() const;
+    bool IsOperational() const override;
+    // Half of the maximum antimatter, and the message of a local player's
+    // star base at an orbit body.
+    void OnConstructionFinished();
+
+    // --- Antimatter: from the upgrades ---
+    bool UsesAntiMatter() const override { return true; }
+    float GetBaseMaxAntiMatter() const override;
+    float GetBaseRestoreRate() const override;
+    bool CanRestore() const override;
+
+    // --- Damage: from the upgrades ---
+    bool CanRegenerate() const override;
+    float GetBaseMaxHullPoints() const override;
+    float GetBaseMaxShieldPoints() const override;
+    float GetBaseHullRestoreRate() const override;
+    float GetBaseShieldRestoreRate() const override;
+    float GetBaseArmorPoints() const override;
+    // The largest of the upgrades'.
+    float GetMaxShieldMitigation() const override;
+    float GetExperienceForDestroying() const override;
+    // The kill for the killer, the buffs' reaction, the worth paid to the
+    // other players at the orbit body, and the message of a local loss.
+    void OnDestroyed(Entity* killer) override;
+
+    // --- Mesh: the last entry whose upgrade levels are met ---
+    void PreloadMeshes() override;
+    void UpdateMesh() override;
+    int32_t CurrentMeshIndex() const { return meshIndex_; }
+
+    // --- Place ---
+    const GalaxyBasis& GetBasis() const override { return basis_; }
+    float GetRadius() const override { return mesh_.Radius(); }
+    GalaxyBasis& GetModifiableBasis() override { return basis_; }
+
+    std::u16string_view GetDisplayName() const override { return name_.View(); }
+    // The upgrades go with the star base.
+    void Release() override;
+
+    // "Ba=%d , AC=%d, ..." then "ISB:%d".
+    int32_t ComputeSum() override;
+    void PrintSums(OpenedFile* file) override;
+
+protected:
+    void UpdateBeforeUpgrades(float dt) override;
+    void OnInitializedFromCreator(Entity* creator) override;
+
+private:
+    friend ArchivedEntityState<StarBase>;
+    template <class Fields>
+    void ArchiveState(Fields& fields);
+
+    StarBaseDef& Def() const;
+    float Total(StarBaseUpgradePropertyType type) const { return GetUpgradePropertyTotal(false, type); }
+    void ApplyMeshIndex(int32_t index);
+    void TakeOwnerName();
+
+    GalaxyBasis basis_;
+    HeldMesh mesh_;
+    int32_t meshIndex_ = -1;
+    FixedString<kMaxNameLength + 1> name_;
+};
+
+} // namespace Tarv

@@ -1,0 +1,37 @@
+#pragma once
+// One upgrade line of a star base, made and removed with it: its stage, its
+// queue of paid stages and the progress of the running one.
+
+#include "entity/model/Entity.h"
+#include "facets/FacetState.h"
+#include "facets/ICheckSum.h"
+#include "facets/production/IStarBaseUpgrade.h"
+
+namespace Tarv {
+
+class StarBaseUpgrade final : public Entity,
+                              public ArchivedEntityState<StarBaseUpgrade>,
+                              public ICheckSum,
+                              public IStarBaseUpgrade {
+public:
+    explicit StarBaseUpgrade(EntityDef& definition);
+    ~StarBaseUpgrade() override = default;
+
+    TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
+    TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
+    TARV_ENTITY_ANSWERS(IStarBaseUpgrade, GetIStarBaseUpgrade)
+
+    int32_t ComputeSum() override { return GetCheckSum(); }
+    // "SU=%d".
+    void PrintSums(OpenedFile* file) override;
+
+private:
+    friend ArchivedEntityState<StarBaseUpgrade>;
+    template <class Fields>
+    void ArchiveState(Fields& fields)
+    {
+        ArchiveFacetState(fields, static_cast<IStarBaseUpgrade&>(*this));
+    }
+};
+
+} // namespace Tarv

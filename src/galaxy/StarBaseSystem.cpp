@@ -1,0 +1,26 @@
+#include "galaxy/StarBaseSystem.h"
+
+#include "entity/model/Entity.h"
+#include "facets/production/IStarBase.h"
+
+namespace Tarv {
+
+void StarBaseSystem::Update(const EntityList& starBases)
+{
+    if (!IsDue())
+        return;
+    for (Entity* entity : starBases) {
+        if (IStarBase* starBase = entity->GetIStarBase())
+            starBase->Update(kTimeStep);
+    }
+}
+
+void StarBaseSystem::FinishLoad(const EntityList& starBases)
+{
+    for (Entity* entity : starBases) {
+        if (IStarBase* starBase = entity->GetIStarBase())
+            starBase->DropForeignUpgrades();
+    }
+}
+
+} // namespace Tarv

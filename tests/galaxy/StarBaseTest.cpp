@@ -1,0 +1,645 @@
+// Star bases at a planet: an outpost built for player 0 (the local player)
+// by a frigate of its own, with two upgrade lines. The hull line has four
+// stages (its third needs the research "ResearchArmorPlating"), the trade
+// line three; the outpost holds 3 upgrade points.
+//
+// Stage times here are the stages' own (2 s and 4 s for the hull, 1 s for
+// trade): the planet has no owner, and the neutral build-time scalar is set
+// to 1 with the build speed's scalar at 0. The star-base pass steps every
+// 50 ticks by 0.5 s, so a hull stage runs 0.25 a step and a trade stage
+// 0.5.
+#include "entity/model/Entity.h"
+#include "entity/model/EntityDefName.h"
+#include "entity/types/StarBase.h"
+#include "facets/OwnedByPlayer.h"
+#include "facets/PlayerMiscStat.h"
+#include "facets/StarBaseLevelRequirements.h"
+#include "facets/buffs/IAntiMatterPool.h"
+#include "facets/combat/IDamage.h"
+#include "facets/combat/IStats.h"
+#include "facets/constants/GameplayConstants.h"
+#include "facets/events/GameEventType.h"
+#include "facets/movement/IChild.h"
+#include "facets/production/IResearchSubject.h"
+#include "facets/production/IStarBase.h"
+#include "facets/production/IStarBaseDef.h"
+#include "facets/production/IStarBaseUpgrade.h"
+#include "foundation/GameClock.h"
+#include "player/PlayerFacet.h"
+#include "support/GalaxyScenario.h"
+#include "support/RecordedGameEvents.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Tarv {
+namespace {
+
+using TestKit::GalaxyScenario;
+using TestKit::TracePoint;
+using Property = StarBaseUpgradePropertyType;
+
+const GalaxyPosition kStarBaseWorldOrigin(0, 0, 0, {40000.0f, 40000.0f, 40000.0f});
+
+// The constants a star base's times are read from, set for the test and
+// given back after it.
+class StarBaseConstants {
+public:
+    StarBaseConstants() : savedBase_(GetGameplayConstants().starBase), savedSpeed_(GetGameplayConstants().buildSpeed)
+    {
+        StarBaseData& base = GetGameplayConstants().starBase;
+        base.friendlyOrbitBodyBuildTimeScalar = 0.5f;
+        base.neutralOrbitBodyBuildTimeScalar = 1.0f;
+        base.enemyOrbitBodyBuildTimeScalar = 2.0f;
+        for (int32_t speed = 0; speed < kGameSpeedValueCount; ++speed)
+            GetGameplayConstants().buildSpeed.records[speed].moduleBuildRateGameSpeedScalar = 0.0f;
+    }
+    ~StarBaseConstants()
+    {
+        GetGameplayConstants().starBase = savedBase_;
+        GetGameplayConstants().buildSpeed = savedSpeed_;
+    }
+    StarBaseConstants(const StarBaseConstants&) = delete;
+    StarBaseConstants& operator=(const StarBaseConstants&) = delete;
+
+private:
+    StarBaseData savedBase_;
+    GameSpeedRecords<BuildSpeedData> savedSpeed_;
+};
+
+class StarBaseWorld : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const Price means(2000.0f, 1000.0f, 1000.0f);
+        scenario.PlacePlayers({{0, u"PlayerSurveyor", PlayerSlotStatus::Human,
+                                static_cast<int32_t>(PlayerAIDifficulty::Medium), -1, means},
+                               {1, u"PlayerSurveyor", PlayerSlotStatus::AI,
+                                static_cast<int32_t>(PlayerAIDifficulty::Medium), -1, means}});
+        scenario.LoadStrings();
+        Entity* star = scenario.PlaceStar(u"StarYellow", kStarBaseWorldOrigin);
+        planet = scenario.PlacePlanet(u"PlanetTerran", *star, {150000.0f, 0.0f, 0.0f});
+        builder = scenario.PlaceShip(u"FrigateLancer", *planet, {2000.0f, 0.0f, 0.0f}, 0);
+        scenario.Flush();
+        starBase = scenario.BuildStarBase(u"StarBaseOutpost", *builder);
+        scenario.Flush();
+        scenario.World().Start();
+    }
+
+    static IStarBaseUpgrade& HullOf(Entity& base)
+    {
+        return *base.GetIStarBase()->GetUpgrades().Front()->GetIStarBaseUpgrade();
+    }
+    static IStarBaseUpgrade& TradeOf(Entity& base)
+    {
+        return *base.GetIStarBase()->GetUpgrades().Back()->GetIStarBaseUpgrade();
+    }
+    IStarBase& Base() const { return *starBase->GetIStarBase(); }
+    IStarBaseUpgrade& Hull() const { return HullOf(*starBase); }
+    IStarBaseUpgrade& Trade() const { return TradeOf(*starBase); }
+    int32_t MeshIndex() const { return static_cast<StarBase&>(*starBase).CurrentMeshIndex(); }
+    IDamage& Damage() const { return *starBase->GetIDamage(); }
+    PlayerFacet& Owner() { return scenario.PlayerAt(0); }
+    float Credits() { return Owner().economy.GetResource(kResourceCredits, false); }
+
+    // Runs to just past the next tick that steps the star bases, count
+    // times.
+    void Steps(int32_t count)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            scenario.RunTicks((50 - GetGameTick() % 50) % 50 + 1);
+    }
+    // Stages reached at once, as if run.
+    static void Complete(IStarBaseUpgrade& upgrade, int32_t stages)
+    {
+        for (int32_t i = 0; i < stages; ++i)
+            upgrade.CompleteStage();
+    }
+    // The saved game loaded again with the owner's armour research back at
+    // level 0, as a research level is lost; the star base is found anew.
+    void LoseArmorPlating()
+    {
+        EntityDefName name(u"ResearchArmorPlating");
+        const int32_t subject = Owner().research.FindResearchSubject(name)->id;
+        const int32_t base = starBase->id;
+        std::string saved = scenario.Save(false);
+        const std::string level = "\tentityID " + std::to_string(subject) + "\r\n\tplayerIndex 0\r\n\tCurrentLevel ";
+        const size_t at = saved.find(level + "1\r\n");
+        ASSERT_NE(at, std::string::npos);
+        saved.replace(at, level.size() + 1, level + "0");
+        EXPECT_FALSE(scenario.Load(saved)) << "its checksum no longer matches";
+        starBase = scenario.World().FindEntityByID(base);
+        ASSERT_NE(starBase, nullptr);
+    }
+
+    StarBaseConstants constants;
+    GalaxyScenario scenario;
+    Entity* planet = nullptr;
+    Entity* builder = nullptr;
+    Entity* starBase = nullptr;
+};
+
+// The events of star bases and their upgrades, in order.
+std::vector<GameEvent> StarBaseEvents(const TestKit::RecordedGameEvents& recorded)
+{
+    std::vector<GameEvent> events;
+    for (const GameEvent& event : recorded.events) {
+        switch (event.type) {
+        case GameEventType::StarBaseUpgradeNotEnoughUpgradePoints:
+        case GameEventType::StarBaseUpgradeAlreadyMaxLevel:
+        case GameEventType::StarBaseUpgradeMaxLevelQueued:
+        case GameEventType::PlayerStarbaseLost:
+        case GameEventType::ModuleComplete:
+            events.push_back(event);
+            break;
+        default:
+            break;
+        }
+    }
+    return events;
+}
+
+// --- Creation ------------------------------------------------------------------------
+
+TEST_F(StarBaseWorld, ItIsBuiltForTheCreatorsOwnerAtItsOrbitBodyWithOneUpgradePerLineNamed)
+{
+    EXPECT_EQ(GetEntityPlayerIndex(starBase), 0);
+    EXPECT_EQ(starBase->GetIChild()->GetParent(), planet);
+    EXPECT_EQ(starBase->GetISpatial()->GetBasis().position, builder->GetISpatial()->GetBasis().position);
+    // The empty name between the two lines is passed over.
+    ASSERT_EQ(Base().GetUpgrades().Count(), 2);
+    for (Entity* upgrade : Base().GetUpgrades()) {
+        EXPECT_EQ(upgrade->galaxy, &scenario.World());
+        EXPECT_EQ(upgrade->GetIStarBaseUpgrade()->GetStarBase(), starBase);
+        EXPECT_EQ(upgrade->GetIStarBaseUpgrade()->GetCurrentStage(), 0);
+    }
+    EXPECT_EQ(Hull().GetStageCount(), 4);
+    EXPECT_EQ(Trade().GetStageCount(), 3);
+    // Stage 0 of the hull line, whole as the star base is finished (the
+    // race's research adds its part to the maxima).
+    EXPECT_EQ(Damage().GetBaseMaxHullPoints(), 1000.0f);
+    EXPECT_EQ(Damage().GetBaseMaxShieldPoints(), 400.0f);
+    EXPECT_EQ(Damage().GetHullPoints(), Damage().GetMaxHullPoints());
+    EXPECT_EQ(Damage().shieldPoints, Damage().GetMaxShieldPoints());
+    EXPECT_TRUE(Base().IsOperational());
+    // The ISB term: the sum of the upgrades' ids.
+    EXPECT_EQ(Base().UpgradeIdSum(), Base().GetUpgrades().Front()->id + Base().GetUpgrades().Back()->id);
+}
+
+// --- The queue ------------------------------------------------------------------------
+
+TEST_F(StarBaseWorld, OfTwoQueuedUpgradesOnlyTheFirstQueuedProgresses)
+{
+    scenario.RunTicks(10);
+    Trade().QueueNextStage();
+    Trade().QueueNextStage();
+    scenario.RunTicks(10);
+    Hull().QueueNextStage();
+    // Trade stages 1 and 2 (100 credits each), then hull stage 1 (200).
+    EXPECT_EQ(Credits(), 1600.0f);
+
+    Steps(1);
+    EXPECT_EQ(Trade().GetUpgradeProgress(false), 0.5f);
+    EXPECT_EQ(Hull().GetUpgradeProgress(false), 0.0f);
+    Steps(1);
+    EXPECT_EQ(Trade().GetCurrentStage(), 1);
+    EXPECT_EQ(Trade().GetQueuedStageCount(false), 1);
+    // Its next stage's queue time is cleared: it runs before the hull's.
+    EXPECT_EQ(Trade().GetRunningStageQueueTime(), 0.0f);
+    Steps(1);
+    EXPECT_EQ(Trade().GetUpgradeProgress(false), 0.5f);
+    EXPECT_EQ(Hull().GetUpgradeProgress(false), 0.0f);
+    Steps(1);
+    EXPECT_EQ(Trade().GetCurrentStage(), 2);
+    EXPECT_EQ(Owner().stats.playerMiscStats[PlayerMiscStat::StarbaseUpgradesDone], 2.0f);
+    Steps(1);
+    EXPECT_EQ(Hull().GetUpgradeProgress(false), 0.25f);
+    Steps(3);
+    EXPECT_EQ(Hull().GetCurrentStage(), 1);
+    EXPECT_EQ(Hull().GetQueuedStageCount(false), 0);
+    EXPECT_EQ(Damage().GetBaseMaxHullPoints(), 1500.0f);
+}
+
+TEST_F(StarBaseWorld, TheDisplayedProgressStartsAtZeroAndFollowsTheStepsOneBehind)
+{
+    scenario.RunTicks(20);
+    Hull().QueueNextStage();
+    // Both times are the queueing time.
+    EXPECT_EQ(Hull().GetUpgradeProgress(false), 0.0f);
+    Steps(1);
+    // Stepped at tick 50 from 0.2 s: 0 to 0.25 over 0.3 s, and 0.31 s have
+    // passed.
+    EXPECT_EQ(Hull().GetUpgradeProgress(false), 0.25f);
+    // A pending cancel counts only when asked for.
+    Hull().pendingQueueChanges.PushBack(-1);
+    EXPECT_EQ(Hull().GetUpgradeProgress(true), 0.0f);
+    EXPECT_EQ(Hull().GetQueuedStageCount(true), 0);
+    EXPECT_EQ(Hull().GetQueuedStageCount(false), 1);
+}
+
+TEST_F(StarBaseWorld, LostResearchHoldsTheRunningStageWithoutLosingItsProgress)
+{
+    // Queued after the first frame, so that the first step has time to show.
+    scenario.RunTicks(10);
+    Complete(Hull(), 1);
+    scenario.GrantResearchLevel(0, u"ResearchArmorPlating");
+    Hull().QueueNextStage();
+    Steps(1);
+    EXPECT_EQ(Hull().GetUpgradeProgress(false), 0.25f);
+    LoseArmorPlating();
+    Steps(2);
+    EXPECT_EQ(Hull().GetUpgradeProgress(false), 0.25f);
+    EXPECT_EQ(Hull().GetQueuedStageCount(false), 1);
+    scenario.GrantResearchLevel(0, u"ResearchArmorPlating");
+    Steps(1);
+    EXPECT_EQ(Hull().GetUpgradeProgress(false), 0.5f);
+}
+
+TEST_F(StarBaseWorld, CancellingRefundsTheRunningStageByItsProgressAndALaterOneFromNothing)
+{
+    // Queued after the first frame, so that the first step has time to show.
+    scenario.RunTicks(10);
+    PlayerEconomy& economy = Owner().economy;
+    Trade().QueueNextStage();
+    Steps(1);
+    ASSERT_EQ(Trade().GetUpgradeProgress(false), 0.5f);
+    const float before = Credits();
+    Trade().UnqueueLastStage(0);
+    EXPECT_EQ(Credits(), before + economy.ComputeRefund(Price(100.0f, 0.0f, 0.0f), 0.5f, starBase).credits);
+    EXPECT_EQ(Trade().GetQueuedStageCount(false), 0);
+    EXPECT_EQ(Trade().GetUpgradeProgress(false), 0.0f);
+    // With nothing queued a cancel gives nothing back.
+    const float cancelled = Credits();
+    Trade().UnqueueLastStage(0);
+    EXPECT_EQ(Credits(), cancelled);
+    EXPECT_EQ(Trade().GetQueuedStageCount(false), 0);
+
+    // Three hull stages queued; the last (400 credits) goes back from 0 and
+    // the running stage keeps its quarter.
+    for (int32_t i = 0; i < 3; ++i)
+        Hull().QueueNextStage();
+    Steps(1);
+    ASSERT_EQ(Hull().GetUpgradeProgress(false), 0.25f);
+    const float queued = Credits();
+    Hull().UnqueueLastStage(0);
+    EXPECT_EQ(Credits(), queued + economy.ComputeRefund(Price(400.0f, 0.0f, 0.0f), 0.0f, starBase).credits);
+    EXPECT_EQ(Hull().GetQueuedStageCount(false), 2);
+    EXPECT_EQ(Hull().GetUpgradeProgress(false), 0.25f);
+}
+
+// --- Can-queue status ------------------------------------------------------------------
+
+struct QueueStatusCase {
+    const char* title;
+    int32_t hullStages;
+    int32_t hullQueued;
+    int32_t tradeStages;
+    int32_t tradeQueued;
+    bool ofHull;
+    // What the owner holds when asked.
+    Price held;
+    CanQueueNextStageStatus status;
+};
+
+TEST_F(StarBaseWorld, TheCanQueueStatusIsTheFirstTestThatFails)
+{
+    using enum CanQueueNextStageStatus;
+    const Price plenty(5000.0f, 5000.0f, 5000.0f);
+    const QueueStatusCase cases[] = {
+        {"free to queue", 0, 0, 0, 0, true, plenty, CanQueue},
+        // Hull 1 + trade 1 + one queued = the 3 points.
+        {"no points", 1, 1, 1, 0, false, plenty, NotEnoughUpgradePoints},
+        // The hull's last stage would hold every point: trade's is asked.
+        {"last stage reached", 0, 0, 2, 0, false, plenty, LastStageUpgraded},
+        {"last stage queued", 0, 0, 0, 2, false, plenty, LastStageQueued},
+        // Hull stage 1: 200 credits, 100 metal.
+        {"short of credits and metal", 0, 0, 0, 0, true, {100.0f, 50.0f, 5000.0f}, NotEnoughCredits},
+        {"short of metal", 0, 0, 0, 0, true, {5000.0f, 50.0f, 5000.0f}, NotEnoughMetal},
+        // Hull stage 2: 300 credits, 50 crystal, and armour research.
+        {"short of crystal", 1, 0, 0, 0, true, {5000.0f, 5000.0f, 10.0f}, NotEnoughCrystal},
+        {"research needed", 1, 0, 0, 0, true, plenty, ResearchNeeded},
+    };
+    PlayerEconomy& economy = Owner().economy;
+    for (const QueueStatusCase& test : cases) {
+        SCOPED_TRACE(test.title);
+        // A star base of its own for each case.
+        Entity* base = scenario.BuildStarBase(u"StarBaseOutpost", *builder);
+        scenario.Flush();
+        IStarBaseUpgrade& hull = HullOf(*base);
+        IStarBaseUpgrade& trade = TradeOf(*base);
+        Complete(hull, test.hullStages);
+        Complete(trade, test.tradeStages);
+        for (int32_t i = 0; i < test.hullQueued; ++i)
+            hull.QueueNextStage();
+        for (int32_t i = 0; i < test.tradeQueued; ++i)
+            trade.QueueNextStage();
+        for (int32_t resource = 0; resource < kResourceCount; ++resource)
+            economy.AddResource(resource, ResourceChangeContext::GainedFromDebug,
+                                test.held.GetResource(resource) - economy.GetResource(resource, false));
+        EXPECT_EQ((test.ofHull ? hull : trade).GetCanQueueNextStageStatus(false, false), test.status);
+    }
+}
+
+TEST_F(StarBaseWorld, TheRefusalsPostTheirMessagesNamingTheStarBaseOrTheUpgradesNextStage)
+{
+    TestKit::RecordedGameEvents recorded;
+    Complete(Trade(), 2);
+    EXPECT_EQ(Trade().GetCanQueueNextStageStatus(true, true), CanQueueNextStageStatus::LastStageUpgraded);
+    // The last stage never progresses.
+    Trade().QueueNextStage();
+    Steps(2);
+    EXPECT_EQ(Trade().GetCurrentStage(), 2);
+    EXPECT_EQ(Trade().GetUpgradeProgress(false), 0.0f);
+    // Two stages and one queued hold the 3 points.
+    EXPECT_EQ(Hull().GetCanQueueNextStageStatus(true, true), CanQueueNextStageStatus::NotEnoughUpgradePoints);
+    // The planet's discovery, as the sensors first see it, is not ours.
+    const std::vector<GameEvent> events = StarBaseEvents(recorded);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].type, GameEventType::StarBaseUpgradeAlreadyMaxLevel);
+    EXPECT_EQ(events[0].contextString.View(), u"Trade Exchange is at its last stage.");
+    EXPECT_EQ(events[1].type, GameEventType::StarBaseUpgradeNotEnoughUpgradePoints);
+    EXPECT_EQ(events[1].contextString.View(), u" has no upgrade points left.");
+}
+
+TEST_F(StarBaseWorld, AQueueReachingTheLastStagePostsItsMessageAndPendingChangesCount)
+{
+    TestKit::RecordedGameEvents recorded;
+    Trade().QueueNextStage();
+    // One more stage asked for by a command not yet executed.
+    Trade().pendingQueueChanges.PushBack(1);
+    EXPECT_EQ(Trade().GetCanQueueNextStageStatus(false, false), CanQueueNextStageStatus::CanQueue);
+    EXPECT_EQ(Trade().GetCanQueueNextStageStatus(true, true), CanQueueNextStageStatus::LastStageQueued);
+    const std::vector<GameEvent> events = StarBaseEvents(recorded);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, GameEventType::StarBaseUpgradeMaxLevelQueued);
+    EXPECT_EQ(events[0].contextString.View(), u"Every stage of Trade Exchange is queued.");
+}
+
+// --- Totals -------------------------------------------------------------------------------
+
+TEST_F(StarBaseWorld, PropertiesSumOverTheUpgradesButShieldMitigationTakesTheLargest)
+{
+    Complete(Trade(), 1);
+    // 0.2 from the hull's stage 0 and 0.3 from trade's stage 1.
+    EXPECT_FLOAT_EQ(Base().GetUpgradePropertyTotal(false, Property::MaxShieldMitigation), 0.3f);
+    EXPECT_FLOAT_EQ(Base().GetUpgradePropertyTotal(false, Property::CultureMeshLevel), 0.99f);
+    EXPECT_EQ(Damage().GetMaxShieldMitigation(), 0.3f);
+    Complete(Hull(), 1);
+    EXPECT_FLOAT_EQ(Base().GetUpgradePropertyTotal(false, Property::CultureMeshLevel), 1.99f);
+    // Queued stages count when asked.
+    Hull().QueueNextStage();
+    EXPECT_EQ(Base().GetUpgradePropertyTotal(false, Property::MaxHullPoints), 1500.0f);
+    EXPECT_EQ(Base().GetUpgradePropertyTotal(true, Property::MaxHullPoints), 2000.0f);
+    EXPECT_FLOAT_EQ(Base().GetUpgradePropertyTotal(true, Property::MaxShieldMitigation), 0.3f);
+    EXPECT_TRUE(Base().HasUpgradeFlag(StarBaseUpgradeBoolPropertyType::CanPreventEnemyColonize));
+    EXPECT_FALSE(Base().HasUpgradeFlag(StarBaseUpgradeBoolPropertyType::CanPreventPlanetLossByBombing));
+    // Upgrade points: stages 1 and 1 and one queued.
+    EXPECT_EQ(Base().GetUpgradePointsUsed(false, false), 2);
+    EXPECT_EQ(Base().GetUpgradePointsUsed(true, false), 3);
+    EXPECT_FALSE(Trade().HasEnoughUpgradePoints(false, false));
+}
+
+TEST_F(StarBaseWorld, LevelRequirementsReadTheWholePartOfTheCurrentStagesOnly)
+{
+    const auto requirement = [](StarBaseUpgradePropertyType type, int32_t level) {
+        StarBaseLevelRequirements list;
+        list.requirements.PushBack({});
+        list.requirements[0].upgradePropertyType = type;
+        list.requirements[0].upgradeLevel = level;
+        return list;
+    };
+    EXPECT_TRUE(StarBaseLevelRequirements().AreMet(*starBase));
+    EXPECT_FALSE(StarBaseLevelRequirements().AreMet(*planet)) << "no star base";
+    // A trade stage queued but not run gives no trade-port level.
+    Trade().QueueNextStage();
+    EXPECT_FALSE(requirement(Property::TradePortMeshLevel, 1).AreMet(*starBase));
+    Trade().UnqueueLastStage(0);
+    Complete(Trade(), 1);
+    Complete(Hull(), 1);
+    EXPECT_TRUE(requirement(Property::TradePortMeshLevel, 1).AreMet(*starBase));
+    // 1.99 is level 1; the mesh of level 2 waits.
+    EXPECT_FALSE(requirement(Property::CultureMeshLevel, 2).AreMet(*starBase));
+    Steps(1);
+    EXPECT_EQ(MeshIndex(), 0);
+    Complete(Trade(), 1);
+    EXPECT_TRUE(requirement(Property::CultureMeshLevel, 2).AreMet(*starBase));
+    // The star base's next step shows the mesh of that level.
+    EXPECT_EQ(MeshIndex(), 0);
+    Steps(1);
+    EXPECT_EQ(MeshIndex(), 1);
+}
+
+// --- Completion effects ---------------------------------------------------------------------
+
+TEST_F(StarBaseWorld, ACompletedStageKeepsTheFractionsOfHullShieldsAndAntimatter)
+{
+    IAntiMatterPool& pool = *starBase->GetIAntiMatterPool();
+    Damage().hullPoints = 500.0f;
+    Damage().shieldPoints = 100.0f;
+    EXPECT_EQ(pool.GetMaxAntiMatter(), 0.0f);
+    // Antimatter from none to 100 fills the pool.
+    const float hullFraction = 500.0f / Damage().GetMaxHullPoints();
+    const float shieldFraction = 100.0f / Damage().GetMaxShieldPoints();
+    Complete(Hull(), 1);
+    EXPECT_FLOAT_EQ(Damage().GetHullPoints(), Damage().GetMaxHullPoints() * hullFraction);
+    EXPECT_FLOAT_EQ(Damage().shieldPoints, Damage().GetMaxShieldPoints() * shieldFraction);
+    EXPECT_EQ(pool.GetAntiMatter(), 100.0f);
+    // From 100 to 150 with 50 stored leaves 75.
+    pool.SpendAntiMatter(50.0f);
+    Complete(Hull(), 1);
+    EXPECT_EQ(pool.GetAntiMatter(), 75.0f);
+    EXPECT_FLOAT_EQ(Damage().GetHullFraction(), hullFraction);
+    // The last stage stays the last.
+    Complete(Hull(), 2);
+    EXPECT_EQ(Hull().GetCurrentStage(), 3);
+}
+
+TEST_F(StarBaseWorld, FinishedConstructionAddsHalfTheAntimatterAndTellsTheLocalOwner)
+{
+    TestKit::RecordedGameEvents recorded;
+    IAntiMatterPool& pool = *starBase->GetIAntiMatterPool();
+    Complete(Hull(), 1);
+    pool.SpendAntiMatter(pool.GetAntiMatter());
+    static_cast<StarBase&>(*starBase).OnConstructionFinished();
+    EXPECT_EQ(pool.GetAntiMatter(), 0.5f * pool.GetMaxAntiMatter());
+    const std::vector<GameEvent> events = StarBaseEvents(recorded);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, GameEventType::ModuleComplete);
+    EXPECT_EQ(events[0].focusEntity, starBase);
+    // Another player's star base tells nobody.
+    starBase->GetIPlayerOwned()->SetPlayerIndex(1, false);
+    static_cast<StarBase&>(*starBase).OnConstructionFinished();
+    EXPECT_EQ(StarBaseEvents(recorded).size(), 1u);
+}
+
+TEST_F(StarBaseWorld, ItsValueIsTheUpgradesStagesWithTheRunningOneByWhatIsLeft)
+{
+    // Queued after the first frame, so that the first step has time to show.
+    scenario.RunTicks(10);
+    Complete(Trade(), 1);
+    Hull().QueueNextStage();
+    // The ability that builds it is paid in resources: 500 credits and 200
+    // metal.
+    EXPECT_EQ(Base().GetTotalValue().credits, 500.0f + 100.0f + 200.0f);
+    Steps(1);
+    // A quarter of hull stage 1 is done.
+    EXPECT_EQ(Base().GetTotalValue().credits, 500.0f + 100.0f + 150.0f);
+    EXPECT_EQ(Base().GetTotalValue().metal, 200.0f + 75.0f);
+}
+
+// --- Destruction ------------------------------------------------------------------------------
+
+TEST_F(StarBaseWorld, ADestroyedStarBasePaysItsWorthAndTakesItsUpgradesWithIt)
+{
+    TestKit::RecordedGameEvents recorded;
+    Entity* enemy = scenario.PlaceShip(u"FrigateLancer", *planet, {-2000.0f, 0.0f, 0.0f}, 1);
+    scenario.Flush();
+    Complete(Trade(), 2);
+    const std::vector<int32_t> upgrades = TestKit::IdsOf(Base().GetUpgrades());
+    const int32_t baseId = starBase->id;
+    Damage().DestroyBy(enemy, true);
+    EXPECT_EQ(enemy->GetIStats()->Get(StatType::NumStarBasesKilled), 1.0f);
+    const std::vector<GameEvent> events = StarBaseEvents(recorded);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, GameEventType::PlayerStarbaseLost);
+    EXPECT_EQ(events[0].contextString.View(), u"Star base  lost");
+    EXPECT_EQ(events[0].secondaryString.View(), u"It fell at .");
+    EXPECT_EQ(events[0].focusEntity, planet);
+    scenario.RunTicks(100);
+    for (const int32_t id : upgrades)
+        EXPECT_EQ(scenario.World().FindEntityByID(id), nullptr);
+    EXPECT_EQ(scenario.World().FindEntityByID(baseId), nullptr);
+}
+
+// --- The scenario: a pinned trace through a save -----------------------------------------------
+
+void QueueStages(GalaxyScenario& world, int32_t starBaseId, int32_t tick)
+{
+    Entity* base = world.World().FindEntityByID(starBaseId);
+    const EntityList& upgrades = base->GetIStarBase()->GetUpgrades();
+    IStarBaseUpgrade& hull = *upgrades.Front()->GetIStarBaseUpgrade();
+    IStarBaseUpgrade& trade = *upgrades.Back()->GetIStarBaseUpgrade();
+    if (tick == 30 || tick == 40)
+        trade.QueueNextStage();
+    if (tick == 60)
+        hull.QueueNextStage();
+    // Every point is held then: the executing command refuses.
+    if (tick == 700 && hull.GetCanQueueNextStageStatus(false, false) == CanQueueNextStageStatus::CanQueue)
+        hull.QueueNextStage();
+}
+
+constexpr int32_t kOutpostTicks = 1200;
+constexpr int32_t kOutpostSaveTick = 250;
+
+const std::vector<TracePoint>& OutpostTrace()
+{
+    static const std::vector<TracePoint> pinned = {
+        {0, -2027381188},  {100, -1387601225}, {200, -1732192841},  {300, 742948957},
+        {400, -195271437},  {500, -1602495729}, {600, -1224698296},  {700, -1529842207},
+        {800, -1457345674}, {900, 176524625}, {1000, -1358490837}, {1100, -940319042}};
+    return pinned;
+}
+
+class OutpostScenario : public StarBaseWorld {
+protected:
+    void SetUp() override
+    {
+        StarBaseWorld::SetUp();
+        id = starBase->id;
+        scenario.actions = [this](GalaxyScenario& world, int32_t tick) { QueueStages(world, id, tick); };
+    }
+    void RunThroughASave(bool binary)
+    {
+        scenario.RunTicks(kOutpostSaveTick);
+        const std::string saved = scenario.Save(binary);
+        ASSERT_TRUE(scenario.Load(saved));
+        EXPECT_EQ(scenario.Save(binary), saved);
+        scenario.RunTicks(kOutpostTicks - kOutpostSaveTick);
+        EXPECT_EQ(scenario.Trace(), OutpostTrace());
+    }
+
+    int32_t id = -1;
+};
+
+TEST_F(OutpostScenario, ItsChecksumTraceIsPinned)
+{
+    scenario.RunTicks(kOutpostTicks);
+    EXPECT_EQ(scenario.Trace(), OutpostTrace());
+    Entity* base = scenario.World().FindEntityByID(id);
+    const EntityList& upgrades = base->GetIStarBase()->GetUpgrades();
+    // Trade ran its two stages (1 s each: ticks 50 to 200), then the hull
+    // its first (2 s: ticks 250 to 400); the next stage asked for at 700
+    // was refused for want of points.
+    EXPECT_EQ(upgrades.Back()->GetIStarBaseUpgrade()->GetCurrentStage(), 2);
+    EXPECT_EQ(upgrades.Front()->GetIStarBaseUpgrade()->GetCurrentStage(), 1);
+    EXPECT_EQ(upgrades.Front()->GetIStarBaseUpgrade()->GetQueuedStageCount(false), 0);
+    // Culture 1 + 1 shows the second mesh; antimatter from none to 100
+    // filled the pool.
+    EXPECT_EQ(static_cast<StarBase&>(*base).CurrentMeshIndex(), 1);
+    EXPECT_EQ(base->GetIAntiMatterPool()->GetAntiMatter(), 100.0f);
+    EXPECT_EQ(base->GetIDamage()->GetBaseMaxHullPoints(), 1500.0f);
+}
+
+TEST_F(OutpostScenario, ItGoesOnThroughASaveInText)
+{
+    RunThroughASave(false);
+}
+
+TEST_F(OutpostScenario, ItGoesOnThroughASaveInBinary)
+{
+    RunThroughASave(true);
+}
+
+// --- Saved state as outside data ----------------------------------------------------------------
+
+TEST_F(OutpostScenario, ASavedOutpostKeepsOnlyItsOwnUpgradesAndStagesItsLinesHave)
+{
+    scenario.RunTicks(kOutpostSaveTick);
+    std::string saved = scenario.Save(false);
+    const std::string hull = std::to_string(Base().GetUpgrades().Front()->id);
+    const std::string trade = std::to_string(Base().GetUpgrades().Back()->id);
+    const auto replace = [&saved](const std::string& from, const std::string& to) {
+        const size_t at = saved.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        saved.replace(at, from.size(), to);
+    };
+    // The list names the planet and the hull line twice.
+    replace("\tstarBaseUpgrades 2\r\n\tid " + hull + "\r\n",
+            "\tstarBaseUpgrades 4\r\n\tid " + std::to_string(planet->id) + "\r\n\tid " + hull + "\r\n\tid " + hull +
+                "\r\n");
+    // The hull line stands past its last stage, the trade line holds twelve
+    // queue times.
+    replace("\tentityID " + hull + "\r\n\tstarBase\r\n\t\tentityID " + std::to_string(id) +
+                "\r\n\tcurrentStage 0\r\n\tqueuedStageCount 1\r\n",
+            "\tentityID " + hull + "\r\n\tstarBase\r\n\t\tentityID " + std::to_string(id) +
+                "\r\n\tcurrentStage 7\r\n\tqueuedStageCount 5\r\n");
+    const std::string tradeTimes = "\tentityID " + trade + "\r\n";
+    const size_t tradeAt = saved.find(tradeTimes);
+    ASSERT_NE(tradeAt, std::string::npos);
+    const size_t countAt = saved.find("\tqueuedTimesCount 10\r\n", tradeAt);
+    ASSERT_NE(countAt, std::string::npos);
+    saved.replace(countAt, 23, "\tqueuedTimesCount 12\r\n\tqueuedTime 0.00 Bits=0\r\n\tqueuedTime 0.00 Bits=0\r\n");
+
+    TestKit::ReportCapture capture;
+    EXPECT_FALSE(scenario.Load(saved)) << "its checksum no longer matches";
+    const std::vector<std::u16string> expected = {
+        u"StarBaseUpgrade: the saved stage 7 with 5 queued is outside the 4 stages; held to them\n",
+        u"queuedTimesCount exceeds the maximum allowed. 12 requested but only 10 allowed. If a larger number is "
+        u"needed bug a programmer!\n"};
+    EXPECT_EQ(capture.Messages(), expected);
+    starBase = scenario.World().FindEntityByID(id);
+    ASSERT_NE(starBase, nullptr);
+    EXPECT_EQ(TestKit::IdsOf(Base().GetUpgrades()), (std::vector<int32_t>{std::stoi(hull), std::stoi(trade)}));
+    EXPECT_EQ(Hull().GetCurrentStage(), 3);
+    EXPECT_EQ(Hull().GetQueuedStageCount(false), 0);
+    EXPECT_EQ(Trade().GetCurrentStage(), 2);
+    // What follows the lines was read in step.
+    scenario.RunTicks(200);
+}
+
+} // namespace
+} // namespace Tarv
