@@ -36,6 +36,7 @@
 #include "media/scene/SkyboxRenderer.h"
 #include "media/sound/MusicSystem.h"
 #include "particles/effects/EffectSystem.h"
+#include "player/PlayerBuffLink.h"
 #include "player/RetreatSearch.h"
 
 #include <algorithm>
@@ -95,6 +96,7 @@ Galaxy::Galaxy(EntityPool& pool)
     : pool_(pool), dynamicsSystem_(*this), sensorSystem_(*this), debrisSystem_(*this), playerSystem_(*this, *this)
 {
     InstallRetreatSearch();
+    InstallPlayerBuffLink();
 }
 
 Galaxy::~Galaxy()

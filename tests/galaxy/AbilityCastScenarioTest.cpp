@@ -22,6 +22,10 @@
 #include "facets/orders/IOrder.h"
 #include "facets/orders/OrderKind.h"
 #include "foundation/Timer.h"
+#include "facets/ResourceChangeContext.h"
+#include "facets/buffs/BuffActions.h"
+#include "facets/buffs/BuffInstantAction.h"
+#include "facets/movement/IMove.h"
 #include "player/PlayerFacet.h"
 #include "support/CombatTesting.h"
 #include "support/FakeBuffActions.h"
@@ -109,6 +113,7 @@ public:
     Entity* planet = nullptr;
     Entity* caster = nullptr;
     std::vector<Entity*> enemies;
+    float thiefCredits = 0.0f;
     IAbility* ability = nullptr;
 };
 
@@ -354,6 +359,136 @@ TEST(AbilityCast, APlaceOrderGoesThereAndUsesTheAbility)
     EXPECT_LT(GetEntityDistanceToPosition(*world.caster, there, false), 600.0f);
     EXPECT_EQ(world.delegates.delegated, std::vector<BuffInstantActionType>{BuffInstantActionType::CreateSpaceMine});
     EXPECT_LT(world.ability->cooldownRecoveryPerc, 1.0f) << "used once, cooling down";
+}
+
+// --- Instant actions through orders, attackers, economies and motion ---------------
+
+struct UnitActionCase {
+    const char* title;
+    BuffInstantActionType type;
+    // Sets the action's fields and the world; answers the context.
+    std::function<BuffInstantActionContext(AbilityCastWorld&, BuffInstantAction&)> prepare;
+    std::function<void(AbilityCastWorld&)> check;
+};
+
+BuffInstantActionContext ActingOn(Entity* owner, Entity* spawner, Entity* target)
+{
+    BuffInstantActionContext context;
+    context.owner = owner;
+    context.firstSpawner = spawner;
+    context.firstSpawnerPlayer = spawner ? GetEntityPlayer(*spawner) : nullptr;
+    context.lastSpawner = spawner;
+    context.target = target;
+    context.level = 0;
+    return context;
+}
+
+BuffLevelFloatTable UnitActionTable(float value)
+{
+    BuffLevelFloatTable table;
+    for (float& level : table.values)
+        level = value;
+    return table;
+}
+
+TEST(InstantActionsThroughPlayers, EachTypeChangesWhatItActsOn)
+{
+    using enum BuffInstantActionType;
+    const UnitActionCase cases[] = {
+        {"an enemy goes over to the caster's player", ChangePlayerIndexToFirstSpawner,
+         [](AbilityCastWorld& w, BuffInstantAction&) { return ActingOn(w.enemies[0], w.caster, nullptr); },
+         [](AbilityCastWorld& w) {
+             EXPECT_EQ(GetEntityPlayerIndex(w.enemies[0]), 0);
+             EXPECT_EQ(w.enemies[0]->GetIOrder()->GetCurrentOrderKind(), OrderKind::kNone);
+         }},
+        {"an enemy on its way is made to attack the caster", ForceAttackFirstSpawner,
+         [](AbilityCastWorld& w, BuffInstantAction&) {
+             // The sensors' first sweep shows the caster.
+             w.scenario.RunTicks(60);
+             w.enemies[0]->GetIOrder()->IssueMoveArbitraryOrder(w.planet, {-9000.0f, 0.0f, 0.0f}, IOrder::kReplace);
+             return ActingOn(w.enemies[0], w.caster, nullptr);
+         },
+         [](AbilityCastWorld& w) {
+             const IOrder& orders = *w.enemies[0]->GetIOrder();
+             ASSERT_EQ(orders.GetCurrentOrderKind(), OrderKind::kAttackAuto);
+             EXPECT_EQ(orders.GetCurrentSegment()->target, w.caster);
+         }},
+        {"attackers of the caster choose again", ForceAttackersToRepickAttackTarget,
+         [](AbilityCastWorld& w, BuffInstantAction&) {
+             w.scenario.RunTicks(60);
+             w.enemies[1]->GetIOrder()->IssueAttackOrder(w.caster, IOrder::kReplace);
+             w.enemies[1]->GetIAttacker()->SetUserTarget(w.caster);
+             return ActingOn(w.caster, w.caster, nullptr);
+         },
+         [](AbilityCastWorld& w) {
+             EXPECT_NE(w.enemies[1]->GetIAttacker()->GetCurrentTarget(), w.caster);
+             EXPECT_EQ(w.enemies[1]->GetIOrder()->GetCurrentOrderKind(), OrderKind::kNone);
+         }},
+        {"bounty on the target's player", RetaliateBounty,
+         [](AbilityCastWorld& w, BuffInstantAction& a) {
+             a.amount = UnitActionTable(300.0f);
+             return ActingOn(w.caster, w.caster, w.enemies[0]);
+         },
+         [](AbilityCastWorld& w) {
+             EXPECT_FLOAT_EQ(w.scenario.PlayerAt(0).economy.GetBountyOnPlayer(1, false), 300.0f);
+         }},
+        {"no bounty between one player's ships", RetaliateBounty,
+         [](AbilityCastWorld& w, BuffInstantAction& a) {
+             a.amount = UnitActionTable(300.0f);
+             return ActingOn(w.enemies[1], w.caster, w.enemies[0]);
+         },
+         [](AbilityCastWorld& w) {
+             EXPECT_FLOAT_EQ(w.scenario.PlayerAt(1).economy.GetBountyOnPlayer(1, false), 0.0f);
+         }},
+        {"50 credits asked, 30 held: 30 move", StealResources,
+         [](AbilityCastWorld& w, BuffInstantAction& a) {
+             a.amount = UnitActionTable(50.0f);
+             a.resourceToSteal = ResourceType::Credits;
+             PlayerEconomy& victim = w.scenario.PlayerAt(1).economy;
+             victim.AddResource(0, ResourceChangeContext::GainedFromDebug, 30.0f - victim.GetResource(0, false));
+             w.thiefCredits = w.scenario.PlayerAt(0).economy.GetResource(0, false);
+             return ActingOn(w.enemies[0], w.caster, nullptr);
+         },
+         [](AbilityCastWorld& w) {
+             EXPECT_FLOAT_EQ(w.scenario.PlayerAt(1).economy.GetResource(0, false), 0.0f);
+             EXPECT_FLOAT_EQ(w.scenario.PlayerAt(0).economy.GetResource(0, false), w.thiefCredits + 30.0f);
+         }},
+        {"the owner explores", Explore,
+         [](AbilityCastWorld& w, BuffInstantAction&) { return ActingOn(w.caster, w.caster, nullptr); },
+         [](AbilityCastWorld& w) {
+             EXPECT_EQ(w.caster->GetIOrder()->GetCurrentOrderKind(), OrderKind::kExplore);
+         }},
+        {"100 to the move's end with 250 to teleport", TeleportTowardsMoveTarget,
+         [](AbilityCastWorld& w, BuffInstantAction& a) {
+             a.teleportDistance = 250.0f;
+             w.caster->GetIMove()->QueueGoToOffset({3100.0f, 0.0f, 0.0f}, w.planet);
+             return ActingOn(w.caster, w.caster, nullptr);
+         },
+         [](AbilityCastWorld& w) {
+             const Vector3 offset = GetEntityOffset(*w.planet, *w.caster);
+             EXPECT_NEAR(offset.x, 3100.0f, 0.01f);
+             EXPECT_NEAR(offset.z, 0.0f, 0.01f);
+         }},
+        {"to 500 short of the target", TeleportTowardsTarget,
+         [](AbilityCastWorld& w, BuffInstantAction& a) {
+             a.teleportDistance = 500.0f;
+             return ActingOn(w.caster, w.caster, w.enemies[0]);
+         },
+         [](AbilityCastWorld& w) {
+             EXPECT_NEAR(GetEntityDistance(*w.caster, *w.enemies[0], true), 500.0f, 0.05f);
+         }},
+    };
+    for (const UnitActionCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        AbilityCastWorld world;
+        world.ability->isAutoCastEnabled = false;
+        BuffInstantAction action;
+        action.actionType = c.type;
+        const BuffInstantActionContext context = c.prepare(world, action);
+        PerformInstantAction(action, context);
+        c.check(world);
+        EXPECT_TRUE(world.delegates.delegated.empty()) << "nothing is left to the systems not built";
+    }
 }
 
 } // namespace

@@ -1,10 +1,11 @@
 // How one instant action is performed: the trigger test, the four ways of
 // applying the action's buff, the area gathers, and the dispatch over the
 // action types. Damage goes to the damage facets and the gathers to the
-// target filter; what belongs to systems not built yet (orders, attackers'
-// targets, players' economies, planets, the entities an action makes) is
-// handed to the installed BuffActionCallback; the effects an action shows
-// are left to the presentation of buffs.
+// target filter; orders, attackers, economies and teleports are
+// BuffUnitActions.cpp's; what belongs to systems not built yet (planets,
+// debris, star bases, the entities an action makes) is handed to the
+// installed BuffActionCallback; the effects an action shows are left to
+// the presentation of buffs.
 
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
@@ -475,8 +476,8 @@ void PerformOwnerAction(const BuffInstantAction& action, const BuffInstantAction
         // Only shown; the presentation of buffs plays them.
         break;
     default:
-        // Orders, attackers, players' economies, planets, debris and the
-        // entities an action makes.
+        // Planets, debris, star bases, capital-ship levels and the entities
+        // an action makes.
         GetBuffActions().PerformDelegatedAction(action, context);
         break;
     }
@@ -512,7 +513,7 @@ bool ShouldPerformInstantAction(const BuffInstantAction& action, WeaponClassType
 
 void PerformInstantAction(const BuffInstantAction& action, const BuffInstantActionContext& context)
 {
-    if (!PerformBuffApplication(action, context))
+    if (!PerformBuffApplication(action, context) && !PerformUnitInstantAction(action, context))
         PerformOwnerAction(action, context);
 }
 
