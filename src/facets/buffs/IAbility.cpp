@@ -410,6 +410,7 @@ void IAbility::Use()
     context.lastSpawner = owner;
     context.target = target;
     context.level = GetLevel(false);
+    context.effects = &effects_;
     PerformInstantAction(*definition_, context);
     if (definition_->useCostType == UseCostType::AntiMatter) {
         if (IAntiMatterPool* pool = owner ? owner->GetIAntiMatterPool() : nullptr)
@@ -440,6 +441,7 @@ void IAbility::Update(float seconds)
     context.firstSpawnerPlayer = owner ? GetEntityPlayer(*owner) : nullptr;
     context.lastSpawner = owner;
     context.level = GetLevel(false);
+    context.effects = &effects_;
     PerformInstantAction(*definition_, context);
 }
 

@@ -13,6 +13,7 @@
 #include "facets/FacetState.h"
 #include "facets/ResearchPrerequisite.h"
 #include "facets/buffs/AbilityEnums.h"
+#include "facets/buffs/BuffEffects.h"
 #include "facets/buffs/BuffEnums.h"
 #include "foundation/containers/DynamicVector.h"
 #include "foundation/containers/ListKinds.h"
@@ -178,6 +179,8 @@ private:
 
     Entity* abilityEntity_ = nullptr;
     IAbilityDefinition* definition_ = nullptr;
+    // The lasting effect its action started.
+    BuffReferenceToEffect effects_;
 };
 
 } // namespace Tarv

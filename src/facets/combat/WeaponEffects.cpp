@@ -45,7 +45,8 @@ GalaxyPositionOffset InFrame(const Vector3& offset)
 void SpawnTravel(const WeaponEffectRequest& request, const WeaponEffectsDef& effects, float delay)
 {
     const GalaxyPositionOffset muzzle = InFrame(request.muzzleOffset);
-    const GalaxyPositionOffset hit = InFrame(request.aim ? request.aim->HitOffset() : kDefaultHitOffset);
+    const Vector3 aimed = request.aim ? request.aim->HitOffset() : kDefaultHitOffset;
+    const GalaxyPositionOffset hit = InFrame(request.centreHit ? Vector3{} : aimed);
     switch (effects.weaponType) {
     case WeaponType::Beam: {
         BeamEffectSpawn beam;
@@ -158,7 +159,8 @@ bool BurstSchedule::Next(BurstShot& one)
 
 void SpawnWeaponEffects(const WeaponEffectRequest& request)
 {
-    if (!request.effects || !request.owner || !request.target || (!request.hullHit && !request.shieldHit))
+    if (!request.effects || !request.owner || !request.target ||
+        (!request.hullHit && !request.shieldHit && !request.centreHit))
         return;
     // Without a local view nothing can be seen.
     if (GetEffectScene().GetViewCount() == 0)

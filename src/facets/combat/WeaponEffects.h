@@ -83,6 +83,9 @@ struct WeaponEffectRequest {
     Entity* target = nullptr;
     bool hullHit = false;
     bool shieldHit = false;
+    // A buff's effect aimed at the target's centre, hitting neither hull
+    // nor shields.
+    bool centreHit = false;
     WeaponVolleyAim* aim = nullptr;
     // The muzzle, in the owner's frame.
     Vector3 muzzleOffset;
