@@ -1,8 +1,11 @@
 // The lasting marks of hull damage on a cruiser: how many its hull's loss
 // calls for, one more at each critical hit while fewer show, and the
-// oldest trimmed, one per fast update, as the hull is repaired.
+// oldest trimmed, one per fast update, as the hull is repaired; and the
+// shield meshes ships hold.
 #include "entity/model/Entity.h"
 #include "facets/combat/IDamage.h"
+#include "facets/combat/IShield.h"
+#include "facets/combat/IShieldDefinition.h"
 #include "facets/combat/PersistentDamageEffects.h"
 #include "facets/constants/GameplayConstants.h"
 #include "particles/effects/EffectSystem.h"
@@ -77,6 +80,24 @@ TEST(PersistentDamage, CriticalHitsAddMarksAndRepairsTrimThem)
     ASSERT_EQ(damage.GetPersistentDamageEffects().Count(0), 1);
     GetEffectSystem().DestroyAll();
     EXPECT_EQ(damage.GetPersistentDamageEffects().Count(0), 0);
+}
+
+// A lancer holds the shield mesh its definition names while it lives; a
+// cruiser whose shield mesh no file answers holds none.
+TEST(Shields, ShipsHoldTheirShieldMeshes)
+{
+    TestKit::GalaxyScenario scenario;
+    scenario.PlaceTravellingPlayers(1);
+    Entity* star = scenario.PlaceStar(u"StarYellow", GalaxyPosition(0, 0, 0, {50000.0f, 50000.0f, 50000.0f}));
+    Entity* planet = scenario.PlacePlanet(u"PlanetTerran", *star, {150000.0f, 0.0f, 0.0f});
+    Entity* lancer = scenario.PlaceShip(u"FrigateLancer", *planet, {3000.0f, 0.0f, 0.0f}, 0);
+    Entity* cruiser = scenario.PlaceShip(u"CapitalShipCruiser", *planet, {-3000.0f, 0.0f, 0.0f}, 0);
+    scenario.Flush();
+    ASSERT_NE(lancer->GetIShield(), nullptr);
+    EXPECT_EQ(lancer->GetIShield()->GetShieldDefinition().shieldMeshName.View(), u"Shield_FrigateLancer");
+    EXPECT_NE(lancer->GetIShield()->GetShieldMesh(), nullptr);
+    ASSERT_NE(cruiser->GetIShield(), nullptr);
+    EXPECT_EQ(cruiser->GetIShield()->GetShieldMesh(), nullptr);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "facets/OwnedByPlayer.h"
 #include "facets/combat/IAttacker.h"
 #include "facets/combat/IDamage.h"
+#include "facets/combat/IShield.h"
 #include "facets/combat/IStats.h"
 #include "facets/combat/IWeaponOwner.h"
 #include "facets/movement/IChild.h"
@@ -39,6 +40,7 @@ class IDamageDefinition;
 class IFleetMemberDefinition;
 class IFormationMemberDefinition;
 class IRigidBodyDefinition;
+class IShieldDefinition;
 class IShipPhysicsDefinition;
 class Price;
 
@@ -49,6 +51,7 @@ struct MovingShipParts {
     const IChangeMeshDef<10>& meshes;
     const IDamageDefinition& damage;
     const IAttackerDefinition& attacker;
+    const IShieldDefinition& shield;
 };
 
 // The definition parts of a ship's fleet and formation membership.
@@ -73,6 +76,7 @@ class MovingShip : public Entity,
                    public IParent,
                    public OwnedByPlayer,
                    public IRigidBody,
+                   public IShield,
                    public IShipPhysics,
                    public ISpatial,
                    public ISpatialModification,
@@ -85,6 +89,7 @@ public:
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
     TARV_ENTITY_ANSWERS(ICollidable, GetICollidable)
     TARV_ENTITY_ANSWERS(IDamage, GetIDamage)
+    TARV_ENTITY_ANSWERS(IShield, GetIShield)
     TARV_ENTITY_ANSWERS(IFleetMember, GetIFleetMember)
     TARV_ENTITY_ANSWERS(IFormationMember, GetIFormationMember)
     TARV_ENTITY_ANSWERS(IHyperspace, GetIHyperspace)

@@ -71,10 +71,15 @@ protected:
 
 TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsOnlyNamesNoFixtureHas)
 {
-    // Names the set has no definition of: the capital ship's ability (each
-    // look-up of its abilities reports it), a planet's bonuses and research
-    // subjects named as prerequisites.
+    // Names the set has no definition or file of: the shield meshes the
+    // ships' prototypes hold, the capital ship's ability (each look-up of
+    // its abilities reports it), a planet's bonuses and research subjects
+    // named as prerequisites.
     const std::vector<std::u16string> expected = {
+        u"Failed to find data file 'Shield_CapitalShipWarden.mesh'. (SubPath = Mesh)\n",
+        u"Could not find Mesh: Shield_CapitalShipWarden\n",
+        u"Failed to find data file 'Shield_FrigateBesieger.mesh'. (SubPath = Mesh)\n",
+        u"Could not find Mesh: Shield_FrigateBesieger\n",
         u"Entity Ref not found: AbilityWardenTaunt\n",
         u"Entity Ref not found: AbilityWardenTaunt\n",
         u"Planet 'Planet' references a non-existant bonus: PlanetBonusAncientShipyard\n",
