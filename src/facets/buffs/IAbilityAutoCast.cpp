@@ -8,6 +8,7 @@
 #include "facets/OwnedByPlayer.h"
 #include "facets/PlayerQueries.h"
 #include "facets/buffs/BuffActionCallback.h"
+#include "facets/buffs/BuffActions.h"
 #include "facets/buffs/IAbility.h"
 #include "facets/buffs/IAbilityContainer.h"
 #include "facets/buffs/IAbilityDefinition.h"
