@@ -3,13 +3,16 @@
 // its planet; mines, star bases and bombing are stood in for by
 // FakeBuffActions.
 #include "entity/model/Entity.h"
+#include "entity/model/EntityDefCallback.h"
 #include "entity/model/EntityDefName.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/buffs/IAbility.h"
 #include "facets/buffs/IAbilityContainer.h"
 #include "facets/buffs/IAbilityDefinition.h"
 #include "facets/buffs/IAntiMatterPool.h"
+#include "facets/buffs/IBuff.h"
 #include "facets/buffs/IBuffContainer.h"
+#include "facets/buffs/IBuffDef.h"
 #include "facets/combat/IAttacker.h"
 #include "facets/combat/IDamage.h"
 #include "facets/combat/TargetFilter.h"
@@ -21,6 +24,7 @@
 #include "facets/movement/SpatialQueries.h"
 #include "facets/orders/IOrder.h"
 #include "facets/orders/OrderKind.h"
+#include "foundation/GameClock.h"
 #include "foundation/Timer.h"
 #include "facets/ResourceChangeContext.h"
 #include "facets/buffs/BuffActions.h"
@@ -488,6 +492,68 @@ TEST(InstantActionsThroughPlayers, EachTypeChangesWhatItActsOn)
         PerformInstantAction(action, context);
         c.check(world);
         EXPECT_TRUE(world.delegates.delegated.empty()) << "nothing is left to the systems not built";
+    }
+}
+
+// --- A battle of automatic casts ----------------------------------------------------------------
+
+// The cruiser casts its buff (3 s long here) at the enemy it attacks by
+// itself whenever the buff has ended and the 2 s cooldown has passed,
+// while both sides fight; 50 antimatter a cast of its 300.
+constexpr int32_t kCastBattleTicks = 900;
+constexpr int32_t kCastBattleSaveTick = 300;
+
+const std::vector<TestKit::TracePoint>& CastBattleTrace()
+{
+    static const std::vector<TestKit::TracePoint> pinned = {
+        {0, 720005483},    {100, 116687589},  {200, 510035258},  {300, 306707995}, {400, -1982754405},
+        {500, -947985974}, {600, 1158392947}, {700, -1953850420}, {800, 591583266}};
+    return pinned;
+}
+
+// The trace of the battle, saved and loaded at the save tick in the
+// encoding asked (none: run straight through); the casts counted.
+std::vector<TestKit::TracePoint> RunCastBattle(int32_t saveEncoding, int32_t& casts)
+{
+    AbilityCastWorld world;
+    AbilityCastWorld::SetLevelTable(world.Definition().cooldownTime, 2.0f);
+    EntityDefName buff(u"BuffStackNew");
+    auto& buffDefinition = const_cast<IBuffDef&>(
+        GetEntityDefCallback()->GetPrototypeEntity(buff, -1)->GetIBuff()->Definition());
+    AbilityCastWorld::SetLevelTable(buffDefinition.finishConditions[0].time, 3.0f);
+    for (Entity* ship : world.enemies)
+        ship->GetIAntiMatterPool()->SetAntiMatter(300.0f);
+    const int32_t casterId = world.caster->id;
+    casts = 0;
+    float lastRecovery = 1.0f;
+    world.scenario.actions = [&](GalaxyScenario& scenario, int32_t) {
+        const Entity* caster = scenario.World().FindEntityByID(casterId);
+        const float recovery = caster ? caster->GetIAbilityContainer()->GetAbility(0)->GetIAbility()->cooldownRecoveryPerc
+                                      : 1.0f;
+        casts += recovery < lastRecovery ? 1 : 0;
+        lastRecovery = recovery;
+    };
+    if (saveEncoding < 0) {
+        world.scenario.RunTicks(kCastBattleTicks);
+        return world.scenario.Trace();
+    }
+    world.scenario.RunTicks(kCastBattleSaveTick);
+    const std::string saved = world.scenario.Save(saveEncoding == 1);
+    EXPECT_TRUE(world.scenario.Load(saved));
+    EXPECT_EQ(world.scenario.Save(saveEncoding == 1), saved);
+    world.scenario.RunTicks(kCastBattleTicks - kCastBattleSaveTick);
+    return world.scenario.Trace();
+}
+
+TEST(AbilityCastBattle, ItsTraceIsPinnedAndGoesOnThroughASave)
+{
+    int32_t casts = 0;
+    const std::vector<TestKit::TracePoint> straight = RunCastBattle(-1, casts);
+    EXPECT_EQ(straight, CastBattleTrace());
+    EXPECT_EQ(casts, 3) << "cast again whenever the buff has ended";
+    for (const int32_t encoding : {0, 1}) {
+        SCOPED_TRACE(encoding == 1 ? "binary" : "text");
+        EXPECT_EQ(RunCastBattle(encoding, casts), CastBattleTrace());
     }
 }
 

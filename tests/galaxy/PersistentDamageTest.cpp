@@ -82,8 +82,7 @@ TEST(PersistentDamage, CriticalHitsAddMarksAndRepairsTrimThem)
     EXPECT_EQ(damage.GetPersistentDamageEffects().Count(0), 0);
 }
 
-// A lancer holds the shield mesh its definition names while it lives; a
-// cruiser whose shield mesh no file answers holds none.
+// Ships hold the shield mesh their definitions name while they live.
 TEST(Shields, ShipsHoldTheirShieldMeshes)
 {
     TestKit::GalaxyScenario scenario;
@@ -97,7 +96,8 @@ TEST(Shields, ShipsHoldTheirShieldMeshes)
     EXPECT_EQ(lancer->GetIShield()->GetShieldDefinition().shieldMeshName.View(), u"Shield_FrigateLancer");
     EXPECT_NE(lancer->GetIShield()->GetShieldMesh(), nullptr);
     ASSERT_NE(cruiser->GetIShield(), nullptr);
-    EXPECT_EQ(cruiser->GetIShield()->GetShieldMesh(), nullptr);
+    EXPECT_NE(cruiser->GetIShield()->GetShieldMesh(), nullptr);
+    EXPECT_NE(cruiser->GetIShield()->GetShieldMesh(), lancer->GetIShield()->GetShieldMesh());
 }
 
 } // namespace
