@@ -183,6 +183,30 @@ TEST(AbilityCast, TheAutoCastSearchAnswersInTheOrderOfItsSteps)
              w.caster->GetIOrder()->IssueMoveArbitraryOrder(w.planet, {9000.0f, 0.0f, 0.0f}, IOrder::kReplace);
          },
          AutoCastResult::OnlyWithNoOrder, 0},
+        {"an automatic attack is no order here",
+         [](AbilityCastWorld& w) {
+             w.Definition().aiUseTime = AIUseTime::OnlyWithNoOrderOrAutoAttack;
+             w.caster->GetIOrder()->IssueAutoAttackOrder(w.enemies[0], IOrder::kReplace, true);
+         },
+         EntityFound, 0},
+        {"not moving far enough",
+         [](AbilityCastWorld& w) {
+             w.Definition().aiUseTime = AIUseTime::OnlyWhenMovingThresholdDistance;
+             w.Definition().thresholdDistance = 5000.0f;
+             w.caster->GetIMove()->QueueGoToOffset({4000.0f, 0.0f, 0.0f}, w.planet);
+         },
+         NotMovingThresholdDistance, 0},
+        {"moving far enough",
+         [](AbilityCastWorld& w) {
+             w.Definition().aiUseTime = AIUseTime::OnlyWhenMovingThresholdDistance;
+             w.Definition().thresholdDistance = 5000.0f;
+             w.caster->GetIMove()->QueueGoToOffset({9000.0f, 0.0f, 0.0f}, w.planet);
+         },
+         EntityFound, 0},
+        {"nobody jumping in", [](AbilityCastWorld& w) {
+             w.Definition().aiUseTime = AIUseTime::OnlyWhenManyTargetsHyperspacingTowardsMyGravityWell;
+         },
+         TooFewHyperspacingTowards, 0},
         {"only when bombing", [](AbilityCastWorld& w) { w.Definition().aiUseTime = AIUseTime::OnlyWhenBombing; },
          AutoCastResult::OnlyWhenBombing, 0},
         {"bombing",
