@@ -143,7 +143,12 @@ void PlayInstantActionWeaponEffect(const BuffInstantAction& action, const BuffIn
     request.hullHit = onSurface && damage && action.canWeaponEffectHitHull;
     request.shieldHit = onSurface && damage && action.canWeaponEffectHitShields &&
                         damage->GetShieldFraction() > kShieldImpactShare;
-    request.centreHit = !onSurface;
+    // Off the surface: the centre, or a random point within the target's
+    // radius.
+    request.aimedAtPoint = !onSurface;
+    if (impact == WeaponEffectImpactOffsetType::RandomSpatialRadius && to.GetISpatial())
+        request.aimedPoint = Presentation().GetRandomUnitVector() *
+                             (Presentation().NextFloat() * to.GetISpatial()->GetRadius());
     request.muzzleOffset = origin;
     request.delay = delay;
     request.travelSpeed = action.travelSpeed;

@@ -48,12 +48,19 @@ GalaxyPositionOffset InFrame(const Vector3& offset)
     return {GalaxyPositionOffset::kLocalSpace, offset};
 }
 
+// Where the shot lands on the target, in its frame.
+Vector3 HitOffsetOf(const WeaponEffectRequest& request)
+{
+    if (request.aimedAtPoint)
+        return request.aimedPoint;
+    return request.aim ? request.aim->HitOffset() : kDefaultHitOffset;
+}
+
 // The missile or projectile the shot's impact waits for; null for a beam.
 EffectParent* SpawnTravel(const WeaponEffectRequest& request, const WeaponEffectsDef& effects, float delay)
 {
     const GalaxyPositionOffset muzzle = InFrame(request.muzzleOffset);
-    const Vector3 aimed = request.aim ? request.aim->HitOffset() : kDefaultHitOffset;
-    const GalaxyPositionOffset hit = InFrame(request.centreHit ? Vector3{} : aimed);
+    const GalaxyPositionOffset hit = InFrame(HitOffsetOf(request));
     switch (effects.weaponType) {
     case WeaponType::Beam: {
         BeamEffectSpawn beam;
@@ -158,7 +165,7 @@ void SpawnShot(const WeaponEffectRequest& request, const BurstShot& shot)
     EffectParent* parent = SpawnTravel(request, effects, shot.delay);
     // Under a missile or projectile the impact waits for it to arrive.
     const float impactDelay = parent ? 0.0f : shot.delay;
-    const Vector3 hit = request.centreHit ? Vector3{} : request.aim ? request.aim->HitOffset() : kDefaultHitOffset;
+    const Vector3 hit = HitOffsetOf(request);
     if (shot.hitEffect && effects.hitEffectName.Get() && !IsPendingRemoval(*request.target)) {
         const std::u16string_view sound = effects.hitHullEffectSounds.NextSoundID().name.View();
         AttachedEffect::CreateWeaponHitEffect(impactDelay, parent,
@@ -236,7 +243,7 @@ bool BurstSchedule::Next(BurstShot& one)
 void SpawnWeaponEffects(const WeaponEffectRequest& request)
 {
     if (!request.effects || !request.owner || !request.target ||
-        (!request.hullHit && !request.shieldHit && !request.centreHit))
+        (!request.hullHit && !request.shieldHit && !request.aimedAtPoint))
         return;
     // Without a local view nothing can be seen.
     if (GetEffectScene().GetViewCount() == 0)

@@ -85,9 +85,10 @@ struct WeaponEffectRequest {
     Entity* target = nullptr;
     bool hullHit = false;
     bool shieldHit = false;
-    // A buff's effect aimed at the target's centre, hitting neither hull
-    // nor shields.
-    bool centreHit = false;
+    // A buff's effect aimed at a given point of the target (in its frame),
+    // hitting neither hull nor shields.
+    bool aimedAtPoint = false;
+    Vector3 aimedPoint;
     WeaponVolleyAim* aim = nullptr;
     // The muzzle, in the owner's frame.
     Vector3 muzzleOffset;

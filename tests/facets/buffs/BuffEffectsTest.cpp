@@ -102,8 +102,10 @@ TEST_F(BuffEffectsTest, ABeamGoesFromTheOwnerToItsTarget)
         const auto& beam = dynamic_cast<const BeamEffect&>(effect);
         EXPECT_EQ(beam.spawn.shooter, &ship);
         EXPECT_EQ(beam.spawn.target, &target);
-        // An ability's beam lasts no time.
+        // An ability's beam lasts no time; aimed at the centre it ends
+        // there.
         EXPECT_EQ(beam.spawn.duration, 0.0f);
+        EXPECT_EQ(Vector3Length(beam.spawn.targetOffset.offset), 0.0f);
         return true;
     });
 }
