@@ -44,6 +44,7 @@
 #include "media/scene/SkyboxRenderer.h"
 #include "media/sound/MusicSystem.h"
 #include "particles/effects/EffectSystem.h"
+#include "player/PlayerBuffLink.h"
 #include "player/RetreatSearch.h"
 
 #include <algorithm>
@@ -103,6 +104,7 @@ Galaxy::Galaxy(EntityPool& pool)
     : pool_(pool), dynamicsSystem_(*this), sensorSystem_(*this), debrisSystem_(*this), playerSystem_(*this, *this)
 {
     InstallRetreatSearch();
+    InstallPlayerBuffLink();
 }
 
 Galaxy::~Galaxy()

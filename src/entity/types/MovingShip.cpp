@@ -27,6 +27,7 @@ MovingShip::MovingShip(EntityDef& definition, const MovingShipParts& parts, cons
       IHyperspace(static_cast<Entity&>(*this)), IMove(static_cast<Entity&>(*this)),
       IOrder(static_cast<Entity&>(*this)), IParent(static_cast<Entity&>(*this)),
       OwnedByPlayer(static_cast<Entity&>(*this)), IRigidBody(static_cast<Entity&>(*this), parts.rigidBody),
+      IShield(parts.shield),
       IShipPhysics(static_cast<Entity&>(*this), parts.physics), IWeaponOwner(static_cast<Entity&>(*this)),
       meshes_(parts.meshes)
 {

@@ -12,6 +12,7 @@
 #include "facets/combat/IAttacker.h"
 #include "facets/combat/IBombPlanet.h"
 #include "facets/combat/IDamage.h"
+#include "facets/combat/IShield.h"
 #include "facets/combat/IStats.h"
 #include "facets/combat/IWeaponOwner.h"
 #include "facets/movement/IChild.h"
@@ -41,6 +42,7 @@ class IDamageDefinition;
 class IFleetMemberDefinition;
 class IFormationMemberDefinition;
 class IRigidBodyDefinition;
+class IShieldDefinition;
 class IShipPhysicsDefinition;
 class Price;
 
@@ -52,6 +54,7 @@ struct MovingShipParts {
     const IDamageDefinition& damage;
     const IAttackerDefinition& attacker;
     const IBombPlanetDefinition& bomb;
+    const IShieldDefinition& shield;
 };
 
 // The definition parts of a ship's fleet and formation membership.
@@ -77,6 +80,7 @@ class MovingShip : public Entity,
                    public IParent,
                    public OwnedByPlayer,
                    public IRigidBody,
+                   public IShield,
                    public IShipPhysics,
                    public ISpatial,
                    public ISpatialModification,
@@ -90,6 +94,7 @@ public:
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
     TARV_ENTITY_ANSWERS(ICollidable, GetICollidable)
     TARV_ENTITY_ANSWERS(IDamage, GetIDamage)
+    TARV_ENTITY_ANSWERS(IShield, GetIShield)
     TARV_ENTITY_ANSWERS(IFleetMember, GetIFleetMember)
     TARV_ENTITY_ANSWERS(IFormationMember, GetIFormationMember)
     TARV_ENTITY_ANSWERS(IHyperspace, GetIHyperspace)

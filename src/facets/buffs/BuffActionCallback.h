@@ -1,12 +1,14 @@
 #pragma once
 // What buffs and abilities ask of the systems not built yet: star-base
-// levels, construction, and the instant and over-time actions whose work
-// belongs to orders, planets, star bases and the entities an action makes.
-// Damage, the target filter and players' research and economies are
-// reached directly. The game installs the answerer; while none is
+// levels, construction, squads, space mines, bombing and missions, and the
+// instant and over-time actions whose work belongs to planets, star bases
+// and the entities an action makes. Damage, the target filter, players'
+// research and economies are reached directly, orders through
+// BuffOrdersCallback. The game installs the answerer; while none is
 // installed (a test, a tool) each question gets the answer of a world
 // without those systems: no star-base level, nothing under construction,
-// nothing done and nothing made.
+// no mines or star bases counted, no bombing, nothing done and nothing
+// made.
 
 #include "entity/model/DefinitionEnums.h"
 #include "facets/buffs/BuffInstantActionContext.h"
@@ -30,6 +32,23 @@ public:
         return -1;
     }
     virtual bool IsUnderConstruction(const Entity& /*entity*/) { return false; }
+
+    // What ability use asks of squads, space mines and the computer
+    // player's missions.
+    virtual bool HasUndockedSquadMembers(const Entity& /*squad*/) { return true; }
+    // The squad's current fighters as a share of its maximum.
+    virtual float GetSquadFighterFraction(const Entity& /*squad*/) { return 1.0f; }
+    // Seconds until the mine is active; 0 or less once it is.
+    virtual float GetMineActivationTimeLeft(const Entity& /*mine*/) { return 0.0f; }
+    virtual int32_t GetSpaceMineCount(const Entity& /*player*/, const Entity& /*orbitBody*/) { return 0; }
+    virtual int32_t GetStarBaseCount(const Entity& /*player*/, const Entity& /*orbitBody*/) { return 0; }
+    // The role of a planet module; Invalid for anything else.
+    virtual PlanetModuleRoleType GetPlanetModuleRole(const Entity& /*entity*/) { return PlanetModuleRoleType::Invalid; }
+    // A member of a computer player's mine-laying mission.
+    virtual bool IsOnBuildMinesMission(const Entity& /*entity*/) { return false; }
+    // The planet the entity is bombing while its bombing cooldown runs;
+    // null when it is not bombing.
+    virtual Entity* GetBombingTarget(const Entity& /*entity*/) { return nullptr; }
 
     // An instant action whose work lies with another system (orders,
     // attackers, players' economies, planets, the entities it makes). The

@@ -25,6 +25,9 @@ bool ShouldPerformInstantAction(const BuffInstantAction& action, WeaponClassType
 // Performs the action by its type. The buff is the one performing it, or
 // null for an ability.
 void PerformInstantAction(const BuffInstantAction& action, const BuffInstantActionContext& context);
+// The types that act through orders, attackers, players' economies and
+// the owner's motion; false for any other type.
+bool PerformUnitInstantAction(const BuffInstantAction& action, const BuffInstantActionContext& context);
 // The target filter's test of one entity for the acting source (the first
 // spawner, else the user) and its player, without a range test; with notify
 // the first failing check posts its message.

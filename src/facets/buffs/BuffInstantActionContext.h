@@ -11,6 +11,7 @@
 
 namespace Tarv {
 
+class BuffReferenceToEffect;
 class Entity;
 
 // The values an owner event hands to the actions it sets off. Without an
@@ -48,6 +49,8 @@ struct BuffInstantActionContext {
     // 0 to 2; a negative level reads every level table as 0.
     int32_t level = -1;
     BuffEventValues event;
+    // Holds the lasting effect an action starts; null for none.
+    BuffReferenceToEffect* effects = nullptr;
 };
 
 } // namespace Tarv

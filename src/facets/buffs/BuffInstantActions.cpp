@@ -1,10 +1,10 @@
 // How one instant action is performed: the trigger test, the four ways of
 // applying the action's buff, the area gathers, and the dispatch over the
 // action types. Damage goes to the damage facets and the gathers to the
-// target filter; what belongs to systems not built yet (orders, attackers'
-// targets, players' economies, planets, the entities an action makes) is
-// handed to the installed BuffActionCallback; the effects an action shows
-// are left to the presentation of buffs.
+// target filter; orders, attackers, economies and teleports are
+// BuffUnitActions.cpp's; what belongs to systems not built yet (planets,
+// debris, star bases, the entities an action makes) is handed to the
+// installed BuffActionCallback; what an action shows is BuffEffects.cpp's.
 
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
@@ -12,6 +12,7 @@
 #include "facets/buffs/BuffActions.h"
 #include "facets/buffs/BuffPlanetActions.h"
 #include "facets/buffs/BuffDamage.h"
+#include "facets/buffs/BuffEffects.h"
 #include "facets/buffs/BuffInstantAction.h"
 #include "facets/buffs/IAntiMatterPool.h"
 #include "facets/buffs/IBuff.h"
@@ -135,7 +136,8 @@ Vector3 WeaponEffectOrigin(const BuffInstantAction& action, Entity& owner, Entit
     return toTarget + direction * radius;
 }
 
-void ApplyBuffWithTravel(const BuffInstantAction& action, const BuffInstantActionContext& context, Entity* entity)
+void ApplyBuffWithTravel(const BuffInstantAction& action, const BuffInstantActionContext& context, Entity* entity,
+                         bool stagger = false)
 {
     Entity* owner = context.owner;
     if (!owner || !entity || action.travelSpeed <= 0.0f || !ContainerOf(entity))
@@ -147,6 +149,10 @@ void ApplyBuffWithTravel(const BuffInstantAction& action, const BuffInstantActio
         distance = Vector3Length(fromOrigin) - entity->GetISpatial()->GetRadius();
     }
     ApplyBuffNoFilter(action, context, entity, owner, 0.0f, std::max(distance, 0.0f) / action.travelSpeed);
+    const float shown = stagger && action.hasWeaponEffects
+                            ? GetCore().PresentationRandom().NextFloatInRange(0.0f, action.effectDelay)
+                            : 0.0f;
+    PlayInstantActionWeaponEffect(action, context, *owner, *entity, shown, origin);
 }
 
 // --- Area gathers ----------------------------------------------------------------
@@ -169,7 +175,7 @@ void ApplyWithTravelToEach(const BuffInstantAction& action, const BuffInstantAct
                            const EntityList& targets)
 {
     for (Entity* entity : targets)
-        ApplyBuffWithTravel(action, context, entity);
+        ApplyBuffWithTravel(action, context, entity, true);
 }
 
 // Hop by hop from the owner over the gathered entities, each hop later by
@@ -183,9 +189,12 @@ void ApplyWithChainTravel(const BuffInstantAction& action, const BuffInstantActi
     int32_t hop = 0;
     Entity* previous = nullptr;
     for (Entity* next : targets) {
-        if (previous && next != previous)
-            ApplyBuffNoFilter(action, context, next, previous, Level(action.range, context),
-                              static_cast<float>(hop) * action.effectDelay);
+        if (previous && next != previous) {
+            const float delay = static_cast<float>(hop) * action.effectDelay;
+            ApplyBuffNoFilter(action, context, next, previous, Level(action.range, context), delay);
+            PlayInstantActionWeaponEffect(action, context, *previous, *next, delay,
+                                          WeaponEffectOrigin(action, *previous, *next, GetCore().PresentationRandom()));
+        }
         if (previous)
             ++hop;
         previous = next;
@@ -470,17 +479,57 @@ void PerformOwnerAction(const BuffInstantAction& action, const BuffInstantAction
         StealAntiMatter(action, context);
         break;
     case PlayAttachedEffect:
+        // The effect step follows.
+        break;
     case PlayPersistantAttachedEffect:
+        PlayInstantActionEffect(action, context, true);
+        break;
     case PlayPersistantBeamEffect:
+        if (owner && context.target)
+            PlayInstantActionWeaponEffect(
+                action, context, *owner, *context.target, 0.0f,
+                WeaponEffectOrigin(action, *owner, *context.target, GetCore().PresentationRandom()));
+        break;
     case PlayDetachedEffectsInRadius:
-        // Only shown; the presentation of buffs plays them.
+        PlayDetachedEffects(action, context);
         break;
     default:
-        // Orders, attackers, players' economies, debris and the entities
-        // an action makes.
+        // Planets answer their own; debris, star bases, capital-ship levels
+        // and the entities an action makes are delegated.
         if (!PerformPlanetInstantAction(action, context))
             GetBuffActions().PerformDelegatedAction(action, context);
         break;
+    }
+}
+
+// The types that show their effect on the owner once done, whether or not
+// they did anything.
+bool HasEffectStep(BuffInstantActionType type)
+{
+    using enum BuffInstantActionType;
+    switch (type) {
+    case ApplyBuffToSelf:
+    case ApplyOrRemoveBuffToSelf:
+    case ApplyTargettedBuffToSelf:
+    case ApplyTargettedBuffToSelfNoRange:
+    case ApplyTargettedBuffToSelfNoFilterNoRange:
+    case ApplyBuffToTarget:
+    case ApplyBuffToTargetNoRange:
+    case ApplyBuffToTargetNoFilterNoRange:
+    case ApplyBuffToTargetsAtOrbitBody:
+    case ApplyBuffToTargetsInColumn:
+    case ApplyBuffToTargetsInRadius:
+    case ApplyBuffToTargetsInRadiusWithTravel:
+    case ApplyBuffToTargetsLinked:
+    case ApplyBuffToLocalOrbitBody:
+    case ApplyBuffToIncomingHyperspacers:
+    case CreateIllusionFighters:
+    case CreateCannonShell:
+    case RestoreAntiMatter:
+    case PlayAttachedEffect:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -514,8 +563,10 @@ bool ShouldPerformInstantAction(const BuffInstantAction& action, WeaponClassType
 
 void PerformInstantAction(const BuffInstantAction& action, const BuffInstantActionContext& context)
 {
-    if (!PerformBuffApplication(action, context))
+    if (!PerformBuffApplication(action, context) && !PerformUnitInstantAction(action, context))
         PerformOwnerAction(action, context);
+    if (HasEffectStep(action.actionType))
+        PlayInstantActionEffect(action, context, false);
 }
 
 } // namespace Tarv

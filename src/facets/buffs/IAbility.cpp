@@ -14,8 +14,15 @@
 #include "facets/buffs/IBuff.h"
 #include "facets/buffs/IBuffContainer.h"
 #include "facets/events/GameEvent.h"
+#include "facets/PlayerQueries.h"
+#include "facets/combat/IAttacker.h"
+#include "facets/combat/TargetFilter.h"
 #include "facets/events/GameEventPostCallback.h"
 #include "facets/movement/IChild.h"
+#include "facets/movement/IMove.h"
+#include "facets/movement/IOrbitBody.h"
+#include "facets/movement/IOrbitBodyDefinition.h"
+#include "facets/movement/IShipPhysics.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/SpatialQueries.h"
 #include "foundation/CheckSum.h"
@@ -32,6 +39,11 @@ namespace {
 constexpr int32_t kHighestAbilityLevel = 2;
 // Cooldown extrapolation counts frames of 0.01 s.
 constexpr float kSecondsPerFrame = 0.01f;
+
+bool IsMineLayingAction(BuffInstantActionType type)
+{
+    return type == BuffInstantActionType::CreateSpaceMine || type == BuffInstantActionType::ConvertSquadMembersToMines;
+}
 
 EntityDefName& UnsetName()
 {
@@ -90,6 +102,11 @@ IPlayer* IAbility::OwnerPlayer() const
 {
     Entity* player = owner ? GetEntityPlayer(*owner) : nullptr;
     return player ? player->GetIPlayer() : nullptr;
+}
+
+Entity* IAbility::OwnerOrbitBody() const
+{
+    return GetEntityOrbitBody(owner);
 }
 
 bool IAbility::CanOwnerAfford(bool includePending, bool postMessages) const
@@ -241,8 +258,23 @@ CanUseAbilityStatus IAbility::GetCanUseStatus(bool ignoreCosts, bool postMessage
     if (const IPlayer* research = player ? player->GetIPlayer() : nullptr;
         research && !research->ArePrerequisitesMet(definition_->researchPrerequisites, includePending, postMessages))
         return ResearchPrerequisitesNotMet;
-    // The squad, mine and mine-limit checks join when squads and mines are
-    // built.
+    if (owner && owner->GetISquad() && !GetBuffActions().HasUndockedSquadMembers(*owner)) {
+        PostAbilityMessage(postMessages, GameEventType::UseAbilityNoUndockedSquadMembers,
+                           u"IDS_GAMEMESSAGE_USEABILITYNOUNDOCKEDSQUADMEMBERS");
+        return IsSquadNotIn3DSpace;
+    }
+    if (owner && owner->GetISpaceMine() && GetBuffActions().GetMineActivationTimeLeft(*owner) > 0.0f) {
+        PostAbilityMessage(postMessages, GameEventType::UseAbilityMineIsNotActivated,
+                           u"IDS_GAMEMESSAGE_USEABILITYMINEISNOTACTIVATED");
+        return MineIsNotActivated;
+    }
+    // A ship on its way (moving, and able to jump) lays its mines where it
+    // arrives.
+    const IMove* move = owner ? owner->GetIMove() : nullptr;
+    const bool travelling = move && !move->IsEmpty() && owner->GetIHyperspace();
+    if (IsMineLayingAction(definition_->actionType) && !travelling &&
+        !IsBelowSpaceMineLimit(OwnerOrbitBody(), postMessages))
+        return MineLimitReached;
     return CanUse;
 }
 
@@ -275,9 +307,8 @@ bool IAbility::CanUseOnTarget(Entity* candidate, bool /*includePending*/, bool p
         return false;
     switch (GetInstantActionTargetKind()) {
     case InstantActionTargetKind::Location: {
-        const IChild* child = owner ? owner->GetIChild() : nullptr;
-        const bool inWell = child && child->GetOrbitBody() && child->GetOrbitBody() != owner;
-        if (candidate == owner && inWell)
+        const Entity* body = OwnerOrbitBody();
+        if (candidate == owner && body && body != owner)
             return true;
         PostAbilityMessage(postMessages, GameEventType::UseAbilityCannotUseAbitraryLocationOnEntity,
                            u"IDS_GAMEMESSAGE_USEABILITYCANNOTUSEABITRARYLOCATIONONENTITY");
@@ -285,35 +316,85 @@ bool IAbility::CanUseOnTarget(Entity* candidate, bool /*includePending*/, bool p
     }
     case InstantActionTargetKind::Entity: {
         if (sameGravityWell) {
-            const IChild* child = candidate ? candidate->GetIChild() : nullptr;
-            const IChild* own = owner ? owner->GetIChild() : nullptr;
-            if (!child || !child->GetOrbitBody() || !own || child->GetOrbitBody() != own->GetOrbitBody())
+            const Entity* body = candidate ? GetEntityOrbitBody(candidate) : nullptr;
+            if (!body || body != OwnerOrbitBody())
                 return false;
         }
         if (refuseTargetsHoldingBuff && DoesTargetHaveBuff(candidate))
             return false;
         if (!candidate)
             return false;
-        if (!IsBuffTargetValid(definition_->targetFilter, *candidate, owner, owner ? GetEntityPlayer(*owner) : nullptr,
-                               owner, postMessages))
-            return false;
-        if (!IsRangedInstantActionType(definition_->actionType))
-            return true;
-        // Within range: a range of -1 reaches everything; the range itself
-        // does not.
-        const float range = GetRange();
-        if (std::fabs(range + 1.0f) <= 0.01f)
-            return true;
-        if (owner && owner->GetISpatial() && candidate->GetISpatial() &&
-            GetEntityDistance(*owner, *candidate, true) < range)
-            return true;
-        PostAbilityMessage(postMessages, GameEventType::UseAbilityTargetNotInRange,
-                           u"IDS_GAMEMESSAGE_USEABILITYTARGETNOTINRANGE");
-        return false;
+        TargetRangeRequirement range;
+        if (IsRangedInstantActionType(definition_->actionType)) {
+            range.range = GetRange();
+            range.type = TargetRangeRequirement::kDistance;
+            // An owner that moves may go to its target; one that must stay
+            // at its body also needs the target within its reach.
+            if (owner && owner->GetIMove() && CanEntityMove(*owner)) {
+                range.type = TargetRangeRequirement::kReachable;
+                const IAttacker* attacker = owner->GetIAttacker();
+                if (sameGravityWell && attacker && !attacker->IsTargetWithinDistance(*candidate, range.range))
+                    return false;
+            }
+        }
+        return IsTargetValid(candidate, definition_->targetFilter, postMessages, owner,
+                             owner ? GetEntityPlayer(*owner) : nullptr, owner, false, range);
     }
     default:
         return true;
     }
+}
+
+bool IAbility::IsBelowSpaceMineLimit(Entity* orbitBody, bool postMessages) const
+{
+    const Entity* player = owner ? GetEntityPlayer(*owner) : nullptr;
+    const IOrbitBody* body = orbitBody ? orbitBody->GetIOrbitBody() : nullptr;
+    if (!player || !body)
+        return true;
+    // The debug option "No Slot Restrictions" stands off.
+    if (GetBuffActions().GetSpaceMineCount(*player, *orbitBody) <
+        body->GetOrbitBodyDefinition().maxSpaceMineCountPerPlayer)
+        return true;
+    PostAbilityMessage(postMessages, GameEventType::SpaceMineLimitReached, u"IDS_GAMEMESSAGE_SPACEMINELIMITREACHED");
+    return false;
+}
+
+bool IAbility::CanUseAtPosition(Entity* orbitBody, const Vector3& offset, bool postMessages, bool onlyIfVisible,
+                                bool /*includePending*/) const
+{
+    if (!definition_ || !orbitBody)
+        return false;
+    const IMove* move = owner ? owner->GetIMove() : nullptr;
+    const bool movable = move && move->CheckCanMoveTo(orbitBody, postMessages, false) == IMove::kCanMove;
+    const IPlayer* player = OwnerPlayer();
+    const PlayerQueries* sight = player ? player->GetQueries() : nullptr;
+    const bool visible = sight && sight->CanSeeEntity(*orbitBody);
+    if (onlyIfVisible && !visible)
+        return movable;
+    if (!movable)
+        return false;
+    const IOrbitBody* body = orbitBody->GetIOrbitBody();
+    if (definition_->actionType == BuffInstantActionType::CreateStarBase) {
+        const ISpatial* spatial = orbitBody->GetISpatial();
+        const GalaxyPosition position = spatial ? spatial->GetBasis().position.Offset(offset) : GalaxyPosition();
+        if (body && !body->IsPositionClear(position, GetRange(), owner, false)) {
+            PostAbilityMessage(postMessages, GameEventType::UseAbilityNotEnoughRoomForStarBase,
+                               u"IDS_GAMEMESSAGE_USEABILITYNOTENOUGHROOMFORSTARBASE");
+            return false;
+        }
+        const Entity* playerEntity = GetEntityPlayer(*owner);
+        if (playerEntity && body &&
+            GetBuffActions().GetStarBaseCount(*playerEntity, *orbitBody) >=
+                body->GetOrbitBodyDefinition().maxStarBaseCountPerPlayer) {
+            PostAbilityMessage(postMessages, GameEventType::UseAbilityTooManyStarBases,
+                               u"IDS_GAMEMESSAGE_USEABILITYTOOMANYSTARBASES");
+            return false;
+        }
+        return true;
+    }
+    if (IsMineLayingAction(definition_->actionType))
+        return IsBelowSpaceMineLimit(orbitBody, postMessages);
+    return true;
 }
 
 // --- Use and update -------------------------------------------------------------------
@@ -329,6 +410,7 @@ void IAbility::Use()
     context.lastSpawner = owner;
     context.target = target;
     context.level = GetLevel(false);
+    context.effects = &effects_;
     PerformInstantAction(*definition_, context);
     if (definition_->useCostType == UseCostType::AntiMatter) {
         if (IAntiMatterPool* pool = owner ? owner->GetIAntiMatterPool() : nullptr)
@@ -359,6 +441,7 @@ void IAbility::Update(float seconds)
     context.firstSpawnerPlayer = owner ? GetEntityPlayer(*owner) : nullptr;
     context.lastSpawner = owner;
     context.level = GetLevel(false);
+    context.effects = &effects_;
     PerformInstantAction(*definition_, context);
 }
 
@@ -373,8 +456,17 @@ bool IAbility::IsToggledOn() const
 
 bool IAbility::IsAutoCastEnabled(bool includePending) const
 {
+    // The debug option "Auto Cast Disabled" stands off.
     if (!definition_ || !definition_->isAutoCastAvailable)
         return false;
+    const IPlayer* player = OwnerPlayer();
+    const PlayerQueries* control = player ? player->GetQueries() : nullptr;
+    if (control && control->IsUnitAIControlActive()) {
+        const bool cannon = GetBuffActions().GetPlanetModuleRole(*owner) == PlanetModuleRoleType::CANNON;
+        const bool laysMines = (owner->GetISquad() || GetBuffActions().IsOnBuildMinesMission(*owner)) &&
+                               IsMineLayingAction(definition_->actionType);
+        return definition_->isAutoCastOnByDefault || cannon || laysMines;
+    }
     if (includePending && !pendingAutoCastValues.IsEmpty())
         return pendingAutoCastValues[pendingAutoCastValues.Count() - 1];
     return isAutoCastEnabled;

@@ -13,8 +13,12 @@
 #include "facets/FacetState.h"
 #include "facets/ResearchPrerequisite.h"
 #include "facets/buffs/AbilityEnums.h"
+#include "facets/buffs/BuffEffects.h"
 #include "facets/buffs/BuffEnums.h"
 #include "foundation/containers/DynamicVector.h"
+#include "foundation/containers/ListKinds.h"
+
+#include "foundation/math/Vector3.h"
 
 #include <cstdint>
 #include <span>
@@ -24,6 +28,46 @@ namespace Tarv {
 class Entity;
 class IAbilityDefinition;
 class IPlayer;
+class TargetFilter;
+class BuffLevelFloatTable;
+
+// What FindAutoCastTarget found: 1 to 6 a cast, 0 nothing to cast at, 7
+// and above the reason for not casting (14 to 27 the AI use time's).
+enum class AutoCastResult : int32_t {
+    Nothing = 0,
+    NoTargetNeeded = 1,
+    EntityFound = 3,
+    PlanetFound = 4,
+    EnoughTargets = 5,
+    LocationFound = 6,
+    PlanetFailsFilter = 7,
+    OutOfReach = 8,
+    TooFewTargets = 10,
+    TooLittleDamageTaken = 11,
+    TargetHoldsBuff = 12,
+    DoesNotFitOrder = 13,
+    NotInCombat = 14,
+    OnlyInCombat = 15,
+    HomingMineDeploymentTime = 16,
+    OnlyWithNoOrder = 17,
+    OnlyWithNoOrderOrAutoAttack = 18,
+    OnlyWithNoOrderOrAutoAttackNotAtMine = 19,
+    OnlyWhenTakingDamage = 20,
+    OnlyWhenBombing = 21,
+    OnlyWhenTargetInFiringSolution = 22,
+    OnlyWhenOrbitingEnemyPlanet = 23,
+    TooLittleShieldDamage = 24,
+    TooLittleHullDamage = 25,
+    TooFewHyperspacingTowards = 26,
+    NotMovingThresholdDistance = 27,
+    NoCandidateMeetsCondition = 28,
+    NoPlacement = 29,
+};
+
+inline bool IsAutoCastSuccess(AutoCastResult result)
+{
+    return result >= AutoCastResult::NoTargetNeeded && result <= AutoCastResult::LocationFound;
+}
 
 class IAbility : public ArchivedFacetState<IAbility> {
 public:
@@ -62,6 +106,12 @@ public:
     // decides the rest.
     bool CanUseOnTarget(Entity* target, bool includePending, bool postMessages, bool sameGravityWell,
                         bool refuseTargetsHoldingBuff) const;
+    // For abilities aimed at a place: the offset from the orbit body's
+    // position. The owner must be able to move there; star bases need room
+    // and a free slot, mines the mine limit.
+    bool CanUseAtPosition(Entity* orbitBody, const Vector3& offset, bool postMessages, bool onlyIfVisible,
+                          bool includePending) const;
+    bool IsBelowSpaceMineLimit(Entity* orbitBody, bool postMessages) const;
     // The target already holds the buff the ability applies, by its
     // definition's exclusivity for the computer player.
     bool DoesTargetHaveBuff(Entity* target) const;
@@ -72,6 +122,14 @@ public:
     void Update(float seconds);
     bool IsToggledOn() const;
     bool IsAutoCastEnabled(bool includePending) const;
+    // Whom the computer would cast the ability at: the target entity or
+    // null, the place as an offset from that orbit body (every component
+    // the largest float when none).
+    AutoCastResult FindAutoCastTarget(Entity*& outTarget, Vector3& outOffset, bool ignoreTargetsHoldingBuff);
+    // The AI use time's verdict on a code found so far.
+    AutoCastResult CheckAIUseTime(AutoCastResult code);
+    // Whether casting at the candidate leaves the owner's current order be.
+    bool CanCastWithCurrentOrder(const Entity* candidate) const;
 
     int32_t ComputeCheckSum() const;
 
@@ -96,9 +154,33 @@ private:
     // The owner's player, null without one.
     IPlayer* OwnerPlayer() const;
     bool CanOwnerAfford(bool includePending, bool postMessages) const;
+    // The orbit body the owner sits at; null without one.
+    Entity* OwnerOrbitBody() const;
+
+    // --- Automatic casting ---
+    AutoCastResult FindEntityTarget(Entity*& outTarget);
+    AutoCastResult FindPlanetTarget(Entity*& outTarget) const;
+    AutoCastResult FindCandidateTarget(Entity*& outTarget) const;
+    bool MeetsAITargetCondition(const Entity& candidate) const;
+    AutoCastResult FindLocation(Entity*& outBody, Vector3& outOffset);
+    // The range table and target filter the action, or the buffs it
+    // applies, gather with; false without both.
+    bool FindGatherRangeAndFilter(const BuffLevelFloatTable*& range, const TargetFilter*& filter) const;
+    // The entities within the gather's range that its filter takes.
+    bool CollectGatherTargets(EntityList& out) const;
+    AutoCastResult CountTargetsInRange(int32_t required) const;
+    // The level's "onlyAutoCastWhenTargetCountExceedsAmount", rounded down.
+    int32_t RequiredTargetCount() const;
+    // Whether the damage of the gathered targets (hull or shields) reaches
+    // the threshold.
+    bool DoTargetsHaveDamage(bool shields, float threshold) const;
+    bool AreEnoughHyperspacingTowards() const;
+    bool FailsAIUseTime(AIUseTime time) const;
 
     Entity* abilityEntity_ = nullptr;
     IAbilityDefinition* definition_ = nullptr;
+    // The lasting effect its action started.
+    BuffReferenceToEffect effects_;
 };
 
 } // namespace Tarv

@@ -173,6 +173,7 @@ BuffInstantActionContext IBuff::MakeContext(Entity* actionTarget, const BuffEven
     context.target = actionTarget;
     context.level = level;
     context.event = event;
+    context.effects = &effects_;
     return context;
 }
 

@@ -10,6 +10,7 @@
 // (OnWeaponFired, OnDamageTaken), which every event rewrites.
 
 #include "facets/FacetState.h"
+#include "facets/buffs/BuffEffects.h"
 #include "facets/buffs/BuffInstantActionContext.h"
 #include "facets/buffs/BuffOverTimeAction.h"
 #include "facets/buffs/IBuffDef.h"
@@ -99,6 +100,8 @@ private:
 
     Entity& buffEntity_;
     const IBuffDef& definition_;
+    // The lasting effect its actions started; stopped as the buff goes.
+    mutable BuffReferenceToEffect effects_;
 };
 
 } // namespace Tarv

@@ -511,6 +511,7 @@ void IDamage::FastUpdate()
     const float now = GameTimer::Now();
     const float elapsed = now - lastFastUpdateTime;
     lastFastUpdateTime = now;
+    persistentEffects_.Trim(GetUnclampedHullFraction());
     if (expiryTime >= 0.0f && expiryTimer.GetElapsedSeconds() >= expiryTime)
         Destroy();
     if (dead)
@@ -550,6 +551,18 @@ void IDamage::SlowUpdate()
 }
 
 // --- Death and rewards --------------------------------------------------------------
+
+float IDamage::GetUnclampedHullFraction() const
+{
+    const float maximum = GetMaxHullPoints();
+    return maximum > 0.0f ? hullPoints / maximum : 1.0f;
+}
+
+void IDamage::SpawnPersistentDamageEffect(float delay, EffectParent* parent, const Vector3& hitOffset)
+{
+    if (HasPersistentDamageEffects())
+        persistentEffects_.Spawn(GetUnclampedHullFraction(), delay, parent, hitOffset);
+}
 
 void IDamage::DestroyBy(Entity* killer, bool withDeathEffects)
 {

@@ -15,6 +15,7 @@
 #include "facets/EntityLife.h"
 #include "facets/FacetState.h"
 #include "facets/combat/DamageInfo.h"
+#include "facets/combat/PersistentDamageEffects.h"
 #include "foundation/Timer.h"
 #include "foundation/containers/DynamicVector.h"
 
@@ -139,6 +140,12 @@ public:
     // Forgets the entity as dealer of every queued delivery.
     void ForgetDealer(const Entity* entity);
 
+    // --- Lasting hull-damage effects (only shown) ---
+    // One more where the hull's loss calls for it, at the hit.
+    void SpawnPersistentDamageEffect(float delay, EffectParent* parent, const Vector3& hitOffset);
+    void StopPersistentDamageEffects(bool detach) { persistentEffects_.Stop(detach); }
+    const PersistentDamageEffects& GetPersistentDamageEffects() const { return persistentEffects_; }
+
     bool IsDying() const { return dead; }
     float GetHullPoints() const { return hullPoints; }
     // The experience its destruction is worth.
@@ -175,10 +182,14 @@ private:
     void DecayShieldBonus(float elapsed);
     void RecordDelivery(Entity* attacker, float shieldDamage, float hullDamage);
 
+    // Hull over maximum, unclamped; 1 without a maximum.
+    float GetUnclampedHullFraction() const;
+
     Entity& owner_;
     const IDamageDefinition& definition_;
     DynamicVector<DamageApplier> appliers_;
     bool updatingAppliers_ = false;
+    PersistentDamageEffects persistentEffects_{owner_};
 };
 
 // The armour class of the entity's damage definition; Invalid without one.

@@ -1,17 +1,23 @@
 #include "facets/combat/WeaponEffects.h"
 
 #include "entity/model/Entity.h"
+#include "entity/model/EntityGalaxyCallback.h"
+#include "facets/constants/GameplayConstants.h"
 #include "facets/combat/IDamage.h"
 #include "facets/combat/WeaponEffectsDef.h"
 #include "facets/movement/IRigidBody.h"
 #include "facets/movement/ISpatial.h"
 #include "foundation/Core.h"
 #include "foundation/RandomStream.h"
+#include "foundation/space/GalaxyOrientation.h"
 #include "foundation/space/GalaxyPositionOffset.h"
+#include "particles/effects/AttachedEffect.h"
 #include "particles/effects/BeamEffect.h"
 #include "particles/effects/EffectSceneCallback.h"
 #include "particles/effects/LinearPathEffect.h"
 #include "particles/effects/MissileEffect.h"
+#include "particles/effects/ShieldEffect.h"
+#include "particles/simulation/ParticleSimulationDefinition.h"
 
 #include <algorithm>
 
@@ -42,10 +48,19 @@ GalaxyPositionOffset InFrame(const Vector3& offset)
     return {GalaxyPositionOffset::kLocalSpace, offset};
 }
 
-void SpawnTravel(const WeaponEffectRequest& request, const WeaponEffectsDef& effects, float delay)
+// Where the shot lands on the target, in its frame.
+Vector3 HitOffsetOf(const WeaponEffectRequest& request)
+{
+    if (request.aimedAtPoint)
+        return request.aimedPoint;
+    return request.aim ? request.aim->HitOffset() : kDefaultHitOffset;
+}
+
+// The missile or projectile the shot's impact waits for; null for a beam.
+EffectParent* SpawnTravel(const WeaponEffectRequest& request, const WeaponEffectsDef& effects, float delay)
 {
     const GalaxyPositionOffset muzzle = InFrame(request.muzzleOffset);
-    const GalaxyPositionOffset hit = InFrame(request.aim ? request.aim->HitOffset() : kDefaultHitOffset);
+    const GalaxyPositionOffset hit = InFrame(HitOffsetOf(request));
     switch (effects.weaponType) {
     case WeaponType::Beam: {
         BeamEffectSpawn beam;
@@ -61,7 +76,7 @@ void SpawnTravel(const WeaponEffectRequest& request, const WeaponEffectsDef& eff
         beam.duration = request.duration;
         beam.tilingRate = effects.beamTilingRate;
         BeamEffect::Create(delay, beam);
-        break;
+        return nullptr;
     }
     case WeaponType::Missile: {
         MissileEffectSpawn missile;
@@ -74,14 +89,13 @@ void SpawnTravel(const WeaponEffectRequest& request, const WeaponEffectsDef& eff
         missile.slowTurnRate = effects.missileSlowTurnRate;
         missile.maxSlowTurnTime = effects.missileMaxSlowTurnTime;
         missile.speed = request.travelSpeed;
-        MissileEffect::Create(delay, missile);
-        break;
+        return MissileEffect::Create(delay, missile);
     }
     case WeaponType::Projectile: {
         const ISpatial* from = request.owner ? request.owner->GetISpatial() : nullptr;
         const ISpatial* to = request.target ? request.target->GetISpatial() : nullptr;
         if (!from || !to || request.travelSpeed <= 0.0f)
-            break;
+            return nullptr;
         // The shot leads a moving target by its flight time.
         const GalaxyBasis& source = from->GetBasis();
         const GalaxyBasis& goal = to->GetBasis();
@@ -97,12 +111,82 @@ void SpawnTravel(const WeaponEffectRequest& request, const WeaponEffectsDef& eff
         path.startOffset = muzzle;
         path.destination = end;
         path.speed = request.travelSpeed;
-        LinearPathEffect::Create(delay, path);
-        break;
+        return LinearPathEffect::Create(delay, path);
     }
     default:
-        break;
+        return nullptr;
     }
+}
+
+bool IsPendingRemoval(const Entity& entity)
+{
+    return entity.galaxy && entity.galaxy->IsEntityPendingRemoval(&entity);
+}
+
+// An attached effect on the entity at the offset, turned as the muzzle is
+// (no turn), with the sound.
+AttachedEffectSpawn AttachedAt(Entity* entity, const Vector3& offset, ParticleSimulationDefinitionRef& definition,
+                               std::u16string_view sound)
+{
+    AttachedEffectSpawn spawn;
+    GalaxyOrientation turn;
+    turn.space = GalaxyOrientation::kRelativeSpace;
+    InitAttachedEffectParams(spawn, InFrame(offset), AttachedEffect::kOneShot, &definition, entity, turn, sound);
+    return spawn;
+}
+
+// One of the gameplay constants' critical-hit effects with one of its
+// sounds, and the lasting damage it leaves.
+void SpawnCritical(const WeaponEffectRequest& request, const Vector3& hit, float delay, EffectParent* parent)
+{
+    DamageData& constants = GetGameplayConstants().damage;
+    const int32_t effectCount = constants.criticalHitEffectNames.Count();
+    const int32_t soundCount = constants.criticalHitSounds.Count();
+    ParticleSimulationDefinitionRef* effect =
+        effectCount > 0 ? &constants.criticalHitEffectNames[DrawIndex(effectCount)] : nullptr;
+    const std::u16string_view sound =
+        soundCount > 0 ? constants.criticalHitSounds[DrawIndex(soundCount)].name.View() : std::u16string_view();
+    if (effect && !IsPendingRemoval(*request.target))
+        AttachedEffect::CreateWeaponCriticalEffect(delay, parent, AttachedAt(request.target, hit, *effect, sound));
+    if (IDamage* damage = request.target->GetIDamage())
+        damage->SpawnPersistentDamageEffect(delay, parent, hit);
+}
+
+// Muzzle, travel, hit, shield impact and critical of one shot.
+void SpawnShot(const WeaponEffectRequest& request, const BurstShot& shot)
+{
+    auto& effects = const_cast<WeaponEffectsDef&>(*request.effects);
+    if (effects.muzzleEffectName.Get() && !IsPendingRemoval(*request.owner)) {
+        const std::u16string_view sound =
+            shot.muzzleSound ? effects.muzzleSounds.NextSoundID().name.View() : std::u16string_view();
+        AttachedEffect::CreateWeaponFireEffect(
+            shot.delay, nullptr, AttachedAt(request.owner, request.muzzleOffset, effects.muzzleEffectName, sound));
+    }
+    EffectParent* parent = SpawnTravel(request, effects, shot.delay);
+    // Under a missile or projectile the impact waits for it to arrive.
+    const float impactDelay = parent ? 0.0f : shot.delay;
+    const Vector3 hit = HitOffsetOf(request);
+    if (shot.hitEffect && effects.hitEffectName.Get() && !IsPendingRemoval(*request.target)) {
+        const std::u16string_view sound = effects.hitHullEffectSounds.NextSoundID().name.View();
+        AttachedEffect::CreateWeaponHitEffect(impactDelay, parent,
+                                              AttachedAt(request.target, hit, effects.hitEffectName, sound));
+    }
+    if (shot.shieldImpact) {
+        ShieldEffectSpawn impact;
+        impact.entity = request.target;
+        impact.impactOffset = hit;
+        impact.soundName = effects.hitShieldsEffectSounds.NextSoundID().name.View();
+        ShieldEffect::Create(impactDelay, parent, impact);
+    }
+    if (shot.critical)
+        SpawnCritical(request, hit, shot.delay, parent);
+}
+
+float HitEffectLifetime(const WeaponEffectsDef& effects)
+{
+    const ParticleSimulationDefinition* definition =
+        const_cast<ParticleSimulationDefinitionRef&>(effects.hitEffectName).Get();
+    return definition ? definition->TotalLifeTime : 0.0f;
 }
 
 } // namespace
@@ -158,7 +242,8 @@ bool BurstSchedule::Next(BurstShot& one)
 
 void SpawnWeaponEffects(const WeaponEffectRequest& request)
 {
-    if (!request.effects || !request.owner || !request.target || (!request.hullHit && !request.shieldHit))
+    if (!request.effects || !request.owner || !request.target ||
+        (!request.hullHit && !request.shieldHit && !request.aimedAtPoint))
         return;
     // Without a local view nothing can be seen.
     if (GetEffectScene().GetViewCount() == 0)
@@ -170,12 +255,11 @@ void SpawnWeaponEffects(const WeaponEffectRequest& request)
             critical = Presentation().NextFloat() < GetCriticalHitChance(damage->GetHullFraction());
     }
     const int32_t criticalShot = effects.burstCount > 0 ? DrawIndex(effects.burstCount) : -1;
-    // The hit effect's lifetime comes with the hit effects.
-    BurstSchedule burst(effects, request.delay, 0.0f, request.shieldHit, request.muzzleSound,
+    BurstSchedule burst(effects, request.delay, HitEffectLifetime(effects), request.shieldHit, request.muzzleSound,
                         critical ? criticalShot : -1);
     BurstShot shot;
     while (burst.Next(shot))
-        SpawnTravel(request, effects, shot.delay);
+        SpawnShot(request, shot);
 }
 
 } // namespace Tarv

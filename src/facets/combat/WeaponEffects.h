@@ -7,9 +7,11 @@
 // is made while no local view can see the shooter or the target (the
 // effect system's gate).
 //
-// The hit points of meshes, muzzle flashes, hit and critical effects and
-// the lasting hull damage come with the meshes' hit-point sectors; shots
-// land on the default hit point for now.
+// Each shot flashes at its muzzle, shows its hit effect and shield impact
+// on the target (under a missile or projectile, once it arrives), and a
+// critical shot shows a critical effect and leaves a lasting hull-damage
+// mark. Shots land on the default hit point until meshes carry their hit
+// points.
 
 #include "foundation/math/Vector3.h"
 
@@ -83,6 +85,10 @@ struct WeaponEffectRequest {
     Entity* target = nullptr;
     bool hullHit = false;
     bool shieldHit = false;
+    // A buff's effect aimed at a given point of the target (in its frame),
+    // hitting neither hull nor shields.
+    bool aimedAtPoint = false;
+    Vector3 aimedPoint;
     WeaponVolleyAim* aim = nullptr;
     // The muzzle, in the owner's frame.
     Vector3 muzzleOffset;

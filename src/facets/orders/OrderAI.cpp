@@ -2,6 +2,9 @@
 
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDef.h"
+#include "facets/OwnedByPlayer.h"
+#include "facets/buffs/IAbility.h"
+#include "facets/buffs/IAbilityContainer.h"
 #include "facets/buffs/IBuffContainer.h"
 #include "facets/combat/IAttacker.h"
 #include "facets/combat/IBombPlanet.h"
@@ -23,6 +26,7 @@
 #include "facets/units/ICapitalShip.h"
 #include "facets/units/IFrigate.h"
 #include "foundation/CheckSum.h"
+#include "foundation/Core.h"
 
 #include <algorithm>
 
@@ -169,9 +173,71 @@ void OrderAI::SlowUpdate()
     IAttacker* attacker = owner_.GetIAttacker();
     if (attacker && !RefreshesTargetsEveryTick(owner_))
         attacker->UpdateAutoAttackTargets();
+    AutoCastTargetAbility();
+    AutoCastToggleOff();
     AutoAttack();
     FollowCharge();
     ReturnAfterAutomaticAction();
+}
+
+namespace {
+
+IAbility* AbilityInSlot(const IAbilityContainer& abilities, int32_t slot)
+{
+    Entity* held = abilities.GetAbility(slot);
+    return held ? held->GetIAbility() : nullptr;
+}
+
+// Whether the front order is an ability's.
+bool IsAbilityOrder(int32_t kind)
+{
+    return kind == OrderKind::kUseTargetAbility || kind == OrderKind::kUseTargetAbilityAuto;
+}
+
+} // namespace
+
+void OrderAI::AutoCastTargetAbility()
+{
+    const IAbilityContainer* abilities = owner_.GetIAbilityContainer();
+    IOrder* order = owner_.GetIOrder();
+    if (!abilities || !order || !GetEntityPlayer(owner_) || IsAbilityOrder(order->GetCurrentOrderKind()))
+        return;
+    int32_t usable[IAbilityContainer::kSlotCount];
+    int32_t count = 0;
+    for (int32_t slot = 0; slot < IAbilityContainer::kSlotCount; ++slot) {
+        const IAbility* ability = AbilityInSlot(*abilities, slot);
+        if (ability && ability->IsAutoCastEnabled(false) &&
+            ability->GetCanUseStatus(false, false, false) == CanUseAbilityStatus::CanUse)
+            usable[count++] = slot;
+    }
+    if (count == 0)
+        return;
+    const float draw = GetCore().SynchronisedRandom().NextFloat();
+    const int32_t pick = std::min(count - 1, static_cast<int32_t>(draw * static_cast<float>(count)));
+    Entity* target = nullptr;
+    Vector3 offset;
+    if (IsAutoCastSuccess(AbilityInSlot(*abilities, usable[pick])->FindAutoCastTarget(target, offset, false)))
+        order->IssueAutoUseTargetAbilityOrder(offset, usable[pick], target, IOrder::kKeep);
+}
+
+void OrderAI::AutoCastToggleOff()
+{
+    const IAbilityContainer* abilities = owner_.GetIAbilityContainer();
+    IOrder* order = owner_.GetIOrder();
+    if (!abilities || !order)
+        return;
+    for (int32_t slot = 0; slot < IAbilityContainer::kSlotCount; ++slot) {
+        IAbility* ability = AbilityInSlot(*abilities, slot);
+        if (!ability || !ability->IsAutoCastEnabled(false) || !ability->IsToggledOn())
+            continue;
+        Entity* target = nullptr;
+        Vector3 offset;
+        const AutoCastResult code = ability->FindAutoCastTarget(target, offset, true);
+        const OrderSegment* front = order->GetCurrentSegment();
+        const bool ordered = front && IsAbilityOrder(front->kind) && front->abilityIndex == slot;
+        if (!IsAutoCastSuccess(code) && !ordered)
+            order->IssueAutoUseTargetAbilityOrder(offset, slot, target, IOrder::kKeep);
+    }
 }
 
 void OrderAI::AutoAttack()

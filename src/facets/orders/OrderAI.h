@@ -53,6 +53,11 @@ private:
     template <class Visit>
     void ForEachRoutine(Visit visit);
     // Takes up the attacker's current target as an automatic attack.
+    // The automatic ability casts: a usable ability with auto-cast picked
+    // at random and cast where it finds a target; a toggle that is on and
+    // finds none is cast again, switching it off.
+    void AutoCastTargetAbility();
+    void AutoCastToggleOff();
     void AutoAttack();
     // An escort joins the fight of the ship it follows.
     void FollowCharge();

@@ -28,6 +28,7 @@
 #include "foundation/CheckSum.h"
 #include "foundation/GameClock.h"
 
+#include <cmath>
 #include <limits>
 
 namespace Tarv {
@@ -352,19 +353,29 @@ void UseTargetAbilityRoutine::AbilityStep(bool starting)
         Stop();
         return;
     }
-    if (ability->GetInstantActionTargetKind() == InstantActionTargetKind::Entity) {
+    switch (ability->GetInstantActionTargetKind()) {
+    case InstantActionTargetKind::Entity:
         EntityStep(*ability, starting);
         return;
+    case InstantActionTargetKind::Location:
+        PositionStep(*ability, starting);
+        return;
+    default:
+        UseAbility(*ability);
+        return;
     }
-    UseAbility(*ability);
+}
+
+bool UseTargetAbilityRoutine::IsAutoCastWithdrawn(const IAbility& ability) const
+{
+    return IsAutomaticOrderKind(owner_.GetIOrder()->GetCurrentOrderKind()) && !ability.IsAutoCastEnabled(false);
 }
 
 void UseTargetAbilityRoutine::EntityStep(IAbility& ability, bool starting)
 {
     const IOrder& order = *owner_.GetIOrder();
     Entity* target = order.GetCurrentSegment()->target;
-    if ((IsAutomaticOrderKind(order.GetCurrentOrderKind()) && !ability.IsAutoCastEnabled(false)) || !target ||
-        !target->GetISpatial() || !owner_.GetISpatial()) {
+    if (IsAutoCastWithdrawn(ability) || !target || !target->GetISpatial() || !owner_.GetISpatial()) {
         Stop();
         return;
     }
@@ -375,7 +386,11 @@ void UseTargetAbilityRoutine::EntityStep(IAbility& ability, bool starting)
     if (move && !move->IsEmpty() && !starting &&
         (atTarget || GetEntityDistance(owner_, *target, true) > range))
         return;
-    if (!ability.CanUseOnTarget(target, false, false, false, false)) {
+    // A ship that may go to its target passes the target test at any
+    // distance: the range is kept here.
+    const bool inRange = atTarget || !IsRangedInstantActionType(definition.actionType) ||
+                         std::fabs(range + 1.0f) <= 0.01f || GetEntityDistance(owner_, *target, true) < range;
+    if (!inRange || !ability.CanUseOnTarget(target, false, false, false, false)) {
         // Refused for its distance only when the filter takes the target:
         // then close in.
         if (!move || !IsBuffTargetValid(definition.targetFilter, *target, &owner_, GetEntityPlayer(owner_), &owner_,
@@ -394,6 +409,28 @@ void UseTargetAbilityRoutine::EntityStep(IAbility& ability, bool starting)
         return;
     }
     ability.target = target;
+    UseAbility(ability);
+}
+
+void UseTargetAbilityRoutine::PositionStep(IAbility& ability, bool starting)
+{
+    const OrderSegment& segment = *owner_.GetIOrder()->GetCurrentSegment();
+    Entity* body = segment.target;
+    if (IsAutoCastWithdrawn(ability) || !body || !body->GetISpatial() || !owner_.GetISpatial() ||
+        !ability.CanUseAtPosition(body, segment.offset, false, false, false)) {
+        Stop();
+        return;
+    }
+    IMove* move = owner_.GetIMove();
+    if (move && !move->IsEmpty() && !starting)
+        return;
+    const GalaxyPosition place = EntityPosition(*body).Offset(segment.offset);
+    // A ship starting away from the place goes there first; once its move
+    // is done it is there.
+    if (starting && move && GetEntityDistanceToPosition(owner_, place, false) > EntityRadius(owner_)) {
+        move->QueueGoToOffset(segment.offset, body);
+        return;
+    }
     UseAbility(ability);
 }
 

@@ -116,6 +116,10 @@ private:
     void AbilityStep(bool starting);
     // Closes in, turns, then uses the ability on the order's target.
     void EntityStep(IAbility& ability, bool starting);
+    // Goes to the order's place at its orbit body, then uses the ability.
+    void PositionStep(IAbility& ability, bool starting);
+    // An automatic order for an ability no longer cast automatically ends.
+    bool IsAutoCastWithdrawn(const IAbility& ability) const;
     void UseAbility(IAbility& ability);
 };
 

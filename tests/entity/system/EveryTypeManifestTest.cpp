@@ -71,12 +71,17 @@ protected:
 
 TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsOnlyNamesNoFixtureHas)
 {
-    // Names the set has no file of: the star base's meshes (listed as its
+    // Names the set has no definition or file of: the shield meshes the
+    // ships' prototypes hold, the star base's meshes (listed as its
     // prototype is made), the capital ship's ability (each look-up of its
     // abilities reports it), the ability that builds the star base, a
     // planet's bonuses and its ability, and research subjects named as
     // prerequisites.
     const std::vector<std::u16string> expected = {
+        u"Failed to find data file 'Shield_CapitalShipWarden.mesh'. (SubPath = Mesh)\n",
+        u"Could not find Mesh: Shield_CapitalShipWarden\n",
+        u"Failed to find data file 'Shield_FrigateBesieger.mesh'. (SubPath = Mesh)\n",
+        u"Could not find Mesh: Shield_FrigateBesieger\n",
         u"Failed to find data file 'StarBase_Citadel.mesh'. (SubPath = Mesh)\n",
         u"Could not find Mesh: StarBase_Citadel\n",
         u"Failed to find data file 'StarBase_CitadelTrade.mesh'. (SubPath = Mesh)\n",
