@@ -1,0 +1,321 @@
+#include "facets/squads/FighterRoutines.h"
+
+#include "archive/Archive.h"
+#include "entity/model/Entity.h"
+#include "facets/movement/IMove.h"
+#include "facets/movement/IRigidBody.h"
+#include "facets/movement/IShipPhysics.h"
+#include "facets/movement/ISpatial.h"
+#include "facets/orders/IOrder.h"
+#include "facets/orders/OrderKind.h"
+#include "facets/squads/IFighter.h"
+#include "facets/squads/ISquad.h"
+#include "facets/squads/ISquadOwner.h"
+#include "foundation/CheckSum.h"
+
+namespace Tarv {
+
+namespace {
+
+// Faster than this, a carrier is caught up with from behind.
+constexpr float kFastCarrierSpeed = 250.0f;
+// Leaders form up within 5 x 2 x their stopping distance.
+constexpr float kLeaderFormUpFactor = 10.0f;
+// The other fighters within this of their place.
+constexpr float kWingmanFormUpDistance = 1.0f;
+constexpr float kFacingTolerance = 0.017453292f;
+
+const GalaxyPosition& FighterPlace(const Entity& entity)
+{
+    return entity.GetISpatial()->GetBasis().position;
+}
+
+float FighterDistanceTo(const Entity& fighter, const GalaxyPosition& point)
+{
+    return Vector3Length(FighterPlace(fighter).GetOffsetTo(point));
+}
+
+// The ship-physics distance a fighter counts as arrived within.
+float FighterStoppingDistance(const Entity& fighter)
+{
+    const IShipPhysics* physics = fighter.GetIShipPhysics();
+    return physics ? physics->GetArrivalTolerance() : 0.0f;
+}
+
+float CarrierSpeed(const Entity& carrier)
+{
+    const IRigidBody* body = carrier.GetIRigidBody();
+    return body ? Vector3Length(body->LinearVelocity()) : 0.0f;
+}
+
+// How near the launch point counts as there: 2 x 2 x the stopping distance
+// plus half the carrier's speed.
+float HangarTolerance(const Entity& fighter, const Entity& carrier)
+{
+    return 4.0f * FighterStoppingDistance(fighter) + 0.5f * CarrierSpeed(carrier);
+}
+
+void FlyFighterTo(Entity& fighter, const GalaxyPosition& point)
+{
+    if (IShipPhysics* physics = fighter.GetIShipPhysics())
+        physics->GetPhysicsState().SetGoTo(point);
+}
+
+void TurnFighterTo(Entity& fighter, const Vector3& direction)
+{
+    if (IShipPhysics* physics = fighter.GetIShipPhysics())
+        physics->GetPhysicsState().SetFaceDirection(direction, kFacingTolerance);
+}
+
+void StopFighter(Entity& fighter)
+{
+    if (IShipPhysics* physics = fighter.GetIShipPhysics())
+        physics->GetPhysicsState().SetFinished();
+}
+
+Vector3 FacingOf(const Entity& entity)
+{
+    return entity.GetISpatial()->GetBasis().orientation.Row(2);
+}
+
+bool IsSquadLeader(const Entity& fighter)
+{
+    const ISquad* squad = GetFighterSquad(&fighter);
+    return squad && squad->GetFirstUndockedFighter() == &fighter;
+}
+
+// The squad's launch order is carried out once its leader is out.
+void ResumeSquadOrders(const Entity& fighter)
+{
+    const ISquad* squad = GetFighterSquad(&fighter);
+    IOrder* orders = squad ? squad->SquadEntity().GetIOrder() : nullptr;
+    if (orders && orders->GetCurrentOrderKind() == OrderKind::kLaunch)
+        orders->PopFrontOrder();
+}
+
+bool CarrierAllowsLaunch(const Entity& fighter)
+{
+    const Entity* carrier = GetFighterCarrier(&fighter);
+    const ISquadOwner* hangar = carrier ? carrier->GetISquadOwner() : nullptr;
+    return !hangar || hangar->CanLaunchSquads(false);
+}
+
+} // namespace
+
+// --- Dock -----------------------------------------------------------------------
+
+void FighterDockRoutine::Read(Archive& archive)
+{
+    Routine::Read(archive);
+    archive.ReadInt(u"state", state);
+}
+
+void FighterDockRoutine::Write(Archive& archive)
+{
+    Routine::Write(archive);
+    archive.WriteInt(u"state", state);
+}
+
+int32_t FighterDockRoutine::CheckSum() const
+{
+    return CheckSumTotal().Add(Routine::CheckSum()).Add(state).Value();
+}
+
+void FighterDockRoutine::OnStart()
+{
+    state = 0;
+    Update(0.0f);
+}
+
+void FighterDockRoutine::Update(float)
+{
+    IFighter* facet = owner_.GetIFighter();
+    Entity* carrier = GetFighterCarrier(&owner_);
+    if (!facet || facet->IsDocked() || !carrier) {
+        Stop();
+        return;
+    }
+    GalaxyBasis launch;
+    if (!facet->GetLaunchBasis(launch))
+        launch = carrier->GetISpatial()->GetBasis();
+    const float tolerance = HangarTolerance(owner_, *carrier);
+    if (state == 0) {
+        const GalaxyPosition goal =
+            launch.position.Offset(launch.orientation.Row(2) * carrier->GetISpatial()->GetRadius());
+        if (FighterDistanceTo(owner_, goal) < tolerance || CarrierSpeed(*carrier) > kFastCarrierSpeed)
+            state = 1;
+        else
+            FlyFighterTo(owner_, goal);
+    }
+    if (state != 1)
+        return;
+    if (FighterDistanceTo(owner_, launch.position) > tolerance) {
+        FlyFighterTo(owner_, launch.position);
+        return;
+    }
+    facet->SetDocked(true);
+    StopFighter(owner_);
+    if (IRigidBody* body = owner_.GetIRigidBody())
+        body->SetLinearVelocity({});
+    Stop();
+}
+
+// --- Form up --------------------------------------------------------------------
+
+void FighterFormUpRoutine::Update(float)
+{
+    const IFighter* facet = owner_.GetIFighter();
+    const ISquad* squad = GetFighterSquad(&owner_);
+    Entity* leader = squad ? squad->GetFirstUndockedFighter() : nullptr;
+    if (!facet || !leader) {
+        Stop();
+        return;
+    }
+    if (leader != &owner_) {
+        const GalaxyPosition place = FighterPlace(*leader).Offset(facet->formationOffset);
+        if (FighterDistanceTo(owner_, place) > kWingmanFormUpDistance)
+            FlyFighterTo(owner_, place);
+        else
+            TurnFighterTo(owner_, FacingOf(*leader));
+        return;
+    }
+    const Entity* carrier = GetFighterCarrier(&owner_);
+    if (!carrier) {
+        StopFighter(owner_);
+        return;
+    }
+    const GalaxyPosition place = FighterPlace(*carrier).Offset(facet->GetLaunchOffset());
+    if (FighterDistanceTo(owner_, place) > kLeaderFormUpFactor * FighterStoppingDistance(owner_))
+        FlyFighterTo(owner_, place);
+    else
+        TurnFighterTo(owner_, FacingOf(*carrier));
+}
+
+void FighterFormUpRoutine::OnStop()
+{
+    if (IsSquadLeader(owner_))
+        ResumeSquadOrders(owner_);
+    StopFighter(owner_);
+}
+
+// --- Launch ---------------------------------------------------------------------
+
+void FighterLaunchRoutine::OnStart()
+{
+    IFighter* facet = owner_.GetIFighter();
+    if (!facet || !facet->Launch())
+        Stop();
+}
+
+void FighterLaunchRoutine::Update(float)
+{
+    const IFighter* facet = owner_.GetIFighter();
+    const Entity* carrier = GetFighterCarrier(&owner_);
+    GalaxyBasis launch;
+    const IShipPhysics* physics = owner_.GetIShipPhysics();
+    if (!facet || !carrier || !physics || !facet->GetLaunchBasis(launch) || physics->GetPhysicsState().IsDone() ||
+        FighterDistanceTo(owner_, launch.position) > HangarTolerance(owner_, *carrier)) {
+        Stop();
+        return;
+    }
+    FlyFighterTo(owner_, FighterPlace(*carrier).Offset(facet->GetLaunchOffset()));
+    if (IsSquadLeader(owner_))
+        ResumeSquadOrders(owner_);
+}
+
+void FighterLaunchRoutine::OnStop()
+{
+    if (IsSquadLeader(owner_))
+        ResumeSquadOrders(owner_);
+    StopFighter(owner_);
+}
+
+// --- The set --------------------------------------------------------------------
+
+Routine* FighterRoutineSet::At(int32_t index)
+{
+    switch (index) {
+    case kDock: return &dock;
+    case kFormUp: return &formUp;
+    case kLaunch: return &launch;
+    default: return nullptr;
+    }
+}
+
+int32_t FighterRoutineSet::Select(IFighter& facet)
+{
+    const ISquad* squad = GetFighterSquad(&fighter_);
+    const IOrder* orders = squad ? squad->SquadEntity().GetIOrder() : nullptr;
+    const int32_t kind = orders ? orders->GetCurrentOrderKind() : OrderKind::kNone;
+    if (kind == OrderKind::kDock || kind == OrderKind::kAutoDock)
+        return kDock;
+    if (facet.IsDocked())
+        return CarrierAllowsLaunch(fighter_) ? kLaunch : kNone;
+    if (!launch.IsDone() && CarrierAllowsLaunch(fighter_)) {
+        facet.noOrderSinceLaunch = true;
+        return kLaunch;
+    }
+    switch (kind) {
+    case OrderKind::kAttack:
+    case OrderKind::kMoveTolerance:
+    case OrderKind::kMoveArbitrary:
+    case OrderKind::kUseTargetAbility:
+        facet.noOrderSinceLaunch = false;
+        break;
+    default:
+        break;
+    }
+    // The attack and move routines join with fighter combat.
+    if (kind == OrderKind::kAttack || kind == OrderKind::kAttackAuto || kind == OrderKind::kMoveTolerance ||
+        kind == OrderKind::kMoveArbitrary || kind == OrderKind::kMoveArbitraryAuto ||
+        kind == OrderKind::kUseTargetAbility || kind == OrderKind::kUseTargetAbilityAuto)
+        return kNone;
+    return squad && facet.noOrderSinceLaunch ? kFormUp : kNone;
+}
+
+void FighterRoutineSet::FastUpdate()
+{
+    if (IMove* move = fighter_.GetIMove())
+        move->Update();
+    IFighter* facet = fighter_.GetIFighter();
+    if (!facet || !GetFighterSquad(&fighter_))
+        return;
+    const int32_t selected = Select(*facet);
+    if (selected != current_) {
+        current_ = selected;
+        if (Routine* routine = At(current_)) {
+            routine->Stop();
+            routine->Start();
+        }
+    } else if (current_ == kFormUp && formUp.IsDone()) {
+        formUp.Start();
+    }
+    Routine* routine = At(current_);
+    if (routine && !routine->IsDone())
+        routine->Update(0.0f);
+}
+
+void FighterRoutineSet::Read(Archive& archive)
+{
+    dock.Read(archive);
+    formUp.Read(archive);
+    launch.Read(archive);
+    archive.ReadInt(u"currentRoutine", current_);
+    if (current_ < kNone || current_ > kLaunch)
+        current_ = kNone;
+}
+
+void FighterRoutineSet::Write(Archive& archive)
+{
+    dock.Write(archive);
+    formUp.Write(archive);
+    launch.Write(archive);
+    archive.WriteInt(u"currentRoutine", current_);
+}
+
+int32_t FighterRoutineSet::CheckSum() const
+{
+    return CheckSumTotal().Add(dock.CheckSum()).Add(formUp.CheckSum()).Add(launch.CheckSum()).Add(current_).Value();
+}
+
+} // namespace Tarv
