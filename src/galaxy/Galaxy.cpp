@@ -29,6 +29,9 @@
 #include "facets/orders/IFleet.h"
 #include "facets/orders/IFormation.h"
 #include "facets/orders/IOrder.h"
+#include "facets/squads/IFighter.h"
+#include "facets/squads/ISquad.h"
+#include "facets/squads/ISquadOwner.h"
 #include "files/OpenedFile.h"
 #include "foundation/CheckSum.h"
 #include "foundation/ErrorReport.h"
@@ -230,6 +233,7 @@ void Galaxy::RegisterEntity(Entity* entity)
         debrisSystem_.Updater().Add(entity);
     PushIf(e.GetISpatial(), spatialList_, entity);
     PushIf(e.GetIMovingSound() && alive, movingSoundList_, entity);
+    PushIf(e.GetISquadOwner() && alive, squadOwnerList_, entity);
     PushIf(e.GetIPlanetModule(), planetModuleSystem_.modules, entity);
     if (e.GetIOrbitBody()) {
         sensorSystem_.Updater().Add(entity);
@@ -289,6 +293,8 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
             spatialList_.Erase(spatialList_.FindLastValue(entity));
     }
     movingSoundList_.EraseValue(entity);
+    if (e.GetISquadOwner())
+        UnregisterSquadOwner(e, fullRemoval);
     if (fullRemoval) {
         sensorSystem_.OnEntityRemoved(entity);
         if (e.GetIOrbitBody())
@@ -381,6 +387,8 @@ void Galaxy::OnEnterHyperspace(Entity& ship, Entity* destination)
     orbitSystem_.EnterHyperspace(&ship, destination);
     if (IBuffContainer* buffs = ship.GetIBuffContainer())
         buffs->OnEnterHyperspace();
+    if (ISquadOwner* hangar = ship.GetISquadOwner())
+        hangar->DockAllSquads();
 }
 
 void Galaxy::OnExitHyperspace(Entity& ship, Entity* destination)
@@ -388,6 +396,55 @@ void Galaxy::OnExitHyperspace(Entity& ship, Entity* destination)
     orbitSystem_.ExitHyperspace(&ship, destination);
     if (IBuffContainer* buffs = ship.GetIBuffContainer())
         buffs->OnExitHyperspace();
+    if (ISquadOwner* hangar = ship.GetISquadOwner())
+        hangar->RelaunchAutoDockedSquads();
+}
+
+// --- Squads ----------------------------------------------------------------
+
+void Galaxy::UpdateSquads(float seconds)
+{
+    // The owners build first, then every squad runs its rules.
+    const EntityList owners = squadOwnerList_;
+    for (Entity* owner : owners)
+        owner->GetISquadOwner()->Update(seconds);
+    const EntityList squads = EntitiesOfType(EntityType::Squad);
+    for (Entity* squad : squads) {
+        if (IsEntityPendingRemoval(squad))
+            continue;
+        ISquad& facet = *squad->GetISquad();
+        facet.UpdateScuttle();
+        facet.DecayWithoutOwner(seconds);
+        facet.RemoveExpiredFighters();
+        facet.UpdateParent();
+    }
+}
+
+void Galaxy::UnregisterSquadOwner(Entity& owner, bool fullRemoval)
+{
+    squadOwnerList_.EraseValue(&owner);
+    if (!fullRemoval)
+        return;
+    // A temporary squad outlives the entity whose buff made it.
+    for (Entity* squad : EntitiesOfType(EntityType::Squad)) {
+        ISquad& facet = *squad->GetISquad();
+        if (facet.illusionOwner != &owner)
+            continue;
+        facet.illusionOwner = nullptr;
+        facet.UpdateParent();
+    }
+}
+
+void Galaxy::DropUnlinkedSquadMembers()
+{
+    // Carriers, squads and fighters of a load keep only the links named
+    // from both sides.
+    for (Entity* owner : squadOwnerList_)
+        owner->GetISquadOwner()->DropUnlinkedSquads();
+    for (Entity* squad : EntitiesOfType(EntityType::Squad))
+        squad->GetISquad()->DropUnlinkedMembers();
+    for (Entity* fighter : EntitiesOfType(EntityType::Fighter))
+        fighter->GetIFighter()->DropSquadNotHolding();
 }
 
 // --- Life cycle ----------------------------------------------------------------
@@ -492,6 +549,13 @@ void Galaxy::RunPass(GalaxyPass pass, int32_t frame)
     case GalaxyPass::Abilities:
         for (Entity* ability : EntitiesOfType(EntityType::Ability))
             ability->GetIAbility()->Update(PeriodSeconds(kBuffPeriod));
+        break;
+    case GalaxyPass::Squads:
+        UpdateSquads(PeriodSeconds(kSquadPeriod));
+        break;
+    case GalaxyPass::SquadBasis:
+        for (Entity* squad : EntitiesOfType(EntityType::Squad))
+            squad->GetISquad()->UpdateLastKnownBasis();
         break;
     case GalaxyPass::DebrisStagger:
         debrisSystem_.Updater().FastUpdate();
@@ -638,6 +702,7 @@ void Galaxy::FinishLoad()
     for (Entity* mover : moverList_)
         mover->GetIMove()->DropMalformedSegments();
     DropMissingGroupMembers();
+    DropUnlinkedSquadMembers();
     aiUpdateSystem_.ResolveLoadedCursors();
     debrisSystem_.Updater().RestoreCursors();
     sensorSystem_.Updater().RestoreCursors();

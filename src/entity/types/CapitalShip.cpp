@@ -19,7 +19,8 @@ CapitalShip::CapitalShip(EntityDef& definition)
                  {static_cast<CapitalShipDef&>(definition).fleetMemberDefinition,
                   static_cast<CapitalShipDef&>(definition).formationMemberDefinition,
                   static_cast<CapitalShipDef&>(definition).capitalShipDefinition.slotCount}),
-      AbilityHolder(static_cast<Entity&>(*this), static_cast<CapitalShipDef&>(definition).abilities)
+      AbilityHolder(static_cast<Entity&>(*this), static_cast<CapitalShipDef&>(definition).abilities),
+      CapitalShipHangar(static_cast<Entity&>(*this), static_cast<CapitalShipDef&>(definition))
 {
 }
 
@@ -112,6 +113,7 @@ void CapitalShip::ArchiveState(Fields& fields)
     fields(static_cast<IRigidBody&>(*this));
     fields(GetPhysicsState());
     ArchiveCombatState(fields);
+    ArchiveFacetState(fields, static_cast<ISquadOwner&>(*this));
     fields(u"experience", experience_);
 }
 
@@ -137,6 +139,7 @@ int32_t CapitalShip::ComputeSum()
         .Add(IDamage::ComputeCheckSum())
         .Add(IStats::ComputeCheckSum())
         .AddFloat(experience_)
+        .Add(ISquadOwner::ComputeCheckSum())
         .Value();
 }
 
@@ -148,11 +151,16 @@ void CapitalShip::PrintSums(OpenedFile* file)
                basis_.ComputeCheckSum(), 0, 0, IAttacker::ComputeCheckSum(), 0, 0, 0, IDamage::ComputeCheckSum(),
                FleetMemberSum(), FormationMemberSum(), SharedHyperspaceSum(), 0, IMove::ComputeCheckSum(), 0,
                CheckSumTotal().AddWords(orbitVelocity).Value(), IOrder::ComputeCheckSum(), GetPlayerIndex(),
-               IRigidBody::ComputeCheckSum(), GetPhysicsState().ComputeCheckSum(), ISpatial::ComputeCheckSum(), 0, 0,
-               0);
+               IRigidBody::ComputeCheckSum(), GetPhysicsState().ComputeCheckSum(), ISpatial::ComputeCheckSum(), 0,
+               ISquadOwner::ComputeCheckSum(), 0);
     IDamage::PrintCheckSums(file);
     IMove::PrintCheckSums(file);
     GetPhysicsState().PrintCheckSums(file);
+}
+
+void CapitalShip::OnPlayerIndexChanged(int32_t, bool)
+{
+    SetSquadsPlayerIndex();
 }
 
 TARV_ARCHIVED_STATE(CapitalShip)

@@ -6,6 +6,7 @@
 // are built.
 
 #include "entity/types/AbilityHolder.h"
+#include "entity/types/CapitalShipHangar.h"
 #include "entity/types/MovingShip.h"
 #include "facets/FacetState.h"
 #include "facets/units/ICapitalShip.h"
@@ -19,7 +20,8 @@ class CapitalShip final : public MovingShip,
                           public ArchivedEntityState<CapitalShip>,
                           public AbilityHolder,
                           public ICapitalShip,
-                          public IExperience {
+                          public IExperience,
+                          public CapitalShipHangar {
 public:
     explicit CapitalShip(EntityDef& definition);
     ~CapitalShip() override = default;
@@ -28,6 +30,7 @@ public:
     TARV_ENTITY_ANSWERS(ICapitalShip, GetICapitalShip)
     TARV_ENTITY_ANSWERS(IChangeMesh<10>, GetCapitalShipChangeMesh)
     TARV_ENTITY_ANSWERS(IExperience, GetIExperience)
+    TARV_ENTITY_ANSWERS(ISquadOwner, GetISquadOwner)
     TARV_ABILITY_HOLDER_ANSWERS
 
     // The definition's tables at the ship's experience level.
@@ -63,6 +66,10 @@ public:
     // The "Ba=%d , AC=%d, ..." line (0 for the facets not built), then the
     // move queue's and the physics state's lines.
     void PrintSums(OpenedFile* file) override;
+
+protected:
+    // The squads follow the ship's owner.
+    void OnPlayerIndexChanged(int32_t oldPlayerIndex, bool flag) override;
 
 private:
     friend ArchivedEntityState<CapitalShip>;

@@ -71,17 +71,21 @@ protected:
 
 TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsOnlyNamesNoFixtureHas)
 {
-    // Names the set has no definition of: the capital ship's ability (each
-    // look-up of its abilities reports it), a planet's bonuses and research
-    // subjects named as prerequisites.
+    // Names the set has no definition of: the capital ship's and the
+    // squad's abilities (each look-up of its abilities reports it), a
+    // planet's bonuses and research subjects named as prerequisites.
     const std::vector<std::u16string> expected = {
         u"Entity Ref not found: AbilityWardenTaunt\n",
+        u"Entity Ref not found: AbilityRaptorPayload\n",
         u"Entity Ref not found: AbilityWardenTaunt\n",
+        u"Entity Ref not found: AbilityRaptorPayload\n",
         u"Planet 'Planet' references a non-existant bonus: PlanetBonusAncientShipyard\n",
         u"Planet 'Planet' references a non-existant bonus: PlanetBonusRichSoil\n",
         u"Planet 'Planet' references a non-existant bonus: PlanetBonusOldRuins\n",
         u"Entity 'Ability' references a non-existant prerequisite research subject: ResearchLanceBase\n",
         u"Entity 'Ability' references a non-existant prerequisite research subject: ResearchOptics\n",
+        u"Entity 'Squad' references a non-existant prerequisite research subject: ResearchStrikeCraft\n",
+        u"Entity 'Squad' references a non-existant prerequisite research subject: ResearchBombers\n",
         u"Entity 'CapitalShip' references a non-existant prerequisite research subject: ResearchCapitalShipWarden\n",
         u"Entity 'CapitalShip' references a non-existant prerequisite research subject: ResearchHeavyArmor\n",
         u"Entity 'ResearchSubject' references a non-existant prerequisite research subject: ResearchDeepScanners\n"};
@@ -135,6 +139,7 @@ TEST_F(EveryTypeManifest, SortsTheRealPrototypesAndResolvesTheWellKnownNames)
     EXPECT_EQ(Texts(system.capitalShipDefNames), std::vector<std::string>{"CapitalShip"});
     EXPECT_EQ(Texts(system.frigateDefNames), std::vector<std::string>{"Frigate"});
     EXPECT_EQ(Texts(system.buffDefNames), std::vector<std::string>{"Buff"});
+    EXPECT_EQ(Texts(system.squadDefNames), std::vector<std::string>{"Squad"});
     // The subject's field is Artifact.
     EXPECT_EQ(Texts(system.researchSubjectDefNames), std::vector<std::string>{"ResearchSubject"});
     EXPECT_EQ(Texts(system.artifactResearchSubjectDefNames), std::vector<std::string>{"ResearchSubject"});
@@ -142,7 +147,7 @@ TEST_F(EveryTypeManifest, SortsTheRealPrototypesAndResolvesTheWellKnownNames)
     EXPECT_EQ(Texts(system.playerDefNames), std::vector<std::string>{"Player"});
     EXPECT_EQ(Texts(system.selectablePlayerDefNames), std::vector<std::string>{"Player"});
     const EntityDefNameDynamicVector* lists[] = {
-        &system.squadDefNames,        &system.questDefNames,        &system.starBaseDefNames,
+        &system.questDefNames,        &system.starBaseDefNames,
         &system.colonizeAbilityNames, &system.starBaseAbilityNames, &system.mineAbilityNames};
     for (const EntityDefNameDynamicVector* list : lists)
         EXPECT_TRUE(list->IsEmpty());
