@@ -5,6 +5,7 @@
 #include "entity/types/definitions/FighterDef.h"
 #include "facets/BuffCombatQueries.h"
 #include "facets/combat/IStats.h"
+#include "facets/constants/GameplayConstants.h"
 #include "facets/squads/ISquad.h"
 #include "files/OpenedFile.h"
 #include "foundation/CheckSum.h"
@@ -109,6 +110,13 @@ void Fighter::UpdateDying(float elapsed)
 {
     DestroyWeapons(true);
     IDamage::UpdateDying(elapsed);
+}
+
+bool Fighter::IsMeshVisibleAtDistance(float cameraDistance, bool squadIconShown) const
+{
+    if (IsDocked() || squadIconShown)
+        return false;
+    return GetRadius() * GetGameplayConstants().visibilityDistance.fighterRadiusMultiplier > cameraDistance;
 }
 
 void Fighter::Release()

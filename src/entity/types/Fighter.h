@@ -99,6 +99,12 @@ public:
     const IWeaponOwnerDefinition& GetWeaponOwnerDefinition() const override;
     const Mesh* GetWeaponMesh() const override { return mesh_.Get(); }
 
+    // Whether the fighter is drawn as a mesh for a view at the camera
+    // distance: never while docked or while its squad stands as an icon;
+    // otherwise while its radius times "fighterRadiusMultiplier" is beyond
+    // the distance.
+    bool IsMeshVisibleAtDistance(float cameraDistance, bool squadIconShown) const;
+
     // The weapons leave the galaxy with the fighter, while their owner
     // still exists.
     void Release() override;

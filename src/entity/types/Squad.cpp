@@ -5,6 +5,7 @@
 #include "entity/model/EntityLists.h"
 #include "entity/types/definitions/SquadDef.h"
 #include "facets/EntityReferences.h"
+#include "facets/constants/GameplayConstants.h"
 #include "files/OpenedFile.h"
 #include "foundation/CheckSum.h"
 
@@ -85,6 +86,15 @@ void Squad::UpdateScuttle()
     isScuttled_ = false;
     if (galaxy)
         galaxy->QueueEntityRemoval(this);
+}
+
+bool Squad::IsIconShownAtDistance(float cameraDistance)
+{
+    if (!GetFirstFighter())
+        return false;
+    UpdateCachedVisibility(iconCache_, cameraDistance,
+                           GetGameplayConstants().visibilityDistance.maxFighterMeshDistanceToCamera);
+    return !iconCache_.isNear;
 }
 
 int32_t Squad::ScuttleSum() const

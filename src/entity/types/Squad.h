@@ -18,6 +18,7 @@
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/orders/IOrder.h"
+#include "facets/presentation/MeshVisibilityHelper.h"
 #include "facets/squads/ISquad.h"
 #include "foundation/Timer.h"
 
@@ -77,6 +78,13 @@ public:
     void UpdateScuttle() override;
     float GetScuttleRemainingTime() const;
 
+    // Whether the squad stands as an icon for a view at the camera
+    // distance: never without fighters; otherwise while the view is not
+    // near enough to draw its fighters ("maxFighterMeshDistanceToCamera").
+    // The main view's common icon test joins it with the interface.
+    bool IsIconShownAtDistance(float cameraDistance);
+    const MeshVisibilityCache& IconCache() const { return iconCache_; }
+
     // The ability container, the attacker, the parent's id, the move queue,
     // the orders, the squad, the statistics, the scuttle state, the
     // children and the owner.
@@ -95,6 +103,8 @@ private:
     SquadDef& Def() const;
     int32_t ScuttleSum() const;
 
+    // One view's entry.
+    MeshVisibilityCache iconCache_;
     bool isScuttled_ = false;
     GameTimer scuttleTimer_;
 };
