@@ -12,6 +12,9 @@
 #include "facets/squads/IFighter.h"
 #include "facets/squads/ISquad.h"
 #include "facets/squads/ISquadOwner.h"
+#include "entity/types/Fighter.h"
+#include "entity/types/Squad.h"
+#include "facets/constants/GameplayConstants.h"
 #include "foundation/math/Matrix3.h"
 #include "player/PlayerFacet.h"
 #include "support/GalaxyScenario.h"
@@ -260,6 +263,37 @@ TEST(SquadOwnerRules, FightersLaunchFromTheHangarPointTheirIdPicks)
     // Consecutive ids take all three points.
     EXPECT_EQ(picked.size(), 3u);
     EXPECT_NE(picked[0], picked[1]);
+}
+
+TEST(SquadOwnerRules, SquadIconsAndFighterMeshesByCameraDistance)
+{
+    GalaxyScenario scenario;
+    HangarWorld w = BuildHangarWorld(scenario, 0.0f);
+    VisibilityDistanceData& limits = GetGameplayConstants().visibilityDistance;
+    const VisibilityDistanceData saved = limits;
+    limits.maxFighterMeshDistanceToCamera = 1000.0f;
+    limits.fighterRadiusMultiplier = 50.0f;
+    EntityDefName name(u"SquadInterceptor");
+    auto& squad = static_cast<Squad&>(*w.hangar->CreateTemporarySquad(name, 60.0f));
+    auto& empty = static_cast<Squad&>(*scenario.Create(u"SquadInterceptor"));
+    scenario.Flush();
+    // A squad without fighters shows no icon.
+    EXPECT_FALSE(empty.IsIconShownAtDistance(5000.0f));
+    // Within 10 of the limit the last state holds.
+    const std::vector<std::pair<float, bool>> views = {
+        {989.0f, false}, {995.0f, false}, {1011.0f, true}, {995.0f, true}, {1005.0f, true}, {989.0f, false}};
+    for (const auto& [distance, shown] : views)
+        EXPECT_EQ(squad.IsIconShownAtDistance(distance), shown) << distance;
+    EXPECT_FLOAT_EQ(squad.IconCache().distanceRatio, 0.989f);
+
+    // Fighters of 20 units, seen as meshes out to 20 x 50.
+    auto& fighter = static_cast<Fighter&>(*squad.GetFirstFighter());
+    EXPECT_FALSE(fighter.IsMeshVisibleAtDistance(100.0f, false));
+    fighter.SetDocked(false);
+    EXPECT_TRUE(fighter.IsMeshVisibleAtDistance(999.0f, false));
+    EXPECT_FALSE(fighter.IsMeshVisibleAtDistance(1001.0f, false));
+    EXPECT_FALSE(fighter.IsMeshVisibleAtDistance(100.0f, true));
+    limits = saved;
 }
 
 } // namespace
