@@ -14,7 +14,9 @@
 #include "facets/squads/ISquadOwner.h"
 #include "entity/types/Fighter.h"
 #include "entity/types/Squad.h"
+#include "facets/combat/IAttacker.h"
 #include "facets/constants/GameplayConstants.h"
+#include "support/CombatTesting.h"
 #include "foundation/math/Matrix3.h"
 #include "player/PlayerFacet.h"
 #include "support/GalaxyScenario.h"
@@ -263,6 +265,66 @@ TEST(SquadOwnerRules, FightersLaunchFromTheHangarPointTheirIdPicks)
     // Consecutive ids take all three points.
     EXPECT_EQ(picked.size(), 3u);
     EXPECT_NE(picked[0], picked[1]);
+}
+
+// Three launched fighters of one squad, and an enemy cruiser near them
+// (its autocannons can fire at fighters).
+struct SquadFight {
+    HangarWorld w;
+    Entity* squad = nullptr;
+    Entity* enemy = nullptr;
+};
+
+SquadFight BuildSquadFight(GalaxyScenario& scenario)
+{
+    SquadFight f{BuildHangarWorld(scenario, 1000.0f)};
+    f.w.hangar->AddSquadRequest(0);
+    scenario.RunTicks(1300);
+    scenario.Flush();
+    f.squad = f.w.hangar->Squads().Front();
+    f.enemy = scenario.PlaceShip(u"CapitalShipCruiser", *f.w.planet, {3000.0f, 0.0f, 2500.0f}, 1);
+    scenario.ArmShip(*f.enemy);
+    scenario.Flush();
+    return f;
+}
+
+TEST(SquadTargets, FightersTakeUpTheirSquadsTarget)
+{
+    TestKit::ScopedCombatConstants constants;
+    GalaxyScenario scenario;
+    SquadFight f = BuildSquadFight(scenario);
+    // The squad's target is its fighters'.
+    f.squad->GetIAttacker()->SetUserTarget(f.enemy);
+    scenario.RunTicks(300);
+    for (Entity* fighter : f.squad->GetISquad()->fighters)
+        EXPECT_EQ(fighter->GetIAttacker()->GetCurrentTarget(), f.enemy);
+    // Its target gone, each fighter's goes too.
+    f.squad->GetIAttacker()->SetUserTarget(nullptr);
+    f.squad->GetIAttacker()->aiTarget = nullptr;
+    f.squad->GetIAttacker()->SyncSquadFighterTargets();
+    for (Entity* fighter : f.squad->GetISquad()->fighters)
+        EXPECT_EQ(fighter->GetIAttacker()->GetCurrentTarget(), nullptr);
+}
+
+TEST(SquadTargets, AttackersAimAtASquadThroughItsFightersOrItsCarrier)
+{
+    TestKit::ScopedCombatConstants constants;
+    GalaxyScenario scenario;
+    SquadFight f = BuildSquadFight(scenario);
+    IAttacker& enemy = *f.enemy->GetIAttacker();
+    // A squad is armoured as its fighters.
+    EXPECT_EQ(GetArmorType(*f.squad), ArmorType::VeryLight);
+    // Seen once the sensors have run.
+    scenario.RunTicks(100);
+    EntityList squadOnly;
+    squadOnly.PushBack(f.squad);
+    EXPECT_EQ(IAttacker::ChooseBestTarget(enemy, squadOnly, nullptr, true), f.squad);
+    // An attacker poor against the fighters' armour goes for the carrier.
+    DamageData& damage = GetGameplayConstants().damage;
+    const auto attack = static_cast<int32_t>(enemy.GetAttackSetupIndex());
+    damage.damageBonus[attack][static_cast<int32_t>(ArmorType::VeryLight)] = 0.1f;
+    damage.SortArmorTypes();
+    EXPECT_EQ(IAttacker::ChooseBestTarget(enemy, squadOnly, nullptr, true), f.w.carrier);
 }
 
 TEST(SquadOwnerRules, SquadIconsAndFighterMeshesByCameraDistance)

@@ -72,6 +72,7 @@ public:
 
     // A fighter takes its targets from its squad and fires from its own
     // fast step.
+    void CollectTargetsInRange(EntityList*) override { TakeSquadTarget(); }
     bool CanAttackNow() const override { return false; }
 
     const GalaxyBasis& GetBasis() const override { return basis_; }

@@ -5,6 +5,7 @@
 #include "entity/model/EntityLists.h"
 #include "entity/types/definitions/SquadDef.h"
 #include "facets/EntityReferences.h"
+#include "facets/SquadCombatQueries.h"
 #include "facets/constants/GameplayConstants.h"
 #include "files/OpenedFile.h"
 #include "foundation/CheckSum.h"
@@ -54,6 +55,13 @@ std::span<ResearchPrerequisite> Squad::GetResearchPrerequisites()
 EntityDefName& Squad::GetFighterDefName()
 {
     return Def().squadDefinition.fighterEntityDef;
+}
+
+AttackType Squad::GetAttackSetupIndex() const
+{
+    const Entity* prototype = GetSquadFighterPrototype(*this);
+    const IAttacker* fighters = prototype ? prototype->GetIAttacker() : nullptr;
+    return fighters ? fighters->GetAttackSetupIndex() : AttackType::Invalid;
 }
 
 void Squad::OnPlayerIndexChanged(int32_t, bool)

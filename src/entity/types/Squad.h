@@ -64,6 +64,8 @@ public:
     // nothing itself.
     void CollectTargetsInRange(EntityList*) override { UpdateTargets(nullptr); }
     bool CanAttackNow() const override { return false; }
+    // Its fighters' attack type, read from their prototype.
+    AttackType GetAttackSetupIndex() const override;
     // Where it was last seen.
     const GalaxyBasis& GetBasis() const override { return lastKnownBasis; }
     float GetRadius() const override { return ISquad::GetRadius(); }

@@ -2,6 +2,7 @@
 
 #include "archive/Archive.h"
 #include "entity/model/Entity.h"
+#include "facets/combat/IAttacker.h"
 #include "facets/movement/IMove.h"
 #include "facets/movement/IRigidBody.h"
 #include "facets/movement/IShipPhysics.h"
@@ -277,6 +278,10 @@ void FighterRoutineSet::FastUpdate()
 {
     if (IMove* move = fighter_.GetIMove())
         move->Update();
+    // Its weapons keep to the target it shares with its squad.
+    IAttacker* attacker = fighter_.GetIAttacker();
+    if (attacker && fighter_.GetIWeaponOwner() && attacker->GetCurrentTarget())
+        attacker->UpdateAutoAttackTargets();
     IFighter* facet = fighter_.GetIFighter();
     if (!facet || !GetFighterSquad(&fighter_))
         return;
