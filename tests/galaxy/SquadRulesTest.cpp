@@ -288,16 +288,23 @@ SquadFight BuildSquadFight(GalaxyScenario& scenario)
     return f;
 }
 
-TEST(SquadTargets, FightersTakeUpTheirSquadsTarget)
+TEST(SquadTargets, FightersTakeUpTheirSquadsTargetAndAttackIt)
 {
     TestKit::ScopedCombatConstants constants;
     GalaxyScenario scenario;
     SquadFight f = BuildSquadFight(scenario);
-    // The squad's target is its fighters'.
+    const float hull = f.enemy->GetIDamage()->GetHullPoints() + f.enemy->GetIDamage()->shieldPoints;
+    // The squad's target is its fighters', which fly at it and fire; the
+    // carrier holds its own fire.
+    f.w.carrier->GetIAttacker()->autoAttackEnabled = false;
     f.squad->GetIAttacker()->SetUserTarget(f.enemy);
     scenario.RunTicks(300);
-    for (Entity* fighter : f.squad->GetISquad()->fighters)
+    for (Entity* fighter : f.squad->GetISquad()->fighters) {
         EXPECT_EQ(fighter->GetIAttacker()->GetCurrentTarget(), f.enemy);
+        EXPECT_EQ(fighter->GetIFighter()->routines.Current(), FighterRoutineSet::kAttack);
+    }
+    scenario.RunTicks(1500);
+    EXPECT_LT(f.enemy->GetIDamage()->GetHullPoints() + f.enemy->GetIDamage()->shieldPoints, hull);
     // Its target gone, each fighter's goes too.
     f.squad->GetIAttacker()->SetUserTarget(nullptr);
     f.squad->GetIAttacker()->aiTarget = nullptr;

@@ -12,7 +12,10 @@
 #include "facets/squads/IFighter.h"
 #include "facets/squads/ISquad.h"
 #include "facets/squads/ISquadOwner.h"
+#include "facets/movement/SpatialQueries.h"
 #include "foundation/CheckSum.h"
+#include "foundation/Core.h"
+#include "foundation/RandomStream.h"
 
 namespace Tarv {
 
@@ -25,6 +28,8 @@ constexpr float kLeaderFormUpFactor = 10.0f;
 // The other fighters within this of their place.
 constexpr float kWingmanFormUpDistance = 1.0f;
 constexpr float kFacingTolerance = 0.017453292f;
+// A dogfighter keeps within 10 degrees of its target's facing.
+constexpr float kDogfightCone = 0.17453294f;
 
 const GalaxyPosition& FighterPlace(const Entity& entity)
 {
@@ -101,7 +106,143 @@ bool CarrierAllowsLaunch(const Entity& fighter)
     return !hangar || hangar->CanLaunchSquads(false);
 }
 
+bool IsAutomaticSquadOrder(int32_t kind)
+{
+    return kind == OrderKind::kAttackAuto || kind == OrderKind::kBombAuto || kind == OrderKind::kMoveArbitraryAuto ||
+           kind == OrderKind::kUseTargetAbilityAuto || kind == OrderKind::kAutoDock || kind == OrderKind::kLaunch;
+}
+
+// The squad's order, or none.
+int32_t SquadOrderKind(const Entity& fighter)
+{
+    const ISquad* squad = GetFighterSquad(&fighter);
+    const IOrder* orders = squad ? squad->SquadEntity().GetIOrder() : nullptr;
+    return orders ? orders->GetCurrentOrderKind() : OrderKind::kNone;
+}
+
+// The distance the fighter needs to stop from its speed: its speed times
+// the time to stop, plus half its deceleration times that time squared.
+float FighterBrakingDistance(const Entity& fighter)
+{
+    const IShipPhysics* physics = fighter.GetIShipPhysics();
+    const IRigidBody* body = fighter.GetIRigidBody();
+    const float deceleration = physics ? physics->GetMaxDecelerationLinear() : 0.0f;
+    if (!body || deceleration <= 0.0f)
+        return 0.0f;
+    const float speed = Vector3Length(body->LinearVelocity());
+    const float time = speed / deceleration;
+    return speed * time + 0.5f * deceleration * time * time;
+}
+
+RandomStream& FighterDraws()
+{
+    return GetCore().SynchronisedRandom();
+}
+
 } // namespace
+
+// --- Attack -----------------------------------------------------------------------
+
+void FighterStrikeRoutine::Read(Archive& archive)
+{
+    Routine::Read(archive);
+    archive.ReadInt(u"state", state);
+}
+
+void FighterStrikeRoutine::Write(Archive& archive)
+{
+    Routine::Write(archive);
+    archive.WriteInt(u"state", state);
+}
+
+int32_t FighterStrikeRoutine::CheckSum() const
+{
+    return CheckSumTotal().Add(Routine::CheckSum()).Add(state).Value();
+}
+
+void FighterStrikeRoutine::OnStart()
+{
+    state = 0;
+    Update(0.0f);
+}
+
+void FighterStrikeRoutine::OnStop()
+{
+    StopFighter(owner_);
+}
+
+void FighterStrikeRoutine::Update(float)
+{
+    IAttacker* attacker = owner_.GetIAttacker();
+    Entity* target = attacker ? attacker->GetCurrentTarget() : nullptr;
+    if (!target || !target->GetISpatial()) {
+        Stop();
+        return;
+    }
+    const Entity* carrier = GetFighterCarrier(&owner_);
+    const IAttacker* carrierAttacker = carrier ? carrier->GetIAttacker() : nullptr;
+    if (IsAutomaticSquadOrder(SquadOrderKind(owner_)) && carrierAttacker &&
+        carrierAttacker->autoAttackRange == AutoAttackRangeType::None) {
+        TurnFighterTo(owner_, NormalizedVector3(FighterPlace(*target).GetOffsetTo(FighterPlace(owner_))));
+        return;
+    }
+    Step(*target);
+    attacker->UpdateAutoAttackTargets();
+}
+
+void FighterStrikeRoutine::Step(Entity& target)
+{
+    const bool dogfight = target.GetIFighter() != nullptr;
+    if (dogfight && (state == 0 || state == 1))
+        state += 2;
+    else if (!dogfight && (state == 2 || state == 3))
+        state -= 2;
+    const float surface = GetEntityDistance(owner_, target, true);
+    const float braking = FighterBrakingDistance(owner_);
+    const float range = owner_.GetIAttacker()->GetAttackRange();
+    const GalaxyBasis& basis = target.GetISpatial()->GetBasis();
+    const float radius = target.GetISpatial()->GetRadius();
+    switch (state) {
+    case 0:
+        if (surface <= braking)
+            state = 1;
+        else
+            FlyFighterTo(owner_, basis.position);
+        break;
+    case 1:
+        if (surface > range) {
+            state = 0;
+        } else {
+            // Through and out the far side of the target.
+            const Vector3 away = NormalizedVector3(basis.position.GetOffsetTo(FighterPlace(owner_)));
+            FlyFighterTo(owner_, basis.position.Offset(away * (radius + range)));
+        }
+        break;
+    case 2:
+        if (surface <= braking) {
+            state = 3;
+        } else {
+            const IRigidBody* body = target.GetIRigidBody();
+            Vector3 heading = NormalizedVector3(body ? body->LinearVelocity() : Vector3());
+            if (LengthSquared(heading) == 0.0f)
+                heading = basis.orientation.Row(2);
+            const Vector3 around = FighterDraws().GetRandomDirectionInCone(heading, 2.0f * kPi) * (4.0f * radius);
+            FlyFighterTo(owner_, basis.position.Offset(around + basis.orientation.Row(2) * (-0.25f * range)));
+        }
+        break;
+    case 3:
+        if (surface > 0.5f * range) {
+            state = 2;
+        } else {
+            const Vector3 ahead = FighterDraws().GetRandomDirectionInCone(basis.orientation.Row(2), kDogfightCone);
+            FlyFighterTo(owner_, basis.position.Offset(ahead * (0.5f * range)));
+        }
+        break;
+    default:
+        state = 0;
+        break;
+    }
+}
 
 // --- Dock -----------------------------------------------------------------------
 
@@ -236,6 +377,7 @@ void FighterLaunchRoutine::OnStop()
 Routine* FighterRoutineSet::At(int32_t index)
 {
     switch (index) {
+    case kAttack: return &attack;
     case kDock: return &dock;
     case kFormUp: return &formUp;
     case kLaunch: return &launch;
@@ -266,11 +408,16 @@ int32_t FighterRoutineSet::Select(IFighter& facet)
     default:
         break;
     }
-    // The attack and move routines join with fighter combat.
-    if (kind == OrderKind::kAttack || kind == OrderKind::kAttackAuto || kind == OrderKind::kMoveTolerance ||
-        kind == OrderKind::kMoveArbitrary || kind == OrderKind::kMoveArbitraryAuto ||
-        kind == OrderKind::kUseTargetAbility || kind == OrderKind::kUseTargetAbilityAuto)
+    if (kind == OrderKind::kAttack || kind == OrderKind::kAttackAuto)
+        return kAttack;
+    // The move routine, which follows the squad's moves, is still to come.
+    if (kind == OrderKind::kMoveTolerance || kind == OrderKind::kMoveArbitrary ||
+        kind == OrderKind::kMoveArbitraryAuto || kind == OrderKind::kUseTargetAbility ||
+        kind == OrderKind::kUseTargetAbilityAuto)
         return kNone;
+    const IAttacker* attacker = fighter_.GetIAttacker();
+    if (attacker && attacker->GetCurrentTarget())
+        return kAttack;
     return squad && facet.noOrderSinceLaunch ? kFormUp : kNone;
 }
 
@@ -292,8 +439,8 @@ void FighterRoutineSet::FastUpdate()
             routine->Stop();
             routine->Start();
         }
-    } else if (current_ == kFormUp && formUp.IsDone()) {
-        formUp.Start();
+    } else if ((current_ == kFormUp || current_ == kAttack) && At(current_)->IsDone()) {
+        At(current_)->Start();
     }
     Routine* routine = At(current_);
     if (routine && !routine->IsDone())
@@ -302,6 +449,7 @@ void FighterRoutineSet::FastUpdate()
 
 void FighterRoutineSet::Read(Archive& archive)
 {
+    attack.Read(archive);
     dock.Read(archive);
     formUp.Read(archive);
     launch.Read(archive);
@@ -312,6 +460,7 @@ void FighterRoutineSet::Read(Archive& archive)
 
 void FighterRoutineSet::Write(Archive& archive)
 {
+    attack.Write(archive);
     dock.Write(archive);
     formUp.Write(archive);
     launch.Write(archive);
@@ -320,7 +469,9 @@ void FighterRoutineSet::Write(Archive& archive)
 
 int32_t FighterRoutineSet::CheckSum() const
 {
-    return CheckSumTotal().Add(dock.CheckSum()).Add(formUp.CheckSum()).Add(launch.CheckSum()).Add(current_).Value();
+    return CheckSumTotal()
+        .Add(attack.CheckSum())
+        .Add(dock.CheckSum()).Add(formUp.CheckSum()).Add(launch.CheckSum()).Add(current_).Value();
 }
 
 } // namespace Tarv

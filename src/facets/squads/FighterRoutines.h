@@ -1,8 +1,9 @@
 #pragma once
 // The routines a fighter flies by, chosen each fast step from its squad's
 // front order: docking at its carrier, launching from a hangar point, and
-// forming up on its squad's leader until the squad is given an order. The
-// attack and move routines of fighters join them with fighter combat.
+// forming up on its squad's leader until the squad is given an order, and
+// attacking the target it shares with its squad. The move routine, which
+// follows the squad's move orders, is still to come.
 //
 // The routine in use is saved with the set, so that a loaded fighter goes
 // on with the routine it was flying instead of starting it afresh.
@@ -16,6 +17,28 @@ namespace Tarv {
 class Archive;
 class Entity;
 class IFighter;
+
+// 0 approach, 1 strafing run against a target that is no fighter, 2 closing
+// on a fighter, 3 dogfighting.
+class FighterStrikeRoutine final : public Routine {
+public:
+    using Routine::Routine;
+    void Read(Archive& archive) override;
+    void Write(Archive& archive) override;
+    // Adds the state.
+    int32_t CheckSum() const override;
+    void Update(float timeStep) override;
+
+    int32_t state = -1;
+
+protected:
+    void OnStart() override;
+    void OnStop() override;
+
+private:
+    // One step of the state the target's kind calls for.
+    void Step(Entity& target);
+};
 
 // 0 approach the carrier's launch point, 1 final approach.
 class FighterDockRoutine final : public Routine {
@@ -55,9 +78,12 @@ protected:
 
 class FighterRoutineSet {
 public:
-    enum Index : int32_t { kNone = -1, kDock = 0, kFormUp = 1, kLaunch = 2 };
+    enum Index : int32_t { kNone = -1, kAttack = 0, kDock = 1, kFormUp = 2, kLaunch = 3 };
 
-    explicit FighterRoutineSet(Entity& fighter) : dock(fighter), formUp(fighter), launch(fighter), fighter_(fighter) {}
+    explicit FighterRoutineSet(Entity& fighter)
+        : attack(fighter), dock(fighter), formUp(fighter), launch(fighter), fighter_(fighter)
+    {
+    }
     FighterRoutineSet(const FighterRoutineSet&) = delete;
     FighterRoutineSet& operator=(const FighterRoutineSet&) = delete;
 
@@ -71,6 +97,7 @@ public:
     // The routines' sums.
     int32_t CheckSum() const;
 
+    FighterStrikeRoutine attack;
     FighterDockRoutine dock;
     FighterFormUpRoutine formUp;
     FighterLaunchRoutine launch;
