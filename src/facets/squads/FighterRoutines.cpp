@@ -141,24 +141,26 @@ RandomStream& FighterDraws()
 
 } // namespace
 
-// --- Attack -----------------------------------------------------------------------
+// --- Routines with a state ---------------------------------------------------------
 
-void FighterStrikeRoutine::Read(Archive& archive)
+void SteppedFighterRoutine::Read(Archive& archive)
 {
     Routine::Read(archive);
     archive.ReadInt(u"state", state);
 }
 
-void FighterStrikeRoutine::Write(Archive& archive)
+void SteppedFighterRoutine::Write(Archive& archive)
 {
     Routine::Write(archive);
     archive.WriteInt(u"state", state);
 }
 
-int32_t FighterStrikeRoutine::CheckSum() const
+int32_t SteppedFighterRoutine::CheckSum() const
 {
     return CheckSumTotal().Add(Routine::CheckSum()).Add(state).Value();
 }
+
+// --- Attack -----------------------------------------------------------------------
 
 void FighterStrikeRoutine::OnStart()
 {
@@ -245,23 +247,6 @@ void FighterStrikeRoutine::Step(Entity& target)
 }
 
 // --- Dock -----------------------------------------------------------------------
-
-void FighterDockRoutine::Read(Archive& archive)
-{
-    Routine::Read(archive);
-    archive.ReadInt(u"state", state);
-}
-
-void FighterDockRoutine::Write(Archive& archive)
-{
-    Routine::Write(archive);
-    archive.WriteInt(u"state", state);
-}
-
-int32_t FighterDockRoutine::CheckSum() const
-{
-    return CheckSumTotal().Add(Routine::CheckSum()).Add(state).Value();
-}
 
 void FighterDockRoutine::OnStart()
 {

@@ -18,18 +18,24 @@ class Archive;
 class Entity;
 class IFighter;
 
-// 0 approach, 1 strafing run against a target that is no fighter, 2 closing
-// on a fighter, 3 dogfighting.
-class FighterStrikeRoutine final : public Routine {
+// A routine with a state of its own, saved as "state" after "isDone".
+class SteppedFighterRoutine : public Routine {
 public:
     using Routine::Routine;
     void Read(Archive& archive) override;
     void Write(Archive& archive) override;
     // Adds the state.
     int32_t CheckSum() const override;
-    void Update(float timeStep) override;
 
     int32_t state = -1;
+};
+
+// 0 approach, 1 strafing run against a target that is no fighter, 2 closing
+// on a fighter, 3 dogfighting.
+class FighterStrikeRoutine final : public SteppedFighterRoutine {
+public:
+    using SteppedFighterRoutine::SteppedFighterRoutine;
+    void Update(float timeStep) override;
 
 protected:
     void OnStart() override;
@@ -41,16 +47,10 @@ private:
 };
 
 // 0 approach the carrier's launch point, 1 final approach.
-class FighterDockRoutine final : public Routine {
+class FighterDockRoutine final : public SteppedFighterRoutine {
 public:
-    using Routine::Routine;
-    void Read(Archive& archive) override;
-    void Write(Archive& archive) override;
-    // Adds the state.
-    int32_t CheckSum() const override;
+    using SteppedFighterRoutine::SteppedFighterRoutine;
     void Update(float timeStep) override;
-
-    int32_t state = -1;
 
 protected:
     void OnStart() override;
