@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace Tarv {
@@ -265,6 +266,35 @@ TEST(SquadOwnerRules, FightersLaunchFromTheHangarPointTheirIdPicks)
     // Consecutive ids take all three points.
     EXPECT_EQ(picked.size(), 3u);
     EXPECT_NE(picked[0], picked[1]);
+}
+
+TEST(SquadOwnerRules, SavedCountsAreHeldToTheirLimits)
+{
+    GalaxyScenario scenario;
+    HangarWorld w = BuildHangarWorld(scenario, 1000.0f);
+    w.hangar->AddSquadRequest(0);
+    scenario.RunTicks(1300);
+    const int32_t carrierId = w.carrier->id;
+    std::string saved = scenario.Save(false);
+    // A request count far beyond any hangar, and a fighter list longer than
+    // its ids.
+    const auto replace = [&saved](const std::string& from, const std::string& to) {
+        const size_t at = saved.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        saved.replace(at, from.size(), to);
+    };
+    replace("numRequested 1", "numRequested 2000000000");
+    replace("numFighters 3", "numFighters 1000");
+    // The edited state no longer matches its checksum.
+    EXPECT_FALSE(scenario.Load(saved));
+    Entity* carrier = scenario.World().FindEntityByID(carrierId);
+    ASSERT_NE(carrier, nullptr);
+    EXPECT_EQ(carrier->GetISquadOwner()->GetRequestedCount(0), 100);
+    ASSERT_EQ(carrier->GetISquadOwner()->Squads().Count(), 1);
+    const ISquad& squad = *carrier->GetISquadOwner()->Squads().Front()->GetISquad();
+    EXPECT_EQ(squad.fighters.Count(), 3);
+    for (Entity* fighter : squad.fighters)
+        EXPECT_EQ(fighter->GetIFighter()->squad, &squad.SquadEntity());
 }
 
 // Three launched fighters of one squad, and an enemy cruiser near them

@@ -85,6 +85,9 @@ bool HasSquadOwnerQueuedJump(const Entity& entity)
     return entity.GetIHyperspace() && move && move->GetFirstHyperspaceSegment();
 }
 
+// Far above any hangar's command points.
+constexpr int32_t kMaxSavedSquadRequests = 100;
+
 } // namespace
 
 const char16_t* GetCanRequestSquadStatusStringID(CanRequestSquadStatus status)
@@ -106,8 +109,10 @@ void SquadTypeInfo::ArchiveFields(Fields& fields)
         squads.Clear();
     ArchiveEntityReferences(fields, u"numSquads", squads);
     fields(u"numRequested", requested.value);
+    // A saved count is outside data: the hangar would build that many
+    // squads in one step.
     if constexpr (Fields::kReading)
-        requested.value = std::max(requested.value, 0);
+        requested.value = std::clamp(requested.value, 0, kMaxSavedSquadRequests);
 }
 
 bool HasSquadHangar(const Entity* entity)
