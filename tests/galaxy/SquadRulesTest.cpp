@@ -8,6 +8,7 @@
 #include "facets/buffs/IAntiMatterPool.h"
 #include "facets/combat/IDamage.h"
 #include "facets/movement/IChild.h"
+#include "facets/orders/IOrder.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/squads/IFighter.h"
 #include "facets/squads/ISquad.h"
@@ -341,6 +342,27 @@ TEST(SquadTargets, FightersTakeUpTheirSquadsTargetAndAttackIt)
     f.squad->GetIAttacker()->SyncSquadFighterTargets();
     for (Entity* fighter : f.squad->GetISquad()->fighters)
         EXPECT_EQ(fighter->GetIAttacker()->GetCurrentTarget(), nullptr);
+}
+
+TEST(SquadTargets, FightersFollowTheirSquadsMoveInFormation)
+{
+    GalaxyScenario scenario;
+    SquadFight f = BuildSquadFight(scenario);
+    Entity& squad = *f.squad;
+    const GalaxyPosition point = f.w.planet->GetISpatial()->GetBasis().position.Offset({0.0f, 0.0f, -6000.0f});
+    squad.GetIOrder()->IssueMoveArbitraryOrder(f.w.planet, {0.0f, 0.0f, -6000.0f}, IOrder::kReplaceAndLeaveFormation);
+    scenario.RunTicks(200);
+    for (Entity* fighter : squad.GetISquad()->fighters)
+        EXPECT_EQ(fighter->GetIFighter()->routines.Current(), FighterRoutineSet::kMove);
+    scenario.RunTicks(3000);
+    // The squad's move ends once its leader is within the squad's radius
+    // (200) of the point; each fighter stops near its place there, 60 from
+    // the leader's.
+    EXPECT_TRUE(squad.GetIMove()->IsEmpty());
+    for (Entity* fighter : squad.GetISquad()->fighters) {
+        const float distance = Vector3Length(fighter->GetISpatial()->GetBasis().position.GetOffsetTo(point));
+        EXPECT_LT(distance, 400.0f);
+    }
 }
 
 TEST(SquadTargets, AttackersAimAtASquadThroughItsFightersOrItsCarrier)

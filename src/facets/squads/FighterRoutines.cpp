@@ -3,6 +3,7 @@
 #include "archive/Archive.h"
 #include "entity/model/Entity.h"
 #include "facets/combat/IAttacker.h"
+#include "facets/movement/IChild.h"
 #include "facets/movement/IMove.h"
 #include "facets/movement/IRigidBody.h"
 #include "facets/movement/IShipPhysics.h"
@@ -357,6 +358,34 @@ void FighterLaunchRoutine::OnStop()
     StopFighter(owner_);
 }
 
+// --- Move -----------------------------------------------------------------------
+
+void FighterMoveRoutine::Update(float)
+{
+    const ISquad* squad = GetFighterSquad(&owner_);
+    const IMove* squadMove = squad ? squad->SquadEntity().GetIMove() : nullptr;
+    const IFighter* facet = owner_.GetIFighter();
+    if (!squadMove || squadMove->IsEmpty() || !facet) {
+        StopFighter(owner_);
+        return;
+    }
+    const GalaxyPosition goal =
+        squadMove->GetDestinationPosition(squadMove->Segments().Front(), false).Offset(facet->GetFormationOffset());
+    if (FighterDistanceTo(owner_, goal) > FighterStoppingDistance(owner_)) {
+        FlyFighterTo(owner_, goal);
+        return;
+    }
+    // At its place the fighter faces out from the squad's orbit body.
+    const Entity* body = GetEntityOrbitBody(&squad->SquadEntity());
+    if (body && body->GetISpatial())
+        TurnFighterTo(owner_, NormalizedVector3(goal.GetOffsetTo(FighterPlace(*body))));
+}
+
+void FighterMoveRoutine::OnStop()
+{
+    StopFighter(owner_);
+}
+
 // --- The set --------------------------------------------------------------------
 
 Routine* FighterRoutineSet::At(int32_t index)
@@ -366,6 +395,7 @@ Routine* FighterRoutineSet::At(int32_t index)
     case kDock: return &dock;
     case kFormUp: return &formUp;
     case kLaunch: return &launch;
+    case kMove: return &move;
     default: return nullptr;
     }
 }
@@ -395,11 +425,10 @@ int32_t FighterRoutineSet::Select(IFighter& facet)
     }
     if (kind == OrderKind::kAttack || kind == OrderKind::kAttackAuto)
         return kAttack;
-    // The move routine, which follows the squad's moves, is still to come.
     if (kind == OrderKind::kMoveTolerance || kind == OrderKind::kMoveArbitrary ||
         kind == OrderKind::kMoveArbitraryAuto || kind == OrderKind::kUseTargetAbility ||
         kind == OrderKind::kUseTargetAbilityAuto)
-        return kNone;
+        return kMove;
     const IAttacker* attacker = fighter_.GetIAttacker();
     if (attacker && attacker->GetCurrentTarget())
         return kAttack;
@@ -438,8 +467,9 @@ void FighterRoutineSet::Read(Archive& archive)
     dock.Read(archive);
     formUp.Read(archive);
     launch.Read(archive);
+    move.Read(archive);
     archive.ReadInt(u"currentRoutine", current_);
-    if (current_ < kNone || current_ > kLaunch)
+    if (current_ < kNone || current_ > kMove)
         current_ = kNone;
 }
 
@@ -449,6 +479,7 @@ void FighterRoutineSet::Write(Archive& archive)
     dock.Write(archive);
     formUp.Write(archive);
     launch.Write(archive);
+    move.Write(archive);
     archive.WriteInt(u"currentRoutine", current_);
 }
 
@@ -456,7 +487,12 @@ int32_t FighterRoutineSet::CheckSum() const
 {
     return CheckSumTotal()
         .Add(attack.CheckSum())
-        .Add(dock.CheckSum()).Add(formUp.CheckSum()).Add(launch.CheckSum()).Add(current_).Value();
+        .Add(dock.CheckSum())
+        .Add(formUp.CheckSum())
+        .Add(launch.CheckSum())
+        .Add(move.CheckSum())
+        .Add(current_)
+        .Value();
 }
 
 } // namespace Tarv

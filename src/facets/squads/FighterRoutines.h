@@ -1,9 +1,9 @@
 #pragma once
 // The routines a fighter flies by, chosen each fast step from its squad's
 // front order: docking at its carrier, launching from a hangar point, and
-// forming up on its squad's leader until the squad is given an order, and
-// attacking the target it shares with its squad. The move routine, which
-// follows the squad's move orders, is still to come.
+// forming up on its squad's leader until the squad is given an order,
+// attacking the target it shares with its squad, and following the
+// squad's moves in formation.
 //
 // The routine in use is saved with the set, so that a loaded fighter goes
 // on with the routine it was flying instead of starting it afresh.
@@ -76,12 +76,22 @@ protected:
     void OnStop() override;
 };
 
+class FighterMoveRoutine final : public Routine {
+public:
+    using Routine::Routine;
+    void Update(float timeStep) override;
+
+protected:
+    void OnStart() override { Update(0.0f); }
+    void OnStop() override;
+};
+
 class FighterRoutineSet {
 public:
-    enum Index : int32_t { kNone = -1, kAttack = 0, kDock = 1, kFormUp = 2, kLaunch = 3 };
+    enum Index : int32_t { kNone = -1, kAttack = 0, kDock = 1, kFormUp = 2, kLaunch = 3, kMove = 4 };
 
     explicit FighterRoutineSet(Entity& fighter)
-        : attack(fighter), dock(fighter), formUp(fighter), launch(fighter), fighter_(fighter)
+        : attack(fighter), dock(fighter), formUp(fighter), launch(fighter), move(fighter), fighter_(fighter)
     {
     }
     FighterRoutineSet(const FighterRoutineSet&) = delete;
@@ -101,6 +111,7 @@ public:
     FighterDockRoutine dock;
     FighterFormUpRoutine formUp;
     FighterLaunchRoutine launch;
+    FighterMoveRoutine move;
 
 private:
     Routine* At(int32_t index);
