@@ -4,6 +4,7 @@
 // fighter's hull a second without an owner) and a carrier mesh with three
 // "Hangar" points. The squad pass runs every 50 frames (0.5 s).
 #include "entity/model/Entity.h"
+#include "entity/model/EntityDef.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/buffs/IAntiMatterPool.h"
 #include "facets/combat/IDamage.h"
