@@ -22,6 +22,7 @@
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/movement/SpatialQueries.h"
+#include "facets/units/FrigateRoles.h"
 #include "facets/units/IFrigate.h"
 #include "foundation/CheckSum.h"
 #include "foundation/Core.h"
@@ -67,15 +68,6 @@ int32_t PlayerIndexOf(const Entity& entity)
 {
     const IPlayerOwned* owned = entity.GetIPlayerOwned();
     return owned ? owned->GetPlayerIndex() : -1;
-}
-
-bool HasFrigateRole(const Entity& entity, FrigateRoleType role)
-{
-    const IFrigate* frigate = entity.GetIFrigate();
-    if (!frigate)
-        return false;
-    const auto roles = frigate->GetRoleTypes();
-    return std::find(roles.begin(), roles.end(), role) != roles.end();
 }
 
 bool IsDead(const Entity& entity)
@@ -274,7 +266,7 @@ bool IsAntiFighterAttacker(const Entity& entity)
     if (!CanEntityAttack(&entity) || !CanFireAtFighters(entity))
         return false;
     if (entity.GetIFrigate())
-        return HasFrigateRole(entity, FrigateRoleType::AntiFighter);
+        return IsFrigateOfRoleType(&entity, FrigateRoleType::AntiFighter);
     const AttackType type = entity.GetIAttacker()->GetAttackSetupIndex();
     return type == AttackType::ANTIVERYLIGHT || type == AttackType::ANTILIGHT;
 }
@@ -284,14 +276,15 @@ bool IsAntiModuleAttacker(const Entity& entity)
     if (!CanEntityAttack(&entity))
         return false;
     if (entity.GetIFrigate())
-        return HasFrigateRole(entity, FrigateRoleType::AntiModule);
+        return IsFrigateOfRoleType(&entity, FrigateRoleType::AntiModule);
     return entity.GetIAttacker()->GetAttackSetupIndex() == AttackType::ANTIMODULE;
 }
 
 bool IsAntiMineAttacker(const Entity& entity)
 {
     return CanEntityAttack(&entity) &&
-           (HasFrigateRole(entity, FrigateRoleType::AntiMine) || HasFrigateRole(entity, FrigateRoleType::AntiFighter));
+           (IsFrigateOfRoleType(&entity, FrigateRoleType::AntiMine) ||
+            IsFrigateOfRoleType(&entity, FrigateRoleType::AntiFighter));
 }
 
 bool IsArmedEntity(const Entity& entity)
@@ -301,7 +294,7 @@ bool IsArmedEntity(const Entity& entity)
         return true;
     // Squads, carriers with squads and the armed module roles join with
     // their facets.
-    return entity.GetISquad() || HasFrigateRole(entity, FrigateRoleType::AntiModule) || entity.GetISpaceMine();
+    return entity.GetISquad() || IsFrigateOfRoleType(&entity, FrigateRoleType::AntiModule) || entity.GetISpaceMine();
 }
 
 float GetTargetEvaluationPeriod(const Entity& owner)

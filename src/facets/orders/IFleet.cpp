@@ -16,6 +16,7 @@
 #include "facets/orders/IFormation.h"
 #include "facets/orders/IOrder.h"
 #include "facets/units/ICapitalShip.h"
+#include "facets/units/FrigateRoles.h"
 #include "facets/units/IFrigate.h"
 
 #include <algorithm>
@@ -45,15 +46,6 @@ int32_t AffinityOf(const Entity& ship, const Entity& member)
             ++shared;
     }
     return shared;
-}
-
-bool HasFrigateRole(const Entity& entity, FrigateRoleType role)
-{
-    const IFrigate* frigate = entity.GetIFrigate();
-    if (!frigate)
-        return false;
-    const auto roles = frigate->GetRoleTypes();
-    return std::find(roles.begin(), roles.end(), role) != roles.end();
 }
 
 } // namespace
@@ -219,7 +211,7 @@ bool CanAutoJoinFleet(const Entity& entity)
     const IFleetMember* member = entity.GetIFleetMember();
     if (!member || !member->isAutoJoinFleetEnabled || member->GetFleet())
         return false;
-    if (HasFrigateRole(entity, FrigateRoleType::StarBaseConstructor))
+    if (IsFrigateOfRoleType(&entity, FrigateRoleType::StarBaseConstructor))
         return false;
     const PlayerQueries* player = GetOwnerQueries(entity);
     return !player || !player->IsPlayerAIControlActive();
