@@ -25,7 +25,9 @@ std::span<EntityDefName, ISquadOwner::kSquadTypeCount> CapitalShipHangar::GetSqu
 bool CapitalShipHangar::AreSquadsActive() const
 {
     const IHyperspace* drive = ship_.GetIHyperspace();
-    if (!IsEntityAlive(ship_) || (drive && (drive->state == IHyperspace::kHyperspace || drive->state == IHyperspace::kWormhole)))
+    const bool travelling =
+        drive && (drive->state == IHyperspace::kHyperspace || drive->state == IHyperspace::kWormhole);
+    if (!IsEntityAlive(ship_) || travelling)
         return false;
     return !HasBuffFlag(ship_, BuffEntityBoolModifierType::DisableConstruction);
 }

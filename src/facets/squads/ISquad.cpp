@@ -178,8 +178,8 @@ float ISquad::GetTotalMaxHullPoints() const
     EntityDefCallback* definitions = GetEntityDefCallback();
     if (missing <= 0 || !definitions)
         return total;
-    Entity* prototype =
-        definitions->GetPrototypeEntity(const_cast<EntityDefName&>(definition_->fighterEntityDef), GetEntityPlayerIndex(squad_));
+    auto& name = const_cast<EntityDefName&>(definition_->fighterEntityDef);
+    Entity* prototype = definitions->GetPrototypeEntity(name, GetEntityPlayerIndex(squad_));
     const IDamage* damage = prototype ? prototype->GetIDamage() : nullptr;
     for (int32_t i = 0; damage && i < missing; ++i)
         total += damage->GetMaxHullPoints();
