@@ -1,4 +1,5 @@
 // The frigates' role questions, on definitions and on entities.
+#include "entity/model/Entity.h"
 #include "entity/model/EntityDef.h"
 #include "facets/units/FrigateRoles.h"
 #include "facets/units/IFrigate.h"
