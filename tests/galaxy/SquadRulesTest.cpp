@@ -10,6 +10,7 @@
 #include "facets/combat/IDamage.h"
 #include "facets/movement/IChild.h"
 #include "facets/orders/IOrder.h"
+#include "facets/orders/OrderKind.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/squads/IFighter.h"
 #include "facets/squads/ISquad.h"
@@ -364,6 +365,23 @@ TEST(SquadTargets, FightersFollowTheirSquadsMoveInFormation)
         const float distance = Vector3Length(fighter->GetISpatial()->GetBasis().position.GetOffsetTo(point));
         EXPECT_LT(distance, 400.0f);
     }
+}
+
+TEST(SquadTargets, ASquadWithoutACarrierGivesUpDocking)
+{
+    GalaxyScenario scenario;
+    SquadFight f = BuildSquadFight(scenario);
+    IOrder& orders = *f.squad->GetIOrder();
+    orders.IssueDockOrder(IOrder::kReplaceAndLeaveFormation);
+    scenario.RunTicks(10);
+    ASSERT_EQ(orders.GetCurrentOrderKind(), OrderKind::kDock);
+    // The carrier dies with its fighters still out: they stop making for
+    // it, and the squad's order ends at its next slow step.
+    f.w.carrier->GetIDamage()->DestroyBy(f.enemy, true);
+    scenario.RunTicks(100);
+    EXPECT_EQ(orders.GetCurrentOrderKind(), OrderKind::kNone);
+    for (Entity* fighter : f.squad->GetISquad()->fighters)
+        EXPECT_FALSE(fighter->GetIFighter()->IsDocked());
 }
 
 TEST(SquadTargets, AttackersAimAtASquadThroughItsFightersOrItsCarrier)
