@@ -27,6 +27,8 @@ public:
     // The loss for the entity's owner and the kill for the killer's (none
     // for no killer), asked of either player once.
     virtual void RecordDestroyed(const Entity& destroyed, const Entity* killer) = 0;
+    // A squad or fighter made for the entity's owner counts as built.
+    virtual void RecordBuilt(const Entity& built) = 0;
     // Added to the player's resources and its resource-change statistics.
     virtual void AddSalvage(const Price& price) = 0;
 

@@ -5,6 +5,7 @@
 #include "facets/PlayerQueries.h"
 #include "facets/combat/IDamage.h"
 #include "facets/orders/IOrder.h"
+#include "facets/squads/IFighter.h"
 #include "foundation/CheckSum.h"
 
 namespace Tarv {
@@ -42,6 +43,13 @@ void AIUpdateSystem::FastOrderCallback::Update(Entity* entity)
     IOrder* order = entity->GetIOrder();
     if (order && IsEntityAlive(*entity))
         order->UpdateOrders(0.0f);
+}
+
+void AIUpdateSystem::FastFighterCallback::Update(Entity* entity)
+{
+    IFighter* fighter = entity->GetIFighter();
+    if (fighter && IsEntityAlive(*entity))
+        fighter->FastUpdate();
 }
 
 void AIUpdateSystem::SlowOrderCallback::Update(Entity* entity)

@@ -7,8 +7,8 @@
 //
 // The galaxy registers its entities here and steps the system every
 // frame; the cursors are saved as the galaxy's "AIUpdateSystem" section,
-// the lists are rebuilt by registration. The planets' and players' AI and
-// the fighters' routines join their callbacks as they are built.
+// the lists are rebuilt by registration. The fighters fly their routines;
+// the planets' and players' AI join their callbacks as they are built.
 
 #include "archive/ArchiveFields.h"
 #include "entity/model/EntityStaggerUpdater.h"
@@ -83,13 +83,17 @@ private:
     struct SlowOrderCallback final : EntityStaggerUpdateCallback {
         void Update(Entity* entity) override;
     };
-    // The AI not built yet: the planets', the fighters', the players'.
+    struct FastFighterCallback final : EntityStaggerUpdateCallback {
+        void Update(Entity* entity) override;
+    };
+    // The AI not built yet: the planets', the fighters' slow step, the
+    // players'.
     struct WaitingCallback final : EntityStaggerUpdateCallback {
         void Update(Entity*) override {}
     };
 
     FastOrderCallback fastOrder_;
-    WaitingCallback fastFighter_;
+    FastFighterCallback fastFighter_;
     SlowOrderCallback slowOrder_;
     WaitingCallback slowPlanet_;
     WaitingCallback slowFighter_;

@@ -35,6 +35,9 @@
 #include "facets/planets/IResourceAsteroid.h"
 #include "facets/planets/features/PlanetFeatures.h"
 #include "facets/planets/state/IPlanet.h"
+#include "facets/squads/IFighter.h"
+#include "facets/squads/ISquad.h"
+#include "facets/squads/ISquadOwner.h"
 #include "files/OpenedFile.h"
 #include "foundation/CheckSum.h"
 #include "foundation/ErrorReport.h"
@@ -240,6 +243,7 @@ void Galaxy::RegisterEntity(Entity* entity)
         debrisSystem_.Updater().Add(entity);
     PushIf(e.GetISpatial(), spatialList_, entity);
     PushIf(e.GetIMovingSound() && alive, movingSoundList_, entity);
+    PushIf(e.GetISquadOwner() && alive, squadOwnerList_, entity);
     PushIf(e.GetIPlanetModule(), planetModuleSystem_.modules, entity);
     if (IResourceAsteroid* asteroid = e.GetIResourceAsteroid())
         asteroid->ApplyMesh();
@@ -317,6 +321,8 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
             spatialList_.Erase(spatialList_.FindLastValue(entity));
     }
     movingSoundList_.EraseValue(entity);
+    if (e.GetISquadOwner())
+        UnregisterSquadOwner(e, fullRemoval);
     if (fullRemoval) {
         sensorSystem_.OnEntityRemoved(entity);
         if (e.GetIOrbitBody())
@@ -425,6 +431,8 @@ void Galaxy::OnEnterHyperspace(Entity& ship, Entity* destination)
     orbitSystem_.EnterHyperspace(&ship, destination);
     if (IBuffContainer* buffs = ship.GetIBuffContainer())
         buffs->OnEnterHyperspace();
+    if (ISquadOwner* hangar = ship.GetISquadOwner())
+        hangar->DockAllSquads();
 }
 
 void Galaxy::OnExitHyperspace(Entity& ship, Entity* destination)
@@ -432,6 +440,55 @@ void Galaxy::OnExitHyperspace(Entity& ship, Entity* destination)
     orbitSystem_.ExitHyperspace(&ship, destination);
     if (IBuffContainer* buffs = ship.GetIBuffContainer())
         buffs->OnExitHyperspace();
+    if (ISquadOwner* hangar = ship.GetISquadOwner())
+        hangar->RelaunchAutoDockedSquads();
+}
+
+// --- Squads ----------------------------------------------------------------
+
+void Galaxy::UpdateSquads(float seconds)
+{
+    // The owners build first, then every squad runs its rules.
+    const EntityList owners = squadOwnerList_;
+    for (Entity* owner : owners)
+        owner->GetISquadOwner()->Update(seconds);
+    const EntityList squads = EntitiesOfType(EntityType::Squad);
+    for (Entity* squad : squads) {
+        if (IsEntityPendingRemoval(squad))
+            continue;
+        ISquad& facet = *squad->GetISquad();
+        facet.UpdateScuttle();
+        facet.DecayWithoutOwner(seconds);
+        facet.RemoveExpiredFighters();
+        facet.UpdateParent();
+    }
+}
+
+void Galaxy::UnregisterSquadOwner(Entity& owner, bool fullRemoval)
+{
+    squadOwnerList_.EraseValue(&owner);
+    if (!fullRemoval)
+        return;
+    // A temporary squad outlives the entity whose buff made it.
+    for (Entity* squad : EntitiesOfType(EntityType::Squad)) {
+        ISquad& facet = *squad->GetISquad();
+        if (facet.illusionOwner != &owner)
+            continue;
+        facet.illusionOwner = nullptr;
+        facet.UpdateParent();
+    }
+}
+
+void Galaxy::DropUnlinkedSquadMembers()
+{
+    // Carriers, squads and fighters of a load keep only the links named
+    // from both sides.
+    for (Entity* owner : squadOwnerList_)
+        owner->GetISquadOwner()->DropUnlinkedSquads();
+    for (Entity* squad : EntitiesOfType(EntityType::Squad))
+        squad->GetISquad()->DropUnlinkedMembers();
+    for (Entity* fighter : EntitiesOfType(EntityType::Fighter))
+        fighter->GetIFighter()->DropSquadNotHolding();
 }
 
 // --- Life cycle ----------------------------------------------------------------
@@ -549,6 +606,13 @@ void Galaxy::RunPass(GalaxyPass pass, int32_t frame)
         break;
     case GalaxyPass::StarBases:
         StarBaseSystem::Update(EntitiesOfType(EntityType::StarBase));
+        break;
+    case GalaxyPass::Squads:
+        UpdateSquads(PeriodSeconds(kSquadPeriod));
+        break;
+    case GalaxyPass::SquadBasis:
+        for (Entity* squad : EntitiesOfType(EntityType::Squad))
+            squad->GetISquad()->UpdateLastKnownBasis();
         break;
     case GalaxyPass::DebrisStagger:
         debrisSystem_.Updater().FastUpdate();
@@ -695,6 +759,7 @@ void Galaxy::FinishLoad()
     for (Entity* mover : moverList_)
         mover->GetIMove()->DropMalformedSegments();
     DropMissingGroupMembers();
+    DropUnlinkedSquadMembers();
     aiUpdateSystem_.ResolveLoadedCursors();
     debrisSystem_.Updater().RestoreCursors();
     sensorSystem_.Updater().RestoreCursors();

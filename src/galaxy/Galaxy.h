@@ -227,6 +227,12 @@ private:
     void ArchiveSystemsAfter(Fields& fields);
     void ReadEntities(Archive& archive);
     void DropMissingGroupMembers();
+    // The squad pass: the owners' step, then each squad's rules.
+    void UpdateSquads(float seconds);
+    // A leaving owner is no longer updated; for good, its temporary squads
+    // forget it.
+    void UnregisterSquadOwner(Entity& owner, bool fullRemoval);
+    void DropUnlinkedSquadMembers();
     void RunPass(GalaxyPass pass, int32_t frame);
     void UpdateBuffContainers();
     // A leaving entity's buffs, its holder's, and the references to it.

@@ -6,8 +6,8 @@
 #include "facets/production/IResearchSubject.h"
 #include "facets/units/ICapitalShip.h"
 #include "facets/units/IFrigate.h"
-#include "facets/units/ISquad.h"
-#include "facets/units/ISquadOwner.h"
+#include "facets/squads/ISquad.h"
+#include "facets/squads/ISquadOwner.h"
 
 #include <algorithm>
 

@@ -187,6 +187,11 @@ void PlayerFacet::RecordDestroyed(const Entity& destroyed, const Entity* killer)
     PlayerStats::RecordEntityDestroyed(destroyed, killer);
 }
 
+void PlayerFacet::RecordBuilt(const Entity& built)
+{
+    PlayerStats::RecordEntityBuilt(built);
+}
+
 void PlayerFacet::AddSalvage(const Price& price)
 {
     for (int32_t resource = 0; resource < 3; ++resource)

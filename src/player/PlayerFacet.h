@@ -136,6 +136,7 @@ public:
     // Through the player system; nothing outside one.
     void PayBounty(const Entity& destroyed) override;
     void RecordDestroyed(const Entity& destroyed, const Entity* killer) override;
+    void RecordBuilt(const Entity& built) override;
     // To the resources, as salvage.
     void AddSalvage(const Price& price) override;
 

@@ -31,8 +31,8 @@
 #include "facets/units/ICapitalShip.h"
 #include "facets/units/ICapitalShipDefinition.h"
 #include "facets/units/IFrigate.h"
-#include "facets/units/ISquad.h"
-#include "facets/units/ISquadOwner.h"
+#include "facets/squads/ISquad.h"
+#include "facets/squads/ISquadOwner.h"
 #include "media/mesh/MeshSystem.h"
 #include "support/PlayerTestDoubles.h"
 
@@ -209,6 +209,10 @@ public:
     {
         return std::span<EntityDefName, kSquadTypeCount>(Def().squads.items);
     }
+    bool HasHangar() const override { return true; }
+    bool AreSquadsActive() const override { return false; }
+    int32_t GetMaxSquads() const override { return 0; }
+    float GetBonusFightersPerSquad() const override { return 0.0f; }
     // IStarBase
     EntityDefName& GetCreationSourceAbility() override { return Def().creationSourceAbility; }
     bool MeetsLevelRequirements(const StarBaseLevelRequirements&) const override { return false; }

@@ -14,7 +14,8 @@ namespace Tarv {
 CapitalShip::CapitalShip(EntityDef& definition)
     : BuiltShip(static_cast<CapitalShipDef&>(definition),
                 static_cast<CapitalShipDef&>(definition).capitalShipDefinition),
-      ICapitalShip(static_cast<Entity&>(*this), static_cast<CapitalShipDef&>(definition).capitalShipDefinition)
+      ICapitalShip(static_cast<Entity&>(*this), static_cast<CapitalShipDef&>(definition).capitalShipDefinition),
+      CapitalShipHangar(static_cast<Entity&>(*this), static_cast<CapitalShipDef&>(definition))
 {
 }
 
@@ -102,6 +103,7 @@ void CapitalShip::ArchiveState(Fields& fields)
     ArchiveScuttle(fields);
     fields(GetPhysicsState());
     ArchiveCombatState(fields);
+    ArchiveFacetState(fields, static_cast<ISquadOwner&>(*this));
 }
 
 int32_t CapitalShip::ComputeSum()
@@ -128,6 +130,7 @@ int32_t CapitalShip::ComputeSum()
         .Add(IAttacker::ComputeCheckSum())
         .Add(IDamage::ComputeCheckSum())
         .Add(IStats::ComputeCheckSum())
+        .Add(ISquadOwner::ComputeCheckSum())
         .Value();
 }
 
@@ -141,11 +144,16 @@ void CapitalShip::PrintSums(OpenedFile* file)
                IDamage::ComputeCheckSum(), FleetMemberSum(), FormationMemberSum(), SharedHyperspaceSum(), 0,
                IMove::ComputeCheckSum(), 0, CheckSumTotal().AddWords(orbitVelocity).Value(), IOrder::ComputeCheckSum(),
                GetPlayerIndex(), IRigidBody::ComputeCheckSum(), GetPhysicsState().ComputeCheckSum(),
-               ISpatial::ComputeCheckSum(), IScuttle::ComputeCheckSum(), 0, 0);
+               ISpatial::ComputeCheckSum(), IScuttle::ComputeCheckSum(), ISquadOwner::ComputeCheckSum(), 0);
     IDamage::PrintCheckSums(file);
     IMove::PrintCheckSums(file);
     GetPhysicsState().PrintCheckSums(file);
     ICapitalShip::PrintCheckSums(file);
+}
+
+void CapitalShip::OnPlayerIndexChanged(int32_t, bool)
+{
+    SetSquadsPlayerIndex();
 }
 
 TARV_ARCHIVED_STATE(CapitalShip)

@@ -4,6 +4,7 @@
 // its definition's level tables is read at its experience level.
 
 #include "entity/types/BuiltShip.h"
+#include "entity/types/CapitalShipHangar.h"
 #include "facets/FacetState.h"
 #include "facets/planets/culture/ICultureRepel.h"
 #include "facets/units/ICapitalShip.h"
@@ -17,7 +18,8 @@ class CapitalShip final : public BuiltShip,
                           public ArchivedEntityState<CapitalShip>,
                           public ICapitalShip,
                           public ICultureRepel,
-                          public IExperience {
+                          public IExperience,
+                          public CapitalShipHangar {
 public:
     explicit CapitalShip(EntityDef& definition);
     ~CapitalShip() override = default;
@@ -27,6 +29,7 @@ public:
     TARV_ENTITY_ANSWERS(IChangeMesh<10>, GetCapitalShipChangeMesh)
     TARV_ENTITY_ANSWERS(ICultureRepel, GetICultureRepel)
     TARV_ENTITY_ANSWERS(IExperience, GetIExperience)
+    TARV_ENTITY_ANSWERS(ISquadOwner, GetISquadOwner)
 
     // The definition's tables at the experience level; the experience a
     // kill of the ship is worth comes from the gameplay constants' table.
@@ -60,6 +63,10 @@ public:
     // damage facet's, the move queue's, the physics state's and the
     // capital-ship facet's lines.
     void PrintSums(OpenedFile* file) override;
+
+protected:
+    // The squads follow the ship's owner.
+    void OnPlayerIndexChanged(int32_t oldPlayerIndex, bool flag) override;
 
 private:
     friend ArchivedEntityState<CapitalShip>;

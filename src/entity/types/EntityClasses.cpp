@@ -15,6 +15,7 @@
 #include "entity/types/EntryVehicle.h"
 #include "entity/types/definitions/EntryVehicleDef.h"
 #include "entity/types/definitions/FighterDef.h"
+#include "entity/types/Fighter.h"
 #include "entity/types/Fleet.h"
 #include "entity/types/definitions/FleetDef.h"
 #include "entity/types/Formation.h"
@@ -41,6 +42,7 @@
 #include "entity/types/definitions/ResourceAsteroidDef.h"
 #include "entity/types/definitions/SpaceMineDef.h"
 #include "entity/types/definitions/SquadDef.h"
+#include "entity/types/Squad.h"
 #include "entity/types/Star.h"
 #include "entity/types/StarBase.h"
 #include "entity/types/StarBaseUpgrade.h"
@@ -70,8 +72,8 @@ EntityClassTable BuildEntityClassTable()
     table[TypeIndex(EntityType::SpaceMine)] = DefinitionOnly<SpaceMineDef>();
     table[TypeIndex(EntityType::CapitalShip)] = ClassesOf<CapitalShipDef, CapitalShip>();
     table[TypeIndex(EntityType::Frigate)] = ClassesOf<FrigateDef, Frigate>();
-    table[TypeIndex(EntityType::Fighter)] = DefinitionOnly<FighterDef>();
-    table[TypeIndex(EntityType::Squad)] = DefinitionOnly<SquadDef>();
+    table[TypeIndex(EntityType::Fighter)] = ClassesOf<FighterDef, Fighter>();
+    table[TypeIndex(EntityType::Squad)] = ClassesOf<SquadDef, Squad>();
     table[TypeIndex(EntityType::StarBase)] = ClassesOf<StarBaseDef, StarBase>();
     table[TypeIndex(EntityType::StarBaseUpgrade)] = ClassesOf<StarBaseUpgradeDef, StarBaseUpgrade>();
     table[TypeIndex(EntityType::PlanetConnection)] = ClassesOf<PlanetConnectionDef, PlanetConnection>();

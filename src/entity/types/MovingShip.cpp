@@ -4,6 +4,7 @@
 #include "facets/Price.h"
 #include "entity/model/EntityLists.h"
 #include "facets/production/MeshChoice.h"
+#include "facets/squads/ISquadOwner.h"
 #include "foundation/CheckSum.h"
 #include "media/mesh/MeshSystem.h"
 
@@ -99,6 +100,8 @@ void MovingShip::ApplyMeshIndex(int32_t index)
         mesh_.Acquire(kShipMeshOptions, meshes_.meshNameInfos[index].meshName.View());
     if (IsSetup())
         SetupWeaponPointsFromMesh();
+    if (ISquadOwner* hangar = GetISquadOwner())
+        hangar->SetupHangarPoints();
 }
 
 } // namespace Tarv

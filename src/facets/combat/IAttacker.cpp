@@ -8,6 +8,7 @@
 #include "facets/IPlayerOwned.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/PlayerQueries.h"
+#include "facets/SquadCombatQueries.h"
 #include "facets/combat/IAttackerDefinition.h"
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IWeapon.h"
@@ -21,6 +22,7 @@
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/movement/SpatialQueries.h"
+#include "facets/units/FrigateRoles.h"
 #include "facets/units/IFrigate.h"
 #include "foundation/CheckSum.h"
 #include "foundation/Core.h"
@@ -87,6 +89,13 @@ bool IsSquadOrFighter(const Entity& entity)
 bool IsStructure(const Entity& entity)
 {
     return entity.GetIPlanetModule() || entity.GetIStarBase();
+}
+
+// The entity a bank fires at for a candidate: a squad's fighter of the
+// bank's index, or the candidate itself.
+Entity* BankTargetOf(Entity* candidate, int32_t bank)
+{
+    return candidate->GetISquad() ? GetSquadFighterAt(*candidate, bank) : candidate;
 }
 
 const SortedArmorTypes* ArmorOrderOf(const IAttacker& attacker)
@@ -156,9 +165,14 @@ Entity* PickFromTargetsByArmorType(TargetsByArmorType& band, IAttacker& attacker
         EntityList& list = band.lists[static_cast<size_t>(armor)];
         if (list.IsEmpty())
             continue;
-        // A squad the attacker is poor against is replaced by its carrier
-        // once squads are built.
-        return PickFromTargetList(list, attacker.Owner(), focus, nearest);
+        Entity* pick = PickFromTargetList(list, attacker.Owner(), focus, nearest);
+        // A squad the attacker is poor against gives way to its carrier.
+        Entity* carrier = pick && pick->GetISquad() ? GetSquadCarrier(*pick) : nullptr;
+        const bool poorAgainst = armor != (*order)[0] && armor != (*order)[1];
+        if (carrier && poorAgainst &&
+            IAttacker::GetCanAttackStatus(attacker.Owner(), carrier) == CanAttackStatus::CanAttack)
+            return carrier;
+        return pick;
     }
     return nullptr;
 }
@@ -250,7 +264,9 @@ bool CanEntityAttack(const Entity* entity)
 
 bool CanFireAtFighters(const Entity& entity)
 {
-    const IWeaponOwner* weapons = entity.GetIWeaponOwner();
+    // A squad fires as its fighters do.
+    const Entity* fighter = entity.GetISquad() ? GetSquadFighterPrototype(entity) : nullptr;
+    const IWeaponOwner* weapons = (fighter ? *fighter : entity).GetIWeaponOwner();
     return weapons && weapons->GetWeaponOwnerDefinition().anyWeaponCanFireAtFighters;
 }
 
@@ -259,7 +275,7 @@ bool IsAntiFighterAttacker(const Entity& entity)
     if (!CanEntityAttack(&entity) || !CanFireAtFighters(entity))
         return false;
     if (entity.GetIFrigate())
-        return HasFrigateRole(entity, FrigateRoleType::AntiFighter);
+        return IsFrigateOfRoleType(&entity, FrigateRoleType::AntiFighter);
     const AttackType type = entity.GetIAttacker()->GetAttackSetupIndex();
     return type == AttackType::ANTIVERYLIGHT || type == AttackType::ANTILIGHT;
 }
@@ -269,14 +285,15 @@ bool IsAntiModuleAttacker(const Entity& entity)
     if (!CanEntityAttack(&entity))
         return false;
     if (entity.GetIFrigate())
-        return HasFrigateRole(entity, FrigateRoleType::AntiModule);
+        return IsFrigateOfRoleType(&entity, FrigateRoleType::AntiModule);
     return entity.GetIAttacker()->GetAttackSetupIndex() == AttackType::ANTIMODULE;
 }
 
 bool IsAntiMineAttacker(const Entity& entity)
 {
     return CanEntityAttack(&entity) &&
-           (HasFrigateRole(entity, FrigateRoleType::AntiMine) || HasFrigateRole(entity, FrigateRoleType::AntiFighter));
+           (IsFrigateOfRoleType(&entity, FrigateRoleType::AntiMine) ||
+            IsFrigateOfRoleType(&entity, FrigateRoleType::AntiFighter));
 }
 
 bool IsArmedEntity(const Entity& entity)
@@ -286,7 +303,7 @@ bool IsArmedEntity(const Entity& entity)
         return true;
     // Squads, carriers with squads and the armed module roles join with
     // their facets.
-    return entity.GetISquad() || HasFrigateRole(entity, FrigateRoleType::AntiModule) || entity.GetISpaceMine();
+    return entity.GetISquad() || IsFrigateOfRoleType(&entity, FrigateRoleType::AntiModule) || entity.GetISpaceMine();
 }
 
 float GetTargetEvaluationPeriod(const Entity& owner)
@@ -478,10 +495,51 @@ CanAttackStatus IAttacker::GetCanAttackStatus(const Entity& attacker, const Enti
 
 void IAttacker::ValidateTauntTarget()
 {
-    if (tauntTarget && !HasBuffFlag(owner_, BuffEntityBoolModifierType::HasTauntTarget))
+    if (tauntTarget && !HasBuffFlag(owner_, BuffEntityBoolModifierType::HasTauntTarget)) {
         tauntTarget = nullptr;
-    if (tauntTarget && GetEntityOrbitBody(&owner_) != GetEntityOrbitBody(tauntTarget))
+        SyncSquadFighterTargets();
+    }
+    if (tauntTarget && GetEntityOrbitBody(&owner_) != GetEntityOrbitBody(tauntTarget)) {
         tauntTarget = nullptr;
+        SyncSquadFighterTargets();
+    }
+}
+
+void IAttacker::TakeSquadTarget()
+{
+    Entity* squad = GetFighterSquadEntity(owner_);
+    const IAttacker* squadAttacker = squad ? squad->GetIAttacker() : nullptr;
+    Entity* shared = squadAttacker ? squadAttacker->GetCurrentTarget() : nullptr;
+    Entity* pick = shared;
+    if (!shared) {
+        aiTarget = nullptr;
+    } else if (shared->GetISquad()) {
+        // A fighter keeps to the fighter of the squad it is after.
+        Entity* own = GetCurrentTarget();
+        if (!own || GetFighterSquadEntity(*own) != shared) {
+            const EntityList* fighters = GetSquadFighters(*shared);
+            const int32_t count = fighters ? fighters->Count() : 0;
+            pick = count > 0 ? GetSquadFighterAt(*shared, Simulation().RandomIndex(count)) : nullptr;
+            if (!pick)
+                aiTarget = nullptr;
+        } else {
+            pick = nullptr;
+        }
+    }
+    if (pick && IsValidAttackTarget(pick))
+        aiTarget = pick;
+    SyncSquadFighterTargets();
+}
+
+void IAttacker::SyncSquadFighterTargets()
+{
+    const EntityList* fighters = GetSquadFighters(owner_);
+    if (!fighters)
+        return;
+    for (Entity* fighter : *fighters) {
+        if (IAttacker* attacker = fighter->GetIAttacker())
+            attacker->TakeSquadTarget();
+    }
 }
 
 void IAttacker::UpdateAutoAttackTargets()
@@ -499,6 +557,8 @@ void IAttacker::UpdateTargets(EntityList* candidates)
     if (userTarget && GetCanAttackStatus(owner_, userTarget) != CanAttackStatus::CanAttack) {
         userTarget = nullptr;
         FollowUserTargetChange();
+        if (owner_.galaxy && owner_.galaxy->IsRunning() && !IsDead(owner_))
+            SyncSquadFighterTargets();
     }
     Entity* target = GetCurrentTarget();
     bool reevaluated = false;
@@ -526,6 +586,7 @@ void IAttacker::UpdateTargets(EntityList* candidates)
     } else {
         aiTarget = nullptr;
     }
+    SyncSquadFighterTargets();
     if ((MayAutoAttack() || userTarget) && CanAttackNow() && candidates && candidates->IsEmpty() &&
         owner_.GetIWeaponOwner()) {
         if (evalTargetsTimer.GetElapsedSeconds() <= period && !reevaluated) {
@@ -711,9 +772,11 @@ void IAttacker::AssignBankTargets(const EntityList* candidates)
         weapons->FireWeapons(bankTargets_, userTarget ? GetCurrentTarget() : nullptr);
 }
 
-void IAttacker::AssignFocusTargetToBanks(Entity* target)
+void IAttacker::AssignFocusTargetToBanks(Entity* focus)
 {
-    // A squad is attacked through its fighters once squads are built.
+    // A squad is attacked through one of its fighters, picked by the
+    // attacker's id.
+    Entity* target = focus && focus->GetISquad() ? GetSquadFighterAt(*focus, owner_.id) : focus;
     if (!target || GetCanAttackStatus(owner_, target) != CanAttackStatus::CanAttack)
         return;
     const IWeaponOwner* weapons = owner_.GetIWeaponOwner();
@@ -736,23 +799,23 @@ void IAttacker::AssignCandidatesToBanks(const EntityList& candidates)
     for (Entity* candidate : candidates) {
         if (!HasBankWithRoom())
             break;
-        if (GetCanAttackStatus(owner_, candidate) != CanAttackStatus::CanAttack)
-            continue;
-        const Vector3 direction = GetDirectionTo(owner_, *candidate);
         float best = kLargestFloat;
         int32_t bestBank = -1;
         for (int32_t bank = 0; bank < kWeaponBankCount; ++bank) {
             const auto side = static_cast<WeaponBank>(bank);
-            if (IsBankFull(side) || !weapons->BankHasPoints(side) || bankTargets_[bank].Contains(candidate))
+            Entity* target = BankTargetOf(candidate, bank);
+            if (!target || GetCanAttackStatus(owner_, target) != CanAttackStatus::CanAttack || IsBankFull(side) ||
+                !weapons->BankHasPoints(side) || bankTargets_[bank].Contains(target))
                 continue;
-            const float angle = GetAngleToBank(owner_, side, direction);
+            const float angle = GetAngleToBank(owner_, side, GetDirectionTo(owner_, *target));
             if (angle <= kWeaponBankArc && angle < best) {
                 best = angle;
                 bestBank = bank;
             }
         }
-        if (bestBank >= 0 && IsValidAttackTarget(candidate))
-            bankTargets_[bestBank].PushBack(candidate);
+        Entity* target = bestBank >= 0 ? BankTargetOf(candidate, bestBank) : nullptr;
+        if (target && IsValidAttackTarget(target))
+            bankTargets_[bestBank].PushBack(target);
     }
 }
 

@@ -104,6 +104,11 @@ public:
     void AssignFocusTargetToBanks(Entity* target);
     void AssignCandidatesToBanks(const EntityList& candidates);
     bool IsBankFull(WeaponBank bank) const;
+    // A fighter's upkeep: the target of its squad, a squad's by one of its
+    // fighters (a random one unless it is after one already).
+    void TakeSquadTarget();
+    // A squad's fighters take up its target.
+    void SyncSquadFighterTargets();
     bool HasBankWithRoom() const;
 
     // --- Firing ---

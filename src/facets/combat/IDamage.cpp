@@ -11,6 +11,7 @@
 #include "facets/PerNormalPlayerArray.h"
 #include "facets/PlayerMiscStat.h"
 #include "facets/PlayerCombat.h"
+#include "facets/SquadCombatQueries.h"
 #include "facets/PlayerQueries.h"
 #include "facets/Price.h"
 #include "facets/combat/IDamageDefinition.h"
@@ -738,7 +739,9 @@ bool IsEntityAlive(const Entity& entity)
 
 ArmorType GetArmorType(const Entity& entity)
 {
-    const IDamage* damage = entity.GetIDamage();
+    // A squad is armoured as its fighters are.
+    const Entity* fighter = entity.GetISquad() ? GetSquadFighterPrototype(entity) : nullptr;
+    const IDamage* damage = (fighter ? *fighter : entity).GetIDamage();
     return damage ? damage->Definition().armorType : ArmorType::Invalid;
 }
 

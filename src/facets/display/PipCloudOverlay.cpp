@@ -1,6 +1,7 @@
 #include "facets/display/PipCloudOverlay.h"
 
 #include "entity/model/Entity.h"
+#include "facets/PerNormalPlayerArray.h"
 #include "facets/presentation/IPipCloud.h"
 #include "facets/presentation/IPipCloudDef.h"
 #include "facets/display/PipCloudBrushInfo.h"
@@ -15,8 +16,6 @@
 namespace Tarv {
 
 namespace {
-
-constexpr int32_t kNormalPlayerCount = 10;
 
 struct Segment {
     Color colour;

@@ -173,4 +173,16 @@ void IParent::SetParentLink(Entity* child, Entity* parent)
         link->parent_ = parent;
 }
 
+void MoveEntityToParent(Entity& entity, Entity* newParent)
+{
+    const IChild* child = entity.GetIChild();
+    Entity* oldParent = child ? child->GetParent() : nullptr;
+    if (!child || oldParent == newParent)
+        return;
+    if (IParent* parent = oldParent ? oldParent->GetIParent() : nullptr)
+        parent->RemoveChild(&entity);
+    if (IParent* parent = newParent ? newParent->GetIParent() : nullptr)
+        parent->AddChild(&entity);
+}
+
 } // namespace Tarv

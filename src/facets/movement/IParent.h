@@ -70,6 +70,10 @@ private:
     FixedArray<EntityList, kListCount> lists_;
 };
 
+// Moves the entity from its parent, if any, to the new one (none for
+// null); nothing when they are the same.
+void MoveEntityToParent(Entity& entity, Entity* newParent);
+
 // Capital ships, squads, star bases, and frigates that carry no cargo.
 bool IsSensorShip(const Entity& entity);
 

@@ -17,6 +17,7 @@
 #include "facets/orders/IFormation.h"
 #include "facets/orders/IOrder.h"
 #include "facets/units/ICapitalShip.h"
+#include "facets/units/FrigateRoles.h"
 #include "facets/units/IFrigate.h"
 
 #include <algorithm>
@@ -211,7 +212,7 @@ bool CanAutoJoinFleet(const Entity& entity)
     const IFleetMember* member = entity.GetIFleetMember();
     if (!member || !member->isAutoJoinFleetEnabled || member->GetFleet())
         return false;
-    if (HasFrigateRole(entity, FrigateRoleType::StarBaseConstructor))
+    if (IsFrigateOfRoleType(&entity, FrigateRoleType::StarBaseConstructor))
         return false;
     const PlayerQueries* player = GetOwnerQueries(entity);
     return !player || !player->IsPlayerAIControlActive();

@@ -2,7 +2,9 @@
 
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDef.h"
+#include "facets/EntityLife.h"
 #include "facets/OwnedByPlayer.h"
+#include "facets/SquadCombatQueries.h"
 #include "facets/buffs/IAbility.h"
 #include "facets/buffs/IAbilityContainer.h"
 #include "facets/buffs/IBuffContainer.h"
@@ -162,12 +164,19 @@ void OrderAI::SlowUpdate()
 {
     if (!GetEntityOrbitBody(&owner_))
         return;
-    // Squads, ability levelling and auto-cast, bombings, space mines and
-    // idle facing join the automatic step as their facets are built.
+    // The squad recall, ability levelling and auto-cast, bombings, space
+    // mines and idle facing join the automatic step as their facets are
+    // built.
     if (!CanActOnItsOwn(true))
         return;
+    // A squad whose carrier is gone or dying has nowhere to dock.
+    IOrder* order = owner_.GetIOrder();
+    if (order && owner_.GetISquad() && order->GetCurrentOrderKind() == OrderKind::kDock) {
+        const Entity* carrier = GetSquadCarrier(owner_);
+        if (!carrier || !IsEntityAlive(*carrier))
+            order->PopFrontOrder();
+    }
     // A ship docking on its own does nothing else on its own.
-    const IOrder* order = owner_.GetIOrder();
     if (order && order->GetCurrentOrderKind() == OrderKind::kAutoDock)
         return;
     IAttacker* attacker = owner_.GetIAttacker();

@@ -6,16 +6,16 @@
 
 #include "archive/ArchiveFields.h"
 #include "entity/model/EntityDefName.h"
-#include "facets/units/ISquadOwner.h"
 #include "foundation/containers/FixedArray.h"
 
+#include <cstdint>
 #include <span>
 
 namespace Tarv {
 
 class ISquadOwnerDefinition : public ArchivedRecord<ISquadOwnerDefinition> {
 public:
-    static constexpr int32_t kTypeCount = ISquadOwner::kSquadTypeCount;
+    static constexpr int32_t kTypeCount = 4;
 
     virtual ~ISquadOwnerDefinition() = default;
 

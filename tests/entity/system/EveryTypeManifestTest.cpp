@@ -73,10 +73,10 @@ TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsOnlyNamesNoFixtureH
 {
     // Names the set has no definition or file of: the shield meshes the
     // ships' prototypes hold, the star base's meshes (listed as its
-    // prototype is made), the capital ship's ability (each look-up of its
-    // abilities reports it), the ability that builds the star base, a
-    // planet's bonuses and its ability, and research subjects named as
-    // prerequisites.
+    // prototype is made), the capital ship's and the squad's abilities (each
+    // look-up of its abilities reports it), the ability that builds the star
+    // base, a planet's bonuses and its ability, and research subjects named
+    // as prerequisites.
     const std::vector<std::u16string> expected = {
         u"Failed to find data file 'Shield_CapitalShipWarden.mesh'. (SubPath = Mesh)\n",
         u"Could not find Mesh: Shield_CapitalShipWarden\n",
@@ -93,7 +93,9 @@ TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsOnlyNamesNoFixtureH
         u"Failed to find data file 'StarBase_CitadelBare.mesh'. (SubPath = Mesh)\n",
         u"Could not find Mesh: StarBase_CitadelBare\n",
         u"Entity Ref not found: AbilityWardenTaunt\n",
+        u"Entity Ref not found: AbilityRaptorPayload\n",
         u"Entity Ref not found: AbilityWardenTaunt\n",
+        u"Entity Ref not found: AbilityRaptorPayload\n",
         u"Entity Ref not found: AbilityBuildCitadel\n",
         u"Planet 'Planet' references a non-existant bonus: PlanetBonusAncientShipyard\n",
         u"Planet 'Planet' references a non-existant bonus: PlanetBonusRichSoil\n",
@@ -101,6 +103,8 @@ TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsOnlyNamesNoFixtureH
         u"Entity Ref not found: AbilityPlanetaryShield\n",
         u"Entity 'Ability' references a non-existant prerequisite research subject: ResearchLanceBase\n",
         u"Entity 'Ability' references a non-existant prerequisite research subject: ResearchOptics\n",
+        u"Entity 'Squad' references a non-existant prerequisite research subject: ResearchStrikeCraft\n",
+        u"Entity 'Squad' references a non-existant prerequisite research subject: ResearchBombers\n",
         u"Entity 'CapitalShip' references a non-existant prerequisite research subject: ResearchCapitalShipWarden\n",
         u"Entity 'CapitalShip' references a non-existant prerequisite research subject: ResearchHeavyArmor\n",
         u"Entity 'ResearchSubject' references a non-existant prerequisite research subject: ResearchDeepScanners\n",
@@ -157,6 +161,7 @@ TEST_F(EveryTypeManifest, SortsTheRealPrototypesAndResolvesTheWellKnownNames)
     EXPECT_EQ(Texts(system.frigateDefNames), std::vector<std::string>{"Frigate"});
     EXPECT_EQ(Texts(system.starBaseDefNames), std::vector<std::string>{"StarBase"});
     EXPECT_EQ(Texts(system.buffDefNames), std::vector<std::string>{"Buff"});
+    EXPECT_EQ(Texts(system.squadDefNames), std::vector<std::string>{"Squad"});
     // The subject's field is Artifact.
     EXPECT_EQ(Texts(system.researchSubjectDefNames), std::vector<std::string>{"ResearchSubject"});
     EXPECT_EQ(Texts(system.artifactResearchSubjectDefNames), std::vector<std::string>{"ResearchSubject"});
@@ -164,8 +169,8 @@ TEST_F(EveryTypeManifest, SortsTheRealPrototypesAndResolvesTheWellKnownNames)
     EXPECT_EQ(Texts(system.playerDefNames), std::vector<std::string>{"Player"});
     EXPECT_EQ(Texts(system.selectablePlayerDefNames), std::vector<std::string>{"Player"});
     const EntityDefNameDynamicVector* lists[] = {
-        &system.squadDefNames,        &system.questDefNames,         &system.colonizeAbilityNames,
-        &system.starBaseAbilityNames, &system.mineAbilityNames};
+        &system.questDefNames, &system.colonizeAbilityNames, &system.starBaseAbilityNames,
+        &system.mineAbilityNames};
     for (const EntityDefNameDynamicVector* list : lists)
         EXPECT_TRUE(list->IsEmpty());
     // The pip cloud takes the place of its type.

@@ -1,0 +1,180 @@
+#include "entity/types/Fighter.h"
+
+#include "archive/ArchiveFields.h"
+#include "entity/model/EntityLists.h"
+#include "entity/types/definitions/FighterDef.h"
+#include "facets/BuffCombatQueries.h"
+#include "facets/combat/IStats.h"
+#include "facets/constants/GameplayConstants.h"
+#include "facets/squads/ISquad.h"
+#include "files/OpenedFile.h"
+#include "foundation/CheckSum.h"
+#include "media/mesh/MeshSystem.h"
+
+namespace Tarv {
+
+namespace {
+
+// Textures, the extra flag, and the background-load slots of the diffuse,
+// self-illumination and normal maps, as ships load theirs.
+constexpr MeshLoadOptions kFighterMeshOptions{true, true, 18, 19, 20};
+
+FighterDef& FighterDefOf(EntityDef& definition)
+{
+    return static_cast<FighterDef&>(definition);
+}
+
+// A fighter's kills count for its squad.
+Entity* FighterKillStatisticsHolder(Entity* killer)
+{
+    if (ISquad* squad = GetFighterSquad(killer))
+        return &squad->SquadEntity();
+    return killer;
+}
+
+} // namespace
+
+Fighter::Fighter(EntityDef& definition)
+    : Entity(definition), IAttacker(static_cast<Entity&>(*this), FighterDefOf(definition).attackerDefinition, true),
+      IBuffContainer(static_cast<Entity&>(*this)), IChild(static_cast<Entity&>(*this)),
+      IDamage(static_cast<Entity&>(*this), FighterDefOf(definition).damageDefinition),
+      IFighter(static_cast<Entity&>(*this), FighterDefOf(definition).fighterDefinition),
+      IMove(static_cast<Entity&>(*this)),
+      OwnedByPlayer(static_cast<Entity&>(*this)),
+      IRigidBody(static_cast<Entity&>(*this), FighterDefOf(definition).rigidBodyDefinition),
+      IShipPhysics(static_cast<Entity&>(*this), FighterDefOf(definition).shipPhysicsDefinition),
+      IWeaponOwner(static_cast<Entity&>(*this))
+{
+}
+
+Fighter::~Fighter()
+{
+    ClearMoves();
+}
+
+FighterDef& Fighter::Def() const
+{
+    return FighterDefOf(*definition);
+}
+
+void Fighter::ApplyMesh()
+{
+    if (mesh_.Get())
+        return;
+    mesh_.Acquire(kFighterMeshOptions, Def().meshName.View());
+    if (IsSetup())
+        SetupWeaponPointsFromMesh();
+}
+
+bool Fighter::CanRegenerate() const
+{
+    return !IsBuffRegenerationDisabled(static_cast<const Entity&>(*this));
+}
+
+float Fighter::GetBaseMaxHullPoints() const
+{
+    return Def().maxHullPoints;
+}
+
+float Fighter::GetBaseHullRestoreRate() const
+{
+    return Def().hullPointRestoreRate;
+}
+
+float Fighter::GetBaseArmorPoints() const
+{
+    return Def().armorPoints;
+}
+
+float Fighter::GetMaxShieldMitigation() const
+{
+    return Def().maxMitigation;
+}
+
+float Fighter::GetExperienceForDestroying() const
+{
+    return Def().experiencePointsForDestroying;
+}
+
+void Fighter::OnDestroyed(Entity* killer)
+{
+    IncrementStat(FighterKillStatisticsHolder(killer), StatType::NumFightersKilled);
+    // The explosion and the camera that follows the fighter join with the
+    // presentation layer.
+    if (playDeathEffects)
+        TellBuffsOfDeath(static_cast<Entity&>(*this), killer);
+    if (ISquad* facet = squad ? squad->GetISquad() : nullptr)
+        facet->RemoveFighter(this, killer);
+}
+
+void Fighter::UpdateDying(float elapsed)
+{
+    DestroyWeapons(true);
+    IDamage::UpdateDying(elapsed);
+}
+
+bool Fighter::IsMeshVisibleAtDistance(float cameraDistance, bool squadIconShown) const
+{
+    if (IsDocked() || squadIconShown)
+        return false;
+    return GetRadius() * GetGameplayConstants().visibilityDistance.fighterRadiusMultiplier > cameraDistance;
+}
+
+void Fighter::Release()
+{
+    DestroyWeapons(true);
+}
+
+const IWeaponOwnerDefinition& Fighter::GetWeaponOwnerDefinition() const
+{
+    return Def().weaponOwnerDefinition;
+}
+
+template <class Fields>
+void Fighter::ArchiveState(Fields& fields)
+{
+    fields(u"basis", basis_);
+    if constexpr (Fields::kReading)
+        ApplyMesh();
+    ArchiveFacetState(fields, static_cast<IAttacker&>(*this));
+    ArchiveFacetState(fields, static_cast<IBuffContainer&>(*this));
+    ArchiveFacetState(fields, static_cast<IChild&>(*this));
+    ArchiveFacetState(fields, static_cast<IDamage&>(*this));
+    ArchiveFacetState(fields, static_cast<IFighter&>(*this));
+    if constexpr (Fields::kReading)
+        ReadQueue(fields.GetArchive());
+    else
+        WriteQueue(fields.GetArchive());
+    ArchiveFailSafe(fields);
+    ArchivePlayerIndex(fields);
+    fields(static_cast<IRigidBody&>(*this));
+    fields(GetPhysicsState());
+    ArchiveFacetState(fields, static_cast<IWeaponOwner&>(*this));
+}
+
+int32_t Fighter::ComputeSum()
+{
+    return CheckSumTotal()
+        .Add(basis_.ComputeCheckSum())
+        .Add(IAttacker::ComputeCheckSum())
+        .Add(IBuffContainer::ComputeCheckSum())
+        .Add(EntityIdOrZero(GetParent()))
+        .Add(IDamage::ComputeCheckSum())
+        .Add(IFighter::ComputeCheckSum())
+        .Add(IRigidBody::ComputeCheckSum())
+        .Add(IMove::ComputeCheckSum())
+        .Add(GetPhysicsState().ComputeCheckSum())
+        .Add(Weapons().Count())
+        .Add(GetPlayerIndex())
+        .Value();
+}
+
+void Fighter::PrintSums(OpenedFile* file)
+{
+    FilePrintf(file, u"Fighter:%d\n", ComputeSum());
+    IMove::PrintCheckSums(file);
+}
+
+TARV_ARCHIVED_STATE(Fighter)
+
+} // namespace Tarv

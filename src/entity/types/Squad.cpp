@@ -1,0 +1,164 @@
+#include "entity/types/Squad.h"
+
+#include "archive/ArchiveFields.h"
+#include "entity/model/EntityGalaxyCallback.h"
+#include "entity/model/EntityLists.h"
+#include "entity/types/definitions/SquadDef.h"
+#include "facets/EntityReferences.h"
+#include "facets/SquadCombatQueries.h"
+#include "facets/constants/GameplayConstants.h"
+#include "files/OpenedFile.h"
+#include "foundation/CheckSum.h"
+
+namespace Tarv {
+
+namespace {
+
+SquadDef& SquadDefOf(EntityDef& definition)
+{
+    return static_cast<SquadDef&>(definition);
+}
+
+} // namespace
+
+Squad::Squad(EntityDef& definition)
+    : Entity(definition), IAbilityContainer(static_cast<Entity&>(*this)),
+      IAttacker(static_cast<Entity&>(*this), SquadDefOf(definition).attackerDefinition, true),
+      IChild(static_cast<Entity&>(*this)), IMove(static_cast<Entity&>(*this)), IOrder(static_cast<Entity&>(*this)),
+      IParent(static_cast<Entity&>(*this)), OwnedByPlayer(static_cast<Entity&>(*this)),
+      ISquad(static_cast<Entity&>(*this), SquadDefOf(definition).squadDefinition)
+{
+    scuttleTimer_.Start();
+}
+
+Squad::~Squad()
+{
+    Teardown();
+    ClearMoves();
+}
+
+SquadDef& Squad::Def() const
+{
+    return SquadDefOf(*definition);
+}
+
+std::span<EntityDefName, IAbilityContainer::kSlotCount> Squad::GetAbilityDefNames()
+{
+    return Def().abilities.Span();
+}
+
+std::span<ResearchPrerequisite> Squad::GetResearchPrerequisites()
+{
+    return Def().squadDefinition.researchPrerequisites.Span();
+}
+
+EntityDefName& Squad::GetFighterDefName()
+{
+    return Def().squadDefinition.fighterEntityDef;
+}
+
+AttackType Squad::GetAttackSetupIndex() const
+{
+    const Entity* prototype = GetSquadFighterPrototype(*this);
+    const IAttacker* fighters = prototype ? prototype->GetIAttacker() : nullptr;
+    return fighters ? fighters->GetAttackSetupIndex() : AttackType::Invalid;
+}
+
+void Squad::OnPlayerIndexChanged(int32_t, bool)
+{
+    SetFightersPlayerIndex();
+}
+
+void Squad::ToggleScuttle()
+{
+    // The messages to the local player and the research's rate come with
+    // the scuttle facet every owner kind shares.
+    if (isScuttled_) {
+        isScuttled_ = false;
+        return;
+    }
+    isScuttled_ = true;
+    scuttleTimer_.Start();
+}
+
+float Squad::GetScuttleRemainingTime() const
+{
+    const float remaining = Def().squadDefinition.scuttleTime - scuttleTimer_.GetElapsedSeconds();
+    return remaining > 0.0f ? remaining : 0.0f;
+}
+
+void Squad::UpdateScuttle()
+{
+    if (!isScuttled_ || GetScuttleRemainingTime() > 0.0f)
+        return;
+    isScuttled_ = false;
+    if (galaxy)
+        galaxy->QueueEntityRemoval(this);
+}
+
+bool Squad::IsIconShownAtDistance(float cameraDistance)
+{
+    if (!GetFirstFighter())
+        return false;
+    UpdateCachedVisibility(iconCache_, cameraDistance,
+                           GetGameplayConstants().visibilityDistance.maxFighterMeshDistanceToCamera);
+    return !iconCache_.isNear;
+}
+
+int32_t Squad::ScuttleSum() const
+{
+    const float elapsed = scuttleTimer_.GetElapsedSeconds();
+    return CheckSumTotal().Add(isScuttled_ ? 1 : 0).Add(ComputeFletcherCheckSum(&elapsed, 1)).Value();
+}
+
+template <class Fields>
+void Squad::ArchiveState(Fields& fields)
+{
+    if constexpr (Fields::kReading)
+        IAbilityContainer::ReadState(fields.GetArchive());
+    else
+        IAbilityContainer::WriteState(fields.GetArchive());
+    ArchiveFacetState(fields, static_cast<IAttacker&>(*this));
+    ArchiveFacetState(fields, static_cast<IChild&>(*this));
+    if constexpr (Fields::kReading)
+        ReadQueue(fields.GetArchive());
+    else
+        WriteQueue(fields.GetArchive());
+    ArchiveFailSafe(fields);
+    if constexpr (Fields::kReading)
+        IOrder::ReadState(fields.GetArchive());
+    else
+        IOrder::WriteState(fields.GetArchive());
+    ArchiveFacetState(fields, static_cast<IParent&>(*this));
+    ArchivePlayerIndex(fields);
+    fields(u"IsScuttled", isScuttled_);
+    fields(u"ScuttleTimer", scuttleTimer_);
+    ArchiveFacetState(fields, static_cast<IStats&>(*this));
+    ArchiveFacetState(fields, static_cast<ISquad&>(*this));
+}
+
+int32_t Squad::ComputeSum()
+{
+    return CheckSumTotal()
+        .Add(IAbilityContainer::ComputeCheckSum())
+        .Add(IAttacker::ComputeCheckSum())
+        .Add(EntityIdOrZero(GetParent()))
+        .Add(IMove::ComputeCheckSum())
+        .Add(IOrder::ComputeCheckSum())
+        .Add(ISquad::ComputeCheckSum())
+        .Add(IStats::ComputeCheckSum())
+        .Add(ScuttleSum())
+        .Add(IParent::ComputeCheckSum())
+        .Add(GetPlayerIndex())
+        .Value();
+}
+
+void Squad::PrintSums(OpenedFile* file)
+{
+    FilePrintf(file, u"Squad:%d\n", ComputeSum());
+    IMove::PrintCheckSums(file);
+}
+
+TARV_ARCHIVED_STATE(Squad)
+
+} // namespace Tarv

@@ -1,0 +1,29 @@
+#pragma once
+// What combat asks of squads and their fighters: the squad facets answer
+// it (facets/squads/SquadCombatQueries.cpp), so that the attacker picks,
+// spreads and shares targets among strike craft without depending on the
+// squads' own facets.
+
+#include "foundation/containers/ListKinds.h"
+
+#include <cstdint>
+
+namespace Tarv {
+
+class Entity;
+
+// The carrier that owns the squad; null for none or for an entity that is
+// no squad.
+Entity* GetSquadCarrier(const Entity& squad);
+// The squad's fighters in the order they joined; null for an entity that
+// is no squad.
+const EntityList* GetSquadFighters(const Entity& squad);
+// The squad's fighter at the index modulo its count; null without
+// fighters or for an entity that is no squad.
+Entity* GetSquadFighterAt(const Entity& squad, int32_t index);
+// The prototype of the squad's fighters for its player; null for none.
+Entity* GetSquadFighterPrototype(const Entity& squad);
+// The squad the fighter belongs to; null for none.
+Entity* GetFighterSquadEntity(const Entity& fighter);
+
+} // namespace Tarv

@@ -1,0 +1,51 @@
+#include "facets/SquadCombatQueries.h"
+
+#include "entity/model/Entity.h"
+#include "entity/model/EntityDefCallback.h"
+#include "facets/OwnedByPlayer.h"
+#include "facets/squads/ISquad.h"
+
+namespace Tarv {
+
+Entity* GetSquadCarrier(const Entity& squad)
+{
+    const ISquad* facet = squad.GetISquad();
+    return facet ? facet->GetOwner() : nullptr;
+}
+
+const EntityList* GetSquadFighters(const Entity& squad)
+{
+    const ISquad* facet = squad.GetISquad();
+    return facet ? &facet->fighters : nullptr;
+}
+
+Entity* GetSquadFighterAt(const Entity& squad, int32_t index)
+{
+    const ISquad* facet = squad.GetISquad();
+    const int32_t count = facet ? facet->fighters.Count() : 0;
+    if (count == 0)
+        return nullptr;
+    int32_t position = static_cast<int32_t>(static_cast<uint32_t>(index) % static_cast<uint32_t>(count));
+    for (Entity* fighter : facet->fighters) {
+        if (position-- == 0)
+            return fighter;
+    }
+    return nullptr;
+}
+
+Entity* GetSquadFighterPrototype(const Entity& squad)
+{
+    ISquad* facet = const_cast<Entity&>(squad).GetISquad();
+    EntityDefCallback* definitions = GetEntityDefCallback();
+    if (!facet || !definitions)
+        return nullptr;
+    return definitions->GetPrototypeEntity(facet->GetFighterDefName(), GetEntityPlayerIndex(&squad));
+}
+
+Entity* GetFighterSquadEntity(const Entity& fighter)
+{
+    const ISquad* squad = GetFighterSquad(&fighter);
+    return squad ? &squad->SquadEntity() : nullptr;
+}
+
+} // namespace Tarv

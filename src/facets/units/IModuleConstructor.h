@@ -1,0 +1,37 @@
+#pragma once
+// The facet of frigates that build orbital modules: the planet they are
+// building at. The frigate class says whether the ship is one of them.
+
+#include "facets/FacetState.h"
+
+namespace Tarv {
+
+class Entity;
+
+class IModuleConstructor : public ArchivedFacetState<IModuleConstructor> {
+public:
+    explicit IModuleConstructor(Entity& owner) : owner_(owner) {}
+    IModuleConstructor(const IModuleConstructor&) = delete;
+    IModuleConstructor& operator=(const IModuleConstructor&) = delete;
+    virtual ~IModuleConstructor() = default;
+
+    // The frigate's definition lists the role "ModuleConstructor".
+    virtual bool IsModuleConstructor() const = 0;
+
+    Entity& Owner() const { return owner_; }
+
+    // Null while it builds nowhere.
+    Entity* targetPlanet = nullptr;
+
+private:
+    friend ArchivedFacetState<IModuleConstructor>;
+    template <class Fields>
+    void ArchiveState(Fields& fields);
+
+    Entity& owner_;
+};
+
+// A ship that builds modules; the cargo ships join it with their facet.
+bool IsCargoOrConstructorShip(const Entity* entity);
+
+} // namespace Tarv

@@ -1,0 +1,79 @@
+// The frigates' role questions, on definitions and on entities.
+#include "entity/model/Entity.h"
+#include "entity/model/EntityDef.h"
+#include "facets/units/FrigateRoles.h"
+#include "facets/units/IFrigate.h"
+#include "facets/units/IFrigateDefinition.h"
+#include "facets/units/IModuleConstructor.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace Tarv {
+namespace {
+
+// A definition with nothing of its own.
+class RoleTestDef final : public DefinedBy<RoleTestDef> {
+public:
+    template <class Fields>
+    void ArchiveFields(Fields&)
+    {
+    }
+};
+
+// A frigate of the given roles that may build modules.
+class RoleTestFrigate final : public Entity, public IFrigate, public IModuleConstructor {
+public:
+    RoleTestFrigate(EntityDef& definition, std::vector<FrigateRoleType> roles, bool constructor)
+        : Entity(definition), IModuleConstructor(static_cast<Entity&>(*this)), roles_(std::move(roles)),
+          constructor_(constructor)
+    {
+    }
+
+    TARV_ENTITY_ANSWERS(IFrigate, GetIFrigate)
+    TARV_ENTITY_ANSWERS(IModuleConstructor, GetIModuleConstructor)
+
+    std::span<ResearchPrerequisite> GetResearchPrerequisites() override { return {}; }
+    std::span<const FrigateRoleType> GetRoleTypes() const override { return roles_; }
+    void InitializeAtLevel(int32_t, int32_t) override {}
+    bool IsModuleConstructor() const override { return constructor_; }
+
+private:
+    std::vector<FrigateRoleType> roles_;
+    bool constructor_;
+};
+
+TEST(FrigateRoles, DefinitionsShareAndCountRoles)
+{
+    IFrigateDefinition definition;
+    definition.roleTypes.PushBack(FrigateRoleType::Siege);
+    definition.roleTypes.PushBack(FrigateRoleType::Heavy);
+    EXPECT_TRUE(definition.HasRoleType(FrigateRoleType::Siege));
+    EXPECT_TRUE(definition.HasRoleType(FrigateRoleType::Heavy));
+    EXPECT_FALSE(definition.HasRoleType(FrigateRoleType::Scout));
+    const std::vector<FrigateRoleType> asked = {FrigateRoleType::Scout, FrigateRoleType::Heavy, FrigateRoleType::Siege};
+    EXPECT_TRUE(SharesRoleType(asked, definition));
+    EXPECT_EQ(CountSharedRoleTypes(asked, definition), 2);
+    const std::vector<FrigateRoleType> others = {FrigateRoleType::Scout};
+    EXPECT_FALSE(SharesRoleType(others, definition));
+    EXPECT_EQ(CountSharedRoleTypes(others, definition), 0);
+}
+
+TEST(FrigateRoles, EntitiesAnswerByTheirFrigateFacet)
+{
+    RoleTestDef definition;
+    RoleTestFrigate builder(definition, {FrigateRoleType::ModuleConstructor}, true);
+    RoleTestFrigate lancer(definition, {FrigateRoleType::Lrm, FrigateRoleType::Support}, false);
+    EXPECT_FALSE(IsFrigateOfRoleType(nullptr, FrigateRoleType::Lrm));
+    EXPECT_TRUE(IsFrigateOfRoleType(&lancer, FrigateRoleType::Support));
+    EXPECT_FALSE(IsFrigateOfRoleType(&lancer, FrigateRoleType::Siege));
+    // A ship that is no module constructor (and carries no cargo) is
+    // neither.
+    EXPECT_FALSE(IsCargoOrConstructorShip(&lancer));
+    EXPECT_TRUE(IsCargoOrConstructorShip(&builder));
+    EXPECT_FALSE(IsCargoOrConstructorShip(nullptr));
+}
+
+} // namespace
+} // namespace Tarv

@@ -1,0 +1,202 @@
+// A carrier at planet P1 of player 0 is asked for two squads of
+// interceptors (three fighters each, 4 s and 20 antimatter a fighter, the
+// squad's 60 shared among its three). It starts with 40 antimatter and
+// restores 1 a second, so its fighters are paid for as the pool allows;
+// each fighter leaves the hangar as it is built, from the hangar point its
+// id picks of the carrier's three, and forms up on its squad's leader.
+// At 60 s the carrier is sent to P2, a phase lane away; its computer
+// player calls its squads home first, and the squads dock before the jump.
+// On arrival they are launched again.
+//
+// The trace is pinned; a run saved while the fighters fly home and loaded
+// into a fresh galaxy goes on exactly as the run that never stopped.
+#include "entity/model/Entity.h"
+#include "facets/buffs/IAntiMatterPool.h"
+#include "facets/combat/IStats.h"
+#include "facets/movement/IChild.h"
+#include "facets/movement/IHyperspace.h"
+#include "facets/movement/ISpatial.h"
+#include "facets/orders/IOrder.h"
+#include "facets/orders/OrderKind.h"
+#include "facets/squads/IFighter.h"
+#include "facets/squads/ISquad.h"
+#include "facets/squads/ISquadOwner.h"
+#include "support/GalaxyScenario.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Tarv {
+namespace {
+
+using TestKit::GalaxyScenario;
+using TestKit::TracePoint;
+
+const GalaxyPosition kCarrierOrigin(0, 0, 0, {50000.0f, 50000.0f, 50000.0f});
+constexpr int32_t kRecallTick = 9000;
+constexpr int32_t kRelaunchTick = 10000;
+constexpr int32_t kSendTick = 10500;
+constexpr int32_t kCarrierTicks = 19000;
+
+struct CarrierWorld {
+    Entity* p1 = nullptr;
+    Entity* p2 = nullptr;
+    Entity* carrier = nullptr;
+};
+
+CarrierWorld BuildCarrierWorld(GalaxyScenario& scenario)
+{
+    scenario.PlaceTravellingPlayers(2);
+    CarrierWorld w;
+    Entity* star = scenario.PlaceStar(u"StarYellow", kCarrierOrigin);
+    w.p1 = scenario.PlacePlanet(u"PlanetTerran", *star, {150000.0f, 0.0f, 0.0f});
+    w.p2 = scenario.PlacePlanet(u"PlanetTerran", *star, {150000.0f, 0.0f, 60000.0f});
+    scenario.Connect(*w.p1, *w.p2);
+    w.carrier = scenario.PlaceShip(u"CapitalShipCarrier", *w.p1, {3000.0f, 0.0f, 0.0f}, 0);
+    scenario.ArmShip(*w.carrier);
+    scenario.Flush();
+    w.carrier->GetIAntiMatterPool()->SetAntiMatter(40.0f);
+    scenario.World().Start();
+    ISquadOwner& hangar = *w.carrier->GetISquadOwner();
+    hangar.AddSquadRequest(0);
+    hangar.AddSquadRequest(0);
+    return w;
+}
+
+// What the squads do, noted as it changes.
+struct CarrierLog {
+    std::vector<int32_t> builtTicks;
+    std::vector<int32_t> launchTicks;
+    std::vector<int32_t> dockTicks;
+    int32_t jumpTick = -1;
+    int32_t arrivalTick = -1;
+    int32_t lastState = 0;
+    int32_t launchedFromWrongPoint = 0;
+    int32_t fighterCount = 0;
+    int32_t undockedCount = 0;
+    int32_t undockedInHyperspace = 0;
+};
+
+void WatchCarrier(GalaxyScenario& scenario, const CarrierWorld& w, CarrierLog& log)
+{
+    scenario.actions = [carrierId = w.carrier->id, p2Id = w.p2->id, &log](GalaxyScenario& s, int32_t tick) {
+        Entity* carrier = s.World().FindEntityByID(carrierId);
+        ISquadOwner& hangar = *carrier->GetISquadOwner();
+        if (tick == kSendTick) {
+            carrier->GetIOrder()->IssueMoveArbitraryOrder(s.World().FindEntityByID(p2Id), {0.0f, 0.0f, 3000.0f},
+                                                          IOrder::kReplaceAndLeaveFormation);
+        }
+        // The computer player asks each tick until its squads are called.
+        if (tick >= kSendTick && log.jumpTick < 0)
+            hangar.DockSquadsBeforeJump();
+        // The player calls the first squad home, then sends it out again.
+        if (tick == kRecallTick)
+            hangar.Squads().Front()->GetIOrder()->IssueDockOrder(IOrder::kReplaceAndLeaveFormation);
+        if (tick == kRelaunchTick)
+            hangar.Squads().Front()->GetIOrder()->IssueLaunchOrder(IOrder::kReplaceAndLeaveFormation);
+        const int32_t state = carrier->GetIHyperspace()->state;
+        if (state == IHyperspace::kHyperspace && log.lastState != IHyperspace::kHyperspace)
+            log.jumpTick = tick;
+        if (state == IHyperspace::kNone && log.lastState == IHyperspace::kHyperspace)
+            log.arrivalTick = tick;
+        log.lastState = state;
+        int32_t fighters = 0;
+        int32_t undocked = 0;
+        for (Entity* squad : hangar.Squads()) {
+            for (Entity* fighter : squad->GetISquad()->fighters) {
+                ++fighters;
+                undocked += fighter->GetIFighter()->IsDocked() ? 0 : 1;
+            }
+        }
+        if (fighters > log.fighterCount)
+            log.builtTicks.push_back(tick);
+        if (undocked > log.undockedCount)
+            log.launchTicks.push_back(tick);
+        if (undocked < log.undockedCount)
+            log.dockTicks.push_back(tick);
+        log.fighterCount = fighters;
+        log.undockedCount = undocked;
+        if (state == IHyperspace::kHyperspace)
+            log.undockedInHyperspace = std::max(log.undockedInHyperspace, undocked);
+    };
+}
+
+TEST(CarrierScenario, BuildsLaunchesDocksBeforeTheJumpAndRelaunches)
+{
+    GalaxyScenario scenario;
+    const CarrierWorld w = BuildCarrierWorld(scenario);
+    CarrierLog log;
+    WatchCarrier(scenario, w, log);
+    scenario.RunTicks(kCarrierTicks);
+
+    ISquadOwner& hangar = *w.carrier->GetISquadOwner();
+    ASSERT_EQ(hangar.Squads().Count(), 2);
+    for (Entity* squad : hangar.Squads()) {
+        EXPECT_EQ(squad->GetISquad()->fighters.Count(), 3);
+        EXPECT_EQ(squad->GetISquad()->GetOwner(), w.carrier);
+    }
+    // Each fighter takes 4 s once paid for; the pool pays for two at once
+    // and then for one each 20 s of restoring. Each leaves the hangar at its
+    // next fighter step. The recalled squad's fighters are in by 94.01 s
+    // and out again by 100.43 s; the jump docks everything at once and
+    // nothing flies in hyperspace; on arrival the six launch one by one.
+    EXPECT_EQ(log.builtTicks, (std::vector<int32_t>{351, 2351, 4351, 6351, 8351}));
+    EXPECT_EQ(log.launchTicks,
+              (std::vector<int32_t>{376, 401, 2401, 4401, 6362, 8368, 10001, 10043, 18310, 18318, 18326, 18335, 18343,
+                                    18351}));
+    EXPECT_EQ(log.dockTicks, (std::vector<int32_t>{9343, 9401, 16901}));
+    EXPECT_EQ(log.jumpTick, 16901);
+    EXPECT_EQ(log.arrivalTick, 18301);
+    EXPECT_EQ(log.undockedInHyperspace, 0);
+    EXPECT_EQ(log.undockedCount, 6);
+    for (Entity* squad : hangar.Squads()) {
+        EXPECT_EQ(squad->GetIChild()->GetParent(), w.p2);
+        EXPECT_EQ(squad->GetIStats()->Get(StatType::NumFightersBuilt), 3.0f);
+    }
+    EXPECT_EQ(w.carrier->GetIStats()->Get(StatType::NumFightersBuilt), 6.0f);
+
+    uint32_t fold = 0;
+    for (const TracePoint& point : scenario.Trace())
+        fold = fold * 31u + static_cast<uint32_t>(point.checksum);
+    EXPECT_EQ(static_cast<int32_t>(fold), -1359315966);
+}
+
+std::vector<TracePoint> FlyCarrierWhole(CarrierLog& log)
+{
+    GalaxyScenario scenario;
+    const CarrierWorld w = BuildCarrierWorld(scenario);
+    WatchCarrier(scenario, w, log);
+    scenario.RunTicks(kCarrierTicks);
+    return scenario.Trace();
+}
+
+TEST(CarrierScenario, SavedWhileDockingOrInHyperspaceGoesOnTheSameWay)
+{
+    CarrierLog wholeLog;
+    const std::vector<TracePoint> whole = FlyCarrierWhole(wholeLog);
+    // The recalled squad flying home; the carrier between the planets.
+    for (const int32_t saveTick : {9400, 17500}) {
+        for (const bool binary : {false, true}) {
+            SCOPED_TRACE(std::to_string(saveTick) + (binary ? " binary" : " text"));
+            GalaxyScenario scenario;
+            const CarrierWorld w = BuildCarrierWorld(scenario);
+            CarrierLog log;
+            WatchCarrier(scenario, w, log);
+            scenario.RunTicks(saveTick);
+            const std::string saved = scenario.Save(binary);
+            ASSERT_TRUE(scenario.Load(saved));
+            EXPECT_EQ(scenario.Save(binary), saved);
+            scenario.RunTicks(kCarrierTicks - saveTick);
+            EXPECT_EQ(scenario.Trace(), whole);
+            EXPECT_EQ(log.launchTicks, wholeLog.launchTicks);
+            EXPECT_EQ(log.dockTicks, wholeLog.dockTicks);
+        }
+    }
+}
+
+} // namespace
+} // namespace Tarv
