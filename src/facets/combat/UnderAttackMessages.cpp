@@ -11,17 +11,18 @@
 #include "facets/events/GameEvent.h"
 #include "facets/events/GameEventPostCallback.h"
 #include "facets/events/GameEventType.h"
+#include "facets/events/GameMessage.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IParent.h"
 #include "facets/units/ICapitalShipDefinition.h"
 #include "facets/units/IFrigate.h"
 #include "facets/units/IFrigateDefinition.h"
 #include "files/StringSystem.h"
-#include "foundation/text/Format.h"
+#include "foundation/text/WideString.h"
 
 #include <algorithm>
 #include <array>
-#include <string>
+#include <string_view>
 
 namespace Tarv {
 
@@ -54,10 +55,12 @@ void PostShipMessages(const Entity& ship, const Entity& body, bool local, bool a
 {
     const int32_t fleetType = GetFleetDescriptionType(&body, MessageOwnerIndex(ship));
     if (local && fleetType != 0 && !ship.GetICargoShip()) {
-        const std::u16string fleetText(GetStringSystem().GetString(FleetDescriptionIdentifier(fleetType)));
-        const std::u16string text = FormatStringChecked(
-            GetStringSystem().GetString(u"IDS_GAMEMESSAGE_PLAYERFLEETUNDERATTACK"), u"%s%s", fleetText, u"");
-        PostGameEvent(GameEvent::ConstructWithFocusEntity(GameEventType::PlayerUnitUnderAttack, text,
+        // Formatted into the event's own text: a battle posts these every
+        // delivery, and the tick allocates nothing.
+        const std::u16string_view fleetText = View(GetStringSystem().GetString(FleetDescriptionIdentifier(fleetType)));
+        const GameEvent::Text text =
+            FormatGameMessage(u"IDS_GAMEMESSAGE_PLAYERFLEETUNDERATTACK", fleetText, std::u16string_view(u""));
+        PostGameEvent(GameEvent::ConstructWithFocusEntity(GameEventType::PlayerUnitUnderAttack, text.View(),
                                                           const_cast<Entity*>(&ship)));
     } else if (ally && fleetType > 2) {
         PostEntityMessage(GameEventType::AllyUnitUnderAttack, u"IDS_GAMEMESSAGE_ALLYUNITUNDERATTACK", ship);
