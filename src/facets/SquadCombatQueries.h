@@ -25,5 +25,8 @@ Entity* GetSquadFighterAt(const Entity& squad, int32_t index);
 Entity* GetSquadFighterPrototype(const Entity& squad);
 // The squad the fighter belongs to; null for none.
 Entity* GetFighterSquadEntity(const Entity& fighter);
+// Appends the fighters of every squad of the entity's hangar, squad by
+// squad; nothing for an entity without a hangar.
+void CollectHangarFighters(const Entity& owner, EntityList& out);
 
 } // namespace Tarv

@@ -13,6 +13,7 @@
 #include "entity/model/Entity.h"
 #include "facets/buffs/IAntiMatterPool.h"
 #include "facets/combat/IStats.h"
+#include "facets/combat/TargetFilter.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IHyperspace.h"
 #include "facets/movement/ISpatial.h"
@@ -196,6 +197,42 @@ TEST(CarrierScenario, SavedWhileDockingOrInHyperspaceGoesOnTheSameWay)
             EXPECT_EQ(log.dockTicks, wholeLog.dockTicks);
         }
     }
+}
+
+// The fighters of the carrier's squads are linked to it, squad by squad:
+// a gather from the carrier takes them as the filter and the count allow.
+TEST(CarrierScenario, TheHangarsFightersAreItsLinkedTargets)
+{
+    GalaxyScenario scenario;
+    const CarrierWorld w = BuildCarrierWorld(scenario);
+    scenario.RunTicks(kRecallTick);
+    std::vector<int32_t> expected;
+    for (const Entity* squad : w.carrier->GetISquadOwner()->Squads()) {
+        for (const Entity* fighter : squad->GetISquad()->fighters)
+            expected.push_back(fighter->id);
+    }
+    ASSERT_GE(expected.size(), 4u);
+
+    TargetFilter own;
+    own.ownerships.PushBack(TargetOwnershipType::Player);
+    own.objects.PushBack(TargetObjectType::Fighter);
+    own.spaces.PushBack(TargetSpaceType::Normal);
+    EntityList linked;
+    CollectLinkedTargets(own, linked, *w.carrier, 100);
+    std::vector<int32_t> ids;
+    for (const Entity* fighter : linked)
+        ids.push_back(fighter->id);
+    EXPECT_EQ(ids, expected);
+
+    EntityList two;
+    CollectLinkedTargets(own, two, *w.carrier, 2);
+    EXPECT_EQ(two.Count(), 2);
+    TargetFilter enemies = own;
+    enemies.ownerships.Clear();
+    enemies.ownerships.PushBack(TargetOwnershipType::Enemy);
+    EntityList none;
+    CollectLinkedTargets(enemies, none, *w.carrier, 100);
+    EXPECT_TRUE(none.IsEmpty());
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 // hyperspace between S2 and S3 and loaded into a fresh galaxy arrives on
 // the same tick with the same trace.
 #include "entity/model/Entity.h"
+#include "facets/combat/IAttacker.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IHyperspace.h"
 #include "facets/movement/IMove.h"
@@ -226,6 +227,41 @@ TEST(FleetVoyage, SavedInHyperspaceArrivesOnTheSameTickWithTheSameTrace)
         scenario.RunTicks(kVoyageTicks - saveTick);
         EXPECT_EQ(scenario.Trace(), whole);
         EXPECT_EQ(log.arrivalTick, wholeLog.arrivalTick);
+    }
+}
+
+// A follower fights within its fleet's cohesion range; the leader, and a
+// ship in no fleet, keep to their own setting.
+TEST(FleetCohesion, FollowersAutoAttackWithinTheFleetsRange)
+{
+    GalaxyScenario scenario;
+    scenario.PlaceTravellingPlayers(1);
+    Entity* star = scenario.PlaceStar(u"StarYellow", kVoyageOrigin);
+    Entity* planet = scenario.PlacePlanet(u"PlanetTerran", *star, {150000.0f, 0.0f, 0.0f});
+    EntityList ships;
+    ships.PushBack(scenario.PlaceShip(u"CapitalShipCruiser", *planet, {3000.0f, 0.0f, 0.0f}, 0));
+    ships.PushBack(scenario.PlaceShip(u"FrigateLancer", *planet, {3000.0f, 0.0f, -1500.0f}, 0));
+    Entity* loner = scenario.PlaceShip(u"FrigateLancer", *planet, {-3000.0f, 0.0f, 0.0f}, 0);
+    scenario.Flush();
+    const float own = loner->GetIAttacker()->GetAutoAttackDistance();
+    Entity* fleet = CreateFleet(ships);
+    ASSERT_NE(fleet, nullptr);
+    scenario.Flush();
+    IFleet& facet = *fleet->GetIFleet();
+    Entity* leader = facet.GetLeader();
+    Entity* follower = leader == ships.Front() ? ships.Back() : ships.Front();
+    EXPECT_EQ(leader->GetIAttacker()->GetAutoAttackDistance(), own);
+    EXPECT_EQ(loner->GetIAttacker()->GetAutoAttackDistance(), own);
+    const struct {
+        CohesionRangeType range;
+        float distance;
+    } cases[] = {{CohesionRangeType::None, 2500.0f},
+                 {CohesionRangeType::Near, 5000.0f},
+                 {CohesionRangeType::Far, 7500.0f},
+                 {CohesionRangeType::Invalid, -1.0f}};
+    for (const auto& c : cases) {
+        facet.cohesionRange = c.range;
+        EXPECT_EQ(follower->GetIAttacker()->GetAutoAttackDistance(), c.distance) << static_cast<int>(c.range);
     }
 }
 

@@ -5,6 +5,7 @@
 #include "entity/model/EntityLists.h"
 #include "facets/BuffCombatQueries.h"
 #include "facets/EntityReferences.h"
+#include "facets/FleetCombatQueries.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/PlayerQueries.h"
@@ -422,6 +423,8 @@ bool IAttacker::MayAutoAttack() const
 
 float IAttacker::GetAutoAttackDistance() const
 {
+    if (float cohesion = 0.0f; GetFleetCohesionDistance(owner_, cohesion))
+        return cohesion;
     switch (autoAttackRange) {
     case AutoAttackRangeType::None: return 0.0f;
     case AutoAttackRangeType::LocalArea: return kLocalAreaDistance;

@@ -11,6 +11,7 @@
 #include "facets/IPlayerOwned.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/PlayerQueries.h"
+#include "facets/SquadCombatQueries.h"
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IWeapon.h"
 #include "facets/combat/IWeaponDefinition.h"
@@ -442,10 +443,10 @@ void CollectTargetsInColumn(const TargetFilter& filter, EntityList& output, cons
 void CollectLinkedTargets(const TargetFilter& filter, EntityList& output, const Entity& source,
                           int32_t maximumCount)
 {
-    // The fighters of a hangar's squads, the cargo ships of a trade port and
-    // the extractors of a refinery are linked to their source; none of these
-    // is part of the game yet, so nothing is linked.
-    const EntityList linked;
+    // The fighters of a hangar's squads, then the cargo ships of a trade
+    // port and the extractors of a refinery, once those are built.
+    EntityList linked;
+    CollectHangarFighters(source, linked);
     const Entity* player = GetEntityPlayer(&source);
     for (Entity* candidate : linked) {
         if (IsFull(output, maximumCount))

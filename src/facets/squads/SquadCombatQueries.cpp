@@ -4,6 +4,7 @@
 #include "entity/model/EntityDefCallback.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/squads/ISquad.h"
+#include "facets/squads/ISquadOwner.h"
 
 namespace Tarv {
 
@@ -46,6 +47,19 @@ Entity* GetFighterSquadEntity(const Entity& fighter)
 {
     const ISquad* squad = GetFighterSquad(&fighter);
     return squad ? &squad->SquadEntity() : nullptr;
+}
+
+void CollectHangarFighters(const Entity& owner, EntityList& out)
+{
+    const ISquadOwner* hangar = owner.GetISquadOwner();
+    if (!hangar || !hangar->HasHangar())
+        return;
+    for (const Entity* squad : hangar->Squads()) {
+        if (const EntityList* fighters = squad ? GetSquadFighters(*squad) : nullptr) {
+            for (Entity* fighter : *fighters)
+                out.PushBack(fighter);
+        }
+    }
 }
 
 } // namespace Tarv
