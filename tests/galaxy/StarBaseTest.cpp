@@ -20,6 +20,7 @@
 #include "facets/constants/GameplayConstants.h"
 #include "facets/events/GameEventType.h"
 #include "facets/movement/IChild.h"
+#include "facets/planets/state/IPlanet.h"
 #include "facets/production/IResearchSubject.h"
 #include "facets/production/IStarBase.h"
 #include "facets/production/IStarBaseDef.h"
@@ -401,6 +402,17 @@ TEST_F(StarBaseWorld, PropertiesSumOverTheUpgradesButShieldMitigationTakesTheLar
     EXPECT_EQ(Base().GetUpgradePointsUsed(false, false), 2);
     EXPECT_EQ(Base().GetUpgradePointsUsed(true, false), 3);
     EXPECT_FALSE(Trade().HasEnoughUpgradePoints(false, false));
+}
+
+// A star base's flags reach the planet it stands at: an enemy of its owner
+// may not colonise there once a stage prevents it.
+TEST_F(StarBaseWorld, ItsFlagKeepsItsOwnersEnemiesFromColonisingThePlanet)
+{
+    const IPlanet& facet = *planet->GetIPlanet();
+    EXPECT_EQ(facet.GetCanColonizeStatus(1, false), ColonizeStatus::CanColonize);
+    Complete(Trade(), 1);
+    EXPECT_EQ(facet.GetCanColonizeStatus(1, false), ColonizeStatus::PreventedByStarBase);
+    EXPECT_EQ(facet.GetCanColonizeStatus(0, false), ColonizeStatus::CanColonize);
 }
 
 TEST_F(StarBaseWorld, LevelRequirementsReadTheWholePartOfTheCurrentStagesOnly)

@@ -4,6 +4,7 @@
 #include "entity/model/EntityLists.h"
 #include "entity/types/definitions/PlanetDef.h"
 #include "facets/planets/culture/OrbitBodyCulture.h"
+#include "facets/production/IStarBase.h"
 #include "files/OpenedFile.h"
 #include "foundation/CheckSum.h"
 #include "foundation/Core.h"
@@ -140,6 +141,27 @@ float Planet::GetAverageConnectionCulture(int32_t playerIndex) const
 bool Planet::LeadsCultureOnAnyLane(int32_t playerIndex) const
 {
     return Tarv::LeadsCultureOnAnyLane(*this, playerIndex);
+}
+
+bool Planet::HasStarBaseFlag(int32_t playerIndex, StarBaseUpgradeBoolPropertyType flag) const
+{
+    for (const Entity* base : List(kStarBases)) {
+        const IStarBase* starBase = base->GetIStarBase();
+        if (starBase && GetEntityPlayerIndex(base) == playerIndex && starBase->HasUpgradeFlag(flag))
+            return true;
+    }
+    return false;
+}
+
+float Planet::GetStarBaseMaxAllegianceBonus(int32_t playerIndex) const
+{
+    float bonus = 0.0f;
+    for (const Entity* base : List(kStarBases)) {
+        const IStarBase* starBase = base->GetIStarBase();
+        if (starBase && GetEntityPlayerIndex(base) == playerIndex)
+            bonus += starBase->GetUpgradePropertyTotal(false, StarBaseUpgradePropertyType::MaxAllegianceBonus);
+    }
+    return bonus;
 }
 
 Archivable& Planet::GetPartRecord(Part part)

@@ -125,6 +125,9 @@ public:
     }
     float GetAverageConnectionCulture(int32_t playerIndex) const override;
     bool LeadsCultureOnAnyLane(int32_t playerIndex) const override;
+    // Over the player's star bases in the planet's gravity well.
+    bool HasStarBaseFlag(int32_t playerIndex, StarBaseUpgradeBoolPropertyType flag) const override;
+    float GetStarBaseMaxAllegianceBonus(int32_t playerIndex) const override;
     void ApplyBuffToPlanet(std::u16string_view buffName, Entity* spawnerPlayer) override;
     Archivable& GetPartRecord(Part part) override;
     int32_t ComputePartsCheckSum() const override;
