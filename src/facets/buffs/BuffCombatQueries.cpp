@@ -62,17 +62,10 @@ bool IsBuffUndamageable(const Entity& entity)
 
 bool HasAbilityWithCooldown(const Entity& entity)
 {
-    const IAbilityContainer* abilities = entity.GetIAbilityContainer();
-    if (!abilities)
-        return false;
-    for (int32_t slot = 0; slot < IAbilityContainer::kSlotCount; ++slot) {
-        const Entity* held = abilities->GetAbility(slot);
-        const IAbility* ability = held ? held->GetIAbility() : nullptr;
-        if (ability && ability->Definition() && ability->Definition()->useCostType != UseCostType::Passive &&
-            ability->GetLevel(false) >= 0 && ability->GetCooldownTime() > 0.0f)
-            return true;
-    }
-    return false;
+    return AnyHeldAbility(entity, [](const IAbility& ability) {
+        return ability.Definition() && ability.Definition()->useCostType != UseCostType::Passive &&
+               ability.GetLevel(false) >= 0 && ability.GetCooldownTime() > 0.0f;
+    });
 }
 
 AntiMatterLevel GetAntiMatterLevel(const Entity& entity)

@@ -128,17 +128,10 @@ bool SharesFrigateRole(const Entity& a, const Entity& b)
 
 bool HasAbilityCoolingDown(const Entity& entity)
 {
-    const IAbilityContainer* abilities = entity.GetIAbilityContainer();
-    if (!abilities)
-        return false;
-    for (int32_t slot = 0; slot < IAbilityContainer::kSlotCount; ++slot) {
-        const Entity* held = abilities->GetAbility(slot);
-        const IAbility* ability = held ? held->GetIAbility() : nullptr;
-        if (ability && ability->GetUseCostType() != UseCostType::Passive && ability->GetLevel(false) >= 0 &&
-            ability->GetRemainingCooldownFraction(false) > 0.0f)
-            return true;
-    }
-    return false;
+    return AnyHeldAbility(entity, [](const IAbility& ability) {
+        return ability.GetUseCostType() != UseCostType::Passive && ability.GetLevel(false) >= 0 &&
+               ability.GetRemainingCooldownFraction(false) > 0.0f;
+    });
 }
 
 // The AI use time's refusal code; Nothing for the times without one.

@@ -5,6 +5,7 @@
 // goes; the galaxy holds them.
 
 #include "entity/model/ArchivableEntityPtrArray.h"
+#include "entity/model/Entity.h"
 #include "entity/model/EntityDefName.h"
 #include "foundation/containers/FixedArray.h"
 
@@ -52,5 +53,21 @@ public:
 private:
     Entity* owner_ = nullptr;
 };
+
+// Whether an ability the entity holds passes the test (given the ability
+// facet); false for an entity without abilities.
+template <class Test>
+bool AnyHeldAbility(const Entity& entity, Test test)
+{
+    const IAbilityContainer* abilities = entity.GetIAbilityContainer();
+    if (!abilities)
+        return false;
+    for (int32_t slot = 0; slot < IAbilityContainer::kSlotCount; ++slot) {
+        const Entity* held = abilities->GetAbility(slot);
+        if (const auto* ability = held ? held->GetIAbility() : nullptr; ability && test(*ability))
+            return true;
+    }
+    return false;
+}
 
 } // namespace Tarv
