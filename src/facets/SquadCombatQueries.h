@@ -1,8 +1,9 @@
 #pragma once
-// What combat asks of squads and their fighters: the squad facets answer
-// it (facets/squads/SquadCombatQueries.cpp), so that the attacker picks,
-// spreads and shares targets among strike craft without depending on the
-// squads' own facets.
+// What combat and abilities ask of squads and their fighters: the squad
+// facets answer it (facets/squads/SquadCombatQueries.cpp), so that the
+// attacker picks, spreads and shares targets among strike craft, and an
+// ability held by a squad is tested, without depending on the squads' own
+// facets.
 
 #include "foundation/containers/ListKinds.h"
 
@@ -25,6 +26,12 @@ Entity* GetSquadFighterAt(const Entity& squad, int32_t index);
 Entity* GetSquadFighterPrototype(const Entity& squad);
 // The squad the fighter belongs to; null for none.
 Entity* GetFighterSquadEntity(const Entity& fighter);
+// Whether a fighter of the squad is out of its hangar; false for an entity
+// that is no squad.
+bool HasUndockedSquadFighter(const Entity& squad);
+// The squad's fighters as a share of its maximum; 1 for a squad of no
+// maximum or an entity that is no squad.
+float GetSquadFighterFraction(const Entity& squad);
 // Appends the fighters of every squad of the entity's hangar, squad by
 // squad; nothing for an entity without a hangar.
 void CollectHangarFighters(const Entity& owner, EntityList& out);

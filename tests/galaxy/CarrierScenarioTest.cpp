@@ -11,6 +11,7 @@
 // The trace is pinned; a run saved while the fighters fly home and loaded
 // into a fresh galaxy goes on exactly as the run that never stopped.
 #include "entity/model/Entity.h"
+#include "facets/SquadCombatQueries.h"
 #include "facets/buffs/IAntiMatterPool.h"
 #include "facets/combat/IStats.h"
 #include "facets/combat/TargetFilter.h"
@@ -233,6 +234,29 @@ TEST(CarrierScenario, TheHangarsFightersAreItsLinkedTargets)
     EntityList none;
     CollectLinkedTargets(enemies, none, *w.carrier, 100);
     EXPECT_TRUE(none.IsEmpty());
+}
+
+// What an ability held by a squad asks of it: whether a fighter is out of
+// the hangar, and the fighters as a share of the squad's maximum.
+TEST(CarrierScenario, ASquadTellsItsAbilitiesOfItsFightersOut)
+{
+    GalaxyScenario scenario;
+    const CarrierWorld w = BuildCarrierWorld(scenario);
+    scenario.RunTicks(kRecallTick);
+    Entity* squad = w.carrier->GetISquadOwner()->Squads().Front();
+    ISquad& facet = *squad->GetISquad();
+    const int32_t maximum = facet.GetMaxFighters();
+    ASSERT_GT(maximum, 1);
+    ASSERT_EQ(facet.fighters.Count(), maximum);
+    EXPECT_TRUE(HasUndockedSquadFighter(*squad));
+    EXPECT_EQ(GetSquadFighterFraction(*squad), 1.0f);
+    facet.DockAllFighters();
+    EXPECT_FALSE(HasUndockedSquadFighter(*squad));
+    facet.RemoveFighter(facet.fighters.Front(), nullptr);
+    EXPECT_EQ(GetSquadFighterFraction(*squad),
+              static_cast<float>(maximum - 1) / static_cast<float>(maximum));
+    EXPECT_FALSE(HasUndockedSquadFighter(*w.carrier));
+    EXPECT_EQ(GetSquadFighterFraction(*w.carrier), 1.0f);
 }
 
 } // namespace

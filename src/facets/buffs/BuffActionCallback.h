@@ -1,6 +1,6 @@
 #pragma once
 // What buffs and abilities ask of the systems not built yet: star-base
-// levels, construction, squads, space mines, bombing and missions, and the
+// levels, construction, space mines, bombing and missions, and the
 // instant and over-time actions whose work belongs to planets, star bases
 // and the entities an action makes. Damage, the target filter, players'
 // research and economies are reached directly, orders through
@@ -33,11 +33,8 @@ public:
     }
     virtual bool IsUnderConstruction(const Entity& /*entity*/) { return false; }
 
-    // What ability use asks of squads, space mines and the computer
-    // player's missions.
-    virtual bool HasUndockedSquadMembers(const Entity& /*squad*/) { return true; }
-    // The squad's current fighters as a share of its maximum.
-    virtual float GetSquadFighterFraction(const Entity& /*squad*/) { return 1.0f; }
+    // What ability use asks of space mines and the computer player's
+    // missions (squads answer through SquadCombatQueries.h).
     // Seconds until the mine is active; 0 or less once it is.
     virtual float GetMineActivationTimeLeft(const Entity& /*mine*/) { return 0.0f; }
     virtual int32_t GetSpaceMineCount(const Entity& /*player*/, const Entity& /*orbitBody*/) { return 0; }

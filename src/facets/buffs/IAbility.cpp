@@ -7,6 +7,7 @@
 #include "facets/IPlayer.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/ResourceChangeContext.h"
+#include "facets/SquadCombatQueries.h"
 #include "facets/buffs/BuffActionCallback.h"
 #include "facets/buffs/BuffActions.h"
 #include "facets/buffs/IAbilityDefinition.h"
@@ -258,7 +259,7 @@ CanUseAbilityStatus IAbility::GetCanUseStatus(bool ignoreCosts, bool postMessage
     if (const IPlayer* research = player ? player->GetIPlayer() : nullptr;
         research && !research->ArePrerequisitesMet(definition_->researchPrerequisites, includePending, postMessages))
         return ResearchPrerequisitesNotMet;
-    if (owner && owner->GetISquad() && !GetBuffActions().HasUndockedSquadMembers(*owner)) {
+    if (owner && owner->GetISquad() && !HasUndockedSquadFighter(*owner)) {
         PostAbilityMessage(postMessages, GameEventType::UseAbilityNoUndockedSquadMembers,
                            u"IDS_GAMEMESSAGE_USEABILITYNOUNDOCKEDSQUADMEMBERS");
         return IsSquadNotIn3DSpace;

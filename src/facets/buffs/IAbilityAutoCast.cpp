@@ -7,6 +7,7 @@
 #include "facets/IPlayer.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/PlayerQueries.h"
+#include "facets/SquadCombatQueries.h"
 #include "facets/buffs/BuffActionCallback.h"
 #include "facets/buffs/BuffActions.h"
 #include "facets/buffs/IAbility.h"
@@ -444,7 +445,7 @@ bool IAbility::FailsAIUseTime(AIUseTime time) const
         const EntityList* hostile = orbitBody && player
                                         ? orbitBody->Knowledge().GetAttackableEnemies(GetEntityPlayerIndex(owner))
                                         : nullptr;
-        return !owner->GetISquad() || GetBuffActions().GetSquadFighterFraction(*owner) < 0.6f || !hostile ||
+        return !owner->GetISquad() || GetSquadFighterFraction(*owner) < 0.6f || !hostile ||
                hostile->IsEmpty();
     }
     case OnlyWithNoOrder:

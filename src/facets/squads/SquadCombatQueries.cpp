@@ -49,6 +49,19 @@ Entity* GetFighterSquadEntity(const Entity& fighter)
     return squad ? &squad->SquadEntity() : nullptr;
 }
 
+bool HasUndockedSquadFighter(const Entity& squad)
+{
+    const ISquad* facet = squad.GetISquad();
+    return facet && facet->GetFirstUndockedFighter();
+}
+
+float GetSquadFighterFraction(const Entity& squad)
+{
+    const ISquad* facet = squad.GetISquad();
+    const int32_t maximum = facet ? facet->GetMaxFighters() : 0;
+    return maximum > 0 ? static_cast<float>(facet->fighters.Count()) / static_cast<float>(maximum) : 1.0f;
+}
+
 void CollectHangarFighters(const Entity& owner, EntityList& out)
 {
     const ISquadOwner* hangar = owner.GetISquadOwner();
