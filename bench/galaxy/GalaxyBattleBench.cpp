@@ -24,6 +24,7 @@
 #include "foundation/math/Matrix3.h"
 #include "galaxy/Galaxy.h"
 #include "support/AllocationCounter.h"
+#include "support/CombatTesting.h"
 #include "support/GalaxyBenchWorld.h"
 #include "support/GameSimulationClock.h"
 
@@ -40,23 +41,6 @@ constexpr int32_t kBattleStars = 4;
 constexpr int32_t kBattlePlanetsPerStar = 10;
 constexpr int32_t kShipsPerSide = 20;
 constexpr float kBattleRing = 4000.0f;
-
-// Every shot hits; every attack deals its damage to every armour.
-void SetPlainDamage()
-{
-    DamageData& damage = GetGameplayConstants().damage;
-    for (int32_t attack = 0; attack < kAttackTypeCount; ++attack) {
-        damage.chanceToHit[attack].capitalShip = 1.0f;
-        damage.chanceToHit[attack].interceptor = 1.0f;
-        damage.chanceToHit[attack].bomber = 1.0f;
-        for (int32_t armor = 0; armor < kArmorTypeCount; ++armor)
-            damage.damageBonus[attack][armor] = 1.0f;
-    }
-    damage.hullPointPercentageIncreasePerArmorPoint = 0.05f;
-    damage.considerBeingDamagedTime = 10.0f;
-    damage.inCombatHullRegenerationPenalty = 0.5f;
-    damage.SortArmorTypes();
-}
 
 Entity* PlaceFighter(Galaxy& galaxy, Entity& planet, int32_t owner, int32_t slot, int32_t index)
 {
@@ -109,7 +93,7 @@ void GalaxyBattle(benchmark::State& state)
 {
     BenchKit::GalaxyBenchWorld& world = BenchKit::TheGalaxyBenchWorld();
     const DamageData savedDamage = GetGameplayConstants().damage;
-    SetPlainDamage();
+    TestKit::SetPlainDamage(GetGameplayConstants().damage);
     {
         TestKit::GameSimulationClock clock;
         GetCore().SynchronisedRandom().Seed(7);

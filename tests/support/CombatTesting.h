@@ -14,22 +14,29 @@
 
 namespace Tarv::TestKit {
 
+// Every shot hits and deals its full damage to every armour; an armour
+// point cuts 5 %; 10 s counts as recently damaged, at half the hull
+// regeneration.
+inline void SetPlainDamage(DamageData& damage)
+{
+    for (int32_t attack = 0; attack < kAttackTypeCount; ++attack) {
+        damage.chanceToHit[attack].capitalShip = 1.0f;
+        damage.chanceToHit[attack].interceptor = 1.0f;
+        damage.chanceToHit[attack].bomber = 1.0f;
+        for (int32_t armor = 0; armor < kArmorTypeCount; ++armor)
+            damage.damageBonus[attack][armor] = 1.0f;
+    }
+    damage.hullPointPercentageIncreasePerArmorPoint = 0.05f;
+    damage.considerBeingDamagedTime = 10.0f;
+    damage.inCombatHullRegenerationPenalty = 0.5f;
+    damage.SortArmorTypes();
+}
+
 class ScopedCombatConstants {
 public:
     ScopedCombatConstants() : saved_(GetGameplayConstants().damage), savedLevels_(GetGameplayConstants().capitalShip)
     {
-        DamageData& damage = GetGameplayConstants().damage;
-        for (int32_t attack = 0; attack < kAttackTypeCount; ++attack) {
-            damage.chanceToHit[attack].capitalShip = 1.0f;
-            damage.chanceToHit[attack].interceptor = 1.0f;
-            damage.chanceToHit[attack].bomber = 1.0f;
-            for (int32_t armor = 0; armor < kArmorTypeCount; ++armor)
-                damage.damageBonus[attack][armor] = 1.0f;
-        }
-        damage.hullPointPercentageIncreasePerArmorPoint = 0.05f;
-        damage.considerBeingDamagedTime = 10.0f;
-        damage.inCombatHullRegenerationPenalty = 0.5f;
-        damage.SortArmorTypes();
+        SetPlainDamage(GetGameplayConstants().damage);
         CapitalShipData& levels = GetGameplayConstants().capitalShip;
         for (int32_t level = 0; level < CapitalShipData::kExperienceLevelCount; ++level)
             levels.experienceLevels[level].experienceNeededForNextLevel = 1000.0f * static_cast<float>(level + 1);
