@@ -8,13 +8,14 @@
 #include "facets/ModifierRule.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/PendingValue.h"
+#include "facets/PlayerLookup.h"
 #include "facets/PlayerMiscStat.h"
 #include "facets/PlayerQueries.h"
 #include "facets/events/GameEventPostCallback.h"
 #include "facets/events/GameMessage.h"
+#include "facets/planets/PlanetUpgrade.h"
 #include "facets/planets/PlanetUpgradeCallback.h"
 #include "facets/planets/PlanetUpgradeDef.h"
-#include "facets/planets/PlanetUpgrade.h"
 #include "foundation/CheckSum.h"
 #include "foundation/GameClock.h"
 
@@ -39,12 +40,6 @@ float UpgradeFiniteOrZero(float value)
 bool IsUpgradePlayerIndex(int32_t index)
 {
     return index >= 0 && index < PlanetUpgradePath::kPlayerCount;
-}
-
-IPlayer* UpgradePlayerAt(const Entity& planet, int32_t index)
-{
-    Entity* player = index != -1 && planet.galaxy ? planet.galaxy->GetPlayerEntity(index) : nullptr;
-    return player ? player->GetIPlayer() : nullptr;
 }
 
 const PlanetUpgradePathStageDef& NoUpgradeStage()
@@ -101,7 +96,7 @@ const PlanetUpgradePathStageDef& PlanetUpgradePath::GetStage(int32_t stage) cons
 
 IPlayer* PlanetUpgradePath::Owner() const
 {
-    return UpgradePlayerAt(*planet_, OwnerIndex());
+    return GetPlayerAtIndex(*planet_, OwnerIndex());
 }
 
 int32_t PlanetUpgradePath::OwnerIndex() const
@@ -275,7 +270,7 @@ void PlanetUpgradePath::UnqueueLastStage(int32_t playerIndex)
         done = GetDisplayProgress(false);
         RestartProgress();
     }
-    if (IPlayer* player = UpgradePlayerAt(*planet_, playerIndex))
+    if (IPlayer* player = GetPlayerAtIndex(*planet_, playerIndex))
         player->RefundPrice(nullptr, price, done);
     --queuedStageCount;
 }
@@ -308,7 +303,7 @@ void PlanetUpgradePath::AdvanceStages(int32_t count)
 
 void PlanetUpgradePath::ApplyHomePlanetRule(int32_t playerIndex)
 {
-    if (GetType() != PlanetUpgradePathType::Home || playerIndex == -1 || !UpgradePlayerAt(*planet_, playerIndex))
+    if (GetType() != PlanetUpgradePathType::Home || playerIndex == -1 || !GetPlayerAtIndex(*planet_, playerIndex))
         return;
     Entity* home = callback_->GetHomePlanet(playerIndex);
     if (currentStage == 0) {

@@ -3,6 +3,7 @@
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "facets/IPlayer.h"
+#include "facets/PlayerLookup.h"
 #include "facets/ResearchEnums.h"
 #include "facets/constants/GameplayConstants.h"
 #include "facets/movement/IOrbitBody.h"
@@ -17,8 +18,7 @@ namespace {
 
 float SpreadDecayAdjustment(const Entity& body, int32_t playerIndex)
 {
-    const Entity* player = body.galaxy ? body.galaxy->GetPlayerEntity(playerIndex) : nullptr;
-    const IPlayer* facet = player ? player->GetIPlayer() : nullptr;
+    const IPlayer* facet = GetPlayerAtIndex(body, playerIndex);
     return facet ? facet->GetResearchFloatModifier(ResearchFloatModifier::CultureSpreadDecayAdjustment) : 0.0f;
 }
 
