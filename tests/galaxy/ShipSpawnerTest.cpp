@@ -18,6 +18,7 @@
 #include <cmath>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace Tarv {
 namespace {
@@ -193,6 +194,54 @@ TEST(ShipSpawner, NormalPlayerWithoutFreeSupplySpawnsNothing)
     // No player at the index: nothing either.
     scenario.World().SpawnShips(RebelList(), 2, 9, *world.planet, 1.0f, 10.0f);
     EXPECT_EQ(scenario.World().NextEntityID(), before);
+}
+
+// A rebellion of player 1 arrives at tick 10 and flies out of the gravity
+// well; its trace is pinned and goes on alike through a save.
+constexpr int32_t kRebellionTicks = 1000;
+constexpr int32_t kRebellionSaveTick = 500;
+
+int32_t FoldSpawnTrace(const std::vector<TestKit::TracePoint>& trace)
+{
+    uint32_t fold = 0;
+    for (const TestKit::TracePoint& point : trace)
+        fold = fold * 31u + static_cast<uint32_t>(point.checksum);
+    return static_cast<int32_t>(fold);
+}
+
+void ArriveRebels(GalaxyScenario& scenario)
+{
+    const SpawnWorld world = BuildSpawnWorld(scenario);
+    Entity* planet = world.planet;
+    // The player's supply cap follows its research each second; the rebels
+    // get room for themselves in the tick they arrive.
+    scenario.actions = [planet](GalaxyScenario& run, int32_t tick) {
+        if (tick != 10)
+            return;
+        run.PlayerAt(1).economy.shipSlots.maxSupplySlots = 100.0f;
+        run.World().SpawnShips(RebelList(), 2, 1, *planet, 1.0f, 1.0f);
+    };
+}
+
+TEST(ShipSpawner, ArrivingRebelsArePinnedThroughASave)
+{
+    GalaxyScenario whole;
+    ArriveRebels(whole);
+    whole.RunTicks(kRebellionTicks);
+    EXPECT_EQ(whole.PlayerAt(1).entities.ownedCapitalShips.Count(), 1);
+    EXPECT_EQ(whole.PlayerAt(1).entities.ownedFrigates.Count(), 2);
+    EXPECT_EQ(FoldSpawnTrace(whole.Trace()), 263136628);
+    for (const bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        GalaxyScenario scenario;
+        ArriveRebels(scenario);
+        scenario.RunTicks(kRebellionSaveTick);
+        const std::string saved = scenario.Save(binary);
+        ASSERT_TRUE(scenario.Load(saved));
+        EXPECT_EQ(scenario.Save(binary), saved);
+        scenario.RunTicks(kRebellionTicks - kRebellionSaveTick);
+        EXPECT_EQ(scenario.Trace(), whole.Trace());
+    }
 }
 
 } // namespace
