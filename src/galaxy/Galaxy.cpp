@@ -1,4 +1,5 @@
 #include "galaxy/Galaxy.h"
+#include "galaxy/GalaxyBuffActions.h"
 
 #include "archive/Archive.h"
 #include "entity/model/Entity.h"
@@ -108,6 +109,7 @@ Galaxy::Galaxy(EntityPool& pool)
 {
     InstallRetreatSearch();
     InstallPlayerBuffLink();
+    InstallGalaxyBuffActions();
 }
 
 Galaxy::~Galaxy()

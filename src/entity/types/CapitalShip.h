@@ -3,8 +3,8 @@
 // gains experience and levels (its capital-ship facet), and every value of
 // its definition's level tables is read at its experience level.
 
-#include "entity/types/BuiltShip.h"
-#include "entity/types/CapitalShipHangar.h"
+#include "entity/types/bases/BuiltShip.h"
+#include "entity/types/bases/CapitalShipHangar.h"
 #include "facets/FacetState.h"
 #include "facets/planets/culture/ICultureRepel.h"
 #include "facets/units/ICapitalShip.h"

@@ -4,7 +4,7 @@
 // is built, and which chooses its weapons and every per-level value of its
 // definition.
 
-#include "entity/types/BuiltShip.h"
+#include "entity/types/bases/BuiltShip.h"
 #include "facets/FacetState.h"
 #include "facets/units/IFrigate.h"
 

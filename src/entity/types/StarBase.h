@@ -11,7 +11,7 @@
 // sounds and the interface's facets.
 
 #include "entity/model/Entity.h"
-#include "entity/types/AbilityHolder.h"
+#include "entity/types/bases/AbilityHolder.h"
 #include "facets/FacetState.h"
 #include "facets/ICheckSum.h"
 #include "facets/IRelease.h"

@@ -1,4 +1,4 @@
-#include "entity/types/MovingShip.h"
+#include "entity/types/bases/MovingShip.h"
 
 #include "facets/BuffCombatQueries.h"
 #include "facets/Price.h"

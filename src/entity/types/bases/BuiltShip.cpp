@@ -1,4 +1,4 @@
-#include "entity/types/BuiltShip.h"
+#include "entity/types/bases/BuiltShip.h"
 
 #include "facets/constants/GameplayConstants.h"
 #include "facets/movement/IShipPhysicsDefinition.h"

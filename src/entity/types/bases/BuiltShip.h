@@ -5,8 +5,8 @@
 // ship a builder hands over. Each class names its tables (LevelValue), its
 // kill statistic and its own facets.
 
-#include "entity/types/AbilityHolder.h"
-#include "entity/types/MovingShip.h"
+#include "entity/types/bases/AbilityHolder.h"
+#include "entity/types/bases/MovingShip.h"
 #include "facets/IRelease.h"
 #include "facets/IScuttle.h"
 #include "facets/Price.h"

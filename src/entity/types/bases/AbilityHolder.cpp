@@ -1,4 +1,4 @@
-#include "entity/types/AbilityHolder.h"
+#include "entity/types/bases/AbilityHolder.h"
 
 #include "facets/combat/IDamage.h"
 #include "foundation/CheckSum.h"

@@ -1,4 +1,4 @@
-#include "entity/types/CapitalShipHangar.h"
+#include "entity/types/bases/CapitalShipHangar.h"
 
 #include "entity/model/Entity.h"
 #include "entity/types/definitions/CapitalShipDef.h"
