@@ -36,6 +36,8 @@
 #include "facets/planets/IResourceAsteroid.h"
 #include "facets/planets/features/PlanetFeatures.h"
 #include "facets/planets/state/IPlanet.h"
+#include "facets/spawned/ICannonShell.h"
+#include "facets/spawned/IEntryVehicle.h"
 #include "facets/squads/IFighter.h"
 #include "facets/squads/ISquad.h"
 #include "facets/squads/ISquadOwner.h"
@@ -282,6 +284,13 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
     if (fullRemoval) {
         for (Entity* planet : EntitiesOfType(EntityType::Planet))
             planet->GetIPlanet()->incomingEntryVehicles.EraseValue(entity);
+    }
+    // Shells and entry vehicles checksum their target planet.
+    if (e.GetIPlanet()) {
+        for (Entity* shell : cannonShellList_)
+            shell->GetICannonShell()->ForgetPlanet(entity);
+        for (Entity* vehicle : EntitiesOfType(EntityType::EntryVehicle))
+            vehicle->GetIEntryVehicle()->ForgetPlanet(entity);
     }
     // Dying bombers, off the list, keep theirs too.
     if (e.GetIPlanet()) {
@@ -615,6 +624,14 @@ void Galaxy::RunPass(GalaxyPass pass, int32_t frame)
     case GalaxyPass::SquadBasis:
         for (Entity* squad : EntitiesOfType(EntityType::Squad))
             squad->GetISquad()->UpdateLastKnownBasis();
+        break;
+    case GalaxyPass::CannonShells:
+        for (Entity* shell : cannonShellList_)
+            shell->GetICannonShell()->Update(PeriodSeconds(kCannonShellPeriod));
+        break;
+    case GalaxyPass::EntryVehicles:
+        for (Entity* vehicle : EntitiesOfType(EntityType::EntryVehicle))
+            vehicle->GetIEntryVehicle()->Update();
         break;
     case GalaxyPass::DebrisStagger:
         debrisSystem_.Updater().FastUpdate();

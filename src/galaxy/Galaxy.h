@@ -69,6 +69,9 @@ public:
     static constexpr int32_t kOrbitPeriod = 50;
     // The period of the antimatter, buff and ability passes.
     static constexpr int32_t kBuffPeriod = 50;
+    // The periods of the cannon-shell and entry-vehicle passes.
+    static constexpr int32_t kCannonShellPeriod = 10;
+    static constexpr int32_t kEntryVehiclePeriod = 10;
 
     // Entities are made from and given back to the pool.
     explicit Galaxy(EntityPool& pool);

@@ -12,7 +12,10 @@
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/planets/IPlanetConnection.h"
+#include "facets/planets/state/IPlanet.h"
 #include "facets/presentation/IChangeMesh.h"
+#include "facets/spawned/ICannonShell.h"
+#include "facets/spawned/IEntryVehicle.h"
 #include "facets/production/IResearchSubject.h"
 #include "foundation/Core.h"
 #include "files/StringSystem.h"
@@ -133,6 +136,29 @@ Entity* GalaxyScenario::PlaceShip(std::u16string_view definitionName, Entity& or
             meshes->UpdateMesh();
     }
     return ship;
+}
+
+Entity* GalaxyScenario::FireCannonShell(std::u16string_view definitionName, Entity& planet,
+                                        const GalaxyPosition& from, int32_t player)
+{
+    Entity* shell = Create(definitionName);
+    if (ICannonShell* facet = shell ? shell->GetICannonShell() : nullptr)
+        facet->Launch(&planet, GalaxyBasis(IdentityMatrix3(), from), player);
+    return shell;
+}
+
+Entity* GalaxyScenario::LaunchEntryVehicle(std::u16string_view definitionName, Entity& launcher, Entity& planet)
+{
+    const GalaxyBasis& body = planet.GetISpatial()->GetBasis();
+    const Vector3 towardLauncher =
+        NormalizedVector3(launcher.GetISpatial()->GetBasis().position.GetOffsetTo(body.position));
+    const Vector3 local = RotateVector3(towardLauncher, TransposeMatrix3(body.orientation));
+    const GalaxyPositionOffset landing(GalaxyPositionOffset::kGalaxySpace,
+                                       towardLauncher * planet.GetIPlanet()->GetSurfaceDistanceAlong(local));
+    EntityDefName name(definitionName);
+    Entity* vehicle = IEntryVehicle::Launch(name, launcher, {}, IdentityMatrix3(), &planet, landing);
+    EXPECT_NE(vehicle, nullptr) << "no entry vehicle of that definition";
+    return vehicle;
 }
 
 Entity* GalaxyScenario::BuildStarBase(std::u16string_view definitionName, Entity& creator)

@@ -101,6 +101,13 @@ public:
     Entity* PlaceAt(std::u16string_view definitionName, Entity& orbitBody, const Vector3& offset);
     // A piece of debris thrown out of the source, at the orbit body.
     Entity* SpawnDebris(Entity& source, Entity& orbitBody, std::u16string_view meshName);
+    // A cannon shell of the definition fired by the player from the place
+    // (facing the galaxy's axes) at the planet, as a cannon launches it.
+    Entity* FireCannonShell(std::u16string_view definitionName, Entity& planet, const GalaxyPosition& from,
+                            int32_t player);
+    // An entry vehicle of the definition launched from the launcher's
+    // centre at the point of the planet's surface facing the launcher.
+    Entity* LaunchEntryVehicle(std::u16string_view definitionName, Entity& launcher, Entity& planet);
     // A planet at the star, its mesh applied as the galaxy's build applies
     // it.
     Entity* PlacePlanet(std::u16string_view definitionName, Entity& star, const Vector3& offset);

@@ -7,6 +7,7 @@
 #include "entity/types/Buff.h"
 #include "entity/types/definitions/BuffDef.h"
 #include "entity/types/definitions/CannonShellDef.h"
+#include "entity/types/spawned/CannonShell.h"
 #include "entity/types/CapitalShip.h"
 #include "entity/types/definitions/CapitalShipDef.h"
 #include "entity/types/Debris.h"
@@ -66,7 +67,7 @@ EntityClassTable BuildEntityClassTable()
     table[TypeIndex(EntityType::Weapon)] = ClassesOf<WeaponDef, Weapon>();
     table[TypeIndex(EntityType::Fleet)] = ClassesOf<FleetDef, Fleet>();
     table[TypeIndex(EntityType::Formation)] = ClassesOf<FormationDef, Formation>();
-    table[TypeIndex(EntityType::CannonShell)] = DefinitionOnly<CannonShellDef>();
+    table[TypeIndex(EntityType::CannonShell)] = ClassesOf<CannonShellDef, CannonShell>();
     table[TypeIndex(EntityType::EntryVehicle)] = ClassesOf<EntryVehicleDef, EntryVehicle>();
     table[TypeIndex(EntityType::Debris)] = ClassesOf<DebrisDef, Debris>();
     table[TypeIndex(EntityType::SpaceMine)] = DefinitionOnly<SpaceMineDef>();

@@ -24,7 +24,9 @@ EntryVehicleDef& DefOf(EntityDef& definition)
 } // namespace
 
 EntryVehicle::EntryVehicle(EntityDef& definition)
-    : Entity(definition), IChild(static_cast<Entity&>(*this)), IMove(static_cast<Entity&>(*this)),
+    : Entity(definition), IChild(static_cast<Entity&>(*this)),
+      IEntryVehicle(static_cast<Entity&>(*this), DefOf(definition).entryVehicleDefinition),
+      IMove(static_cast<Entity&>(*this)),
       IRigidBody(static_cast<Entity&>(*this), DefOf(definition).rigidBodyDefinition),
       IShipPhysics(static_cast<Entity&>(*this), DefOf(definition).shipPhysicsDefinition)
 {
@@ -32,7 +34,8 @@ EntryVehicle::EntryVehicle(EntityDef& definition)
 
 void EntryVehicle::ApplyMesh()
 {
-    mesh_.Acquire(kVehicleMeshOptions, DefOf(*definition).meshName.View());
+    if (!mesh_.Get())
+        mesh_.Acquire(kVehicleMeshOptions, DefOf(*definition).meshName.View());
 }
 
 EntryVehicle::~EntryVehicle()
@@ -47,9 +50,7 @@ void EntryVehicle::ArchiveState(Fields& fields)
     if constexpr (Fields::kReading)
         ApplyMesh();
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
-    ArchiveNestedEntityReference(fields, u"TargetPlanet", targetPlanet);
-    fields(u"ImpactPointOffset", impactPointOffset);
-    fields(u"EntryState", entryState);
+    ArchiveFacetState(fields, static_cast<IEntryVehicle&>(*this));
     if constexpr (Fields::kReading)
         ReadQueue(fields.GetArchive());
     else
@@ -64,14 +65,14 @@ int32_t EntryVehicle::ComputeSum()
     return CheckSumTotal()
         .Add(basis_.ComputeCheckSum())
         .Add(EntityIdOrZero(GetParent()))
-        .Add(EntityIdOrZero(targetPlanet))
-        .Add(impactPointOffset.space)
-        .AddWords(impactPointOffset.offset)
+        .Add(EntityIdOrZero(GetTargetPlanet()))
+        .Add(GetImpactPointOffset().space)
+        .AddWords(GetImpactPointOffset().offset)
         .Add(IRigidBody::ComputeCheckSum())
         .Add(IMove::ComputeCheckSum())
         .Add(GetPhysicsState().ComputeCheckSum())
         .Add(ISpatial::ComputeCheckSum())
-        .Add(entryState)
+        .Add(GetEntryState())
         .Value();
 }
 

@@ -1,10 +1,8 @@
 #pragma once
 // A craft that flies to a planet and enters its atmosphere. It moves as a
 // ship does (a place, a rigid body, ship physics and a move queue under
-// its parent) and holds its mesh from the definition; its entry facet,
-// which flies it, enters and impacts, comes with the spawned entities,
-// and until then the target planet, the impact point and the entry state
-// are kept and saved at their place, and the facet answers nothing.
+// its parent) and holds its mesh from the definition; its entry facet
+// flies it down, lands it and takes it out of the galaxy.
 //
 // Prototypes load no meshes: a vehicle takes its definition's mesh when it
 // is placed (ApplyMesh) and when its saved state is read.
@@ -18,6 +16,7 @@
 #include "facets/movement/IShipPhysics.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/presentation/HeldMesh.h"
+#include "facets/spawned/IEntryVehicle.h"
 #include "foundation/space/GalaxyBasis.h"
 #include "foundation/space/GalaxyPositionOffset.h"
 
@@ -29,6 +28,7 @@ class EntryVehicle final : public Entity,
                            public ArchivedEntityState<EntryVehicle>,
                            public IChild,
                            public ICheckSum,
+                           public IEntryVehicle,
                            public IMove,
                            public IRigidBody,
                            public IShipPhysics,
@@ -41,6 +41,7 @@ public:
     TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
     TARV_ENTITY_ANSWERS(IChild, GetIChild)
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
+    TARV_ENTITY_ANSWERS(IEntryVehicle, GetIEntryVehicle)
     TARV_ENTITY_ANSWERS(IMove, GetIMove)
     TARV_ENTITY_ANSWERS(IRigidBody, GetIRigidBody)
     TARV_ENTITY_ANSWERS(IShipPhysics, GetIShipPhysics)
@@ -53,7 +54,7 @@ public:
     GalaxyBasis& GetModifiableBasis() override { return basis_; }
     float GetArrivalTolerance() const override { return GetRadius() * 0.25f; }
     // Takes the definition's mesh.
-    void ApplyMesh();
+    void ApplyMesh() override;
 
     // The basis, the parent's and the target planet's ids, the impact
     // point, the rigid body, the move queue, the physics state, the spatial
@@ -61,11 +62,6 @@ public:
     int32_t ComputeSum() override;
     // "EntryVehicle:%d".
     void PrintSums(OpenedFile* file) override;
-
-    // The entry facet's state, kept for it.
-    Entity* targetPlanet = nullptr;
-    GalaxyPositionOffset impactPointOffset{GalaxyPositionOffset::kLocalSpace, {}};
-    int32_t entryState = -1;
 
 private:
     friend ArchivedEntityState<EntryVehicle>;

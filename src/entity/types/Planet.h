@@ -77,7 +77,7 @@ public:
     // The ruined look after a nuke: the mesh "RuinedPlanetAfterNuke".
     void BecomeRuinedAfterNuke();
     // The mesh's radius, or the mesh info's "nullMeshRadius" without one.
-    float GetMeshRadius() const;
+    float GetMeshRadius() const override;
 
     // The basis, the ability and buff containers, the parent's id, the
     // orbit body's sum, the children's, the planet facet's, the owner and

@@ -66,6 +66,8 @@ public:
     // planet's own frame: where a ray from outside meets the mesh, else the
     // mesh radius (0 for none).
     virtual float GetSurfaceDistanceAlong(const Vector3& /*localDirection*/) const { return 0.0f; }
+    // The bounding radius of the planet's mesh (0 for none).
+    virtual float GetMeshRadius() const { return 0.0f; }
     // The planet's six upgrade paths and their build queue; null for a
     // planet without them.
     virtual PlanetUpgrade* GetPlanetUpgrade() { return nullptr; }

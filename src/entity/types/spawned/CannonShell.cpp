@@ -1,0 +1,70 @@
+#include "entity/types/spawned/CannonShell.h"
+
+#include "archive/ArchiveFields.h"
+#include "entity/model/EntityLists.h"
+#include "entity/types/definitions/CannonShellDef.h"
+#include "files/OpenedFile.h"
+#include "foundation/CheckSum.h"
+#include "media/mesh/MeshSystem.h"
+
+namespace Tarv {
+
+namespace {
+
+// Textures, the extra flag, and the background-load slots of the diffuse,
+// self-illumination and normal maps, as ships load theirs.
+constexpr MeshLoadOptions kShellMeshOptions{true, true, 18, 19, 20};
+
+CannonShellDef& ShellDefOf(EntityDef& definition)
+{
+    return static_cast<CannonShellDef&>(definition);
+}
+
+} // namespace
+
+CannonShell::CannonShell(EntityDef& definition)
+    : Entity(definition), ICannonShell(static_cast<Entity&>(*this), ShellDefOf(definition).cannonShellDefinition),
+      IChild(static_cast<Entity&>(*this)), OwnedByPlayer(static_cast<Entity&>(*this))
+{
+}
+
+void CannonShell::ApplyMesh()
+{
+    if (!mesh_.Get())
+        mesh_.Acquire(kShellMeshOptions, Definition().meshName.View());
+}
+
+bool CannonShell::IsMeshDrawn() const
+{
+    return Definition().renderMesh && mesh_.Get();
+}
+
+template <class Fields>
+void CannonShell::ArchiveState(Fields& fields)
+{
+    fields(u"basis", basis_);
+    if constexpr (Fields::kReading)
+        ApplyMesh();
+    ArchiveFacetState(fields, static_cast<ICannonShell&>(*this));
+    ArchiveFacetState(fields, static_cast<IChild&>(*this));
+    ArchivePlayerIndex(fields);
+}
+
+int32_t CannonShell::ComputeSum()
+{
+    return CheckSumTotal()
+        .Add(basis_.ComputeCheckSum())
+        .Add(ICannonShell::ComputeCheckSum())
+        .Add(EntityIdOrZero(GetParent()))
+        .Add(GetPlayerIndex())
+        .Value();
+}
+
+void CannonShell::PrintSums(OpenedFile* file)
+{
+    FilePrintf(file, u"CannonShell:%d\n", ComputeSum());
+}
+
+TARV_ARCHIVED_STATE(CannonShell)
+
+} // namespace Tarv
