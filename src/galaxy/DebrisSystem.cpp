@@ -5,11 +5,18 @@
 #include "entity/model/EntityGalaxyCallback.h"
 #include "entity/system/EntitySystem.h"
 #include "facets/IPlayerOwned.h"
+#include "facets/combat/IDamage.h"
+#include "facets/combat/IDamageDefinition.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/spawned/IDebris.h"
 #include "foundation/Core.h"
+#include "player/IPlayerDef.h"
+#include "player/PlayerFacet.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace Tarv {
 
@@ -35,11 +42,42 @@ void DebrisSystem::SpawnDebris(Entity& source, DebrisNames smallNames, int32_t s
         SpawnDebrisPiece(source, name);
 }
 
+namespace {
+
+using NameViews = std::vector<std::u16string_view>;
+
+void AppendViews(NameViews& views, const PlayerDebrisData::MeshNames& names)
+{
+    for (const PlayerDefString& name : names)
+        views.push_back(name.View());
+}
+
+} // namespace
+
+void DebrisSystem::SpawnDebrisForEntity(Entity& source)
+{
+    const IDamage* damage = source.GetIDamage();
+    if (!damage)
+        return;
+    const IDamageDefinition& definition = damage->Definition();
+    NameViews small;
+    NameViews large;
+    if (const PlayerFacet* player = GetOwnerPlayerFacet(&source); player && player->Race()) {
+        AppendViews(small, player->Race()->debrisData.smallMeshNames);
+        AppendViews(large, player->Race()->debrisData.largeMeshNames);
+    }
+    NameViews own;
+    for (const IDamageDefinition::DebrisMeshName& name : definition.specificDebrisMeshNames)
+        own.push_back(name.View());
+    SpawnDebris(source, small, definition.numRandomDebrisSmall, large, definition.numRandomDebrisLarge, own);
+}
+
 void DebrisSystem::SpawnRandomPieces(Entity& source, DebrisNames names, int32_t count)
 {
     if (names.empty())
         return;
     RandomStream& random = GetCore().SynchronisedRandom();
+    count = std::min(count, kMaxRandomPieces);
     for (int32_t i = 0; i < count; ++i)
         SpawnDebrisPiece(source, names[static_cast<size_t>(random.RandomIndex(static_cast<int32_t>(names.size())))]);
 }

@@ -21,6 +21,9 @@ class EntityDefName;
 class DebrisSystem final : public ArchivedRecord<DebrisSystem> {
 public:
     static constexpr int32_t kFastPeriod = 50;
+    // A definition's count of random pieces beyond this is damaged data: it
+    // throws out no more.
+    static constexpr int32_t kMaxRandomPieces = 64;
 
     using DebrisNames = std::span<const std::u16string_view>;
 
@@ -37,6 +40,11 @@ public:
     // empty list), then one piece for each of its own names, in order.
     void SpawnDebris(Entity& source, DebrisNames smallNames, int32_t smallCount, DebrisNames largeNames,
                      int32_t largeCount, DebrisNames ownNames);
+    // The death debris of an entity: its damage definition's counts of small
+    // and large pieces from its owner race's lists, then its own pieces.
+    // Nothing for an entity without a damage facet; no random pieces without
+    // an owner race.
+    void SpawnDebrisForEntity(Entity& source);
     // One piece of the well-known debris definition, only when the source is
     // at an orbit body: placed on the source, thrown out of it, owned by its
     // owner and a child of that orbit body. Null when none is made.

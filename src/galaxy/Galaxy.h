@@ -104,6 +104,7 @@ public:
     // following; the computer players forget it as they are built.
     void OnEntityPhasedOut(Entity& entity) override;
     void OnEntityDied(Entity& entity) override { damageSystem_.AddDeadEntity(&entity); }
+    void SpawnDeathDebris(Entity& entity) override { debrisSystem_.SpawnDebrisForEntity(entity); }
     bool IsRunning() const override { return isSimulating_ && !isLoading_; }
 
     // Every orbit body's knowledge gets one fresh record per player of the

@@ -1,6 +1,7 @@
 #include "entity/types/Fighter.h"
 
 #include "archive/ArchiveFields.h"
+#include "entity/model/EntityGalaxyCallback.h"
 #include "entity/model/EntityLists.h"
 #include "entity/types/definitions/FighterDef.h"
 #include "facets/BuffCombatQueries.h"
@@ -45,6 +46,9 @@ Fighter::Fighter(EntityDef& definition)
       IShipPhysics(static_cast<Entity&>(*this), FighterDefOf(definition).shipPhysicsDefinition),
       IWeaponOwner(static_cast<Entity&>(*this))
 {
+    explosion_.owner = this;
+    if (!Def().explosionName.name.IsEmpty())
+        explosion_.ChooseVariant(&Def().explosionName);
 }
 
 Fighter::~Fighter()
@@ -99,10 +103,12 @@ float Fighter::GetExperienceForDestroying() const
 void Fighter::OnDestroyed(Entity* killer)
 {
     IncrementStat(FighterKillStatisticsHolder(killer), StatType::NumFightersKilled);
-    // The explosion and the camera that follows the fighter join with the
-    // presentation layer.
-    if (playDeathEffects)
+    // The camera that follows the fighter joins with the presentation layer.
+    if (playDeathEffects) {
+        explosion_.active = true;
+        explosion_.elapsed = 0.0f;
         TellBuffsOfDeath(static_cast<Entity&>(*this), killer);
+    }
     if (ISquad* facet = squad ? squad->GetISquad() : nullptr)
         facet->RemoveFighter(this, killer);
 }
@@ -110,7 +116,30 @@ void Fighter::OnDestroyed(Entity* killer)
 void Fighter::UpdateDying(float elapsed)
 {
     DestroyWeapons(true);
-    IDamage::UpdateDying(elapsed);
+    bool over = !playDeathEffects;
+    if (playDeathEffects) {
+        bool meshHidden = false;
+        explosion_.Update(elapsed, meshHidden);
+        const bool playing = explosion_.HasExplosion();
+        // Without an explosion the fighter breaks up at its first death
+        // update, before it is queued to leave.
+        const bool breaksUp = playing ? meshHidden : galaxy && !galaxy->IsEntityPendingRemoval(this);
+        if (breaksUp) {
+            if (galaxy)
+                galaxy->SpawnDeathDebris(*this);
+            StopDeathEffects();
+        }
+        over = !playing || explosion_.IsFinished();
+    } else {
+        StopDeathEffects();
+    }
+    if (over)
+        IDamage::UpdateDying(elapsed);
+}
+
+void Fighter::StopDeathEffects()
+{
+    StopPersistentDamageEffects(true);
 }
 
 bool Fighter::IsMeshVisibleAtDistance(float cameraDistance, bool squadIconShown) const
@@ -150,6 +179,9 @@ void Fighter::ArchiveState(Fields& fields)
     fields(static_cast<IRigidBody&>(*this));
     fields(GetPhysicsState());
     ArchiveFacetState(fields, static_cast<IWeaponOwner&>(*this));
+    fields(u"defIndex", explosion_.variant);
+    fields(u"isStarted", explosion_.active);
+    fields(u"totalTimeElapsed", explosion_.elapsed);
 }
 
 int32_t Fighter::ComputeSum()
@@ -166,6 +198,7 @@ int32_t Fighter::ComputeSum()
         .Add(GetPhysicsState().ComputeCheckSum())
         .Add(Weapons().Count())
         .Add(GetPlayerIndex())
+        .Add(explosion_.AddToChecksum())
         .Value();
 }
 

@@ -3,9 +3,12 @@
 // buffs and physics. It is made docked by its carrier's fighter building,
 // joins its squad at once and launches from a hangar point of the carrier;
 // it dies through its damage facet, crediting the kill to the killer (or
-// the killer's squad) and leaving its squad. The facets of the interface
-// and its effects (mesh drawing, exhaust, engine sound, explosion) join it
-// with the presentation layer.
+// the killer's squad) and leaving its squad, and explodes: its debris is
+// thrown out as the explosion hides its mesh, and it leaves the galaxy
+// when the explosion is over. The explosion played is drawn from the
+// simulation stream when the fighter is made. The facets of the interface
+// and its effects (mesh drawing, exhaust, engine sound) join it with the
+// presentation layer.
 //
 // Prototypes load no meshes: a fighter takes its definition's mesh when its
 // carrier builds it and when its saved state is read.
@@ -27,6 +30,7 @@
 #include "facets/presentation/HeldMesh.h"
 #include "facets/squads/IFighter.h"
 #include "foundation/space/GalaxyBasis.h"
+#include "particles/effects/ExplosionEffect.h"
 
 #include <cstdint>
 
@@ -94,8 +98,12 @@ public:
     // The kill for the killer (its squad's statistics for a fighter), the
     // buffs told of a death shown, and the squad left.
     void OnDestroyed(Entity* killer) override;
-    // Its weapons go with it.
+    // Its weapons go with it; the explosion plays on, throws out the debris
+    // as it hides the mesh, and the fighter leaves the galaxy when it is
+    // over (at once when it died unseen). A fighter without an explosion to
+    // play breaks up and leaves at once.
     void UpdateDying(float elapsed) override;
+    const ExplosionEffect& DeathExplosion() const { return explosion_; }
 
     const IWeaponOwnerDefinition& GetWeaponOwnerDefinition() const override;
     const Mesh* GetWeaponMesh() const override { return mesh_.Get(); }
@@ -112,7 +120,7 @@ public:
 
     // The basis, the attacker, the buffs, the parent's id, the damage, the
     // fighter facet, the rigid body, the move queue, the physics state, the
-    // weapon count and the owner.
+    // weapon count, the owner and the explosion's length.
     int32_t ComputeSum() override;
     // "Fighter:%d", then the move queue's lines.
     void PrintSums(OpenedFile* file) override;
@@ -123,9 +131,12 @@ private:
     void ArchiveState(Fields& fields);
 
     FighterDef& Def() const;
+    // The damage effects of a burning fighter stop as its mesh goes.
+    void StopDeathEffects();
 
     GalaxyBasis basis_;
     HeldMesh mesh_;
+    ExplosionEffect explosion_;
 };
 
 } // namespace Tarv

@@ -36,6 +36,9 @@ public:
     void Update(float dt, bool& meshBecomesInvisible);
     bool IsMeshVisible();
     bool IsFinished();
+    // Whether an explosion is chosen and its group holds it: without one
+    // nothing plays, the mesh is never hidden and the effect never ends.
+    bool HasExplosion() { return Chosen() != nullptr; }
     // The chosen explosion's total play time; 0 without one.
     int32_t AddToChecksum();
     void FireSubExplosion(int32_t index, ExplosionEffectDef& def);

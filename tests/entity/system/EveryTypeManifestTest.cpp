@@ -71,13 +71,15 @@ protected:
 
 TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsOnlyNamesNoFixtureHas)
 {
-    // Names the set has no definition or file of: the shield meshes the
+    // Names the set has no definition or file of: the fighter's explosion
+    // (its prototype looks for it as it is made), the shield meshes the
     // ships' prototypes hold, the star base's meshes (listed as its
     // prototype is made), the capital ship's and the squad's abilities (each
     // look-up of its abilities reports it), the ability that builds the star
     // base, a planet's bonuses and its ability, and research subjects named
     // as prerequisites.
     const std::vector<std::u16string> expected = {
+        u"ExplosionEffectGroup 'ExplosionFighter' not found.",
         u"Failed to find data file 'Shield_CapitalShipWarden.mesh'. (SubPath = Mesh)\n",
         u"Could not find Mesh: Shield_CapitalShipWarden\n",
         u"Failed to find data file 'Shield_FrigateBesieger.mesh'. (SubPath = Mesh)\n",

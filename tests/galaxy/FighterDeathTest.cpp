@@ -1,0 +1,167 @@
+// A fighter's death: an interceptor of player 1 (race "PlayerSurveyor",
+// whose small debris list holds one mesh) at a Terran planet, killed by
+// damage. Its definition leaves one small piece. With the test explosion
+// "FighterBurst" (mesh hidden at 0.5 s, over at 1.5 s) the debris comes as
+// the mesh goes and the fighter leaves when the explosion ends; without an
+// explosion it breaks up and leaves at once.
+#include "entity/model/Entity.h"
+#include "entity/model/EntityDefName.h"
+#include "entity/types/Fighter.h"
+#include "entity/types/definitions/FighterDef.h"
+#include "facets/ICheckSum.h"
+#include "facets/IPlayerOwned.h"
+#include "facets/combat/IDamage.h"
+#include "facets/movement/IChild.h"
+#include "facets/spawned/IDebris.h"
+#include "facets/squads/IFighter.h"
+#include "particles/effects/ExplosionData.h"
+#include "support/GalaxyScenario.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Tarv {
+namespace {
+
+using TestKit::GalaxyScenario;
+
+// The game's explosion data holds "FighterBurst" while it lives.
+class ScopedFighterBurst {
+public:
+    ScopedFighterBurst()
+    {
+        ExplosionData& data = GetExplosionData();
+        ExplosionEffectDefGroup& group = data.groups.PushBack();
+        group.groupName = u"FighterBurst";
+        ExplosionEffectDef& burst = group.explosions.PushBack();
+        burst.makeMeshInvisibleTime = 0.5f;
+        burst.totalPlayTime = 1.5f;
+        ++data.generation;
+    }
+    ~ScopedFighterBurst()
+    {
+        ExplosionData& data = GetExplosionData();
+        data.groups.Clear();
+        ++data.generation;
+    }
+    ScopedFighterBurst(const ScopedFighterBurst&) = delete;
+    ScopedFighterBurst& operator=(const ScopedFighterBurst&) = delete;
+};
+
+class FighterDeath : public testing::Test {
+protected:
+    FighterDeath()
+    {
+        scenario.PlaceTravellingPlayers(2);
+        Entity* star = scenario.PlaceStar(u"StarYellow", GalaxyPosition(0, 0, 0, {50000.0f, 50000.0f, 50000.0f}));
+        planet = scenario.PlacePlanet(u"PlanetTerran", *star, {150000.0f, 0.0f, 0.0f});
+        scenario.Flush();
+        scenario.World().Start();
+    }
+
+    // The fighter definition plays the explosion of the name.
+    void PlayExplosion(std::u16string_view name)
+    {
+        EntityDefName fighter(u"FighterInterceptor");
+        auto* definition = static_cast<FighterDef*>(scenario.Definitions().FindDefinition(fighter));
+        ASSERT_NE(definition, nullptr);
+        definition->explosionName = ExplosionEffectDefGroupRef(name);
+    }
+    Entity* Fighter()
+    {
+        Entity* fighter = scenario.PlaceShip(u"FighterInterceptor", *planet, {2000.0f, 0.0f, 0.0f}, 1);
+        fighter->GetIFighter()->ApplyMesh();
+        fighter->GetIDamage()->RestoreToMaximum();
+        scenario.Flush();
+        return fighter;
+    }
+    std::vector<int32_t> DebrisIds() { return TestKit::IdsOf(scenario.World().EntitiesOfType(EntityType::Debris)); }
+    // Ticks until the fighter has left, at most the count.
+    int32_t TicksToLeave(int32_t id, int32_t most)
+    {
+        for (int32_t tick = 0; tick < most; ++tick) {
+            if (!scenario.World().FindEntityByID(id))
+                return tick;
+            scenario.RunTicks(1);
+        }
+        return most;
+    }
+
+    GalaxyScenario scenario;
+    Entity* planet = nullptr;
+};
+
+TEST_F(FighterDeath, TheExplosionThrowsOutTheDebrisAsItHidesTheMeshAndEndsTheFighter)
+{
+    ScopedFighterBurst burst;
+    PlayExplosion(u"FighterBurst");
+    Entity* fighter = Fighter();
+    const auto& explosion = static_cast<class Fighter*>(fighter)->DeathExplosion();
+    EXPECT_EQ(explosion.variant, 0);
+    EXPECT_FALSE(explosion.active);
+    const int32_t id = fighter->id;
+    fighter->GetIDamage()->DestroyBy(nullptr, true);
+    EXPECT_TRUE(explosion.active);
+    // 0.5 s is 50 ticks of 0.01 s: no debris before.
+    scenario.RunTicks(45);
+    EXPECT_TRUE(DebrisIds().empty());
+    scenario.RunTicks(10);
+    const std::vector<int32_t> pieces = DebrisIds();
+    ASSERT_EQ(pieces.size(), 1u) << "one small piece of the owner's race";
+    Entity* piece = scenario.World().FindEntityByID(pieces[0]);
+    EXPECT_EQ(piece->GetIPlayerOwned()->GetPlayerIndex(), 1);
+    EXPECT_EQ(piece->GetIChild()->GetParent(), planet);
+    EXPECT_EQ(piece->GetIDebris()->Mesh().Name().View(), u"DebrisOrvaneHullSmall");
+    // The rest of the explosion, 1 s, then the fighter leaves.
+    EXPECT_NE(scenario.World().FindEntityByID(id), nullptr);
+    const int32_t ticks = TicksToLeave(id, 200);
+    EXPECT_GE(ticks, 90);
+    EXPECT_LE(ticks, 100);
+    EXPECT_EQ(DebrisIds().size(), 1u) << "thrown out once";
+}
+
+TEST_F(FighterDeath, WithoutAnExplosionAFighterBreaksUpAndLeavesAtOnce)
+{
+    Entity* fighter = Fighter();
+    const int32_t id = fighter->id;
+    fighter->GetIDamage()->DestroyBy(nullptr, true);
+    EXPECT_LE(TicksToLeave(id, 10), 2);
+    EXPECT_EQ(DebrisIds().size(), 1u);
+}
+
+TEST_F(FighterDeath, AFighterDestroyedUnseenLeavesNoDebris)
+{
+    Entity* fighter = Fighter();
+    const int32_t id = fighter->id;
+    fighter->GetIDamage()->DestroyBy(nullptr, false);
+    EXPECT_LE(TicksToLeave(id, 10), 2);
+    EXPECT_TRUE(DebrisIds().empty());
+}
+
+TEST_F(FighterDeath, ASavedExplosionPlaysOnAlike)
+{
+    ScopedFighterBurst burst;
+    PlayExplosion(u"FighterBurst");
+    Entity* fighter = Fighter();
+    const int32_t id = fighter->id;
+    fighter->GetIDamage()->DestroyBy(nullptr, true);
+    scenario.RunTicks(20);
+    const int32_t sum = fighter->GetICheckSum()->ComputeSum();
+    for (const bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        const std::string saved = scenario.Save(binary);
+        ASSERT_TRUE(scenario.Load(saved));
+        EXPECT_EQ(scenario.Save(binary), saved);
+        auto* loaded = static_cast<class Fighter*>(scenario.World().FindEntityByID(id));
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->ComputeSum(), sum);
+        EXPECT_TRUE(loaded->DeathExplosion().active);
+        EXPECT_EQ(loaded->DeathExplosion().variant, 0);
+    }
+}
+
+} // namespace
+} // namespace Tarv
