@@ -149,6 +149,17 @@ TEST_F(ShellWorld, AShellPastThePlanetsCentreStrikesItAndLeaves)
     EXPECT_FLOAT_EQ(scenario.PlayerAt(0).stats.playerMiscStats[PlayerMiscStat::PlanetBombingDamageTaken], 280.0f);
 }
 
+TEST_F(ShellWorld, AShellThatLandsOnTheCentreStrikesThere)
+{
+    // 4000 out at 2000 an update: the second update ends on the centre.
+    Entity* shell = Fire(u"CannonShellHeavy", 4000.0f, 1);
+    shell->GetICannonShell()->Update(0.5f);
+    EXPECT_FALSE(scenario.World().IsEntityPendingRemoval(shell));
+    shell->GetICannonShell()->Update(0.5f);
+    EXPECT_EQ(DistanceOut(*shell), 0.0f);
+    EXPECT_TRUE(scenario.World().IsEntityPendingRemoval(shell));
+}
+
 TEST_F(ShellWorld, AShellWithoutAPlanetLeavesAtItsNextUpdate)
 {
     Entity* shell = Fire(u"CannonShellHeavy", 50000.0f, 1);

@@ -75,8 +75,10 @@ void ICannonShell::Update(float elapsed)
     const GalaxyPosition& centre = planet->GetISpatial()->GetBasis().position;
     const Vector3 heading = NormalizedVector3(centre.GetOffsetTo(basis->position));
     basis->position.Add(heading * speed_);
+    // A shell that lands on the centre itself has no way on: it strikes
+    // there as well as past it.
     const Vector3 after = NormalizedVector3(centre.GetOffsetTo(basis->position));
-    if (Dot(after, heading) < 0.0f)
+    if (Dot(after, heading) <= 0.0f)
         Impact(planet);
 }
 

@@ -31,7 +31,7 @@ public:
     void Launch(Entity* planet, const GalaxyBasis& launchBasis, int32_t playerIndex);
     // One step of the flight: the speed grows by the acceleration over the
     // elapsed seconds up to the cap, and the shell moves that far toward
-    // the planet's centre; past the centre it strikes.
+    // the planet's centre; at or past the centre it strikes.
     void Update(float elapsed);
     // The buff on the planet, the impact's sights and sounds, and the shell
     // leaves the galaxy (also without a planet).
