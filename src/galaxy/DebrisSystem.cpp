@@ -16,7 +16,7 @@
 #include "player/PlayerFacet.h"
 
 #include <algorithm>
-#include <vector>
+#include <array>
 
 namespace Tarv {
 
@@ -44,12 +44,27 @@ void DebrisSystem::SpawnDebris(Entity& source, DebrisNames smallNames, int32_t s
 
 namespace {
 
-using NameViews = std::vector<std::u16string_view>;
+// The names of a list as views, without allocating (a death in a warm
+// world allocates nothing).
+template <class Names>
+class NameViews {
+public:
+    explicit NameViews(const Names& names)
+    {
+        for (const auto& name : names)
+            views_[count_++] = name.View();
+    }
+    DebrisSystem::DebrisNames Span() const { return {views_.data(), count_}; }
 
-void AppendViews(NameViews& views, const PlayerDebrisData::MeshNames& names)
+private:
+    std::array<std::u16string_view, static_cast<size_t>(Names::kCapacity)> views_{};
+    size_t count_ = 0;
+};
+
+const PlayerDebrisData* RaceDebrisOf(const Entity& source)
 {
-    for (const PlayerDefString& name : names)
-        views.push_back(name.View());
+    const PlayerFacet* player = GetOwnerPlayerFacet(&source);
+    return player && player->Race() ? &player->Race()->debrisData : nullptr;
 }
 
 } // namespace
@@ -60,16 +75,13 @@ void DebrisSystem::SpawnDebrisForEntity(Entity& source)
     if (!damage)
         return;
     const IDamageDefinition& definition = damage->Definition();
-    NameViews small;
-    NameViews large;
-    if (const PlayerFacet* player = GetOwnerPlayerFacet(&source); player && player->Race()) {
-        AppendViews(small, player->Race()->debrisData.smallMeshNames);
-        AppendViews(large, player->Race()->debrisData.largeMeshNames);
-    }
-    NameViews own;
-    for (const IDamageDefinition::DebrisMeshName& name : definition.specificDebrisMeshNames)
-        own.push_back(name.View());
-    SpawnDebris(source, small, definition.numRandomDebrisSmall, large, definition.numRandomDebrisLarge, own);
+    static const PlayerDebrisData kNoRace;
+    const PlayerDebrisData* race = RaceDebrisOf(source);
+    const NameViews small(race ? race->smallMeshNames : kNoRace.smallMeshNames);
+    const NameViews large(race ? race->largeMeshNames : kNoRace.largeMeshNames);
+    const NameViews own(definition.specificDebrisMeshNames);
+    SpawnDebris(source, small.Span(), definition.numRandomDebrisSmall, large.Span(), definition.numRandomDebrisLarge,
+                own.Span());
 }
 
 void DebrisSystem::SpawnRandomPieces(Entity& source, DebrisNames names, int32_t count)

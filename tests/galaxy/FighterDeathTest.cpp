@@ -11,6 +11,7 @@
 #include "facets/ICheckSum.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/combat/IDamage.h"
+#include "facets/combat/IDamageDefinition.h"
 #include "facets/movement/IChild.h"
 #include "facets/spawned/IDebris.h"
 #include "facets/squads/IFighter.h"
@@ -161,6 +162,49 @@ TEST_F(FighterDeath, ASavedExplosionPlaysOnAlike)
         EXPECT_TRUE(loaded->DeathExplosion().active);
         EXPECT_EQ(loaded->DeathExplosion().variant, 0);
     }
+}
+
+// The debris system's death debris for a Lancer frigate: one large and six
+// small pieces of its owner's race, none of its own.
+using DeathDebris = FighterDeath;
+
+std::vector<std::u16string> MeshNamesOf(GalaxyScenario& scenario)
+{
+    std::vector<std::u16string> names;
+    for (Entity* piece : scenario.World().EntitiesOfType(EntityType::Debris))
+        names.emplace_back(piece->GetIDebris()->Mesh().Name().View());
+    return names;
+}
+
+TEST_F(DeathDebris, SmallPiecesComeFirstThenLargeFromTheOwnersRace)
+{
+    Entity* frigate = scenario.PlaceShip(u"FrigateLancer", *planet, {3000.0f, 0.0f, 0.0f}, 1);
+    scenario.Flush();
+    scenario.World().Debris().SpawnDebrisForEntity(*frigate);
+    scenario.Flush();
+    const std::vector<std::u16string> names = MeshNamesOf(scenario);
+    ASSERT_EQ(names.size(), 7u);
+    for (size_t i = 0; i < 6; ++i)
+        EXPECT_EQ(names[i], u"DebrisOrvaneHullSmall");
+    EXPECT_TRUE(names[6] == u"DebrisOrvaneHullLargeA" || names[6] == u"DebrisOrvaneHullLargeB") << "one of the two";
+}
+
+TEST_F(DeathDebris, WithoutAnOwnerThereAreNoRandomPiecesAndADamagedCountIsHeld)
+{
+    Entity* unowned = scenario.PlaceShip(u"FrigateLancer", *planet, {3000.0f, 0.0f, 0.0f}, -1);
+    scenario.Flush();
+    scenario.World().Debris().SpawnDebrisForEntity(*unowned);
+    scenario.Flush();
+    EXPECT_TRUE(MeshNamesOf(scenario).empty());
+
+    Entity* frigate = scenario.PlaceShip(u"FrigateLancer", *planet, {-3000.0f, 0.0f, 0.0f}, 1);
+    scenario.Flush();
+    auto& debris = const_cast<IDamageDefinition&>(frigate->GetIDamage()->Definition());
+    debris.numRandomDebrisSmall = 1000000000;
+    debris.numRandomDebrisLarge = -5;
+    scenario.World().Debris().SpawnDebrisForEntity(*frigate);
+    scenario.Flush();
+    EXPECT_EQ(MeshNamesOf(scenario).size(), static_cast<size_t>(DebrisSystem::kMaxRandomPieces));
 }
 
 } // namespace
