@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,15 @@ namespace Tarv {
 namespace {
 
 using TestKit::GalaxyScenario;
+
+// The 32-bit wrapping sum of the terms.
+int32_t WrappedSum(std::initializer_list<int32_t> terms)
+{
+    uint32_t sum = 0;
+    for (const int32_t term : terms)
+        sum += static_cast<uint32_t>(term);
+    return static_cast<int32_t>(sum);
+}
 
 const GalaxyPosition kShellWorldStar(0, 0, 0, {50000.0f, 50000.0f, 50000.0f});
 
@@ -169,14 +179,31 @@ TEST_F(ShellWorld, AShellWithoutAPlanetLeavesAtItsNextUpdate)
     EXPECT_FALSE(planet->GetIPlanet()->hasBeenBombed);
 }
 
+TEST_F(ShellWorld, APlanetThatLeavesTheGalaxyIsStruckByNoShell)
+{
+    Entity* other = scenario.PlacePlanet(u"PlanetTerran", *star, {-150000.0f, 0.0f, 0.0f});
+    scenario.Flush();
+    Entity* shell = scenario.FireCannonShell(u"CannonShellHeavy", *other, Out(50000.0f), 1);
+    scenario.Flush();
+    // Moved to another parent, the shell outlives its target.
+    MoveEntityToParent(*shell, planet);
+    scenario.World().QueueEntityRemoval(other);
+    scenario.Flush();
+    EXPECT_EQ(shell->GetICannonShell()->GetTargetPlanet(), nullptr);
+    const float speed = 2000.0f;
+    EXPECT_EQ(shell->GetICheckSum()->ComputeSum(),
+              WrappedSum({shell->GetISpatial()->GetBasis().ComputeCheckSum(), StateChecksum(&speed, 1), 0, planet->id,
+                          1}));
+}
+
 TEST_F(ShellWorld, TheChecksumIsBasisSpeedTargetParentAndOwner)
 {
     Entity* shell = Fire(u"CannonShellRail", 50000.0f, 1);
     const float speed = 500.0f;
-    const int32_t expected = static_cast<int32_t>(static_cast<uint32_t>(shell->GetISpatial()->GetBasis().ComputeCheckSum()) +
-                                                  static_cast<uint32_t>(StateChecksum(&speed, 1)) +
-                                                  2u * static_cast<uint32_t>(planet->id) + 1u);
-    EXPECT_EQ(shell->GetICheckSum()->ComputeSum(), expected);
+    // The target and the parent are both the planet.
+    EXPECT_EQ(shell->GetICheckSum()->ComputeSum(),
+              WrappedSum({shell->GetISpatial()->GetBasis().ComputeCheckSum(), StateChecksum(&speed, 1), planet->id,
+                          planet->id, 1}));
 }
 
 TEST_F(ShellWorld, SavedShellsFlyOnAlikeAndTheirTargetIsOutsideData)
