@@ -13,6 +13,7 @@
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IDamageDefinition.h"
 #include "facets/movement/IChild.h"
+#include "facets/movement/ISpatial.h"
 #include "facets/spawned/IDebris.h"
 #include "facets/squads/IFighter.h"
 #include "particles/effects/ExplosionData.h"
@@ -205,6 +206,33 @@ TEST_F(DeathDebris, WithoutAnOwnerThereAreNoRandomPiecesAndADamagedCountIsHeld)
     scenario.World().Debris().SpawnDebrisForEntity(*frigate);
     scenario.Flush();
     EXPECT_EQ(MeshNamesOf(scenario).size(), static_cast<size_t>(DebrisSystem::kMaxRandomPieces));
+}
+
+// A saved piece is outside data: a mesh name nothing holds leaves it without
+// a mesh, and a spent lifetime takes it away at its next visit.
+TEST_F(DeathDebris, ADamagedSavedPieceLoadsAndLeavesAtItsNextVisit)
+{
+    Entity* frigate = scenario.PlaceShip(u"FrigateLancer", *planet, {3000.0f, 0.0f, 0.0f}, 1);
+    scenario.Flush();
+    Entity* piece = scenario.World().Debris().SpawnDebrisPiece(*frigate, u"DebrisOrvaneHullSmall");
+    ASSERT_NE(piece, nullptr);
+    scenario.Flush();
+    const int32_t id = piece->id;
+    std::string saved = scenario.Save(false);
+    const auto replaceLine = [&saved](const std::string& label, const std::string& line) {
+        const size_t at = saved.find("\t" + label + " ", saved.find("\"Debris\""));
+        ASSERT_NE(at, std::string::npos) << label;
+        saved.replace(at + 1, saved.find('\r', at) - at - 1, line);
+    };
+    replaceLine("lifetime", "lifetime -1.00 Bits=-1082130432");
+    replaceLine("meshName", "meshName \"NoSuchMesh\"");
+    scenario.Load(saved);
+    Entity* loaded = scenario.World().FindEntityByID(id);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetISpatial()->GetRadius(), 0.0f);
+    EXPECT_EQ(loaded->GetIDebris()->Lifetime(), -1.0f);
+    scenario.RunTicks(60);
+    EXPECT_EQ(scenario.World().FindEntityByID(id), nullptr);
 }
 
 } // namespace
