@@ -107,7 +107,7 @@ void ICannonShell::ShowImpact(Entity& planet, bool absorbed)
     // The draw of the jitter is the simulation's, as the shot's place is.
     const GalaxyPositionOffset impact = planet.GetIPlanet()->GetRandomSurfaceOffset(outward, kImpactJitter, absorbed);
     const Vector3 direction = NormalizedVector3(impact.offset);
-    if (!IsPendingRemoval(planet)) {
+    if (definition_.planetImpactEffectName.Get() && !IsPendingRemoval(planet)) {
         AttachedEffectSpawn spawn;
         const std::u16string_view sound = definition_.planetImpactSounds.NextSoundID().name.View();
         InitAttachedEffectParams(spawn, impact, AttachedEffect::kOneShot, &definition_.planetImpactEffectName, &planet,

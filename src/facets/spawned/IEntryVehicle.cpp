@@ -133,7 +133,7 @@ void IEntryVehicle::Update()
 void IEntryVehicle::Land(Entity* planet)
 {
     const bool planetGoing = !planet || (planet->galaxy && planet->galaxy->IsEntityPendingRemoval(planet));
-    if (definition_.hasSurfaceImpactEffect && !planetGoing) {
+    if (definition_.hasSurfaceImpactEffect && definition_.surfaceImpactEffectName.Get() && !planetGoing) {
         const Vector3 impact = GetImpactPoint().GetOffsetTo(BasisOf(*planet).position);
         const Vector3 outward =
             Vector3Length(impact) <= kNearCentre ? Vector3{1.0f, 0.0f, 0.0f} : NormalizedVector3(impact);
