@@ -10,7 +10,9 @@
 // stopped, in both encodings.
 #include "entity/model/Entity.h"
 #include "facets/IPlayerOwned.h"
+#include "facets/OwnedByPlayer.h"
 #include "facets/PlayerMiscStat.h"
+#include "facets/movement/ISpatial.h"
 #include "facets/planets/state/IPlanet.h"
 #include "facets/spawned/ICannonShell.h"
 #include "facets/spawned/IEntryVehicle.h"

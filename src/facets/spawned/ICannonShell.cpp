@@ -2,6 +2,7 @@
 
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
+#include "entity/model/EntityLists.h"
 #include "facets/BuffCombatQueries.h"
 #include "facets/EntityReferences.h"
 #include "facets/IPlayerOwned.h"
