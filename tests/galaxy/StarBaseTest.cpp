@@ -15,6 +15,7 @@
 #include "facets/OwnedByPlayer.h"
 #include "facets/PlayerMiscStat.h"
 #include "facets/StarBaseLevelRequirements.h"
+#include "facets/buffs/BuffActionCallback.h"
 #include "facets/buffs/IAntiMatterPool.h"
 #include "facets/combat/DamageInfo.h"
 #include "facets/combat/IDamage.h"
@@ -540,6 +541,8 @@ TEST_F(StarBaseUnderConstruction, ItGrowsItsHullWithItsProgressAndDoesNotRunItsU
     EXPECT_EQ(Building().GetBaseBuildTime(), 120.0f);
     EXPECT_EQ(Building().GetOperationalStatus(), IBuildOverTime::kUnderConstruction);
     EXPECT_TRUE(Building().IsConstructionUnstarted());
+    // Abilities wait for it too.
+    EXPECT_TRUE(GetBuffActions().IsUnderConstruction(*starBase));
     EXPECT_EQ(Damage().GetHullPoints(), 0.0f);
     Trade().QueueNextStage();
     Steps(4);
@@ -583,6 +586,7 @@ TEST_F(StarBaseUnderConstruction, FinishingMakesItOperationalAndTellsTheLocalOwn
     EXPECT_EQ(Building().GetConstructionPerc(), 1.0f);
     EXPECT_EQ(Building().GetOperationalStatus(), IBuildOverTime::kOperational);
     EXPECT_TRUE(Base().IsOperational());
+    EXPECT_FALSE(GetBuffActions().IsUnderConstruction(*starBase));
     EXPECT_EQ(Damage().GetHullPoints(), 1050.0f);
     const std::vector<GameEvent> events = StarBaseEvents(recorded);
     ASSERT_EQ(events.size(), 1u);
