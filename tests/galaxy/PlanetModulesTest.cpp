@@ -12,6 +12,7 @@
 #include "facets/DebugBuildSwitches.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/ModifierRule.h"
+#include "facets/combat/IDamage.h"
 #include "facets/constants/GameplayConstants.h"
 #include "facets/events/GameEventType.h"
 #include "facets/movement/IOrbitBody.h"
