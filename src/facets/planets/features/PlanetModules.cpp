@@ -551,14 +551,21 @@ int32_t PlanetModules::GetModulePage(const Entity& module) const
     return player ? player->GetModuleBuildPage(module.definition->name) : -1;
 }
 
+void CollectModulesOfType(const EntityList& list, EntityList& out, PlanetModuleRoleType type, bool onlyOperational)
+{
+    for (Entity* module : list) {
+        const IPlanetModuleDefinition* definition = DefinitionOfModule(module);
+        if (definition && definition->planetModuleRoleType == type && !IsDeadModule(*module) &&
+            (!onlyOperational || IsOperationalModule(*module)))
+            out.PushBack(module);
+    }
+}
+
 int32_t PlanetModules::CountModulesOfType(PlanetModuleRoleType type) const
 {
-    int32_t count = 0;
-    for (const Entity* module : modulesOwnedByPlanet_) {
-        const IPlanetModuleDefinition* definition = DefinitionOfModule(module);
-        count += definition && definition->planetModuleRoleType == type && !IsDeadModule(*module) ? 1 : 0;
-    }
-    return count;
+    EntityList found;
+    CollectModulesOfType(modulesOwnedByPlanet_, found, type, false);
+    return found.Count();
 }
 
 int32_t PlanetModules::CountBuiltCultureModules() const

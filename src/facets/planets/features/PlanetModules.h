@@ -50,6 +50,10 @@ enum class CanBuildModuleStatus : int32_t {
 
 std::u16string_view CanBuildModuleStatusStringID(CanBuildModuleStatus status);
 
+// Appends the modules of the list of the role that are not dead, and with
+// onlyOperational only those that work.
+void CollectModulesOfType(const EntityList& list, EntityList& out, PlanetModuleRoleType type, bool onlyOperational);
+
 class PlanetModules final : public Archivable {
 public:
     static constexpr int32_t kPageCount = 2;
