@@ -767,3 +767,64 @@ TEST_F(OutpostScenario, ASavedOutpostKeepsOnlyItsOwnUpgradesAndStagesItsLinesHav
 
 } // namespace
 } // namespace Tarv
+
+namespace Tarv {
+namespace {
+
+// --- A star base built over time: a pinned trace through a save ------------------------------
+
+// The neutral scalar at 0.025 makes the build 3 s (six steps of the star-base
+// pass) and a trade stage a step; the trade stage queued at tick 30 waits
+// for the construction. Saved at tick 150, half built.
+constexpr int32_t kConstructionTicks = 800;
+constexpr int32_t kConstructionSaveTick = 150;
+
+const std::vector<TracePoint>& ConstructionTrace()
+{
+    static const std::vector<TracePoint> pinned = {
+        {0, -434660923},  {100, -2086194779}, {200, -853956751},  {300, -144807495},
+        {400, 730382540}, {500, -1962438303}, {600, -1582543686}, {700, -1885590413}};
+    return pinned;
+}
+
+class ConstructionScenario : public StarBaseUnderConstruction {
+protected:
+    void SetUp() override
+    {
+        GetGameplayConstants().starBase.neutralOrbitBodyBuildTimeScalar = 0.025f;
+        StarBaseUnderConstruction::SetUp();
+        id = starBase->id;
+        scenario.actions = [this](GalaxyScenario& world, int32_t tick) {
+            if (tick == 30)
+                TradeOf(*world.World().FindEntityByID(id)).QueueNextStage();
+        };
+    }
+
+    int32_t id = -1;
+};
+
+TEST_F(ConstructionScenario, ItsTraceIsPinned)
+{
+    scenario.RunTicks(kConstructionTicks);
+    EXPECT_EQ(scenario.Trace(), ConstructionTrace());
+    Entity* base = scenario.World().FindEntityByID(id);
+    EXPECT_TRUE(base->GetIBuildOverTime()->IsConstructionFinished());
+    EXPECT_EQ(TradeOf(*base).GetCurrentStage(), 1);
+}
+
+TEST_F(ConstructionScenario, HalfBuiltItGoesOnAlikeThroughASaveInEitherEncoding)
+{
+    scenario.RunTicks(kConstructionSaveTick);
+    EXPECT_FALSE(Building().IsConstructionFinished());
+    EXPECT_GT(Building().nextConstructionPerc, 0.0f);
+    for (const bool binary : {false, true}) {
+        const std::string saved = scenario.Save(binary);
+        ASSERT_TRUE(scenario.Load(saved));
+        EXPECT_EQ(scenario.Save(binary), saved);
+    }
+    scenario.RunTicks(kConstructionTicks - kConstructionSaveTick);
+    EXPECT_EQ(scenario.Trace(), ConstructionTrace());
+}
+
+} // namespace
+} // namespace Tarv
