@@ -84,7 +84,6 @@ void StarBase::OnInitializedFromCreator(Entity*)
 {
     TakeOwnerName();
     UpdateMesh();
-    IBuildEffectHolder::Setup();
 }
 
 void StarBase::TakeOwnerName()
@@ -210,6 +209,9 @@ void StarBase::ApplyMeshIndex(int32_t index)
         mesh_.Release();
     else
         mesh_.Acquire(kStarBaseMeshOptions, infos[index].meshName.View());
+    // The ship-build point follows the mesh, so a loaded star base places
+    // its ships where the one that never stopped does.
+    IBuildEffectHolder::Setup();
 }
 
 void StarBase::Release()

@@ -33,11 +33,11 @@ void IBuildEffectHolder::Setup()
 {
     if (!list_.scanned)
         list_.scanned = ForEachNamedMeshPoint(owner_, u"Build", kPointPattern, BuildEffectList::kMaxEffects, *this);
-    // Set up once per entity; the slots never pass the list's bound.
-    for (int32_t i = 0; i < list_.entries.Count() && effectCount_ < BuildEffectList::kMaxEffects; ++i) {
-        effects_[effectCount_].StopEffects();
-        ++effectCount_;
-    }
+    // A slot per entry, cleared; set up again (a new mesh, a load) it
+    // starts over, never passing the list's bound.
+    StopBuildEffects();
+    effectCount_ = std::min(list_.entries.Count(), BuildEffectList::kMaxEffects);
+    shipBuildPointIndex_ = -1;
     if (const Mesh* mesh = BuildEffectMeshData(owner_)) {
         const auto& points = mesh->data.points;
         for (int32_t i = 0; i < points.Count(); ++i) {

@@ -44,9 +44,10 @@ public:
     IBuildEffectHolder& operator=(const IBuildEffectHolder&) = delete;
     virtual ~IBuildEffectHolder() = default;
 
-    // Once the owner is set up with its mesh: the definition's list read
-    // from the mesh when it has not been, a slot per entry, and the
-    // ship-build point found.
+    // As the owner takes its mesh (when it is set up, when its mesh
+    // changes, after a load): the definition's list read from the mesh
+    // when it has not been, a slot per entry, and the ship-build point
+    // found.
     void Setup();
     // Each update while a ship is built: the slots' effects made where
     // missing and kept running, their sounds following the owner.

@@ -78,6 +78,10 @@ TEST_F(BuildEffectMesh, AShipBuildPointWithoutBuildPointsGivesThePointAndNoEffec
     // The stand-in has no place of its own: the origin, moved to the point.
     const GalaxyBasis basis = holder.GetShipBuildBasis();
     EXPECT_EQ(basis.position, GalaxyBasis().position.Offset(Vector3{0.0f, 0.0f, 50.0f}));
+    // Set up again with a mesh of no such point: ships appear at the owner.
+    point.dataString = u"Hangar";
+    holder.Setup();
+    EXPECT_EQ(holder.GetShipBuildPointIndex(), -1);
 }
 
 TEST_F(BuildEffectMesh, WithoutAShipBuildPointShipsAppearAtTheOwner)
