@@ -31,6 +31,7 @@ enum class ResearchBoolModifier : int32_t;
 enum class WeaponClassType : int32_t;
 // entity/model/DefinitionEnums.h
 enum class PlanetModuleRoleType : int32_t;
+enum class FrigateRoleType : int32_t;
 
 class IPlayer {
 public:
@@ -79,6 +80,13 @@ public:
     virtual void RecomputeResearchModifiers(bool withQueuedLevels) = 0;
     // The first planet module of the type the race builds; null for none.
     virtual const EntityDefName* GetFirstModuleOfType(PlanetModuleRoleType type) const = 0;
+    // The race's build page (0 or 1) that lists the module; -1 for neither.
+    virtual int32_t GetModuleBuildPage(const EntityDefName& /*module*/) const { return -1; }
+    // The first frigate of the role the race builds; null for none.
+    virtual const EntityDefName* GetFirstFrigateOfRole(FrigateRoleType /*role*/) const { return nullptr; }
+    // A module of the player's was built or lost somewhere: its labs are
+    // counted anew.
+    virtual void OnModulesChanged() {}
 
     // --- Economy ---
     // Whether the credits, metal and crystal held cover the price; with

@@ -116,6 +116,29 @@ const EntityDefName* PlayerFacet::GetFirstModuleOfType(PlanetModuleRoleType type
     return modules.names.Count() > 0 ? &modules.names[0] : nullptr;
 }
 
+int32_t PlayerFacet::GetModuleBuildPage(const EntityDefName& module) const
+{
+    if (!race_)
+        return -1;
+    const auto& pages = race_->entities.planetModuleInfo.pages;
+    for (int32_t page = 0; page < pages.Count(); ++page) {
+        for (const EntityDefName& name : pages[page].names) {
+            if (name.Equals(module))
+                return page;
+        }
+    }
+    return -1;
+}
+
+const EntityDefName* PlayerFacet::GetFirstFrigateOfRole(FrigateRoleType role) const
+{
+    const auto kind = static_cast<int32_t>(role);
+    if (!race_ || kind < 0 || kind >= race_->entities.frigateInfo.frigatesByRole.Count())
+        return nullptr;
+    const GroupedEntityDefNames& frigates = race_->entities.frigateInfo.frigatesByRole[kind];
+    return frigates.names.Count() > 0 ? &frigates.names[0] : nullptr;
+}
+
 bool PlayerFacet::CanAfford(const Price& price, bool includePending, bool postMessage) const
 {
     return economy.CanAfford(price, includePending, postMessage);

@@ -86,6 +86,9 @@ public:
     void OnQueuedResearchUpgradeRemoved(Entity& subject) override;
     void RecomputeResearchModifiers(bool withQueuedLevels) override;
     const EntityDefName* GetFirstModuleOfType(PlanetModuleRoleType type) const override;
+    int32_t GetModuleBuildPage(const EntityDefName& module) const override;
+    const EntityDefName* GetFirstFrigateOfRole(FrigateRoleType role) const override;
+    void OnModulesChanged() override { research.UpdateFieldLabCounts(); }
     bool CanAfford(const Price& price, bool includePending, bool postMessage) const override;
     void SpendPrice(ResourceChangeContext context, const Price& price) override;
     void RefundPrice(Entity* entity, const Price& price, float completedFraction) override;

@@ -181,8 +181,8 @@ TEST(CapitalShipCareer, OutcomeAndTraceArePinned)
         "player 1 credits 1075 metal 1060 experience 0 bought 0\n";
     EXPECT_EQ(result.outcome, pinnedOutcome);
     const std::vector<TracePoint> pinned = {
-        {0, -1949226663}, {100, -1864286317},   {200, -330228054}, {300, 483385142},
-        {400, 1835904237}, {500, 272945808}, {600, -1686214743},  {700, 299744690}};
+        {0, -1949226674}, {100, -798916855},   {200, 743530144}, {300, 1561337708},
+        {400, -1376916125}, {500, 1357189926}, {600, -599873441},  {700, 1388183176}};
     EXPECT_EQ(result.trace, pinned) << testing::PrintToString(result.trace);
 }
 

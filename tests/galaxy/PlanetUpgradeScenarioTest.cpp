@@ -515,9 +515,9 @@ int32_t FoldUpgradeTrace(const std::vector<TracePoint>& trace)
 
 // The checksum at every thousandth tick, and all of them folded.
 const std::vector<TracePoint> kPinnedUpgradeTrace = {
-    {0, 1516535692}, {1000, -1725683750}, {2000, -131287233}, {3000, -1197557179},
-    {4000, -460093014}, {5000, 1595784058}, {6000, -1928010720}};
-constexpr int32_t kPinnedUpgradeFold = 177205168;
+    {0, 1516535670}, {1000, 459581958}, {2000, 2070755947}, {3000, 1014971921},
+    {4000, 1758727638}, {5000, -475119626}, {6000, 301295852}};
+constexpr int32_t kPinnedUpgradeFold = 1510442090;
 
 TEST_F(PlanetUpgradeScenario, QueuesRefundsAndCompletesWithAPinnedTrace)
 {

@@ -20,6 +20,7 @@
 
 namespace Tarv {
 
+class IBuildOverTimeDefinition;
 class ICapitalShipDefinition;
 class IFighterDefinition;
 class IFrigateDefinition;
@@ -49,6 +50,7 @@ public:
     virtual ISquadDefinition* GetISquadDefinition() { return nullptr; }
     virtual IFighterDefinition* GetIFighterDefinition() { return nullptr; }
     virtual IPlanetModuleDefinition* GetIPlanetModuleDefinition() { return nullptr; }
+    virtual IBuildOverTimeDefinition* GetIBuildOverTimeDefinition() { return nullptr; }
 
     EntityDefName name;
     // Set by the definition factory.

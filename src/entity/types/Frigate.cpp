@@ -13,7 +13,8 @@
 namespace Tarv {
 
 Frigate::Frigate(EntityDef& definition)
-    : BuiltShip(static_cast<FrigateDef&>(definition), static_cast<FrigateDef&>(definition).frigateDefinition)
+    : BuiltShip(static_cast<FrigateDef&>(definition), static_cast<FrigateDef&>(definition).frigateDefinition),
+      IModuleConstructor(static_cast<Entity&>(*this))
 {
 }
 
@@ -80,6 +81,12 @@ std::span<const FrigateRoleType> Frigate::GetRoleTypes() const
     return {roles.Data(), static_cast<size_t>(roles.Count())};
 }
 
+bool Frigate::IsModuleConstructor() const
+{
+    const std::span<const FrigateRoleType> roles = GetRoleTypes();
+    return std::find(roles.begin(), roles.end(), FrigateRoleType::ModuleConstructor) != roles.end();
+}
+
 template <class Fields>
 void Frigate::ArchiveState(Fields& fields)
 {
@@ -107,6 +114,7 @@ void Frigate::ArchiveState(Fields& fields)
     fields(static_cast<IRigidBody&>(*this));
     ArchiveScuttle(fields);
     fields(GetPhysicsState());
+    ArchiveFacetState(fields, static_cast<IModuleConstructor&>(*this));
     ArchiveMeshIndex(fields);
     ArchiveCombatState(fields);
 }
@@ -135,6 +143,7 @@ int32_t Frigate::ComputeSum()
         .Add(IAttacker::ComputeCheckSum())
         .Add(IDamage::ComputeCheckSum())
         .Add(IStats::ComputeCheckSum())
+        .Add(EntityIdOrZero(targetPlanet))
         .Value();
 }
 

@@ -2,17 +2,22 @@
 // The ordinary player-built ship. Beyond what every built ship has, it
 // keeps its weapon level (0 to 2), which its owner's research fixes when it
 // is built, and which chooses its weapons and every per-level value of its
-// definition.
+// definition. A frigate of the role "ModuleConstructor" builds modules at
+// the planet it serves.
 
 #include "entity/types/bases/BuiltShip.h"
 #include "facets/FacetState.h"
 #include "facets/units/IFrigate.h"
+#include "facets/units/IModuleConstructor.h"
 
 namespace Tarv {
 
 class FrigateDef;
 
-class Frigate final : public BuiltShip, public ArchivedEntityState<Frigate>, public IFrigate {
+class Frigate final : public BuiltShip,
+                      public ArchivedEntityState<Frigate>,
+                      public IFrigate,
+                      public IModuleConstructor {
 public:
     static constexpr int32_t kHighestLevel = 2;
 
@@ -22,12 +27,14 @@ public:
     TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
     TARV_ENTITY_ANSWERS(IFrigate, GetIFrigate)
     TARV_ENTITY_ANSWERS(IChangeMesh<10>, GetFrigateChangeMesh)
+    TARV_ENTITY_ANSWERS(IModuleConstructor, GetIModuleConstructor)
 
     float GetBaseMaxAntiMatter() const override;
     float GetBaseRestoreRate() const override;
 
     std::span<ResearchPrerequisite> GetResearchPrerequisites() override;
     std::span<const FrigateRoleType> GetRoleTypes() const override;
+    bool IsModuleConstructor() const override;
     // A level outside 0 to 2 takes the nearest.
     void InitializeAtLevel(int32_t playerIndex, int32_t level) override;
 
@@ -39,8 +46,8 @@ public:
     // The text of the definition's name.
     std::u16string_view GetScuttleName() const override;
 
-    // The capital ship's terms for the facets a frigate has, then the level
-    // and the mesh index.
+    // The capital ship's terms for the facets a frigate has, then the level,
+    // the mesh index and the planet it builds at.
     int32_t ComputeSum() override;
     // The "Ba=%d , AT=%d , ..." line, then the damage facet's, the move
     // queue's and the physics state's lines.

@@ -172,7 +172,7 @@ Archivable& Planet::GetPartRecord(Part part)
     case Part::Bonuses: return features_.bonuses;
     case Part::Artifacts: return features_.artifacts;
     case Part::Upgrade: return upgrade_;
-    case Part::Modules: break;
+    case Part::Modules: return features_.modules;
     }
     return PlanetPartsCallback::GetPartRecord(part);
 }
@@ -183,6 +183,7 @@ int32_t Planet::ComputePartsCheckSum() const
         .Add(features_.resources.ComputeAsteroidsCheckSum())
         .Add(features_.bonuses.ComputeCheckSum())
         .Add(features_.artifacts.ComputeCheckSum())
+        .Add(features_.modules.ComputeCheckSum())
         .Add(features_.ruin.ComputeCheckSum())
         .Add(upgrade_.ComputeCheckSum())
         .Value();
@@ -205,10 +206,12 @@ int32_t Planet::GetHighestArtifactLevelStage(int32_t playerIndex) const
     return playerIndex != -1 && path.GetStageCount() > 0 ? path.GetHighestLevelReached(playerIndex) : -1;
 }
 
-Entity* Planet::CreateNeutralExtractor(Entity& /*asteroid*/, std::u16string_view /*moduleName*/)
+Entity* Planet::CreateNeutralExtractor(Entity& asteroid, std::u16string_view moduleName)
 {
-    // Planets build no modules yet.
-    return nullptr;
+    const ISpatial* place = asteroid.GetISpatial();
+    EntityDefName name(moduleName);
+    return features_.modules.CreateModule(place ? place->GetBasis().position : GalaxyPosition(), &asteroid, name,
+                                          true, true, true, false);
 }
 
 void Planet::ApplyBuffToPlanet(std::u16string_view buffName, Entity* spawnerPlayer)

@@ -6,8 +6,7 @@
 // with its health, allegiance, bombing and colonising. It answers the
 // planet facet's questions of its other parts (PlanetPartsCallback) from
 // its resources, bonuses, artifact and ruin (PlanetFeatures), its upgrade
-// paths and its orbit body's culture; its modules join there as they are
-// built.
+// paths and its orbit body's culture, and of its modules.
 
 #include "entity/model/Entity.h"
 #include "entity/types/PlanetUpgradeLinks.h"
@@ -104,6 +103,7 @@ public:
 
     PlanetUpgrade* GetPlanetUpgrade() override { return &upgrade_; }
     PlanetFeatures* GetFeatures() override { return &features_; }
+    PlanetModules* GetModules() override { return &features_.modules; }
 
     // What the planet facet asks of the other parts.
     float GetPopulation() const override { return features_.resources.population; }
@@ -123,6 +123,10 @@ public:
     {
         features_.artifacts.OnOwnerChanged(oldOwner, newOwner);
     }
+    void UpdateModules(float) override { features_.modules.Update(); }
+    void ReleaseModules() override { features_.modules.Release(); }
+    void OnModulesOwnerChanged(int32_t oldOwner) override { features_.modules.OnOwnerChanged(oldOwner); }
+    void SpawnModuleConstructorNow() override { features_.modules.SpawnModuleConstructor(); }
     float GetAverageConnectionCulture(int32_t playerIndex) const override;
     bool LeadsCultureOnAnyLane(int32_t playerIndex) const override;
     // Over the player's star bases in the planet's gravity well.

@@ -10,6 +10,7 @@
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/MovementMath.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/units/IModuleConstructor.h"
 #include "facets/units/IFrigate.h"
 #include "files/StringSystem.h"
 #include "foundation/text/Format.h"
@@ -35,7 +36,8 @@ bool PassesMessageGate(const Entity& ship)
 
 bool CausesNoMessages(const Entity& ship)
 {
-    return ship.GetICargoShip() || ship.GetIModuleConstructor();
+    // Every frigate has a constructor facet; only a constructor's is quiet.
+    return ship.GetICargoShip() || IsCargoOrConstructorShip(&ship);
 }
 
 bool IsEmptyOrMissing(const EntityList* list)

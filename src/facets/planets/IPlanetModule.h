@@ -8,6 +8,9 @@
 
 namespace Tarv {
 
+class Entity;
+class IPlanetModuleDefinition;
+
 class IPlanetModule {
 public:
     virtual ~IPlanetModule() = default;
@@ -21,6 +24,16 @@ public:
     // for its owner while it works.
     virtual ResourceType GetResourceExtractionType() const { return ResourceType::Invalid; }
     virtual float GetExtractionRate() const { return 0.0f; }
+
+    // --- Where it stands (the module classes keep and save these) ---
+    // The module part of its definition; null where there is none.
+    virtual const IPlanetModuleDefinition* GetModuleDefinition() const { return nullptr; }
+    // The planet it was created at, and an extractor's asteroid; null
+    // until then.
+    virtual Entity* GetModulePlanet() const { return nullptr; }
+    virtual void SetModulePlanet(Entity* /*planet*/) {}
+    virtual Entity* GetModuleResourceAsteroid() const { return nullptr; }
+    virtual void SetModuleResourceAsteroid(Entity* /*asteroid*/) {}
 };
 
 } // namespace Tarv

@@ -56,6 +56,7 @@ public:
     IBuildOverTimeDefinition buildOverTimeDefinition;
 
     IPlanetModuleDefinition* GetIPlanetModuleDefinition() override { return &planetModuleDefinition; }
+    IBuildOverTimeDefinition* GetIBuildOverTimeDefinition() override { return &buildOverTimeDefinition; }
 
 protected:
     template <class Fields>

@@ -13,6 +13,7 @@
 namespace Tarv {
 
 class Entity;
+class EntityDefName;
 
 class PlanetFeatureHost {
 public:
@@ -38,6 +39,9 @@ public:
     // capturable; null while the planet cannot build modules.
     virtual Entity* CreateNeutralExtractor(Entity& asteroid, std::u16string_view moduleName) = 0;
     virtual void BecomeRuined(int32_t ruinType) = 0;
+    // A ship of the name for the player, spawned at the planet's ship
+    // builder; null while the planet builds no ships.
+    virtual Entity* SpawnShipForPlayer(EntityDefName& /*name*/, int32_t /*playerIndex*/) { return nullptr; }
 
 protected:
     ~PlanetFeatureHost() = default;

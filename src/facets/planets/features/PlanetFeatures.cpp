@@ -19,12 +19,14 @@ void PlanetFeatures::OnOwnerChanged(int32_t oldOwner, int32_t newOwner)
 void PlanetFeatures::OnEntityRemoved(Entity* entity)
 {
     resources.OnEntityRemoved(entity);
+    modules.OnEntityRemoved(entity);
 }
 
 void PlanetFeatures::FinishLoad()
 {
     resources.FinishLoad();
     bonuses.FinishLoad();
+    modules.FinishLoad();
 }
 
 int32_t PlanetFeatures::ComputeCheckSum() const

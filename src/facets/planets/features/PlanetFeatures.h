@@ -6,6 +6,7 @@
 
 #include "facets/planets/features/PlanetArtifacts.h"
 #include "facets/planets/features/PlanetBonuses.h"
+#include "facets/planets/features/PlanetModules.h"
 #include "facets/planets/features/PlanetResources.h"
 #include "facets/planets/features/PlanetRuin.h"
 
@@ -19,7 +20,7 @@ class PlanetFeatureHost;
 class PlanetFeatures {
 public:
     explicit PlanetFeatures(PlanetFeatureHost& host)
-        : ruin(host), bonuses(host), resources(host, bonuses), artifacts(host)
+        : ruin(host), bonuses(host), resources(host, bonuses), artifacts(host), modules(host, resources, bonuses)
     {
     }
     PlanetFeatures(const PlanetFeatures&) = delete;
@@ -39,6 +40,7 @@ public:
     PlanetBonuses bonuses;
     PlanetResources resources;
     PlanetArtifacts artifacts;
+    PlanetModules modules;
 };
 
 } // namespace Tarv

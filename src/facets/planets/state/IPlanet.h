@@ -25,6 +25,7 @@ namespace Tarv {
 class Entity;
 class IPlanetDefinition;
 class PlanetFeatures;
+class PlanetModules;
 class PlanetUpgrade;
 
 // Why a player may not colonise a planet; the tests run in the order 1, 2,
@@ -73,6 +74,8 @@ public:
     virtual PlanetUpgrade* GetPlanetUpgrade() { return nullptr; }
     // Its resources and population, bonuses, artifact and ruin countdowns.
     virtual PlanetFeatures* GetFeatures() { return nullptr; }
+    // The modules at the planet; null where the planet keeps none.
+    virtual PlanetModules* GetModules() { return nullptr; }
 
     // --- Queries ---
     float GetPopulation() const { return parts_.GetPopulation(); }

@@ -1,0 +1,234 @@
+// A planet's modules as the planet sees them: whether a module may be
+// built, in the fixed order of the tests; slots; price and time; where it
+// stands; the constructors the planet keeps. Player 0 (the local player)
+// holds 2000 credits, 1000 metal and 1000 crystal; the planet's first
+// upgrade stages give 2 civilian and 2 tactical slots and one constructor.
+//
+// The module entity classes come with the modules themselves: until then a
+// module definition makes no entity, so nothing here stands in a gravity
+// well yet.
+#include "entity/model/Entity.h"
+#include "entity/model/EntityDefName.h"
+#include "facets/DebugBuildSwitches.h"
+#include "facets/IPlayerOwned.h"
+#include "facets/ModifierRule.h"
+#include "facets/combat/IDamage.h"
+#include "facets/constants/GameplayConstants.h"
+#include "facets/events/GameEventType.h"
+#include "facets/movement/IOrbitBody.h"
+#include "facets/movement/ISpatial.h"
+#include "facets/planets/features/PlanetModules.h"
+#include "facets/planets/state/IPlanet.h"
+#include "facets/units/IModuleConstructor.h"
+#include "foundation/GameClock.h"
+#include "player/PlayerFacet.h"
+#include "support/FakeBuffActions.h"
+#include "support/GalaxyScenario.h"
+#include "support/RecordedGameEvents.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Tarv {
+namespace {
+
+using TestKit::GalaxyScenario;
+using Status = CanBuildModuleStatus;
+
+const GalaxyPosition kModuleWorldOrigin(0, 0, 0, {40000.0f, 40000.0f, 40000.0f});
+
+class PlanetModulesWorld : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const Price means(2000.0f, 1000.0f, 1000.0f);
+        scenario.PlacePlayers({{0, u"PlayerSurveyor", PlayerSlotStatus::Human,
+                                static_cast<int32_t>(PlayerAIDifficulty::Medium), -1, means},
+                               {1, u"PlayerSurveyor", PlayerSlotStatus::AI,
+                                static_cast<int32_t>(PlayerAIDifficulty::Medium), -1, means}});
+        scenario.LoadStrings();
+        Entity* star = scenario.PlaceStar(u"StarYellow", kModuleWorldOrigin);
+        planet = scenario.PlacePlanet(u"PlanetTerran", *star, {150000.0f, 0.0f, 0.0f});
+        scenario.Flush();
+        scenario.World().Start();
+    }
+    void TearDown() override { GetDebugBuildSwitches() = DebugBuildSwitches(); }
+
+    PlanetModules& Modules() const { return *planet->GetIPlanet()->GetModules(); }
+    void Own(int32_t player) { planet->GetIPlayerOwned()->SetPlayerIndex(player, false); }
+    Status StatusOf(std::u16string_view module, bool postMessage = false, Entity* asteroid = nullptr)
+    {
+        EntityDefName name(module);
+        return Modules().GetCanBuildModuleStatus(name, false, false, false, postMessage, asteroid);
+    }
+    float Credits() { return scenario.PlayerAt(0).economy.GetResource(kResourceCredits, false); }
+
+    GalaxyScenario scenario;
+    Entity* planet = nullptr;
+};
+
+TEST_F(PlanetModulesWorld, TheFirstTestThatFailsGivesTheStatus)
+{
+    // Unowned: 5 even for what nobody could afford.
+    EXPECT_EQ(StatusOf(u"ModuleTreasury"), Status::NotOwnedByPlayer);
+    Own(0);
+    const struct {
+        std::u16string_view module;
+        Status status;
+    } cases[] = {
+        // Neither researched nor affordable: research is tested first.
+        {u"ModuleResearchVault", Status::NotResearched},
+        // 3 slots of 2: a civilian module 9, a tactical one 8.
+        {u"ModuleCivicHub", Status::NoCivilianSlotAvailable},
+        {u"ModuleGunTower", Status::NoTacticalSlotAvailable},
+        // Short of credits and metal: credits; of metal and crystal: metal.
+        {u"ModuleTreasury", Status::NotEnoughCredits},
+        {u"ModuleForge", Status::NotEnoughMetal},
+        // An extractor with no free asteroid of its resource here.
+        {u"ModuleMetalRig", Status::NoAvailableResourceAsteroids},
+        {u"ModuleCivicLab", Status::CanBuild},
+        // A module of no slots never fails the slot test.
+        {u"ModuleMineField", Status::CanBuild},
+    };
+    for (const auto& each : cases)
+        EXPECT_EQ(StatusOf(each.module), each.status) << TestKit::Narrow(each.module);
+    EXPECT_EQ(CanBuildModuleStatusStringID(Status::NoCivilianSlotAvailable),
+              u"IDS_CANBUILDPLANETMODULESTATUS_NOCIVILIANSLOTAVAILABLE");
+}
+
+TEST_F(PlanetModulesWorld, WithoutSlotRestrictionsNeitherSlotTestFails)
+{
+    Own(0);
+    GetDebugBuildSwitches().noSlotRestrictions = true;
+    EXPECT_EQ(StatusOf(u"ModuleCivicHub"), Status::CanBuild);
+    EXPECT_EQ(StatusOf(u"ModuleGunTower"), Status::CanBuild);
+}
+
+TEST_F(PlanetModulesWorld, ASlotShortageTellsWhichSlotsAreNeeded)
+{
+    Own(0);
+    TestKit::RecordedGameEvents recorded;
+    StatusOf(u"ModuleCivicHub", true);
+    EXPECT_EQ(recorded.Texts(GameEventType::MoreModuleSlotsNeeded),
+              std::vector<std::u16string>{u"More civilian slots are needed."});
+    StatusOf(u"ModuleGunTower", true);
+    EXPECT_EQ(recorded.Texts(GameEventType::MoreModuleSlotsNeeded).back(), u"More tactical slots are needed.");
+}
+
+TEST_F(PlanetModulesWorld, TheSpaceMineLimitOfTheOrbitBodyGivesTen)
+{
+    Own(0);
+    TestKit::FakeBuffActions mines;
+    // "maxSpaceMineCountPerPlayer" 20.
+    mines.spaceMines = 19;
+    EXPECT_EQ(StatusOf(u"ModuleMineField"), Status::CanBuild);
+    mines.spaceMines = 20;
+    EXPECT_EQ(StatusOf(u"ModuleMineField"), Status::NoSpaceMineSlotAvailable);
+}
+
+TEST_F(PlanetModulesWorld, PriceAndBuildTimeFollowTheOwnerAndTheGalaxy)
+{
+    EntityDefName lab(u"ModuleCivicLab");
+    // No research, no bonus: the definition's price, owned or not.
+    EXPECT_EQ(Modules().GetModulePrice(lab).credits, 400.0f);
+    Own(0);
+    EXPECT_EQ(Modules().GetModulePrice(lab).metal, 100.0f);
+    // 60 s quickened by the galaxy's build speed.
+    const int32_t speed = scenario.World().GetGameOptions().buildSpeed;
+    const float factor = ModifierToMultiplier(GetGameplayConstants().buildSpeed[speed].moduleBuildRateGameSpeedScalar);
+    EXPECT_FLOAT_EQ(Modules().GetModuleBuildTime(lab), 60.0f / factor);
+}
+
+TEST_F(PlanetModulesWorld, AModuleStandsOnTheRingFacingAwayFromThePlanet)
+{
+    Own(0);
+    EntityDefName lab(u"ModuleCivicLab");
+    const GalaxyBasis& planetBasis = planet->GetISpatial()->GetBasis();
+    const Vector3 up = planetBasis.orientation.Row(1);
+    const float inner = Modules().GetMinModulePlacementRadius(lab);
+    const float outer = Modules().GetMaxModulePlacementRadius(lab);
+    ASSERT_LT(inner, outer);
+    // Asked for a point above the ring: flattened onto the planet's plane,
+    // then lifted by a height the ring accepts.
+    const float middle = 0.5f * (inner + outer);
+    const GalaxyPosition asked = planetBasis.position.Offset(Vector3{middle, 500.0f, 0.0f});
+    const GalaxyBasis placed = Modules().ComputePlacementBasis(asked, lab);
+    const Vector3 offset = planetBasis.position.GetOffsetTo(placed.position);
+    const Vector3 flat = offset - up * Dot(offset, up);
+    EXPECT_NEAR(Vector3Length(flat), middle, 1.0f);
+    EXPECT_TRUE(Modules().IsValidPlacementPosition(lab, placed.position));
+    // Far beyond the ring every candidate fails: the ring point itself.
+    const GalaxyPosition far = planetBasis.position.Offset(Vector3{10.0f * outer, 0.0f, 0.0f});
+    const GalaxyBasis fallback = Modules().ComputePlacementBasis(far, lab);
+    const Vector3 fallbackOffset = planetBasis.position.GetOffsetTo(fallback.position);
+    const Vector3 farOffset = planetBasis.position.GetOffsetTo(far);
+    EXPECT_NEAR(fallbackOffset.x, farOffset.x, 1.0f);
+    EXPECT_NEAR(fallbackOffset.y, farOffset.y, 1.0f);
+    EXPECT_NEAR(fallbackOffset.z, farOffset.z, 1.0f);
+}
+
+TEST_F(PlanetModulesWorld, ARefusedModuleIsNotMadeAndCostsNothing)
+{
+    EntityDefName lab(u"ModuleCivicLab");
+    const GalaxyPosition here = planet->GetISpatial()->GetBasis().position;
+    // Forced on an unowned planet: still no owner.
+    EXPECT_EQ(Modules().CreateModule(here, nullptr, lab, true, false, false, false), nullptr);
+    Own(0);
+    EntityDefName hub(u"ModuleCivicHub");
+    const float credits = Credits();
+    EXPECT_EQ(Modules().CreateModule(here, nullptr, hub, false, false, false, false), nullptr);
+    EXPECT_EQ(Credits(), credits);
+    EXPECT_TRUE(Modules().AllModules().IsEmpty());
+}
+
+TEST_F(PlanetModulesWorld, ConstructorsServeThePlanetAndGoWithItsOwner)
+{
+    Own(0);
+    Entity* builder = scenario.PlaceShip(u"FrigateBuilder", *planet, {2000.0f, 0.0f, 0.0f}, 0);
+    Entity* lancer = scenario.PlaceShip(u"FrigateLancer", *planet, {-2000.0f, 0.0f, 0.0f}, 0);
+    scenario.Flush();
+    ASSERT_TRUE(builder->GetIModuleConstructor()->IsModuleConstructor());
+    EXPECT_FALSE(lancer->GetIModuleConstructor()->IsModuleConstructor());
+    Modules().AddModuleConstructor(builder);
+    Modules().AddModuleConstructor(lancer);
+    ASSERT_EQ(Modules().ModuleConstructors().Count(), 1);
+    EXPECT_EQ(builder->GetIModuleConstructor()->targetPlanet, planet);
+
+    // The planet is saved with its constructor, which keeps its planet.
+    const int32_t builderId = builder->id;
+    const int32_t planetId = planet->id;
+    const std::string saved = scenario.Save(false);
+    ASSERT_TRUE(scenario.Load(saved));
+    EXPECT_EQ(scenario.Save(false), saved);
+    planet = scenario.World().FindEntityByID(planetId);
+    builder = scenario.World().FindEntityByID(builderId);
+    ASSERT_EQ(Modules().ModuleConstructors().Count(), 1);
+    EXPECT_EQ(builder->GetIModuleConstructor()->targetPlanet, planet);
+
+    Own(1);
+    EXPECT_TRUE(builder->GetIDamage()->IsDying());
+}
+
+TEST_F(PlanetModulesWorld, TheRespawnClockWaitsOnlyWhileAConstructorIsWanted)
+{
+    const PlanetData constants = GetGameplayConstants().planet;
+    GetGameplayConstants().planet.moduleConstructorRespawnTime = 2.0f;
+    // Unowned, no constructor is wanted: the clock keeps up with the game.
+    scenario.RunTicks(60);
+    const float held = Modules().moduleConstructorLastSpawnTime;
+    EXPECT_GT(held, 0.0f);
+    // Owned with room for one: it waits the respawn time, then one is due
+    // (the race names no constructor here) and the clock starts again.
+    Own(0);
+    scenario.RunTicks(100);
+    EXPECT_EQ(Modules().moduleConstructorLastSpawnTime, held);
+    scenario.RunTicks(200);
+    EXPECT_GT(Modules().moduleConstructorLastSpawnTime, held + 2.0f);
+    GetGameplayConstants().planet = constants;
+}
+
+} // namespace
+} // namespace Tarv
