@@ -1,0 +1,20 @@
+#include "galaxy/ModuleBuffActions.h"
+
+#include "entity/model/Entity.h"
+#include "facets/planets/IPlanetModule.h"
+
+namespace Tarv {
+
+PlanetModuleRoleType GetModuleRole(const Entity& entity)
+{
+    const IPlanetModule* module = entity.GetIPlanetModule();
+    return module ? module->GetPlanetModuleType() : PlanetModuleRoleType::Invalid;
+}
+
+bool IsModuleUnderConstruction(const Entity& entity)
+{
+    const IPlanetModule* module = entity.GetIPlanetModule();
+    return module && !module->IsConstructionFinished();
+}
+
+} // namespace Tarv
