@@ -11,16 +11,19 @@
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefName.h"
 #include "entity/types/StarBase.h"
+#include "facets/DebugBuildSwitches.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/PlayerMiscStat.h"
 #include "facets/StarBaseLevelRequirements.h"
 #include "facets/buffs/IAntiMatterPool.h"
+#include "facets/combat/DamageInfo.h"
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IStats.h"
 #include "facets/constants/GameplayConstants.h"
 #include "facets/events/GameEventType.h"
 #include "facets/movement/IChild.h"
 #include "facets/planets/state/IPlanet.h"
+#include "facets/production/IBuildOverTime.h"
 #include "facets/production/IResearchSubject.h"
 #include "facets/production/IStarBase.h"
 #include "facets/production/IStarBaseDef.h"
@@ -88,6 +91,8 @@ protected:
         scenario.Flush();
         starBase = scenario.BuildStarBase(u"StarBaseOutpost", *builder);
         scenario.Flush();
+        if (finishBuilding)
+            Building().CompleteConstructionNow(GetEntityPlayer(*starBase));
         scenario.World().Start();
     }
 
@@ -104,6 +109,7 @@ protected:
     IStarBaseUpgrade& Trade() const { return TradeOf(*starBase); }
     int32_t MeshIndex() const { return static_cast<StarBase&>(*starBase).CurrentMeshIndex(); }
     IDamage& Damage() const { return *starBase->GetIDamage(); }
+    IBuildOverTime& Building() const { return *starBase->GetIBuildOverTime(); }
     PlayerFacet& Owner() { return scenario.PlayerAt(0); }
     float Credits() { return Owner().economy.GetResource(kResourceCredits, false); }
 
@@ -138,6 +144,8 @@ protected:
     }
 
     StarBaseConstants constants;
+    // Most tests start from a star base already built.
+    bool finishBuilding = true;
     GalaxyScenario scenario;
     Entity* planet = nullptr;
     Entity* builder = nullptr;
@@ -503,6 +511,106 @@ TEST_F(StarBaseWorld, ItsValueIsTheUpgradesStagesWithTheRunningOneByWhatIsLeft)
     EXPECT_EQ(Base().GetTotalValue().metal, 200.0f + 75.0f);
 }
 
+// --- Construction over time ------------------------------------------------------------------
+
+// As the ability leaves it: not built yet. Its build time is its own 120 s
+// (neutral planet, scalar 1; build speed's scalar 0), so a step of 0.5 s
+// builds 1/240 of it.
+class StarBaseUnderConstruction : public StarBaseWorld {
+protected:
+    StarBaseUnderConstruction() { finishBuilding = false; }
+    ~StarBaseUnderConstruction() override { GetDebugBuildSwitches() = DebugBuildSwitches(); }
+
+    static DamageInfo Shot(float amount)
+    {
+        DamageInfo record;
+        record.m_enums.attackType = AttackType::ANTIMEDIUM;
+        record.m_enums.damageAffectType = DamageAffectType::AFFECTS_SHIELDS_AND_HULL;
+        record.m_enums.damageApplyType = DamageApplyType::BACKLOADED;
+        record.m_enums.damageType = DamageType::ENERGY;
+        record.m_enums.weaponClassType = WeaponClassType::MISSILE;
+        record.m_damageAmount = amount;
+        return record;
+    }
+};
+
+TEST_F(StarBaseUnderConstruction, ItGrowsItsHullWithItsProgressAndDoesNotRunItsUpgrades)
+{
+    EXPECT_EQ(Building().GetBuildTime(), 120.0f);
+    EXPECT_EQ(Building().GetBaseBuildTime(), 120.0f);
+    EXPECT_EQ(Building().GetOperationalStatus(), IBuildOverTime::kUnderConstruction);
+    EXPECT_TRUE(Building().IsConstructionUnstarted());
+    EXPECT_EQ(Damage().GetHullPoints(), 0.0f);
+    Trade().QueueNextStage();
+    Steps(4);
+    EXPECT_FALSE(Building().IsConstructionFinished());
+    EXPECT_FALSE(Building().IsConstructionUnstarted());
+    EXPECT_FLOAT_EQ(Building().nextConstructionPerc, 4.0f / 240.0f);
+    // The hull of the first stages (1000 + 50) grows by the same share.
+    EXPECT_EQ(Damage().GetMaxHullPoints(), 1050.0f);
+    EXPECT_FLOAT_EQ(Damage().GetHullPoints(), 1050.0f * 4.0f / 240.0f);
+    EXPECT_FALSE(Base().IsOperational());
+    EXPECT_EQ(Trade().GetCurrentStage(), 0) << "an unfinished star base upgrades nothing";
+    EXPECT_FALSE(starBase->GetIAntiMatterPool()->CanRestore());
+    EXPECT_FALSE(Damage().CanRegenerate());
+    // Worth its experience by what is built.
+    EXPECT_FLOAT_EQ(Damage().GetExperienceForDestroying(), 60.0f * Building().GetConstructionPerc());
+}
+
+TEST_F(StarBaseUnderConstruction, ItTakesNoDamageUntilItIsFinished)
+{
+    Entity* enemy = scenario.PlaceShip(u"FrigateLancer", *planet, {-2000.0f, 0.0f, 0.0f}, 1);
+    scenario.Flush();
+    Steps(2);
+    const float hull = Damage().GetHullPoints();
+    Damage().ApplyDamageNow(enemy, 5.0f, true, false, Shot(5.0f));
+    EXPECT_EQ(Damage().GetHullPoints(), hull);
+    EXPECT_FALSE(Damage().IsDying());
+
+    Building().CompleteConstructionNow(GetEntityPlayer(*starBase));
+    EXPECT_EQ(Damage().GetHullPoints(), 1050.0f);
+    Damage().ApplyDamageNow(enemy, 5.0f, true, false, Shot(5.0f));
+    EXPECT_LT(Damage().GetHullPoints(), 1050.0f);
+}
+
+TEST_F(StarBaseUnderConstruction, FinishingMakesItOperationalAndTellsTheLocalOwner)
+{
+    TestKit::RecordedGameEvents recorded;
+    // One advancing step finishes any construction with the switch on.
+    GetDebugBuildSwitches().instantBuildTimes = true;
+    Steps(1);
+    EXPECT_TRUE(Building().IsConstructionFinished());
+    EXPECT_EQ(Building().GetConstructionPerc(), 1.0f);
+    EXPECT_EQ(Building().GetOperationalStatus(), IBuildOverTime::kOperational);
+    EXPECT_TRUE(Base().IsOperational());
+    EXPECT_EQ(Damage().GetHullPoints(), 1050.0f);
+    const std::vector<GameEvent> events = StarBaseEvents(recorded);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].type, GameEventType::ModuleComplete);
+    // Finished, it goes no further.
+    const float finishedAt = Building().nextConstructionPercTime;
+    Steps(1);
+    EXPECT_EQ(Building().nextConstructionPercTime, finishedAt);
+    EXPECT_EQ(StarBaseEvents(recorded).size(), 1u);
+}
+
+TEST_F(StarBaseUnderConstruction, TheShownProgressRunsOneStepBehind)
+{
+    // The first step, at the start, leaves nothing to show between two
+    // times.
+    Steps(1);
+    EXPECT_EQ(Building().GetConstructionPerc(), 0.0f);
+    Steps(1);
+    // Just past the second step: the share of the first, moving towards
+    // the second.
+    const float first = 1.0f / 240.0f;
+    EXPECT_GE(Building().GetConstructionPerc(), first);
+    EXPECT_LT(Building().GetConstructionPerc(), 2.0f * first);
+    // An interval later it shows the latest share.
+    scenario.RunTicks(49);
+    EXPECT_FLOAT_EQ(Building().GetConstructionPerc(), 2.0f * first);
+}
+
 // --- Destruction ------------------------------------------------------------------------------
 
 TEST_F(StarBaseWorld, ADestroyedStarBasePaysItsWorthAndTakesItsUpgradesWithIt)
@@ -550,9 +658,9 @@ constexpr int32_t kOutpostSaveTick = 250;
 const std::vector<TracePoint>& OutpostTrace()
 {
     static const std::vector<TracePoint> pinned = {
-        {0, -2027381188},  {100, -1387601225}, {200, -1732192841},  {300, 742948957},
-        {400, -195271437},  {500, -1602495729}, {600, -1224698296},  {700, -1529842207},
-        {800, -1457345674}, {900, 176524625}, {1000, -1358490837}, {1100, -940319042}};
+        {0, -2127880899},  {100, -1488100936}, {200, -1832692552}, {300, 642449246},
+        {400, -295771148},  {500, -1702995440}, {600, -1325198007}, {700, -1630341918},
+        {800, -1557845385}, {900, 76024914},   {1000, -1458990548}, {1100, -1040818753}};
     return pinned;
 }
 

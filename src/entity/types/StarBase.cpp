@@ -24,6 +24,8 @@ constexpr MeshLoadOptions kStarBaseMeshOptions{true, true, 18, 19, 20};
 
 StarBase::StarBase(EntityDef& definition)
     : Entity(definition), AbilityHolder(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).abilities),
+      IBuildOverTime(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).buildOverTimeDefinition),
+      IBuildEffectHolder(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).buildEffects),
       IChild(static_cast<Entity&>(*this)),
       IDamage(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).damageDefinition),
       IParent(static_cast<Entity&>(*this)), OwnedByPlayer(static_cast<Entity&>(*this)),
@@ -40,15 +42,29 @@ StarBaseDef& StarBase::Def() const
 
 // --- Built or not -------------------------------------------------------------------
 
+float StarBase::GetBaseBuildTime() const
+{
+    return Def().buildOverTimeDefinition.baseBuildTime;
+}
+
+float StarBase::GetBuildTime() const
+{
+    return GetBaseBuildTime() * GetOrbitBodyBuildTimeScalar() / GetBuildSpeedFactor(*this);
+}
+
+void StarBase::OnBuildComplete(Entity*)
+{
+    OnConstructionFinished();
+}
+
 bool StarBase::IsConstructionDisabled() const
 {
-    const IBuffContainer* buffs = GetIBuffContainer();
-    return buffs && buffs->HasBoolModifier(BuffEntityBoolModifierType::DisableConstruction);
+    return IsBuffConstructionDisabled(*this);
 }
 
 bool StarBase::IsOperational() const
 {
-    return !IsDying() && IsConstructionFinished() && !IsConstructionDisabled();
+    return IsOperationalNow();
 }
 
 void StarBase::OnConstructionFinished()
@@ -68,10 +84,7 @@ void StarBase::OnInitializedFromCreator(Entity*)
 {
     TakeOwnerName();
     UpdateMesh();
-    // Construction over time starts here once it is built; until then the
-    // star base is finished as it is made, with its hull and shields whole.
-    RestoreToMaximum();
-    OnConstructionFinished();
+    IBuildEffectHolder::Setup();
 }
 
 void StarBase::TakeOwnerName()
@@ -82,9 +95,10 @@ void StarBase::TakeOwnerName()
         player->entities.TakeStarBaseNameIndex();
 }
 
-void StarBase::UpdateBeforeUpgrades(float)
+void StarBase::UpdateBeforeUpgrades(float dt)
 {
     UpdateMesh();
+    AddConstructionTime(dt);
 }
 
 // --- Antimatter -----------------------------------------------------------------------
@@ -143,9 +157,8 @@ float StarBase::GetMaxShieldMitigation() const
 
 float StarBase::GetExperienceForDestroying() const
 {
-    // Construction over time will scale it by its progress while the star
-    // base is being built.
-    return Def().starBaseDefinition.experiencePointsForDestroying;
+    const float experience = Def().starBaseDefinition.experiencePointsForDestroying;
+    return IsConstructionFinished() ? experience : experience * GetConstructionPerc();
 }
 
 void StarBase::OnDestroyed(Entity* killer)
@@ -213,6 +226,7 @@ void StarBase::ArchiveState(Fields& fields)
     fields(u"Basis", basis_);
     ArchiveAbilityContainer(fields);
     ArchiveAntiMatter(fields);
+    ArchiveFacetState(fields, static_cast<IBuildOverTime&>(*this));
     ArchiveBuffContainer(fields);
     fields(u"oldMeshNameIndex", meshIndex_);
     if constexpr (Fields::kReading)
@@ -231,6 +245,7 @@ int32_t StarBase::ComputeSum()
     return CheckSumTotal()
         .Add(basis_.ComputeCheckSum())
         .Add(AbilityHolderSum())
+        .Add(IBuildOverTime::ComputeCheckSum())
         .Add(meshIndex_)
         .Add(IDamage::ComputeCheckSum())
         .Add(ComputeStringCheckSum(name_.text))
@@ -248,8 +263,8 @@ void StarBase::PrintSums(OpenedFile* file)
     FilePrintf(file,
                u"Ba=%d , AC=%d, AM=%d , AT=%d , BOT=%d , BC=%d , BE=%d , DA=%d , NA=%d , OR=%d , OD=%d , PL=%d , "
                u"SPa=%d, SC=%d , ST=%d, SqO=%d , TP=%d , WO=%d , IM=%d , IS=%d , IR=%d , IF=%d\n",
-               basis_.ComputeCheckSum(), IAbilityContainer::ComputeCheckSum(), FloatCheckSum(GetAntiMatter()), 0, 0,
-               IBuffContainer::ComputeCheckSum(), 0, IDamage::ComputeCheckSum(), ComputeStringCheckSum(name_.text),
+               basis_.ComputeCheckSum(), IAbilityContainer::ComputeCheckSum(), FloatCheckSum(GetAntiMatter()), 0,
+               IBuildOverTime::ComputeCheckSum(), IBuffContainer::ComputeCheckSum(), 0, IDamage::ComputeCheckSum(), ComputeStringCheckSum(name_.text),
                0, 0, GetPlayerIndex(), ISpatial::ComputeCheckSum(), 0, IStats::ComputeCheckSum(), 0, 0, 0, 0, 0, 0,
                0);
     FilePrintf(file, u"ISB:%d\n", UpgradeIdSum());

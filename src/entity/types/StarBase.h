@@ -4,8 +4,10 @@
 // star-base facet); it carries abilities and buffs, and pays its worth to
 // the other players at the orbit body when it is destroyed.
 //
-// Still to join as their facets are built: construction over time (until
-// then a star base is built as it is made), the attacker and weapons, the
+// It is built over time where it stands: until finished it takes no
+// damage, restores no antimatter and is not operational.
+//
+// Still to join as their facets are built: the attacker and weapons, the
 // hangar, the trade port and its cargo ships, culture repulsion, scuttling,
 // orders, moving, formations, shields, names from the game's name pool,
 // sounds and the interface's facets.
@@ -23,6 +25,8 @@
 #include "facets/movement/ISpatial.h"
 #include "facets/presentation/HeldMesh.h"
 #include "facets/presentation/IChangeMesh.h"
+#include "facets/production/IBuildEffectHolder.h"
+#include "facets/production/IBuildOverTime.h"
 #include "facets/production/IStarBase.h"
 #include "foundation/space/GalaxyBasis.h"
 #include "foundation/text/FixedString.h"
@@ -36,6 +40,8 @@ class StarBaseDef;
 class StarBase final : public Entity,
                        public ArchivedEntityState<StarBase>,
                        public AbilityHolder,
+                       public IBuildOverTime,
+                       public IBuildEffectHolder,
                        public IChangeMesh<25>,
                        public ICheckSum,
                        public IChild,
@@ -55,6 +61,8 @@ public:
 
     TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
     TARV_ABILITY_HOLDER_ANSWERS
+    TARV_ENTITY_ANSWERS(IBuildEffectHolder, GetIBuildEffectHolder)
+    TARV_ENTITY_ANSWERS(IBuildOverTime, GetIBuildOverTime)
     TARV_ENTITY_ANSWERS(IChangeMesh<25>, GetStarBaseChangeMesh)
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
     TARV_ENTITY_ANSWERS(IChild, GetIChild)
@@ -68,9 +76,12 @@ public:
     TARV_ENTITY_ANSWERS(IStats, GetIStats)
 
     // --- Built or not ---
-    // Construction over time joins here; until then a star base is built
-    // as it is made.
-    bool IsConstructionFinished() const { return true; }
+    float GetBaseBuildTime() const override;
+    // The base time scaled for the orbit body and the galaxy's build speed.
+    float GetBuildTime() const override;
+    bool CanKeepBuilding() const override { return true; }
+    void OnBuildComplete(Entity* player) override;
+    bool IsSparedDamage() const override { return !IsConstructionFinished(); }
     // Buffs that stop construction.
     bool IsConstructionDisabled() const;
     bool IsOperational() const override;

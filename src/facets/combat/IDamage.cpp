@@ -333,7 +333,7 @@ void IDamage::SplitShieldDamage(const DamageInfo& record, float amount, float& s
 
 bool IDamage::CanBeDamagedNow() const
 {
-    if (dead || IsBuffUndamageable(owner_))
+    if (dead || IsSparedDamage() || IsBuffUndamageable(owner_))
         return false;
     const IHyperspace* hyperspace = owner_.GetIHyperspace();
     return !hyperspace || hyperspace->state == IHyperspace::kNone || hyperspace->state == IHyperspace::kCharging;

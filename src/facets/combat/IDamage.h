@@ -87,6 +87,9 @@ public:
     virtual void UpdateDying(float elapsed);
     virtual bool HasPersistentDamageEffects() const { return false; }
     virtual void OnDetachedFromGalaxy() {}
+    // The entity class spares the entity every hit for now (a star base
+    // under construction).
+    virtual bool IsSparedDamage() const { return false; }
 
     // --- Taking damage ---
     // The one way in: the roll to hit (unless forced), then the queue.

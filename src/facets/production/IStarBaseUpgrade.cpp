@@ -5,14 +5,12 @@
 #include "entity/model/EntityLists.h"
 #include "facets/EntityReferences.h"
 #include "facets/IPlayer.h"
-#include "facets/ModifierRule.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/PendingValue.h"
 #include "facets/PlayerMiscStat.h"
-#include "facets/constants/GameOptions.h"
-#include "facets/constants/GameplayConstants.h"
 #include "facets/events/GameEventPostCallback.h"
 #include "facets/events/GameMessage.h"
+#include "facets/production/IBuildOverTime.h"
 #include "facets/production/IStarBase.h"
 #include "facets/production/IStarBaseDef.h"
 #include "facets/production/IStarBaseUpgradeDef.h"
@@ -156,11 +154,9 @@ float IStarBaseUpgrade::GetStageUpgradeTime(int32_t stage) const
     if (!def)
         return 0.0f;
     const Entity* base = starBase_ ? starBase_ : &owner_;
-    const int32_t speed = base->galaxy ? base->galaxy->GetGameOptions().buildSpeed : GameOptions().buildSpeed;
-    const float speedScalar = GetGameplayConstants().buildSpeed[speed].moduleBuildRateGameSpeedScalar;
     const IStarBase* facet = StarBaseFacet();
     const float bodyScalar = facet ? facet->GetOrbitBodyBuildTimeScalar() : 1.0f;
-    return def->upgradeTime * bodyScalar / ModifierToMultiplier(speedScalar);
+    return def->upgradeTime * bodyScalar / GetBuildSpeedFactor(*base);
 }
 
 void IStarBaseUpgrade::Update(float dt)

@@ -20,6 +20,7 @@
 #include "facets/presentation/IRenderDefinition.h"
 #include "facets/presentation/IUnitSoundDefinition.h"
 #include "facets/presentation/IUserInterfaceDef.h"
+#include "facets/production/IBuildEffectHolder.h"
 #include "facets/production/IBuildOverTimeDefinition.h"
 #include "facets/production/IStarBaseDef.h"
 #include "facets/spawned/CargoShipControllerDef.h"
@@ -49,6 +50,8 @@ public:
     IAutoRotateDef autoRotateDefinition;
     IShipPhysicsDefinition shipPhysicsDefinition;
     IRigidBodyDefinition rigidBodyDefinition;
+    // Read from the mesh by the first star base set up; not in the file.
+    BuildEffectList buildEffects;
 
 private:
     template <class, class, class>
