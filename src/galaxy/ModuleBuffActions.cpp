@@ -2,6 +2,7 @@
 
 #include "entity/model/Entity.h"
 #include "facets/planets/IPlanetModule.h"
+#include "facets/production/IBuildOverTime.h"
 
 namespace Tarv {
 
@@ -13,8 +14,8 @@ PlanetModuleRoleType GetModuleRole(const Entity& entity)
 
 bool IsModuleUnderConstruction(const Entity& entity)
 {
-    const IPlanetModule* module = entity.GetIPlanetModule();
-    return module && !module->IsConstructionFinished();
+    const IBuildOverTime* construction = entity.GetIPlanetModule() ? entity.GetIBuildOverTime() : nullptr;
+    return construction && !construction->IsConstructionFinished();
 }
 
 } // namespace Tarv

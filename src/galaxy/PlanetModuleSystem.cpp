@@ -9,6 +9,7 @@
 #include "facets/movement/ISpatial.h"
 #include "facets/planets/IPlanetModule.h"
 #include "facets/presentation/IChangeMesh.h"
+#include "facets/production/IBuildOverTime.h"
 #include "galaxy/PeriodicSystems.h"
 
 namespace Tarv {
@@ -34,8 +35,8 @@ void PlanetModuleSystem::Update()
     if (!IsDue())
         return;
     for (Entity* module : modules) {
-        const IPlanetModule* facet = module->GetIPlanetModule();
-        if (facet && IsEntityAlive(*module) && facet->IsConstructionFinished())
+        const IBuildOverTime* construction = module->GetIBuildOverTime();
+        if (construction && IsEntityAlive(*module) && construction->IsConstructionFinished())
             StepModule(*module, kTimeStep);
         if (IScuttle* scuttle = module->GetIScuttle())
             scuttle->Update();

@@ -1,10 +1,12 @@
 // A hangar defence placed at planet P1 of player 0 (3000 hull, 800
 // shields, 300 antimatter restoring 2 a second, two command points, one
-// interceptor squad type at 60 antimatter) stands unbuilt until 3 s, when
-// its construction completes: whole hull and shields, half its antimatter
-// (150). Two squads are asked for; its antimatter pays for their fighters
-// (20 each) and they launch from its hangar points. At 40 s a raider of
-// player 1 arrives at P1; the module's weapons and its fighters take it on.
+// interceptor squad type at 60 antimatter, 10 s to build) is built over
+// time as its planet's module list builds it, 0.01 s each tick: its hull
+// and shields grow with it, and until it is finished it does not work.
+// Finished, it is whole and has half its antimatter (150). Two squads are
+// asked for; its antimatter pays for their fighters (20 each) and they
+// launch from its hangar points. At 40 s a raider of player 1 arrives at
+// P1; the module's weapons and its fighters take it on.
 //
 // The trace is pinned; a run saved after the raider's arrival and loaded
 // into a fresh galaxy goes on exactly as the run that never stopped, in
@@ -20,6 +22,7 @@
 #include "facets/combat/IWeaponOwner.h"
 #include "facets/movement/IChild.h"
 #include "facets/planets/IPlanetModule.h"
+#include "facets/production/IBuildOverTime.h"
 #include "facets/squads/ISquad.h"
 #include "facets/squads/ISquadOwner.h"
 #include "support/CombatTesting.h"
@@ -39,7 +42,8 @@ using TestKit::GalaxyScenario;
 using TestKit::TracePoint;
 
 const GalaxyPosition kModuleStarOrigin(0, 0, 0, {50000.0f, 50000.0f, 50000.0f});
-constexpr int32_t kCompleteTick = 300;
+constexpr int32_t kHalfBuiltTick = 500;
+constexpr int32_t kBuiltTick = 1100;
 constexpr int32_t kRaidTick = 4000;
 constexpr int32_t kModuleTicks = 9000;
 
@@ -49,6 +53,7 @@ struct ModuleWorld {
     int32_t moduleId = -1;
     int32_t raiderId = -1;
     float antimatterAtCompletion = -1.0f;
+    int32_t completedTick = -1;
 };
 
 PlanetModuleOrbit& ModuleOf(GalaxyScenario& scenario, int32_t id)
@@ -71,17 +76,20 @@ ModuleWorld BuildModuleWorld(GalaxyScenario& scenario)
     return w;
 }
 
-// The construction ends as the planet's module list would end it; the
-// raider arrives later.
+// The construction advances as the planet's module list advances it; the
+// squads are asked for once it is finished, and the raider arrives later.
 void RunModuleWorld(GalaxyScenario& scenario, ModuleWorld& w)
 {
     scenario.actions = [&w](GalaxyScenario& s, int32_t tick) {
         PlanetModuleOrbit& module = ModuleOf(s, w.moduleId);
-        if (tick == kCompleteTick) {
-            module.CompleteConstructionNow(s.World().GetPlayerEntity(0));
-            w.antimatterAtCompletion = module.GetAntiMatter();
-            module.GetISquadOwner()->AddSquadRequest(0);
-            module.GetISquadOwner()->AddSquadRequest(0);
+        if (!module.IsConstructionFinished()) {
+            module.AddConstructionTime(0.01f);
+            if (module.IsConstructionFinished()) {
+                w.completedTick = tick;
+                w.antimatterAtCompletion = module.GetAntiMatter();
+                module.GetISquadOwner()->AddSquadRequest(0);
+                module.GetISquadOwner()->AddSquadRequest(0);
+            }
         }
         if (tick == kRaidTick) {
             Entity* raider =
@@ -111,30 +119,38 @@ TEST(ModuleScenario, AModuleUnbuiltStaysIdleAndBuiltItWorks)
     const IWeaponOwner& weapons = *module.GetIWeaponOwner();
     RunModuleWorld(scenario, w);
 
-    // Unbuilt: no hull, no armour or restoring, not working, under
-    // construction for the abilities, and no squads however many are asked.
-    scenario.RunTicks(kCompleteTick);
+    // Half built: half its hull, no armour or restoring, not working,
+    // under construction for the abilities, and no squads.
+    scenario.RunTicks(kHalfBuiltTick);
     EXPECT_EQ(module.GetIChild()->GetParent(), w.p1);
     EXPECT_EQ(module.GetModulePlanet(), w.p1);
     EXPECT_FALSE(module.IsOperational());
-    EXPECT_EQ(module.GetOperationalStatus(), PlanetModuleOrbit::kUnfinished);
+    EXPECT_EQ(module.GetOperationalStatus(), IBuildOverTime::kUnderConstruction);
+    const float built = module.GetConstructionPerc();
+    EXPECT_GT(built, 0.4f);
+    EXPECT_LT(built, 0.6f);
+    EXPECT_NEAR(module.GetHullPoints(), module.nextConstructionPerc * module.GetMaxHullPoints(), 0.5f);
     EXPECT_TRUE(GetBuffActions().IsUnderConstruction(module));
     EXPECT_EQ(GetBuffActions().GetPlanetModuleRole(module), PlanetModuleRoleType::HANGARDEFENSE);
     EXPECT_EQ(GetBuffActions().GetPlanetModuleRole(*w.p1), PlanetModuleRoleType::Invalid);
-    EXPECT_EQ(module.GetHullPoints(), 0.0f);
     EXPECT_EQ(module.GetArmorPoints(), 0.0f);
+    EXPECT_EQ(module.GetIDamage()->GetHullRestoreRate(), 0.0f);
     EXPECT_EQ(module.GetScuttleDuration(), 0.0f);
     EXPECT_FALSE(hangar.AreSquadsActive());
     EXPECT_EQ(weapons.Weapons().Count(), 2);
     EXPECT_TRUE(weapons.IsSetup());
 
     // Built: whole, half its antimatter, the message for its local owner.
-    scenario.RunTicks(1);
+    scenario.RunTicks(kBuiltTick - kHalfBuiltTick);
+    // A thousandth a step: the thousandth step leaves the float sum just
+    // short of 1, so the step of tick 1000 finishes it.
+    EXPECT_EQ(w.completedTick, 1000);
     EXPECT_TRUE(module.IsOperational());
     EXPECT_FALSE(GetBuffActions().IsUnderConstruction(module));
     EXPECT_GE(module.GetMaxHullPoints(), 3000.0f);
-    EXPECT_EQ(module.GetHullPoints(), module.GetMaxHullPoints());
-    EXPECT_EQ(module.GetIDamage()->shieldPoints, module.GetMaxShieldPoints());
+    // Whole but for what the sum of the steps lost in rounding.
+    EXPECT_NEAR(module.GetHullPoints(), module.GetMaxHullPoints(), 0.5f);
+    EXPECT_NEAR(module.GetIDamage()->shieldPoints, module.GetMaxShieldPoints(), 0.5f);
     EXPECT_EQ(w.antimatterAtCompletion, module.GetMaxAntiMatter() * 0.5f);
     EXPECT_EQ(module.GetArmorPoints(), 4.0f);
     EXPECT_EQ(hangar.GetMaxSquads(), 2);
@@ -146,7 +162,7 @@ TEST(ModuleScenario, AModuleUnbuiltStaysIdleAndBuiltItWorks)
     ASSERT_EQ(completions.size(), 1u);
     EXPECT_EQ(completions[0]->focusEntity, &module);
 
-    scenario.RunTicks(kModuleTicks - kCompleteTick - 1);
+    scenario.RunTicks(kModuleTicks - kBuiltTick);
     // Two squads of three, their fighters paid from its antimatter.
     ASSERT_EQ(hangar.Squads().Count(), 2);
     for (Entity* squad : hangar.Squads()) {
@@ -161,7 +177,7 @@ TEST(ModuleScenario, AModuleUnbuiltStaysIdleAndBuiltItWorks)
     EXPECT_GT(module.GetIStats()->Get(StatType::HullDamageDone) + module.GetIStats()->Get(StatType::ShieldDamageDone),
               0.0f);
 
-    EXPECT_EQ(FoldModuleTrace(scenario.Trace()), 1121000763);
+    EXPECT_EQ(FoldModuleTrace(scenario.Trace()), -1316032653);
 }
 
 std::vector<TracePoint> RunModuleWhole()
@@ -177,7 +193,7 @@ std::vector<TracePoint> RunModuleWhole()
 TEST(ModuleScenario, SavedWhileBuildingOrFightingGoesOnTheSameWay)
 {
     const std::vector<TracePoint> whole = RunModuleWhole();
-    for (const int32_t saveTick : {150, 4500}) {
+    for (const int32_t saveTick : {kHalfBuiltTick, 4500}) {
         for (const bool binary : {false, true}) {
             SCOPED_TRACE(std::to_string(saveTick) + (binary ? " binary" : " text"));
             TestKit::ScopedCombatConstants constants;

@@ -1,15 +1,15 @@
 #pragma once
-// The facet of planet modules: the planet the module stands at and, for an
-// extractor, the resource asteroid it stands on (both null until it is
-// placed), saved as references under "Planet" and "resourceAsteroid".
+// The facet of planet modules.
 
 #include "entity/model/DefinitionEnums.h"
-#include "facets/EntityReferences.h"
 #include "facets/ResearchPrerequisite.h"
 
 #include <span>
 
 namespace Tarv {
+
+class Entity;
+class IPlanetModuleDefinition;
 
 class IPlanetModule {
 public:
@@ -18,28 +18,22 @@ public:
     // The research the definition needs before it can be built.
     virtual std::span<ResearchPrerequisite> GetResearchPrerequisites() = 0;
     virtual PlanetModuleRoleType GetPlanetModuleType() const = 0;
-    // Built, alive and not switched off by its buffs, so that it works.
+    // Whether its construction has finished, so that it works.
     virtual bool IsOperational() const = 0;
-    // Whether its construction has finished (the build-over-time facet's
-    // flag once that facet answers for modules).
-    virtual bool IsConstructionFinished() const { return true; }
     // What an extractor mines (Invalid for other modules), and per second
     // for its owner while it works.
     virtual ResourceType GetResourceExtractionType() const { return ResourceType::Invalid; }
     virtual float GetExtractionRate() const { return 0.0f; }
 
-    Entity* GetModulePlanet() const { return planet; }
-    Entity* GetResourceAsteroid() const { return resourceAsteroid; }
-
-    Entity* planet = nullptr;
-    Entity* resourceAsteroid = nullptr;
-
-    template <class Fields>
-    void ArchivePlanetModule(Fields& fields)
-    {
-        ArchiveEntityReference(fields, u"Planet", planet);
-        ArchiveEntityReference(fields, u"resourceAsteroid", resourceAsteroid);
-    }
+    // --- Where it stands (the module classes keep and save these) ---
+    // The module part of its definition; null where there is none.
+    virtual const IPlanetModuleDefinition* GetModuleDefinition() const { return nullptr; }
+    // The planet it was created at, and an extractor's asteroid; null
+    // until then.
+    virtual Entity* GetModulePlanet() const { return nullptr; }
+    virtual void SetModulePlanet(Entity* /*planet*/) {}
+    virtual Entity* GetModuleResourceAsteroid() const { return nullptr; }
+    virtual void SetModuleResourceAsteroid(Entity* /*asteroid*/) {}
 };
 
 } // namespace Tarv

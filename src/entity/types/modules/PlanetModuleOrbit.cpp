@@ -7,6 +7,7 @@
 #include "facets/BuffCombatQueries.h"
 #include "facets/IPlayer.h"
 #include "facets/ModifierRule.h"
+#include "facets/EntityReferences.h"
 #include "facets/constants/GameplayConstants.h"
 #include "facets/events/GameEventPostCallback.h"
 #include "facets/events/GameMessage.h"
@@ -45,6 +46,8 @@ PlanetModuleOrbit::PlanetModuleOrbit(EntityDef& definition)
     : Entity(definition),
       AbilityHolder(static_cast<Entity&>(*this), static_cast<PlanetModuleOrbitDef&>(definition).abilities),
       IAutoRotate(static_cast<Entity&>(*this), static_cast<PlanetModuleOrbitDef&>(definition).autoRotateDefinition),
+      IBuildOverTime(static_cast<Entity&>(*this),
+                     static_cast<PlanetModuleOrbitDef&>(definition).buildOverTimeDefinition),
       IChild(static_cast<Entity&>(*this)), ICollidable(static_cast<Entity&>(*this)),
       IDamage(static_cast<Entity&>(*this), static_cast<PlanetModuleOrbitDef&>(definition).damageDefinition),
       IFormationMember(static_cast<Entity&>(*this),
@@ -75,18 +78,7 @@ PlanetModuleOrbitDef& PlanetModuleOrbit::ModuleDef() const
 
 bool PlanetModuleOrbit::IsConstructionDisabled() const
 {
-    return HasBuffFlag(*this, BuffEntityBoolModifierType::DisableConstruction);
-}
-
-int32_t PlanetModuleOrbit::GetOperationalStatus() const
-{
-    if (IsDying())
-        return kDead;
-    if (!IsConstructionFinished())
-        return kUnfinished;
-    if (HasBuffFlag(*this, BuffEntityBoolModifierType::DisableModuleFunctionality))
-        return kDisabled;
-    return kOperational;
+    return IsBuffConstructionDisabled(*this);
 }
 
 float PlanetModuleOrbit::GetBaseBuildTime() const
@@ -100,6 +92,11 @@ float PlanetModuleOrbit::GetBaseBuildTime() const
     return factor > 0.0f ? time / factor : time;
 }
 
+float PlanetModuleOrbit::GetBuildTime() const
+{
+    return GetBaseBuildTime() / GetBuildSpeedFactor(*this);
+}
+
 bool PlanetModuleOrbit::CanKeepBuilding() const
 {
     // The planet's free slots join with the planet's module list.
@@ -107,24 +104,10 @@ bool PlanetModuleOrbit::CanKeepBuilding() const
     return !player || player->ArePrerequisitesMet(ModuleDef().planetModuleDefinition.prerequisites, false, false);
 }
 
-void PlanetModuleOrbit::FinishConstruction(Entity* player)
-{
-    construction_.MarkFinished();
-    OnBuildComplete(player);
-}
-
-void PlanetModuleOrbit::CompleteConstructionNow(Entity* player)
-{
-    RestoreToMaximum();
-    if (GetMaxHullPoints() <= 0.0f)
-        Destroy();
-    FinishConstruction(player);
-}
-
 bool PlanetModuleOrbit::IsMessageHeldBack() const
 {
     // Mines queued together report once, as the last of them is built.
-    const Entity* planetEntity = GetPlanet();
+    const Entity* planetEntity = GetModulePlanet();
     if (GetPlanetModuleType() != PlanetModuleRoleType::SPACEMINE || !planetEntity)
         return false;
     const IParent* children = planetEntity->GetIParent();
@@ -195,9 +178,19 @@ ResourceType PlanetModuleOrbit::GetResourceExtractionType() const
     return ModuleDef().planetModuleDefinition.resourceExtractionType;
 }
 
-Entity* PlanetModuleOrbit::GetPlanet() const
+const IPlanetModuleDefinition* PlanetModuleOrbit::GetModuleDefinition() const
 {
-    return planet && planet->GetIPlanet() ? planet : nullptr;
+    return &ModuleDef().planetModuleDefinition;
+}
+
+Entity* PlanetModuleOrbit::GetModulePlanet() const
+{
+    return planet_ && planet_->GetIPlanet() ? planet_ : nullptr;
+}
+
+Entity* PlanetModuleOrbit::GetModuleResourceAsteroid() const
+{
+    return resourceAsteroid_ && resourceAsteroid_->GetIResourceAsteroid() ? resourceAsteroid_ : nullptr;
 }
 
 Price PlanetModuleOrbit::GetPrice() const
@@ -212,7 +205,7 @@ Price PlanetModuleOrbit::GetPrice() const
 
 void PlanetModuleOrbit::PlaceAtPlanet(Entity& planetEntity, const GalaxyBasis& where)
 {
-    planet = &planetEntity;
+    planet_ = &planetEntity;
     MoveEntityToParent(*this, &planetEntity);
     basis_ = where;
     UpdateMesh();
@@ -287,7 +280,7 @@ void PlanetModuleOrbit::OnDestroyed(Entity* killer)
         explosion_.elapsed = 0.0f;
         TellBuffsOfDeath(*this, killer);
         Price price = GetPrice();
-        Entity* planetEntity = GetPlanet();
+        Entity* planetEntity = GetModulePlanet();
         if (planetEntity && GetEntityPlayerIndex(planetEntity) == GetPlayerIndex())
             price = GetPriceForOwner(planetEntity, price);
         // One build order may place several; each pays its share. A count
@@ -394,9 +387,10 @@ void PlanetModuleOrbit::ArchiveModuleState(Fields& fields)
         ApplyMeshIndex(meshIndex_);
     ArchiveFacetState(fields, static_cast<IDamage&>(*this));
     ArchivePlayerIndex(fields);
-    ArchivePlanetModule(fields);
+    ArchiveEntityReference(fields, u"Planet", planet_);
+    ArchiveEntityReference(fields, u"resourceAsteroid", resourceAsteroid_);
     fields(u"Basis", basis_);
-    ArchiveFacetState(fields, construction_);
+    ArchiveFacetState(fields, static_cast<IBuildOverTime&>(*this));
     ArchiveBuffContainer(fields);
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
     ArchiveFacetState(fields, static_cast<IParent&>(*this));
@@ -426,6 +420,11 @@ int32_t PlanetModuleOrbit::ExplosionSum()
         .Value();
 }
 
+int32_t PlanetModuleOrbit::PlacementSum() const
+{
+    return CheckSumTotal().Add(EntityIdOrZero(planet_)).Add(EntityIdOrZero(resourceAsteroid_)).Value();
+}
+
 int32_t PlanetModuleOrbit::FormationSum() const
 {
     return CheckSumTotal()
@@ -442,9 +441,9 @@ int32_t PlanetModuleOrbit::ModuleSum()
         .Add(IDamage::ComputeCheckSum())
         .Add(GetPlayerIndex())
         .Add(meshIndex_)
-        .Add(EntityIdOrZero(planet) + EntityIdOrZero(resourceAsteroid))
+        .Add(PlacementSum())
         .Add(basis_.ComputeCheckSum())
-        .Add(construction_.ComputeCheckSum())
+        .Add(IBuildOverTime::ComputeCheckSum())
         .Add(EntityIdOrZero(GetParent()))
         .Add(IParent::ComputeCheckSum())
         .AddWords(orbitVelocity)
@@ -463,8 +462,8 @@ void PlanetModuleOrbit::PrintModuleSums(OpenedFile* file, int32_t total)
                u"%d: AC-%d AM-%d DA-%d PO-%d PM-%d BA-%d BOT-%d BC-%d CH-%d PA-%d OB-%d OD-%d ST-%d SC-%d SP-%d EX-%d "
                u"FO-%d\n",
                total, IAbilityContainer::ComputeCheckSum(), FloatCheckSum(GetAntiMatter()),
-               IDamage::ComputeCheckSum(), GetPlayerIndex(), EntityIdOrZero(planet) + EntityIdOrZero(resourceAsteroid),
-               basis_.ComputeCheckSum(), construction_.ComputeCheckSum(), IBuffContainer::ComputeCheckSum(),
+               IDamage::ComputeCheckSum(), GetPlayerIndex(), PlacementSum(),
+               basis_.ComputeCheckSum(), IBuildOverTime::ComputeCheckSum(), IBuffContainer::ComputeCheckSum(),
                EntityIdOrZero(GetParent()), IParent::ComputeCheckSum(), CheckSumTotal().AddWords(orbitVelocity).Value(),
                IOrder::ComputeCheckSum(), IStats::ComputeCheckSum(), IScuttle::ComputeCheckSum(),
                ISpatial::ComputeCheckSum(), ExplosionSum(), FormationSum());

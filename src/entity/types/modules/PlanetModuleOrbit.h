@@ -9,14 +9,11 @@
 // ICheckSum from the shared record and sum here, and binds its own mesh
 // points when a mesh level is applied.
 //
-// Construction joins the build-over-time facet when it is built: until
-// then ModuleConstruction keeps its record and FinishConstruction ends it.
-// The planet's module list (slots, placement, removal) joins from the
-// planet's side.
+// The planet's module list (slots, placement, build time, advancing the
+// construction, removal) joins from the planet's side.
 
 #include "entity/model/Entity.h"
 #include "entity/types/bases/AbilityHolder.h"
-#include "entity/types/modules/ModuleConstruction.h"
 #include "facets/ICheckSum.h"
 #include "facets/IRelease.h"
 #include "facets/IScuttle.h"
@@ -36,6 +33,7 @@
 #include "facets/planets/IPlanetModule.h"
 #include "facets/presentation/HeldMesh.h"
 #include "facets/presentation/IChangeMesh.h"
+#include "facets/production/IBuildOverTime.h"
 #include "foundation/space/GalaxyBasis.h"
 #include "particles/effects/ExplosionEffect.h"
 
@@ -49,6 +47,7 @@ struct OpenedFile;
 class PlanetModuleOrbit : public Entity,
                           public AbilityHolder,
                           public IAutoRotate,
+                          public IBuildOverTime,
                           public IChangeMesh<10>,
                           public ICheckSum,
                           public IChild,
@@ -67,11 +66,9 @@ class PlanetModuleOrbit : public Entity,
                           public IStats,
                           public IScuttle {
 public:
-    // What GetOperationalStatus answers.
-    enum OperationalStatus : int32_t { kOperational = 0, kDead = 1, kUnfinished = 2, kDisabled = 3 };
-
     TARV_ABILITY_HOLDER_ANSWERS
     TARV_ENTITY_ANSWERS(IAutoRotate, GetIAutoRotate)
+    TARV_ENTITY_ANSWERS(IBuildOverTime, GetIBuildOverTime)
     TARV_ENTITY_ANSWERS(IChangeMesh<10>, GetPlanetModuleChangeMesh)
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
     TARV_ENTITY_ANSWERS(IChild, GetIChild)
@@ -91,35 +88,32 @@ public:
     TARV_ENTITY_ANSWERS(IScuttle, GetIScuttle)
 
     // --- Construction ---
-    bool IsConstructionFinished() const override { return construction_.isConstructionFinished; }
-    float GetConstructionPerc() const { return construction_.GetConstructionPerc(); }
-    // 1 dead, 2 not finished, 3 disabled by its buffs, else 0.
-    int32_t GetOperationalStatus() const;
     // Buffs that stop construction.
     bool IsConstructionDisabled() const;
     // The definition's build time, divided for an owned module by its
     // owner's "ModuleBuildRateAdjustment" factor.
-    float GetBaseBuildTime() const;
+    float GetBaseBuildTime() const override;
+    // The base time at the galaxy's build speed (the planet's own module
+    // build time joins from the planet's side).
+    float GetBuildTime() const override;
     // The owner's research still meets the prerequisites.
-    bool CanKeepBuilding() const;
-    // Finished now, then the completion below for the player (or null).
-    void FinishConstruction(Entity* player);
-    // Whole hull and shields (destroyed with a maximum hull of none), then
-    // finished: a module made already built.
-    void CompleteConstructionNow(Entity* player);
+    bool CanKeepBuilding() const override;
     // The player's lab counts; the message for the local owner; half the
     // maximum antimatter; and the swap for a mine when the definition
     // names one.
-    void OnBuildComplete(Entity* player);
+    void OnBuildComplete(Entity* player) override;
 
     // --- Module ---
     std::span<ResearchPrerequisite> GetResearchPrerequisites() override;
     PlanetModuleRoleType GetPlanetModuleType() const override;
-    bool IsOperational() const override { return GetOperationalStatus() == kOperational; }
+    bool IsOperational() const override { return IsOperationalNow(); }
     ResourceType GetResourceExtractionType() const override;
-    // The planet it stands at; null when the saved reference names no
-    // planet.
-    Entity* GetPlanet() const;
+    const IPlanetModuleDefinition* GetModuleDefinition() const override;
+    // Null when the saved reference names no planet or no asteroid.
+    Entity* GetModulePlanet() const override;
+    void SetModulePlanet(Entity* planetEntity) override { planet_ = planetEntity; }
+    Entity* GetModuleResourceAsteroid() const override;
+    void SetModuleResourceAsteroid(Entity* asteroid) override { resourceAsteroid_ = asteroid; }
     // The base price, less the owner's "ModuleCostForSimilarTypesAdjustment"
     // (within 0 to 1) for a definition affected by it.
     Price GetPrice() const;
@@ -206,14 +200,17 @@ private:
     // The explosion's three values' and the chosen explosion's length.
     int32_t ExplosionSum();
     int32_t FormationSum() const;
+    // The planet's and the asteroid's ids.
+    int32_t PlacementSum() const;
     // Completion messages wait for the last of several mines at a planet.
     bool IsMessageHeldBack() const;
     void SwapForMine();
 
     GalaxyBasis basis_;
+    Entity* planet_ = nullptr;
+    Entity* resourceAsteroid_ = nullptr;
     HeldMesh mesh_;
     int32_t meshIndex_ = -1;
-    ModuleConstruction construction_;
     ExplosionEffect explosion_;
 };
 

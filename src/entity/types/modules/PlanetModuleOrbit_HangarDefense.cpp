@@ -4,6 +4,7 @@
 #include "facets/BuffCombatQueries.h"
 #include "facets/IPlayer.h"
 #include "facets/ResearchEnums.h"
+#include "facets/production/IBuildOverTime.h"
 #include "facets/OwnedByPlayer.h"
 #include "foundation/CheckSum.h"
 
@@ -37,7 +38,7 @@ std::span<EntityDefName, ISquadOwner::kSquadTypeCount> PlanetModuleOrbit_HangarD
 bool PlanetModuleOrbit_HangarDefense::AreSquadsActive() const
 {
     return !IsDying() && IsConstructionFinished() && !IsConstructionDisabled() &&
-           !HasBuffFlag(*this, BuffEntityBoolModifierType::DisableModuleFunctionality);
+           !IsBuffModuleFunctionalityDisabled(*this);
 }
 
 int32_t PlanetModuleOrbit_HangarDefense::GetMaxSquads() const
