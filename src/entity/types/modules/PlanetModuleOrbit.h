@@ -144,6 +144,8 @@ public:
     void UpdateDying(float elapsed) override;
     // The owner's lab counts follow the loss.
     void OnDetachedFromGalaxy() override;
+    // Hits leave lasting damage effects on it, as on ships.
+    bool HasPersistentDamageEffects() const override { return true; }
 
     // --- Mesh by level ---
     void PreloadMeshes() override;
