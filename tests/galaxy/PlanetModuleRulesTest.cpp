@@ -178,5 +178,22 @@ TEST_F(ModuleRules, OnlyWorkingModulesTurnButEveryBuiltOnePicksItsMesh)
     EXPECT_EQ(shut.CurrentMeshIndex(), 0);
 }
 
+// Its definition names no explosion, which would never finish playing: a
+// module destroyed by damage leaves at once, its kill credited.
+TEST_F(ModuleRules, AModuleDestroyedWithNoExplosionToPlayLeavesAtOnce)
+{
+    PlanetModuleOrbit& module = Place(u"PlanetModuleWeaponDefense", 4000.0f);
+    Entity* raider = scenario.PlaceShip(u"FrigateLancer", *planet, {6000.0f, 0.0f, 0.0f}, 1);
+    scenario.Flush();
+    scenario.World().Start();
+    module.CompleteConstructionNow(scenario.World().GetPlayerEntity(0));
+    const int32_t id = module.id;
+    module.DestroyBy(raider, true);
+    EXPECT_TRUE(module.Explosion().active);
+    EXPECT_EQ(raider->GetIStats()->Get(StatType::NumModulesKilled), 1.0f);
+    scenario.RunTicks(2);
+    EXPECT_EQ(scenario.World().FindEntityByID(id), nullptr);
+}
+
 } // namespace
 } // namespace Tarv
