@@ -32,6 +32,8 @@ bool HasUndockedSquadFighter(const Entity& squad);
 // The squad's fighters as a share of its maximum; 1 for a squad of no
 // maximum or an entity that is no squad.
 float GetSquadFighterFraction(const Entity& squad);
+// A squad owner with a hangar (carriers, hangar defences).
+bool HasSquadHangar(const Entity& owner);
 // Appends the fighters of every squad of the entity's hangar, squad by
 // squad; nothing for an entity without a hangar.
 void CollectHangarFighters(const Entity& owner, EntityList& out);

@@ -618,6 +618,9 @@ void Galaxy::RunPass(GalaxyPass pass, int32_t frame)
     case GalaxyPass::StarBases:
         StarBaseSystem::Update(EntitiesOfType(EntityType::StarBase));
         break;
+    case GalaxyPass::PlanetModules:
+        planetModuleSystem_.Update();
+        break;
     case GalaxyPass::Squads:
         UpdateSquads(PeriodSeconds(kSquadPeriod));
         break;

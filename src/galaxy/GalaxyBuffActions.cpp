@@ -2,6 +2,7 @@
 
 #include "facets/buffs/BuffActionCallback.h"
 #include "facets/buffs/BuffOverTimeAction.h"
+#include "galaxy/ModuleBuffActions.h"
 #include "galaxy/ModuleConstruction.h"
 
 namespace Tarv {
@@ -17,6 +18,8 @@ public:
         if (action.actionType == BuffOverTimeActionType::DoModuleConstruction)
             PerformModuleConstruction(action, context);
     }
+
+    PlanetModuleRoleType GetPlanetModuleRole(const Entity& entity) override { return GetModuleRole(entity); }
 };
 
 } // namespace

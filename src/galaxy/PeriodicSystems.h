@@ -1,10 +1,9 @@
 #pragma once
 // The systems the tick calls every frame that act every 50 frames with a
-// step of 0.5 s: the planet modules (those whose construction is finished
-// turn, trade, refine and count down, then every one scuttles), the stars'
-// ship factories and the star bases. The planet-module system keeps the
-// list of modules that registration fills and is saved as an empty block;
-// the steps they run come with the facets they step.
+// step of 0.5 s: the planet modules (galaxy/PlanetModuleSystem.cpp), the
+// stars' ship factories and the star bases. The planet-module system keeps
+// the list of modules that registration fills and is saved as an empty
+// block.
 
 #include "archive/ArchiveFields.h"
 #include "foundation/containers/ListKinds.h"
@@ -25,6 +24,14 @@ public:
 class PlanetModuleSystem final : public EmptyRecord<>, public PeriodicEntitySystem {
 public:
     virtual ~PlanetModuleSystem() = default;
+
+    // On due frames: each module that is alive and built picks its mesh
+    // and, while it works, turns (at its target, toward or away from its
+    // planet, or about its axis); then every module's scuttle countdown
+    // runs.
+    void Update();
+    // One module's step over dt, whatever the frame.
+    static void StepModule(Entity& module, float dt);
 
     EntityList modules;
 };

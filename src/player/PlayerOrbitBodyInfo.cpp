@@ -17,6 +17,7 @@
 #include "facets/movement/IParent.h"
 #include "facets/planets/state/IPlanet.h"
 #include "facets/planets/IPlanetModule.h"
+#include "facets/production/IBuildOverTime.h"
 #include "facets/units/IFrigate.h"
 #include "files/StringSystem.h"
 #include "foundation/CheckSum.h"
@@ -108,10 +109,12 @@ void PlayerOrbitBodyInfo::ClassifyAttackable(Entity* entity)
     }
     if (!queries->IsHostileToEntity(entity))
         return;
-    // A structure whose construction has not begun is no target once
-    // build-over-time is built; siege frigates are told by their bombing
-    // once that is built.
-    attackableEnemyChildren.PushBack(entity);
+    // A structure whose construction has not begun is no target yet (its
+    // construction re-files it as it begins); siege frigates are told by
+    // their bombing once that is built.
+    const IBuildOverTime* construction = entity->GetIBuildOverTime();
+    if (!construction || !construction->IsConstructionUnstarted())
+        attackableEnemyChildren.PushBack(entity);
     if (entity->GetICapitalShip())
         enemyCapitalShips.PushBack(entity);
     if (IsColonyFrigate(*entity))

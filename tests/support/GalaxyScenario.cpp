@@ -3,6 +3,7 @@
 #include "archive/FileArchiveSystem.h"
 #include "entity/model/Entity.h"
 #include "entity/types/Planet.h"
+#include "entity/types/modules/PlanetModuleOrbit.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IWeaponOwner.h"
@@ -159,6 +160,20 @@ Entity* GalaxyScenario::LaunchEntryVehicle(std::u16string_view definitionName, E
     Entity* vehicle = IEntryVehicle::Launch(name, launcher, {}, IdentityMatrix3(), &planet, landing);
     EXPECT_NE(vehicle, nullptr) << "no entry vehicle of that definition";
     return vehicle;
+}
+
+Entity* GalaxyScenario::PlaceModule(std::u16string_view definitionName, Entity& planet, const Vector3& offset,
+                                    int32_t owner)
+{
+    auto* module = dynamic_cast<PlanetModuleOrbit*>(Create(definitionName));
+    EXPECT_NE(module, nullptr) << Narrow(definitionName);
+    if (!module)
+        return nullptr;
+    module->SetPlayerIndex(owner, false);
+    GalaxyBasis where = planet.GetISpatial()->GetBasis();
+    where.position = where.position.Offset(offset);
+    module->PlaceAtPlanet(planet, where);
+    return module;
 }
 
 Entity* GalaxyScenario::BuildStarBase(std::u16string_view definitionName, Entity& creator)

@@ -118,6 +118,10 @@ public:
     // A star base made as the ability that builds it makes it: set up from
     // the creator (its owner, orbit body and place) with its upgrades.
     Entity* BuildStarBase(std::u16string_view definitionName, Entity& creator);
+    // A planet module of the definition at the planet's position plus the
+    // offset, owned by the player, as the planet places one it starts to
+    // build: its planet's child with the mesh of its level and its weapons.
+    Entity* PlaceModule(std::u16string_view definitionName, Entity& planet, const Vector3& offset, int32_t owner);
     // The ship as it leaves the yard: full hull and shields, and its
     // weapons made in the galaxy.
     void ArmShip(Entity& ship);

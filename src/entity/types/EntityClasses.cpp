@@ -33,6 +33,12 @@
 #include "entity/types/Planet.h"
 #include "entity/types/definitions/PlanetDef.h"
 #include "entity/types/definitions/PlanetModuleOrbitDef.h"
+#include "entity/types/modules/PlanetModuleOrbit_HangarDefense.h"
+#include "entity/types/modules/PlanetModuleOrbit_Refinery.h"
+#include "entity/types/modules/PlanetModuleOrbit_ShipFactory.h"
+#include "entity/types/modules/PlanetModuleOrbit_Standard.h"
+#include "entity/types/modules/PlanetModuleOrbit_TradePort.h"
+#include "entity/types/modules/PlanetModuleOrbit_WeaponDefense.h"
 #include "entity/types/Player.h"
 #include "entity/types/definitions/PlayerDef.h"
 #include "entity/types/Quest.h"
@@ -79,12 +85,12 @@ EntityClassTable BuildEntityClassTable()
     table[TypeIndex(EntityType::StarBaseUpgrade)] = ClassesOf<StarBaseUpgradeDef, StarBaseUpgrade>();
     table[TypeIndex(EntityType::PlanetConnection)] = ClassesOf<PlanetConnectionDef, PlanetConnection>();
     table[TypeIndex(EntityType::Planet)] = ClassesOf<PlanetDef, Planet>();
-    table[TypeIndex(EntityType::PlanetModuleHangarDefense)] = DefinitionOnly<PlanetModuleOrbit_HangarDefenseDef>();
-    table[TypeIndex(EntityType::PlanetModuleShipFactory)] = DefinitionOnly<PlanetModuleOrbit_ShipFactoryDef>();
-    table[TypeIndex(EntityType::PlanetModuleStandard)] = DefinitionOnly<PlanetModuleOrbit_StandardDef>();
-    table[TypeIndex(EntityType::PlanetModuleTradePort)] = DefinitionOnly<PlanetModuleOrbit_TradePortDef>();
-    table[TypeIndex(EntityType::PlanetModuleRefinery)] = DefinitionOnly<PlanetModuleOrbit_RefineryDef>();
-    table[TypeIndex(EntityType::PlanetModuleWeaponDefense)] = DefinitionOnly<PlanetModuleOrbit_WeaponDefenseDef>();
+    table[TypeIndex(EntityType::PlanetModuleHangarDefense)] = ClassesOf<PlanetModuleOrbit_HangarDefenseDef, PlanetModuleOrbit_HangarDefense>();
+    table[TypeIndex(EntityType::PlanetModuleShipFactory)] = ClassesOf<PlanetModuleOrbit_ShipFactoryDef, PlanetModuleOrbit_ShipFactory>();
+    table[TypeIndex(EntityType::PlanetModuleStandard)] = ClassesOf<PlanetModuleOrbit_StandardDef, PlanetModuleOrbit_Standard>();
+    table[TypeIndex(EntityType::PlanetModuleTradePort)] = ClassesOf<PlanetModuleOrbit_TradePortDef, PlanetModuleOrbit_TradePort>();
+    table[TypeIndex(EntityType::PlanetModuleRefinery)] = ClassesOf<PlanetModuleOrbit_RefineryDef, PlanetModuleOrbit_Refinery>();
+    table[TypeIndex(EntityType::PlanetModuleWeaponDefense)] = ClassesOf<PlanetModuleOrbit_WeaponDefenseDef, PlanetModuleOrbit_WeaponDefense>();
     table[TypeIndex(EntityType::Star)] = ClassesOf<StarDef, Star>();
     table[TypeIndex(EntityType::ResourceAsteroid)] = ClassesOf<ResourceAsteroidDef, ResourceAsteroid>();
     table[TypeIndex(EntityType::PipCloud)] = ClassesOf<PipCloudDef, PipCloud>();

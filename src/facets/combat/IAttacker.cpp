@@ -23,6 +23,7 @@
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/movement/SpatialQueries.h"
+#include "facets/planets/IPlanetModule.h"
 #include "facets/units/FrigateRoles.h"
 #include "facets/units/IFrigate.h"
 #include "foundation/CheckSum.h"
@@ -302,9 +303,16 @@ bool IsArmedEntity(const Entity& entity)
     const IWeaponOwner* weapons = entity.GetIWeaponOwner();
     if (weapons && weapons->GetTotalDamagePerSecond() > 0.0f)
         return true;
-    // Squads, carriers with squads and the armed module roles join with
-    // their facets.
-    return entity.GetISquad() || IsFrigateOfRoleType(&entity, FrigateRoleType::AntiModule) || entity.GetISpaceMine();
+    if (entity.GetISquad() || HasSquadHangar(entity) || entity.GetISpaceMine())
+        return true;
+    // Modules that guard others count as armed though they carry no guns.
+    if (const IPlanetModule* module = entity.GetIPlanetModule()) {
+        const PlanetModuleRoleType role = module->GetPlanetModuleType();
+        if (role == PlanetModuleRoleType::SHIELDGENERATOR || role == PlanetModuleRoleType::REPAIRPLATFORM ||
+            role == PlanetModuleRoleType::SPACEMINE)
+            return true;
+    }
+    return IsFrigateOfRoleType(&entity, FrigateRoleType::AntiModule);
 }
 
 float GetTargetEvaluationPeriod(const Entity& owner)

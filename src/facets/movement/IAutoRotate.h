@@ -30,6 +30,7 @@ public:
     void RotateConstantly(float dt, const Vector3& axis, float speed);
 
     const Sound3D& RotateSound() const { return sound_; }
+    const IAutoRotateDef& GetAutoRotateDefinition() const { return definition_; }
 
 private:
     void TurnToward(Vector3 direction, float dt, float speed, const Vector3& up);

@@ -62,12 +62,17 @@ float GetSquadFighterFraction(const Entity& squad)
     return maximum > 0 ? static_cast<float>(facet->fighters.Count()) / static_cast<float>(maximum) : 1.0f;
 }
 
-void CollectHangarFighters(const Entity& owner, EntityList& out)
+bool HasSquadHangar(const Entity& owner)
 {
     const ISquadOwner* hangar = owner.GetISquadOwner();
-    if (!hangar || !hangar->HasHangar())
+    return hangar && hangar->HasHangar();
+}
+
+void CollectHangarFighters(const Entity& owner, EntityList& out)
+{
+    if (!HasSquadHangar(owner))
         return;
-    for (const Entity* squad : hangar->Squads()) {
+    for (const Entity* squad : owner.GetISquadOwner()->Squads()) {
         if (const EntityList* fighters = squad ? GetSquadFighters(*squad) : nullptr) {
             for (Entity* fighter : *fighters)
                 out.PushBack(fighter);

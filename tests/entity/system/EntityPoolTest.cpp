@@ -124,7 +124,7 @@ TEST(EntityPool, MakesNothingWithoutAnEntitySystemOrAnEntityClass)
     EntityPool pool;
     EntityDefName name(u"Weapon");
     EXPECT_EQ(pool.CreateEntity(name), nullptr);
-    EXPECT_EQ(pool.PoolOf(EntityType::PlanetModuleWeaponDefense), nullptr);
+    EXPECT_EQ(pool.PoolOf(EntityType::PlanetModuleUserAbilityModule), nullptr);
     EXPECT_EQ(pool.PoolOf(EntityType::PlanetModuleSpaceMine), nullptr);
 }
 

@@ -74,16 +74,34 @@ TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsOnlyNamesNoFixtureH
     // Names the set has no definition or file of: the fighter's explosion
     // (its prototype looks for it as it is made), the shield meshes the
     // ships' prototypes hold, the star base's meshes (listed as its
-    // prototype is made), the capital ship's and the squad's abilities (each
-    // look-up of its abilities reports it), the ability that builds the star
-    // base, a planet's bonuses and its ability, and research subjects named
-    // as prerequisites.
-    const std::vector<std::u16string> expected = {
+    // prototype is made), each module's shield, explosion and meshes (its
+    // mesh list, then the mesh of its level), the capital ship's and the
+    // squad's abilities (each look-up of its abilities reports it), the
+    // hangar module's squads, the ability that builds the star base, a
+    // planet's bonuses and its ability, and research subjects named as
+    // prerequisites.
+    const auto missingMesh = [](std::u16string_view mesh) {
+        const std::u16string name(mesh);
+        return std::vector<std::u16string>{u"Failed to find data file '" + name + u".mesh'. (SubPath = Mesh)\n",
+                                           u"Could not find Mesh: " + name + u"\n"};
+    };
+    std::vector<std::u16string> expected = {
         u"ExplosionEffectGroup 'ExplosionFighter' not found.",
         u"Failed to find data file 'Shield_CapitalShipWarden.mesh'. (SubPath = Mesh)\n",
         u"Could not find Mesh: Shield_CapitalShipWarden\n",
         u"Failed to find data file 'Shield_FrigateBesieger.mesh'. (SubPath = Mesh)\n",
-        u"Could not find Mesh: Shield_FrigateBesieger\n",
+        u"Could not find Mesh: Shield_FrigateBesieger\n"};
+    for (const std::u16string_view module : {u"Hangar", u"Frigates", u"Metal", u"Trade", u"Refinery", u"Gauss"}) {
+        const std::u16string mesh = u"Module_" + std::u16string(module);
+        std::vector<std::u16string> lines = missingMesh(u"Shield_" + std::u16string(module));
+        lines.push_back(u"ExplosionEffectGroup 'ExplosionModule' not found.");
+        for (const std::u16string& name : {mesh, mesh + u"Upgraded", mesh}) {
+            for (std::u16string& line : missingMesh(name))
+                lines.push_back(std::move(line));
+        }
+        expected.insert(expected.end(), lines.begin(), lines.end());
+    }
+    const std::vector<std::u16string> rest = {
         u"Failed to find data file 'StarBase_Citadel.mesh'. (SubPath = Mesh)\n",
         u"Could not find Mesh: StarBase_Citadel\n",
         u"Failed to find data file 'StarBase_CitadelTrade.mesh'. (SubPath = Mesh)\n",
@@ -96,6 +114,8 @@ TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsOnlyNamesNoFixtureH
         u"Could not find Mesh: StarBase_CitadelBare\n",
         u"Entity Ref not found: AbilityWardenTaunt\n",
         u"Entity Ref not found: AbilityRaptorPayload\n",
+        u"Entity Ref not found: SquadInterceptor\n",
+        u"Entity Ref not found: SquadBomberRaptor\n",
         u"Entity Ref not found: AbilityWardenTaunt\n",
         u"Entity Ref not found: AbilityRaptorPayload\n",
         u"Entity Ref not found: AbilityBuildCitadel\n",
@@ -109,9 +129,21 @@ TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsOnlyNamesNoFixtureH
         u"Entity 'Squad' references a non-existant prerequisite research subject: ResearchBombers\n",
         u"Entity 'CapitalShip' references a non-existant prerequisite research subject: ResearchCapitalShipWarden\n",
         u"Entity 'CapitalShip' references a non-existant prerequisite research subject: ResearchHeavyArmor\n",
+        u"Entity 'PlanetModuleHangarDefense' references a non-existant prerequisite research subject: "
+        u"ResearchHangar\n",
+        u"Entity Ref not found: SquadInterceptor\n",
+        u"Entity Ref not found: SquadBomberRaptor\n",
+        u"Entity 'PlanetModuleShipFactory' references a non-existant prerequisite research subject: "
+        u"ResearchFrigates\n",
+        u"Entity 'PlanetModuleTradePort' references a non-existant prerequisite research subject: ResearchTrade\n",
+        u"Entity 'PlanetModuleRefinery' references a non-existant prerequisite research subject: "
+        u"ResearchRefinery\n",
+        u"Entity 'PlanetModuleWeaponDefense' references a non-existant prerequisite research subject: "
+        u"ResearchGauss\n",
         u"Entity 'ResearchSubject' references a non-existant prerequisite research subject: ResearchDeepScanners\n",
         u"Entity 'StarBaseUpgrade' references a non-existant prerequisite research subject: "
         u"ResearchStarBaseUpgrades\n"};
+    expected.insert(expected.end(), rest.begin(), rest.end());
     EXPECT_EQ(reports, expected);
     std::vector<std::string> listed;
     for (const EntityManifest& entry : system.Manifest()) {
@@ -212,9 +244,9 @@ TEST_F(EveryTypeManifest, SortsTheRealPrototypesAndResolvesTheWellKnownNames)
 
 // The race's build lists name the type fixtures. The lists that need no
 // prototype are derived at load; the frigate (listed twice) is sorted by
-// its four roles; the others sorted by what a prototype is stay empty, as
-// no prototype of the types they hold is a module or a squad owner, and
-// names with a definition but no prototype are not reported.
+// its four roles; the squads of the hangar module are listed though the
+// set has no squad prototypes, and names with a definition but no
+// prototype are not reported.
 TEST_F(EveryTypeManifest, DerivesTheRacesListsThatNeedNoPrototype)
 {
     EntityDefName raceName(u"Player");
@@ -237,7 +269,9 @@ TEST_F(EveryTypeManifest, DerivesTheRacesListsThatNeedNoPrototype)
             listed ? std::vector<std::string>{"Frigate", "Frigate"} : std::vector<std::string>{};
         EXPECT_EQ(Texts(entities.frigateInfo.frigatesByRole[role].names), expected) << role;
     }
-    EXPECT_TRUE(entities.squads.IsEmpty());
+    // The hangar module's squads are listed; their fighters need the
+    // squads' prototypes, which the set has not.
+    EXPECT_EQ(Texts(entities.squads), (std::vector<std::string>{"SquadInterceptor", "SquadBomberRaptor"}));
     EXPECT_TRUE(entities.fighters.IsEmpty());
 
     // Reading the race again leaves the lists as the load made them.

@@ -23,6 +23,7 @@
 #include "facets/presentation/IRenderDefinition.h"
 #include "facets/presentation/IUnitSoundDefinition.h"
 #include "facets/presentation/IUserInterfaceDef.h"
+#include "facets/production/IBuildEffectHolder.h"
 #include "facets/production/IBuildOverTimeDefinition.h"
 #include "facets/spawned/CargoShipControllerDef.h"
 #include "facets/units/ISquadOwnerDefinition.h"
@@ -137,7 +138,10 @@ private:
 };
 
 // Its build-effect points come from its meshes, not the file.
-class PlanetModuleOrbit_ShipFactoryDef final : public SharedPartsOnlyModuleDef<PlanetModuleOrbit_ShipFactoryDef> {};
+class PlanetModuleOrbit_ShipFactoryDef final : public SharedPartsOnlyModuleDef<PlanetModuleOrbit_ShipFactoryDef> {
+public:
+    BuildEffectList buildEffects;
+};
 class PlanetModuleOrbit_StandardDef final : public SharedPartsOnlyModuleDef<PlanetModuleOrbit_StandardDef> {};
 
 class PlanetModuleOrbit_TradePortDef final : public DefinedByModule<PlanetModuleOrbit_TradePortDef> {
