@@ -1,12 +1,31 @@
 #include "galaxy/GalaxyBuffActions.h"
 
 #include "facets/buffs/BuffActionCallback.h"
+#include "galaxy/StarBaseBuffAnswers.h"
 
 namespace Tarv {
 
 namespace {
 
+// One forwarding line per question and per family of delegated actions.
 class GalaxyBuffActions final : public BuffActionCallback {
+public:
+    int32_t GetStarBaseUpgradeLevel(Entity& owner, StarBaseUpgradePropertyType property) override
+    {
+        return GetStarBaseUpgradeLevelOf(owner, property);
+    }
+    bool IsUnderConstruction(const Entity& entity) override { return IsStarBaseUnderConstruction(entity); }
+    int32_t GetStarBaseCount(const Entity& player, const Entity& orbitBody) override
+    {
+        return CountStarBasesAt(player, orbitBody);
+    }
+
+    int32_t PerformDelegatedAction(const BuffInstantAction& action, const BuffInstantActionContext& context) override
+    {
+        if (const int32_t done = PerformDebrisOrLevelAction(action, context); done >= 0)
+            return done;
+        return 0;
+    }
 };
 
 } // namespace

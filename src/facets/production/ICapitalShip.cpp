@@ -295,9 +295,14 @@ bool ICapitalShip::CompleteLevelPurchase()
 {
     if (GetLevelPurchaseProgress() < 1.0f || level_ >= kHighestLevel)
         return false;
-    RaiseLevelTo(level_ + 1, true);
-    experience_ = ExperienceNeededForNextLevel(level_ - 1);
+    RaiseLevelToStartOf(level_ + 1, true);
     return true;
+}
+
+void ICapitalShip::RaiseLevelToStartOf(int32_t newLevel, bool recordStatistic)
+{
+    RaiseLevelTo(newLevel, recordStatistic);
+    experience_ = ExperienceNeededForNextLevel(level_ - 1);
 }
 
 bool ICapitalShip::HasHighestLevelInList(const EntityList& ships) const
