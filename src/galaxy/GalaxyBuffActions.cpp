@@ -1,6 +1,7 @@
 #include "galaxy/GalaxyBuffActions.h"
 
 #include "facets/buffs/BuffActionCallback.h"
+#include "galaxy/AutoCastPlanets.h"
 #include "galaxy/StarBaseBuffAnswers.h"
 
 namespace Tarv {
@@ -18,6 +19,15 @@ public:
     int32_t GetStarBaseCount(const Entity& player, const Entity& orbitBody) override
     {
         return CountStarBasesAt(player, orbitBody);
+    }
+
+    void FindUnexploredPlanets(EntityList& out, const Entity& owner, bool reachableOnly, bool includeClaimed) override
+    {
+        Tarv::FindUnexploredPlanets(out, owner, reachableOnly, includeClaimed);
+    }
+    void CollectCannonTargetPlanets(EntityList& out, const Entity& player) override
+    {
+        Tarv::CollectCannonTargetPlanets(out, player);
     }
 
     int32_t PerformDelegatedAction(const BuffInstantAction& action, const BuffInstantActionContext& context) override

@@ -80,6 +80,11 @@ std::span<const FrigateRoleType> Frigate::GetRoleTypes() const
     return {roles.Data(), static_cast<size_t>(roles.Count())};
 }
 
+CargoType Frigate::GetCargoType() const
+{
+    return Def().cargoShipDefinition.cargoType;
+}
+
 template <class Fields>
 void Frigate::ArchiveState(Fields& fields)
 {
