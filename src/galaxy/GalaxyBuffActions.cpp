@@ -1,6 +1,7 @@
 #include "galaxy/GalaxyBuffActions.h"
 
 #include "facets/buffs/BuffActionCallback.h"
+#include "facets/planets/culture/OrbitBodyCulture.h"
 #include "galaxy/AutoCastPlanets.h"
 #include "galaxy/StarBaseBuffAnswers.h"
 
@@ -28,6 +29,11 @@ public:
     void CollectCannonTargetPlanets(EntityList& out, const Entity& player) override
     {
         Tarv::CollectCannonTargetPlanets(out, player);
+    }
+
+    float GetAverageConnectionCulture(const Entity& orbitBody, int32_t playerIndex) override
+    {
+        return Tarv::GetAverageConnectionCulture(orbitBody, playerIndex);
     }
 
     int32_t PerformDelegatedAction(const BuffInstantAction& action, const BuffInstantActionContext& context) override

@@ -8,7 +8,7 @@
 // installed (a test, a tool) each question gets the answer of a world
 // without those systems: no star-base level, nothing under construction,
 // no mines or star bases counted, no bombing, no planets named for
-// automatic casts, nothing done and nothing made.
+// automatic casts, no culture, nothing done and nothing made.
 
 #include "entity/model/DefinitionEnums.h"
 #include "facets/buffs/BuffInstantActionContext.h"
@@ -60,6 +60,10 @@ public:
     // The planets a cannon of the player fires at: its missions' targets,
     // else every planet it has explored and is hostile to.
     virtual void CollectCannonTargetPlanets(EntityList& /*out*/, const Entity& /*player*/) {}
+
+    // The culture the orbit body's phase lanes carry toward the player on
+    // average, -1 to 1; what antimatter pools gain from culture.
+    virtual float GetAverageConnectionCulture(const Entity& /*orbitBody*/, int32_t /*playerIndex*/) { return 0.0f; }
 
     // An instant action whose work lies with another system (orders,
     // attackers, players' economies, planets, the entities it makes). The
