@@ -181,8 +181,8 @@ TEST(CapitalShipCareer, OutcomeAndTraceArePinned)
         "player 1 credits 1075 metal 1060 experience 0 bought 0\n";
     EXPECT_EQ(result.outcome, pinnedOutcome);
     const std::vector<TracePoint> pinned = {
-        {0, -1949226663}, {100, -1864286317},   {200, -330228054}, {300, 483385142},
-        {400, 1835904237}, {500, 272945808}, {600, -1686214743},  {700, 299744690}};
+        {0, -1949226759}, {100, -1864286413},   {200, -330228150}, {300, 483385046},
+        {400, 1835904141}, {500, 272945712}, {600, -1686214839},  {700, 299744594}};
     EXPECT_EQ(result.trace, pinned) << testing::PrintToString(result.trace);
 }
 

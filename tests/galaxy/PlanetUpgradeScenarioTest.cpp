@@ -515,9 +515,9 @@ int32_t FoldUpgradeTrace(const std::vector<TracePoint>& trace)
 
 // The checksum at every thousandth tick, and all of them folded.
 const std::vector<TracePoint> kPinnedUpgradeTrace = {
-    {0, 1516535692}, {1000, -1725683750}, {2000, -131287233}, {3000, -1197557179},
-    {4000, -460093014}, {5000, 1595784058}, {6000, -1928010720}};
-constexpr int32_t kPinnedUpgradeFold = 177205168;
+    {0, 1516535596}, {1000, -1725683846}, {2000, -131287329}, {3000, -1197557275},
+    {4000, -460093110}, {5000, 1595783962}, {6000, -1928010816}};
+constexpr int32_t kPinnedUpgradeFold = 1704033200;
 
 TEST_F(PlanetUpgradeScenario, QueuesRefundsAndCompletesWithAPinnedTrace)
 {
