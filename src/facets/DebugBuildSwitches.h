@@ -1,11 +1,14 @@
 #pragma once
-// The debug menu's building switches. "Instant Build Times" makes every
-// build step finish the stage, module or ship under way; off in a game.
+// The debug menu's building switches, off in a game. "Instant Build
+// Times" makes every build step finish the stage, module, ship or bought
+// level under way; "No Slot Restrictions" lifts the limits on star bases
+// and mines a player may have at an orbit body.
 
 namespace Tarv {
 
 struct DebugBuildSwitches {
     bool instantBuildTimes = false;
+    bool noSlotRestrictions = false;
 };
 
 // The program's switches.

@@ -6,6 +6,8 @@
 // hull's first stage too.
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDef.h"
+#include "facets/DebugAbilitySwitches.h"
+#include "facets/DebugBuildSwitches.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/buffs/BuffActionCallback.h"
 #include "facets/buffs/BuffActions.h"
@@ -13,6 +15,7 @@
 #include "facets/buffs/IAbility.h"
 #include "facets/buffs/IAbilityContainer.h"
 #include "facets/buffs/IAbilityDefinition.h"
+#include "facets/buffs/IAntiMatterPool.h"
 #include "facets/combat/IDamage.h"
 #include "facets/events/GameEvent.h"
 #include "facets/movement/ISpatial.h"
@@ -203,6 +206,96 @@ TEST_F(StarBaseAnswersWorld, ResurrectionRaisesTheShipOnceToTheLostLevel)
     PerformInstantAction(action, Context(cruiser));
     EXPECT_EQ(levels.GetExperienceLevel(), 3);
     EXPECT_EQ(records.FindDeadShipLevelInfo(cruiser->definition->name)->level, 0);
+}
+
+// --- Debug switches --------------------------------------------------------------------------
+
+// Every switch the test turns on is off again after it.
+class ScopedDebugSwitches {
+public:
+    ScopedDebugSwitches() : abilities_(GetDebugAbilitySwitches()), build_(GetDebugBuildSwitches()) {}
+    ~ScopedDebugSwitches()
+    {
+        GetDebugAbilitySwitches() = abilities_;
+        GetDebugBuildSwitches() = build_;
+    }
+    ScopedDebugSwitches(const ScopedDebugSwitches&) = delete;
+    ScopedDebugSwitches& operator=(const ScopedDebugSwitches&) = delete;
+
+private:
+    DebugAbilitySwitches abilities_;
+    DebugBuildSwitches build_;
+};
+
+TEST_F(StarBaseAnswersWorld, DebugSwitchesLiftCooldownsCastsAndCosts)
+{
+    ScopedDebugSwitches restore;
+    cruiser->GetIAbilityContainer()->CreateAbilities(true);
+    scenario.Flush();
+    IAbility& ability = *cruiser->GetIAbilityContainer()->GetAbility(0)->GetIAbility();
+    auto& definition = const_cast<IAbilityDefinition&>(*ability.Definition());
+    definition.levelSourceType = LevelSourceType::Intrinsic;
+    definition.maxNumLevels = 3;
+    definition.cooldownTime = Table(10.0f);
+    definition.isAutoCastAvailable = true;
+    ability.level = 0;
+    ability.isAutoCastEnabled = true;
+
+    // "Instant Ability Cooldowns".
+    ability.cooldownRecoveryPerc = 0.0f;
+    ability.UpdateCooldown(0.5f);
+    EXPECT_FLOAT_EQ(ability.cooldownRecoveryPerc, 0.05f);
+    GetDebugAbilitySwitches().instantAbilityCooldowns = true;
+    ability.UpdateCooldown(0.5f);
+    EXPECT_EQ(ability.cooldownRecoveryPerc, 1.0f);
+
+    // "Force show simulation values": the unexecuted commands are not
+    // counted.
+    ability.pendingLevelChanges.PushBack(1);
+    ability.pendingAutoCastValues.PushBack(false);
+    EXPECT_EQ(ability.GetLevel(true), 1);
+    EXPECT_FALSE(ability.IsAutoCastEnabled(true));
+    GetDebugAbilitySwitches().forceShowSimulationValues = true;
+    EXPECT_EQ(ability.GetLevel(true), 0);
+    EXPECT_TRUE(ability.IsAutoCastEnabled(true));
+
+    // "Auto Cast Disabled".
+    GetDebugAbilitySwitches().autoCastDisabled = true;
+    EXPECT_FALSE(ability.IsAutoCastEnabled(false));
+
+    // "Infinite AntiMatter" fills a restoring pool at once.
+    IAntiMatterPool& pool = *cruiser->GetIAntiMatterPool();
+    pool.SetAntiMatter(0.0f);
+    GetDebugAbilitySwitches().infiniteAntiMatter = true;
+    pool.Update(0.5f);
+    EXPECT_EQ(pool.GetAntiMatter(), pool.GetMaxAntiMatter());
+}
+
+TEST_F(StarBaseAnswersWorld, NoSlotRestrictionsLetsASecondStarBaseBeBuilt)
+{
+    ScopedDebugSwitches restore;
+    cruiser->GetIAbilityContainer()->CreateAbilities(true);
+    scenario.Flush();
+    IAbility& ability = *cruiser->GetIAbilityContainer()->GetAbility(0)->GetIAbility();
+    auto& definition = const_cast<IAbilityDefinition&>(*ability.Definition());
+    definition.actionType = BuffInstantActionType::CreateStarBase;
+    definition.range = Table(500.0f);
+    EXPECT_FALSE(ability.CanUseAtPosition(planet, {20000.0f, 0.0f, 0.0f}, false, false, false));
+    GetDebugBuildSwitches().noSlotRestrictions = true;
+    EXPECT_TRUE(ability.CanUseAtPosition(planet, {20000.0f, 0.0f, 0.0f}, false, false, false));
+}
+
+TEST_F(StarBaseAnswersWorld, InstantBuildTimesCompleteABoughtLevel)
+{
+    ScopedDebugSwitches restore;
+    ICapitalShip& levels = *cruiser->GetICapitalShip();
+    EXPECT_EQ(levels.GetLevelPurchaseProgress(), 0.0f) << "nothing bought";
+    GetDebugBuildSwitches().instantBuildTimes = true;
+    EXPECT_EQ(levels.GetLevelPurchaseProgress(), 0.0f) << "nothing bought, nothing to complete";
+    levels.queuedPurchasedLevels.value = 1;
+    EXPECT_EQ(levels.GetLevelPurchaseProgress(), 1.0f);
+    EXPECT_TRUE(levels.CompleteLevelPurchase());
+    EXPECT_EQ(levels.GetExperienceLevel(), 1);
 }
 
 } // namespace

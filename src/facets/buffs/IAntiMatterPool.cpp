@@ -1,6 +1,7 @@
 #include "facets/buffs/IAntiMatterPool.h"
 
 #include "entity/model/Entity.h"
+#include "facets/DebugAbilitySwitches.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/PlayerQueries.h"
 #include "facets/buffs/BuffActionCallback.h"
@@ -43,6 +44,10 @@ void IAntiMatterPool::Update(float seconds)
 {
     if (!CanRestore() || current_ >= GetMaxAntiMatter())
         return;
+    if (GetDebugAbilitySwitches().infiniteAntiMatter) {
+        AddAntiMatter(GetMaxAntiMatter());
+        return;
+    }
     AddAntiMatter(GetRestoreRate() * seconds);
     // Once per update, whatever its length.
     AddAntiMatter(GetCultureRestoreAmount());

@@ -3,6 +3,7 @@
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "entity/model/EntityLists.h"
+#include "facets/DebugBuildSwitches.h"
 #include "facets/IPlayer.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/PlayerMiscStat.h"
@@ -286,7 +287,7 @@ float ICapitalShip::GetLevelPurchaseProgress() const
     if (queuedPurchasedLevels.value <= 0)
         return 0.0f;
     const float time = GetGameplayConstants().capitalShip.purchaseNextLevelTime;
-    if (time <= 0.0f)
+    if (time <= 0.0f || GetDebugBuildSwitches().instantBuildTimes)
         return 1.0f;
     return purchaseTimer.GetElapsedSeconds() / time;
 }
