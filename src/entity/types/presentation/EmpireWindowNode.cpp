@@ -5,21 +5,6 @@
 
 namespace Tarv {
 
-namespace {
-
-// The pip clouds' references as a nested block.
-class PipCloudBlock final : public Archivable {
-public:
-    explicit PipCloudBlock(PipCloudContainer& container) : container_(container) {}
-    void Read(Archive& archive) override { container_.Read(archive); }
-    void Write(Archive& archive) override { container_.Write(archive); }
-
-private:
-    PipCloudContainer& container_;
-};
-
-} // namespace
-
 const EmpireWindowNodeDef& EmpireWindowNode::Def() const
 {
     return static_cast<const EmpireWindowNodeDef&>(*definition);
@@ -29,7 +14,7 @@ template <class Fields>
 void EmpireWindowNode::ArchiveState(Fields& fields)
 {
     fields(u"isHyperspaceNode", isHyperspaceNode);
-    PipCloudBlock block(pipClouds_);
+    ArchivableBlock<PipCloudContainer> block(pipClouds_);
     fields(u"pipCloudContainer", block);
 }
 
