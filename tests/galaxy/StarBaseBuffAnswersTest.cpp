@@ -75,6 +75,18 @@ protected:
         context.level = 0;
         return context;
     }
+    // The cruiser's first ability, made now. Its definition is this
+    // scenario's own, free to reshape.
+    IAbility& CruiserAbility()
+    {
+        cruiser->GetIAbilityContainer()->CreateAbilities(true);
+        scenario.Flush();
+        return *cruiser->GetIAbilityContainer()->GetAbility(0)->GetIAbility();
+    }
+    static IAbilityDefinition& DefinitionOf(IAbility& ability)
+    {
+        return const_cast<IAbilityDefinition&>(*ability.Definition());
+    }
     static BuffLevelFloatTable Table(float value)
     {
         BuffLevelFloatTable table;
@@ -118,10 +130,8 @@ TEST_F(StarBaseAnswersWorld, StarBasesAreCountedPerPlayerAndOrbitBody)
     // PlanetTerran takes one star base a player: the cruiser's place
     // ability that would build one is refused with its message.
     TestKit::RecordedGameEvents posted;
-    cruiser->GetIAbilityContainer()->CreateAbilities(true);
-    scenario.Flush();
-    IAbility& ability = *cruiser->GetIAbilityContainer()->GetAbility(0)->GetIAbility();
-    auto& definition = const_cast<IAbilityDefinition&>(*ability.Definition());
+    IAbility& ability = CruiserAbility();
+    IAbilityDefinition& definition = DefinitionOf(ability);
     definition.actionType = BuffInstantActionType::CreateStarBase;
     definition.range = Table(500.0f);
     EXPECT_FALSE(ability.CanUseAtPosition(planet, {20000.0f, 0.0f, 0.0f}, true, false, false));
@@ -230,10 +240,8 @@ private:
 TEST_F(StarBaseAnswersWorld, DebugSwitchesLiftCooldownsCastsAndCosts)
 {
     ScopedDebugSwitches restore;
-    cruiser->GetIAbilityContainer()->CreateAbilities(true);
-    scenario.Flush();
-    IAbility& ability = *cruiser->GetIAbilityContainer()->GetAbility(0)->GetIAbility();
-    auto& definition = const_cast<IAbilityDefinition&>(*ability.Definition());
+    IAbility& ability = CruiserAbility();
+    IAbilityDefinition& definition = DefinitionOf(ability);
     definition.levelSourceType = LevelSourceType::Intrinsic;
     definition.maxNumLevels = 3;
     definition.cooldownTime = Table(10.0f);
@@ -274,10 +282,8 @@ TEST_F(StarBaseAnswersWorld, DebugSwitchesLiftCooldownsCastsAndCosts)
 TEST_F(StarBaseAnswersWorld, NoSlotRestrictionsLetsASecondStarBaseBeBuilt)
 {
     ScopedDebugSwitches restore;
-    cruiser->GetIAbilityContainer()->CreateAbilities(true);
-    scenario.Flush();
-    IAbility& ability = *cruiser->GetIAbilityContainer()->GetAbility(0)->GetIAbility();
-    auto& definition = const_cast<IAbilityDefinition&>(*ability.Definition());
+    IAbility& ability = CruiserAbility();
+    IAbilityDefinition& definition = DefinitionOf(ability);
     definition.actionType = BuffInstantActionType::CreateStarBase;
     definition.range = Table(500.0f);
     EXPECT_FALSE(ability.CanUseAtPosition(planet, {20000.0f, 0.0f, 0.0f}, false, false, false));
