@@ -116,6 +116,10 @@ void SquadTypeInfo::ArchiveFields(Fields& fields)
         requested.value = std::clamp(requested.value, 0, kMaxSavedSquadRequests);
 }
 
+// Its record's reads and writes may be made in another unit of the build.
+template void SquadTypeInfo::ArchiveFields<FieldReader>(FieldReader&);
+template void SquadTypeInfo::ArchiveFields<FieldWriter>(FieldWriter&);
+
 bool HasSquadHangar(const Entity* entity)
 {
     const ISquadOwner* owner = entity ? entity->GetISquadOwner() : nullptr;
