@@ -17,6 +17,19 @@ protected:
     ~Archivable() = default;
 };
 
+// An object that reads and writes itself but is no Archivable, as the
+// nested block of its owner's record.
+template <class Object>
+class ArchivableBlock final : public Archivable {
+public:
+    explicit ArchivableBlock(Object& object) : object_(object) {}
+    void Read(Archive& archive) override { object_.Read(archive); }
+    void Write(Archive& archive) override { object_.Write(archive); }
+
+private:
+    Object& object_;
+};
+
 // One value that the object formats itself, under a label its owner gives
 // (a reference by name, a setting's value).
 class SingleLineArchivable {

@@ -1,7 +1,9 @@
 #pragma once
-// The debug menu's building switches. "Instant Build Times" makes every
-// build step finish the stage, module or ship under way; "No Slot
-// Restrictions" lets modules be built without free slots. Off in a game.
+// The debug menu's building switches, off in a game. "Instant Build
+// Times" makes every build step finish the stage, module, ship or bought
+// level under way; "No Slot Restrictions" lets modules be built without
+// free slots and lifts the limits on star bases and mines a player may
+// have at an orbit body.
 
 namespace Tarv {
 

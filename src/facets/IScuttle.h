@@ -87,4 +87,8 @@ private:
     Entity& owner_;
 };
 
+// Whether the entity has a scuttle facet whose countdown runs; false for
+// null.
+bool IsEntityScuttling(const Entity* entity);
+
 } // namespace Tarv

@@ -12,6 +12,7 @@
 #include "facets/ICheckSum.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/IRelease.h"
+#include "facets/IScuttle.h"
 #include "facets/buffs/IAbility.h"
 #include "facets/buffs/IAbilityContainer.h"
 #include "facets/buffs/IAntiMatterPool.h"
@@ -467,8 +468,9 @@ void Galaxy::UpdateSquads(float seconds)
     for (Entity* squad : squads) {
         if (IsEntityPendingRemoval(squad))
             continue;
+        if (IScuttle* scuttle = squad->GetIScuttle())
+            scuttle->Update();
         ISquad& facet = *squad->GetISquad();
-        facet.UpdateScuttle();
         facet.DecayWithoutOwner(seconds);
         facet.RemoveExpiredFighters();
         facet.UpdateParent();

@@ -2,13 +2,17 @@
 
 #include "facets/buffs/BuffActionCallback.h"
 #include "facets/buffs/BuffOverTimeAction.h"
+#include "facets/planets/culture/OrbitBodyCulture.h"
+#include "galaxy/AutoCastPlanets.h"
 #include "galaxy/ModuleBuffActions.h"
 #include "galaxy/ModuleConstruction.h"
+#include "galaxy/StarBaseBuffAnswers.h"
 
 namespace Tarv {
 
 namespace {
 
+// One forwarding line per question and per family of delegated actions.
 class GalaxyBuffActions final : public BuffActionCallback {
 public:
     bool IsUnderConstruction(const Entity& entity) override { return IsEntityUnderConstruction(entity); }
@@ -20,6 +24,36 @@ public:
     }
 
     PlanetModuleRoleType GetPlanetModuleRole(const Entity& entity) override { return GetModuleRole(entity); }
+
+    int32_t GetStarBaseUpgradeLevel(Entity& owner, StarBaseUpgradePropertyType property) override
+    {
+        return GetStarBaseUpgradeLevelOf(owner, property);
+    }
+    int32_t GetStarBaseCount(const Entity& player, const Entity& orbitBody) override
+    {
+        return CountStarBasesAt(player, orbitBody);
+    }
+
+    void FindUnexploredPlanets(EntityList& out, const Entity& owner, bool reachableOnly, bool includeClaimed) override
+    {
+        Tarv::FindUnexploredPlanets(out, owner, reachableOnly, includeClaimed);
+    }
+    void CollectCannonTargetPlanets(EntityList& out, const Entity& player) override
+    {
+        Tarv::CollectCannonTargetPlanets(out, player);
+    }
+
+    float GetAverageConnectionCulture(const Entity& orbitBody, int32_t playerIndex) override
+    {
+        return Tarv::GetAverageConnectionCulture(orbitBody, playerIndex);
+    }
+
+    int32_t PerformDelegatedAction(const BuffInstantAction& action, const BuffInstantActionContext& context) override
+    {
+        if (const int32_t done = PerformDebrisOrLevelAction(action, context); done >= 0)
+            return done;
+        return 0;
+    }
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefCallback.h"
 #include "entity/model/EntityDefName.h"
+#include "facets/DebugBuildSwitches.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/buffs/IAbility.h"
 #include "facets/buffs/IAbilityContainer.h"
@@ -323,6 +324,19 @@ TEST(AbilityCast, PlacesNeedRoomAFreeSlotAndTheMineLimit)
     EXPECT_FALSE(ability.CanUseOnTarget(world.enemies[0], false, true, false, false));
     EXPECT_EQ(PostedTypes(world.posted),
               (std::vector<GameEventType>{GameEventType::UseAbilityCannotUseAbitraryLocationOnEntity}));
+}
+
+// The debug menu's "No Slot Restrictions" lifts the mine limit.
+TEST(AbilityCast, NoSlotRestrictionsLiftsTheMineLimit)
+{
+    AbilityCastWorld world;
+    const DebugBuildSwitches saved = GetDebugBuildSwitches();
+    world.delegates.spaceMines = 20;
+    EXPECT_FALSE(world.ability->IsBelowSpaceMineLimit(world.planet, false));
+    GetDebugBuildSwitches().noSlotRestrictions = true;
+    EXPECT_TRUE(world.ability->IsBelowSpaceMineLimit(world.planet, true));
+    EXPECT_TRUE(world.posted.events.empty());
+    GetDebugBuildSwitches() = saved;
 }
 
 TEST(AbilityCast, AShipThatCanMoveReachesTargetsBeyondTheRange)

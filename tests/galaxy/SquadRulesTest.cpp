@@ -6,6 +6,8 @@
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDef.h"
 #include "facets/IPlayerOwned.h"
+#include "facets/IScuttle.h"
+#include "facets/ResearchEnums.h"
 #include "facets/buffs/IAntiMatterPool.h"
 #include "facets/combat/IDamage.h"
 #include "facets/movement/IChild.h"
@@ -23,6 +25,7 @@
 #include "foundation/math/Matrix3.h"
 #include "player/PlayerFacet.h"
 #include "support/GalaxyScenario.h"
+#include "support/RecordedGameEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -63,7 +66,7 @@ std::vector<bool> ScuttlingFlags(const ISquadOwner& hangar)
 {
     std::vector<bool> flags;
     for (Entity* squad : hangar.Squads())
-        flags.push_back(squad->GetISquad()->IsScuttling());
+        flags.push_back(IsEntityScuttling(squad));
     return flags;
 }
 
@@ -124,6 +127,52 @@ TEST(SquadOwnerRules, RequestsStatusAndTheSquadsThatFollowThem)
     scenario.Flush();
     EXPECT_EQ(hangar.Squads().Count(), 0);
     EXPECT_TRUE(scenario.World().EntitiesOfType(EntityType::Squad).IsEmpty());
+}
+
+void SetScuttleResearch(GalaxyScenario& scenario, float value)
+{
+    scenario.PlayerAt(0).research.currentTotals.floats[static_cast<int32_t>(
+        ResearchFloatModifier::ScuttleRateAdjustment)] = value;
+}
+
+// A surplus squad scuttles through the scuttle facet every owner kind
+// shares: the owner's research shortens its 10 s (0.5 makes it 10 / 1.5),
+// the local owner is told, and the countdown and its start are saved.
+TEST(SquadOwnerRules, ASurplusSquadScuttlesAsShipsDo)
+{
+    GalaxyScenario scenario;
+    scenario.LoadStrings();
+    HangarWorld w = BuildHangarWorld(scenario, 0.0f);
+    SetScuttleResearch(scenario, 0.5f);
+    w.hangar->AddSquadRequest(0);
+    scenario.RunTicks(kSquadPassTicks + 1);
+    ASSERT_EQ(w.hangar->Squads().Count(), 1);
+    Entity* squad = w.hangar->Squads().Front();
+    IScuttle* scuttle = squad->GetIScuttle();
+    ASSERT_NE(scuttle, nullptr);
+    EXPECT_FLOAT_EQ(scuttle->GetScuttleTimeInfo().totalTime, 10.0f / 1.5f);
+
+    TestKit::RecordedGameEvents posted;
+    w.hangar->RemoveSquadRequest(0);
+    scenario.RunTicks(kSquadPassTicks);
+    ASSERT_TRUE(scuttle->IsScuttling());
+    EXPECT_EQ(posted.Texts(GameEventType::ScuttleShipStarted),
+              std::vector<std::u16string>{u"Interceptors will be scuttled in 7 seconds."});
+
+    // The research totals are worked out again after a load; back to none
+    // before the save, the countdown runs its 10 s.
+    SetScuttleResearch(scenario, 0.0f);
+    const int32_t squadId = squad->id;
+    const std::string saved = scenario.Save(false);
+    ASSERT_TRUE(scenario.Load(saved));
+    Entity* loaded = scenario.World().FindEntityByID(squadId);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_TRUE(IsEntityScuttling(loaded));
+    EXPECT_EQ(scenario.Save(false), saved);
+    // Gone within the 10 s and the pass after them.
+    scenario.RunTicks(1000);
+    scenario.Flush();
+    EXPECT_EQ(scenario.World().FindEntityByID(squadId), nullptr);
 }
 
 TEST(SquadOwnerRules, FightersArePaidForOnceEachFromTheSquadsShare)

@@ -13,6 +13,7 @@
 #include "entity/types/Debris.h"
 #include "entity/types/definitions/DebrisDef.h"
 #include "entity/types/definitions/EmpireWindowNodeDef.h"
+#include "entity/types/presentation/EmpireWindowNode.h"
 #include "entity/types/EntryVehicle.h"
 #include "entity/types/definitions/EntryVehicleDef.h"
 #include "entity/types/definitions/FighterDef.h"
@@ -69,7 +70,7 @@ EntityClassTable BuildEntityClassTable()
     table[TypeIndex(EntityType::Ability)] = ClassesOf<AbilityDef, Ability>();
     table[TypeIndex(EntityType::Buff)] = ClassesOf<BuffDef, Buff>();
     table[TypeIndex(EntityType::PlanetBonus)] = ClassesOf<PlanetBonusDef, PlanetBonus>();
-    table[TypeIndex(EntityType::EmpireWindowNode)] = DefinitionOnly<EmpireWindowNodeDef>();
+    table[TypeIndex(EntityType::EmpireWindowNode)] = ClassesOf<EmpireWindowNodeDef, EmpireWindowNode>();
     table[TypeIndex(EntityType::Weapon)] = ClassesOf<WeaponDef, Weapon>();
     table[TypeIndex(EntityType::Fleet)] = ClassesOf<FleetDef, Fleet>();
     table[TypeIndex(EntityType::Formation)] = ClassesOf<FormationDef, Formation>();

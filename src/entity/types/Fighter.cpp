@@ -10,6 +10,7 @@
 #include "facets/squads/ISquad.h"
 #include "files/OpenedFile.h"
 #include "foundation/CheckSum.h"
+#include "media/mesh/Mesh.h"
 #include "media/mesh/MeshSystem.h"
 
 namespace Tarv {
@@ -66,6 +67,8 @@ void Fighter::ApplyMesh()
     if (mesh_.Get())
         return;
     mesh_.Acquire(kFighterMeshOptions, Def().meshName.View());
+    if (const Mesh* mesh = mesh_.Get())
+        IBuffContainer::AttachMeshPoints(Def().buffMeshPoints, mesh->data);
     if (IsSetup())
         SetupWeaponPointsFromMesh();
 }

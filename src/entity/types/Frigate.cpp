@@ -87,6 +87,11 @@ bool Frigate::IsModuleConstructor() const
     return std::find(roles.begin(), roles.end(), FrigateRoleType::ModuleConstructor) != roles.end();
 }
 
+CargoType Frigate::GetCargoType() const
+{
+    return Def().cargoShipDefinition.cargoType;
+}
+
 template <class Fields>
 void Frigate::ArchiveState(Fields& fields)
 {

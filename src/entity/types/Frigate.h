@@ -35,6 +35,7 @@ public:
     std::span<ResearchPrerequisite> GetResearchPrerequisites() override;
     std::span<const FrigateRoleType> GetRoleTypes() const override;
     bool IsModuleConstructor() const override;
+    CargoType GetCargoType() const override;
     // A level outside 0 to 2 takes the nearest.
     void InitializeAtLevel(int32_t playerIndex, int32_t level) override;
 

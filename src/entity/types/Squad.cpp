@@ -8,6 +8,7 @@
 #include "facets/SquadCombatQueries.h"
 #include "facets/constants/GameplayConstants.h"
 #include "files/OpenedFile.h"
+#include "files/StringSystem.h"
 #include "foundation/CheckSum.h"
 
 namespace Tarv {
@@ -26,9 +27,9 @@ Squad::Squad(EntityDef& definition)
       IAttacker(static_cast<Entity&>(*this), SquadDefOf(definition).attackerDefinition, true),
       IChild(static_cast<Entity&>(*this)), IMove(static_cast<Entity&>(*this)), IOrder(static_cast<Entity&>(*this)),
       IParent(static_cast<Entity&>(*this)), OwnedByPlayer(static_cast<Entity&>(*this)),
+      IScuttle(static_cast<Entity&>(*this)),
       ISquad(static_cast<Entity&>(*this), SquadDefOf(definition).squadDefinition)
 {
-    scuttleTimer_.Start();
 }
 
 Squad::~Squad()
@@ -69,31 +70,14 @@ void Squad::OnPlayerIndexChanged(int32_t, bool)
     SetFightersPlayerIndex();
 }
 
-void Squad::ToggleScuttle()
+std::u16string_view Squad::GetScuttleName() const
 {
-    // The messages to the local player and the research's rate come with
-    // the scuttle facet every owner kind shares.
-    if (isScuttled_) {
-        isScuttled_ = false;
-        return;
-    }
-    isScuttled_ = true;
-    scuttleTimer_.Start();
+    return View(GetStringSystem().GetString(Def().squadDefinition.nameStringID.View()));
 }
 
-float Squad::GetScuttleRemainingTime() const
+float Squad::GetScuttleDuration() const
 {
-    const float remaining = Def().squadDefinition.scuttleTime - scuttleTimer_.GetElapsedSeconds();
-    return remaining > 0.0f ? remaining : 0.0f;
-}
-
-void Squad::UpdateScuttle()
-{
-    if (!isScuttled_ || GetScuttleRemainingTime() > 0.0f)
-        return;
-    isScuttled_ = false;
-    if (galaxy)
-        galaxy->QueueEntityRemoval(this);
+    return Def().squadDefinition.scuttleTime;
 }
 
 bool Squad::IsIconShownAtDistance(float cameraDistance)
@@ -103,12 +87,6 @@ bool Squad::IsIconShownAtDistance(float cameraDistance)
     UpdateCachedVisibility(iconCache_, cameraDistance,
                            GetGameplayConstants().visibilityDistance.maxFighterMeshDistanceToCamera);
     return !iconCache_.isNear;
-}
-
-int32_t Squad::ScuttleSum() const
-{
-    const float elapsed = scuttleTimer_.GetElapsedSeconds();
-    return CheckSumTotal().Add(isScuttled_ ? 1 : 0).Add(ComputeFletcherCheckSum(&elapsed, 1)).Value();
 }
 
 template <class Fields>
@@ -131,8 +109,7 @@ void Squad::ArchiveState(Fields& fields)
         IOrder::WriteState(fields.GetArchive());
     ArchiveFacetState(fields, static_cast<IParent&>(*this));
     ArchivePlayerIndex(fields);
-    fields(u"IsScuttled", isScuttled_);
-    fields(u"ScuttleTimer", scuttleTimer_);
+    ArchiveFacetState(fields, static_cast<IScuttle&>(*this));
     ArchiveFacetState(fields, static_cast<IStats&>(*this));
     ArchiveFacetState(fields, static_cast<ISquad&>(*this));
 }
@@ -147,7 +124,7 @@ int32_t Squad::ComputeSum()
         .Add(IOrder::ComputeCheckSum())
         .Add(ISquad::ComputeCheckSum())
         .Add(IStats::ComputeCheckSum())
-        .Add(ScuttleSum())
+        .Add(IScuttle::ComputeCheckSum())
         .Add(IParent::ComputeCheckSum())
         .Add(GetPlayerIndex())
         .Value();

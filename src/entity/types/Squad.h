@@ -9,6 +9,7 @@
 #include "entity/model/Entity.h"
 #include "facets/FacetState.h"
 #include "facets/ICheckSum.h"
+#include "facets/IScuttle.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/buffs/IAbilityContainer.h"
 #include "facets/combat/IAttacker.h"
@@ -23,6 +24,7 @@
 #include "foundation/Timer.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace Tarv {
 
@@ -38,6 +40,7 @@ class Squad final : public Entity,
                     public IOrder,
                     public IParent,
                     public OwnedByPlayer,
+                    public IScuttle,
                     public ISpatial,
                     public IStats,
                     public ISquad {
@@ -55,6 +58,7 @@ public:
     TARV_ENTITY_ANSWERS(IOrder, GetIOrder)
     TARV_ENTITY_ANSWERS(IParent, GetIParent)
     TARV_ENTITY_ANSWERS(IPlayerOwned, GetIPlayerOwned)
+    TARV_ENTITY_ANSWERS(IScuttle, GetIScuttle)
     TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)
     TARV_ENTITY_ANSWERS(IStats, GetIStats)
     TARV_ENTITY_ANSWERS(ISquad, GetISquad)
@@ -73,12 +77,11 @@ public:
     std::span<ResearchPrerequisite> GetResearchPrerequisites() override;
     EntityDefName& GetFighterDefName() override;
 
-    // The countdown of the definition's "scuttleTime"; at its end the squad
-    // leaves the galaxy.
-    bool IsScuttling() const override { return isScuttled_; }
-    void ToggleScuttle() override;
-    void UpdateScuttle() override;
-    float GetScuttleRemainingTime() const;
+    // The countdown of the definition's "scuttleTime" under the owner's
+    // research; at its end the squad leaves the galaxy, with no refund.
+    // The messages name it by its definition's name.
+    std::u16string_view GetScuttleName() const override;
+    float GetScuttleDuration() const override;
 
     // Whether the squad stands as an icon for a view at the camera
     // distance: never without fighters; otherwise while the view is not
@@ -103,12 +106,9 @@ private:
     void ArchiveState(Fields& fields);
 
     SquadDef& Def() const;
-    int32_t ScuttleSum() const;
 
     // One view's entry.
     MeshVisibilityCache iconCache_;
-    bool isScuttled_ = false;
-    GameTimer scuttleTimer_;
 };
 
 } // namespace Tarv

@@ -16,17 +16,22 @@ constexpr MeshLoadOptions kStarMeshOptions{true, false, 24, 24, 24};
 } // namespace
 
 Star::Star(EntityDef& definition)
-    : Entity(definition), HoldsPlayerOrbitBodyInfo(static_cast<Entity&>(*this)), IChild(static_cast<Entity&>(*this)), ICollidable(static_cast<Entity&>(*this)),
+    : Entity(definition), HoldsPlayerOrbitBodyInfo(static_cast<Entity&>(*this)),
+      IBuffContainer(static_cast<Entity&>(*this)), IChild(static_cast<Entity&>(*this)),
+      ICollidable(static_cast<Entity&>(*this)),
       IOrbitBody(static_cast<Entity&>(*this), static_cast<StarDef&>(definition).orbitBodyDefinition, playersKnowledge_),
       IParent(static_cast<Entity&>(*this)), IStar(&static_cast<StarDef&>(definition).starDefinition)
 {
     mesh_.Acquire(kStarMeshOptions, static_cast<StarDef&>(definition).meshName.View());
+    if (const Mesh* mesh = mesh_.Get())
+        IBuffContainer::AttachMeshPoints(static_cast<StarDef&>(definition).buffMeshPoints, mesh->data);
 }
 
 template <class Fields>
 void Star::ArchiveState(Fields& fields)
 {
     fields(u"Basis", basis_);
+    ArchiveFacetState(fields, static_cast<IBuffContainer&>(*this));
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
     ArchiveFacetState(fields, static_cast<IOrbitBody&>(*this));
     ArchiveFacetState(fields, static_cast<IParent&>(*this));
@@ -37,6 +42,7 @@ int32_t Star::ComputeSum()
 {
     return CheckSumTotal()
         .Add(basis_.ComputeCheckSum())
+        .Add(IBuffContainer::ComputeCheckSum())
         .Add(IOrbitBody::ComputeCheckSum())
         .Add(IParent::ComputeCheckSum())
         .Value();

@@ -2,11 +2,13 @@
 // The orbit body at the centre of a star system. It holds its planets as
 // children, joins the graph of phase lanes as an orbit body with every
 // player's knowledge of it, and shows its mesh, loaded as the star is made,
-// whose radius gives the star's size and its collision sphere.
+// whose radius gives the star's size and its collision sphere. Buffs
+// reach it as they reach planets, shown at its mesh's attach points.
 
 #include "entity/model/Entity.h"
 #include "facets/FacetState.h"
 #include "facets/ICheckSum.h"
+#include "facets/buffs/IBuffContainer.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/ICollidable.h"
 #include "facets/movement/IOrbitBody.h"
@@ -21,6 +23,7 @@ namespace Tarv {
 class Star final : public Entity,
                    private HoldsPlayerOrbitBodyInfo,
                    public ArchivedEntityState<Star>,
+                   public IBuffContainer,
                    public ICheckSum,
                    public IChild,
                    public ICollidable,
@@ -34,6 +37,7 @@ public:
     ~Star() override = default;
 
     TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
+    TARV_ENTITY_ANSWERS(IBuffContainer, GetIBuffContainer)
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
     TARV_ENTITY_ANSWERS(IChild, GetIChild)
     TARV_ENTITY_ANSWERS(ICollidable, GetICollidable)
@@ -43,7 +47,7 @@ public:
     TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
     TARV_ENTITY_ANSWERS(IStar, GetIStar)
 
-    // The basis, the orbit body's sum and the children's.
+    // The basis, the buffs', the orbit body's sum and the children's.
     int32_t ComputeSum() override;
     // "Star:%d".
     void PrintSums(OpenedFile* file) override;
@@ -58,8 +62,8 @@ public:
 
 private:
     friend ArchivedEntityState<Star>;
-    // "Basis", the parent, the orbit body, the children, then the star
-    // facet's state.
+    // "Basis", the buffs, the parent, the orbit body, the children, then
+    // the star facet's state.
     template <class Fields>
     void ArchiveState(Fields& fields);
 

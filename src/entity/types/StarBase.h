@@ -85,6 +85,7 @@ public:
     // Buffs that stop construction.
     bool IsConstructionDisabled() const;
     bool IsOperational() const override;
+    bool IsUnderConstruction() const override { return !IsConstructionFinished(); }
     // Half of the maximum antimatter, and the message of a local player's
     // star base at an orbit body.
     void OnConstructionFinished();

@@ -7,11 +7,12 @@
 // BuffOrdersCallback. The game installs the answerer; while none is
 // installed (a test, a tool) each question gets the answer of a world
 // without those systems: no star-base level, nothing under construction,
-// no mines or star bases counted, no bombing, nothing done and nothing
-// made.
+// no mines or star bases counted, no bombing, no planets named for
+// automatic casts, no culture, nothing done and nothing made.
 
 #include "entity/model/DefinitionEnums.h"
 #include "facets/buffs/BuffInstantActionContext.h"
+#include "foundation/containers/ListKinds.h"
 
 #include <cstdint>
 
@@ -46,6 +47,23 @@ public:
     // The planet the entity is bombing while its bombing cooldown runs;
     // null when it is not bombing.
     virtual Entity* GetBombingTarget(const Entity& /*entity*/) { return nullptr; }
+
+    // What automatic casts ask the computer players' planners. The
+    // galaxy's planets the owner's player has not explored, in galaxy
+    // order: with reachableOnly only those the owner can move to, and
+    // unless includeClaimed without those another ship of the player heads
+    // for or targets.
+    virtual void FindUnexploredPlanets(EntityList& /*out*/, const Entity& /*owner*/, bool /*reachableOnly*/,
+                                       bool /*includeClaimed*/)
+    {
+    }
+    // The planets a cannon of the player fires at: its missions' targets,
+    // else every planet it has explored and is hostile to.
+    virtual void CollectCannonTargetPlanets(EntityList& /*out*/, const Entity& /*player*/) {}
+
+    // The culture the orbit body's phase lanes carry toward the player on
+    // average, -1 to 1; what antimatter pools gain from culture.
+    virtual float GetAverageConnectionCulture(const Entity& /*orbitBody*/, int32_t /*playerIndex*/) { return 0.0f; }
 
     // An instant action whose work lies with another system (orders,
     // attackers, players' economies, planets, the entities it makes). The

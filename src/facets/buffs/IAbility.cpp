@@ -3,6 +3,8 @@
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefCallback.h"
 #include "entity/model/EntityLists.h"
+#include "facets/DebugAbilitySwitches.h"
+#include "facets/DebugBuildSwitches.h"
 #include "facets/EntityReferences.h"
 #include "facets/IPlayer.h"
 #include "facets/OwnedByPlayer.h"
@@ -122,7 +124,7 @@ int32_t IAbility::GetSourceLevel(bool includePending) const
     switch (definition_->levelSourceType) {
     case LevelSourceType::Intrinsic: {
         int32_t result = level;
-        if (includePending) {
+        if (includePending && !GetDebugAbilitySwitches().forceShowSimulationValues) {
             for (const int32_t change : pendingLevelChanges)
                 result += change;
         }
@@ -196,6 +198,8 @@ float IAbility::GetCooldownRate(bool includePending) const
 void IAbility::UpdateCooldown(float seconds)
 {
     cooldownRecoveryPerc = std::min(cooldownRecoveryPerc + GetCooldownRate(false) * seconds, 1.0f);
+    if (GetDebugAbilitySwitches().instantAbilityCooldowns)
+        cooldownRecoveryPerc = 1.0f;
     lastCooldownRecoveryTick = GetGameTick();
 }
 
@@ -352,8 +356,8 @@ bool IAbility::IsBelowSpaceMineLimit(Entity* orbitBody, bool postMessages) const
     const IOrbitBody* body = orbitBody ? orbitBody->GetIOrbitBody() : nullptr;
     if (!player || !body)
         return true;
-    // The debug option "No Slot Restrictions" stands off.
-    if (GetBuffActions().GetSpaceMineCount(*player, *orbitBody) <
+    if (GetDebugBuildSwitches().noSlotRestrictions ||
+        GetBuffActions().GetSpaceMineCount(*player, *orbitBody) <
         body->GetOrbitBodyDefinition().maxSpaceMineCountPerPlayer)
         return true;
     PostAbilityMessage(postMessages, GameEventType::SpaceMineLimitReached, u"IDS_GAMEMESSAGE_SPACEMINELIMITREACHED");
@@ -384,7 +388,7 @@ bool IAbility::CanUseAtPosition(Entity* orbitBody, const Vector3& offset, bool p
             return false;
         }
         const Entity* playerEntity = GetEntityPlayer(*owner);
-        if (playerEntity && body &&
+        if (playerEntity && body && !GetDebugBuildSwitches().noSlotRestrictions &&
             GetBuffActions().GetStarBaseCount(*playerEntity, *orbitBody) >=
                 body->GetOrbitBodyDefinition().maxStarBaseCountPerPlayer) {
             PostAbilityMessage(postMessages, GameEventType::UseAbilityTooManyStarBases,
@@ -457,8 +461,7 @@ bool IAbility::IsToggledOn() const
 
 bool IAbility::IsAutoCastEnabled(bool includePending) const
 {
-    // The debug option "Auto Cast Disabled" stands off.
-    if (!definition_ || !definition_->isAutoCastAvailable)
+    if (!definition_ || !definition_->isAutoCastAvailable || GetDebugAbilitySwitches().autoCastDisabled)
         return false;
     const IPlayer* player = OwnerPlayer();
     const PlayerQueries* control = player ? player->GetQueries() : nullptr;
@@ -468,7 +471,7 @@ bool IAbility::IsAutoCastEnabled(bool includePending) const
                                IsMineLayingAction(definition_->actionType);
         return definition_->isAutoCastOnByDefault || cannon || laysMines;
     }
-    if (includePending && !pendingAutoCastValues.IsEmpty())
+    if (includePending && !pendingAutoCastValues.IsEmpty() && !GetDebugAbilitySwitches().forceShowSimulationValues)
         return pendingAutoCastValues[pendingAutoCastValues.Count() - 1];
     return isAutoCastEnabled;
 }

@@ -161,6 +161,11 @@ private:
     AutoCastResult FindEntityTarget(Entity*& outTarget);
     AutoCastResult FindPlanetTarget(Entity*& outTarget) const;
     AutoCastResult FindCandidateTarget(Entity*& outTarget) const;
+    AutoCastResult FindPlanetToExplore(Entity*& outTarget) const;
+    AutoCastResult FindPlanetForCannon(Entity*& outTarget) const;
+    // One of the planets drawn from the simulation stream, kept when it
+    // passes the target filter; null otherwise.
+    Entity* PickPlanetPassingFilter(const EntityList& planets) const;
     bool MeetsAITargetCondition(const Entity& candidate) const;
     AutoCastResult FindLocation(Entity*& outBody, Vector3& outOffset);
     // The range table and target filter the action, or the buffs it

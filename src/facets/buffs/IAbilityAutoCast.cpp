@@ -29,6 +29,7 @@
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/movement/SpatialQueries.h"
 #include "facets/units/IFrigate.h"
+#include "facets/units/IModuleConstructor.h"
 #include "foundation/Core.h"
 
 #include <algorithm>
@@ -225,10 +226,45 @@ AutoCastResult IAbility::FindEntityTarget(Entity*& outTarget)
             return FindPlanetTarget(outTarget);
         return FindCandidateTarget(outTarget);
     }
-    // A planet to explore comes from the computer player's explore planner,
-    // a cannon's planet from its missions and map: neither is built, so
-    // neither finds one.
+    if (definition_->pickRandomPlanetToExploreForAutoCastTarget)
+        return FindPlanetToExplore(outTarget);
+    if (GetBuffActions().GetPlanetModuleRole(*owner) == PlanetModuleRoleType::CANNON)
+        return FindPlanetForCannon(outTarget);
     return AutoCastResult::Nothing;
+}
+
+Entity* IAbility::PickPlanetPassingFilter(const EntityList& planets) const
+{
+    const int32_t count = planets.Count();
+    if (count == 0)
+        return nullptr;
+    const float drawn = GetCore().SynchronisedRandom().NextFloat() * static_cast<float>(count);
+    Entity* planet = *planets.ConstIteratorAt(std::min(count - 1, static_cast<int32_t>(std::floor(drawn))));
+    if (!planet || !IsBuffTargetValid(definition_->targetFilter, *planet, owner, GetEntityPlayer(*owner), owner, false))
+        return nullptr;
+    return planet;
+}
+
+// The unclaimed planets first, then any the player has not explored.
+AutoCastResult IAbility::FindPlanetToExplore(Entity*& outTarget) const
+{
+    EntityList planets;
+    GetBuffActions().FindUnexploredPlanets(planets, *owner, true, false);
+    if (planets.IsEmpty())
+        GetBuffActions().FindUnexploredPlanets(planets, *owner, true, true);
+    outTarget = PickPlanetPassingFilter(planets);
+    return outTarget ? AutoCastResult::PlanetFound : AutoCastResult::Nothing;
+}
+
+AutoCastResult IAbility::FindPlanetForCannon(Entity*& outTarget) const
+{
+    const Entity* player = GetEntityPlayer(*owner);
+    if (!player)
+        return AutoCastResult::Nothing;
+    EntityList planets;
+    GetBuffActions().CollectCannonTargetPlanets(planets, *player);
+    outTarget = PickPlanetPassingFilter(planets);
+    return outTarget ? AutoCastResult::EnoughTargets : AutoCastResult::Nothing;
 }
 
 AutoCastResult IAbility::FindPlanetTarget(Entity*& outTarget) const
@@ -287,8 +323,8 @@ AutoCastResult IAbility::FindCandidateTarget(Entity*& outTarget) const
 
 bool IAbility::MeetsAITargetCondition(const Entity& candidate) const
 {
-    // Cargo ships and module constructors at work are passed over with
-    // the spawned entities that carry them.
+    if (definition_->ignoreNonCombatShipsForAutoCastTarget && IsNonCombatShipAtWork(candidate))
+        return false;
     const int32_t current = GetLevel(false);
     switch (definition_->aiUseTargetCondition) {
     case AIUseTargetCondition::HullDamageExceedsAmount:

@@ -1,7 +1,11 @@
 #include "facets/buffs/IAntiMatterPool.h"
 
 #include "entity/model/Entity.h"
+#include "facets/DebugAbilitySwitches.h"
+#include "facets/OwnedByPlayer.h"
 #include "facets/PlayerQueries.h"
+#include "facets/buffs/BuffActionCallback.h"
+#include "facets/movement/IChild.h"
 #include "foundation/math/FloatMath.h"
 
 #include <algorithm>
@@ -40,9 +44,24 @@ void IAntiMatterPool::Update(float seconds)
 {
     if (!CanRestore() || current_ >= GetMaxAntiMatter())
         return;
+    if (GetDebugAbilitySwitches().infiniteAntiMatter) {
+        AddAntiMatter(GetMaxAntiMatter());
+        return;
+    }
     AddAntiMatter(GetRestoreRate() * seconds);
-    // The culture bonus of the owner's well is added once per update when
-    // the culture system is built.
+    // Once per update, whatever its length.
+    AddAntiMatter(GetCultureRestoreAmount());
+}
+
+float IAntiMatterPool::GetCultureRestoreAmount() const
+{
+    const float perCulture = OwnerResearchFloat(owner_, ResearchFloatModifier::CultureAntimatterRegenAmount);
+    const int32_t player = GetEntityPlayerIndex(&owner_);
+    const Entity* body = GetEntityOrbitBody(&owner_);
+    if (perCulture <= 0.0f || player == -1 || !body)
+        return 0.0f;
+    const float culture = GetBuffActions().GetAverageConnectionCulture(*body, player);
+    return culture > 0.0f ? culture * perCulture : 0.0f;
 }
 
 bool HasAntiMatterPool(const Entity* entity)

@@ -35,6 +35,10 @@ public:
     void SetAntiMatter(float amount) { current_ = amount; }
     // The periodic restore.
     void Update(float seconds);
+    // What the culture of the owner's orbit body adds at each update:
+    // the player's "CultureAntimatterRegenAmount" times the body's average
+    // lane culture toward it, when both are above 0.
+    float GetCultureRestoreAmount() const;
 
     float& CurrentAntiMatter() { return current_; }
 

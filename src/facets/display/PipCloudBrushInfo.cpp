@@ -34,16 +34,8 @@ int32_t CheckedSegmentCount(int32_t count)
     return count;
 }
 
-// Adapts the info to a nested block of the layout file.
-class BrushInfoBlock final : public Archivable {
-public:
-    explicit BrushInfoBlock(PipCloudBrushInfo& info) : info_(info) {}
-    void Read(Archive& archive) override { info_.Read(archive); }
-    void Write(Archive& archive) override { info_.Write(archive); }
-
-private:
-    PipCloudBrushInfo& info_;
-};
+// The info as a nested block of the layout file.
+using BrushInfoBlock = ArchivableBlock<PipCloudBrushInfo>;
 
 } // namespace
 

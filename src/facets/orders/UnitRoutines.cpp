@@ -51,15 +51,14 @@ void StopRoutineMover(Entity& owner)
         move->StopMoving();
 }
 
-// The body the entity's queue finally leads to, by move or by order.
+} // namespace
+
 bool IsFinalTargetOf(const Entity& ship, const Entity& body)
 {
     const IMove* move = ship.GetIMove();
     const IOrder* order = ship.GetIOrder();
     return (move && move->GetFinalMoveTarget() == &body) || (order && order->GetFinalTarget() == &body);
 }
-
-} // namespace
 
 // --- Attack: close in and face the target while the attacker fires ---------------
 

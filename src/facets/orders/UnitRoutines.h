@@ -139,4 +139,7 @@ protected:
     void OnStop() override;
 };
 
+// Whether the ship's queue finally leads to the body, by move or by order.
+bool IsFinalTargetOf(const Entity& ship, const Entity& body);
+
 } // namespace Tarv

@@ -3,6 +3,7 @@
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "entity/model/EntityLists.h"
+#include "facets/DebugBuildSwitches.h"
 #include "facets/IPlayer.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/PlayerMiscStat.h"
@@ -286,7 +287,7 @@ float ICapitalShip::GetLevelPurchaseProgress() const
     if (queuedPurchasedLevels.value <= 0)
         return 0.0f;
     const float time = GetGameplayConstants().capitalShip.purchaseNextLevelTime;
-    if (time <= 0.0f)
+    if (time <= 0.0f || GetDebugBuildSwitches().instantBuildTimes)
         return 1.0f;
     return purchaseTimer.GetElapsedSeconds() / time;
 }
@@ -295,9 +296,14 @@ bool ICapitalShip::CompleteLevelPurchase()
 {
     if (GetLevelPurchaseProgress() < 1.0f || level_ >= kHighestLevel)
         return false;
-    RaiseLevelTo(level_ + 1, true);
-    experience_ = ExperienceNeededForNextLevel(level_ - 1);
+    RaiseLevelToStartOf(level_ + 1, true);
     return true;
+}
+
+void ICapitalShip::RaiseLevelToStartOf(int32_t newLevel, bool recordStatistic)
+{
+    RaiseLevelTo(newLevel, recordStatistic);
+    experience_ = ExperienceNeededForNextLevel(level_ - 1);
 }
 
 bool ICapitalShip::HasHighestLevelInList(const EntityList& ships) const

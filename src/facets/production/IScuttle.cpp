@@ -137,6 +137,12 @@ Price IScuttle::GetScuttleRefund() const
     return player->GetRefundPrice(&owner_, GetScuttleBasePrice(), GetConstructionFraction());
 }
 
+bool IsEntityScuttling(const Entity* entity)
+{
+    const IScuttle* scuttle = entity ? entity->GetIScuttle() : nullptr;
+    return scuttle && scuttle->IsScuttling();
+}
+
 int32_t IScuttle::ComputeCheckSum() const
 {
     const float elapsed = std::max(GameTimer::Now() - timer.GetStartTime(), 0.0f);

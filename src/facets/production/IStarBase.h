@@ -49,6 +49,8 @@ public:
     // --- The entity class's answers ---
     // Not dying, built, and not disabled by buffs.
     virtual bool IsOperational() const = 0;
+    // Still being built: its abilities cannot be used.
+    virtual bool IsUnderConstruction() const { return false; }
     // The ability that creates the star base.
     virtual EntityDefName& GetCreationSourceAbility();
     // Whether its upgrades reach every level listed.

@@ -41,6 +41,11 @@ public:
     float Lifetime() const { return lifetime_; }
     const Vector3& LinearVelocity() const { return linearVelocity_; }
     float AngularSpeed() const { return angularSpeed_; }
+    // A buff's pull replaces the drift; drag slows it as before.
+    void SetLinearVelocity(const Vector3& velocity) { linearVelocity_ = velocity; }
+    // No life left: the debris system removes the piece at its next visit.
+    void UseUp() { lifetime_ = 0.0f; }
+    bool IsUsedUp() const { return lifetime_ <= 0.0f; }
 
 private:
     friend ArchivedFacetState<IDebris>;

@@ -37,11 +37,6 @@ public:
     virtual std::span<ResearchPrerequisite> GetResearchPrerequisites() = 0;
     // The definition of the fighters the squad launches.
     virtual EntityDefName& GetFighterDefName() = 0;
-    // The squad's scuttle countdown, which its entity class keeps.
-    virtual bool IsScuttling() const { return false; }
-    virtual void ToggleScuttle() {}
-    // Ends the squad once its countdown has run out.
-    virtual void UpdateScuttle() {}
 
     // The definition's base plus the owner's bonus, floored.
     int32_t GetMaxFighters() const;

@@ -9,6 +9,7 @@
 #include "facets/EntityReferences.h"
 #include "facets/IPlayer.h"
 #include "facets/IPlayerOwned.h"
+#include "facets/IScuttle.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/PlayerCombat.h"
 #include "facets/buffs/IAntiMatterPool.h"
@@ -252,16 +253,18 @@ void ISquadOwner::ScuttleSurplus(int32_t type)
     const EntityList& squads = types_[type].squads;
     int32_t scuttling = 0;
     for (const Entity* squad : squads)
-        scuttling += squad->GetISquad()->IsScuttling() ? 1 : 0;
+        scuttling += IsEntityScuttling(squad) ? 1 : 0;
     int32_t surplus = squads.Count() - types_[type].requested.value - scuttling;
     const EntityList copy = squads;
     for (Entity* squad : copy) {
-        ISquad& facet = *squad->GetISquad();
-        if (!facet.IsScuttling() && surplus > 0) {
-            facet.ToggleScuttle();
+        IScuttle* scuttle = squad->GetIScuttle();
+        if (!scuttle)
+            continue;
+        if (!scuttle->IsScuttling() && surplus > 0) {
+            scuttle->ToggleScuttle();
             --surplus;
-        } else if (facet.IsScuttling() && surplus < 0) {
-            facet.ToggleScuttle();
+        } else if (scuttle->IsScuttling() && surplus < 0) {
+            scuttle->ToggleScuttle();
             ++surplus;
         }
     }
@@ -296,7 +299,7 @@ void ISquadOwner::BuildFighters(int32_t type, float seconds)
     for (Entity* squad : copy) {
         ISquad& facet = *squad->GetISquad();
         const int32_t maxFighters = facet.GetMaxFighters();
-        if (facet.IsScuttling() || facet.CountLiveFighters() >= maxFighters)
+        if (IsEntityScuttling(squad) || facet.CountLiveFighters() >= maxFighters)
             continue;
         if (facet.fighterConstructionPerc == 0.0f && !PayForFighter(type, maxFighters))
             continue;

@@ -79,6 +79,8 @@ public:
     // lower one), settles as many queued purchases, and keeps the hull,
     // shields and antimatter at their share of the new maximums.
     void RaiseLevelTo(int32_t newLevel, bool recordStatistic);
+    // Raises the ship to the level and starts the level's experience there.
+    void RaiseLevelToStartOf(int32_t newLevel, bool recordStatistic);
 
     // --- Ability points ---
     CanUpgradeAbilityStatus GetCanUpgradeAbilityStatus(int32_t slot, bool postMessages, bool includePending) const;

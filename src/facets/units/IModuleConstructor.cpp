@@ -2,6 +2,7 @@
 
 #include "entity/model/Entity.h"
 #include "facets/EntityReferences.h"
+#include "facets/units/IFrigate.h"
 
 namespace Tarv {
 
@@ -14,10 +15,28 @@ void IModuleConstructor::ArchiveState(Fields& fields)
 template void IModuleConstructor::ArchiveState<FieldReader>(FieldReader&);
 template void IModuleConstructor::ArchiveState<FieldWriter>(FieldWriter&);
 
+namespace {
+
+bool IsCargoShip(const Entity& entity)
+{
+    const IFrigate* frigate = entity.GetIFrigate();
+    return frigate && frigate->GetCargoType() != CargoType::Invalid;
+}
+
+} // namespace
+
 bool IsCargoOrConstructorShip(const Entity* entity)
 {
-    const IModuleConstructor* constructor = entity ? entity->GetIModuleConstructor() : nullptr;
-    return constructor && constructor->IsModuleConstructor();
+    if (!entity)
+        return false;
+    const IModuleConstructor* constructor = entity->GetIModuleConstructor();
+    return IsCargoShip(*entity) || (constructor && constructor->IsModuleConstructor());
+}
+
+bool IsNonCombatShipAtWork(const Entity& entity)
+{
+    const IModuleConstructor* constructor = entity.GetIModuleConstructor();
+    return IsCargoShip(entity) || (constructor && constructor->IsModuleConstructor() && constructor->targetPlanet);
 }
 
 } // namespace Tarv

@@ -31,7 +31,10 @@ private:
     Entity& owner_;
 };
 
-// A ship that builds modules; the cargo ships join it with their facet.
+// A frigate that carries cargo (a valid cargo type) or builds modules.
 bool IsCargoOrConstructorShip(const Entity* entity);
+// What automatic casts pass over: a cargo ship, or a module constructor
+// while it builds somewhere.
+bool IsNonCombatShipAtWork(const Entity& entity);
 
 } // namespace Tarv

@@ -5,7 +5,7 @@
 
 namespace Tarv {
 
-const SoundID& SoundIDVector::NextSoundID()
+const SoundID& SoundIDVector::NextSoundID() const
 {
     static const SoundID none;
     if (IsEmpty())

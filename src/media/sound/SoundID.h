@@ -21,10 +21,11 @@ public:
 class SoundIDVector final : public DynamicVector<SoundID, 1>, public ArchivedRecord<SoundIDVector> {
 public:
     // The entry after the one last handed out, wrapping; an empty SoundID
-    // when the list is empty.
-    const SoundID& NextSoundID();
+    // when the list is empty. The turn is no part of the definition's
+    // content, so a shared, read-only definition may take it.
+    const SoundID& NextSoundID() const;
 
-    int32_t lastIndex = 0;
+    mutable int32_t lastIndex = 0;
 
 private:
     friend ArchivedRecord<SoundIDVector>;

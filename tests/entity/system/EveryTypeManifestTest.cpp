@@ -12,6 +12,7 @@
 #include "entity/model/EntityDef.h"
 #include "entity/model/EntityType.h"
 #include "entity/system/EntitySystem.h"
+#include "facets/presentation/IEmpireWindowNode.h"
 #include "files/DataFileSystem.h"
 #include "player/IPlayerDef.h"
 #include "support/TestSupport.h"
@@ -212,7 +213,8 @@ TEST_F(EveryTypeManifest, SortsTheRealPrototypesAndResolvesTheWellKnownNames)
         const EntityDefName& name = system.pipCloudDefNames[static_cast<size_t>(type)];
         EXPECT_EQ(name.IsSet(), type == static_cast<int32_t>(PipCloudType::FriendlyShips)) << type;
     }
-    EXPECT_TRUE(system.freeNodes.IsEmpty());
+    // The empire window's nodes are made ahead.
+    EXPECT_EQ(system.freeNodes.Count(), EntitySystem::kStockSize);
 
     // Named after their files, these definitions are the ones code asks for
     // by name.
@@ -237,7 +239,10 @@ TEST_F(EveryTypeManifest, SortsTheRealPrototypesAndResolvesTheWellKnownNames)
     EXPECT_EQ(system.FindDefinition(mission)->entityType, EntityType::MissionExplore);
     ReportCapture capture;
     EXPECT_EQ(system.GetPrototypeEntity(mission), nullptr);
-    EXPECT_EQ(system.TakeEmpireWindowNode(nullptr), nullptr);
+    Entity* node = system.TakeEmpireWindowNode(nullptr);
+    ASSERT_NE(node, nullptr);
+    EXPECT_NE(node->GetIEmpireWindowNode(), nullptr);
+    system.ReturnEmpireWindowNode(node);
     EXPECT_TRUE(capture.Messages().empty());
 }
 

@@ -6,6 +6,7 @@
 #include "entity/model/EntityUIDMap.h"
 #include "facets/IArchive.h"
 #include "facets/ICheckSum.h"
+#include "facets/buffs/IBuffContainer.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IOrbitBody.h"
@@ -71,7 +72,9 @@ TEST_F(GalaxyEntityClasses, StarHoldsItsChildrenAndAnswersNoRelease)
     EXPECT_EQ(star->GetISpatial()->GetRadius(), 7500.0f);
     EXPECT_EQ(SavedLabels(*star),
               (std::vector<std::string>{"Basis", "Pos", "SectorIndexX", "SectorIndexY", "SectorIndexZ",
-                                        "SectorPosition", "}", "Rot", "}", "parent", "entityID", "}", "initialRot",
+                                        "SectorPosition", "}", "Rot", "}", "buffs", "proxySensorPlayers",
+                                        "proxyHyperspaceDetectorPlayers", "weaponPassiveBuffs",
+                                        "cachedPlayerOrbitBodyInfoState", "parent", "entityID", "}", "initialRot",
                                         "allConnections", "phaseLaneConnections", "incomingHyperspacers",
                                         "playerOrbitBodyInfo", "orbitBodyInfoCount", "}", "pipCloudContainer", "}",
                                         "cultureInfo", "cultureRatePerConnectionPerPlayer", "playerCount",
@@ -87,10 +90,11 @@ TEST_F(GalaxyEntityClasses, StarHoldsItsChildrenAndAnswersNoRelease)
                                         "numCapitalShipsAndFrigatesAndStarBases", "sensorShips", "resourceAsteroids",
                                         "id", "numDeadChildren", "skyboxMeshName", "skyboxMeshNameForProperties",
                                         "planetExtentsRadius"}));
-    // The basis, the orbit body (an available node with no players yet),
-    // and the asteroid in two of the children's lists.
+    // The basis, the buffs, the orbit body (an available node with no
+    // players yet), and the asteroid in two of the children's lists.
     EXPECT_EQ(star->GetICheckSum()->ComputeSum(),
               static_cast<int32_t>(static_cast<uint32_t>(star->GetISpatial()->GetBasis().ComputeCheckSum()) +
+                                   static_cast<uint32_t>(star->GetIBuffContainer()->ComputeCheckSum()) +
                                    static_cast<uint32_t>(star->GetIOrbitBody()->ComputeCheckSum()) +
                                    static_cast<uint32_t>(2 * asteroid->id)));
     EXPECT_EQ(star->GetIStar()->planetExtentsRadius, -1.0f);

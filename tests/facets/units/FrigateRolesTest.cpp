@@ -25,9 +25,10 @@ public:
 // A frigate of the given roles that may build modules.
 class RoleTestFrigate final : public Entity, public IFrigate, public IModuleConstructor {
 public:
-    RoleTestFrigate(EntityDef& definition, std::vector<FrigateRoleType> roles, bool constructor)
+    RoleTestFrigate(EntityDef& definition, std::vector<FrigateRoleType> roles, bool constructor,
+                    CargoType cargo = CargoType::Invalid)
         : Entity(definition), IModuleConstructor(static_cast<Entity&>(*this)), roles_(std::move(roles)),
-          constructor_(constructor)
+          constructor_(constructor), cargo_(cargo)
     {
     }
 
@@ -38,10 +39,12 @@ public:
     std::span<const FrigateRoleType> GetRoleTypes() const override { return roles_; }
     void InitializeAtLevel(int32_t, int32_t) override {}
     bool IsModuleConstructor() const override { return constructor_; }
+    CargoType GetCargoType() const override { return cargo_; }
 
 private:
     std::vector<FrigateRoleType> roles_;
     bool constructor_;
+    CargoType cargo_;
 };
 
 TEST(FrigateRoles, DefinitionsShareAndCountRoles)
@@ -73,6 +76,25 @@ TEST(FrigateRoles, EntitiesAnswerByTheirFrigateFacet)
     EXPECT_FALSE(IsCargoOrConstructorShip(&lancer));
     EXPECT_TRUE(IsCargoOrConstructorShip(&builder));
     EXPECT_FALSE(IsCargoOrConstructorShip(nullptr));
+    RoleTestFrigate freighter(definition, {}, false, CargoType::TradeCredits);
+    EXPECT_TRUE(IsCargoOrConstructorShip(&freighter));
+}
+
+// What automatic casts pass over: cargo ships, and constructors only while
+// they build somewhere.
+TEST(FrigateRoles, CargoShipsAndBuildingConstructorsAreAtWork)
+{
+    RoleTestDef definition;
+    RoleTestFrigate builder(definition, {FrigateRoleType::ModuleConstructor}, true);
+    RoleTestFrigate freighter(definition, {}, false, CargoType::RefineryResources);
+    RoleTestFrigate lancer(definition, {FrigateRoleType::Lrm}, false);
+    EXPECT_FALSE(IsNonCombatShipAtWork(builder));
+    builder.targetPlanet = &lancer;
+    EXPECT_TRUE(IsNonCombatShipAtWork(builder));
+    EXPECT_TRUE(IsNonCombatShipAtWork(freighter));
+    EXPECT_FALSE(IsNonCombatShipAtWork(lancer));
+    lancer.targetPlanet = &builder;
+    EXPECT_FALSE(IsNonCombatShipAtWork(lancer)) << "no module constructor";
 }
 
 } // namespace

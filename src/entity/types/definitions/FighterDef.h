@@ -5,6 +5,7 @@
 // its render part.
 
 #include "entity/model/EntityDef.h"
+#include "facets/buffs/IBuffContainerDef.h"
 #include "facets/combat/IAttackerDefinition.h"
 #include "facets/combat/IDamageDefinition.h"
 #include "facets/combat/IWeaponOwnerDefinition.h"
@@ -46,6 +47,9 @@ public:
     float maxMitigation = 0.0f;
     float experiencePointsForDestroying = 0.0f;
     IRenderDefinition renderDefinition;
+    // Filled from the mesh as the first fighter of the definition takes
+    // it; never stored.
+    IBuffContainerDef buffMeshPoints;
 
 private:
     template <class, class, class>

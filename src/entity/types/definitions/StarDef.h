@@ -5,6 +5,7 @@
 
 #include "entity/model/EntityDef.h"
 #include "facets/buffs/AbilityNames.h"
+#include "facets/buffs/IBuffContainerDef.h"
 #include "facets/movement/IOrbitBodyDefinition.h"
 #include "facets/planets/IStarDefinition.h"
 #include "facets/presentation/IHUDDefinition.h"
@@ -27,6 +28,9 @@ public:
     FixedString<256> meshName;
     float maxMeshVisibilityDistanceToCamera = -1.0f;
     IRenderDefinition renderDefinition;
+    // Filled from the mesh as the first star of the definition is made;
+    // never stored.
+    IBuffContainerDef buffMeshPoints;
 
 private:
     template <class, class, class>
