@@ -20,6 +20,7 @@
 #include "facets/events/GameEvent.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/SpatialQueries.h"
+#include "facets/production/IBuildOverTime.h"
 #include "facets/production/IStarBase.h"
 #include "facets/production/IStarBaseUpgrade.h"
 #include "facets/spawned/IDebris.h"
@@ -116,7 +117,9 @@ TEST_F(StarBaseAnswersWorld, TheUpgradeLevelIsTheTotalRoundedDownLessOne)
     Upgrade(true).CompleteStage();
     EXPECT_EQ(level(*starBase), 0) << "1.99 rounds down to 1";
     EXPECT_EQ(level(*cruiser), -1) << "no star base";
-    EXPECT_FALSE(answers.IsUnderConstruction(*starBase)) << "a star base is built as it is made";
+    EXPECT_TRUE(answers.IsUnderConstruction(*starBase)) << "a star base is built over time";
+    starBase->GetIBuildOverTime()->CompleteConstructionNow(nullptr);
+    EXPECT_FALSE(answers.IsUnderConstruction(*starBase));
     EXPECT_FALSE(answers.IsUnderConstruction(*cruiser));
 }
 
