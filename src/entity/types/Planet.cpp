@@ -35,7 +35,7 @@ Planet::Planet(EntityDef& definition)
       IParent(static_cast<Entity&>(*this)),
       IPlanet(static_cast<Entity&>(*this), static_cast<PlanetDef&>(definition).planetDefinition,
               static_cast<PlanetPartsCallback&>(*this)),
-      OwnedByPlayer(static_cast<Entity&>(*this)),
+      OwnedByPlayer(static_cast<Entity&>(*this)), IShipBuilder(static_cast<Entity&>(*this)),
       upgradeLinks_(static_cast<Entity&>(*this), PlanetDefinition().planetTypeForResearch, features_),
       upgrade_(static_cast<Entity&>(*this), upgradeLinks_, PlanetDefinition().planetUpgradeDef)
 {
@@ -219,9 +219,8 @@ void Planet::ApplyBuffToPlanet(std::u16string_view buffName, Entity* spawnerPlay
 
 void Planet::OnPlayerIndexChanged(int32_t oldPlayerIndex, bool byCulture)
 {
-    // The ship factories check their requests against the new owner once
-    // planets build ships.
     IPlanet::OnOwnerChanged(oldPlayerIndex, byCulture ? kReasonCulture : 0);
+    ValidateRequestsAfterOwnerChange();
 }
 
 float Planet::GetMeshRadius() const
@@ -272,6 +271,7 @@ void Planet::ArchiveState(Fields& fields)
     ArchiveFacetState(fields, static_cast<IParent&>(*this));
     ArchivePlayerIndex(fields);
     ArchiveFacetState(fields, static_cast<IPlanet&>(*this));
+    ArchiveFacetState(fields, static_cast<IShipBuilder&>(*this));
     if constexpr (Fields::kReading)
         ApplyMesh();
 }
@@ -288,6 +288,7 @@ int32_t Planet::ComputeSum()
         .Add(IPlanet::ComputeCheckSum())
         .Add(GetPlayerIndex())
         .Add(ISpatial::ComputeCheckSum())
+        .Add(IShipBuilder::ComputeCheckSum())
         .Value();
 }
 
@@ -297,7 +298,7 @@ void Planet::PrintSums(OpenedFile* file)
                id, ComputeSum(), basis_.ComputeCheckSum(), IAbilityContainer::ComputeCheckSum(),
                IBuffContainer::ComputeCheckSum(), EntityIdOrZero(GetParent()), 0, IOrbitBody::ComputeCheckSum(),
                IParent::ComputeCheckSum(), IPlanet::ComputeCheckSum(), GetPlayerIndex(),
-               ISpatial::ComputeCheckSum(), 0);
+               ISpatial::ComputeCheckSum(), IShipBuilder::ComputeCheckSum());
 }
 
 TARV_ARCHIVED_STATE(Planet)

@@ -28,6 +28,7 @@
 #include "facets/planets/features/PlanetFeatureHost.h"
 #include "facets/planets/features/PlanetFeatures.h"
 #include "facets/presentation/HeldMesh.h"
+#include "facets/production/IShipBuilder.h"
 #include "player/AllPlayerOrbitBodyInfo.h"
 
 namespace Tarv {
@@ -48,6 +49,7 @@ class Planet final : public Entity,
                      public IPlanet,
                      public OwnedByPlayer,
                      public IRelease,
+                     public IShipBuilder,
                      public ISpatial,
                      public ISpatialModification,
                      public PlanetPartsCallback,
@@ -67,6 +69,7 @@ public:
     TARV_ENTITY_ANSWERS(IPlanet, GetIPlanet)
     TARV_ENTITY_ANSWERS(IPlayerOwned, GetIPlayerOwned)
     TARV_ENTITY_ANSWERS(IRelease, GetIRelease)
+    TARV_ENTITY_ANSWERS(IShipBuilder, GetIShipBuilder)
     TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)
     TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
 
@@ -81,7 +84,7 @@ public:
 
     // The basis, the ability and buff containers, the parent's id, the
     // orbit body's sum, the children's, the planet facet's, the owner and
-    // the spatial sum.
+    // the spatial sum, the ship builder's.
     int32_t ComputeSum() override;
     // "Planet ID-%d, C-%d, ..." (0 for the facets not built).
     void PrintSums(OpenedFile* file) override;

@@ -18,7 +18,7 @@ constexpr MeshLoadOptions kStarMeshOptions{true, false, 24, 24, 24};
 Star::Star(EntityDef& definition)
     : Entity(definition), HoldsPlayerOrbitBodyInfo(static_cast<Entity&>(*this)), IChild(static_cast<Entity&>(*this)), ICollidable(static_cast<Entity&>(*this)),
       IOrbitBody(static_cast<Entity&>(*this), static_cast<StarDef&>(definition).orbitBodyDefinition, playersKnowledge_),
-      IParent(static_cast<Entity&>(*this)), IStar(&static_cast<StarDef&>(definition).starDefinition)
+      IParent(static_cast<Entity&>(*this)), IShipBuilder(static_cast<Entity&>(*this)), IStar(&static_cast<StarDef&>(definition).starDefinition)
 {
     mesh_.Acquire(kStarMeshOptions, static_cast<StarDef&>(definition).meshName.View());
 }
@@ -31,6 +31,7 @@ void Star::ArchiveState(Fields& fields)
     ArchiveFacetState(fields, static_cast<IOrbitBody&>(*this));
     ArchiveFacetState(fields, static_cast<IParent&>(*this));
     ArchiveFacetState(fields, static_cast<IStar&>(*this));
+    ArchiveFacetState(fields, static_cast<IShipBuilder&>(*this));
 }
 
 int32_t Star::ComputeSum()
@@ -39,6 +40,7 @@ int32_t Star::ComputeSum()
         .Add(basis_.ComputeCheckSum())
         .Add(IOrbitBody::ComputeCheckSum())
         .Add(IParent::ComputeCheckSum())
+        .Add(IShipBuilder::ComputeCheckSum())
         .Value();
 }
 

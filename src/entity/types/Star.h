@@ -14,6 +14,7 @@
 #include "facets/movement/ISpatial.h"
 #include "facets/planets/IStar.h"
 #include "facets/presentation/HeldMesh.h"
+#include "facets/production/IShipBuilder.h"
 #include "player/AllPlayerOrbitBodyInfo.h"
 
 namespace Tarv {
@@ -26,6 +27,7 @@ class Star final : public Entity,
                    public ICollidable,
                    public IOrbitBody,
                    public IParent,
+                   public IShipBuilder,
                    public ISpatial,
                    public ISpatialModification,
                    public IStar {
@@ -39,11 +41,13 @@ public:
     TARV_ENTITY_ANSWERS(ICollidable, GetICollidable)
     TARV_ENTITY_ANSWERS(IOrbitBody, GetIOrbitBody)
     TARV_ENTITY_ANSWERS(IParent, GetIParent)
+    TARV_ENTITY_ANSWERS(IShipBuilder, GetIShipBuilder)
     TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)
     TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
     TARV_ENTITY_ANSWERS(IStar, GetIStar)
 
-    // The basis, the orbit body's sum and the children's.
+    // The basis, the orbit body's sum, the children's and the ship
+    // builder's.
     int32_t ComputeSum() override;
     // "Star:%d".
     void PrintSums(OpenedFile* file) override;

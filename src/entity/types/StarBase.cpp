@@ -166,6 +166,14 @@ void StarBase::OnDestroyed(Entity* killer)
         GameEvent::ConstructWithTwoStrings(details.View(), GameEventType::PlayerStarbaseLost, title.View(), body));
 }
 
+// --- Building frigates ----------------------------------------------------------------
+
+float StarBase::GetBuildTimeMultiplier() const
+{
+    const float rate = Total(StarBaseUpgradePropertyType::FrigateBuildRate);
+    return rate != 0.0f ? 1.0f / rate : 1.0f;
+}
+
 // --- Mesh -------------------------------------------------------------------------------
 
 void StarBase::PreloadMeshes()

@@ -23,6 +23,7 @@
 #include "facets/movement/ISpatial.h"
 #include "facets/presentation/HeldMesh.h"
 #include "facets/presentation/IChangeMesh.h"
+#include "facets/production/IShipBuilderFactory.h"
 #include "facets/production/IStarBase.h"
 #include "foundation/space/GalaxyBasis.h"
 #include "foundation/text/FixedString.h"
@@ -43,6 +44,7 @@ class StarBase final : public Entity,
                        public IParent,
                        public OwnedByPlayer,
                        public IRelease,
+                       public IShipBuilderFactory,
                        public ISpatial,
                        public ISpatialModification,
                        public IStarBase,
@@ -62,6 +64,7 @@ public:
     TARV_ENTITY_ANSWERS(IParent, GetIParent)
     TARV_ENTITY_ANSWERS(IPlayerOwned, GetIPlayerOwned)
     TARV_ENTITY_ANSWERS(IRelease, GetIRelease)
+    TARV_ENTITY_ANSWERS(IShipBuilderFactory, GetIShipBuilderFactory)
     TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)
     TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
     TARV_ENTITY_ANSWERS(IStarBase, GetIStarBase)
@@ -102,6 +105,11 @@ public:
     void PreloadMeshes() override;
     void UpdateMesh() override;
     int32_t CurrentMeshIndex() const { return meshIndex_; }
+
+    // --- Building frigates for its owner's orders at its orbit body ---
+    // 1 / the "FrigateBuildRate" total; 1 without one.
+    float GetBuildTimeMultiplier() const override;
+    bool RequiresOrbitBodyOwnership() const override { return false; }
 
     // --- Place ---
     const GalaxyBasis& GetBasis() const override { return basis_; }

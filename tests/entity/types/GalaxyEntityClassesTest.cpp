@@ -16,6 +16,7 @@
 #include "facets/planets/IResourceAsteroid.h"
 #include "facets/planets/IStar.h"
 #include "facets/presentation/IPipCloud.h"
+#include "facets/production/IShipBuilder.h"
 #include "facets/spawned/IDebris.h"
 #include "foundation/CheckSum.h"
 #include "foundation/Core.h"
@@ -86,13 +87,33 @@ TEST_F(GalaxyEntityClasses, StarHoldsItsChildrenAndAnswersNoRelease)
                                         "id", "numPlanets", "numCapitalShips", "numStarBases",
                                         "numCapitalShipsAndFrigatesAndStarBases", "sensorShips", "resourceAsteroids",
                                         "id", "numDeadChildren", "skyboxMeshName", "skyboxMeshNameForProperties",
-                                        "planetExtentsRadius"}));
+                                        "planetExtentsRadius", "shipRequestCount", "slotsUsedByCapitalShips",
+                                        "playerCount", "value", "value", "value", "value", "value", "value",
+                                        "value", "value", "value", "value", "}", "slotsUsedByFrigates",
+                                        "playerCount", "value", "value", "value", "value", "value", "value",
+                                        "value", "value", "value", "value", "}", "rallyPointInfoCount",
+                                        "rallyPointInfo", "useRallyOffset", "rallyTarget", "entityID", "}",
+                                        "rallyOffset", "}", "rallyPointInfo", "useRallyOffset", "rallyTarget",
+                                        "entityID", "}", "rallyOffset", "}", "rallyPointInfo", "useRallyOffset",
+                                        "rallyTarget", "entityID", "}", "rallyOffset", "}", "rallyPointInfo",
+                                        "useRallyOffset", "rallyTarget", "entityID", "}", "rallyOffset", "}",
+                                        "rallyPointInfo", "useRallyOffset", "rallyTarget", "entityID", "}",
+                                        "rallyOffset", "}", "rallyPointInfo", "useRallyOffset", "rallyTarget",
+                                        "entityID", "}", "rallyOffset", "}", "rallyPointInfo", "useRallyOffset",
+                                        "rallyTarget", "entityID", "}", "rallyOffset", "}", "rallyPointInfo",
+                                        "useRallyOffset", "rallyTarget", "entityID", "}", "rallyOffset", "}",
+                                        "rallyPointInfo", "useRallyOffset", "rallyTarget", "entityID", "}",
+                                        "rallyOffset", "}", "rallyPointInfo", "useRallyOffset", "rallyTarget",
+                                        "entityID", "}", "rallyOffset", "}"}));
     // The basis, the orbit body (an available node with no players yet),
-    // and the asteroid in two of the children's lists.
+    // the asteroid in two of the children's lists, and the empty ship
+    // builder (its twenty zero slot values and ten empty rally points).
     EXPECT_EQ(star->GetICheckSum()->ComputeSum(),
               static_cast<int32_t>(static_cast<uint32_t>(star->GetISpatial()->GetBasis().ComputeCheckSum()) +
                                    static_cast<uint32_t>(star->GetIOrbitBody()->ComputeCheckSum()) +
-                                   static_cast<uint32_t>(2 * asteroid->id)));
+                                   static_cast<uint32_t>(2 * asteroid->id) +
+                                   static_cast<uint32_t>(star->GetIShipBuilder()->ComputeCheckSum())));
+    EXPECT_EQ(star->GetIShipBuilder()->ComputeCheckSum(), 50 * FloatCheckSum(0.0f));
     EXPECT_EQ(star->GetIStar()->planetExtentsRadius, -1.0f);
 }
 

@@ -1,0 +1,413 @@
+// Ship building at a planet: player 0 (the local player) holds a foundry
+// star base there, whose first stage builds frigates at twice the rate
+// ("FrigateBuildRate" 2: build times halved). The planet has no owner, so
+// prices are the definitions' own. A lancer costs 450 / 120 / 30 and 8
+// supply and takes 30 s, 15 s at the foundry: with the planet pass's step
+// of 0.5 s every 50 ticks that is 30 steps. A cruiser costs 2000 / 600 /
+// 300 and 50 supply. The race's trade research gives every player 100
+// supply (the fleet-supply scalar is 1 here) and 2 capital-ship slots.
+#include "entity/model/Entity.h"
+#include "entity/model/EntityDef.h"
+#include "entity/model/EntityDefName.h"
+#include "facets/OwnedByPlayer.h"
+#include "facets/DebugBuildSwitches.h"
+#include "facets/events/GameEventType.h"
+#include "facets/movement/IChild.h"
+#include "facets/movement/IParent.h"
+#include "facets/movement/ISpatial.h"
+#include "facets/orders/IOrder.h"
+#include "facets/presentation/IName.h"
+#include "facets/production/IShipBuilder.h"
+#include "facets/production/IShipBuilderFactory.h"
+#include "facets/units/ICapitalShip.h"
+#include "foundation/GameClock.h"
+#include "player/PlayerFacet.h"
+#include "support/GalaxyScenario.h"
+#include "support/PlayerTesting.h"
+#include "support/RecordedGameEvents.h"
+#include "support/ShipFactoryModuleStandIn.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Tarv {
+namespace {
+
+using TestKit::GalaxyScenario;
+using TestKit::ShipFactoryModuleStandIn;
+using TestKit::TracePoint;
+using Status = CanRequestShipStatus;
+
+const GalaxyPosition kShipYardOrigin(0, 0, 0, {40000.0f, 40000.0f, 40000.0f});
+const Price kLancerPrice(450.0f, 120.0f, 30.0f);
+const Price kCruiserPrice(2000.0f, 600.0f, 300.0f);
+
+float YardDistance(const GalaxyPosition& a, const GalaxyPosition& b)
+{
+    return Vector3Length(a.GetOffsetTo(b));
+}
+
+bool SamePrice(const Price& a, const Price& b)
+{
+    return a.credits == b.credits && a.metal == b.metal && a.crystal == b.crystal;
+}
+
+// One debug switch on for a test.
+class YardSwitch {
+public:
+    explicit YardSwitch(bool& value) : value_(value) { value_ = true; }
+    ~YardSwitch() { value_ = false; }
+    YardSwitch(const YardSwitch&) = delete;
+    YardSwitch& operator=(const YardSwitch&) = delete;
+
+private:
+    bool& value_;
+};
+
+class ShipYard : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (auto& record : constants->fleetSupply.records)
+            record.fleetSupplyScalar = 1.0f;
+        const Price means(5000.0f, 2000.0f, 1000.0f);
+        // The name pools are filled from the string table as the players
+        // are made.
+        scenario.LoadStrings();
+        scenario.PlacePlayers({{0, u"PlayerSurveyor", PlayerSlotStatus::Human,
+                                static_cast<int32_t>(PlayerAIDifficulty::Medium), -1, means},
+                               {1, u"PlayerSurveyor", PlayerSlotStatus::AI,
+                                static_cast<int32_t>(PlayerAIDifficulty::Medium), -1, means}});
+        star = scenario.PlaceStar(u"StarYellow", kShipYardOrigin);
+        planet = scenario.PlacePlanet(u"PlanetTerran", *star, {150000.0f, 0.0f, 0.0f});
+        Entity* builder = scenario.PlaceShip(u"FrigateLancer", *planet, {2000.0f, 0.0f, 0.0f}, 0);
+        scenario.Flush();
+        foundry = scenario.BuildStarBase(u"StarBaseFoundry", *builder);
+        scenario.Flush();
+        for (int32_t player = 0; player < 2; ++player)
+            scenario.PlayerAt(player).economy.UpdateShipSlots();
+        scenario.World().Start();
+    }
+
+    IShipBuilder& Yard() const { return *planet->GetIShipBuilder(); }
+    PlayerFacet& Player(int32_t index) { return scenario.PlayerAt(index); }
+    Price Held(int32_t index)
+    {
+        const PlayerEconomy& economy = Player(index).economy;
+        return Price(economy.GetResource(kResourceCredits, false), economy.GetResource(kResourceMetal, false),
+                     economy.GetResource(kResourceCrystal, false));
+    }
+    // Runs to just past the next tick that steps the planets, count times.
+    void Steps(int32_t count)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            scenario.RunTicks((50 - GetGameTick() % 50) % 50 + 1);
+    }
+    // A finished ship-factory module of the role, held by the planet until
+    // the test takes it away.
+    ShipFactoryModuleStandIn& AddModule(PlanetModuleRoleType role)
+    {
+        EntityDefName name(u"Formation");
+        EntityDef* definition = scenario.Definitions().FindDefinition(name);
+        modules.push_back(
+            std::make_unique<ShipFactoryModuleStandIn>(*definition, role, planet->GetISpatial()->GetBasis()));
+        planet->GetIParent()->AddChild(modules.back().get());
+        return *modules.back();
+    }
+    void TearDown() override
+    {
+        for (auto& module : modules)
+            planet->GetIParent()->RemoveChild(module.get());
+    }
+
+    TestKit::ScopedGameplayConstants constants;
+    GalaxyScenario scenario;
+    Entity* star = nullptr;
+    Entity* planet = nullptr;
+    Entity* foundry = nullptr;
+    std::vector<std::unique_ptr<ShipFactoryModuleStandIn>> modules;
+    EntityDefName lancer{u"FrigateLancer"};
+    EntityDefName cruiser{u"CapitalShipCruiser"};
+    EntityDefName none;
+};
+
+// --- Ordering ---------------------------------------------------------------------------
+
+TEST_F(ShipYard, TheFoundryBuildsFrigatesForItsOwnerAtAPlanetItDoesNotOwn)
+{
+    EXPECT_EQ(foundry->GetIShipBuilderFactory()->GetBuildTimeMultiplier(), 0.5f);
+    EXPECT_FALSE(foundry->GetIShipBuilderFactory()->RequiresOrbitBodyOwnership());
+    // A non-owner with no star base there has no frigate factory, and no
+    // one has a capital-ship factory without the planet's modules.
+    const struct {
+        int32_t player;
+        bool capital;
+        Status expected;
+    } cases[] = {{0, false, Status::CanRequest},
+                 {1, false, Status::NoFrigateFactories},
+                 {0, true, Status::NoCapitalShipFactories},
+                 {1, true, Status::NoCapitalShipFactories}};
+    for (const auto& c : cases) {
+        EntityDefName& type = c.capital ? cruiser : lancer;
+        const Status status = c.capital ? Yard().GetCanRequestCapitalShipStatus(type, c.player, false, false, false, false)
+                                        : Yard().GetCanRequestFrigateStatus(type, c.player, false, false, false, false);
+        EXPECT_EQ(status, c.expected) << c.player << " " << c.capital;
+    }
+    EXPECT_EQ(IShipBuilder::GetCanRequestShipStatusStringID(Status::NoPlayerOwner),
+              u"IDS_CANREQUESTSHIPSTATUS_NOPLAYEROWNER");
+}
+
+TEST_F(ShipYard, AnOrderIsPaidHoldsItsSupplyAndACancelGivesItBack)
+{
+    const Price start = Held(0);
+    Yard().AddFrigateRequest(lancer, 0);
+    Yard().AddFrigateRequest(lancer, 0);
+    EXPECT_EQ(Held(0).credits, start.credits - 2 * kLancerPrice.credits);
+    EXPECT_EQ(Held(0).metal, start.metal - 2 * kLancerPrice.metal);
+    EXPECT_EQ(Yard().SlotsUsedByFrigates(0), 16.0f);
+    EXPECT_EQ(Yard().CountRequestsOfType(none, lancer, 0, false), 2);
+    const PlayerEconomyShipSlots& slots = Player(0).economy.shipSlots;
+    EXPECT_EQ(slots.supplySlotsUsedByFrigateRequests.value, 16.0f);
+    EXPECT_EQ(slots.maxQueuedSupplySlots, 100.0f);
+    // A pending order counts before its command runs, a pending cancel
+    // takes one away.
+    Yard().AddFakeRequest(lancer, 0, true, false);
+    EXPECT_EQ(Yard().CountRequestsOfType(none, lancer, 0, true), 3);
+    Yard().RemoveFakeRequest(lancer, 0, true, false);
+    Yard().AddFakeRequest(lancer, 0, false, false);
+    EXPECT_EQ(Yard().CountRequestsOfType(none, lancer, 0, true), 1);
+    Yard().RemoveFakeRequest(lancer, 0, false, false);
+    // Nothing built yet: the cancel refunds what the economy gives back of
+    // a price not started.
+    const Price refund = Player(0).GetRefundPrice(planet, kLancerPrice, 0.0f);
+    Yard().RemoveFrigateRequest(lancer, 0);
+    EXPECT_EQ(Held(0).credits, start.credits - 2 * kLancerPrice.credits + refund.credits);
+    EXPECT_EQ(Yard().SlotsUsedByFrigates(0), 8.0f);
+    EXPECT_EQ(slots.supplySlotsUsedByFrigateRequests.value, 8.0f);
+}
+
+TEST_F(ShipYard, SupplyAndResourcesStopAnOrderInTheirTurn)
+{
+    // Twelve lancers need 96 of the 100 supply; the thirteenth does not fit.
+    for (int32_t i = 0; i < 12; ++i)
+        Yard().AddFrigateRequest(lancer, 0);
+    EXPECT_EQ(Yard().GetCanRequestFrigateStatus(lancer, 0, false, false, false, false), Status::NotEnoughShipSlots);
+    EXPECT_EQ(Yard().GetCanRequestFrigateStatus(lancer, 0, false, false, true, false), Status::NotEnoughCredits);
+    {
+        YardSwitch noLimits(GetDebugBuildSwitches().noSlotRestrictions);
+        EXPECT_EQ(Yard().GetCanRequestFrigateStatus(lancer, 0, false, false, false, false), Status::NotEnoughCredits);
+    }
+    // Already paid: only the factory and the slots are asked.
+    EXPECT_EQ(Yard().GetCanRequestFrigateStatus(lancer, 0, true, false, true, false), Status::CanRequest);
+}
+
+// --- Capital ships at the planet's own factories -------------------------------------------
+
+TEST_F(ShipYard, TheFirstCapitalShipIsFreeWhileNoneIsQueuedAndRefundsNothing)
+{
+    planet->GetIPlayerOwned()->SetPlayerIndex(0, false);
+    AddModule(PlanetModuleRoleType::CAPITALSHIPFACTORY);
+    EXPECT_EQ(Yard().GetCanRequestCapitalShipStatus(cruiser, 1, false, false, false, false),
+              Status::NoCapitalShipFactories);
+    EXPECT_TRUE(SamePrice(Yard().GetShipPrice(0, none, cruiser, false, false), Price()));
+    const Price start = Held(0);
+    Yard().AddCapitalShipRequest(cruiser, 0);
+    EXPECT_TRUE(SamePrice(Held(0), start));
+    // The second costs the full price, and so would the first now.
+    const Price full = Yard().GetShipPrice(0, none, cruiser, false, false);
+    EXPECT_EQ(full.credits, GetPriceForOwner(planet, kCruiserPrice).credits);
+    EXPECT_GT(full.credits, 0.0f);
+    Yard().AddCapitalShipRequest(cruiser, 0);
+    EXPECT_EQ(Held(0).credits, start.credits - full.credits);
+    // The last queued goes first and gives back what it cost; the free one
+    // gives nothing.
+    Yard().RemoveCapitalShipRequest(cruiser, 0);
+    const Price afterSecond = Held(0);
+    EXPECT_GT(afterSecond.credits, start.credits - full.credits);
+    Yard().RemoveCapitalShipRequest(cruiser, 0);
+    EXPECT_TRUE(SamePrice(Held(0), afterSecond));
+    EXPECT_TRUE(Yard().Requests().IsEmpty());
+}
+
+TEST_F(ShipYard, TwoFactoriesBuildTheFirstTwoRequestsOfTheirPlayerAndTheThirdWaits)
+{
+    // Player 1 owns the planet and its two frigate factories; player 0's
+    // order between its own is built by the foundry.
+    planet->GetIPlayerOwned()->SetPlayerIndex(1, false);
+    ShipFactoryModuleStandIn& first = AddModule(PlanetModuleRoleType::FRIGATEFACTORY);
+    ShipFactoryModuleStandIn& second = AddModule(PlanetModuleRoleType::FRIGATEFACTORY);
+    Yard().AddFrigateRequest(lancer, 1);
+    Yard().AddFrigateRequest(lancer, 0);
+    Yard().AddFrigateRequest(lancer, 1);
+    Yard().AddFrigateRequest(lancer, 1);
+    Steps(1);
+    std::vector<float> progress;
+    for (const IShipBuilder::ShipRequest& request : Yard().Requests())
+        progress.push_back(request.progress);
+    // 30 s at a module (0.5 / 30 a step), 15 s at the foundry.
+    ASSERT_EQ(progress.size(), 4u);
+    EXPECT_FLOAT_EQ(progress[0], 0.5f / 30.0f);
+    EXPECT_FLOAT_EQ(progress[1], 0.5f / 15.0f);
+    EXPECT_FLOAT_EQ(progress[2], 0.5f / 30.0f);
+    EXPECT_EQ(progress[3], 0.0f);
+    EXPECT_EQ(first.GetBuildingRequest(), &Yard().Requests().Front());
+    EXPECT_EQ(first.effectStarts, 1);
+    EXPECT_EQ(second.effectStarts, 1);
+    EXPECT_EQ(second.effectStops, 0);
+    // Capital ships need a capital-ship factory even at the owner's planet.
+    EXPECT_EQ(Yard().GetCanRequestCapitalShipStatus(cruiser, 1, false, false, false, false),
+              Status::NoCapitalShipFactories);
+    // Losing every factory cancels the player's queue at the next step,
+    // and the factories stop.
+    planet->GetIParent()->RemoveChild(&first);
+    planet->GetIParent()->RemoveChild(&second);
+    Steps(1);
+    EXPECT_EQ(Yard().CountRequestsOfType(none, lancer, 1, false), 0);
+    EXPECT_EQ(Yard().CountRequestsOfType(none, lancer, 0, false), 1);
+    EXPECT_EQ(Player(1).economy.shipSlots.supplySlotsUsedByFrigateRequests.value, 0.0f);
+    modules.clear();
+}
+
+TEST_F(ShipYard, WithInstantBuildTimesEveryRequestThatMayProgressCompletesAtTheNextStep)
+{
+    YardSwitch instant(GetDebugBuildSwitches().instantBuildTimes);
+    TestKit::RecordedGameEvents events;
+    Yard().AddFrigateRequest(lancer, 0);
+    Steps(1);
+    EXPECT_TRUE(Yard().Requests().IsEmpty());
+    ASSERT_EQ(Player(0).entities.ownedFrigates.Count(), 2);
+    Entity* built = Player(0).entities.ownedFrigates.Back();
+    // Out of the foundry along its third axis, clear of both hulls.
+    const float apart =
+        YardDistance(foundry->GetISpatial()->GetBasis().position, built->GetISpatial()->GetBasis().position);
+    EXPECT_NEAR(apart, foundry->GetISpatial()->GetRadius() + 2.0f * built->GetISpatial()->GetRadius(), 50.0f);
+    EXPECT_EQ(built->GetIChild()->GetParent(), planet);
+    int32_t created = 0;
+    for (const GameEvent& event : events.events)
+        created += event.type == GameEventType::PlayerFrigateCreated ? 1 : 0;
+    EXPECT_EQ(created, 1);
+}
+
+TEST_F(ShipYard, ACapitalShipSpawnedTakesTheNextNameOfItsPlayersPoolAndIsItsFirst)
+{
+    Entity* first = Yard().SpawnShip(0, cruiser, nullptr, false);
+    Entity* second = Yard().SpawnShip(0, cruiser, nullptr, false);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const std::u16string_view names[] = {u"Lantern", u"Sextant", u"Plumb Line"};
+    const std::u16string_view a = first->GetIName()->GetName();
+    const std::u16string_view b = second->GetIName()->GetName();
+    // Consecutive entries of the pool, from where its drawn cursor stood.
+    int32_t at = -1;
+    for (int32_t i = 0; i < 3; ++i)
+        at = names[i] == a ? i : at;
+    ASSERT_NE(at, -1) << std::string(a.begin(), a.end());
+    EXPECT_EQ(b, names[(at + 1) % 3]);
+    EXPECT_EQ(first->GetIName()->GetMaxNameLength(), 13);
+    EXPECT_TRUE(first->GetICapitalShip()->isFirstCapitalShip);
+    EXPECT_FALSE(second->GetICapitalShip()->isFirstCapitalShip);
+    EXPECT_TRUE(Player(0).economy.hasBuiltFirstCapitalShip);
+    // With no capital-ship factory, the foundry launches it.
+    EXPECT_EQ(first->GetIChild()->GetParent(), planet);
+}
+
+TEST_F(ShipYard, ARallyPointOnAnEntityLeavingTheGalaxyIsCleared)
+{
+    Yard().SetRallyOffset({0.0f, 0.0f, 6000.0f}, 0, foundry);
+    EXPECT_TRUE(Yard().GetRallyPoint(0).useRallyOffset);
+    scenario.World().QueueEntityRemoval(foundry);
+    scenario.Flush();
+    EXPECT_EQ(Yard().GetRallyPoint(0).target, nullptr);
+    EXPECT_FALSE(Yard().GetRallyPoint(0).useRallyOffset);
+}
+
+// --- The scenario ---------------------------------------------------------------------------
+
+constexpr int32_t kYardTicks = 7000;
+constexpr int32_t kYardSaveTick = 2000;
+const Vector3 kRallyOffset{0.0f, 0.0f, 6000.0f};
+
+void RunYard(GalaxyScenario& world, Entity& planet, int32_t tick)
+{
+    IShipBuilder& yard = *planet.GetIShipBuilder();
+    EntityDefName lancer(u"FrigateLancer");
+    EntityDefName cruiser(u"CapitalShipCruiser");
+    if (tick == 1) {
+        yard.SetRallyOffset(kRallyOffset, 0, &planet);
+        for (int32_t i = 0; i < 3; ++i) {
+            if (yard.GetCanRequestFrigateStatus(lancer, 0, false, false, false, false) == Status::CanRequest)
+                yard.AddFrigateRequest(lancer, 0);
+        }
+    }
+    if (tick == 10)
+        yard.SpawnShip(0, cruiser, nullptr, false);
+    (void)world;
+}
+
+const std::vector<TracePoint>& YardTrace()
+{
+    static const std::vector<TracePoint> pinned = {{0, -121859188}, {100, -1269348531}, {200, 821625585}, {300, 1501910782}, {400, -1807796326}, {500, -1503127634}, {600, -885119422}, {700, 1002268225}, {800, 959645949}, {900, 1069760087}, {1000, -28510242}, {1100, -907875546}, {1200, 2060256194}, {1300, -927306367}, {1400, 573627003}, {1500, 1806999115}, {1600, -1699964412}, {1700, 2017461997}, {1800, -1328149260}, {1900, -1691844482}, {2000, 993968806}, {2100, 1309846625}, {2200, -399653430}, {2300, 94784300}, {2400, -1563260908}, {2500, -977949990}, {2600, 1945010913}, {2700, 79175408}, {2800, 613602610}, {2900, -1990639223}, {3000, -1039662804}, {3100, -683352504}, {3200, -772317787}, {3300, -103945783}, {3400, 983316726}, {3500, -418917893}, {3600, -1491233144}, {3700, 720458391}, {3800, -258714302}, {3900, -965227093}, {4000, -749274418}, {4100, -548218110}, {4200, 587143945}, {4300, 121823104}, {4400, 1429161767}, {4500, -811340301}, {4600, -1007367757}, {4700, 433606362}, {4800, -1821188694}, {4900, 972317799}, {5000, -2058065321}, {5100, -224087476}, {5200, -618655294}, {5300, 658263424}, {5400, 208061848}, {5500, 205259540}, {5600, 1246859578}, {5700, -1933613797}, {5800, -1196237209}, {5900, -418560765}, {6000, 2123681706}, {6100, -35967365}, {6200, 2085387629}, {6300, -895547893}, {6400, 652091584}, {6500, 1728366799}, {6600, 309368966}, {6700, -174281461}, {6800, -1849628096}, {6900, 1732946349}};
+    return pinned;
+}
+
+class ShipYardScenario : public ShipYard {
+protected:
+    void SetUp() override
+    {
+        ShipYard::SetUp();
+        const int32_t planetId = planet->id;
+        scenario.actions = [planetId](GalaxyScenario& world, int32_t tick) {
+            RunYard(world, *world.World().FindEntityByID(planetId), tick);
+        };
+    }
+    void RunThroughASave(bool binary)
+    {
+        scenario.RunTicks(kYardSaveTick);
+        const std::string saved = scenario.Save(binary);
+        ASSERT_TRUE(scenario.Load(saved));
+        EXPECT_EQ(scenario.Save(binary), saved);
+        scenario.RunTicks(kYardTicks - kYardSaveTick);
+        EXPECT_EQ(scenario.Trace(), YardTrace());
+    }
+};
+
+TEST_F(ShipYardScenario, ThreeFrigatesAppearAtTheFoundryAndFlyToTheRallyPoint)
+{
+    TestKit::RecordedGameEvents events;
+    scenario.RunTicks(kYardTicks);
+    EXPECT_EQ(scenario.Trace(), YardTrace());
+    EXPECT_TRUE(Yard().Requests().IsEmpty());
+    EXPECT_EQ(Yard().SlotsUsedByFrigates(0), 0.0f);
+    // The builder and three new lancers; the cruiser named from the pool.
+    const EntityList& frigates = Player(0).entities.ownedFrigates;
+    ASSERT_EQ(frigates.Count(), 4);
+    ASSERT_EQ(Player(0).entities.ownedCapitalShips.Count(), 1);
+    EXPECT_FALSE(Player(0).entities.ownedCapitalShips.Front()->GetIName()->GetName().empty());
+    const GalaxyPosition rally = planet->GetISpatial()->GetBasis().position.Offset(kRallyOffset);
+    for (auto it = std::next(frigates.begin()); it != frigates.end(); ++it) {
+        const float distance = YardDistance(rally, (*it)->GetISpatial()->GetBasis().position);
+        EXPECT_LT(distance, 1500.0f) << (*it)->id;
+    }
+    int32_t created = 0;
+    for (const GameEvent& event : events.events)
+        created += event.type == GameEventType::PlayerFrigateCreated ? 1 : 0;
+    EXPECT_EQ(created, 3);
+}
+
+TEST_F(ShipYardScenario, ItGoesOnThroughASaveInText)
+{
+    RunThroughASave(false);
+}
+
+TEST_F(ShipYardScenario, ItGoesOnThroughASaveInBinary)
+{
+    RunThroughASave(true);
+}
+
+} // namespace
+} // namespace Tarv
