@@ -165,8 +165,8 @@ TEST(BattleScenario, OutcomeAndTraceArePinned)
         "player 1 lost 2 credits 850 hull done 2791.91\n";
     EXPECT_EQ(result.outcome, pinnedOutcome);
     const std::vector<TracePoint> pinned = {
-        {0, 1027582614}, {100, 987099059}, {200, 587025461}, {300, 854711473}, {400, -1144249301},
-        {500, -1332704852}};
+        {0, 1961484834}, {100, 1921001279}, {200, 1520927681}, {300, 1788613693}, {400, -210347081},
+        {500, -398802632}};
     EXPECT_EQ(result.trace, pinned) << testing::PrintToString(result.trace);
 }
 

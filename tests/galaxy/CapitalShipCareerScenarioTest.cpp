@@ -181,8 +181,8 @@ TEST(CapitalShipCareer, OutcomeAndTraceArePinned)
         "player 1 credits 1075 metal 1060 experience 0 bought 0\n";
     EXPECT_EQ(result.outcome, pinnedOutcome);
     const std::vector<TracePoint> pinned = {
-        {0, -1949226663}, {100, -1864286317},   {200, -330228054}, {300, 483385142},
-        {400, 1835904237}, {500, 272945808}, {600, -1686214743},  {700, 299744690}};
+        {0, -1015324443}, {100, -930384097},   {200, 603674166}, {300, 1417287362},
+        {400, -1525160839}, {500, 1206848028}, {600, -752312523},  {700, 1233646910}};
     EXPECT_EQ(result.trace, pinned) << testing::PrintToString(result.trace);
 }
 

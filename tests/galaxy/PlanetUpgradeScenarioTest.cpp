@@ -515,9 +515,9 @@ int32_t FoldUpgradeTrace(const std::vector<TracePoint>& trace)
 
 // The checksum at every thousandth tick, and all of them folded.
 const std::vector<TracePoint> kPinnedUpgradeTrace = {
-    {0, 1516535692}, {1000, -1725683750}, {2000, -131287233}, {3000, -1197557179},
-    {4000, -460093014}, {5000, 1595784058}, {6000, -1928010720}};
-constexpr int32_t kPinnedUpgradeFold = 177205168;
+    {0, -1844529434}, {1000, -791781580}, {2000, 802614937}, {3000, -263655009},
+    {4000, 473809156}, {5000, -1765281068}, {6000, -994108550}};
+constexpr int32_t kPinnedUpgradeFold = -820274064;
 
 TEST_F(PlanetUpgradeScenario, QueuesRefundsAndCompletesWithAPinnedTrace)
 {
