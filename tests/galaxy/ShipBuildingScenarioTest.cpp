@@ -399,6 +399,32 @@ TEST_F(ShipYardScenario, ThreeFrigatesAppearAtTheFoundryAndFlyToTheRallyPoint)
     EXPECT_EQ(created, 3);
 }
 
+// Saved requests are outside data: a request of a player that is none, or
+// of no ship, is dropped; progress is held to 0 to 1; a rally-point count
+// beyond the ten players costs only what is there.
+TEST_F(ShipYardScenario, SavedRequestsAndRallyPointsAreChecked)
+{
+    scenario.RunTicks(kYardSaveTick);
+    std::string saved = scenario.Save(false);
+    const auto replace = [&saved](const std::string& from, const std::string& to) {
+        const size_t at = saved.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        saved.replace(at, from.size(), to);
+    };
+    replace("\t\trequestingPlayerIndex 0\r\n", "\t\trequestingPlayerIndex 12\r\n");
+    replace("ConstructionPercentage 0.00 Bits=0", "ConstructionPercentage 7.00 Bits=1088421888");
+    replace("rallyPointInfoCount 10", "rallyPointInfoCount 4000");
+    const int32_t planetId = planet->id;
+    EXPECT_FALSE(scenario.Load(saved)) << "its checksum no longer matches";
+    Entity* body = scenario.World().FindEntityByID(planetId);
+    ASSERT_NE(body, nullptr);
+    const IShipBuilder::RequestList& requests = body->GetIShipBuilder()->Requests();
+    ASSERT_EQ(requests.Count(), 1);
+    EXPECT_EQ(requests.Front().playerIndex, 0);
+    EXPECT_EQ(requests.Front().progress, 1.0f);
+    EXPECT_EQ(body->GetIShipBuilder()->GetRallyPoint(0).target, body);
+}
+
 TEST_F(ShipYardScenario, ItGoesOnThroughASaveInText)
 {
     RunThroughASave(false);
