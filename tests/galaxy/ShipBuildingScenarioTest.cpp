@@ -11,6 +11,7 @@
 #include "entity/model/EntityDefName.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/DebugBuildSwitches.h"
+#include "facets/IScuttle.h"
 #include "facets/events/GameEventType.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IParent.h"
@@ -141,6 +142,8 @@ protected:
 TEST_F(ShipYard, TheFoundryBuildsFrigatesForItsOwnerAtAPlanetItDoesNotOwn)
 {
     EXPECT_EQ(foundry->GetIShipBuilderFactory()->GetBuildTimeMultiplier(), 0.5f);
+    // Its name is the first of its owner's star-base pool.
+    EXPECT_EQ(foundry->GetIScuttle()->GetScuttleName(), u"Benchmark");
     EXPECT_FALSE(foundry->GetIShipBuilderFactory()->RequiresOrbitBodyOwnership());
     // A non-owner with no star base there has no frigate factory, and no
     // one has a capital-ship factory without the planet's modules.

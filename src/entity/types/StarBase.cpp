@@ -6,10 +6,12 @@
 #include "entity/types/definitions/StarBaseDef.h"
 #include "facets/BuffCombatQueries.h"
 #include "facets/Price.h"
+#include "facets/constants/GameplayConstants.h"
 #include "facets/events/GameEventPostCallback.h"
 #include "facets/events/GameMessage.h"
 #include "facets/production/MeshChoice.h"
 #include "files/OpenedFile.h"
+#include "files/StringSystem.h"
 #include "foundation/CheckSum.h"
 #include "media/mesh/MeshSystem.h"
 #include "player/PlayerFacet.h"
@@ -27,7 +29,9 @@ StarBase::StarBase(EntityDef& definition)
       IChild(static_cast<Entity&>(*this)),
       IDamage(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).damageDefinition),
       IParent(static_cast<Entity&>(*this)), OwnedByPlayer(static_cast<Entity&>(*this)),
-      IStarBase(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).starBaseDefinition)
+      IScuttle(static_cast<Entity&>(*this)),
+      IStarBase(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).starBaseDefinition),
+      StarBaseHangar(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).squadOwnerDefinition)
 {
 }
 
@@ -76,15 +80,38 @@ void StarBase::OnInitializedFromCreator(Entity*)
 
 void StarBase::TakeOwnerName()
 {
-    // The counter of the owner's star-base names moves on; the text comes
-    // from the game's name pool once there is one.
-    if (PlayerFacet* player = GetOwnerPlayerFacet(this))
-        player->entities.TakeStarBaseNameIndex();
+    // The next name of the owner's star-base name pool; none for an empty
+    // pool.
+    PlayerFacet* player = GetOwnerPlayerFacet(this);
+    const int32_t index = player ? player->entities.TakeStarBaseNameIndex() : -1;
+    const StringSystem::StringInfo* info = index >= 0 ? GetStringSystem().GetStringInfo(index) : nullptr;
+    if (info)
+        name_ = info->value.View().substr(0, kMaxNameLength);
 }
 
 void StarBase::UpdateBeforeUpgrades(float)
 {
     UpdateMesh();
+    IScuttle::Update();
+}
+
+void StarBase::OnPlayerIndexChanged(int32_t, bool)
+{
+    SetSquadsPlayerIndex();
+}
+
+// --- Culture and scuttling ------------------------------------------------------------
+
+float StarBase::GetBaseRepelRate() const
+{
+    return Total(StarBaseUpgradePropertyType::EnemyCultureRepelRate);
+}
+
+float StarBase::GetScuttleDuration() const
+{
+    if (!IsConstructionFinished())
+        return 0.0f;
+    return Def().buildOverTimeDefinition.baseBuildTime * GetGameplayConstants().economy.percOfBuildTimeForScuttleTime;
 }
 
 // --- Antimatter -----------------------------------------------------------------------
@@ -230,7 +257,9 @@ void StarBase::ArchiveState(Fields& fields)
     fields(u"Name", name_);
     ArchiveFacetState(fields, static_cast<IParent&>(*this));
     ArchivePlayerIndex(fields);
+    ArchiveFacetState(fields, static_cast<IScuttle&>(*this));
     ArchiveFacetState(fields, static_cast<IStats&>(*this));
+    ArchiveFacetState(fields, static_cast<ISquadOwner&>(*this));
     ArchiveUpgrades(fields);
 }
 
@@ -243,10 +272,12 @@ int32_t StarBase::ComputeSum()
         .Add(IDamage::ComputeCheckSum())
         .Add(ComputeStringCheckSum(name_.text))
         .Add(EntityIdOrZero(GetParent()))
+        .Add(IScuttle::ComputeCheckSum())
         .Add(IParent::ComputeCheckSum())
         .Add(GetPlayerIndex())
         .Add(ISpatial::ComputeCheckSum())
         .Add(IStats::ComputeCheckSum())
+        .Add(ISquadOwner::ComputeCheckSum())
         .Add(UpgradeIdSum())
         .Value();
 }
@@ -258,8 +289,8 @@ void StarBase::PrintSums(OpenedFile* file)
                u"SPa=%d, SC=%d , ST=%d, SqO=%d , TP=%d , WO=%d , IM=%d , IS=%d , IR=%d , IF=%d\n",
                basis_.ComputeCheckSum(), IAbilityContainer::ComputeCheckSum(), FloatCheckSum(GetAntiMatter()), 0, 0,
                IBuffContainer::ComputeCheckSum(), 0, IDamage::ComputeCheckSum(), ComputeStringCheckSum(name_.text),
-               0, 0, GetPlayerIndex(), ISpatial::ComputeCheckSum(), 0, IStats::ComputeCheckSum(), 0, 0, 0, 0, 0, 0,
-               0);
+               0, 0, GetPlayerIndex(), ISpatial::ComputeCheckSum(), IScuttle::ComputeCheckSum(),
+               IStats::ComputeCheckSum(), ISquadOwner::ComputeCheckSum(), 0, 0, 0, 0, 0, 0);
     FilePrintf(file, u"ISB:%d\n", UpgradeIdSum());
 }
 

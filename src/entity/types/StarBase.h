@@ -4,16 +4,21 @@
 // star-base facet); it carries abilities and buffs, and pays its worth to
 // the other players at the orbit body when it is destroyed.
 //
+// It builds frigates for its owner's orders at its orbit body when its
+// upgrades give "FrigateBuildRate", carries squads (its hangar), opposes
+// enemy culture and can be scuttled for its worth.
+//
 // Still to join as their facets are built: construction over time (until
 // then a star base is built as it is made), the attacker and weapons, the
-// hangar, the trade port and its cargo ships, culture repulsion, scuttling,
-// orders, moving, formations, shields, names from the game's name pool,
+// trade port and its cargo ships, orders, moving, formations, shields,
 // sounds and the interface's facets.
 
 #include "entity/model/Entity.h"
 #include "entity/types/bases/AbilityHolder.h"
+#include "entity/types/bases/StarBaseHangar.h"
 #include "facets/FacetState.h"
 #include "facets/ICheckSum.h"
+#include "facets/IScuttle.h"
 #include "facets/IRelease.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/combat/IDamage.h"
@@ -21,6 +26,7 @@
 #include "facets/movement/IChild.h"
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
+#include "facets/planets/culture/ICultureRepel.h"
 #include "facets/presentation/HeldMesh.h"
 #include "facets/presentation/IChangeMesh.h"
 #include "facets/production/IShipBuilderFactory.h"
@@ -40,15 +46,18 @@ class StarBase final : public Entity,
                        public IChangeMesh<25>,
                        public ICheckSum,
                        public IChild,
+                       public ICultureRepel,
                        public IDamage,
                        public IParent,
                        public OwnedByPlayer,
                        public IRelease,
+                       public IScuttle,
                        public IShipBuilderFactory,
                        public ISpatial,
                        public ISpatialModification,
                        public IStarBase,
-                       public IStats {
+                       public IStats,
+                       public StarBaseHangar {
 public:
     static constexpr int32_t kMaxNameLength = 25;
 
@@ -60,15 +69,18 @@ public:
     TARV_ENTITY_ANSWERS(IChangeMesh<25>, GetStarBaseChangeMesh)
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
     TARV_ENTITY_ANSWERS(IChild, GetIChild)
+    TARV_ENTITY_ANSWERS(ICultureRepel, GetICultureRepel)
     TARV_ENTITY_ANSWERS(IDamage, GetIDamage)
     TARV_ENTITY_ANSWERS(IParent, GetIParent)
     TARV_ENTITY_ANSWERS(IPlayerOwned, GetIPlayerOwned)
     TARV_ENTITY_ANSWERS(IRelease, GetIRelease)
+    TARV_ENTITY_ANSWERS(IScuttle, GetIScuttle)
     TARV_ENTITY_ANSWERS(IShipBuilderFactory, GetIShipBuilderFactory)
     TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)
     TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
     TARV_ENTITY_ANSWERS(IStarBase, GetIStarBase)
     TARV_ENTITY_ANSWERS(IStats, GetIStats)
+    TARV_ENTITY_ANSWERS(ISquadOwner, GetISquadOwner)
 
     // --- Built or not ---
     // Construction over time joins here; until then a star base is built
@@ -106,6 +118,16 @@ public:
     void UpdateMesh() override;
     int32_t CurrentMeshIndex() const { return meshIndex_; }
 
+    // --- Culture: the "EnemyCultureRepelRate" total ---
+    float GetBaseRepelRate() const override;
+
+    // --- Scuttling for its worth ---
+    std::u16string_view GetScuttleName() const override { return GetDisplayName(); }
+    // The build time times "percOfBuildTimeForScuttleTime" once built; none
+    // before.
+    float GetScuttleDuration() const override;
+    Price GetScuttleBasePrice() const override { return GetTotalValue(); }
+
     // --- Building frigates for its owner's orders at its orbit body ---
     // 1 / the "FrigateBuildRate" total; 1 without one.
     float GetBuildTimeMultiplier() const override;
@@ -126,6 +148,10 @@ public:
 
 protected:
     void UpdateBeforeUpgrades(float dt) override;
+    // The squads follow the owner.
+    void OnPlayerIndexChanged(int32_t oldPlayerIndex, bool flag) override;
+    const Mesh* HangarMesh() const override { return mesh_.Get(); }
+    bool IsHangarBuilt() const override { return IsConstructionFinished(); }
     void OnInitializedFromCreator(Entity* creator) override;
 
 private:

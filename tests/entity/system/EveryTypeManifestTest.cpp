@@ -73,7 +73,9 @@ TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsOnlyNamesNoFixtureH
 {
     // Names the set has no definition or file of: the shield meshes the
     // ships' prototypes hold, the star base's meshes (listed as its
-    // prototype is made), the capital ship's and the squad's abilities (each
+    // prototype is made), the star base's squad types (once as the race's
+    // lists are derived, once as its prototype is made), the capital ship's
+    // and the squad's abilities (each
     // look-up of its abilities reports it), the ability that builds the star
     // base, a planet's bonuses and its ability, and research subjects named
     // as prerequisites.
@@ -94,6 +96,9 @@ TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsOnlyNamesNoFixtureH
         u"Could not find Mesh: StarBase_CitadelBare\n",
         u"Entity Ref not found: AbilityWardenTaunt\n",
         u"Entity Ref not found: AbilityRaptorPayload\n",
+        // The star base's squad types, which the fixture does not hold.
+        u"Entity Ref not found: SquadInterceptor\n",
+        u"Entity Ref not found: SquadBomberRaptor\n",
         u"Entity Ref not found: AbilityWardenTaunt\n",
         u"Entity Ref not found: AbilityRaptorPayload\n",
         u"Entity Ref not found: AbilityBuildCitadel\n",
@@ -108,6 +113,8 @@ TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsOnlyNamesNoFixtureH
         u"Entity 'CapitalShip' references a non-existant prerequisite research subject: ResearchCapitalShipWarden\n",
         u"Entity 'CapitalShip' references a non-existant prerequisite research subject: ResearchHeavyArmor\n",
         u"Entity 'ResearchSubject' references a non-existant prerequisite research subject: ResearchDeepScanners\n",
+        u"Entity Ref not found: SquadInterceptor\n",
+        u"Entity Ref not found: SquadBomberRaptor\n",
         u"Entity 'StarBaseUpgrade' references a non-existant prerequisite research subject: "
         u"ResearchStarBaseUpgrades\n"};
     EXPECT_EQ(reports, expected);
@@ -235,7 +242,8 @@ TEST_F(EveryTypeManifest, DerivesTheRacesListsThatNeedNoPrototype)
             listed ? std::vector<std::string>{"Frigate", "Frigate"} : std::vector<std::string>{};
         EXPECT_EQ(Texts(entities.frigateInfo.frigatesByRole[role].names), expected) << role;
     }
-    EXPECT_TRUE(entities.squads.IsEmpty());
+    // The star base's two squad types, named though the fixture lacks them.
+    EXPECT_EQ(entities.squads.Count(), 2);
     EXPECT_TRUE(entities.fighters.IsEmpty());
 
     // Reading the race again leaves the lists as the load made them.
