@@ -276,6 +276,27 @@ TEST_F(ShipYard, TwoFactoriesBuildTheFirstTwoRequestsOfTheirPlayerAndTheThirdWai
     modules.clear();
 }
 
+// A planet changing hands: the old owner's orders that no factory serves
+// any more go, refunded, and it loses its rally point there; the foundry's
+// owner keeps its orders, which never needed the planet.
+TEST_F(ShipYard, AnOwnerChangeCancelsTheOrdersNoFactoryServesAnyMore)
+{
+    planet->GetIPlayerOwned()->SetPlayerIndex(1, false);
+    AddModule(PlanetModuleRoleType::FRIGATEFACTORY);
+    Yard().AddFrigateRequest(lancer, 1);
+    Yard().AddFrigateRequest(lancer, 0);
+    Yard().SetRallyTarget(planet, 1);
+    Yard().SetRallyTarget(planet, 0);
+    const Price paid = Held(1);
+    planet->GetIPlayerOwned()->SetPlayerIndex(0, false);
+    EXPECT_EQ(Yard().CountRequestsOfType(none, lancer, 1, false), 0);
+    EXPECT_EQ(Yard().CountRequestsOfType(none, lancer, 0, false), 1);
+    EXPECT_EQ(Held(1).credits, paid.credits + Player(1).GetRefundPrice(planet, kLancerPrice, 0.0f).credits);
+    EXPECT_EQ(Yard().GetRallyPoint(1).target, nullptr);
+    EXPECT_EQ(Yard().GetRallyPoint(0).target, planet);
+    EXPECT_EQ(modules.front()->effectStarts, 0);
+}
+
 TEST_F(ShipYard, WithInstantBuildTimesEveryRequestThatMayProgressCompletesAtTheNextStep)
 {
     YardSwitch instant(GetDebugBuildSwitches().instantBuildTimes);
