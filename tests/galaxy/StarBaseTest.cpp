@@ -26,6 +26,7 @@
 #include "facets/production/IStarBaseDef.h"
 #include "facets/production/IStarBaseUpgrade.h"
 #include "facets/IScuttle.h"
+#include "facets/presentation/IName.h"
 #include "facets/planets/culture/ICultureRepel.h"
 #include "facets/production/IShipBuilderFactory.h"
 #include "facets/squads/ISquadOwner.h"
@@ -209,6 +210,9 @@ TEST_F(StarBaseWorld, ItsHangarCultureAndFactoryAnswerFromItsUpgrades)
     EXPECT_EQ(starBase->GetICultureRepel()->GetBaseRepelRate(), 0.0f);
     ASSERT_NE(starBase->GetIShipBuilderFactory(), nullptr);
     EXPECT_EQ(starBase->GetIShipBuilderFactory()->GetBuildTimeMultiplier(), 1.0f);
+    // Its name facet lets a player give it up to 13 characters.
+    ASSERT_NE(starBase->GetIName(), nullptr);
+    EXPECT_EQ(starBase->GetIName()->GetMaxNameLength(), 13);
 }
 
 // Scuttling a finished star base takes its build time (120 s) times

@@ -86,7 +86,7 @@ void StarBase::TakeOwnerName()
     const int32_t index = player ? player->entities.TakeStarBaseNameIndex() : -1;
     const StringSystem::StringInfo* info = index >= 0 ? GetStringSystem().GetStringInfo(index) : nullptr;
     if (info)
-        name_ = info->value.View().substr(0, kMaxNameLength);
+        SetName(info->value.View());
 }
 
 void StarBase::UpdateBeforeUpgrades(float)
@@ -254,7 +254,7 @@ void StarBase::ArchiveState(Fields& fields)
         ApplyMeshIndex(meshIndex_);
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
     ArchiveFacetState(fields, static_cast<IDamage&>(*this));
-    fields(u"Name", name_);
+    fields(u"Name", name);
     ArchiveFacetState(fields, static_cast<IParent&>(*this));
     ArchivePlayerIndex(fields);
     ArchiveFacetState(fields, static_cast<IScuttle&>(*this));
@@ -270,7 +270,7 @@ int32_t StarBase::ComputeSum()
         .Add(AbilityHolderSum())
         .Add(meshIndex_)
         .Add(IDamage::ComputeCheckSum())
-        .Add(ComputeStringCheckSum(name_.text))
+        .Add(ComputeStringCheckSum(name.text))
         .Add(EntityIdOrZero(GetParent()))
         .Add(IScuttle::ComputeCheckSum())
         .Add(IParent::ComputeCheckSum())
@@ -288,7 +288,7 @@ void StarBase::PrintSums(OpenedFile* file)
                u"Ba=%d , AC=%d, AM=%d , AT=%d , BOT=%d , BC=%d , BE=%d , DA=%d , NA=%d , OR=%d , OD=%d , PL=%d , "
                u"SPa=%d, SC=%d , ST=%d, SqO=%d , TP=%d , WO=%d , IM=%d , IS=%d , IR=%d , IF=%d\n",
                basis_.ComputeCheckSum(), IAbilityContainer::ComputeCheckSum(), FloatCheckSum(GetAntiMatter()), 0, 0,
-               IBuffContainer::ComputeCheckSum(), 0, IDamage::ComputeCheckSum(), ComputeStringCheckSum(name_.text),
+               IBuffContainer::ComputeCheckSum(), 0, IDamage::ComputeCheckSum(), ComputeStringCheckSum(name.text),
                0, 0, GetPlayerIndex(), ISpatial::ComputeCheckSum(), IScuttle::ComputeCheckSum(),
                IStats::ComputeCheckSum(), ISquadOwner::ComputeCheckSum(), 0, 0, 0, 0, 0, 0);
     FilePrintf(file, u"ISB:%d\n", UpgradeIdSum());

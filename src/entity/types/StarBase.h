@@ -6,7 +6,8 @@
 //
 // It builds frigates for its owner's orders at its orbit body when its
 // upgrades give "FrigateBuildRate", carries squads (its hangar), opposes
-// enemy culture and can be scuttled for its worth.
+// enemy culture, can be scuttled for its worth, and is named from its
+// owner's star-base name pool (its name facet).
 //
 // Still to join as their facets are built: construction over time (until
 // then a star base is built as it is made), the attacker and weapons, the
@@ -29,10 +30,10 @@
 #include "facets/planets/culture/ICultureRepel.h"
 #include "facets/presentation/HeldMesh.h"
 #include "facets/presentation/IChangeMesh.h"
+#include "facets/presentation/IName.h"
 #include "facets/production/IShipBuilderFactory.h"
 #include "facets/production/IStarBase.h"
 #include "foundation/space/GalaxyBasis.h"
-#include "foundation/text/FixedString.h"
 
 #include <cstdint>
 
@@ -48,6 +49,7 @@ class StarBase final : public Entity,
                        public IChild,
                        public ICultureRepel,
                        public IDamage,
+                       public IName,
                        public IParent,
                        public OwnedByPlayer,
                        public IRelease,
@@ -59,8 +61,6 @@ class StarBase final : public Entity,
                        public IStats,
                        public StarBaseHangar {
 public:
-    static constexpr int32_t kMaxNameLength = 25;
-
     explicit StarBase(EntityDef& definition);
     ~StarBase() override;
 
@@ -71,6 +71,7 @@ public:
     TARV_ENTITY_ANSWERS(IChild, GetIChild)
     TARV_ENTITY_ANSWERS(ICultureRepel, GetICultureRepel)
     TARV_ENTITY_ANSWERS(IDamage, GetIDamage)
+    TARV_ENTITY_ANSWERS(IName, GetIName)
     TARV_ENTITY_ANSWERS(IParent, GetIParent)
     TARV_ENTITY_ANSWERS(IPlayerOwned, GetIPlayerOwned)
     TARV_ENTITY_ANSWERS(IRelease, GetIRelease)
@@ -138,7 +139,8 @@ public:
     float GetRadius() const override { return mesh_.Radius(); }
     GalaxyBasis& GetModifiableBasis() override { return basis_; }
 
-    std::u16string_view GetDisplayName() const override { return name_.View(); }
+    std::u16string_view GetDisplayName() const override { return GetName(); }
+    int32_t GetMaxNameLength() const override { return 13; }
     // The upgrades go with the star base.
     void Release() override;
 
@@ -167,7 +169,6 @@ private:
     GalaxyBasis basis_;
     HeldMesh mesh_;
     int32_t meshIndex_ = -1;
-    FixedString<kMaxNameLength + 1> name_;
 };
 
 } // namespace Tarv
