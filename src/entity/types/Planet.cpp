@@ -267,6 +267,7 @@ void Planet::ArchiveState(Fields& fields)
         IAbilityContainer::WriteState(fields.GetArchive());
     ArchiveFacetState(fields, static_cast<IBuffContainer&>(*this));
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
+    fields(u"Name", name);
     ArchiveFacetState(fields, static_cast<IOrbitBody&>(*this));
     ArchiveFacetState(fields, static_cast<IParent&>(*this));
     ArchivePlayerIndex(fields);
@@ -283,6 +284,7 @@ int32_t Planet::ComputeSum()
         .Add(IAbilityContainer::ComputeCheckSum())
         .Add(IBuffContainer::ComputeCheckSum())
         .Add(EntityIdOrZero(GetParent()))
+        .Add(ComputeStringCheckSum(name.text))
         .Add(IOrbitBody::ComputeCheckSum())
         .Add(IParent::ComputeCheckSum())
         .Add(IPlanet::ComputeCheckSum())
@@ -296,7 +298,8 @@ void Planet::PrintSums(OpenedFile* file)
 {
     FilePrintf(file, u"Planet ID-%d, C-%d, B-%d, AC-%d, BC-%d, Ch-%d, Na-%d, Ob=%d, Pa-%d, Pl=%d, Po=%d, Sp=%d, Sb=%d\n",
                id, ComputeSum(), basis_.ComputeCheckSum(), IAbilityContainer::ComputeCheckSum(),
-               IBuffContainer::ComputeCheckSum(), EntityIdOrZero(GetParent()), 0, IOrbitBody::ComputeCheckSum(),
+               IBuffContainer::ComputeCheckSum(), EntityIdOrZero(GetParent()), ComputeStringCheckSum(name.text),
+               IOrbitBody::ComputeCheckSum(),
                IParent::ComputeCheckSum(), IPlanet::ComputeCheckSum(), GetPlayerIndex(),
                ISpatial::ComputeCheckSum(), IShipBuilder::ComputeCheckSum());
 }

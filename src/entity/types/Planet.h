@@ -28,6 +28,7 @@
 #include "facets/planets/features/PlanetFeatureHost.h"
 #include "facets/planets/features/PlanetFeatures.h"
 #include "facets/presentation/HeldMesh.h"
+#include "facets/presentation/IName.h"
 #include "facets/production/IShipBuilder.h"
 #include "player/AllPlayerOrbitBodyInfo.h"
 
@@ -44,6 +45,7 @@ class Planet final : public Entity,
                      public IChild,
                      public ICheckSum,
                      public ICollidable,
+                     public IName,
                      public IOrbitBody,
                      public IParent,
                      public IPlanet,
@@ -64,6 +66,7 @@ public:
     TARV_ENTITY_ANSWERS(IChild, GetIChild)
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
     TARV_ENTITY_ANSWERS(ICollidable, GetICollidable)
+    TARV_ENTITY_ANSWERS(IName, GetIName)
     TARV_ENTITY_ANSWERS(IOrbitBody, GetIOrbitBody)
     TARV_ENTITY_ANSWERS(IParent, GetIParent)
     TARV_ENTITY_ANSWERS(IPlanet, GetIPlanet)
@@ -137,6 +140,7 @@ public:
     void Release() override { ReleaseWithPlanet(); }
 
     int32_t MeshNameIndex() const { return meshNameIndex_; }
+    int32_t GetMaxNameLength() const override { return 13; }
 
 protected:
     void OnPlayerIndexChanged(int32_t oldPlayerIndex, bool byCulture) override;

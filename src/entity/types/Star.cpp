@@ -28,6 +28,7 @@ void Star::ArchiveState(Fields& fields)
 {
     fields(u"Basis", basis_);
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
+    fields(u"Name", name);
     ArchiveFacetState(fields, static_cast<IOrbitBody&>(*this));
     ArchiveFacetState(fields, static_cast<IParent&>(*this));
     ArchiveFacetState(fields, static_cast<IStar&>(*this));
@@ -38,6 +39,7 @@ int32_t Star::ComputeSum()
 {
     return CheckSumTotal()
         .Add(basis_.ComputeCheckSum())
+        .Add(ComputeStringCheckSum(name.text))
         .Add(IOrbitBody::ComputeCheckSum())
         .Add(IParent::ComputeCheckSum())
         .Add(IShipBuilder::ComputeCheckSum())

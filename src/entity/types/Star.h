@@ -14,6 +14,7 @@
 #include "facets/movement/ISpatial.h"
 #include "facets/planets/IStar.h"
 #include "facets/presentation/HeldMesh.h"
+#include "facets/presentation/IName.h"
 #include "facets/production/IShipBuilder.h"
 #include "player/AllPlayerOrbitBodyInfo.h"
 
@@ -25,6 +26,7 @@ class Star final : public Entity,
                    public ICheckSum,
                    public IChild,
                    public ICollidable,
+                   public IName,
                    public IOrbitBody,
                    public IParent,
                    public IShipBuilder,
@@ -39,6 +41,7 @@ public:
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
     TARV_ENTITY_ANSWERS(IChild, GetIChild)
     TARV_ENTITY_ANSWERS(ICollidable, GetICollidable)
+    TARV_ENTITY_ANSWERS(IName, GetIName)
     TARV_ENTITY_ANSWERS(IOrbitBody, GetIOrbitBody)
     TARV_ENTITY_ANSWERS(IParent, GetIParent)
     TARV_ENTITY_ANSWERS(IShipBuilder, GetIShipBuilder)
@@ -46,8 +49,8 @@ public:
     TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
     TARV_ENTITY_ANSWERS(IStar, GetIStar)
 
-    // The basis, the orbit body's sum, the children's and the ship
-    // builder's.
+    // The basis, the name's sum, the orbit body's, the children's and the
+    // ship builder's.
     int32_t ComputeSum() override;
     // "Star:%d".
     void PrintSums(OpenedFile* file) override;

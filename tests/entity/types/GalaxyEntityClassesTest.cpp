@@ -15,6 +15,7 @@
 #include "facets/planets/IPlanetConnection.h"
 #include "facets/planets/IResourceAsteroid.h"
 #include "facets/planets/IStar.h"
+#include "facets/presentation/IName.h"
 #include "facets/presentation/IPipCloud.h"
 #include "facets/production/IShipBuilder.h"
 #include "facets/spawned/IDebris.h"
@@ -67,12 +68,16 @@ TEST_F(GalaxyEntityClasses, StarHoldsItsChildrenAndAnswersNoRelease)
     EXPECT_NE(star->GetIStar(), nullptr);
     EXPECT_NE(star->GetIParent(), nullptr);
     EXPECT_EQ(star->GetIRelease(), nullptr);
+    // Its name facet starts empty and allows 24 characters.
+    ASSERT_NE(star->GetIName(), nullptr);
+    EXPECT_TRUE(star->GetIName()->GetName().empty());
+    EXPECT_EQ(star->GetIName()->GetMaxNameLength(), 24);
     EXPECT_EQ(star->GetIPlayerOwned(), nullptr);
     // A mesh radius of 5000, half as much again.
     EXPECT_EQ(star->GetISpatial()->GetRadius(), 7500.0f);
     EXPECT_EQ(SavedLabels(*star),
               (std::vector<std::string>{"Basis", "Pos", "SectorIndexX", "SectorIndexY", "SectorIndexZ",
-                                        "SectorPosition", "}", "Rot", "}", "parent", "entityID", "}", "initialRot",
+                                        "SectorPosition", "}", "Rot", "}", "parent", "entityID", "}", "Name", "initialRot",
                                         "allConnections", "phaseLaneConnections", "incomingHyperspacers",
                                         "playerOrbitBodyInfo", "orbitBodyInfoCount", "}", "pipCloudContainer", "}",
                                         "cultureInfo", "cultureRatePerConnectionPerPlayer", "playerCount",
