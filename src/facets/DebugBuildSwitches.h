@@ -2,8 +2,9 @@
 // The debug menu's building switches, off in a game. "Instant Build
 // Times" makes every build step finish the stage, module, ship or bought
 // level under way; "No Slot Restrictions" lets modules be built without
-// free slots and lifts the limits on star bases and mines a player may
-// have at an orbit body.
+// free slots, lifts the limits on star bases and mines a player may have
+// at an orbit body and lets ships be ordered past the supply and
+// capital-ship slots.
 
 namespace Tarv {
 

@@ -19,6 +19,7 @@ class Entity;
 class EntityDefName;
 class EntitySystem;
 class PlayerCombat;
+class ShipBuilderPlayer;
 class PlayerFacet;
 class PlayerQueries;
 class Price;
@@ -120,6 +121,11 @@ public:
     // What the damage facet asks of the player (facets/PlayerCombat.h);
     // null where a player cannot answer.
     virtual PlayerCombat* GetCombat() { return nullptr; }
+    // What a ship builder asks of the ordering player
+    // (facets/production/ShipBuilderPlayer.h); null where a player cannot
+    // answer.
+    virtual ShipBuilderPlayer* GetShipBuilderPlayer() { return nullptr; }
+    virtual const ShipBuilderPlayer* GetShipBuilderPlayer() const { return nullptr; }
     // The players' own facet (player/PlayerFacet.h) when this is one: the
     // players find each other through it without a cast at every look-up.
     virtual PlayerFacet* AsPlayerFacet() { return nullptr; }

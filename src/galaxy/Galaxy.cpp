@@ -8,6 +8,7 @@
 #include "entity/model/EntityUIDMap.h"
 #include "entity/system/EntityPool.h"
 #include "facets/IArchive.h"
+#include "facets/production/IShipBuilder.h"
 #include "facets/IPlayer.h"
 #include "facets/ICheckSum.h"
 #include "facets/IPlayerOwned.h"
@@ -313,6 +314,13 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
             mover->GetIMove()->RemoveSegmentsTargeting(entity);
     }
     orbitSystem_.UnregisterEntity(entity);
+    // No rally point may name what has gone.
+    if (fullRemoval && e.GetISpatial()) {
+        for (const EntityType type : {EntityType::Planet, EntityType::Star}) {
+            for (Entity* body : EntitiesOfType(type))
+                body->GetIShipBuilder()->ClearRallyPointsTargeting(entity);
+        }
+    }
     ForEachPlanetFeatures([entity](PlanetFeatures& features) { features.OnEntityRemoved(entity); });
     if (PlanetFeatures* features = fullRemoval && e.GetIPlanet() ? e.GetIPlanet()->GetFeatures() : nullptr)
         features->bonuses.QueueRemovalOfBonuses();
@@ -616,6 +624,12 @@ void Galaxy::RunPass(GalaxyPass pass, int32_t frame)
         break;
     case GalaxyPass::Frigates:
         frigateSystem_.Update(EntitiesOfType(EntityType::Frigate));
+        break;
+    case GalaxyPass::Stars:
+        if (frame % IShipBuilder::kStepPeriod == 0) {
+            for (Entity* star : EntitiesOfType(EntityType::Star))
+                star->GetIShipBuilder()->Update(IShipBuilder::kStepSeconds);
+        }
         break;
     case GalaxyPass::StarBases:
         StarBaseSystem::Update(EntitiesOfType(EntityType::StarBase));

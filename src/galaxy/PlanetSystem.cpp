@@ -7,6 +7,7 @@
 #include "facets/buffs/IBuffContainer.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/planets/state/IPlanet.h"
+#include "facets/production/IShipBuilder.h"
 
 namespace Tarv {
 
@@ -28,6 +29,8 @@ void PlanetSystem::Update(EntityGalaxyCallback& galaxy, const EntityList& planet
     for (Entity* planet : planets) {
         if (IPlanet* facet = planet->GetIPlanet())
             facet->Update(dt);
+        if (IShipBuilder* builder = planet->GetIShipBuilder())
+            builder->Update(dt);
     }
     RefreshHyperspaceDetectors(galaxy, planets);
 }

@@ -12,6 +12,7 @@
 #include "facets/events/GameEventPostCallback.h"
 #include "facets/events/GameMessage.h"
 #include "facets/planets/IPlanetModuleDefinition.h"
+#include "facets/production/IShipBuilder.h"
 #include "facets/units/ICapitalShipDefinition.h"
 #include "facets/units/IFrigateDefinition.h"
 #include "foundation/CheckSum.h"
@@ -353,11 +354,39 @@ void PlayerEconomy::UpdateShipSlots()
     };
     shipSlots.maxSupplySlots = maxSupply(research.currentTotals);
     shipSlots.maxQueuedSupplySlots = maxSupply(research.totalsWithQueuedLevels);
-    // The supply of ship requests at the galaxy's ship builders and of the
-    // owned capital ships and frigates joins here with those facets.
+    AddShipRequestSlots();
+    // The supply of the owned capital ships and frigates joins here with
+    // those facets.
     shipSlots.maxCapitalShipSlots = static_cast<int32_t>(std::floor(research.currentTotals.Float(CapitalShipMaxSlots)));
     shipSlots.maxQueuedCapitalShipSlots =
         static_cast<int32_t>(std::floor(research.totalsWithQueuedLevels.Float(CapitalShipMaxSlots)));
+}
+
+void PlayerEconomy::AddShipRequestSlots()
+{
+    const EntityGalaxyCallback* galaxy = player_.Self().galaxy;
+    const int32_t index = player_.index;
+    if (!galaxy || !IsNormalPlayerIndex(index))
+        return;
+    PlayerEconomyShipSlots& slots = shipSlots;
+    for (const EntityType type : {EntityType::Planet, EntityType::Star}) {
+        for (Entity* body : galaxy->EntitiesOfType(type)) {
+            const IShipBuilder* builder = body->GetIShipBuilder();
+            if (!builder)
+                continue;
+            const float capital = builder->SlotsUsedByCapitalShips(index);
+            const float frigates = builder->SlotsUsedByFrigates(index);
+            slots.supplySlotsUsedByCapitalShips.value += capital;
+            slots.supplySlotsUsedByCapitalShipRequests.value += capital;
+            slots.supplySlotsUsedByFrigates.value += frigates;
+            slots.supplySlotsUsedByFrigateRequests.value += frigates;
+            const int32_t capitalRequests = builder->CountPlayerShipRequests(true, index, 0, false);
+            slots.usedCapitalShipSlots.value += capitalRequests;
+            slots.numCapitalShipRequests.value += capitalRequests;
+            slots.numFrigateRequests.value +=
+                builder->CountPlayerShipRequests(false, index, 0, false) + builder->CountPlayerShipRequests(false, index, 1, false);
+        }
+    }
 }
 
 void PlayerEconomy::UpdatePopulation()

@@ -197,6 +197,9 @@ public:
 
 private:
     friend ArchivedRecord<PlayerEconomy>;
+    // The supply and slots of this player's requests at every planet's and
+    // star's ship builder.
+    void AddShipRequestSlots();
     template <class Fields>
     void ArchiveFields(Fields& fields)
     {

@@ -26,6 +26,7 @@
 #include "player/PlayerEntities.h"
 #include "player/PlayerRanking.h"
 #include "player/PlayerResearch.h"
+#include "player/PlayerShipOrders.h"
 #include "player/PlayerShipResurrection.h"
 #include "player/PlayerSimulation.h"
 #include "player/PlayerStats.h"
@@ -132,6 +133,8 @@ public:
 
     // PlayerCombat.
     PlayerCombat* GetCombat() override { return this; }
+    ShipBuilderPlayer* GetShipBuilderPlayer() override { return &shipOrders; }
+    const ShipBuilderPlayer* GetShipBuilderPlayer() const override { return &shipOrders; }
     PlayerFacet* AsPlayerFacet() override { return this; }
     const PlayerFacet* AsPlayerFacet() const override { return this; }
     // The race's "shieldData"; none without a race.
@@ -175,6 +178,8 @@ public:
     PlayerEntities entities;
     PlayerTradeNetwork tradeNetwork;
     PlayerRanking ranking;
+    // Answers the ship builders; not saved.
+    PlayerShipOrders shipOrders{*this};
 
     // 0-9 normal players, 10 and above computer-only ones; -1 before the
     // galaxy gives the player a place.

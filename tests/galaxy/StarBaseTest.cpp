@@ -29,6 +29,12 @@
 #include "facets/production/IStarBase.h"
 #include "facets/production/IStarBaseDef.h"
 #include "facets/production/IStarBaseUpgrade.h"
+#include "facets/IScuttle.h"
+#include "facets/presentation/IName.h"
+#include "facets/planets/culture/ICultureRepel.h"
+#include "facets/production/IShipBuilderFactory.h"
+#include "facets/squads/ISquadOwner.h"
+#include "support/PlayerTesting.h"
 #include "foundation/GameClock.h"
 #include "player/PlayerFacet.h"
 #include "support/GalaxyScenario.h"
@@ -198,6 +204,46 @@ TEST_F(StarBaseWorld, ItIsBuiltForTheCreatorsOwnerAtItsOrbitBodyWithOneUpgradePe
     EXPECT_TRUE(Base().IsOperational());
     // The ISB term: the sum of the upgrades' ids.
     EXPECT_EQ(Base().UpgradeIdSum(), Base().GetUpgrades().Front()->id + Base().GetUpgrades().Back()->id);
+}
+
+// A star base carries squads, opposes culture and builds frigates from
+// its upgrades' totals; the outpost's lines give none of the three.
+TEST_F(StarBaseWorld, ItsHangarCultureAndFactoryAnswerFromItsUpgrades)
+{
+    ISquadOwner* hangar = starBase->GetISquadOwner();
+    ASSERT_NE(hangar, nullptr);
+    EXPECT_TRUE(hangar->HasHangar());
+    EXPECT_TRUE(hangar->AreSquadsActive());
+    EXPECT_EQ(hangar->GetMaxSquads(), 0);
+    ASSERT_NE(starBase->GetICultureRepel(), nullptr);
+    EXPECT_EQ(starBase->GetICultureRepel()->GetBaseRepelRate(), 0.0f);
+    ASSERT_NE(starBase->GetIShipBuilderFactory(), nullptr);
+    EXPECT_EQ(starBase->GetIShipBuilderFactory()->GetBuildTimeMultiplier(), 1.0f);
+    // Its name facet lets a player give it up to 13 characters.
+    ASSERT_NE(starBase->GetIName(), nullptr);
+    EXPECT_EQ(starBase->GetIName()->GetMaxNameLength(), 13);
+}
+
+// Scuttling a finished star base takes its build time (120 s) times
+// "percOfBuildTimeForScuttleTime" (0.05 here: 6 s), then it is destroyed and
+// its owner gets its worth back at the salvage rate.
+TEST_F(StarBaseWorld, AScuttledStarBaseIsDestroyedAndRefundedWhenItsTimeRunsOut)
+{
+    TestKit::ScopedGameplayConstants scuttleConstants;
+    scuttleConstants->economy.percOfBuildTimeForScuttleTime = 0.05f;
+    IScuttle& scuttle = *starBase->GetIScuttle();
+    EXPECT_EQ(scuttle.GetScuttleDuration(), 6.0f);
+    const Price refund = scuttle.GetScuttleRefund();
+    const float before = Credits();
+    const int32_t id = starBase->id;
+    scuttle.ToggleScuttle();
+    EXPECT_TRUE(scuttle.IsScuttling());
+    scenario.RunTicks(500);
+    EXPECT_FALSE(starBase->GetIDamage()->IsDying());
+    scenario.RunTicks(150);
+    EXPECT_EQ(Credits(), before + refund.credits);
+    const Entity* left = scenario.World().FindEntityByID(id);
+    EXPECT_TRUE(left == nullptr || left->GetIDamage()->IsDying());
 }
 
 // --- The queue ------------------------------------------------------------------------

@@ -119,7 +119,9 @@ TEST(PlayerSystem, SupplySlotsFollowResearchAndTheFleetSupplyOption)
     Modifier(player, ResearchFloatModifier::PlanetSlotsShipsAdjustment) = 1.0f;
     scenario.World().Players().UpdatePlayers(1.0f);
     EXPECT_EQ(player.economy.shipSlots.maxSupplySlots, 300.0f);
-    EXPECT_EQ(player.economy.shipSlots.maxQueuedSupplySlots, 0.0f);
+    // The totals with queued levels stay the research's own: the trade
+    // research's base 100, factor 1, times 1.5.
+    EXPECT_EQ(player.economy.shipSlots.maxQueuedSupplySlots, 150.0f);
 }
 
 // A RebellionLevel of 0.9 floors to 0: no rebellion and no draw. At level

@@ -76,6 +76,11 @@ std::u16string_view CapitalShip::GetShipName() const
     return View(GetStringSystem().GetString(Def().capitalShipDefinition.nameStringID.View()));
 }
 
+std::u16string_view CapitalShip::GetScuttleName() const
+{
+    return name.IsEmpty() ? GetShipName() : GetName();
+}
+
 CapitalShipDef& CapitalShip::Def() const
 {
     return static_cast<CapitalShipDef&>(*definition);
@@ -95,6 +100,7 @@ void CapitalShip::ArchiveState(Fields& fields)
     ArchiveMemberships(fields);
     ArchiveFacetState(fields, static_cast<IHyperspace&>(*this));
     ArchiveMoveQueue(fields);
+    fields(u"Name", name);
     fields(u"OrbitVelocity", orbitVelocity);
     ArchiveOrders(fields);
     ArchiveFacetState(fields, static_cast<IParent&>(*this));
@@ -120,6 +126,7 @@ int32_t CapitalShip::ComputeSum()
         .Add(SharedHyperspaceSum())
         .AddWords(orbitVelocity)
         .Add(IMove::ComputeCheckSum())
+        .Add(ComputeStringCheckSum(name.text))
         .Add(IOrder::ComputeCheckSum())
         .Add(IRigidBody::ComputeCheckSum())
         .Add(GetPhysicsState().ComputeCheckSum())
@@ -142,7 +149,7 @@ void CapitalShip::PrintSums(OpenedFile* file)
                basis_.ComputeCheckSum(), IAbilityContainer::ComputeCheckSum(), FloatCheckSum(GetAntiMatter()),
                IAttacker::ComputeCheckSum(), IBombPlanet::ComputeCheckSum(), IBuffContainer::ComputeCheckSum(), ICapitalShip::ComputeCheckSum(),
                IDamage::ComputeCheckSum(), FleetMemberSum(), FormationMemberSum(), SharedHyperspaceSum(), 0,
-               IMove::ComputeCheckSum(), 0, CheckSumTotal().AddWords(orbitVelocity).Value(), IOrder::ComputeCheckSum(),
+               IMove::ComputeCheckSum(), ComputeStringCheckSum(name.text), CheckSumTotal().AddWords(orbitVelocity).Value(), IOrder::ComputeCheckSum(),
                GetPlayerIndex(), IRigidBody::ComputeCheckSum(), GetPhysicsState().ComputeCheckSum(),
                ISpatial::ComputeCheckSum(), IScuttle::ComputeCheckSum(), ISquadOwner::ComputeCheckSum(), 0);
     IDamage::PrintCheckSums(file);

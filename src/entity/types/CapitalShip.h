@@ -7,6 +7,7 @@
 #include "entity/types/bases/CapitalShipHangar.h"
 #include "facets/FacetState.h"
 #include "facets/planets/culture/ICultureRepel.h"
+#include "facets/presentation/IName.h"
 #include "facets/units/ICapitalShip.h"
 #include "facets/units/IExperience.h"
 
@@ -19,6 +20,7 @@ class CapitalShip final : public BuiltShip,
                           public ICapitalShip,
                           public ICultureRepel,
                           public IExperience,
+                          public IName,
                           public CapitalShipHangar {
 public:
     explicit CapitalShip(EntityDef& definition);
@@ -29,6 +31,7 @@ public:
     TARV_ENTITY_ANSWERS(IChangeMesh<10>, GetCapitalShipChangeMesh)
     TARV_ENTITY_ANSWERS(ICultureRepel, GetICultureRepel)
     TARV_ENTITY_ANSWERS(IExperience, GetIExperience)
+    TARV_ENTITY_ANSWERS(IName, GetIName)
     TARV_ENTITY_ANSWERS(ISquadOwner, GetISquadOwner)
 
     // The definition's tables at the experience level; the experience a
@@ -46,16 +49,17 @@ public:
     float GetDamageMultiplier() const override;
     void AddExperience(float amount) override { ICapitalShip::AddExperience(amount); }
 
-    // The text of the definition's name: the ship's own name joins with
-    // the name facet.
+    // The text of the definition's name (what the built message names).
     std::u16string_view GetShipName() const override;
-    std::u16string_view GetScuttleName() const override { return GetShipName(); }
+    // The ship's own name; the definition's while it has none.
+    std::u16string_view GetScuttleName() const override;
+    int32_t GetMaxNameLength() const override { return 13; }
     void SetUpBuiltShip(int32_t playerIndex) override { SetUpForPlayer(playerIndex); }
 
     // The basis, the antimatter, the ability and buff containers, the
     // capital-ship facet, the mesh index, the parent's id, the damage, the
     // memberships, the hyperspace terms, the orbit velocity, the move and
-    // order queues, the rigid body, the physics state, the scuttle facet,
+    // order queues, the name, the rigid body, the physics state, the scuttle facet,
     // the children, the owner, the spatial sum, the attacker and the
     // statistics.
     int32_t ComputeSum() override;

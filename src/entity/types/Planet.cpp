@@ -35,7 +35,7 @@ Planet::Planet(EntityDef& definition)
       IParent(static_cast<Entity&>(*this)),
       IPlanet(static_cast<Entity&>(*this), static_cast<PlanetDef&>(definition).planetDefinition,
               static_cast<PlanetPartsCallback&>(*this)),
-      OwnedByPlayer(static_cast<Entity&>(*this)),
+      OwnedByPlayer(static_cast<Entity&>(*this)), IShipBuilder(static_cast<Entity&>(*this)),
       upgradeLinks_(static_cast<Entity&>(*this), PlanetDefinition().planetTypeForResearch, features_),
       upgrade_(static_cast<Entity&>(*this), upgradeLinks_, PlanetDefinition().planetUpgradeDef)
 {
@@ -222,9 +222,8 @@ void Planet::ApplyBuffToPlanet(std::u16string_view buffName, Entity* spawnerPlay
 
 void Planet::OnPlayerIndexChanged(int32_t oldPlayerIndex, bool byCulture)
 {
-    // The ship factories check their requests against the new owner once
-    // planets build ships.
     IPlanet::OnOwnerChanged(oldPlayerIndex, byCulture ? kReasonCulture : 0);
+    ValidateRequestsAfterOwnerChange();
 }
 
 float Planet::GetMeshRadius() const
@@ -271,10 +270,12 @@ void Planet::ArchiveState(Fields& fields)
         IAbilityContainer::WriteState(fields.GetArchive());
     ArchiveFacetState(fields, static_cast<IBuffContainer&>(*this));
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
+    fields(u"Name", name);
     ArchiveFacetState(fields, static_cast<IOrbitBody&>(*this));
     ArchiveFacetState(fields, static_cast<IParent&>(*this));
     ArchivePlayerIndex(fields);
     ArchiveFacetState(fields, static_cast<IPlanet&>(*this));
+    ArchiveFacetState(fields, static_cast<IShipBuilder&>(*this));
     if constexpr (Fields::kReading)
         ApplyMesh();
 }
@@ -286,11 +287,13 @@ int32_t Planet::ComputeSum()
         .Add(IAbilityContainer::ComputeCheckSum())
         .Add(IBuffContainer::ComputeCheckSum())
         .Add(EntityIdOrZero(GetParent()))
+        .Add(ComputeStringCheckSum(name.text))
         .Add(IOrbitBody::ComputeCheckSum())
         .Add(IParent::ComputeCheckSum())
         .Add(IPlanet::ComputeCheckSum())
         .Add(GetPlayerIndex())
         .Add(ISpatial::ComputeCheckSum())
+        .Add(IShipBuilder::ComputeCheckSum())
         .Value();
 }
 
@@ -298,9 +301,10 @@ void Planet::PrintSums(OpenedFile* file)
 {
     FilePrintf(file, u"Planet ID-%d, C-%d, B-%d, AC-%d, BC-%d, Ch-%d, Na-%d, Ob=%d, Pa-%d, Pl=%d, Po=%d, Sp=%d, Sb=%d\n",
                id, ComputeSum(), basis_.ComputeCheckSum(), IAbilityContainer::ComputeCheckSum(),
-               IBuffContainer::ComputeCheckSum(), EntityIdOrZero(GetParent()), 0, IOrbitBody::ComputeCheckSum(),
+               IBuffContainer::ComputeCheckSum(), EntityIdOrZero(GetParent()), ComputeStringCheckSum(name.text),
+               IOrbitBody::ComputeCheckSum(),
                IParent::ComputeCheckSum(), IPlanet::ComputeCheckSum(), GetPlayerIndex(),
-               ISpatial::ComputeCheckSum(), 0);
+               ISpatial::ComputeCheckSum(), IShipBuilder::ComputeCheckSum());
 }
 
 TARV_ARCHIVED_STATE(Planet)

@@ -27,6 +27,8 @@
 #include "facets/planets/features/PlanetFeatureHost.h"
 #include "facets/planets/features/PlanetFeatures.h"
 #include "facets/presentation/HeldMesh.h"
+#include "facets/presentation/IName.h"
+#include "facets/production/IShipBuilder.h"
 #include "player/AllPlayerOrbitBodyInfo.h"
 
 namespace Tarv {
@@ -42,11 +44,13 @@ class Planet final : public Entity,
                      public IChild,
                      public ICheckSum,
                      public ICollidable,
+                     public IName,
                      public IOrbitBody,
                      public IParent,
                      public IPlanet,
                      public OwnedByPlayer,
                      public IRelease,
+                     public IShipBuilder,
                      public ISpatial,
                      public ISpatialModification,
                      public PlanetPartsCallback,
@@ -61,11 +65,13 @@ public:
     TARV_ENTITY_ANSWERS(IChild, GetIChild)
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
     TARV_ENTITY_ANSWERS(ICollidable, GetICollidable)
+    TARV_ENTITY_ANSWERS(IName, GetIName)
     TARV_ENTITY_ANSWERS(IOrbitBody, GetIOrbitBody)
     TARV_ENTITY_ANSWERS(IParent, GetIParent)
     TARV_ENTITY_ANSWERS(IPlanet, GetIPlanet)
     TARV_ENTITY_ANSWERS(IPlayerOwned, GetIPlayerOwned)
     TARV_ENTITY_ANSWERS(IRelease, GetIRelease)
+    TARV_ENTITY_ANSWERS(IShipBuilder, GetIShipBuilder)
     TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)
     TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
 
@@ -80,7 +86,7 @@ public:
 
     // The basis, the ability and buff containers, the parent's id, the
     // orbit body's sum, the children's, the planet facet's, the owner and
-    // the spatial sum.
+    // the spatial sum, the ship builder's.
     int32_t ComputeSum() override;
     // "Planet ID-%d, C-%d, ..." (0 for the facets not built).
     void PrintSums(OpenedFile* file) override;
@@ -138,6 +144,7 @@ public:
     void Release() override { ReleaseWithPlanet(); }
 
     int32_t MeshNameIndex() const { return meshNameIndex_; }
+    int32_t GetMaxNameLength() const override { return 13; }
 
 protected:
     void OnPlayerIndexChanged(int32_t oldPlayerIndex, bool byCulture) override;

@@ -20,7 +20,7 @@ Star::Star(EntityDef& definition)
       IBuffContainer(static_cast<Entity&>(*this)), IChild(static_cast<Entity&>(*this)),
       ICollidable(static_cast<Entity&>(*this)),
       IOrbitBody(static_cast<Entity&>(*this), static_cast<StarDef&>(definition).orbitBodyDefinition, playersKnowledge_),
-      IParent(static_cast<Entity&>(*this)), IStar(&static_cast<StarDef&>(definition).starDefinition)
+      IParent(static_cast<Entity&>(*this)), IShipBuilder(static_cast<Entity&>(*this)), IStar(&static_cast<StarDef&>(definition).starDefinition)
 {
     mesh_.Acquire(kStarMeshOptions, static_cast<StarDef&>(definition).meshName.View());
     if (const Mesh* mesh = mesh_.Get())
@@ -33,9 +33,11 @@ void Star::ArchiveState(Fields& fields)
     fields(u"Basis", basis_);
     ArchiveFacetState(fields, static_cast<IBuffContainer&>(*this));
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
+    fields(u"Name", name);
     ArchiveFacetState(fields, static_cast<IOrbitBody&>(*this));
     ArchiveFacetState(fields, static_cast<IParent&>(*this));
     ArchiveFacetState(fields, static_cast<IStar&>(*this));
+    ArchiveFacetState(fields, static_cast<IShipBuilder&>(*this));
 }
 
 int32_t Star::ComputeSum()
@@ -43,8 +45,10 @@ int32_t Star::ComputeSum()
     return CheckSumTotal()
         .Add(basis_.ComputeCheckSum())
         .Add(IBuffContainer::ComputeCheckSum())
+        .Add(ComputeStringCheckSum(name.text))
         .Add(IOrbitBody::ComputeCheckSum())
         .Add(IParent::ComputeCheckSum())
+        .Add(IShipBuilder::ComputeCheckSum())
         .Value();
 }
 

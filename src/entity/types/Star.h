@@ -16,6 +16,8 @@
 #include "facets/movement/ISpatial.h"
 #include "facets/planets/IStar.h"
 #include "facets/presentation/HeldMesh.h"
+#include "facets/presentation/IName.h"
+#include "facets/production/IShipBuilder.h"
 #include "player/AllPlayerOrbitBodyInfo.h"
 
 namespace Tarv {
@@ -27,8 +29,10 @@ class Star final : public Entity,
                    public ICheckSum,
                    public IChild,
                    public ICollidable,
+                   public IName,
                    public IOrbitBody,
                    public IParent,
+                   public IShipBuilder,
                    public ISpatial,
                    public ISpatialModification,
                    public IStar {
@@ -41,13 +45,16 @@ public:
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
     TARV_ENTITY_ANSWERS(IChild, GetIChild)
     TARV_ENTITY_ANSWERS(ICollidable, GetICollidable)
+    TARV_ENTITY_ANSWERS(IName, GetIName)
     TARV_ENTITY_ANSWERS(IOrbitBody, GetIOrbitBody)
     TARV_ENTITY_ANSWERS(IParent, GetIParent)
+    TARV_ENTITY_ANSWERS(IShipBuilder, GetIShipBuilder)
     TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)
     TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
     TARV_ENTITY_ANSWERS(IStar, GetIStar)
 
-    // The basis, the buffs', the orbit body's sum and the children's.
+    // The basis, the buffs', the name's sum, the orbit body's, the children's
+    // and the ship builder's.
     int32_t ComputeSum() override;
     // "Star:%d".
     void PrintSums(OpenedFile* file) override;

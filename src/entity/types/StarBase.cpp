@@ -6,10 +6,12 @@
 #include "entity/types/definitions/StarBaseDef.h"
 #include "facets/BuffCombatQueries.h"
 #include "facets/Price.h"
+#include "facets/constants/GameplayConstants.h"
 #include "facets/events/GameEventPostCallback.h"
 #include "facets/events/GameMessage.h"
 #include "facets/production/MeshChoice.h"
 #include "files/OpenedFile.h"
+#include "files/StringSystem.h"
 #include "foundation/CheckSum.h"
 #include "media/mesh/MeshSystem.h"
 #include "player/PlayerFacet.h"
@@ -29,7 +31,9 @@ StarBase::StarBase(EntityDef& definition)
       IChild(static_cast<Entity&>(*this)),
       IDamage(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).damageDefinition),
       IParent(static_cast<Entity&>(*this)), OwnedByPlayer(static_cast<Entity&>(*this)),
-      IStarBase(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).starBaseDefinition)
+      IScuttle(static_cast<Entity&>(*this)),
+      IStarBase(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).starBaseDefinition),
+      StarBaseHangar(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).squadOwnerDefinition)
 {
 }
 
@@ -88,16 +92,39 @@ void StarBase::OnInitializedFromCreator(Entity*)
 
 void StarBase::TakeOwnerName()
 {
-    // The counter of the owner's star-base names moves on; the text comes
-    // from the game's name pool once there is one.
-    if (PlayerFacet* player = GetOwnerPlayerFacet(this))
-        player->entities.TakeStarBaseNameIndex();
+    // The next name of the owner's star-base name pool; none for an empty
+    // pool.
+    PlayerFacet* player = GetOwnerPlayerFacet(this);
+    const int32_t index = player ? player->entities.TakeStarBaseNameIndex() : -1;
+    const StringSystem::StringInfo* info = index >= 0 ? GetStringSystem().GetStringInfo(index) : nullptr;
+    if (info)
+        SetName(info->value.View());
 }
 
 void StarBase::UpdateBeforeUpgrades(float dt)
 {
     UpdateMesh();
     AddConstructionTime(dt);
+    IScuttle::Update();
+}
+
+void StarBase::OnPlayerIndexChanged(int32_t, bool)
+{
+    SetSquadsPlayerIndex();
+}
+
+// --- Culture and scuttling ------------------------------------------------------------
+
+float StarBase::GetBaseRepelRate() const
+{
+    return Total(StarBaseUpgradePropertyType::EnemyCultureRepelRate);
+}
+
+float StarBase::GetScuttleDuration() const
+{
+    if (!IsConstructionFinished())
+        return 0.0f;
+    return Def().buildOverTimeDefinition.baseBuildTime * GetGameplayConstants().economy.percOfBuildTimeForScuttleTime;
 }
 
 // --- Antimatter -----------------------------------------------------------------------
@@ -178,6 +205,14 @@ void StarBase::OnDestroyed(Entity* killer)
         GameEvent::ConstructWithTwoStrings(details.View(), GameEventType::PlayerStarbaseLost, title.View(), body));
 }
 
+// --- Building frigates ----------------------------------------------------------------
+
+float StarBase::GetBuildTimeMultiplier() const
+{
+    const float rate = Total(StarBaseUpgradePropertyType::FrigateBuildRate);
+    return rate != 0.0f ? 1.0f / rate : 1.0f;
+}
+
 // --- Mesh -------------------------------------------------------------------------------
 
 void StarBase::PreloadMeshes()
@@ -235,10 +270,12 @@ void StarBase::ArchiveState(Fields& fields)
         ApplyMeshIndex(meshIndex_);
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
     ArchiveFacetState(fields, static_cast<IDamage&>(*this));
-    fields(u"Name", name_);
+    fields(u"Name", name);
     ArchiveFacetState(fields, static_cast<IParent&>(*this));
     ArchivePlayerIndex(fields);
+    ArchiveFacetState(fields, static_cast<IScuttle&>(*this));
     ArchiveFacetState(fields, static_cast<IStats&>(*this));
+    ArchiveFacetState(fields, static_cast<ISquadOwner&>(*this));
     ArchiveUpgrades(fields);
 }
 
@@ -250,12 +287,14 @@ int32_t StarBase::ComputeSum()
         .Add(IBuildOverTime::ComputeCheckSum())
         .Add(meshIndex_)
         .Add(IDamage::ComputeCheckSum())
-        .Add(ComputeStringCheckSum(name_.text))
+        .Add(ComputeStringCheckSum(name.text))
         .Add(EntityIdOrZero(GetParent()))
+        .Add(IScuttle::ComputeCheckSum())
         .Add(IParent::ComputeCheckSum())
         .Add(GetPlayerIndex())
         .Add(ISpatial::ComputeCheckSum())
         .Add(IStats::ComputeCheckSum())
+        .Add(ISquadOwner::ComputeCheckSum())
         .Add(UpgradeIdSum())
         .Value();
 }
@@ -266,9 +305,9 @@ void StarBase::PrintSums(OpenedFile* file)
                u"Ba=%d , AC=%d, AM=%d , AT=%d , BOT=%d , BC=%d , BE=%d , DA=%d , NA=%d , OR=%d , OD=%d , PL=%d , "
                u"SPa=%d, SC=%d , ST=%d, SqO=%d , TP=%d , WO=%d , IM=%d , IS=%d , IR=%d , IF=%d\n",
                basis_.ComputeCheckSum(), IAbilityContainer::ComputeCheckSum(), FloatCheckSum(GetAntiMatter()), 0,
-               IBuildOverTime::ComputeCheckSum(), IBuffContainer::ComputeCheckSum(), 0, IDamage::ComputeCheckSum(), ComputeStringCheckSum(name_.text),
-               0, 0, GetPlayerIndex(), ISpatial::ComputeCheckSum(), 0, IStats::ComputeCheckSum(), 0, 0, 0, 0, 0, 0,
-               0);
+               IBuildOverTime::ComputeCheckSum(), IBuffContainer::ComputeCheckSum(), 0, IDamage::ComputeCheckSum(),
+               ComputeStringCheckSum(name.text), 0, 0, GetPlayerIndex(), ISpatial::ComputeCheckSum(),
+               IScuttle::ComputeCheckSum(), IStats::ComputeCheckSum(), ISquadOwner::ComputeCheckSum(), 0, 0, 0, 0, 0, 0);
     FilePrintf(file, u"ISB:%d\n", UpgradeIdSum());
 }
 

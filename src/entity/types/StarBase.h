@@ -5,17 +5,22 @@
 // the other players at the orbit body when it is destroyed.
 //
 // It is built over time where it stands: until finished it takes no
-// damage, restores no antimatter and is not operational.
+// damage, restores no antimatter and is not operational. It builds
+// frigates for its owner's orders at its orbit body when its upgrades give
+// "FrigateBuildRate", carries squads (its hangar), opposes enemy culture,
+// can be scuttled for its worth, and is named from its owner's star-base
+// name pool (its name facet).
 //
 // Still to join as their facets are built: the attacker and weapons, the
-// hangar, the trade port and its cargo ships, culture repulsion, scuttling,
-// orders, moving, formations, shields, names from the game's name pool,
+// trade port and its cargo ships, orders, moving, formations, shields,
 // sounds and the interface's facets.
 
 #include "entity/model/Entity.h"
 #include "entity/types/bases/AbilityHolder.h"
+#include "entity/types/bases/StarBaseHangar.h"
 #include "facets/FacetState.h"
 #include "facets/ICheckSum.h"
+#include "facets/IScuttle.h"
 #include "facets/IRelease.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/combat/IDamage.h"
@@ -23,13 +28,15 @@
 #include "facets/movement/IChild.h"
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
+#include "facets/planets/culture/ICultureRepel.h"
 #include "facets/presentation/HeldMesh.h"
 #include "facets/presentation/IChangeMesh.h"
 #include "facets/production/IBuildEffectHolder.h"
 #include "facets/production/IBuildOverTime.h"
+#include "facets/presentation/IName.h"
+#include "facets/production/IShipBuilderFactory.h"
 #include "facets/production/IStarBase.h"
 #include "foundation/space/GalaxyBasis.h"
-#include "foundation/text/FixedString.h"
 
 #include <cstdint>
 
@@ -45,17 +52,20 @@ class StarBase final : public Entity,
                        public IChangeMesh<25>,
                        public ICheckSum,
                        public IChild,
+                       public ICultureRepel,
                        public IDamage,
+                       public IName,
                        public IParent,
                        public OwnedByPlayer,
                        public IRelease,
+                       public IScuttle,
+                       public IShipBuilderFactory,
                        public ISpatial,
                        public ISpatialModification,
                        public IStarBase,
-                       public IStats {
+                       public IStats,
+                       public StarBaseHangar {
 public:
-    static constexpr int32_t kMaxNameLength = 25;
-
     explicit StarBase(EntityDef& definition);
     ~StarBase() override;
 
@@ -66,14 +76,19 @@ public:
     TARV_ENTITY_ANSWERS(IChangeMesh<25>, GetStarBaseChangeMesh)
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
     TARV_ENTITY_ANSWERS(IChild, GetIChild)
+    TARV_ENTITY_ANSWERS(ICultureRepel, GetICultureRepel)
     TARV_ENTITY_ANSWERS(IDamage, GetIDamage)
+    TARV_ENTITY_ANSWERS(IName, GetIName)
     TARV_ENTITY_ANSWERS(IParent, GetIParent)
     TARV_ENTITY_ANSWERS(IPlayerOwned, GetIPlayerOwned)
     TARV_ENTITY_ANSWERS(IRelease, GetIRelease)
+    TARV_ENTITY_ANSWERS(IScuttle, GetIScuttle)
+    TARV_ENTITY_ANSWERS(IShipBuilderFactory, GetIShipBuilderFactory)
     TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)
     TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
     TARV_ENTITY_ANSWERS(IStarBase, GetIStarBase)
     TARV_ENTITY_ANSWERS(IStats, GetIStats)
+    TARV_ENTITY_ANSWERS(ISquadOwner, GetISquadOwner)
 
     // --- Built or not ---
     float GetBaseBuildTime() const override;
@@ -115,12 +130,28 @@ public:
     void UpdateMesh() override;
     int32_t CurrentMeshIndex() const { return meshIndex_; }
 
+    // --- Culture: the "EnemyCultureRepelRate" total ---
+    float GetBaseRepelRate() const override;
+
+    // --- Scuttling for its worth ---
+    std::u16string_view GetScuttleName() const override { return GetDisplayName(); }
+    // The build time times "percOfBuildTimeForScuttleTime" once built; none
+    // before.
+    float GetScuttleDuration() const override;
+    Price GetScuttleBasePrice() const override { return GetTotalValue(); }
+
+    // --- Building frigates for its owner's orders at its orbit body ---
+    // 1 / the "FrigateBuildRate" total; 1 without one.
+    float GetBuildTimeMultiplier() const override;
+    bool RequiresOrbitBodyOwnership() const override { return false; }
+
     // --- Place ---
     const GalaxyBasis& GetBasis() const override { return basis_; }
     float GetRadius() const override { return mesh_.Radius(); }
     GalaxyBasis& GetModifiableBasis() override { return basis_; }
 
-    std::u16string_view GetDisplayName() const override { return name_.View(); }
+    std::u16string_view GetDisplayName() const override { return GetName(); }
+    int32_t GetMaxNameLength() const override { return 13; }
     // The upgrades go with the star base.
     void Release() override;
 
@@ -130,6 +161,10 @@ public:
 
 protected:
     void UpdateBeforeUpgrades(float dt) override;
+    // The squads follow the owner.
+    void OnPlayerIndexChanged(int32_t oldPlayerIndex, bool flag) override;
+    const Mesh* HangarMesh() const override { return mesh_.Get(); }
+    bool IsHangarBuilt() const override { return IsConstructionFinished(); }
     void OnInitializedFromCreator(Entity* creator) override;
 
 private:
@@ -145,7 +180,6 @@ private:
     GalaxyBasis basis_;
     HeldMesh mesh_;
     int32_t meshIndex_ = -1;
-    FixedString<kMaxNameLength + 1> name_;
 };
 
 } // namespace Tarv

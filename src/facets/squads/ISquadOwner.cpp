@@ -116,7 +116,8 @@ void SquadTypeInfo::ArchiveFields(Fields& fields)
         requested.value = std::clamp(requested.value, 0, kMaxSavedSquadRequests);
 }
 
-// Its record's reads and writes may be made in another unit of the build.
+// Every class whose facets hold squad types reads and writes them through
+// these.
 template void SquadTypeInfo::ArchiveFields<FieldReader>(FieldReader&);
 template void SquadTypeInfo::ArchiveFields<FieldWriter>(FieldWriter&);
 

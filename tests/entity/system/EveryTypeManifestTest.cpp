@@ -78,7 +78,7 @@ TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsOnlyNamesNoFixtureH
     // prototype is made), each module's shield, explosion and meshes (its
     // mesh list, then the mesh of its level), the capital ship's and the
     // squad's abilities (each look-up of its abilities reports it), the
-    // hangar module's squads, the ability that builds the star base, a
+    // hangar module's squads, the star base's squad types, the ability that builds the star base, a
     // planet's bonuses and its ability, and research subjects named as
     // prerequisites.
     const auto missingMesh = [](std::u16string_view mesh) {
@@ -115,6 +115,7 @@ TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsOnlyNamesNoFixtureH
         u"Could not find Mesh: StarBase_CitadelBare\n",
         u"Entity Ref not found: AbilityWardenTaunt\n",
         u"Entity Ref not found: AbilityRaptorPayload\n",
+        // The star base's squad types, which the fixture does not hold.
         u"Entity Ref not found: SquadInterceptor\n",
         u"Entity Ref not found: SquadBomberRaptor\n",
         u"Entity Ref not found: AbilityWardenTaunt\n",
@@ -142,6 +143,8 @@ TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsOnlyNamesNoFixtureH
         u"Entity 'PlanetModuleWeaponDefense' references a non-existant prerequisite research subject: "
         u"ResearchGauss\n",
         u"Entity 'ResearchSubject' references a non-existant prerequisite research subject: ResearchDeepScanners\n",
+        u"Entity Ref not found: SquadInterceptor\n",
+        u"Entity Ref not found: SquadBomberRaptor\n",
         u"Entity 'StarBaseUpgrade' references a non-existant prerequisite research subject: "
         u"ResearchStarBaseUpgrades\n"};
     expected.insert(expected.end(), rest.begin(), rest.end());
@@ -274,8 +277,8 @@ TEST_F(EveryTypeManifest, DerivesTheRacesListsThatNeedNoPrototype)
             listed ? std::vector<std::string>{"Frigate", "Frigate"} : std::vector<std::string>{};
         EXPECT_EQ(Texts(entities.frigateInfo.frigatesByRole[role].names), expected) << role;
     }
-    // The hangar module's squads are listed; their fighters need the
-    // squads' prototypes, which the set has not.
+    // The squads of the hangar module and the star base are listed; their
+    // fighters need the squads' prototypes, which the set has not.
     EXPECT_EQ(Texts(entities.squads), (std::vector<std::string>{"SquadInterceptor", "SquadBomberRaptor"}));
     EXPECT_TRUE(entities.fighters.IsEmpty());
 

@@ -16,7 +16,9 @@
 #include "facets/planets/IPlanetConnection.h"
 #include "facets/planets/IResourceAsteroid.h"
 #include "facets/planets/IStar.h"
+#include "facets/presentation/IName.h"
 #include "facets/presentation/IPipCloud.h"
+#include "facets/production/IShipBuilder.h"
 #include "facets/spawned/IDebris.h"
 #include "foundation/CheckSum.h"
 #include "foundation/Core.h"
@@ -67,6 +69,10 @@ TEST_F(GalaxyEntityClasses, StarHoldsItsChildrenAndAnswersNoRelease)
     EXPECT_NE(star->GetIStar(), nullptr);
     EXPECT_NE(star->GetIParent(), nullptr);
     EXPECT_EQ(star->GetIRelease(), nullptr);
+    // Its name facet starts empty and allows 24 characters.
+    ASSERT_NE(star->GetIName(), nullptr);
+    EXPECT_TRUE(star->GetIName()->GetName().empty());
+    EXPECT_EQ(star->GetIName()->GetMaxNameLength(), 24);
     EXPECT_EQ(star->GetIPlayerOwned(), nullptr);
     // A mesh radius of 5000, half as much again.
     EXPECT_EQ(star->GetISpatial()->GetRadius(), 7500.0f);
@@ -74,7 +80,7 @@ TEST_F(GalaxyEntityClasses, StarHoldsItsChildrenAndAnswersNoRelease)
               (std::vector<std::string>{"Basis", "Pos", "SectorIndexX", "SectorIndexY", "SectorIndexZ",
                                         "SectorPosition", "}", "Rot", "}", "buffs", "proxySensorPlayers",
                                         "proxyHyperspaceDetectorPlayers", "weaponPassiveBuffs",
-                                        "cachedPlayerOrbitBodyInfoState", "parent", "entityID", "}", "initialRot",
+                                        "cachedPlayerOrbitBodyInfoState", "parent", "entityID", "}", "Name", "initialRot",
                                         "allConnections", "phaseLaneConnections", "incomingHyperspacers",
                                         "playerOrbitBodyInfo", "orbitBodyInfoCount", "}", "pipCloudContainer", "}",
                                         "cultureInfo", "cultureRatePerConnectionPerPlayer", "playerCount",
@@ -89,14 +95,35 @@ TEST_F(GalaxyEntityClasses, StarHoldsItsChildrenAndAnswersNoRelease)
                                         "id", "numPlanets", "numCapitalShips", "numStarBases",
                                         "numCapitalShipsAndFrigatesAndStarBases", "sensorShips", "resourceAsteroids",
                                         "id", "numDeadChildren", "skyboxMeshName", "skyboxMeshNameForProperties",
-                                        "planetExtentsRadius"}));
+                                        "planetExtentsRadius", "shipRequestCount", "slotsUsedByCapitalShips",
+                                        "playerCount", "value", "value", "value", "value", "value", "value",
+                                        "value", "value", "value", "value", "}", "slotsUsedByFrigates",
+                                        "playerCount", "value", "value", "value", "value", "value", "value",
+                                        "value", "value", "value", "value", "}", "rallyPointInfoCount",
+                                        "rallyPointInfo", "useRallyOffset", "rallyTarget", "entityID", "}",
+                                        "rallyOffset", "}", "rallyPointInfo", "useRallyOffset", "rallyTarget",
+                                        "entityID", "}", "rallyOffset", "}", "rallyPointInfo", "useRallyOffset",
+                                        "rallyTarget", "entityID", "}", "rallyOffset", "}", "rallyPointInfo",
+                                        "useRallyOffset", "rallyTarget", "entityID", "}", "rallyOffset", "}",
+                                        "rallyPointInfo", "useRallyOffset", "rallyTarget", "entityID", "}",
+                                        "rallyOffset", "}", "rallyPointInfo", "useRallyOffset", "rallyTarget",
+                                        "entityID", "}", "rallyOffset", "}", "rallyPointInfo", "useRallyOffset",
+                                        "rallyTarget", "entityID", "}", "rallyOffset", "}", "rallyPointInfo",
+                                        "useRallyOffset", "rallyTarget", "entityID", "}", "rallyOffset", "}",
+                                        "rallyPointInfo", "useRallyOffset", "rallyTarget", "entityID", "}",
+                                        "rallyOffset", "}", "rallyPointInfo", "useRallyOffset", "rallyTarget",
+                                        "entityID", "}", "rallyOffset", "}"}));
     // The basis, the buffs, the orbit body (an available node with no
-    // players yet), and the asteroid in two of the children's lists.
+    // players yet), the asteroid in two of the children's lists, and the
+    // empty ship builder (its twenty zero slot values and ten empty rally
+    // points).
     EXPECT_EQ(star->GetICheckSum()->ComputeSum(),
               static_cast<int32_t>(static_cast<uint32_t>(star->GetISpatial()->GetBasis().ComputeCheckSum()) +
                                    static_cast<uint32_t>(star->GetIBuffContainer()->ComputeCheckSum()) +
                                    static_cast<uint32_t>(star->GetIOrbitBody()->ComputeCheckSum()) +
-                                   static_cast<uint32_t>(2 * asteroid->id)));
+                                   static_cast<uint32_t>(2 * asteroid->id) +
+                                   static_cast<uint32_t>(star->GetIShipBuilder()->ComputeCheckSum())));
+    EXPECT_EQ(star->GetIShipBuilder()->ComputeCheckSum(), 50 * FloatCheckSum(0.0f));
     EXPECT_EQ(star->GetIStar()->planetExtentsRadius, -1.0f);
 }
 

@@ -1,0 +1,463 @@
+// Ship building at a planet: player 0 (the local player) holds a foundry
+// star base there, whose first stage builds frigates at twice the rate
+// ("FrigateBuildRate" 2: build times halved). The planet has no owner, so
+// prices are the definitions' own. A lancer costs 450 / 120 / 30 and 8
+// supply and takes 30 s, 15 s at the foundry: with the planet pass's step
+// of 0.5 s every 50 ticks that is 30 steps. A cruiser costs 2000 / 600 /
+// 300 and 50 supply. The race's trade research gives every player 100
+// supply (the fleet-supply scalar is 1 here) and 2 capital-ship slots.
+#include "entity/model/Entity.h"
+#include "entity/model/EntityDef.h"
+#include "entity/model/EntityDefName.h"
+#include "facets/OwnedByPlayer.h"
+#include "facets/DebugBuildSwitches.h"
+#include "facets/IScuttle.h"
+#include "facets/events/GameEventType.h"
+#include "facets/movement/IChild.h"
+#include "facets/movement/IParent.h"
+#include "facets/movement/ISpatial.h"
+#include "facets/orders/IOrder.h"
+#include "facets/presentation/IName.h"
+#include "facets/production/IShipBuilder.h"
+#include "facets/production/IShipBuilderFactory.h"
+#include "facets/units/ICapitalShip.h"
+#include "foundation/GameClock.h"
+#include "player/PlayerFacet.h"
+#include "support/GalaxyScenario.h"
+#include "support/PlayerTesting.h"
+#include "support/RecordedGameEvents.h"
+#include "support/ShipFactoryModuleStandIn.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Tarv {
+namespace {
+
+using TestKit::GalaxyScenario;
+using TestKit::ShipFactoryModuleStandIn;
+using TestKit::TracePoint;
+using Status = CanRequestShipStatus;
+
+const GalaxyPosition kShipYardOrigin(0, 0, 0, {40000.0f, 40000.0f, 40000.0f});
+const Price kLancerPrice(450.0f, 120.0f, 30.0f);
+const Price kCruiserPrice(2000.0f, 600.0f, 300.0f);
+
+float YardDistance(const GalaxyPosition& a, const GalaxyPosition& b)
+{
+    return Vector3Length(a.GetOffsetTo(b));
+}
+
+bool SamePrice(const Price& a, const Price& b)
+{
+    return a.credits == b.credits && a.metal == b.metal && a.crystal == b.crystal;
+}
+
+// One debug switch on for a test.
+class YardSwitch {
+public:
+    explicit YardSwitch(bool& value) : value_(value) { value_ = true; }
+    ~YardSwitch() { value_ = false; }
+    YardSwitch(const YardSwitch&) = delete;
+    YardSwitch& operator=(const YardSwitch&) = delete;
+
+private:
+    bool& value_;
+};
+
+class ShipYard : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        for (auto& record : constants->fleetSupply.records)
+            record.fleetSupplyScalar = 1.0f;
+        const Price means(5000.0f, 2000.0f, 1000.0f);
+        // The name pools are filled from the string table as the players
+        // are made.
+        scenario.LoadStrings();
+        scenario.PlacePlayers({{0, u"PlayerSurveyor", PlayerSlotStatus::Human,
+                                static_cast<int32_t>(PlayerAIDifficulty::Medium), -1, means},
+                               {1, u"PlayerSurveyor", PlayerSlotStatus::AI,
+                                static_cast<int32_t>(PlayerAIDifficulty::Medium), -1, means}});
+        star = scenario.PlaceStar(u"StarYellow", kShipYardOrigin);
+        planet = scenario.PlacePlanet(u"PlanetTerran", *star, {150000.0f, 0.0f, 0.0f});
+        Entity* builder = scenario.PlaceShip(u"FrigateLancer", *planet, {2000.0f, 0.0f, 0.0f}, 0);
+        scenario.Flush();
+        foundry = scenario.BuildStarBase(u"StarBaseFoundry", *builder);
+        scenario.Flush();
+        for (int32_t player = 0; player < 2; ++player)
+            scenario.PlayerAt(player).economy.UpdateShipSlots();
+        scenario.World().Start();
+    }
+
+    IShipBuilder& Yard() const { return *planet->GetIShipBuilder(); }
+    PlayerFacet& Player(int32_t index) { return scenario.PlayerAt(index); }
+    Price Held(int32_t index)
+    {
+        const PlayerEconomy& economy = Player(index).economy;
+        return Price(economy.GetResource(kResourceCredits, false), economy.GetResource(kResourceMetal, false),
+                     economy.GetResource(kResourceCrystal, false));
+    }
+    // Runs to just past the next tick that steps the planets, count times.
+    void Steps(int32_t count)
+    {
+        for (int32_t i = 0; i < count; ++i)
+            scenario.RunTicks((50 - GetGameTick() % 50) % 50 + 1);
+    }
+    // A finished ship-factory module of the role, held by the planet until
+    // the test takes it away.
+    ShipFactoryModuleStandIn& AddModule(PlanetModuleRoleType role)
+    {
+        EntityDefName name(u"Formation");
+        EntityDef* definition = scenario.Definitions().FindDefinition(name);
+        modules.push_back(
+            std::make_unique<ShipFactoryModuleStandIn>(*definition, role, planet->GetISpatial()->GetBasis()));
+        planet->GetIParent()->AddChild(modules.back().get());
+        return *modules.back();
+    }
+    void TearDown() override
+    {
+        for (auto& module : modules)
+            planet->GetIParent()->RemoveChild(module.get());
+    }
+
+    TestKit::ScopedGameplayConstants constants;
+    GalaxyScenario scenario;
+    Entity* star = nullptr;
+    Entity* planet = nullptr;
+    Entity* foundry = nullptr;
+    std::vector<std::unique_ptr<ShipFactoryModuleStandIn>> modules;
+    EntityDefName lancer{u"FrigateLancer"};
+    EntityDefName cruiser{u"CapitalShipCruiser"};
+    EntityDefName none;
+};
+
+// --- Ordering ---------------------------------------------------------------------------
+
+TEST_F(ShipYard, TheFoundryBuildsFrigatesForItsOwnerAtAPlanetItDoesNotOwn)
+{
+    EXPECT_EQ(foundry->GetIShipBuilderFactory()->GetBuildTimeMultiplier(), 0.5f);
+    // Its name is the first of its owner's star-base pool.
+    EXPECT_EQ(foundry->GetIScuttle()->GetScuttleName(), u"Benchmark");
+    EXPECT_FALSE(foundry->GetIShipBuilderFactory()->RequiresOrbitBodyOwnership());
+    // A non-owner with no star base there has no frigate factory, and no
+    // one has a capital-ship factory without the planet's modules.
+    const struct {
+        int32_t player;
+        bool capital;
+        Status expected;
+    } cases[] = {{0, false, Status::CanRequest},
+                 {1, false, Status::NoFrigateFactories},
+                 {0, true, Status::NoCapitalShipFactories},
+                 {1, true, Status::NoCapitalShipFactories}};
+    for (const auto& c : cases) {
+        EntityDefName& type = c.capital ? cruiser : lancer;
+        const Status status = c.capital ? Yard().GetCanRequestCapitalShipStatus(type, c.player, false, false, false, false)
+                                        : Yard().GetCanRequestFrigateStatus(type, c.player, false, false, false, false);
+        EXPECT_EQ(status, c.expected) << c.player << " " << c.capital;
+    }
+    EXPECT_EQ(IShipBuilder::GetCanRequestShipStatusStringID(Status::NoPlayerOwner),
+              u"IDS_CANREQUESTSHIPSTATUS_NOPLAYEROWNER");
+}
+
+TEST_F(ShipYard, AnOrderIsPaidHoldsItsSupplyAndACancelGivesItBack)
+{
+    const Price start = Held(0);
+    Yard().AddFrigateRequest(lancer, 0);
+    Yard().AddFrigateRequest(lancer, 0);
+    EXPECT_EQ(Held(0).credits, start.credits - 2 * kLancerPrice.credits);
+    EXPECT_EQ(Held(0).metal, start.metal - 2 * kLancerPrice.metal);
+    EXPECT_EQ(Yard().SlotsUsedByFrigates(0), 16.0f);
+    EXPECT_EQ(Yard().CountRequestsOfType(none, lancer, 0, false), 2);
+    const PlayerEconomyShipSlots& slots = Player(0).economy.shipSlots;
+    EXPECT_EQ(slots.supplySlotsUsedByFrigateRequests.value, 16.0f);
+    EXPECT_EQ(slots.maxQueuedSupplySlots, 100.0f);
+    // A pending order counts before its command runs, a pending cancel
+    // takes one away.
+    Yard().AddFakeRequest(lancer, 0, true, false);
+    EXPECT_EQ(Yard().CountRequestsOfType(none, lancer, 0, true), 3);
+    Yard().RemoveFakeRequest(lancer, 0, true, false);
+    Yard().AddFakeRequest(lancer, 0, false, false);
+    EXPECT_EQ(Yard().CountRequestsOfType(none, lancer, 0, true), 1);
+    Yard().RemoveFakeRequest(lancer, 0, false, false);
+    // Nothing built yet: the cancel refunds what the economy gives back of
+    // a price not started.
+    const Price refund = Player(0).GetRefundPrice(planet, kLancerPrice, 0.0f);
+    Yard().RemoveFrigateRequest(lancer, 0);
+    EXPECT_EQ(Held(0).credits, start.credits - 2 * kLancerPrice.credits + refund.credits);
+    EXPECT_EQ(Yard().SlotsUsedByFrigates(0), 8.0f);
+    EXPECT_EQ(slots.supplySlotsUsedByFrigateRequests.value, 8.0f);
+}
+
+TEST_F(ShipYard, SupplyAndResourcesStopAnOrderInTheirTurn)
+{
+    // Twelve lancers need 96 of the 100 supply; the thirteenth does not fit.
+    for (int32_t i = 0; i < 12; ++i)
+        Yard().AddFrigateRequest(lancer, 0);
+    EXPECT_EQ(Yard().GetCanRequestFrigateStatus(lancer, 0, false, false, false, false), Status::NotEnoughShipSlots);
+    EXPECT_EQ(Yard().GetCanRequestFrigateStatus(lancer, 0, false, false, true, false), Status::NotEnoughCredits);
+    {
+        YardSwitch noLimits(GetDebugBuildSwitches().noSlotRestrictions);
+        EXPECT_EQ(Yard().GetCanRequestFrigateStatus(lancer, 0, false, false, false, false), Status::NotEnoughCredits);
+    }
+    // Already paid: only the factory and the slots are asked.
+    EXPECT_EQ(Yard().GetCanRequestFrigateStatus(lancer, 0, true, false, true, false), Status::CanRequest);
+}
+
+// --- Capital ships at the planet's own factories -------------------------------------------
+
+TEST_F(ShipYard, TheFirstCapitalShipIsFreeWhileNoneIsQueuedAndRefundsNothing)
+{
+    planet->GetIPlayerOwned()->SetPlayerIndex(0, false);
+    AddModule(PlanetModuleRoleType::CAPITALSHIPFACTORY);
+    EXPECT_EQ(Yard().GetCanRequestCapitalShipStatus(cruiser, 1, false, false, false, false),
+              Status::NoCapitalShipFactories);
+    EXPECT_TRUE(SamePrice(Yard().GetShipPrice(0, none, cruiser, false, false), Price()));
+    const Price start = Held(0);
+    Yard().AddCapitalShipRequest(cruiser, 0);
+    EXPECT_TRUE(SamePrice(Held(0), start));
+    // The second costs the full price, and so would the first now.
+    const Price full = Yard().GetShipPrice(0, none, cruiser, false, false);
+    EXPECT_EQ(full.credits, GetPriceForOwner(planet, kCruiserPrice).credits);
+    EXPECT_GT(full.credits, 0.0f);
+    Yard().AddCapitalShipRequest(cruiser, 0);
+    EXPECT_EQ(Held(0).credits, start.credits - full.credits);
+    // The last queued goes first and gives back what it cost; the free one
+    // gives nothing.
+    Yard().RemoveCapitalShipRequest(cruiser, 0);
+    const Price afterSecond = Held(0);
+    EXPECT_GT(afterSecond.credits, start.credits - full.credits);
+    Yard().RemoveCapitalShipRequest(cruiser, 0);
+    EXPECT_TRUE(SamePrice(Held(0), afterSecond));
+    EXPECT_TRUE(Yard().Requests().IsEmpty());
+}
+
+TEST_F(ShipYard, TwoFactoriesBuildTheFirstTwoRequestsOfTheirPlayerAndTheThirdWaits)
+{
+    // Player 1 owns the planet and its two frigate factories; player 0's
+    // order between its own is built by the foundry.
+    planet->GetIPlayerOwned()->SetPlayerIndex(1, false);
+    ShipFactoryModuleStandIn& first = AddModule(PlanetModuleRoleType::FRIGATEFACTORY);
+    ShipFactoryModuleStandIn& second = AddModule(PlanetModuleRoleType::FRIGATEFACTORY);
+    Yard().AddFrigateRequest(lancer, 1);
+    Yard().AddFrigateRequest(lancer, 0);
+    Yard().AddFrigateRequest(lancer, 1);
+    Yard().AddFrigateRequest(lancer, 1);
+    Steps(1);
+    std::vector<float> progress;
+    for (const IShipBuilder::ShipRequest& request : Yard().Requests())
+        progress.push_back(request.progress);
+    // 30 s at a module (0.5 / 30 a step), 15 s at the foundry.
+    ASSERT_EQ(progress.size(), 4u);
+    EXPECT_FLOAT_EQ(progress[0], 0.5f / 30.0f);
+    EXPECT_FLOAT_EQ(progress[1], 0.5f / 15.0f);
+    EXPECT_FLOAT_EQ(progress[2], 0.5f / 30.0f);
+    EXPECT_EQ(progress[3], 0.0f);
+    EXPECT_EQ(first.GetBuildingRequest(), &Yard().Requests().Front());
+    EXPECT_EQ(first.effectStarts, 1);
+    EXPECT_EQ(second.effectStarts, 1);
+    EXPECT_EQ(second.effectStops, 0);
+    // Capital ships need a capital-ship factory even at the owner's planet.
+    EXPECT_EQ(Yard().GetCanRequestCapitalShipStatus(cruiser, 1, false, false, false, false),
+              Status::NoCapitalShipFactories);
+    // Losing every factory cancels the player's queue at the next step,
+    // and the factories stop.
+    planet->GetIParent()->RemoveChild(&first);
+    planet->GetIParent()->RemoveChild(&second);
+    Steps(1);
+    EXPECT_EQ(Yard().CountRequestsOfType(none, lancer, 1, false), 0);
+    EXPECT_EQ(Yard().CountRequestsOfType(none, lancer, 0, false), 1);
+    EXPECT_EQ(Player(1).economy.shipSlots.supplySlotsUsedByFrigateRequests.value, 0.0f);
+    modules.clear();
+}
+
+// A planet changing hands: the old owner's orders that no factory serves
+// any more go, refunded, and it loses its rally point there; the foundry's
+// owner keeps its orders, which never needed the planet.
+TEST_F(ShipYard, AnOwnerChangeCancelsTheOrdersNoFactoryServesAnyMore)
+{
+    planet->GetIPlayerOwned()->SetPlayerIndex(1, false);
+    AddModule(PlanetModuleRoleType::FRIGATEFACTORY);
+    Yard().AddFrigateRequest(lancer, 1);
+    Yard().AddFrigateRequest(lancer, 0);
+    Yard().SetRallyTarget(planet, 1);
+    Yard().SetRallyTarget(planet, 0);
+    const Price paid = Held(1);
+    planet->GetIPlayerOwned()->SetPlayerIndex(0, false);
+    EXPECT_EQ(Yard().CountRequestsOfType(none, lancer, 1, false), 0);
+    EXPECT_EQ(Yard().CountRequestsOfType(none, lancer, 0, false), 1);
+    EXPECT_EQ(Held(1).credits, paid.credits + Player(1).GetRefundPrice(planet, kLancerPrice, 0.0f).credits);
+    EXPECT_EQ(Yard().GetRallyPoint(1).target, nullptr);
+    EXPECT_EQ(Yard().GetRallyPoint(0).target, planet);
+    EXPECT_EQ(modules.front()->effectStarts, 0);
+}
+
+TEST_F(ShipYard, WithInstantBuildTimesEveryRequestThatMayProgressCompletesAtTheNextStep)
+{
+    YardSwitch instant(GetDebugBuildSwitches().instantBuildTimes);
+    TestKit::RecordedGameEvents events;
+    Yard().AddFrigateRequest(lancer, 0);
+    Steps(1);
+    EXPECT_TRUE(Yard().Requests().IsEmpty());
+    ASSERT_EQ(Player(0).entities.ownedFrigates.Count(), 2);
+    Entity* built = Player(0).entities.ownedFrigates.Back();
+    // Out of the foundry along its third axis, clear of both hulls.
+    const float apart =
+        YardDistance(foundry->GetISpatial()->GetBasis().position, built->GetISpatial()->GetBasis().position);
+    EXPECT_NEAR(apart, foundry->GetISpatial()->GetRadius() + 2.0f * built->GetISpatial()->GetRadius(), 50.0f);
+    EXPECT_EQ(built->GetIChild()->GetParent(), planet);
+    int32_t created = 0;
+    for (const GameEvent& event : events.events)
+        created += event.type == GameEventType::PlayerFrigateCreated ? 1 : 0;
+    EXPECT_EQ(created, 1);
+}
+
+TEST_F(ShipYard, ACapitalShipSpawnedTakesTheNextNameOfItsPlayersPoolAndIsItsFirst)
+{
+    Entity* first = Yard().SpawnShip(0, cruiser, nullptr, false);
+    Entity* second = Yard().SpawnShip(0, cruiser, nullptr, false);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    const std::u16string_view names[] = {u"Lantern", u"Sextant", u"Plumb Line"};
+    const std::u16string_view a = first->GetIName()->GetName();
+    const std::u16string_view b = second->GetIName()->GetName();
+    // Consecutive entries of the pool, from where its drawn cursor stood.
+    int32_t at = -1;
+    for (int32_t i = 0; i < 3; ++i)
+        at = names[i] == a ? i : at;
+    ASSERT_NE(at, -1) << std::string(a.begin(), a.end());
+    EXPECT_EQ(b, names[(at + 1) % 3]);
+    EXPECT_EQ(first->GetIName()->GetMaxNameLength(), 13);
+    EXPECT_TRUE(first->GetICapitalShip()->isFirstCapitalShip);
+    EXPECT_FALSE(second->GetICapitalShip()->isFirstCapitalShip);
+    EXPECT_TRUE(Player(0).economy.hasBuiltFirstCapitalShip);
+    // With no capital-ship factory, the foundry launches it.
+    EXPECT_EQ(first->GetIChild()->GetParent(), planet);
+}
+
+TEST_F(ShipYard, ARallyPointOnAnEntityLeavingTheGalaxyIsCleared)
+{
+    Yard().SetRallyOffset({0.0f, 0.0f, 6000.0f}, 0, foundry);
+    EXPECT_TRUE(Yard().GetRallyPoint(0).useRallyOffset);
+    scenario.World().QueueEntityRemoval(foundry);
+    scenario.Flush();
+    EXPECT_EQ(Yard().GetRallyPoint(0).target, nullptr);
+    EXPECT_FALSE(Yard().GetRallyPoint(0).useRallyOffset);
+}
+
+// --- The scenario ---------------------------------------------------------------------------
+
+constexpr int32_t kYardTicks = 7000;
+constexpr int32_t kYardSaveTick = 2000;
+const Vector3 kRallyOffset{0.0f, 0.0f, 6000.0f};
+
+void RunYard(GalaxyScenario& world, Entity& planet, int32_t tick)
+{
+    IShipBuilder& yard = *planet.GetIShipBuilder();
+    EntityDefName lancer(u"FrigateLancer");
+    EntityDefName cruiser(u"CapitalShipCruiser");
+    if (tick == 1) {
+        yard.SetRallyOffset(kRallyOffset, 0, &planet);
+        for (int32_t i = 0; i < 3; ++i) {
+            if (yard.GetCanRequestFrigateStatus(lancer, 0, false, false, false, false) == Status::CanRequest)
+                yard.AddFrigateRequest(lancer, 0);
+        }
+    }
+    if (tick == 10)
+        yard.SpawnShip(0, cruiser, nullptr, false);
+    (void)world;
+}
+
+const std::vector<TracePoint>& YardTrace()
+{
+    static const std::vector<TracePoint> pinned = {{0, -121858282}, {100, -203978152}, {200, 1895384700}, {300, -1715103031}, {400, -725648475}, {500, -418882599}, {600, 201222797}, {700, 2090707628}, {800, 2050182536}, {900, -2133622030}, {1000, 1064123529}, {1100, 185806817}, {1200, -1139980147}, {1300, 168473180}, {1400, 1670455142}, {1500, -1390091450}, {1600, -601039089}, {1700, -1178055680}, {1800, -228175345}, {1900, -591346271}, {2000, 2094991313}, {2100, -1883573868}, {2200, 702417669}, {2300, 1197379695}, {2400, -460141217}, {2500, 125693997}, {2600, -1245788100}, {2700, 1183867987}, {2800, 1718819485}, {2900, -884898052}, {3000, 66602663}, {3100, 423437259}, {3200, 334996272}, {3300, 1003630424}, {3400, 2091155081}, {3500, 689182610}, {3600, -382870493}, {3700, 1829083190}, {3800, 850172645}, {3900, 143922002}, {4000, 360136825}, {4100, 561455281}, {4200, 1697079484}, {4300, 1232020791}, {4400, -1755345694}, {4500, 299381682}, {4600, 103616374}, {4700, 1544852641}, {4800, -709680267}, {4900, 2084088374}, {5000, -946032598}, {5100, 888207395}, {5200, 493901725}, {5300, 1771082591}, {5400, 1321143163}, {5500, 1318603003}, {5600, -1934502107}, {5700, -819746038}, {5800, -82107302}, {5900, 695831290}, {6000, -1056631387}, {6100, 1078948986}, {6200, -1094401168}, {6300, 219892754}, {6400, 1767794379}, {6500, -1450766628}, {6600, 1425333909}, {6700, 941814556}, {6800, -733401005}, {6900, -1445662782}};
+    return pinned;
+}
+
+class ShipYardScenario : public ShipYard {
+protected:
+    void SetUp() override
+    {
+        ShipYard::SetUp();
+        const int32_t planetId = planet->id;
+        scenario.actions = [planetId](GalaxyScenario& world, int32_t tick) {
+            RunYard(world, *world.World().FindEntityByID(planetId), tick);
+        };
+    }
+    void RunThroughASave(bool binary)
+    {
+        scenario.RunTicks(kYardSaveTick);
+        const std::string saved = scenario.Save(binary);
+        ASSERT_TRUE(scenario.Load(saved));
+        EXPECT_EQ(scenario.Save(binary), saved);
+        scenario.RunTicks(kYardTicks - kYardSaveTick);
+        EXPECT_EQ(scenario.Trace(), YardTrace());
+    }
+};
+
+TEST_F(ShipYardScenario, ThreeFrigatesAppearAtTheFoundryAndFlyToTheRallyPoint)
+{
+    TestKit::RecordedGameEvents events;
+    scenario.RunTicks(kYardTicks);
+    EXPECT_EQ(scenario.Trace(), YardTrace());
+    EXPECT_TRUE(Yard().Requests().IsEmpty());
+    EXPECT_EQ(Yard().SlotsUsedByFrigates(0), 0.0f);
+    // The builder and three new lancers; the cruiser named from the pool.
+    const EntityList& frigates = Player(0).entities.ownedFrigates;
+    ASSERT_EQ(frigates.Count(), 4);
+    ASSERT_EQ(Player(0).entities.ownedCapitalShips.Count(), 1);
+    EXPECT_FALSE(Player(0).entities.ownedCapitalShips.Front()->GetIName()->GetName().empty());
+    const GalaxyPosition rally = planet->GetISpatial()->GetBasis().position.Offset(kRallyOffset);
+    for (auto it = std::next(frigates.begin()); it != frigates.end(); ++it) {
+        const float distance = YardDistance(rally, (*it)->GetISpatial()->GetBasis().position);
+        EXPECT_LT(distance, 1500.0f) << (*it)->id;
+    }
+    int32_t created = 0;
+    for (const GameEvent& event : events.events)
+        created += event.type == GameEventType::PlayerFrigateCreated ? 1 : 0;
+    EXPECT_EQ(created, 3);
+}
+
+// Saved requests are outside data: a request of a player that is none, or
+// of no ship, is dropped; progress is held to 0 to 1; a rally-point count
+// beyond the ten players costs only what is there.
+TEST_F(ShipYardScenario, SavedRequestsAndRallyPointsAreChecked)
+{
+    scenario.RunTicks(kYardSaveTick);
+    std::string saved = scenario.Save(false);
+    const auto replace = [&saved](const std::string& from, const std::string& to) {
+        const size_t at = saved.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        saved.replace(at, from.size(), to);
+    };
+    replace("\t\trequestingPlayerIndex 0\r\n", "\t\trequestingPlayerIndex 12\r\n");
+    replace("ConstructionPercentage 0.00 Bits=0", "ConstructionPercentage 7.00 Bits=1088421888");
+    replace("rallyPointInfoCount 10", "rallyPointInfoCount 4000");
+    const int32_t planetId = planet->id;
+    EXPECT_FALSE(scenario.Load(saved)) << "its checksum no longer matches";
+    Entity* body = scenario.World().FindEntityByID(planetId);
+    ASSERT_NE(body, nullptr);
+    const IShipBuilder::RequestList& requests = body->GetIShipBuilder()->Requests();
+    ASSERT_EQ(requests.Count(), 1);
+    EXPECT_EQ(requests.Front().playerIndex, 0);
+    EXPECT_EQ(requests.Front().progress, 1.0f);
+    EXPECT_EQ(body->GetIShipBuilder()->GetRallyPoint(0).target, body);
+}
+
+TEST_F(ShipYardScenario, ItGoesOnThroughASaveInText)
+{
+    RunThroughASave(false);
+}
+
+TEST_F(ShipYardScenario, ItGoesOnThroughASaveInBinary)
+{
+    RunThroughASave(true);
+}
+
+} // namespace
+} // namespace Tarv
