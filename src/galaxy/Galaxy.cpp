@@ -44,6 +44,7 @@
 #include "foundation/ErrorReport.h"
 #include "foundation/GameClock.h"
 #include "galaxy/ShipSpawner.h"
+#include "galaxy/SpaceMineSystem.h"
 #include "galaxy/StarBaseSystem.h"
 #include "media/scene/SkyboxRenderer.h"
 #include "media/sound/MusicSystem.h"
@@ -605,6 +606,9 @@ void Galaxy::RunPass(GalaxyPass pass, int32_t frame)
         break;
     case GalaxyPass::Frigates:
         frigateSystem_.Update(EntitiesOfType(EntityType::Frigate));
+        break;
+    case GalaxyPass::SpaceMines:
+        SpaceMineSystem::Update(EntitiesOfType(EntityType::SpaceMine));
         break;
     case GalaxyPass::StarBases:
         StarBaseSystem::Update(EntitiesOfType(EntityType::StarBase));

@@ -36,6 +36,7 @@
 #include "galaxy/AIUpdateSystem.h"
 #include "galaxy/CapitalShipSystem.h"
 #include "galaxy/DamageSystem.h"
+#include "galaxy/DeathDebris.h"
 #include "galaxy/DebrisSystem.h"
 #include "galaxy/DynamicsSystem.h"
 #include "galaxy/EntityIndexes.h"
@@ -102,6 +103,7 @@ public:
     void OnEntityPhasedOut(Entity& entity) override;
     void OnEntityDied(Entity& entity) override { damageSystem_.AddDeadEntity(&entity); }
     bool IsRunning() const override { return isSimulating_ && !isLoading_; }
+    void SpawnDeathDebris(Entity& dying) override { SpawnDeathDebrisOf(debrisSystem_, dying); }
 
     // Every orbit body's knowledge gets one fresh record per player of the
     // player system's table, holding what is at the body now; a body that

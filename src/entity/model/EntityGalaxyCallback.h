@@ -80,6 +80,9 @@ public:
     virtual void OnEntityDied(Entity& /*entity*/) {}
     // Whether the galaxy is simulating (not loading or stopped).
     virtual bool IsRunning() const { return false; }
+    // The pieces a dying entity breaks into: its damage definition's
+    // random pieces of its owner's race, then its own.
+    virtual void SpawnDeathDebris(Entity& /*dying*/) {}
 
 protected:
     ~EntityGalaxyCallback() = default;

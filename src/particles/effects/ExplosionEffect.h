@@ -36,6 +36,8 @@ public:
     void Update(float dt, bool& meshBecomesInvisible);
     bool IsMeshVisible();
     bool IsFinished();
+    // Whether a variant of a group that holds explosions is chosen.
+    bool HasExplosion() { return Chosen() != nullptr; }
     // The chosen explosion's total play time; 0 without one.
     int32_t AddToChecksum();
     void FireSubExplosion(int32_t index, ExplosionEffectDef& def);
