@@ -6,6 +6,7 @@
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefName.h"
 #include "entity/types/definitions/SpaceMineDef.h"
+#include "entity/types/spawned/SpaceMine.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/buffs/BuffInstantAction.h"
 #include "facets/buffs/BuffInstantActionContext.h"
@@ -29,6 +30,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <string>
 
 namespace Tarv {
 namespace {
@@ -76,8 +78,11 @@ protected:
     // The layer's ability, as the tests reshape it.
     BuffInstantAction& LayAction()
     {
-        const IAbility* ability = layer->GetIAbilityContainer()->GetAbility(0)->GetIAbility();
-        return const_cast<IAbilityDefinition&>(*ability->Definition());
+        if (!layAction_) {
+            const IAbility* ability = layer->GetIAbilityContainer()->GetAbility(0)->GetIAbility();
+            layAction_ = &const_cast<IAbilityDefinition&>(*ability->Definition());
+        }
+        return *layAction_;
     }
 
     // A mine at the planet, the offset from its centre, given to the player
@@ -125,6 +130,7 @@ protected:
     Entity* enemy = nullptr;
 
 private:
+    BuffInstantAction* layAction_ = nullptr;
     ISpaceMineDef savedMine_;
     float savedHull_ = 0.0f;
     BuffLevelFloatTable savedCount_;
@@ -270,6 +276,22 @@ TEST_F(MineRules, AMineKilledByDamageWithoutAnExplosionBreaksUpAtOnce)
     EXPECT_EQ(scenario.World().EntitiesOfType(EntityType::SpaceMine).Count(), 0);
     // Its one piece of its own.
     EXPECT_EQ(scenario.World().EntitiesOfType(EntityType::Debris).Count(), debris + 1);
+}
+
+// Saved state is outside data: an explosion index for a mine that names no
+// explosion is dropped, and the load still matches the saved checksum.
+TEST_F(MineRules, ASavedExplosionIndexWithoutAnExplosionIsDropped)
+{
+    PlaceMine({3000.0f, 0.0f, 1000.0f}, 0);
+    std::string saved = scenario.Save(false);
+    const std::string label = "defIndex -1";
+    const size_t at = saved.find(label);
+    ASSERT_NE(at, std::string::npos);
+    saved.replace(at, label.size(), "defIndex 7");
+    ASSERT_TRUE(scenario.Load(saved));
+    const EntityList& mines = scenario.World().EntitiesOfType(EntityType::SpaceMine);
+    ASSERT_EQ(mines.Count(), 1);
+    EXPECT_EQ(static_cast<SpaceMine&>(*mines.Front()).Explosion().variant, -1);
 }
 
 TEST(SpawnCounts, AreFlooredAndHeldToTheirCeiling)
