@@ -22,6 +22,8 @@
 #include "facets/spawned/ISpaceMine.h"
 #include "facets/spawned/ISpaceMineDef.h"
 #include "galaxy/SpaceMineAnswers.h"
+#include "particles/effects/ExplosionData.h"
+#include "particles/effects/ExplosionEffectDefGroupRef.h"
 #include "galaxy/SpawnActions.h"
 #include "support/CombatTesting.h"
 #include "support/GalaxyScenario.h"
@@ -276,6 +278,40 @@ TEST_F(MineRules, AMineKilledByDamageWithoutAnExplosionBreaksUpAtOnce)
     EXPECT_EQ(scenario.World().EntitiesOfType(EntityType::SpaceMine).Count(), 0);
     // Its one piece of its own.
     EXPECT_EQ(scenario.World().EntitiesOfType(EntityType::Debris).Count(), debris + 1);
+}
+
+// With the data's "MineBurst" explosion (2 s, the mesh gone at 0.5 s): a
+// mine killed by damage keeps its mesh until the hiding time, then breaks
+// up, and leaves the galaxy only when the explosion is over.
+TEST_F(MineRules, AMineKilledByDamagePlaysItsExplosionBeforeItLeaves)
+{
+    ExplosionData& explosions = GetExplosionData();
+    ASSERT_TRUE(explosions.Load());
+    MineDef().explosionName = ExplosionEffectDefGroupRef(u"MineBurst");
+    auto& mine = static_cast<SpaceMine&>(*PlaceMine({3000.0f, 0.0f, 1000.0f}, 0));
+    const EntityList& mines = scenario.World().EntitiesOfType(EntityType::SpaceMine);
+    const EntityList& debris = scenario.World().EntitiesOfType(EntityType::Debris);
+    const int32_t debrisBefore = debris.Count();
+    mine.GetIDamage()->Destroy();
+    // 0.4 s: whole and shown.
+    scenario.RunTicks(40);
+    EXPECT_TRUE(mine.IsMeshShown());
+    EXPECT_EQ(debris.Count(), debrisBefore);
+    // 0.6 s: hidden and broken up, still in the galaxy.
+    scenario.RunTicks(20);
+    EXPECT_FALSE(mine.IsMeshShown());
+    EXPECT_EQ(debris.Count(), debrisBefore + 1);
+    EXPECT_EQ(mines.Count(), 1);
+    // 1.9 s: still exploding.
+    scenario.RunTicks(130);
+    EXPECT_EQ(mines.Count(), 1);
+    // 2.1 s: over and gone.
+    scenario.RunTicks(20);
+    EXPECT_EQ(mines.Count(), 0);
+    EXPECT_EQ(debris.Count(), debrisBefore + 1);
+    MineDef().explosionName = ExplosionEffectDefGroupRef();
+    explosions.groups.Clear();
+    ++explosions.generation;
 }
 
 // Saved state is outside data: an explosion index for a mine that names no
