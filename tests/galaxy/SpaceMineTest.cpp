@@ -21,7 +21,12 @@
 #include "facets/movement/SpatialQueries.h"
 #include "facets/spawned/ISpaceMine.h"
 #include "facets/spawned/ISpaceMineDef.h"
+#include "facets/squads/IFighter.h"
+#include "facets/squads/ISquad.h"
+#include "facets/squads/ISquadOwner.h"
 #include "galaxy/SpaceMineAnswers.h"
+#include "player/IPlayerDef.h"
+#include "player/PlayerFacet.h"
 #include "particles/effects/ExplosionData.h"
 #include "particles/effects/ExplosionEffectDefGroupRef.h"
 #include "galaxy/SpawnActions.h"
@@ -278,6 +283,61 @@ TEST_F(MineRules, AMineKilledByDamageWithoutAnExplosionBreaksUpAtOnce)
     EXPECT_EQ(scenario.World().EntitiesOfType(EntityType::SpaceMine).Count(), 0);
     // Its one piece of its own.
     EXPECT_EQ(scenario.World().EntitiesOfType(EntityType::Debris).Count(), debris + 1);
+}
+
+TEST_F(MineRules, AStarBaseReplacesItsBuilderOnlyWhereTheRaceBuildsIt)
+{
+    BuffInstantAction action;
+    action.actionType = BuffInstantActionType::CreateStarBase;
+    action.entityTypeToCreate = EntityDefName(u"StarBaseOutpost");
+    EXPECT_EQ(Perform(action), 0);
+    EXPECT_FALSE(layer->GetIDamage()->IsDying());
+    auto& names = GetPlayerFacet(GetEntityPlayer(*layer))->Race()->entities.starBaseInfo.names;
+    names.PushBack(action.entityTypeToCreate);
+    EXPECT_EQ(Perform(action), 1);
+    names.Clear();
+    const EntityList& starBases = scenario.World().EntitiesOfType(EntityType::StarBase);
+    ASSERT_EQ(starBases.Count(), 1);
+    EXPECT_EQ(GetEntityPlayerIndex(starBases.Front()), 0);
+    // The builder is consumed: dead without its death sequence.
+    EXPECT_TRUE(layer->GetIDamage()->IsDying());
+    EXPECT_FALSE(layer->GetIDamage()->playDeathEffects);
+}
+
+TEST_F(MineRules, ASquadTurnsItsFightersOutOfTheHangarIntoMines)
+{
+    Entity* carrier = scenario.PlaceShip(u"CapitalShipCarrier", *planet, {-3000.0f, 0.0f, 0.0f}, 0);
+    scenario.ArmShip(*carrier);
+    scenario.Flush();
+    EntityDefName squadName(u"SquadInterceptor");
+    Entity* squad = carrier->GetISquadOwner()->CreateTemporarySquad(squadName, 60.0f);
+    // The squad pass puts it at its carrier's orbit body.
+    scenario.RunTicks(60);
+    ASSERT_EQ(GetEntityOrbitBody(squad), planet);
+    ISquad& members = *squad->GetISquad();
+    ASSERT_GE(members.fighters.Count(), 2);
+    BuffInstantAction action;
+    action.actionType = BuffInstantActionType::ConvertSquadMembersToMines;
+    action.entityTypeToCreate = EntityDefName(u"SpaceMineSentry");
+    SetCount(action.expiryTime, 60.0f);
+    BuffInstantActionContext context;
+    context.owner = squad;
+    context.firstSpawner = squad;
+    context.firstSpawnerPlayer = GetEntityPlayer(*carrier);
+    context.level = 0;
+    // Docked fighters stay.
+    for (Entity* fighter : members.fighters)
+        fighter->GetIFighter()->SetDocked(true);
+    EXPECT_EQ(PerformSpawnAction(action, context), 0);
+    const int32_t count = members.fighters.Count();
+    Entity* out = members.fighters.Front();
+    out->GetIFighter()->SetDocked(false);
+    EXPECT_EQ(PerformSpawnAction(action, context), 1);
+    scenario.Flush();
+    EXPECT_EQ(MinesOf(0), 1);
+    EXPECT_TRUE(out->GetIDamage()->IsDying());
+    EXPECT_EQ(members.fighters.Count(), count - 1);
+    EXPECT_EQ(GetFighterSquad(out), nullptr);
 }
 
 // With the data's "MineBurst" explosion (2 s, the mesh gone at 0.5 s): a
