@@ -5,6 +5,7 @@
 // and an enemy frigate of player 1.
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefName.h"
+#include "entity/types/definitions/FrigateDef.h"
 #include "entity/types/definitions/SpaceMineDef.h"
 #include "entity/types/spawned/SpaceMine.h"
 #include "facets/OwnedByPlayer.h"
@@ -13,7 +14,9 @@
 #include "facets/buffs/IAbility.h"
 #include "facets/buffs/IAbilityContainer.h"
 #include "facets/buffs/IAbilityDefinition.h"
+#include "facets/combat/IAttacker.h"
 #include "facets/combat/IDamage.h"
+#include "facets/units/FrigateRoles.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IMove.h"
 #include "facets/movement/IParent.h"
@@ -194,6 +197,10 @@ TEST_F(MineRules, AMineTargetsTheFirstChildInRangeWhateverTheDistances)
     EXPECT_FALSE(mine->GetISpaceMine()->IsBeyondMaxFollowRange(*far));
     ranges.targetMaxFollowRange = distance - 1.0f;
     EXPECT_TRUE(mine->GetISpaceMine()->IsBeyondMaxFollowRange(*far));
+    // Movement refuses a target beyond the start range.
+    mine->GetIMove()->targetRangeLimit = distance - 1.0f;
+    EXPECT_EQ(mine->GetIMove()->CheckCanMoveTo(far, false, false), IMove::kOutOfMineRange);
+    EXPECT_FALSE(mine->GetISpaceMine()->CanTarget(far));
     // Its own player's frigate is none of its targets.
     EXPECT_FALSE(mine->GetISpaceMine()->CanTarget(layer));
 }
@@ -338,6 +345,28 @@ TEST_F(MineRules, ASquadTurnsItsFightersOutOfTheHangarIntoMines)
     EXPECT_TRUE(out->GetIDamage()->IsDying());
     EXPECT_EQ(members.fighters.Count(), count - 1);
     EXPECT_EQ(GetFighterSquad(out), nullptr);
+}
+
+// An anti-mine frigate engages where its player last saw enemy mines, its
+// switch off or not.
+TEST_F(MineRules, AnAntiMineFrigateEngagesWhereItsPlayerSawMines)
+{
+    EntityDefName name(u"FrigateLancer");
+    auto& roles = static_cast<FrigateDef&>(*scenario.Definitions().FindDefinition(name)).frigateDefinition.roleTypes;
+    const auto savedRoles = roles;
+    roles.Clear();
+    roles.PushBack(FrigateRoleType::AntiMine);
+    IAttacker& attacker = *enemy->GetIAttacker();
+    attacker.autoAttackEnabled = false;
+    // A sensor pass every 50 ticks.
+    scenario.RunTicks(50);
+    EXPECT_FALSE(attacker.IsEngagedWithMines());
+    PlaceMine({3000.0f, 0.0f, 1000.0f}, 0);
+    scenario.RunTicks(50);
+    EXPECT_TRUE(attacker.IsEngagedWithMines());
+    EXPECT_TRUE(attacker.IsAutoAttackOn());
+    roles = savedRoles;
+    EXPECT_FALSE(attacker.IsEngagedWithMines());
 }
 
 // With the data's "MineBurst" explosion (2 s, the mesh gone at 0.5 s): a
