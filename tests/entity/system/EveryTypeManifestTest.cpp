@@ -72,7 +72,8 @@ protected:
 TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsOnlyNamesNoFixtureHas)
 {
     // Names the set has no definition or file of: the shield meshes the
-    // ships' prototypes hold, the star base's meshes (listed as its
+    // ships' prototypes hold, the space mine's mesh and explosion (taken as
+    // its prototype is made), the star base's meshes (listed as its
     // prototype is made), the capital ship's and the squad's abilities (each
     // look-up of its abilities reports it), the ability that builds the star
     // base, a planet's bonuses and its ability, and research subjects named
@@ -82,6 +83,9 @@ TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsOnlyNamesNoFixtureH
         u"Could not find Mesh: Shield_CapitalShipWarden\n",
         u"Failed to find data file 'Shield_FrigateBesieger.mesh'. (SubPath = Mesh)\n",
         u"Could not find Mesh: Shield_FrigateBesieger\n",
+        u"Failed to find data file 'SpaceMine_Proximity.mesh'. (SubPath = Mesh)\n",
+        u"Could not find Mesh: SpaceMine_Proximity\n",
+        u"ExplosionEffectGroup 'ExplosionSpaceMine' not found.",
         u"Failed to find data file 'StarBase_Citadel.mesh'. (SubPath = Mesh)\n",
         u"Could not find Mesh: StarBase_Citadel\n",
         u"Failed to find data file 'StarBase_CitadelTrade.mesh'. (SubPath = Mesh)\n",
