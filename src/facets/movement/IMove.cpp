@@ -536,19 +536,6 @@ void IMove::PlanJump(MoveSegment& segment)
     }
 }
 
-namespace {
-
-// A space mine, or a planet module laying mines.
-bool IsMineLikeMover(const Entity& entity)
-{
-    if (entity.GetISpaceMine())
-        return true;
-    const IPlanetModule* module = entity.GetIPlanetModule();
-    return module && module->GetPlanetModuleType() == PlanetModuleRoleType::SPACEMINE;
-}
-
-} // namespace
-
 int32_t IMove::CheckCanMoveTo(Entity* target, bool raiseEvent, bool anyRoute) const
 {
     if (!target)
@@ -563,7 +550,7 @@ int32_t IMove::CheckCanMoveTo(Entity* target, bool raiseEvent, bool anyRoute) co
     if (moverOwned && targetOwned && moverOwned->GetPlayerIndex() != -1 && targetOwned->GetPlayerIndex() != -1 &&
         targetPlayer && targetPlayer->IsHostileToEntity(&owner_)) {
         // A mine at the target's orbit body goes for it seen or not.
-        const bool mineHere = IsMineLikeMover(owner_) && GetEntityOrbitBody(target) == here;
+        const bool mineHere = IsSpaceMineEntity(owner_) && GetEntityOrbitBody(target) == here;
         if (!target->GetIOrbitBody() && !mineHere && moverPlayer && !moverPlayer->CanSeeEntity(*target))
             return kNotVisible;
         if (!IsOutOfHyperspace(*target) && !GetKnownOrbitBody(*target, owner_, false))

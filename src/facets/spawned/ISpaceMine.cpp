@@ -15,7 +15,6 @@
 #include "facets/movement/IShipPhysics.h"
 #include "facets/movement/IShipPhysicsDefinition.h"
 #include "facets/movement/SpatialQueries.h"
-#include "facets/planets/IPlanetModule.h"
 #include "facets/spawned/ISpaceMineDef.h"
 
 namespace Tarv {
@@ -96,14 +95,6 @@ bool ISpaceMine::IsWithinStartFollowRange(const Entity& entity) const
 bool ISpaceMine::IsBeyondMaxFollowRange(const Entity& entity) const
 {
     return GetEntityDistance(mine_, entity, true) > definition_.targetMaxFollowRange;
-}
-
-bool IsSpaceMineEntity(const Entity& entity)
-{
-    if (entity.GetISpaceMine())
-        return true;
-    const IPlanetModule* module = entity.GetIPlanetModule();
-    return module && module->GetPlanetModuleType() == PlanetModuleRoleType::SPACEMINE;
 }
 
 } // namespace Tarv

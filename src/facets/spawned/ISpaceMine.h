@@ -58,7 +58,4 @@ private:
     const ISpaceMineDef& definition_;
 };
 
-// A space mine, or a planet module whose role is the space mine.
-bool IsSpaceMineEntity(const Entity& entity);
-
 } // namespace Tarv
