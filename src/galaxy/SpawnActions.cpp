@@ -329,8 +329,7 @@ int32_t ConvertSquadToMines(const BuffInstantAction& action, const BuffInstantAc
         if (ISquad* holder = GetFighterSquad(fighter))
             holder->RemoveFighter(fighter, nullptr);
     }
-    if (!converted.IsEmpty())
-        RunSpawnSensors(*owner);
+    RunSpawnSensors(*owner);
     return converted.Count();
 }
 
