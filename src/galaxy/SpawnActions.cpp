@@ -352,15 +352,27 @@ int32_t MakeTemporarySquad(const BuffInstantAction& action, const BuffInstantAct
     return squad ? 1 : 0;
 }
 
+// The fighters among the entities the galaxy took since the count.
+int32_t FightersAddedSince(const Galaxy& galaxy, int32_t count)
+{
+    int32_t fighters = 0;
+    int32_t index = 0;
+    for (Entity* entity : galaxy.PendingAdds())
+        fighters += index++ >= count && entity->GetIFighter() ? 1 : 0;
+    return fighters;
+}
+
 int32_t MakeIllusionFighters(const BuffInstantAction& action, const BuffInstantActionContext& context)
 {
     ISquadOwner* hangar = SpawnHangarOf(context.owner);
-    if (!hangar)
+    Galaxy* galaxy = hangar ? SpawnGalaxyOf(*context.owner) : nullptr;
+    if (!galaxy)
         return 0;
-    // Truncated, as the hangar's room bounds what it makes.
+    // Truncated; a damaged table makes no more than an action may.
     const int32_t count = FlooredSpawnCount(SpawnLevelValue(action.fighterCount, context), kMostEntitiesPerAction);
+    const int32_t before = galaxy->PendingAdds().Count();
     hangar->CreateIllusionFighters(count, SpawnLevelValue(action.expiryTime, context));
-    return count;
+    return FightersAddedSince(*galaxy, before);
 }
 
 bool RaceBuildsStarBase(const Entity* player, const EntityDefName& name)

@@ -347,6 +347,49 @@ TEST_F(MineRules, ASquadTurnsItsFightersOutOfTheHangarIntoMines)
     EXPECT_EQ(GetFighterSquad(out), nullptr);
 }
 
+// Squads and illusion fighters come from a hangar only (2.7 illusions make
+// two); ships arrive for a level that has its list.
+TEST_F(MineRules, HangarsMakeSquadsAndIllusionsAndShipsArriveForListedLevels)
+{
+    BuffInstantAction squad;
+    squad.actionType = BuffInstantActionType::CreateSquad;
+    squad.entityTypeToCreate = EntityDefName(u"SquadInterceptor");
+    SetCount(squad.expiryTime, 30.0f);
+    EXPECT_EQ(Perform(squad), 0);
+    Entity* carrier = scenario.PlaceShip(u"CapitalShipCarrier", *planet, {-3000.0f, 0.0f, 0.0f}, 0);
+    scenario.ArmShip(*carrier);
+    scenario.Flush();
+    BuffInstantActionContext context;
+    context.owner = carrier;
+    context.firstSpawner = carrier;
+    context.firstSpawnerPlayer = GetEntityPlayer(*carrier);
+    context.level = 0;
+    EXPECT_EQ(PerformSpawnAction(squad, context), 1);
+    scenario.Flush();
+    EXPECT_EQ(scenario.World().EntitiesOfType(EntityType::Squad).Count(), 1);
+
+    // Illusions join the hangar's own squads.
+    carrier->GetISquadOwner()->AddSquad(scenario.Create(u"SquadInterceptor"));
+    scenario.Flush();
+    BuffInstantAction illusions;
+    illusions.actionType = BuffInstantActionType::CreateIllusionFighters;
+    SetCount(illusions.fighterCount, 2.7f);
+    SetCount(illusions.expiryTime, 30.0f);
+    const int32_t fighters = scenario.World().EntitiesOfType(EntityType::Fighter).Count();
+    EXPECT_EQ(PerformSpawnAction(illusions, context), 2);
+    scenario.Flush();
+    EXPECT_EQ(scenario.World().EntitiesOfType(EntityType::Fighter).Count(), fighters + 2);
+
+    BuffInstantAction arrivals;
+    arrivals.actionType = BuffInstantActionType::SpawnShipsAtPlanet;
+    arrivals.spawnShips.PushBack(SpawnShipsWithInternalFleetPoints());
+    arrivals.spawnShips.PushBack(SpawnShipsWithInternalFleetPoints());
+    context.level = 2;
+    EXPECT_EQ(PerformSpawnAction(arrivals, context), 0);
+    context.level = 1;
+    EXPECT_EQ(PerformSpawnAction(arrivals, context), 1);
+}
+
 // An anti-mine frigate engages where its player last saw enemy mines, its
 // switch off or not.
 TEST_F(MineRules, AnAntiMineFrigateEngagesWhereItsPlayerSawMines)
