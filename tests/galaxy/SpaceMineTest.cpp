@@ -16,6 +16,7 @@
 #include "facets/buffs/IAbilityDefinition.h"
 #include "facets/combat/IAttacker.h"
 #include "facets/combat/IDamage.h"
+#include "facets/combat/IStats.h"
 #include "facets/units/FrigateRoles.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IMove.h"
@@ -388,6 +389,25 @@ TEST_F(MineRules, HangarsMakeSquadsAndIllusionsAndShipsArriveForListedLevels)
     EXPECT_EQ(PerformSpawnAction(arrivals, context), 0);
     context.level = 1;
     EXPECT_EQ(PerformSpawnAction(arrivals, context), 1);
+}
+
+// A fighter's damage is its squad's; a fighter of no squad records none.
+TEST_F(MineRules, AFightersDamageCountsForItsSquad)
+{
+    Entity* carrier = scenario.PlaceShip(u"CapitalShipCarrier", *planet, {-3000.0f, 0.0f, 0.0f}, 0);
+    scenario.ArmShip(*carrier);
+    scenario.Flush();
+    EntityDefName squadName(u"SquadInterceptor");
+    Entity* squad = carrier->GetISquadOwner()->CreateTemporarySquad(squadName, 60.0f);
+    scenario.Flush();
+    Entity* fighter = squad->GetISquad()->fighters.Front();
+    AddDamageStatistics(fighter, enemy, 10.0f, StatType::HullDamageTaken, StatType::HullDamageDone);
+    EXPECT_FLOAT_EQ(squad->GetIStats()->Get(StatType::HullDamageDone), 10.0f);
+    EXPECT_FLOAT_EQ(enemy->GetIStats()->Get(StatType::HullDamageTaken), 10.0f);
+    squad->GetISquad()->RemoveFighter(fighter, nullptr);
+    AddDamageStatistics(fighter, enemy, 5.0f, StatType::HullDamageTaken, StatType::HullDamageDone);
+    EXPECT_FLOAT_EQ(squad->GetIStats()->Get(StatType::HullDamageDone), 10.0f);
+    EXPECT_FLOAT_EQ(enemy->GetIStats()->Get(StatType::HullDamageTaken), 15.0f);
 }
 
 // An anti-mine frigate engages where its player last saw enemy mines, its
