@@ -115,6 +115,9 @@ void SquadTypeInfo::ArchiveFields(Fields& fields)
         requested.value = std::clamp(requested.value, 0, kMaxSavedSquadRequests);
 }
 
+template void SquadTypeInfo::ArchiveFields<FieldReader>(FieldReader&);
+template void SquadTypeInfo::ArchiveFields<FieldWriter>(FieldWriter&);
+
 bool HasSquadHangar(const Entity* entity)
 {
     const ISquadOwner* owner = entity ? entity->GetISquadOwner() : nullptr;
