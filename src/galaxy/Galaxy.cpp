@@ -48,6 +48,7 @@
 #include "foundation/ErrorReport.h"
 #include "foundation/GameClock.h"
 #include "galaxy/ShipSpawner.h"
+#include "galaxy/SpaceMineSystem.h"
 #include "galaxy/StarBaseSystem.h"
 #include "media/scene/SkyboxRenderer.h"
 #include "media/sound/MusicSystem.h"
@@ -630,6 +631,9 @@ void Galaxy::RunPass(GalaxyPass pass, int32_t frame)
             for (Entity* star : EntitiesOfType(EntityType::Star))
                 star->GetIShipBuilder()->Update(IShipBuilder::kStepSeconds);
         }
+        break;
+    case GalaxyPass::SpaceMines:
+        SpaceMineSystem::Update(EntitiesOfType(EntityType::SpaceMine));
         break;
     case GalaxyPass::StarBases:
         StarBaseSystem::Update(EntitiesOfType(EntityType::StarBase));

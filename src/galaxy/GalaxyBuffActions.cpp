@@ -1,11 +1,14 @@
 #include "galaxy/GalaxyBuffActions.h"
 
 #include "facets/buffs/BuffActionCallback.h"
+#include "facets/buffs/BuffInstantAction.h"
 #include "facets/buffs/BuffOverTimeAction.h"
 #include "facets/planets/culture/OrbitBodyCulture.h"
 #include "galaxy/AutoCastPlanets.h"
 #include "galaxy/ModuleBuffActions.h"
 #include "galaxy/ModuleConstruction.h"
+#include "galaxy/SpaceMineAnswers.h"
+#include "galaxy/SpawnActions.h"
 #include "galaxy/StarBaseBuffAnswers.h"
 
 namespace Tarv {
@@ -48,8 +51,16 @@ public:
         return Tarv::GetAverageConnectionCulture(orbitBody, playerIndex);
     }
 
+    float GetMineActivationTimeLeft(const Entity& mine) override { return GetMineActivationTimeLeftOf(mine); }
+    int32_t GetSpaceMineCount(const Entity& player, const Entity& orbitBody) override
+    {
+        return CountSpaceMinesAt(player, orbitBody);
+    }
+
     int32_t PerformDelegatedAction(const BuffInstantAction& action, const BuffInstantActionContext& context) override
     {
+        if (IsSpawnAction(action.actionType))
+            return PerformSpawnAction(action, context);
         if (const int32_t done = PerformDebrisOrLevelAction(action, context); done >= 0)
             return done;
         return 0;

@@ -126,6 +126,12 @@ bool AllPlayerOrbitBodyInfo::KnowsHostileDamage(int32_t playerIndex) const
     return record && record->lastDetectedFleetInfoOfEnemyEntities.HasAnyDps();
 }
 
+bool AllPlayerOrbitBodyInfo::KnowsEnemyMines(int32_t playerIndex) const
+{
+    const PlayerOrbitBodyInfo* record = GetPlayerInfo(playerIndex);
+    return record && record->lastDetectedFleetInfoOfEnemyEntities.targetTypeWeight[FleetInfo::kMineTargetType] > 0.0f;
+}
+
 void AllPlayerOrbitBodyInfo::RecordDetectionNow(int32_t playerIndex)
 {
     PlayerOrbitBodyInfo* record = GetPlayerInfo(playerIndex);

@@ -92,12 +92,6 @@ int32_t TargetTypeOfRole(FrigateRoleType role)
     }
 }
 
-bool IsMineLikeEntity(const Entity& entity)
-{
-    const IPlanetModule* module = entity.GetIPlanetModule();
-    return entity.GetISpaceMine() || (module && module->GetPlanetModuleType() == PlanetModuleRoleType::SPACEMINE);
-}
-
 } // namespace
 
 float FleetInfo::GetSlotWeight(const Entity& entity, const Entity*)
@@ -117,7 +111,7 @@ void FleetInfo::AddEntity(const Entity& entity, bool useMaximum, const Entity* p
     // build-over-time is built; a dead entity is passed over now.
     if (!IsEntityAlive(entity))
         return;
-    const bool mineLike = IsMineLikeEntity(entity);
+    const bool mineLike = IsSpaceMineEntity(entity);
     const bool unarmedFrigate = entity.GetIFrigate() && !CanEntityAttack(&entity);
     const bool combat = (entity.GetIAttacker() || mineLike) && !unarmedFrigate;
     const IDamage* damage = entity.GetIDamage();

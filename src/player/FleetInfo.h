@@ -27,6 +27,8 @@ public:
     static constexpr int32_t kArmorTypeCount = 7;
     static constexpr int32_t kTargetTypeCount = 14;
     static constexpr int32_t kFrigateRoleCount = 17;
+    // The target type of mines and mine-laying modules.
+    static constexpr int32_t kMineTargetType = 10;
 
     using HitPoints = FixedArray<float, kArmorTypeCount>;
 

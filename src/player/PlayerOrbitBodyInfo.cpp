@@ -36,12 +36,6 @@ namespace {
 
 constexpr float kSecondsPerTick = 0.01f;
 
-bool IsMineLike(const Entity& entity)
-{
-    const IPlanetModule* module = entity.GetIPlanetModule();
-    return entity.GetISpaceMine() || (module && module->GetPlanetModuleType() == PlanetModuleRoleType::SPACEMINE);
-}
-
 bool IsColonyFrigate(const Entity& entity)
 {
     const IFrigate* frigate = entity.GetIFrigate();
@@ -87,7 +81,7 @@ void PlayerOrbitBodyInfo::AddOwnedEntity(Entity* entity)
         } else if (entity->GetIStarBase()) {
             ownedStarBases.PushBack(entity);
         }
-        if (IsMineLike(*entity))
+        if (IsSpaceMineEntity(*entity))
             ++spaceMineCount;
     }
     ClassifyAttackable(entity);
@@ -133,7 +127,7 @@ void PlayerOrbitBodyInfo::RemoveOwnedEntity(Entity* entity)
         } else if (entity->GetIStarBase()) {
             ownedStarBases.EraseValue(entity);
         }
-        if (IsMineLike(*entity))
+        if (IsSpaceMineEntity(*entity))
             --spaceMineCount;
     }
     RemoveAttackable(entity);

@@ -78,7 +78,8 @@ public:
     // The entity has died: the damage system lets it finish dying and
     // takes it out of the galaxy's lists at the end of the tick.
     virtual void OnEntityDied(Entity& /*entity*/) {}
-    // The debris a dying entity breaks into, as its explosion hides it.
+    // The pieces a dying entity breaks into as its explosion hides it: its
+    // damage definition's random pieces of its owner's race, then its own.
     virtual void SpawnDeathDebris(Entity& /*entity*/) {}
     // Whether the galaxy is simulating (not loading or stopped).
     virtual bool IsRunning() const { return false; }

@@ -58,6 +58,7 @@
 #include "entity/types/definitions/StarBaseUpgradeDef.h"
 #include "entity/types/definitions/StarDef.h"
 #include "entity/types/Weapon.h"
+#include "entity/types/spawned/SpaceMine.h"
 #include "entity/types/definitions/WeaponDef.h"
 
 namespace Tarv {
@@ -77,7 +78,7 @@ EntityClassTable BuildEntityClassTable()
     table[TypeIndex(EntityType::CannonShell)] = ClassesOf<CannonShellDef, CannonShell>();
     table[TypeIndex(EntityType::EntryVehicle)] = ClassesOf<EntryVehicleDef, EntryVehicle>();
     table[TypeIndex(EntityType::Debris)] = ClassesOf<DebrisDef, Debris>();
-    table[TypeIndex(EntityType::SpaceMine)] = DefinitionOnly<SpaceMineDef>();
+    table[TypeIndex(EntityType::SpaceMine)] = ClassesOf<SpaceMineDef, SpaceMine>();
     table[TypeIndex(EntityType::CapitalShip)] = ClassesOf<CapitalShipDef, CapitalShip>();
     table[TypeIndex(EntityType::Frigate)] = ClassesOf<FrigateDef, Frigate>();
     table[TypeIndex(EntityType::Fighter)] = ClassesOf<FighterDef, Fighter>();

@@ -21,6 +21,7 @@
 #include "facets/movement/IShipPhysics.h"
 #include "facets/movement/IShipPhysicsDefinition.h"
 #include "facets/movement/ISpatial.h"
+#include "facets/movement/MoveOrdersCallback.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/movement/SpatialQueries.h"
 #include "facets/planets/IPlanetModule.h"
@@ -421,12 +422,30 @@ bool IAttacker::IsInCombat() const
 
 bool IAttacker::IsAutoAttackOn() const
 {
-    return autoAttackEnabled;
+    return autoAttackEnabled || IsEngagedWithMines();
 }
 
 bool IAttacker::MayAutoAttack() const
 {
-    return autoAttackEnabled;
+    return autoAttackEnabled || IsEngagedWithMines();
+}
+
+bool IAttacker::IsEngagedWithMines() const
+{
+    // The order kind of exploring; an explore mission joins with missions.
+    constexpr int32_t kExploreOrderKind = 5;
+    const int32_t player = GetEntityPlayerIndex(&owner_);
+    if (player == -1 || !IsFrigateOfRoleType(&owner_, FrigateRoleType::AntiMine))
+        return false;
+    const Entity* body = GetEntityOrbitBody(&owner_);
+    const IOrbitBody* orbitBody = body ? body->GetIOrbitBody() : nullptr;
+    const MoveOrdersCallback& orders = GetMoveOrders();
+    if (orbitBody && orbitBody->Knowledge().KnowsEnemyMines(player) &&
+        orders.GetFrontOrderKind(owner_) != kExploreOrderKind)
+        return true;
+    const Entity* orderTarget = orders.GetFrontOrderTarget(owner_);
+    const Entity* current = GetCurrentTarget();
+    return (orderTarget && orderTarget->GetISpaceMine()) || (current && current->GetISpaceMine());
 }
 
 float IAttacker::GetAutoAttackDistance() const

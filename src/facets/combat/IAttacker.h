@@ -90,7 +90,12 @@ public:
     bool IsTargetWithinDistance(const Entity& target, float extra) const;
     bool IsTargetInAttackRange(const Entity& target) const { return IsTargetWithinDistance(target, GetAttackRange()); }
     bool CanAnyWeaponHitCurrentTarget() const;
+    // Its switch, or its engagement with mines.
     bool IsAutoAttackOn() const;
+    // An owned anti-mine frigate whose player last saw enemy mines at its
+    // orbit body (unless it explores), or whose order or current target is
+    // a mine.
+    bool IsEngagedWithMines() const;
     static CanAttackStatus GetCanAttackStatus(const Entity& attacker, const Entity* target);
 
     // --- Target choice ---

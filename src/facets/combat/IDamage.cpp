@@ -18,6 +18,7 @@
 #include "facets/combat/IStats.h"
 #include "facets/combat/UnderAttackMessages.h"
 #include "facets/constants/GameplayConstants.h"
+#include "facets/planets/IPlanetModule.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IHyperspace.h"
 #include "facets/movement/IParent.h"
@@ -71,11 +72,6 @@ bool HasOwnerPlayer(const Entity& entity)
 float Fraction(float value, float maximum)
 {
     return maximum > 0.0f ? std::clamp(value / maximum, 0.0f, 1.0f) : 0.0f;
-}
-
-bool IsMineLike(const Entity& entity)
-{
-    return entity.GetISpaceMine() != nullptr;
 }
 
 // Whether the player of the index counts the other index as friendly
@@ -575,7 +571,7 @@ void IDamage::DestroyBy(Entity* killer, bool withDeathEffects)
         owner_.galaxy->OnEntityDied(owner_);
     OnDestroyed(killer);
     if (withDeathEffects) {
-        const bool mineLike = IsMineLike(owner_);
+        const bool mineLike = IsSpaceMineEntity(owner_);
         const bool recorded = mineLike ? killer != nullptr : expiryTime < 0.0f;
         PlayerCombat* recorder = GetOwnerCombat(owner_);
         if (!recorder && killer)

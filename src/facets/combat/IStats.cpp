@@ -1,6 +1,7 @@
 #include "facets/combat/IStats.h"
 
 #include "entity/model/Entity.h"
+#include "facets/SquadCombatQueries.h"
 #include "foundation/CheckSum.h"
 #include "foundation/GameClock.h"
 
@@ -25,10 +26,15 @@ bool IsStat(StatType type)
     return Index(type) >= 0 && Index(type) < IStats::kStatCount;
 }
 
-// Fighters count through their squad once squads are built.
+// The entity's own statistics, or a fighter's squad's.
 IStats* HolderOf(Entity* entity)
 {
-    return entity ? entity->GetIStats() : nullptr;
+    if (!entity)
+        return nullptr;
+    if (IStats* stats = entity->GetIStats())
+        return stats;
+    Entity* squad = entity->GetIFighter() ? GetFighterSquadEntity(*entity) : nullptr;
+    return squad ? squad->GetIStats() : nullptr;
 }
 
 } // namespace

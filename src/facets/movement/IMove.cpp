@@ -21,6 +21,7 @@
 #include "facets/movement/OrbitBodyFindPathRequest.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/movement/SpatialQueries.h"
+#include "facets/planets/IPlanetModule.h"
 #include "files/OpenedFile.h"
 #include "files/StringSystem.h"
 #include "foundation/CheckSum.h"
@@ -548,14 +549,15 @@ int32_t IMove::CheckCanMoveTo(Entity* target, bool raiseEvent, bool anyRoute) co
     const PlayerQueries* moverPlayer = GetOwnerQueries(owner_);
     if (moverOwned && targetOwned && moverOwned->GetPlayerIndex() != -1 && targetOwned->GetPlayerIndex() != -1 &&
         targetPlayer && targetPlayer->IsHostileToEntity(&owner_)) {
-        // Space mines in the target's orbit body see it as it is once mines
-        // are built.
-        if (!target->GetIOrbitBody() && moverPlayer && !moverPlayer->CanSeeEntity(*target))
+        // A mine at the target's orbit body goes for it seen or not.
+        const bool mineHere = IsSpaceMineEntity(owner_) && GetEntityOrbitBody(target) == here;
+        if (!target->GetIOrbitBody() && !mineHere && moverPlayer && !moverPlayer->CanSeeEntity(*target))
             return kNotVisible;
         if (!IsOutOfHyperspace(*target) && !GetKnownOrbitBody(*target, owner_, false))
             return kHiddenDestination;
     }
-    // Space mines keep to their following range once mines are built.
+    if (targetRangeLimit >= 0.0f && GetEntityDistance(owner_, *target, true) > targetRangeLimit)
+        return kOutOfMineRange;
     if (owner_.GetIHyperspace()) {
         const IChild* child = target->GetIChild();
         Entity* targetBody = child ? child->GetCurrentOrbitBody() : GetEntityOrbitBody(target);

@@ -126,6 +126,11 @@ public:
     bool IsUsingFailSafeTimer() const { return usingTimer_; }
     float FailSafeTimerStart() const { return timerStart_; }
 
+    // A mover that keeps to a range of its targets (a space mine) refuses
+    // those whose surface distance is beyond it; negative for none. Set by
+    // the entity class from its definition.
+    float targetRangeLimit = -1.0f;
+
 private:
     void Refresh(MoveSegment& segment);
     void UpdateSegment(MoveSegment& segment, const MoveSegment* next, bool starting);

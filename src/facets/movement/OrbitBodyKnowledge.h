@@ -49,6 +49,8 @@ public:
     virtual const EntityList* GetAttackableChildren(int32_t playerIndex, bool enemies) const = 0;
     // The enemy strength the player last detected there deals damage.
     virtual bool KnowsHostileDamage(int32_t playerIndex) const = 0;
+    // The enemy strength the player last detected there counts mines.
+    virtual bool KnowsEnemyMines(int32_t /*playerIndex*/) const { return false; }
     // The hostile entities there the player may attack, kept current as
     // they come and go; null when the player has no record.
     virtual const EntityList* GetAttackableEnemies(int32_t playerIndex) const = 0;

@@ -48,8 +48,8 @@ void IOrder::Push(int32_t kind, Entity* target, bool pushAtBack, int32_t mode)
 bool IOrder::IsAutomaticAttackAllowed() const
 {
     // The debug switches that can veto it stand at their defaults until the
-    // debug menus are built; an anti-mine frigate's engagement with mines
-    // joins with the mines.
+    // debug menus are built; the attacker counts an anti-mine frigate's
+    // engagement with mines.
     const IAttacker* attacker = owner_.GetIAttacker();
     return attacker && attacker->IsAutoAttackOn();
 }

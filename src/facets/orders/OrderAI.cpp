@@ -25,6 +25,7 @@
 #include "facets/orders/IOrder.h"
 #include "facets/orders/OrderKind.h"
 #include "facets/orders/OrderSegment.h"
+#include "facets/spawned/ISpaceMine.h"
 #include "facets/units/ICapitalShip.h"
 #include "facets/units/IFrigate.h"
 #include "foundation/CheckSum.h"
@@ -164,9 +165,8 @@ void OrderAI::SlowUpdate()
 {
     if (!GetEntityOrbitBody(&owner_))
         return;
-    // The squad recall, ability levelling and auto-cast, bombings, space
-    // mines and idle facing join the automatic step as their facets are
-    // built.
+    // The squad recall, ability levelling, bombings and idle facing join
+    // the automatic step as their facets are built.
     if (!CanActOnItsOwn(true))
         return;
     // A squad whose carrier is gone or dying has nowhere to dock.
@@ -178,6 +178,8 @@ void OrderAI::SlowUpdate()
     }
     // A ship docking on its own does nothing else on its own.
     if (order && order->GetCurrentOrderKind() == OrderKind::kAutoDock)
+        return;
+    if (FollowAsSpaceMine())
         return;
     IAttacker* attacker = owner_.GetIAttacker();
     if (attacker && !RefreshesTargetsEveryTick(owner_))
@@ -229,6 +231,30 @@ void OrderAI::AutoCastTargetAbility()
         order->IssueAutoUseTargetAbilityOrder(offset, usable[pick], target, IOrder::kKeep);
 }
 
+bool OrderAI::FollowAsSpaceMine()
+{
+    ISpaceMine* mine = owner_.GetISpaceMine();
+    if (!mine)
+        return false;
+    IOrder* order = owner_.GetIOrder();
+    if (!order || !mine->IsActive() || !mine->CanMove())
+        return true;
+    const OrderSegment* front = order->GetCurrentSegment();
+    if (!front) {
+        Entity* target = mine->FindTarget();
+        const IAbilityContainer* abilities = owner_.GetIAbilityContainer();
+        const IAbility* ability = abilities ? AbilityInSlot(*abilities, 0) : nullptr;
+        if (target && ability && ability->IsAutoCastEnabled(false) &&
+            ability->GetCanUseStatus(false, false, false) == CanUseAbilityStatus::CanUse)
+            order->IssueAutoUseTargetAbilityOrder(Vector3{}, 0, target, IOrder::kKeep);
+        return true;
+    }
+    if (IsAbilityOrder(front->kind) && mine->CanTarget(front->target) &&
+        (mine->IsBeyondMaxFollowRange(*front->target) || mine->AreAbilitiesDisabled()))
+        order->StopAndLeaveFormation();
+    return true;
+}
+
 void OrderAI::AutoCastToggleOff()
 {
     const IAbilityContainer* abilities = owner_.GetIAbilityContainer();
@@ -252,7 +278,7 @@ void OrderAI::AutoCastToggleOff()
 void OrderAI::AutoAttack()
 {
     // The engine's automatic-behaviour switch and the debug menu's veto
-    // stand at their defaults until they are built; mines join with mines.
+    // stand at their defaults until they are built.
     IAttacker* attacker = owner_.GetIAttacker();
     IOrder* order = owner_.GetIOrder();
     if (!attacker || !order || !attacker->IsAutoAttackOn())
@@ -316,7 +342,7 @@ void OrderAI::FollowCharge()
 void OrderAI::ReturnAfterAutomaticAction()
 {
     IOrder* order = owner_.GetIOrder();
-    if (!order || !owner_.GetIMove() || !owner_.GetISpatial())
+    if (!order || !owner_.GetIMove() || !owner_.GetISpatial() || owner_.GetISpaceMine())
         return;
     const GalaxyPosition back = order->GetPreAutoActionPosition();
     const int32_t front = order->GetCurrentOrderKind();

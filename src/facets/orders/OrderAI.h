@@ -62,6 +62,10 @@ private:
     // An escort joins the fight of the ship it follows.
     void FollowCharge();
     void ReturnAfterAutomaticAction();
+    // An active space mine picks a target at its orbit body and gives it
+    // up beyond its follow range; true for a mine, which does nothing else
+    // on its own.
+    bool FollowAsSpaceMine();
 
     Entity& owner_;
 };

@@ -2,6 +2,7 @@
 // The facet of planet modules.
 
 #include "entity/model/DefinitionEnums.h"
+#include "entity/model/Entity.h"
 #include "facets/ResearchPrerequisite.h"
 
 #include <span>
@@ -35,5 +36,15 @@ public:
     virtual Entity* GetModuleResourceAsteroid() const { return nullptr; }
     virtual void SetModuleResourceAsteroid(Entity* /*asteroid*/) {}
 };
+
+// A space mine, or a module laying mines: damage, movement and the
+// statistics treat the two alike.
+inline bool IsSpaceMineEntity(const Entity& entity)
+{
+    if (entity.GetISpaceMine())
+        return true;
+    const IPlanetModule* module = entity.GetIPlanetModule();
+    return module && module->GetPlanetModuleType() == PlanetModuleRoleType::SPACEMINE;
+}
 
 } // namespace Tarv

@@ -74,7 +74,8 @@ TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsOnlyNamesNoFixtureH
 {
     // Names the set has no definition or file of: the fighter's explosion
     // (its prototype looks for it as it is made), the shield meshes the
-    // ships' prototypes hold, the star base's meshes (listed as its
+    // ships' prototypes hold, the space mine's mesh and explosion (taken as
+    // its prototype is made), the star base's meshes (listed as its
     // prototype is made), each module's shield, explosion and meshes (its
     // mesh list, then the mesh of its level), the capital ship's and the
     // squad's abilities (each look-up of its abilities reports it), the
@@ -91,7 +92,10 @@ TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsOnlyNamesNoFixtureH
         u"Failed to find data file 'Shield_CapitalShipWarden.mesh'. (SubPath = Mesh)\n",
         u"Could not find Mesh: Shield_CapitalShipWarden\n",
         u"Failed to find data file 'Shield_FrigateBesieger.mesh'. (SubPath = Mesh)\n",
-        u"Could not find Mesh: Shield_FrigateBesieger\n"};
+        u"Could not find Mesh: Shield_FrigateBesieger\n",
+        u"Failed to find data file 'SpaceMine_Proximity.mesh'. (SubPath = Mesh)\n",
+        u"Could not find Mesh: SpaceMine_Proximity\n",
+        u"ExplosionEffectGroup 'ExplosionSpaceMine' not found."};
     for (const std::u16string_view module : {u"Hangar", u"Frigates", u"Metal", u"Trade", u"Refinery", u"Gauss"}) {
         const std::u16string mesh = u"Module_" + std::u16string(module);
         std::vector<std::u16string> lines = missingMesh(u"Shield_" + std::u16string(module));

@@ -6,6 +6,7 @@
 
 #include "entity/model/EntityDef.h"
 #include "facets/buffs/AbilityNames.h"
+#include "facets/buffs/IBuffContainerDef.h"
 #include "facets/combat/IDamageDefinition.h"
 #include "facets/movement/IRigidBodyDefinition.h"
 #include "facets/movement/IShipPhysicsDefinition.h"
@@ -44,6 +45,8 @@ public:
     float experiencePointsForDestroying = 0.0f;
     float baseMaxAntiMatter = 0.0f;
     float baseAntiMatterRestoreRate = 0.0f;
+    // Not saved: filled from the mesh the first time a mine takes it.
+    IBuffContainerDef buffMeshPoints;
 
 private:
     template <class, class, class>

@@ -1,0 +1,20 @@
+#include "galaxy/SpaceMineSystem.h"
+
+#include "entity/model/Entity.h"
+#include "entity/model/EntityLists.h"
+#include "facets/IScuttle.h"
+#include "facets/spawned/ISpaceMine.h"
+
+namespace Tarv {
+
+void SpaceMineSystem::Update(const EntityList& mines)
+{
+    for (Entity* entity : mines) {
+        if (ISpaceMine* mine = entity->GetISpaceMine())
+            mine->CountDown(kStepSeconds);
+        if (IScuttle* scuttle = entity->GetIScuttle())
+            scuttle->Update();
+    }
+}
+
+} // namespace Tarv

@@ -1,0 +1,209 @@
+// A mine layer of player 0 at planet P lays three sentry mines (3 s to arm,
+// hull 150, following enemies within 20000 of their surface) at tick 10;
+// an enemy frigate of player 1 waits 12000 away, beyond the ships' weapons.
+// The mines arm at the third mine pass (tick 300), close on the frigate
+// and detonate with their blast ability (range 1500): the frigate takes
+// 400 from each (shields first), and each mine is spent (10000 to its own
+// hull), breaks up into its one piece of debris and leaves the galaxy.
+//
+// The trace is pinned; a run saved while the mines follow their target, or
+// while they detonate, and loaded into a fresh galaxy goes on exactly as
+// the run that never stopped, in both encodings.
+#include "entity/model/Entity.h"
+#include "facets/OwnedByPlayer.h"
+#include "facets/buffs/IAbility.h"
+#include "facets/buffs/IAbilityContainer.h"
+#include "facets/combat/IDamage.h"
+#include "facets/orders/IOrder.h"
+#include "facets/orders/OrderKind.h"
+#include "facets/spawned/ISpaceMine.h"
+#include "galaxy/GalaxyPass.h"
+#include "support/CombatTesting.h"
+#include "support/GalaxyScenario.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Tarv {
+namespace {
+
+using TestKit::GalaxyScenario;
+using TestKit::TracePoint;
+
+const GalaxyPosition kMineFieldOrigin(0, 0, 0, {50000.0f, 50000.0f, 50000.0f});
+constexpr int32_t kLayTick = 10;
+constexpr int32_t kMineFieldTicks = 3000;
+
+struct MineField {
+    Entity* layer = nullptr;
+    Entity* enemy = nullptr;
+};
+
+MineField BuildMineField(GalaxyScenario& scenario)
+{
+    scenario.PlaceTravellingPlayers(2);
+    MineField w;
+    Entity* star = scenario.PlaceStar(u"StarYellow", kMineFieldOrigin);
+    Entity* planet = scenario.PlacePlanet(u"PlanetTerran", *star, {150000.0f, 0.0f, 0.0f});
+    w.layer = scenario.PlaceShip(u"FrigateMineLayer", *planet, {3000.0f, 0.0f, 0.0f}, 0);
+    w.enemy = scenario.PlaceShip(u"FrigateLancer", *planet, {3000.0f, 0.0f, 12000.0f}, 1);
+    scenario.ArmShip(*w.layer);
+    scenario.ArmShip(*w.enemy);
+    scenario.Flush();
+    scenario.World().Start();
+    w.layer->GetIAbilityContainer()->CreateAbilities(true);
+    scenario.Flush();
+    return w;
+}
+
+// The layer's ability, used once at the tick; found anew after a load.
+void LayMinesAt(GalaxyScenario& scenario, int32_t tick)
+{
+    if (tick != kLayTick)
+        return;
+    for (Entity* frigate : scenario.World().EntitiesOfType(EntityType::Frigate)) {
+        if (GetEntityPlayerIndex(frigate) == 0)
+            frigate->GetIAbilityContainer()->GetAbility(0)->GetIAbility()->Use();
+    }
+}
+
+// What the mines do, noted as it happens.
+struct MineLog final : GalaxyObserver {
+    void OnEntityReleased(Entity& entity) override
+    {
+        if (entity.GetISpaceMine())
+            removedMines.push_back(entity.id);
+    }
+
+    std::vector<int32_t> removedMines;
+    int32_t armedTick = -1;
+    int32_t followTick = -1;
+    int32_t firstHitTick = -1;
+    int32_t mostMines = 0;
+    int32_t mostDebris = 0;
+};
+
+void NoteMines(GalaxyScenario& scenario, MineLog& log, int32_t tick)
+{
+    const EntityList& mines = scenario.World().EntitiesOfType(EntityType::SpaceMine);
+    log.mostMines = std::max(log.mostMines, mines.Count());
+    log.mostDebris = std::max(log.mostDebris, scenario.World().EntitiesOfType(EntityType::Debris).Count());
+    for (Entity* mine : mines) {
+        if (log.armedTick < 0 && mine->GetISpaceMine()->IsActive())
+            log.armedTick = tick;
+        if (log.followTick < 0 && mine->GetIOrder()->GetCurrentOrderKind() == OrderKind::kUseTargetAbilityAuto)
+            log.followTick = tick;
+    }
+    for (Entity* frigate : scenario.World().EntitiesOfType(EntityType::Frigate)) {
+        const IDamage& damage = *frigate->GetIDamage();
+        if (log.firstHitTick < 0 && GetEntityPlayerIndex(frigate) == 1 &&
+            damage.shieldPoints < damage.GetMaxShieldPoints())
+            log.firstHitTick = tick;
+    }
+}
+
+void RunMineField(GalaxyScenario& scenario, MineLog& log, int32_t ticks)
+{
+    for (int32_t i = 0; i < ticks; ++i) {
+        scenario.RunTicks(1);
+        // The tick just run.
+        NoteMines(scenario, log, scenario.Clock().tick - 1);
+
+    }
+}
+
+const std::vector<TracePoint> kMineFieldTrace = {
+    {0, 1462728785},
+    {100, 207223304},
+    {200, 1781861694},
+    {300, 233804948},
+    {400, 414081025},
+    {500, 836468186},
+    {600, 767055607},
+    {700, 1490603293},
+    {800, 2060594666},
+    {900, 1162020573},
+    {1000, -1840167779},
+    {1100, -1361940779},
+    {1200, 630441021},
+    {1300, -466301875},
+    {1400, 323344815},
+    {1500, 409750582},
+    {1600, -997897809},
+    {1700, -605726884},
+    {1800, 652349817},
+    {1900, -822904929},
+    {2000, -1173556878},
+    {2100, -1769194071},
+    {2200, 2064716751},
+    {2300, 253585625},
+    {2400, 2039550415},
+    {2500, 2011712883},
+    {2600, -456441961},
+    {2700, 2104179638},
+    {2800, 573185408},
+    {2900, 1964972449},
+};
+
+TEST(SpaceMineScenario, LaidMinesArmCloseOnTheEnemyAndDetonate)
+{
+    TestKit::ScopedCombatConstants constants;
+    GalaxyScenario scenario;
+    MineField w = BuildMineField(scenario);
+    MineLog log;
+    scenario.World().SetObserver(&log);
+    scenario.actions = [](GalaxyScenario& s, int32_t tick) { LayMinesAt(s, tick); };
+    RunMineField(scenario, log, kMineFieldTicks);
+    scenario.World().SetObserver(nullptr);
+
+    EXPECT_EQ(log.mostMines, 3);
+    // Laid at 10 with 3 s to go, they arm at the mine pass of tick 300.
+    EXPECT_EQ(log.armedTick, 300);
+    EXPECT_GE(log.followTick, log.armedTick);
+    EXPECT_GT(log.firstHitTick, log.followTick);
+    // Every mine spent, each into its one piece of debris.
+    EXPECT_EQ(log.removedMines.size(), 3u);
+    EXPECT_GE(log.mostDebris, 1);
+    const IDamage& hit = *w.enemy->GetIDamage();
+    EXPECT_LT(hit.hullPoints, hit.GetMaxHullPoints());
+    EXPECT_EQ(scenario.Trace(), kMineFieldTrace);
+}
+
+std::vector<TracePoint> RunWholeMineField()
+{
+    TestKit::ScopedCombatConstants constants;
+    GalaxyScenario scenario;
+    BuildMineField(scenario);
+    MineLog log;
+    scenario.actions = [](GalaxyScenario& s, int32_t tick) { LayMinesAt(s, tick); };
+    RunMineField(scenario, log, kMineFieldTicks);
+    return scenario.Trace();
+}
+
+TEST(SpaceMineScenario, SavedWhileMinesFollowOrDetonateGoesOnTheSameWay)
+{
+    const std::vector<TracePoint> whole = RunWholeMineField();
+    // Armed and following; then detonating.
+    for (const int32_t saveTick : {1200, 1700, 2550}) {
+        for (const bool binary : {true, false}) {
+            TestKit::ScopedCombatConstants constants;
+            GalaxyScenario scenario;
+            BuildMineField(scenario);
+            MineLog log;
+            scenario.actions = [](GalaxyScenario& s, int32_t tick) { LayMinesAt(s, tick); };
+            RunMineField(scenario, log, saveTick);
+            const std::string saved = scenario.Save(binary);
+            ASSERT_TRUE(scenario.Load(saved)) << saveTick << " " << binary;
+            EXPECT_EQ(scenario.Save(binary), saved) << saveTick << " " << binary;
+            RunMineField(scenario, log, kMineFieldTicks - saveTick);
+            EXPECT_EQ(scenario.Trace(), whole) << saveTick << " " << binary;
+        }
+    }
+}
+
+} // namespace
+} // namespace Tarv
