@@ -498,12 +498,14 @@ void Galaxy::DropUnlinkedSquadMembers()
 void Galaxy::Start()
 {
     isSimulating_ = true;
+    isActive_ = true;
     GetMusicSystem().OnGalaxyStarted();
 }
 
 void Galaxy::Clear(int32_t playerSystemArgument)
 {
     isSimulating_ = false;
+    isActive_ = false;
     FlushPendingAdds();
     FlushPendingRemovals();
     nextEntityID_ = 0;
@@ -556,6 +558,9 @@ void Galaxy::RunPass(GalaxyPass pass, int32_t frame)
         break;
     case GalaxyPass::PlayerUpdate:
         playerSystem_.UpdatePlayers(1.0f);
+        break;
+    case GalaxyPass::PlayerRankings:
+        playerSystem_.UpdateRankings();
         break;
     case GalaxyPass::SensorUpdate:
         sensorSystem_.Update();
@@ -676,6 +681,7 @@ void Galaxy::Read(Archive& archive)
     ArchiveSystemsAfter(fields);
     isLoading_ = false;
     isSimulating_ = true;
+    isActive_ = true;
 }
 
 void Galaxy::ReadEntities(Archive& archive)

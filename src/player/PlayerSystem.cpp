@@ -19,6 +19,7 @@
 #include "foundation/CheckSum.h"
 #include "platform/Clock.h"
 #include "player/PlayerFacet.h"
+#include "player/PlayerRankings.h"
 
 #include <algorithm>
 
@@ -318,6 +319,12 @@ void PlayerSystem::UpdatePlayers(float dt)
         player.economy.ApplyIncome(dt);
         player.alliance.CheckTreatyGraceExpiry();
     });
+}
+
+void PlayerSystem::UpdateRankings() const
+{
+    PlayerRankings rankings(*this);
+    rankings.Update();
 }
 
 // --- What happens to entities ------------------------------------------------------------
