@@ -19,6 +19,7 @@ class Entity;
 class EntityDefName;
 class EntitySystem;
 class PlayerCombat;
+class PlayerTrade;
 class PlayerFacet;
 class PlayerQueries;
 class Price;
@@ -112,6 +113,9 @@ public:
     // What the damage facet asks of the player (facets/PlayerCombat.h);
     // null where a player cannot answer.
     virtual PlayerCombat* GetCombat() { return nullptr; }
+    // What trade ports and cargo ships ask of the player (facets/trade/
+    // PlayerTrade.h); null where a player cannot answer.
+    virtual PlayerTrade* GetTrade() { return nullptr; }
     // The players' own facet (player/PlayerFacet.h) when this is one: the
     // players find each other through it without a cast at every look-up.
     virtual PlayerFacet* AsPlayerFacet() { return nullptr; }

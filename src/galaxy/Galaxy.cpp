@@ -33,12 +33,14 @@
 #include "facets/orders/IFormation.h"
 #include "facets/orders/IOrder.h"
 #include "facets/SpawnShips.h"
+#include "facets/TradeCombatQueries.h"
 #include "facets/planets/IResourceAsteroid.h"
 #include "facets/planets/features/PlanetFeatures.h"
 #include "facets/planets/state/IPlanet.h"
 #include "facets/squads/IFighter.h"
 #include "facets/squads/ISquad.h"
 #include "facets/squads/ISquadOwner.h"
+#include "facets/trade/ICargoShip.h"
 #include "files/OpenedFile.h"
 #include "foundation/CheckSum.h"
 #include "foundation/ErrorReport.h"
@@ -245,6 +247,7 @@ void Galaxy::RegisterEntity(Entity* entity)
         debrisSystem_.Updater().Add(entity);
     PushIf(e.GetISpatial(), spatialList_, entity);
     PushIf(e.GetIMovingSound() && alive, movingSoundList_, entity);
+    PushIf(IsCargoShip(e), cargoList_, entity);
     PushIf(e.GetISquadOwner() && alive, squadOwnerList_, entity);
     PushIf(e.GetIPlanetModule(), planetModuleSystem_.modules, entity);
     if (IResourceAsteroid* asteroid = e.GetIResourceAsteroid())
@@ -323,6 +326,14 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
             spatialList_.Erase(spatialList_.FindLastValue(entity));
     }
     movingSoundList_.EraseValue(entity);
+    if (fullRemoval && cargoList_.Contains(entity)) {
+        e.GetICargoShip()->LeaveHome();
+        cargoList_.EraseValue(entity);
+    }
+    // A cargo ship whose home leaves is destroyed; one whose pickup leaves
+    // searches again.
+    for (Entity* ship : cargoList_)
+        ship->GetICargoShip()->OnEntityRemoved(e);
     if (e.GetISquadOwner())
         UnregisterSquadOwner(e, fullRemoval);
     if (fullRemoval) {
@@ -620,6 +631,10 @@ void Galaxy::RunPass(GalaxyPass pass, int32_t frame)
     case GalaxyPass::SquadBasis:
         for (Entity* squad : EntitiesOfType(EntityType::Squad))
             squad->GetISquad()->UpdateLastKnownBasis();
+        break;
+    case GalaxyPass::Cargo:
+        for (Entity* ship : cargoList_)
+            ship->GetICargoShip()->Update();
         break;
     case GalaxyPass::DebrisStagger:
         debrisSystem_.Updater().FastUpdate();

@@ -294,6 +294,11 @@ void PlayerFacet::MarkAsDefeated()
     victoryStatus = static_cast<int32_t>(PlayerVictoryStatus::Out);
 }
 
+void PlayerFacet::AddCargoKillCredits(float credits)
+{
+    economy.AddResource(kResourceCredits, ResourceChangeContext::GainedFromCargoShipKilling, credits);
+}
+
 // --- Saved state and checksum ---------------------------------------------------------
 
 template <class Fields>

@@ -13,7 +13,8 @@
 namespace Tarv {
 
 Frigate::Frigate(EntityDef& definition)
-    : BuiltShip(static_cast<FrigateDef&>(definition), static_cast<FrigateDef&>(definition).frigateDefinition)
+    : BuiltShip(static_cast<FrigateDef&>(definition), static_cast<FrigateDef&>(definition).frigateDefinition),
+      ICargoShip(*this, static_cast<FrigateDef&>(definition).cargoShipDefinition)
 {
 }
 
@@ -52,6 +53,7 @@ float Frigate::LevelValue(ShipLevelValue value) const
 void Frigate::OnDestroyed(Entity* killer)
 {
     OnBuiltShipDestroyed(killer, StatType::NumFrigatesKilled);
+    AwardCargoToKiller(killer, *this);
 }
 
 std::u16string_view Frigate::GetScuttleName() const
@@ -109,6 +111,7 @@ void Frigate::ArchiveState(Fields& fields)
     fields(GetPhysicsState());
     ArchiveMeshIndex(fields);
     ArchiveCombatState(fields);
+    ArchiveFacetState(fields, static_cast<ICargoShip&>(*this));
 }
 
 int32_t Frigate::ComputeSum()
@@ -132,6 +135,7 @@ int32_t Frigate::ComputeSum()
         .Add(ISpatial::ComputeCheckSum())
         .Add(level_)
         .Add(CurrentMeshIndex())
+        .Add(ICargoShip::ComputeCheckSum())
         .Add(IAttacker::ComputeCheckSum())
         .Add(IDamage::ComputeCheckSum())
         .Add(IStats::ComputeCheckSum())

@@ -6,13 +6,14 @@
 
 #include "entity/types/bases/BuiltShip.h"
 #include "facets/FacetState.h"
+#include "facets/trade/ICargoShip.h"
 #include "facets/units/IFrigate.h"
 
 namespace Tarv {
 
 class FrigateDef;
 
-class Frigate final : public BuiltShip, public ArchivedEntityState<Frigate>, public IFrigate {
+class Frigate final : public BuiltShip, public ArchivedEntityState<Frigate>, public IFrigate, public ICargoShip {
 public:
     static constexpr int32_t kHighestLevel = 2;
 
@@ -21,6 +22,7 @@ public:
 
     TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
     TARV_ENTITY_ANSWERS(IFrigate, GetIFrigate)
+    TARV_ENTITY_ANSWERS(ICargoShip, GetICargoShip)
     TARV_ENTITY_ANSWERS(IChangeMesh<10>, GetFrigateChangeMesh)
 
     float GetBaseMaxAntiMatter() const override;
@@ -39,8 +41,8 @@ public:
     // The text of the definition's name.
     std::u16string_view GetScuttleName() const override;
 
-    // The capital ship's terms for the facets a frigate has, then the level
-    // and the mesh index.
+    // The capital ship's terms for the facets a frigate has, then the level,
+    // the mesh index and the cargo ship's terms.
     int32_t ComputeSum() override;
     // The "Ba=%d , AT=%d , ..." line, then the damage facet's, the move
     // queue's and the physics state's lines.

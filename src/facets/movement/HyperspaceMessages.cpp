@@ -4,6 +4,7 @@
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "facets/PlayerQueries.h"
+#include "facets/TradeCombatQueries.h"
 #include "facets/events/GameEvent.h"
 #include "facets/events/GameEventPostCallback.h"
 #include "facets/events/GameEventType.h"
@@ -35,7 +36,7 @@ bool PassesMessageGate(const Entity& ship)
 
 bool CausesNoMessages(const Entity& ship)
 {
-    return ship.GetICargoShip() || ship.GetIModuleConstructor();
+    return IsCargoShip(ship) || ship.GetIModuleConstructor();
 }
 
 bool IsEmptyOrMissing(const EntityList* list)

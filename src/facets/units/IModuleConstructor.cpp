@@ -2,6 +2,7 @@
 
 #include "entity/model/Entity.h"
 #include "facets/EntityReferences.h"
+#include "facets/TradeCombatQueries.h"
 
 namespace Tarv {
 
@@ -16,6 +17,8 @@ template void IModuleConstructor::ArchiveState<FieldWriter>(FieldWriter&);
 
 bool IsCargoOrConstructorShip(const Entity* entity)
 {
+    if (entity && IsCargoShip(*entity))
+        return true;
     const IModuleConstructor* constructor = entity ? entity->GetIModuleConstructor() : nullptr;
     return constructor && constructor->IsModuleConstructor();
 }

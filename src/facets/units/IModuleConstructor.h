@@ -31,7 +31,7 @@ private:
     Entity& owner_;
 };
 
-// A ship that builds modules; the cargo ships join it with their facet.
+// A cargo ship, or a ship that builds modules.
 bool IsCargoOrConstructorShip(const Entity* entity);
 
 } // namespace Tarv
