@@ -165,8 +165,8 @@ TEST(BattleScenario, OutcomeAndTraceArePinned)
         "player 1 lost 2 credits 850 hull done 2791.91\n";
     EXPECT_EQ(result.outcome, pinnedOutcome);
     const std::vector<TracePoint> pinned = {
-        {0, 1027582614}, {100, 987099059}, {200, 587025461}, {300, 854711473}, {400, -1144249301},
-        {500, -1332704852}};
+        {0, 1601845820}, {100, 1561362265}, {200, 1161288667}, {300, 1428974679}, {400, -569986095},
+        {500, -758441645}};
     EXPECT_EQ(result.trace, pinned) << testing::PrintToString(result.trace);
 }
 

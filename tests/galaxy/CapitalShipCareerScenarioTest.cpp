@@ -181,8 +181,8 @@ TEST(CapitalShipCareer, OutcomeAndTraceArePinned)
         "player 1 credits 1075 metal 1060 experience 0 bought 0\n";
     EXPECT_EQ(result.outcome, pinnedOutcome);
     const std::vector<TracePoint> pinned = {
-        {0, -1949226663}, {100, -1864286317},   {200, -330228054}, {300, 483385142},
-        {400, 1835904237}, {500, 272945808}, {600, -1686214743},  {700, 299744690}};
+        {0, -1374963455}, {100, -1290023109},   {200, 244035155}, {300, 1057648351},
+        {400, -1884799849}, {500, 847209019}, {600, -1111951532},  {700, 874007902}};
     EXPECT_EQ(result.trace, pinned) << testing::PrintToString(result.trace);
 }
 

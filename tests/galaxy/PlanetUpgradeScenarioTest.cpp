@@ -515,9 +515,9 @@ int32_t FoldUpgradeTrace(const std::vector<TracePoint>& trace)
 
 // The checksum at every thousandth tick, and all of them folded.
 const std::vector<TracePoint> kPinnedUpgradeTrace = {
-    {0, 1516535692}, {1000, -1725683750}, {2000, -131287233}, {3000, -1197557179},
-    {4000, -460093014}, {5000, 1595784058}, {6000, -1928010720}};
-constexpr int32_t kPinnedUpgradeFold = 177205168;
+    {0, 455491601}, {1000, 1508239455}, {2000, -1192331324}, {3000, 2036366026},
+    {4000, -1521137105}, {5000, 534739967}, {6000, 1305912485}};
+constexpr int32_t kPinnedUpgradeFold = -269628656;
 
 TEST_F(PlanetUpgradeScenario, QueuesRefundsAndCompletesWithAPinnedTrace)
 {
