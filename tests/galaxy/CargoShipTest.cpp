@@ -251,7 +251,7 @@ TEST_F(CargoWorld, APortsCargoShipsAreItsLinkedTargets)
 
 // The killer's player gains "maxCargoCapacity" (50) x the cargo ship's
 // owner's capacity research (1 + 1) x its trade goods research (1 + 0.5),
-// as cargo-ship killing; no owner, no pay.
+// as cargo-ship killing; no owner, no pay; no cargo, no pay.
 TEST_F(CargoWorld, TheKillersPlayerIsPaidTheCargo)
 {
     Entity* warship = scenario.PlaceShip(u"FrigateLancer", *home, {20000.0f, 0.0f, 0.0f}, 1);
@@ -270,6 +270,10 @@ TEST_F(CargoWorld, TheKillersPlayerIsPaidTheCargo)
     AwardCargoToKiller(home, *ship);
     AwardCargoToKiller(nullptr, *ship);
     EXPECT_FLOAT_EQ(killer.economy.GetResource(kResourceCredits, false), before + 150.0f);
+    // A warship carries no cargo: its killer gains nothing.
+    const float owner = scenario.PlayerAt(0).economy.GetResource(kResourceCredits, false);
+    AwardCargoToKiller(ship, *warship);
+    EXPECT_FLOAT_EQ(scenario.PlayerAt(0).economy.GetResource(kResourceCredits, false), owner);
 }
 
 // Saved with the frigate: state, links by id and the search time, alike in

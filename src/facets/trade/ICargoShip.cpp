@@ -288,7 +288,7 @@ TARV_ARCHIVED_STATE(ICargoShip)
 void AwardCargoToKiller(const Entity* killer, const Entity& cargoShip)
 {
     const ICargoShip* cargo = cargoShip.GetICargoShip();
-    PlayerTrade* player = killer && cargo ? GetOwnerTrade(*killer) : nullptr;
+    PlayerTrade* player = killer && cargo && cargo->IsCargoShip() ? GetOwnerTrade(*killer) : nullptr;
     if (player)
         player->AddCargoKillCredits(cargo->GetCargoValue());
 }

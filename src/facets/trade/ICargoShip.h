@@ -84,8 +84,9 @@ private:
     const ICargoShipDef& definition_;
 };
 
-// The cargo's value to the killer's player, when it has one: its credits
-// grow, recorded as cargo-ship killing.
+// The cargo's value to the killer's player, when the ship is a cargo ship
+// and the killer has a player: its credits grow, recorded as cargo-ship
+// killing.
 void AwardCargoToKiller(const Entity* killer, const Entity& cargoShip);
 
 } // namespace Tarv
