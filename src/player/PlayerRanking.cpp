@@ -4,6 +4,7 @@
 #include "foundation/CheckSum.h"
 #include "foundation/text/Format.h"
 
+#include <algorithm>
 #include <array>
 
 namespace Tarv {
@@ -73,7 +74,11 @@ float PlayerRanking::GetNumberColorPosition(int32_t type) const
         return -1.0f;
     if (record->lowestNumber < 1)
         return 1.0f;
-    return 1.0f - static_cast<float>(record->number - 1) / static_cast<float>(record->lowestNumber - 1);
+    // Saved places are outside data: a place beyond the last stays on the
+    // gradient.
+    const float position =
+        1.0f - static_cast<float>(record->number - 1) / static_cast<float>(record->lowestNumber - 1);
+    return std::clamp(position, 0.0f, 1.0f);
 }
 
 int32_t PlayerRanking::ComputeCheckSum() const

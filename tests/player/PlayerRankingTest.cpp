@@ -131,6 +131,13 @@ TEST_F(Rankings, NamesAndMembersByType)
     EXPECT_EQ(PlayerRanking::GetSubRankings(2)[2], Type::CrystalIncome);
     EXPECT_EQ(PlayerRanking::GetSubRankings(3).Count(), 0);
     EXPECT_TRUE(PlayerRanking().GetNumberText(12).empty());
+    // Places read from a damaged save stay on the gradient.
+    PlayerRanking damaged;
+    damaged[Type::Fleet].number = 9;
+    damaged[Type::Fleet].lowestNumber = 3;
+    EXPECT_EQ(damaged.GetNumberColorPosition(static_cast<int32_t>(Type::Fleet)), 0.0f);
+    damaged[Type::Fleet].number = -4;
+    EXPECT_EQ(damaged.GetNumberColorPosition(static_cast<int32_t>(Type::Fleet)), 1.0f);
 }
 
 // The records are saved with the player and summed into its checksum.
