@@ -115,6 +115,11 @@ void SquadTypeInfo::ArchiveFields(Fields& fields)
         requested.value = std::clamp(requested.value, 0, kMaxSavedSquadRequests);
 }
 
+// The record's Read and Write are emitted wherever its table is; the
+// optimiser may leave no copy of these here unless they are named.
+template void SquadTypeInfo::ArchiveFields<FieldReader>(FieldReader&);
+template void SquadTypeInfo::ArchiveFields<FieldWriter>(FieldWriter&);
+
 bool HasSquadHangar(const Entity* entity)
 {
     const ISquadOwner* owner = entity ? entity->GetISquadOwner() : nullptr;
