@@ -79,6 +79,14 @@ TEST_F(CargoWorld, OnlyAFrigateNamingACargoTypeIsACargoShip)
     EXPECT_EQ(Cargo(*ship).state, CargoShipState::FindPickupModule);
     EXPECT_EQ(ICargoShip::GetStateName(CargoShipState::Dropoff), u"Dropoff");
     EXPECT_EQ(ICargoShip::GetStateName(static_cast<CargoShipState>(9)), u"Invalid");
+    Cargo(*ship).dropoffModule = home;
+    DebugTextRender::StringList lines;
+    Cargo(*ship).DrawCargoDebugText(lines);
+    ASSERT_EQ(lines.Count(), 3);
+    EXPECT_EQ(std::u16string(lines[0].text.View()), u"cargoShipState: FindPickupModule");
+    EXPECT_EQ(std::u16string(lines[1].text.View()), u"pickupModule: -1");
+    EXPECT_EQ(std::u16string(lines[2].text.View()), u"dropoffModule: " + TestKit::Wide(std::to_string(home->id)));
+    Cargo(*ship).dropoffModule = nullptr;
 }
 
 // Income = ships / maximum x base: 3 of 6 earn half, 6 of 6 all; nothing

@@ -87,6 +87,13 @@ std::u16string_view ICargoShip::GetStateName(CargoShipState state)
                                                                           : std::u16string_view(u"Invalid");
 }
 
+void ICargoShip::DrawCargoDebugText(DebugTextRender::StringList& lines) const
+{
+    DebugTextRender::Print(lines, u"cargoShipState: %s", GetStateName(state));
+    DebugTextRender::Print(lines, u"pickupModule: %d", pickupModule ? pickupModule->id : -1);
+    DebugTextRender::Print(lines, u"dropoffModule: %d", dropoffModule ? dropoffModule->id : -1);
+}
+
 void ICargoShip::Update()
 {
     if (!IsEntityAlive(owner_) || GetHyperspaceState(owner_) != 0)

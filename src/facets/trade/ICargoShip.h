@@ -8,6 +8,7 @@
 
 #include "facets/FacetState.h"
 #include "facets/TradeCombatQueries.h"
+#include "foundation/DebugTextRender.h"
 
 #include <cstdint>
 #include <string_view>
@@ -57,6 +58,9 @@ public:
     // The name the debug text shows ("FindPickupModule", ...); "Invalid"
     // for any other value.
     static std::u16string_view GetStateName(CargoShipState state);
+    // "cargoShipState: %s", "pickupModule: %d", "dropoffModule: %d" (ids, -1
+    // for none).
+    void DrawCargoDebugText(DebugTextRender::StringList& lines) const;
 
     const ICargoShipDef& GetDefinition() const { return definition_; }
 
