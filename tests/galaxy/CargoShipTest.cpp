@@ -12,6 +12,7 @@
 #include "facets/trade/IRefinery.h"
 #include "facets/units/IModuleConstructor.h"
 #include "galaxy/Galaxy.h"
+#include "player/PlayerSystem.h"
 #include "player/PlayerFacet.h"
 #include "support/FakeTradeModules.h"
 #include "support/GalaxyScenario.h"
@@ -147,6 +148,26 @@ TEST_F(CargoWorld, APortSpawnsOneShipPerRespawnTimeUpToItsMaximum)
     EXPECT_EQ(port.GetController().cargoShips.Count(), 1);
     Cargo(*port.GetController().cargoShips.Front()).LeaveHome();
     EXPECT_TRUE(port.GetController().cargoShips.IsEmpty());
+}
+
+// The owner's economy step adds its ports' trade income to its credits as
+// cargo-ship income, once a second: 3 of 6 ships of a port of base income
+// 10 earn 5 a second (no lost share: the research that takes it is 0).
+TEST_F(CargoWorld, APortsTradeIncomeReachesItsOwnersCredits)
+{
+    const CargoShipControllerDef six = CargoFleetOf(6, 10.0f);
+    FakeTradePortModule port(six, 9000);
+    port.baseIncome = 10.0f;
+    for (int32_t i = 0; i < 3; ++i)
+        port.GetController().cargoShips.PushBack(ship);
+    PlayerFacet& owner = scenario.PlayerAt(0);
+    owner.research.currentTotals.floats[static_cast<int32_t>(ResearchFloatModifier::IncomePercLost)] = 0.0f;
+    owner.entities.ownedTradePorts.PushBack(&port);
+    const float before = owner.economy.GetResource(kResourceCredits, false);
+    scenario.World().Players().UpdatePlayers(1.0f);
+    EXPECT_FLOAT_EQ(owner.economyRates.tradeNetworkIncomeRate, 5.0f);
+    EXPECT_FLOAT_EQ(owner.economy.GetResource(kResourceCredits, false), before + 5.0f);
+    owner.entities.ownedTradePorts.Clear();
 }
 
 // An owner without trade partners or ports: nothing found, and the next
