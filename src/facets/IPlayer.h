@@ -20,6 +20,7 @@ class EntityDefName;
 class EntitySystem;
 class PlayerCombat;
 class ShipBuilderPlayer;
+class PlayerTrade;
 class PlayerFacet;
 class PlayerQueries;
 class Price;
@@ -126,6 +127,9 @@ public:
     // answer.
     virtual ShipBuilderPlayer* GetShipBuilderPlayer() { return nullptr; }
     virtual const ShipBuilderPlayer* GetShipBuilderPlayer() const { return nullptr; }
+    // What trade ports and cargo ships ask of the player (facets/trade/
+    // PlayerTrade.h); null where a player cannot answer.
+    virtual PlayerTrade* GetTrade() { return nullptr; }
     // The players' own facet (player/PlayerFacet.h) when this is one: the
     // players find each other through it without a cast at every look-up.
     virtual PlayerFacet* AsPlayerFacet() { return nullptr; }

@@ -35,6 +35,7 @@
 #include "facets/orders/IFormation.h"
 #include "facets/orders/IOrder.h"
 #include "facets/SpawnShips.h"
+#include "facets/TradeCombatQueries.h"
 #include "facets/planets/IResourceAsteroid.h"
 #include "facets/planets/features/PlanetFeatures.h"
 #include "facets/planets/state/IPlanet.h"
@@ -43,6 +44,7 @@
 #include "facets/squads/IFighter.h"
 #include "facets/squads/ISquad.h"
 #include "facets/squads/ISquadOwner.h"
+#include "facets/trade/ICargoShip.h"
 #include "files/OpenedFile.h"
 #include "foundation/CheckSum.h"
 #include "foundation/ErrorReport.h"
@@ -250,6 +252,7 @@ void Galaxy::RegisterEntity(Entity* entity)
         debrisSystem_.Updater().Add(entity);
     PushIf(e.GetISpatial(), spatialList_, entity);
     PushIf(e.GetIMovingSound() && alive, movingSoundList_, entity);
+    PushIf(IsCargoShip(e), cargoList_, entity);
     PushIf(e.GetISquadOwner() && alive, squadOwnerList_, entity);
     PushIf(e.GetIPlanetModule(), planetModuleSystem_.modules, entity);
     if (IResourceAsteroid* asteroid = e.GetIResourceAsteroid())
@@ -342,6 +345,14 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
             spatialList_.Erase(spatialList_.FindLastValue(entity));
     }
     movingSoundList_.EraseValue(entity);
+    if (fullRemoval && cargoList_.Contains(entity)) {
+        e.GetICargoShip()->LeaveHome();
+        cargoList_.EraseValue(entity);
+    }
+    // A cargo ship whose home leaves is destroyed; one whose pickup leaves
+    // searches again.
+    for (Entity* ship : cargoList_)
+        ship->GetICargoShip()->OnEntityRemoved(e);
     if (e.GetISquadOwner())
         UnregisterSquadOwner(e, fullRemoval);
     if (fullRemoval) {
@@ -518,12 +529,14 @@ void Galaxy::DropUnlinkedSquadMembers()
 void Galaxy::Start()
 {
     isSimulating_ = true;
+    isActive_ = true;
     GetMusicSystem().OnGalaxyStarted();
 }
 
 void Galaxy::Clear(int32_t playerSystemArgument)
 {
     isSimulating_ = false;
+    isActive_ = false;
     FlushPendingAdds();
     FlushPendingRemovals();
     nextEntityID_ = 0;
@@ -576,6 +589,9 @@ void Galaxy::RunPass(GalaxyPass pass, int32_t frame)
         break;
     case GalaxyPass::PlayerUpdate:
         playerSystem_.UpdatePlayers(1.0f);
+        break;
+    case GalaxyPass::PlayerRankings:
+        playerSystem_.UpdateRankings();
         break;
     case GalaxyPass::SensorUpdate:
         sensorSystem_.Update();
@@ -656,6 +672,10 @@ void Galaxy::RunPass(GalaxyPass pass, int32_t frame)
         for (Entity* vehicle : EntitiesOfType(EntityType::EntryVehicle))
             vehicle->GetIEntryVehicle()->Update();
         break;
+    case GalaxyPass::Cargo:
+        for (Entity* ship : cargoList_)
+            ship->GetICargoShip()->Update();
+        break;
     case GalaxyPass::DebrisStagger:
         debrisSystem_.Updater().FastUpdate();
         debrisSystem_.Updater().SlowUpdate();
@@ -716,6 +736,7 @@ void Galaxy::Read(Archive& archive)
     ArchiveSystemsAfter(fields);
     isLoading_ = false;
     isSimulating_ = true;
+    isActive_ = true;
 }
 
 void Galaxy::ReadEntities(Archive& archive)

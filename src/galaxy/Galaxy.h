@@ -106,6 +106,7 @@ public:
     void OnEntityDied(Entity& entity) override { damageSystem_.AddDeadEntity(&entity); }
     void SpawnDeathDebris(Entity& entity) override { debrisSystem_.SpawnDebrisForEntity(entity); }
     bool IsRunning() const override { return isSimulating_ && !isLoading_; }
+    bool IsActive() const override { return isActive_ && !isLoading_; }
 
     // Every orbit body's knowledge gets one fresh record per player of the
     // player system's table, holding what is at the body now; a body that
@@ -258,6 +259,8 @@ private:
     EmptySection marketStats_;
     DamageSystem damageSystem_;
     bool isSimulating_ = false;
+    // Set as the galaxy is made, started or loaded; cleared by Clear.
+    bool isActive_ = true;
     int32_t nextEntityID_ = 0;
     FixedArray<EntityList, kEntityTypeCount> entityLists_;
     EntityList pendingAdds_;

@@ -6,6 +6,7 @@
 #include "facets/EntityReferences.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/PendingValue.h"
+#include "facets/TradeCombatQueries.h"
 #include "facets/constants/GameOptions.h"
 #include "facets/constants/GameplayConstants.h"
 #include "facets/events/GameEventPostCallback.h"
@@ -130,7 +131,7 @@ bool PlayerAlliance::IsFriendlyToEntity(const Entity* entity) const
         return false;
     const int32_t owner = owned->GetPlayerIndexForViewer(player_.index);
     // A trade partner's cargo ships are welcome without a treaty.
-    if (entity->GetICargoShip() && HasMutualAlliance(owner, AllianceType::Trade, false))
+    if (IsCargoShip(*entity) && HasMutualAlliance(owner, AllianceType::Trade, false))
         return true;
     return IsFriendlyToPlayerIndex(owner);
 }

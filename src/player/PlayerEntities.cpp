@@ -4,6 +4,7 @@
 #include "entity/model/EntityLists.h"
 #include "facets/EntityReferences.h"
 #include "facets/OwnedByPlayer.h"
+#include "facets/TradeCombatQueries.h"
 #include "facets/combat/IDamage.h"
 #include "facets/movement/IChild.h"
 #include "facets/planets/IPlanetModule.h"
@@ -223,7 +224,7 @@ bool PlayerEntities::CanSeeEntity(const Entity& entity) const
     if (const Entity* orbitBody = OrbitBodyOf(entity))
         return detectedOrbitBodies.Contains(const_cast<Entity*>(orbitBody));
     const bool isShip = entity.GetICapitalShip() || entity.GetISquad() || entity.GetIStarBase() ||
-                        (entity.GetIFrigate() && !entity.GetICargoShip());
+                        (entity.GetIFrigate() && !IsCargoShip(entity));
     return isShip && (GetEntityPlayerIndex(&entity) == player_.index || detectedShips.Contains(self));
 }
 

@@ -16,13 +16,13 @@ namespace Tarv {
 
 PlayerFacet::PlayerFacet(Entity& self, IPlayerDef* race)
     : alliance(*this), economy(*this), economyRates(*this), research(*this), shipResurrection(*this), stats(*this),
-      entities(*this), self_(self), race_(race)
+      entities(*this), tradeNetwork(*this), self_(self), race_(race)
 {
 }
 
 PlayerFacet::~PlayerFacet()
 {
-    tradeNetwork.entities.Clear();
+    tradeNetwork.longestPath.Clear();
 }
 
 PlayerSetupSlot* PlayerFacet::GetSetupSlot() const
@@ -317,6 +317,11 @@ void PlayerFacet::MarkAsDefeated()
     victoryStatus = static_cast<int32_t>(PlayerVictoryStatus::Out);
 }
 
+void PlayerFacet::AddCargoKillCredits(float credits)
+{
+    economy.AddResource(kResourceCredits, ResourceChangeContext::GainedFromCargoShipKilling, credits);
+}
+
 // --- Saved state and checksum ---------------------------------------------------------
 
 template <class Fields>
@@ -335,6 +340,8 @@ void PlayerFacet::ArchiveFields(Fields& fields)
     fields(static_cast<Archivable&>(shipResurrection));
     fields(static_cast<Archivable&>(stats));
     fields(static_cast<Archivable&>(entities));
+    fields(static_cast<Archivable&>(tradeNetwork));
+    fields(static_cast<Archivable&>(ranking));
     fields(u"isThemeSelfColored", isThemeSelfColored);
     fields(u"themeRef", themeRef);
     fields(u"pictureRef", pictureRef);
@@ -356,7 +363,7 @@ int32_t PlayerFacet::ComputeCheckSum() const
         .Add(research.ComputeCheckSum())
         .Add(ai.ComputeCheckSum())
         .Add(shipResurrection.ComputeCheckSum())
-        .Add(SumEntityIds(tradeNetwork.entities))
+        .Add(SumEntityIds(tradeNetwork.longestPath))
         .Add(ranking.ComputeCheckSum())
         .Add(entities.ComputeCheckSum())
         .Add(isThemeSelfColored ? 1 : 0)

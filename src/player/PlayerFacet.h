@@ -20,6 +20,7 @@
 #include "facets/IPlayer.h"
 #include "facets/PlayerCombat.h"
 #include "facets/PlayerQueries.h"
+#include "facets/trade/PlayerTrade.h"
 #include "player/PlayerAI.h"
 #include "player/PlayerAlliance.h"
 #include "player/PlayerEconomy.h"
@@ -46,7 +47,11 @@ class PlayerSystem;
 
 enum class PlayerVictoryStatus : int32_t { InGame = 0, Won = 1, Out = 2 };
 
-class PlayerFacet : public IPlayer, public PlayerQueries, public PlayerCombat, public Archivable {
+class PlayerFacet : public IPlayer,
+                    public PlayerQueries,
+                    public PlayerCombat,
+                    public PlayerTrade,
+                    public Archivable {
 public:
     PlayerFacet(Entity& self, IPlayerDef* race);
     PlayerFacet(const PlayerFacet&) = delete;
@@ -145,6 +150,14 @@ public:
     void RecordBuilt(const Entity& built) override;
     // To the resources, as salvage.
     void AddSalvage(const Price& price) override;
+
+    // PlayerTrade.
+    PlayerTrade* GetTrade() override { return this; }
+    float GetTradeIncomeMultiplier() const override { return tradeNetwork.GetIncomeMultiplier(); }
+    const EntityList& GetTradePartnerPlayers() const override { return alliance.tradePartnerPlayers; }
+    const EntityList& GetOwnedTradePorts() const override { return entities.ownedTradePorts; }
+    bool IsSelfOrTradePartner(int32_t playerIndex) const override { return alliance.IsSelfOrTradePartner(playerIndex); }
+    void AddCargoKillCredits(float credits) override;
 
     // --- The player as a whole ---
     // Plays the race the name names from now on; with refreshResearch its

@@ -3,6 +3,7 @@
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDef.h"
 #include "facets/ResearchEnums.h"
+#include "facets/TradeCombatQueries.h"
 #include "facets/planets/IPlanetModuleDefinition.h"
 #include "facets/units/ICapitalShip.h"
 #include "facets/units/ICapitalShipDefinition.h"
@@ -49,7 +50,7 @@ StatCountType GeneralStatCountType(const Entity& entity)
     if (entity.GetICapitalShip())
         return AllCapitalShips;
     if (entity.GetIFrigate())
-        return entity.GetICargoShip() ? Invalid : AllFrigates;
+        return IsCargoShip(entity) ? Invalid : AllFrigates;
     if (entity.GetISquad())
         return AllSquads;
     if (entity.GetIFighter())

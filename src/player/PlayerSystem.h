@@ -101,6 +101,8 @@ public:
     // --- Once a second ---
     void UpdateResearch(float dt);
     void UpdatePlayers(float dt);
+    // Every 5000 ticks: the ranking records of the occupied slots' players.
+    void UpdateRankings() const;
 
     // --- What happens to entities ---
     void OnEntityRemoved(Entity& entity, EntityRemovalKind kind);

@@ -1,19 +1,44 @@
 #pragma once
-// The player's trade network: the entities its trade routes pass through.
-// The routes and their income come with the trade network; until then the
-// list stays empty, nothing is saved, and the player's checksum adds the
-// ids of an empty list.
+// The player's trade network: the longest of the shortest routes between
+// two orbit bodies where the player has an active trade port, the start
+// body first. Its jumps, and those of the player's trade partners, raise
+// the income of every trade port the player owns.
 
+#include "archive/Archivable.h"
 #include "foundation/containers/ListKinds.h"
+
+#include <cstdint>
 
 namespace Tarv {
 
-class PlayerTradeNetwork {
-public:
-    // Called when the player's trade ports change.
-    void Rebuild() {}
+class PlayerFacet;
 
-    EntityList entities;
+class PlayerTradeNetwork final : public Archivable {
+public:
+    explicit PlayerTradeNetwork(PlayerFacet& player) : player_(player) {}
+    PlayerTradeNetwork(const PlayerTradeNetwork&) = delete;
+    PlayerTradeNetwork& operator=(const PlayerTradeNetwork&) = delete;
+    ~PlayerTradeNetwork() = default;
+
+    // Searches every ordered pair of the player's trade-port bodies, so the
+    // work grows with the square of their count; the first longest route
+    // wins ties. Only in an active galaxy: a loaded path stays as saved.
+    void Rebuild();
+    // The path's bodies less one, never below 0.
+    int32_t GetJumpCount() const;
+    // The player's and its trade partners' jumps times the bonus per jump,
+    // plus the player's cargo capacity and trade goods research.
+    float GetIncomeModifier() const;
+    // The modifier rule of GetIncomeModifier.
+    float GetIncomeMultiplier() const;
+
+    void Read(Archive& archive) override;
+    void Write(Archive& archive) override;
+
+    EntityList longestPath;
+
+private:
+    PlayerFacet& player_;
 };
 
 } // namespace Tarv

@@ -83,6 +83,9 @@ public:
     virtual void SpawnDeathDebris(Entity& /*entity*/) {}
     // Whether the galaxy is simulating (not loading or stopped).
     virtual bool IsRunning() const { return false; }
+    // Whether the galaxy holds a game: from its making until it is cleared,
+    // and not while a saved one is read.
+    virtual bool IsActive() const { return false; }
 
 protected:
     ~EntityGalaxyCallback() = default;

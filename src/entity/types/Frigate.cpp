@@ -14,7 +14,8 @@ namespace Tarv {
 
 Frigate::Frigate(EntityDef& definition)
     : BuiltShip(static_cast<FrigateDef&>(definition), static_cast<FrigateDef&>(definition).frigateDefinition),
-      IModuleConstructor(static_cast<Entity&>(*this))
+      IModuleConstructor(static_cast<Entity&>(*this)),
+      ICargoShip(*this, static_cast<FrigateDef&>(definition).cargoShipDefinition)
 {
 }
 
@@ -53,6 +54,7 @@ float Frigate::LevelValue(ShipLevelValue value) const
 void Frigate::OnDestroyed(Entity* killer)
 {
     OnBuiltShipDestroyed(killer, StatType::NumFrigatesKilled);
+    AwardCargoToKiller(killer, *this);
 }
 
 std::u16string_view Frigate::GetScuttleName() const
@@ -87,11 +89,6 @@ bool Frigate::IsModuleConstructor() const
     return std::find(roles.begin(), roles.end(), FrigateRoleType::ModuleConstructor) != roles.end();
 }
 
-CargoType Frigate::GetCargoType() const
-{
-    return Def().cargoShipDefinition.cargoType;
-}
-
 template <class Fields>
 void Frigate::ArchiveState(Fields& fields)
 {
@@ -122,6 +119,7 @@ void Frigate::ArchiveState(Fields& fields)
     ArchiveFacetState(fields, static_cast<IModuleConstructor&>(*this));
     ArchiveMeshIndex(fields);
     ArchiveCombatState(fields);
+    ArchiveFacetState(fields, static_cast<ICargoShip&>(*this));
 }
 
 int32_t Frigate::ComputeSum()
@@ -145,6 +143,7 @@ int32_t Frigate::ComputeSum()
         .Add(ISpatial::ComputeCheckSum())
         .Add(level_)
         .Add(CurrentMeshIndex())
+        .Add(ICargoShip::ComputeCheckSum())
         .Add(IAttacker::ComputeCheckSum())
         .Add(IDamage::ComputeCheckSum())
         .Add(IStats::ComputeCheckSum())

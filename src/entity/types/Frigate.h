@@ -7,6 +7,7 @@
 
 #include "entity/types/bases/BuiltShip.h"
 #include "facets/FacetState.h"
+#include "facets/trade/ICargoShip.h"
 #include "facets/units/IFrigate.h"
 #include "facets/units/IModuleConstructor.h"
 
@@ -17,7 +18,8 @@ class FrigateDef;
 class Frigate final : public BuiltShip,
                       public ArchivedEntityState<Frigate>,
                       public IFrigate,
-                      public IModuleConstructor {
+                      public IModuleConstructor,
+                      public ICargoShip {
 public:
     static constexpr int32_t kHighestLevel = 2;
 
@@ -26,6 +28,7 @@ public:
 
     TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
     TARV_ENTITY_ANSWERS(IFrigate, GetIFrigate)
+    TARV_ENTITY_ANSWERS(ICargoShip, GetICargoShip)
     TARV_ENTITY_ANSWERS(IChangeMesh<10>, GetFrigateChangeMesh)
     TARV_ENTITY_ANSWERS(IModuleConstructor, GetIModuleConstructor)
 
@@ -35,7 +38,6 @@ public:
     std::span<ResearchPrerequisite> GetResearchPrerequisites() override;
     std::span<const FrigateRoleType> GetRoleTypes() const override;
     bool IsModuleConstructor() const override;
-    CargoType GetCargoType() const override;
     // A level outside 0 to 2 takes the nearest.
     void InitializeAtLevel(int32_t playerIndex, int32_t level) override;
 
@@ -48,7 +50,7 @@ public:
     std::u16string_view GetScuttleName() const override;
 
     // The capital ship's terms for the facets a frigate has, then the level,
-    // the mesh index and the planet it builds at.
+    // the mesh index, the planet it builds at and the cargo ship's terms.
     int32_t ComputeSum() override;
     // The "Ba=%d , AT=%d , ..." line, then the damage facet's, the move
     // queue's and the physics state's lines.

@@ -12,6 +12,7 @@
 #include "facets/OwnedByPlayer.h"
 #include "facets/PlayerQueries.h"
 #include "facets/SquadCombatQueries.h"
+#include "facets/TradeCombatQueries.h"
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IWeapon.h"
 #include "facets/combat/IWeaponDefinition.h"
@@ -175,6 +176,8 @@ bool Holds(TargetConstraintType constraint, const Entity& target, const Entity* 
     const IDamage* damage = target.GetIDamage();
     switch (constraint) {
     case TargetConstraintType::NotSelf: return &target != acting;
+    case TargetConstraintType::LinkedCargoShip: return IsLinkedCargoShip(target, acting);
+    case TargetConstraintType::IsCargoShip: return IsCargoShip(target);
     case TargetConstraintType::CanBeCaptured: return HasBuffFlag(target, BuffEntityBoolModifierType::CanBeCaptured);
     case TargetConstraintType::CanBeJumpBlocked:
         return target.GetIHyperspace() && !HasBuffFlag(target, BuffEntityBoolModifierType::JumpBlockerImmune);
@@ -444,9 +447,10 @@ void CollectLinkedTargets(const TargetFilter& filter, EntityList& output, const 
                           int32_t maximumCount)
 {
     // The fighters of a hangar's squads, then the cargo ships of a trade
-    // port and the extractors of a refinery, once those are built.
+    // port and the extractors of a refinery.
     EntityList linked;
     CollectHangarFighters(source, linked);
+    CollectTradeLinkedTargets(source, linked);
     const Entity* player = GetEntityPlayer(&source);
     for (Entity* candidate : linked) {
         if (IsFull(output, maximumCount))

@@ -6,6 +6,7 @@
 #include "entity/model/EntityGalaxyCallback.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/PlayerQueries.h"
+#include "facets/TradeCombatQueries.h"
 #include "facets/combat/IDamage.h"
 #include "facets/events/EntityMessages.h"
 #include "facets/events/GameEvent.h"
@@ -54,7 +55,7 @@ float SlotCountOf(const Entity& ship)
 void PostShipMessages(const Entity& ship, const Entity& body, bool local, bool ally)
 {
     const int32_t fleetType = GetFleetDescriptionType(&body, MessageOwnerIndex(ship));
-    if (local && fleetType != 0 && !ship.GetICargoShip()) {
+    if (local && fleetType != 0 && !IsCargoShip(ship)) {
         // Formatted into the event's own text: a battle posts these every
         // delivery, and the tick allocates nothing.
         const std::u16string_view fleetText = View(GetStringSystem().GetString(FleetDescriptionIdentifier(fleetType)));

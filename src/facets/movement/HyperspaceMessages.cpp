@@ -4,6 +4,7 @@
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "facets/PlayerQueries.h"
+#include "facets/TradeCombatQueries.h"
 #include "facets/events/GameEvent.h"
 #include "facets/events/GameEventPostCallback.h"
 #include "facets/events/GameEventType.h"
@@ -36,8 +37,7 @@ bool PassesMessageGate(const Entity& ship)
 
 bool CausesNoMessages(const Entity& ship)
 {
-    // Every frigate has a constructor facet; only a constructor's is quiet.
-    return ship.GetICargoShip() || IsCargoOrConstructorShip(&ship);
+    return IsCargoOrConstructorShip(&ship);
 }
 
 bool IsEmptyOrMissing(const EntityList* list)

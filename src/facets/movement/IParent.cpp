@@ -4,6 +4,7 @@
 #include "entity/model/EntityLists.h"
 #include "entity/model/EntitySet.h"
 #include "facets/EntityReferences.h"
+#include "facets/TradeCombatQueries.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
@@ -27,7 +28,7 @@ bool IsSensorShip(const Entity& entity)
 {
     // Trade and refinery cargo ships are no sensor ships.
     if (entity.GetIFrigate())
-        return entity.GetICargoShip() == nullptr;
+        return !IsCargoShip(entity);
     return entity.GetICapitalShip() || entity.GetISquad() || entity.GetIStarBase();
 }
 

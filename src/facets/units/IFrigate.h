@@ -17,8 +17,6 @@ public:
     virtual std::span<ResearchPrerequisite> GetResearchPrerequisites() = 0;
     // The definition's roles; an entry may be Invalid.
     virtual std::span<const FrigateRoleType> GetRoleTypes() const = 0;
-    // What the frigate carries as a cargo ship; Invalid for none.
-    virtual CargoType GetCargoType() const { return CargoType::Invalid; }
     // A built frigate enters the game: its weapon level (0 to 2) chooses
     // its weapons and every per-level value, then it is set up for the
     // player.

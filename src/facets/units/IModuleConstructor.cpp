@@ -2,7 +2,7 @@
 
 #include "entity/model/Entity.h"
 #include "facets/EntityReferences.h"
-#include "facets/units/IFrigate.h"
+#include "facets/TradeCombatQueries.h"
 
 namespace Tarv {
 
@@ -14,16 +14,6 @@ void IModuleConstructor::ArchiveState(Fields& fields)
 
 template void IModuleConstructor::ArchiveState<FieldReader>(FieldReader&);
 template void IModuleConstructor::ArchiveState<FieldWriter>(FieldWriter&);
-
-namespace {
-
-bool IsCargoShip(const Entity& entity)
-{
-    const IFrigate* frigate = entity.GetIFrigate();
-    return frigate && frigate->GetCargoType() != CargoType::Invalid;
-}
-
-} // namespace
 
 bool IsCargoOrConstructorShip(const Entity* entity)
 {

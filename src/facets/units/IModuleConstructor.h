@@ -31,7 +31,7 @@ private:
     Entity& owner_;
 };
 
-// A frigate that carries cargo (a valid cargo type) or builds modules.
+// A cargo ship, or a ship that builds modules.
 bool IsCargoOrConstructorShip(const Entity* entity);
 // What automatic casts pass over: a cargo ship, or a module constructor
 // while it builds somewhere.

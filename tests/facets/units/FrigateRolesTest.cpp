@@ -1,6 +1,8 @@
 // The frigates' role questions, on definitions and on entities.
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDef.h"
+#include "facets/spawned/ICargoShipDef.h"
+#include "facets/trade/ICargoShip.h"
 #include "facets/units/FrigateRoles.h"
 #include "facets/units/IFrigate.h"
 #include "facets/units/IFrigateDefinition.h"
@@ -22,29 +24,45 @@ public:
     }
 };
 
-// A frigate of the given roles that may build modules.
-class RoleTestFrigate final : public Entity, public IFrigate, public IModuleConstructor {
+// The cargo a test frigate carries, held before the cargo facet that reads
+// it is made.
+struct RoleTestCargo {
+    ICargoShipDef cargoDefinition;
+};
+
+// A frigate of the given roles that may build modules or carry cargo.
+class RoleTestFrigate final : public Entity,
+                              private RoleTestCargo,
+                              public IFrigate,
+                              public IModuleConstructor,
+                              public ICargoShip {
 public:
     RoleTestFrigate(EntityDef& definition, std::vector<FrigateRoleType> roles, bool constructor,
                     CargoType cargo = CargoType::Invalid)
-        : Entity(definition), IModuleConstructor(static_cast<Entity&>(*this)), roles_(std::move(roles)),
-          constructor_(constructor), cargo_(cargo)
+        : Entity(definition), RoleTestCargo{MakeCargo(cargo)}, IModuleConstructor(static_cast<Entity&>(*this)),
+          ICargoShip(*this, cargoDefinition), roles_(std::move(roles)), constructor_(constructor)
     {
     }
 
     TARV_ENTITY_ANSWERS(IFrigate, GetIFrigate)
     TARV_ENTITY_ANSWERS(IModuleConstructor, GetIModuleConstructor)
+    TARV_ENTITY_ANSWERS(ICargoShip, GetICargoShip)
 
     std::span<ResearchPrerequisite> GetResearchPrerequisites() override { return {}; }
     std::span<const FrigateRoleType> GetRoleTypes() const override { return roles_; }
     void InitializeAtLevel(int32_t, int32_t) override {}
     bool IsModuleConstructor() const override { return constructor_; }
-    CargoType GetCargoType() const override { return cargo_; }
 
 private:
+    static ICargoShipDef MakeCargo(CargoType cargo)
+    {
+        ICargoShipDef made;
+        made.cargoType = cargo;
+        return made;
+    }
+
     std::vector<FrigateRoleType> roles_;
     bool constructor_;
-    CargoType cargo_;
 };
 
 TEST(FrigateRoles, DefinitionsShareAndCountRoles)
