@@ -65,6 +65,8 @@ public:
     void Read(Archive& archive) override;
     void Write(Archive& archive) override;
     void FinishLoad();
+    // A loaded mission of this player joins the list unless listed.
+    void Adopt(Entity& mission) { missions_.PushBackUnique(&mission); }
 
     const EntityList& Missions() const { return missions_; }
     int32_t PlayerIndex() const;

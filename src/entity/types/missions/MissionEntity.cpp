@@ -140,6 +140,8 @@ bool MissionEntity::HasThreatAt(const Entity* body, bool targetCounts, bool dpsO
 
 Entity* MissionEntity::OrbitBodyOf(const Entity* entity)
 {
+    if (entity && entity->GetIOrbitBody())
+        return const_cast<Entity*>(entity);
     const IChild* child = entity ? entity->GetIChild() : nullptr;
     return child ? child->GetCurrentOrbitBody() : nullptr;
 }

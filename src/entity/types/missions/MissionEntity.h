@@ -72,6 +72,7 @@ protected:
     // The first member stops and leaves its formation; the roster is let go.
     void StopFirstAndRelease();
     Entity* FirstMember() const { return roster.IsEmpty() ? nullptr : roster.Front(); }
+    // An orbit body itself; anything else the body it counts at.
     static Entity* OrbitBodyOf(const Entity* entity);
     bool IsAtTargetBody(const Entity& member) const;
 

@@ -54,6 +54,12 @@ void Mission_Colonize::UpdateKind(float)
         HoldFirstMember(true, true);
         return;
     }
+    // The ability's own approach stays within a gravity well: the ship
+    // travels to the planet's first.
+    if (!IsAtTargetBody(*member)) {
+        MoveToTarget(*member);
+        return;
+    }
     const int32_t ability = FindMissionAbility(*member, MissionType::Colonize);
     if (!ColonizeOrderUsesAbility(*order, ability))
         order->IssueUseTargetAbilityOrder(Vector3(), ability, target, true, IOrder::kReplaceAndLeaveFormation);
