@@ -6,7 +6,7 @@
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/MovementMath.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
-#include "facets/planets/CapturableExtractor.h"
+#include "facets/planets/features/CapturableExtractor.h"
 #include "facets/planets/state/IPlanet.h"
 #include "player/PlayerOrbitBodyInfo.h"
 

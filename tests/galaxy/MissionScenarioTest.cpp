@@ -3,8 +3,8 @@
 // computer player holding the home planet; the frontier planet is free.
 // The computer player's missions run once a second (every 10 ticks) through
 // its mission management.
-#include "ai/MissionManagement.h"
-#include "ai/MissionPlanner.h"
+#include "ai/missions/MissionManagement.h"
+#include "ai/missions/MissionPlanner.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefName.h"
 #include "entity/types/missions/MissionEntity.h"

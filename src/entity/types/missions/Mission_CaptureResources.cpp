@@ -1,6 +1,6 @@
 #include "entity/types/missions/Mission_CaptureResources.h"
 
-#include "facets/planets/CapturableExtractor.h"
+#include "facets/planets/features/CapturableExtractor.h"
 #include "facets/planets/state/IPlanet.h"
 
 namespace Tarv {

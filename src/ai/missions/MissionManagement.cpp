@@ -1,4 +1,4 @@
-#include "ai/MissionManagement.h"
+#include "ai/missions/MissionManagement.h"
 
 #include "archive/Archive.h"
 #include "entity/model/DefinitionEnums.h"

@@ -1,4 +1,4 @@
-#include "ai/MissionPlanner.h"
+#include "ai/missions/MissionPlanner.h"
 
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"

@@ -1,4 +1,4 @@
-#include "facets/planets/CapturableExtractor.h"
+#include "facets/planets/features/CapturableExtractor.h"
 
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"

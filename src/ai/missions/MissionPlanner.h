@@ -6,7 +6,7 @@
 // with no plans: no ally request, every planet reachable, no target rated
 // above another, the research in place, not defensive.
 
-#include "ai/MissionManagement.h"
+#include "ai/missions/MissionManagement.h"
 #include "facets/orders/MissionPlannerCallback.h"
 
 #include <cstdint>
