@@ -20,6 +20,8 @@
 #include "facets/orders/MissionPlannerCallback.h"
 #include "foundation/CheckSum.h"
 
+#include <cmath>
+
 namespace Tarv {
 
 namespace {
@@ -174,6 +176,10 @@ void IMission::Read(Archive& archive)
     archive.ReadInt(u"playerOwnerIndex", playerOwnerIndex);
     archive.ReadInt(u"sourcePlayerIndex", sourcePlayerIndex);
     archive.ReadFloat(u"priority", priority);
+    // Saved state is outside data: a priority that is no number would
+    // leave the missions without an order.
+    if (std::isnan(priority))
+        priority = -1.0f;
     EntityReference(u"target", target).Read(archive);
     EntityReferenceList(u"roster", roster).Read(archive);
 }
@@ -306,6 +312,8 @@ void IMissionAttackPlanet::ReadState(Archive& archive)
     attackType = AttackObjective::kNone;
     archive.ReadInt(u"m_attackType", attackType);
     archive.ReadBool(u"isRosterComplete", isRosterComplete);
+    if (attackType < AttackObjective::kNone || attackType > AttackObjective::kAllyRequestDefendPlanet)
+        attackType = AttackObjective::kNone;
 }
 
 void IMissionAttackPlanet::WriteState(Archive& archive)
