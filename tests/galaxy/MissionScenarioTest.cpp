@@ -27,6 +27,7 @@
 #include "facets/planets/state/IPlanet.h"
 #include "player/PlanetPredicates.h"
 #include "player/PlayerFacet.h"
+#include "player/PlayerOrbitBodyInfo.h"
 #include "support/GalaxyScenario.h"
 
 #include <gtest/gtest.h>
@@ -277,6 +278,45 @@ TEST_F(MissionWorld, AnExploreMissionWithoutMobileFrigatesKeepsItsEmptyRoster)
     Missions().Update();
     EXPECT_EQ(MissionOfShip(scout), explore);
     EXPECT_EQ(scout->GetIOrder()->GetCurrentOrderKind(), OrderKind::kExplore);
+}
+
+TEST_F(MissionWorld, AMineMissionStopsOnceTheBodyHoldsItsShareOfMines)
+{
+    // A Terran planet allows 20 mines a player; a player of any style but
+    // the defensive one lays a quarter of them: 5.
+    PlayerOrbitBodyInfo& known = *frontier->GetIOrbitBody()->Knowledge().GetPlayerInfo(kComputer);
+    known.spaceMineCount = 4;
+    Entity* mines = Missions().CreateBuildMinesMission(frontier);
+    scenario.Flush();
+    Missions().Update();
+    EXPECT_FALSE(Facet(mines).IsDone());
+    EXPECT_EQ(Facet(mines).priority, 14.0f);
+    known.spaceMineCount = 5;
+    Missions().Update();
+    EXPECT_TRUE(Missions().Missions().IsEmpty());
+}
+
+TEST_F(MissionWorld, ARaidAttacksAtItsTargetAndTurnsBackWhenNoEnemyIsKnownThere)
+{
+    Entity* empty = Missions().CreateRaidMission(frontier, home);
+    Entity* raider = PlaceShip(u"FrigatePicket", *frontier, {3000.0f, 0.0f, 0.0f});
+    Entity* raid = Missions().CreateRaidMission(frontier, home);
+    scenario.Flush();
+    IMissionRaid& state = *raid->GetIMissionRaid();
+    EXPECT_EQ(state.state, IMissionRaid::kMoveToTarget);
+    EXPECT_EQ(state.targetPlayerIndex, -1);
+    AssignToMission(*raider, Facet(raid));
+    // A member at the target: the raid attacks.
+    Missions().Update();
+    EXPECT_EQ(state.state, IMissionRaid::kAttack);
+    EXPECT_EQ(std::u16string(state.GetStateName()), u"Attack");
+    // A raid without a roster stops at once.
+    EXPECT_TRUE(scenario.World().IsEntityPendingRemoval(empty));
+    // No attackable enemy is known at the frontier: back to the home planet.
+    Missions().Update();
+    EXPECT_EQ(state.state, IMissionRaid::kReturnToBase);
+    EXPECT_EQ(Facet(raid).target, home);
+    EXPECT_EQ(raider->GetIOrder()->GetFinalTarget(), home);
 }
 
 // --- Mission management -----------------------------------------------------------------------
