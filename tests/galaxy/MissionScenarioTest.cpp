@@ -23,6 +23,9 @@
 #include "facets/orders/IMission.h"
 #include "facets/orders/IMissionKinds.h"
 #include "facets/orders/OrderKind.h"
+#include "facets/ICheckSum.h"
+#include "foundation/CheckSum.h"
+#include "foundation/DebugTextRender.h"
 #include "facets/orders/IOrder.h"
 #include "facets/planets/state/IPlanet.h"
 #include "player/PlanetPredicates.h"
@@ -226,6 +229,32 @@ TEST_F(MissionWorld, AttackObjectivesJudgeTheTargetPlanet)
     // Clearing for a colonisation needs that colonisation.
     EXPECT_FALSE(IsValidMissionTargetPlanet(*frontier, kComputer, AttackObjective::kClearOrbitForColonize));
     EXPECT_FALSE(IsValidMissionTargetPlanet(*frontier, kComputer, 7));
+}
+
+TEST_F(MissionWorld, AMissionSumsItsStateAndWritesItsDebugLines)
+{
+    Entity* ship = PlaceShip(u"FrigateColony", *home, {3000.0f, 0.0f, 0.0f});
+    Entity* colonize = NewMission(u"MissionColonize", frontier, 15.0f);
+    // Never started: done. 1 + source 1 + owner 1 + the priority's float
+    // sum + the target's id.
+    const int32_t idle = static_cast<int32_t>(3u + static_cast<uint32_t>(FloatCheckSum(15.0f)) +
+                                              static_cast<uint32_t>(frontier->id));
+    EXPECT_EQ(colonize->GetICheckSum()->ComputeSum(), idle);
+    AssignToMission(*ship, Facet(colonize));
+    EXPECT_EQ(colonize->GetICheckSum()->ComputeSum(), idle + ship->id);
+    DebugTextRender::StringList lines;
+    Missions().DrawDebugText(lines);
+    ASSERT_EQ(lines.Count(), 2);
+    const std::u16string first = u"Ships: 1 Target: non-IName ID: " + std::u16string(TestKit::Wide(std::to_string(colonize->id))) +
+                                 u" Type: MissionColonize Src: 1 Priority: 15.000000";
+    EXPECT_EQ(lines[0].text.View(), first);
+    EXPECT_EQ(lines[1].text.View(), u"     Roster Size: 1");
+    Entity* raid = Missions().CreateRaidMission(nullptr, home);
+    scenario.Flush();
+    DebugTextRender::StringList raidLines;
+    Facet(raid).DrawMissionDebugText(raidLines);
+    EXPECT_EQ(raidLines[0].text.View().substr(0, 25), u"Ships: 0 Target: None ID:");
+    EXPECT_EQ(raidLines[1].text.View(), u"     Raid State: MoveToTarget");
 }
 
 // --- Planet predicates -------------------------------------------------------------------------
