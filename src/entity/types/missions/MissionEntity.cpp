@@ -252,7 +252,8 @@ void MissionEntity::HoldFirstMember(bool dpsOnly, bool releaseCapitalShips)
     Entity* lastTargetBody = last ? OrbitBodyOf(last->target) : nullptr;
     const OrderSegment* current = order->GetCurrentSegment();
     Entity* currentTargetBody = current ? OrbitBodyOf(current->target) : nullptr;
-    if (HasThreatAt(here, true, dpsOnly) && lastTargetBody == here) {
+    // The damage test alone counts the target; the full test never does.
+    if (HasThreatAt(here, dpsOnly, dpsOnly) && lastTargetBody == here) {
         order->Retreat();
     } else if (currentTargetBody && currentTargetBody != here) {
         order->StopAndLeaveFormation();
