@@ -23,6 +23,7 @@
 #include "facets/orders/IMission.h"
 #include "facets/orders/IMissionKinds.h"
 #include "facets/orders/OrderKind.h"
+#include "facets/orders/MissionPlannerCallback.h"
 #include "facets/ICheckSum.h"
 #include "foundation/CheckSum.h"
 #include "foundation/DebugTextRender.h"
@@ -255,6 +256,32 @@ TEST_F(MissionWorld, AMissionSumsItsStateAndWritesItsDebugLines)
     Facet(raid).DrawMissionDebugText(raidLines);
     EXPECT_EQ(raidLines[0].text.View().substr(0, 25), u"Ships: 0 Target: None ID:");
     EXPECT_EQ(raidLines[1].text.View(), u"     Raid State: MoveToTarget");
+}
+
+// The planner's request slot and reachability as a test sets them.
+class RequestingPlanner final : public MissionPlannerCallback {
+public:
+    RequestingPlanner() { SetMissionPlanner(this); }
+    ~RequestingPlanner() { SetMissionPlanner(nullptr); }
+    Entity* GetRequestedTarget(int32_t) const override { return requested; }
+    bool IsReachable(int32_t, const Entity&) const override { return reachable; }
+    Entity* requested = nullptr;
+    bool reachable = true;
+};
+
+TEST_F(MissionWorld, AllyRequestsNeedTheRequestedPlanetAndEveryObjectiveAReachableOne)
+{
+    using namespace AttackObjective;
+    RequestingPlanner requests;
+    // The frontier is neither hostile nor friendly and no enemy is known
+    // there; home is the computer player's own.
+    EXPECT_FALSE(IsValidMissionTargetPlanet(*frontier, kComputer, kAllyRequestAttackPlanet));
+    EXPECT_FALSE(IsValidMissionTargetPlanet(*home, kComputer, kAllyRequestDefendPlanet));
+    requests.requested = home;
+    EXPECT_TRUE(IsValidMissionTargetPlanet(*home, kComputer, kAllyRequestDefendPlanet));
+    requests.reachable = false;
+    EXPECT_FALSE(IsValidMissionTargetPlanet(*home, kComputer, kAllyRequestDefendPlanet));
+    EXPECT_FALSE(IsValidMissionTargetPlanet(*frontier, kComputer, kAttackPlanet));
 }
 
 // --- Planet predicates -------------------------------------------------------------------------
