@@ -321,6 +321,23 @@ TEST_F(MissionWorld, RecruitingTakesTheNearestAndOfEquallyNearTheFirstListed)
     EXPECT_EQ(order->target, frontier);
 }
 
+TEST_F(MissionWorld, ColonyCapitalShipsAreCandidatesByTheirSurfaceDistance)
+{
+    // The frontier lies along -x.
+    Entity* capital = PlaceShip(u"CapitalShipColonist", *home, {6000.0f, 0.0f, 0.0f});
+    Entity* frigate = PlaceShip(u"FrigateColony", *home, {-3000.0f, 0.0f, 0.0f});
+    Entity* mission = NewMission(u"MissionColonize", frontier, 15.0f);
+    Facet(mission).Start();
+    Missions().Update();
+    EXPECT_EQ(IdsOf(Facet(mission).roster), std::vector<int32_t>{frigate->id});
+    // A nearer one is taken instead.
+    Facet(mission).RemoveAllFromRoster();
+    Entity* nearer = PlaceShip(u"CapitalShipColonist", *home, {-5000.0f, 0.0f, 0.0f});
+    Missions().Update();
+    EXPECT_EQ(IdsOf(Facet(mission).roster), std::vector<int32_t>{nearer->id});
+    EXPECT_EQ(MissionOfShip(capital), nullptr);
+}
+
 TEST_F(MissionWorld, AnExploreMissionWithoutMobileFrigatesKeepsItsEmptyRoster)
 {
     PlaceShip(u"FrigateColony", *home, {3000.0f, 0.0f, 0.0f});
