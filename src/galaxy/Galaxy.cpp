@@ -33,6 +33,7 @@
 #include "facets/movement/SpatialQueries.h"
 #include "facets/orders/IFleet.h"
 #include "facets/orders/IFormation.h"
+#include "facets/orders/IMission.h"
 #include "facets/orders/IOrder.h"
 #include "facets/SpawnShips.h"
 #include "facets/TradeCombatQueries.h"
@@ -273,6 +274,10 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
     playerSystem_.OnEntityRemoved(e, fullRemoval ? EntityRemovalKind::Removed : EntityRemovalKind::Died);
     GetEffectSystem().OnEntityRemoved(e, fullRemoval ? kEntityRemovedFromGalaxy : kEntityDied);
     antimatterList_.EraseValue(entity);
+    // Missions let go of what leaves, and a mission leaving lets its ships go.
+    ForEachMission([&e](IMission& mission) { mission.OnEntityRemoved(e); });
+    if (IMission* mission = e.GetIMission())
+        mission->RemoveAllFromRoster();
     if (e.GetIDamage() || e.GetISquad()) {
         for (Entity* attacker : attackerList_)
             attacker->GetIAttacker()->RemoveTargetReferences(entity);
@@ -510,6 +515,26 @@ void Galaxy::UnregisterSquadOwner(Entity& owner, bool fullRemoval)
         facet.illusionOwner = nullptr;
         facet.UpdateParent();
     }
+}
+
+template <class Action>
+void Galaxy::ForEachMission(Action action)
+{
+    for (int32_t type = TypeIndex(EntityType::MissionAttackPlanet); type <= TypeIndex(EntityType::MissionRaid); ++type) {
+        for (Entity* mission : entityLists_[type]) {
+            if (IMission* facet = mission->GetIMission())
+                action(*facet);
+        }
+    }
+}
+
+void Galaxy::DropMalformedMissionLinks()
+{
+    ForEachEntity([](Entity& entity) {
+        if (IMissionRosterMember* member = entity.GetIMissionRosterMember())
+            member->DropLinkNotListed(entity);
+    });
+    ForEachMission([](IMission& mission) { mission.DropMalformedRoster(); });
 }
 
 void Galaxy::DropUnlinkedSquadMembers()
@@ -823,6 +848,7 @@ void Galaxy::FinishLoad()
         mover->GetIMove()->DropMalformedSegments();
     DropMissingGroupMembers();
     DropUnlinkedSquadMembers();
+    DropMalformedMissionLinks();
     aiUpdateSystem_.ResolveLoadedCursors();
     debrisSystem_.Updater().RestoreCursors();
     sensorSystem_.Updater().RestoreCursors();

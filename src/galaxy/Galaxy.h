@@ -238,6 +238,10 @@ private:
     // forget it.
     void UnregisterSquadOwner(Entity& owner, bool fullRemoval);
     void DropUnlinkedSquadMembers();
+    // Missions and their ships keep only the links both sides name.
+    void DropMalformedMissionLinks();
+    template <class Action>
+    void ForEachMission(Action action);
     void RunPass(GalaxyPass pass, int32_t frame);
     void UpdateBuffContainers();
     // A leaving entity's buffs, its holder's, and the references to it.

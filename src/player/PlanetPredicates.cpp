@@ -6,6 +6,7 @@
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/MovementMath.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/planets/features/CapturableExtractor.h"
 #include "facets/planets/state/IPlanet.h"
 #include "player/PlayerOrbitBodyInfo.h"
 
@@ -52,6 +53,18 @@ bool IsPlanetAny::Test(const Entity&) const
 bool IsPlanetUnexplored::Test(const Entity& orbitBody) const
 {
     return !IsExplored(orbitBody);
+}
+
+bool IsPlanetColonizeable::Test(const Entity& orbitBody) const
+{
+    const IPlanet* planet = orbitBody.GetIPlanet();
+    return IsExplored(orbitBody) && planet &&
+           planet->GetCanColonizeStatus(playerIndex_, false) == ColonizeStatus::CanColonize;
+}
+
+bool IsPlanetResourceCaptureable::Test(const Entity& orbitBody) const
+{
+    return IsExplored(orbitBody) && orbitBody.GetIPlanet() && HasCapturableExtractor(orbitBody, playerIndex_);
 }
 
 bool IsPlanetAttackable::Test(const Entity& orbitBody) const

@@ -4,9 +4,6 @@
 // has not explored is only ever "unexplored", and neutral, friendly and
 // attackable go by the owner the player last detected there. Each test is
 // a small object holding the player's index, so searches take any of them.
-//
-// The colonise and capture tests join these once planets' colonisation and
-// capture missions are built.
 
 #include "foundation/containers/ListKinds.h"
 
@@ -40,6 +37,8 @@ protected:
     };
 TARV_PLANET_PREDICATE(IsPlanetAny)
 TARV_PLANET_PREDICATE(IsPlanetUnexplored)
+TARV_PLANET_PREDICATE(IsPlanetColonizeable)
+TARV_PLANET_PREDICATE(IsPlanetResourceCaptureable)
 TARV_PLANET_PREDICATE(IsPlanetAttackable)
 TARV_PLANET_PREDICATE(IsPlanetAttackableExcludePirates)
 TARV_PLANET_PREDICATE(IsPlanetAttackableOnlyPirates)

@@ -158,12 +158,12 @@ TEST_F(GalaxySave, EntitiesThatCannotBeMadeArePassedOver)
     const std::string bonus = "\"PlanetBonusCrystalCaves\"";
     saved.replace(saved.find(bonus), bonus.size(), "\"NoSuchThing\"");
     const std::string asteroidName = "\"ResourceAsteroidMetal\"";
-    saved.replace(saved.find(asteroidName), asteroidName.size(), "\"MissionExplore\"");
+    saved.replace(saved.find(asteroidName), asteroidName.size(), "\"MissionAttackPlanet\"");
     ReportCapture capture;
     scenario.Load(saved);
     EXPECT_TRUE(capture.Contains("Entity Ref not found: NoSuchThing\n"));
     EXPECT_TRUE(capture.Contains("Galaxy: the saved entity 'NoSuchThing' cannot be made; its state is passed over\n"));
-    EXPECT_TRUE(capture.Contains("Galaxy: the saved entity 'MissionExplore' cannot be made; its state is passed over\n"));
+    EXPECT_TRUE(capture.Contains("Galaxy: the saved entity 'MissionAttackPlanet' cannot be made; its state is passed over\n"));
     Galaxy& galaxy = scenario.World();
     EXPECT_EQ(IdsOf(galaxy.EntitiesOfType(EntityType::Star)), (std::vector<int32_t>{1, 3}));
     EXPECT_EQ(IdsOf(galaxy.EntitiesOfType(EntityType::Debris)), std::vector<int32_t>{4});

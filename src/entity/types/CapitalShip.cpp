@@ -99,6 +99,7 @@ void CapitalShip::ArchiveState(Fields& fields)
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
     ArchiveMemberships(fields);
     ArchiveFacetState(fields, static_cast<IHyperspace&>(*this));
+    ArchiveFacetState(fields, static_cast<IMissionRosterMember&>(*this));
     ArchiveMoveQueue(fields);
     fields(u"Name", name);
     fields(u"OrbitVelocity", orbitVelocity);
@@ -124,6 +125,7 @@ int32_t CapitalShip::ComputeSum()
         .Add(FleetMemberSum())
         .Add(FormationMemberSum())
         .Add(SharedHyperspaceSum())
+        .Add(IMissionRosterMember::ComputeCheckSum())
         .AddWords(orbitVelocity)
         .Add(IMove::ComputeCheckSum())
         .Add(ComputeStringCheckSum(name.text))
@@ -148,8 +150,9 @@ void CapitalShip::PrintSums(OpenedFile* file)
                u"NA=%d , OR=%d , OD=%d , PL=%d , IR=%d , SPh=%d , SPa=%d, SC=%d , SU=%d , WO=%d\n",
                basis_.ComputeCheckSum(), IAbilityContainer::ComputeCheckSum(), FloatCheckSum(GetAntiMatter()),
                IAttacker::ComputeCheckSum(), IBombPlanet::ComputeCheckSum(), IBuffContainer::ComputeCheckSum(), ICapitalShip::ComputeCheckSum(),
-               IDamage::ComputeCheckSum(), FleetMemberSum(), FormationMemberSum(), SharedHyperspaceSum(), 0,
-               IMove::ComputeCheckSum(), ComputeStringCheckSum(name.text), CheckSumTotal().AddWords(orbitVelocity).Value(), IOrder::ComputeCheckSum(),
+               IDamage::ComputeCheckSum(), FleetMemberSum(), FormationMemberSum(), SharedHyperspaceSum(),
+               IMissionRosterMember::ComputeCheckSum(), IMove::ComputeCheckSum(), ComputeStringCheckSum(name.text),
+               CheckSumTotal().AddWords(orbitVelocity).Value(), IOrder::ComputeCheckSum(),
                GetPlayerIndex(), IRigidBody::ComputeCheckSum(), GetPhysicsState().ComputeCheckSum(),
                ISpatial::ComputeCheckSum(), IScuttle::ComputeCheckSum(), ISquadOwner::ComputeCheckSum(), 0);
     IDamage::PrintCheckSums(file);

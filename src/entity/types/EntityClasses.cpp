@@ -25,6 +25,11 @@
 #include "entity/types/Frigate.h"
 #include "entity/types/definitions/FrigateDef.h"
 #include "entity/types/definitions/MissionDef.h"
+#include "entity/types/missions/Mission_BuildStarBase.h"
+#include "entity/types/missions/Mission_CaptureResources.h"
+#include "entity/types/missions/Mission_Colonize.h"
+#include "entity/types/missions/Mission_Explore.h"
+#include "entity/types/missions/Mission_Raid.h"
 #include "entity/types/PipCloud.h"
 #include "entity/types/definitions/PipCloudDef.h"
 #include "entity/types/PlanetBonus.h"
@@ -100,12 +105,12 @@ EntityClassTable BuildEntityClassTable()
     table[TypeIndex(EntityType::ResearchSubject)] = ClassesOf<ResearchSubjectDef, ResearchSubject>();
     table[TypeIndex(EntityType::Quest)] = ClassesOf<QuestDef, Quest>();
     table[TypeIndex(EntityType::MissionAttackPlanet)] = DefinitionOnly<Mission_AttackPlanetDef>();
-    table[TypeIndex(EntityType::MissionCaptureResources)] = DefinitionOnly<Mission_CaptureResourcesDef>();
-    table[TypeIndex(EntityType::MissionColonize)] = DefinitionOnly<Mission_ColonizeDef>();
-    table[TypeIndex(EntityType::MissionBuildStarBase)] = DefinitionOnly<Mission_BuildStarBaseDef>();
-    table[TypeIndex(EntityType::MissionBuildMines)] = DefinitionOnly<Mission_BuildMinesDef>();
-    table[TypeIndex(EntityType::MissionExplore)] = DefinitionOnly<Mission_ExploreDef>();
-    table[TypeIndex(EntityType::MissionRaid)] = DefinitionOnly<Mission_RaidDef>();
+    table[TypeIndex(EntityType::MissionCaptureResources)] = ClassesOf<Mission_CaptureResourcesDef, Mission_CaptureResources>();
+    table[TypeIndex(EntityType::MissionColonize)] = ClassesOf<Mission_ColonizeDef, Mission_Colonize>();
+    table[TypeIndex(EntityType::MissionBuildStarBase)] = ClassesOf<Mission_BuildStarBaseDef, Mission_BuildStarBase>();
+    table[TypeIndex(EntityType::MissionBuildMines)] = ClassesOf<Mission_BuildMinesDef, Mission_BuildMines>();
+    table[TypeIndex(EntityType::MissionExplore)] = ClassesOf<Mission_ExploreDef, Mission_Explore>();
+    table[TypeIndex(EntityType::MissionRaid)] = ClassesOf<Mission_RaidDef, Mission_Raid>();
     return table;
 }
 

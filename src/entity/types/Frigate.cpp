@@ -108,6 +108,7 @@ void Frigate::ArchiveState(Fields& fields)
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
     ArchiveMemberships(fields);
     ArchiveFacetState(fields, static_cast<IHyperspace&>(*this));
+    ArchiveFacetState(fields, static_cast<IMissionRosterMember&>(*this));
     ArchiveMoveQueue(fields);
     fields(u"OrbitVelocity", orbitVelocity);
     ArchiveOrders(fields);
@@ -132,6 +133,7 @@ int32_t Frigate::ComputeSum()
         .Add(FleetMemberSum())
         .Add(FormationMemberSum())
         .Add(SharedHyperspaceSum())
+        .Add(IMissionRosterMember::ComputeCheckSum())
         .AddWords(orbitVelocity)
         .Add(IMove::ComputeCheckSum())
         .Add(IOrder::ComputeCheckSum())
@@ -158,7 +160,7 @@ void Frigate::PrintSums(OpenedFile* file)
                u"OD=%d , PL=%d , IR=%d , SC=%d, SPh=%d , SPa=%d , SO=%d, WO=%d CM=%d\n",
                basis_.ComputeCheckSum(), IAttacker::ComputeCheckSum(), IAbilityContainer::ComputeCheckSum(),
                FloatCheckSum(GetAntiMatter()), IBombPlanet::ComputeCheckSum(), IBuffContainer::ComputeCheckSum(), IDamage::ComputeCheckSum(),
-               FleetMemberSum(), FormationMemberSum(), SharedHyperspaceSum(), 0, IMove::ComputeCheckSum(),
+               FleetMemberSum(), FormationMemberSum(), SharedHyperspaceSum(), IMissionRosterMember::ComputeCheckSum(), IMove::ComputeCheckSum(),
                CheckSumTotal().AddWords(orbitVelocity).Value(), IOrder::ComputeCheckSum(), GetPlayerIndex(),
                IRigidBody::ComputeCheckSum(), IScuttle::ComputeCheckSum(), GetPhysicsState().ComputeCheckSum(),
                ISpatial::ComputeCheckSum(), 0, 0, CurrentMeshIndex());

@@ -241,9 +241,9 @@ TEST_F(EveryTypeManifest, SortsTheRealPrototypesAndResolvesTheWellKnownNames)
 
     // Lookups find definitions; with no prototypes they give no entity and
     // no report.
-    EntityDefName mission(u"missionexplore");
+    EntityDefName mission(u"missionattackplanet");
     ASSERT_NE(system.FindDefinition(mission), nullptr);
-    EXPECT_EQ(system.FindDefinition(mission)->entityType, EntityType::MissionExplore);
+    EXPECT_EQ(system.FindDefinition(mission)->entityType, EntityType::MissionAttackPlanet);
     ReportCapture capture;
     EXPECT_EQ(system.GetPrototypeEntity(mission), nullptr);
     Entity* node = system.TakeEmpireWindowNode(nullptr);

@@ -10,6 +10,7 @@
 #include "facets/IRelease.h"
 #include "facets/IScuttle.h"
 #include "facets/Price.h"
+#include "facets/orders/IMission.h"
 
 #include <cstdint>
 
@@ -26,11 +27,16 @@ enum class ShipLevelValue : int32_t {
     ExperienceForDestroying,
 };
 
-class BuiltShip : public MovingShip, public AbilityHolder, public IRelease, public IScuttle {
+class BuiltShip : public MovingShip,
+                  public AbilityHolder,
+                  public IRelease,
+                  public IScuttle,
+                  public IMissionRosterMember {
 public:
     TARV_ABILITY_HOLDER_ANSWERS
     TARV_ENTITY_ANSWERS(IRelease, GetIRelease)
     TARV_ENTITY_ANSWERS(IScuttle, GetIScuttle)
+    TARV_ENTITY_ANSWERS(IMissionRosterMember, GetIMissionRosterMember)
 
     // A ship that leaves the galaxy takes its weapons along (a dying ship
     // has let them go already); the galaxy has taken it out of its fleet

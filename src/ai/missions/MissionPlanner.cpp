@@ -1,0 +1,77 @@
+#include "ai/missions/MissionPlanner.h"
+
+#include "entity/model/Entity.h"
+#include "entity/model/EntityGalaxyCallback.h"
+#include "entity/model/EntityType.h"
+#include "facets/PlayerQueries.h"
+#include "facets/orders/IMission.h"
+#include "player/PlayerSensorInfo.h"
+
+namespace Tarv {
+
+MissionPlanner::MissionPlanner(EntityGalaxyCallback& galaxy) : galaxy_(galaxy)
+{
+    for (int32_t index = 0; index < galaxy.GetPlayerCount(); ++index) {
+        Entity* player = galaxy.GetPlayerEntity(index);
+        players_.push_back(player ? std::make_unique<MissionManagement>(*player) : nullptr);
+    }
+    SetMissionPlanner(this);
+}
+
+MissionPlanner::~MissionPlanner()
+{
+    if (&GetMissionPlanner() == this)
+        SetMissionPlanner(nullptr);
+}
+
+MissionManagement* MissionPlanner::For(int32_t playerIndex)
+{
+    return playerIndex >= 0 && playerIndex < static_cast<int32_t>(players_.size())
+               ? players_[static_cast<size_t>(playerIndex)].get()
+               : nullptr;
+}
+
+const MissionManagement* MissionPlanner::For(int32_t playerIndex) const
+{
+    return const_cast<MissionPlanner*>(this)->For(playerIndex);
+}
+
+void MissionPlanner::Update()
+{
+    for (const std::unique_ptr<MissionManagement>& missions : players_) {
+        if (missions)
+            missions->Update();
+    }
+}
+
+void MissionPlanner::AdoptMissions()
+{
+    for (int32_t type = TypeIndex(EntityType::MissionAttackPlanet); type <= TypeIndex(EntityType::MissionRaid); ++type) {
+        for (Entity* entity : galaxy_.EntitiesOfType(static_cast<EntityType>(type))) {
+            const IMission* mission = entity->GetIMission();
+            if (MissionManagement* missions = mission ? For(mission->playerOwnerIndex) : nullptr)
+                missions->Adopt(*entity);
+        }
+    }
+}
+
+Entity* MissionPlanner::FindMission(int32_t playerIndex, MissionType type, const Entity* target) const
+{
+    const MissionManagement* missions = For(playerIndex);
+    return missions ? missions->FindMissionByTypeAndTarget(target, type) : nullptr;
+}
+
+Entity* MissionPlanner::CreateAttackPlanetMissionForSelf(int32_t playerIndex, int32_t objective, Entity* target)
+{
+    MissionManagement* missions = For(playerIndex);
+    return missions ? missions->CreateAttackPlanetMissionForSelf(objective, target) : nullptr;
+}
+
+Entity* MissionPlanner::GetStarWithMostShips(int32_t playerIndex) const
+{
+    PlayerQueries* player = GetPlayerQueries(galaxy_.GetPlayerEntity(playerIndex));
+    const AllPlayerSensorInfo* sensors = player ? player->GetSensorInfo() : nullptr;
+    return sensors ? sensors->starWithMostShips : nullptr;
+}
+
+} // namespace Tarv

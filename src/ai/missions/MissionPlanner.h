@@ -1,0 +1,48 @@
+#pragma once
+// The computer players' missions as the missions see them: one
+// MissionManagement per player of the galaxy, and the answers missions ask
+// of their players (MissionPlannerCallback), installed while the planner
+// lives. The parts of a computer player not built yet answer as a player
+// with no plans: no ally request, every planet reachable, no target rated
+// above another, the research in place, not defensive.
+
+#include "ai/missions/MissionManagement.h"
+#include "facets/orders/MissionPlannerCallback.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace Tarv {
+
+class EntityGalaxyCallback;
+
+class MissionPlanner final : public MissionPlannerCallback {
+public:
+    // The players of the galaxy's player table at construction.
+    explicit MissionPlanner(EntityGalaxyCallback& galaxy);
+    MissionPlanner(const MissionPlanner&) = delete;
+    MissionPlanner& operator=(const MissionPlanner&) = delete;
+    ~MissionPlanner();
+
+    // The player's missions; null for a player index with no player.
+    MissionManagement* For(int32_t playerIndex);
+    // Each player's missions, in player order.
+    void Update();
+    // After a load: each mission of the galaxy joins its owning player's
+    // list, in the galaxy's order. The computer player's own saved record
+    // carries the lists ("Missions") once it is built.
+    void AdoptMissions();
+
+    Entity* FindMission(int32_t playerIndex, MissionType type, const Entity* target) const override;
+    Entity* CreateAttackPlanetMissionForSelf(int32_t playerIndex, int32_t objective, Entity* target) override;
+    Entity* GetStarWithMostShips(int32_t playerIndex) const override;
+
+private:
+    const MissionManagement* For(int32_t playerIndex) const;
+
+    EntityGalaxyCallback& galaxy_;
+    std::vector<std::unique_ptr<MissionManagement>> players_;
+};
+
+} // namespace Tarv

@@ -1,0 +1,131 @@
+#include "entity/types/missions/Mission_Raid.h"
+
+#include "facets/IPlayerOwned.h"
+#include "facets/combat/IAttacker.h"
+#include "facets/combat/IBombPlanet.h"
+#include "facets/combat/IBombPlanetDefinition.h"
+#include "facets/orders/IOrder.h"
+#include "facets/units/FrigateRoles.h"
+#include "foundation/Core.h"
+#include "player/PlayerOrbitBodyInfo.h"
+
+#include <algorithm>
+
+namespace Tarv {
+
+namespace {
+
+int32_t RaidOwnerIndexOf(const Entity* entity)
+{
+    const IPlayerOwned* owned = entity ? entity->GetIPlayerOwned() : nullptr;
+    return owned ? owned->GetPlayerIndex() : -1;
+}
+
+bool IsRaidCargoShip(const Entity* entity)
+{
+    return entity && entity->GetICargoShip();
+}
+
+// The attacker's current target: its taunt, else its user's, else its own.
+const Entity* RaidMemberTargetOf(const Entity& member)
+{
+    const IAttacker* attacker = member.GetIAttacker();
+    if (!attacker)
+        return nullptr;
+    return attacker->tauntTarget ? attacker->tauntTarget
+                                 : (attacker->userTarget ? attacker->userTarget : attacker->aiTarget);
+}
+
+} // namespace
+
+void Mission_Raid::StartKind()
+{
+    state = kMoveToTarget;
+    targetPlayerIndex = RaidOwnerIndexOf(target);
+}
+
+void Mission_Raid::StopKind()
+{
+    RemoveAllFromRoster();
+    state = kNone;
+}
+
+void Mission_Raid::StepState()
+{
+    switch (state) {
+    case kMoveToTarget:
+        for (Entity* member : roster) {
+            Entity* body = OrbitBodyOf(member);
+            if (body && body != target && RaidOwnerIndexOf(body) == targetPlayerIndex && targetPlayerIndex != -1) {
+                target = body;
+                break;
+            }
+        }
+        break;
+    case kAttack: {
+        const PlayerOrbitBodyInfo* record = Knows(target);
+        if (!record || record->attackableEnemyChildren.IsEmpty()) {
+            state = kReturnToBase;
+            target = returnPlanet;
+        }
+        break;
+    }
+    case kReturnToBase:
+        if (std::all_of(roster.begin(), roster.end(), [this](const Entity* m) { return m && IsAtTargetBody(*m); }))
+            RemoveAllFromRoster();
+        break;
+    default:
+        break;
+    }
+}
+
+void Mission_Raid::SteerMembers()
+{
+    EntityList cargoShips;
+    if (const PlayerOrbitBodyInfo* record = Knows(target)) {
+        for (Entity* enemy : record->attackableEnemyChildren) {
+            if (IsRaidCargoShip(enemy))
+                cargoShips.PushBack(enemy);
+        }
+    }
+    for (Entity* member : roster) {
+        if (!member || !IsAtTargetBody(*member)) {
+            if (member)
+                MoveToTarget(*member);
+            continue;
+        }
+        // A member at the target attacks.
+        state = kAttack;
+        IOrder* order = member->GetIOrder();
+        if (!order)
+            continue;
+        if (!cargoShips.IsEmpty() && IsFrigateOfRoleType(member, FrigateRoleType::Raider) && !IsRaidCargoShip(RaidMemberTargetOf(*member))) {
+            const int32_t n = cargoShips.Count();
+            const float r = GetCore().SynchronisedRandom().NextFloat();
+            const int32_t index = std::min(n - 1, static_cast<int32_t>(r * static_cast<float>(n)));
+            order->IssueAttackOrder(*cargoShips.ConstIteratorAt(index), IOrder::kReplaceAndLeaveFormation);
+        }
+        const IBombPlanet* bomber = member->GetIBombPlanet();
+        if (bomber && bomber->Definition().canBomb && member->GetIFrigate() &&
+            CanBombPlanet(member, target, true, false) && bomber->target != target)
+            order->IssueBombOrder(target, IOrder::kReplaceAndLeaveFormation);
+    }
+}
+
+void Mission_Raid::UpdateKind(float)
+{
+    if (roster.IsEmpty() || !target) {
+        Stop();
+        return;
+    }
+    StepState();
+    if (!roster.IsEmpty() && target)
+        SteerMembers();
+}
+
+void Mission_Raid::DrawKindDebugText(DebugTextRender::StringList& lines) const
+{
+    DebugTextRender::Print(lines, u"     Raid State: %s", GetStateName());
+}
+
+} // namespace Tarv

@@ -1,0 +1,565 @@
+// Computer players' missions in a small galaxy: one star with two Terran
+// planets joined by a phase lane. Player 0 is the local human, player 1 a
+// computer player holding the home planet; the frontier planet is free.
+// The computer player's missions run once a second (every 10 ticks) through
+// its mission management.
+#include "ai/missions/MissionManagement.h"
+#include "ai/missions/MissionPlanner.h"
+#include "entity/model/Entity.h"
+#include "entity/model/EntityDefName.h"
+#include "entity/types/missions/MissionEntity.h"
+#include "facets/EntityLife.h"
+#include "facets/OwnedByPlayer.h"
+#include "facets/combat/IAttacker.h"
+#include "facets/movement/IMove.h"
+#include "facets/movement/IChild.h"
+#include "facets/movement/IOrbitBody.h"
+#include "facets/buffs/BuffActions.h"
+#include "facets/buffs/IAbility.h"
+#include "facets/buffs/IAbilityContainer.h"
+#include "facets/buffs/IAbilityDefinition.h"
+#include "facets/movement/SpatialQueries.h"
+#include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/orders/IMission.h"
+#include "facets/orders/IMissionKinds.h"
+#include "facets/orders/OrderKind.h"
+#include "facets/orders/MissionPlannerCallback.h"
+#include "facets/ICheckSum.h"
+#include "foundation/CheckSum.h"
+#include "foundation/DebugTextRender.h"
+#include "facets/orders/IOrder.h"
+#include "facets/planets/state/IPlanet.h"
+#include "player/PlanetPredicates.h"
+#include "player/PlayerFacet.h"
+#include "player/PlayerOrbitBodyInfo.h"
+#include "support/GalaxyScenario.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Tarv {
+namespace {
+
+using TestKit::GalaxyScenario;
+using TestKit::IdsOf;
+using TestKit::TracePoint;
+
+const GalaxyPosition kMissionWorldStar(0, 0, 0, {50000.0f, 50000.0f, 50000.0f});
+constexpr int32_t kComputer = 1;
+constexpr int32_t kMissionPeriodTicks = 10;
+
+// An attack mission as the planner's precedence rules see one: its
+// objective and roster flag, nothing it does.
+class PlainAttackMission final : public MissionEntity, public IMissionAttackPlanet {
+public:
+    explicit PlainAttackMission(EntityDef& definition) : MissionEntity(definition, u"Mission_AttackPlanet:%d\n") {}
+    TARV_ENTITY_ANSWERS(IMissionAttackPlanet, GetIMissionAttackPlanet)
+    bool IsRosterComplete() const override { return isRosterComplete; }
+
+protected:
+    void UpdateKind(float) override {}
+};
+
+class MissionWorld : public testing::Test {
+protected:
+    MissionWorld()
+    {
+        scenario.LoadStrings();
+        scenario.PlaceTravellingPlayers(2);
+        star = scenario.PlaceStar(u"StarYellow", kMissionWorldStar);
+        home = scenario.PlacePlanet(u"PlanetTerran", *star, {150000.0f, 0.0f, 0.0f});
+        frontier = scenario.PlacePlanet(u"PlanetTerran", *star, {-150000.0f, 0.0f, 0.0f});
+        scenario.Connect(*home, *frontier);
+        scenario.Flush();
+        scenario.World().Start();
+        home->GetIPlanet()->BeginColonizing(kComputer, 0.0f);
+        home->GetIPlanet()->Colonize(false);
+        scenario.Flush();
+        MakePlanner();
+    }
+
+    void MakePlanner()
+    {
+        planner = std::make_unique<MissionPlanner>(scenario.World());
+        // The computer player has seen both planets.
+        for (Entity* planet : {home, frontier})
+            planet->GetIOrbitBody()->Knowledge().RecordDetectionNow(kComputer);
+    }
+
+    MissionManagement& Missions() { return *planner->For(kComputer); }
+
+    Entity* PlaceShip(std::u16string_view definition, Entity& at, const Vector3& offset)
+    {
+        Entity* ship = scenario.PlaceShip(definition, at, offset, kComputer);
+        scenario.ArmShip(*ship);
+        scenario.Flush();
+        // Its abilities, as a built ship makes them.
+        ship->GetIAbilityContainer()->CreateAbilities(true);
+        scenario.Flush();
+        return ship;
+    }
+
+    Entity* NewMission(std::u16string_view definition, Entity* target, float priority)
+    {
+        Entity* mission = Missions().CreateMission(definition, target, kComputer, priority);
+        scenario.Flush();
+        return mission;
+    }
+
+    std::unique_ptr<PlainAttackMission> AttackMission(int32_t objective, float priority, Entity* target)
+    {
+        EntityDefName name(u"MissionAttackPlanet");
+        auto mission = std::make_unique<PlainAttackMission>(*scenario.Definitions().FindDefinition(name));
+        mission->attackType = objective;
+        mission->priority = priority;
+        mission->target = target;
+        mission->playerOwnerIndex = kComputer;
+        return mission;
+    }
+
+    static IMission& Facet(Entity* mission) { return *mission->GetIMission(); }
+    static Entity* MissionOfShip(const Entity* ship) { return ship->GetIMissionRosterMember()->GetMission(); }
+
+    GalaxyScenario scenario;
+    std::unique_ptr<MissionPlanner> planner;
+    Entity* star = nullptr;
+    Entity* home = nullptr;
+    Entity* frontier = nullptr;
+};
+
+// --- The mission facet ------------------------------------------------------------------------
+
+TEST(MissionNames, TablesAnswerFromMinusOneAndNothingBeyond)
+{
+    EXPECT_EQ(std::u16string(GetMissionTypeName(6)), u"Raid");
+    EXPECT_EQ(std::u16string(GetMissionTypeName(-1)), u"Invalid");
+    EXPECT_EQ(GetMissionTypeName(7), nullptr);
+    EXPECT_EQ(GetMissionTypeName(-2), nullptr);
+    EXPECT_EQ(std::u16string(GetFrigateRoleName(16)), u"MineLayer");
+    EXPECT_EQ(std::u16string(GetFrigateRoleName(0)), u"Scout");
+    EXPECT_EQ(GetFrigateRoleName(17), nullptr);
+    EXPECT_EQ(std::u16string(GetAttackObjectiveName(4)), u"ClearOrbitForColonize");
+    EXPECT_EQ(std::u16string(GetAttackObjectiveName(9)), u"Invalid");
+}
+
+TEST_F(MissionWorld, HigherPriorityComesFirstWhateverTheStates)
+{
+    Entity* five = NewMission(u"MissionColonize", frontier, 5.0f);
+    Entity* three = NewMission(u"MissionColonize", frontier, 3.0f);
+    for (const bool fiveDone : {false, true}) {
+        for (const bool threeDone : {false, true}) {
+            if (fiveDone != Facet(five).IsDone())
+                fiveDone ? Facet(five).Stop() : Facet(five).Start();
+            if (threeDone != Facet(three).IsDone())
+                threeDone ? Facet(three).Stop() : Facet(three).Start();
+            EXPECT_TRUE(MissionTakesPrecedence(Facet(five), Facet(three))) << fiveDone << threeDone;
+            // Of equal priority a done mission never comes first, a running
+            // one comes before a done one, two running colonisations neither.
+            Facet(three).priority = 5.0f;
+            EXPECT_EQ(MissionTakesPrecedence(Facet(five), Facet(three)), !fiveDone && threeDone);
+            Facet(three).priority = 3.0f;
+            EXPECT_FALSE(MissionTakesPrecedence(Facet(three), Facet(five)) && !fiveDone);
+        }
+    }
+}
+
+TEST_F(MissionWorld, EqualAttackMissionsWithOtherObjectivesOrTheSameTargetTakeNoPrecedence)
+{
+    auto attack = AttackMission(AttackObjective::kAttackPlanet, 10.0f, frontier);
+    auto defend = AttackMission(AttackObjective::kDefendPlanet, 10.0f, home);
+    auto same = AttackMission(AttackObjective::kAttackPlanet, 10.0f, frontier);
+    for (IMission* m : {static_cast<IMission*>(attack.get()), static_cast<IMission*>(defend.get()),
+                        static_cast<IMission*>(same.get())})
+        m->Start();
+    EXPECT_FALSE(MissionTakesPrecedence(*attack, *defend));
+    EXPECT_FALSE(MissionTakesPrecedence(*defend, *attack));
+    EXPECT_FALSE(MissionTakesPrecedence(*attack, *same));
+}
+
+TEST_F(MissionWorld, RosterLinksMoveWithTheShipAndARemovedShipIsNotNeeded)
+{
+    Entity* ship = PlaceShip(u"FrigateColony", *home, {3000.0f, 0.0f, 0.0f});
+    Entity* first = NewMission(u"MissionColonize", frontier, 15.0f);
+    Entity* second = NewMission(u"MissionColonize", frontier, 15.0f);
+    ship->GetIAttacker()->autoAttackRange = AutoAttackRangeType::None;
+    AssignToMission(*ship, Facet(first));
+    EXPECT_EQ(MissionOfShip(ship), first);
+    EXPECT_EQ(ship->GetIAttacker()->autoAttackRange, AutoAttackRangeType::GravityWell);
+    AssignToMission(*ship, Facet(second));
+    EXPECT_TRUE(Facet(first).roster.IsEmpty());
+    EXPECT_EQ(IdsOf(Facet(second).roster), std::vector<int32_t>{ship->id});
+    EXPECT_FALSE(ship->GetIMissionRosterMember()->IsNotNeeded());
+    Facet(second).RemoveFromRoster(*ship);
+    EXPECT_EQ(MissionOfShip(ship), nullptr);
+    EXPECT_TRUE(ship->GetIMissionRosterMember()->IsNotNeeded());
+    EXPECT_EQ(ship->GetIAttacker()->autoAttackRange, AutoAttackRangeType::GravityWell);
+}
+
+TEST_F(MissionWorld, AMissionTakesAShipByPrecedenceOrWhenItIsSpare)
+{
+    Entity* ship = PlaceShip(u"FrigateColony", *home, {3000.0f, 0.0f, 0.0f});
+    Entity* low = NewMission(u"MissionColonize", frontier, 3.0f);
+    Entity* high = NewMission(u"MissionColonize", frontier, 5.0f);
+    Entity* other = NewMission(u"MissionColonize", frontier, 3.0f);
+    for (Entity* m : {low, high, other})
+        Facet(m).Start();
+    EXPECT_TRUE(CanReassignShip(*ship, Facet(low)));
+    AssignToMission(*ship, Facet(low));
+    // The higher mission's roster is empty, so it may take the ship.
+    EXPECT_TRUE(CanReassignShip(*ship, Facet(high)));
+    // One of the same priority may not while the ship is needed ...
+    EXPECT_FALSE(CanReassignShip(*ship, Facet(other)));
+    // ... and may once the ship is spare in a complete roster.
+    ship->GetIMissionRosterMember()->SetNotNeeded(true);
+    EXPECT_TRUE(CanReassignShip(*ship, Facet(other)));
+    EXPECT_TRUE(IsAvailableForMission(*ship, Facet(other)));
+}
+
+TEST_F(MissionWorld, AttackObjectivesJudgeTheTargetPlanet)
+{
+    // The neutral frontier is no friend: a valid attack target; the home
+    // planet is friendly without attackable enemies: not valid.
+    EXPECT_TRUE(IsValidMissionTargetPlanet(*frontier, kComputer, AttackObjective::kAttackPlanet));
+    EXPECT_FALSE(IsValidMissionTargetPlanet(*home, kComputer, AttackObjective::kAttackPlanet));
+    EXPECT_FALSE(IsValidMissionTargetPlanet(*frontier, kComputer, AttackObjective::kClearOrbit));
+    // Clearing for a colonisation needs that colonisation.
+    EXPECT_FALSE(IsValidMissionTargetPlanet(*frontier, kComputer, AttackObjective::kClearOrbitForColonize));
+    EXPECT_FALSE(IsValidMissionTargetPlanet(*frontier, kComputer, 7));
+}
+
+TEST_F(MissionWorld, AMissionSumsItsStateAndWritesItsDebugLines)
+{
+    Entity* ship = PlaceShip(u"FrigateColony", *home, {3000.0f, 0.0f, 0.0f});
+    Entity* colonize = NewMission(u"MissionColonize", frontier, 15.0f);
+    // Never started: done. 1 + source 1 + owner 1 + the priority's float
+    // sum + the target's id.
+    const int32_t idle = static_cast<int32_t>(3u + static_cast<uint32_t>(FloatCheckSum(15.0f)) +
+                                              static_cast<uint32_t>(frontier->id));
+    EXPECT_EQ(colonize->GetICheckSum()->ComputeSum(), idle);
+    AssignToMission(*ship, Facet(colonize));
+    EXPECT_EQ(colonize->GetICheckSum()->ComputeSum(), idle + ship->id);
+    DebugTextRender::StringList lines;
+    Missions().DrawDebugText(lines);
+    ASSERT_EQ(lines.Count(), 2);
+    const std::u16string first = u"Ships: 1 Target: non-IName ID: " + std::u16string(TestKit::Wide(std::to_string(colonize->id))) +
+                                 u" Type: MissionColonize Src: 1 Priority: 15.000000";
+    EXPECT_EQ(lines[0].text.View(), first);
+    EXPECT_EQ(lines[1].text.View(), u"     Roster Size: 1");
+    Entity* raid = Missions().CreateRaidMission(nullptr, home);
+    scenario.Flush();
+    DebugTextRender::StringList raidLines;
+    Facet(raid).DrawMissionDebugText(raidLines);
+    EXPECT_EQ(raidLines[0].text.View().substr(0, 25), u"Ships: 0 Target: None ID:");
+    EXPECT_EQ(raidLines[1].text.View(), u"     Raid State: MoveToTarget");
+}
+
+// The planner's request slot and reachability as a test sets them.
+class RequestingPlanner final : public MissionPlannerCallback {
+public:
+    RequestingPlanner() { SetMissionPlanner(this); }
+    ~RequestingPlanner() { SetMissionPlanner(nullptr); }
+    Entity* GetRequestedTarget(int32_t) const override { return requested; }
+    bool IsReachable(int32_t, const Entity&) const override { return reachable; }
+    Entity* requested = nullptr;
+    bool reachable = true;
+};
+
+TEST_F(MissionWorld, AllyRequestsNeedTheRequestedPlanetAndEveryObjectiveAReachableOne)
+{
+    using namespace AttackObjective;
+    RequestingPlanner requests;
+    // The frontier is neither hostile nor friendly and no enemy is known
+    // there; home is the computer player's own.
+    EXPECT_FALSE(IsValidMissionTargetPlanet(*frontier, kComputer, kAllyRequestAttackPlanet));
+    EXPECT_FALSE(IsValidMissionTargetPlanet(*home, kComputer, kAllyRequestDefendPlanet));
+    requests.requested = home;
+    EXPECT_TRUE(IsValidMissionTargetPlanet(*home, kComputer, kAllyRequestDefendPlanet));
+    requests.reachable = false;
+    EXPECT_FALSE(IsValidMissionTargetPlanet(*home, kComputer, kAllyRequestDefendPlanet));
+    EXPECT_FALSE(IsValidMissionTargetPlanet(*frontier, kComputer, kAttackPlanet));
+}
+
+// --- Planet predicates -------------------------------------------------------------------------
+
+TEST_F(MissionWorld, ColonizeableAndCaptureableFollowThePlayersKnowledge)
+{
+    EXPECT_TRUE(IsPlanetColonizeable(kComputer).Test(*frontier));
+    EXPECT_FALSE(IsPlanetColonizeable(kComputer).Test(*home));
+    // The human has explored neither planet.
+    EXPECT_FALSE(IsPlanetColonizeable(0).Test(*frontier));
+    EXPECT_TRUE(IsPlanetUnexplored(0).Test(*frontier));
+    // No extractor to capture anywhere; a star is never clearable.
+    EXPECT_FALSE(IsPlanetResourceCaptureable(kComputer).Test(*frontier));
+    EXPECT_FALSE(IsPlanetClearable(kComputer).Test(*star));
+}
+
+// --- Recruiting --------------------------------------------------------------------------------
+
+TEST_F(MissionWorld, RecruitingTakesTheNearestAndOfEquallyNearTheFirstListed)
+{
+    Entity* far = PlaceShip(u"FrigateColony", *home, {6000.0f, 0.0f, 0.0f});
+    Entity* nearFirst = PlaceShip(u"FrigateColony", *home, {-3000.0f, 0.0f, 0.0f});
+    Entity* nearSecond = PlaceShip(u"FrigateColony", *home, {-3000.0f, 0.0f, 0.0f});
+    Entity* mission = NewMission(u"MissionColonize", frontier, 15.0f);
+    Facet(mission).Start();
+    Missions().Update();
+    // One ship per update: the nearer of the two places, the first listed.
+    EXPECT_EQ(IdsOf(Facet(mission).roster), std::vector<int32_t>{nearFirst->id});
+    EXPECT_EQ(MissionOfShip(nearSecond), nullptr);
+    EXPECT_EQ(MissionOfShip(far), nullptr);
+    Missions().Update();
+    EXPECT_EQ(Facet(mission).roster.Count(), 1);
+    // It sets out for the frontier.
+    const OrderSegment* order = nearFirst->GetIOrder()->GetCurrentSegment();
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->kind, OrderKind::kMoveTolerance);
+    EXPECT_EQ(order->target, frontier);
+}
+
+TEST_F(MissionWorld, ColonyCapitalShipsAreCandidatesByTheirSurfaceDistance)
+{
+    // The frontier lies along -x.
+    Entity* capital = PlaceShip(u"CapitalShipColonist", *home, {6000.0f, 0.0f, 0.0f});
+    Entity* frigate = PlaceShip(u"FrigateColony", *home, {-3000.0f, 0.0f, 0.0f});
+    Entity* mission = NewMission(u"MissionColonize", frontier, 15.0f);
+    Facet(mission).Start();
+    Missions().Update();
+    EXPECT_EQ(IdsOf(Facet(mission).roster), std::vector<int32_t>{frigate->id});
+    // A nearer one is taken instead.
+    Facet(mission).RemoveAllFromRoster();
+    Entity* nearer = PlaceShip(u"CapitalShipColonist", *home, {-5000.0f, 0.0f, 0.0f});
+    Missions().Update();
+    EXPECT_EQ(IdsOf(Facet(mission).roster), std::vector<int32_t>{nearer->id});
+    EXPECT_EQ(MissionOfShip(capital), nullptr);
+}
+
+TEST_F(MissionWorld, AnExploreMissionWithoutMobileFrigatesKeepsItsEmptyRoster)
+{
+    PlaceShip(u"FrigateColony", *home, {3000.0f, 0.0f, 0.0f});
+    Entity* explore = Missions().CreateExploreMission();
+    scenario.Flush();
+    Missions().Update();
+    EXPECT_TRUE(Facet(explore).roster.IsEmpty());
+    EXPECT_EQ(Facet(explore).priority, 15.0f);
+    // A scout joins, and the mission's priority stays 15.
+    Entity* scout = PlaceShip(u"FrigatePicket", *home, {3000.0f, 0.0f, 0.0f});
+    Missions().Update();
+    EXPECT_EQ(MissionOfShip(scout), explore);
+    EXPECT_EQ(scout->GetIOrder()->GetCurrentOrderKind(), OrderKind::kExplore);
+}
+
+TEST_F(MissionWorld, AMineMissionStopsOnceTheBodyHoldsItsShareOfMines)
+{
+    // A Terran planet allows 20 mines a player; a player of any style but
+    // the defensive one lays a quarter of them: 5.
+    PlayerOrbitBodyInfo& known = *frontier->GetIOrbitBody()->Knowledge().GetPlayerInfo(kComputer);
+    known.spaceMineCount = 4;
+    Entity* mines = Missions().CreateBuildMinesMission(frontier);
+    scenario.Flush();
+    Missions().Update();
+    EXPECT_FALSE(Facet(mines).IsDone());
+    EXPECT_EQ(Facet(mines).priority, 14.0f);
+    known.spaceMineCount = 5;
+    Missions().Update();
+    EXPECT_TRUE(Missions().Missions().IsEmpty());
+}
+
+TEST_F(MissionWorld, ARaidAttacksAtItsTargetAndTurnsBackWhenNoEnemyIsKnownThere)
+{
+    Entity* empty = Missions().CreateRaidMission(frontier, home);
+    Entity* raider = PlaceShip(u"FrigatePicket", *frontier, {3000.0f, 0.0f, 0.0f});
+    Entity* raid = Missions().CreateRaidMission(frontier, home);
+    scenario.Flush();
+    IMissionRaid& state = *raid->GetIMissionRaid();
+    EXPECT_EQ(state.state, IMissionRaid::kMoveToTarget);
+    EXPECT_EQ(state.targetPlayerIndex, -1);
+    AssignToMission(*raider, Facet(raid));
+    // A member at the target: the raid attacks.
+    Missions().Update();
+    EXPECT_EQ(state.state, IMissionRaid::kAttack);
+    EXPECT_EQ(std::u16string(state.GetStateName()), u"Attack");
+    // A raid without a roster stops at once.
+    EXPECT_TRUE(scenario.World().IsEntityPendingRemoval(empty));
+    // No attackable enemy is known at the frontier: back to the home planet.
+    Missions().Update();
+    EXPECT_EQ(state.state, IMissionRaid::kReturnToBase);
+    EXPECT_EQ(Facet(raid).target, home);
+    EXPECT_EQ(raider->GetIOrder()->GetFinalTarget(), home);
+}
+
+// --- Mission management -----------------------------------------------------------------------
+
+TEST_F(MissionWorld, ADoneMissionIsRemovedOnTheNextUpdateWithoutRunning)
+{
+    Entity* scout = PlaceShip(u"FrigatePicket", *home, {3000.0f, 0.0f, 0.0f});
+    Entity* explore = Missions().CreateExploreMission();
+    Entity* colonize = NewMission(u"MissionColonize", frontier, 16.0f);
+    Facet(colonize).Start();
+    scenario.Flush();
+    Facet(explore).Stop();
+    Missions().Update();
+    // The explore mission recruited nothing and left; the colonisation,
+    // first by priority, stays.
+    EXPECT_EQ(MissionOfShip(scout), nullptr);
+    EXPECT_EQ(IdsOf(Missions().Missions()), std::vector<int32_t>{colonize->id});
+    EXPECT_EQ(Facet(explore).priority, -1.0f);
+    EXPECT_EQ(Facet(explore).playerOwnerIndex, -1);
+    EXPECT_TRUE(scenario.World().IsEntityPendingRemoval(explore));
+    EXPECT_EQ(Missions().FindMissionByTypeAndTarget(frontier, MissionType::Colonize), colonize);
+    EXPECT_EQ(Missions().FindMissionByTypeAndTarget(nullptr, MissionType::Explore), nullptr);
+    Missions().RemoveAll();
+    Missions().RemoveAll();
+    EXPECT_TRUE(Missions().Missions().IsEmpty());
+}
+
+TEST_F(MissionWorld, MissionsOfEqualPriorityKeepTheirOrder)
+{
+    Entity* a = NewMission(u"MissionColonize", frontier, 15.0f);
+    Entity* b = NewMission(u"MissionColonize", frontier, 14.0f);
+    Entity* c = NewMission(u"MissionColonize", frontier, 15.0f);
+    Entity* never = NewMission(u"MissionColonize", frontier, 15.0f);
+    for (Entity* m : {a, b, c})
+        Facet(m).Start();
+    Missions().Update();
+    // The mission never started counts as done and leaves; a and c keep
+    // their order before the lower b.
+    EXPECT_EQ(IdsOf(Missions().Missions()), (std::vector<int32_t>{a->id, c->id, b->id}));
+    EXPECT_TRUE(scenario.World().IsEntityPendingRemoval(never));
+}
+
+TEST_F(MissionWorld, AShipLeavingTheGameLeavesItsRosterAndATargetLeavingIsCleared)
+{
+    Entity* ship = PlaceShip(u"FrigateColony", *home, {3000.0f, 0.0f, 0.0f});
+    Entity* mission = NewMission(u"MissionColonize", frontier, 15.0f);
+    AssignToMission(*ship, Facet(mission));
+    scenario.World().QueueEntityRemoval(ship);
+    scenario.Flush();
+    EXPECT_TRUE(Facet(mission).roster.IsEmpty());
+}
+
+// --- The colonising scenario -------------------------------------------------------------------
+
+constexpr int32_t kColonizeTicks = 25000;
+constexpr int32_t kColonizeSaveTick = 12000;
+
+// Every 2,500th tick of a trace.
+std::vector<TracePoint> Sampled(const std::vector<TracePoint>& trace)
+{
+    std::vector<TracePoint> kept;
+    for (const TracePoint& point : trace) {
+        if (point.tick % 2500 == 0)
+            kept.push_back(point);
+    }
+    return kept;
+}
+
+const std::vector<TracePoint>& ColonizeTrace()
+{
+    static const std::vector<TracePoint> pinned = {
+        {0, 314444942},       {2500, 2108698928},  {5000, 851337912},  {7500, -184964923},
+        {10000, -418051251},  {12500, -1383721553}, {15000, -39124059}, {17500, 1075552465},
+        {20000, 1208340284},  {22500, 1499503522}};
+    return pinned;
+}
+
+class ColonizeScenario : public MissionWorld {
+protected:
+    void SetUp() override
+    {
+        colony = PlaceShip(u"FrigateColony", *home, {4000.0f, 0.0f, 0.0f})->id;
+        Entity* mission = NewMission(u"MissionColonize", frontier, 15.0f);
+        Facet(mission).Start();
+        missionId = mission->id;
+        scenario.actions = [this](GalaxyScenario&, int32_t tick) {
+            if (tick % kMissionPeriodTicks == 0)
+                planner->Update();
+        };
+    }
+
+    // False when the loaded state's checksum is not the saved one.
+    bool Reload(const std::string& saved)
+    {
+        planner.reset();
+        const bool matches = scenario.Load(saved);
+        home = scenario.World().FindEntityByID(homeId);
+        frontier = scenario.World().FindEntityByID(frontierId);
+        planner = std::make_unique<MissionPlanner>(scenario.World());
+        planner->AdoptMissions();
+        return matches;
+    }
+
+    int32_t colony = -1;
+    int32_t missionId = -1;
+    int32_t homeId = home->id;
+    int32_t frontierId = frontier->id;
+};
+
+TEST_F(ColonizeScenario, AComputerPlayersMissionColonisesTheFrontier)
+{
+    scenario.RunTicks(kColonizeTicks);
+    EXPECT_EQ(Sampled(scenario.Trace()), ColonizeTrace());
+    // The ship left its planet's well by tick 5,750, jumped, closed to its
+    // ability's range and landed its colonists; the mission stopped once
+    // the planet was being colonised and was removed, and the planet is
+    // the computer player's.
+    EXPECT_EQ(GetEntityPlayerIndex(frontier), kComputer);
+    EXPECT_TRUE(Missions().Missions().IsEmpty());
+    EXPECT_EQ(scenario.World().FindEntityByID(missionId), nullptr);
+    EXPECT_EQ(MissionOfShip(scenario.World().FindEntityByID(colony)), nullptr);
+}
+
+class ColonizeSave : public ColonizeScenario, public testing::WithParamInterface<bool> {};
+
+// Saved while the ship is in hyperspace.
+TEST_P(ColonizeSave, ItGoesOnAlikeThroughASave)
+{
+    scenario.RunTicks(kColonizeSaveTick);
+    EXPECT_EQ(Facet(scenario.World().FindEntityByID(missionId)).roster.Count(), 1);
+    const std::string saved = scenario.Save(GetParam());
+    ASSERT_TRUE(Reload(saved));
+    EXPECT_EQ(scenario.Save(GetParam()), saved);
+    EXPECT_EQ(MissionOfShip(scenario.World().FindEntityByID(colony)), scenario.World().FindEntityByID(missionId));
+    scenario.RunTicks(kColonizeTicks - kColonizeSaveTick);
+    EXPECT_EQ(Sampled(scenario.Trace()), ColonizeTrace());
+    EXPECT_EQ(GetEntityPlayerIndex(scenario.World().FindEntityByID(frontierId)), kComputer);
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, ColonizeSave, ::testing::Bool());
+
+// --- Saved missions as outside data ------------------------------------------------------------
+
+TEST_F(ColonizeScenario, ARosterEntryNamingNothingIsDroppedWithTheShipsLink)
+{
+    scenario.RunTicks(100);
+    std::string saved = scenario.Save(false);
+    // The roster's one entry names an id no entity has.
+    const size_t roster = saved.find("roster 1\r\n");
+    ASSERT_NE(roster, std::string::npos);
+    const std::string entry = "id " + std::to_string(colony);
+    saved.replace(saved.find(entry, roster), entry.size(), "id 9999");
+    Reload(saved);
+    EXPECT_TRUE(Facet(scenario.World().FindEntityByID(missionId)).roster.IsEmpty());
+    EXPECT_EQ(MissionOfShip(scenario.World().FindEntityByID(colony)), nullptr);
+}
+
+TEST_F(ColonizeScenario, ARosterEntryNamingNoShipIsDroppedWithTheShipsLink)
+{
+    scenario.RunTicks(100);
+    std::string saved = scenario.Save(false);
+    // The roster names the home planet instead of the ship.
+    const size_t roster = saved.find("roster 1\r\n");
+    ASSERT_NE(roster, std::string::npos);
+    const std::string entry = "id " + std::to_string(colony);
+    saved.replace(saved.find(entry, roster), entry.size(), "id " + std::to_string(homeId));
+    Reload(saved);
+    EXPECT_TRUE(Facet(scenario.World().FindEntityByID(missionId)).roster.IsEmpty());
+    EXPECT_EQ(MissionOfShip(scenario.World().FindEntityByID(colony)), nullptr);
+}
+
+} // namespace
+} // namespace Tarv
