@@ -165,8 +165,8 @@ TEST(BattleScenario, OutcomeAndTraceArePinned)
         "player 1 lost 2 credits 850 hull done 2791.91\n";
     EXPECT_EQ(result.outcome, pinnedOutcome);
     const std::vector<TracePoint> pinned = {
-        {0, 1027582603}, {100, 2052468521}, {200, 1660783659}, {300, 1932664039}, {400, -62102367},
-        {500, -248460734}};
+        {0, -1759219363}, {100, -734333445}, {200, -1126018307}, {300, -854137927}, {400, 1446062963},
+        {500, 1259704597}};
     EXPECT_EQ(result.trace, pinned) << testing::PrintToString(result.trace);
 }
 

@@ -181,8 +181,8 @@ TEST(CapitalShipCareer, OutcomeAndTraceArePinned)
         "player 1 credits 1075 metal 1060 experience 0 bought 0\n";
     EXPECT_EQ(result.outcome, pinnedOutcome);
     const std::vector<TracePoint> pinned = {
-        {0, -1949226674}, {100, -798916855},   {200, 743530144}, {300, 1561337708},
-        {400, -1376916125}, {500, 1357189926}, {600, -599873441},  {700, 1388183176}};
+        {0, -441061342}, {100, 709248477},   {200, -2043271819}, {300, -1225464255},
+        {400, 131249209}, {500, -1429612035}, {600, 908291894},  {700, -1398618784}};
     EXPECT_EQ(result.trace, pinned) << testing::PrintToString(result.trace);
 }
 

@@ -515,9 +515,9 @@ int32_t FoldUpgradeTrace(const std::vector<TracePoint>& trace)
 
 // The checksum at every thousandth tick, and all of them folded.
 const std::vector<TracePoint> kPinnedUpgradeTrace = {
-    {0, 1516535670}, {1000, 459581958}, {2000, 2070755947}, {3000, 1014971921},
-    {4000, 1758727638}, {5000, -475119626}, {6000, 301295852}};
-constexpr int32_t kPinnedUpgradeFold = 1510442090;
+    {0, 1389393653}, {1000, 332439941}, {2000, 1943613930}, {3000, 887829904},
+    {4000, 1631585621}, {5000, -602261643}, {6000, 174153835}};
+constexpr int32_t kPinnedUpgradeFold = 1592957066;
 
 TEST_F(PlanetUpgradeScenario, QueuesRefundsAndCompletesWithAPinnedTrace)
 {

@@ -753,8 +753,8 @@ void IShipBuilder::SendShipToRallyPoint(Entity& ship, Entity* launcher, bool dir
         if (GetMemberFleet(ship))
             return;
     }
-    const IModuleConstructor* constructor = ship.GetIModuleConstructor();
-    const bool worker = (constructor && constructor->IsModuleConstructor()) || ship.GetICargoShip();
+    // Cargo ships and constructors go about their own work.
+    const bool worker = IsCargoOrConstructorShip(&ship);
     if (target && !worker && target->GetISpatial() && ship.GetISpatial()) {
         Vector3 offset = rally.offset;
         if (rally.useRallyOffset) {

@@ -549,8 +549,5 @@ void ISquadOwner::ArchiveState(Fields& fields)
 
 template void ISquadOwner::ArchiveState<FieldReader>(FieldReader&);
 template void ISquadOwner::ArchiveState<FieldWriter>(FieldWriter&);
-// The hangar's records are read and written from other sources too.
-template void SquadTypeInfo::ArchiveFields<FieldReader>(FieldReader&);
-template void SquadTypeInfo::ArchiveFields<FieldWriter>(FieldWriter&);
 
 } // namespace Tarv

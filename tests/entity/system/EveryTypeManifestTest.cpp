@@ -92,10 +92,7 @@ TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsOnlyNamesNoFixtureH
         u"Failed to find data file 'Shield_CapitalShipWarden.mesh'. (SubPath = Mesh)\n",
         u"Could not find Mesh: Shield_CapitalShipWarden\n",
         u"Failed to find data file 'Shield_FrigateBesieger.mesh'. (SubPath = Mesh)\n",
-        u"Could not find Mesh: Shield_FrigateBesieger\n",
-        u"Failed to find data file 'SpaceMine_Proximity.mesh'. (SubPath = Mesh)\n",
-        u"Could not find Mesh: SpaceMine_Proximity\n",
-        u"ExplosionEffectGroup 'ExplosionSpaceMine' not found."};
+        u"Could not find Mesh: Shield_FrigateBesieger\n"};
     for (const std::u16string_view module : {u"Hangar", u"Frigates", u"Metal", u"Trade", u"Refinery", u"Gauss"}) {
         const std::u16string mesh = u"Module_" + std::u16string(module);
         std::vector<std::u16string> lines = missingMesh(u"Shield_" + std::u16string(module));
@@ -107,6 +104,9 @@ TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsOnlyNamesNoFixtureH
         expected.insert(expected.end(), lines.begin(), lines.end());
     }
     const std::vector<std::u16string> rest = {
+        u"Failed to find data file 'SpaceMine_Proximity.mesh'. (SubPath = Mesh)\n",
+        u"Could not find Mesh: SpaceMine_Proximity\n",
+        u"ExplosionEffectGroup 'ExplosionSpaceMine' not found.",
         u"Failed to find data file 'StarBase_Citadel.mesh'. (SubPath = Mesh)\n",
         u"Could not find Mesh: StarBase_Citadel\n",
         u"Failed to find data file 'StarBase_CitadelTrade.mesh'. (SubPath = Mesh)\n",
@@ -119,7 +119,10 @@ TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsOnlyNamesNoFixtureH
         u"Could not find Mesh: StarBase_CitadelBare\n",
         u"Entity Ref not found: AbilityWardenTaunt\n",
         u"Entity Ref not found: AbilityRaptorPayload\n",
-        // The star base's squad types, which the fixture does not hold.
+        // The squad types of the capital ship's and the star base's
+        // hangars, which the fixture does not hold.
+        u"Entity Ref not found: SquadInterceptor\n",
+        u"Entity Ref not found: SquadBomberRaptor\n",
         u"Entity Ref not found: SquadInterceptor\n",
         u"Entity Ref not found: SquadBomberRaptor\n",
         u"Entity Ref not found: AbilityWardenTaunt\n",

@@ -1,6 +1,7 @@
 #include "entity/types/missions/Mission_Raid.h"
 
 #include "facets/IPlayerOwned.h"
+#include "facets/TradeCombatQueries.h"
 #include "facets/combat/IAttacker.h"
 #include "facets/combat/IBombPlanet.h"
 #include "facets/combat/IBombPlanetDefinition.h"
@@ -23,7 +24,7 @@ int32_t RaidOwnerIndexOf(const Entity* entity)
 
 bool IsRaidCargoShip(const Entity* entity)
 {
-    return entity && entity->GetICargoShip();
+    return entity && IsCargoShip(*entity);
 }
 
 // The attacker's current target: its taunt, else its user's, else its own.
