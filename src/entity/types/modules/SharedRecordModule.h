@@ -1,7 +1,6 @@
 #pragma once
 // A module kind whose saved record, checksum and print are the shared ones
-// alone (so far): the standard module, the ship factory, the trade port
-// and the refinery.
+// alone (so far): the standard module and the ship factory.
 
 #include "entity/types/modules/PlanetModuleOrbit.h"
 #include "facets/FacetState.h"
