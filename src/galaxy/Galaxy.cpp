@@ -46,6 +46,8 @@
 #include "facets/squads/ISquad.h"
 #include "facets/squads/ISquadOwner.h"
 #include "facets/trade/ICargoShip.h"
+#include "facets/trade/IRefinery.h"
+#include "facets/trade/ITradePort.h"
 #include "files/OpenedFile.h"
 #include "foundation/CheckSum.h"
 #include "foundation/ErrorReport.h"
@@ -855,6 +857,13 @@ void Galaxy::FinishLoad()
     damageSystem_.FinishLoad();
     ForEachPlanetFeatures([](PlanetFeatures& features) { features.FinishLoad(); });
     StarBaseSystem::FinishLoad(EntitiesOfType(EntityType::StarBase));
+    // Cargo homes keep only the ships (and extractors) that are theirs.
+    ForEachEntity([](Entity& entity) {
+        if (ITradePort* port = entity.GetITradePort())
+            port->FinishLoad();
+        if (IRefinery* refinery = entity.GetIRefinery())
+            refinery->FinishLoad();
+    });
     // The weapons find their definitions again.
     ForEachEntity([](Entity& entity) {
         if (IWeaponOwner* weapons = entity.GetIWeaponOwner())
