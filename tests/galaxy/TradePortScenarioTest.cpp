@@ -1,0 +1,158 @@
+// A trade port placed at planet P1 of player 0 (up to 6 cargo ships, one
+// every 10 s, base income 10 a second, 10 s to build) is built over time,
+// 0.01 s each tick. Once built, the module system's half-second step
+// spawns its cargo ships from the planet's ship builder: the first at its
+// first step, then one each 10 s, until it keeps 6. With 3 of its 6 the
+// port earns half what it earns with all 6, and its owner's trade-network
+// income is the port's.
+//
+// The trace is pinned; a run saved with cargo ships in flight and loaded
+// into a fresh galaxy goes on exactly as the run that never stopped, in
+// both encodings.
+#include "entity/model/Entity.h"
+#include "entity/types/modules/PlanetModuleOrbit.h"
+#include "facets/IPlayerOwned.h"
+#include "facets/trade/ICargoShip.h"
+#include "facets/trade/ITradePort.h"
+#include "player/PlayerFacet.h"
+#include "support/GalaxyScenario.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Tarv {
+namespace {
+
+using TestKit::GalaxyScenario;
+using TestKit::TracePoint;
+
+const GalaxyPosition kTradeStarOrigin(0, 0, 0, {50000.0f, 50000.0f, 50000.0f});
+constexpr int32_t kTradeTicks = 9000;
+constexpr int32_t kTradeSaveTick = 3000;
+
+struct TradeWorld {
+    int32_t portId = -1;
+    int32_t builtTick = -1;
+    // The port's income when it last kept 3 and first kept 6 ships, and
+    // its owner's trade-network rate with 3.
+    float incomeAtThree = -1.0f;
+    float incomeAtSix = -1.0f;
+    float ownerRateAtThree = -1.0f;
+    std::vector<int32_t> spawnTicks;
+};
+
+PlanetModuleOrbit& TradePortOf(GalaxyScenario& scenario, int32_t id)
+{
+    return *dynamic_cast<PlanetModuleOrbit*>(scenario.World().FindEntityByID(id));
+}
+
+TradeWorld BuildTradeWorld(GalaxyScenario& scenario)
+{
+    scenario.PlaceTravellingPlayers(2);
+    TradeWorld w;
+    Entity* star = scenario.PlaceStar(u"StarYellow", kTradeStarOrigin);
+    Entity* p1 = scenario.PlacePlanet(u"PlanetTerran", *star, {150000.0f, 0.0f, 0.0f});
+    p1->GetIPlayerOwned()->SetPlayerIndex(0, false);
+    w.portId = scenario.PlaceModule(u"PlanetModuleTradePort", *p1, {4000.0f, 0.0f, 0.0f}, 0)->id;
+    scenario.Flush();
+    scenario.World().Start();
+    return w;
+}
+
+void RunTradeWorld(GalaxyScenario& scenario, TradeWorld& w)
+{
+    scenario.actions = [&w](GalaxyScenario& s, int32_t tick) {
+        PlanetModuleOrbit& module = TradePortOf(s, w.portId);
+        if (!module.IsConstructionFinished()) {
+            module.AddConstructionTime(0.01f);
+            if (module.IsConstructionFinished())
+                w.builtTick = tick;
+        }
+        const ITradePort& port = *module.GetITradePort();
+        const int32_t ships = port.GetController().cargoShips.Count();
+        if (ships > static_cast<int32_t>(w.spawnTicks.size()))
+            w.spawnTicks.push_back(tick);
+        if (ships == 3) {
+            // The owner's economy step (once a second) has seen 3 ships by
+            // the last tick they are 3.
+            w.incomeAtThree = port.GetTradeIncome();
+            w.ownerRateAtThree = s.PlayerAt(0).economyRates.tradeNetworkIncomeRate;
+        }
+        if (ships == 6 && w.incomeAtSix < 0.0f)
+            w.incomeAtSix = port.GetTradeIncome();
+    };
+}
+
+uint32_t FoldTradeTrace(const std::vector<TracePoint>& trace)
+{
+    uint32_t fold = 0;
+    for (const TracePoint& point : trace)
+        fold = fold * 31u + static_cast<uint32_t>(point.checksum);
+    return fold;
+}
+
+TEST(TradePortScenario, ABuiltPortSpawnsItsCargoShipsAndEarnsTheirShare)
+{
+    GalaxyScenario scenario;
+    TradeWorld w = BuildTradeWorld(scenario);
+    PlanetModuleOrbit& module = TradePortOf(scenario, w.portId);
+    ITradePort& port = *module.GetITradePort();
+    EXPECT_EQ(&port.GetOwner(), static_cast<Entity*>(&module));
+    EXPECT_EQ(port.GetBaseTradeIncome(), 10.0f);
+    EXPECT_FALSE(port.IsActive());
+    RunTradeWorld(scenario, w);
+    scenario.RunTicks(kTradeTicks);
+
+    ASSERT_GT(w.builtTick, 0);
+    EXPECT_TRUE(port.IsActive());
+    // Six ships, 10 s apart (1000 ticks; the step runs every half second).
+    ASSERT_EQ(w.spawnTicks.size(), 6u);
+    EXPECT_LE(w.spawnTicks[0] - w.builtTick, 50);
+    for (size_t i = 1; i < w.spawnTicks.size(); ++i) {
+        EXPECT_GE(w.spawnTicks[i] - w.spawnTicks[i - 1], 1000) << i;
+        EXPECT_LE(w.spawnTicks[i] - w.spawnTicks[i - 1], 1050) << i;
+    }
+    for (Entity* ship : port.GetController().cargoShips) {
+        EXPECT_TRUE(IsCargoShip(*ship));
+        EXPECT_EQ(ship->GetICargoShip()->dropoffModule, static_cast<Entity*>(&module));
+        EXPECT_EQ(ship->GetIPlayerOwned()->GetPlayerIndex(), 0);
+    }
+    // 3 of 6 ships: half the income of all 6.
+    EXPECT_GT(w.incomeAtSix, 0.0f);
+    EXPECT_FLOAT_EQ(w.incomeAtThree, w.incomeAtSix * 0.5f);
+    EXPECT_FLOAT_EQ(w.ownerRateAtThree, w.incomeAtThree);
+
+    EXPECT_EQ(FoldTradeTrace(scenario.Trace()), 3397770513u);
+}
+
+TEST(TradePortScenario, SavedWithShipsInFlightItGoesOnTheSameWay)
+{
+    std::vector<TracePoint> whole;
+    {
+        GalaxyScenario scenario;
+        TradeWorld w = BuildTradeWorld(scenario);
+        RunTradeWorld(scenario, w);
+        scenario.RunTicks(kTradeTicks);
+        whole = scenario.Trace();
+    }
+    for (const bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        GalaxyScenario scenario;
+        TradeWorld w = BuildTradeWorld(scenario);
+        RunTradeWorld(scenario, w);
+        scenario.RunTicks(kTradeSaveTick);
+        ASSERT_EQ(TradePortOf(scenario, w.portId).GetITradePort()->GetController().cargoShips.Count(), 2);
+        const std::string saved = scenario.Save(binary);
+        ASSERT_TRUE(scenario.Load(saved));
+        EXPECT_EQ(scenario.Save(binary), saved);
+        EXPECT_EQ(TradePortOf(scenario, w.portId).GetITradePort()->GetController().cargoShips.Count(), 2);
+        scenario.RunTicks(kTradeTicks - kTradeSaveTick);
+        EXPECT_EQ(scenario.Trace(), whole);
+    }
+}
+
+} // namespace
+} // namespace Tarv
