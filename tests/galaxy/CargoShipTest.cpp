@@ -1,15 +1,18 @@
 // Cargo ships: a frigate whose definition names a cargo type, in a real
-// galaxy, with trade ports and refineries stood in for by entities that
-// carry their facets (the module classes join later). Player 0 owns the
-// cargo ships; player 1 the warship that destroys one.
+// galaxy, with trade-port modules (up to 6 ships, one each 10 s, base
+// income 10) at the home planet; refineries are stood in for by entities
+// that carry their facet. Player 0 owns the cargo ships; player 1 the
+// warship that destroys one.
 #include "entity/model/Entity.h"
 #include "entity/model/EntityLists.h"
+#include "entity/types/modules/PlanetModuleOrbit.h"
 #include "facets/EntityLife.h"
 #include "facets/ResourceChangeContext.h"
 #include "facets/TradeCombatQueries.h"
 #include "facets/planets/IResourceAsteroid.h"
 #include "facets/trade/ICargoShip.h"
 #include "facets/trade/IRefinery.h"
+#include "facets/trade/ITradePort.h"
 #include "facets/units/IModuleConstructor.h"
 #include "galaxy/Galaxy.h"
 #include "player/PlayerSystem.h"
@@ -29,7 +32,6 @@ namespace Tarv {
 namespace {
 
 using TestKit::FakeRefineryModule;
-using TestKit::FakeTradePortModule;
 using TestKit::GalaxyScenario;
 using TestKit::IdsOf;
 
@@ -60,6 +62,14 @@ protected:
         return made;
     }
     ICargoShip& Cargo(Entity& entity) { return *entity.GetICargoShip(); }
+    // An unbuilt trade-port module at the home planet, without an owner.
+    PlanetModuleOrbit& PlacePort(float offset)
+    {
+        Entity* module = scenario.PlaceModule(u"PlanetModuleTradePort", *home, {offset, 0.0f, 0.0f}, -1);
+        scenario.Flush();
+        return *dynamic_cast<PlanetModuleOrbit*>(module);
+    }
+    static void Build(PlanetModuleOrbit& module) { module.AddConstructionTime(1000.0f); }
     void At(double seconds) { scenario.Clock().seconds = seconds; }
 
     GalaxyScenario scenario;
@@ -90,84 +100,89 @@ TEST_F(CargoWorld, OnlyAFrigateNamingACargoTypeIsACargoShip)
     Cargo(*ship).dropoffModule = nullptr;
 }
 
-// Income = ships / maximum x base: 3 of 6 earn half, 6 of 6 all; nothing
-// while inactive or with a maximum below 1. (No owner, no planet, no
-// galaxy: every other factor is 1.)
+// Income = ships / maximum x the rest: 3 of 6 earn half what 6 of 6 earn;
+// nothing while the port is unbuilt; no share at a maximum below 1.
 TEST_F(CargoWorld, APortWithThreeOfSixShipsEarnsHalf)
 {
-    const CargoShipControllerDef six = CargoFleetOf(6, 10.0f);
-    FakeTradePortModule port(six, 9000);
-    port.baseIncome = 10.0f;
+    PlanetModuleOrbit& module = PlacePort(4000.0f);
+    ITradePort& port = *module.GetITradePort();
+    EXPECT_EQ(port.GetBaseTradeIncome(), 10.0f);
     for (int32_t i = 0; i < 3; ++i)
         port.GetController().cargoShips.PushBack(ship);
-    EXPECT_FLOAT_EQ(port.GetTradeIncome(), 5.0f);
-    for (int32_t i = 0; i < 3; ++i)
-        port.GetController().cargoShips.PushBack(ship);
-    EXPECT_FLOAT_EQ(port.GetTradeIncome(), 10.0f);
-    port.active = false;
     EXPECT_EQ(port.GetTradeIncome(), 0.0f);
+    Build(module);
+    const float half = port.GetTradeIncome();
+    for (int32_t i = 0; i < 3; ++i)
+        port.GetController().cargoShips.PushBack(ship);
+    EXPECT_GT(half, 0.0f);
+    EXPECT_FLOAT_EQ(port.GetTradeIncome(), half * 2.0f);
+    port.GetController().cargoShips.Clear();
     const CargoShipControllerDef none = CargoFleetOf(0, 10.0f);
-    FakeTradePortModule empty(none, 9001);
-    empty.baseIncome = 10.0f;
-    empty.GetController().cargoShips.PushBack(ship);
-    EXPECT_EQ(empty.GetTradeIncome(), 0.0f);
+    CargoShipController empty(none, *ship);
+    empty.cargoShips.PushBack(ship);
+    EXPECT_EQ(empty.GetShipShare(), 0.0f);
 }
 
 // The first ship once game time has moved past the port's making, the next
-// a respawn time later, none beyond the maximum, none while inactive.
+// a respawn time later, none beyond the maximum, none while unbuilt.
 TEST_F(CargoWorld, APortSpawnsOneShipPerRespawnTimeUpToItsMaximum)
 {
     At(100.0);
-    const CargoShipControllerDef two = CargoFleetOf(2, 10.0f);
-    FakeTradePortModule port(two, 9000);
+    PlanetModuleOrbit& module = PlacePort(4000.0f);
+    PlanetModuleOrbit& unbuilt = PlacePort(-4000.0f);
+    ITradePort& port = *module.GetITradePort();
+    Build(module);
     port.TrySpawnCargoShip(*this);
     EXPECT_EQ(port.GetController().cargoShips.Count(), 0);
     At(100.5);
-    port.active = false;
-    port.TrySpawnCargoShip(*this);
-    EXPECT_EQ(port.GetController().cargoShips.Count(), 0);
-    port.active = true;
+    unbuilt.GetITradePort()->TrySpawnCargoShip(*this);
+    EXPECT_EQ(unbuilt.GetITradePort()->GetController().cargoShips.Count(), 0);
     port.TrySpawnCargoShip(*this);
     ASSERT_EQ(port.GetController().cargoShips.Count(), 1);
     Entity* first = port.GetController().cargoShips.Front();
-    EXPECT_EQ(Cargo(*first).dropoffModule, &port);
+    EXPECT_EQ(Cargo(*first).dropoffModule, &module);
     EXPECT_EQ(Cargo(*first).GetController(), &port.GetController());
     EXPECT_EQ(port.GetController().nextSpawnTime, 110.5f);
     At(110.0);
     port.TrySpawnCargoShip(*this);
     EXPECT_EQ(port.GetController().cargoShips.Count(), 1);
-    for (const double seconds : {111.0, 200.0, 300.0}) {
+    for (const double seconds : {111.0, 200.0, 300.0, 400.0, 500.0, 600.0, 700.0}) {
         At(seconds);
         port.TrySpawnCargoShip(*this);
     }
-    EXPECT_EQ(port.GetController().cargoShips.Count(), 2);
+    EXPECT_EQ(port.GetController().cargoShips.Count(), 6);
     // Its home leaving destroys a ship, which leaves the list.
-    Cargo(*first).OnEntityRemoved(port);
+    Cargo(*first).OnEntityRemoved(module);
     EXPECT_FALSE(IsEntityAlive(*first));
     EXPECT_EQ(Cargo(*first).dropoffModule, nullptr);
-    EXPECT_EQ(port.GetController().cargoShips.Count(), 1);
+    EXPECT_EQ(port.GetController().cargoShips.Count(), 5);
     Cargo(*port.GetController().cargoShips.Front()).LeaveHome();
-    EXPECT_TRUE(port.GetController().cargoShips.IsEmpty());
+    EXPECT_EQ(port.GetController().cargoShips.Count(), 4);
 }
 
 // The owner's economy step adds its ports' trade income to its credits as
-// cargo-ship income, once a second: 3 of 6 ships of a port of base income
-// 10 earn 5 a second (no lost share: the research that takes it is 0).
+// cargo-ship income, once a second: a built port of player 0 with 3 of 6
+// ships is among its owned ports, and what it earns reaches the credits
+// (no lost share: the research that takes it is 0).
 TEST_F(CargoWorld, APortsTradeIncomeReachesItsOwnersCredits)
 {
-    const CargoShipControllerDef six = CargoFleetOf(6, 10.0f);
-    FakeTradePortModule port(six, 9000);
-    port.baseIncome = 10.0f;
+    PlanetModuleOrbit& module = PlacePort(4000.0f);
+    module.SetPlayerIndex(0, false);
+    scenario.Flush();
+    Build(module);
+    ITradePort& port = *module.GetITradePort();
     for (int32_t i = 0; i < 3; ++i)
         port.GetController().cargoShips.PushBack(ship);
     PlayerFacet& owner = scenario.PlayerAt(0);
+    EXPECT_TRUE(owner.entities.ownedTradePorts.Contains(&module));
     owner.research.currentTotals.floats[static_cast<int32_t>(ResearchFloatModifier::IncomePercLost)] = 0.0f;
-    owner.entities.ownedTradePorts.PushBack(&port);
     const float before = owner.economy.GetResource(kResourceCredits, false);
     scenario.World().Players().UpdatePlayers(1.0f);
-    EXPECT_FLOAT_EQ(owner.economyRates.tradeNetworkIncomeRate, 5.0f);
-    EXPECT_FLOAT_EQ(owner.economy.GetResource(kResourceCredits, false), before + 5.0f);
-    owner.entities.ownedTradePorts.Clear();
+    const float earned = port.GetTradeIncome();
+    EXPECT_GT(earned, 0.0f);
+    EXPECT_FLOAT_EQ(owner.economyRates.tradeNetworkIncomeRate, earned);
+    EXPECT_FLOAT_EQ(owner.economy.GetResource(kResourceCredits, false), before + earned);
+    port.GetController().cargoShips.Clear();
 }
 
 // An owner without trade partners or ports: nothing found, and the next
@@ -244,10 +259,11 @@ TEST_F(CargoWorld, ARefineryRefinesItsExtractorsAsteroids)
 TEST_F(CargoWorld, LoadedListsKeepOnlyWhatBelongs)
 {
     const CargoShipControllerDef two = CargoFleetOf(2, 10.0f);
-    FakeTradePortModule port(two, 9000);
+    PlanetModuleOrbit& module = PlacePort(4000.0f);
+    ITradePort& port = *module.GetITradePort();
     Entity* warship = scenario.PlaceShip(u"FrigateLancer", *home, {20000.0f, 0.0f, 0.0f}, 1);
     scenario.Flush();
-    Cargo(*ship).dropoffModule = &port;
+    Cargo(*ship).dropoffModule = &module;
     EntityList& listed = port.GetController().cargoShips;
     for (Entity* entity : {home, ship, warship, ship})
         listed.PushBack(entity);
@@ -266,14 +282,13 @@ TEST_F(CargoWorld, LoadedListsKeepOnlyWhatBelongs)
 // home only.
 TEST_F(CargoWorld, APortsCargoShipsAreItsLinkedTargets)
 {
-    const CargoShipControllerDef two = CargoFleetOf(2, 10.0f);
-    FakeTradePortModule port(two, 9000);
-    port.GetController().cargoShips.PushBack(ship);
-    Cargo(*ship).dropoffModule = &port;
+    PlanetModuleOrbit& module = PlacePort(4000.0f);
+    module.GetITradePort()->GetController().cargoShips.PushBack(ship);
+    Cargo(*ship).dropoffModule = &module;
     EntityList linked;
-    CollectTradeLinkedTargets(port, linked);
+    CollectTradeLinkedTargets(module, linked);
     EXPECT_EQ(IdsOf(linked), (std::vector<int32_t>{ship->id}));
-    EXPECT_TRUE(IsLinkedCargoShip(*ship, &port));
+    EXPECT_TRUE(IsLinkedCargoShip(*ship, &module));
     EXPECT_FALSE(IsLinkedCargoShip(*ship, home));
     Cargo(*ship).LeaveHome();
 }
