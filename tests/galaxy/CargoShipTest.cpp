@@ -1,8 +1,7 @@
 // Cargo ships: a frigate whose definition names a cargo type, in a real
 // galaxy, with trade-port modules (up to 6 ships, one each 10 s, base
-// income 10) at the home planet; refineries are stood in for by entities
-// that carry their facet. Player 0 owns the cargo ships; player 1 the
-// warship that destroys one.
+// income 10) and refinery modules at the home planet. Player 0 owns the
+// cargo ships; player 1 the warship that destroys one.
 #include "entity/model/Entity.h"
 #include "entity/model/EntityLists.h"
 #include "entity/types/modules/PlanetModuleOrbit.h"
@@ -10,6 +9,7 @@
 #include "facets/ResourceChangeContext.h"
 #include "facets/TradeCombatQueries.h"
 #include "facets/planets/IResourceAsteroid.h"
+#include "facets/spawned/CargoShipControllerDef.h"
 #include "facets/trade/ICargoShip.h"
 #include "facets/trade/IRefinery.h"
 #include "facets/trade/ITradePort.h"
@@ -17,7 +17,6 @@
 #include "galaxy/Galaxy.h"
 #include "player/PlayerSystem.h"
 #include "player/PlayerFacet.h"
-#include "support/FakeTradeModules.h"
 #include "support/GalaxyScenario.h"
 #include "support/PlainEntity.h"
 #include "support/TestSupport.h"
@@ -31,7 +30,6 @@
 namespace Tarv {
 namespace {
 
-using TestKit::FakeRefineryModule;
 using TestKit::GalaxyScenario;
 using TestKit::IdsOf;
 
@@ -62,13 +60,16 @@ protected:
         return made;
     }
     ICargoShip& Cargo(Entity& entity) { return *entity.GetICargoShip(); }
-    // An unbuilt trade-port module at the home planet, without an owner.
-    PlanetModuleOrbit& PlacePort(float offset)
+    // An unbuilt module at the home planet, without an owner.
+    PlanetModuleOrbit& PlaceHomeModule(std::u16string_view name, float offset)
     {
-        Entity* module = scenario.PlaceModule(u"PlanetModuleTradePort", *home, {offset, 0.0f, 0.0f}, -1);
+        Entity* module = scenario.PlaceModule(name, *home, {offset, 0.0f, 0.0f}, -1);
         scenario.Flush();
         return *dynamic_cast<PlanetModuleOrbit*>(module);
     }
+    PlanetModuleOrbit& PlacePort(float offset) { return PlaceHomeModule(u"PlanetModuleTradePort", offset); }
+    // Up to 3 ships, one each 10 s.
+    PlanetModuleOrbit& PlaceRefinery(float offset) { return PlaceHomeModule(u"PlanetModuleRefinery", offset); }
     static void Build(PlanetModuleOrbit& module) { module.AddConstructionTime(1000.0f); }
     void At(double seconds) { scenario.Clock().seconds = seconds; }
 
@@ -221,9 +222,9 @@ TEST_F(CargoWorld, ALostOrInvalidPickupIsForgotten)
 // refineries than its maximum sharing its rate: 4 x 1/2 x 3/3 ships.
 TEST_F(CargoWorld, ARefineryRefinesItsExtractorsAsteroids)
 {
-    const CargoShipControllerDef three = CargoFleetOf(3, 10.0f);
-    FakeRefineryModule refinery(three, 9002);
-    Cargo(*ship).dropoffModule = &refinery;
+    PlanetModuleOrbit& module = PlaceRefinery(-4000.0f);
+    IRefinery& refinery = *module.GetIRefinery();
+    Cargo(*ship).dropoffModule = &module;
     EXPECT_EQ(Cargo(*ship).GetController(), &refinery.GetController());
     At(20.0);
     Cargo(*ship).Update();
@@ -246,7 +247,7 @@ TEST_F(CargoWorld, ARefineryRefinesItsExtractorsAsteroids)
     rock.refineryCount = 0;
     EXPECT_EQ(refinery.GetRefineryIncome(ResourceType::Metal), 0.0f);
     EntityList linked;
-    CollectTradeLinkedTargets(refinery, linked);
+    CollectTradeLinkedTargets(module, linked);
     EXPECT_EQ(IdsOf(linked), (std::vector<int32_t>{9003}));
     refinery.GetController().cargoShips.Clear();
     Cargo(*ship).dropoffModule = nullptr;
@@ -258,7 +259,6 @@ TEST_F(CargoWorld, ARefineryRefinesItsExtractorsAsteroids)
 // extractors.
 TEST_F(CargoWorld, LoadedListsKeepOnlyWhatBelongs)
 {
-    const CargoShipControllerDef two = CargoFleetOf(2, 10.0f);
     PlanetModuleOrbit& module = PlacePort(4000.0f);
     ITradePort& port = *module.GetITradePort();
     Entity* warship = scenario.PlaceShip(u"FrigateLancer", *home, {20000.0f, 0.0f, 0.0f}, 1);
@@ -269,7 +269,7 @@ TEST_F(CargoWorld, LoadedListsKeepOnlyWhatBelongs)
         listed.PushBack(entity);
     port.FinishLoad();
     EXPECT_EQ(IdsOf(listed), (std::vector<int32_t>{ship->id}));
-    FakeRefineryModule refinery(two, 9001);
+    IRefinery& refinery = *PlaceRefinery(-4000.0f).GetIRefinery();
     refinery.resourceExtractors.PushBack(home);
     refinery.GetController().cargoShips.PushBack(ship);
     refinery.FinishLoad();
