@@ -13,6 +13,7 @@
 #include "entity/types/modules/PlanetModuleOrbit.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/trade/ICargoShip.h"
+#include "facets/trade/IRefinery.h"
 #include "facets/trade/ITradePort.h"
 #include "player/PlayerFacet.h"
 #include "support/GalaxyScenario.h"
@@ -152,6 +153,29 @@ TEST(TradePortScenario, SavedWithShipsInFlightItGoesOnTheSameWay)
         scenario.RunTicks(kTradeTicks - kTradeSaveTick);
         EXPECT_EQ(scenario.Trace(), whole);
     }
+}
+
+// The module system's step serves refineries too, and only built modules:
+// a built refinery has its first ship at the first step, an unbuilt one
+// none.
+TEST(TradePortScenario, OnlyABuiltRefineryIsSentItsCargoShips)
+{
+    GalaxyScenario scenario;
+    scenario.PlaceTravellingPlayers(2);
+    Entity* star = scenario.PlaceStar(u"StarYellow", kTradeStarOrigin);
+    Entity* p1 = scenario.PlacePlanet(u"PlanetTerran", *star, {150000.0f, 0.0f, 0.0f});
+    auto* built = dynamic_cast<PlanetModuleOrbit*>(
+        scenario.PlaceModule(u"PlanetModuleRefinery", *p1, {4000.0f, 0.0f, 0.0f}, 0));
+    auto* unbuilt = dynamic_cast<PlanetModuleOrbit*>(
+        scenario.PlaceModule(u"PlanetModuleRefinery", *p1, {-4000.0f, 0.0f, 0.0f}, 0));
+    scenario.Flush();
+    built->AddConstructionTime(1000.0f);
+    scenario.World().Start();
+    scenario.RunTicks(100);
+    ASSERT_EQ(built->GetIRefinery()->GetController().cargoShips.Count(), 1);
+    EXPECT_EQ(built->GetIRefinery()->GetController().cargoShips.Front()->GetICargoShip()->dropoffModule,
+              static_cast<Entity*>(built));
+    EXPECT_TRUE(unbuilt->GetIRefinery()->GetController().cargoShips.IsEmpty());
 }
 
 } // namespace
