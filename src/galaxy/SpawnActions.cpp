@@ -16,6 +16,7 @@
 #include "facets/movement/IShipPhysics.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/production/IStarBase.h"
+#include "facets/spawned/ICannonShell.h"
 #include "facets/spawned/ISpaceMine.h"
 #include "facets/squads/IFighter.h"
 #include "facets/squads/ISquad.h"
@@ -404,19 +405,20 @@ int32_t MakeStarBase(const BuffInstantAction& action, const BuffInstantActionCon
     return 1;
 }
 
-// The shell is made, placed at the owner (at its first ability-0 point,
-// with the owner's orientation) under the owner's orbit body; its own
-// facet launches it at the planet once cannon shells fly.
+// The shell is made under the owner's orbit body and launched by the
+// first spawner's player at the planet from the owner (its first ability-0
+// point, with the owner's orientation).
 int32_t MakeCannonShell(const BuffInstantAction& action, const BuffInstantActionContext& context)
 {
     Entity* owner = context.owner;
     if (!owner || !context.target || !context.target->GetIPlanet())
         return 0;
     Entity* shell = CreateSpawnIn(*owner, action.entityTypeToCreate);
-    if (!shell)
+    ICannonShell* flight = shell ? shell->GetICannonShell() : nullptr;
+    if (!flight)
         return 0;
     PlaceUnderOrbitBodyOf(*shell, *owner);
-    PlaceSpawnAt(*shell, FindSpawnPoint(*owner, 0).basis);
+    flight->Launch(context.target, FindSpawnPoint(*owner, 0).basis, SpawnPlayerIndexOf(context.firstSpawnerPlayer));
     return 1;
 }
 

@@ -23,6 +23,8 @@
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/SpatialQueries.h"
+#include "facets/spawned/ICannonShell.h"
+#include "facets/spawned/ICannonShellDef.h"
 #include "facets/spawned/ISpaceMine.h"
 #include "facets/spawned/ISpaceMineDef.h"
 #include "facets/squads/IFighter.h"
@@ -389,6 +391,34 @@ TEST_F(MineRules, HangarsMakeSquadsAndIllusionsAndShipsArriveForListedLevels)
     EXPECT_EQ(PerformSpawnAction(arrivals, context), 0);
     context.level = 1;
     EXPECT_EQ(PerformSpawnAction(arrivals, context), 1);
+}
+
+// A cannon shell flies only at a planet: launched by the first spawner's
+// player (here not the owner's), at its starting speed, a child of the
+// planet it strikes.
+TEST_F(MineRules, ACannonShellIsLaunchedAtATargetPlanetByTheFirstSpawnersPlayer)
+{
+    BuffInstantAction fire;
+    fire.actionType = BuffInstantActionType::CreateCannonShell;
+    fire.entityTypeToCreate = EntityDefName(u"CannonShellHeavy");
+    BuffInstantActionContext context;
+    context.owner = layer;
+    context.firstSpawner = enemy;
+    context.firstSpawnerPlayer = GetEntityPlayer(*enemy);
+    context.level = 0;
+    context.target = enemy;
+    EXPECT_EQ(PerformSpawnAction(fire, context), 0);
+    context.target = planet;
+    EXPECT_EQ(PerformSpawnAction(fire, context), 1);
+    scenario.Flush();
+    const EntityList& shells = scenario.World().EntitiesOfType(EntityType::CannonShell);
+    ASSERT_EQ(shells.Count(), 1);
+    Entity* shell = shells.Front();
+    const ICannonShell& flight = *shell->GetICannonShell();
+    EXPECT_EQ(flight.GetTargetPlanet(), planet);
+    EXPECT_EQ(flight.GetSpeed(), flight.Definition().startingSpeed);
+    EXPECT_EQ(GetEntityPlayerIndex(shell), 1);
+    EXPECT_EQ(shell->GetIChild()->GetParent(), planet);
 }
 
 // A fighter's damage is its squad's; a fighter of no squad records none.
