@@ -16,7 +16,9 @@
 #include "facets/movement/IShipPhysics.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/production/IStarBase.h"
+#include "facets/planets/state/IPlanet.h"
 #include "facets/spawned/ICannonShell.h"
+#include "facets/spawned/IEntryVehicle.h"
 #include "facets/spawned/ISpaceMine.h"
 #include "facets/squads/IFighter.h"
 #include "facets/squads/ISquad.h"
@@ -68,6 +70,21 @@ struct SpawnPoint {
     Vector3 offset;
 };
 
+// The owner's mesh point of the attach kind for the slot (modulo their
+// number); null when it has none.
+const Mesh::Point* FindAttachPoint(const Entity& owner, const BuffEffectAttachInfo& info, int32_t slot)
+{
+    const IBuffContainer* buffs = owner.GetIBuffContainer();
+    const int32_t count = buffs ? buffs->GetAttachMeshPointCount(info) : 0;
+    if (count <= 0)
+        return nullptr;
+    const int32_t index = buffs->GetAttachMeshPointIndex(info, slot % count);
+    const Mesh* mesh = GetSceneEntities().GetMesh(owner);
+    if (!mesh || index < 0 || index >= mesh->data.points.Count())
+        return nullptr;
+    return &mesh->data.points[index];
+}
+
 // The owner's ability-0 attach point of the slot (modulo their number), or
 // its centre and forward axis without one.
 SpawnPoint FindSpawnPoint(const Entity& owner, int32_t slot)
@@ -82,15 +99,10 @@ SpawnPoint FindSpawnPoint(const Entity& owner, int32_t slot)
     BuffEffectAttachInfo info;
     info.attachType = BuffEffectAttachType::Ability;
     info.abilityIndex = 0;
-    const IBuffContainer* buffs = owner.GetIBuffContainer();
-    const int32_t count = buffs ? buffs->GetAttachMeshPointCount(info) : 0;
-    if (count <= 0)
+    const Mesh::Point* found = FindAttachPoint(owner, info, slot);
+    if (!found)
         return point;
-    const int32_t index = buffs->GetAttachMeshPointIndex(info, slot % count);
-    const Mesh* mesh = GetSceneEntities().GetMesh(owner);
-    if (!mesh || index < 0 || index >= mesh->data.points.Count())
-        return point;
-    const auto& meshPoint = mesh->data.points[index];
+    const auto& meshPoint = *found;
     point.offset = RotateVector3(meshPoint.position, basis.orientation);
     point.basis.SetPosition(basis.position.Offset(point.offset));
     point.direction = RotateVector3(meshPoint.orientation.Row(2), basis.orientation);
@@ -422,6 +434,36 @@ int32_t MakeCannonShell(const BuffInstantAction& action, const BuffInstantAction
     return 1;
 }
 
+// Cone around the planet-to-owner direction in which vehicles land.
+constexpr float kEntryVehicleLandingCone = 0.959931f;
+
+// Vehicles launched from the owner's first point of the launch attach kind
+// (its centre, unturned, without one) toward random landing points on the
+// target planet's side that faces the owner.
+int32_t LaunchEntryVehicles(const BuffInstantAction& action, const BuffInstantActionContext& context)
+{
+    Entity* owner = context.owner;
+    Entity* planet = context.target;
+    const IPlanet* surface = planet ? planet->GetIPlanet() : nullptr;
+    if (!owner || !surface || !owner->GetISpatial() || !planet->GetISpatial())
+        return 0;
+    const int32_t count = FlooredSpawnCount(SpawnLevelValue(action.count, context), kMostEntitiesPerAction);
+    const Mesh::Point* point = FindAttachPoint(*owner, action.effectInfo.effectAttachInfo, 0);
+    const Vector3 offset = point ? point->position : Vector3{};
+    const Matrix3 orientation = point ? point->orientation : IdentityMatrix3();
+    EntityDefName name = action.entityTypeToCreate;
+    int32_t made = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const Vector3 towardOwner =
+            owner->GetISpatial()->GetBasis().position.GetOffsetTo(planet->GetISpatial()->GetBasis().position);
+        const GalaxyPositionOffset landing = surface->GetRandomSurfaceOffset(towardOwner, kEntryVehicleLandingCone, false);
+        if (!IEntryVehicle::Launch(name, *owner, offset, orientation, planet, landing))
+            break;
+        ++made;
+    }
+    return made;
+}
+
 int32_t SpawnArrivingShips(const BuffInstantAction& action, const BuffInstantActionContext& context)
 {
     Entity* owner = context.owner;
@@ -460,6 +502,8 @@ bool IsSpawnAction(BuffInstantActionType type)
     case CreateIllusionFighters:
     case CreateCannonShell:
     case SpawnShipsAtPlanet:
+    case ApplyBuffToTargetWithEntryVehicles:
+    case ColonizePlanet:
         return true;
     default:
         return false;
@@ -481,6 +525,8 @@ int32_t PerformSpawnAction(const BuffInstantAction& action, const BuffInstantAct
     case CreateIllusionFighters: return MakeIllusionFighters(action, context);
     case CreateCannonShell: return MakeCannonShell(action, context);
     case SpawnShipsAtPlanet: return SpawnArrivingShips(action, context);
+    case ApplyBuffToTargetWithEntryVehicles:
+    case ColonizePlanet: return LaunchEntryVehicles(action, context);
     default: return 0;
     }
 }

@@ -9,6 +9,7 @@
 #include "entity/types/definitions/SpaceMineDef.h"
 #include "entity/types/spawned/SpaceMine.h"
 #include "facets/OwnedByPlayer.h"
+#include "facets/buffs/BuffActionCallback.h"
 #include "facets/buffs/BuffInstantAction.h"
 #include "facets/buffs/BuffInstantActionContext.h"
 #include "facets/buffs/IAbility.h"
@@ -25,6 +26,7 @@
 #include "facets/movement/SpatialQueries.h"
 #include "facets/spawned/ICannonShell.h"
 #include "facets/spawned/ICannonShellDef.h"
+#include "facets/spawned/IEntryVehicle.h"
 #include "facets/spawned/ISpaceMine.h"
 #include "facets/spawned/ISpaceMineDef.h"
 #include "facets/squads/IFighter.h"
@@ -419,6 +421,37 @@ TEST_F(MineRules, ACannonShellIsLaunchedAtATargetPlanetByTheFirstSpawnersPlayer)
     EXPECT_EQ(flight.GetSpeed(), flight.Definition().startingSpeed);
     EXPECT_EQ(GetEntityPlayerIndex(shell), 1);
     EXPECT_EQ(shell->GetIChild()->GetParent(), planet);
+}
+
+// The galaxy answers the entry-vehicle part of both actions that carry it:
+// 2.7 vehicles make two, each descending toward the target planet; a
+// target that is no planet gets none.
+TEST_F(MineRules, EntryVehiclesFlyFromTheOwnerToATargetPlanet)
+{
+    using enum BuffInstantActionType;
+    for (const BuffInstantActionType type : {ApplyBuffToTargetWithEntryVehicles, ColonizePlanet}) {
+        BuffInstantAction land;
+        land.actionType = type;
+        land.entityTypeToCreate = EntityDefName(u"EntryVehiclePod");
+        SetCount(land.count, 2.7f);
+        BuffInstantActionContext context;
+        context.owner = layer;
+        context.firstSpawner = layer;
+        context.firstSpawnerPlayer = GetEntityPlayer(*layer);
+        context.level = 0;
+        context.target = enemy;
+        EXPECT_EQ(GetBuffActions().PerformDelegatedAction(land, context), 0);
+        context.target = planet;
+        const int32_t before = scenario.World().EntitiesOfType(EntityType::EntryVehicle).Count();
+        EXPECT_EQ(GetBuffActions().PerformDelegatedAction(land, context), 2);
+        scenario.Flush();
+        const EntityList& vehicles = scenario.World().EntitiesOfType(EntityType::EntryVehicle);
+        EXPECT_EQ(vehicles.Count(), before + 2);
+        for (Entity* vehicle : vehicles) {
+            EXPECT_EQ(vehicle->GetIEntryVehicle()->GetTargetPlanet(), planet);
+            EXPECT_EQ(vehicle->GetIEntryVehicle()->GetEntryState(), IEntryVehicle::kDescending);
+        }
+    }
 }
 
 // A fighter's damage is its squad's; a fighter of no squad records none.
