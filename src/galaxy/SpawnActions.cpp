@@ -16,6 +16,8 @@
 #include "facets/movement/IShipPhysics.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/production/IStarBase.h"
+#include "facets/IPlayer.h"
+#include "facets/planets/features/PlanetFeatures.h"
 #include "facets/planets/state/IPlanet.h"
 #include "facets/spawned/ICannonShell.h"
 #include "facets/spawned/IEntryVehicle.h"
@@ -464,6 +466,52 @@ int32_t LaunchEntryVehicles(const BuffInstantAction& action, const BuffInstantAc
     return made;
 }
 
+// The first spawner's extractor of the resource on the asteroid, owned by
+// that player, when the planet may build it there; null otherwise.
+Entity* BuildExtractor(PlanetModules& modules, Entity& asteroid, ResourceType resource,
+                       const BuffInstantActionContext& context)
+{
+    const IPlayer* player = context.firstSpawnerPlayer ? context.firstSpawnerPlayer->GetIPlayer() : nullptr;
+    const EntityDefName* kind = player ? player->GetFirstModuleOfType(resource == ResourceType::Metal
+                                                                          ? PlanetModuleRoleType::METALEXTRACTOR
+                                                                          : PlanetModuleRoleType::CRYSTALEXTRACTOR)
+                                       : nullptr;
+    const ISpatial* place = asteroid.GetISpatial();
+    if (!kind || !kind->IsSet() || !place)
+        return nullptr;
+    EntityDefName name = *kind;
+    if (modules.GetCanBuildModuleStatus(name, false, false, false, false, &asteroid) != CanBuildModuleStatus::CanBuild)
+        return nullptr;
+    Entity* module = modules.CreateModule(place->GetBasis().position, &asteroid, name, false, false, false, false);
+    if (IPlayerOwned* owned = module ? module->GetIPlayerOwned() : nullptr)
+        owned->SetPlayerIndex(SpawnPlayerIndexOf(context.firstSpawnerPlayer), false);
+    return module;
+}
+
+// Extractors on the owner planet's free asteroids: each draws metal or
+// crystal and takes the other kind when no asteroid of the drawn one is
+// free.
+int32_t BuildExtractorsAtPlanet(const BuffInstantAction& action, const BuffInstantActionContext& context)
+{
+    IPlanet* planet = context.owner ? context.owner->GetIPlanet() : nullptr;
+    PlanetFeatures* features = planet ? planet->GetFeatures() : nullptr;
+    if (!features)
+        return 0;
+    const int32_t count = FlooredSpawnCount(SpawnLevelValue(action.count, context), kMostEntitiesPerAction);
+    int32_t made = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        ResourceType resource = SpawnRandom().NextFloat() > 0.5f ? ResourceType::Metal : ResourceType::Crystal;
+        Entity* asteroid = features->resources.FindFreeAsteroid(resource);
+        if (!asteroid) {
+            resource = resource == ResourceType::Metal ? ResourceType::Crystal : ResourceType::Metal;
+            asteroid = features->resources.FindFreeAsteroid(resource);
+        }
+        if (asteroid && BuildExtractor(features->modules, *asteroid, resource, context))
+            ++made;
+    }
+    return made;
+}
+
 int32_t SpawnArrivingShips(const BuffInstantAction& action, const BuffInstantActionContext& context)
 {
     Entity* owner = context.owner;
@@ -504,6 +552,7 @@ bool IsSpawnAction(BuffInstantActionType type)
     case SpawnShipsAtPlanet:
     case ApplyBuffToTargetWithEntryVehicles:
     case ColonizePlanet:
+    case SpawnResourceExtractors:
         return true;
     default:
         return false;
@@ -527,6 +576,7 @@ int32_t PerformSpawnAction(const BuffInstantAction& action, const BuffInstantAct
     case SpawnShipsAtPlanet: return SpawnArrivingShips(action, context);
     case ApplyBuffToTargetWithEntryVehicles:
     case ColonizePlanet: return LaunchEntryVehicles(action, context);
+    case SpawnResourceExtractors: return BuildExtractorsAtPlanet(action, context);
     default: return 0;
     }
 }

@@ -27,6 +27,10 @@
 #include "facets/spawned/ICannonShell.h"
 #include "facets/spawned/ICannonShellDef.h"
 #include "facets/spawned/IEntryVehicle.h"
+#include "facets/planets/IResourceAsteroid.h"
+#include "facets/planets/PlanetResourceSetupInfo.h"
+#include "facets/planets/features/PlanetFeatures.h"
+#include "facets/planets/state/IPlanet.h"
 #include "facets/spawned/ISpaceMine.h"
 #include "facets/spawned/ISpaceMineDef.h"
 #include "facets/squads/IFighter.h"
@@ -452,6 +456,47 @@ TEST_F(MineRules, EntryVehiclesFlyFromTheOwnerToATargetPlanet)
             EXPECT_EQ(vehicle->GetIEntryVehicle()->GetEntryState(), IEntryVehicle::kDescending);
         }
     }
+}
+
+// Extractors from the planet's owner, the first spawner: with only metal
+// asteroids free, every draw builds a metal extractor; three wanted, two
+// asteroids, two built, each owned by the spawner's player.
+TEST_F(MineRules, ExtractorsAreBuiltOnThePlanetsFreeAsteroidsOfEitherKind)
+{
+    planet->GetIPlanet()->BeginColonizing(0, 0.0f);
+    planet->GetIPlanet()->Colonize(false);
+    scenario.Flush();
+    PlanetFeatures& features = *planet->GetIPlanet()->GetFeatures();
+    PlanetResourceAsteroidSetupInfo two;
+    two.minCount = 2;
+    two.maxCount = 2;
+    ASSERT_EQ(features.resources.SpawnResourceAsteroids(u"ResourceAsteroidMetal", two, 0.0f, false, 10), 2);
+    scenario.Flush();
+    // The race builds its metal extractor for the while of the test.
+    Entity* player = GetEntityPlayer(*layer);
+    auto& extractors = GetPlayerFacet(player)->Race()->entities.planetModuleInfo.modulesByType[static_cast<int32_t>(
+        PlanetModuleRoleType::METALEXTRACTOR)];
+    const auto savedNames = extractors.names;
+    extractors.AddIfRoom(EntityDefName(u"ModuleMetalRig"));
+
+    BuffInstantAction rigs;
+    rigs.actionType = BuffInstantActionType::SpawnResourceExtractors;
+    SetCount(rigs.count, 3.0f);
+    BuffInstantActionContext context;
+    context.owner = layer;
+    context.firstSpawner = planet;
+    context.firstSpawnerPlayer = player;
+    context.level = 0;
+    EXPECT_EQ(GetBuffActions().PerformDelegatedAction(rigs, context), 0);
+    context.owner = planet;
+    EXPECT_EQ(GetBuffActions().PerformDelegatedAction(rigs, context), 2);
+    scenario.Flush();
+    for (Entity* asteroid : features.resources.ResourceAsteroids()) {
+        const Entity* rig = asteroid->GetIResourceAsteroid()->extractor;
+        ASSERT_NE(rig, nullptr);
+        EXPECT_EQ(GetEntityPlayerIndex(rig), 0);
+    }
+    extractors.names = savedNames;
 }
 
 // A fighter's damage is its squad's; a fighter of no squad records none.
