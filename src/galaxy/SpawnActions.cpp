@@ -482,7 +482,9 @@ Entity* BuildExtractor(PlanetModules& modules, Entity& asteroid, ResourceType re
     EntityDefName name = *kind;
     if (modules.GetCanBuildModuleStatus(name, false, false, false, false, &asteroid) != CanBuildModuleStatus::CanBuild)
         return nullptr;
-    Entity* module = modules.CreateModule(place->GetBasis().position, &asteroid, name, false, false, false, false);
+    // Status checked, the module is made as every buff makes one: forced,
+    // whoever owns the planet, with its extras.
+    Entity* module = modules.CreateModule(place->GetBasis().position, &asteroid, name, true, true, true, false);
     if (IPlayerOwned* owned = module ? module->GetIPlayerOwned() : nullptr)
         owned->SetPlayerIndex(SpawnPlayerIndexOf(context.firstSpawnerPlayer), false);
     return module;
