@@ -17,6 +17,10 @@ public:
     // Changes the owner; the flag is handed to the entity's hook (a planet
     // that loses its last allegiance sets it).
     virtual void SetPlayerIndex(int32_t playerIndex, bool flag) = 0;
+    // The owner as a load finds it, for an entity whose saved state holds
+    // none: only stores it where the owner record can, since the lists that
+    // name the entity were saved as they stood.
+    virtual void RestorePlayerIndex(int32_t playerIndex) { SetPlayerIndex(playerIndex, false); }
 };
 
 } // namespace Tarv

@@ -16,6 +16,11 @@
 #include "facets/movement/IShipPhysics.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/production/IStarBase.h"
+#include "facets/IPlayer.h"
+#include "facets/planets/features/PlanetFeatures.h"
+#include "facets/planets/state/IPlanet.h"
+#include "facets/spawned/ICannonShell.h"
+#include "facets/spawned/IEntryVehicle.h"
 #include "facets/spawned/ISpaceMine.h"
 #include "facets/squads/IFighter.h"
 #include "facets/squads/ISquad.h"
@@ -67,6 +72,21 @@ struct SpawnPoint {
     Vector3 offset;
 };
 
+// The owner's mesh point of the attach kind for the slot (modulo their
+// number); null when it has none.
+const Mesh::Point* FindAttachPoint(const Entity& owner, const BuffEffectAttachInfo& info, int32_t slot)
+{
+    const IBuffContainer* buffs = owner.GetIBuffContainer();
+    const int32_t count = buffs ? buffs->GetAttachMeshPointCount(info) : 0;
+    if (count <= 0)
+        return nullptr;
+    const int32_t index = buffs->GetAttachMeshPointIndex(info, slot % count);
+    const Mesh* mesh = GetSceneEntities().GetMesh(owner);
+    if (!mesh || index < 0 || index >= mesh->data.points.Count())
+        return nullptr;
+    return &mesh->data.points[index];
+}
+
 // The owner's ability-0 attach point of the slot (modulo their number), or
 // its centre and forward axis without one.
 SpawnPoint FindSpawnPoint(const Entity& owner, int32_t slot)
@@ -81,15 +101,10 @@ SpawnPoint FindSpawnPoint(const Entity& owner, int32_t slot)
     BuffEffectAttachInfo info;
     info.attachType = BuffEffectAttachType::Ability;
     info.abilityIndex = 0;
-    const IBuffContainer* buffs = owner.GetIBuffContainer();
-    const int32_t count = buffs ? buffs->GetAttachMeshPointCount(info) : 0;
-    if (count <= 0)
+    const Mesh::Point* found = FindAttachPoint(owner, info, slot);
+    if (!found)
         return point;
-    const int32_t index = buffs->GetAttachMeshPointIndex(info, slot % count);
-    const Mesh* mesh = GetSceneEntities().GetMesh(owner);
-    if (!mesh || index < 0 || index >= mesh->data.points.Count())
-        return point;
-    const auto& meshPoint = mesh->data.points[index];
+    const auto& meshPoint = *found;
     point.offset = RotateVector3(meshPoint.position, basis.orientation);
     point.basis.SetPosition(basis.position.Offset(point.offset));
     point.direction = RotateVector3(meshPoint.orientation.Row(2), basis.orientation);
@@ -404,20 +419,99 @@ int32_t MakeStarBase(const BuffInstantAction& action, const BuffInstantActionCon
     return 1;
 }
 
-// The shell is made, placed at the owner (at its first ability-0 point,
-// with the owner's orientation) under the owner's orbit body; its own
-// facet launches it at the planet once cannon shells fly.
+// The shell is made under the owner's orbit body and launched by the
+// first spawner's player at the planet from the owner (its first ability-0
+// point, with the owner's orientation).
 int32_t MakeCannonShell(const BuffInstantAction& action, const BuffInstantActionContext& context)
 {
     Entity* owner = context.owner;
     if (!owner || !context.target || !context.target->GetIPlanet())
         return 0;
     Entity* shell = CreateSpawnIn(*owner, action.entityTypeToCreate);
-    if (!shell)
+    ICannonShell* flight = shell ? shell->GetICannonShell() : nullptr;
+    if (!flight)
         return 0;
     PlaceUnderOrbitBodyOf(*shell, *owner);
-    PlaceSpawnAt(*shell, FindSpawnPoint(*owner, 0).basis);
+    flight->Launch(context.target, FindSpawnPoint(*owner, 0).basis, SpawnPlayerIndexOf(context.firstSpawnerPlayer));
     return 1;
+}
+
+// Cone around the planet-to-owner direction in which vehicles land.
+constexpr float kEntryVehicleLandingCone = 0.959931f;
+
+// Vehicles launched from the owner's first point of the launch attach kind
+// (its centre, unturned, without one) toward random landing points on the
+// target planet's side that faces the owner.
+int32_t LaunchEntryVehicles(const BuffInstantAction& action, const BuffInstantActionContext& context)
+{
+    Entity* owner = context.owner;
+    Entity* planet = context.target;
+    const IPlanet* surface = planet ? planet->GetIPlanet() : nullptr;
+    if (!owner || !surface || !owner->GetISpatial() || !planet->GetISpatial())
+        return 0;
+    const int32_t count = FlooredSpawnCount(SpawnLevelValue(action.count, context), kMostEntitiesPerAction);
+    const Mesh::Point* point = FindAttachPoint(*owner, action.effectInfo.effectAttachInfo, 0);
+    const Vector3 offset = point ? point->position : Vector3{};
+    const Matrix3 orientation = point ? point->orientation : IdentityMatrix3();
+    EntityDefName name = action.entityTypeToCreate;
+    int32_t made = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        const Vector3 towardOwner =
+            owner->GetISpatial()->GetBasis().position.GetOffsetTo(planet->GetISpatial()->GetBasis().position);
+        const GalaxyPositionOffset landing = surface->GetRandomSurfaceOffset(towardOwner, kEntryVehicleLandingCone, false);
+        if (!IEntryVehicle::Launch(name, *owner, offset, orientation, planet, landing))
+            break;
+        ++made;
+    }
+    return made;
+}
+
+// The first spawner's extractor of the resource on the asteroid, owned by
+// that player, when the planet may build it there; null otherwise.
+Entity* BuildExtractor(PlanetModules& modules, Entity& asteroid, ResourceType resource,
+                       const BuffInstantActionContext& context)
+{
+    const IPlayer* player = context.firstSpawnerPlayer ? context.firstSpawnerPlayer->GetIPlayer() : nullptr;
+    const EntityDefName* kind = player ? player->GetFirstModuleOfType(resource == ResourceType::Metal
+                                                                          ? PlanetModuleRoleType::METALEXTRACTOR
+                                                                          : PlanetModuleRoleType::CRYSTALEXTRACTOR)
+                                       : nullptr;
+    const ISpatial* place = asteroid.GetISpatial();
+    if (!kind || !kind->IsSet() || !place)
+        return nullptr;
+    EntityDefName name = *kind;
+    if (modules.GetCanBuildModuleStatus(name, false, false, false, false, &asteroid) != CanBuildModuleStatus::CanBuild)
+        return nullptr;
+    // Status checked, the module is made as every buff makes one: forced,
+    // whoever owns the planet, with its extras.
+    Entity* module = modules.CreateModule(place->GetBasis().position, &asteroid, name, true, true, true, false);
+    if (IPlayerOwned* owned = module ? module->GetIPlayerOwned() : nullptr)
+        owned->SetPlayerIndex(SpawnPlayerIndexOf(context.firstSpawnerPlayer), false);
+    return module;
+}
+
+// Extractors on the owner planet's free asteroids: each draws metal or
+// crystal and takes the other kind when no asteroid of the drawn one is
+// free.
+int32_t BuildExtractorsAtPlanet(const BuffInstantAction& action, const BuffInstantActionContext& context)
+{
+    IPlanet* planet = context.owner ? context.owner->GetIPlanet() : nullptr;
+    PlanetFeatures* features = planet ? planet->GetFeatures() : nullptr;
+    if (!features)
+        return 0;
+    const int32_t count = FlooredSpawnCount(SpawnLevelValue(action.count, context), kMostEntitiesPerAction);
+    int32_t made = 0;
+    for (int32_t i = 0; i < count; ++i) {
+        ResourceType resource = SpawnRandom().NextFloat() > 0.5f ? ResourceType::Metal : ResourceType::Crystal;
+        Entity* asteroid = features->resources.FindFreeAsteroid(resource);
+        if (!asteroid) {
+            resource = resource == ResourceType::Metal ? ResourceType::Crystal : ResourceType::Metal;
+            asteroid = features->resources.FindFreeAsteroid(resource);
+        }
+        if (asteroid && BuildExtractor(features->modules, *asteroid, resource, context))
+            ++made;
+    }
+    return made;
 }
 
 int32_t SpawnArrivingShips(const BuffInstantAction& action, const BuffInstantActionContext& context)
@@ -458,6 +552,9 @@ bool IsSpawnAction(BuffInstantActionType type)
     case CreateIllusionFighters:
     case CreateCannonShell:
     case SpawnShipsAtPlanet:
+    case ApplyBuffToTargetWithEntryVehicles:
+    case ColonizePlanet:
+    case SpawnResourceExtractors:
         return true;
     default:
         return false;
@@ -479,6 +576,9 @@ int32_t PerformSpawnAction(const BuffInstantAction& action, const BuffInstantAct
     case CreateIllusionFighters: return MakeIllusionFighters(action, context);
     case CreateCannonShell: return MakeCannonShell(action, context);
     case SpawnShipsAtPlanet: return SpawnArrivingShips(action, context);
+    case ApplyBuffToTargetWithEntryVehicles:
+    case ColonizePlanet: return LaunchEntryVehicles(action, context);
+    case SpawnResourceExtractors: return BuildExtractorsAtPlanet(action, context);
     default: return 0;
     }
 }

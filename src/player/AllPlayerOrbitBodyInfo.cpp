@@ -186,6 +186,7 @@ void AllPlayerOrbitBodyInfo::FinishLoad()
         // The record's place names its player; a saved reference does not.
         record->orbitBody = &orbitBody_;
         record->player = galaxy ? galaxy->GetPlayerEntity(record->playerIndex) : nullptr;
+        record->RestoreDebrisOwners();
         record->DropEntriesNotHeld();
     }
 }

@@ -18,6 +18,7 @@
 #include "facets/planets/state/IPlanet.h"
 #include "facets/planets/IPlanetModule.h"
 #include "facets/production/IBuildOverTime.h"
+#include "facets/spawned/IDebris.h"
 #include "facets/units/IFrigate.h"
 #include "files/StringSystem.h"
 #include "foundation/CheckSum.h"
@@ -314,22 +315,32 @@ void PlayerOrbitBodyInfo::ArchiveFields(Fields& fields)
 template void PlayerOrbitBodyInfo::ArchiveFields<FieldReader>(FieldReader&);
 template void PlayerOrbitBodyInfo::ArchiveFields<FieldWriter>(FieldWriter&);
 
-void PlayerOrbitBodyInfo::DropEntriesNotHeld()
+bool PlayerOrbitBodyInfo::Holds(Entity* entity) const
 {
     const IParent* parent = orbitBody ? orbitBody->GetIParent() : nullptr;
-    const Entity* body = orbitBody;
-    const auto held = [parent, body](Entity* entity) {
-        if (!entity || !parent || !parent->Children().Contains(entity))
-            return false;
-        const IChild* child = entity->GetIChild();
-        return child && child->GetParent() == body;
-    };
+    if (!entity || !parent || !parent->Children().Contains(entity))
+        return false;
+    const IChild* child = entity->GetIChild();
+    return child && child->GetParent() == orbitBody;
+}
+
+void PlayerOrbitBodyInfo::RestoreDebrisOwners()
+{
+    for (Entity* entity : ownedChildren) {
+        IPlayerOwned* owned = entity ? entity->GetIPlayerOwned() : nullptr;
+        if (owned && entity->GetIDebris() && owned->GetPlayerIndex() == -1 && Holds(entity))
+            owned->RestorePlayerIndex(playerIndex);
+    }
+}
+
+void PlayerOrbitBodyInfo::DropEntriesNotHeld()
+{
     int32_t list = 0;
     ForEachList(*this, [&](std::u16string_view, EntityList& entries) {
         // The first four lists are the player's own.
         const bool owned = list++ < 4;
         for (auto it = entries.Begin(); it != entries.End();) {
-            const bool keep = held(*it) && (!owned || OwnerIndexOf(**it) == playerIndex);
+            const bool keep = Holds(*it) && (!owned || OwnerIndexOf(**it) == playerIndex);
             it = keep ? std::next(it) : entries.Erase(it);
         }
     });

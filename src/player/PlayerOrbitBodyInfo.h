@@ -64,6 +64,10 @@ public:
     // After a load: entries that name nothing, or that are not children of
     // the body, or in owned lists not the player's, are dropped.
     void DropEntriesNotHeld();
+    // After a load, before the drop: debris saves no owner, but its owner's
+    // record here names it; such a piece of the body's that loaded unowned
+    // gets this record's player back.
+    void RestoreDebrisOwners();
     // Empties the five attackable lists.
     void ClearAttackableLists();
 
@@ -95,6 +99,8 @@ public:
     OrbitBodyFindPathCache pathCache;
 
 private:
+    // The entity is a child of this record's body.
+    bool Holds(Entity* entity) const;
     friend ArchivedRecord<PlayerOrbitBodyInfo>;
     template <class Fields>
     void ArchiveFields(Fields& fields);

@@ -8,16 +8,22 @@
 //
 // The trace is pinned; a run saved while the mines follow their target, or
 // while they detonate, and loaded into a fresh galaxy goes on exactly as
-// the run that never stopped, in both encodings.
+// the run that never stopped, in both encodings; so does one saved while
+// the debris of a spent mine lies at the planet, its piece still its
+// layer's there.
 #include "entity/model/Entity.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/buffs/IAbility.h"
 #include "facets/buffs/IAbilityContainer.h"
 #include "facets/combat/IDamage.h"
+#include "facets/movement/IChild.h"
+#include "facets/movement/IOrbitBody.h"
+#include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/orders/IOrder.h"
 #include "facets/orders/OrderKind.h"
 #include "facets/spawned/ISpaceMine.h"
 #include "galaxy/GalaxyPass.h"
+#include "player/PlayerOrbitBodyInfo.h"
 #include "support/CombatTesting.h"
 #include "support/GalaxyScenario.h"
 
@@ -85,13 +91,17 @@ struct MineLog final : GalaxyObserver {
     int32_t firstHitTick = -1;
     int32_t mostMines = 0;
     int32_t mostDebris = 0;
+    int32_t firstDebrisTick = -1;
 };
 
 void NoteMines(GalaxyScenario& scenario, MineLog& log, int32_t tick)
 {
     const EntityList& mines = scenario.World().EntitiesOfType(EntityType::SpaceMine);
     log.mostMines = std::max(log.mostMines, mines.Count());
-    log.mostDebris = std::max(log.mostDebris, scenario.World().EntitiesOfType(EntityType::Debris).Count());
+    const int32_t debris = scenario.World().EntitiesOfType(EntityType::Debris).Count();
+    log.mostDebris = std::max(log.mostDebris, debris);
+    if (log.firstDebrisTick < 0 && debris > 0)
+        log.firstDebrisTick = tick;
     for (Entity* mine : mines) {
         if (log.armedTick < 0 && mine->GetISpaceMine()->IsActive())
             log.armedTick = tick;
@@ -173,7 +183,7 @@ TEST(SpaceMineScenario, LaidMinesArmCloseOnTheEnemyAndDetonate)
     EXPECT_EQ(scenario.Trace(), kMineFieldTrace);
 }
 
-std::vector<TracePoint> RunWholeMineField()
+std::vector<TracePoint> RunWholeMineField(MineLog* noted = nullptr)
 {
     TestKit::ScopedCombatConstants constants;
     GalaxyScenario scenario;
@@ -181,6 +191,8 @@ std::vector<TracePoint> RunWholeMineField()
     MineLog log;
     scenario.actions = [](GalaxyScenario& s, int32_t tick) { LayMinesAt(s, tick); };
     RunMineField(scenario, log, kMineFieldTicks);
+    if (noted)
+        *noted = log;
     return scenario.Trace();
 }
 
@@ -202,6 +214,56 @@ TEST(SpaceMineScenario, SavedWhileMinesFollowOrDetonateGoesOnTheSameWay)
             RunMineField(scenario, log, kMineFieldTicks - saveTick);
             EXPECT_EQ(scenario.Trace(), whole) << saveTick << " " << binary;
         }
+    }
+}
+
+// Each piece of debris: its id, its owner, and whether the owner's record
+// at the body it lies at names it.
+struct DebrisOwner {
+    int32_t id = 0;
+    int32_t owner = -1;
+    bool listedAtBody = false;
+    bool operator==(const DebrisOwner&) const = default;
+};
+
+std::vector<DebrisOwner> DebrisOwners(GalaxyScenario& scenario)
+{
+    std::vector<DebrisOwner> owners;
+    for (Entity* piece : scenario.World().EntitiesOfType(EntityType::Debris)) {
+        const int32_t owner = GetEntityPlayerIndex(piece);
+        const Entity* body = piece->GetIChild()->GetParent();
+        const IOrbitBody* orbitBody = body ? body->GetIOrbitBody() : nullptr;
+        const PlayerOrbitBodyInfo* record = orbitBody ? orbitBody->Knowledge().GetPlayerInfo(owner) : nullptr;
+        owners.push_back({piece->id, owner, record && record->ownedChildren.Contains(piece)});
+    }
+    return owners;
+}
+
+TEST(SpaceMineScenario, SavedWhileDebrisLiesAtThePlanetGoesOnTheSameWay)
+{
+    MineLog whole;
+    const std::vector<TracePoint> trace = RunWholeMineField(&whole);
+    ASSERT_GE(whole.firstDebrisTick, 0);
+    // Saved just after the first mine broke up.
+    const int32_t saveTick = whole.firstDebrisTick + 1;
+    for (const bool binary : {true, false}) {
+        TestKit::ScopedCombatConstants constants;
+        GalaxyScenario scenario;
+        BuildMineField(scenario);
+        MineLog log;
+        scenario.actions = [](GalaxyScenario& s, int32_t tick) { LayMinesAt(s, tick); };
+        RunMineField(scenario, log, saveTick);
+        const std::vector<DebrisOwner> before = DebrisOwners(scenario);
+        ASSERT_FALSE(before.empty());
+        // The layer's mine leaves the layer's piece, filed under it at the planet.
+        EXPECT_EQ(before.front().owner, 0);
+        EXPECT_TRUE(before.front().listedAtBody);
+        const std::string saved = scenario.Save(binary);
+        ASSERT_TRUE(scenario.Load(saved)) << binary;
+        EXPECT_EQ(DebrisOwners(scenario), before) << binary;
+        EXPECT_EQ(scenario.Save(binary), saved) << binary;
+        RunMineField(scenario, log, kMineFieldTicks - saveTick);
+        EXPECT_EQ(scenario.Trace(), trace) << binary;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "entity/types/definitions/SpaceMineDef.h"
 #include "entity/types/spawned/SpaceMine.h"
 #include "facets/OwnedByPlayer.h"
+#include "facets/buffs/BuffActionCallback.h"
 #include "facets/buffs/BuffInstantAction.h"
 #include "facets/buffs/BuffInstantActionContext.h"
 #include "facets/buffs/IAbility.h"
@@ -23,6 +24,13 @@
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/SpatialQueries.h"
+#include "facets/spawned/ICannonShell.h"
+#include "facets/spawned/ICannonShellDef.h"
+#include "facets/spawned/IEntryVehicle.h"
+#include "facets/planets/IResourceAsteroid.h"
+#include "facets/planets/PlanetResourceSetupInfo.h"
+#include "facets/planets/features/PlanetFeatures.h"
+#include "facets/planets/state/IPlanet.h"
 #include "facets/spawned/ISpaceMine.h"
 #include "facets/spawned/ISpaceMineDef.h"
 #include "facets/squads/IFighter.h"
@@ -389,6 +397,106 @@ TEST_F(MineRules, HangarsMakeSquadsAndIllusionsAndShipsArriveForListedLevels)
     EXPECT_EQ(PerformSpawnAction(arrivals, context), 0);
     context.level = 1;
     EXPECT_EQ(PerformSpawnAction(arrivals, context), 1);
+}
+
+// A cannon shell flies only at a planet: launched by the first spawner's
+// player (here not the owner's), at its starting speed, a child of the
+// planet it strikes.
+TEST_F(MineRules, ACannonShellIsLaunchedAtATargetPlanetByTheFirstSpawnersPlayer)
+{
+    BuffInstantAction fire;
+    fire.actionType = BuffInstantActionType::CreateCannonShell;
+    fire.entityTypeToCreate = EntityDefName(u"CannonShellHeavy");
+    BuffInstantActionContext context;
+    context.owner = layer;
+    context.firstSpawner = enemy;
+    context.firstSpawnerPlayer = GetEntityPlayer(*enemy);
+    context.level = 0;
+    context.target = enemy;
+    EXPECT_EQ(PerformSpawnAction(fire, context), 0);
+    context.target = planet;
+    EXPECT_EQ(PerformSpawnAction(fire, context), 1);
+    scenario.Flush();
+    const EntityList& shells = scenario.World().EntitiesOfType(EntityType::CannonShell);
+    ASSERT_EQ(shells.Count(), 1);
+    Entity* shell = shells.Front();
+    const ICannonShell& flight = *shell->GetICannonShell();
+    EXPECT_EQ(flight.GetTargetPlanet(), planet);
+    EXPECT_EQ(flight.GetSpeed(), flight.Definition().startingSpeed);
+    EXPECT_EQ(GetEntityPlayerIndex(shell), 1);
+    EXPECT_EQ(shell->GetIChild()->GetParent(), planet);
+}
+
+// The galaxy answers the entry-vehicle part of both actions that carry it:
+// 2.7 vehicles make two, each descending toward the target planet; a
+// target that is no planet gets none.
+TEST_F(MineRules, EntryVehiclesFlyFromTheOwnerToATargetPlanet)
+{
+    using enum BuffInstantActionType;
+    for (const BuffInstantActionType type : {ApplyBuffToTargetWithEntryVehicles, ColonizePlanet}) {
+        BuffInstantAction land;
+        land.actionType = type;
+        land.entityTypeToCreate = EntityDefName(u"EntryVehiclePod");
+        SetCount(land.count, 2.7f);
+        BuffInstantActionContext context;
+        context.owner = layer;
+        context.firstSpawner = layer;
+        context.firstSpawnerPlayer = GetEntityPlayer(*layer);
+        context.level = 0;
+        context.target = enemy;
+        EXPECT_EQ(GetBuffActions().PerformDelegatedAction(land, context), 0);
+        context.target = planet;
+        const int32_t before = scenario.World().EntitiesOfType(EntityType::EntryVehicle).Count();
+        EXPECT_EQ(GetBuffActions().PerformDelegatedAction(land, context), 2);
+        scenario.Flush();
+        const EntityList& vehicles = scenario.World().EntitiesOfType(EntityType::EntryVehicle);
+        EXPECT_EQ(vehicles.Count(), before + 2);
+        for (Entity* vehicle : vehicles) {
+            EXPECT_EQ(vehicle->GetIEntryVehicle()->GetTargetPlanet(), planet);
+            EXPECT_EQ(vehicle->GetIEntryVehicle()->GetEntryState(), IEntryVehicle::kDescending);
+        }
+    }
+}
+
+// Extractors from the planet's owner, the first spawner: with only metal
+// asteroids free, every draw builds a metal extractor; three wanted, two
+// asteroids, two built, each owned by the spawner's player.
+TEST_F(MineRules, ExtractorsAreBuiltOnThePlanetsFreeAsteroidsOfEitherKind)
+{
+    planet->GetIPlanet()->BeginColonizing(0, 0.0f);
+    planet->GetIPlanet()->Colonize(false);
+    scenario.Flush();
+    PlanetFeatures& features = *planet->GetIPlanet()->GetFeatures();
+    PlanetResourceAsteroidSetupInfo two;
+    two.minCount = 2;
+    two.maxCount = 2;
+    ASSERT_EQ(features.resources.SpawnResourceAsteroids(u"ResourceAsteroidMetal", two, 0.0f, false, 10), 2);
+    scenario.Flush();
+    // The race builds its metal extractor for the while of the test.
+    Entity* player = GetEntityPlayer(*layer);
+    auto& extractors = GetPlayerFacet(player)->Race()->entities.planetModuleInfo.modulesByType[static_cast<int32_t>(
+        PlanetModuleRoleType::METALEXTRACTOR)];
+    const auto savedNames = extractors.names;
+    extractors.AddIfRoom(EntityDefName(u"ModuleMetalRig"));
+
+    BuffInstantAction rigs;
+    rigs.actionType = BuffInstantActionType::SpawnResourceExtractors;
+    SetCount(rigs.count, 3.0f);
+    BuffInstantActionContext context;
+    context.owner = layer;
+    context.firstSpawner = planet;
+    context.firstSpawnerPlayer = player;
+    context.level = 0;
+    EXPECT_EQ(GetBuffActions().PerformDelegatedAction(rigs, context), 0);
+    context.owner = planet;
+    EXPECT_EQ(GetBuffActions().PerformDelegatedAction(rigs, context), 2);
+    scenario.Flush();
+    for (Entity* asteroid : features.resources.ResourceAsteroids()) {
+        const Entity* rig = asteroid->GetIResourceAsteroid()->extractor;
+        ASSERT_NE(rig, nullptr);
+        EXPECT_EQ(GetEntityPlayerIndex(rig), 0);
+    }
+    extractors.names = savedNames;
 }
 
 // A fighter's damage is its squad's; a fighter of no squad records none.
