@@ -7,6 +7,7 @@
 #include "entity/model/EntityDefName.h"
 #include "facets/DebugBuildSwitches.h"
 #include "facets/IPlayerOwned.h"
+#include "facets/OwnedByPlayer.h"
 #include "facets/ModifierRule.h"
 #include "facets/combat/IDamage.h"
 #include "facets/constants/GameplayConstants.h"
@@ -319,6 +320,13 @@ TEST_F(PlanetModulesWorld, OfFiveMinesQueuedTogetherOnlyTheLastToFinishReports)
         each->GetIBuildOverTime()->CompleteConstructionNow(scenario.World().GetPlayerEntity(0));
     EXPECT_EQ(events.Texts(GameEventType::ModuleComplete).size(), 1u);
     EXPECT_EQ(events.events.back().type, GameEventType::ModuleComplete);
+    // One completed for another player tells the local player nothing.
+    Own(1);
+    events.events.clear();
+    Entity* theirs = Modules().CreateModule(OnRing(mine, 0.6f), nullptr, mine, false, false, false, true);
+    ASSERT_NE(theirs, nullptr);
+    theirs->GetIBuildOverTime()->CompleteConstructionNow(scenario.World().GetPlayerEntity(1));
+    EXPECT_TRUE(events.Texts(GameEventType::ModuleComplete).empty());
 }
 
 } // namespace
