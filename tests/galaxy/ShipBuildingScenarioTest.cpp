@@ -319,6 +319,18 @@ TEST_F(ShipYard, AnOwnerChangeCancelsTheOrdersNoFactoryServesAnyMore)
     EXPECT_FALSE(EffectsRunning(*modules.front()->GetIShipBuilderFactory()));
 }
 
+TEST_F(ShipYard, AFactoryOfTheOldOwnerStopsBuildingWhenThePlanetChangesHands)
+{
+    planet->GetIPlayerOwned()->SetPlayerIndex(1, false);
+    IShipBuilderFactory& yard = AddModule(PlanetModuleRoleType::FRIGATEFACTORY);
+    Yard().AddFrigateRequest(lancer, 1);
+    Steps(1);
+    EXPECT_TRUE(EffectsRunning(yard));
+    planet->GetIPlayerOwned()->SetPlayerIndex(0, false);
+    EXPECT_EQ(yard.GetBuildingRequest(), nullptr);
+    EXPECT_FALSE(EffectsRunning(yard));
+}
+
 TEST_F(ShipYard, WithInstantBuildTimesEveryRequestThatMayProgressCompletesAtTheNextStep)
 {
     YardSwitch instant(GetDebugBuildSwitches().instantBuildTimes);
