@@ -265,6 +265,8 @@ TEST_F(PlanetModulesWorld, CreateModuleMakesAWholeModuleForThePlanetsOwner)
     EXPECT_EQ(Modules().CountModulesOfType(PlanetModuleRoleType::CULTURE), 1);
     EXPECT_EQ(Modules().GetUsedSlotCount(PlanetUpgradeSlotType::Civilian, true), 1.0f);
     EXPECT_EQ(Modules().GetUsedSlotCount(PlanetUpgradeSlotType::Civilian, false), 0.0f);
+    // It takes as long as its planet says.
+    EXPECT_FLOAT_EQ(module->GetIBuildOverTime()->GetBuildTime(), Modules().GetModuleBuildTime(lab));
     module->GetIBuildOverTime()->CompleteConstructionNow(scenario.World().GetPlayerEntity(0));
     EXPECT_EQ(Modules().GetUsedSlotCount(PlanetUpgradeSlotType::Civilian, false), 1.0f);
     // Taken from the galaxy, it leaves every list and count.

@@ -90,6 +90,10 @@ float PlanetModuleOrbit::GetBaseBuildTime() const
 
 float PlanetModuleOrbit::GetBuildTime() const
 {
+    // At a planet, the planet's time for its owner (research, bonuses,
+    // buffs, culture).
+    if (const PlanetModules* list = PlanetModuleList())
+        return list->GetModuleBuildTime(definition->name);
     return GetBaseBuildTime() / GetBuildSpeedFactor(*this);
 }
 

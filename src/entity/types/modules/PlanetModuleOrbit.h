@@ -94,8 +94,8 @@ public:
     // The definition's build time, divided for an owned module by its
     // owner's "ModuleBuildRateAdjustment" factor.
     float GetBaseBuildTime() const override;
-    // The base time at the galaxy's build speed (the planet's own module
-    // build time joins from the planet's side).
+    // Its planet's module build time; without a planet, the base time at
+    // the galaxy's build speed.
     float GetBuildTime() const override;
     // The owner's research still meets the prerequisites.
     bool CanKeepBuilding() const override;
