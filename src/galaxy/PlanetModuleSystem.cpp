@@ -9,6 +9,7 @@
 #include "facets/movement/ISpatial.h"
 #include "facets/planets/IPlanetModule.h"
 #include "facets/presentation/IChangeMesh.h"
+#include "facets/production/IBuildEffectHolder.h"
 #include "facets/production/IBuildOverTime.h"
 #include "facets/production/IShipBuilder.h"
 #include "facets/trade/IRefinery.h"
@@ -81,6 +82,9 @@ void PlanetModuleSystem::StepModule(Entity& module, float dt)
         meshes->UpdateMesh();
     const IPlanetModule* facet = module.GetIPlanetModule();
     IAutoRotate* rotate = module.GetIAutoRotate();
+    // A factory's build effects run while it builds a ship.
+    if (IBuildEffectHolder* effects = module.GetIBuildEffectHolder())
+        effects->Update();
     if (!facet || !facet->IsOperational() || !rotate)
         return;
     const IAutoRotateDef& turning = rotate->GetAutoRotateDefinition();

@@ -177,7 +177,7 @@ TEST(ModuleScenario, AModuleUnbuiltStaysIdleAndBuiltItWorks)
     EXPECT_GT(module.GetIStats()->Get(StatType::HullDamageDone) + module.GetIStats()->Get(StatType::ShieldDamageDone),
               0.0f);
 
-    EXPECT_EQ(FoldModuleTrace(scenario.Trace()), -1945507655);
+    EXPECT_EQ(FoldModuleTrace(scenario.Trace()), -860862247);
 }
 
 std::vector<TracePoint> RunModuleWhole()

@@ -3,22 +3,24 @@
 // stands; the constructors the planet keeps. Player 0 (the local player)
 // holds 2000 credits, 1000 metal and 1000 crystal; the planet's first
 // upgrade stages give 2 civilian and 2 tactical slots and one constructor.
-//
-// The module entity classes come with the modules themselves: until then a
-// module definition makes no entity, so nothing here stands in a gravity
-// well yet.
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefName.h"
 #include "facets/DebugBuildSwitches.h"
 #include "facets/IPlayerOwned.h"
+#include "facets/OwnedByPlayer.h"
 #include "facets/ModifierRule.h"
 #include "facets/combat/IDamage.h"
 #include "facets/constants/GameplayConstants.h"
 #include "facets/events/GameEventType.h"
+#include "facets/IScuttle.h"
+#include "facets/movement/IChild.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/planets/features/PlanetModules.h"
+#include "facets/planets/IPlanetModule.h"
+#include "facets/planets/IPlanetModuleDefinition.h"
 #include "facets/planets/state/IPlanet.h"
+#include "facets/production/IBuildOverTime.h"
 #include "facets/units/IModuleConstructor.h"
 #include "foundation/GameClock.h"
 #include "player/PlayerFacet.h"
@@ -28,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -65,6 +68,14 @@ protected:
         return Modules().GetCanBuildModuleStatus(name, false, false, false, postMessage, asteroid);
     }
     float Credits() { return scenario.PlayerAt(0).economy.GetResource(kResourceCredits, false); }
+    // A point in the middle of the module's ring, a turn round the planet.
+    GalaxyPosition OnRing(EntityDefName& name, float turn) const
+    {
+        const float middle =
+            0.5f * (Modules().GetMinModulePlacementRadius(name) + Modules().GetMaxModulePlacementRadius(name));
+        return planet->GetISpatial()->GetBasis().position.Offset(
+            Vector3{middle * std::cos(turn), 0.0f, middle * std::sin(turn)});
+    }
 
     GalaxyScenario scenario;
     Entity* planet = nullptr;
@@ -228,6 +239,96 @@ TEST_F(PlanetModulesWorld, TheRespawnClockWaitsOnlyWhileAConstructorIsWanted)
     scenario.RunTicks(200);
     EXPECT_GT(Modules().moduleConstructorLastSpawnTime, held + 2.0f);
     GetGameplayConstants().planet = constants;
+}
+
+TEST_F(PlanetModulesWorld, CreateModuleMakesAWholeModuleForThePlanetsOwner)
+{
+    Own(0);
+    EntityDefName lab(u"ModuleCivicLab");
+    const float credits = Credits();
+    Entity* module = Modules().CreateModule(OnRing(lab, 0.0f), nullptr, lab, false, false, false, false);
+    ASSERT_NE(module, nullptr);
+    // Paid for, owned, a child of the planet answering from its class.
+    EXPECT_EQ(Credits(), credits - 400.0f);
+    EXPECT_EQ(GetEntityPlayerIndex(module), 0);
+    EXPECT_EQ(module->GetIChild()->GetParent(), planet);
+    const IPlanetModule& facet = *module->GetIPlanetModule();
+    EXPECT_EQ(facet.GetModulePlanet(), planet);
+    EXPECT_EQ(facet.GetModuleResourceAsteroid(), nullptr);
+    EXPECT_EQ(facet.GetModuleDefinition()->planetModuleRoleType, PlanetModuleRoleType::CULTURE);
+    EXPECT_TRUE(Modules().IsValidPlacementPosition(lab, module->GetISpatial()->GetBasis().position));
+    // Listed and counted; an unstarted module holds its slot only when
+    // unstarted ones are asked for.
+    EXPECT_TRUE(Modules().AllModules().Contains(module));
+    EXPECT_TRUE(Modules().ModulesOwnedByPlanet().Contains(module));
+    EXPECT_EQ(Modules().GetPlayerModuleCount(0), 1);
+    EXPECT_EQ(Modules().CountModulesOfType(PlanetModuleRoleType::CULTURE), 1);
+    EXPECT_EQ(Modules().GetUsedSlotCount(PlanetUpgradeSlotType::Civilian, true), 1.0f);
+    EXPECT_EQ(Modules().GetUsedSlotCount(PlanetUpgradeSlotType::Civilian, false), 0.0f);
+    // It takes as long as its planet says.
+    EXPECT_FLOAT_EQ(module->GetIBuildOverTime()->GetBuildTime(), Modules().GetModuleBuildTime(lab));
+    module->GetIBuildOverTime()->CompleteConstructionNow(scenario.World().GetPlayerEntity(0));
+    EXPECT_EQ(Modules().GetUsedSlotCount(PlanetUpgradeSlotType::Civilian, false), 1.0f);
+    // Taken from the galaxy, it leaves every list and count.
+    scenario.World().QueueEntityRemoval(module);
+    scenario.Flush();
+    EXPECT_TRUE(Modules().AllModules().IsEmpty());
+    EXPECT_TRUE(Modules().ModulesOwnedByPlanet().IsEmpty());
+    EXPECT_EQ(Modules().GetPlayerModuleCount(0), 0);
+}
+
+TEST_F(PlanetModulesWorld, ADeadModuleLeavesTheOwnersListsAndAnOwnerChangeScuttlesTheUnfinished)
+{
+    Own(0);
+    EntityDefName lab(u"ModuleCivicLab");
+    // Forced, it is built at once.
+    Entity* built = Modules().CreateModule(OnRing(lab, 0.0f), nullptr, lab, true, false, false, true);
+    Entity* building = Modules().CreateModule(OnRing(lab, 1.5f), nullptr, lab, false, false, false, true);
+    ASSERT_NE(built, nullptr);
+    ASSERT_NE(building, nullptr);
+    EXPECT_TRUE(built->GetIBuildOverTime()->IsConstructionFinished());
+    // The unfinished one of the old owner starts scuttling; the finished
+    // one does not, and neither is the new owner's.
+    Own(1);
+    EXPECT_TRUE(building->GetIScuttle()->IsScuttling());
+    EXPECT_FALSE(built->GetIScuttle()->IsScuttling());
+    EXPECT_TRUE(Modules().ModulesOwnedByPlanet().IsEmpty());
+    Own(0);
+    ASSERT_EQ(Modules().ModulesOwnedByPlanet().Count(), 2);
+    // Killed, it is gone from the owner's list once the death is
+    // processed, and from the planet once removed.
+    built->GetIDamage()->Destroy();
+    scenario.RunTicks(600);
+    EXPECT_FALSE(Modules().ModulesOwnedByPlanet().Contains(built));
+    EXPECT_FALSE(Modules().AllModules().Contains(built));
+    // The scuttled one, never built, went at once and left too.
+    EXPECT_TRUE(Modules().AllModules().IsEmpty());
+    EXPECT_EQ(Modules().GetPlayerModuleCount(0), 0);
+}
+
+TEST_F(PlanetModulesWorld, OfFiveMinesQueuedTogetherOnlyTheLastToFinishReports)
+{
+    Own(0);
+    TestKit::RecordedGameEvents events;
+    EntityDefName mine(u"ModuleMineField");
+    std::vector<Entity*> mines;
+    for (int32_t i = 0; i < 5; ++i) {
+        Entity* made = Modules().CreateModule(OnRing(mine, 1.2f * static_cast<float>(i)), nullptr, mine, false,
+                                              false, false, true);
+        ASSERT_NE(made, nullptr) << i;
+        mines.push_back(made);
+    }
+    for (Entity* each : mines)
+        each->GetIBuildOverTime()->CompleteConstructionNow(scenario.World().GetPlayerEntity(0));
+    EXPECT_EQ(events.Texts(GameEventType::ModuleComplete).size(), 1u);
+    EXPECT_EQ(events.events.back().type, GameEventType::ModuleComplete);
+    // One completed for another player tells the local player nothing.
+    Own(1);
+    events.events.clear();
+    Entity* theirs = Modules().CreateModule(OnRing(mine, 0.6f), nullptr, mine, false, false, false, true);
+    ASSERT_NE(theirs, nullptr);
+    theirs->GetIBuildOverTime()->CompleteConstructionNow(scenario.World().GetPlayerEntity(1));
+    EXPECT_TRUE(events.Texts(GameEventType::ModuleComplete).empty());
 }
 
 } // namespace

@@ -17,7 +17,10 @@
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/orders/IOrder.h"
+#include "facets/planets/features/PlanetModules.h"
+#include "facets/planets/state/IPlanet.h"
 #include "facets/presentation/IName.h"
+#include "facets/production/IBuildEffectHolder.h"
 #include "facets/production/IShipBuilder.h"
 #include "facets/production/IShipBuilderFactory.h"
 #include "facets/units/ICapitalShip.h"
@@ -26,7 +29,6 @@
 #include "support/GalaxyScenario.h"
 #include "support/PlayerTesting.h"
 #include "support/RecordedGameEvents.h"
-#include "support/ShipFactoryModuleStandIn.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +42,6 @@ namespace Tarv {
 namespace {
 
 using TestKit::GalaxyScenario;
-using TestKit::ShipFactoryModuleStandIn;
 using TestKit::TracePoint;
 using Status = CanRequestShipStatus;
 
@@ -109,21 +110,39 @@ protected:
         for (int32_t i = 0; i < count; ++i)
             scenario.RunTicks((50 - GetGameTick() % 50) % 50 + 1);
     }
-    // A finished ship-factory module of the role, held by the planet until
-    // the test takes it away.
-    ShipFactoryModuleStandIn& AddModule(PlanetModuleRoleType role)
+    // A finished ship-factory module of the role, made for the planet's
+    // owner through its module list (placed on the ring, a turn apart).
+    IShipBuilderFactory& AddModule(PlanetModuleRoleType role)
     {
-        EntityDefName name(u"Formation");
-        EntityDef* definition = scenario.Definitions().FindDefinition(name);
-        modules.push_back(
-            std::make_unique<ShipFactoryModuleStandIn>(*definition, role, planet->GetISpatial()->GetBasis()));
-        planet->GetIParent()->AddChild(modules.back().get());
-        return *modules.back();
+        EntityDefName name(role == PlanetModuleRoleType::FRIGATEFACTORY ? u"ModuleFrigateYard" : u"ModuleCapitalYard");
+        PlanetModules& list = *planet->GetIPlanet()->GetModules();
+        const float middle =
+            0.5f * (list.GetMinModulePlacementRadius(name) + list.GetMaxModulePlacementRadius(name));
+        const float turn = 2.0f + 0.8f * static_cast<float>(modules.size());
+        const GalaxyPosition at = planet->GetISpatial()->GetBasis().position.Offset(
+            Vector3{middle * std::cos(turn), 0.0f, middle * std::sin(turn)});
+        // Forced, it is built at once.
+        Entity* module = list.CreateModule(at, nullptr, name, true, false, false, true);
+        EXPECT_NE(module, nullptr);
+        modules.push_back(module);
+        return *module->GetIShipBuilderFactory();
     }
-    void TearDown() override
+    // Takes the module from the galaxy, as a scuttle or its death would.
+    void RemoveModule(IShipBuilderFactory& factory)
     {
-        for (auto& module : modules)
-            planet->GetIParent()->RemoveChild(module.get());
+        for (auto module = modules.begin(); module != modules.end(); ++module) {
+            if ((*module)->GetIShipBuilderFactory() == &factory) {
+                scenario.World().QueueEntityRemoval(*module);
+                modules.erase(module);
+                break;
+            }
+        }
+        scenario.Flush();
+    }
+    static bool EffectsRunning(IShipBuilderFactory& factory)
+    {
+        const auto& module = dynamic_cast<const IBuildEffectHolder&>(factory);
+        return module.GetBuildingRequest() != nullptr;
     }
 
     TestKit::ScopedGameplayConstants constants;
@@ -131,7 +150,7 @@ protected:
     Entity* star = nullptr;
     Entity* planet = nullptr;
     Entity* foundry = nullptr;
-    std::vector<std::unique_ptr<ShipFactoryModuleStandIn>> modules;
+    std::vector<Entity*> modules;
     EntityDefName lancer{u"FrigateLancer"};
     EntityDefName cruiser{u"CapitalShipCruiser"};
     EntityDefName none;
@@ -242,8 +261,8 @@ TEST_F(ShipYard, TwoFactoriesBuildTheFirstTwoRequestsOfTheirPlayerAndTheThirdWai
     // Player 1 owns the planet and its two frigate factories; player 0's
     // order between its own is built by the foundry.
     planet->GetIPlayerOwned()->SetPlayerIndex(1, false);
-    ShipFactoryModuleStandIn& first = AddModule(PlanetModuleRoleType::FRIGATEFACTORY);
-    ShipFactoryModuleStandIn& second = AddModule(PlanetModuleRoleType::FRIGATEFACTORY);
+    IShipBuilderFactory& first = AddModule(PlanetModuleRoleType::FRIGATEFACTORY);
+    IShipBuilderFactory& second = AddModule(PlanetModuleRoleType::FRIGATEFACTORY);
     Yard().AddFrigateRequest(lancer, 1);
     Yard().AddFrigateRequest(lancer, 0);
     Yard().AddFrigateRequest(lancer, 1);
@@ -258,22 +277,25 @@ TEST_F(ShipYard, TwoFactoriesBuildTheFirstTwoRequestsOfTheirPlayerAndTheThirdWai
     EXPECT_FLOAT_EQ(progress[1], 0.5f / 15.0f);
     EXPECT_FLOAT_EQ(progress[2], 0.5f / 30.0f);
     EXPECT_EQ(progress[3], 0.0f);
+    // The planet's factories in the order it made them.
+    auto third = Yard().Requests().Begin();
+    ++third;
+    ++third;
     EXPECT_EQ(first.GetBuildingRequest(), &Yard().Requests().Front());
-    EXPECT_EQ(first.effectStarts, 1);
-    EXPECT_EQ(second.effectStarts, 1);
-    EXPECT_EQ(second.effectStops, 0);
+    EXPECT_EQ(second.GetBuildingRequest(), &*third);
+    EXPECT_TRUE(EffectsRunning(first));
+    EXPECT_TRUE(EffectsRunning(second));
     // Capital ships need a capital-ship factory even at the owner's planet.
     EXPECT_EQ(Yard().GetCanRequestCapitalShipStatus(cruiser, 1, false, false, false, false),
               Status::NoCapitalShipFactories);
     // Losing every factory cancels the player's queue at the next step,
     // and the factories stop.
-    planet->GetIParent()->RemoveChild(&first);
-    planet->GetIParent()->RemoveChild(&second);
+    RemoveModule(first);
+    RemoveModule(second);
     Steps(1);
     EXPECT_EQ(Yard().CountRequestsOfType(none, lancer, 1, false), 0);
     EXPECT_EQ(Yard().CountRequestsOfType(none, lancer, 0, false), 1);
     EXPECT_EQ(Player(1).economy.shipSlots.supplySlotsUsedByFrigateRequests.value, 0.0f);
-    modules.clear();
 }
 
 // A planet changing hands: the old owner's orders that no factory serves
@@ -294,7 +316,19 @@ TEST_F(ShipYard, AnOwnerChangeCancelsTheOrdersNoFactoryServesAnyMore)
     EXPECT_EQ(Held(1).credits, paid.credits + Player(1).GetRefundPrice(planet, kLancerPrice, 0.0f).credits);
     EXPECT_EQ(Yard().GetRallyPoint(1).target, nullptr);
     EXPECT_EQ(Yard().GetRallyPoint(0).target, planet);
-    EXPECT_EQ(modules.front()->effectStarts, 0);
+    EXPECT_FALSE(EffectsRunning(*modules.front()->GetIShipBuilderFactory()));
+}
+
+TEST_F(ShipYard, AFactoryOfTheOldOwnerStopsBuildingWhenThePlanetChangesHands)
+{
+    planet->GetIPlayerOwned()->SetPlayerIndex(1, false);
+    IShipBuilderFactory& yard = AddModule(PlanetModuleRoleType::FRIGATEFACTORY);
+    Yard().AddFrigateRequest(lancer, 1);
+    Steps(1);
+    EXPECT_TRUE(EffectsRunning(yard));
+    planet->GetIPlayerOwned()->SetPlayerIndex(0, false);
+    EXPECT_EQ(yard.GetBuildingRequest(), nullptr);
+    EXPECT_FALSE(EffectsRunning(yard));
 }
 
 TEST_F(ShipYard, WithInstantBuildTimesEveryRequestThatMayProgressCompletesAtTheNextStep)

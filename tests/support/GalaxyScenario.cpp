@@ -13,6 +13,7 @@
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/planets/IPlanetConnection.h"
+#include "facets/planets/features/PlanetModules.h"
 #include "facets/planets/state/IPlanet.h"
 #include "facets/presentation/IChangeMesh.h"
 #include "facets/spawned/ICannonShell.h"
@@ -173,6 +174,8 @@ Entity* GalaxyScenario::PlaceModule(std::u16string_view definitionName, Entity& 
     GalaxyBasis where = planet.GetISpatial()->GetBasis();
     where.position = where.position.Offset(offset);
     module->PlaceAtPlanet(planet, where);
+    if (IPlanet* facet = planet.GetIPlanet(); facet && facet->GetModules())
+        facet->GetModules()->AddModule(module);
     return module;
 }
 

@@ -4,6 +4,7 @@
 #include "entity/model/EntityLists.h"
 #include "entity/types/definitions/PlanetDef.h"
 #include "facets/planets/culture/OrbitBodyCulture.h"
+#include "facets/production/IShipBuilderFactory.h"
 #include "facets/production/IStarBase.h"
 #include "files/OpenedFile.h"
 #include "foundation/CheckSum.h"
@@ -116,6 +117,19 @@ void Planet::AddPopulation(float amount)
 {
     float& population = features_.resources.population;
     population = std::min(population + amount, GetMaxPopulation());
+}
+
+void Planet::CollectModuleFactories(FactoryList& factories, bool frigates, bool includeUnfinished)
+{
+    const PlanetModuleRoleType role =
+        frigates ? PlanetModuleRoleType::FRIGATEFACTORY : PlanetModuleRoleType::CAPITALSHIPFACTORY;
+    EntityList found;
+    CollectModulesOfType(features_.modules.ModulesOwnedByPlanet(), found, role, !includeUnfinished);
+    // A module of the role that builds nothing (a data slip) is no factory.
+    for (Entity* module : found) {
+        if (module->GetIShipBuilderFactory())
+            factories.PushBack(module);
+    }
 }
 
 void Planet::SetupResourceAsteroids()

@@ -110,6 +110,9 @@ public:
     PlanetUpgrade* GetPlanetUpgrade() override { return &upgrade_; }
     PlanetFeatures* GetFeatures() override { return &features_; }
     PlanetModules* GetModules() override { return &features_.modules; }
+    // The owner's ship-factory modules of the kind, in the order the planet
+    // keeps its modules.
+    void CollectModuleFactories(FactoryList& factories, bool frigates, bool includeUnfinished) override;
 
     // What the planet facet asks of the other parts.
     float GetPopulation() const override { return features_.resources.population; }

@@ -534,9 +534,11 @@ void IShipBuilder::ClearRallyPointsTargeting(const Entity* entity)
 
 void IShipBuilder::ValidateRequestsAfterOwnerChange()
 {
+    // Every factory module standing at the orbit body forgets, the old
+    // owner's too, whose effects would otherwise run on.
     FactoryList modules;
-    CollectModuleFactories(modules, true, true);
-    CollectModuleFactories(modules, false, true);
+    IShipBuilder::CollectModuleFactories(modules, true, true);
+    IShipBuilder::CollectModuleFactories(modules, false, true);
     for (int32_t player = 0; player < kNormalPlayerCount; ++player) {
         const bool noCapital = GetFactoryStatus(false, player, false, false) != CanRequestShipStatus::CanRequest;
         const bool noFrigate = GetFactoryStatus(true, player, false, false) != CanRequestShipStatus::CanRequest;

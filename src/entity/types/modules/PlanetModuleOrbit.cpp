@@ -11,6 +11,8 @@
 #include "facets/constants/GameplayConstants.h"
 #include "facets/events/GameEventPostCallback.h"
 #include "facets/events/GameMessage.h"
+#include "facets/planets/features/PlanetModules.h"
+#include "facets/planets/state/IPlanet.h"
 #include "facets/production/MeshChoice.h"
 #include "files/OpenedFile.h"
 #include "files/StringSystem.h"
@@ -32,12 +34,6 @@ const IPlayer* OwnerPlayerOf(const Entity& entity)
 {
     const Entity* player = GetEntityPlayer(entity);
     return player ? player->GetIPlayer() : nullptr;
-}
-
-bool IsLiveModuleOfRole(const Entity* entity, PlanetModuleRoleType role)
-{
-    const IPlanetModule* module = entity ? entity->GetIPlanetModule() : nullptr;
-    return module && module->GetPlanetModuleType() == role && IsEntityAlive(*entity);
 }
 
 } // namespace
@@ -94,6 +90,10 @@ float PlanetModuleOrbit::GetBaseBuildTime() const
 
 float PlanetModuleOrbit::GetBuildTime() const
 {
+    // At a planet, the planet's time for its owner (research, bonuses,
+    // buffs, culture).
+    if (const PlanetModules* list = PlanetModuleList())
+        return list->GetModuleBuildTime(definition->name);
     return GetBaseBuildTime() / GetBuildSpeedFactor(*this);
 }
 
@@ -104,25 +104,24 @@ bool PlanetModuleOrbit::CanKeepBuilding() const
     return !player || player->ArePrerequisitesMet(ModuleDef().planetModuleDefinition.prerequisites, false, false);
 }
 
+PlanetModules* PlanetModuleOrbit::PlanetModuleList() const
+{
+    Entity* planetEntity = GetModulePlanet();
+    IPlanet* planet = planetEntity ? planetEntity->GetIPlanet() : nullptr;
+    return planet ? planet->GetModules() : nullptr;
+}
+
 bool PlanetModuleOrbit::IsMessageHeldBack() const
 {
     // Mines queued together report once, as the last of them is built.
-    const Entity* planetEntity = GetModulePlanet();
-    if (GetPlanetModuleType() != PlanetModuleRoleType::SPACEMINE || !planetEntity)
+    const PlanetModules* list = PlanetModuleList();
+    if (GetPlanetModuleType() != PlanetModuleRoleType::SPACEMINE || !list)
         return false;
-    const IParent* children = planetEntity->GetIParent();
-    if (!children)
-        return false;
-    int32_t live = 0;
-    int32_t working = 0;
-    for (const Entity* child : children->Children()) {
-        if (!IsLiveModuleOfRole(child, PlanetModuleRoleType::SPACEMINE))
-            continue;
-        ++live;
-        if (child->GetIPlanetModule()->IsOperational())
-            ++working;
-    }
-    return live > working;
+    EntityList live;
+    EntityList working;
+    CollectModulesOfType(list->AllModules(), live, PlanetModuleRoleType::SPACEMINE, false);
+    CollectModulesOfType(list->AllModules(), working, PlanetModuleRoleType::SPACEMINE, true);
+    return live.Count() > working.Count();
 }
 
 void PlanetModuleOrbit::OnBuildComplete(Entity* player)
@@ -311,7 +310,10 @@ void PlanetModuleOrbit::UpdateDying(float elapsed)
 
 void PlanetModuleOrbit::OnDetachedFromGalaxy()
 {
-    // The planet's module list lets go of it from the planet's side.
+    // Dead, it leaves the planet's working lists but stays among its
+    // modules until it is removed.
+    if (PlanetModules* list = PlanetModuleList())
+        list->RemoveModule(this, false);
     if (PlayerFacet* player = GetOwnerPlayerFacet(this))
         player->research.UpdateFieldLabCounts();
 }
@@ -370,7 +372,8 @@ float PlanetModuleOrbit::GetScuttleDuration() const
 
 void PlanetModuleOrbit::Release()
 {
-    // The planet's module list lets go of it from the planet's side.
+    if (PlanetModules* list = PlanetModuleList())
+        list->RemoveModule(this, true);
     if (Entity* formation = GetFormation(); formation && formation->GetIFormation())
         formation->GetIFormation()->RemoveMember(this, true);
 }

@@ -10,7 +10,7 @@
 // points when a mesh level is applied.
 //
 // The planet's module list (slots, placement, build time, advancing the
-// construction, removal) joins from the planet's side.
+// construction) keeps it; it leaves that list as it dies and is removed.
 
 #include "entity/model/Entity.h"
 #include "entity/types/bases/AbilityHolder.h"
@@ -42,6 +42,7 @@
 namespace Tarv {
 
 class PlanetModuleOrbitDef;
+class PlanetModules;
 struct OpenedFile;
 
 class PlanetModuleOrbit : public Entity,
@@ -93,8 +94,8 @@ public:
     // The definition's build time, divided for an owned module by its
     // owner's "ModuleBuildRateAdjustment" factor.
     float GetBaseBuildTime() const override;
-    // The base time at the galaxy's build speed (the planet's own module
-    // build time joins from the planet's side).
+    // Its planet's module build time; without a planet, the base time at
+    // the galaxy's build speed.
     float GetBuildTime() const override;
     // The owner's research still meets the prerequisites.
     bool CanKeepBuilding() const override;
@@ -142,7 +143,8 @@ public:
     // The explosion plays while it dies; a module that was not destroyed
     // by damage, or whose explosion is over or has none, leaves.
     void UpdateDying(float elapsed) override;
-    // The owner's lab counts follow the loss.
+    // Leaves its planet's working lists; the owner's lab counts follow
+    // the loss.
     void OnDetachedFromGalaxy() override;
     // Hits leave lasting damage effects on it, as on ships.
     bool HasPersistentDamageEffects() const override { return true; }
@@ -170,7 +172,7 @@ public:
     Price GetScuttleBasePrice() const override { return GetPrice(); }
     float GetConstructionFraction() const override { return GetConstructionPerc(); }
 
-    // Leaves its formation.
+    // Leaves its planet's module list and its formation.
     void Release() override;
 
     // The explosion's state, for the checks and tests.
@@ -204,6 +206,8 @@ private:
     int32_t FormationSum() const;
     // The planet's and the asteroid's ids.
     int32_t PlacementSum() const;
+    // Its planet's module list; null without a planet.
+    PlanetModules* PlanetModuleList() const;
     // Completion messages wait for the last of several mines at a planet.
     bool IsMessageHeldBack() const;
     void SwapForMine();

@@ -12,6 +12,13 @@ PlanetModuleOrbit_ShipFactory::PlanetModuleOrbit_ShipFactory(EntityDef& definiti
 {
 }
 
+void PlanetModuleOrbit_ShipFactory::OnBuildingChanged(bool building)
+{
+    SetBuildingRequest(IShipBuilderFactory::GetBuildingRequest());
+    if (!building)
+        StopBuildEffects();
+}
+
 void PlanetModuleOrbit_ShipFactory::PrintSums(OpenedFile* file)
 {
     SharedRecordModule::PrintSums(file);

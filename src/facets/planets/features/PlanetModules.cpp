@@ -417,9 +417,7 @@ Entity* PlanetModules::CreateModule(const GalaxyPosition& position, Entity* aste
     SpendFor(module, name, owner, force, ignoreResearchAndPrice);
     if (IPlayerOwned* owned = module->GetIPlayerOwned())
         owned->SetPlayerIndex(owner, false);
-    allModules_.PushBack(module);
-    AddToOwnerLists(module);
-    RecountPlayerModules(module);
+    AddModule(module);
     // The builder's statistics and the tutorial's record join with them.
     if (definition && definition->planetModuleRoleType == PlanetModuleRoleType::CANNON &&
         owner != planet.galaxy->GetLocalPlayerIndex()) {
@@ -454,6 +452,17 @@ void PlanetModules::SpawnExtraModules(EntityDefName& /*name*/, const GalaxyPosit
 }
 
 // --- Modules and owners ---------------------------------------------------------------
+
+void PlanetModules::AddModule(Entity* module)
+{
+    if (!module || allModules_.Contains(module))
+        return;
+    if (IPlanetModule* facet = module->GetIPlanetModule())
+        facet->SetModulePlanet(&Planet());
+    allModules_.PushBack(module);
+    AddToOwnerLists(module);
+    RecountPlayerModules(module);
+}
 
 void PlanetModules::AddToOwnerLists(Entity* module)
 {

@@ -107,6 +107,9 @@ public:
     // The owner's lists are rebuilt; the old owner's unfinished modules
     // start scuttling and the constructors are destroyed.
     void OnOwnerChanged(int32_t oldOwner);
+    // Takes a module made elsewhere into the lists as one it made itself;
+    // one already listed stays as it is.
+    void AddModule(Entity* module);
     void RemoveModule(Entity* module, bool fromAllModules);
     // Only a ship whose module-constructor facet accepts the planet.
     void AddModuleConstructor(Entity* ship);
