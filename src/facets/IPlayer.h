@@ -87,7 +87,7 @@ public:
     // The first frigate of the role the race builds; null for none.
     virtual const EntityDefName* GetFirstFrigateOfRole(FrigateRoleType /*role*/) const { return nullptr; }
     // A module of the player's was built or lost somewhere: its labs are
-    // counted anew.
+    // counted anew and its refineries find their extractors again.
     virtual void OnModulesChanged() {}
 
     // --- Economy ---

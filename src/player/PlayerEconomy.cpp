@@ -7,12 +7,19 @@
 #include "facets/ModifierRule.h"
 #include "facets/ResearchEnums.h"
 #include "facets/combat/IDamage.h"
+#include "facets/OwnedByPlayer.h"
 #include "facets/constants/GameOptions.h"
 #include "facets/constants/GameplayConstants.h"
 #include "facets/events/GameEventPostCallback.h"
 #include "facets/events/GameMessage.h"
+#include "facets/movement/IOrbitBody.h"
+#include "facets/planets/IPlanetModule.h"
 #include "facets/planets/IPlanetModuleDefinition.h"
+#include "facets/planets/IResourceAsteroid.h"
+#include "facets/planets/features/PlanetFeatures.h"
+#include "facets/planets/state/IPlanet.h"
 #include "facets/production/IShipBuilder.h"
+#include "facets/trade/IRefinery.h"
 #include "facets/units/ICapitalShipDefinition.h"
 #include "facets/units/IFrigateDefinition.h"
 #include "foundation/CheckSum.h"
@@ -25,6 +32,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
 
 namespace Tarv {
 
@@ -421,6 +429,71 @@ void PlayerEconomy::ApplyIncome(float dt)
     for (const auto& r : resources) {
         AddResource(r.resource, ResourceChangeContext::GainedFromResourceAsteroid, scaled(LostShare(r.extraction) * dt));
         AddResource(r.resource, ResourceChangeContext::GainedFromCargoShip, LostShare(r.refinery) * dt);
+    }
+}
+
+// --- Refinery links ------------------------------------------------------------
+
+namespace {
+
+IResourceAsteroid* AsteroidOf(const Entity* extractor)
+{
+    const IPlanetModule* module = extractor ? extractor->GetIPlanetModule() : nullptr;
+    Entity* asteroid = module ? module->GetModuleResourceAsteroid() : nullptr;
+    return asteroid ? asteroid->GetIResourceAsteroid() : nullptr;
+}
+
+// The planet and the planets at the other end of its connections.
+std::vector<Entity*> PlanetsServedFrom(Entity& planet)
+{
+    std::vector<Entity*> planets{&planet};
+    if (const IOrbitBody* body = planet.GetIOrbitBody()) {
+        for (Entity* connection : body->AllConnections()) {
+            if (Entity* other = connection ? GetConnectionOtherEnd(*connection, planet) : nullptr)
+                planets.push_back(other);
+        }
+    }
+    return planets;
+}
+
+// The refinery takes the player's extractors on the planet's asteroids.
+void LinkExtractorsAt(Entity& planet, const Entity& player, IRefinery& refinery)
+{
+    IPlanet* facet = planet.GetIPlanet();
+    PlanetFeatures* features = facet ? facet->GetFeatures() : nullptr;
+    if (!features)
+        return;
+    for (Entity* asteroid : features->resources.ResourceAsteroids()) {
+        IResourceAsteroid* resource = asteroid ? asteroid->GetIResourceAsteroid() : nullptr;
+        if (!resource || !resource->extractor || GetEntityPlayer(*resource->extractor) != &player)
+            continue;
+        ++resource->refineryCount;
+        refinery.resourceExtractors.PushBack(resource->extractor);
+    }
+}
+
+} // namespace
+
+void PlayerEconomy::RebuildRefineryLinks()
+{
+    const EntityGalaxyCallback* galaxy = player_.Self().galaxy;
+    if (!galaxy || !galaxy->IsActive())
+        return;
+    for (Entity* extractor : player_.entities.ownedResourceExtractors) {
+        if (IResourceAsteroid* asteroid = AsteroidOf(extractor))
+            asteroid->refineryCount = 0;
+    }
+    for (Entity* owned : player_.entities.ownedRefineries) {
+        IRefinery* refinery = owned ? owned->GetIRefinery() : nullptr;
+        if (!refinery)
+            continue;
+        refinery->resourceExtractors.Clear();
+        const IPlanetModule* module = owned->GetIPlanetModule();
+        Entity* planet = module ? module->GetModulePlanet() : nullptr;
+        if (!planet)
+            continue;
+        for (Entity* served : PlanetsServedFrom(*planet))
+            LinkExtractorsAt(*served, player_.Self(), *refinery);
     }
 }
 

@@ -175,9 +175,11 @@ public:
     // Income and upkeep for dt seconds at the current rates.
     void ApplyIncome(float dt);
     // The refineries' links to the extractors near them follow the owned
-    // refineries and extractors once refineries and resource asteroids are
-    // part of the galaxy.
-    void RebuildRefineryLinks() {}
+    // refineries and extractors while the galaxy holds a game (a load
+    // brings its own): each owned refinery lists the player's extractors
+    // at its planet and at the planets one connection away, and each of
+    // their asteroids counts the refineries it feeds.
+    void RebuildRefineryLinks();
 
     int32_t ComputeCheckSum() const;
 

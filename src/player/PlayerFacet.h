@@ -94,7 +94,13 @@ public:
     const EntityDefName* GetFirstModuleOfType(PlanetModuleRoleType type) const override;
     int32_t GetModuleBuildPage(const EntityDefName& module) const override;
     const EntityDefName* GetFirstFrigateOfRole(FrigateRoleType role) const override;
-    void OnModulesChanged() override { research.UpdateFieldLabCounts(); }
+    // A module joining a planet's list may be an extractor or refinery that
+    // was owned before it stood anywhere.
+    void OnModulesChanged() override
+    {
+        research.UpdateFieldLabCounts();
+        economy.RebuildRefineryLinks();
+    }
     bool CanAfford(const Price& price, bool includePending, bool postMessage) const override;
     void SpendPrice(ResourceChangeContext context, const Price& price) override;
     void RefundPrice(Entity* entity, const Price& price, float completedFraction) override;

@@ -12,6 +12,11 @@
 #include "entity/model/Entity.h"
 #include "entity/types/modules/PlanetModuleOrbit.h"
 #include "facets/IPlayerOwned.h"
+#include "facets/movement/ISpatial.h"
+#include "facets/planets/IResourceAsteroid.h"
+#include "facets/planets/PlanetResourceSetupInfo.h"
+#include "facets/planets/features/PlanetFeatures.h"
+#include "facets/planets/state/IPlanet.h"
 #include "facets/trade/ICargoShip.h"
 #include "facets/trade/IRefinery.h"
 #include "facets/trade/ITradePort.h"
@@ -176,6 +181,54 @@ TEST(TradePortScenario, OnlyABuiltRefineryIsSentItsCargoShips)
     EXPECT_EQ(built->GetIRefinery()->GetController().cargoShips.Front()->GetICargoShip()->dropoffModule,
               static_cast<Entity*>(built));
     EXPECT_TRUE(unbuilt->GetIRefinery()->GetController().cargoShips.IsEmpty());
+}
+
+// A refinery lists its owner's extractors at its planet, and each of their
+// asteroids counts it: its cargo ship then flies to one of them, and the
+// refinery refines what the asteroid yields.
+TEST(TradePortScenario, ABuiltRefineryPicksUpAtItsPlanetsExtractor)
+{
+    GalaxyScenario scenario;
+    scenario.PlaceTravellingPlayers(2);
+    Entity* star = scenario.PlaceStar(u"StarYellow", kTradeStarOrigin);
+    Entity* p1 = scenario.PlacePlanet(u"PlanetTerran", *star, {150000.0f, 0.0f, 0.0f});
+    p1->GetIPlayerOwned()->SetPlayerIndex(0, false);
+    scenario.Flush();
+    // The links follow what is built in a running game.
+    scenario.World().Start();
+    PlanetFeatures& features = *p1->GetIPlanet()->GetFeatures();
+    PlanetResourceAsteroidSetupInfo one;
+    one.minCount = 1;
+    one.maxCount = 1;
+    one.refineryRate = 4.0f;
+    one.maxRefineryCount = 1;
+    ASSERT_EQ(features.resources.SpawnResourceAsteroids(u"ResourceAsteroidMetal", one, 0.0f, false, 10), 1);
+    scenario.Flush();
+    Entity* asteroid = features.resources.ResourceAsteroids().Front();
+    EntityDefName rigName(u"ModuleMetalRig");
+    auto* rig = dynamic_cast<PlanetModuleOrbit*>(features.modules.CreateModule(
+        p1->GetISpatial()->GetBasis().position, asteroid, rigName, true, false, false, true));
+    ASSERT_NE(rig, nullptr);
+    auto* refinery = dynamic_cast<PlanetModuleOrbit*>(
+        scenario.PlaceModule(u"PlanetModuleRefinery", *p1, {4000.0f, 0.0f, 0.0f}, 0));
+    scenario.Flush();
+    rig->AddConstructionTime(1000.0f);
+    refinery->AddConstructionTime(1000.0f);
+
+    IRefinery& refining = *refinery->GetIRefinery();
+    ASSERT_EQ(refining.resourceExtractors.Count(), 1);
+    EXPECT_EQ(refining.resourceExtractors.Front(), static_cast<Entity*>(rig));
+    EXPECT_EQ(asteroid->GetIResourceAsteroid()->refineryCount, 1);
+
+    Entity* pickup = nullptr;
+    for (int32_t tick = 0; tick < 3000 && !pickup; ++tick) {
+        scenario.RunTicks(1);
+        const EntityList& ships = refining.GetController().cargoShips;
+        pickup = ships.IsEmpty() ? nullptr : ships.Front()->GetICargoShip()->pickupModule;
+    }
+    EXPECT_EQ(pickup, static_cast<Entity*>(rig));
+    EXPECT_GT(refining.GetRefineryIncome(ResourceType::Metal), 0.0f);
+    EXPECT_EQ(refining.GetRefineryIncome(ResourceType::Crystal), 0.0f);
 }
 
 } // namespace
