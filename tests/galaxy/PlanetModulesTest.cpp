@@ -48,13 +48,9 @@ protected:
     void SetUp() override
     {
         const Price means(2000.0f, 1000.0f, 1000.0f);
-        scenario.PlacePlayers({{0, u"PlayerSurveyor", PlayerSlotStatus::Human,
-                                static_cast<int32_t>(PlayerAIDifficulty::Medium), -1, means},
-                               {1, u"PlayerSurveyor", PlayerSlotStatus::AI,
-                                static_cast<int32_t>(PlayerAIDifficulty::Medium), -1, means}});
+        scenario.PlaceRivals(means);
         scenario.LoadStrings();
-        Entity* star = scenario.PlaceStar(u"StarYellow", kModuleWorldOrigin);
-        planet = scenario.PlacePlanet(u"PlanetTerran", *star, {150000.0f, 0.0f, 0.0f});
+        planet = scenario.PlaceTerranWorld(kModuleWorldOrigin, {150000.0f, 0.0f, 0.0f});
         scenario.Flush();
         scenario.World().Start();
     }

@@ -51,9 +51,7 @@ protected:
         constants->economy.defaultSalvageRefundPercent = 0.0f;
         scenario.LoadStrings();
         const Price means(kStartCredits, kStartMetal, kStartCrystal);
-        const int32_t medium = static_cast<int32_t>(PlayerAIDifficulty::Medium);
-        scenario.PlacePlayers({ScenarioPlayer(0, u"PlayerSurveyor", PlayerSlotStatus::Human, medium, -1, means),
-                               ScenarioPlayer(1, u"PlayerSurveyor", PlayerSlotStatus::AI, medium, -1, means)});
+        scenario.PlaceRivals(means);
         Entity* star = scenario.PlaceStar(u"StarYellow", kUpgradeStar);
         first = scenario.PlacePlanet(u"PlanetTerran", *star, {30000.0f, 0.0f, 0.0f});
         second = scenario.PlacePlanet(u"PlanetTerran", *star, {-30000.0f, 0.0f, 0.0f});

@@ -81,10 +81,7 @@ protected:
         // The name pools are filled from the string table as the players
         // are made.
         scenario.LoadStrings();
-        scenario.PlacePlayers({{0, u"PlayerSurveyor", PlayerSlotStatus::Human,
-                                static_cast<int32_t>(PlayerAIDifficulty::Medium), -1, means},
-                               {1, u"PlayerSurveyor", PlayerSlotStatus::AI,
-                                static_cast<int32_t>(PlayerAIDifficulty::Medium), -1, means}});
+        scenario.PlaceRivals(means);
         star = scenario.PlaceStar(u"StarYellow", kShipYardOrigin);
         planet = scenario.PlacePlanet(u"PlanetTerran", *star, {150000.0f, 0.0f, 0.0f});
         Entity* builder = scenario.PlaceShip(u"FrigateLancer", *planet, {2000.0f, 0.0f, 0.0f}, 0);

@@ -87,13 +87,9 @@ protected:
     void SetUp() override
     {
         const Price means(2000.0f, 1000.0f, 1000.0f);
-        scenario.PlacePlayers({{0, u"PlayerSurveyor", PlayerSlotStatus::Human,
-                                static_cast<int32_t>(PlayerAIDifficulty::Medium), -1, means},
-                               {1, u"PlayerSurveyor", PlayerSlotStatus::AI,
-                                static_cast<int32_t>(PlayerAIDifficulty::Medium), -1, means}});
+        scenario.PlaceRivals(means);
         scenario.LoadStrings();
-        Entity* star = scenario.PlaceStar(u"StarYellow", kStarBaseWorldOrigin);
-        planet = scenario.PlacePlanet(u"PlanetTerran", *star, {150000.0f, 0.0f, 0.0f});
+        planet = scenario.PlaceTerranWorld(kStarBaseWorldOrigin, {150000.0f, 0.0f, 0.0f});
         builder = scenario.PlaceShip(u"FrigateLancer", *planet, {2000.0f, 0.0f, 0.0f}, 0);
         scenario.Flush();
         starBase = scenario.BuildStarBase(u"StarBaseOutpost", *builder);

@@ -121,6 +121,11 @@ Entity* GalaxyScenario::PlacePlanet(std::u16string_view definitionName, Entity& 
     return planet;
 }
 
+Entity* GalaxyScenario::PlaceTerranWorld(const GalaxyPosition& position, const Vector3& offset)
+{
+    return PlacePlanet(u"PlanetTerran", *PlaceStar(u"StarYellow", position), offset);
+}
+
 Entity* GalaxyScenario::PlaceShip(std::u16string_view definitionName, Entity& orbitBody, const Vector3& offset,
                                   int32_t owner)
 {
@@ -274,15 +279,21 @@ PlayerFacet& GalaxyScenario::PlayerAt(int32_t index)
     return *player;
 }
 
-void GalaxyScenario::PlaceTravellingPlayers(int32_t count)
+void GalaxyScenario::PlaceRaceAtMedium(int32_t count, const Price& means)
 {
-    // Enough to pay for the research granted.
-    const Price means(1000.0f, 1000.0f, 1000.0f);
     std::vector<ScenarioPlayer> players;
     for (int32_t slot = 0; slot < count; ++slot)
         players.emplace_back(slot, u"PlayerSurveyor", slot == 0 ? PlayerSlotStatus::Human : PlayerSlotStatus::AI,
                              static_cast<int32_t>(PlayerAIDifficulty::Medium), -1, means);
     PlacePlayers(players);
+}
+
+void GalaxyScenario::PlaceRivals(const Price& means) { PlaceRaceAtMedium(2, means); }
+
+void GalaxyScenario::PlaceTravellingPlayers(int32_t count)
+{
+    // Enough to pay for the research granted.
+    PlaceRaceAtMedium(count, Price(1000.0f, 1000.0f, 1000.0f));
     for (int32_t slot = 0; slot < count; ++slot) {
         GrantResearchLevel(slot, u"ResearchTradeRoutes");
         // Routes without a ship are priced at it; the computer player works

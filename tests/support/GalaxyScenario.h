@@ -111,6 +111,8 @@ public:
     // A planet at the star, its mesh applied as the galaxy's build applies
     // it.
     Entity* PlacePlanet(std::u16string_view definitionName, Entity& star, const Vector3& offset);
+    // A yellow star at the position with a terran planet at the offset.
+    Entity* PlaceTerranWorld(const GalaxyPosition& position, const Vector3& offset);
     // A ship at the orbit body with its owner and the mesh it qualifies
     // for, as a ship is built.
     Entity* PlaceShip(std::u16string_view definitionName, Entity& orbitBody, const Vector3& offset,
@@ -144,6 +146,10 @@ public:
     // computer), each with the research that allows travel between stars
     // and a mean ship speed of 300.
     void PlaceTravellingPlayers(int32_t count);
+    // Two rivals of the data folder's race at medium difficulty, each
+    // granted the means: slot 0 a human (the local player), slot 1 the
+    // computer.
+    void PlaceRivals(const Price& means);
     // Both players offer the kind of agreement to each other.
     void Ally(int32_t a, int32_t b, AllianceType type);
     // The player at a table index; fails the test when there is none.
@@ -170,6 +176,8 @@ public:
 
 private:
     void MakeGalaxy();
+    // Slot 0 a human, the rest the computer, all of the data folder's race.
+    void PlaceRaceAtMedium(int32_t count, const Price& means);
 
     ScratchFolder scratch_;
     ScenarioStrings strings_;
