@@ -167,9 +167,7 @@ TEST(BombardScenario, SavedWithShellsInFlightGoesOnTheSameWay)
         scenario.RunTicks(250);
         ASSERT_FALSE(scenario.World().EntitiesOfType(EntityType::CannonShell).IsEmpty());
         ASSERT_FALSE(scenario.World().EntitiesOfType(EntityType::EntryVehicle).IsEmpty());
-        const std::string saved = scenario.Save(binary);
-        ASSERT_TRUE(scenario.Load(saved));
-        EXPECT_EQ(scenario.Save(binary), saved);
+        ASSERT_TRUE(scenario.Reload(binary));
         scenario.RunTicks(kBombardTicks - 250);
         EXPECT_EQ(scenario.Trace(), whole);
     }

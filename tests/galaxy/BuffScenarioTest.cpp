@@ -1019,9 +1019,7 @@ protected:
     {
         scenario.RunTicks(kBuffBattleSaveTick);
         EXPECT_EQ(RunningBuffs(), 3);
-        const std::string saved = scenario.Save(binary);
-        ASSERT_TRUE(scenario.Load(saved));
-        EXPECT_EQ(scenario.Save(binary), saved);
+        ASSERT_TRUE(scenario.Reload(binary));
         EXPECT_EQ(RunningBuffs(), 3);
         // The shield's level-0 armour, rebuilt from the loaded buffs.
         const Entity* loaded = scenario.World().FindEntityByID(battle.holder);

@@ -216,9 +216,7 @@ TEST_F(ShellWorld, SavedShellsFlyOnAlikeAndTheirTargetIsOutsideData)
     const int32_t sum = shell->GetICheckSum()->ComputeSum();
     for (const bool binary : {false, true}) {
         SCOPED_TRACE(binary ? "binary" : "text");
-        const std::string saved = scenario.Save(binary);
-        ASSERT_TRUE(scenario.Load(saved));
-        EXPECT_EQ(scenario.Save(binary), saved);
+        ASSERT_TRUE(scenario.Reload(binary));
         Entity* loaded = scenario.World().FindEntityByID(id);
         ASSERT_NE(loaded, nullptr);
         EXPECT_EQ(loaded->GetICheckSum()->ComputeSum(), sum);

@@ -373,14 +373,6 @@ int32_t BuildCargoRun(GalaxyScenario& scenario)
     return runShip->id;
 }
 
-uint32_t CargoTraceFold(const std::vector<TestKit::TracePoint>& trace)
-{
-    uint32_t fold = 0;
-    for (const TestKit::TracePoint& point : trace)
-        fold = fold * 31u + static_cast<uint32_t>(point.checksum);
-    return fold;
-}
-
 TEST(CargoRun, TheShipFliesHomeThenSearchesAndItsTraceIsPinned)
 {
     GalaxyScenario scenario;
@@ -402,7 +394,7 @@ TEST(CargoRun, TheShipFliesHomeThenSearchesAndItsTraceIsPinned)
     // pass, then one every pass more than 15 s after the last: 16 s apart.
     EXPECT_EQ(homeTick, 6601);
     EXPECT_EQ(searches, (std::vector<float>{0.0f, 67.0f, 83.0f, 99.0f, 115.0f}));
-    EXPECT_EQ(CargoTraceFold(scenario.Trace()), 3775272317u);
+    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), -519694979);
 }
 
 TEST(CargoRun, SavedInFlightItGoesOnTheSameWay)
@@ -415,9 +407,7 @@ TEST(CargoRun, SavedInFlightItGoesOnTheSameWay)
         GalaxyScenario scenario;
         BuildCargoRun(scenario);
         scenario.RunTicks(1000);
-        const std::string saved = scenario.Save(binary);
-        ASSERT_TRUE(scenario.Load(saved));
-        EXPECT_TRUE(scenario.Save(binary) == saved);
+        ASSERT_TRUE(scenario.Reload(binary));
         scenario.RunTicks(kCargoRunTicks - 1000);
         EXPECT_EQ(scenario.Trace(), whole.Trace());
     }

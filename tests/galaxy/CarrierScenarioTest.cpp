@@ -161,10 +161,7 @@ TEST(CarrierScenario, BuildsLaunchesDocksBeforeTheJumpAndRelaunches)
     }
     EXPECT_EQ(w.carrier->GetIStats()->Get(StatType::NumFightersBuilt), 6.0f);
 
-    uint32_t fold = 0;
-    for (const TracePoint& point : scenario.Trace())
-        fold = fold * 31u + static_cast<uint32_t>(point.checksum);
-    EXPECT_EQ(static_cast<int32_t>(fold), -845380478);
+    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), -845380478);
 }
 
 std::vector<TracePoint> FlyCarrierWhole(CarrierLog& log)
@@ -189,9 +186,7 @@ TEST(CarrierScenario, SavedWhileDockingOrInHyperspaceGoesOnTheSameWay)
             CarrierLog log;
             WatchCarrier(scenario, w, log);
             scenario.RunTicks(saveTick);
-            const std::string saved = scenario.Save(binary);
-            ASSERT_TRUE(scenario.Load(saved));
-            EXPECT_EQ(scenario.Save(binary), saved);
+            ASSERT_TRUE(scenario.Reload(binary));
             scenario.RunTicks(kCarrierTicks - saveTick);
             EXPECT_EQ(scenario.Trace(), whole);
             EXPECT_EQ(log.launchTicks, wholeLog.launchTicks);

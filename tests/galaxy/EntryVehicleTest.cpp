@@ -109,9 +109,7 @@ TEST_F(PodWorld, VehiclesKeepTheirStateThroughASaveAndReadItAsOutsideData)
     const int32_t starId = star->id;
     for (const bool binary : {false, true}) {
         SCOPED_TRACE(binary ? "binary" : "text");
-        const std::string saved = scenario.Save(binary);
-        ASSERT_TRUE(scenario.Load(saved));
-        EXPECT_EQ(scenario.Save(binary), saved);
+        ASSERT_TRUE(scenario.Reload(binary));
         Entity* loaded = scenario.World().FindEntityByID(id);
         ASSERT_NE(loaded, nullptr);
         EXPECT_EQ(loaded->GetIEntryVehicle()->GetTargetPlanet(), scenario.World().FindEntityByID(planetId));

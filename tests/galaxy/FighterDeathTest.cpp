@@ -154,9 +154,7 @@ TEST_F(FighterDeath, ASavedExplosionPlaysOnAlike)
     const int32_t sum = fighter->GetICheckSum()->ComputeSum();
     for (const bool binary : {false, true}) {
         SCOPED_TRACE(binary ? "binary" : "text");
-        const std::string saved = scenario.Save(binary);
-        ASSERT_TRUE(scenario.Load(saved));
-        EXPECT_EQ(scenario.Save(binary), saved);
+        ASSERT_TRUE(scenario.Reload(binary));
         auto* loaded = static_cast<class Fighter*>(scenario.World().FindEntityByID(id));
         ASSERT_NE(loaded, nullptr);
         EXPECT_EQ(loaded->ComputeSum(), sum);

@@ -128,15 +128,6 @@ void WatchVoyage(GalaxyScenario& scenario, const Voyage& v, VoyageLog& log)
     };
 }
 
-// The trace folded into one number.
-int32_t FoldTrace(const std::vector<TracePoint>& trace)
-{
-    uint32_t fold = 0;
-    for (const TracePoint& point : trace)
-        fold = fold * 31u + static_cast<uint32_t>(point.checksum);
-    return static_cast<int32_t>(fold);
-}
-
 TEST(FleetVoyage, JumpsTogetherWhenReadyAndArrivesInFormation)
 {
     GalaxyScenario scenario;
@@ -192,7 +183,7 @@ TEST(FleetVoyage, JumpsTogetherWhenReadyAndArrivesInFormation)
 
     // The fleet is at rest at P3 at 775.6 s.
     EXPECT_EQ(log.arrivalTick, 77557);
-    EXPECT_EQ(FoldTrace(scenario.Trace()), -2053031254);
+    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), -2053031254);
 }
 
 TEST(FleetVoyage, SavedInHyperspaceArrivesOnTheSameTickWithTheSameTrace)
@@ -221,9 +212,7 @@ TEST(FleetVoyage, SavedInHyperspaceArrivesOnTheSameTickWithTheSameTrace)
         scenario.RunTicks(saveTick);
         for (const int32_t id : v.shipIds)
             ASSERT_EQ(scenario.World().FindEntityByID(id)->GetIHyperspace()->state, IHyperspace::kHyperspace);
-        const std::string saved = scenario.Save(binary);
-        ASSERT_TRUE(scenario.Load(saved));
-        EXPECT_EQ(scenario.Save(binary), saved);
+        ASSERT_TRUE(scenario.Reload(binary));
         scenario.RunTicks(kVoyageTicks - saveTick);
         EXPECT_EQ(scenario.Trace(), whole);
         EXPECT_EQ(log.arrivalTick, wholeLog.arrivalTick);

@@ -144,11 +144,7 @@ TEST(ShipJourney, ExitsEachWellJumpsThreeTimesAndStopsAtThePoint)
     // updates, every 0.5 s, so each leg ends on one of them.
     EXPECT_EQ(log.jumpTicks, (std::vector<int32_t>{7551, 13741, 23781}));
     EXPECT_EQ(log.arrivalTick, 34351);
-    const std::vector<TracePoint>& trace = scenario.Trace();
-    uint32_t fold = 0;
-    for (const TracePoint& point : trace)
-        fold = fold * 31u + static_cast<uint32_t>(point.checksum);
-    EXPECT_EQ(static_cast<int32_t>(fold), -621847091);
+    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), -621847091);
 }
 
 std::vector<TracePoint> TravelWhole(Log& log)
@@ -173,9 +169,7 @@ TEST(ShipJourney, SavedWhileChargingOrInHyperspaceGoesOnTheSameWay)
             Log log;
             Watch(scenario, j, log);
             scenario.RunTicks(saveTick);
-            const std::string saved = scenario.Save(binary);
-            ASSERT_TRUE(scenario.Load(saved));
-            EXPECT_EQ(scenario.Save(binary), saved);
+            ASSERT_TRUE(scenario.Reload(binary));
             scenario.RunTicks(kJourneyTicks - saveTick);
             EXPECT_EQ(scenario.Trace(), whole);
             EXPECT_EQ(log.jumpTicks, wholeLog.jumpTicks);

@@ -100,14 +100,6 @@ void RunModuleWorld(GalaxyScenario& scenario, ModuleWorld& w)
     };
 }
 
-int32_t FoldModuleTrace(const std::vector<TracePoint>& trace)
-{
-    uint32_t fold = 0;
-    for (const TracePoint& point : trace)
-        fold = fold * 31u + static_cast<uint32_t>(point.checksum);
-    return static_cast<int32_t>(fold);
-}
-
 TEST(ModuleScenario, AModuleUnbuiltStaysIdleAndBuiltItWorks)
 {
     TestKit::ScopedCombatConstants constants;
@@ -177,7 +169,7 @@ TEST(ModuleScenario, AModuleUnbuiltStaysIdleAndBuiltItWorks)
     EXPECT_GT(module.GetIStats()->Get(StatType::HullDamageDone) + module.GetIStats()->Get(StatType::ShieldDamageDone),
               0.0f);
 
-    EXPECT_EQ(FoldModuleTrace(scenario.Trace()), -860862247);
+    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), -860862247);
 }
 
 std::vector<TracePoint> RunModuleWhole()
@@ -201,9 +193,7 @@ TEST(ModuleScenario, SavedWhileBuildingOrFightingGoesOnTheSameWay)
             ModuleWorld w = BuildModuleWorld(scenario);
             RunModuleWorld(scenario, w);
             scenario.RunTicks(saveTick);
-            const std::string saved = scenario.Save(binary);
-            ASSERT_TRUE(scenario.Load(saved));
-            EXPECT_EQ(scenario.Save(binary), saved);
+            ASSERT_TRUE(scenario.Reload(binary));
             scenario.RunTicks(kModuleTicks - saveTick);
             EXPECT_EQ(scenario.Trace(), whole);
         }

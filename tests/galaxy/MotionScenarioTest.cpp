@@ -212,9 +212,7 @@ TEST(ShipFlight, SavedMidFlightAndLoadedFliesOnTheSameTrajectory)
         TrajectoryRecorder recorder;
         int32_t arrival = -1;
         Fly(scenario, *ship, 1234, recorder, arrival);
-        const std::string saved = scenario.Save(binary);
-        ASSERT_TRUE(scenario.Load(saved));
-        EXPECT_EQ(scenario.Save(binary), saved);
+        ASSERT_TRUE(scenario.Reload(binary));
         ship = scenario.World().FindEntityByID(shipId);
         ASSERT_NE(ship, nullptr);
         const FlightResult rest = Fly(scenario, *ship, kFlightTicks - 1234, recorder, arrival);

@@ -207,9 +207,7 @@ TEST_F(PlanetModulesWorld, ConstructorsServeThePlanetAndGoWithItsOwner)
     // The planet is saved with its constructor, which keeps its planet.
     const int32_t builderId = builder->id;
     const int32_t planetId = planet->id;
-    const std::string saved = scenario.Save(false);
-    ASSERT_TRUE(scenario.Load(saved));
-    EXPECT_EQ(scenario.Save(false), saved);
+    ASSERT_TRUE(scenario.Reload(false));
     planet = scenario.World().FindEntityByID(planetId);
     builder = scenario.World().FindEntityByID(builderId);
     ASSERT_EQ(Modules().ModuleConstructors().Count(), 1);

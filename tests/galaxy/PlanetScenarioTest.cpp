@@ -578,9 +578,7 @@ protected:
     void RunThroughASave(bool binary)
     {
         scenario.RunTicks(kPlanetScenarioSaveTick);
-        const std::string saved = scenario.Save(binary);
-        ASSERT_TRUE(scenario.Load(saved));
-        EXPECT_EQ(scenario.Save(binary), saved);
+        ASSERT_TRUE(scenario.Reload(binary));
         scenario.RunTicks(kPlanetScenarioTicks - kPlanetScenarioSaveTick);
         EXPECT_EQ(scenario.Trace(), PlanetScenarioTrace());
         EXPECT_EQ(Owner(scenario.World().FindEntityByID(frontierId)), 1);

@@ -503,14 +503,6 @@ protected:
     }
 };
 
-int32_t FoldUpgradeTrace(const std::vector<TracePoint>& trace)
-{
-    uint32_t fold = 0;
-    for (const TracePoint& point : trace)
-        fold = fold * 31u + static_cast<uint32_t>(point.checksum);
-    return static_cast<int32_t>(fold);
-}
-
 // The checksum at every thousandth tick, and all of them folded.
 const std::vector<TracePoint> kPinnedUpgradeTrace = {
     {0, 1389393653}, {1000, 332439941}, {2000, 1943613930}, {3000, 887829904},
@@ -529,7 +521,7 @@ TEST_F(PlanetUpgradeScenario, QueuesRefundsAndCompletesWithAPinnedTrace)
                                                  GameEventType::PlanetUpgradeComplete};
     EXPECT_EQ(types, expected);
     EXPECT_EQ(EveryThousand(), kPinnedUpgradeTrace) << testing::PrintToString(EveryThousand());
-    EXPECT_EQ(FoldUpgradeTrace(scenario.Trace()), kPinnedUpgradeFold);
+    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), kPinnedUpgradeFold);
 }
 
 TEST_F(PlanetUpgradeScenario, ASaveMidBuildGoesOnAlikeInBothEncodings)
@@ -550,7 +542,7 @@ TEST_F(PlanetUpgradeScenario, ASaveMidBuildGoesOnAlikeInBothEncodings)
     scenario.RunTicks(kUpgradeTicks - kUpgradeSaveTick);
     ExpectOutcome();
     EXPECT_EQ(EveryThousand(), kPinnedUpgradeTrace);
-    EXPECT_EQ(FoldUpgradeTrace(scenario.Trace()), kPinnedUpgradeFold);
+    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), kPinnedUpgradeFold);
 }
 
 TEST_F(PlanetUpgradeScenario, SavedLevelsOutsideThePathsAreHeldToThem)

@@ -423,9 +423,7 @@ protected:
     void RunThroughASave(bool binary)
     {
         scenario.RunTicks(kYardSaveTick);
-        const std::string saved = scenario.Save(binary);
-        ASSERT_TRUE(scenario.Load(saved));
-        EXPECT_EQ(scenario.Save(binary), saved);
+        ASSERT_TRUE(scenario.Reload(binary));
         scenario.RunTicks(kYardTicks - kYardSaveTick);
         EXPECT_EQ(scenario.Trace(), YardTrace());
     }

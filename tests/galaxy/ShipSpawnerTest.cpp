@@ -201,14 +201,6 @@ TEST(ShipSpawner, NormalPlayerWithoutFreeSupplySpawnsNothing)
 constexpr int32_t kRebellionTicks = 1000;
 constexpr int32_t kRebellionSaveTick = 500;
 
-int32_t FoldSpawnTrace(const std::vector<TestKit::TracePoint>& trace)
-{
-    uint32_t fold = 0;
-    for (const TestKit::TracePoint& point : trace)
-        fold = fold * 31u + static_cast<uint32_t>(point.checksum);
-    return static_cast<int32_t>(fold);
-}
-
 void ArriveRebels(GalaxyScenario& scenario)
 {
     const SpawnWorld world = BuildSpawnWorld(scenario);
@@ -230,15 +222,13 @@ TEST(ShipSpawner, ArrivingRebelsArePinnedThroughASave)
     whole.RunTicks(kRebellionTicks);
     EXPECT_EQ(whole.PlayerAt(1).entities.ownedCapitalShips.Count(), 1);
     EXPECT_EQ(whole.PlayerAt(1).entities.ownedFrigates.Count(), 2);
-    EXPECT_EQ(FoldSpawnTrace(whole.Trace()), -1949321373);
+    EXPECT_EQ(TestKit::FoldTrace(whole.Trace()), -1949321373);
     for (const bool binary : {false, true}) {
         SCOPED_TRACE(binary ? "binary" : "text");
         GalaxyScenario scenario;
         ArriveRebels(scenario);
         scenario.RunTicks(kRebellionSaveTick);
-        const std::string saved = scenario.Save(binary);
-        ASSERT_TRUE(scenario.Load(saved));
-        EXPECT_EQ(scenario.Save(binary), saved);
+        ASSERT_TRUE(scenario.Reload(binary));
         scenario.RunTicks(kRebellionTicks - kRebellionSaveTick);
         EXPECT_EQ(scenario.Trace(), whole.Trace());
     }

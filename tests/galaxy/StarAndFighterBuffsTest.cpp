@@ -55,9 +55,7 @@ TEST(StarBuffs, AStarHoldsABuffThroughTheBuffPassAndASave)
 
     for (const bool binary : {false, true}) {
         SCOPED_TRACE(binary ? "binary" : "text");
-        const std::string saved = scenario.Save(binary);
-        ASSERT_TRUE(scenario.Load(saved));
-        EXPECT_EQ(scenario.Save(binary), saved);
+        ASSERT_TRUE(scenario.Reload(binary));
         Entity* loaded = scenario.World().FindEntityByID(starId);
         ASSERT_NE(loaded, nullptr);
         Entity* held = loaded->GetIBuffContainer()->FindBuff(name);

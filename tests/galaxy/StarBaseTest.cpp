@@ -721,9 +721,7 @@ protected:
     void RunThroughASave(bool binary)
     {
         scenario.RunTicks(kOutpostSaveTick);
-        const std::string saved = scenario.Save(binary);
-        ASSERT_TRUE(scenario.Load(saved));
-        EXPECT_EQ(scenario.Save(binary), saved);
+        ASSERT_TRUE(scenario.Reload(binary));
         scenario.RunTicks(kOutpostTicks - kOutpostSaveTick);
         EXPECT_EQ(scenario.Trace(), OutpostTrace());
     }
@@ -860,9 +858,7 @@ TEST_F(ConstructionScenario, HalfBuiltItGoesOnAlikeThroughASaveInEitherEncoding)
     EXPECT_FALSE(Building().IsConstructionFinished());
     EXPECT_GT(Building().nextConstructionPerc, 0.0f);
     for (const bool binary : {false, true}) {
-        const std::string saved = scenario.Save(binary);
-        ASSERT_TRUE(scenario.Load(saved));
-        EXPECT_EQ(scenario.Save(binary), saved);
+        ASSERT_TRUE(scenario.Reload(binary));
     }
     scenario.RunTicks(kConstructionTicks - kConstructionSaveTick);
     EXPECT_EQ(scenario.Trace(), ConstructionTrace());

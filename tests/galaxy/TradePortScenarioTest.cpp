@@ -92,14 +92,6 @@ void RunTradeWorld(GalaxyScenario& scenario, TradeWorld& w)
     };
 }
 
-uint32_t FoldTradeTrace(const std::vector<TracePoint>& trace)
-{
-    uint32_t fold = 0;
-    for (const TracePoint& point : trace)
-        fold = fold * 31u + static_cast<uint32_t>(point.checksum);
-    return fold;
-}
-
 TEST(TradePortScenario, ABuiltPortSpawnsItsCargoShipsAndEarnsTheirShare)
 {
     GalaxyScenario scenario;
@@ -131,7 +123,7 @@ TEST(TradePortScenario, ABuiltPortSpawnsItsCargoShipsAndEarnsTheirShare)
     EXPECT_FLOAT_EQ(w.incomeAtThree, w.incomeAtSix * 0.5f);
     EXPECT_FLOAT_EQ(w.ownerRateAtThree, w.incomeAtThree);
 
-    EXPECT_EQ(FoldTradeTrace(scenario.Trace()), 187448625u);
+    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), 187448625);
 }
 
 TEST(TradePortScenario, SavedWithShipsInFlightItGoesOnTheSameWay)
@@ -151,9 +143,7 @@ TEST(TradePortScenario, SavedWithShipsInFlightItGoesOnTheSameWay)
         RunTradeWorld(scenario, w);
         scenario.RunTicks(kTradeSaveTick);
         ASSERT_EQ(TradePortOf(scenario, w.portId).GetITradePort()->GetController().cargoShips.Count(), 2);
-        const std::string saved = scenario.Save(binary);
-        ASSERT_TRUE(scenario.Load(saved));
-        EXPECT_EQ(scenario.Save(binary), saved);
+        ASSERT_TRUE(scenario.Reload(binary));
         EXPECT_EQ(TradePortOf(scenario, w.portId).GetITradePort()->GetController().cargoShips.Count(), 2);
         scenario.RunTicks(kTradeTicks - kTradeSaveTick);
         EXPECT_EQ(scenario.Trace(), whole);

@@ -370,6 +370,15 @@ std::string GalaxyScenario::Save(bool binary)
     return ReadFileBytes(path);
 }
 
+bool GalaxyScenario::Reload(bool binary)
+{
+    const std::string saved = Save(binary);
+    if (!Load(saved))
+        return false;
+    EXPECT_EQ(Save(binary), saved) << "the loaded galaxy saves otherwise";
+    return true;
+}
+
 bool GalaxyScenario::Load(const std::string& bytes)
 {
     const std::string path = scratch_.File("loaded.save");
@@ -398,6 +407,15 @@ std::vector<int32_t> IdsOf(const EntityList& list)
     for (const Entity* entity : list)
         ids.push_back(entity ? entity->id : -1);
     return ids;
+}
+
+int32_t FoldTrace(const std::vector<TracePoint>& trace)
+{
+    // Unsigned, so the fold wraps.
+    uint32_t fold = 0;
+    for (const TracePoint& point : trace)
+        fold = fold * 31u + static_cast<uint32_t>(point.checksum);
+    return static_cast<int32_t>(fold);
 }
 
 } // namespace Tarv::TestKit

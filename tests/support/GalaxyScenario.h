@@ -173,6 +173,9 @@ public:
     // Replaces the galaxy by a fresh one holding the saved game; false when
     // its checksum does not match the loaded state.
     bool Load(const std::string& bytes);
+    // Saves in the encoding and loads it back, as a saved game resumes; the
+    // loaded galaxy must save to the same bytes. False when it did not load.
+    bool Reload(bool binary);
 
 private:
     void MakeGalaxy();
@@ -196,6 +199,9 @@ private:
 
 // The ids of a list's entities, in list order.
 std::vector<int32_t> IdsOf(const EntityList& list);
+
+// The trace folded into one number, for pinning a long trace.
+int32_t FoldTrace(const std::vector<TracePoint>& trace);
 
 inline void PrintTo(const TracePoint& point, std::ostream* out)
 {

@@ -352,9 +352,7 @@ TEST_F(Formations, ALoadedFleetKeepsItsMembersAndHasItsDefinitionsCohesionRange)
         ids.push_back(ship->id);
     for (const bool binary : {false, true}) {
         SCOPED_TRACE(binary ? "binary" : "text");
-        const std::string saved = scenario.Save(binary);
-        ASSERT_TRUE(scenario.Load(saved));
-        EXPECT_EQ(scenario.Save(binary), saved);
+        ASSERT_TRUE(scenario.Reload(binary));
         Entity* loaded = scenario.World().FindEntityByID(fleetId);
         ASSERT_NE(loaded, nullptr);
         EXPECT_EQ(loaded->GetIFleet()->cohesionRange, CohesionRangeType::Near);
