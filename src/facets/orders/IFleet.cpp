@@ -341,14 +341,7 @@ Entity* CreateFleet(const EntityList& ships)
 
 void CreateFleetsForGroups(EntityList& out, const EntityList& orbitBodies, const EntityList& ships)
 {
-    for (Entity* body : orbitBodies) {
-        EntityList group;
-        for (Entity* ship : ships) {
-            if (ship && GetEntityOrbitBody(ship) == body)
-                group.PushBack(ship);
-        }
-        if (group.IsEmpty())
-            continue;
+    for (const EntityList& group : GroupShipsByOrbitBody(orbitBodies, ships)) {
         if (Entity* fleet = CreateFleet(group))
             out.PushBackUnique(fleet);
     }

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace Tarv {
 
@@ -326,16 +327,24 @@ Entity* CreateFormation(const EntityList& ships, Entity* leader)
     return formation;
 }
 
-void CreateFormationsForGroups(EntityList& out, const EntityList& orbitBodies, const EntityList& ships)
+std::vector<EntityList> GroupShipsByOrbitBody(const EntityList& orbitBodies, const EntityList& ships)
 {
+    std::vector<EntityList> groups;
     for (Entity* body : orbitBodies) {
         EntityList group;
         for (Entity* ship : ships) {
             if (ship && GetEntityOrbitBody(ship) == body)
                 group.PushBack(ship);
         }
-        if (group.IsEmpty())
-            continue;
+        if (!group.IsEmpty())
+            groups.push_back(std::move(group));
+    }
+    return groups;
+}
+
+void CreateFormationsForGroups(EntityList& out, const EntityList& orbitBodies, const EntityList& ships)
+{
+    for (const EntityList& group : GroupShipsByOrbitBody(orbitBodies, ships)) {
         if (Entity* formation = CreateFormation(group, ChooseFormationLeader(group)))
             out.PushBackUnique(formation);
     }

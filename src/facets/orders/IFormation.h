@@ -16,6 +16,7 @@
 #include "foundation/space/GalaxyPosition.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Tarv {
 
@@ -98,6 +99,9 @@ private:
 // A formation of the ships led by the leader, made in the leader's galaxy;
 // a single ship only leaves its formation, and the answer is null.
 Entity* CreateFormation(const EntityList& ships, Entity* leader);
+// The ships at each listed orbit body, in the bodies' order; bodies with
+// none are left out.
+std::vector<EntityList> GroupShipsByOrbitBody(const EntityList& orbitBodies, const EntityList& ships);
 // One formation per listed orbit body of the ships at it.
 void CreateFormationsForGroups(EntityList& out, const EntityList& orbitBodies, const EntityList& ships);
 // The first ship in the leader ordering; null for none.
