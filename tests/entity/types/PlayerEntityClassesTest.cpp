@@ -12,6 +12,8 @@
 #include "facets/IRelease.h"
 #include "facets/production/IResearchSubject.h"
 #include "files/OpenedFile.h"
+#include "player/IQuestDefinition.h"
+#include "player/quests/IQuest.h"
 #include "foundation/CheckSum.h"
 #include "support/GalaxyScenario.h"
 #include "support/RecordingArchive.h"
@@ -90,8 +92,7 @@ TEST(PlayerEntityClasses, AResearchSubjectSavesItsOwnerAndLevels)
     EXPECT_EQ(subject->GetIResearchSubject()->GetQueuedLevels(), 0);
 }
 
-// Its quest facet comes with the computer players' missions.
-TEST(PlayerEntityClasses, AQuestAnswersItsReleaseAndSavesNothingYet)
+TEST(PlayerEntityClasses, AQuestAnswersItsFacetAndSavesItsStateInOrder)
 {
     EntitySystem system;
     DefinitionLoadOutcome outcome;
@@ -100,9 +101,23 @@ TEST(PlayerEntityClasses, AQuestAnswersItsReleaseAndSavesNothingYet)
     ASSERT_NE(definition, nullptr);
     std::unique_ptr<Entity> quest(GetEntityClassTable()[TypeIndex(EntityType::Quest)].createEntity(*definition));
     EXPECT_NE(quest->GetIRelease(), nullptr);
-    EXPECT_EQ(quest->GetIQuest(), nullptr);
-    EXPECT_TRUE(SavedLabels(*quest).empty());
-    EXPECT_EQ(PrintedSums(*quest), "Quest Checksum: 0\r\n");
+    IQuest* facet = quest->GetIQuest();
+    ASSERT_NE(facet, nullptr);
+    EXPECT_EQ(facet->Definition().valueToKill, 6.0f);
+    EXPECT_EQ(SavedLabels(*quest), (std::vector<std::string>{"isDone", "senderPlayerIndex", "receiverPlayerIndex",
+                                                             "startTime", "targetPlayerIndex", "priceRemaining", "credits",
+                                                             "metal", "crystal", "}", "valueToKillRemaining"}));
+    // Five float sums of 0 and three indices of -1.
+    EXPECT_EQ(quest->GetICheckSum()->ComputeSum(), 5 * FloatCheckSum(0.0f) - 3);
+    facet->isDone = true;
+    facet->senderPlayerIndex = 2;
+    facet->startTime = 30.0f;
+    facet->priceRemaining.metal = 250.0f;
+    const int32_t sum = static_cast<int32_t>(3u * static_cast<uint32_t>(FloatCheckSum(0.0f)) +
+                                             static_cast<uint32_t>(FloatCheckSum(30.0f)) +
+                                             static_cast<uint32_t>(FloatCheckSum(250.0f)) + 1u + 2u - 2u);
+    EXPECT_EQ(quest->GetICheckSum()->ComputeSum(), sum);
+    EXPECT_EQ(PrintedSums(*quest), "Quest Checksum: " + std::to_string(sum) + "\r\n");
 }
 
 } // namespace
