@@ -489,7 +489,6 @@ protected:
         home = scenario.World().FindEntityByID(homeId);
         frontier = scenario.World().FindEntityByID(frontierId);
         planner = std::make_unique<MissionPlanner>(scenario.World());
-        planner->AdoptMissions();
         return matches;
     }
 
@@ -559,6 +558,29 @@ TEST_F(ColonizeScenario, ARosterEntryNamingNoShipIsDroppedWithTheShipsLink)
     Reload(saved);
     EXPECT_TRUE(Facet(scenario.World().FindEntityByID(missionId)).roster.IsEmpty());
     EXPECT_EQ(MissionOfShip(scenario.World().FindEntityByID(colony)), nullptr);
+}
+
+// The computer player's record keeps its missions, in their order; what its
+// list names that is no mission of the player, or names twice, is dropped.
+TEST_F(ColonizeScenario, TheComputerPlayersRecordKeepsItsMissionsAndDropsWhatNamesNone)
+{
+    scenario.RunTicks(100);
+    std::string saved = scenario.Save(false);
+    const std::string listed = "Missions 1\r\n";
+    const size_t list = saved.find(listed);
+    ASSERT_NE(list, std::string::npos);
+    const size_t lineStart = saved.rfind('\n', list) + 1;
+    const std::string indent = saved.substr(lineStart, list - lineStart);
+    const std::string entry = indent + "id " + std::to_string(missionId) + "\r\n";
+    ASSERT_EQ(saved.compare(list + listed.size(), entry.size(), entry), 0);
+    // The home planet, the mission twice and an id naming nothing.
+    const std::string replaced =
+        "Missions 4\r\n" + indent + "id " + std::to_string(homeId) + "\r\n" + entry + entry + indent + "id 9999\r\n";
+    saved.replace(list, listed.size() + entry.size(), replaced);
+    Reload(saved);
+    EXPECT_EQ(IdsOf(Missions().Missions()), std::vector<int32_t>{missionId});
+    scenario.RunTicks(10);
+    EXPECT_EQ(MissionOfShip(scenario.World().FindEntityByID(colony)), scenario.World().FindEntityByID(missionId));
 }
 
 } // namespace
