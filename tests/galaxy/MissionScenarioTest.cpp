@@ -5,6 +5,7 @@
 // its mission management.
 #include "ai/missions/MissionManagement.h"
 #include "ai/missions/MissionPlanner.h"
+#include "ai/TauntType.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefName.h"
 #include "entity/types/missions/MissionEntity.h"
@@ -20,6 +21,7 @@
 #include "facets/buffs/IAbilityDefinition.h"
 #include "facets/movement/SpatialQueries.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/orders/IFleet.h"
 #include "facets/orders/IMission.h"
 #include "facets/orders/IMissionKinds.h"
 #include "facets/orders/OrderKind.h"
@@ -40,6 +42,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tarv {
@@ -390,6 +393,43 @@ TEST_F(MissionWorld, ARaidAttacksAtItsTargetAndTurnsBackWhenNoEnemyIsKnownThere)
     EXPECT_EQ(state.state, IMissionRaid::kReturnToBase);
     EXPECT_EQ(Facet(raid).target, home);
     EXPECT_EQ(raider->GetIOrder()->GetFinalTarget(), home);
+}
+
+// The taunts the computer players offer, as a test records them.
+class TauntRecordingPlanner final : public MissionPlannerCallback {
+public:
+    TauntRecordingPlanner() { SetMissionPlanner(this); }
+    ~TauntRecordingPlanner() { SetMissionPlanner(nullptr); }
+    void TrySendTaunt(int32_t playerIndex, TauntType kind) override { taunts.emplace_back(playerIndex, kind); }
+    std::vector<std::pair<int32_t, TauntType>> taunts;
+};
+
+TEST_F(MissionWorld, ARaidOnTheLocalPlayersPlanetGroupsItsMembersThereAndTauntsOnce)
+{
+    // The frontier becomes the local player's.
+    frontier->GetIPlanet()->BeginColonizing(0, 0.0f);
+    frontier->GetIPlanet()->Colonize(false);
+    scenario.Flush();
+    Entity* first = PlaceShip(u"FrigatePicket", *frontier, {3000.0f, 0.0f, 0.0f});
+    Entity* second = PlaceShip(u"FrigatePicket", *frontier, {-3000.0f, 0.0f, 0.0f});
+    Entity* away = PlaceShip(u"FrigatePicket", *home, {3000.0f, 0.0f, 0.0f});
+    Entity* raid = Missions().CreateRaidMission(frontier, home);
+    scenario.Flush();
+    for (Entity* ship : {first, second, away})
+        AssignToMission(*ship, Facet(raid));
+    TauntRecordingPlanner planner;
+    Missions().Update();
+    scenario.Flush();
+    EXPECT_EQ(raid->GetIMissionRaid()->targetPlayerIndex, 0);
+    EXPECT_EQ(raid->GetIMissionRaid()->state, IMissionRaid::kAttack);
+    // The two at the frontier share one fleet; the one on its way stays out.
+    ASSERT_NE(GetMemberFleet(*first), nullptr);
+    EXPECT_EQ(GetMemberFleet(*first), GetMemberFleet(*second));
+    EXPECT_EQ(GetMemberFleet(*away), nullptr);
+    EXPECT_EQ(away->GetIOrder()->GetFinalTarget(), frontier);
+    // One taunt as the raid turns to attack.
+    using Taunt = std::pair<int32_t, TauntType>;
+    EXPECT_EQ(planner.taunts, (std::vector<Taunt>{{kComputer, TauntType::PirateRaidStart}}));
 }
 
 // --- Mission management -----------------------------------------------------------------------
