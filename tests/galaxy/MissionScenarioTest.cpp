@@ -12,6 +12,7 @@
 #include "facets/EntityLife.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/combat/IAttacker.h"
+#include "facets/movement/IHyperspace.h"
 #include "facets/movement/IMove.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IOrbitBody.h"
@@ -31,6 +32,7 @@
 #include "foundation/DebugTextRender.h"
 #include "facets/orders/IOrder.h"
 #include "facets/planets/state/IPlanet.h"
+#include "player/IPlayerDef.h"
 #include "player/PlanetPredicates.h"
 #include "player/PlayerFacet.h"
 #include "player/PlayerOrbitBodyInfo.h"
@@ -40,6 +42,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <utility>
@@ -68,30 +71,31 @@ protected:
     void UpdateKind(float) override {}
 };
 
-class MissionWorld : public testing::Test {
+// A galaxy whose computer player runs its missions through its mission
+// management: the helpers every world of missions here shares.
+class MissionPlayers : public testing::Test {
 protected:
-    MissionWorld()
+    MissionPlayers()
     {
         scenario.LoadStrings();
         scenario.PlaceTravellingPlayers(2);
-        star = scenario.PlaceStar(u"StarYellow", kMissionWorldStar);
-        home = scenario.PlacePlanet(u"PlanetTerran", *star, {150000.0f, 0.0f, 0.0f});
-        frontier = scenario.PlacePlanet(u"PlanetTerran", *star, {-150000.0f, 0.0f, 0.0f});
-        scenario.Connect(*home, *frontier);
-        scenario.Flush();
-        scenario.World().Start();
-        home->GetIPlanet()->BeginColonizing(kComputer, 0.0f);
-        home->GetIPlanet()->Colonize(false);
-        scenario.Flush();
-        MakePlanner();
     }
 
-    void MakePlanner()
+    // The planner over the galaxy's players; the computer player has seen
+    // the bodies.
+    void MakePlanner(std::initializer_list<Entity*> seen)
     {
         planner = std::make_unique<MissionPlanner>(scenario.World());
-        // The computer player has seen both planets.
-        for (Entity* planet : {home, frontier})
-            planet->GetIOrbitBody()->Knowledge().RecordDetectionNow(kComputer);
+        for (Entity* body : seen)
+            body->GetIOrbitBody()->Knowledge().RecordDetectionNow(kComputer);
+    }
+
+    // The planet becomes the player's.
+    void Settle(Entity& planet, int32_t player)
+    {
+        planet.GetIPlanet()->BeginColonizing(player, 0.0f);
+        planet.GetIPlanet()->Colonize(false);
+        scenario.Flush();
     }
 
     MissionManagement& Missions() { return *planner->For(kComputer); }
@@ -114,6 +118,45 @@ protected:
         return mission;
     }
 
+    // The computer player's missions run once a second.
+    void RunMissionsEachSecond()
+    {
+        scenario.actions = [this](GalaxyScenario&, int32_t tick) {
+            if (tick % kMissionPeriodTicks == 0)
+                planner->Update();
+        };
+    }
+
+    // False when the loaded state's checksum is not the saved one.
+    bool ReloadWithPlanner(const std::string& saved)
+    {
+        planner.reset();
+        const bool matches = scenario.Load(saved);
+        planner = std::make_unique<MissionPlanner>(scenario.World());
+        return matches;
+    }
+
+    static IMission& Facet(Entity* mission) { return *mission->GetIMission(); }
+    static Entity* MissionOfShip(const Entity* ship) { return ship->GetIMissionRosterMember()->GetMission(); }
+
+    GalaxyScenario scenario;
+    std::unique_ptr<MissionPlanner> planner;
+};
+
+class MissionWorld : public MissionPlayers {
+protected:
+    MissionWorld()
+    {
+        star = scenario.PlaceStar(u"StarYellow", kMissionWorldStar);
+        home = scenario.PlacePlanet(u"PlanetTerran", *star, {150000.0f, 0.0f, 0.0f});
+        frontier = scenario.PlacePlanet(u"PlanetTerran", *star, {-150000.0f, 0.0f, 0.0f});
+        scenario.Connect(*home, *frontier);
+        scenario.Flush();
+        scenario.World().Start();
+        Settle(*home, kComputer);
+        MakePlanner({home, frontier});
+    }
+
     std::unique_ptr<PlainAttackMission> AttackMission(int32_t objective, float priority, Entity* target)
     {
         EntityDefName name(u"MissionAttackPlanet");
@@ -125,11 +168,6 @@ protected:
         return mission;
     }
 
-    static IMission& Facet(Entity* mission) { return *mission->GetIMission(); }
-    static Entity* MissionOfShip(const Entity* ship) { return ship->GetIMissionRosterMember()->GetMission(); }
-
-    GalaxyScenario scenario;
-    std::unique_ptr<MissionPlanner> planner;
     Entity* star = nullptr;
     Entity* home = nullptr;
     Entity* frontier = nullptr;
@@ -407,9 +445,7 @@ public:
 TEST_F(MissionWorld, ARaidOnTheLocalPlayersPlanetGroupsItsMembersThereAndTauntsOnce)
 {
     // The frontier becomes the local player's.
-    frontier->GetIPlanet()->BeginColonizing(0, 0.0f);
-    frontier->GetIPlanet()->Colonize(false);
-    scenario.Flush();
+    Settle(*frontier, 0);
     Entity* first = PlaceShip(u"FrigatePicket", *frontier, {3000.0f, 0.0f, 0.0f});
     Entity* second = PlaceShip(u"FrigatePicket", *frontier, {-3000.0f, 0.0f, 0.0f});
     Entity* away = PlaceShip(u"FrigatePicket", *home, {3000.0f, 0.0f, 0.0f});
@@ -515,20 +551,15 @@ protected:
         Entity* mission = NewMission(u"MissionColonize", frontier, 15.0f);
         Facet(mission).Start();
         missionId = mission->id;
-        scenario.actions = [this](GalaxyScenario&, int32_t tick) {
-            if (tick % kMissionPeriodTicks == 0)
-                planner->Update();
-        };
+        RunMissionsEachSecond();
     }
 
     // False when the loaded state's checksum is not the saved one.
     bool Reload(const std::string& saved)
     {
-        planner.reset();
-        const bool matches = scenario.Load(saved);
+        const bool matches = ReloadWithPlanner(saved);
         home = scenario.World().FindEntityByID(homeId);
         frontier = scenario.World().FindEntityByID(frontierId);
-        planner = std::make_unique<MissionPlanner>(scenario.World());
         return matches;
     }
 
@@ -622,6 +653,131 @@ TEST_F(ColonizeScenario, TheComputerPlayersRecordKeepsItsMissionsAndDropsWhatNam
     scenario.RunTicks(10);
     EXPECT_EQ(MissionOfShip(scenario.World().FindEntityByID(colony)), scenario.World().FindEntityByID(missionId));
 }
+
+// --- Three stars: colonising, a star base and mines ---------------------------------------------
+
+// Star A holds the computer player's home; star B a free planet to settle;
+// star C the human's planet, the attackable one the star base faces. Lanes
+// run home - A - B - colony and A - C - rival.
+const GalaxyPosition kThreeStarOrigin(0, 0, 0, {50000.0f, 50000.0f, 50000.0f});
+constexpr int32_t kThreeStarTicks = 45000;
+constexpr int32_t kThreeStarSaveTick = 1500;
+
+const std::vector<TracePoint>& ThreeStarTrace()
+{
+    static const std::vector<TracePoint> pinned = {
+        {0, 1606484576},      {2500, -1811121387},  {5000, -1042372234}, {7500, -1162647},
+        {10000, -2016987190}, {12500, -1886473266}, {15000, -1447226813}, {17500, 22463052},
+        {20000, -1946506021}, {22500, -123584123},  {25000, -543860382},  {27500, -1231113883},
+        {30000, -225601953},  {32500, 201755289},   {35000, -1088747426}, {37500, 192174073},
+        {40000, -761126009},  {42500, -1733904808}};
+    return pinned;
+}
+
+class ThreeStarMissions : public MissionPlayers {
+protected:
+    ThreeStarMissions()
+    {
+        Entity* starA = scenario.PlaceStar(u"StarYellow", kThreeStarOrigin);
+        Entity* starB = scenario.PlaceStar(u"StarYellow", kThreeStarOrigin.Offset({400000.0f, 0.0f, 0.0f}));
+        Entity* starC = scenario.PlaceStar(u"StarYellow", kThreeStarOrigin.Offset({-400000.0f, 0.0f, 0.0f}));
+        Entity* home = scenario.PlacePlanet(u"PlanetTerran", *starA, {100000.0f, 0.0f, 0.0f});
+        Entity* colony = scenario.PlacePlanet(u"PlanetTerran", *starB, {100000.0f, 0.0f, 0.0f});
+        Entity* rival = scenario.PlacePlanet(u"PlanetTerran", *starC, {-100000.0f, 0.0f, 0.0f});
+        for (Entity* body : {starA, starB, starC, home, colony, rival})
+            scenario.SetPlacementAxes(*body);
+        scenario.Connect(*home, *starA);
+        scenario.Connect(*starA, *starB);
+        scenario.Connect(*starB, *colony);
+        scenario.Connect(*starA, *starC);
+        scenario.Connect(*starC, *rival);
+        scenario.Flush();
+        scenario.World().Start();
+        Settle(*home, kComputer);
+        Settle(*rival, 0);
+        // The computer player's race builds the outpost.
+        scenario.PlayerAt(kComputer).Race()->entities.starBaseInfo.names.PushBack(EntityDefName(u"StarBaseOutpost"));
+        MakePlanner({starA, starB, starC, home, colony, rival});
+        homeId = home->id;
+        colonyId = colony->id;
+        for (const auto& [definition, offset] :
+             {std::pair<std::u16string_view, Vector3>{u"FrigateColony", {4000.0f, 0.0f, 0.0f}},
+              {u"FrigateStarBaseBuilder", {-4000.0f, 0.0f, 0.0f}},
+              {u"FrigateMineSower", {0.0f, 0.0f, 4000.0f}}})
+            shipIds.push_back(PlaceShip(definition, *home, offset)->id);
+        // Made as the computer player's planners make them.
+        Facet(NewMission(u"MissionColonize", colony, 15.0f)).Start();
+        Facet(NewMission(u"MissionBuildStarBase", home, 14.0f)).Start();
+        Missions().CreateBuildMinesMission(home);
+        scenario.Flush();
+        RunMissionsEachSecond();
+    }
+
+    // The colony ship jumps from A to B and on to the colony, which is the
+    // computer player's by tick 40,000; the builder raises its star base at
+    // a free place near home and the sower lays two casts of three mines
+    // there within the first 2,500 ticks (a quarter of the planet's 20:
+    // five mines end that mission). Every mission has then stopped and left
+    // the list.
+    void ExpectOutcome()
+    {
+        EXPECT_EQ(Sampled(scenario.Trace()), ThreeStarTrace());
+        EXPECT_EQ(GetEntityPlayerIndex(Find(colonyId)), kComputer);
+        EXPECT_EQ(OwnersOf(EntityType::StarBase), std::vector<int32_t>{kComputer});
+        EXPECT_EQ(OwnersOf(EntityType::SpaceMine), std::vector<int32_t>(6, kComputer));
+        // Between the planet's surface and its placement ring (its exit
+        // radius, 18,000, less the drawn margin).
+        for (Entity* base : scenario.World().EntitiesOfType(EntityType::StarBase)) {
+            EXPECT_EQ(GetEntityOrbitBody(base), Find(homeId));
+            const float distance = GetEntityDistance(*base, *Find(homeId), false);
+            EXPECT_GT(distance, Find(homeId)->GetISpatial()->GetRadius());
+            EXPECT_LE(distance, 18000.0f);
+        }
+        EXPECT_TRUE(Missions().Missions().IsEmpty());
+        // The builder became the star base; the others are free again.
+        EXPECT_EQ(Find(shipIds[1]), nullptr);
+        for (const int32_t ship : {shipIds[0], shipIds[2]}) {
+            ASSERT_NE(Find(ship), nullptr);
+            EXPECT_EQ(MissionOfShip(Find(ship)), nullptr);
+        }
+    }
+
+    Entity* Find(int32_t id) { return scenario.World().FindEntityByID(id); }
+    std::vector<int32_t> OwnersOf(EntityType type)
+    {
+        std::vector<int32_t> owners;
+        for (Entity* entity : scenario.World().EntitiesOfType(type))
+            owners.push_back(GetEntityPlayerIndex(entity));
+        return owners;
+    }
+
+    int32_t homeId = -1;
+    int32_t colonyId = -1;
+    std::vector<int32_t> shipIds;
+};
+
+TEST_F(ThreeStarMissions, MissionsColoniseBuildAStarBaseAndLayMines)
+{
+    scenario.RunTicks(kThreeStarTicks);
+    ExpectOutcome();
+}
+
+class ThreeStarSave : public ThreeStarMissions, public testing::WithParamInterface<bool> {};
+
+// Saved while all three missions hold their ships.
+TEST_P(ThreeStarSave, TheMissionsGoOnAlikeThroughASave)
+{
+    scenario.RunTicks(kThreeStarSaveTick);
+    EXPECT_EQ(Missions().Missions().Count(), 3);
+    const std::string saved = scenario.Save(GetParam());
+    ASSERT_TRUE(ReloadWithPlanner(saved));
+    EXPECT_EQ(scenario.Save(GetParam()), saved);
+    EXPECT_EQ(Missions().Missions().Count(), 3);
+    scenario.RunTicks(kThreeStarTicks - kThreeStarSaveTick);
+    ExpectOutcome();
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, ThreeStarSave, ::testing::Bool());
 
 } // namespace
 } // namespace Tarv

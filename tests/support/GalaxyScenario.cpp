@@ -121,6 +121,11 @@ Entity* GalaxyScenario::PlacePlanet(std::u16string_view definitionName, Entity& 
     return planet;
 }
 
+void GalaxyScenario::SetPlacementAxes(Entity& body)
+{
+    body.GetIOrbitBody()->initialRot = body.GetISpatial()->GetBasis().orientation;
+}
+
 Entity* GalaxyScenario::PlaceShip(std::u16string_view definitionName, Entity& orbitBody, const Vector3& offset,
                                   int32_t owner)
 {
