@@ -120,5 +120,33 @@ TEST(PlayerEntityClasses, AQuestAnswersItsFacetAndSavesItsStateInOrder)
     EXPECT_EQ(PrintedSums(*quest), "Quest Checksum: " + std::to_string(sum) + "\r\n");
 }
 
+// A definition naming more constraints than a quest holds keeps the first
+// eight, reports the rest and reads on past them.
+TEST(PlayerEntityClasses, AQuestDefinitionKeepsEightConstraintsAndReadsOnPastTheRest)
+{
+    std::string text = TestKit::ReadFileBytes(std::string(TEST_DATA_DIR) + "/entity/Quest.entity");
+    const std::string block = "TargetConstraint\r\n\ttype \"TargetDist\"\r\n\tmin 1.000000\r\n\tmax 2.000000\r\n";
+    const size_t weight = text.find("weight ");
+    ASSERT_NE(weight, std::string::npos);
+    std::string extra;
+    for (int32_t i = 0; i < 7; ++i)
+        extra += block;
+    text.insert(weight, extra);
+    text.replace(text.find("numTargetConstraints 3"), 22, "numTargetConstraints 10");
+    TestKit::ScratchFolder folder;
+    TestKit::WriteFileBytes(folder.File("Many.entity"), text);
+    TestKit::ReportCapture reports;
+    EntitySystem system;
+    DefinitionLoadOutcome outcome;
+    std::unique_ptr<EntityDef> definition(system.LoadDefinitionFile(folder.WideFile("Many.entity"), &outcome));
+    ASSERT_NE(definition, nullptr);
+    std::unique_ptr<Entity> quest(GetEntityClassTable()[TypeIndex(EntityType::Quest)].createEntity(*definition));
+    const IQuestDefinition& read = quest->GetIQuest()->Definition();
+    ASSERT_EQ(read.targetConstraints.Count(), 8);
+    EXPECT_EQ(read.targetConstraints[7].type, QuestConstraintType::TargetDist);
+    EXPECT_EQ(read.weight, 2.5f);
+    EXPECT_TRUE(reports.Contains("numTargetConstraints exceeds the maximum allowed. 10 requested but only 8 allowed."));
+}
+
 } // namespace
 } // namespace Tarv
