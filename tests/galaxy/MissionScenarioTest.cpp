@@ -16,6 +16,7 @@
 #include "facets/movement/IMove.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IOrbitBody.h"
+#include "facets/movement/ISpatial.h"
 #include "facets/buffs/BuffActions.h"
 #include "facets/buffs/IAbility.h"
 #include "facets/buffs/IAbilityContainer.h"
@@ -30,6 +31,7 @@
 #include "facets/ICheckSum.h"
 #include "foundation/CheckSum.h"
 #include "foundation/DebugTextRender.h"
+#include "foundation/math/Vector3.h"
 #include "facets/orders/IOrder.h"
 #include "facets/planets/state/IPlanet.h"
 #include "player/IPlayerDef.h"
@@ -466,6 +468,61 @@ TEST_F(MissionWorld, ARaidOnTheLocalPlayersPlanetGroupsItsMembersThereAndTauntsO
     // One taunt as the raid turns to attack.
     using Taunt = std::pair<int32_t, TauntType>;
     EXPECT_EQ(planner.taunts, (std::vector<Taunt>{{kComputer, TauntType::PirateRaidStart}}));
+}
+
+// The star-base builder's order, once a mission update gave it one.
+const OrderSegment* BuildOrderOf(const Entity& builder)
+{
+    const OrderSegment* order = builder.GetIOrder()->GetCurrentSegment();
+    return order && order->kind == OrderKind::kUseTargetAbility ? order : nullptr;
+}
+
+TEST_F(MissionWorld, AStarBaseMissionGivesUpAPlaceTakenMeanwhileAndChoosesAnother)
+{
+    scenario.PlayerAt(kComputer).Race()->entities.starBaseInfo.names.PushBack(EntityDefName(u"StarBaseOutpost"));
+    scenario.SetPlacementAxes(*home);
+    // The human's frontier is the attackable planet the star base faces.
+    Settle(*frontier, 0);
+    Entity* builder = PlaceShip(u"FrigateStarBaseBuilder", *home, {4000.0f, 0.0f, 0.0f});
+    Facet(NewMission(u"MissionBuildStarBase", home, 14.0f)).Start();
+    Missions().Update();
+    const OrderSegment* first = BuildOrderOf(*builder);
+    ASSERT_NE(first, nullptr);
+    const Vector3 taken = first->offset;
+    // Within the planet's ring, away from its surface.
+    EXPECT_GT(Vector3Length(taken), home->GetISpatial()->GetRadius());
+    EXPECT_LE(Vector3Length(taken), 18000.0f);
+    // Another star base stands there before the builder arrives: it stops,
+    // and the next update sends it elsewhere.
+    scenario.PlaceAt(u"StarBaseOutpost", *home, taken);
+    scenario.Flush();
+    Missions().Update();
+    EXPECT_EQ(BuildOrderOf(*builder), nullptr);
+    Missions().Update();
+    const OrderSegment* second = BuildOrderOf(*builder);
+    ASSERT_NE(second, nullptr);
+    EXPECT_GT(Vector3Length(second->offset - taken), 1500.0f);
+}
+
+TEST_F(MissionWorld, AStarBaseMissionAtAHostilePlanetBuildsWhereItsShipStands)
+{
+    scenario.PlayerAt(kComputer).Race()->entities.starBaseInfo.names.PushBack(EntityDefName(u"StarBaseOutpost"));
+    // The frontier and the planet beyond it are the human's.
+    Entity* beyond = scenario.PlacePlanet(u"PlanetTerran", *star, {0.0f, 0.0f, 150000.0f});
+    scenario.Connect(*frontier, *beyond);
+    scenario.Flush();
+    for (Entity* planet : {frontier, beyond}) {
+        Settle(*planet, 0);
+        planet->GetIOrbitBody()->Knowledge().RecordDetectionNow(kComputer);
+    }
+    Entity* builder = PlaceShip(u"FrigateStarBaseBuilder", *frontier, {5000.0f, 0.0f, 2000.0f});
+    Facet(NewMission(u"MissionBuildStarBase", frontier, 14.0f)).Start();
+    Missions().Update();
+    const OrderSegment* order = BuildOrderOf(*builder);
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->target, frontier);
+    EXPECT_NEAR(order->offset.x, 5000.0f, 0.5f);
+    EXPECT_NEAR(order->offset.z, 2000.0f, 0.5f);
 }
 
 // --- Mission management -----------------------------------------------------------------------
