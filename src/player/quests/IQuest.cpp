@@ -1,6 +1,7 @@
 #include "player/quests/IQuest.h"
 
 #include "entity/model/Entity.h"
+#include "entity/model/EntityDef.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/PlayerMiscStat.h"
