@@ -4,6 +4,9 @@
 // completion's reward, happiness, message and statistics, its saved state,
 // and the constraints that choose receivers and targets.
 #include "entity/model/Entity.h"
+#include "entity/model/EntityDefName.h"
+#include "entity/system/EntitySystem.h"
+#include "entity/types/definitions/QuestDef.h"
 #include "facets/ICheckSum.h"
 #include "facets/PlayerMiscStat.h"
 #include "facets/ResearchEnums.h"
@@ -241,6 +244,23 @@ TEST_F(QuestWorld, CandidatesAreNeverTheSenderOrTheReceiverAndMustMeetEveryConst
     invalid.max = -1.0f;
     definition.targetConstraints.PushBack(invalid);
     EXPECT_TRUE(valid(kQuestTarget, false));
+}
+
+TEST_F(QuestWorld, EachQuestShowsTheIconOfItsKindOrOfItsLastDemandedResource)
+{
+    EXPECT_EQ(Send(u"QuestTribute").GetIconKind(), UIBrushType::ResourceHUDIconMetal);
+    EXPECT_EQ(Send(u"QuestHunt").GetIconKind(), UIBrushType::QuestStatusIconKillShips);
+    EXPECT_EQ(Send(u"QuestRaze").GetIconKind(), UIBrushType::QuestStatusIconBombAnyPlanet);
+    // A tribute of metal and crystal shows crystal; one of nothing, no icon.
+    EntityDefName name(u"QuestTribute");
+    IQuestDefinition& tribute = static_cast<QuestDef*>(scenario.Definitions().FindDefinition(name))->questDefinition;
+    tribute.priceDemanded.crystal = 50.0f;
+    EXPECT_EQ(Send(u"QuestTribute").GetIconKind(), UIBrushType::ResourceHUDIconCrystal);
+    tribute.priceDemanded = Price();
+    IQuest& nothing = Send(u"QuestTribute");
+    EXPECT_EQ(nothing.GetIconKind(), UIBrushType::Invalid);
+    EXPECT_EQ(nothing.GetIcon(), nullptr);
+    EXPECT_EQ(nothing.GetRemainingText(), nullptr);
 }
 
 // Saved quest state is outside data: what it holds comes back as read.

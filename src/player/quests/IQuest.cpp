@@ -15,6 +15,8 @@
 #include "foundation/CheckSum.h"
 #include "foundation/GameClock.h"
 #include "foundation/text/Format.h"
+#include "media/brushes/BrushRef.h"
+#include "player/IPlayerDef.h"
 #include "player/IQuestDefinition.h"
 #include "player/PlayerFacet.h"
 #include "player/quests/QuestDiplomacyCallback.h"
@@ -100,6 +102,36 @@ const char16_t* IQuest::GetRemainingText() const
         remaining = priceRemaining.GetResource(resource);
     }
     return FormatToStaticBuffer(u"%d", static_cast<int32_t>(std::lround(remaining)));
+}
+
+UIBrushType IQuest::GetIconKind() const
+{
+    switch (definition_.questType) {
+    case QuestType::GiveResources: {
+        int32_t last = -1;
+        for (int32_t resource = 0; resource < 3; ++resource) {
+            if (definition_.priceDemanded.GetResource(resource) > 0.0f)
+                last = resource;
+        }
+        return last < 0 ? UIBrushType::Invalid
+                        : static_cast<UIBrushType>(static_cast<int32_t>(UIBrushType::ResourceHUDIconCredits) + last);
+    }
+    case QuestType::BombAnyPlanet: return UIBrushType::QuestStatusIconBombAnyPlanet;
+    case QuestType::KillShips: return UIBrushType::QuestStatusIconKillShips;
+    case QuestType::KillCivilianStructures: return UIBrushType::QuestStatusIconKillCivilianStructures;
+    case QuestType::KillTacticalStructures: return UIBrushType::QuestStatusIconKillTacticalStructures;
+    default: return UIBrushType::Invalid;
+    }
+}
+
+Brush* IQuest::GetIcon() const
+{
+    const UIBrushType kind = GetIconKind();
+    const PlayerFacet* local = owner_.galaxy ? PlayerAt(owner_.galaxy->GetLocalPlayerIndex()) : nullptr;
+    IPlayerDef* race = local ? local->Race() : nullptr;
+    if (kind == UIBrushType::Invalid || !race)
+        return nullptr;
+    return race->hudSkinData.uiBrushes[static_cast<int32_t>(kind)].GetBrush();
 }
 
 const char16_t* IQuest::GetDescription() const

@@ -8,11 +8,13 @@
 
 #include "facets/FacetState.h"
 #include "facets/Price.h"
+#include "hud/UIBrushType.h"
 
 #include <cstdint>
 
 namespace Tarv {
 
+class Brush;
 class Entity;
 class IQuestDefinition;
 class PlayerFacet;
@@ -35,6 +37,12 @@ public:
     // give-resources quest that demands nothing. The text lives until the
     // next call.
     const char16_t* GetRemainingText() const;
+    // The kind of brush that shows the quest: of a give-resources quest the
+    // resource icon of the last demanded resource, else the icon of its
+    // kind; Invalid for a quest of no kind or one that demands nothing.
+    UIBrushType GetIconKind() const;
+    // That brush of the local player's race; null for Invalid.
+    Brush* GetIcon() const;
     // The localised text of the definition's description.
     const char16_t* GetDescription() const;
 
