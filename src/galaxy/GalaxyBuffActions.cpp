@@ -5,6 +5,7 @@
 #include "facets/buffs/BuffOverTimeAction.h"
 #include "facets/planets/culture/OrbitBodyCulture.h"
 #include "galaxy/AutoCastPlanets.h"
+#include "galaxy/MissionAnswers.h"
 #include "galaxy/ModuleBuffActions.h"
 #include "galaxy/ModuleConstruction.h"
 #include "galaxy/SpaceMineAnswers.h"
@@ -27,6 +28,7 @@ public:
     }
 
     PlanetModuleRoleType GetPlanetModuleRole(const Entity& entity) override { return GetModuleRole(entity); }
+    bool IsOnBuildMinesMission(const Entity& entity) override { return IsMemberOfBuildMinesMission(entity); }
 
     int32_t GetStarBaseUpgradeLevel(Entity& owner, StarBaseUpgradePropertyType property) override
     {

@@ -8,6 +8,7 @@
 
 #include "archive/ArchiveFields.h"
 #include "foundation/CheckSum.h"
+#include "player/PlayerMissionList.h"
 
 #include <cstdint>
 
@@ -24,6 +25,7 @@ public:
             .Add(isUnitAIControlActive ? 1 : 0)
             .Add(isPirateRaider ? 1 : 0)
             .Add(isRebel ? 1 : 0)
+            .Add(missionList.ComputeCheckSum())
             .AddFloat(averageShipSpeed)
             .Value();
     }
@@ -33,6 +35,7 @@ public:
     bool isPirateRaider = false;
     bool isRebel = false;
     float averageShipSpeed = 0.0f;
+    PlayerMissionList missionList;
     // The computer player's view of the other players (PlayerSensorInfo.h),
     // which the computer player holds once it is built; null until then.
     AllPlayerSensorInfo* sensorInfo = nullptr;
@@ -47,6 +50,7 @@ private:
         fields(u"isPirateRaider", isPirateRaider);
         fields(u"isRebel", isRebel);
         fields(u"averageShipSpeed", averageShipSpeed);
+        fields(u"missionManagement", missionList);
     }
 };
 

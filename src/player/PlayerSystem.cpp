@@ -357,10 +357,12 @@ void PlayerSystem::OnEntityRemoved(Entity& entity, EntityRemovalKind kind)
     if (kind == EntityRemovalKind::Removed && GetPlayerFacet(&entity))
         ForgetPlayer(entity);
     ForEachPlayer([&entity, kind](PlayerFacet& player) {
-        if (kind == EntityRemovalKind::Removed)
+        if (kind == EntityRemovalKind::Removed) {
             player.entities.OnEntityRemoved(entity);
-        else
+            player.ai.missionList.OnEntityRemoved(entity);
+        } else {
             player.shipResurrection.OnEntityDestroyed(entity);
+        }
     });
 }
 
@@ -408,7 +410,8 @@ void PlayerSystem::WriteSyncLog(OpenedFile* log) const
                    FloatCheckSum(economy.highestFrigateSlotCost), FloatCheckSum(economy.population));
         const PlayerAI& ai = player->ai;
         FilePrintf(log, u"PlayerAI: AI-%d:%d:%d:%d MM[%d] B[%d] P[%d] ASS[%d]\n", ai.isPlayerAIControlActive ? 1 : 0,
-                   ai.isUnitAIControlActive ? 1 : 0, ai.isPirateRaider ? 1 : 0, ai.isRebel ? 1 : 0, 0, 0, 0,
+                   ai.isUnitAIControlActive ? 1 : 0, ai.isPirateRaider ? 1 : 0, ai.isRebel ? 1 : 0,
+                   ai.missionList.ComputeCheckSum(), 0, 0,
                    FloatCheckSum(ai.averageShipSpeed));
     }
 }
@@ -495,6 +498,7 @@ void PlayerSystem::FinishLoad()
     ForEachPlayer([](PlayerFacet& player) {
         player.entities.DropEntriesNamingNothing();
         player.research.RepairAfterLoad();
+        player.ai.missionList.DropEntriesNamingNoMission(player.index);
         for (EntityList* list : {&player.alliance.tradePartnerPlayers, &player.alliance.shareExternalVisionPlayers,
                                  &player.alliance.shareInternalVisionPlayers})
             KeepPlayersOnly(*list);

@@ -5,21 +5,25 @@
 // its mission management.
 #include "ai/missions/MissionManagement.h"
 #include "ai/missions/MissionPlanner.h"
+#include "ai/TauntType.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefName.h"
 #include "entity/types/missions/MissionEntity.h"
 #include "facets/EntityLife.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/combat/IAttacker.h"
+#include "facets/movement/IHyperspace.h"
 #include "facets/movement/IMove.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IOrbitBody.h"
+#include "facets/movement/ISpatial.h"
 #include "facets/buffs/BuffActions.h"
 #include "facets/buffs/IAbility.h"
 #include "facets/buffs/IAbilityContainer.h"
 #include "facets/buffs/IAbilityDefinition.h"
 #include "facets/movement/SpatialQueries.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/orders/IFleet.h"
 #include "facets/orders/IMission.h"
 #include "facets/orders/IMissionKinds.h"
 #include "facets/orders/OrderKind.h"
@@ -27,8 +31,10 @@
 #include "facets/ICheckSum.h"
 #include "foundation/CheckSum.h"
 #include "foundation/DebugTextRender.h"
+#include "foundation/math/Vector3.h"
 #include "facets/orders/IOrder.h"
 #include "facets/planets/state/IPlanet.h"
+#include "player/IPlayerDef.h"
 #include "player/PlanetPredicates.h"
 #include "player/PlayerFacet.h"
 #include "player/PlayerOrbitBodyInfo.h"
@@ -38,8 +44,10 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tarv {
@@ -65,30 +73,31 @@ protected:
     void UpdateKind(float) override {}
 };
 
-class MissionWorld : public testing::Test {
+// A galaxy whose computer player runs its missions through its mission
+// management: the helpers every world of missions here shares.
+class MissionPlayers : public testing::Test {
 protected:
-    MissionWorld()
+    MissionPlayers()
     {
         scenario.LoadStrings();
         scenario.PlaceTravellingPlayers(2);
-        star = scenario.PlaceStar(u"StarYellow", kMissionWorldStar);
-        home = scenario.PlacePlanet(u"PlanetTerran", *star, {150000.0f, 0.0f, 0.0f});
-        frontier = scenario.PlacePlanet(u"PlanetTerran", *star, {-150000.0f, 0.0f, 0.0f});
-        scenario.Connect(*home, *frontier);
-        scenario.Flush();
-        scenario.World().Start();
-        home->GetIPlanet()->BeginColonizing(kComputer, 0.0f);
-        home->GetIPlanet()->Colonize(false);
-        scenario.Flush();
-        MakePlanner();
     }
 
-    void MakePlanner()
+    // The planner over the galaxy's players; the computer player has seen
+    // the bodies.
+    void MakePlanner(std::initializer_list<Entity*> seen)
     {
         planner = std::make_unique<MissionPlanner>(scenario.World());
-        // The computer player has seen both planets.
-        for (Entity* planet : {home, frontier})
-            planet->GetIOrbitBody()->Knowledge().RecordDetectionNow(kComputer);
+        for (Entity* body : seen)
+            body->GetIOrbitBody()->Knowledge().RecordDetectionNow(kComputer);
+    }
+
+    // The planet becomes the player's.
+    void Settle(Entity& planet, int32_t player)
+    {
+        planet.GetIPlanet()->BeginColonizing(player, 0.0f);
+        planet.GetIPlanet()->Colonize(false);
+        scenario.Flush();
     }
 
     MissionManagement& Missions() { return *planner->For(kComputer); }
@@ -111,6 +120,45 @@ protected:
         return mission;
     }
 
+    // The computer player's missions run once a second.
+    void RunMissionsEachSecond()
+    {
+        scenario.actions = [this](GalaxyScenario&, int32_t tick) {
+            if (tick % kMissionPeriodTicks == 0)
+                planner->Update();
+        };
+    }
+
+    // False when the loaded state's checksum is not the saved one.
+    bool ReloadWithPlanner(const std::string& saved)
+    {
+        planner.reset();
+        const bool matches = scenario.Load(saved);
+        planner = std::make_unique<MissionPlanner>(scenario.World());
+        return matches;
+    }
+
+    static IMission& Facet(Entity* mission) { return *mission->GetIMission(); }
+    static Entity* MissionOfShip(const Entity* ship) { return ship->GetIMissionRosterMember()->GetMission(); }
+
+    GalaxyScenario scenario;
+    std::unique_ptr<MissionPlanner> planner;
+};
+
+class MissionWorld : public MissionPlayers {
+protected:
+    MissionWorld()
+    {
+        star = scenario.PlaceStar(u"StarYellow", kMissionWorldStar);
+        home = scenario.PlacePlanet(u"PlanetTerran", *star, {150000.0f, 0.0f, 0.0f});
+        frontier = scenario.PlacePlanet(u"PlanetTerran", *star, {-150000.0f, 0.0f, 0.0f});
+        scenario.Connect(*home, *frontier);
+        scenario.Flush();
+        scenario.World().Start();
+        Settle(*home, kComputer);
+        MakePlanner({home, frontier});
+    }
+
     std::unique_ptr<PlainAttackMission> AttackMission(int32_t objective, float priority, Entity* target)
     {
         EntityDefName name(u"MissionAttackPlanet");
@@ -122,11 +170,6 @@ protected:
         return mission;
     }
 
-    static IMission& Facet(Entity* mission) { return *mission->GetIMission(); }
-    static Entity* MissionOfShip(const Entity* ship) { return ship->GetIMissionRosterMember()->GetMission(); }
-
-    GalaxyScenario scenario;
-    std::unique_ptr<MissionPlanner> planner;
     Entity* star = nullptr;
     Entity* home = nullptr;
     Entity* frontier = nullptr;
@@ -392,6 +435,96 @@ TEST_F(MissionWorld, ARaidAttacksAtItsTargetAndTurnsBackWhenNoEnemyIsKnownThere)
     EXPECT_EQ(raider->GetIOrder()->GetFinalTarget(), home);
 }
 
+// The taunts the computer players offer, as a test records them.
+class TauntRecordingPlanner final : public MissionPlannerCallback {
+public:
+    TauntRecordingPlanner() { SetMissionPlanner(this); }
+    ~TauntRecordingPlanner() { SetMissionPlanner(nullptr); }
+    void TrySendTaunt(int32_t playerIndex, TauntType kind) override { taunts.emplace_back(playerIndex, kind); }
+    std::vector<std::pair<int32_t, TauntType>> taunts;
+};
+
+TEST_F(MissionWorld, ARaidOnTheLocalPlayersPlanetGroupsItsMembersThereAndTauntsOnce)
+{
+    // The frontier becomes the local player's.
+    Settle(*frontier, 0);
+    Entity* first = PlaceShip(u"FrigatePicket", *frontier, {3000.0f, 0.0f, 0.0f});
+    Entity* second = PlaceShip(u"FrigatePicket", *frontier, {-3000.0f, 0.0f, 0.0f});
+    Entity* away = PlaceShip(u"FrigatePicket", *home, {3000.0f, 0.0f, 0.0f});
+    Entity* raid = Missions().CreateRaidMission(frontier, home);
+    scenario.Flush();
+    for (Entity* ship : {first, second, away})
+        AssignToMission(*ship, Facet(raid));
+    TauntRecordingPlanner planner;
+    Missions().Update();
+    scenario.Flush();
+    EXPECT_EQ(raid->GetIMissionRaid()->targetPlayerIndex, 0);
+    EXPECT_EQ(raid->GetIMissionRaid()->state, IMissionRaid::kAttack);
+    // The two at the frontier share one fleet; the one on its way stays out.
+    ASSERT_NE(GetMemberFleet(*first), nullptr);
+    EXPECT_EQ(GetMemberFleet(*first), GetMemberFleet(*second));
+    EXPECT_EQ(GetMemberFleet(*away), nullptr);
+    EXPECT_EQ(away->GetIOrder()->GetFinalTarget(), frontier);
+    // One taunt as the raid turns to attack.
+    using Taunt = std::pair<int32_t, TauntType>;
+    EXPECT_EQ(planner.taunts, (std::vector<Taunt>{{kComputer, TauntType::PirateRaidStart}}));
+}
+
+// The star-base builder's order, once a mission update gave it one.
+const OrderSegment* BuildOrderOf(const Entity& builder)
+{
+    const OrderSegment* order = builder.GetIOrder()->GetCurrentSegment();
+    return order && order->kind == OrderKind::kUseTargetAbility ? order : nullptr;
+}
+
+TEST_F(MissionWorld, AStarBaseMissionGivesUpAPlaceTakenMeanwhileAndChoosesAnother)
+{
+    scenario.PlayerAt(kComputer).Race()->entities.starBaseInfo.names.PushBack(EntityDefName(u"StarBaseOutpost"));
+    scenario.SetPlacementAxes(*home);
+    // The human's frontier is the attackable planet the star base faces.
+    Settle(*frontier, 0);
+    Entity* builder = PlaceShip(u"FrigateStarBaseBuilder", *home, {4000.0f, 0.0f, 0.0f});
+    Facet(NewMission(u"MissionBuildStarBase", home, 14.0f)).Start();
+    Missions().Update();
+    const OrderSegment* first = BuildOrderOf(*builder);
+    ASSERT_NE(first, nullptr);
+    const Vector3 taken = first->offset;
+    // Within the planet's ring, away from its surface.
+    EXPECT_GT(Vector3Length(taken), home->GetISpatial()->GetRadius());
+    EXPECT_LE(Vector3Length(taken), 18000.0f);
+    // Another star base stands there before the builder arrives: it stops,
+    // and the next update sends it elsewhere.
+    scenario.PlaceAt(u"StarBaseOutpost", *home, taken);
+    scenario.Flush();
+    Missions().Update();
+    EXPECT_EQ(BuildOrderOf(*builder), nullptr);
+    Missions().Update();
+    const OrderSegment* second = BuildOrderOf(*builder);
+    ASSERT_NE(second, nullptr);
+    EXPECT_GT(Vector3Length(second->offset - taken), 1500.0f);
+}
+
+TEST_F(MissionWorld, AStarBaseMissionAtAHostilePlanetBuildsWhereItsShipStands)
+{
+    scenario.PlayerAt(kComputer).Race()->entities.starBaseInfo.names.PushBack(EntityDefName(u"StarBaseOutpost"));
+    // The frontier and the planet beyond it are the human's.
+    Entity* beyond = scenario.PlacePlanet(u"PlanetTerran", *star, {0.0f, 0.0f, 150000.0f});
+    scenario.Connect(*frontier, *beyond);
+    scenario.Flush();
+    for (Entity* planet : {frontier, beyond}) {
+        Settle(*planet, 0);
+        planet->GetIOrbitBody()->Knowledge().RecordDetectionNow(kComputer);
+    }
+    Entity* builder = PlaceShip(u"FrigateStarBaseBuilder", *frontier, {5000.0f, 0.0f, 2000.0f});
+    Facet(NewMission(u"MissionBuildStarBase", frontier, 14.0f)).Start();
+    Missions().Update();
+    const OrderSegment* order = BuildOrderOf(*builder);
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->target, frontier);
+    EXPECT_NEAR(order->offset.x, 5000.0f, 0.5f);
+    EXPECT_NEAR(order->offset.z, 2000.0f, 0.5f);
+}
+
 // --- Mission management -----------------------------------------------------------------------
 
 TEST_F(MissionWorld, ADoneMissionIsRemovedOnTheNextUpdateWithoutRunning)
@@ -461,9 +594,9 @@ std::vector<TracePoint> Sampled(const std::vector<TracePoint>& trace)
 const std::vector<TracePoint>& ColonizeTrace()
 {
     static const std::vector<TracePoint> pinned = {
-        {0, -1411181978},       {2500, -1704609126},  {5000, 1349774626},  {7500, 323695563},
-        {10000, 97162935},  {12500, -861953667}, {15000, 486313899}, {17500, 1604267273},
-        {20000, 1740331942},  {22500, 1984471639}};
+        {0, -1411181977},  {2500, -1704609125}, {5000, 1349774627},  {7500, 323695564},
+        {10000, 97162936}, {12500, -861953666}, {15000, 486313900}, {17500, 1604267274},
+        {20000, 1740331943}, {22500, 1984471639}};
     return pinned;
 }
 
@@ -475,21 +608,15 @@ protected:
         Entity* mission = NewMission(u"MissionColonize", frontier, 15.0f);
         Facet(mission).Start();
         missionId = mission->id;
-        scenario.actions = [this](GalaxyScenario&, int32_t tick) {
-            if (tick % kMissionPeriodTicks == 0)
-                planner->Update();
-        };
+        RunMissionsEachSecond();
     }
 
     // False when the loaded state's checksum is not the saved one.
     bool Reload(const std::string& saved)
     {
-        planner.reset();
-        const bool matches = scenario.Load(saved);
+        const bool matches = ReloadWithPlanner(saved);
         home = scenario.World().FindEntityByID(homeId);
         frontier = scenario.World().FindEntityByID(frontierId);
-        planner = std::make_unique<MissionPlanner>(scenario.World());
-        planner->AdoptMissions();
         return matches;
     }
 
@@ -560,6 +687,154 @@ TEST_F(ColonizeScenario, ARosterEntryNamingNoShipIsDroppedWithTheShipsLink)
     EXPECT_TRUE(Facet(scenario.World().FindEntityByID(missionId)).roster.IsEmpty());
     EXPECT_EQ(MissionOfShip(scenario.World().FindEntityByID(colony)), nullptr);
 }
+
+// The computer player's record keeps its missions, in their order; what its
+// list names that is no mission of the player, or names twice, is dropped.
+TEST_F(ColonizeScenario, TheComputerPlayersRecordKeepsItsMissionsAndDropsWhatNamesNone)
+{
+    scenario.RunTicks(100);
+    std::string saved = scenario.Save(false);
+    const std::string listed = "Missions 1\r\n";
+    const size_t list = saved.find(listed);
+    ASSERT_NE(list, std::string::npos);
+    const size_t lineStart = saved.rfind('\n', list) + 1;
+    const std::string indent = saved.substr(lineStart, list - lineStart);
+    const std::string entry = indent + "id " + std::to_string(missionId) + "\r\n";
+    ASSERT_EQ(saved.compare(list + listed.size(), entry.size(), entry), 0);
+    // The home planet, the mission twice and an id naming nothing.
+    const std::string replaced =
+        "Missions 4\r\n" + indent + "id " + std::to_string(homeId) + "\r\n" + entry + entry + indent + "id 9999\r\n";
+    saved.replace(list, listed.size() + entry.size(), replaced);
+    Reload(saved);
+    EXPECT_EQ(IdsOf(Missions().Missions()), std::vector<int32_t>{missionId});
+    scenario.RunTicks(10);
+    EXPECT_EQ(MissionOfShip(scenario.World().FindEntityByID(colony)), scenario.World().FindEntityByID(missionId));
+}
+
+// --- Three stars: colonising, a star base and mines ---------------------------------------------
+
+// Star A holds the computer player's home; star B a free planet to settle;
+// star C the human's planet, the attackable one the star base faces. Lanes
+// run home - A - B - colony and A - C - rival.
+const GalaxyPosition kThreeStarOrigin(0, 0, 0, {50000.0f, 50000.0f, 50000.0f});
+constexpr int32_t kThreeStarTicks = 45000;
+constexpr int32_t kThreeStarSaveTick = 1500;
+
+const std::vector<TracePoint>& ThreeStarTrace()
+{
+    static const std::vector<TracePoint> pinned = {
+        {0, 1606484576},      {2500, -1811121387},  {5000, -1042372234}, {7500, -1162647},
+        {10000, -2016987190}, {12500, -1886473266}, {15000, -1447226813}, {17500, 22463052},
+        {20000, -1946506021}, {22500, -123584123},  {25000, -543860382},  {27500, -1231113883},
+        {30000, -225601953},  {32500, 201755289},   {35000, -1088747426}, {37500, 192174073},
+        {40000, -761126009},  {42500, -1733904808}};
+    return pinned;
+}
+
+class ThreeStarMissions : public MissionPlayers {
+protected:
+    ThreeStarMissions()
+    {
+        Entity* starA = scenario.PlaceStar(u"StarYellow", kThreeStarOrigin);
+        Entity* starB = scenario.PlaceStar(u"StarYellow", kThreeStarOrigin.Offset({400000.0f, 0.0f, 0.0f}));
+        Entity* starC = scenario.PlaceStar(u"StarYellow", kThreeStarOrigin.Offset({-400000.0f, 0.0f, 0.0f}));
+        Entity* home = scenario.PlacePlanet(u"PlanetTerran", *starA, {100000.0f, 0.0f, 0.0f});
+        Entity* colony = scenario.PlacePlanet(u"PlanetTerran", *starB, {100000.0f, 0.0f, 0.0f});
+        Entity* rival = scenario.PlacePlanet(u"PlanetTerran", *starC, {-100000.0f, 0.0f, 0.0f});
+        for (Entity* body : {starA, starB, starC, home, colony, rival})
+            scenario.SetPlacementAxes(*body);
+        scenario.Connect(*home, *starA);
+        scenario.Connect(*starA, *starB);
+        scenario.Connect(*starB, *colony);
+        scenario.Connect(*starA, *starC);
+        scenario.Connect(*starC, *rival);
+        scenario.Flush();
+        scenario.World().Start();
+        Settle(*home, kComputer);
+        Settle(*rival, 0);
+        // The computer player's race builds the outpost.
+        scenario.PlayerAt(kComputer).Race()->entities.starBaseInfo.names.PushBack(EntityDefName(u"StarBaseOutpost"));
+        MakePlanner({starA, starB, starC, home, colony, rival});
+        homeId = home->id;
+        colonyId = colony->id;
+        for (const auto& [definition, offset] :
+             {std::pair<std::u16string_view, Vector3>{u"FrigateColony", {4000.0f, 0.0f, 0.0f}},
+              {u"FrigateStarBaseBuilder", {-4000.0f, 0.0f, 0.0f}},
+              {u"FrigateMineSower", {0.0f, 0.0f, 4000.0f}}})
+            shipIds.push_back(PlaceShip(definition, *home, offset)->id);
+        // Made as the computer player's planners make them.
+        Facet(NewMission(u"MissionColonize", colony, 15.0f)).Start();
+        Facet(NewMission(u"MissionBuildStarBase", home, 14.0f)).Start();
+        Missions().CreateBuildMinesMission(home);
+        scenario.Flush();
+        RunMissionsEachSecond();
+    }
+
+    // The colony ship jumps from A to B and on to the colony, which is the
+    // computer player's by tick 40,000; the builder raises its star base at
+    // a free place near home and the sower lays two casts of three mines
+    // there within the first 2,500 ticks (a quarter of the planet's 20:
+    // five mines end that mission). Every mission has then stopped and left
+    // the list.
+    void ExpectOutcome()
+    {
+        EXPECT_EQ(Sampled(scenario.Trace()), ThreeStarTrace());
+        EXPECT_EQ(GetEntityPlayerIndex(Find(colonyId)), kComputer);
+        EXPECT_EQ(OwnersOf(EntityType::StarBase), std::vector<int32_t>{kComputer});
+        EXPECT_EQ(OwnersOf(EntityType::SpaceMine), std::vector<int32_t>(6, kComputer));
+        // Between the planet's surface and its placement ring (its exit
+        // radius, 18,000, less the drawn margin).
+        for (Entity* base : scenario.World().EntitiesOfType(EntityType::StarBase)) {
+            EXPECT_EQ(GetEntityOrbitBody(base), Find(homeId));
+            const float distance = GetEntityDistance(*base, *Find(homeId), false);
+            EXPECT_GT(distance, Find(homeId)->GetISpatial()->GetRadius());
+            EXPECT_LE(distance, 18000.0f);
+        }
+        EXPECT_TRUE(Missions().Missions().IsEmpty());
+        // The builder became the star base; the others are free again.
+        EXPECT_EQ(Find(shipIds[1]), nullptr);
+        for (const int32_t ship : {shipIds[0], shipIds[2]}) {
+            ASSERT_NE(Find(ship), nullptr);
+            EXPECT_EQ(MissionOfShip(Find(ship)), nullptr);
+        }
+    }
+
+    Entity* Find(int32_t id) { return scenario.World().FindEntityByID(id); }
+    std::vector<int32_t> OwnersOf(EntityType type)
+    {
+        std::vector<int32_t> owners;
+        for (Entity* entity : scenario.World().EntitiesOfType(type))
+            owners.push_back(GetEntityPlayerIndex(entity));
+        return owners;
+    }
+
+    int32_t homeId = -1;
+    int32_t colonyId = -1;
+    std::vector<int32_t> shipIds;
+};
+
+TEST_F(ThreeStarMissions, MissionsColoniseBuildAStarBaseAndLayMines)
+{
+    scenario.RunTicks(kThreeStarTicks);
+    ExpectOutcome();
+}
+
+class ThreeStarSave : public ThreeStarMissions, public testing::WithParamInterface<bool> {};
+
+// Saved while all three missions hold their ships.
+TEST_P(ThreeStarSave, TheMissionsGoOnAlikeThroughASave)
+{
+    scenario.RunTicks(kThreeStarSaveTick);
+    EXPECT_EQ(Missions().Missions().Count(), 3);
+    const std::string saved = scenario.Save(GetParam());
+    ASSERT_TRUE(ReloadWithPlanner(saved));
+    EXPECT_EQ(scenario.Save(GetParam()), saved);
+    EXPECT_EQ(Missions().Missions().Count(), 3);
+    scenario.RunTicks(kThreeStarTicks - kThreeStarSaveTick);
+    ExpectOutcome();
+}
+
+INSTANTIATE_TEST_SUITE_P(Encodings, ThreeStarSave, ::testing::Bool());
 
 } // namespace
 } // namespace Tarv

@@ -126,6 +126,11 @@ Entity* GalaxyScenario::PlaceTerranWorld(const GalaxyPosition& position, const V
     return PlacePlanet(u"PlanetTerran", *PlaceStar(u"StarYellow", position), offset);
 }
 
+void GalaxyScenario::SetPlacementAxes(Entity& body)
+{
+    body.GetIOrbitBody()->initialRot = body.GetISpatial()->GetBasis().orientation;
+}
+
 Entity* GalaxyScenario::PlaceShip(std::u16string_view definitionName, Entity& orbitBody, const Vector3& offset,
                                   int32_t owner)
 {

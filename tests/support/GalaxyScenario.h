@@ -127,6 +127,9 @@ public:
     // The ship as it leaves the yard: full hull and shields, and its
     // weapons made in the galaxy.
     void ArmShip(Entity& ship);
+    // The body's reference axes of placement, as the galaxy's build sets
+    // them: its own orientation.
+    void SetPlacementAxes(Entity& body);
     // A phase lane or wormhole between the two bodies, listed by both.
     Entity* Connect(Entity& a, Entity& b, PlanetConnectionType type = PlanetConnectionType::PhaseLane);
 

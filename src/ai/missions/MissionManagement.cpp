@@ -1,16 +1,15 @@
 #include "ai/missions/MissionManagement.h"
 
-#include "archive/Archive.h"
 #include "entity/model/DefinitionEnums.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefName.h"
 #include "entity/model/EntityGalaxyCallback.h"
-#include "facets/EntityReferences.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/PlayerQueries.h"
 #include "facets/movement/IChild.h"
 #include "facets/orders/IMission.h"
 #include "facets/orders/IMissionKinds.h"
+#include "player/PlayerFacet.h"
 #include "player/PlayerSensorInfo.h"
 
 namespace Tarv {
@@ -56,6 +55,12 @@ float MissionManagement::GetAttackPriority(int32_t attackType, bool busiestStar,
     default:
         return -1.0f;
     }
+}
+
+MissionManagement::MissionManagement(Entity& player)
+    : player_(player),
+      missions_(GetPlayerFacet(&player) ? GetPlayerFacet(&player)->ai.missionList.missions : unownedMissions_)
+{
 }
 
 int32_t MissionManagement::PlayerIndex() const
@@ -229,30 +234,6 @@ void MissionManagement::DrawDebugText(DebugTextRender::StringList& lines) const
             break;
         ManagedMission(mission).DrawMissionDebugText(lines);
     }
-}
-
-void MissionManagement::Read(Archive& archive)
-{
-    missions_.Clear();
-    EntityReferenceList(u"Missions", missions_).Read(archive);
-}
-
-void MissionManagement::Write(Archive& archive)
-{
-    EntityReferenceList(u"Missions", missions_).Write(archive);
-}
-
-void MissionManagement::FinishLoad()
-{
-    // Saved state is outside data: what names no mission of this player,
-    // or names one twice, is dropped.
-    EntityList kept;
-    for (Entity* entity : missions_) {
-        const IMission* mission = entity ? entity->GetIMission() : nullptr;
-        if (mission && mission->playerOwnerIndex == PlayerIndex() && !kept.Contains(entity))
-            kept.PushBack(entity);
-    }
-    missions_.Swap(kept);
 }
 
 } // namespace Tarv

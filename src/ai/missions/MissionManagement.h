@@ -2,10 +2,10 @@
 // A computer player's list of its missions: the planners, the ally requests
 // and the pirate raids create missions through it, the player's AI update
 // runs them in the order of their priority, and a mission that is done is
-// removed by the next update without running again. Saved as the entity
-// references "Missions".
+// removed by the next update without running again. The list itself is
+// the player's (PlayerMissionList), saved with the computer player's
+// record.
 
-#include "archive/Archivable.h"
 #include "foundation/DebugTextRender.h"
 #include "foundation/containers/ListKinds.h"
 
@@ -18,13 +18,13 @@ class Entity;
 class IMission;
 enum class MissionType : int32_t;
 
-class MissionManagement final : public Archivable {
+class MissionManagement final {
 public:
     // Of an attack mission whose target is in the busiest star system, and
     // elsewhere.
     static float GetAttackPriority(int32_t attackType, bool busiestStar, bool ownTarget);
 
-    explicit MissionManagement(Entity& player) : player_(player) {}
+    explicit MissionManagement(Entity& player);
     MissionManagement(const MissionManagement&) = delete;
     MissionManagement& operator=(const MissionManagement&) = delete;
     ~MissionManagement() = default;
@@ -60,14 +60,6 @@ public:
     // The first 21 missions' lines.
     void DrawDebugText(DebugTextRender::StringList& lines) const;
 
-    // "Missions": entries that name no mission of this player are dropped
-    // once the load is resolved (FinishLoad).
-    void Read(Archive& archive) override;
-    void Write(Archive& archive) override;
-    void FinishLoad();
-    // A loaded mission of this player joins the list unless listed.
-    void Adopt(Entity& mission) { missions_.PushBackUnique(&mission); }
-
     const EntityList& Missions() const { return missions_; }
     int32_t PlayerIndex() const;
 
@@ -75,7 +67,9 @@ private:
     float AttackPriorityFor(const Entity* target, int32_t attackType) const;
 
     Entity& player_;
-    EntityList missions_;
+    // Used only for an entity that is no player.
+    EntityList unownedMissions_;
+    EntityList& missions_;
 };
 
 } // namespace Tarv

@@ -2,9 +2,7 @@
 
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
-#include "entity/model/EntityType.h"
 #include "facets/PlayerQueries.h"
-#include "facets/orders/IMission.h"
 #include "player/PlayerSensorInfo.h"
 
 namespace Tarv {
@@ -41,17 +39,6 @@ void MissionPlanner::Update()
     for (const std::unique_ptr<MissionManagement>& missions : players_) {
         if (missions)
             missions->Update();
-    }
-}
-
-void MissionPlanner::AdoptMissions()
-{
-    for (int32_t type = TypeIndex(EntityType::MissionAttackPlanet); type <= TypeIndex(EntityType::MissionRaid); ++type) {
-        for (Entity* entity : galaxy_.EntitiesOfType(static_cast<EntityType>(type))) {
-            const IMission* mission = entity->GetIMission();
-            if (MissionManagement* missions = mission ? For(mission->playerOwnerIndex) : nullptr)
-                missions->Adopt(*entity);
-        }
     }
 }
 

@@ -29,10 +29,6 @@ public:
     MissionManagement* For(int32_t playerIndex);
     // Each player's missions, in player order.
     void Update();
-    // After a load: each mission of the galaxy joins its owning player's
-    // list, in the galaxy's order. The computer player's own saved record
-    // carries the lists ("Missions") once it is built.
-    void AdoptMissions();
 
     Entity* FindMission(int32_t playerIndex, MissionType type, const Entity* target) const override;
     Entity* CreateAttackPlanetMissionForSelf(int32_t playerIndex, int32_t objective, Entity* target) override;

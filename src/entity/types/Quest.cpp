@@ -1,8 +1,14 @@
 #include "entity/types/Quest.h"
 
+#include "entity/types/definitions/QuestDef.h"
 #include "files/OpenedFile.h"
 
 namespace Tarv {
+
+Quest::Quest(EntityDef& definition)
+    : Entity(definition), IQuest(static_cast<Entity&>(*this), static_cast<QuestDef&>(definition).questDefinition)
+{
+}
 
 void Quest::PrintSums(OpenedFile* file)
 {

@@ -1,29 +1,36 @@
 #pragma once
-// A quest a computer player offers another player. Its quest facet, whose
-// state the quest saves and sums, comes with the computer players'
-// missions; until then the quest answers it null and saves nothing.
+// A quest a computer player offers another player: its quest facet, whose
+// state the quest saves and sums.
 
 #include "entity/model/Entity.h"
-#include "facets/IArchive.h"
+#include "facets/FacetState.h"
 #include "facets/ICheckSum.h"
 #include "facets/IRelease.h"
+#include "player/quests/IQuest.h"
 
 namespace Tarv {
 
-class Quest final : public Entity, public IArchive, public ICheckSum, public IRelease {
+class Quest final : public Entity, public ArchivedEntityState<Quest>, public ICheckSum, public IQuest, public IRelease {
 public:
-    explicit Quest(EntityDef& definition) : Entity(definition) {}
+    explicit Quest(EntityDef& definition);
     ~Quest() override = default;
 
     TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
+    TARV_ENTITY_ANSWERS(IQuest, GetIQuest)
     TARV_ENTITY_ANSWERS(IRelease, GetIRelease)
 
-    void LoadState(Archive&) override {}
-    void SaveState(Archive&) override {}
-    int32_t ComputeSum() override { return 0; }
+    int32_t ComputeSum() override { return IQuest::ComputeCheckSum(); }
     // "Quest Checksum: %d".
     void PrintSums(OpenedFile* file) override;
+
+private:
+    friend ArchivedEntityState<Quest>;
+    template <class Fields>
+    void ArchiveState(Fields& fields)
+    {
+        ArchiveFacetState(fields, static_cast<IQuest&>(*this));
+    }
 };
 
 } // namespace Tarv

@@ -2,11 +2,11 @@
 // What missions ask of the computer players that run them: the request
 // slot of ally requests, the reachability check and target rating of the
 // target searches, the players' missions by type and target, the busiest
-// star, the research a kind of mission needs and the player's style. The
-// computer players (src/ai) install their answers; without them the answers
-// are those of a player with no plans: no request, every planet reachable,
-// no target better than another, no missions, no busiest star, the research
-// in place, not defensive.
+// star, the research a kind of mission needs, the player's style and its
+// taunts. The computer players (src/ai) install their answers; without them
+// the answers are those of a player with no plans: no request, every planet
+// reachable, no target better than another, no missions, no busiest star,
+// the research in place, not defensive, no taunts.
 
 #include <cstdint>
 
@@ -14,6 +14,7 @@ namespace Tarv {
 
 class Entity;
 enum class MissionType : int32_t;
+enum class TauntType : int32_t;
 
 class MissionPlannerCallback {
 public:
@@ -43,6 +44,9 @@ public:
     // any subject of the list at its maximum.
     virtual bool HasResearchFor(int32_t /*playerIndex*/, MissionType /*type*/) const { return true; }
     virtual bool IsDefensiveStyle(int32_t /*playerIndex*/) const { return false; }
+    // The player's diplomacy offers a taunt of the kind, when its cool-downs
+    // allow.
+    virtual void TrySendTaunt(int32_t /*playerIndex*/, TauntType /*kind*/) {}
 
 protected:
     ~MissionPlannerCallback() = default;

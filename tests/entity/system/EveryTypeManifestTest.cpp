@@ -213,9 +213,9 @@ TEST_F(EveryTypeManifest, SortsTheRealPrototypesAndResolvesTheWellKnownNames)
     // The race may be picked in the setup screens.
     EXPECT_EQ(Texts(system.playerDefNames), std::vector<std::string>{"Player"});
     EXPECT_EQ(Texts(system.selectablePlayerDefNames), std::vector<std::string>{"Player"});
-    const EntityDefNameDynamicVector* lists[] = {
-        &system.questDefNames, &system.colonizeAbilityNames, &system.starBaseAbilityNames,
-        &system.mineAbilityNames};
+    EXPECT_EQ(Texts(system.questDefNames), std::vector<std::string>{"Quest"});
+    const EntityDefNameDynamicVector* lists[] = {&system.colonizeAbilityNames, &system.starBaseAbilityNames,
+                                                 &system.mineAbilityNames};
     for (const EntityDefNameDynamicVector* list : lists)
         EXPECT_TRUE(list->IsEmpty());
     // The pip cloud takes the place of its type.

@@ -12,6 +12,8 @@
 #include "facets/IRelease.h"
 #include "facets/production/IResearchSubject.h"
 #include "files/OpenedFile.h"
+#include "player/IQuestDefinition.h"
+#include "player/quests/IQuest.h"
 #include "foundation/CheckSum.h"
 #include "support/GalaxyScenario.h"
 #include "support/RecordingArchive.h"
@@ -90,8 +92,7 @@ TEST(PlayerEntityClasses, AResearchSubjectSavesItsOwnerAndLevels)
     EXPECT_EQ(subject->GetIResearchSubject()->GetQueuedLevels(), 0);
 }
 
-// Its quest facet comes with the computer players' missions.
-TEST(PlayerEntityClasses, AQuestAnswersItsReleaseAndSavesNothingYet)
+TEST(PlayerEntityClasses, AQuestAnswersItsFacetAndSavesItsStateInOrder)
 {
     EntitySystem system;
     DefinitionLoadOutcome outcome;
@@ -100,9 +101,51 @@ TEST(PlayerEntityClasses, AQuestAnswersItsReleaseAndSavesNothingYet)
     ASSERT_NE(definition, nullptr);
     std::unique_ptr<Entity> quest(GetEntityClassTable()[TypeIndex(EntityType::Quest)].createEntity(*definition));
     EXPECT_NE(quest->GetIRelease(), nullptr);
-    EXPECT_EQ(quest->GetIQuest(), nullptr);
-    EXPECT_TRUE(SavedLabels(*quest).empty());
-    EXPECT_EQ(PrintedSums(*quest), "Quest Checksum: 0\r\n");
+    IQuest* facet = quest->GetIQuest();
+    ASSERT_NE(facet, nullptr);
+    EXPECT_EQ(facet->Definition().valueToKill, 6.0f);
+    EXPECT_EQ(SavedLabels(*quest), (std::vector<std::string>{"isDone", "senderPlayerIndex", "receiverPlayerIndex",
+                                                             "startTime", "targetPlayerIndex", "priceRemaining", "credits",
+                                                             "metal", "crystal", "}", "valueToKillRemaining"}));
+    // Five float sums of 0 and three indices of -1.
+    EXPECT_EQ(quest->GetICheckSum()->ComputeSum(), 5 * FloatCheckSum(0.0f) - 3);
+    facet->isDone = true;
+    facet->senderPlayerIndex = 2;
+    facet->startTime = 30.0f;
+    facet->priceRemaining.metal = 250.0f;
+    const int32_t sum = static_cast<int32_t>(3u * static_cast<uint32_t>(FloatCheckSum(0.0f)) +
+                                             static_cast<uint32_t>(FloatCheckSum(30.0f)) +
+                                             static_cast<uint32_t>(FloatCheckSum(250.0f)) + 1u + 2u - 2u);
+    EXPECT_EQ(quest->GetICheckSum()->ComputeSum(), sum);
+    EXPECT_EQ(PrintedSums(*quest), "Quest Checksum: " + std::to_string(sum) + "\r\n");
+}
+
+// A definition naming more constraints than a quest holds keeps the first
+// eight, reports the rest and reads on past them.
+TEST(PlayerEntityClasses, AQuestDefinitionKeepsEightConstraintsAndReadsOnPastTheRest)
+{
+    std::string text = TestKit::ReadFileBytes(std::string(TEST_DATA_DIR) + "/entity/Quest.entity");
+    const std::string block = "TargetConstraint\r\n\ttype \"TargetDist\"\r\n\tmin 1.000000\r\n\tmax 2.000000\r\n";
+    const size_t weight = text.find("weight ");
+    ASSERT_NE(weight, std::string::npos);
+    std::string extra;
+    for (int32_t i = 0; i < 7; ++i)
+        extra += block;
+    text.insert(weight, extra);
+    text.replace(text.find("numTargetConstraints 3"), 22, "numTargetConstraints 10");
+    TestKit::ScratchFolder folder;
+    TestKit::WriteFileBytes(folder.File("Many.entity"), text);
+    TestKit::ReportCapture reports;
+    EntitySystem system;
+    DefinitionLoadOutcome outcome;
+    std::unique_ptr<EntityDef> definition(system.LoadDefinitionFile(folder.WideFile("Many.entity"), &outcome));
+    ASSERT_NE(definition, nullptr);
+    std::unique_ptr<Entity> quest(GetEntityClassTable()[TypeIndex(EntityType::Quest)].createEntity(*definition));
+    const IQuestDefinition& read = quest->GetIQuest()->Definition();
+    ASSERT_EQ(read.targetConstraints.Count(), 8);
+    EXPECT_EQ(read.targetConstraints[7].type, QuestConstraintType::TargetDist);
+    EXPECT_EQ(read.weight, 2.5f);
+    EXPECT_TRUE(reports.Contains("numTargetConstraints exceeds the maximum allowed. 10 requested but only 8 allowed."));
 }
 
 } // namespace

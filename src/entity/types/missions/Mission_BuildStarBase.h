@@ -10,8 +10,11 @@
 
 #include "entity/types/missions/MissionEntity.h"
 #include "facets/orders/IMissionKinds.h"
+#include "foundation/math/Vector3.h"
 
 namespace Tarv {
+
+class IOrder;
 
 class BuildAtBodyMission : public MissionEntity {
 protected:
@@ -42,6 +45,17 @@ public:
 protected:
     void UpdateKind(float timeStep) override;
     bool IsTargetValid() const override;
+
+private:
+    // The placement radius of the star-base ability at the level the
+    // owner's prototype of it has; 0 below level 0.
+    float PlacementClearance(const Entity& ability) const;
+    // Where the ship builds, as an offset from the target: its own place at
+    // a hostile body, else a free place near the body; false when none is
+    // free.
+    bool ChoosePlace(const Entity& member, float clearance, Vector3& offset) const;
+    // The place of the front order is still clear around its star base.
+    bool IsOrderedPlaceClear(Entity& member, const IOrder& order) const;
 };
 
 class Mission_BuildMines final : public BuildAtBodyMission, public IMissionBuildMines {

@@ -1,13 +1,18 @@
 #include "entity/types/missions/Mission_Raid.h"
 
+#include "ai/TauntType.h"
+#include "entity/model/EntityGalaxyCallback.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/TradeCombatQueries.h"
 #include "facets/combat/IAttacker.h"
 #include "facets/combat/IBombPlanet.h"
 #include "facets/combat/IBombPlanetDefinition.h"
+#include "facets/orders/IFleet.h"
 #include "facets/orders/IOrder.h"
+#include "facets/orders/MissionPlannerCallback.h"
 #include "facets/units/FrigateRoles.h"
 #include "foundation/Core.h"
+#include "media/sound/MusicSystem.h"
 #include "player/PlayerOrbitBodyInfo.h"
 
 #include <algorithm>
@@ -80,8 +85,35 @@ void Mission_Raid::StepState()
     }
 }
 
+void Mission_Raid::GroupMembersAtTarget()
+{
+    EntityList atTarget;
+    for (Entity* member : roster) {
+        if (member && IsAtTargetBody(*member))
+            atTarget.PushBack(member);
+    }
+    if (atTarget.Count() >= 2 && !AllShareOneFleetLeader(atTarget))
+        CreateFleet(atTarget);
+}
+
+void Mission_Raid::BeginAttack(const Entity& member)
+{
+    state = kAttack;
+    // The local player hears of a raid on its planets.
+    const int32_t targetOwner = RaidOwnerIndexOf(target);
+    if (!galaxy || targetOwner == -1 || targetOwner != galaxy->GetLocalPlayerIndex())
+        return;
+    if (playerOwnerIndex != -1)
+        GetMissionPlanner().TrySendTaunt(playerOwnerIndex, TauntType::PirateRaidStart);
+    GetMusicSystem().PickPlayerRaceTheme(RaidOwnerIndexOf(&member));
+}
+
 void Mission_Raid::SteerMembers()
 {
+    for (Entity* member : roster) {
+        if (member && !IsAtTargetBody(*member))
+            MoveToTarget(*member);
+    }
     EntityList cargoShips;
     if (const PlayerOrbitBodyInfo* record = Knows(target)) {
         for (Entity* enemy : record->attackableEnemyChildren) {
@@ -89,14 +121,12 @@ void Mission_Raid::SteerMembers()
                 cargoShips.PushBack(enemy);
         }
     }
+    GroupMembersAtTarget();
     for (Entity* member : roster) {
-        if (!member || !IsAtTargetBody(*member)) {
-            if (member)
-                MoveToTarget(*member);
+        if (!member || !IsAtTargetBody(*member))
             continue;
-        }
-        // A member at the target attacks.
-        state = kAttack;
+        if (state != kAttack)
+            BeginAttack(*member);
         IOrder* order = member->GetIOrder();
         if (!order)
             continue;

@@ -1,6 +1,7 @@
 #pragma once
 // The pirate raid: the roster moves on the target player's planets, attacks
-// the cargo ships it finds there and bombs the planet, and turns back to
+// the cargo ships it finds there and bombs the planet, its members there
+// grouped into one fleet, and turns back to
 // its return planet when no attackable enemy is left; it lets its roster go
 // once every member stands at the return planet as an update begins.
 
@@ -28,6 +29,11 @@ protected:
 private:
     void StepState();
     void SteerMembers();
+    // Two or more members at the target in more than one fleet become one.
+    void GroupMembersAtTarget();
+    // The first member at the target turns the raid to attack; a raid on
+    // the local player's planet taunts it and plays the raider's music.
+    void BeginAttack(const Entity& member);
 };
 
 } // namespace Tarv
