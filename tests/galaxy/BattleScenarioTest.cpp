@@ -15,10 +15,14 @@
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IStats.h"
 #include "facets/movement/ISpatial.h"
+#include "foundation/text/Utf.h"
+#include "galaxy/view/GalaxyView.h"
+#include "particles/effects/EffectSystem.h"
 #include "player/IPlayerDef.h"
 #include "player/PlayerFacet.h"
 #include "support/CombatTesting.h"
 #include "support/GalaxyScenario.h"
+#include "support/RenderTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -178,6 +182,81 @@ TEST(BattleScenario, ASaveAndLoadMidBattleChangesNothing)
         EXPECT_EQ(split.trace, whole.trace) << binary;
         EXPECT_EQ(split.outcome, whole.outcome) << binary;
     }
+}
+
+// The battle watched by player 0: the camera stands above and behind its
+// line, looking at the planet, and a frame is drawn every 10 ticks on the
+// recording device. The frames of the golden file are those at its ticks.
+constexpr int32_t kFrameTicks = 10;
+constexpr int32_t kGoldenFrameTicks[] = {0, 10, 50, 100, 200, 300, 500};
+const Vector3 kEyeFromPlanet{0.0f, 4000.0f, -9000.0f};
+
+// The live effects of each pool that holds any.
+std::string LiveEffects()
+{
+    std::string counts;
+    GetEffectSystem().ForEachPool([&counts](const auto& pool) {
+        if (pool.LiveCount() > 0)
+            counts += ' ' + ToUtf8(pool.Name()) + ':' + std::to_string(pool.LiveCount());
+    });
+    return counts.empty() ? " none" : counts;
+}
+
+bool IsGoldenFrame(int32_t tick)
+{
+    for (const int32_t golden : kGoldenFrameTicks) {
+        if (golden == tick)
+            return true;
+    }
+    return false;
+}
+
+struct WatchedBattle {
+    BattleResult result;
+    // The golden frames' draws and live effects.
+    std::string frames;
+    // Draws of every frame.
+    int32_t drawCount = 0;
+};
+
+WatchedBattle FightWatched()
+{
+    TestKit::ScopedCombatConstants constants;
+    SetBattleBonuses();
+    GalaxyScenario scenario;
+    // After the scenario, so that its data root joins the scenario's.
+    TestKit::RenderBench bench;
+    const Battle battle = BuildBattle(scenario);
+    WatchedBattle watched;
+    {
+        GalaxyView view(scenario.World());
+        const GalaxyPosition planet = kBattleStar.Offset(kBattlePlanet);
+        view.LookAt(planet.Offset(kEyeFromPlanet), planet);
+        for (int32_t tick = 0; tick <= kBattleTicks; tick += kFrameTicks) {
+            if (tick > 0)
+                scenario.RunTicks(kFrameTicks);
+            bench.TakeDraws();
+            view.DrawFrame();
+            const std::vector<Platform::DrawRecord> draws = bench.TakeDraws();
+            watched.drawCount += static_cast<int32_t>(draws.size());
+            if (IsGoldenFrame(tick))
+                watched.frames += "frame at tick " + std::to_string(tick) + ", effects" + LiveEffects() + '\n' +
+                                  TestKit::SummarizeDraws(draws);
+        }
+    }
+    watched.result = {scenario.Trace(), Outcome(scenario, battle)};
+    return watched;
+}
+
+TEST(BattleScenario, DrawnForOnePlayersViewGivesTheGoldenFrames)
+{
+    const WatchedBattle watched = FightWatched();
+    const std::string golden = TestKit::ReadFileBytes(std::string(TEST_DATA_DIR) + "/galaxyview/BattleFrames.txt");
+    EXPECT_EQ(watched.frames, golden) << watched.frames;
+    // Drawing reads the simulation and never writes it.
+    const BattleResult unwatched = FightWhole();
+    EXPECT_EQ(watched.result.trace, unwatched.trace);
+    EXPECT_EQ(watched.result.outcome, unwatched.outcome);
 }
 
 } // namespace
