@@ -26,8 +26,8 @@ constexpr float kNearPlanetRadii = 10.0f;
 
 } // namespace
 
-GalaxyView::GalaxyView(Galaxy& galaxy)
-    : galaxy_(&galaxy), entities_(records_), renderer_(camera_, kViewIndex),
+GalaxyView::GalaxyView(Galaxy& galaxy, PlanetElevators* elevators)
+    : galaxy_(&galaxy), entities_(records_), renderer_(camera_, kViewIndex), elevators_(elevators),
       previousEntities_(SetSceneEntityCallback(&entities_)), previousGame_(SetSceneGameCallback(this)),
       previousEffects_(SetEffectSceneCallback(this))
 {
@@ -39,6 +39,7 @@ GalaxyView::GalaxyView(Galaxy& galaxy)
 GalaxyView::~GalaxyView()
 {
     renderer_.ClearDrawLists();
+    elevators_.Clear();
     GetEffectSystem().DestroyAll();
     GetParticleSystem().StopAll();
     SetEffectSceneCallback(previousEffects_);
@@ -59,6 +60,7 @@ void GalaxyView::DrawFrame()
     CountVisibleEntities();
     renderer_.BuildDrawLists(visibility_);
     renderer_.RenderAll(false);
+    elevators_.Draw(renderer_, *galaxy_);
     MoveEffectsOn();
     GetParticleSystem().Draw(renderer_);
     EndFrame();

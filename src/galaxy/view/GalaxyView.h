@@ -14,6 +14,7 @@
 // from the presentation stream, and a galaxy ticks to the same checksums
 // with or without a view.
 
+#include "galaxy/view/PlanetElevatorViews.h"
 #include "galaxy/view/SceneEntityAnswers.h"
 #include "galaxy/view/ViewRecords.h"
 #include "media/display/DisplayManager.h"
@@ -41,8 +42,9 @@ public:
     // The only view there is: view and camera 0.
     static constexpr int32_t kViewIndex = 0;
 
-    // Installs the view's answers, keeping those it replaces.
-    explicit GalaxyView(Galaxy& galaxy);
+    // Installs the view's answers, keeping those it replaces. The planets'
+    // buildings take the game's elevator data (none drawn without).
+    explicit GalaxyView(Galaxy& galaxy, PlanetElevators* elevators = nullptr);
     // Puts the previous answers back; the effects made for the view end
     // with it, as they end between games.
     ~GalaxyView() override;
@@ -53,7 +55,8 @@ public:
     // as up).
     void LookAt(const GalaxyPosition& eye, const GalaxyPosition& target);
     // One drawn frame: the entities within sight are counted, sorted and
-    // drawn in their passes; the effects, particles and sounds move on by
+    // drawn in their passes, the planets drawn show their buildings; the
+    // effects, particles and sounds move on by
     // the simulation ticks run since the previous frame and are drawn.
     void DrawFrame();
 
@@ -64,6 +67,7 @@ public:
     const SceneCamera& Camera() const { return camera_; }
     const ViewRecords& Records() const { return records_; }
     EntityMeshRenderer& Renderer() { return renderer_; }
+    const PlanetElevatorViews& Elevators() const { return elevators_; }
 
     void SetDebugSwitch(SceneDebugSwitch which, bool on) { switches_[static_cast<size_t>(which)] = on; }
     // The debug menu's skybox screenshot-series switch.
@@ -119,6 +123,7 @@ private:
     SceneEntityAnswers entities_;
     EntityMeshRenderer renderer_;
     ExhaustTrailList trails_;
+    PlanetElevatorViews elevators_;
     std::array<bool, kSwitchCount> switches_{};
     // The tick up to which the particles and effects have moved on.
     int32_t lastTick_ = -1;
