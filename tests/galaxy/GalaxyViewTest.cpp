@@ -4,6 +4,8 @@
 // skybox screenshot series it runs for the display.
 #include "entity/model/Entity.h"
 #include "facets/IPlayerOwned.h"
+#include "facets/movement/IHyperspace.h"
+#include "facets/movement/ISpatial.h"
 #include "facets/planets/features/PlanetFeatures.h"
 #include "facets/planets/state/IPlanet.h"
 #include "files/Settings.h"
@@ -61,9 +63,11 @@ protected:
         explosion.CreateEmitter(kParticleEmitterPoint);
         TestKit::AddParticleFile(render.root, "ModuleBoom", explosion);
         TestKit::SoundDataFiles sounds;
-        SoundDataPool::EffectData boom = TestKit::EffectRecord(u"EXPLOSION_PLANETMODULEDEATH");
-        boom.threshold = 100000.0f;
-        sounds.effects.push_back(boom);
+        for (const std::u16string_view name : {u"EXPLOSION_PLANETMODULEDEATH", u"HYPERSPACE_EXIT"}) {
+            SoundDataPool::EffectData record = TestKit::EffectRecord(name);
+            record.threshold = 100000.0f;
+            sounds.effects.push_back(record);
+        }
         TestKit::WriteSoundDataFiles(render.root, sounds);
         GetSoundSystem().ReloadSoundData();
 
@@ -160,6 +164,19 @@ TEST_F(GalaxyViewTest, TheSceneIsToldOfEachEntityFromItsFacets)
     EXPECT_EQ(seen.potentialStamp, GetEffectScene().GetViewFrameStamp(0));
     EXPECT_NEAR(scene.GetCameraDistance(*planet), 20000.0f, 1.0f);
 
+    // An entry vehicle launched from the ship's centre knows how far its
+    // planet's surface is and how deep its atmosphere goes: three quarters
+    // of the way from the planet's bounds (1.5 mesh radii) to its mesh.
+    Entity* pod = scenario.LaunchEntryVehicle(u"EntryVehiclePod", *ship, *planet);
+    scenario.Flush();
+    float distance = 0.0f;
+    float depth = 0.0f;
+    ASSERT_TRUE(GetEffectScene().GetEntryTarget(*pod, distance, depth));
+    const float meshRadius = planet->GetIPlanet()->GetMeshRadius();
+    EXPECT_FLOAT_EQ(depth, 0.375f * meshRadius);
+    EXPECT_NEAR(distance, 3000.0f - 1.5f * meshRadius - pod->GetISpatial()->GetRadius(), 1.0f);
+    EXPECT_FALSE(GetEffectScene().GetEntryTarget(*ship, distance, depth));
+
     scenario.World().QueueEntityRemoval(ship);
     EXPECT_FALSE(scene.IsInGalaxy(*ship));
     scenario.Flush();
@@ -212,6 +229,23 @@ TEST_F(GalaxyViewTest, ANewOwnerBuildsAnew)
     planet->GetIPlayerOwned()->SetPlayerIndex(-1, false);
     view.DrawFrame();
     EXPECT_EQ(GetEffectSystem().attachedWeaponsHit.LiveCount(), 0);
+}
+
+TEST_F(GalaxyViewTest, AShipLeavingHyperspaceShowsItsRacesExitFlash)
+{
+    PlayerHyperspaceData& race = scenario.PlayerAt(0).Race()->hyperspaceData;
+    race.exitEffectName.name = u"ModuleBoom";
+    race.exitEffectSoundID.name = u"HYPERSPACE_EXIT";
+    Entity* ship = scenario.PlaceShip(u"FrigateLancer", *planet, {3000.0f, 0.0f, 0.0f}, 0);
+    scenario.Flush();
+    view.DrawFrame();
+    IHyperspace& hyperspace = *ship->GetIHyperspace();
+    hyperspace.state = IHyperspace::kHyperspace;
+    hyperspace.FinishTravel(planet);
+    EXPECT_EQ(GetEffectSystem().attachedBuff.LiveCount(), 1);
+    // It starts, and sounds, with the next frame.
+    view.DrawFrame();
+    EXPECT_EQ(VoicesOf("HYPERSPACE_EXIT.wav"), 1);
 }
 
 TEST_F(GalaxyViewTest, TheScreenshotSeriesGoesThroughTheSkyboxes)

@@ -6,6 +6,8 @@
 #include "facets/combat/IShield.h"
 #include "facets/combat/IShieldDefinition.h"
 #include "facets/movement/ICollidable.h"
+#include "facets/planets/state/IPlanet.h"
+#include "facets/spawned/IEntryVehicle.h"
 #include "foundation/GameClock.h"
 #include "foundation/math/CoreMath.h"
 #include "galaxy/Galaxy.h"
@@ -14,6 +16,8 @@
 #include "particles/effects/AttachedEffect.h"
 #include "particles/effects/EffectSystem.h"
 #include "particles/simulation/ParticleSystem.h"
+#include "player/IPlayerDef.h"
+#include "player/PlayerFacet.h"
 
 namespace Tarv {
 
@@ -69,6 +73,9 @@ void GalaxyView::DrawFrame()
 void GalaxyView::CountVisibleEntities()
 {
     const int32_t stamp = camera_.frameStamp;
+    // Only this frame's records are current; dropping the others keeps
+    // an id that a later galaxy reuses from finding an old entity's.
+    records_.Clear();
     // The galaxy's spatial list holds its entities in the order they
     // joined, so the counted lists keep that order every frame.
     for (Entity* entity : galaxy_->SpatialEntities()) {
@@ -205,9 +212,36 @@ Vector3 GalaxyView::GetLinearVelocity(const Entity& entity) const
     return collidable ? collidable->GetVelocity() : Vector3{};
 }
 
+bool GalaxyView::GetEntryTarget(const Entity& entity, float& distance, float& entryDepth) const
+{
+    const IEntryVehicle* vehicle = entity.GetIEntryVehicle();
+    const Entity* planet = vehicle ? vehicle->GetTargetPlanet() : nullptr;
+    if (!planet)
+        return false;
+    const float planetRadius = entities_.GetRadius(*planet);
+    const Vector3 between = entities_.GetBasis(entity).position.GetOffsetTo(entities_.GetBasis(*planet).position);
+    distance = Vector3Length(between) - entities_.GetRadius(entity) - planetRadius;
+    // The atmosphere: three quarters of the way from the planet's bounds
+    // down to its mesh.
+    entryDepth = 0.75f * (planetRadius - entities_.GetMeshRadius(*planet));
+    return true;
+}
+
 std::u16string_view GalaxyView::GetDefinitionName(const Entity& entity) const
 {
     return entity.definition ? entity.definition->name.View() : std::u16string_view{};
+}
+
+bool GalaxyView::GetHyperspaceExitEffect(const Entity& entity, ParticleSimulationDefinitionRef*& definition,
+                                         std::u16string_view& soundName) const
+{
+    const PlayerFacet* owner = GetOwnerPlayerFacet(&entity);
+    IPlayerDef* race = owner ? owner->Race() : nullptr;
+    if (!race)
+        return false;
+    definition = &race->hyperspaceData.exitEffectName;
+    soundName = race->hyperspaceData.exitEffectSoundID.name.View();
+    return true;
 }
 
 bool GalaxyView::IsShieldRendered(const Entity& entity) const

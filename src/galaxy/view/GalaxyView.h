@@ -92,8 +92,11 @@ public:
     bool GetRenderVisibility(const Entity& entity, int32_t row, RenderVisibility& visibility) const override;
     GalaxyBasis GetRenderBasis(const Entity& entity) const override { return entities_.GetBasis(entity); }
     Vector3 GetLinearVelocity(const Entity& entity) const override;
+    bool GetEntryTarget(const Entity& entity, float& distance, float& entryDepth) const override;
     Entity* GetRenderEntity(const Entity& entity) const override { return entities_.GetStarOf(entity); }
     std::u16string_view GetDefinitionName(const Entity& entity) const override;
+    bool GetHyperspaceExitEffect(const Entity& entity, ParticleSimulationDefinitionRef*& definition,
+                                 std::u16string_view& soundName) const override;
     bool IsShieldRendered(const Entity& entity) const override;
     ExhaustTrailList* GetTrailList(int32_t viewIndex) override;
     int32_t GetEntityId(const Entity& entity) const override;

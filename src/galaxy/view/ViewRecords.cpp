@@ -15,9 +15,4 @@ const ViewRecord* ViewRecords::Find(const Entity& entity) const
     return found == records_.end() ? nullptr : &found->second;
 }
 
-void ViewRecords::Forget(const Entity& entity)
-{
-    records_.erase(entity.id);
-}
-
 } // namespace Tarv

@@ -3,8 +3,8 @@
 // frames in which it was counted, the distance to the camera and where it
 // stood on screen. The view fills it while it looks for what to draw; the
 // scene and the effects read it through their callbacks. Records are found
-// by entity id and never walked, so their order does not matter; an entity
-// that leaves the galaxy takes its record with it.
+// by entity id and never walked, so their order does not matter; they are
+// made anew every frame.
 
 #include "media/scene/SceneEntityCallback.h"
 #include "particles/effects/EffectSceneCallback.h"
@@ -27,7 +27,6 @@ public:
     ViewRecord& For(const Entity& entity);
     // Null for an entity the view never counted.
     const ViewRecord* Find(const Entity& entity) const;
-    void Forget(const Entity& entity);
     void Clear() { records_.clear(); }
 
 private:
