@@ -239,8 +239,8 @@ bool IsGoldenFrame(int32_t tick)
     return false;
 }
 
-// The missile impact's particles and the sounds, in the render bench's
-// data root.
+// The missile impact's particles, the skybox meshes and the sounds, in the
+// render bench's data root.
 void AddBattleEffectData(TestKit::RenderBench& render)
 {
     ParticleSimulationDefinition impact;
@@ -255,6 +255,11 @@ void AddBattleEffectData(TestKit::RenderBench& render)
     TestKit::AddParticleFile(render.root, "Impact_Missile", impact);
     for (const char* texture : {"Spark", "BeamGlow", "BeamCore"})
         render.root.AddFile(std::string("Textures/") + texture + ".dds", "image");
+    // The star's two nebulae, either of which its skybox may show, are
+    // the star's own mesh under other names.
+    const std::string starMesh = TestKit::ReadFileBytes(GalaxyScenario::DefaultDataFolder() + "/Mesh/Star_Yellow.mesh");
+    for (const char* nebula : {"Skybox_YellowNebulaA", "Skybox_YellowNebulaB"})
+        render.root.AddFile(std::string("Mesh/") + nebula + ".mesh", starMesh);
 
     TestKit::SoundDataFiles sounds;
     for (const std::u16string_view name : {u"IMPACT_MISSILEHULL", u"IMPACT_MISSILESHIELD", u"WEAPON_CRUISERBEAM"}) {

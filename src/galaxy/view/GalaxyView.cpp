@@ -31,7 +31,7 @@ constexpr float kNearPlanetRadii = 10.0f;
 } // namespace
 
 GalaxyView::GalaxyView(Galaxy& galaxy, PlanetElevators* elevators)
-    : galaxy_(&galaxy), entities_(records_), renderer_(camera_, kViewIndex), elevators_(elevators),
+    : galaxy_(&galaxy), entities_(records_, skyboxes_), renderer_(camera_, kViewIndex), elevators_(elevators),
       previousEntities_(SetSceneEntityCallback(&entities_)), previousGame_(SetSceneGameCallback(this)),
       previousEffects_(SetEffectSceneCallback(this))
 {
@@ -44,6 +44,7 @@ GalaxyView::~GalaxyView()
 {
     renderer_.ClearDrawLists();
     elevators_.Clear();
+    skyboxes_.Clear();
     GetEffectSystem().DestroyAll();
     GetParticleSystem().StopAll();
     SetEffectSceneCallback(previousEffects_);
@@ -61,6 +62,7 @@ void GalaxyView::LookAt(const GalaxyPosition& eye, const GalaxyPosition& target)
 void GalaxyView::DrawFrame()
 {
     ++camera_.frameStamp;
+    GetSkyboxRenderer().Draw(false);
     CountVisibleEntities();
     renderer_.BuildDrawLists(visibility_);
     renderer_.RenderAll(false);

@@ -16,6 +16,7 @@
 
 #include "galaxy/view/PlanetElevatorViews.h"
 #include "galaxy/view/SceneEntityAnswers.h"
+#include "galaxy/view/StarSkyboxMeshes.h"
 #include "galaxy/view/ViewRecords.h"
 #include "media/display/DisplayManager.h"
 #include "media/scene/EntityMeshRenderer.h"
@@ -54,8 +55,8 @@ public:
     // The camera at the eye, turned to look at the target (the galaxy's up
     // as up).
     void LookAt(const GalaxyPosition& eye, const GalaxyPosition& target);
-    // One drawn frame: the entities within sight are counted, sorted and
-    // drawn in their passes, the planets drawn show their buildings; the
+    // One drawn frame: the skybox first, then the entities within sight are
+    // counted, sorted and drawn in their passes, the planets drawn show their buildings; the
     // effects, particles and sounds move on by
     // the simulation ticks run since the previous frame and are drawn.
     void DrawFrame();
@@ -123,6 +124,7 @@ private:
     SceneCamera camera_;
     SceneVisibility visibility_;
     ViewRecords records_;
+    StarSkyboxMeshes skyboxes_;
     SceneEntityAnswers entities_;
     EntityMeshRenderer renderer_;
     ExhaustTrailList trails_;

@@ -15,7 +15,9 @@
 #include "facets/planets/state/IPlanet.h"
 #include "facets/production/IBuildEffectHolder.h"
 #include "facets/production/IBuildOverTime.h"
+#include "galaxy/view/StarSkyboxMeshes.h"
 #include "galaxy/view/ViewRecords.h"
+#include "media/scene/SkyboxRenderer.h"
 
 namespace Tarv {
 
@@ -130,7 +132,14 @@ bool SceneEntityAnswers::GetStar(const Entity& entity, SceneStar& star) const
     if (!facet)
         return false;
     star.planetExtentsRadius = facet->planetExtentsRadius;
+    star.skyboxMesh = skyboxes_->For(entity);
+    star.lighting = GetSkyboxRenderer().FindProperties(facet->skyboxMeshNameForProperties.View());
     return true;
+}
+
+void SceneEntityAnswers::RefreshSkyboxResources(Entity& star)
+{
+    skyboxes_->Refresh(star);
 }
 
 Entity* SceneEntityAnswers::GetStarOf(const Entity& entity) const

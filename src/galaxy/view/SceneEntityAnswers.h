@@ -4,17 +4,22 @@
 // shows is the one its collision facet holds (ships, planet modules, star
 // bases, planets, stars and asteroids carry one), drawn at its live basis;
 // the render kind follows from the facets it answers. Per-camera records
-// (distance, screen data) are the view's.
+// (distance, screen data) and the stars' skybox meshes are the view's; a
+// star's lighting is the skybox record of its skybox name.
 
 #include "media/scene/SceneEntityCallback.h"
 
 namespace Tarv {
 
+class StarSkyboxMeshes;
 class ViewRecords;
 
 class SceneEntityAnswers final : public SceneEntityCallback {
 public:
-    explicit SceneEntityAnswers(const ViewRecords& records) : records_(&records) {}
+    SceneEntityAnswers(const ViewRecords& records, StarSkyboxMeshes& skyboxes)
+        : records_(&records), skyboxes_(&skyboxes)
+    {
+    }
 
     int32_t GetRenderKind(const Entity& entity) const override;
     Mesh* GetMesh(const Entity& entity) const override;
@@ -33,6 +38,7 @@ public:
     bool GetPlanet(const Entity& entity, ScenePlanet& planet) const override;
     bool GetStar(const Entity& entity, SceneStar& star) const override;
     Entity* GetStarOf(const Entity& entity) const override;
+    void RefreshSkyboxResources(Entity& star) override;
 
     float GetConstructionProgress(const Entity& entity) const override;
     bool IsBuildEffectActive(const Entity& entity) const override;
@@ -43,6 +49,7 @@ public:
 
 private:
     const ViewRecords* records_;
+    StarSkyboxMeshes* skyboxes_;
 };
 
 } // namespace Tarv
