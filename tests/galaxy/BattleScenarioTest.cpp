@@ -17,6 +17,7 @@
 #include "facets/movement/ISpatial.h"
 #include "foundation/text/Utf.h"
 #include "galaxy/view/GalaxyView.h"
+#include "media/scene/CoronaSystem.h"
 #include "media/scene/SceneEffects.h"
 #include "media/sound/SoundSystem.h"
 #include "particles/effects/EffectSystem.h"
@@ -239,8 +240,8 @@ bool IsGoldenFrame(int32_t tick)
     return false;
 }
 
-// The missile impact's particles, the skybox meshes and the sounds, in the
-// render bench's data root.
+// The missile impact's particles, the skybox meshes, the coronas and the
+// sounds, in the render bench's data root.
 void AddBattleEffectData(TestKit::RenderBench& render)
 {
     ParticleSimulationDefinition impact;
@@ -253,8 +254,13 @@ void AddBattleEffectData(TestKit::RenderBench& render)
     sparks.PipelineEffectID = kEffectParticleAdditive;
     sparks.SetTextureName(0, u"Spark");
     TestKit::AddParticleFile(render.root, "Impact_Missile", impact);
-    for (const char* texture : {"Spark", "BeamGlow", "BeamCore"})
+    for (const char* texture : {"Spark", "BeamGlow", "BeamCore", "StarGlow", "PlanetGlow"})
         render.root.AddFile(std::string("Textures/") + texture + ".dds", "image");
+    render.root.AddFile("GameInfo/Corona.coronadata",
+                        "\xEF\xBB\xBFTXT\r\nstarInfo\r\n\ttextureName \"StarGlow\"\r\n\tradiusMultiplier 2.000000\r\n"
+                        "planetInfo\r\n\ttextureName \"PlanetGlow\"\r\n\tradiusMultiplier 1.500000\r\n"
+                        "colonizePlanetInfo\r\n\tsolidDuration 2.000000\r\n\tfadeInDuration 1.000000\r\n"
+                        "\tfadeOutDuration 1.000000\r\n\tsize 40.000000\r\n\tdistanceOffset 5.000000\r\n");
     // The star's two nebulae, either of which its skybox may show, are
     // the star's own mesh under other names.
     const std::string starMesh = TestKit::ReadFileBytes(GalaxyScenario::DefaultDataFolder() + "/Mesh/Star_Yellow.mesh");
@@ -291,9 +297,12 @@ WatchedBattle FightWatched()
     TestKit::ParticleBench particles;
     AddBattleEffectData(render);
     const Battle battle = BuildBattle(scenario);
+    CoronaSystem coronas;
+    EXPECT_TRUE(coronas.Load());
     WatchedBattle watched;
     {
         GalaxyView view(scenario.World());
+        view.Renderer().coronas = &coronas;
         const GalaxyPosition planet = kBattleStar.Offset(kBattlePlanet);
         view.LookAt(planet.Offset(kEyeFromPlanet), planet);
         for (int32_t tick = 0; tick <= kBattleTicks; tick += kFrameTicks) {
