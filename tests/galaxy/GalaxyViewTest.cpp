@@ -8,6 +8,7 @@
 #include "facets/movement/ISpatial.h"
 #include "facets/planets/features/PlanetFeatures.h"
 #include "facets/planets/state/IPlanet.h"
+#include "facets/presentation/IMesh.h"
 #include "files/Settings.h"
 #include "galaxy/view/GalaxyView.h"
 #include "media/scene/SkyboxRenderer.h"
@@ -163,6 +164,9 @@ TEST_F(GalaxyViewTest, TheSceneIsToldOfEachEntityFromItsFacets)
     ASSERT_TRUE(GetEffectScene().GetRenderVisibility(*planet, 0, seen));
     EXPECT_EQ(seen.potentialStamp, GetEffectScene().GetViewFrameStamp(0));
     EXPECT_NEAR(scene.GetCameraDistance(*planet), 20000.0f, 1.0f);
+    // The planet's render facet keeps the same record for the facets that
+    // ask it.
+    EXPECT_NEAR(GetViewCameraDistance(planet->GetIRender(), 0), 20000.0f, 1.0f);
 
     // An entry vehicle launched from the ship's centre knows how far its
     // planet's surface is and how deep its atmosphere goes: three quarters

@@ -6,6 +6,8 @@
 #include "facets/combat/IShield.h"
 #include "facets/combat/IShieldDefinition.h"
 #include "facets/movement/ICollidable.h"
+#include "facets/presentation/IMesh.h"
+#include "facets/presentation/IRender.h"
 #include "facets/planets/state/IPlanet.h"
 #include "facets/spawned/IEntryVehicle.h"
 #include "foundation/GameClock.h"
@@ -31,7 +33,7 @@ constexpr float kNearPlanetRadii = 10.0f;
 } // namespace
 
 GalaxyView::GalaxyView(Galaxy& galaxy, PlanetElevators* elevators)
-    : galaxy_(&galaxy), entities_(records_, skyboxes_), renderer_(camera_, kViewIndex), elevators_(elevators),
+    : galaxy_(&galaxy), entities_(camera_, records_, skyboxes_), renderer_(camera_, kViewIndex), elevators_(elevators),
       previousEntities_(SetSceneEntityCallback(&entities_)), previousGame_(SetSceneGameCallback(this)),
       previousEffects_(SetEffectSceneCallback(this))
 {
@@ -97,10 +99,23 @@ void GalaxyView::CountVisibleEntities()
         record.render.cameraIndex = kViewIndex;
         record.render.frameStamp = stamp;
         record.render.visible = true;
-        if (entity->GetICollidable())
+        if (IRender* render = entity->GetIRender())
+            KeepRenderRecord(*render, stamp, entities_.GetBasis(*entity).position);
+        if (entity->GetIMesh() || entity->GetICollidable())
             visibility_.meshes.PushBack(entity);
         if (entity->GetIPlanet() && distance < kNearPlanetRadii * radius)
             visibility_.nearPlanets.PushBack(entity);
+    }
+}
+
+void GalaxyView::KeepRenderRecord(IRender& render, int32_t stamp, const GalaxyPosition& position)
+{
+    // Frames fall between ticks: the view stands at the start of the tick.
+    render.UpdateDistance(kViewIndex, stamp, camera_.position, position);
+    render.ComputeRenderBasis(kViewIndex, stamp, render.GetFadeFraction(GetGameTick(), 0.0f));
+    if (RenderViewRecord* record = render.GetViewRecord(kViewIndex)) {
+        record->potentialFrame = stamp;
+        record->inViewFrame = stamp;
     }
 }
 

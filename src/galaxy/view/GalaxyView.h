@@ -35,6 +35,7 @@
 namespace Tarv {
 
 class Galaxy;
+class IRender;
 
 class GalaxyView final : public SceneGameCallback,
                          public EffectSceneCallback,
@@ -113,6 +114,9 @@ private:
     static constexpr size_t kSwitchCount = static_cast<size_t>(SceneDebugSwitch::ShowGreenScreen) + 1;
 
     void CountVisibleEntities();
+    // The entity's own record of the view, as the facets that ask it read
+    // it: distance, render basis and the frames it was counted in.
+    void KeepRenderRecord(IRender& render, int32_t stamp, const GalaxyPosition& position);
     void MoveEffectsOn();
     void EndFrame();
     // The reference and sound name kept for effects that outlive the call

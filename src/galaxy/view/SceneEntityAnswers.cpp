@@ -13,29 +13,31 @@
 #include "facets/planets/IPlanetDefinition.h"
 #include "facets/planets/IStar.h"
 #include "facets/planets/state/IPlanet.h"
+#include "facets/presentation/IMesh.h"
+#include "facets/presentation/IRender.h"
+#include "facets/presentation/IRenderDefinition.h"
 #include "facets/production/IBuildEffectHolder.h"
 #include "facets/production/IBuildOverTime.h"
 #include "galaxy/view/StarSkyboxMeshes.h"
 #include "galaxy/view/ViewRecords.h"
+#include "media/scene/SceneCamera.h"
 #include "media/scene/SkyboxRenderer.h"
 
 namespace Tarv {
 
 int32_t SceneEntityAnswers::GetRenderKind(const Entity& entity) const
 {
-    if (entity.GetIPlanet())
-        return kRenderKindPlanet;
-    if (entity.GetIStar())
-        return kRenderKindStar;
+    if (const IMesh* mesh = entity.GetIMesh())
+        return mesh->GetMeshKind();
     if (entity.GetIResourceAsteroid())
         return kRenderKindAsteroid;
-    // Ships, planet modules and star bases are the movers and builders that
-    // hold a collision mesh.
     return entity.GetICollidable() ? kRenderKindShip : kRenderKindNone;
 }
 
 Mesh* SceneEntityAnswers::GetMesh(const Entity& entity) const
 {
+    if (const IMesh* mesh = entity.GetIMesh())
+        return mesh->GetMesh();
     const ICollidable* collidable = entity.GetICollidable();
     // The collision facet lends its mesh read-only; drawing changes nothing
     // in it.
@@ -44,6 +46,8 @@ Mesh* SceneEntityAnswers::GetMesh(const Entity& entity) const
 
 float SceneEntityAnswers::GetMeshRadius(const Entity& entity) const
 {
+    if (const IMesh* mesh = entity.GetIMesh())
+        return mesh->GetMeshRadius();
     const IPlanet* planet = entity.GetIPlanet();
     return planet ? planet->GetMeshRadius() : 0.0f;
 }
@@ -79,6 +83,14 @@ float SceneEntityAnswers::GetRadius(const Entity& entity) const
     return spatial ? spatial->GetRadius() : 0.0f;
 }
 
+GalaxyBasis SceneEntityAnswers::GetBasisForCamera(const Entity& entity, int32_t camera) const
+{
+    const IRender* render = entity.GetIRender();
+    if (!render || camera != camera_->index)
+        return GetBasis(entity);
+    return render->GetRenderBasis(camera, camera_->frameStamp, GetBasis(entity));
+}
+
 SceneRenderRecord SceneEntityAnswers::GetRenderRecord(const Entity& entity, int32_t camera) const
 {
     const ViewRecord* record = records_->Find(entity);
@@ -91,6 +103,20 @@ float SceneEntityAnswers::GetCameraDistance(const Entity& entity) const
 {
     const ViewRecord* record = records_->Find(entity);
     return record ? record->visibility.cameraDistance : 0.0f;
+}
+
+ShadowRange SceneEntityAnswers::GetShadowRange(const Entity& entity) const
+{
+    const IRender* render = entity.GetIRender();
+    const IRenderDefinition* definition = render ? render->Definition() : nullptr;
+    return definition ? ShadowRange{definition->minShadow, definition->maxShadow} : ShadowRange{};
+}
+
+Entity* SceneEntityAnswers::GetLightSource(const Entity& entity) const
+{
+    if (const IRender* render = entity.GetIRender())
+        return render->GetLightingStar();
+    return GetStarOf(entity);
 }
 
 int32_t SceneEntityAnswers::GetOwnerIndex(const Entity& entity) const

@@ -1,9 +1,10 @@
 #pragma once
 // The galaxy view's answers to what the scene asks of an entity, read from
-// the entity's facets. Until the mesh facet is built the mesh an entity
-// shows is the one its collision facet holds (ships, planet modules, star
-// bases, planets, stars and asteroids carry one), drawn at its live basis;
-// the render kind follows from the facets it answers. Per-camera records
+// the entity's facets: the mesh and its kind from the mesh facet, the
+// basis to draw at, the shadow range and the lighting star from the
+// render facet. An entity that has a collision mesh but no mesh facet yet
+// (resource asteroids) shows that mesh at its live basis, its kind
+// following from the facets it answers. Per-camera records
 // (distance, screen data) and the stars' skybox meshes are the view's; a
 // star's lighting is the skybox record of its skybox name.
 
@@ -13,11 +14,12 @@ namespace Tarv {
 
 class StarSkyboxMeshes;
 class ViewRecords;
+struct SceneCamera;
 
 class SceneEntityAnswers final : public SceneEntityCallback {
 public:
-    SceneEntityAnswers(const ViewRecords& records, StarSkyboxMeshes& skyboxes)
-        : records_(&records), skyboxes_(&skyboxes)
+    SceneEntityAnswers(const SceneCamera& camera, const ViewRecords& records, StarSkyboxMeshes& skyboxes)
+        : camera_(&camera), records_(&records), skyboxes_(&skyboxes)
     {
     }
 
@@ -29,9 +31,11 @@ public:
 
     GalaxyBasis GetBasis(const Entity& entity) const override;
     float GetRadius(const Entity& entity) const override;
+    GalaxyBasis GetBasisForCamera(const Entity& entity, int32_t camera) const override;
     SceneRenderRecord GetRenderRecord(const Entity& entity, int32_t camera) const override;
     float GetCameraDistance(const Entity& entity) const override;
-    Entity* GetLightSource(const Entity& entity) const override { return GetStarOf(entity); }
+    ShadowRange GetShadowRange(const Entity& entity) const override;
+    Entity* GetLightSource(const Entity& entity) const override;
 
     int32_t GetOwnerIndex(const Entity& entity) const override;
     SceneOrbitBody GetOrbitBody(const Entity& entity) const override;
@@ -48,6 +52,7 @@ public:
     bool IsInGalaxy(const Entity& entity) const override;
 
 private:
+    const SceneCamera* camera_;
     const ViewRecords* records_;
     StarSkyboxMeshes* skyboxes_;
 };
