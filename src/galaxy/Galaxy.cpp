@@ -52,6 +52,7 @@
 #include "foundation/CheckSum.h"
 #include "foundation/ErrorReport.h"
 #include "foundation/GameClock.h"
+#include "galaxy/RenderBases.h"
 #include "galaxy/ShipSpawner.h"
 #include "galaxy/SpaceMineSystem.h"
 #include "galaxy/StarBaseSystem.h"
@@ -238,8 +239,9 @@ void Galaxy::RegisterEntity(Entity* entity)
     entityLists_[TypeIndex(e.definition->entityType)].PushBack(entity);
     idIndex_.Add(entity);
     const bool alive = IsEntityAlive(e);
+    InitEntityRenderBasis(e);
     damageSystem_.RegisterEntity(entity);
-    // The render bases, the damage system's updater, the antimatter pools,
+    // The damage system's updater, the antimatter pools,
     // the orbit system, the cargo ships, the enabled squad owners, the
     // sensor's orbit bodies and the AI updaters take their entities at their
     // places in this order as those systems join the galaxy.
@@ -611,6 +613,9 @@ float PeriodSeconds(int32_t period)
 void Galaxy::RunPass(GalaxyPass pass, int32_t frame)
 {
     switch (pass) {
+    case GalaxyPass::RenderBasis:
+        UpdateRenderBases(spatialList_, frame);
+        break;
     case GalaxyPass::PlayerResearch:
         playerSystem_.UpdateResearch(1.0f);
         break;

@@ -15,14 +15,26 @@
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IStats.h"
 #include "facets/movement/ISpatial.h"
+#include "foundation/text/Utf.h"
+#include "galaxy/view/GalaxyView.h"
+#include "media/scene/CoronaSystem.h"
+#include "media/scene/SceneEffects.h"
+#include "media/sound/SoundSystem.h"
+#include "particles/effects/EffectSystem.h"
+#include "particles/simulation/ParticleEmitter_Point.h"
+#include "particles/simulation/ParticleSimulationDefinition.h"
 #include "player/IPlayerDef.h"
 #include "player/PlayerFacet.h"
 #include "support/CombatTesting.h"
 #include "support/GalaxyScenario.h"
+#include "support/ParticleTesting.h"
+#include "support/RenderTesting.h"
+#include "support/SoundTesting.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -178,6 +190,146 @@ TEST(BattleScenario, ASaveAndLoadMidBattleChangesNothing)
         EXPECT_EQ(split.trace, whole.trace) << binary;
         EXPECT_EQ(split.outcome, whole.outcome) << binary;
     }
+}
+
+// The battle watched by player 0: the camera stands above and behind its
+// line, looking at the planet, and a frame is drawn every 10 ticks on the
+// recording devices. The frames of the golden file are those at its ticks.
+// The lancers' missiles flash "Impact_Missile" where they hit and sound
+// their hull and shield impacts; the cruisers' beams hum; both are heard
+// across the battle.
+constexpr int32_t kFrameTicks = 10;
+// The first frame, the first beams, the planet explored, a beam again,
+// the first missiles arriving, the second lancer lost, the third volley.
+constexpr int32_t kGoldenFrameTicks[] = {0, 10, 100, 330, 420, 490, 540};
+const Vector3 kEyeFromPlanet{0.0f, 4000.0f, -9000.0f};
+
+// The live effects of each pool that holds any.
+std::string LiveEffects()
+{
+    std::string counts;
+    GetEffectSystem().ForEachPool([&counts](const auto& pool) {
+        if (pool.LiveCount() > 0)
+            counts += ' ' + ToUtf8(pool.Name()) + ':' + std::to_string(pool.LiveCount());
+    });
+    return counts.empty() ? " none" : counts;
+}
+
+// The voices the frame started, by sound file.
+std::string VoicesStarted(Platform::RecordingAudioDevice& device)
+{
+    std::map<std::string, int32_t> started;
+    for (const std::string& call : device.calls) {
+        constexpr std::string_view kAcquire = "AcquireVoice ";
+        if (call.starts_with(kAcquire) && !call.ends_with(" none"))
+            ++started[call.substr(kAcquire.size(), call.rfind(' ') - kAcquire.size())];
+    }
+    device.calls.clear();
+    std::string sounds;
+    for (const auto& [file, count] : started)
+        sounds += ' ' + file + " x" + std::to_string(count);
+    return sounds.empty() ? " none" : sounds;
+}
+
+bool IsGoldenFrame(int32_t tick)
+{
+    for (const int32_t golden : kGoldenFrameTicks) {
+        if (golden == tick)
+            return true;
+    }
+    return false;
+}
+
+// The missile impact's particles, the skybox meshes, the coronas and the
+// sounds, in the render bench's data root.
+void AddBattleEffectData(TestKit::RenderBench& render)
+{
+    ParticleSimulationDefinition impact;
+    impact.TotalLifeTime = 0.5f;
+    auto& sparks = static_cast<ParticleEmitter_Point&>(*impact.CreateEmitter(kParticleEmitterPoint));
+    sparks.EmitRate = 20.0f;
+    sparks.ParticleLifeTime = 0.4f;
+    sparks.ParticleWidth = 60.0f;
+    sparks.ParticleHeight = 60.0f;
+    sparks.PipelineEffectID = kEffectParticleAdditive;
+    sparks.SetTextureName(0, u"Spark");
+    TestKit::AddParticleFile(render.root, "Impact_Missile", impact);
+    for (const char* texture : {"Spark", "BeamGlow", "BeamCore", "StarGlow", "PlanetGlow"})
+        render.root.AddFile(std::string("Textures/") + texture + ".dds", "image");
+    render.root.AddFile("GameInfo/Corona.coronadata",
+                        "\xEF\xBB\xBFTXT\r\nstarInfo\r\n\ttextureName \"StarGlow\"\r\n\tradiusMultiplier 2.000000\r\n"
+                        "planetInfo\r\n\ttextureName \"PlanetGlow\"\r\n\tradiusMultiplier 1.500000\r\n"
+                        "colonizePlanetInfo\r\n\tsolidDuration 2.000000\r\n\tfadeInDuration 1.000000\r\n"
+                        "\tfadeOutDuration 1.000000\r\n\tsize 40.000000\r\n\tdistanceOffset 5.000000\r\n");
+    // The star's two nebulae, either of which its skybox may show, are
+    // the star's own mesh under other names.
+    const std::string starMesh = TestKit::ReadFileBytes(GalaxyScenario::DefaultDataFolder() + "/Mesh/Star_Yellow.mesh");
+    for (const char* nebula : {"Skybox_YellowNebulaA", "Skybox_YellowNebulaB"})
+        render.root.AddFile(std::string("Mesh/") + nebula + ".mesh", starMesh);
+
+    TestKit::SoundDataFiles sounds;
+    for (const std::u16string_view name : {u"IMPACT_MISSILEHULL", u"IMPACT_MISSILESHIELD", u"WEAPON_CRUISERBEAM"}) {
+        SoundDataPool::EffectData record = TestKit::EffectRecord(name);
+        record.threshold = 50000.0f;
+        // The beam's hum lasts as long as the beam.
+        record.isLooping = name == u"WEAPON_CRUISERBEAM";
+        sounds.effects.push_back(record);
+    }
+    TestKit::WriteSoundDataFiles(render.root, sounds);
+    GetSoundSystem().ReloadSoundData();
+}
+
+struct WatchedBattle {
+    BattleResult result;
+    // The golden frames' live effects, voices started and draws.
+    std::string frames;
+};
+
+WatchedBattle FightWatched()
+{
+    // Before the scenario, whose clock then stands over the bench's.
+    TestKit::SoundBench sound;
+    TestKit::ScopedCombatConstants constants;
+    SetBattleBonuses();
+    GalaxyScenario scenario;
+    // After the scenario, so that their data roots join the scenario's.
+    TestKit::RenderBench render;
+    TestKit::ParticleBench particles;
+    AddBattleEffectData(render);
+    const Battle battle = BuildBattle(scenario);
+    CoronaSystem coronas;
+    EXPECT_TRUE(coronas.Load());
+    WatchedBattle watched;
+    {
+        GalaxyView view(scenario.World());
+        view.Renderer().coronas = &coronas;
+        const GalaxyPosition planet = kBattleStar.Offset(kBattlePlanet);
+        view.LookAt(planet.Offset(kEyeFromPlanet), planet);
+        for (int32_t tick = 0; tick <= kBattleTicks; tick += kFrameTicks) {
+            if (tick > 0)
+                scenario.RunTicks(kFrameTicks);
+            render.TakeDraws();
+            view.DrawFrame();
+            const std::vector<Platform::DrawRecord> draws = render.TakeDraws();
+            const std::string voices = VoicesStarted(sound.device);
+            if (IsGoldenFrame(tick))
+                watched.frames += "frame at tick " + std::to_string(tick) + ", effects" + LiveEffects() +
+                                  ", voices" + voices + '\n' + TestKit::SummarizeDraws(draws);
+        }
+    }
+    watched.result = {scenario.Trace(), Outcome(scenario, battle)};
+    return watched;
+}
+
+TEST(BattleScenario, DrawnForOnePlayersViewGivesTheGoldenFrames)
+{
+    const WatchedBattle watched = FightWatched();
+    const std::string golden = TestKit::ReadFileBytes(std::string(TEST_DATA_DIR) + "/galaxyview/BattleFrames.txt");
+    EXPECT_EQ(watched.frames, golden) << watched.frames;
+    // Drawing reads the simulation and never writes it.
+    const BattleResult unwatched = FightWhole();
+    EXPECT_EQ(watched.result.trace, unwatched.trace);
+    EXPECT_EQ(watched.result.outcome, unwatched.outcome);
 }
 
 } // namespace

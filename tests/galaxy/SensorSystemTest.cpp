@@ -124,8 +124,9 @@ TEST_F(Sensors, TheLocalViewsVisibleList)
     GiveHyperspaceSight(0);
     Record(*r, 0).isExplored = true;
     scenario.RunTicks(1);
+    // The detected body is drawn itself, then its children.
     EXPECT_EQ(TestKit::IdsOf(scenario.World().Sensors().VisibleList()),
-              (std::vector<int32_t>{scout->id, raider->id, r->id}));
+              (std::vector<int32_t>{q->id, scout->id, raider->id, r->id}));
     EXPECT_TRUE(scenario.World().Sensors().IsEntityVisibleToLocalPlayer(*scout));
     EXPECT_FALSE(scenario.World().Sensors().IsEntityVisibleToLocalPlayer(*picket));
     scenario.World().Players().localPlayerIndex = -1;

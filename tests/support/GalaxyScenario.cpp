@@ -16,6 +16,7 @@
 #include "facets/planets/features/PlanetModules.h"
 #include "facets/planets/state/IPlanet.h"
 #include "facets/presentation/IChangeMesh.h"
+#include "facets/presentation/IMesh.h"
 #include "facets/spawned/ICannonShell.h"
 #include "facets/spawned/IEntryVehicle.h"
 #include "facets/production/IResearchSubject.h"
@@ -112,12 +113,12 @@ Entity* GalaxyScenario::SpawnDebris(Entity& source, Entity& orbitBody, std::u16s
 Entity* GalaxyScenario::PlacePlanet(std::u16string_view definitionName, Entity& star, const Vector3& offset)
 {
     Entity* planet = PlaceAt(definitionName, star, offset);
-    // The galaxy's build applies it through the mesh facet once that is
-    // built, and sets its health and allegiance.
-    if (auto* built = dynamic_cast<Planet*>(planet)) {
-        built->ApplyMesh();
-        built->ResetHealthAndAllegiance();
-    }
+    // As the galaxy's build does: the mesh through the mesh facet, then
+    // health and allegiance.
+    if (IMesh* mesh = planet ? planet->GetIMesh() : nullptr)
+        mesh->ApplyMesh();
+    if (IPlanet* facet = planet ? planet->GetIPlanet() : nullptr)
+        facet->ResetHealthAndAllegiance();
     return planet;
 }
 

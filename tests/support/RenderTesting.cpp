@@ -93,6 +93,45 @@ std::vector<Platform::DrawRecord> RenderBench::TakeDraws()
     return draws;
 }
 
+namespace {
+
+std::string DrawLine(const Platform::DrawRecord& draw)
+{
+    using Kind = Platform::DrawRecord::Kind;
+    std::string line = ToUtf8(draw.effect) + ' ' + ToUtf8(draw.technique) + " pass " + std::to_string(draw.pass) +
+                       (draw.kind == Kind::MeshSubset ? " mesh" : draw.kind == Kind::Text ? " text" : " buffers");
+    std::string textures;
+    for (const auto& [parameter, name] : draw.textures) {
+        if (!name.empty())
+            textures += (textures.empty() ? "" : ",") + ToUtf8(name);
+    }
+    return line + " [" + (textures.empty() ? "-" : textures) + ']';
+}
+
+} // namespace
+
+std::string SummarizeDraws(const std::vector<Platform::DrawRecord>& draws)
+{
+    std::string summary;
+    std::string previous;
+    int32_t count = 0;
+    auto flush = [&] {
+        if (count > 0)
+            summary += previous + " x" + std::to_string(count) + '\n';
+    };
+    for (const Platform::DrawRecord& draw : draws) {
+        std::string line = DrawLine(draw);
+        if (line != previous) {
+            flush();
+            previous = std::move(line);
+            count = 0;
+        }
+        ++count;
+    }
+    flush();
+    return summary;
+}
+
 std::string TextureAnimationFile(int32_t numFrames)
 {
     return "\xEF\xBB\xBFTXT\r\n"

@@ -59,6 +59,11 @@ public:
     Platform::RecordingRenderDevice device;
 };
 
+// One line per run of draws alike in kind, effect, technique, pass and
+// bound textures: "<effect> <technique> pass <n> <kind> [textures] x<count>"
+// (kind "mesh", "buffers" or "text"; textures by file name, "-" for none).
+std::string SummarizeDraws(const std::vector<Platform::DrawRecord>& draws);
+
 // A texture animation file of `numFrames` frames of 32 x 32 pixels, four
 // to a row, cut from the texture "Effects\Explosion.dds".
 std::string TextureAnimationFile(int32_t numFrames);

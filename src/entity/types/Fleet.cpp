@@ -9,6 +9,7 @@ Fleet::Fleet(EntityDef& definition)
     : Entity(definition), IFleet(static_cast<Entity&>(*this), static_cast<FleetDef&>(definition).fleetDefinition),
       OwnedByPlayer(static_cast<Entity&>(*this))
 {
+    pipCloudBlock = &pipCloudBlock_;
 }
 
 template <class Fields>

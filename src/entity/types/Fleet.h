@@ -1,17 +1,25 @@
 #pragma once
 // A fleet: ships of one owner under a leader, as an entity of its own. It
-// answers its fleet facet, its saved state and its owner; its icon in the
-// main view and the empire window and its pip clouds come with the
-// interface. A fleet has no checksum of its own.
+// answers its fleet facet, its saved state, its owner and its pip clouds,
+// which file each member by kind as it joins and leave it as it goes; its
+// icon in the main view and the empire window come with the interface. A
+// fleet has no checksum of its own.
 
 #include "entity/model/Entity.h"
+#include "archive/Archivable.h"
 #include "facets/FacetState.h"
+#include "facets/display/PipCloudContainer.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/orders/IFleet.h"
+#include "facets/presentation/IPipCloudContainer.h"
 
 namespace Tarv {
 
-class Fleet final : public Entity, public ArchivedEntityState<Fleet>, public IFleet, public OwnedByPlayer {
+class Fleet final : public Entity,
+                    public ArchivedEntityState<Fleet>,
+                    public IFleet,
+                    public OwnedByPlayer,
+                    public IPipCloudContainer {
 public:
     explicit Fleet(EntityDef& definition);
     ~Fleet() override = default;
@@ -19,6 +27,9 @@ public:
     TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
     TARV_ENTITY_ANSWERS(IFleet, GetIFleet)
     TARV_ENTITY_ANSWERS(IPlayerOwned, GetIPlayerOwned)
+    TARV_ENTITY_ANSWERS(IPipCloudContainer, GetIPipCloudContainer)
+
+    PipCloudContainer& GetPipCloudContainer() override { return pipClouds_; }
 
     // The empire window's entry, written only with the interface's state.
     bool areChildrenVisible = false;
@@ -27,6 +38,12 @@ private:
     friend ArchivedEntityState<Fleet>;
     template <class Fields>
     void ArchiveState(Fields& fields);
+
+    void OnMemberJoined(Entity* ship) override { pipClouds_.AddEntity(ship, false); }
+    void OnMemberLeft(Entity* ship) override { pipClouds_.RemoveEntity(ship); }
+
+    PipCloudContainer pipClouds_;
+    ArchivableBlock<PipCloudContainer> pipCloudBlock_{pipClouds_};
 };
 
 } // namespace Tarv

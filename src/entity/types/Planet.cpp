@@ -1,4 +1,5 @@
 #include "entity/types/Planet.h"
+#include "facets/constants/GameplayConstants.h"
 
 #include "archive/ArchiveFields.h"
 #include "entity/model/EntityLists.h"
@@ -37,9 +38,11 @@ Planet::Planet(EntityDef& definition)
       IPlanet(static_cast<Entity&>(*this), static_cast<PlanetDef&>(definition).planetDefinition,
               static_cast<PlanetPartsCallback&>(*this)),
       OwnedByPlayer(static_cast<Entity&>(*this)), IShipBuilder(static_cast<Entity&>(*this)),
+      IRender(static_cast<Entity&>(*this), &static_cast<PlanetDef&>(definition).renderDefinition, 50),
       upgradeLinks_(static_cast<Entity&>(*this), PlanetDefinition().planetTypeForResearch, features_),
       upgrade_(static_cast<Entity&>(*this), upgradeLinks_, PlanetDefinition().planetUpgradeDef)
 {
+    IOrbitBody::pipCloudBlock = &pipCloudBlock_;
     // Every planet made draws once, whatever its mesh infos.
     meshNameIndex_ = GetCore().SynchronisedRandom().RandomIndex(PlanetDefinition().meshInfos.Count());
 }
@@ -246,6 +249,23 @@ float Planet::GetMeshRadius() const
         return mesh_.Radius();
     const IPlanetDefinition::MeshInfo* info = MeshInfoAt(PlanetDefinition(), meshNameIndex_);
     return info ? info->nullMeshRadius : 0.0f;
+}
+
+int32_t Planet::GetMeshKind() const
+{
+    return PlanetDefinition().isAsteroid ? kMeshKindAsteroid : kMeshKindPlanet;
+}
+
+bool Planet::IsMeshVisibleInView(int32_t view)
+{
+    const VisibilityDistanceData& distances = GetGameplayConstants().visibilityDistance;
+    const float multiplier =
+        PlanetDefinition().isAsteroid ? distances.asteroidRadiusMultiplier : distances.planetRadiusMultiplier;
+    const RenderViewRecord* record = GetViewRecord(view);
+    if (!record || record->distanceFrame < 0)
+        return false;
+    return TestMeshVisibility(view, record->cameraDistance, GetRenderRadius() * multiplier) &&
+           IsExploredByLocalPlayer();
 }
 
 std::span<EntityDefName> Planet::GetPlanetBonusDefNames(int32_t list)

@@ -27,7 +27,12 @@
 #include "facets/planets/features/PlanetFeatureHost.h"
 #include "facets/planets/features/PlanetFeatures.h"
 #include "facets/presentation/HeldMesh.h"
+#include "archive/Archivable.h"
+#include "facets/display/PipCloudContainer.h"
+#include "facets/presentation/IMesh.h"
+#include "facets/presentation/IPipCloudContainer.h"
 #include "facets/presentation/IName.h"
+#include "facets/presentation/IRender.h"
 #include "facets/production/IShipBuilder.h"
 #include "player/AllPlayerOrbitBodyInfo.h"
 
@@ -54,6 +59,9 @@ class Planet final : public Entity,
                      public ISpatial,
                      public ISpatialModification,
                      public PlanetPartsCallback,
+                     public IMesh,
+                     public IRender,
+                     public IPipCloudContainer,
                      private PlanetFeatureHost {
 public:
     explicit Planet(EntityDef& definition);
@@ -74,15 +82,29 @@ public:
     TARV_ENTITY_ANSWERS(IShipBuilder, GetIShipBuilder)
     TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)
     TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
+    TARV_ENTITY_ANSWERS(IMesh, GetIMesh)
+    TARV_ENTITY_ANSWERS(IRender, GetIRender)
+    TARV_ENTITY_ANSWERS(IPipCloudContainer, GetIPipCloudContainer)
 
     // Applies the mesh of its mesh info (none for an empty name), as the
     // galaxy does once it has built the planet into itself; a load applies
     // it again. The buffs attach to the mesh's points.
-    void ApplyMesh();
+    void ApplyMesh() override;
     // The ruined look after a nuke: the mesh "RuinedPlanetAfterNuke".
     void BecomeRuinedAfterNuke();
     // The mesh's radius, or the mesh info's "nullMeshRadius" without one.
     float GetMeshRadius() const override;
+    // An asteroid field is drawn with the asteroids, a planet with the
+    // planets, once its view is within the radius times the asteroid or
+    // planet multiplier and the local player has explored it.
+    int32_t GetMeshKind() const override;
+    Mesh* GetMesh() const override { return mesh_.Get(); }
+    bool IsMeshVisibleInView(int32_t view) override;
+    float GetRenderRadius() const override { return GetMeshRadius(); }
+    Entity* GetLightingStar() const override { return GetStar(); }
+    float GetViewOpacity(int32_t /*view*/) const override { return 1.0f; }
+    // Saved with the orbit body's state.
+    PipCloudContainer& GetPipCloudContainer() override { return pipClouds_; }
 
     // The basis, the ability and buff containers, the parent's id, the
     // orbit body's sum, the children's, the planet facet's, the owner and
@@ -177,6 +199,8 @@ private:
 
     GalaxyBasis basis_;
     HeldMesh mesh_;
+    PipCloudContainer pipClouds_;
+    ArchivableBlock<PipCloudContainer> pipCloudBlock_{pipClouds_};
     int32_t meshNameIndex_ = -1;
     PlanetUpgradeLinks upgradeLinks_;
     PlanetUpgrade upgrade_;

@@ -1,4 +1,5 @@
 #include "entity/types/Star.h"
+#include "facets/constants/GameplayConstants.h"
 
 #include "archive/ArchiveFields.h"
 #include "entity/types/definitions/StarDef.h"
@@ -20,11 +21,22 @@ Star::Star(EntityDef& definition)
       IBuffContainer(static_cast<Entity&>(*this)), IChild(static_cast<Entity&>(*this)),
       ICollidable(static_cast<Entity&>(*this)),
       IOrbitBody(static_cast<Entity&>(*this), static_cast<StarDef&>(definition).orbitBodyDefinition, playersKnowledge_),
-      IParent(static_cast<Entity&>(*this)), IShipBuilder(static_cast<Entity&>(*this)), IStar(&static_cast<StarDef&>(definition).starDefinition)
+      IParent(static_cast<Entity&>(*this)), IShipBuilder(static_cast<Entity&>(*this)), IStar(&static_cast<StarDef&>(definition).starDefinition),
+      IRender(static_cast<Entity&>(*this), &static_cast<StarDef&>(definition).renderDefinition, 50)
 {
+    IOrbitBody::pipCloudBlock = &pipCloudBlock_;
     mesh_.Acquire(kStarMeshOptions, static_cast<StarDef&>(definition).meshName.View());
     if (const Mesh* mesh = mesh_.Get())
         IBuffContainer::AttachMeshPoints(static_cast<StarDef&>(definition).buffMeshPoints, mesh->data);
+}
+
+bool Star::IsMeshVisibleInView(int32_t view)
+{
+    const RenderViewRecord* record = GetViewRecord(view);
+    if (!record || record->distanceFrame < 0)
+        return false;
+    return TestMeshVisibility(view, record->cameraDistance,
+                              GetRenderRadius() * GetGameplayConstants().visibilityDistance.starRadiusMultiplier);
 }
 
 template <class Fields>

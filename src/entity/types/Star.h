@@ -16,6 +16,11 @@
 #include "facets/movement/ISpatial.h"
 #include "facets/planets/IStar.h"
 #include "facets/presentation/HeldMesh.h"
+#include "archive/Archivable.h"
+#include "facets/display/PipCloudContainer.h"
+#include "facets/presentation/IMesh.h"
+#include "facets/presentation/IPipCloudContainer.h"
+#include "facets/presentation/IRender.h"
 #include "facets/presentation/IName.h"
 #include "facets/production/IShipBuilder.h"
 #include "player/AllPlayerOrbitBodyInfo.h"
@@ -35,7 +40,10 @@ class Star final : public Entity,
                    public IShipBuilder,
                    public ISpatial,
                    public ISpatialModification,
-                   public IStar {
+                   public IStar,
+                   public IMesh,
+                   public IRender,
+                   public IPipCloudContainer {
 public:
     explicit Star(EntityDef& definition);
     ~Star() override = default;
@@ -52,6 +60,9 @@ public:
     TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)
     TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
     TARV_ENTITY_ANSWERS(IStar, GetIStar)
+    TARV_ENTITY_ANSWERS(IMesh, GetIMesh)
+    TARV_ENTITY_ANSWERS(IRender, GetIRender)
+    TARV_ENTITY_ANSWERS(IPipCloudContainer, GetIPipCloudContainer)
 
     // The basis, the buffs', the name's sum, the orbit body's, the children's
     // and the ship builder's.
@@ -67,6 +78,17 @@ public:
     const Mesh* GetCollisionMesh() const override { return mesh_.Get(); }
     bool HasMesh() const override { return mesh_.Get() != nullptr; }
 
+    // Drawn with the stars once a view measured this frame is within the
+    // radius times the star multiplier; lit by itself.
+    int32_t GetMeshKind() const override { return kMeshKindStar; }
+    Mesh* GetMesh() const override { return mesh_.Get(); }
+    bool IsMeshVisibleInView(int32_t view) override;
+    float GetRenderRadius() const override { return mesh_.Radius(); }
+    Entity* GetLightingStar() const override { return const_cast<Star*>(this); }
+    float GetViewOpacity(int32_t /*view*/) const override { return 1.0f; }
+    // Saved with the orbit body's state.
+    PipCloudContainer& GetPipCloudContainer() override { return pipClouds_; }
+
 private:
     friend ArchivedEntityState<Star>;
     // "Basis", the buffs, the parent, the orbit body, the children, then
@@ -76,6 +98,8 @@ private:
 
     GalaxyBasis basis_;
     HeldMesh mesh_;
+    PipCloudContainer pipClouds_;
+    ArchivableBlock<PipCloudContainer> pipCloudBlock_{pipClouds_};
 };
 
 } // namespace Tarv

@@ -9,6 +9,7 @@
 #include "facets/constants/GameplayConstants.h"
 #include "facets/events/GameEventPostCallback.h"
 #include "facets/events/GameMessage.h"
+#include "facets/presentation/MeshChangeEffect.h"
 #include "facets/production/MeshChoice.h"
 #include "files/OpenedFile.h"
 #include "files/StringSystem.h"
@@ -33,7 +34,8 @@ StarBase::StarBase(EntityDef& definition)
       IParent(static_cast<Entity&>(*this)), OwnedByPlayer(static_cast<Entity&>(*this)),
       IScuttle(static_cast<Entity&>(*this)),
       IStarBase(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).starBaseDefinition),
-      StarBaseHangar(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).squadOwnerDefinition)
+      StarBaseHangar(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).squadOwnerDefinition),
+      IRender(static_cast<Entity&>(*this), &static_cast<StarBaseDef&>(definition).renderDefinition, 50)
 {
 }
 
@@ -215,12 +217,20 @@ float StarBase::GetBuildTimeMultiplier() const
 
 // --- Mesh -------------------------------------------------------------------------------
 
+bool StarBase::IsMeshVisibleInView(int32_t view)
+{
+    return TestMeshVisibility(view, GetViewCameraDistance(this, view),
+                              GetRenderRadius() * GetGameplayConstants().visibilityDistance.starBaseRadiusMultiplier);
+}
+
 void StarBase::PreloadMeshes()
 {
-    MeshSystem& meshes = GetMeshSystem();
+    // Each choice's mesh is taken once and its flair points found.
+    HeldMesh preloaded;
     for (const MeshNameInfo<25>& info : Def().changeMeshDefinition.meshNameInfos) {
-        if (!info.meshName.View().empty())
-            meshes.ReleaseMesh(meshes.GetMesh(kStarBaseMeshOptions, info.meshName.View()));
+        preloaded.Acquire(kStarBaseMeshOptions, info.meshName.View());
+        flair_.AttachToMesh(info.flairPoints, *this, preloaded.Get());
+        flair_.Stop();
     }
 }
 
@@ -229,21 +239,33 @@ void StarBase::UpdateMesh()
     const auto& infos = Def().changeMeshDefinition.meshNameInfos;
     if (infos.Count() == 0)
         return;
+    const int32_t previous = meshIndex_;
     const int32_t chosen = ChooseMeshNameIndex<25>(infos, *this);
-    if (chosen != meshIndex_)
-        ApplyMeshIndex(chosen);
+    if (chosen == previous)
+        return;
+    ApplyMeshIndex(chosen);
+    PlayMeshChangeEffect(*this, basis_.orientation, Def().changeMeshDefinition, previous, chosen);
+}
+
+Mesh* StarBase::RefreshMesh()
+{
+    flair_.StartPending();
+    return mesh_.Get();
 }
 
 void StarBase::ApplyMeshIndex(int32_t index)
 {
-    // The mesh's points (weapons, hangars, buffs, flair) bind here once
-    // those facets are built.
+    // The mesh's points (weapons, hangars, buffs) bind here once those
+    // facets are built.
     const auto& infos = Def().changeMeshDefinition.meshNameInfos;
+    flair_.Stop();
     meshIndex_ = index;
-    if (index < 0 || index >= infos.Count())
+    if (index < 0 || index >= infos.Count()) {
         mesh_.Release();
-    else
+    } else {
         mesh_.Acquire(kStarBaseMeshOptions, infos[index].meshName.View());
+        flair_.AttachToMesh(infos[index].flairPoints, *this, mesh_.Get());
+    }
     // The ship-build point follows the mesh, so a loaded star base places
     // its ships where the one that never stopped does.
     IBuildEffectHolder::Setup();

@@ -30,7 +30,10 @@
 #include "facets/movement/ISpatial.h"
 #include "facets/planets/culture/ICultureRepel.h"
 #include "facets/presentation/HeldMesh.h"
+#include "facets/presentation/FlairEffects.h"
 #include "facets/presentation/IChangeMesh.h"
+#include "facets/presentation/IMesh.h"
+#include "facets/presentation/IRender.h"
 #include "facets/production/IBuildEffectHolder.h"
 #include "facets/production/IBuildOverTime.h"
 #include "facets/presentation/IName.h"
@@ -64,7 +67,9 @@ class StarBase final : public Entity,
                        public ISpatialModification,
                        public IStarBase,
                        public IStats,
-                       public StarBaseHangar {
+                       public StarBaseHangar,
+                       public IMesh,
+                       public IRender {
 public:
     explicit StarBase(EntityDef& definition);
     ~StarBase() override;
@@ -74,6 +79,8 @@ public:
     TARV_ENTITY_ANSWERS(IBuildEffectHolder, GetIBuildEffectHolder)
     TARV_ENTITY_ANSWERS(IBuildOverTime, GetIBuildOverTime)
     TARV_ENTITY_ANSWERS(IChangeMesh<25>, GetStarBaseChangeMesh)
+    TARV_ENTITY_ANSWERS(IMesh, GetIMesh)
+    TARV_ENTITY_ANSWERS(IRender, GetIRender)
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
     TARV_ENTITY_ANSWERS(IChild, GetIChild)
     TARV_ENTITY_ANSWERS(ICultureRepel, GetICultureRepel)
@@ -129,6 +136,18 @@ public:
     void PreloadMeshes() override;
     void UpdateMesh() override;
     int32_t CurrentMeshIndex() const { return meshIndex_; }
+    // Drawn with the ships, within its radius times the star-base
+    // multiplier of the visibility distances.
+    int32_t GetMeshKind() const override { return kMeshKindShip; }
+    Mesh* GetMesh() const override { return mesh_.Get(); }
+    // The flair effects whose delay has passed start or keep running.
+    Mesh* RefreshMesh() override;
+    bool IsMeshVisibleInView(int32_t view) override;
+    void ApplyMesh() override { ApplyMeshIndex(meshIndex_); }
+    const FlairEffects<25>& Flair() const { return flair_; }
+    float GetRenderRadius() const override { return mesh_.Radius(); }
+    Entity* GetLightingStar() const override { return GetStar(); }
+    float GetViewOpacity(int32_t /*view*/) const override { return 1.0f; }
 
     // --- Culture: the "EnemyCultureRepelRate" total ---
     float GetBaseRepelRate() const override;
@@ -180,6 +199,8 @@ private:
     GalaxyBasis basis_;
     HeldMesh mesh_;
     int32_t meshIndex_ = -1;
+    // Started within ten seconds of the mesh.
+    FlairEffects<25> flair_{10.0f};
 };
 
 } // namespace Tarv

@@ -75,6 +75,7 @@ EffectParent* SpawnTravel(const WeaponEffectRequest& request, const WeaponEffect
         beam.targetOffset = hit;
         beam.duration = request.duration;
         beam.tilingRate = effects.beamTilingRate;
+        beam.soundName = effects.beamEffectSounds.NextSoundID().name.View();
         BeamEffect::Create(delay, beam);
         return nullptr;
     }

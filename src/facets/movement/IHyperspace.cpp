@@ -23,6 +23,7 @@
 #include "foundation/Core.h"
 #include "foundation/RandomStream.h"
 #include "foundation/math/FloatMath.h"
+#include "particles/effects/AttachedEffect.h"
 
 namespace Tarv {
 
@@ -172,6 +173,8 @@ void IHyperspace::Arrive(int32_t kind, Entity* destination)
         PostArrivalMessage(owner_, spawnType, *arrivedAt);
     if (owner_.GetIOrbiter() && owner_.galaxy)
         owner_.galaxy->OnExitHyperspace(owner_, destination);
+    // Seen only: the race's exit flash and sound where a view sees it.
+    PlayHyperspaceExitEffect(owner_);
     const PlayerQueries* owner = GetOwnerQueries(owner_);
     if (owner && IsSensorShip(owner_)) {
         Entity* body = GetEntityOrbitBody(destination);

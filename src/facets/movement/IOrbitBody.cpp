@@ -222,8 +222,12 @@ void IOrbitBody::ArchiveState(Fields& fields)
     ArchiveEntityReferences(fields, u"phaseLaneConnections", phaseLaneConnections_);
     ArchiveEntityReferences(fields, u"incomingHyperspacers", incomingHyperspacers_);
     fields(u"playerOrbitBodyInfo", knowledge_);
-    NotYetBuilt pipCloudContainer;
-    fields(u"pipCloudContainer", pipCloudContainer);
+    if (pipCloudBlock) {
+        fields(u"pipCloudContainer", *pipCloudBlock);
+    } else {
+        NotYetBuilt pipCloudContainer;
+        fields(u"pipCloudContainer", pipCloudContainer);
+    }
     fields(u"cultureInfo", cultureInfo);
     fields(u"isAvailableHyperspaceNode", isAvailableHyperspaceNode);
 }

@@ -19,6 +19,8 @@
 
 namespace Tarv {
 
+class Archivable;
+
 class Entity;
 class IOrbitBodyDefinition;
 class OrbitBodyKnowledgeCallback;
@@ -87,6 +89,9 @@ public:
     Matrix3 initialRot{};
     // The path finder routes only through available bodies.
     bool isAvailableHyperspaceNode = true;
+    // The block of the body's pip clouds, which the planet or star keeps;
+    // an empty block without one.
+    Archivable* pipCloudBlock = nullptr;
 
 private:
     friend ArchivedFacetState<IOrbitBody>;

@@ -64,7 +64,7 @@ void IFleet::AddMember(Entity* ship)
     if (!ships_.Contains(ship))
         ships_.PushBack(ship);
     member->fleet_ = &owner_;
-    // The pip clouds take the member in once they are built.
+    OnMemberJoined(ship);
     UpdateFleet();
 }
 
@@ -75,6 +75,7 @@ void IFleet::RemoveMember(Entity* ship, bool removeWhenEmpty)
     ships_.RemoveValue(ship);
     if (IFleetMember* member = FleetMemberOf(ship))
         member->fleet_ = nullptr;
+    OnMemberLeft(ship);
     if (IOrder* order = ship->GetIOrder())
         order->RememberPreAutoActionPosition();
     // The new leader takes over the automatic-attack range once the
@@ -116,6 +117,7 @@ void IFleet::SetUp(Entity* leader, const EntityList& ships)
         if (!ships_.Contains(ship))
             ships_.PushBack(ship);
         member->fleet_ = &owner_;
+        OnMemberJoined(ship);
     }
     leader_ = leader;
     if (IPlayerOwned* owned = owner_.GetIPlayerOwned(); owned && leader)

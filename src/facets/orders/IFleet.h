@@ -45,15 +45,29 @@ public:
 
     CohesionRangeType cohesionRange;
     int32_t iconIndex = 0;
+    // The block of the fleet's pip clouds, which the fleet entity keeps;
+    // an empty block without one.
+    Archivable* pipCloudBlock = nullptr;
+
+protected:
+    // A ship joined (or left) the fleet: the fleet entity files it in (or
+    // out of) its pip clouds.
+    virtual void OnMemberJoined(Entity* /*ship*/) {}
+    virtual void OnMemberLeft(Entity* /*ship*/) {}
+
+public:
 
     template <class Fields>
     void ArchiveFleet(Fields& fields)
     {
         ArchiveEntityReferences(fields, u"ships", ships_);
         ArchiveEntityReference(fields, u"leader", leader_);
-        // The pip clouds join with the pip-cloud containers.
-        EmptyRecord<> pipClouds;
-        fields(u"pipCloudContainer", pipClouds);
+        if (pipCloudBlock) {
+            fields(u"pipCloudContainer", *pipCloudBlock);
+        } else {
+            EmptyRecord<> pipClouds;
+            fields(u"pipCloudContainer", pipClouds);
+        }
         fields(u"iconIndex", iconIndex);
     }
 

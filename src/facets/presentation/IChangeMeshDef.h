@@ -14,6 +14,7 @@
 #include "entity/model/DefinitionEnums.h"
 #include "facets/ResearchPrerequisite.h"
 #include "facets/StarBaseLevelRequirements.h"
+#include "facets/presentation/FlairEffects.h"
 #include "foundation/containers/FixedVector.h"
 #include "foundation/text/FixedString.h"
 #include "particles/simulation/ParticleSimulationDefinitionRef.h"
@@ -31,6 +32,9 @@ public:
     FixedString<256> meshName;
     ResearchPrerequisites prerequisites;
     StarBaseLevelRequirements levelRequirements;
+    // Found in the mesh the first time an entity of the definition takes
+    // it; not part of the file.
+    mutable FlairPointCache<N> flairPoints;
 
 private:
     friend ArchivedRecord<MeshNameInfo<N>>;

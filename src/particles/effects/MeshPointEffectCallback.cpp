@@ -10,7 +10,12 @@ namespace Tarv {
 bool ForEachNamedMeshPoint(const Entity& entity, std::u16string_view label, std::u16string_view pattern,
                            int32_t maxCount, MeshPointEffectCallback& callback)
 {
-    const Mesh* mesh = GetSceneEntities().GetMesh(entity);
+    return ForEachNamedMeshPoint(entity, GetSceneEntities().GetMesh(entity), label, pattern, maxCount, callback);
+}
+
+bool ForEachNamedMeshPoint(const Entity& entity, const Mesh* mesh, std::u16string_view label,
+                           std::u16string_view pattern, int32_t maxCount, MeshPointEffectCallback& callback)
+{
     if (!mesh || !mesh->data.loaded)
         return false;
     int32_t handedOut = 0;

@@ -10,6 +10,7 @@
 namespace Tarv {
 
 class Entity;
+class Mesh;
 
 class MeshPointEffectCallback {
 public:
@@ -25,5 +26,8 @@ protected:
 // is missing or not loaded.
 bool ForEachNamedMeshPoint(const Entity& entity, std::u16string_view label, std::u16string_view pattern,
                            int32_t maxCount, MeshPointEffectCallback& callback);
+// The same over a mesh the caller holds.
+bool ForEachNamedMeshPoint(const Entity& entity, const Mesh* mesh, std::u16string_view label,
+                           std::u16string_view pattern, int32_t maxCount, MeshPointEffectCallback& callback);
 
 } // namespace Tarv

@@ -66,7 +66,8 @@ protected:
         : MovingShip(definition,
                      {definition.rigidBodyDefinition, definition.shipPhysicsDefinition,
                       definition.changeMeshDefinition, definition.damageDefinition, definition.attackerDefinition,
-                      definition.bombPlanetDefinition, definition.shieldDefinition},
+                      definition.bombPlanetDefinition, definition.shieldDefinition,
+                      definition.renderDefinition},
                      {definition.fleetMemberDefinition, definition.formationMemberDefinition, part.slotCount}),
           AbilityHolder(static_cast<Entity&>(*this), definition.abilities), IScuttle(static_cast<Entity&>(*this)),
           buildTime_(part.buildTime), basePrice_(part.basePrice)

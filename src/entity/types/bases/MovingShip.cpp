@@ -2,7 +2,9 @@
 
 #include "facets/BuffCombatQueries.h"
 #include "facets/Price.h"
+#include "facets/constants/GameplayConstants.h"
 #include "entity/model/EntityLists.h"
+#include "facets/presentation/MeshChangeEffect.h"
 #include "facets/production/MeshChoice.h"
 #include "facets/squads/ISquadOwner.h"
 #include "foundation/CheckSum.h"
@@ -15,6 +17,8 @@ namespace {
 // Textures, the extra flag, and the background-load slots of the diffuse,
 // self-illumination and normal maps.
 constexpr MeshLoadOptions kShipMeshOptions{true, true, 18, 19, 20};
+// Ticks between the updates the view blends.
+constexpr int32_t kShipRenderPeriod = 10;
 
 } // namespace
 
@@ -30,7 +34,7 @@ MovingShip::MovingShip(EntityDef& definition, const MovingShipParts& parts, cons
       OwnedByPlayer(static_cast<Entity&>(*this)), IRigidBody(static_cast<Entity&>(*this), parts.rigidBody),
       IShield(parts.shield),
       IShipPhysics(static_cast<Entity&>(*this), parts.physics), IWeaponOwner(static_cast<Entity&>(*this)),
-      meshes_(parts.meshes)
+      IRender(static_cast<Entity&>(*this), &parts.render, kShipRenderPeriod), meshes_(parts.meshes)
 {
 }
 
@@ -71,12 +75,23 @@ int32_t MovingShip::FormationMemberSum() const
         .Value();
 }
 
+bool MovingShip::IsMeshVisibleInView(int32_t view)
+{
+    const VisibilityDistanceData& distances = GetGameplayConstants().visibilityDistance;
+    const float multiplier = static_cast<const Entity&>(*this).GetICapitalShip() ? distances.capitalShipRadiusMultiplier
+                                                                                : distances.frigateRadiusMultiplier;
+    return TestMeshVisibility(view, GetViewCameraDistance(this, view), GetRenderRadius() * multiplier);
+}
+
 void MovingShip::PreloadMeshes()
 {
-    MeshSystem& meshes = GetMeshSystem();
+    // Each choice's mesh is taken once and its flair points found, so that
+    // every ship of the definition finds them filled.
+    HeldMesh preloaded;
     for (const MeshNameInfo<10>& info : meshes_.meshNameInfos) {
-        if (!info.meshName.View().empty())
-            meshes.ReleaseMesh(meshes.GetMesh(kShipMeshOptions, info.meshName.View()));
+        preloaded.Acquire(kShipMeshOptions, info.meshName.View());
+        flair_.AttachToMesh(info.flairPoints, *this, preloaded.Get());
+        flair_.Stop();
     }
 }
 
@@ -84,20 +99,32 @@ void MovingShip::UpdateMesh()
 {
     if (meshes_.meshNameInfos.Count() == 0)
         return;
+    const int32_t previous = meshIndex_;
     const int32_t chosen = ChooseMeshNameIndex<10>(meshes_.meshNameInfos, *this);
-    if (chosen != meshIndex_)
-        ApplyMeshIndex(chosen);
+    if (chosen == previous)
+        return;
+    ApplyMeshIndex(chosen);
+    PlayMeshChangeEffect(*this, basis_.orientation, meshes_, previous, chosen);
+}
+
+Mesh* MovingShip::RefreshMesh()
+{
+    flair_.StartPending();
+    return mesh_.Get();
 }
 
 void MovingShip::ApplyMeshIndex(int32_t index)
 {
-    // The facets bound to the mesh's points (buffs, flair, weapons,
-    // hangars, bombs, exhaust) rebind here once they are built.
+    // The facets bound to the mesh's points (buffs, weapons, hangars,
+    // bombs, exhaust) rebind here once they are built.
+    flair_.Stop();
     meshIndex_ = index;
-    if (index < 0 || index >= meshes_.meshNameInfos.Count())
+    if (index < 0 || index >= meshes_.meshNameInfos.Count()) {
         mesh_.Release();
-    else
+    } else {
         mesh_.Acquire(kShipMeshOptions, meshes_.meshNameInfos[index].meshName.View());
+        flair_.AttachToMesh(meshes_.meshNameInfos[index].flairPoints, *this, mesh_.Get());
+    }
     if (IsSetup())
         SetupWeaponPointsFromMesh();
     if (ISquadOwner* hangar = GetISquadOwner())

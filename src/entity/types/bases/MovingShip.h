@@ -29,7 +29,10 @@
 #include "facets/orders/IOrder.h"
 #include "facets/presentation/HeldMesh.h"
 #include "facets/presentation/IChangeMesh.h"
+#include "facets/presentation/FlairEffects.h"
 #include "facets/presentation/IChangeMeshDef.h"
+#include "facets/presentation/IMesh.h"
+#include "facets/presentation/IRender.h"
 #include "foundation/space/GalaxyBasis.h"
 
 #include <cstdint>
@@ -41,6 +44,7 @@ class IBombPlanetDefinition;
 class IDamageDefinition;
 class IFleetMemberDefinition;
 class IFormationMemberDefinition;
+class IRenderDefinition;
 class IRigidBodyDefinition;
 class IShieldDefinition;
 class IShipPhysicsDefinition;
@@ -55,6 +59,7 @@ struct MovingShipParts {
     const IAttackerDefinition& attacker;
     const IBombPlanetDefinition& bomb;
     const IShieldDefinition& shield;
+    const IRenderDefinition& render;
 };
 
 // The definition parts of a ship's fleet and formation membership.
@@ -86,7 +91,9 @@ class MovingShip : public Entity,
                    public ISpatialModification,
                    public IStats,
                    public IWeaponOwner,
-                   public IChangeMesh<10> {
+                   public IChangeMesh<10>,
+                   public IMesh,
+                   public IRender {
 public:
     TARV_ENTITY_ANSWERS(IAttacker, GetIAttacker)
     TARV_ENTITY_ANSWERS(IBombPlanet, GetIBombPlanet)
@@ -109,6 +116,8 @@ public:
     TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
     TARV_ENTITY_ANSWERS(IStats, GetIStats)
     TARV_ENTITY_ANSWERS(IWeaponOwner, GetIWeaponOwner)
+    TARV_ENTITY_ANSWERS(IMesh, GetIMesh)
+    TARV_ENTITY_ANSWERS(IRender, GetIRender)
 
     const GalaxyBasis& GetBasis() const override { return basis_; }
     GalaxyPosition GetReturnPosition() const override { return GetPreAutoActionPosition(); }
@@ -128,6 +137,23 @@ public:
     // not the one shown.
     void UpdateMesh() override;
     int32_t CurrentMeshIndex() const { return meshIndex_; }
+    // Flair effects start within ten seconds of the mesh.
+    static constexpr float kFlairMaxStartDelay = 10.0f;
+    const FlairEffects<10>& Flair() const { return flair_; }
+
+    // Drawn with the ships; near enough to draw within the radius times
+    // the capital-ship or frigate multiplier of the visibility distances.
+    int32_t GetMeshKind() const override { return kMeshKindShip; }
+    Mesh* GetMesh() const override { return mesh_.Get(); }
+    // The flair effects whose delay has passed start or keep running.
+    Mesh* RefreshMesh() override;
+    bool IsMeshVisibleInView(int32_t view) override;
+    // The current choice's mesh, taken again.
+    void ApplyMesh() override { ApplyMeshIndex(meshIndex_); }
+    float GetRenderRadius() const override { return mesh_.Radius(); }
+    // The star of the system the ship is in.
+    Entity* GetLightingStar() const override { return GetStar(); }
+    float GetViewOpacity(int32_t /*view*/) const override { return 1.0f; }
 
     // Out of hyperspace, or charging for a jump.
     bool CanRegenerate() const override;
@@ -205,6 +231,7 @@ private:
     const IChangeMeshDef<10>& meshes_;
     HeldMesh mesh_;
     int32_t meshIndex_ = -1;
+    FlairEffects<10> flair_{kFlairMaxStartDelay};
 };
 
 } // namespace Tarv

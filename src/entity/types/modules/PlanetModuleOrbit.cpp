@@ -13,6 +13,7 @@
 #include "facets/events/GameMessage.h"
 #include "facets/planets/features/PlanetModules.h"
 #include "facets/planets/state/IPlanet.h"
+#include "facets/presentation/MeshChangeEffect.h"
 #include "facets/production/MeshChoice.h"
 #include "files/OpenedFile.h"
 #include "files/StringSystem.h"
@@ -51,7 +52,8 @@ PlanetModuleOrbit::PlanetModuleOrbit(EntityDef& definition)
       IOrder(static_cast<Entity&>(*this)), IParent(static_cast<Entity&>(*this)),
       OwnedByPlayer(static_cast<Entity&>(*this)),
       IShield(static_cast<PlanetModuleOrbitDef&>(definition).shieldDefinition),
-      IScuttle(static_cast<Entity&>(*this))
+      IScuttle(static_cast<Entity&>(*this)),
+      IRender(static_cast<Entity&>(*this), &static_cast<PlanetModuleOrbitDef&>(definition).renderDefinition, 50)
 {
     explosion_.owner = this;
     // Only a named group draws its variant.
@@ -320,12 +322,26 @@ void PlanetModuleOrbit::OnDetachedFromGalaxy()
 
 // --- Mesh by level ------------------------------------------------------------------------
 
+bool PlanetModuleOrbit::IsMeshVisibleInView(int32_t view)
+{
+    Entity* planet = GetModulePlanet();
+    if (!planet)
+        return true;
+    IMesh* planetMesh = planet->GetIMesh();
+    if (planetMesh && !planetMesh->IsMeshVisibleInView(view))
+        return false;
+    return TestMeshVisibility(view, GetViewCameraDistance(this, view),
+                              GetRenderRadius() * GetGameplayConstants().visibilityDistance.planetModuleRadiusMultiplier);
+}
+
 void PlanetModuleOrbit::PreloadMeshes()
 {
-    MeshSystem& meshes = GetMeshSystem();
+    // Each level's mesh is taken once and its flair points found.
+    HeldMesh preloaded;
     for (const MeshNameInfo<10>& info : ModuleDef().changeMeshDefinition.meshNameInfos) {
-        if (!info.meshName.View().empty())
-            meshes.ReleaseMesh(meshes.GetMesh(kModuleMeshOptions, info.meshName.View()));
+        preloaded.Acquire(kModuleMeshOptions, info.meshName.View());
+        flair_.AttachToMesh(info.flairPoints, *this, preloaded.Get());
+        flair_.Stop();
     }
 }
 
@@ -334,14 +350,25 @@ void PlanetModuleOrbit::UpdateMesh()
     const auto& infos = ModuleDef().changeMeshDefinition.meshNameInfos;
     if (infos.Count() == 0)
         return;
+    const int32_t previous = meshIndex_;
     const int32_t chosen = ChooseMeshNameIndex<10>(infos, *this);
-    if (chosen != meshIndex_)
-        ApplyMeshIndex(chosen);
+    if (chosen == previous)
+        return;
+    ApplyMeshIndex(chosen);
+    PlayMeshChangeEffect(*this, GetBasis().orientation, ModuleDef().changeMeshDefinition, previous, chosen);
+}
+
+Mesh* PlanetModuleOrbit::RefreshMesh()
+{
+    if (IsConstructionFinished())
+        flair_.StartPending();
+    return mesh_.Get();
 }
 
 void PlanetModuleOrbit::ApplyMeshIndex(int32_t index)
 {
     const auto& infos = ModuleDef().changeMeshDefinition.meshNameInfos;
+    flair_.Stop();
     if (mesh_.Get())
         DetachMeshPoints();
     meshIndex_ = index;
@@ -350,8 +377,10 @@ void PlanetModuleOrbit::ApplyMeshIndex(int32_t index)
         return;
     }
     mesh_.Acquire(kModuleMeshOptions, infos[index].meshName.View());
-    if (mesh_.Get())
+    if (mesh_.Get()) {
         AttachMeshPoints(index);
+        flair_.AttachToMesh(infos[index].flairPoints, *this, mesh_.Get());
+    }
 }
 
 // --- Scuttle and release -----------------------------------------------------------------

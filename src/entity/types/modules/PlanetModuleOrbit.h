@@ -32,7 +32,10 @@
 #include "facets/orders/IOrder.h"
 #include "facets/planets/IPlanetModule.h"
 #include "facets/presentation/HeldMesh.h"
+#include "facets/presentation/FlairEffects.h"
 #include "facets/presentation/IChangeMesh.h"
+#include "facets/presentation/IMesh.h"
+#include "facets/presentation/IRender.h"
 #include "facets/production/IBuildOverTime.h"
 #include "foundation/space/GalaxyBasis.h"
 #include "particles/effects/ExplosionEffect.h"
@@ -65,12 +68,16 @@ class PlanetModuleOrbit : public Entity,
                           public ISpatial,
                           public ISpatialModification,
                           public IStats,
-                          public IScuttle {
+                          public IScuttle,
+                          public IMesh,
+                          public IRender {
 public:
     TARV_ABILITY_HOLDER_ANSWERS
     TARV_ENTITY_ANSWERS(IAutoRotate, GetIAutoRotate)
     TARV_ENTITY_ANSWERS(IBuildOverTime, GetIBuildOverTime)
     TARV_ENTITY_ANSWERS(IChangeMesh<10>, GetPlanetModuleChangeMesh)
+    TARV_ENTITY_ANSWERS(IMesh, GetIMesh)
+    TARV_ENTITY_ANSWERS(IRender, GetIRender)
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
     TARV_ENTITY_ANSWERS(IChild, GetIChild)
     TARV_ENTITY_ANSWERS(ICollidable, GetICollidable)
@@ -156,6 +163,19 @@ public:
     void UpdateMesh() override;
     int32_t CurrentMeshIndex() const { return meshIndex_; }
     const Mesh* GetCurrentMesh() const { return mesh_.Get(); }
+    // Drawn with the ships while its planet's mesh is drawn, within its
+    // radius times the module multiplier of the visibility distances.
+    int32_t GetMeshKind() const override { return kMeshKindShip; }
+    Mesh* GetMesh() const override { return mesh_.Get(); }
+    // Once built, the flair effects whose delay has passed start or keep
+    // running.
+    Mesh* RefreshMesh() override;
+    bool IsMeshVisibleInView(int32_t view) override;
+    void ApplyMesh() override { ApplyMeshIndex(meshIndex_); }
+    const FlairEffects<10>& Flair() const { return flair_; }
+    float GetRenderRadius() const override { return mesh_.Radius(); }
+    Entity* GetLightingStar() const override { return GetStar(); }
+    float GetViewOpacity(int32_t /*view*/) const override { return 1.0f; }
 
     // --- Place ---
     const GalaxyBasis& GetBasis() const override { return basis_; }
@@ -217,6 +237,8 @@ private:
     Entity* resourceAsteroid_ = nullptr;
     HeldMesh mesh_;
     int32_t meshIndex_ = -1;
+    // Started within ten seconds of the mesh.
+    FlairEffects<10> flair_{10.0f};
     ExplosionEffect explosion_;
 };
 

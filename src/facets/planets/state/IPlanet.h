@@ -56,6 +56,8 @@ public:
     IPlanet& operator=(const IPlanet&) = delete;
     virtual ~IPlanet() = default;
 
+    const IPlanetDefinition& GetPlanetDefinition() const { return definition_; }
+
     // The planet-bonus definition names of each of its two bonus lists.
     virtual std::span<EntityDefName> GetPlanetBonusDefNames(int32_t list) = 0;
     virtual int32_t GetArtifactLevelCount() const = 0;
