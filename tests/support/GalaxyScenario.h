@@ -125,6 +125,9 @@ public:
     // The ship as it leaves the yard: full hull and shields, and its
     // weapons made in the galaxy.
     void ArmShip(Entity& ship);
+    // A ship placed, armed and joined as a yard delivers it: in the galaxy
+    // with its weapons and abilities.
+    Entity* PlaceBuiltShip(std::u16string_view definitionName, Entity& orbitBody, const Vector3& offset, int32_t owner);
     // A phase lane or wormhole between the two bodies, listed by both.
     Entity* Connect(Entity& a, Entity& b, PlanetConnectionType type = PlanetConnectionType::PhaseLane);
 
