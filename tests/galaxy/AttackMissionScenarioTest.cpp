@@ -139,6 +139,34 @@ TEST_F(AttackWorld, AttackCapableShipsByRoleAndAllowance)
     }
 }
 
+TEST_F(AttackWorld, DangerRatingsAtTheirLimits)
+{
+    // The owned side deals 1 a second and the enemy 1; with every bonus 1
+    // the ratio is the enemy's hit points over the owned side's.
+    struct Case {
+        float ownedHitPoints;
+        float enemyHitPoints;
+        int32_t rating;
+    };
+    const Case cases[] = {{10.0f, 1.0f, 0}, {1.0f, 4.0f, 1}, {1.0f, 5.0f, 2}};
+    PlayerOrbitBodyInfo& known = Known(relay);
+    known.lastDetectedFleetInfoOfOwnedEntities.dps[0] = 1.0f;
+    known.lastDetectedFleetInfoOfEnemyEntities.dps[0] = 1.0f;
+    for (const Case& c : cases) {
+        known.lastDetectedFleetInfoOfOwnedEntities.combatHitPoints[0] = c.ownedHitPoints;
+        known.lastDetectedFleetInfoOfEnemyEntities.combatHitPoints[0] = c.enemyHitPoints;
+        EXPECT_EQ(Mission_AttackPlanet::GetOrbitBodyDangerRating(kAttacker, relay, target), c.rating)
+            << c.ownedHitPoints << " " << c.enemyHitPoints;
+    }
+    // The target itself and stars are never rated; no enemy damage is no
+    // danger.
+    EXPECT_EQ(Mission_AttackPlanet::GetOrbitBodyDangerRating(kAttacker, relay, relay), -1);
+    EXPECT_EQ(Mission_AttackPlanet::GetOrbitBodyDangerRating(kAttacker, star, target), -1);
+    EXPECT_EQ(Mission_AttackPlanet::GetOrbitBodyDangerRating(-1, relay, target), -1);
+    known.lastDetectedFleetInfoOfEnemyEntities.dps[0] = 0.0f;
+    EXPECT_EQ(Mission_AttackPlanet::GetOrbitBodyDangerRating(kAttacker, relay, target), 0);
+}
+
 // --- Assigning the roster ----------------------------------------------------------------------
 
 TEST_F(AttackWorld, TheRosterIsAssignedAtTheFirstUpdateAndAgainTenSecondsLater)
