@@ -10,6 +10,7 @@
 #include "facets/ICheckSum.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/buffs/BuffActionCallback.h"
+#include "facets/combat/IDamage.h"
 #include "facets/constants/GameplayConstants.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IOrbitBody.h"
@@ -216,6 +217,29 @@ TEST_F(AttackWorld, AnAllyRequestCountsItsRosterCompleteWithOneShip)
     Missions().Update();
     EXPECT_EQ(MissionOfShip(lancer), &own.Owner());
     EXPECT_FALSE(own.IsRosterComplete());
+}
+
+TEST_F(AttackWorld, AnAllyRequestEndsOnceItsTargetHasBeenQuietForMoreThan180Seconds)
+{
+    // An enemy frigate without its weapons at the neutral relay makes it a
+    // target of an ally's request; no shot hits, so it stays.
+    for (FloatPerTargetType& chance : GetGameplayConstants().damage.chanceToHit)
+        chance.capitalShip = chance.interceptor = chance.bomber = 0.0f;
+    scenario.PlaceShip(u"FrigateColony", *relay, {3000.0f, 0.0f, 0.0f}, kDefender)->GetIDamage()->RestoreToMaximum();
+    scenario.Flush();
+    Ship(u"FrigateLancer", *relay);
+    scenario.RunTicks(25);
+    Mission_AttackPlanet& request = Attack(relay, AttackObjective::kAllyRequestAttackPlanet, kDefender);
+    Missions().Update();
+    // The frigate is there already and nothing there fights back: attack.
+    ASSERT_EQ(request.state, Mission_AttackPlanet::kAttack);
+    EXPECT_EQ(request.attackStartTime, 0.25f);
+    scenario.RunTicks(18000);
+    Missions().Update();
+    EXPECT_FALSE(request.IsDone()) << "exactly 180 s of quiet is not enough";
+    scenario.RunTicks(10);
+    Missions().Update();
+    EXPECT_TRUE(Missions().Missions().IsEmpty());
 }
 
 // --- Precedence and order ----------------------------------------------------------------------
