@@ -19,6 +19,7 @@
 #include "facets/orders/IFleet.h"
 #include "facets/orders/IMission.h"
 #include "facets/orders/IOrder.h"
+#include "facets/orders/MissionPlannerCallback.h"
 #include "facets/orders/OrderKind.h"
 #include "facets/planets/state/IPlanet.h"
 #include "foundation/DebugTextRender.h"
@@ -241,6 +242,44 @@ TEST_F(AttackWorld, AnAllyRequestEndsOnceItsTargetHasBeenQuietForMoreThan180Seco
     Missions().Update();
     EXPECT_TRUE(Missions().Missions().IsEmpty());
 }
+
+// The taunts the computer player's diplomacy is asked to send.
+class TauntRecorder final : public MissionPlannerCallback {
+public:
+    TauntRecorder() : previous_(&GetMissionPlanner()) { SetMissionPlanner(this); }
+    ~TauntRecorder() { SetMissionPlanner(previous_); }
+    bool TrySendTaunt(int32_t, int32_t kind, Entity*) override
+    {
+        kinds.push_back(kind);
+        return true;
+    }
+    std::vector<int32_t> kinds;
+
+private:
+    MissionPlannerCallback* previous_;
+};
+
+class AttackTaunt : public AttackWorld, public testing::WithParamInterface<int32_t> {};
+
+TEST_P(AttackTaunt, AnAttackOnTheLocalPlayersPlanetIsAnnouncedByMoreThanTenShips)
+{
+    const int32_t count = GetParam();
+    for (int32_t i = 0; i < count; ++i)
+        Ship(u"FrigateLancer", *target, 2000.0f + 500.0f * static_cast<float>(i));
+    scenario.RunTicks(kSettleTicks);
+    TauntRecorder taunts;
+    Mission_AttackPlanet& mission = Attack(target, AttackObjective::kAttackPlanet);
+    Missions().Update();
+    // The roster sits at the target and nothing there fights back.
+    EXPECT_EQ(mission.state, Mission_AttackPlanet::kAttack);
+    EXPECT_EQ(mission.roster.Count(), count);
+    const std::vector<int32_t> expected =
+        count > 10 ? std::vector<int32_t>{Mission_AttackPlanet::kTauntHostileFleetEnrouteForAttack}
+                   : std::vector<int32_t>{};
+    EXPECT_EQ(taunts.kinds, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(RosterSizes, AttackTaunt, ::testing::Values(10, 11));
 
 // --- Precedence and order ----------------------------------------------------------------------
 
