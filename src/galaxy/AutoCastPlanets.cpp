@@ -7,6 +7,7 @@
 #include "facets/movement/IMove.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/orders/MissionPlannerCallback.h"
 #include "facets/orders/UnitRoutines.h"
 
 #include <cstdint>
@@ -15,7 +16,7 @@ namespace Tarv {
 
 namespace {
 
-bool IsPlanetExploredBy(const Entity& planet, int32_t playerIndex)
+bool IsPlanetExploredByPlayer(const Entity& planet, int32_t playerIndex)
 {
     return planet.GetIOrbitBody()->Knowledge().IsExploredBy(playerIndex);
 }
@@ -50,7 +51,7 @@ void FindUnexploredPlanets(EntityList& out, const Entity& owner, bool reachableO
     if (!bodies || player == -1 || (reachableOnly && !move))
         return;
     for (Entity* body : *bodies) {
-        if (!body || !body->GetIPlanet() || !body->GetIOrbitBody() || IsPlanetExploredBy(*body, player))
+        if (!body || !body->GetIPlanet() || !body->GetIOrbitBody() || IsPlanetExploredByPlayer(*body, player))
             continue;
         if (!includeClaimed && IsClaimedByAnother(owner, player, *body))
             continue;
@@ -66,8 +67,13 @@ void CollectCannonTargetPlanets(EntityList& out, const Entity& player)
     const IPlayer* facet = player.GetIPlayer();
     if (!bodies || !facet)
         return;
+    // A computer player fires at the targets of its attack missions first.
+    const int32_t before = out.Count();
+    GetMissionPlanner().CollectAttackTargets(facet->GetPlayerIndex(), out);
+    if (out.Count() > before)
+        return;
     for (Entity* body : *bodies) {
-        if (body && body->GetIPlanet() && body->GetIOrbitBody() && IsPlanetExploredBy(*body, facet->GetPlayerIndex()) &&
+        if (body && body->GetIPlanet() && body->GetIOrbitBody() && IsPlanetExploredByPlayer(*body, facet->GetPlayerIndex()) &&
             facet->IsHostileToEntity(body))
             out.PushBack(body);
     }

@@ -14,9 +14,9 @@ class Entity;
 // includeClaimed, without those another ship of the player heads for or
 // targets. None for an owner without a player.
 void FindUnexploredPlanets(EntityList& out, const Entity& owner, bool reachableOnly, bool includeClaimed);
-// Every planet the player has explored and is hostile to, in galaxy
-// order. The targets of its planet-attack missions come first once
-// computer players' missions are built.
+// The targets of the player's attack-planet missions, in the order they
+// run; when it has none, every planet the player has explored and is
+// hostile to, in galaxy order.
 void CollectCannonTargetPlanets(EntityList& out, const Entity& player);
 
 } // namespace Tarv

@@ -150,20 +150,20 @@ TEST_F(GalaxySave, ChildLinksAreMadeToAgreeAfterALoad)
     galaxy.Clear();
 }
 
-// Unknown names and types without entity classes are reported and passed
-// over, and the entities after them are read in step.
+// Unknown names are reported and passed over, and the entities after them
+// are read in step. (Every entity type has its class now.)
 TEST_F(GalaxySave, EntitiesThatCannotBeMadeArePassedOver)
 {
     std::string saved = scenario.Save(false);
     const std::string bonus = "\"PlanetBonusCrystalCaves\"";
     saved.replace(saved.find(bonus), bonus.size(), "\"NoSuchThing\"");
     const std::string asteroidName = "\"ResourceAsteroidMetal\"";
-    saved.replace(saved.find(asteroidName), asteroidName.size(), "\"MissionAttackPlanet\"");
+    saved.replace(saved.find(asteroidName), asteroidName.size(), "\"NoSuchRock\"");
     ReportCapture capture;
     scenario.Load(saved);
     EXPECT_TRUE(capture.Contains("Entity Ref not found: NoSuchThing\n"));
     EXPECT_TRUE(capture.Contains("Galaxy: the saved entity 'NoSuchThing' cannot be made; its state is passed over\n"));
-    EXPECT_TRUE(capture.Contains("Galaxy: the saved entity 'MissionAttackPlanet' cannot be made; its state is passed over\n"));
+    EXPECT_TRUE(capture.Contains("Galaxy: the saved entity 'NoSuchRock' cannot be made; its state is passed over\n"));
     Galaxy& galaxy = scenario.World();
     EXPECT_EQ(IdsOf(galaxy.EntitiesOfType(EntityType::Star)), (std::vector<int32_t>{1, 3}));
     EXPECT_EQ(IdsOf(galaxy.EntitiesOfType(EntityType::Debris)), std::vector<int32_t>{4});

@@ -39,6 +39,7 @@
 #include "player/PlayerFacet.h"
 #include "player/PlayerOrbitBodyInfo.h"
 #include "support/GalaxyScenario.h"
+#include "support/RecordingMissionPlanner.h"
 
 #include <gtest/gtest.h>
 
@@ -435,15 +436,6 @@ TEST_F(MissionWorld, ARaidAttacksAtItsTargetAndTurnsBackWhenNoEnemyIsKnownThere)
     EXPECT_EQ(raider->GetIOrder()->GetFinalTarget(), home);
 }
 
-// The taunts the computer players offer, as a test records them.
-class TauntRecordingPlanner final : public MissionPlannerCallback {
-public:
-    TauntRecordingPlanner() { SetMissionPlanner(this); }
-    ~TauntRecordingPlanner() { SetMissionPlanner(nullptr); }
-    void TrySendTaunt(int32_t playerIndex, TauntType kind) override { taunts.emplace_back(playerIndex, kind); }
-    std::vector<std::pair<int32_t, TauntType>> taunts;
-};
-
 TEST_F(MissionWorld, ARaidOnTheLocalPlayersPlanetGroupsItsMembersThereAndTauntsOnce)
 {
     // The frontier becomes the local player's.
@@ -455,7 +447,7 @@ TEST_F(MissionWorld, ARaidOnTheLocalPlayersPlanetGroupsItsMembersThereAndTauntsO
     scenario.Flush();
     for (Entity* ship : {first, second, away})
         AssignToMission(*ship, Facet(raid));
-    TauntRecordingPlanner planner;
+    TestKit::RecordingMissionPlanner planner;
     Missions().Update();
     scenario.Flush();
     EXPECT_EQ(raid->GetIMissionRaid()->targetPlayerIndex, 0);
@@ -466,8 +458,8 @@ TEST_F(MissionWorld, ARaidOnTheLocalPlayersPlanetGroupsItsMembersThereAndTauntsO
     EXPECT_EQ(GetMemberFleet(*away), nullptr);
     EXPECT_EQ(away->GetIOrder()->GetFinalTarget(), frontier);
     // One taunt as the raid turns to attack.
-    using Taunt = std::pair<int32_t, TauntType>;
-    EXPECT_EQ(planner.taunts, (std::vector<Taunt>{{kComputer, TauntType::PirateRaidStart}}));
+    using Taunt = TestKit::RecordingMissionPlanner::Taunt;
+    EXPECT_EQ(planner.taunts, (std::vector<Taunt>{{kComputer, TauntType::PirateRaidStart, nullptr}}));
 }
 
 // The star-base builder's order, once a mission update gave it one.

@@ -5,6 +5,7 @@
 #include "entity/types/Planet.h"
 #include "entity/types/modules/PlanetModuleOrbit.h"
 #include "facets/IPlayerOwned.h"
+#include "facets/buffs/IAbilityContainer.h"
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IWeaponOwner.h"
 #include "facets/constants/GameplayConstants.h"
@@ -204,6 +205,20 @@ void GalaxyScenario::ArmShip(Entity& ship)
         damage->RestoreToMaximum();
     if (IWeaponOwner* weapons = ship.GetIWeaponOwner())
         weapons->CreateWeapons();
+}
+
+Entity* GalaxyScenario::PlaceBuiltShip(std::u16string_view definitionName, Entity& orbitBody, const Vector3& offset,
+                                       int32_t owner)
+{
+    Entity* ship = PlaceShip(definitionName, orbitBody, offset, owner);
+    if (!ship)
+        return nullptr;
+    ArmShip(*ship);
+    Flush();
+    if (IAbilityContainer* abilities = ship->GetIAbilityContainer())
+        abilities->CreateAbilities(true);
+    Flush();
+    return ship;
 }
 
 Entity* GalaxyScenario::Connect(Entity& a, Entity& b, PlanetConnectionType type)

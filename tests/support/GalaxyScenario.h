@@ -130,6 +130,9 @@ public:
     // The body's reference axes of placement, as the galaxy's build sets
     // them: its own orientation.
     void SetPlacementAxes(Entity& body);
+    // A ship placed, armed and joined as a yard delivers it: in the galaxy
+    // with its weapons and abilities.
+    Entity* PlaceBuiltShip(std::u16string_view definitionName, Entity& orbitBody, const Vector3& offset, int32_t owner);
     // A phase lane or wormhole between the two bodies, listed by both.
     Entity* Connect(Entity& a, Entity& b, PlanetConnectionType type = PlanetConnectionType::PhaseLane);
 

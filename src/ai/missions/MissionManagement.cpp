@@ -1,5 +1,7 @@
 #include "ai/missions/MissionManagement.h"
 
+#include "ai/missions/TargetOrdering.h"
+#include "archive/Archive.h"
 #include "entity/model/DefinitionEnums.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefName.h"
@@ -23,15 +25,21 @@ IMission& ManagedMission(Entity* entity)
     return *entity->GetIMission();
 }
 
-// a before b: the higher priority, then the mission not done; other pairs
-// keep their order.
-bool MissionRunsBefore(Entity* a, Entity* b)
+// a before b: the higher priority, then the mission not done, then of two
+// attack missions of one objective the one whose target the player takes
+// first; other pairs keep their order.
+bool MissionRunsBefore(Entity* a, Entity* b, int32_t playerIndex)
 {
     const IMission& ma = ManagedMission(a);
     const IMission& mb = ManagedMission(b);
     if (ma.priority != mb.priority)
         return ma.priority > mb.priority;
-    return !ma.IsDone() && mb.IsDone();
+    if (ma.IsDone() || mb.IsDone())
+        return !ma.IsDone();
+    const IMissionAttackPlanet* attackA = a->GetIMissionAttackPlanet();
+    const IMissionAttackPlanet* attackB = b->GetIMissionAttackPlanet();
+    return attackA && attackB && attackA->attackType == attackB->attackType &&
+           TargetGoesBefore(playerIndex, attackA->attackType, ma.target, mb.target);
 }
 
 } // namespace
@@ -71,7 +79,8 @@ int32_t MissionManagement::PlayerIndex() const
 
 void MissionManagement::Update()
 {
-    missions_.Sort(MissionRunsBefore);
+    const int32_t playerIndex = PlayerIndex();
+    missions_.Sort([playerIndex](Entity* a, Entity* b) { return MissionRunsBefore(a, b, playerIndex); });
     for (auto it = missions_.Begin(); it != missions_.End();) {
         IMission& mission = ManagedMission(*it);
         if (!mission.IsDone())

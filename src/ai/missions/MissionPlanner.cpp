@@ -1,5 +1,7 @@
 #include "ai/missions/MissionPlanner.h"
 
+#include "ai/missions/TargetOrdering.h"
+#include "entity/model/DefinitionEnums.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "facets/PlayerQueries.h"
@@ -59,6 +61,24 @@ Entity* MissionPlanner::GetStarWithMostShips(int32_t playerIndex) const
     PlayerQueries* player = GetPlayerQueries(galaxy_.GetPlayerEntity(playerIndex));
     const AllPlayerSensorInfo* sensors = player ? player->GetSensorInfo() : nullptr;
     return sensors ? sensors->starWithMostShips : nullptr;
+}
+
+bool MissionPlanner::RatesTargetBetter(int32_t playerIndex, int32_t objective, const Entity& a, const Entity& b) const
+{
+    return TargetGoesBefore(playerIndex, objective, &a, &b);
+}
+
+void MissionPlanner::CollectAttackTargets(int32_t playerIndex, EntityList& out) const
+{
+    const MissionManagement* missions = For(playerIndex);
+    if (!missions)
+        return;
+    EntityList attacks;
+    missions->CollectMissionsOfType(attacks, MissionType::AttackPlanet);
+    for (Entity* mission : attacks) {
+        if (Entity* target = mission->GetIMission()->target)
+            out.PushBack(target);
+    }
 }
 
 } // namespace Tarv

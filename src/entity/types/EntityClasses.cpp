@@ -25,6 +25,7 @@
 #include "entity/types/Frigate.h"
 #include "entity/types/definitions/FrigateDef.h"
 #include "entity/types/definitions/MissionDef.h"
+#include "entity/types/missions/Mission_AttackPlanet.h"
 #include "entity/types/missions/Mission_BuildStarBase.h"
 #include "entity/types/missions/Mission_CaptureResources.h"
 #include "entity/types/missions/Mission_Colonize.h"
@@ -104,7 +105,7 @@ EntityClassTable BuildEntityClassTable()
     table[TypeIndex(EntityType::Player)] = ClassesOf<PlayerDef, Player>();
     table[TypeIndex(EntityType::ResearchSubject)] = ClassesOf<ResearchSubjectDef, ResearchSubject>();
     table[TypeIndex(EntityType::Quest)] = ClassesOf<QuestDef, Quest>();
-    table[TypeIndex(EntityType::MissionAttackPlanet)] = DefinitionOnly<Mission_AttackPlanetDef>();
+    table[TypeIndex(EntityType::MissionAttackPlanet)] = ClassesOf<Mission_AttackPlanetDef, Mission_AttackPlanet>();
     table[TypeIndex(EntityType::MissionCaptureResources)] = ClassesOf<Mission_CaptureResourcesDef, Mission_CaptureResources>();
     table[TypeIndex(EntityType::MissionColonize)] = ClassesOf<Mission_ColonizeDef, Mission_Colonize>();
     table[TypeIndex(EntityType::MissionBuildStarBase)] = ClassesOf<Mission_BuildStarBaseDef, Mission_BuildStarBase>();

@@ -242,13 +242,14 @@ TEST_F(EveryTypeManifest, SortsTheRealPrototypesAndResolvesTheWellKnownNames)
     }
     EXPECT_EQ(system.crystalAsteroidDefName.defIndex, -1);
 
-    // Lookups find definitions; with no prototypes they give no entity and
-    // no report.
+    // Lookups find definitions and their prototypes without a report.
     EntityDefName mission(u"missionattackplanet");
     ASSERT_NE(system.FindDefinition(mission), nullptr);
     EXPECT_EQ(system.FindDefinition(mission)->entityType, EntityType::MissionAttackPlanet);
     ReportCapture capture;
-    EXPECT_EQ(system.GetPrototypeEntity(mission), nullptr);
+    const Entity* prototype = system.GetPrototypeEntity(mission);
+    ASSERT_NE(prototype, nullptr);
+    EXPECT_NE(prototype->GetIMissionAttackPlanet(), nullptr);
     Entity* node = system.TakeEmpireWindowNode(nullptr);
     ASSERT_NE(node, nullptr);
     EXPECT_NE(node->GetIEmpireWindowNode(), nullptr);

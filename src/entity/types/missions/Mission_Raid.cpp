@@ -104,7 +104,7 @@ void Mission_Raid::BeginAttack(const Entity& member)
     if (!galaxy || targetOwner == -1 || targetOwner != galaxy->GetLocalPlayerIndex())
         return;
     if (playerOwnerIndex != -1)
-        GetMissionPlanner().TrySendTaunt(playerOwnerIndex, TauntType::PirateRaidStart);
+        GetMissionPlanner().TrySendTaunt(playerOwnerIndex, TauntType::PirateRaidStart, nullptr);
     GetMusicSystem().PickPlayerRaceTheme(RaidOwnerIndexOf(&member));
 }
 
