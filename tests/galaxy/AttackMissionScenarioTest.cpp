@@ -354,7 +354,6 @@ TEST_F(AttackWorld, AMissionWhoseTargetNoLongerExistsStopsAndLeaves)
     planner.reset();
     scenario.Load(saved);
     planner = std::make_unique<MissionPlanner>(scenario.World());
-    planner->AdoptMissions();
     Entity* loaded = scenario.World().FindEntityByID(missionId);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->GetIMission()->target, nullptr);
@@ -454,7 +453,6 @@ protected:
         relay = ByID(relayId);
         target = ByID(targetId);
         planner = std::make_unique<MissionPlanner>(scenario.World());
-        planner->AdoptMissions();
         return matches;
     }
 
