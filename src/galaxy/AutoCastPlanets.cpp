@@ -15,7 +15,7 @@ namespace Tarv {
 
 namespace {
 
-bool IsExploredBy(const Entity& planet, int32_t playerIndex)
+bool IsPlanetExploredBy(const Entity& planet, int32_t playerIndex)
 {
     return planet.GetIOrbitBody()->Knowledge().IsExploredBy(playerIndex);
 }
@@ -50,7 +50,7 @@ void FindUnexploredPlanets(EntityList& out, const Entity& owner, bool reachableO
     if (!bodies || player == -1 || (reachableOnly && !move))
         return;
     for (Entity* body : *bodies) {
-        if (!body || !body->GetIPlanet() || !body->GetIOrbitBody() || IsExploredBy(*body, player))
+        if (!body || !body->GetIPlanet() || !body->GetIOrbitBody() || IsPlanetExploredBy(*body, player))
             continue;
         if (!includeClaimed && IsClaimedByAnother(owner, player, *body))
             continue;
@@ -67,7 +67,7 @@ void CollectCannonTargetPlanets(EntityList& out, const Entity& player)
     if (!bodies || !facet)
         return;
     for (Entity* body : *bodies) {
-        if (body && body->GetIPlanet() && body->GetIOrbitBody() && IsExploredBy(*body, facet->GetPlayerIndex()) &&
+        if (body && body->GetIPlanet() && body->GetIOrbitBody() && IsPlanetExploredBy(*body, facet->GetPlayerIndex()) &&
             facet->IsHostileToEntity(body))
             out.PushBack(body);
     }
