@@ -13,6 +13,7 @@
 #include "facets/buffs/IBuff.h"
 #include "facets/buffs/IBuffContainer.h"
 #include "facets/movement/ISpatial.h"
+#include "facets/production/IBuildOverTime.h"
 #include "facets/movement/SpatialQueries.h"
 
 #include <algorithm>
@@ -155,13 +156,16 @@ bool IsFinishConditionMet(const BuffFinishCondition& condition, IBuff& buff)
         if (const IDamage* damage = DamageOf(buff.owner))
             return damage->GetShieldFraction() < kFailedShieldFraction;
         return false;
-    case TargetIsConstructed:
-        // Construction is not built yet: nothing is under construction.
-        return true;
+    case TargetIsConstructed: {
+        const IBuildOverTime* building = buff.target ? buff.target->GetIBuildOverTime() : nullptr;
+        return !building || building->IsConstructionFinished();
+    }
     case TargetNoLongerActivelyBeingConstructed:
         return IsTargetNotActivelyConstructed(buff);
-    case TargetConstructionCannotBeUpdated:
-        return false;
+    case TargetConstructionCannotBeUpdated: {
+        const IBuildOverTime* building = buff.target ? buff.target->GetIBuildOverTime() : nullptr;
+        return building && !building->CanUpdateConstruction();
+    }
     case TargetOwnerIsNeutral:
         return OwnerIndexOf(buff.target) == -1;
     case TargetOwnerIsFriendly:

@@ -28,6 +28,7 @@
 #include "facets/movement/SpatialQueries.h"
 #include "facets/planets/state/IPlanet.h"
 #include "facets/planets/IPlanetModule.h"
+#include "facets/production/IBuildOverTime.h"
 #include "files/StringSystem.h"
 #include "foundation/math/Sphere.h"
 
@@ -234,6 +235,10 @@ bool Holds(TargetConstraintType constraint, const Entity& target, const Entity* 
     }
     case TargetConstraintType::NotActivelyBeingConstructed:
         return !HasBuffFlag(target, BuffEntityBoolModifierType::ActivelyBeingConstructed);
+    case TargetConstraintType::ModuleUnderConstruction: {
+        const IBuildOverTime* building = target.GetIPlanetModule() ? target.GetIBuildOverTime() : nullptr;
+        return building && !building->IsConstructionFinished() && building->CanUpdateConstruction();
+    }
     default: return false;
     }
 }
