@@ -29,6 +29,7 @@
 #include "support/GalaxyScenario.h"
 #include "support/PlayerTesting.h"
 #include "support/RecordedGameEvents.h"
+#include "support/SoundTesting.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -212,8 +213,9 @@ TEST_F(ShipYard, AnOrderIsPaidHoldsItsSupplyAndACancelGivesItBack)
 
 TEST_F(ShipYard, SupplyAndResourcesStopAnOrderInTheirTurn)
 {
-    // Twelve lancers need 96 of the 100 supply; the thirteenth does not fit.
-    for (int32_t i = 0; i < 12; ++i)
+    // The lancer that built the foundry holds 8 of the 100 supply; eleven
+    // more need 88 and a twelfth does not fit.
+    for (int32_t i = 0; i < 11; ++i)
         Yard().AddFrigateRequest(lancer, 0);
     EXPECT_EQ(Yard().GetCanRequestFrigateStatus(lancer, 0, false, false, false, false), Status::NotEnoughShipSlots);
     EXPECT_EQ(Yard().GetCanRequestFrigateStatus(lancer, 0, false, false, true, false), Status::NotEnoughCredits);
@@ -379,6 +381,30 @@ TEST_F(ShipYard, ARallyPointOnAnEntityLeavingTheGalaxyIsCleared)
     scenario.Flush();
     EXPECT_EQ(Yard().GetRallyPoint(0).target, nullptr);
     EXPECT_FALSE(Yard().GetRallyPoint(0).useRallyOffset);
+}
+
+// The local player's rally point shows its marker with the interface
+// sound each time it is set; another player's rally point is not seen.
+TEST_F(ShipYard, TheLocalPlayersRallyPointSoundsAsItsMarkerIsShown)
+{
+    TestKit::SoundBench sounds;
+    sounds.Load({{}, {TestKit::EffectRecord(u"UI_COMMON_SHOWRALLY", SoundType::UI)}, {}});
+    const auto rallySounds = [&sounds] {
+        int32_t count = 0;
+        for (const auto& [id, voice] : sounds.device.Voices())
+            count += voice.file == u"UI_COMMON_SHOWRALLY.wav" ? 1 : 0;
+        return count;
+    };
+    Yard().SetRallyTarget(planet, 1);
+    EXPECT_EQ(rallySounds(), 0);
+    Yard().SetRallyTarget(planet, 0);
+    EXPECT_EQ(rallySounds(), 1);
+    Yard().SetRallyOffset({0.0f, 0.0f, 6000.0f}, 0, planet);
+    EXPECT_EQ(rallySounds(), 2);
+    // Without a target nothing is shown.
+    Yard().SetRallyTarget(nullptr, 0);
+    EXPECT_EQ(rallySounds(), 2);
+    EXPECT_FALSE(Yard().RallyMarker().IsShown());
 }
 
 // --- The scenario ---------------------------------------------------------------------------
