@@ -2,6 +2,7 @@
 // after every run, in list order, until one holds.
 
 #include "entity/model/Entity.h"
+#include "facets/ConstructionQueries.h"
 #include "facets/IPlayer.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/OwnedByPlayer.h"
@@ -13,7 +14,6 @@
 #include "facets/buffs/IBuff.h"
 #include "facets/buffs/IBuffContainer.h"
 #include "facets/movement/ISpatial.h"
-#include "facets/production/IBuildOverTime.h"
 #include "facets/movement/SpatialQueries.h"
 
 #include <algorithm>
@@ -156,16 +156,12 @@ bool IsFinishConditionMet(const BuffFinishCondition& condition, IBuff& buff)
         if (const IDamage* damage = DamageOf(buff.owner))
             return damage->GetShieldFraction() < kFailedShieldFraction;
         return false;
-    case TargetIsConstructed: {
-        const IBuildOverTime* building = buff.target ? buff.target->GetIBuildOverTime() : nullptr;
-        return !building || building->IsConstructionFinished();
-    }
+    case TargetIsConstructed:
+        return !buff.target || IsConstructionDone(*buff.target);
     case TargetNoLongerActivelyBeingConstructed:
         return IsTargetNotActivelyConstructed(buff);
-    case TargetConstructionCannotBeUpdated: {
-        const IBuildOverTime* building = buff.target ? buff.target->GetIBuildOverTime() : nullptr;
-        return building && !building->CanUpdateConstruction();
-    }
+    case TargetConstructionCannotBeUpdated:
+        return buff.target && buff.target->GetIBuildOverTime() && !CanConstructionProgress(*buff.target);
     case TargetOwnerIsNeutral:
         return OwnerIndexOf(buff.target) == -1;
     case TargetOwnerIsFriendly:

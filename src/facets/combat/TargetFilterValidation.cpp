@@ -8,6 +8,7 @@
 #include "entity/model/Entity.h"
 #include "facets/BuffCombatQueries.h"
 #include "facets/BuffMotionQueries.h"
+#include "facets/ConstructionQueries.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/PlayerQueries.h"
@@ -28,7 +29,6 @@
 #include "facets/movement/SpatialQueries.h"
 #include "facets/planets/state/IPlanet.h"
 #include "facets/planets/IPlanetModule.h"
-#include "facets/production/IBuildOverTime.h"
 #include "files/StringSystem.h"
 #include "foundation/math/Sphere.h"
 
@@ -235,10 +235,8 @@ bool Holds(TargetConstraintType constraint, const Entity& target, const Entity* 
     }
     case TargetConstraintType::NotActivelyBeingConstructed:
         return !HasBuffFlag(target, BuffEntityBoolModifierType::ActivelyBeingConstructed);
-    case TargetConstraintType::ModuleUnderConstruction: {
-        const IBuildOverTime* building = target.GetIPlanetModule() ? target.GetIBuildOverTime() : nullptr;
-        return building && !building->IsConstructionFinished() && building->CanUpdateConstruction();
-    }
+    case TargetConstraintType::ModuleUnderConstruction:
+        return target.GetIPlanetModule() && !IsConstructionDone(target) && CanConstructionProgress(target);
     default: return false;
     }
 }
