@@ -18,6 +18,8 @@
 #include "facets/movement/IChild.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/ISpatial.h"
+#include "facets/orders/IOrder.h"
+#include "facets/orders/OrderKind.h"
 #include "facets/planets/features/PlanetModules.h"
 #include "facets/planets/IPlanetModule.h"
 #include "facets/planets/IPlanetModuleDefinition.h"
@@ -457,6 +459,39 @@ TEST_F(PlanetModulesWorld, TheTutorialHearsOfModulesCreatedAndCompleted)
     module->GetIBuildOverTime()->CompleteConstructionNow(scenario.World().GetPlayerEntity(0));
     EXPECT_TRUE(tutorial.IsSet(TutorialEvent::ModuleCompleted));
     EXPECT_EQ(tutorial.lastEventPlayerIndex, 0);
+}
+
+// Each module that needs building gets the nearest idle constructor, but
+// only one: a second idle constructor waits for another module.
+TEST_F(PlanetModulesWorld, AModuleBeingServedGetsNoSecondConstructor)
+{
+    Own(0);
+    EntityDefName builder(u"FrigateBuilder");
+    IShipBuilder& yard = *planet->GetIShipBuilder();
+    Entity* near = yard.SpawnShip(0, builder, nullptr, false);
+    Entity* far = yard.SpawnShip(0, builder, nullptr, false);
+    ASSERT_NE(near, nullptr);
+    ASSERT_NE(far, nullptr);
+    scenario.Flush();
+    ASSERT_EQ(Modules().ModuleConstructors().Count(), 2);
+    EntityDefName lab(u"ModuleCivicLab");
+    const GalaxyPosition first = OnRing(lab, 0.0f);
+    near->GetISpatialModification()->GetModifiableBasis().position = first.Offset({0.0f, 0.0f, 1500.0f});
+    far->GetISpatialModification()->GetModifiableBasis().position = first.Offset({0.0f, 0.0f, 6000.0f});
+    Entity* module = Modules().CreateModule(first, nullptr, lab, false, false, false, true);
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(Modules().FindNearestIdleConstructor(*module), near);
+    Modules().AssignConstructors(0.5f);
+    EXPECT_EQ(near->GetIOrder()->GetFinalTarget(), module);
+    EXPECT_EQ(far->GetIOrder()->GetCurrentOrderKind(), OrderKind::kNone);
+    EXPECT_EQ(Modules().FindNearestIdleConstructor(*module), nullptr);
+    Modules().AssignConstructors(0.5f);
+    EXPECT_EQ(far->GetIOrder()->GetCurrentOrderKind(), OrderKind::kNone);
+    // Another module takes the other one.
+    Entity* second = Modules().CreateModule(OnRing(lab, 1.5f), nullptr, lab, false, false, false, true);
+    ASSERT_NE(second, nullptr);
+    Modules().AssignConstructors(0.5f);
+    EXPECT_EQ(far->GetIOrder()->GetFinalTarget(), second);
 }
 
 } // namespace
