@@ -20,11 +20,11 @@
 #include "facets/planets/state/IPlanet.h"
 #include "facets/production/IBuildOverTime.h"
 #include "facets/production/IShipBuilder.h"
-#include "facets/production/ShipSpawnPresentation.h"
 #include "facets/units/ICapitalShip.h"
 #include "player/PlayerFacet.h"
 #include "support/GalaxyScenario.h"
 #include "support/RecordedGameEvents.h"
+#include "support/RecordedShipSpawns.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -43,38 +43,6 @@ const Vector3 kFactoryRally{0.0f, 0.0f, 6000.0f};
 constexpr int32_t kFactoryTicks = 6500;
 // While the second yard and the lancers are being built.
 constexpr int32_t kFactorySaveTick = 2500;
-
-// What the interface is told of each new ship of the local player: where
-// it stood as it appeared, its creation sound and whether it was pinned.
-class RecordedShipSpawns final : public ShipSpawnPresentation {
-public:
-    RecordedShipSpawns() : previous_(SetShipSpawnPresentation(this)) {}
-    ~RecordedShipSpawns() override { SetShipSpawnPresentation(previous_); }
-    RecordedShipSpawns(const RecordedShipSpawns&) = delete;
-    RecordedShipSpawns& operator=(const RecordedShipSpawns&) = delete;
-
-    struct Spawn {
-        int32_t id;
-        GalaxyPosition position;
-        bool pinned = false;
-    };
-
-    void PlayUnitSound(Entity& entity, OrderAcknowledgementType event) override
-    {
-        if (event == OrderAcknowledgementType::ONCREATION)
-            spawns.push_back({entity.id, entity.GetISpatial()->GetBasis().position});
-    }
-    void PinInEmpireWindow(Entity& entity) override
-    {
-        if (!spawns.empty() && spawns.back().id == entity.id)
-            spawns.back().pinned = true;
-    }
-
-    std::vector<Spawn> spawns;
-
-private:
-    ShipSpawnPresentation* previous_;
-};
 
 void RunFactory(GalaxyScenario& world, Entity& planet, int32_t tick)
 {
@@ -164,7 +132,7 @@ protected:
 TEST_F(Factory, TheYardsAreBuiltOneAfterTheOtherThenTheShipsFlyToTheRallyPoint)
 {
     TestKit::RecordedGameEvents events;
-    RecordedShipSpawns spawns;
+    TestKit::RecordedShipSpawns spawns;
     scenario.RunTicks(kFactoryTicks);
     EXPECT_EQ(scenario.Trace(), FactoryTrace());
 
@@ -203,13 +171,13 @@ TEST_F(Factory, TheYardsAreBuiltOneAfterTheOtherThenTheShipsFlyToTheRallyPoint)
     // only the capital ship was pinned (frigates are not by default).
     ASSERT_EQ(spawns.spawns.size(), 4u);
     int32_t pinned = 0;
-    for (const RecordedShipSpawns::Spawn& spawn : spawns.spawns)
+    for (const TestKit::RecordedShipSpawns::Spawn& spawn : spawns.spawns)
         pinned += spawn.pinned ? 1 : 0;
     EXPECT_EQ(pinned, 1);
     EXPECT_TRUE(spawns.spawns.back().pinned);
     Entity* frigateYard = Modules().AllModules().Front();
     Entity* capitalYard = Modules().AllModules().Back();
-    for (const RecordedShipSpawns::Spawn& spawn : spawns.spawns) {
+    for (const TestKit::RecordedShipSpawns::Spawn& spawn : spawns.spawns) {
         Entity* ship = scenario.World().FindEntityByID(spawn.id);
         ASSERT_NE(ship, nullptr);
         const ISpatial& yard = *(ship == cruiser ? capitalYard : frigateYard)->GetISpatial();

@@ -24,11 +24,14 @@
 #include "facets/production/IShipBuilder.h"
 #include "facets/production/IShipBuilderFactory.h"
 #include "facets/units/ICapitalShip.h"
+#include "files/Settings.h"
 #include "foundation/GameClock.h"
 #include "player/PlayerFacet.h"
 #include "support/GalaxyScenario.h"
 #include "support/PlayerTesting.h"
 #include "support/RecordedGameEvents.h"
+#include "support/RecordedShipSpawns.h"
+#include "support/ScopedSetting.h"
 #include "support/SoundTesting.h"
 #include "support/TestSupport.h"
 
@@ -405,6 +408,40 @@ TEST_F(ShipYard, TheLocalPlayersRallyPointSoundsAsItsMarkerIsShown)
     Yard().SetRallyTarget(nullptr, 0);
     EXPECT_EQ(rallySounds(), 2);
     EXPECT_FALSE(Yard().RallyMarker().IsShown());
+}
+
+// A new ship of the local player speaks its creation sound; the settings
+// pin capital ships, and frigates other than cargo ships, constructors and
+// scouts. Another player's ships are neither heard nor pinned.
+TEST_F(ShipYard, NewShipsOfTheLocalPlayerArePinnedAsItsSettingsSay)
+{
+    struct Case {
+        const char16_t* ship;
+        int32_t player;
+        bool capitalSetting;
+        bool frigateSetting;
+        bool heard;
+        bool pinned;
+    };
+    const Case cases[] = {
+        {u"CapitalShipCruiser", 0, true, false, true, true},
+        {u"CapitalShipCruiser", 0, false, true, true, false},
+        {u"FrigateLancer", 0, true, false, true, false},
+        {u"FrigateLancer", 0, false, true, true, true},
+        {u"FrigatePicket", 0, true, true, true, false},
+        {u"FrigateBuilder", 0, true, true, true, false},
+        {u"FrigateLancer", 1, true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        TestKit::ScopedSetting capitals(kSettingAutoPinCapitalShips, c.capitalSetting);
+        TestKit::ScopedSetting frigates(kSettingAutoPinFrigates, c.frigateSetting);
+        TestKit::RecordedShipSpawns spawns;
+        EntityDefName type(c.ship);
+        ASSERT_NE(Yard().SpawnShip(c.player, type, nullptr, false), nullptr);
+        ASSERT_EQ(spawns.spawns.size(), c.heard ? 1u : 0u) << static_cast<int32_t>(&c - cases);
+        if (c.heard)
+            EXPECT_EQ(spawns.spawns.front().pinned, c.pinned) << static_cast<int32_t>(&c - cases);
+    }
 }
 
 // --- The scenario ---------------------------------------------------------------------------
