@@ -23,6 +23,7 @@
 #include "facets/units/ICapitalShip.h"
 #include "player/PlayerFacet.h"
 #include "support/GalaxyScenario.h"
+#include "support/PlayerTesting.h"
 #include "support/RecordedGameEvents.h"
 #include "support/RecordedShipSpawns.h"
 #include "support/TestSupport.h"
