@@ -8,6 +8,7 @@
 #include "entity/model/EntityUIDMap.h"
 #include "entity/system/EntityPool.h"
 #include "facets/IArchive.h"
+#include "facets/planets/features/PlanetModules.h"
 #include "facets/production/IShipBuilder.h"
 #include "facets/IPlayer.h"
 #include "facets/ICheckSum.h"
@@ -861,6 +862,7 @@ void Galaxy::FinishLoad()
     sensorSystem_.Updater().RestoreCursors();
     damageSystem_.FinishLoad();
     ForEachPlanetFeatures([](PlanetFeatures& features) { features.FinishLoad(); });
+    ForEachEntity([](Entity& entity) { ForgetUnlistedModulePlanet(entity); });
     StarBaseSystem::FinishLoad(EntitiesOfType(EntityType::StarBase));
     // Cargo homes keep only the ships (and extractors) that are theirs.
     ForEachEntity([](Entity& entity) {

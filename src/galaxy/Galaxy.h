@@ -27,6 +27,7 @@
 #include "entity/model/EntityGalaxyCallback.h"
 #include "entity/model/EntitySet.h"
 #include "entity/model/EntityType.h"
+#include "entity/model/TutorialEvents.h"
 #include "foundation/DebugTextRender.h"
 #include "foundation/containers/FixedArray.h"
 #include "foundation/containers/ListKinds.h"
@@ -107,6 +108,7 @@ public:
     void SpawnDeathDebris(Entity& entity) override { debrisSystem_.SpawnDebrisForEntity(entity); }
     bool IsRunning() const override { return isSimulating_ && !isLoading_; }
     bool IsActive() const override { return isActive_ && !isLoading_; }
+    TutorialEvents* GetTutorialEvents() override { return &tutorialEvents_; }
 
     // Every orbit body's knowledge gets one fresh record per player of the
     // player system's table, holding what is at the body now; a body that
@@ -265,6 +267,7 @@ private:
     bool isSimulating_ = false;
     // Set as the galaxy is made, started or loaded; cleared by Clear.
     bool isActive_ = true;
+    TutorialEvents tutorialEvents_;
     int32_t nextEntityID_ = 0;
     FixedArray<EntityList, kEntityTypeCount> entityLists_;
     EntityList pendingAdds_;

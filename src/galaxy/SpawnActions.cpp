@@ -441,7 +441,9 @@ constexpr float kEntryVehicleLandingCone = 0.959931f;
 
 // Vehicles launched from the owner's first point of the launch attach kind
 // (its centre, unturned, without one) toward random landing points on the
-// target planet's side that faces the owner.
+// target planet's side that faces the owner. The action's "travelTime" is
+// read and kept, but the launch takes none: a vehicle descends as its own
+// movement carries it.
 int32_t LaunchEntryVehicles(const BuffInstantAction& action, const BuffInstantActionContext& context)
 {
     Entity* owner = context.owner;

@@ -363,8 +363,7 @@ void PlayerEconomy::UpdateShipSlots()
     shipSlots.maxSupplySlots = maxSupply(research.currentTotals);
     shipSlots.maxQueuedSupplySlots = maxSupply(research.totalsWithQueuedLevels);
     AddShipRequestSlots();
-    // The supply of the owned capital ships and frigates joins here with
-    // those facets.
+    AddOwnedShipSlots();
     shipSlots.maxCapitalShipSlots = static_cast<int32_t>(std::floor(research.currentTotals.Float(CapitalShipMaxSlots)));
     shipSlots.maxQueuedCapitalShipSlots =
         static_cast<int32_t>(std::floor(research.totalsWithQueuedLevels.Float(CapitalShipMaxSlots)));
@@ -394,6 +393,35 @@ void PlayerEconomy::AddShipRequestSlots()
             slots.numFrigateRequests.value +=
                 builder->CountPlayerShipRequests(false, index, 0, false) + builder->CountPlayerShipRequests(false, index, 1, false);
         }
+    }
+}
+
+namespace {
+
+// A ship that lasts: alive and without an expiry time (temporary ships
+// made by buffs hold no supply).
+bool HoldsSupply(const Entity& ship)
+{
+    const IDamage* damage = ship.GetIDamage();
+    return !damage || (!damage->IsDying() && damage->expiryTime < 0.0f);
+}
+
+} // namespace
+
+void PlayerEconomy::AddOwnedShipSlots()
+{
+    PlayerEconomyShipSlots& slots = shipSlots;
+    for (const Entity* ship : player_.entities.ownedCapitalShips) {
+        const ICapitalShipDefinition* definition = ship->definition->GetICapitalShipDefinition();
+        if (!definition || !HoldsSupply(*ship))
+            continue;
+        slots.usedCapitalShipSlots.value += 1;
+        slots.supplySlotsUsedByCapitalShips.value += definition->slotCount;
+    }
+    for (const Entity* ship : player_.entities.ownedFrigates) {
+        const IFrigateDefinition* definition = ship->definition->GetIFrigateDefinition();
+        if (definition && HoldsSupply(*ship))
+            slots.supplySlotsUsedByFrigates.value += definition->slotCount;
     }
 }
 

@@ -202,6 +202,9 @@ private:
     // The supply and slots of this player's requests at every planet's and
     // star's ship builder.
     void AddShipRequestSlots();
+    // Each owned capital ship and frigate that lasts holds its
+    // "slotCount"; each such capital ship one capital-ship slot.
+    void AddOwnedShipSlots();
     template <class Fields>
     void ArchiveFields(Fields& fields)
     {

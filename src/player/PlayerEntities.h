@@ -62,6 +62,12 @@ public:
     void Write(Archive& archive) override;
     int32_t ComputeCheckSum() const;
 
+    // The definition indices of the capital ships built for the player, in
+    // the order built; those beyond the capacity are dropped. Kept for the
+    // game's records, not saved.
+    static constexpr int32_t kBuiltCapitalShipTypeCapacity = 15;
+    FixedVector<int32_t, kBuiltCapitalShipTypeCapacity> builtCapitalShipTypes;
+
     Entity* homePlanet = nullptr;
     EntityList ownedFleets;
     EntityList ownedPlanets;

@@ -59,4 +59,9 @@ void PlayerShipOrders::RecountShipSlots()
     player_.economy.UpdateShipSlots();
 }
 
+void PlayerShipOrders::RecordCapitalShipTypeBuilt(const EntityDefName& type)
+{
+    player_.entities.builtCapitalShipTypes.PushBack(type.defIndex);
+}
+
 } // namespace Tarv

@@ -25,6 +25,7 @@ public:
     bool IsFrigateOnBuildPage(const EntityDefName& frigate, int32_t page) const override;
     std::u16string_view TakeCapitalShipName() override;
     void RecountShipSlots() override;
+    void RecordCapitalShipTypeBuilt(const EntityDefName& type) override;
 
 private:
     PlayerFacet& player_;

@@ -177,8 +177,8 @@ TEST(BattleScenario, OutcomeAndTraceArePinned)
         "player 1 lost 2 credits 850 hull done 2791.91\n";
     EXPECT_EQ(result.outcome, pinnedOutcome);
     const std::vector<TracePoint> pinned = {
-        {0, -1759219363}, {100, -734333445}, {200, -1126018307}, {300, -854137927}, {400, 1446062963},
-        {500, 1259704597}};
+        {0, 620625725}, {100, 1645511643}, {200, 1253826781}, {300, 1525707161}, {400, -469059245},
+        {500, -659611979}};
     EXPECT_EQ(result.trace, pinned) << testing::PrintToString(result.trace);
 }
 

@@ -181,8 +181,8 @@ TEST(CapitalShipCareer, OutcomeAndTraceArePinned)
         "player 1 credits 1075 metal 1060 experience 0 bought 0\n";
     EXPECT_EQ(result.outcome, pinnedOutcome);
     const std::vector<TracePoint> pinned = {
-        {0, -441061342}, {100, 709248477},   {200, -2043271819}, {300, -1225464255},
-        {400, 131249209}, {500, -1429612035}, {600, 908291894},  {700, -1398618784}};
+        {0, 801323578}, {100, 1951633397},   {200, -805081267}, {300, 12726297},
+        {400, 1369439761}, {500, -204004587}, {600, 2133899342},  {700, -1263547017}};
     EXPECT_EQ(result.trace, pinned) << testing::PrintToString(result.trace);
 }
 

@@ -4,7 +4,9 @@
 // holds 2000 credits, 1000 metal and 1000 crystal; the planet's first
 // upgrade stages give 2 civilian and 2 tactical slots and one constructor.
 #include "entity/model/Entity.h"
+#include "entity/model/EntityDef.h"
 #include "entity/model/EntityDefName.h"
+#include "entity/model/TutorialEvents.h"
 #include "facets/DebugBuildSwitches.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/OwnedByPlayer.h"
@@ -16,11 +18,14 @@
 #include "facets/movement/IChild.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/ISpatial.h"
+#include "facets/orders/IOrder.h"
+#include "facets/orders/OrderKind.h"
 #include "facets/planets/features/PlanetModules.h"
 #include "facets/planets/IPlanetModule.h"
 #include "facets/planets/IPlanetModuleDefinition.h"
 #include "facets/planets/state/IPlanet.h"
 #include "facets/production/IBuildOverTime.h"
+#include "facets/production/IShipBuilder.h"
 #include "facets/units/IModuleConstructor.h"
 #include "foundation/GameClock.h"
 #include "player/PlayerFacet.h"
@@ -33,6 +38,7 @@
 #include <cmath>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tarv {
@@ -54,7 +60,11 @@ protected:
         scenario.Flush();
         scenario.World().Start();
     }
-    void TearDown() override { GetDebugBuildSwitches() = DebugBuildSwitches(); }
+    void TearDown() override
+    {
+        GetDebugBuildSwitches() = DebugBuildSwitches();
+        TearDownDefinitions();
+    }
 
     PlanetModules& Modules() const { return *planet->GetIPlanet()->GetModules(); }
     void Own(int32_t player) { planet->GetIPlayerOwned()->SetPlayerIndex(player, false); }
@@ -73,8 +83,26 @@ protected:
             Vector3{middle * std::cos(turn), 0.0f, middle * std::sin(turn)});
     }
 
+    // The definition of the module, changed for one test and put back.
+    IPlanetModuleDefinition& ModulePart(std::u16string_view module)
+    {
+        EntityDefName name(module);
+        IPlanetModuleDefinition& part = *scenario.Definitions().FindDefinition(name)->GetIPlanetModuleDefinition();
+        saved_.emplace_back(&part, part);
+        return part;
+    }
+    void TearDownDefinitions()
+    {
+        for (auto it = saved_.rbegin(); it != saved_.rend(); ++it)
+            *it->first = it->second;
+        saved_.clear();
+    }
+
     GalaxyScenario scenario;
     Entity* planet = nullptr;
+
+private:
+    std::vector<std::pair<IPlanetModuleDefinition*, IPlanetModuleDefinition>> saved_;
 };
 
 TEST_F(PlanetModulesWorld, TheFirstTestThatFailsGivesTheStatus)
@@ -323,6 +351,145 @@ TEST_F(PlanetModulesWorld, OfFiveMinesQueuedTogetherOnlyTheLastToFinishReports)
     ASSERT_NE(theirs, nullptr);
     theirs->GetIBuildOverTime()->CompleteConstructionNow(scenario.World().GetPlayerEntity(1));
     EXPECT_TRUE(events.Texts(GameEventType::ModuleComplete).empty());
+}
+
+// A module goes on being built only while its planet has the slots for
+// every module placed there: two finished yards take the planet's two
+// tactical slots, and a third placed before them waits until one goes.
+TEST_F(PlanetModulesWorld, AModuleWaitsWhileItsPlanetLacksTheSlotsForIt)
+{
+    Own(0);
+    EntityDefName yard(u"ModuleFrigateYard");
+    Entity* waiting = Modules().CreateModule(OnRing(yard, 0.0f), nullptr, yard, false, false, false, true);
+    ASSERT_NE(waiting, nullptr);
+    IBuildOverTime& building = *waiting->GetIBuildOverTime();
+    EXPECT_TRUE(building.CanKeepBuilding());
+    Entity* first = Modules().CreateModule(OnRing(yard, 1.5f), nullptr, yard, true, false, false, true);
+    EXPECT_TRUE(building.CanKeepBuilding());
+    Entity* second = Modules().CreateModule(OnRing(yard, 3.0f), nullptr, yard, true, false, false, true);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    EXPECT_FALSE(building.CanKeepBuilding());
+    EXPECT_FALSE(building.CanUpdateConstruction());
+    building.AddConstructionTime(1.0f);
+    EXPECT_EQ(building.nextConstructionPerc, 0.0f);
+    scenario.World().QueueEntityRemoval(second);
+    scenario.Flush();
+    EXPECT_TRUE(building.CanKeepBuilding());
+    building.AddConstructionTime(1.0f);
+    EXPECT_GT(building.nextConstructionPerc, 0.0f);
+}
+
+// The ship builder of a planet builds faster or slower by the culture
+// penalty of foreign leaders there: the factor of m is 1 + m, or
+// 1 / (1 - m) below 0, and the multiplier its inverse.
+TEST_F(PlanetModulesWorld, ThePlanetsShipBuildTimeFollowsTheForeignCulturePenalty)
+{
+    struct Case {
+        float penalty;
+        float multiplier;
+    };
+    for (const Case& c : {Case{0.0f, 1.0f}, Case{1.0f, 0.5f}, Case{-1.0f, 2.0f}}) {
+        planet->GetIOrbitBody()->cultureInfo.cachedEnemyCultureBuildRatePenalty = c.penalty;
+        EXPECT_FLOAT_EQ(planet->GetIShipBuilder()->GetBuildTimeMultiplier(), c.multiplier) << c.penalty;
+    }
+}
+
+// A culture module spreads its owner's culture once built: its finish
+// recomputes the planet's rates and its death takes its part away.
+TEST_F(PlanetModulesWorld, ACultureModuleSpreadsCultureFromItsCompletionUntilItsDeath)
+{
+    Own(0);
+    ModulePart(u"ModuleCivicLab").cultureSpreadRate = 2.0f;
+    EntityDefName lab(u"ModuleCivicLab");
+    const OrbitBodyCultureInfo& culture = planet->GetIOrbitBody()->cultureInfo;
+    Entity* module = Modules().CreateModule(OnRing(lab, 0.0f), nullptr, lab, false, false, false, true);
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(culture.cultureRatePerConnectionPerPlayer[0], 0.0f);
+    module->GetIBuildOverTime()->CompleteConstructionNow(scenario.World().GetPlayerEntity(0));
+    // No phase lanes here: the whole rate stays at the planet.
+    EXPECT_GT(culture.cultureRatePerConnectionPerPlayer[0], 0.0f);
+    EXPECT_EQ(culture.highestCultureRatePlayerIndex, 0);
+    module->GetIDamage()->Destroy();
+    scenario.RunTicks(10);
+    EXPECT_EQ(culture.cultureRatePerConnectionPerPlayer[0], 0.0f);
+}
+
+// A definition of "spawnCount" 3 places the module and up to two more
+// copies near it, found by the orbit body's free-spot search; the copies
+// cost nothing. The planet's two civilian slots hold two of them.
+TEST_F(PlanetModulesWorld, SpawnCountExtrasFollowTheFirstModuleAsTheirSlotsAllow)
+{
+    Own(0);
+    ModulePart(u"ModuleCivicLab").spawnCount = 3;
+    EntityDefName lab(u"ModuleCivicLab");
+    const float credits = Credits();
+    Entity* module = Modules().CreateModule(OnRing(lab, 0.0f), nullptr, lab, false, false, true, false);
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(Modules().AllModules().Count(), 2);
+    EXPECT_EQ(Credits(), credits - 400.0f);
+    for (Entity* each : Modules().AllModules())
+        EXPECT_TRUE(Modules().IsValidPlacementPosition(lab, each->GetISpatial()->GetBasis().position)) << each->id;
+    // Without slot limits all three stand.
+    GetDebugBuildSwitches().noSlotRestrictions = true;
+    Modules().SpawnExtraModules(lab, module->GetISpatial()->GetBasis().position);
+    EXPECT_EQ(Modules().AllModules().Count(), 4);
+    // A damaged count makes no more than the limit.
+    ModulePart(u"ModuleCivicLab").spawnCount = 1000000000;
+    Modules().SpawnExtraModules(lab, module->GetISpatial()->GetBasis().position);
+    EXPECT_LE(Modules().AllModules().Count(), 4 + PlanetModules::kMaxExtraModules);
+}
+
+// The tutorial hears of every module created and completed.
+TEST_F(PlanetModulesWorld, TheTutorialHearsOfModulesCreatedAndCompleted)
+{
+    Own(0);
+    TutorialEvents& tutorial = *scenario.World().GetTutorialEvents();
+    tutorial.ClearEvents();
+    EntityDefName lab(u"ModuleCivicLab");
+    Entity* module = Modules().CreateModule(OnRing(lab, 0.0f), nullptr, lab, false, false, false, true);
+    ASSERT_NE(module, nullptr);
+    EXPECT_TRUE(tutorial.IsSet(TutorialEvent::ModuleCreated));
+    EXPECT_FALSE(tutorial.IsSet(TutorialEvent::ModuleCompleted));
+    EXPECT_EQ(tutorial.lastEventPlayerIndex, 0);
+    EXPECT_TRUE(tutorial.lastEventEntityDefName.Equals(lab));
+    tutorial.ClearEvents();
+    module->GetIBuildOverTime()->CompleteConstructionNow(scenario.World().GetPlayerEntity(0));
+    EXPECT_TRUE(tutorial.IsSet(TutorialEvent::ModuleCompleted));
+    EXPECT_EQ(tutorial.lastEventPlayerIndex, 0);
+}
+
+// Each module that needs building gets the nearest idle constructor, but
+// only one: a second idle constructor waits for another module.
+TEST_F(PlanetModulesWorld, AModuleBeingServedGetsNoSecondConstructor)
+{
+    Own(0);
+    EntityDefName builder(u"FrigateBuilder");
+    IShipBuilder& yard = *planet->GetIShipBuilder();
+    Entity* near = yard.SpawnShip(0, builder, nullptr, false);
+    Entity* far = yard.SpawnShip(0, builder, nullptr, false);
+    ASSERT_NE(near, nullptr);
+    ASSERT_NE(far, nullptr);
+    scenario.Flush();
+    ASSERT_EQ(Modules().ModuleConstructors().Count(), 2);
+    EntityDefName lab(u"ModuleCivicLab");
+    const GalaxyPosition first = OnRing(lab, 0.0f);
+    near->GetISpatialModification()->GetModifiableBasis().position = first.Offset({0.0f, 0.0f, 1500.0f});
+    far->GetISpatialModification()->GetModifiableBasis().position = first.Offset({0.0f, 0.0f, 6000.0f});
+    Entity* module = Modules().CreateModule(first, nullptr, lab, false, false, false, true);
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(Modules().FindNearestIdleConstructor(*module), near);
+    Modules().AssignConstructors(0.5f);
+    EXPECT_EQ(near->GetIOrder()->GetFinalTarget(), module);
+    EXPECT_EQ(far->GetIOrder()->GetCurrentOrderKind(), OrderKind::kNone);
+    EXPECT_EQ(Modules().FindNearestIdleConstructor(*module), nullptr);
+    Modules().AssignConstructors(0.5f);
+    EXPECT_EQ(far->GetIOrder()->GetCurrentOrderKind(), OrderKind::kNone);
+    // Another module takes the other one.
+    Entity* second = Modules().CreateModule(OnRing(lab, 1.5f), nullptr, lab, false, false, false, true);
+    ASSERT_NE(second, nullptr);
+    Modules().AssignConstructors(0.5f);
+    EXPECT_EQ(far->GetIOrder()->GetFinalTarget(), second);
 }
 
 } // namespace

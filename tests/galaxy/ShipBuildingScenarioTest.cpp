@@ -24,11 +24,15 @@
 #include "facets/production/IShipBuilder.h"
 #include "facets/production/IShipBuilderFactory.h"
 #include "facets/units/ICapitalShip.h"
+#include "files/Settings.h"
 #include "foundation/GameClock.h"
 #include "player/PlayerFacet.h"
 #include "support/GalaxyScenario.h"
 #include "support/PlayerTesting.h"
 #include "support/RecordedGameEvents.h"
+#include "support/RecordedShipSpawns.h"
+#include "support/ScopedSetting.h"
+#include "support/SoundTesting.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -212,8 +216,9 @@ TEST_F(ShipYard, AnOrderIsPaidHoldsItsSupplyAndACancelGivesItBack)
 
 TEST_F(ShipYard, SupplyAndResourcesStopAnOrderInTheirTurn)
 {
-    // Twelve lancers need 96 of the 100 supply; the thirteenth does not fit.
-    for (int32_t i = 0; i < 12; ++i)
+    // The lancer that built the foundry holds 8 of the 100 supply; eleven
+    // more need 88 and a twelfth does not fit.
+    for (int32_t i = 0; i < 11; ++i)
         Yard().AddFrigateRequest(lancer, 0);
     EXPECT_EQ(Yard().GetCanRequestFrigateStatus(lancer, 0, false, false, false, false), Status::NotEnoughShipSlots);
     EXPECT_EQ(Yard().GetCanRequestFrigateStatus(lancer, 0, false, false, true, false), Status::NotEnoughCredits);
@@ -381,6 +386,64 @@ TEST_F(ShipYard, ARallyPointOnAnEntityLeavingTheGalaxyIsCleared)
     EXPECT_FALSE(Yard().GetRallyPoint(0).useRallyOffset);
 }
 
+// The local player's rally point shows its marker with the interface
+// sound each time it is set; another player's rally point is not seen.
+TEST_F(ShipYard, TheLocalPlayersRallyPointSoundsAsItsMarkerIsShown)
+{
+    TestKit::SoundBench sounds;
+    sounds.Load({{}, {TestKit::EffectRecord(u"UI_COMMON_SHOWRALLY", SoundType::UI)}, {}});
+    const auto rallySounds = [&sounds] {
+        int32_t count = 0;
+        for (const auto& [id, voice] : sounds.device.Voices())
+            count += voice.file == u"UI_COMMON_SHOWRALLY.wav" ? 1 : 0;
+        return count;
+    };
+    Yard().SetRallyTarget(planet, 1);
+    EXPECT_EQ(rallySounds(), 0);
+    Yard().SetRallyTarget(planet, 0);
+    EXPECT_EQ(rallySounds(), 1);
+    Yard().SetRallyOffset({0.0f, 0.0f, 6000.0f}, 0, planet);
+    EXPECT_EQ(rallySounds(), 2);
+    // Without a target nothing is shown.
+    Yard().SetRallyTarget(nullptr, 0);
+    EXPECT_EQ(rallySounds(), 2);
+    EXPECT_FALSE(Yard().RallyMarker().IsShown());
+}
+
+// A new ship of the local player speaks its creation sound; the settings
+// pin capital ships, and frigates other than cargo ships, constructors and
+// scouts. Another player's ships are neither heard nor pinned.
+TEST_F(ShipYard, NewShipsOfTheLocalPlayerArePinnedAsItsSettingsSay)
+{
+    struct Case {
+        const char16_t* ship;
+        int32_t player;
+        bool capitalSetting;
+        bool frigateSetting;
+        bool heard;
+        bool pinned;
+    };
+    const Case cases[] = {
+        {u"CapitalShipCruiser", 0, true, false, true, true},
+        {u"CapitalShipCruiser", 0, false, true, true, false},
+        {u"FrigateLancer", 0, true, false, true, false},
+        {u"FrigateLancer", 0, false, true, true, true},
+        {u"FrigatePicket", 0, true, true, true, false},
+        {u"FrigateBuilder", 0, true, true, true, false},
+        {u"FrigateLancer", 1, true, true, false, false},
+    };
+    for (const Case& c : cases) {
+        TestKit::ScopedSetting capitals(kSettingAutoPinCapitalShips, c.capitalSetting);
+        TestKit::ScopedSetting frigates(kSettingAutoPinFrigates, c.frigateSetting);
+        TestKit::RecordedShipSpawns spawns;
+        EntityDefName type(c.ship);
+        ASSERT_NE(Yard().SpawnShip(c.player, type, nullptr, false), nullptr);
+        ASSERT_EQ(spawns.spawns.size(), c.heard ? 1u : 0u) << static_cast<int32_t>(&c - cases);
+        if (c.heard)
+            EXPECT_EQ(spawns.spawns.front().pinned, c.pinned) << static_cast<int32_t>(&c - cases);
+    }
+}
+
 // --- The scenario ---------------------------------------------------------------------------
 
 constexpr int32_t kYardTicks = 7000;
@@ -406,7 +469,7 @@ void RunYard(GalaxyScenario& world, Entity& planet, int32_t tick)
 
 const std::vector<TracePoint>& YardTrace()
 {
-    static const std::vector<TracePoint> pinned = {{0, -1242507104}, {100, -259257501}, {200, 1848494087}, {300, -1757799276}, {400, -764150352}, {500, -455287292}, {600, 166915288}, {700, 2058497303}, {800, 2020069395}, {900, 2132280717}, {1000, 1036107572}, {1100, 158839452}, {1200, -1165898920}, {1300, 143602999}, {1400, 1646633553}, {1500, -1412864448}, {1600, -622763495}, {1700, -1199255790}, {1800, -248851159}, {1900, -611497789}, {2000, 2075364091}, {2100, -1902676794}, {2200, 683839039}, {2300, 1179325361}, {2400, -477671255}, {2500, 108688255}, {2600, -1262269546}, {2700, 1167910837}, {2800, 1703386631}, {2900, -899806610}, {3000, 52218400}, {3100, 409577292}, {3200, 321660601}, {3300, 990556901}, {3400, 2078343706}, {3500, 676633383}, {3600, -395157572}, {3700, 1817058259}, {3800, 838409862}, {3900, 132421367}, {4000, 348898338}, {4100, 550478942}, {4200, 1686365293}, {4300, 1221568748}, {4400, -1765535589}, {4500, 289453934}, {4600, 93950774}, {4700, 1535449189}, {4800, -718821571}, {4900, 2075209218}, {5000, -954649606}, {5100, 879852535}, {5200, 485809013}, {5300, 1763252027}, {5400, 1313574747}, {5500, 1311296735}, {5600, -1941546227}, {5700, -826528010}, {5800, -88627126}, {5900, 689573614}, {6000, -1062626915}, {6100, 1073215606}, {6200, -1099872400}, {6300, 214683670}, {6400, 1762847443}, {6500, -1455582490}, {6600, 1420649121}, {6700, 937260842}, {6800, -737823645}, {6900, -1449954348}};
+    static const std::vector<TracePoint> pinned = {{0, 930175525}, {100, 1939115633}, {200, -248100075}, {300, 440573858}, {400, 1434222782}, {500, 1743085842}, {600, -1929678874}, {700, -38096859}, {800, -76524767}, {900, 35686555}, {1000, -1060486590}, {1100, -1937754710}, {1200, 1032474214}, {1300, -1952991163}, {1400, -449960609}, {1500, 789703054}, {1600, 1579804007}, {1700, 1003311712}, {1800, 1953716343}, {1900, 1591069713}, {2000, -17035703}, {2100, 299890708}, {2200, -1408560755}, {2300, -913074433}, {2400, 1724896247}, {2500, -1983711539}, {2600, 940297956}, {2700, -924488957}, {2800, -389013163}, {2900, 1302760892}, {3000, -2031792658}, {3100, -1674433766}, {3200, -1762350457}, {3300, -1093454157}, {3400, -5667352}, {3500, -1407377675}, {3600, 1815798666}, {3700, -266952799}, {3800, -1245601196}, {3900, -1951589691}, {4000, -1735112720}, {4100, -1533532116}, {4200, -397645765}, {4300, -862442310}, {4400, 445420649}, {4500, -704021443}, {4600, -899524603}, {4700, 541973812}, {4800, -1712296948}, {4900, 1081733841}, {5000, -1920599443}, {5100, -86097302}, {5200, -480140824}, {5300, 797302190}, {5400, 347624910}, {5500, 345346898}, {5600, 1387471232}, {5700, -1792477847}, {5800, -1054576963}, {5900, -276376223}, {6000, -2028576752}, {6100, 107265769}, {6200, -2065822237}, {6300, -751266167}, {6400, 796897606}, {6500, 1873434969}, {6600, 454699284}, {6700, -28688995}, {6800, -1703773482}, {6900, 1879063111}};
     return pinned;
 }
 

@@ -30,6 +30,7 @@
 #include "facets/planets/IResourceAsteroid.h"
 #include "facets/planets/PlanetResourceSetupInfo.h"
 #include "facets/planets/features/PlanetFeatures.h"
+#include "facets/production/IBuildOverTime.h"
 #include "facets/planets/state/IPlanet.h"
 #include "facets/spawned/ISpaceMine.h"
 #include "facets/spawned/ISpaceMineDef.h"
@@ -489,13 +490,23 @@ TEST_F(MineRules, ExtractorsAreBuiltOnThePlanetsFreeAsteroidsOfEitherKind)
     context.level = 0;
     EXPECT_EQ(GetBuffActions().PerformDelegatedAction(rigs, context), 0);
     context.owner = planet;
+    // The planet's build status asks for the rig's price (300 credits): a
+    // player who cannot pay for it gets none.
+    PlayerEconomy& economy = GetPlayerFacet(player)->economy;
+    const float credits = economy.GetResource(kResourceCredits, false);
+    economy.SpendPrice(ResourceChangeContext::LostToPlayerTransfer, Price(credits - 100.0f, 0.0f, 0.0f));
+    EXPECT_EQ(GetBuffActions().PerformDelegatedAction(rigs, context), 0);
+    economy.AddResource(kResourceCredits, ResourceChangeContext::GainedFromDebug, credits - 100.0f);
     EXPECT_EQ(GetBuffActions().PerformDelegatedAction(rigs, context), 2);
     scenario.Flush();
     for (Entity* asteroid : features.resources.ResourceAsteroids()) {
         const Entity* rig = asteroid->GetIResourceAsteroid()->extractor;
         ASSERT_NE(rig, nullptr);
         EXPECT_EQ(GetEntityPlayerIndex(rig), 0);
+        // Made as buffs make modules: finished at once, for nothing.
+        EXPECT_TRUE(rig->GetIBuildOverTime()->IsConstructionFinished());
     }
+    EXPECT_EQ(economy.GetResource(kResourceCredits, false), credits);
     extractors.names = savedNames;
 }
 

@@ -2,6 +2,7 @@
 
 #include "archive/FileArchiveSystem.h"
 #include "entity/model/Entity.h"
+#include "entity/model/EntityDefName.h"
 #include "entity/types/Planet.h"
 #include "entity/types/modules/PlanetModuleOrbit.h"
 #include "facets/IPlayerOwned.h"
@@ -30,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -131,6 +133,15 @@ Entity* GalaxyScenario::PlaceTerranWorld(const GalaxyPosition& position, const V
 void GalaxyScenario::SetPlacementAxes(Entity& body)
 {
     body.GetIOrbitBody()->initialRot = body.GetISpatial()->GetBasis().orientation;
+}
+
+GalaxyPosition GalaxyScenario::OnModuleRing(Entity& planet, std::u16string_view moduleName, float turn)
+{
+    PlanetModules& modules = *planet.GetIPlanet()->GetModules();
+    EntityDefName name(moduleName);
+    const float middle = 0.5f * (modules.GetMinModulePlacementRadius(name) + modules.GetMaxModulePlacementRadius(name));
+    return planet.GetISpatial()->GetBasis().position.Offset(
+        Vector3{middle * std::cos(turn), 0.0f, middle * std::sin(turn)});
 }
 
 Entity* GalaxyScenario::PlaceShip(std::u16string_view definitionName, Entity& orbitBody, const Vector3& offset,

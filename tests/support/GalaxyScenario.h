@@ -124,6 +124,10 @@ public:
     // offset, owned by the player, as the planet places one it starts to
     // build: its planet's child with the mesh of its level and its weapons.
     Entity* PlaceModule(std::u16string_view definitionName, Entity& planet, const Vector3& offset, int32_t owner);
+    // A point on the planet's placement ring for the module definition,
+    // half way between its inner and outer radius, the turn (radians)
+    // round the planet in its plane.
+    GalaxyPosition OnModuleRing(Entity& planet, std::u16string_view moduleName, float turn);
     // The ship as it leaves the yard: full hull and shields, and its
     // weapons made in the galaxy.
     void ArmShip(Entity& ship);

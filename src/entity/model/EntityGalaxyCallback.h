@@ -20,6 +20,7 @@ class EntityDefName;
 // facets/constants/GameOptions.h
 class GameOptions;
 struct OrbitBodyFindPathRequest;
+class TutorialEvents;
 
 class EntityGalaxyCallback {
 public:
@@ -86,6 +87,9 @@ public:
     // Whether the galaxy holds a game: from its making until it is cleared,
     // and not while a saved one is read.
     virtual bool IsActive() const { return false; }
+    // The tutorial's record of events (entity/model/TutorialEvents.h);
+    // null where nothing records them.
+    virtual TutorialEvents* GetTutorialEvents() { return nullptr; }
 
 protected:
     ~EntityGalaxyCallback() = default;

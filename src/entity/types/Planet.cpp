@@ -5,6 +5,7 @@
 #include "entity/model/EntityLists.h"
 #include "entity/types/definitions/PlanetDef.h"
 #include "facets/planets/culture/OrbitBodyCulture.h"
+#include "facets/ModifierRule.h"
 #include "facets/production/IShipBuilderFactory.h"
 #include "facets/production/IStarBase.h"
 #include "files/OpenedFile.h"
@@ -133,6 +134,21 @@ void Planet::CollectModuleFactories(FactoryList& factories, bool frigates, bool 
         if (module->GetIShipBuilderFactory())
             factories.PushBack(module);
     }
+}
+
+float Planet::GetBuildTimeMultiplier() const
+{
+    return 1.0f / ModifierToMultiplier(cultureInfo.cachedEnemyCultureBuildRatePenalty);
+}
+
+void Planet::OnShipSpawned(Entity& ship)
+{
+    features_.modules.AddModuleConstructor(&ship);
+}
+
+Entity* Planet::SpawnShipForPlayer(EntityDefName& name, int32_t playerIndex)
+{
+    return SpawnShip(playerIndex, name, nullptr, false);
 }
 
 void Planet::SetupResourceAsteroids()

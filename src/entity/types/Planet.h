@@ -135,6 +135,10 @@ public:
     // The owner's ship-factory modules of the kind, in the order the planet
     // keeps its modules.
     void CollectModuleFactories(FactoryList& factories, bool frigates, bool includeUnfinished) override;
+    // Slower or quicker by the culture penalty of foreign leaders here.
+    float GetBuildTimeMultiplier() const override;
+    // A module constructor it built becomes one of its own.
+    void OnShipSpawned(Entity& ship) override;
 
     // What the planet facet asks of the other parts.
     float GetPopulation() const override { return features_.resources.population; }
@@ -196,6 +200,7 @@ private:
     Vector3 GetRandomAxisOffset(int32_t moduleType) override { return IPlanet::GetRandomAxisOffset(moduleType); }
     Entity* CreateNeutralExtractor(Entity& asteroid, std::u16string_view moduleName) override;
     void BecomeRuined(int32_t /*ruinType*/) override { BecomeRuinedAfterNuke(); }
+    Entity* SpawnShipForPlayer(EntityDefName& name, int32_t playerIndex) override;
 
     GalaxyBasis basis_;
     HeldMesh mesh_;

@@ -2,6 +2,7 @@
 // after every run, in list order, until one holds.
 
 #include "entity/model/Entity.h"
+#include "facets/ConstructionQueries.h"
 #include "facets/IPlayer.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/OwnedByPlayer.h"
@@ -156,12 +157,11 @@ bool IsFinishConditionMet(const BuffFinishCondition& condition, IBuff& buff)
             return damage->GetShieldFraction() < kFailedShieldFraction;
         return false;
     case TargetIsConstructed:
-        // Construction is not built yet: nothing is under construction.
-        return true;
+        return !buff.target || IsConstructionDone(*buff.target);
     case TargetNoLongerActivelyBeingConstructed:
         return IsTargetNotActivelyConstructed(buff);
     case TargetConstructionCannotBeUpdated:
-        return false;
+        return buff.target && buff.target->GetIBuildOverTime() && !CanConstructionProgress(*buff.target);
     case TargetOwnerIsNeutral:
         return OwnerIndexOf(buff.target) == -1;
     case TargetOwnerIsFriendly:

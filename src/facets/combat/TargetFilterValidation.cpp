@@ -8,6 +8,7 @@
 #include "entity/model/Entity.h"
 #include "facets/BuffCombatQueries.h"
 #include "facets/BuffMotionQueries.h"
+#include "facets/ConstructionQueries.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/PlayerQueries.h"
@@ -234,6 +235,8 @@ bool Holds(TargetConstraintType constraint, const Entity& target, const Entity* 
     }
     case TargetConstraintType::NotActivelyBeingConstructed:
         return !HasBuffFlag(target, BuffEntityBoolModifierType::ActivelyBeingConstructed);
+    case TargetConstraintType::ModuleUnderConstruction:
+        return target.GetIPlanetModule() && !IsConstructionDone(target) && CanConstructionProgress(target);
     default: return false;
     }
 }

@@ -4,6 +4,7 @@
 #include "entity/model/EntityDef.h"
 #include "entity/model/EntityDefCallback.h"
 #include "entity/model/EntityGalaxyCallback.h"
+#include "entity/model/TutorialEvents.h"
 #include "facets/DebugBuildSwitches.h"
 #include "facets/EntityReferences.h"
 #include "facets/IPlayer.h"
@@ -28,6 +29,7 @@
 #include "facets/production/IShipBuilderFactory.h"
 #include "facets/production/IStarBase.h"
 #include "facets/production/ShipBuilderPlayer.h"
+#include "facets/production/ShipSpawnPresentation.h"
 #include "facets/units/ICapitalShip.h"
 #include "facets/units/ICapitalShipDefinition.h"
 #include "facets/units/IFrigate.h"
@@ -505,6 +507,22 @@ void IShipBuilder::RemoveFakeRequest(const EntityDefName& type, int32_t player, 
 
 // --- Rally points ----------------------------------------------------------------------
 
+bool IShipBuilder::IsLocalPlayer(int32_t player) const
+{
+    return owner_.galaxy && player == owner_.galaxy->GetLocalPlayerIndex();
+}
+
+void IShipBuilder::ShowLocalRallyPoint(int32_t player, const Vector3& offset)
+{
+    if (!IsLocalPlayer(player))
+        return;
+    // Orbit bodies offer no attach offset of their own: the marker sits on
+    // the target.
+    rallyMarker_.Remove();
+    rallyMarker_.AttachTo(offset);
+    rallyMarker_.Show(rallyPoints_[player].target);
+}
+
 void IShipBuilder::SetRallyTarget(Entity* target, int32_t player)
 {
     if (!IsNormalPlayerIndex(player))
@@ -512,6 +530,9 @@ void IShipBuilder::SetRallyTarget(Entity* target, int32_t player)
     RallyPointInfo& rally = rallyPoints_[player];
     rally.Clear();
     rally.target = target;
+    ShowLocalRallyPoint(player, Vector3());
+    if (target && owner_.galaxy && owner_.galaxy->GetTutorialEvents())
+        owner_.galaxy->GetTutorialEvents()->SetFlag(TutorialEvent::RallyPointSet);
 }
 
 void IShipBuilder::SetRallyOffset(const Vector3& offset, int32_t player, Entity* target)
@@ -522,13 +543,19 @@ void IShipBuilder::SetRallyOffset(const Vector3& offset, int32_t player, Entity*
     rally.target = target;
     rally.offset = offset;
     rally.useRallyOffset = true;
+    ShowLocalRallyPoint(player, offset);
+    if (target && owner_.galaxy && owner_.galaxy->GetTutorialEvents())
+        owner_.galaxy->GetTutorialEvents()->SetFlag(TutorialEvent::RallyPointSet);
 }
 
 void IShipBuilder::ClearRallyPointsTargeting(const Entity* entity)
 {
-    for (RallyPointInfo& rally : rallyPoints_) {
-        if (entity && rally.target == entity)
-            rally.Clear();
+    for (int32_t player = 0; player < kNormalPlayerCount; ++player) {
+        RallyPointInfo& rally = rallyPoints_[player];
+        if (!entity || rally.target != entity)
+            continue;
+        rally.Clear();
+        ShowLocalRallyPoint(player, Vector3());
     }
 }
 
@@ -546,8 +573,10 @@ void IShipBuilder::ValidateRequestsAfterOwnerChange()
             CancelAllRequestsOfKind(true, player);
         if (noFrigate)
             CancelAllRequestsOfKind(false, player);
-        if (noCapital && noFrigate)
+        if (noCapital && noFrigate) {
             rallyPoints_[player].Clear();
+            ShowLocalRallyPoint(player, Vector3());
+        }
     }
     ForgetAll(modules);
 }
@@ -626,6 +655,11 @@ void IShipBuilder::CompleteRequest(ShipRequest& request, Entity* factory, const 
 {
     const int32_t player = request.playerIndex;
     const bool capital = request.IsCapitalShip();
+    if (capital) {
+        request.capitalShipType.Resolve();
+        if (ShipBuilderPlayer* records = PlayerEntity(player) ? ShipPlayerOf(player) : nullptr)
+            records->RecordCapitalShipTypeBuilt(request.capitalShipType);
+    }
     Entity* ship = SpawnShip(player, request.ShipType(), factory, false);
     if (!ship || !owner_.galaxy || owner_.galaxy->GetLocalPlayerIndex() != player)
         return;
@@ -662,6 +696,8 @@ Entity* IShipBuilder::SpawnShip(int32_t player, EntityDefName& type, Entity* lau
     }
     PlaceShip(*ship, player, launcher);
     SendShipToRallyPoint(*ship, launcher, directPlacement);
+    if (IsLocalPlayer(player))
+        PresentLocalShipSpawn(*ship);
     return ship;
 }
 
@@ -677,6 +713,7 @@ Entity* IShipBuilder::CreateShipEntity(int32_t player, EntityDefName& type)
         capital->Initialize(player);
     } else if (IFrigate* frigate = ship->GetIFrigate()) {
         frigate->InitializeAtLevel(player, 0);
+        RecordTutorialEvent(owner_.galaxy, TutorialEvent::ShipCreated, type, player);
     } else if (IPlayerOwned* owned = ship->GetIPlayerOwned()) {
         owned->SetPlayerIndex(player, false);
     }
@@ -821,6 +858,11 @@ void IShipBuilder::ArchiveState(Fields& fields)
             if (valid)
                 it->progress = std::isfinite(it->progress) ? std::clamp(it->progress, 0.0f, 1.0f) : 0.0f;
             it = valid ? std::next(it) : requests_.Erase(it);
+        }
+        // Supply held is never negative, endless or no number.
+        for (FloatPerNormalPlayerArray* slots : {&slotsUsedByCapitalShips_, &slotsUsedByFrigates_}) {
+            for (float& value : slots->values)
+                value = std::isfinite(value) ? std::max(value, 0.0f) : 0.0f;
         }
         pending_.Clear();
     }

@@ -16,6 +16,7 @@
 #include "facets/PerNormalPlayerArray.h"
 #include "facets/Price.h"
 #include "facets/events/GameEventType.h"
+#include "facets/production/ShipBuilderRallyMarker.h"
 #include "facets/production/ShipBuilderRequests.h"
 #include "foundation/containers/DynamicVector.h"
 #include "foundation/containers/FixedArray.h"
@@ -143,6 +144,8 @@ public:
     float SlotsUsedByCapitalShips(int32_t player) const;
     float SlotsUsedByFrigates(int32_t player) const;
     const RallyPointInfo& GetRallyPoint(int32_t player) const;
+    // The local player's rally marker.
+    const ShipBuilderRallyMarker& RallyMarker() const { return rallyMarker_; }
     const DynamicVector<ShipBuilderFakeRequest>& PendingRequests() const { return pending_; }
     // The player's factories of a kind: its star bases that build frigates
     // at the body, then the body's modules when the player owns it.
@@ -201,12 +204,16 @@ private:
     ShipBuilderPlayer* ShipPlayerOf(int32_t player) const;
     Entity* Prototype(EntityDefName& type, int32_t player) const;
     bool OwnsOrbitBody(int32_t player) const;
+    bool IsLocalPlayer(int32_t player) const;
+    // The local player's marker moves to its rally point's target.
+    void ShowLocalRallyPoint(int32_t player, const Vector3& offset);
 
     Entity& owner_;
     RequestList requests_;
     FloatPerNormalPlayerArray slotsUsedByCapitalShips_;
     FloatPerNormalPlayerArray slotsUsedByFrigates_;
     FixedArray<RallyPointInfo, kNormalPlayerCount> rallyPoints_;
+    ShipBuilderRallyMarker rallyMarker_;
     DynamicVector<ShipBuilderFakeRequest> pending_;
 };
 

@@ -30,6 +30,8 @@ public:
     virtual std::u16string_view TakeCapitalShipName() = 0;
     // The supply and capital-ship slots counted again over every builder.
     virtual void RecountShipSlots() = 0;
+    // A capital ship of the type (its resolved definition) was built.
+    virtual void RecordCapitalShipTypeBuilt(const EntityDefName& type) = 0;
 
 protected:
     ~ShipBuilderPlayer() = default;

@@ -3,6 +3,7 @@
 #include "archive/ArchiveFields.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "entity/model/EntityLists.h"
+#include "entity/model/TutorialEvents.h"
 #include "entity/types/definitions/PlanetModuleOrbitDef.h"
 #include "facets/BuffCombatQueries.h"
 #include "facets/IPlayer.h"
@@ -11,6 +12,7 @@
 #include "facets/constants/GameplayConstants.h"
 #include "facets/events/GameEventPostCallback.h"
 #include "facets/events/GameMessage.h"
+#include "facets/planets/culture/OrbitBodyCulture.h"
 #include "facets/planets/features/PlanetModules.h"
 #include "facets/planets/state/IPlanet.h"
 #include "facets/presentation/MeshChangeEffect.h"
@@ -101,9 +103,14 @@ float PlanetModuleOrbit::GetBuildTime() const
 
 bool PlanetModuleOrbit::CanKeepBuilding() const
 {
-    // The planet's free slots join with the planet's module list.
     const IPlayer* player = OwnerPlayerOf(*this);
-    return !player || player->ArePrerequisitesMet(ModuleDef().planetModuleDefinition.prerequisites, false, false);
+    if (player && !player->ArePrerequisitesMet(ModuleDef().planetModuleDefinition.prerequisites, false, false))
+        return false;
+    // It waits while the planet's slots of its kind, counting every module
+    // placed there with it, exceed those the planet has now (a queued
+    // upgrade's slots are not there yet; lost ones are gone).
+    const PlanetModules* list = PlanetModuleList();
+    return !list || list->HasFreeModuleSlot(definition->name, false, false, true, false, nullptr);
 }
 
 PlanetModules* PlanetModuleOrbit::PlanetModuleList() const
@@ -136,11 +143,20 @@ void PlanetModuleOrbit::OnBuildComplete(Entity* player)
             GameEventType::ModuleComplete,
             FormatGameMessage(u"IDS_GAMEMESSAGE_MODULECOMPLETE", GetScuttleName(), u"").View(), this));
     }
-    // The culture leader of the planet's orbit body and the tutorial's
-    // record join with the culture spread's leader and the tutorial.
+    UpdatePlanetCulture();
     SetAntiMatter(GetMaxAntiMatter() * 0.5f);
+    RecordTutorialEvent(galaxy, TutorialEvent::ModuleCompleted, definition->name, GetPlayerIndex());
     if (!ModuleDef().planetModuleDefinition.swapMineType.View().empty())
         SwapForMine();
+}
+
+void PlanetModuleOrbit::UpdatePlanetCulture()
+{
+    // A culture source finished or lost: the orbit body's rates again.
+    Entity* planetEntity = GetModulePlanet();
+    Entity* body = planetEntity ? GetEntityOrbitBody(planetEntity) : nullptr;
+    if (body && ModuleDef().planetModuleDefinition.cultureSpreadRate > 0.0f)
+        UpdateCultureRates(*body);
 }
 
 void PlanetModuleOrbit::SwapForMine()
@@ -318,6 +334,7 @@ void PlanetModuleOrbit::OnDetachedFromGalaxy()
         list->RemoveModule(this, false);
     if (PlayerFacet* player = GetOwnerPlayerFacet(this))
         player->research.UpdateFieldLabCounts();
+    UpdatePlanetCulture();
 }
 
 // --- Mesh by level ------------------------------------------------------------------------

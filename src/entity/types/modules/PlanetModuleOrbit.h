@@ -104,11 +104,13 @@ public:
     // Its planet's module build time; without a planet, the base time at
     // the galaxy's build speed.
     float GetBuildTime() const override;
-    // The owner's research still meets the prerequisites.
+    // The owner's research still meets the prerequisites, and its planet
+    // has the slots for it.
     bool CanKeepBuilding() const override;
-    // The player's lab counts; the message for the local owner; half the
-    // maximum antimatter; and the swap for a mine when the definition
-    // names one.
+    // The player's lab counts; the message for the local owner; the
+    // culture of its orbit body; half the maximum antimatter; the
+    // tutorial's record; and the swap for a mine when the definition names
+    // one.
     void OnBuildComplete(Entity* player) override;
 
     // --- Module ---
@@ -150,8 +152,8 @@ public:
     // The explosion plays while it dies; a module that was not destroyed
     // by damage, or whose explosion is over or has none, leaves.
     void UpdateDying(float elapsed) override;
-    // Leaves its planet's working lists; the owner's lab counts follow
-    // the loss.
+    // Leaves its planet's working lists; the owner's lab counts and the
+    // orbit body's culture follow the loss.
     void OnDetachedFromGalaxy() override;
     // Hits leave lasting damage effects on it, as on ships.
     bool HasPersistentDamageEffects() const override { return true; }
@@ -231,6 +233,8 @@ private:
     // Completion messages wait for the last of several mines at a planet.
     bool IsMessageHeldBack() const;
     void SwapForMine();
+    // The culture rates of its planet's orbit body, for a culture source.
+    void UpdatePlanetCulture();
 
     GalaxyBasis basis_;
     Entity* planet_ = nullptr;

@@ -17,7 +17,11 @@
 #include "facets/movement/MovementMath.h"
 #include "facets/planets/IPlanetConnection.h"
 #include "facets/planets/culture/ICultureRepel.h"
+#include "facets/planets/IPlanetModule.h"
+#include "facets/planets/IPlanetModuleDefinition.h"
 #include "facets/planets/features/PlanetFeatures.h"
+#include "facets/planets/features/PlanetModules.h"
+#include "facets/production/IBuildOverTime.h"
 #include "facets/planets/state/IPlanet.h"
 #include "foundation/math/FloatMath.h"
 
@@ -69,6 +73,25 @@ void AddCultureSpreadBuffs(const Entity& body, FloatPerNormalPlayerArray& source
     }
 }
 
+// The finished culture modules of a planet, each to its owner.
+void AddCultureModules(const Entity& body, FloatPerNormalPlayerArray& sourceRates)
+{
+    IPlanet* planet = const_cast<Entity&>(body).GetIPlanet();
+    const PlanetModules* modules = planet ? planet->GetModules() : nullptr;
+    if (!modules)
+        return;
+    EntityList culture;
+    CollectModulesOfType(modules->AllModules(), culture, PlanetModuleRoleType::CULTURE, false);
+    for (const Entity* module : culture) {
+        const IBuildOverTime* building = module->GetIBuildOverTime();
+        const IPlanetModuleDefinition* definition = module->GetIPlanetModule()->GetModuleDefinition();
+        const int32_t owner = OwnerIndexOf(*module);
+        if (!building || !building->IsConstructionFinished() || !definition || !IsNormalPlayerIndex(owner))
+            continue;
+        sourceRates[owner] += GetCultureSourceRate(body, module, owner, definition->cultureSpreadRate);
+    }
+}
+
 } // namespace
 
 float GetCultureSourceRate(const Entity& body, const Entity* source, int32_t ownerIndex, float raw)
@@ -86,11 +109,11 @@ float GetCultureSourceRate(const Entity& body, const Entity* source, int32_t own
 
 void UpdateCultureRates(Entity& body)
 {
-    // Culture modules and star bases add their source rates here as the
-    // planet's modules and star bases join.
+    // Star bases add their source rates here as their culture joins.
     FloatPerNormalPlayerArray sourceRates;
     for (float& rate : sourceRates.values)
         rate = 0.0f;
+    AddCultureModules(body, sourceRates);
     AddCultureSpreadBuffs(body, sourceRates);
     SetCultureRates(body, sourceRates);
 }

@@ -7,6 +7,7 @@
 #include "entity/model/EntityDefName.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "entity/model/EntityLists.h"
+#include "entity/model/TutorialEvents.h"
 #include "facets/BuffCombatQueries.h"
 #include "facets/DebugBuildSwitches.h"
 #include "facets/EntityReferences.h"
@@ -14,6 +15,7 @@
 #include "facets/IScuttle.h"
 #include "facets/ModifierRule.h"
 #include "facets/OwnedByPlayer.h"
+#include "facets/PlayerCombat.h"
 #include "facets/ResearchEnums.h"
 #include "facets/buffs/BuffActionCallback.h"
 #include "facets/buffs/IAbilityContainer.h"
@@ -28,6 +30,9 @@
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/movement/SpatialQueries.h"
+#include "facets/orders/IOrder.h"
+#include "facets/orders/OrderKind.h"
 #include "facets/planets/IPlanetModule.h"
 #include "facets/planets/IPlanetModuleDefinition.h"
 #include "facets/planets/IResourceAsteroid.h"
@@ -42,6 +47,7 @@
 #include "facets/units/IModuleConstructor.h"
 #include "files/StringSystem.h"
 #include "foundation/CheckSum.h"
+#include "foundation/Core.h"
 #include "foundation/Timer.h"
 
 #include <algorithm>
@@ -418,7 +424,9 @@ Entity* PlanetModules::CreateModule(const GalaxyPosition& position, Entity* aste
     if (IPlayerOwned* owned = module->GetIPlayerOwned())
         owned->SetPlayerIndex(owner, false);
     AddModule(module);
-    // The builder's statistics and the tutorial's record join with them.
+    if (PlayerCombat* builder = GetPlayerCombat(owner == -1 ? nullptr : OwnerPlayer()))
+        builder->RecordBuilt(*module);
+    RecordTutorialEvent(planet.galaxy, TutorialEvent::ModuleCreated, name, owner);
     if (definition && definition->planetModuleRoleType == PlanetModuleRoleType::CANNON &&
         owner != planet.galaxy->GetLocalPlayerIndex()) {
         // The planet's name joins when orbit bodies have display names.
@@ -445,10 +453,26 @@ void PlanetModules::SpendFor(Entity* module, EntityDefName& name, int32_t owner,
         player->SpendPrice(kModuleSpending, GetModulePrice(name));
 }
 
-void PlanetModules::SpawnExtraModules(EntityDefName& /*name*/, const GalaxyPosition& /*position*/)
+void PlanetModules::SpawnExtraModules(EntityDefName& name, const GalaxyPosition& position)
 {
-    // The copies of a "spawnCount" above 1 are placed by the computer
-    // player's orbit search, which joins with it; none are made before.
+    const IPlanetModuleDefinition* module = ModuleDefinition(name);
+    const IOrbitBody* body = Planet().GetIOrbitBody();
+    if (!module || !body)
+        return;
+    // A damaged count makes no more copies than the limit.
+    const int32_t copies = std::min(module->spawnCount, kMaxExtraModules + 1) - 1;
+    const float footprint = module->placementRadius;
+    for (int32_t i = 0; i < copies; ++i) {
+        // The orbit body's free-spot search from the first one's position,
+        // in steps of one to two footprints.
+        GalaxyPosition found;
+        if (!body->FindPlacementPosition(position, found, GetCore().SynchronisedRandom(), footprint,
+                                         GetMinModulePlacementRadius(name), GetMaxModulePlacementRadius(name),
+                                         2.0f * footprint, 4.0f * footprint))
+            continue;
+        if (CheckModulePlacement(name, nullptr, found, true, true, false) == CanBuildModuleStatus::CanBuild)
+            CreateModule(found, nullptr, name, false, true, false, true);
+    }
 }
 
 // --- Modules and owners ---------------------------------------------------------------
@@ -615,8 +639,63 @@ void PlanetModules::Update()
 {
     RecountResourceFocus();
     UpdateConstructorRespawn();
-    // Sending idle constructors to unfinished modules joins with the
-    // constructors' orders.
+    AssignConstructors(kUpdateSeconds);
+}
+
+namespace {
+
+// A module that may go on being built and that no constructor builds now.
+bool NeedsConstructor(const Entity& module)
+{
+    const IBuildOverTime* building = module.GetIBuildOverTime();
+    return building && !building->IsConstructionFinished() && building->CanUpdateConstruction() &&
+           !HasBuffFlag(module, BuffEntityBoolModifierType::ActivelyBeingConstructed);
+}
+
+// Nothing to do but automatic work, and alive.
+bool IsIdleConstructor(const Entity& ship)
+{
+    const IOrder* order = ship.GetIOrder();
+    const int32_t kind = order ? order->GetCurrentOrderKind() : OrderKind::kNone;
+    return (kind == OrderKind::kNone || IsAutomaticOrderKind(kind)) && !IsDeadModule(ship);
+}
+
+} // namespace
+
+Entity* PlanetModules::FindNearestIdleConstructor(const Entity& module) const
+{
+    Entity* nearest = nullptr;
+    float nearestDistance = 0.0f;
+    for (Entity* constructor : moduleConstructors_) {
+        const IOrder* order = constructor->GetIOrder();
+        if (order && order->GetFinalTarget() == &module)
+            return nullptr;
+        if (!order || !IsIdleConstructor(*constructor))
+            continue;
+        const float distance = GetEntityDistance(*constructor, module, true);
+        if (!nearest || distance < nearestDistance) {
+            nearest = constructor;
+            nearestDistance = distance;
+        }
+    }
+    return nearest;
+}
+
+void PlanetModules::AssignConstructors(float dt)
+{
+    if (OwnerIndex() == -1)
+        return;
+    constexpr float kNoOffset = 3.4028235e38f;
+    for (Entity* module : modulesOwnedByPlanet_) {
+        if (!NeedsConstructor(*module))
+            continue;
+        if (Entity* constructor = FindNearestIdleConstructor(*module)) {
+            constructor->GetIOrder()->IssueUseTargetAbilityOrder(Vector3{kNoOffset, kNoOffset, kNoOffset}, 0, module,
+                                                                 true, IOrder::kReplaceAndLeaveFormation);
+        }
+        if (GetDebugBuildSwitches().instantBuildTimes)
+            module->GetIBuildOverTime()->AddConstructionTime(dt);
+    }
 }
 
 void PlanetModules::RecountResourceFocus()
@@ -663,6 +742,16 @@ void PlanetModules::SpawnModuleConstructor()
 }
 
 // --- Saved state and sums -------------------------------------------------------------------
+
+void ForgetUnlistedModulePlanet(Entity& entity)
+{
+    IPlanetModule* module = entity.GetIPlanetModule();
+    Entity* planet = module ? module->GetModulePlanet() : nullptr;
+    IPlanet* facet = planet ? planet->GetIPlanet() : nullptr;
+    const PlanetModules* list = facet ? facet->GetModules() : nullptr;
+    if (planet && (!list || !list->AllModules().Contains(&entity)))
+        module->SetModulePlanet(nullptr);
+}
 
 void PlanetModules::FinishLoad()
 {

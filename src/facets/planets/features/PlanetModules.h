@@ -54,11 +54,19 @@ std::u16string_view CanBuildModuleStatusStringID(CanBuildModuleStatus status);
 // onlyOperational only those that work.
 void CollectModulesOfType(const EntityList& list, EntityList& out, PlanetModuleRoleType type, bool onlyOperational);
 
+// After a load: a module whose planet does not list it forgets the planet,
+// which would otherwise outlive it unseen.
+void ForgetUnlistedModulePlanet(Entity& entity);
+
 class PlanetModules final : public Archivable {
 public:
     static constexpr int32_t kPageCount = 2;
     // The first candidate and up to ten more before the ring point itself.
     static constexpr int32_t kPlacementRetries = 10;
+    // The copies one definition's "spawnCount" may add.
+    static constexpr int32_t kMaxExtraModules = 64;
+    // The planet's step runs every 50 frames.
+    static constexpr float kUpdateSeconds = 0.5f;
 
     PlanetModules(PlanetFeatureHost& host, PlanetResources& resources, const PlanetBonuses& bonuses);
     PlanetModules(const PlanetModules&) = delete;
@@ -100,7 +108,8 @@ public:
     Entity* CreateModule(const GalaxyPosition& position, Entity* asteroid, EntityDefName& name, bool force,
                          bool ignoreOwner, bool spawnExtras, bool ignoreResearchAndPrice);
     // The copies a definition of "spawnCount" above 1 adds near the
-    // position; a copy without a clear place is skipped.
+    // position, paid nothing and found by the orbit body's free-spot
+    // search; a copy without a clear place is skipped.
     void SpawnExtraModules(EntityDefName& name, const GalaxyPosition& position);
 
     // --- Modules and owners ---
@@ -133,6 +142,13 @@ public:
     // fewer than the planet allows; otherwise the clock restarts.
     void UpdateConstructorRespawn();
     void SpawnModuleConstructor();
+    // Each owned module that may go on being built and that no constructor
+    // builds gets the nearest idle constructor, unless one is already
+    // ordered to it.
+    void AssignConstructors(float dt);
+    // Null when a constructor's order already names the module, or none
+    // is idle; the nearest by surface distance, the first on a tie.
+    Entity* FindNearestIdleConstructor(const Entity& module) const;
 
     const EntityList& AllModules() const { return allModules_; }
     const EntityList& ModulesOwnedByPlanet() const { return modulesOwnedByPlanet_; }
