@@ -127,6 +127,9 @@ public:
     void Clear(int32_t playerSystemArgument = 0);
     // One simulation tick.
     void Update();
+    // Each entity's looping movement sound follows it (the sound system's
+    // frame update asks for it); nothing of the simulation changes.
+    void UpdateMovingSounds();
 
     // The galaxy section of a saved game. A read registers each entity with
     // the reference map of the read under way (entity/model/EntityUIDMap.h);

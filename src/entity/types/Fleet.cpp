@@ -6,7 +6,7 @@
 namespace Tarv {
 
 Fleet::Fleet(EntityDef& definition)
-    : Entity(definition), IFleet(static_cast<Entity&>(*this), static_cast<FleetDef&>(definition).fleetDefinition),
+    : Entity(definition), IEmpireWindow(static_cast<Entity&>(*this)), IFleet(static_cast<Entity&>(*this), static_cast<FleetDef&>(definition).fleetDefinition),
       OwnedByPlayer(static_cast<Entity&>(*this))
 {
 }
@@ -14,7 +14,8 @@ Fleet::Fleet(EntityDef& definition)
 template <class Fields>
 void Fleet::ArchiveState(Fields& fields)
 {
-    fields(u"areChildrenVisible", areChildrenVisible);
+    // Written only with the interface's state.
+    ArchiveFacetState(fields, static_cast<IEmpireWindow&>(*this));
     ArchiveFleet(fields);
     ArchivePlayerIndex(fields);
 }

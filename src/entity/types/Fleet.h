@@ -8,20 +8,26 @@
 #include "facets/FacetState.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/orders/IFleet.h"
+#include "facets/presentation/IEmpireWindow.h"
 
 namespace Tarv {
 
-class Fleet final : public Entity, public ArchivedEntityState<Fleet>, public IFleet, public OwnedByPlayer {
+class Fleet final : public Entity,
+                    public ArchivedEntityState<Fleet>,
+                    public IEmpireWindow,
+                    public IFleet,
+                    public OwnedByPlayer {
 public:
     explicit Fleet(EntityDef& definition);
     ~Fleet() override = default;
 
     TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
+    TARV_ENTITY_ANSWERS(IEmpireWindow, GetIEmpireWindow)
     TARV_ENTITY_ANSWERS(IFleet, GetIFleet)
     TARV_ENTITY_ANSWERS(IPlayerOwned, GetIPlayerOwned)
 
-    // The empire window's entry, written only with the interface's state.
-    bool areChildrenVisible = false;
+    // A fleet's ships are listed in the window's second tree.
+    int32_t GetChildTreeIndex() const override { return 1; }
 
 private:
     friend ArchivedEntityState<Fleet>;

@@ -10,6 +10,7 @@
 
 #include "entity/model/Entity.h"
 #include "entity/types/PlanetUpgradeLinks.h"
+#include "entity/types/bases/OrbitBodyPresentation.h"
 #include "facets/FacetState.h"
 #include "facets/ICheckSum.h"
 #include "facets/IRelease.h"
@@ -54,7 +55,8 @@ class Planet final : public Entity,
                      public ISpatial,
                      public ISpatialModification,
                      public PlanetPartsCallback,
-                     private PlanetFeatureHost {
+                     private PlanetFeatureHost,
+                     public OrbitBodyPresentation {
 public:
     explicit Planet(EntityDef& definition);
     ~Planet() override;
@@ -74,6 +76,15 @@ public:
     TARV_ENTITY_ANSWERS(IShipBuilder, GetIShipBuilder)
     TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)
     TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
+    TARV_ORBIT_BODY_PRESENTATION_ANSWERS
+
+    // The icons of its mesh info; null without one.
+    Brush* GetHUDIcon() override;
+    Brush* GetSmallHUDIcon() override;
+    Brush* GetInfoCardIcon() override;
+    // The empire window draws planets in their own style and colour.
+    bool IsPlanetStyleIcon() const override { return true; }
+    Color GetIconColor(float alphaFactor) const override;
 
     // Applies the mesh of its mesh info (none for an empty name), as the
     // galaxy does once it has built the planet into itself; a load applies

@@ -6,6 +6,7 @@
 // reach it as they reach planets, shown at its mesh's attach points.
 
 #include "entity/model/Entity.h"
+#include "entity/types/bases/OrbitBodyPresentation.h"
 #include "facets/FacetState.h"
 #include "facets/ICheckSum.h"
 #include "facets/buffs/IBuffContainer.h"
@@ -35,7 +36,8 @@ class Star final : public Entity,
                    public IShipBuilder,
                    public ISpatial,
                    public ISpatialModification,
-                   public IStar {
+                   public IStar,
+                   public OrbitBodyPresentation {
 public:
     explicit Star(EntityDef& definition);
     ~Star() override = default;
@@ -52,6 +54,7 @@ public:
     TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)
     TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
     TARV_ENTITY_ANSWERS(IStar, GetIStar)
+    TARV_ORBIT_BODY_PRESENTATION_ANSWERS
 
     // The basis, the buffs', the name's sum, the orbit body's, the children's
     // and the ship builder's.

@@ -33,7 +33,10 @@ StarBase::StarBase(EntityDef& definition)
       IParent(static_cast<Entity&>(*this)), OwnedByPlayer(static_cast<Entity&>(*this)),
       IScuttle(static_cast<Entity&>(*this)),
       IStarBase(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).starBaseDefinition),
-      StarBaseHangar(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).squadOwnerDefinition)
+      StarBaseHangar(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).squadOwnerDefinition),
+      UnitPresentation(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).hudDefinition,
+                       static_cast<StarBaseDef&>(definition).unitSoundDefinition,
+                       &static_cast<StarBaseDef&>(definition).userInterfaceDefinition)
 {
 }
 
@@ -270,6 +273,7 @@ void StarBase::ArchiveState(Fields& fields)
         ApplyMeshIndex(meshIndex_);
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
     ArchiveFacetState(fields, static_cast<IDamage&>(*this));
+    ArchiveEmpireWindow(fields);
     fields(u"Name", name);
     ArchiveFacetState(fields, static_cast<IParent&>(*this));
     ArchivePlayerIndex(fields);

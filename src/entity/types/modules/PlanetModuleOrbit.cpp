@@ -51,7 +51,10 @@ PlanetModuleOrbit::PlanetModuleOrbit(EntityDef& definition)
       IOrder(static_cast<Entity&>(*this)), IParent(static_cast<Entity&>(*this)),
       OwnedByPlayer(static_cast<Entity&>(*this)),
       IShield(static_cast<PlanetModuleOrbitDef&>(definition).shieldDefinition),
-      IScuttle(static_cast<Entity&>(*this))
+      IScuttle(static_cast<Entity&>(*this)),
+      UnitPresentation(static_cast<Entity&>(*this), static_cast<PlanetModuleOrbitDef&>(definition).hudDefinition,
+                       static_cast<PlanetModuleOrbitDef&>(definition).unitSoundDefinition,
+                       &static_cast<PlanetModuleOrbitDef&>(definition).userInterfaceDefinition)
 {
     explosion_.owner = this;
     // Only a named group draws its variant.
@@ -396,6 +399,7 @@ void PlanetModuleOrbit::ArchiveModuleState(Fields& fields)
     ArchiveFacetState(fields, static_cast<IBuildOverTime&>(*this));
     ArchiveBuffContainer(fields);
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
+    ArchiveEmpireWindow(fields);
     ArchiveFacetState(fields, static_cast<IParent&>(*this));
     fields(u"OrbitVelocity", orbitVelocity);
     if constexpr (Fields::kReading)
