@@ -7,6 +7,10 @@
 #include "entity/model/Entity.h"
 #include "entity/model/PresentationState.h"
 #include "entity/types/definitions/CapitalShipDef.h"
+#include "entity/types/definitions/ResearchSubjectDef.h"
+#include "entity/types/definitions/StarBaseUpgradeDef.h"
+#include "facets/production/IResearchSubject.h"
+#include "facets/production/StarBaseUpgradeStageDef.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/presentation/IEmpireWindow.h"
 #include "facets/presentation/IGameEvent.h"
@@ -99,8 +103,10 @@ Skirmish BuildSkirmish(GalaxyScenario& scenario)
     std::vector<Entity*> placed;
     for (int32_t owner = 0; owner < 2; ++owner) {
         const float side = owner == 0 ? -1.0f : 1.0f;
-        placed.push_back(scenario.PlaceShip(u"CapitalShipCruiser", *skirmish.planet, {0.0f, 0.0f, 2500.0f * side}, owner));
-        placed.push_back(scenario.PlaceShip(u"FrigateLancer", *skirmish.planet, {1500.0f, 0.0f, 2500.0f * side}, owner));
+        const Vector3 cruiserAt{0.0f, 0.0f, 2500.0f * side};
+        const Vector3 lancerAt{1500.0f, 0.0f, 2500.0f * side};
+        placed.push_back(scenario.PlaceShip(u"CapitalShipCruiser", *skirmish.planet, cruiserAt, owner));
+        placed.push_back(scenario.PlaceShip(u"FrigateLancer", *skirmish.planet, lancerAt, owner));
     }
     scenario.Flush();
     for (Entity* ship : placed) {
@@ -187,6 +193,30 @@ TEST(PresentationScenario, HudIconsComeFromTheLoadedBrushes)
         EXPECT_EQ(planet.GetInfoCardIcon(), nullptr);
         EXPECT_EQ(skirmish.star->GetIHUD()->GetHUDIcon(), brushes.FindBrush(u"HUDIconStarYellow"));
         EXPECT_EQ(skirmish.star->GetIHUD()->GetSmallHUDIcon(), nullptr);
+
+        // An artifact never owned shows no icon; once owned it keeps it.
+        EntityDefName researchName(u"ResearchArmorPlating");
+        auto& research = static_cast<ResearchSubjectDef&>(*scenario.Definitions().FindDefinition(researchName));
+        research.hudDefinition.hudIcon = BrushRef(u"HUDIconStarYellow");
+        research.researchSubjectDefinition.researchField = ResearchField::Artifact;
+        Entity* subject = scenario.Create(u"ResearchArmorPlating");
+        EXPECT_EQ(subject->GetIHUD()->GetHUDIcon(), nullptr);
+        subject->GetIResearchSubject()->ChangeArtifactOwnership(true);
+        EXPECT_EQ(subject->GetIHUD()->GetHUDIcon(), brushes.FindBrush(u"HUDIconStarYellow"));
+        subject->GetIResearchSubject()->ChangeArtifactOwnership(false);
+        EXPECT_EQ(subject->GetIHUD()->GetHUDIcon(), brushes.FindBrush(u"HUDIconStarYellow"));
+
+        // A star-base upgrade shows the icons of the stage it would start
+        // next: stage 1 while it stands at stage 0.
+        EntityDefName upgradeName(u"StarBaseUpgradeHull");
+        auto& stages = static_cast<StarBaseUpgradeDef&>(*scenario.Definitions().FindDefinition(upgradeName))
+                           .upgradeDefinition.stages;
+        ASSERT_GE(stages.Count(), 2);
+        stages[0].icons.hudIcon = BrushRef(u"HudIconPlanetIce0");
+        stages[1].icons.hudIcon = BrushRef(u"HUDIconStarYellow");
+        Entity* upgrade = scenario.Create(u"StarBaseUpgradeHull");
+        EXPECT_EQ(upgrade->GetIHUD()->GetHUDIcon(), brushes.FindBrush(u"HUDIconStarYellow"));
+        EXPECT_EQ(upgrade->GetIHUD()->GetSmallHUDIcon(), nullptr);
     }
     brushes.ClearAll();
     brushes.brushSets.Clear();

@@ -11,7 +11,11 @@
 
 namespace Tarv {
 
-class Ability final : public Entity, public ArchivedEntityState<Ability>, public IAbility, public ICheckSum, public IHUD {
+class Ability final : public Entity,
+                      public ArchivedEntityState<Ability>,
+                      public IAbility,
+                      public ICheckSum,
+                      public IHUD {
 public:
     explicit Ability(EntityDef& definition);
     ~Ability() override = default;

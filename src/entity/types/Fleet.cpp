@@ -6,7 +6,8 @@
 namespace Tarv {
 
 Fleet::Fleet(EntityDef& definition)
-    : Entity(definition), IEmpireWindow(static_cast<Entity&>(*this)), IFleet(static_cast<Entity&>(*this), static_cast<FleetDef&>(definition).fleetDefinition),
+    : Entity(definition), IEmpireWindow(static_cast<Entity&>(*this)),
+      IFleet(static_cast<Entity&>(*this), static_cast<FleetDef&>(definition).fleetDefinition),
       OwnedByPlayer(static_cast<Entity&>(*this))
 {
 }

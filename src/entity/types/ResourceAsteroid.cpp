@@ -22,7 +22,8 @@ ResourceAsteroid::ResourceAsteroid(EntityDef& definition)
       IResourceAsteroid(static_cast<ResourceAsteroidDef&>(definition).resourceAsteroidDefinition),
       IEmpireWindow(static_cast<Entity&>(*this)),
       IHUD(&static_cast<ResourceAsteroidDef&>(definition).resourceAsteroidDefinition.icons),
-      EntityUserInterface(static_cast<Entity&>(*this), &static_cast<ResourceAsteroidDef&>(definition).userInterfaceDefinition)
+      EntityUserInterface(static_cast<Entity&>(*this),
+                          &static_cast<ResourceAsteroidDef&>(definition).userInterfaceDefinition)
 {
 }
 

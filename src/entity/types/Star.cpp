@@ -20,7 +20,8 @@ Star::Star(EntityDef& definition)
       IBuffContainer(static_cast<Entity&>(*this)), IChild(static_cast<Entity&>(*this)),
       ICollidable(static_cast<Entity&>(*this)),
       IOrbitBody(static_cast<Entity&>(*this), static_cast<StarDef&>(definition).orbitBodyDefinition, playersKnowledge_),
-      IParent(static_cast<Entity&>(*this)), IShipBuilder(static_cast<Entity&>(*this)), IStar(&static_cast<StarDef&>(definition).starDefinition),
+      IParent(static_cast<Entity&>(*this)), IShipBuilder(static_cast<Entity&>(*this)),
+      IStar(&static_cast<StarDef&>(definition).starDefinition),
       OrbitBodyPresentation(static_cast<Entity&>(*this), &static_cast<StarDef&>(definition).hudDefinition,
                             &static_cast<StarDef&>(definition).userInterfaceDefinition)
 {

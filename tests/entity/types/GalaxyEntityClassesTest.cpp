@@ -148,7 +148,8 @@ TEST_F(GalaxyEntityClasses, ResourceAsteroidDrawsItsMeshAndSumsItsPlace)
     EXPECT_EQ(SavedLabels(*asteroid),
               (std::vector<std::string>{"basis", "Pos", "SectorIndexX", "SectorIndexY", "SectorIndexZ",
                                         "SectorPosition", "}", "Rot", "}", "parent", "entityID", "}",
-                                        "areChildrenVisible", "playerIndex", "extractor", "extractionRate", "refineryRate", "maxRefineryCount",
+                                        "areChildrenVisible", "playerIndex", "extractor", "extractionRate",
+                                        "refineryRate", "maxRefineryCount",
                                         "refineryCount", "meshNameIndex"}));
     const CheckSumTotal expectedSum = CheckSumTotal()
                                           .Add(asteroid->GetISpatial()->GetBasis().ComputeCheckSum())

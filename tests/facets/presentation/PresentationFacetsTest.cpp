@@ -133,7 +133,9 @@ std::vector<std::string> TakeVoices(TestKit::SoundBench& bench)
 TEST(UnitSound, PlayedVoicesReachTheDeviceWithoutRepeats)
 {
     TestKit::SoundBench bench;
-    bench.Load({{}, {TestKit::EffectRecord(u"SelectA"), TestKit::EffectRecord(u"SelectB"), TestKit::EffectRecord(u"Built")}, {}});
+    bench.Load({{},
+                {TestKit::EffectRecord(u"SelectA"), TestKit::EffectRecord(u"SelectB"), TestKit::EffectRecord(u"Built")},
+                {}});
     IUnitSoundDefinition definition = Voices(Event::ONSELECTED, {u"SelectA", u"SelectB"});
     definition.sounds[static_cast<int32_t>(Event::ONCREATION)].PushBack(SoundID(u"Built"));
     IUnitSound sounds(definition);

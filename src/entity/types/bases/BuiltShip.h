@@ -77,8 +77,8 @@ protected:
           AbilityHolder(static_cast<Entity&>(*this), definition.abilities), IScuttle(static_cast<Entity&>(*this)),
           UnitPresentation(static_cast<Entity&>(*this), definition.hudDefinition, definition.unitSoundDefinition,
                            &definition.userInterfaceDefinition),
-          ShipSounds(static_cast<Entity&>(*this),
-                     {definition.hyperspaceChargingSoundID, definition.hyperspaceTravelSoundID, definition.engineSoundID}),
+          ShipSounds(static_cast<Entity&>(*this), {definition.hyperspaceChargingSoundID,
+                                                   definition.hyperspaceTravelSoundID, definition.engineSoundID}),
           buildTime_(part.buildTime), basePrice_(part.basePrice)
     {
     }
