@@ -464,6 +464,11 @@ bool Galaxy::IsEverythingVisibleToLocalPlayer() const
     return sensorSystem_.IsEverythingVisibleToLocalPlayer();
 }
 
+bool Galaxy::IsEntityVisibleToLocalPlayer(const Entity& entity) const
+{
+    return sensorSystem_.IsEntityVisibleToLocalPlayer(entity);
+}
+
 int32_t Galaxy::FindOrbitBodyPath(EntityList* path, const OrbitBodyFindPathRequest& request)
 {
     return pathFinder_.FindPath(path, request);

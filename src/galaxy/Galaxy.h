@@ -96,6 +96,7 @@ public:
     void OnEnterHyperspace(Entity& ship, Entity* destination) override;
     void OnExitHyperspace(Entity& ship, Entity* destination) override;
     bool IsEverythingVisibleToLocalPlayer() const override;
+    bool IsEntityVisibleToLocalPlayer(const Entity& entity) const override;
     const EntityList* GetOrbitBodies() const override { return &orbitSystem_.OrbitBodies(); }
     const EntityList* GetOrderedEntities() const override { return &orderList_; }
     int32_t GetDetectionFrame() const override { return sensorSystem_.lastUpdateFrame; }

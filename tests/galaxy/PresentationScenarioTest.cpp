@@ -7,11 +7,13 @@
 #include "entity/model/Entity.h"
 #include "entity/model/PresentationState.h"
 #include "entity/types/definitions/CapitalShipDef.h"
+#include "entity/types/definitions/PlanetDef.h"
 #include "entity/types/definitions/ResearchSubjectDef.h"
 #include "entity/types/definitions/StarBaseUpgradeDef.h"
 #include "facets/production/IResearchSubject.h"
 #include "facets/production/StarBaseUpgradeStageDef.h"
 #include "facets/IPlayerOwned.h"
+#include "facets/planets/IPlanetDefinition.h"
 #include "facets/presentation/IEmpireWindow.h"
 #include "facets/presentation/IGameEvent.h"
 #include "facets/presentation/IHUD.h"
@@ -22,6 +24,7 @@
 #include "galaxy/Galaxy.h"
 #include "game/GameEventCallback.h"
 #include "media/brushes/BrushSystem.h"
+#include "media/sound/Sound.h"
 #include "player/IPlayerDef.h"
 #include "player/PlayerFacet.h"
 #include "support/CombatTesting.h"
@@ -136,7 +139,7 @@ TEST(PresentationScenario, EachEntityKindCarriesItsPresentationFacets)
         {"cruiser", cruiser, true, true, true, true, true, false, true},
         {"lancer", lancer, true, true, true, true, true, false, false},
         {"module", module, true, true, true, true, false, false, false},
-        {"planet", skirmish.planet, true, false, true, true, false, true, true},
+        {"planet", skirmish.planet, true, false, true, true, true, true, true},
         {"star", skirmish.star, true, false, true, true, false, true, true},
     };
     for (const Case& c : cases) {
@@ -249,6 +252,40 @@ TEST(PresentationScenario, AUnitsVoicesReachTheDeviceNeverTwiceInARow)
     }
     scenario.World().FindEntityByID(skirmish.ships[1])->GetIUnitSound()->PlayEventSound(Voice::ONSELECTED);
     EXPECT_TRUE(TakeHeardVoices(bench).empty());
+}
+
+// A planet hums while it is no colony's place (or an owned, lively one);
+// ships make no sound where their data names none.
+TEST(PresentationScenario, APlanetsAmbienceIsItsMovingSound)
+{
+    GalaxyScenario scenario;
+    TestKit::SoundBench bench;
+    SoundDataPool::EffectData hum = TestKit::EffectRecord(u"PlanetHum");
+    hum.isLooping = true;
+    bench.Load({{}, {hum}, {}});
+    EntityDefName planetName(u"PlanetTerran");
+    IPlanetDefinition& planetDefinition =
+        static_cast<PlanetDef&>(*scenario.Definitions().FindDefinition(planetName)).planetDefinition;
+    planetDefinition.ambienceSoundID = SoundID(u"PlanetHum");
+    const Skirmish skirmish = BuildSkirmish(scenario);
+    IMovingSound& planet = *skirmish.planet->GetIMovingSound();
+    // Until the local player's sensors have found it, it is quiet.
+    planetDefinition.isColonizable = false;
+    EXPECT_EQ(planet.GetMovingSound(), nullptr);
+    scenario.RunTicks(20);
+    ASSERT_TRUE(scenario.World().IsEntityVisibleToLocalPlayer(*skirmish.planet));
+    planetDefinition.isColonizable = true;
+    // Unowned and colonisable: quiet.
+    EXPECT_EQ(planet.GetMovingSound(), nullptr);
+    planetDefinition.isColonizable = false;
+    Sound3D* ambience = planet.GetMovingSound();
+    ASSERT_NE(ambience, nullptr);
+    EXPECT_EQ(ambience->data, &bench.Data(u"PlanetHum"));
+    EXPECT_EQ(scenario.World().FindEntityByID(skirmish.ships[0])->GetIMovingSound()->GetMovingSound(), nullptr);
+    // The galaxy's sound update follows it; no scene hears it here.
+    scenario.World().UpdateMovingSounds();
+    EXPECT_EQ(planet.CurrentSound(), ambience);
+    EXPECT_FALSE(ambience->HoldsVoice());
 }
 
 std::vector<TracePoint> SkirmishTrace(bool withPresentation)

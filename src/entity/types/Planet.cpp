@@ -1,6 +1,7 @@
 #include "entity/types/Planet.h"
 
 #include "archive/ArchiveFields.h"
+#include "entity/model/EntityGalaxyCallback.h"
 #include "entity/model/EntityLists.h"
 #include "entity/types/definitions/PlanetDef.h"
 #include "facets/planets/culture/OrbitBodyCulture.h"
@@ -47,7 +48,7 @@ Planet::Planet(EntityDef& definition)
       OwnedByPlayer(static_cast<Entity&>(*this)), IShipBuilder(static_cast<Entity&>(*this)),
       upgradeLinks_(static_cast<Entity&>(*this), PlanetDefinition().planetTypeForResearch, features_),
       upgrade_(static_cast<Entity&>(*this), upgradeLinks_, PlanetDefinition().planetUpgradeDef),
-      OrbitBodyPresentation(static_cast<Entity&>(*this), nullptr, nullptr)
+      OrbitBodyPresentation(static_cast<Entity&>(*this), nullptr, nullptr), IMovingSound(static_cast<Entity&>(*this))
 {
     // Every planet made draws once, whatever its mesh infos.
     meshNameIndex_ = GetCore().SynchronisedRandom().RandomIndex(PlanetDefinition().meshInfos.Count());
@@ -71,6 +72,16 @@ Brush* Planet::GetInfoCardIcon()
 Color Planet::GetIconColor(float alphaFactor) const
 {
     return WithAlphaScaled(GetInterfaceColors().planet, alphaFactor);
+}
+
+Sound3D* Planet::GetMovingSound()
+{
+    if (!galaxy || !galaxy->IsEntityVisibleToLocalPlayer(*this))
+        return nullptr;
+    const bool lively = GetPlayerIndex() >= 0 && GetTrafficCount() > 1;
+    if (!lively && IsColonizable())
+        return nullptr;
+    return ResolveLoopingSound(ambience_, Def().planetDefinition.ambienceSoundID);
 }
 
 Planet::~Planet()

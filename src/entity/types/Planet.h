@@ -11,6 +11,7 @@
 #include "entity/model/Entity.h"
 #include "entity/types/PlanetUpgradeLinks.h"
 #include "entity/types/bases/OrbitBodyPresentation.h"
+#include "entity/types/bases/ShipSounds.h"
 #include "facets/FacetState.h"
 #include "facets/ICheckSum.h"
 #include "facets/IRelease.h"
@@ -56,7 +57,8 @@ class Planet final : public Entity,
                      public ISpatialModification,
                      public PlanetPartsCallback,
                      private PlanetFeatureHost,
-                     public OrbitBodyPresentation {
+                     public OrbitBodyPresentation,
+                     public IMovingSound {
 public:
     explicit Planet(EntityDef& definition);
     ~Planet() override;
@@ -77,6 +79,7 @@ public:
     TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)
     TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
     TARV_ORBIT_BODY_PRESENTATION_ANSWERS
+    TARV_ENTITY_ANSWERS(IMovingSound, GetIMovingSound)
 
     // The icons of its mesh info; null without one.
     Brush* GetHUDIcon() override;
@@ -85,6 +88,9 @@ public:
     // The empire window draws planets in their own style and colour.
     bool IsPlanetStyleIcon() const override { return true; }
     Color GetIconColor(float alphaFactor) const override;
+    // Its ambience, while the local player sees it and it is either owned
+    // and lively (a traffic count above 1) or no colony's place at all.
+    Sound3D* GetMovingSound() override;
 
     // Applies the mesh of its mesh info (none for an empty name), as the
     // galaxy does once it has built the planet into itself; a load applies
@@ -189,6 +195,8 @@ private:
     GalaxyBasis basis_;
     HeldMesh mesh_;
     int32_t meshNameIndex_ = -1;
+    // The moving-sound facet's, never saved.
+    Sound3D ambience_;
     PlanetUpgradeLinks upgradeLinks_;
     PlanetUpgrade upgrade_;
     PlanetFeatures features_{static_cast<PlanetFeatureHost&>(*this)};

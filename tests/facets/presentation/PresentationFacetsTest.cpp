@@ -6,10 +6,14 @@
 #include "facets/presentation/IEmpireWindow.h"
 #include "facets/presentation/IGameEvent.h"
 #include "facets/presentation/IMainViewIcon.h"
+#include "facets/presentation/IMovingSound.h"
 #include "facets/presentation/IUnitSound.h"
 #include "facets/presentation/IUserInterface.h"
 #include "facets/presentation/MainViewIcons.h"
 #include "foundation/RandomStream.h"
+#include "media/sound/Sound.h"
+#include "media/sound/SoundSystem.h"
+#include "support/EffectTesting.h"
 #include "support/FakeTicks.h"
 #include "support/PlainEntity.h"
 #include "support/SoundTesting.h"
@@ -155,6 +159,64 @@ TEST(UnitSound, PlayedVoicesReachTheDeviceWithoutRepeats)
     // No sounds for the event: nothing reaches the device.
     sounds.PlayEventSound(Event::ONSTARTPHASEJUMP);
     EXPECT_TRUE(TakeVoices(bench).empty());
+}
+
+// An entity whose wanted sound the test sets.
+class Hum final : public IMovingSound {
+public:
+    explicit Hum(Entity& owner) : IMovingSound(owner) {}
+    Sound3D* GetMovingSound() override { return wanted; }
+    Sound3D* wanted = nullptr;
+};
+
+TEST(MovingSound, TheWantedSoundPlaysWithinHearingAndAReplacedOneFadesOut)
+{
+    TestKit::SoundBench sounds;
+    SoundDataPool::EffectData engine = TestKit::EffectRecord(u"Engine");
+    SoundDataPool::EffectData drive = TestKit::EffectRecord(u"Drive");
+    for (SoundDataPool::EffectData* looping : {&engine, &drive}) {
+        looping->isLooping = true;
+        looping->fadeOutTime = 1.0f;
+    }
+    sounds.Load({{}, {engine, drive}, {}});
+    TestKit::EffectBench effects;
+    TestKit::EffectThing& ship = effects.Make(500.0f);
+    Sound3D engineSound;
+    Sound3D driveSound;
+    engineSound.data = &sounds.Data(u"Engine");
+    driveSound.data = &sounds.Data(u"Drive");
+    Hum hum(ship);
+
+    hum.UpdateMovingSound();
+    EXPECT_TRUE(sounds.device.Voices().empty());
+    hum.wanted = &engineSound;
+    hum.UpdateMovingSound();
+    ASSERT_TRUE(engineSound.HoldsVoice());
+    EXPECT_EQ(sounds.device.FindVoice(engineSound.voice)->file, u"Engine.wav");
+
+    // The drive replaces the engine, which fades out on a copy at once.
+    const int32_t engineVoice = engineSound.voice;
+    hum.wanted = &driveSound;
+    hum.UpdateMovingSound();
+    EXPECT_FALSE(engineSound.HoldsVoice());
+    EXPECT_EQ(hum.PreviousSound(), &engineSound);
+    ASSERT_TRUE(driveSound.HoldsVoice());
+    ASSERT_NE(sounds.device.FindVoice(engineVoice), nullptr);
+    EXPECT_EQ(GetSoundSystem().PlayingCount(), 2);
+
+    // Out of hearing the sound stops at once; back within, it starts again.
+    ship.rows[0].cameraDistance = 5000.0f;
+    hum.UpdateMovingSound();
+    EXPECT_FALSE(driveSound.HoldsVoice());
+    ship.rows[0].cameraDistance = 50.0f;
+    hum.UpdateMovingSound();
+    EXPECT_TRUE(driveSound.HoldsVoice());
+
+    hum.StopMovingSounds();
+    EXPECT_FALSE(driveSound.HoldsVoice());
+    EXPECT_EQ(hum.CurrentSound(), nullptr);
+    sounds.device.FinishVoice(engineVoice);
+    sounds.Update(2.0);
 }
 
 TEST(UserInterface, TheHighlightFadesOverThreeSecondsFromOrderOrSelection)

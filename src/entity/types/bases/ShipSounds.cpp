@@ -10,15 +10,15 @@ Sound3D* ShipSounds::GetMovingSound()
 {
     switch (GetHyperspaceState(owner_)) {
     case IHyperspace::kCharging:
-        return Resolve(hyperspaceChargingSound_, names_.hyperspaceCharging);
+        return ResolveLoopingSound(hyperspaceChargingSound_, names_.hyperspaceCharging);
     case IHyperspace::kHyperspace:
-        return Resolve(hyperspaceTravelSound_, names_.hyperspaceTravel);
+        return ResolveLoopingSound(hyperspaceTravelSound_, names_.hyperspaceTravel);
     default:
-        return Resolve(engineSound_, names_.engine);
+        return ResolveLoopingSound(engineSound_, names_.engine);
     }
 }
 
-Sound3D* ShipSounds::Resolve(Sound3D& sound, const SoundID& name)
+Sound3D* ResolveLoopingSound(Sound3D& sound, const SoundID& name)
 {
     if (!sound.data && !name.name.IsEmpty())
         sound.data = GetSoundSystem().soundData.FindSound(name.name.View(), false);

@@ -12,6 +12,10 @@ namespace Tarv {
 class Entity;
 class SoundID;
 
+// The sound with the data of the name, looked up the first time; null when
+// the name has no sound data.
+Sound3D* ResolveLoopingSound(Sound3D& sound, const SoundID& name);
+
 class ShipSounds : public IMovingSound {
 public:
     struct Names {
@@ -28,8 +32,6 @@ public:
     Sound3D* GetMovingSound() override;
 
 private:
-    Sound3D* Resolve(Sound3D& sound, const SoundID& name);
-
     Entity& owner_;
     Names names_;
     Sound3D hyperspaceChargingSound_;
