@@ -13,6 +13,7 @@
 #include "facets/production/IResearchSubject.h"
 #include "facets/production/StarBaseUpgradeStageDef.h"
 #include "facets/IPlayerOwned.h"
+#include "facets/orders/IOrder.h"
 #include "facets/planets/IPlanetDefinition.h"
 #include "facets/presentation/IEmpireWindow.h"
 #include "facets/presentation/IGameEvent.h"
@@ -28,6 +29,7 @@
 #include "player/IPlayerDef.h"
 #include "player/PlayerFacet.h"
 #include "support/CombatTesting.h"
+#include "support/FakeTicks.h"
 #include "support/GalaxyScenario.h"
 #include "support/SoundTesting.h"
 
@@ -286,6 +288,25 @@ TEST(PresentationScenario, APlanetsAmbienceIsItsMovingSound)
     scenario.World().UpdateMovingSounds();
     EXPECT_EQ(planet.CurrentSound(), ambience);
     EXPECT_FALSE(ambience->HoldsVoice());
+}
+
+// An order given to a unit lights its highlight, which fades over three
+// real seconds; the skirmish's own automatic orders do the same.
+TEST(PresentationScenario, AnOrderLightsTheUnitsHighlight)
+{
+    TestKit::FakeTicks ticks;
+    ticks.SetSeconds(100.0);
+    GalaxyScenario scenario;
+    const Skirmish skirmish = BuildSkirmish(scenario);
+    Entity& cruiser = *scenario.World().FindEntityByID(skirmish.ships[0]);
+    Entity& enemy = *scenario.World().FindEntityByID(skirmish.ships[2]);
+    IUserInterface& highlight = *cruiser.GetIUserInterface();
+    EXPECT_FLOAT_EQ(highlight.GetHighlightIntensity(), 0.0f);
+    cruiser.GetIOrder()->IssueAttackOrder(&enemy, IOrder::kReplaceAndLeaveFormation);
+    ticks.Advance(0.75);
+    EXPECT_FLOAT_EQ(highlight.GetHighlightIntensity(), 0.75f);
+    ticks.Advance(2.25);
+    EXPECT_FLOAT_EQ(highlight.GetHighlightIntensity(), 0.0f);
 }
 
 std::vector<TracePoint> SkirmishTrace(bool withPresentation)
