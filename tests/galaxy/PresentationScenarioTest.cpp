@@ -7,10 +7,12 @@
 #include "entity/model/Entity.h"
 #include "entity/model/PresentationState.h"
 #include "entity/types/definitions/CapitalShipDef.h"
+#include "entity/types/definitions/EntryVehicleDef.h"
 #include "entity/types/definitions/PlanetDef.h"
 #include "entity/types/definitions/ResearchSubjectDef.h"
 #include "entity/types/definitions/StarBaseUpgradeDef.h"
 #include "facets/production/IResearchSubject.h"
+#include "facets/spawned/IEntryVehicle.h"
 #include "facets/production/StarBaseUpgradeStageDef.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/orders/IOrder.h"
@@ -257,8 +259,9 @@ TEST(PresentationScenario, AUnitsVoicesReachTheDeviceNeverTwiceInARow)
 }
 
 // A planet hums while it is no colony's place (or an owned, lively one);
-// ships make no sound where their data names none.
-TEST(PresentationScenario, APlanetsAmbienceIsItsMovingSound)
+// ships make no sound where their data names none; a pod on its way down
+// makes its space-travel sound.
+TEST(PresentationScenario, PlanetsAndPodsAnswerTheirMovingSounds)
 {
     GalaxyScenario scenario;
     TestKit::SoundBench bench;
@@ -288,6 +291,19 @@ TEST(PresentationScenario, APlanetsAmbienceIsItsMovingSound)
     scenario.World().UpdateMovingSounds();
     EXPECT_EQ(planet.CurrentSound(), ambience);
     EXPECT_FALSE(ambience->HoldsVoice());
+
+    // A pod on its way down makes its space-travel sound.
+    EntityDefName podName(u"EntryVehiclePod");
+    auto& pod = static_cast<EntryVehicleDef&>(*scenario.Definitions().FindDefinition(podName));
+    pod.spaceTravelSoundID = SoundID(u"PlanetHum");
+    Entity* vehicle =
+        scenario.LaunchEntryVehicle(u"EntryVehiclePod", *scenario.World().FindEntityByID(skirmish.ships[0]),
+                                    *skirmish.planet);
+    scenario.Flush();
+    ASSERT_EQ(vehicle->GetIEntryVehicle()->GetEntryState(), IEntryVehicle::kDescending);
+    Sound3D* travel = vehicle->GetIMovingSound()->GetMovingSound();
+    ASSERT_NE(travel, nullptr);
+    EXPECT_EQ(travel->data, &bench.Data(u"PlanetHum"));
 }
 
 // An order given to a unit lights its highlight, which fades over three
