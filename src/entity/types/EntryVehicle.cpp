@@ -48,6 +48,8 @@ void EntryVehicle::ApplyMesh()
 
 EntryVehicle::~EntryVehicle()
 {
+    // The sound system must not keep playing sounds that are gone.
+    StopMovingSounds();
     ClearMoves();
 }
 

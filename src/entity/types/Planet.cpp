@@ -86,6 +86,8 @@ Sound3D* Planet::GetMovingSound()
 
 Planet::~Planet()
 {
+    // The sound system must not keep playing a sound that is gone.
+    StopMovingSounds();
     ReleaseMesh();
 }
 

@@ -2,6 +2,7 @@
 // the voices it sends to the recording audio device, the highlight fades
 // on the wall clock, the empire window's row records, the game-event
 // times, and the geometry of main-view icons.
+#include "entity/types/bases/ShipSounds.h"
 #include "entity/types/definitions/EmpireWindowNodeDef.h"
 #include "facets/presentation/IEmpireWindow.h"
 #include "facets/presentation/IGameEvent.h"
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -217,6 +219,28 @@ TEST(MovingSound, TheWantedSoundPlaysWithinHearingAndAReplacedOneFadesOut)
     EXPECT_EQ(hum.CurrentSound(), nullptr);
     sounds.device.FinishVoice(engineVoice);
     sounds.Update(2.0);
+}
+
+// A ship's engine plays while it is heard; a ship that goes away takes
+// its playing sound out of the sound system with it.
+TEST(MovingSound, AShipsEngineStopsWithTheShip)
+{
+    TestKit::SoundBench sounds;
+    SoundDataPool::EffectData engine = TestKit::EffectRecord(u"Engine");
+    engine.isLooping = true;
+    sounds.Load({{}, {engine}, {}});
+    TestKit::EffectBench effects;
+    TestKit::EffectThing& ship = effects.Make(500.0f);
+    const SoundID none;
+    const SoundID engineName(u"Engine");
+    auto shipSounds = std::make_unique<ShipSounds>(ship, ShipSounds::Names{none, none, engineName});
+    shipSounds->UpdateMovingSound();
+    ASSERT_NE(shipSounds->CurrentSound(), nullptr);
+    EXPECT_TRUE(shipSounds->CurrentSound()->HoldsVoice());
+    EXPECT_EQ(GetSoundSystem().PlayingCount(), 1);
+    shipSounds.reset();
+    EXPECT_EQ(GetSoundSystem().PlayingCount(), 0);
+    EXPECT_TRUE(sounds.device.Voices().empty());
 }
 
 TEST(UserInterface, TheHighlightFadesOverThreeSecondsFromOrderOrSelection)

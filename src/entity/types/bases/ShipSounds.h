@@ -25,7 +25,8 @@ public:
     };
 
     ShipSounds(Entity& owner, const Names& names) : IMovingSound(owner), owner_(owner), names_(names) {}
-    ~ShipSounds() override = default;
+    // The sound system must not keep playing sounds that are gone.
+    ~ShipSounds() override { StopMovingSounds(); }
 
     // Charging, travelling, else the engine; null when the sound named has
     // no sound data.
