@@ -163,6 +163,34 @@ TEST(PresentationScenario, EachEntityKindCarriesItsPresentationFacets)
     EXPECT_EQ(cruiser->GetIEmpireWindow()->IsPlanetStyleIcon(), false);
 }
 
+// The empire window folds frigates of one definition and owner into one
+// entry, groups ships apart from structures and lists no cargo ship.
+TEST(PresentationScenario, TheEmpireWindowGroupsAndStacksUnits)
+{
+    GalaxyScenario scenario;
+    const Skirmish skirmish = BuildSkirmish(scenario);
+    Entity& cruiser = *scenario.World().FindEntityByID(skirmish.ships[0]);
+    Entity& lancer = *scenario.World().FindEntityByID(skirmish.ships[1]);
+    Entity& enemyCruiser = *scenario.World().FindEntityByID(skirmish.ships[2]);
+    Entity& enemyLancer = *scenario.World().FindEntityByID(skirmish.ships[3]);
+    Entity* wingman = scenario.PlaceShip(u"FrigateLancer", *skirmish.planet, {3000.0f, 0.0f, -2500.0f}, 0);
+    Entity* cargo = scenario.PlaceShip(u"FrigateCargo", *skirmish.planet, {3000.0f, 0.0f, -3500.0f}, 0);
+    Entity* module = scenario.PlaceModule(u"PlanetModuleWeaponDefense", *skirmish.planet, {4000.0f, 0.0f, 0.0f}, 0);
+    scenario.Flush();
+    const IEmpireWindow& lancerEntry = *lancer.GetIEmpireWindow();
+    EXPECT_TRUE(lancerEntry.CanStackWith(*wingman));
+    EXPECT_FALSE(lancerEntry.CanStackWith(enemyLancer));
+    EXPECT_FALSE(lancerEntry.CanStackWith(cruiser));
+    EXPECT_FALSE(cruiser.GetIEmpireWindow()->CanStackWith(enemyCruiser));
+    EXPECT_EQ(cruiser.GetIEmpireWindow()->GetGroupKey(), 0);
+    EXPECT_EQ(lancerEntry.GetGroupKey(), 0);
+    EXPECT_EQ(module->GetIEmpireWindow()->GetGroupKey(), 1);
+    EXPECT_TRUE(lancerEntry.IsListedAsChild());
+    EXPECT_TRUE(module->GetIEmpireWindow()->IsListedAsChild());
+    EXPECT_FALSE(cargo->GetIEmpireWindow()->IsListedAsChild());
+    EXPECT_EQ(skirmish.planet->GetIEmpireWindow()->GetGroupKey(), -1);
+}
+
 std::string IconBrushes()
 {
     std::string text = "\xEF\xBB\xBFTXT\r\nonlyLoadOnDemand FALSE\r\nbrushCount 6\r\n";

@@ -64,6 +64,9 @@ public:
     TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)
     TARV_ENTITY_ANSWERS(IStats, GetIStats)
     TARV_UNIT_PRESENTATION_ANSWERS
+
+    // Listed while it has a first fighter.
+    bool IsListedAsChild() const override { return GetFirstFighter() != nullptr; }
     TARV_ENTITY_ANSWERS(ISquad, GetISquad)
 
     std::span<EntityDefName, kSlotCount> GetAbilityDefNames() override;

@@ -17,10 +17,20 @@
 namespace Tarv {
 
 class UnitPresentation : public IEmpireWindow, public IHUD, public IUnitSound, public EntityUserInterface {
+public:
+    // Frigates, modules, mines and squads fold into one entry with others
+    // of their kind, definition and owner.
+    bool CanStackWith(const Entity& other) const override;
+    // Listed until dead; cargo ships never.
+    bool IsListedAsChild() const override;
+    // Ships and squads 0; modules, mines and star bases 1.
+    int32_t GetGroupKey() const override;
+
 protected:
     UnitPresentation(Entity& owner, IHUDDefinition& hud, const IUnitSoundDefinition& sounds,
                      const IUserInterfaceDef* userInterface)
-        : IEmpireWindow(owner), IHUD(&hud), IUnitSound(sounds), EntityUserInterface(owner, userInterface)
+        : IEmpireWindow(owner), IHUD(&hud), IUnitSound(sounds), EntityUserInterface(owner, userInterface),
+          unit_(owner)
     {
     }
     ~UnitPresentation() override = default;
@@ -30,6 +40,9 @@ protected:
     {
         ArchiveFacetState(fields, static_cast<IEmpireWindow&>(*this));
     }
+
+private:
+    Entity& unit_;
 };
 
 } // namespace Tarv
