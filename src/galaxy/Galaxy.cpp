@@ -41,6 +41,7 @@
 #include "facets/planets/IResourceAsteroid.h"
 #include "facets/planets/features/PlanetFeatures.h"
 #include "facets/planets/state/IPlanet.h"
+#include "facets/presentation/IMovingSound.h"
 #include "facets/spawned/ICannonShell.h"
 #include "facets/spawned/IEntryVehicle.h"
 #include "facets/squads/IFighter.h"
@@ -354,7 +355,10 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
         if (e.GetISpatial())
             spatialList_.Erase(spatialList_.FindLastValue(entity));
     }
-    movingSoundList_.EraseValue(entity);
+    if (movingSoundList_.Contains(entity)) {
+        e.GetIMovingSound()->StopMovingSounds();
+        movingSoundList_.EraseValue(entity);
+    }
     if (fullRemoval && cargoList_.Contains(entity)) {
         e.GetICargoShip()->LeaveHome();
         cargoList_.EraseValue(entity);
@@ -461,6 +465,11 @@ void Galaxy::OnPlayerRelationsChanged()
 bool Galaxy::IsEverythingVisibleToLocalPlayer() const
 {
     return sensorSystem_.IsEverythingVisibleToLocalPlayer();
+}
+
+bool Galaxy::IsEntityVisibleToLocalPlayer(const Entity& entity) const
+{
+    return sensorSystem_.IsEntityVisibleToLocalPlayer(entity);
 }
 
 int32_t Galaxy::FindOrbitBodyPath(EntityList* path, const OrbitBodyFindPathRequest& request)
@@ -581,6 +590,12 @@ void Galaxy::Clear(int32_t playerSystemArgument)
         RemoveAllOfType(static_cast<EntityType>(type));
     idIndex_.Clear();
     GetSkyboxRenderer().SelectByName(u"");
+}
+
+void Galaxy::UpdateMovingSounds()
+{
+    for (Entity* entity : movingSoundList_)
+        entity->GetIMovingSound()->UpdateMovingSound();
 }
 
 void Galaxy::Update()

@@ -97,6 +97,7 @@ public:
     void OnEnterHyperspace(Entity& ship, Entity* destination) override;
     void OnExitHyperspace(Entity& ship, Entity* destination) override;
     bool IsEverythingVisibleToLocalPlayer() const override;
+    bool IsEntityVisibleToLocalPlayer(const Entity& entity) const override;
     const EntityList* GetOrbitBodies() const override { return &orbitSystem_.OrbitBodies(); }
     const EntityList* GetOrderedEntities() const override { return &orderList_; }
     int32_t GetDetectionFrame() const override { return sensorSystem_.lastUpdateFrame; }
@@ -129,6 +130,9 @@ public:
     void Clear(int32_t playerSystemArgument = 0);
     // One simulation tick.
     void Update();
+    // Each entity's looping movement sound follows it (the sound system's
+    // frame update asks for it); nothing of the simulation changes.
+    void UpdateMovingSounds();
 
     // The galaxy section of a saved game. A read registers each entity with
     // the reference map of the read under way (entity/model/EntityUIDMap.h);

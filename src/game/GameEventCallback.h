@@ -9,8 +9,9 @@
 // GameEventEntityCallback asks about entities: where an entity is (its
 // child facet's orbit body, or its destination), its parent, and the time
 // each event type was last raised at an orbit body (the orbit bodies' game
-// event facet). Until the entity facets answer these directly the game
-// installs an implementation; without one no entity is anywhere.
+// event facet, which answers the last two by default). Until the entity
+// facets answer the rest directly the game installs an implementation;
+// without one no entity is anywhere.
 
 #include "facets/events/GameEvent.h"
 
@@ -73,9 +74,10 @@ public:
     // The orbit body the entity belongs to; null as above.
     virtual Entity* GetOrbitBody(Entity& /*entity*/) const { return nullptr; }
     virtual Entity* GetParent(Entity& /*entity*/) const { return nullptr; }
-    // Game seconds when the type was last raised at the orbit body.
-    virtual float GetLastEventTime(Entity& /*orbitBody*/, GameEventType /*type*/) const { return kNeverRaised; }
-    virtual void SetLastEventTime(Entity& /*orbitBody*/, GameEventType /*type*/, float /*time*/) {}
+    // Game seconds when the type was last raised at the orbit body, as its
+    // game-event facet keeps them (never, for an entity without one).
+    virtual float GetLastEventTime(Entity& orbitBody, GameEventType type) const;
+    virtual void SetLastEventTime(Entity& orbitBody, GameEventType type, float time);
 };
 
 } // namespace Tarv

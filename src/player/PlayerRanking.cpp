@@ -1,5 +1,6 @@
 #include "player/PlayerRanking.h"
 
+#include "facets/presentation/InterfaceColors.h"
 #include "files/StringSystem.h"
 #include "foundation/CheckSum.h"
 #include "foundation/text/Format.h"
@@ -79,6 +80,16 @@ float PlayerRanking::GetNumberColorPosition(int32_t type) const
     const float position =
         1.0f - static_cast<float>(record->number - 1) / static_cast<float>(record->lowestNumber - 1);
     return std::clamp(position, 0.0f, 1.0f);
+}
+
+Color PlayerRanking::GetNumberColor(int32_t type, float alphaFactor) const
+{
+    const InterfaceColors& colors = GetInterfaceColors();
+    const float position = GetNumberColorPosition(type);
+    if (position < 0.0f)
+        return WithAlphaScaled(colors.subValue, alphaFactor);
+    return WithAlphaScaled(Color::LerpThroughMiddle(colors.minHull, colors.middleHull, colors.maxHull, position),
+                           alphaFactor);
 }
 
 int32_t PlayerRanking::ComputeCheckSum() const

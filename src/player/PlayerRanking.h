@@ -8,6 +8,7 @@
 #include "archive/ArchiveFields.h"
 #include "foundation/containers/FixedArray.h"
 #include "foundation/containers/FixedVector.h"
+#include "foundation/math/Color.h"
 
 #include <cstdint>
 #include <string>
@@ -78,6 +79,11 @@ public:
     // interface's hull gradient; -1 where every ranked player shares the
     // one place, which the interface shows in its sub-value colour.
     float GetNumberColorPosition(int32_t type) const;
+    // The place's colour on the interface's hull gradient ("minHull" for
+    // the last, "middleHull", "maxHull" for the first), or its "subValue"
+    // where every ranked player shares the one place; the alpha scaled by
+    // the factor.
+    Color GetNumberColor(int32_t type, float alphaFactor) const;
 
     int32_t ComputeCheckSum() const;
 

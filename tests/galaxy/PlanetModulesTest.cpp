@@ -45,7 +45,7 @@ namespace Tarv {
 namespace {
 
 using TestKit::GalaxyScenario;
-using Status = CanBuildModuleStatus;
+using ModuleStatus = CanBuildModuleStatus;
 
 const GalaxyPosition kModuleWorldOrigin(0, 0, 0, {40000.0f, 40000.0f, 40000.0f});
 
@@ -68,7 +68,7 @@ protected:
 
     PlanetModules& Modules() const { return *planet->GetIPlanet()->GetModules(); }
     void Own(int32_t player) { planet->GetIPlayerOwned()->SetPlayerIndex(player, false); }
-    Status StatusOf(std::u16string_view module, bool postMessage = false, Entity* asteroid = nullptr)
+    ModuleStatus StatusOf(std::u16string_view module, bool postMessage = false, Entity* asteroid = nullptr)
     {
         EntityDefName name(module);
         return Modules().GetCanBuildModuleStatus(name, false, false, false, postMessage, asteroid);
@@ -108,29 +108,29 @@ private:
 TEST_F(PlanetModulesWorld, TheFirstTestThatFailsGivesTheStatus)
 {
     // Unowned: 5 even for what nobody could afford.
-    EXPECT_EQ(StatusOf(u"ModuleTreasury"), Status::NotOwnedByPlayer);
+    EXPECT_EQ(StatusOf(u"ModuleTreasury"), ModuleStatus::NotOwnedByPlayer);
     Own(0);
     const struct {
         std::u16string_view module;
-        Status status;
+        ModuleStatus status;
     } cases[] = {
         // Neither researched nor affordable: research is tested first.
-        {u"ModuleResearchVault", Status::NotResearched},
+        {u"ModuleResearchVault", ModuleStatus::NotResearched},
         // 3 slots of 2: a civilian module 9, a tactical one 8.
-        {u"ModuleCivicHub", Status::NoCivilianSlotAvailable},
-        {u"ModuleGunTower", Status::NoTacticalSlotAvailable},
+        {u"ModuleCivicHub", ModuleStatus::NoCivilianSlotAvailable},
+        {u"ModuleGunTower", ModuleStatus::NoTacticalSlotAvailable},
         // Short of credits and metal: credits; of metal and crystal: metal.
-        {u"ModuleTreasury", Status::NotEnoughCredits},
-        {u"ModuleForge", Status::NotEnoughMetal},
+        {u"ModuleTreasury", ModuleStatus::NotEnoughCredits},
+        {u"ModuleForge", ModuleStatus::NotEnoughMetal},
         // An extractor with no free asteroid of its resource here.
-        {u"ModuleMetalRig", Status::NoAvailableResourceAsteroids},
-        {u"ModuleCivicLab", Status::CanBuild},
+        {u"ModuleMetalRig", ModuleStatus::NoAvailableResourceAsteroids},
+        {u"ModuleCivicLab", ModuleStatus::CanBuild},
         // A module of no slots never fails the slot test.
-        {u"ModuleMineField", Status::CanBuild},
+        {u"ModuleMineField", ModuleStatus::CanBuild},
     };
     for (const auto& each : cases)
         EXPECT_EQ(StatusOf(each.module), each.status) << TestKit::Narrow(each.module);
-    EXPECT_EQ(CanBuildModuleStatusStringID(Status::NoCivilianSlotAvailable),
+    EXPECT_EQ(CanBuildModuleStatusStringID(ModuleStatus::NoCivilianSlotAvailable),
               u"IDS_CANBUILDPLANETMODULESTATUS_NOCIVILIANSLOTAVAILABLE");
 }
 
@@ -138,8 +138,8 @@ TEST_F(PlanetModulesWorld, WithoutSlotRestrictionsNeitherSlotTestFails)
 {
     Own(0);
     GetDebugBuildSwitches().noSlotRestrictions = true;
-    EXPECT_EQ(StatusOf(u"ModuleCivicHub"), Status::CanBuild);
-    EXPECT_EQ(StatusOf(u"ModuleGunTower"), Status::CanBuild);
+    EXPECT_EQ(StatusOf(u"ModuleCivicHub"), ModuleStatus::CanBuild);
+    EXPECT_EQ(StatusOf(u"ModuleGunTower"), ModuleStatus::CanBuild);
 }
 
 TEST_F(PlanetModulesWorld, ASlotShortageTellsWhichSlotsAreNeeded)
@@ -159,9 +159,9 @@ TEST_F(PlanetModulesWorld, TheSpaceMineLimitOfTheOrbitBodyGivesTen)
     TestKit::FakeBuffActions mines;
     // "maxSpaceMineCountPerPlayer" 20.
     mines.spaceMines = 19;
-    EXPECT_EQ(StatusOf(u"ModuleMineField"), Status::CanBuild);
+    EXPECT_EQ(StatusOf(u"ModuleMineField"), ModuleStatus::CanBuild);
     mines.spaceMines = 20;
-    EXPECT_EQ(StatusOf(u"ModuleMineField"), Status::NoSpaceMineSlotAvailable);
+    EXPECT_EQ(StatusOf(u"ModuleMineField"), ModuleStatus::NoSpaceMineSlotAvailable);
 }
 
 TEST_F(PlanetModulesWorld, PriceAndBuildTimeFollowTheOwnerAndTheGalaxy)

@@ -47,7 +47,7 @@ namespace {
 
 using TestKit::GalaxyScenario;
 using TestKit::TracePoint;
-using Status = CanRequestShipStatus;
+using RequestStatus = CanRequestShipStatus;
 
 const GalaxyPosition kShipYardOrigin(0, 0, 0, {40000.0f, 40000.0f, 40000.0f});
 const Price kLancerPrice(450.0f, 120.0f, 30.0f);
@@ -170,18 +170,18 @@ TEST_F(ShipYard, TheFoundryBuildsFrigatesForItsOwnerAtAPlanetItDoesNotOwn)
     const struct {
         int32_t player;
         bool capital;
-        Status expected;
-    } cases[] = {{0, false, Status::CanRequest},
-                 {1, false, Status::NoFrigateFactories},
-                 {0, true, Status::NoCapitalShipFactories},
-                 {1, true, Status::NoCapitalShipFactories}};
+        RequestStatus expected;
+    } cases[] = {{0, false, RequestStatus::CanRequest},
+                 {1, false, RequestStatus::NoFrigateFactories},
+                 {0, true, RequestStatus::NoCapitalShipFactories},
+                 {1, true, RequestStatus::NoCapitalShipFactories}};
     for (const auto& c : cases) {
         EntityDefName& type = c.capital ? cruiser : lancer;
-        const Status status = c.capital ? Yard().GetCanRequestCapitalShipStatus(type, c.player, false, false, false, false)
+        const RequestStatus status = c.capital ? Yard().GetCanRequestCapitalShipStatus(type, c.player, false, false, false, false)
                                         : Yard().GetCanRequestFrigateStatus(type, c.player, false, false, false, false);
         EXPECT_EQ(status, c.expected) << c.player << " " << c.capital;
     }
-    EXPECT_EQ(IShipBuilder::GetCanRequestShipStatusStringID(Status::NoPlayerOwner),
+    EXPECT_EQ(IShipBuilder::GetCanRequestShipStatusStringID(RequestStatus::NoPlayerOwner),
               u"IDS_CANREQUESTSHIPSTATUS_NOPLAYEROWNER");
 }
 
@@ -220,14 +220,14 @@ TEST_F(ShipYard, SupplyAndResourcesStopAnOrderInTheirTurn)
     // more need 88 and a twelfth does not fit.
     for (int32_t i = 0; i < 11; ++i)
         Yard().AddFrigateRequest(lancer, 0);
-    EXPECT_EQ(Yard().GetCanRequestFrigateStatus(lancer, 0, false, false, false, false), Status::NotEnoughShipSlots);
-    EXPECT_EQ(Yard().GetCanRequestFrigateStatus(lancer, 0, false, false, true, false), Status::NotEnoughCredits);
+    EXPECT_EQ(Yard().GetCanRequestFrigateStatus(lancer, 0, false, false, false, false), RequestStatus::NotEnoughShipSlots);
+    EXPECT_EQ(Yard().GetCanRequestFrigateStatus(lancer, 0, false, false, true, false), RequestStatus::NotEnoughCredits);
     {
         YardSwitch noLimits(GetDebugBuildSwitches().noSlotRestrictions);
-        EXPECT_EQ(Yard().GetCanRequestFrigateStatus(lancer, 0, false, false, false, false), Status::NotEnoughCredits);
+        EXPECT_EQ(Yard().GetCanRequestFrigateStatus(lancer, 0, false, false, false, false), RequestStatus::NotEnoughCredits);
     }
     // Already paid: only the factory and the slots are asked.
-    EXPECT_EQ(Yard().GetCanRequestFrigateStatus(lancer, 0, true, false, true, false), Status::CanRequest);
+    EXPECT_EQ(Yard().GetCanRequestFrigateStatus(lancer, 0, true, false, true, false), RequestStatus::CanRequest);
 }
 
 // --- Capital ships at the planet's own factories -------------------------------------------
@@ -237,7 +237,7 @@ TEST_F(ShipYard, TheFirstCapitalShipIsFreeWhileNoneIsQueuedAndRefundsNothing)
     planet->GetIPlayerOwned()->SetPlayerIndex(0, false);
     AddModule(PlanetModuleRoleType::CAPITALSHIPFACTORY);
     EXPECT_EQ(Yard().GetCanRequestCapitalShipStatus(cruiser, 1, false, false, false, false),
-              Status::NoCapitalShipFactories);
+              RequestStatus::NoCapitalShipFactories);
     EXPECT_TRUE(SamePrice(Yard().GetShipPrice(0, none, cruiser, false, false), Price()));
     const Price start = Held(0);
     Yard().AddCapitalShipRequest(cruiser, 0);
@@ -289,7 +289,7 @@ TEST_F(ShipYard, TwoFactoriesBuildTheFirstTwoRequestsOfTheirPlayerAndTheThirdWai
     EXPECT_TRUE(EffectsRunning(second));
     // Capital ships need a capital-ship factory even at the owner's planet.
     EXPECT_EQ(Yard().GetCanRequestCapitalShipStatus(cruiser, 1, false, false, false, false),
-              Status::NoCapitalShipFactories);
+              RequestStatus::NoCapitalShipFactories);
     // Losing every factory cancels the player's queue at the next step,
     // and the factories stop.
     RemoveModule(first);
@@ -458,7 +458,7 @@ void RunYard(GalaxyScenario& world, Entity& planet, int32_t tick)
     if (tick == 1) {
         yard.SetRallyOffset(kRallyOffset, 0, &planet);
         for (int32_t i = 0; i < 3; ++i) {
-            if (yard.GetCanRequestFrigateStatus(lancer, 0, false, false, false, false) == Status::CanRequest)
+            if (yard.GetCanRequestFrigateStatus(lancer, 0, false, false, false, false) == RequestStatus::CanRequest)
                 yard.AddFrigateRequest(lancer, 0);
         }
     }

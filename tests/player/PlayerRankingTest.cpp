@@ -3,6 +3,7 @@
 // colour stands, and the records through a save.
 #include "entity/model/Entity.h"
 #include "facets/PlayerMiscStat.h"
+#include "facets/presentation/InterfaceColors.h"
 #include "player/PlayerFacet.h"
 #include "player/PlayerRankings.h"
 #include "player/PlayerSystem.h"
@@ -114,6 +115,41 @@ TEST_F(Rankings, APlayerOutOfTheGameIsRankedWithoutResearch)
     EXPECT_EQ(Record(1, Type::Research).lowestNumber, Record(0, Type::Research).lowestNumber);
     EXPECT_EQ(Record(1, Type::Culture).number, 1);
     EXPECT_EQ(Record(0, Type::Culture).number, 2);
+}
+
+// The places run from "minHull" (the last) through "middleHull" to
+// "maxHull" (the first); a place all share shows "subValue". The alpha is
+// scaled by the window's.
+TEST(RankingColours, APlaceIsColouredOnTheInterfacesHullGradient)
+{
+    InterfaceColors colors;
+    colors.minHull = {1.0f, 0.0f, 0.0f, 1.0f};
+    colors.middleHull = {0.0f, 1.0f, 0.0f, 1.0f};
+    colors.maxHull = {0.0f, 0.0f, 1.0f, 1.0f};
+    colors.subValue = {0.5f, 0.5f, 0.5f, 0.8f};
+    const InterfaceColors* previous = SetInterfaceColors(&colors);
+    struct Case {
+        int32_t number;
+        int32_t lowestNumber;
+        Color expected;
+    };
+    const Case cases[] = {
+        {1, 3, {0.0f, 0.0f, 1.0f, 0.5f}},
+        {2, 3, {0.0f, 1.0f, 0.0f, 0.5f}},
+        {3, 3, {1.0f, 0.0f, 0.0f, 0.5f}},
+        {2, 5, {0.0f, 0.5f, 0.5f, 0.5f}},
+        {1, 1, {0.5f, 0.5f, 0.5f, 0.4f}},
+    };
+    for (const Case& c : cases) {
+        PlayerRanking ranking;
+        ranking[Type::Fleet].number = c.number;
+        ranking[Type::Fleet].lowestNumber = c.lowestNumber;
+        EXPECT_EQ(ranking.GetNumberColor(static_cast<int32_t>(Type::Fleet), 0.5f), c.expected)
+            << c.number << " of " << c.lowestNumber;
+    }
+    // Another number than a type: the sub-value colour.
+    EXPECT_EQ(PlayerRanking().GetNumberColor(12, 1.0f), colors.subValue);
+    SetInterfaceColors(previous);
 }
 
 TEST_F(Rankings, NamesAndMembersByType)

@@ -64,6 +64,9 @@ public:
     virtual void OnExitHyperspace(Entity& /*ship*/, Entity* /*destination*/) {}
     // Whether the local view sees everything (no local player, a preview).
     virtual bool IsEverythingVisibleToLocalPlayer() const { return true; }
+    // Whether the local player's sensors see the entity (true where the
+    // local view sees everything).
+    virtual bool IsEntityVisibleToLocalPlayer(const Entity& /*entity*/) const { return true; }
     // The simulation frame of the sensors' last detection run.
     virtual int32_t GetDetectionFrame() const { return 0; }
     // The orbit bodies, and the entities with an order queue, in the order

@@ -5,7 +5,8 @@
 namespace Tarv {
 
 Ability::Ability(EntityDef& definition)
-    : Entity(definition), IAbility(static_cast<Entity&>(*this), static_cast<AbilityDef&>(definition).abilityDefinition)
+    : Entity(definition), IAbility(static_cast<Entity&>(*this), static_cast<AbilityDef&>(definition).abilityDefinition),
+      IHUD(&static_cast<AbilityDef&>(definition).hudDefinition)
 {
 }
 

@@ -7,10 +7,15 @@
 #include "facets/FacetState.h"
 #include "facets/ICheckSum.h"
 #include "facets/buffs/IAbility.h"
+#include "facets/presentation/IHUD.h"
 
 namespace Tarv {
 
-class Ability final : public Entity, public ArchivedEntityState<Ability>, public IAbility, public ICheckSum {
+class Ability final : public Entity,
+                      public ArchivedEntityState<Ability>,
+                      public IAbility,
+                      public ICheckSum,
+                      public IHUD {
 public:
     explicit Ability(EntityDef& definition);
     ~Ability() override = default;
@@ -18,6 +23,7 @@ public:
     TARV_ENTITY_ANSWERS(IAbility, GetIAbility)
     TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
+    TARV_ENTITY_ANSWERS(IHUD, GetIHUD)
 
     // The ability facet's sum.
     int32_t ComputeSum() override { return IAbility::ComputeCheckSum(); }

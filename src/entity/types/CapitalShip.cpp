@@ -97,6 +97,7 @@ void CapitalShip::ArchiveState(Fields& fields)
     ArchiveFacetState(fields, static_cast<ICapitalShip&>(*this));
     ArchiveMeshIndex(fields);
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
+    ArchiveEmpireWindow(fields);
     ArchiveMemberships(fields);
     ArchiveFacetState(fields, static_cast<IHyperspace&>(*this));
     ArchiveFacetState(fields, static_cast<IMissionRosterMember&>(*this));

@@ -28,8 +28,16 @@ EntryVehicle::EntryVehicle(EntityDef& definition)
       IEntryVehicle(static_cast<Entity&>(*this), DefOf(definition).entryVehicleDefinition),
       IMove(static_cast<Entity&>(*this)),
       IRigidBody(static_cast<Entity&>(*this), DefOf(definition).rigidBodyDefinition),
-      IShipPhysics(static_cast<Entity&>(*this), DefOf(definition).shipPhysicsDefinition)
+      IShipPhysics(static_cast<Entity&>(*this), DefOf(definition).shipPhysicsDefinition),
+      IMovingSound(static_cast<Entity&>(*this))
 {
+}
+
+Sound3D* EntryVehicle::GetMovingSound()
+{
+    if (GetEntryState() == 0)
+        return ResolveLoopingSound(spaceTravelSound_, DefOf(*definition).spaceTravelSoundID);
+    return ResolveLoopingSound(atmosphereEntrySound_, DefOf(*definition).atmosphereEntrySoundID);
 }
 
 void EntryVehicle::ApplyMesh()
@@ -40,6 +48,8 @@ void EntryVehicle::ApplyMesh()
 
 EntryVehicle::~EntryVehicle()
 {
+    // The sound system must not keep playing sounds that are gone.
+    StopMovingSounds();
     ClearMoves();
 }
 

@@ -8,6 +8,7 @@
 // is placed (ApplyMesh) and when its saved state is read.
 
 #include "entity/model/Entity.h"
+#include "entity/types/bases/ShipSounds.h"
 #include "facets/FacetState.h"
 #include "facets/ICheckSum.h"
 #include "facets/movement/IChild.h"
@@ -33,14 +34,20 @@ class EntryVehicle final : public Entity,
                            public IRigidBody,
                            public IShipPhysics,
                            public ISpatial,
-                           public ISpatialModification {
+                           public ISpatialModification,
+                           public IMovingSound {
 public:
     explicit EntryVehicle(EntityDef& definition);
     ~EntryVehicle() override;
 
+    // The space-travel sound while it travels (entry state 0), else the
+    // atmosphere-entry sound.
+    Sound3D* GetMovingSound() override;
+
     TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
     TARV_ENTITY_ANSWERS(IChild, GetIChild)
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
+    TARV_ENTITY_ANSWERS(IMovingSound, GetIMovingSound)
     TARV_ENTITY_ANSWERS(IEntryVehicle, GetIEntryVehicle)
     TARV_ENTITY_ANSWERS(IMove, GetIMove)
     TARV_ENTITY_ANSWERS(IRigidBody, GetIRigidBody)
@@ -70,6 +77,9 @@ private:
 
     GalaxyBasis basis_;
     HeldMesh mesh_;
+    // The moving-sound facet's, never saved.
+    Sound3D spaceTravelSound_;
+    Sound3D atmosphereEntrySound_;
 };
 
 } // namespace Tarv

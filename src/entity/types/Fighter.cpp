@@ -21,6 +21,9 @@ namespace {
 // self-illumination and normal maps, as ships load theirs.
 constexpr MeshLoadOptions kFighterMeshOptions{true, true, 18, 19, 20};
 
+// A fighter has no hyperspace drive.
+const SoundID kNoSound;
+
 FighterDef& FighterDefOf(EntityDef& definition)
 {
     return static_cast<FighterDef&>(definition);
@@ -45,7 +48,9 @@ Fighter::Fighter(EntityDef& definition)
       OwnedByPlayer(static_cast<Entity&>(*this)),
       IRigidBody(static_cast<Entity&>(*this), FighterDefOf(definition).rigidBodyDefinition),
       IShipPhysics(static_cast<Entity&>(*this), FighterDefOf(definition).shipPhysicsDefinition),
-      IWeaponOwner(static_cast<Entity&>(*this))
+      IWeaponOwner(static_cast<Entity&>(*this)), IHUD(&FighterDefOf(definition).hudDefinition),
+      ShipSounds(static_cast<Entity&>(*this), {kNoSound, kNoSound, FighterDefOf(definition).engineSoundID}),
+      EntityUserInterface(static_cast<Entity&>(*this), &FighterDefOf(definition).userInterfaceDefinition)
 {
     explosion_.owner = this;
     if (!Def().explosionName.name.IsEmpty())

@@ -14,6 +14,8 @@
 // carrier builds it and when its saved state is read.
 
 #include "entity/model/Entity.h"
+#include "entity/types/bases/EntityUserInterface.h"
+#include "entity/types/bases/ShipSounds.h"
 #include "facets/FacetState.h"
 #include "facets/ICheckSum.h"
 #include "facets/IRelease.h"
@@ -28,6 +30,7 @@
 #include "facets/movement/IShipPhysics.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/presentation/HeldMesh.h"
+#include "facets/presentation/IHUD.h"
 #include "facets/squads/IFighter.h"
 #include "foundation/space/GalaxyBasis.h"
 #include "particles/effects/ExplosionEffect.h"
@@ -53,12 +56,21 @@ class Fighter final : public Entity,
                       public IShipPhysics,
                       public ISpatial,
                       public ISpatialModification,
-                      public IWeaponOwner {
+                      public IWeaponOwner,
+                      public IHUD,
+                      public ShipSounds,
+                      public EntityUserInterface {
 public:
     explicit Fighter(EntityDef& definition);
     ~Fighter() override;
 
+    // The engine, silent while docked.
+    Sound3D* GetMovingSound() override { return IsDocked() ? nullptr : ShipSounds::GetMovingSound(); }
+
     TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
+    TARV_ENTITY_ANSWERS(IHUD, GetIHUD)
+    TARV_ENTITY_ANSWERS(IMovingSound, GetIMovingSound)
+    TARV_ENTITY_ANSWERS(IUserInterface, GetIUserInterface)
     TARV_ENTITY_ANSWERS(IAttacker, GetIAttacker)
     TARV_ENTITY_ANSWERS(IBuffContainer, GetIBuffContainer)
     TARV_ENTITY_ANSWERS(IChild, GetIChild)

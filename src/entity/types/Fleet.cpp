@@ -6,7 +6,8 @@
 namespace Tarv {
 
 Fleet::Fleet(EntityDef& definition)
-    : Entity(definition), IFleet(static_cast<Entity&>(*this), static_cast<FleetDef&>(definition).fleetDefinition),
+    : Entity(definition), IEmpireWindow(static_cast<Entity&>(*this)),
+      IFleet(static_cast<Entity&>(*this), static_cast<FleetDef&>(definition).fleetDefinition),
       OwnedByPlayer(static_cast<Entity&>(*this))
 {
     pipCloudBlock = &pipCloudBlock_;
@@ -15,7 +16,8 @@ Fleet::Fleet(EntityDef& definition)
 template <class Fields>
 void Fleet::ArchiveState(Fields& fields)
 {
-    fields(u"areChildrenVisible", areChildrenVisible);
+    // Written only with the interface's state.
+    ArchiveFacetState(fields, static_cast<IEmpireWindow&>(*this));
     ArchiveFleet(fields);
     ArchivePlayerIndex(fields);
 }

@@ -11,12 +11,14 @@
 #include "facets/display/PipCloudContainer.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/orders/IFleet.h"
+#include "facets/presentation/IEmpireWindow.h"
 #include "facets/presentation/IPipCloudContainer.h"
 
 namespace Tarv {
 
 class Fleet final : public Entity,
                     public ArchivedEntityState<Fleet>,
+                    public IEmpireWindow,
                     public IFleet,
                     public OwnedByPlayer,
                     public IPipCloudContainer {
@@ -25,14 +27,15 @@ public:
     ~Fleet() override = default;
 
     TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
+    TARV_ENTITY_ANSWERS(IEmpireWindow, GetIEmpireWindow)
     TARV_ENTITY_ANSWERS(IFleet, GetIFleet)
     TARV_ENTITY_ANSWERS(IPlayerOwned, GetIPlayerOwned)
     TARV_ENTITY_ANSWERS(IPipCloudContainer, GetIPipCloudContainer)
 
     PipCloudContainer& GetPipCloudContainer() override { return pipClouds_; }
 
-    // The empire window's entry, written only with the interface's state.
-    bool areChildrenVisible = false;
+    // A fleet's ships are listed in the window's second tree.
+    int32_t GetChildTreeIndex() const override { return 1; }
 
 private:
     friend ArchivedEntityState<Fleet>;

@@ -106,6 +106,7 @@ void Frigate::ArchiveState(Fields& fields)
     ArchiveFacetState(fields, static_cast<IBombPlanet&>(*this));
     ArchiveBuffContainer(fields);
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
+    ArchiveEmpireWindow(fields);
     ArchiveMemberships(fields);
     ArchiveFacetState(fields, static_cast<IHyperspace&>(*this));
     ArchiveFacetState(fields, static_cast<IMissionRosterMember&>(*this));

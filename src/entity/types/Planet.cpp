@@ -2,10 +2,12 @@
 #include "facets/constants/GameplayConstants.h"
 
 #include "archive/ArchiveFields.h"
+#include "entity/model/EntityGalaxyCallback.h"
 #include "entity/model/EntityLists.h"
 #include "entity/types/definitions/PlanetDef.h"
 #include "facets/planets/culture/OrbitBodyCulture.h"
 #include "facets/ModifierRule.h"
+#include "facets/presentation/InterfaceColors.h"
 #include "facets/production/IShipBuilderFactory.h"
 #include "facets/production/IStarBase.h"
 #include "files/OpenedFile.h"
@@ -23,9 +25,16 @@ namespace {
 
 constexpr MeshLoadOptions kPlanetMeshOptions{true, false, 24, 24, 24};
 
-const IPlanetDefinition::MeshInfo* MeshInfoAt(const IPlanetDefinition& definition, int32_t index)
+template <class Definition>
+auto* MeshInfoAt(Definition& definition, int32_t index)
 {
     return index >= 0 && index < definition.meshInfos.Count() ? &definition.meshInfos[index] : nullptr;
+}
+
+Brush* MeshInfoIcon(IPlanetDefinition& definition, int32_t index, BrushRef IPlanetDefinition::MeshInfo::*icon)
+{
+    IPlanetDefinition::MeshInfo* info = MeshInfoAt(definition, index);
+    return info ? (info->*icon).GetBrush() : nullptr;
 }
 
 } // namespace
@@ -40,6 +49,7 @@ Planet::Planet(EntityDef& definition)
               static_cast<PlanetPartsCallback&>(*this)),
       OwnedByPlayer(static_cast<Entity&>(*this)), IShipBuilder(static_cast<Entity&>(*this)),
       IRender(static_cast<Entity&>(*this), &static_cast<PlanetDef&>(definition).renderDefinition, 50),
+      OrbitBodyPresentation(static_cast<Entity&>(*this), nullptr, nullptr), IMovingSound(static_cast<Entity&>(*this)),
       upgradeLinks_(static_cast<Entity&>(*this), PlanetDefinition().planetTypeForResearch, features_),
       upgrade_(static_cast<Entity&>(*this), upgradeLinks_, PlanetDefinition().planetUpgradeDef)
 {
@@ -48,8 +58,40 @@ Planet::Planet(EntityDef& definition)
     meshNameIndex_ = GetCore().SynchronisedRandom().RandomIndex(PlanetDefinition().meshInfos.Count());
 }
 
+Brush* Planet::GetHUDIcon()
+{
+    return MeshInfoIcon(Def().planetDefinition, meshNameIndex_, &IPlanetDefinition::MeshInfo::hudIcon);
+}
+
+Brush* Planet::GetSmallHUDIcon()
+{
+    return MeshInfoIcon(Def().planetDefinition, meshNameIndex_, &IPlanetDefinition::MeshInfo::smallHudIcon);
+}
+
+Brush* Planet::GetInfoCardIcon()
+{
+    return MeshInfoIcon(Def().planetDefinition, meshNameIndex_, &IPlanetDefinition::MeshInfo::infoCardIcon);
+}
+
+Color Planet::GetIconColor(float alphaFactor) const
+{
+    return WithAlphaScaled(GetInterfaceColors().planet, alphaFactor);
+}
+
+Sound3D* Planet::GetMovingSound()
+{
+    if (!galaxy || !galaxy->IsEntityVisibleToLocalPlayer(*this))
+        return nullptr;
+    const bool lively = GetPlayerIndex() >= 0 && GetTrafficCount() > 1;
+    if (!lively && IsColonizable())
+        return nullptr;
+    return ResolveLoopingSound(ambience_, Def().planetDefinition.ambienceSoundID);
+}
+
 Planet::~Planet()
 {
+    // The sound system must not keep playing a sound that is gone.
+    StopMovingSounds();
     ReleaseMesh();
 }
 
@@ -320,6 +362,7 @@ void Planet::ArchiveState(Fields& fields)
         IAbilityContainer::WriteState(fields.GetArchive());
     ArchiveFacetState(fields, static_cast<IBuffContainer&>(*this));
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
+    ArchiveOrbitBodyPresentation(fields);
     fields(u"Name", name);
     ArchiveFacetState(fields, static_cast<IOrbitBody&>(*this));
     ArchiveFacetState(fields, static_cast<IParent&>(*this));

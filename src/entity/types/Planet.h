@@ -10,6 +10,8 @@
 
 #include "entity/model/Entity.h"
 #include "entity/types/PlanetUpgradeLinks.h"
+#include "entity/types/bases/OrbitBodyPresentation.h"
+#include "entity/types/bases/ShipSounds.h"
 #include "facets/FacetState.h"
 #include "facets/ICheckSum.h"
 #include "facets/IRelease.h"
@@ -62,7 +64,9 @@ class Planet final : public Entity,
                      public IMesh,
                      public IRender,
                      public IPipCloudContainer,
-                     private PlanetFeatureHost {
+                     private PlanetFeatureHost,
+                     public OrbitBodyPresentation,
+                     public IMovingSound {
 public:
     explicit Planet(EntityDef& definition);
     ~Planet() override;
@@ -85,6 +89,19 @@ public:
     TARV_ENTITY_ANSWERS(IMesh, GetIMesh)
     TARV_ENTITY_ANSWERS(IRender, GetIRender)
     TARV_ENTITY_ANSWERS(IPipCloudContainer, GetIPipCloudContainer)
+    TARV_ORBIT_BODY_PRESENTATION_ANSWERS
+    TARV_ENTITY_ANSWERS(IMovingSound, GetIMovingSound)
+
+    // The icons of its mesh info; null without one.
+    Brush* GetHUDIcon() override;
+    Brush* GetSmallHUDIcon() override;
+    Brush* GetInfoCardIcon() override;
+    // The empire window draws planets in their own style and colour.
+    bool IsPlanetStyleIcon() const override { return true; }
+    Color GetIconColor(float alphaFactor) const override;
+    // Its ambience, while the local player sees it and it is either owned
+    // and lively (a traffic count above 1) or no colony's place at all.
+    Sound3D* GetMovingSound() override;
 
     // Applies the mesh of its mesh info (none for an empty name), as the
     // galaxy does once it has built the planet into itself; a load applies
@@ -207,6 +224,8 @@ private:
     PipCloudContainer pipClouds_;
     ArchivableBlock<PipCloudContainer> pipCloudBlock_{pipClouds_};
     int32_t meshNameIndex_ = -1;
+    // The moving-sound facet's, never saved.
+    Sound3D ambience_;
     PlanetUpgradeLinks upgradeLinks_;
     PlanetUpgrade upgrade_;
     PlanetFeatures features_{static_cast<PlanetFeatureHost&>(*this)};

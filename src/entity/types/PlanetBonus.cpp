@@ -12,7 +12,8 @@ constexpr std::u16string_view kLevelLabel = u"upgradeLevelNeeded";
 } // namespace
 
 PlanetBonus::PlanetBonus(EntityDef& definition)
-    : Entity(definition), IPlanetBonus(&static_cast<PlanetBonusDef&>(definition).planetBonusDefinition)
+    : Entity(definition), IPlanetBonus(&static_cast<PlanetBonusDef&>(definition).planetBonusDefinition),
+      IHUD(&static_cast<PlanetBonusDef&>(definition).hudDefinition)
 {
 }
 

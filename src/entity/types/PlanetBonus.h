@@ -6,10 +6,11 @@
 #include "facets/IArchive.h"
 #include "facets/ICheckSum.h"
 #include "facets/planets/IPlanetBonus.h"
+#include "facets/presentation/IHUD.h"
 
 namespace Tarv {
 
-class PlanetBonus final : public Entity, public IArchive, public IPlanetBonus, public ICheckSum {
+class PlanetBonus final : public Entity, public IArchive, public IPlanetBonus, public ICheckSum, public IHUD {
 public:
     explicit PlanetBonus(EntityDef& definition);
     ~PlanetBonus() override = default;
@@ -17,6 +18,7 @@ public:
     TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
     TARV_ENTITY_ANSWERS(IPlanetBonus, GetIPlanetBonus)
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
+    TARV_ENTITY_ANSWERS(IHUD, GetIHUD)
 
     // "upgradeLevelNeeded".
     void LoadState(Archive& archive) override;

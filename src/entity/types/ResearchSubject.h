@@ -7,6 +7,7 @@
 #include "facets/FacetState.h"
 #include "facets/ICheckSum.h"
 #include "facets/OwnedByPlayer.h"
+#include "facets/presentation/IHUD.h"
 #include "facets/production/IResearchSubject.h"
 
 namespace Tarv {
@@ -15,15 +16,20 @@ class ResearchSubject final : public Entity,
                               public ArchivedEntityState<ResearchSubject>,
                               public ICheckSum,
                               public OwnedByPlayer,
-                              public IResearchSubject {
+                              public IResearchSubject,
+                              public IHUD {
 public:
     explicit ResearchSubject(EntityDef& definition);
     ~ResearchSubject() override = default;
 
     TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
+    TARV_ENTITY_ANSWERS(IHUD, GetIHUD)
     TARV_ENTITY_ANSWERS(IPlayerOwned, GetIPlayerOwned)
     TARV_ENTITY_ANSWERS(IResearchSubject, GetIResearchSubject)
+
+    // An artifact never owned shows no icon; one owned once keeps it.
+    Brush* GetHUDIcon() override;
 
     // The research subject facet's sum plus the owner's index.
     int32_t ComputeSum() override;

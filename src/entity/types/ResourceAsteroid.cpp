@@ -19,7 +19,11 @@ constexpr MeshLoadOptions kAsteroidMeshOptions{true, false, 24, 24, 24};
 ResourceAsteroid::ResourceAsteroid(EntityDef& definition)
     : Entity(definition), IChild(static_cast<Entity&>(*this)), ICollidable(static_cast<Entity&>(*this)),
       OwnedByPlayer(static_cast<Entity&>(*this)),
-      IResourceAsteroid(static_cast<ResourceAsteroidDef&>(definition).resourceAsteroidDefinition)
+      IResourceAsteroid(static_cast<ResourceAsteroidDef&>(definition).resourceAsteroidDefinition),
+      IEmpireWindow(static_cast<Entity&>(*this)),
+      IHUD(&static_cast<ResourceAsteroidDef&>(definition).resourceAsteroidDefinition.icons),
+      EntityUserInterface(static_cast<Entity&>(*this),
+                          &static_cast<ResourceAsteroidDef&>(definition).userInterfaceDefinition)
 {
 }
 
@@ -35,6 +39,7 @@ void ResourceAsteroid::ArchiveState(Fields& fields)
 {
     fields(u"basis", basis_);
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
+    ArchiveFacetState(fields, static_cast<IEmpireWindow&>(*this));
     ArchivePlayerIndex(fields);
     ArchiveFacetState(fields, static_cast<IResourceAsteroid&>(*this));
 }

@@ -4,6 +4,7 @@
 // its place in space and the mesh it shows, applied once it is in a galaxy.
 
 #include "entity/model/Entity.h"
+#include "entity/types/bases/EntityUserInterface.h"
 #include "facets/FacetState.h"
 #include "facets/ICheckSum.h"
 #include "facets/OwnedByPlayer.h"
@@ -12,6 +13,8 @@
 #include "facets/movement/ISpatial.h"
 #include "facets/planets/IResourceAsteroid.h"
 #include "facets/presentation/HeldMesh.h"
+#include "facets/presentation/IEmpireWindow.h"
+#include "facets/presentation/IHUD.h"
 
 namespace Tarv {
 
@@ -23,13 +26,19 @@ class ResourceAsteroid final : public Entity,
                                public OwnedByPlayer,
                                public IResourceAsteroid,
                                public ISpatial,
-                               public ISpatialModification {
+                               public ISpatialModification,
+                               public IEmpireWindow,
+                               public IHUD,
+                               public EntityUserInterface {
 public:
     explicit ResourceAsteroid(EntityDef& definition);
     ~ResourceAsteroid() override = default;
 
     TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
     TARV_ENTITY_ANSWERS(IChild, GetIChild)
+    TARV_ENTITY_ANSWERS(IEmpireWindow, GetIEmpireWindow)
+    TARV_ENTITY_ANSWERS(IHUD, GetIHUD)
+    TARV_ENTITY_ANSWERS(IUserInterface, GetIUserInterface)
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
     TARV_ENTITY_ANSWERS(ICollidable, GetICollidable)
     TARV_ENTITY_ANSWERS(IPlayerOwned, GetIPlayerOwned)

@@ -28,7 +28,9 @@ Squad::Squad(EntityDef& definition)
       IChild(static_cast<Entity&>(*this)), IMove(static_cast<Entity&>(*this)), IOrder(static_cast<Entity&>(*this)),
       IParent(static_cast<Entity&>(*this)), OwnedByPlayer(static_cast<Entity&>(*this)),
       IScuttle(static_cast<Entity&>(*this)),
-      ISquad(static_cast<Entity&>(*this), SquadDefOf(definition).squadDefinition)
+      ISquad(static_cast<Entity&>(*this), SquadDefOf(definition).squadDefinition),
+      UnitPresentation(static_cast<Entity&>(*this), SquadDefOf(definition).hudDefinition,
+                       SquadDefOf(definition).unitSoundDefinition, nullptr)
 {
 }
 

@@ -7,6 +7,7 @@
 // window, pings, sounds, rendering) join it with the interface.
 
 #include "entity/model/Entity.h"
+#include "entity/types/bases/UnitPresentation.h"
 #include "facets/FacetState.h"
 #include "facets/ICheckSum.h"
 #include "facets/IScuttle.h"
@@ -43,7 +44,8 @@ class Squad final : public Entity,
                     public IScuttle,
                     public ISpatial,
                     public IStats,
-                    public ISquad {
+                    public ISquad,
+                    public UnitPresentation {
 public:
     explicit Squad(EntityDef& definition);
     // The squad's fighters are destroyed and its owner lets it go first.
@@ -61,6 +63,10 @@ public:
     TARV_ENTITY_ANSWERS(IScuttle, GetIScuttle)
     TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)
     TARV_ENTITY_ANSWERS(IStats, GetIStats)
+    TARV_UNIT_PRESENTATION_ANSWERS
+
+    // Listed while it has a first fighter.
+    bool IsListedAsChild() const override { return GetFirstFighter() != nullptr; }
     TARV_ENTITY_ANSWERS(ISquad, GetISquad)
 
     std::span<EntityDefName, kSlotCount> GetAbilityDefNames() override;

@@ -21,8 +21,11 @@ Star::Star(EntityDef& definition)
       IBuffContainer(static_cast<Entity&>(*this)), IChild(static_cast<Entity&>(*this)),
       ICollidable(static_cast<Entity&>(*this)),
       IOrbitBody(static_cast<Entity&>(*this), static_cast<StarDef&>(definition).orbitBodyDefinition, playersKnowledge_),
-      IParent(static_cast<Entity&>(*this)), IShipBuilder(static_cast<Entity&>(*this)), IStar(&static_cast<StarDef&>(definition).starDefinition),
-      IRender(static_cast<Entity&>(*this), &static_cast<StarDef&>(definition).renderDefinition, 50)
+      IParent(static_cast<Entity&>(*this)), IShipBuilder(static_cast<Entity&>(*this)),
+      IStar(&static_cast<StarDef&>(definition).starDefinition),
+      IRender(static_cast<Entity&>(*this), &static_cast<StarDef&>(definition).renderDefinition, 50),
+      OrbitBodyPresentation(static_cast<Entity&>(*this), &static_cast<StarDef&>(definition).hudDefinition,
+                            &static_cast<StarDef&>(definition).userInterfaceDefinition)
 {
     IOrbitBody::pipCloudBlock = &pipCloudBlock_;
     mesh_.Acquire(kStarMeshOptions, static_cast<StarDef&>(definition).meshName.View());
@@ -45,6 +48,7 @@ void Star::ArchiveState(Fields& fields)
     fields(u"Basis", basis_);
     ArchiveFacetState(fields, static_cast<IBuffContainer&>(*this));
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
+    ArchiveOrbitBodyPresentation(fields);
     fields(u"Name", name);
     ArchiveFacetState(fields, static_cast<IOrbitBody&>(*this));
     ArchiveFacetState(fields, static_cast<IParent&>(*this));

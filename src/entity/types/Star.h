@@ -6,6 +6,7 @@
 // reach it as they reach planets, shown at its mesh's attach points.
 
 #include "entity/model/Entity.h"
+#include "entity/types/bases/OrbitBodyPresentation.h"
 #include "facets/FacetState.h"
 #include "facets/ICheckSum.h"
 #include "facets/buffs/IBuffContainer.h"
@@ -43,7 +44,8 @@ class Star final : public Entity,
                    public IStar,
                    public IMesh,
                    public IRender,
-                   public IPipCloudContainer {
+                   public IPipCloudContainer,
+                   public OrbitBodyPresentation {
 public:
     explicit Star(EntityDef& definition);
     ~Star() override = default;
@@ -63,6 +65,7 @@ public:
     TARV_ENTITY_ANSWERS(IMesh, GetIMesh)
     TARV_ENTITY_ANSWERS(IRender, GetIRender)
     TARV_ENTITY_ANSWERS(IPipCloudContainer, GetIPipCloudContainer)
+    TARV_ORBIT_BODY_PRESENTATION_ANSWERS
 
     // The basis, the buffs', the name's sum, the orbit body's, the children's
     // and the ship builder's.

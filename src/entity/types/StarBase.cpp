@@ -35,7 +35,10 @@ StarBase::StarBase(EntityDef& definition)
       IScuttle(static_cast<Entity&>(*this)),
       IStarBase(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).starBaseDefinition),
       StarBaseHangar(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).squadOwnerDefinition),
-      IRender(static_cast<Entity&>(*this), &static_cast<StarBaseDef&>(definition).renderDefinition, 50)
+      IRender(static_cast<Entity&>(*this), &static_cast<StarBaseDef&>(definition).renderDefinition, 50),
+      UnitPresentation(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).hudDefinition,
+                       static_cast<StarBaseDef&>(definition).unitSoundDefinition,
+                       &static_cast<StarBaseDef&>(definition).userInterfaceDefinition)
 {
 }
 
@@ -292,6 +295,7 @@ void StarBase::ArchiveState(Fields& fields)
         ApplyMeshIndex(meshIndex_);
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
     ArchiveFacetState(fields, static_cast<IDamage&>(*this));
+    ArchiveEmpireWindow(fields);
     fields(u"Name", name);
     ArchiveFacetState(fields, static_cast<IParent&>(*this));
     ArchivePlayerIndex(fields);

@@ -18,6 +18,7 @@
 #include "entity/model/Entity.h"
 #include "entity/types/bases/AbilityHolder.h"
 #include "entity/types/bases/StarBaseHangar.h"
+#include "entity/types/bases/UnitPresentation.h"
 #include "facets/FacetState.h"
 #include "facets/ICheckSum.h"
 #include "facets/IScuttle.h"
@@ -69,7 +70,8 @@ class StarBase final : public Entity,
                        public IStats,
                        public StarBaseHangar,
                        public IMesh,
-                       public IRender {
+                       public IRender,
+                       public UnitPresentation {
 public:
     explicit StarBase(EntityDef& definition);
     ~StarBase() override;
@@ -96,6 +98,7 @@ public:
     TARV_ENTITY_ANSWERS(IStarBase, GetIStarBase)
     TARV_ENTITY_ANSWERS(IStats, GetIStats)
     TARV_ENTITY_ANSWERS(ISquadOwner, GetISquadOwner)
+    TARV_UNIT_PRESENTATION_ANSWERS
 
     // --- Built or not ---
     float GetBaseBuildTime() const override;

@@ -5,6 +5,7 @@
 #include "entity/model/Entity.h"
 #include "facets/FacetState.h"
 #include "facets/ICheckSum.h"
+#include "facets/presentation/IHUD.h"
 #include "facets/production/IStarBaseUpgrade.h"
 
 namespace Tarv {
@@ -12,13 +13,21 @@ namespace Tarv {
 class StarBaseUpgrade final : public Entity,
                               public ArchivedEntityState<StarBaseUpgrade>,
                               public ICheckSum,
-                              public IStarBaseUpgrade {
+                              public IStarBaseUpgrade,
+                              public IHUD {
 public:
     explicit StarBaseUpgrade(EntityDef& definition);
     ~StarBaseUpgrade() override = default;
 
     TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
+    TARV_ENTITY_ANSWERS(IHUD, GetIHUD)
+
+    // The icons of the next stage, counting what this player has queued
+    // and not yet sent; null past the last stage.
+    Brush* GetHUDIcon() override { return NextStageIcon(&IHUDDefinition::hudIcon); }
+    Brush* GetSmallHUDIcon() override { return NextStageIcon(&IHUDDefinition::smallHudIcon); }
+    Brush* GetInfoCardIcon() override { return NextStageIcon(&IHUDDefinition::infoCardIcon); }
     TARV_ENTITY_ANSWERS(IStarBaseUpgrade, GetIStarBaseUpgrade)
 
     int32_t ComputeSum() override { return GetCheckSum(); }
@@ -27,6 +36,7 @@ public:
 
 private:
     friend ArchivedEntityState<StarBaseUpgrade>;
+    Brush* NextStageIcon(BrushRef IHUDDefinition::*icon) const;
     template <class Fields>
     void ArchiveState(Fields& fields)
     {

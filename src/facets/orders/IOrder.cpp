@@ -21,6 +21,7 @@
 #include "facets/orders/IFormation.h"
 #include "facets/orders/OrderKind.h"
 #include "facets/orders/OrdersMovementLink.h"
+#include "facets/presentation/IUserInterface.h"
 #include "foundation/CheckSum.h"
 
 #include <iterator>
@@ -134,8 +135,10 @@ void IOrder::PushNewOrder(const OrderSegment& segment, bool pushAtBack, int32_t 
         queue_.PushFront(copy);
         StartFront();
     }
-    // The interface's last-order stamp joins once the interface facet is
-    // built.
+    // The interface's highlight fades from now (real time, never the
+    // simulation's).
+    if (IUserInterface* userInterface = owner_.GetIUserInterface())
+        userInterface->MarkOrderIssued();
 }
 
 bool IOrder::ShouldRemember(bool asked) const

@@ -54,4 +54,19 @@ void UpdateEffectSoundAtEntity(const Entity& entity, Sound3D& sound, const Galax
     }
 }
 
+void HoldLoopingSoundAtEntity(const Entity& entity, Sound3D& sound, const GalaxyPositionOffset& offset)
+{
+    const SoundDataPool::SoundData* data = sound.data;
+    if (!data)
+        return;
+    SoundSystem& system = GetSoundSystem();
+    if (IsWithinHearing(entity, *data)) {
+        sound.position = ListenerPositionAt(entity, offset);
+        if (!sound.HoldsVoice())
+            system.Start(sound, data->fadeInTime, 255.0f);
+    } else if (sound.HoldsVoice()) {
+        system.StopSound(sound);
+    }
+}
+
 } // namespace Tarv

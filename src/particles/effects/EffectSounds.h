@@ -17,5 +17,8 @@ void PlayEffectSoundAtEntity(const Entity& entity, std::u16string_view soundName
 // Keeps a looping sound at the entity: within reach it is placed and
 // started, or goes on fading in to full volume; out of reach it fades out.
 void UpdateEffectSoundAtEntity(const Entity& entity, Sound3D& sound, const GalaxyPositionOffset& offset);
+// Keeps a looping sound at the entity while within reach (started when it
+// holds no voice); out of reach it stops at once.
+void HoldLoopingSoundAtEntity(const Entity& entity, Sound3D& sound, const GalaxyPositionOffset& offset);
 
 } // namespace Tarv

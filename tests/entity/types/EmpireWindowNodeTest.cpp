@@ -34,6 +34,30 @@ TEST(EmpireWindowNode, AnswersItsFacetsAndNoChecksum)
     EXPECT_TRUE(node.GetChildren()->IsEmpty());
 }
 
+// A hyperspace node shows its own icon in white, another node its first
+// child's icon and colour, an empty one nothing in the zero colour.
+TEST(EmpireWindowNode, ItsIconIsItsOwnItsFirstChildsOrNone)
+{
+    EmpireWindowNodeDef definition;
+    EmpireWindowNode node(definition);
+    EXPECT_EQ(node.GetIEmpireWindow(), &node);
+    EXPECT_EQ(node.GetIconColor(0.5f), Color{});
+    EXPECT_EQ(node.GetIconBrush(), nullptr);
+
+    EmpireWindowNode hyperspace(definition);
+    hyperspace.isHyperspaceNode = true;
+    const Color halfWhite{1.0f, 1.0f, 1.0f, 0.5f};
+    EXPECT_EQ(hyperspace.GetIconColor(0.5f), halfWhite);
+    // The definition names no brush.
+    EXPECT_EQ(hyperspace.GetIconBrush(), nullptr);
+
+    EmpireWindowNode other(definition);
+    node.GetChildren()->PushBack(&hyperspace);
+    node.GetChildren()->PushBack(&other);
+    EXPECT_EQ(node.GetIconColor(0.5f), halfWhite);
+    EXPECT_EQ(node.GetIconColor(0.25f).alpha, 0.25f);
+}
+
 TEST(EmpireWindowNode, ItsStateIsTheFlagThenThePipCloudBlock)
 {
     EmpireWindowNodeDef definition;

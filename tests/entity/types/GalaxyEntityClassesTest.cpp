@@ -76,11 +76,15 @@ TEST_F(GalaxyEntityClasses, StarHoldsItsChildrenAndAnswersNoRelease)
     EXPECT_EQ(star->GetIPlayerOwned(), nullptr);
     // A mesh radius of 5000, half as much again.
     EXPECT_EQ(star->GetISpatial()->GetRadius(), 7500.0f);
-    EXPECT_EQ(SavedLabels(*star),
-              (std::vector<std::string>{"Basis", "Pos", "SectorIndexX", "SectorIndexY", "SectorIndexZ",
-                                        "SectorPosition", "}", "Rot", "}", "buffs", "proxySensorPlayers",
-                                        "proxyHyperspaceDetectorPlayers", "weaponPassiveBuffs",
-                                        "cachedPlayerOrbitBodyInfoState", "parent", "entityID", "}", "Name", "initialRot",
+    // The empire window's flag and the 158 game-event times after the
+    // parent.
+    std::vector<std::string> starLabels = {"Basis", "Pos", "SectorIndexX", "SectorIndexY", "SectorIndexZ",
+                                           "SectorPosition", "}", "Rot", "}", "buffs", "proxySensorPlayers",
+                                           "proxyHyperspaceDetectorPlayers", "weaponPassiveBuffs",
+                                           "cachedPlayerOrbitBodyInfoState", "parent", "entityID", "}",
+                                           "areChildrenVisible", "lastGameEventTimeCount"};
+    starLabels.insert(starLabels.end(), 158, "lastGameEventTime");
+    starLabels.insert(starLabels.end(), {"Name", "initialRot",
                                         "allConnections", "phaseLaneConnections", "incomingHyperspacers",
                                         "playerOrbitBodyInfo", "orbitBodyInfoCount", "}", "pipCloudContainer",
                                         "pipCloud", "pipCloud", "pipCloud", "pipCloud", "}",
@@ -113,7 +117,8 @@ TEST_F(GalaxyEntityClasses, StarHoldsItsChildrenAndAnswersNoRelease)
                                         "useRallyOffset", "rallyTarget", "entityID", "}", "rallyOffset", "}",
                                         "rallyPointInfo", "useRallyOffset", "rallyTarget", "entityID", "}",
                                         "rallyOffset", "}", "rallyPointInfo", "useRallyOffset", "rallyTarget",
-                                        "entityID", "}", "rallyOffset", "}"}));
+                                        "entityID", "}", "rallyOffset", "}"});
+    EXPECT_EQ(SavedLabels(*star), starLabels);
     // The basis, the buffs, the orbit body (an available node with no
     // players yet), the asteroid in two of the children's lists, and the
     // empty ship builder (its twenty zero slot values and ten empty rally
@@ -143,8 +148,9 @@ TEST_F(GalaxyEntityClasses, ResourceAsteroidDrawsItsMeshAndSumsItsPlace)
     resource.refineryCount = 2;
     EXPECT_EQ(SavedLabels(*asteroid),
               (std::vector<std::string>{"basis", "Pos", "SectorIndexX", "SectorIndexY", "SectorIndexZ",
-                                        "SectorPosition", "}", "Rot", "}", "parent", "entityID", "}", "playerIndex",
-                                        "extractor", "extractionRate", "refineryRate", "maxRefineryCount",
+                                        "SectorPosition", "}", "Rot", "}", "parent", "entityID", "}",
+                                        "areChildrenVisible", "playerIndex", "extractor", "extractionRate",
+                                        "refineryRate", "maxRefineryCount",
                                         "refineryCount", "meshNameIndex"}));
     const CheckSumTotal expectedSum = CheckSumTotal()
                                           .Add(asteroid->GetISpatial()->GetBasis().ComputeCheckSum())
@@ -185,7 +191,8 @@ TEST_F(GalaxyEntityClasses, PlanetBonusLevel)
     Entity* bonus = scenario.Create(u"PlanetBonusCrystalCaves");
     EXPECT_EQ(SavedLabels(*bonus), std::vector<std::string>{"upgradeLevelNeeded"});
     EXPECT_EQ(bonus->GetICheckSum()->ComputeSum(), -1);
-    EXPECT_EQ(bonus->GetIHUD(), nullptr);
+    // Its icons are its definition's.
+    ASSERT_NE(bonus->GetIHUD(), nullptr);
     IPlanetBonus& level = *bonus->GetIPlanetBonus();
     EXPECT_EQ(level.GetBonusLevel(), 3);
     RandomStream random(11);

@@ -68,7 +68,7 @@ TEST(PlayerEntityClasses, AResearchSubjectSavesItsOwnerAndLevels)
     GalaxyScenario scenario;
     Entity* subject = scenario.Create(u"ResearchArmorPlating");
     EXPECT_NE(subject->GetIResearchSubject(), nullptr);
-    EXPECT_EQ(subject->GetIHUD(), nullptr);
+    ASSERT_NE(subject->GetIHUD(), nullptr);
     ASSERT_NE(subject->GetIPlayerOwned(), nullptr);
     EXPECT_EQ(subject->GetIPlayerOwned()->GetPlayerIndex(), -1);
     EXPECT_EQ(SavedLabels(*subject),

@@ -7,6 +7,8 @@
 
 #include "entity/types/bases/AbilityHolder.h"
 #include "entity/types/bases/MovingShip.h"
+#include "entity/types/bases/ShipSounds.h"
+#include "entity/types/bases/UnitPresentation.h"
 #include "facets/IRelease.h"
 #include "facets/IScuttle.h"
 #include "facets/Price.h"
@@ -31,9 +33,13 @@ class BuiltShip : public MovingShip,
                   public AbilityHolder,
                   public IRelease,
                   public IScuttle,
-                  public IMissionRosterMember {
+                  public IMissionRosterMember,
+                  public UnitPresentation,
+                  public ShipSounds {
 public:
     TARV_ABILITY_HOLDER_ANSWERS
+    TARV_UNIT_PRESENTATION_ANSWERS
+    TARV_ENTITY_ANSWERS(IMovingSound, GetIMovingSound)
     TARV_ENTITY_ANSWERS(IRelease, GetIRelease)
     TARV_ENTITY_ANSWERS(IScuttle, GetIScuttle)
     TARV_ENTITY_ANSWERS(IMissionRosterMember, GetIMissionRosterMember)
@@ -70,6 +76,10 @@ protected:
                       definition.renderDefinition},
                      {definition.fleetMemberDefinition, definition.formationMemberDefinition, part.slotCount}),
           AbilityHolder(static_cast<Entity&>(*this), definition.abilities), IScuttle(static_cast<Entity&>(*this)),
+          UnitPresentation(static_cast<Entity&>(*this), definition.hudDefinition, definition.unitSoundDefinition,
+                           &definition.userInterfaceDefinition),
+          ShipSounds(static_cast<Entity&>(*this), {definition.hyperspaceChargingSoundID,
+                                                   definition.hyperspaceTravelSoundID, definition.engineSoundID}),
           buildTime_(part.buildTime), basePrice_(part.basePrice)
     {
     }

@@ -55,7 +55,10 @@ PlanetModuleOrbit::PlanetModuleOrbit(EntityDef& definition)
       OwnedByPlayer(static_cast<Entity&>(*this)),
       IShield(static_cast<PlanetModuleOrbitDef&>(definition).shieldDefinition),
       IScuttle(static_cast<Entity&>(*this)),
-      IRender(static_cast<Entity&>(*this), &static_cast<PlanetModuleOrbitDef&>(definition).renderDefinition, 50)
+      IRender(static_cast<Entity&>(*this), &static_cast<PlanetModuleOrbitDef&>(definition).renderDefinition, 50),
+      UnitPresentation(static_cast<Entity&>(*this), static_cast<PlanetModuleOrbitDef&>(definition).hudDefinition,
+                       static_cast<PlanetModuleOrbitDef&>(definition).unitSoundDefinition,
+                       &static_cast<PlanetModuleOrbitDef&>(definition).userInterfaceDefinition)
 {
     explosion_.owner = this;
     // Only a named group draws its variant.
@@ -442,6 +445,7 @@ void PlanetModuleOrbit::ArchiveModuleState(Fields& fields)
     ArchiveFacetState(fields, static_cast<IBuildOverTime&>(*this));
     ArchiveBuffContainer(fields);
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
+    ArchiveEmpireWindow(fields);
     ArchiveFacetState(fields, static_cast<IParent&>(*this));
     fields(u"OrbitVelocity", orbitVelocity);
     if constexpr (Fields::kReading)

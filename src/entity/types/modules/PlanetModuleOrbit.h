@@ -14,6 +14,7 @@
 
 #include "entity/model/Entity.h"
 #include "entity/types/bases/AbilityHolder.h"
+#include "entity/types/bases/UnitPresentation.h"
 #include "facets/ICheckSum.h"
 #include "facets/IRelease.h"
 #include "facets/IScuttle.h"
@@ -70,9 +71,11 @@ class PlanetModuleOrbit : public Entity,
                           public IStats,
                           public IScuttle,
                           public IMesh,
-                          public IRender {
+                          public IRender,
+                          public UnitPresentation {
 public:
     TARV_ABILITY_HOLDER_ANSWERS
+    TARV_UNIT_PRESENTATION_ANSWERS
     TARV_ENTITY_ANSWERS(IAutoRotate, GetIAutoRotate)
     TARV_ENTITY_ANSWERS(IBuildOverTime, GetIBuildOverTime)
     TARV_ENTITY_ANSWERS(IChangeMesh<10>, GetPlanetModuleChangeMesh)

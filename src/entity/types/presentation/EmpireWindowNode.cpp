@@ -2,12 +2,39 @@
 
 #include "archive/Archivable.h"
 #include "entity/types/definitions/EmpireWindowNodeDef.h"
+#include "facets/presentation/InterfaceColors.h"
 
 namespace Tarv {
 
 const EmpireWindowNodeDef& EmpireWindowNode::Def() const
 {
     return static_cast<const EmpireWindowNodeDef&>(*definition);
+}
+
+namespace {
+
+// The empire-window facet of the node's first child; null without one.
+const IEmpireWindow* FirstChildWindow(const EntityList& children)
+{
+    return children.IsEmpty() ? nullptr : children.Front()->GetIEmpireWindow();
+}
+
+} // namespace
+
+Brush* EmpireWindowNode::GetIconBrush() const
+{
+    if (isHyperspaceNode)
+        return static_cast<EmpireWindowNodeDef&>(*definition).hyperspaceNodeIcon.GetBrush();
+    const IEmpireWindow* child = FirstChildWindow(children_);
+    return child ? child->GetIconBrush() : nullptr;
+}
+
+Color EmpireWindowNode::GetIconColor(float alphaFactor) const
+{
+    if (isHyperspaceNode)
+        return WithAlphaScaled(Color::Named(NamedColor::White), alphaFactor);
+    const IEmpireWindow* child = FirstChildWindow(children_);
+    return child ? child->GetIconColor(alphaFactor) : Color{};
 }
 
 template <class Fields>

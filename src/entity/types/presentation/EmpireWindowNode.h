@@ -7,6 +7,7 @@
 #include "entity/model/Entity.h"
 #include "facets/FacetState.h"
 #include "facets/display/PipCloudContainer.h"
+#include "facets/presentation/IEmpireWindow.h"
 #include "facets/presentation/IEmpireWindowNode.h"
 #include "facets/presentation/IPipCloudContainer.h"
 #include "foundation/containers/ListKinds.h"
@@ -17,19 +18,27 @@ class EmpireWindowNodeDef;
 
 class EmpireWindowNode final : public Entity,
                                public ArchivedEntityState<EmpireWindowNode>,
+                               public IEmpireWindow,
                                public IEmpireWindowNode,
                                public IPipCloudContainer {
 public:
-    explicit EmpireWindowNode(EntityDef& definition) : Entity(definition) {}
+    explicit EmpireWindowNode(EntityDef& definition) : Entity(definition), IEmpireWindow(static_cast<Entity&>(*this)) {}
     ~EmpireWindowNode() override = default;
 
     TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
+    TARV_ENTITY_ANSWERS(IEmpireWindow, GetIEmpireWindow)
     TARV_ENTITY_ANSWERS(IEmpireWindowNode, GetIEmpireWindowNode)
     TARV_ENTITY_ANSWERS(IPipCloudContainer, GetIPipCloudContainer)
 
     void ClearChildren() override { children_.Clear(); }
     EntityList* GetChildren() override { return &children_; }
     PipCloudContainer& GetPipCloudContainer() override { return pipClouds_; }
+
+    // A hyperspace node shows its definition's icon in white; another the
+    // icon and colour of its first child; an empty one nothing (the zero
+    // colour).
+    Brush* GetIconBrush() const override;
+    Color GetIconColor(float alphaFactor) const override;
 
     const EmpireWindowNodeDef& Def() const;
 

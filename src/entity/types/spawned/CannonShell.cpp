@@ -24,7 +24,9 @@ CannonShellDef& ShellDefOf(EntityDef& definition)
 
 CannonShell::CannonShell(EntityDef& definition)
     : Entity(definition), ICannonShell(static_cast<Entity&>(*this), ShellDefOf(definition).cannonShellDefinition),
-      IChild(static_cast<Entity&>(*this)), OwnedByPlayer(static_cast<Entity&>(*this))
+      IChild(static_cast<Entity&>(*this)), OwnedByPlayer(static_cast<Entity&>(*this)),
+      IEmpireWindow(static_cast<Entity&>(*this)), IHUD(&ShellDefOf(definition).hudDefinition),
+      EntityUserInterface(static_cast<Entity&>(*this), &ShellDefOf(definition).userInterfaceDefinition)
 {
 }
 

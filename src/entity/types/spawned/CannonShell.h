@@ -7,12 +7,15 @@
 // is launched and when its saved state is read.
 
 #include "entity/model/Entity.h"
+#include "entity/types/bases/EntityUserInterface.h"
 #include "facets/FacetState.h"
 #include "facets/ICheckSum.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/presentation/HeldMesh.h"
+#include "facets/presentation/IEmpireWindow.h"
+#include "facets/presentation/IHUD.h"
 #include "facets/spawned/ICannonShell.h"
 #include "foundation/space/GalaxyBasis.h"
 
@@ -27,7 +30,10 @@ class CannonShell final : public Entity,
                           public IChild,
                           public OwnedByPlayer,
                           public ISpatial,
-                          public ISpatialModification {
+                          public ISpatialModification,
+                          public IEmpireWindow,
+                          public IHUD,
+                          public EntityUserInterface {
 public:
     explicit CannonShell(EntityDef& definition);
     ~CannonShell() override = default;
@@ -35,6 +41,9 @@ public:
     TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
     TARV_ENTITY_ANSWERS(ICannonShell, GetICannonShell)
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
+    TARV_ENTITY_ANSWERS(IEmpireWindow, GetIEmpireWindow)
+    TARV_ENTITY_ANSWERS(IHUD, GetIHUD)
+    TARV_ENTITY_ANSWERS(IUserInterface, GetIUserInterface)
     TARV_ENTITY_ANSWERS(IChild, GetIChild)
     TARV_ENTITY_ANSWERS(IPlayerOwned, GetIPlayerOwned)
     TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)

@@ -32,7 +32,10 @@ SpaceMine::SpaceMine(EntityDef& definition)
       IRigidBody(static_cast<Entity&>(*this), static_cast<SpaceMineDef&>(definition).rigidBodyDefinition),
       IScuttle(static_cast<Entity&>(*this)),
       IShipPhysics(static_cast<Entity&>(*this), static_cast<SpaceMineDef&>(definition).shipPhysicsDefinition),
-      ISpaceMine(static_cast<Entity&>(*this), static_cast<SpaceMineDef&>(definition).spaceMineDefinition)
+      ISpaceMine(static_cast<Entity&>(*this), static_cast<SpaceMineDef&>(definition).spaceMineDefinition),
+      UnitPresentation(static_cast<Entity&>(*this), static_cast<SpaceMineDef&>(definition).hudDefinition,
+                       static_cast<SpaceMineDef&>(definition).unitSoundDefinition,
+                       &static_cast<SpaceMineDef&>(definition).userInterfaceDefinition)
 {
     SpaceMineDef& def = Def();
     targetRangeLimit = def.spaceMineDefinition.targetStartFollowRange;
@@ -206,7 +209,7 @@ void SpaceMine::ArchiveState(Fields& fields)
     ArchiveBuffContainer(fields);
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
     ArchiveFacetState(fields, static_cast<IDamage&>(*this));
-    fields(u"areChildrenVisible", areChildrenVisible);
+    ArchiveEmpireWindow(fields);
     if constexpr (Fields::kReading)
         ReadQueue(fields.GetArchive());
     else

@@ -12,6 +12,7 @@
 
 #include "entity/model/Entity.h"
 #include "entity/types/bases/AbilityHolder.h"
+#include "entity/types/bases/UnitPresentation.h"
 #include "facets/FacetState.h"
 #include "facets/ICheckSum.h"
 #include "facets/IRelease.h"
@@ -52,7 +53,8 @@ class SpaceMine final : public Entity,
                         public IShipPhysics,
                         public ISpaceMine,
                         public ISpatial,
-                        public ISpatialModification {
+                        public ISpatialModification,
+                        public UnitPresentation {
 public:
     explicit SpaceMine(EntityDef& definition);
     ~SpaceMine() override;
@@ -111,9 +113,6 @@ public:
     // The sixteen terms; the line gives eleven of them.
     int32_t ComputeSum() override;
     void PrintSums(OpenedFile* file) override;
-
-    // The empire window's flag, saved with the state.
-    bool areChildrenVisible = false;
 
 private:
     friend ArchivedEntityState<SpaceMine>;
