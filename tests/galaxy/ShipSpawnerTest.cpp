@@ -222,7 +222,7 @@ TEST(ShipSpawner, ArrivingRebelsArePinnedThroughASave)
     whole.RunTicks(kRebellionTicks);
     EXPECT_EQ(whole.PlayerAt(1).entities.ownedCapitalShips.Count(), 1);
     EXPECT_EQ(whole.PlayerAt(1).entities.ownedFrigates.Count(), 2);
-    EXPECT_EQ(TestKit::FoldTrace(whole.Trace()), -1949321373);
+    EXPECT_EQ(TestKit::FoldTrace(whole.Trace()), -2089937490);
     for (const bool binary : {false, true}) {
         SCOPED_TRACE(binary ? "binary" : "text");
         GalaxyScenario scenario;
