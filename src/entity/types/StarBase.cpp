@@ -9,12 +9,17 @@
 #include "facets/constants/GameplayConstants.h"
 #include "facets/events/GameEventPostCallback.h"
 #include "facets/events/GameMessage.h"
+#include "facets/ModifierRule.h"
+#include "facets/IPlayer.h"
 #include "facets/production/MeshChoice.h"
+#include "facets/trade/CargoShipSpawning.h"
 #include "files/OpenedFile.h"
 #include "files/StringSystem.h"
 #include "foundation/CheckSum.h"
 #include "media/mesh/MeshSystem.h"
 #include "player/PlayerFacet.h"
+
+#include <cmath>
 
 namespace Tarv {
 
@@ -22,18 +27,39 @@ namespace {
 
 constexpr MeshLoadOptions kStarBaseMeshOptions{true, true, 18, 19, 20};
 
+// A star base whose ship physics can accelerate may leave its place to
+// attack.
+bool CanStarBaseMove(const StarBaseDef& definition)
+{
+    const IShipPhysicsDefinition& physics = definition.shipPhysicsDefinition;
+    return physics.maxAccelerationLinear > 0.0f || physics.maxAccelerationStrafe > 0.0f;
+}
+
+// The owner's research modifier; 0 for a star base without an owner.
+float OwnerResearch(const Entity& starBase, ResearchFloatModifier modifier)
+{
+    const Entity* player = GetEntityPlayer(&starBase);
+    const IPlayer* facet = player ? player->GetIPlayer() : nullptr;
+    return facet ? facet->GetResearchFloatModifier(modifier) : 0.0f;
+}
+
 } // namespace
 
 StarBase::StarBase(EntityDef& definition)
     : Entity(definition), AbilityHolder(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).abilities),
+      StructureArmament(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).attackerDefinition,
+                        static_cast<StarBaseDef&>(definition).weaponOwnerDefinition,
+                        CanStarBaseMove(static_cast<StarBaseDef&>(definition))),
       IBuildOverTime(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).buildOverTimeDefinition),
       IBuildEffectHolder(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).buildEffects),
       IChild(static_cast<Entity&>(*this)),
       IDamage(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).damageDefinition),
-      IParent(static_cast<Entity&>(*this)), OwnedByPlayer(static_cast<Entity&>(*this)),
+      StructureOrders(static_cast<Entity&>(*this)), IParent(static_cast<Entity&>(*this)),
+      OwnedByPlayer(static_cast<Entity&>(*this)),
       IScuttle(static_cast<Entity&>(*this)),
       IStarBase(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).starBaseDefinition),
-      StarBaseHangar(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).squadOwnerDefinition)
+      StarBaseHangar(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).squadOwnerDefinition),
+      ITradePort(static_cast<StarBaseDef&>(definition).tradePortDefinition, static_cast<Entity&>(*this))
 {
 }
 
@@ -88,6 +114,7 @@ void StarBase::OnInitializedFromCreator(Entity*)
 {
     TakeOwnerName();
     UpdateMesh();
+    ArmOnce();
 }
 
 void StarBase::TakeOwnerName()
@@ -106,6 +133,17 @@ void StarBase::UpdateBeforeUpgrades(float dt)
     UpdateMesh();
     AddConstructionTime(dt);
     IScuttle::Update();
+}
+
+void StarBase::UpdateAfterUpgrades(float)
+{
+    SpawnCargoShipsAt(*this, GetEntityOrbitBody(this));
+}
+
+void StarBase::OnTradeIncomeCrossed(bool)
+{
+    if (PlayerFacet* player = GetOwnerPlayerFacet(this))
+        player->entities.OnTradePortMembershipChanged(*this);
 }
 
 void StarBase::OnPlayerIndexChanged(int32_t, bool)
@@ -205,6 +243,25 @@ void StarBase::OnDestroyed(Entity* killer)
         GameEvent::ConstructWithTwoStrings(details.View(), GameEventType::PlayerStarbaseLost, title.View(), body));
 }
 
+// --- Weapons ---------------------------------------------------------------------------
+
+float StarBase::GetDamageMultiplier() const
+{
+    return ModifierToMultiplier(Total(StarBaseUpgradePropertyType::WeaponDamage) +
+                                OwnerResearch(*this, ResearchFloatModifier::StarBaseWeaponDamageAdjustment));
+}
+
+int32_t StarBase::GetExtraTargetsPerBank() const
+{
+    return static_cast<int32_t>(
+        std::floor(OwnerResearch(*this, ResearchFloatModifier::StarBaseWeaponTargetPerBankAdjustment)));
+}
+
+int32_t StarBase::GetUpgradeWeaponLevel() const
+{
+    return static_cast<int32_t>(std::floor(Total(StarBaseUpgradePropertyType::WeaponUpgradeLevel)));
+}
+
 // --- Building frigates ----------------------------------------------------------------
 
 float StarBase::GetBuildTimeMultiplier() const
@@ -247,11 +304,13 @@ void StarBase::ApplyMeshIndex(int32_t index)
     // The ship-build point follows the mesh, so a loaded star base places
     // its ships where the one that never stopped does.
     IBuildEffectHolder::Setup();
+    BindWeaponPoints();
 }
 
 void StarBase::Release()
 {
     ReleaseUpgrades();
+    Disarm();
     mesh_.Release();
 }
 
@@ -263,6 +322,7 @@ void StarBase::ArchiveState(Fields& fields)
     fields(u"Basis", basis_);
     ArchiveAbilityContainer(fields);
     ArchiveAntiMatter(fields);
+    ArchiveFacetState(fields, static_cast<IAttacker&>(*this));
     ArchiveFacetState(fields, static_cast<IBuildOverTime&>(*this));
     ArchiveBuffContainer(fields);
     fields(u"oldMeshNameIndex", meshIndex_);
@@ -271,12 +331,21 @@ void StarBase::ArchiveState(Fields& fields)
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
     ArchiveFacetState(fields, static_cast<IDamage&>(*this));
     fields(u"Name", name);
+    if constexpr (Fields::kReading)
+        IOrder::ReadState(fields.GetArchive());
+    else
+        IOrder::WriteState(fields.GetArchive());
     ArchiveFacetState(fields, static_cast<IParent&>(*this));
     ArchivePlayerIndex(fields);
     ArchiveFacetState(fields, static_cast<IScuttle&>(*this));
     ArchiveFacetState(fields, static_cast<IStats&>(*this));
     ArchiveFacetState(fields, static_cast<ISquadOwner&>(*this));
     ArchiveUpgrades(fields);
+    if constexpr (Fields::kReading)
+        ITradePort::ReadState(fields.GetArchive());
+    else
+        ITradePort::WriteState(fields.GetArchive());
+    ArchiveFacetState(fields, static_cast<IWeaponOwner&>(*this));
 }
 
 int32_t StarBase::ComputeSum()
@@ -284,11 +353,13 @@ int32_t StarBase::ComputeSum()
     return CheckSumTotal()
         .Add(basis_.ComputeCheckSum())
         .Add(AbilityHolderSum())
+        .Add(IAttacker::ComputeCheckSum())
         .Add(IBuildOverTime::ComputeCheckSum())
         .Add(meshIndex_)
         .Add(IDamage::ComputeCheckSum())
         .Add(ComputeStringCheckSum(name.text))
         .Add(EntityIdOrZero(GetParent()))
+        .Add(IOrder::ComputeCheckSum())
         .Add(IScuttle::ComputeCheckSum())
         .Add(IParent::ComputeCheckSum())
         .Add(GetPlayerIndex())
@@ -296,6 +367,8 @@ int32_t StarBase::ComputeSum()
         .Add(IStats::ComputeCheckSum())
         .Add(ISquadOwner::ComputeCheckSum())
         .Add(UpgradeIdSum())
+        .Add(GetController().ComputeCheckSum())
+        .Add(GetWeaponCount(*this))
         .Value();
 }
 
@@ -304,10 +377,11 @@ void StarBase::PrintSums(OpenedFile* file)
     FilePrintf(file,
                u"Ba=%d , AC=%d, AM=%d , AT=%d , BOT=%d , BC=%d , BE=%d , DA=%d , NA=%d , OR=%d , OD=%d , PL=%d , "
                u"SPa=%d, SC=%d , ST=%d, SqO=%d , TP=%d , WO=%d , IM=%d , IS=%d , IR=%d , IF=%d\n",
-               basis_.ComputeCheckSum(), IAbilityContainer::ComputeCheckSum(), FloatCheckSum(GetAntiMatter()), 0,
-               IBuildOverTime::ComputeCheckSum(), IBuffContainer::ComputeCheckSum(), 0, IDamage::ComputeCheckSum(),
-               ComputeStringCheckSum(name.text), 0, 0, GetPlayerIndex(), ISpatial::ComputeCheckSum(),
-               IScuttle::ComputeCheckSum(), IStats::ComputeCheckSum(), ISquadOwner::ComputeCheckSum(), 0, 0, 0, 0, 0, 0);
+               basis_.ComputeCheckSum(), IAbilityContainer::ComputeCheckSum(), FloatCheckSum(GetAntiMatter()),
+               IAttacker::ComputeCheckSum(), IBuildOverTime::ComputeCheckSum(), IBuffContainer::ComputeCheckSum(), 0,
+               IDamage::ComputeCheckSum(), ComputeStringCheckSum(name.text), 0, IOrder::ComputeCheckSum(),
+               GetPlayerIndex(), ISpatial::ComputeCheckSum(), IScuttle::ComputeCheckSum(), IStats::ComputeCheckSum(),
+               ISquadOwner::ComputeCheckSum(), GetController().ComputeCheckSum(), GetWeaponCount(*this), 0, 0, 0, 0);
     FilePrintf(file, u"ISB:%d\n", UpgradeIdSum());
 }
 

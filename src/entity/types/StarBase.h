@@ -11,13 +11,20 @@
 // can be scuttled for its worth, and is named from its owner's star-base
 // name pool (its name facet).
 //
-// Still to join as their facets are built: the attacker and weapons, the
-// trade port and its cargo ships, orders, moving, formations, shields,
+// It fires the weapons of its definition from the points of its mesh, its
+// damage raised by its upgrades' "WeaponDamage" and its owner's research,
+// and takes orders while operational. With trade income from its upgrades
+// it is a trade port of its owner's network and sends cargo ships from its
+// orbit body.
+//
+// Still to join as their facets are built: moving, formations, shields,
 // sounds and the interface's facets.
 
 #include "entity/model/Entity.h"
 #include "entity/types/bases/AbilityHolder.h"
 #include "entity/types/bases/StarBaseHangar.h"
+#include "entity/types/bases/StructureArmament.h"
+#include "entity/types/bases/StructureOrders.h"
 #include "facets/FacetState.h"
 #include "facets/ICheckSum.h"
 #include "facets/IScuttle.h"
@@ -36,6 +43,7 @@
 #include "facets/presentation/IName.h"
 #include "facets/production/IShipBuilderFactory.h"
 #include "facets/production/IStarBase.h"
+#include "facets/trade/ITradePort.h"
 #include "foundation/space/GalaxyBasis.h"
 
 #include <cstdint>
@@ -47,6 +55,7 @@ class StarBaseDef;
 class StarBase final : public Entity,
                        public ArchivedEntityState<StarBase>,
                        public AbilityHolder,
+                       public StructureArmament,
                        public IBuildOverTime,
                        public IBuildEffectHolder,
                        public IChangeMesh<25>,
@@ -55,6 +64,7 @@ class StarBase final : public Entity,
                        public ICultureRepel,
                        public IDamage,
                        public IName,
+                       public StructureOrders,
                        public IParent,
                        public OwnedByPlayer,
                        public IRelease,
@@ -64,13 +74,15 @@ class StarBase final : public Entity,
                        public ISpatialModification,
                        public IStarBase,
                        public IStats,
-                       public StarBaseHangar {
+                       public StarBaseHangar,
+                       public ITradePort {
 public:
     explicit StarBase(EntityDef& definition);
     ~StarBase() override;
 
     TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
     TARV_ABILITY_HOLDER_ANSWERS
+    TARV_ENTITY_ANSWERS(IAttacker, GetIAttacker)
     TARV_ENTITY_ANSWERS(IBuildEffectHolder, GetIBuildEffectHolder)
     TARV_ENTITY_ANSWERS(IBuildOverTime, GetIBuildOverTime)
     TARV_ENTITY_ANSWERS(IChangeMesh<25>, GetStarBaseChangeMesh)
@@ -79,6 +91,7 @@ public:
     TARV_ENTITY_ANSWERS(ICultureRepel, GetICultureRepel)
     TARV_ENTITY_ANSWERS(IDamage, GetIDamage)
     TARV_ENTITY_ANSWERS(IName, GetIName)
+    TARV_ENTITY_ANSWERS(IOrder, GetIOrder)
     TARV_ENTITY_ANSWERS(IParent, GetIParent)
     TARV_ENTITY_ANSWERS(IPlayerOwned, GetIPlayerOwned)
     TARV_ENTITY_ANSWERS(IRelease, GetIRelease)
@@ -89,6 +102,8 @@ public:
     TARV_ENTITY_ANSWERS(IStarBase, GetIStarBase)
     TARV_ENTITY_ANSWERS(IStats, GetIStats)
     TARV_ENTITY_ANSWERS(ISquadOwner, GetISquadOwner)
+    TARV_ENTITY_ANSWERS(ITradePort, GetITradePort)
+    TARV_ENTITY_ANSWERS(IWeaponOwner, GetIWeaponOwner)
 
     // --- Built or not ---
     float GetBaseBuildTime() const override;
@@ -145,6 +160,20 @@ public:
     float GetBuildTimeMultiplier() const override;
     bool RequiresOrbitBodyOwnership() const override { return false; }
 
+    // --- Weapons ---
+    const Mesh* GetWeaponMesh() const override { return mesh_.Get(); }
+    // f("WeaponDamage" total + the owner's "StarBaseWeaponDamageAdjustment").
+    float GetDamageMultiplier() const override;
+    // The whole part of the owner's "StarBaseWeaponTargetPerBankAdjustment".
+    int32_t GetExtraTargetsPerBank() const override;
+    // The whole part of the "WeaponUpgradeLevel" total.
+    int32_t GetUpgradeWeaponLevel() const override;
+
+    // --- Trade: the "BaseTradeIncomeRate" total ---
+    float GetBaseTradeIncome() const override { return Total(StarBaseUpgradePropertyType::BaseTradeIncomeRate); }
+    bool IsActive() const override { return IsOperational() && GetBaseTradeIncome() > 0.0f; }
+    bool IsInTradeNetwork() const override { return GetBaseTradeIncome() > 0.0f; }
+
     // --- Place ---
     const GalaxyBasis& GetBasis() const override { return basis_; }
     float GetRadius() const override { return mesh_.Radius(); }
@@ -161,6 +190,9 @@ public:
 
 protected:
     void UpdateBeforeUpgrades(float dt) override;
+    // Cargo ships from the orbit body.
+    void UpdateAfterUpgrades(float dt) override;
+    void OnTradeIncomeCrossed(bool nowTrading) override;
     // The squads follow the owner.
     void OnPlayerIndexChanged(int32_t oldPlayerIndex, bool flag) override;
     const Mesh* HangarMesh() const override { return mesh_.Get(); }

@@ -48,7 +48,7 @@ PlanetModuleOrbit::PlanetModuleOrbit(EntityDef& definition)
       IDamage(static_cast<Entity&>(*this), static_cast<PlanetModuleOrbitDef&>(definition).damageDefinition),
       IFormationMember(static_cast<Entity&>(*this),
                        static_cast<PlanetModuleOrbitDef&>(definition).formationMemberDefinition, 0.0f),
-      IOrder(static_cast<Entity&>(*this)), IParent(static_cast<Entity&>(*this)),
+      StructureOrders(static_cast<Entity&>(*this)), IParent(static_cast<Entity&>(*this)),
       OwnedByPlayer(static_cast<Entity&>(*this)),
       IShield(static_cast<PlanetModuleOrbitDef&>(definition).shieldDefinition),
       IScuttle(static_cast<Entity&>(*this))
