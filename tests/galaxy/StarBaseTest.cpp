@@ -997,6 +997,39 @@ TEST_F(BastionScenario, ItGoesOnAlikeThroughASaveInEitherEncoding)
     EXPECT_EQ(scenario.Trace(), BastionTrace());
 }
 
+// f(the "WeaponDamage" total + the owner's research), f(m) = 1 + m for
+// m >= 0 and 1 / (1 - m) below; extra targets a bank from the whole part of
+// the owner's research; an unowned star base has no research.
+TEST_F(BastionScenario, ItsDamageFactorAddsItsOwnersResearchToItsUpgrades)
+{
+    struct Case {
+        int32_t stages;
+        float damageResearch;
+        float targetResearch;
+        bool owned;
+        float factor;
+        int32_t extraTargets;
+    };
+    const Case cases[] = {
+        {0, 0.0f, 0.0f, true, 1.0f, 0},  {0, -1.0f, 2.0f, true, 0.5f, 2},    {1, 0.0f, 0.0f, true, 1.5f, 0},
+        {1, 0.25f, 1.9f, true, 1.75f, 1}, {2, 0.5f, 1.0f, false, 2.0f, 0},
+    };
+    FixedArray<float, kResearchFloatModifierCount>& research = Owner().research.currentTotals.floats;
+    IWeaponOwner& weapons = *starBase->GetIWeaponOwner();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stages << " stages, research " << c.damageResearch);
+        while (WeaponsOf(*starBase).GetCurrentStage() < c.stages)
+            WeaponsOf(*starBase).CompleteStage();
+        research[static_cast<int32_t>(ResearchFloatModifier::StarBaseWeaponDamageAdjustment)] = c.damageResearch;
+        research[static_cast<int32_t>(ResearchFloatModifier::StarBaseWeaponTargetPerBankAdjustment)] =
+            c.targetResearch;
+        if (!c.owned)
+            starBase->GetIPlayerOwned()->SetPlayerIndex(-1, false);
+        EXPECT_EQ(weapons.GetDamageMultiplier(), c.factor);
+        EXPECT_EQ(weapons.GetExtraTargetsPerBank(), c.extraTargets);
+    }
+}
+
 // Built over 120 s, it is not operational for these 3 s: it neither picks
 // the raider nor fires at it.
 class BastionUnderConstruction : public BastionScenario {

@@ -50,6 +50,7 @@ StarBase::StarBase(EntityDef& definition)
       StructureArmament(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).attackerDefinition,
                         static_cast<StarBaseDef&>(definition).weaponOwnerDefinition,
                         CanStarBaseMove(static_cast<StarBaseDef&>(definition))),
+      IAutoRotate(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).autoRotateDefinition),
       IBuildOverTime(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).buildOverTimeDefinition),
       IBuildEffectHolder(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).buildEffects),
       IChild(static_cast<Entity&>(*this)),
@@ -135,9 +136,12 @@ void StarBase::UpdateBeforeUpgrades(float dt)
     IScuttle::Update();
 }
 
-void StarBase::UpdateAfterUpgrades(float)
+void StarBase::UpdateAfterUpgrades(float dt)
 {
-    SpawnCargoShipsAt(*this, GetEntityOrbitBody(this));
+    Entity* body = GetEntityOrbitBody(this);
+    SpawnCargoShipsAt(*this, body);
+    if (body && !HasCurrentOrder())
+        RotateRelativeToOrbitBody(*body, dt);
 }
 
 void StarBase::OnTradeIncomeCrossed(bool)

@@ -32,6 +32,7 @@
 #include "facets/OwnedByPlayer.h"
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IStats.h"
+#include "facets/movement/IAutoRotate.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
@@ -56,6 +57,7 @@ class StarBase final : public Entity,
                        public ArchivedEntityState<StarBase>,
                        public AbilityHolder,
                        public StructureArmament,
+                       public IAutoRotate,
                        public IBuildOverTime,
                        public IBuildEffectHolder,
                        public IChangeMesh<25>,
@@ -83,6 +85,7 @@ public:
     TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
     TARV_ABILITY_HOLDER_ANSWERS
     TARV_ENTITY_ANSWERS(IAttacker, GetIAttacker)
+    TARV_ENTITY_ANSWERS(IAutoRotate, GetIAutoRotate)
     TARV_ENTITY_ANSWERS(IBuildEffectHolder, GetIBuildEffectHolder)
     TARV_ENTITY_ANSWERS(IBuildOverTime, GetIBuildOverTime)
     TARV_ENTITY_ANSWERS(IChangeMesh<25>, GetStarBaseChangeMesh)
@@ -190,7 +193,8 @@ public:
 
 protected:
     void UpdateBeforeUpgrades(float dt) override;
-    // Cargo ships from the orbit body.
+    // Cargo ships from the orbit body; without an order it turns as its
+    // definition faces it to its orbit body.
     void UpdateAfterUpgrades(float dt) override;
     void OnTradeIncomeCrossed(bool nowTrading) override;
     // The squads follow the owner.
