@@ -674,6 +674,7 @@ TEST_F(StarBaseWorld, ADestroyedStarBasePaysItsWorthAndTakesItsUpgradesWithIt)
     Complete(Trade(), 2);
     const std::vector<int32_t> upgrades = TestKit::IdsOf(Base().GetUpgrades());
     const int32_t baseId = starBase->id;
+    const int32_t debris = scenario.World().EntitiesOfType(EntityType::Debris).Count();
     Damage().DestroyBy(enemy, true);
     EXPECT_EQ(enemy->GetIStats()->Get(StatType::NumStarBasesKilled), 1.0f);
     const std::vector<GameEvent> events = StarBaseEvents(recorded);
@@ -686,6 +687,9 @@ TEST_F(StarBaseWorld, ADestroyedStarBasePaysItsWorthAndTakesItsUpgradesWithIt)
     for (const int32_t id : upgrades)
         EXPECT_EQ(scenario.World().FindEntityByID(id), nullptr);
     EXPECT_EQ(scenario.World().FindEntityByID(baseId), nullptr);
+    // With no explosion to play it broke up at once: its definition's six
+    // large and twenty small pieces of its owner's race.
+    EXPECT_EQ(scenario.World().EntitiesOfType(EntityType::Debris).Count(), debris + 26);
 }
 
 // --- The scenario: a pinned trace through a save -----------------------------------------------
@@ -799,7 +803,10 @@ TEST_F(OutpostScenario, ASavedOutpostKeepsOnlyItsOwnUpgradesAndStagesItsLinesHav
 
     TestKit::ReportCapture capture;
     EXPECT_FALSE(scenario.Load(saved)) << "its checksum no longer matches";
+    // The loaded outpost looks for its explosion, which the test data
+    // lacks.
     const std::vector<std::u16string> expected = {
+        u"ExplosionEffectGroup 'ExplosionStarBase' not found.",
         u"StarBaseUpgrade: the saved stage 7 with 5 queued is outside the 4 stages; held to them\n",
         u"queuedTimesCount exceeds the maximum allowed. 12 requested but only 10 allowed. If a larger number is "
         u"needed bug a programmer!\n"};

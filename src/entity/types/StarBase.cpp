@@ -16,6 +16,7 @@
 #include "files/OpenedFile.h"
 #include "files/StringSystem.h"
 #include "foundation/CheckSum.h"
+#include "foundation/ErrorReport.h"
 #include "media/mesh/MeshSystem.h"
 #include "player/PlayerFacet.h"
 
@@ -62,6 +63,10 @@ StarBase::StarBase(EntityDef& definition)
       StarBaseHangar(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).squadOwnerDefinition),
       ITradePort(static_cast<StarBaseDef&>(definition).tradePortDefinition, static_cast<Entity&>(*this))
 {
+    explosion_.owner = this;
+    // Only a named group draws its variant.
+    if (!Def().explosionName.name.View().empty())
+        explosion_.ChooseVariant(&Def().explosionName);
 }
 
 StarBase::~StarBase() = default;
@@ -232,6 +237,10 @@ float StarBase::GetExperienceForDestroying() const
 void StarBase::OnDestroyed(Entity* killer)
 {
     IncrementStat(killer, StatType::NumStarBasesKilled);
+    if (playDeathEffects) {
+        explosion_.active = true;
+        explosion_.elapsed = 0.0f;
+    }
     TellBuffsOfDeath(*this, killer);
     AwardSalvage(1.0f, GetTotalValue());
     if (Total(StarBaseUpgradePropertyType::CultureSpreadRate) > 0.0f)
@@ -264,6 +273,22 @@ int32_t StarBase::GetExtraTargetsPerBank() const
 int32_t StarBase::GetUpgradeWeaponLevel() const
 {
     return static_cast<int32_t>(std::floor(Total(StarBaseUpgradePropertyType::WeaponUpgradeLevel)));
+}
+
+void StarBase::UpdateDying(float elapsed)
+{
+    bool over = true;
+    if (playDeathEffects) {
+        const bool playing = explosion_.HasExplosion();
+        bool meshHidden = !playing;
+        if (playing)
+            explosion_.Update(elapsed, meshHidden);
+        if (meshHidden && galaxy)
+            galaxy->SpawnDeathDebris(*this);
+        over = !playing || explosion_.IsFinished();
+    }
+    if (over && galaxy && !galaxy->IsEntityPendingRemoval(this))
+        galaxy->QueueEntityRemoval(this);
 }
 
 // --- Building frigates ----------------------------------------------------------------
@@ -350,6 +375,26 @@ void StarBase::ArchiveState(Fields& fields)
     else
         ITradePort::WriteState(fields.GetArchive());
     ArchiveFacetState(fields, static_cast<IWeaponOwner&>(*this));
+    fields(u"defIndex", explosion_.variant);
+    fields(u"isStarted", explosion_.active);
+    fields(u"totalTimeElapsed", explosion_.elapsed);
+    if constexpr (Fields::kReading)
+        CheckLoadedExplosion();
+}
+
+void StarBase::CheckLoadedExplosion()
+{
+    // A group of fewer explosions is taken modulo its count; an index below
+    // -1 or one without a group names nothing.
+    if (explosion_.variant < -1 || (explosion_.variant >= 0 && Def().explosionName.name.View().empty())) {
+        ReportError(u"StarBase: the saved explosion index %d names no explosion; none is taken\n",
+                    explosion_.variant);
+        explosion_.variant = -1;
+    }
+    if (!std::isfinite(explosion_.elapsed) || explosion_.elapsed < 0.0f) {
+        ReportError(u"StarBase: the saved explosion time is not a time; 0 is taken\n");
+        explosion_.elapsed = 0.0f;
+    }
 }
 
 int32_t StarBase::ComputeSum()
@@ -373,6 +418,17 @@ int32_t StarBase::ComputeSum()
         .Add(UpgradeIdSum())
         .Add(GetController().ComputeCheckSum())
         .Add(GetWeaponCount(*this))
+        .Add(ExplosionSum())
+        .Value();
+}
+
+int32_t StarBase::ExplosionSum()
+{
+    return CheckSumTotal()
+        .Add(explosion_.variant)
+        .Add(explosion_.active ? 1 : 0)
+        .AddFloat(explosion_.elapsed)
+        .Add(explosion_.AddToChecksum())
         .Value();
 }
 

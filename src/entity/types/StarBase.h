@@ -46,6 +46,7 @@
 #include "facets/production/IStarBase.h"
 #include "facets/trade/ITradePort.h"
 #include "foundation/space/GalaxyBasis.h"
+#include "particles/effects/ExplosionEffect.h"
 
 #include <cstdint>
 
@@ -142,6 +143,11 @@ public:
     // The kill for the killer, the buffs' reaction, the worth paid to the
     // other players at the orbit body, and the message of a local loss.
     void OnDestroyed(Entity* killer) override;
+    // Its explosion plays; as it hides the star base, the definition's
+    // debris is spawned; it leaves once the explosion is over (at once
+    // without one, or when it did not die by damage).
+    void UpdateDying(float elapsed) override;
+    const ExplosionEffect& Explosion() const { return explosion_; }
 
     // --- Mesh: the last entry whose upgrade levels are met ---
     void PreloadMeshes() override;
@@ -212,10 +218,13 @@ private:
     float Total(StarBaseUpgradePropertyType type) const { return GetUpgradePropertyTotal(false, type); }
     void ApplyMeshIndex(int32_t index);
     void TakeOwnerName();
+    void CheckLoadedExplosion();
+    int32_t ExplosionSum();
 
     GalaxyBasis basis_;
     HeldMesh mesh_;
     int32_t meshIndex_ = -1;
+    ExplosionEffect explosion_;
 };
 
 } // namespace Tarv
