@@ -56,6 +56,8 @@ StarBase::StarBase(EntityDef& definition)
       IBuildEffectHolder(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).buildEffects),
       IChild(static_cast<Entity&>(*this)),
       IDamage(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).damageDefinition),
+      IFormationMember(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).formationMemberDefinition,
+                       0.0f),
       StructureOrders(static_cast<Entity&>(*this)), IParent(static_cast<Entity&>(*this)),
       OwnedByPlayer(static_cast<Entity&>(*this)),
       IScuttle(static_cast<Entity&>(*this)),
@@ -243,6 +245,7 @@ void StarBase::OnDestroyed(Entity* killer)
     }
     TellBuffsOfDeath(*this, killer);
     AwardSalvage(1.0f, GetTotalValue());
+    LeaveFormation();
     if (Total(StarBaseUpgradePropertyType::CultureSpreadRate) > 0.0f)
         OnCultureSpreadChanged();
     if (!IsOwnedByLocalPlayer(this))
@@ -340,6 +343,7 @@ void StarBase::Release()
 {
     ReleaseUpgrades();
     Disarm();
+    LeaveFormation();
     mesh_.Release();
 }
 
@@ -360,6 +364,7 @@ void StarBase::ArchiveState(Fields& fields)
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
     ArchiveFacetState(fields, static_cast<IDamage&>(*this));
     fields(u"Name", name);
+    fields(u"OrbitVelocity", orbitVelocity);
     if constexpr (Fields::kReading)
         IOrder::ReadState(fields.GetArchive());
     else
@@ -380,6 +385,7 @@ void StarBase::ArchiveState(Fields& fields)
     fields(u"totalTimeElapsed", explosion_.elapsed);
     if constexpr (Fields::kReading)
         CheckLoadedExplosion();
+    ArchiveFormationMember(fields);
 }
 
 void StarBase::CheckLoadedExplosion()
@@ -419,6 +425,8 @@ int32_t StarBase::ComputeSum()
         .Add(GetController().ComputeCheckSum())
         .Add(GetWeaponCount(*this))
         .Add(ExplosionSum())
+        .AddWords(orbitVelocity)
+        .Add(IFormationMember::ComputeCheckSum())
         .Value();
 }
 
@@ -439,9 +447,11 @@ void StarBase::PrintSums(OpenedFile* file)
                u"SPa=%d, SC=%d , ST=%d, SqO=%d , TP=%d , WO=%d , IM=%d , IS=%d , IR=%d , IF=%d\n",
                basis_.ComputeCheckSum(), IAbilityContainer::ComputeCheckSum(), FloatCheckSum(GetAntiMatter()),
                IAttacker::ComputeCheckSum(), IBuildOverTime::ComputeCheckSum(), IBuffContainer::ComputeCheckSum(), 0,
-               IDamage::ComputeCheckSum(), ComputeStringCheckSum(name.text), 0, IOrder::ComputeCheckSum(),
-               GetPlayerIndex(), ISpatial::ComputeCheckSum(), IScuttle::ComputeCheckSum(), IStats::ComputeCheckSum(),
-               ISquadOwner::ComputeCheckSum(), GetController().ComputeCheckSum(), GetWeaponCount(*this), 0, 0, 0, 0);
+               IDamage::ComputeCheckSum(), ComputeStringCheckSum(name.text),
+               CheckSumTotal().AddWords(orbitVelocity).Value(), IOrder::ComputeCheckSum(), GetPlayerIndex(),
+               ISpatial::ComputeCheckSum(), IScuttle::ComputeCheckSum(), IStats::ComputeCheckSum(),
+               ISquadOwner::ComputeCheckSum(), GetController().ComputeCheckSum(), GetWeaponCount(*this), 0, 0, 0,
+               IFormationMember::ComputeCheckSum());
     FilePrintf(file, u"ISB:%d\n", UpgradeIdSum());
 }
 

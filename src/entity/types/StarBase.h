@@ -17,8 +17,10 @@
 // it is a trade port of its owner's network and sends cargo ships from its
 // orbit body.
 //
-// Still to join as their facets are built: moving, formations, shields,
-// sounds and the interface's facets.
+// It keeps a formation slot and the orbit velocity its parent gives it
+// (star bases do not orbit by themselves). Still to join as their facets
+// are built: moving under its own power, shields, sounds and the
+// interface's facets.
 
 #include "entity/model/Entity.h"
 #include "entity/types/bases/AbilityHolder.h"
@@ -34,8 +36,10 @@
 #include "facets/combat/IStats.h"
 #include "facets/movement/IAutoRotate.h"
 #include "facets/movement/IChild.h"
+#include "facets/movement/IOrbiter.h"
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
+#include "facets/orders/IFormation.h"
 #include "facets/planets/culture/ICultureRepel.h"
 #include "facets/presentation/HeldMesh.h"
 #include "facets/presentation/IChangeMesh.h"
@@ -66,7 +70,9 @@ class StarBase final : public Entity,
                        public IChild,
                        public ICultureRepel,
                        public IDamage,
+                       public IFormationMember,
                        public IName,
+                       public IOrbiter,
                        public StructureOrders,
                        public IParent,
                        public OwnedByPlayer,
@@ -94,7 +100,9 @@ public:
     TARV_ENTITY_ANSWERS(IChild, GetIChild)
     TARV_ENTITY_ANSWERS(ICultureRepel, GetICultureRepel)
     TARV_ENTITY_ANSWERS(IDamage, GetIDamage)
+    TARV_ENTITY_ANSWERS(IFormationMember, GetIFormationMember)
     TARV_ENTITY_ANSWERS(IName, GetIName)
+    TARV_ENTITY_ANSWERS(IOrbiter, GetIOrbiter)
     TARV_ENTITY_ANSWERS(IOrder, GetIOrder)
     TARV_ENTITY_ANSWERS(IParent, GetIParent)
     TARV_ENTITY_ANSWERS(IPlayerOwned, GetIPlayerOwned)
@@ -190,7 +198,8 @@ public:
 
     std::u16string_view GetDisplayName() const override { return GetName(); }
     int32_t GetMaxNameLength() const override { return 13; }
-    // The upgrades go with the star base.
+    // The upgrades and the weapons go with the star base; it leaves its
+    // formation.
     void Release() override;
 
     // "Ba=%d , AC=%d, ..." then "ISB:%d".
