@@ -1065,6 +1065,15 @@ TEST_F(StarBaseWorld, ItsTradeStagesMakeItATradePortOfItsOwnersNetwork)
     EXPECT_TRUE(port.IsActive());
     EXPECT_TRUE(Owner().entities.ownedTradePorts.Contains(starBase));
     EXPECT_TRUE(Owner().entities.ownedTradePortOrbitBodies.Contains(planet));
+    // Trading, it sends its first cargo ship from its planet at the next
+    // step; the next is due a respawn time (60 s) later.
+    Steps(1);
+    const EntityList& ships = port.GetController().cargoShips;
+    ASSERT_EQ(ships.Count(), 1);
+    EXPECT_EQ(GetEntityPlayerIndex(ships.Front()), 0);
+    EXPECT_EQ(GetEntityOrbitBody(ships.Front()), planet);
+    Steps(4);
+    EXPECT_EQ(ships.Count(), 1);
 }
 
 } // namespace
