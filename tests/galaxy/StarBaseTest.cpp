@@ -1074,6 +1074,10 @@ TEST_F(StarBaseWorld, ItsTradeStagesMakeItATradePortOfItsOwnersNetwork)
     EXPECT_EQ(GetEntityOrbitBody(ships.Front()), planet);
     Steps(4);
     EXPECT_EQ(ships.Count(), 1);
+    // Taken over, it trades for its new owner.
+    starBase->GetIPlayerOwned()->SetPlayerIndex(1, false);
+    EXPECT_FALSE(Owner().entities.ownedTradePorts.Contains(starBase));
+    EXPECT_TRUE(scenario.PlayerAt(1).entities.ownedTradePorts.Contains(starBase));
 }
 
 } // namespace
