@@ -821,6 +821,29 @@ TEST_F(OutpostScenario, ASavedOutpostKeepsOnlyItsOwnUpgradesAndStagesItsLinesHav
     scenario.RunTicks(200);
 }
 
+// A saved explosion index below -1 names nothing, and a negative time is
+// no time: both are reported and cleared.
+TEST_F(OutpostScenario, ASavedExplosionOfNoIndexOrTimeIsCleared)
+{
+    scenario.RunTicks(kOutpostSaveTick);
+    std::string saved = scenario.Save(false);
+    const std::string explosion = "\tdefIndex -1\r\n\tisStarted FALSE\r\n\ttotalTimeElapsed 0.00 Bits=0\r\n";
+    const size_t at = saved.find(explosion);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(saved.find(explosion, at + 1), std::string::npos) << "only the star base has one";
+    saved.replace(at, explosion.size(), "\tdefIndex -7\r\n\tisStarted FALSE\r\n\ttotalTimeElapsed -2.50 Bits=-1071644672\r\n");
+    TestKit::ReportCapture capture;
+    EXPECT_TRUE(scenario.Load(saved)) << "cleared, they are what was saved before";
+    const std::vector<std::u16string> expected = {
+        u"ExplosionEffectGroup 'ExplosionStarBase' not found.",
+        u"StarBase: the saved explosion index -7 names no explosion; none is taken\n",
+        u"StarBase: the saved explosion time is not a time; 0 is taken\n"};
+    EXPECT_EQ(capture.Messages(), expected);
+    const StarBase& loaded = static_cast<StarBase&>(*scenario.World().FindEntityByID(id));
+    EXPECT_EQ(loaded.Explosion().variant, -1);
+    EXPECT_EQ(loaded.Explosion().elapsed, 0.0f);
+}
+
 } // namespace
 } // namespace Tarv
 

@@ -16,7 +16,6 @@
 #include "files/OpenedFile.h"
 #include "files/StringSystem.h"
 #include "foundation/CheckSum.h"
-#include "foundation/ErrorReport.h"
 #include "media/mesh/MeshSystem.h"
 #include "player/PlayerFacet.h"
 
@@ -384,24 +383,10 @@ void StarBase::ArchiveState(Fields& fields)
     fields(u"isStarted", explosion_.active);
     fields(u"totalTimeElapsed", explosion_.elapsed);
     if constexpr (Fields::kReading)
-        CheckLoadedExplosion();
+        explosion_.CheckLoadedState(u"StarBase", !Def().explosionName.name.View().empty());
     ArchiveFormationMember(fields);
 }
 
-void StarBase::CheckLoadedExplosion()
-{
-    // A group of fewer explosions is taken modulo its count; an index below
-    // -1 or one without a group names nothing.
-    if (explosion_.variant < -1 || (explosion_.variant >= 0 && Def().explosionName.name.View().empty())) {
-        ReportError(u"StarBase: the saved explosion index %d names no explosion; none is taken\n",
-                    explosion_.variant);
-        explosion_.variant = -1;
-    }
-    if (!std::isfinite(explosion_.elapsed) || explosion_.elapsed < 0.0f) {
-        ReportError(u"StarBase: the saved explosion time is not a time; 0 is taken\n");
-        explosion_.elapsed = 0.0f;
-    }
-}
 
 int32_t StarBase::ComputeSum()
 {
@@ -424,21 +409,12 @@ int32_t StarBase::ComputeSum()
         .Add(UpgradeIdSum())
         .Add(GetController().ComputeCheckSum())
         .Add(GetWeaponCount(*this))
-        .Add(ExplosionSum())
+        .Add(explosion_.ComputeStateCheckSum())
         .AddWords(orbitVelocity)
         .Add(IFormationMember::ComputeCheckSum())
         .Value();
 }
 
-int32_t StarBase::ExplosionSum()
-{
-    return CheckSumTotal()
-        .Add(explosion_.variant)
-        .Add(explosion_.active ? 1 : 0)
-        .AddFloat(explosion_.elapsed)
-        .Add(explosion_.AddToChecksum())
-        .Value();
-}
 
 void StarBase::PrintSums(OpenedFile* file)
 {

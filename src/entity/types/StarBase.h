@@ -227,8 +227,6 @@ private:
     float Total(StarBaseUpgradePropertyType type) const { return GetUpgradePropertyTotal(false, type); }
     void ApplyMeshIndex(int32_t index);
     void TakeOwnerName();
-    void CheckLoadedExplosion();
-    int32_t ExplosionSum();
 
     GalaxyBasis basis_;
     HeldMesh mesh_;

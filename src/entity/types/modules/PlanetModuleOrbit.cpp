@@ -415,12 +415,7 @@ template void PlanetModuleOrbit::ArchiveModuleState<FieldWriter>(FieldWriter&);
 
 int32_t PlanetModuleOrbit::ExplosionSum()
 {
-    return CheckSumTotal()
-        .Add(explosion_.variant)
-        .Add(explosion_.active ? 1 : 0)
-        .AddFloat(explosion_.elapsed)
-        .Add(explosion_.AddToChecksum())
-        .Value();
+    return explosion_.ComputeStateCheckSum();
 }
 
 int32_t PlanetModuleOrbit::PlacementSum() const
@@ -430,11 +425,7 @@ int32_t PlanetModuleOrbit::PlacementSum() const
 
 int32_t PlanetModuleOrbit::FormationSum() const
 {
-    return CheckSumTotal()
-        .Add(EntityIdOrZero(GetFormation()))
-        .AddWords(IFormationMember::offset)
-        .Add(moveWithFormation ? 1 : 0)
-        .Value();
+    return IFormationMember::ComputeCheckSum();
 }
 
 int32_t PlanetModuleOrbit::ModuleSum()
