@@ -42,7 +42,7 @@ const PlayerOrbitBodyInfo* KnowledgeOf(const Entity& body, int32_t playerIndex)
     return facet ? facet->Knowledge().GetPlayerInfo(playerIndex) : nullptr;
 }
 
-bool IsExploredBy(const Entity& body, int32_t playerIndex)
+bool IsBodyExploredBy(const Entity& body, int32_t playerIndex)
 {
     const PlayerOrbitBodyInfo* known = KnowledgeOf(body, playerIndex);
     return known && known->isExplored;
@@ -278,7 +278,7 @@ int32_t OrbitBodyFindPath::CheckEdge(const Entity& from, const Entity& to, const
     const Entity* player = request.GetPlayer();
     const PlayerQueries* queries = GetPlayerQueries(player);
     const int32_t index = queries ? queries->GetPlayerIndex() : -1;
-    if (request.checkExplored && !IsExploredBy(from, index) && !IsExploredBy(to, index))
+    if (request.checkExplored && !IsBodyExploredBy(from, index) && !IsBodyExploredBy(to, index))
         return Request::kBlockedUnexplored;
     if (request.checkGalaxyTravel && from.GetIStar() && to.GetIStar() &&
         !(queries && queries->GetResearchBoolModifier(ResearchBoolModifier::AllowGalaxyTravel)))

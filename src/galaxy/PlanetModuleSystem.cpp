@@ -11,9 +11,7 @@
 #include "facets/presentation/IChangeMesh.h"
 #include "facets/production/IBuildEffectHolder.h"
 #include "facets/production/IBuildOverTime.h"
-#include "facets/production/IShipBuilder.h"
-#include "facets/trade/IRefinery.h"
-#include "facets/trade/ITradePort.h"
+#include "facets/trade/CargoShipSpawning.h"
 #include "galaxy/PeriodicSystems.h"
 
 namespace Tarv {
@@ -30,35 +28,6 @@ void TurnToTarget(Entity& module, IAutoRotate& rotate, float dt, float speed)
     const ISpatial* place = target ? target->GetISpatial() : nullptr;
     if (place)
         rotate.RotateTowardsPosition(dt, place->GetBasis().position, speed);
-}
-
-// Cargo ships come from the ship builder of the module's planet, placed
-// as any ship it spawns without a launcher.
-class PlanetCargoShipSpawner final : public CargoShipSpawner {
-public:
-    explicit PlanetCargoShipSpawner(IShipBuilder& builder) : builder_(builder) {}
-
-    Entity* CreateCargoShip(EntityDefName& type, int32_t playerIndex) override
-    {
-        return builder_.SpawnShip(playerIndex, type, nullptr, false);
-    }
-
-private:
-    IShipBuilder& builder_;
-};
-
-// The trade port's and the refinery's spawn step; nothing at a planet
-// without a ship builder.
-void StepCargoShips(Entity& module, Entity* planet)
-{
-    IShipBuilder* builder = planet ? planet->GetIShipBuilder() : nullptr;
-    if (!builder)
-        return;
-    PlanetCargoShipSpawner spawner(*builder);
-    if (ITradePort* port = module.GetITradePort())
-        port->TrySpawnCargoShip(spawner);
-    if (IRefinery* refinery = module.GetIRefinery())
-        refinery->TrySpawnCargoShip(spawner);
 }
 
 } // namespace
@@ -98,7 +67,7 @@ void PlanetModuleSystem::StepModule(Entity& module, float dt)
         if (ISpatialModification* place = module.GetISpatialModification())
             rotate->RotateConstantly(dt, place->GetModifiableBasis().orientation.Row(2), speed);
     }
-    StepCargoShips(module, facet->GetModulePlanet());
+    SpawnCargoShipsAt(module, facet->GetModulePlanet());
 }
 
 } // namespace Tarv

@@ -9,6 +9,7 @@
 #include "facets/movement/IChild.h"
 #include "facets/planets/IPlanetModule.h"
 #include "facets/planets/IPlanetModuleDefinition.h"
+#include "facets/trade/ITradePort.h"
 #include "facets/units/IFrigate.h"
 #include "entity/model/EntityDef.h"
 #include "files/StringSystem.h"
@@ -137,7 +138,7 @@ void PlayerEntities::AddOwned(Entity& entity)
         ownedCapitalShips.PushBack(e);
     if (entity.GetIFrigate())
         ownedFrigates.PushBack(e);
-    if (entity.GetITradePort())
+    if (const ITradePort* port = entity.GetITradePort(); port && port->IsInTradeNetwork())
         AddTradePort(entity);
     if (entity.GetIPlanetModule())
         AddModule(entity);
@@ -185,6 +186,17 @@ void PlayerEntities::AddModule(Entity& module)
             ownedRefineryPlanets.PushBackUnique(orbitBody);
         player_.economy.RebuildRefineryLinks();
     }
+}
+
+void PlayerEntities::OnTradePortMembershipChanged(Entity& port)
+{
+    const ITradePort* facet = port.GetITradePort();
+    if (!facet || player_.index == -1 || GetEntityPlayerIndex(&port) != player_.index)
+        return;
+    if (facet->IsInTradeNetwork())
+        AddTradePort(port);
+    else if (ownedTradePorts.Contains(&port))
+        RemoveTradePort(port);
 }
 
 void PlayerEntities::RemoveTradePort(Entity& port)

@@ -33,6 +33,9 @@ public:
     void OnEntityOwnerChanged(Entity& entity, int32_t oldPlayerIndex);
     // An entity left the galaxy.
     void OnEntityRemoved(Entity& entity);
+    // An owned trade port joined or left the trade network (a star base
+    // whose upgrades began or ceased to give trade income).
+    void OnTradePortMembershipChanged(Entity& port);
     void SetHomePlanet(Entity* planet);
     // Whether the player currently detects the entity.
     bool CanSeeEntity(const Entity& entity) const;

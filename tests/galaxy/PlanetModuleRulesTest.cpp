@@ -2,7 +2,8 @@
 // limit and the two armed kinds' attack answers; what an unfinished module
 // is worth and restores; the completion message of mines queued together;
 // a module's planet that names no planet; the step of the module system for
-// modules that are unbuilt or switched off by their buffs.
+// modules that are unbuilt or switched off by their buffs; a weapon defence
+// that fires only while operational.
 #include "entity/model/Entity.h"
 #include "entity/types/modules/PlanetModuleOrbit.h"
 #include "facets/IPlayerOwned.h"
@@ -11,6 +12,7 @@
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IStats.h"
 #include "facets/movement/ISpatial.h"
+#include "facets/orders/IOrder.h"
 #include "facets/production/IBuildOverTime.h"
 #include "facets/squads/ISquadOwner.h"
 #include "galaxy/PeriodicSystems.h"
@@ -88,6 +90,38 @@ TEST_F(ModuleRules, AHangarsSquadsFollowItsCommandPointsAndBuffsAndOnlyItAttacks
     EXPECT_EQ(guns.GetIAttacker()->autoAttackRange, AutoAttackRangeType::None);
     // A hangar is armed for target choice though its guns were silent.
     EXPECT_TRUE(IsArmedEntity(hangar));
+}
+
+// A raider of player 1 waits 2000 from a weapon defence. Unbuilt, the
+// defence neither picks it nor fires; built, it fires; shut down by a buff
+// (60 s) it holds its fire once its last beam has landed.
+TEST_F(ModuleRules, AWeaponDefenceFiresOnlyWhileOperational)
+{
+    PlanetModuleOrbit& guns = Place(u"PlanetModuleWeaponDefense", 4000.0f);
+    Entity* raider = scenario.PlaceShip(u"FrigateLancer", *planet, {4000.0f, 0.0f, 2000.0f}, 1);
+    scenario.Flush();
+    scenario.World().Start();
+    scenario.ArmShip(*raider);
+    const auto damageDone = [&guns] {
+        return guns.GetIStats()->Get(StatType::HullDamageDone) + guns.GetIStats()->Get(StatType::ShieldDamageDone);
+    };
+    scenario.RunTicks(600);
+    EXPECT_EQ(guns.GetReadiness(), IOrder::Readiness::NotReady);
+    EXPECT_EQ(guns.GetIAttacker()->GetCurrentTarget(), nullptr);
+    EXPECT_EQ(damageDone(), 0.0f);
+
+    guns.CompleteConstructionNow(scenario.World().GetPlayerEntity(0));
+    EXPECT_EQ(guns.GetReadiness(), IOrder::Readiness::Ready);
+    scenario.RunTicks(600);
+    EXPECT_EQ(guns.GetIAttacker()->GetCurrentTarget(), raider);
+    EXPECT_GT(damageDone(), 0.0f);
+
+    Buff(guns, u"BuffModuleShutdown");
+    EXPECT_EQ(guns.GetReadiness(), IOrder::Readiness::DisabledByBuffs);
+    scenario.RunTicks(300);
+    const float landed = damageDone();
+    scenario.RunTicks(1000);
+    EXPECT_EQ(damageDone(), landed);
 }
 
 TEST_F(ModuleRules, AnUnfinishedModuleIsWorthItsShareAndRestoresNothing)

@@ -20,6 +20,11 @@
 #include "facets/combat/DamageInfo.h"
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IStats.h"
+#include "facets/combat/IAttacker.h"
+#include "facets/combat/IWeapon.h"
+#include "facets/combat/IWeaponOwner.h"
+#include "facets/orders/IOrder.h"
+#include "facets/trade/ITradePort.h"
 #include "facets/constants/GameplayConstants.h"
 #include "facets/events/GameEventType.h"
 #include "facets/movement/IChild.h"
@@ -34,6 +39,7 @@
 #include "facets/planets/culture/ICultureRepel.h"
 #include "facets/production/IShipBuilderFactory.h"
 #include "facets/squads/ISquadOwner.h"
+#include "support/CombatTesting.h"
 #include "support/PlayerTesting.h"
 #include "foundation/GameClock.h"
 #include "player/PlayerFacet.h"
@@ -92,7 +98,7 @@ protected:
         planet = scenario.PlaceTerranWorld(kStarBaseWorldOrigin, {150000.0f, 0.0f, 0.0f});
         builder = scenario.PlaceShip(u"FrigateLancer", *planet, {2000.0f, 0.0f, 0.0f}, 0);
         scenario.Flush();
-        starBase = scenario.BuildStarBase(u"StarBaseOutpost", *builder);
+        starBase = scenario.BuildStarBase(starBaseName, *builder);
         scenario.Flush();
         if (finishBuilding)
             Building().CompleteConstructionNow(GetEntityPlayer(*starBase));
@@ -147,8 +153,9 @@ protected:
     }
 
     StarBaseConstants constants;
-    // Most tests start from a star base already built.
+    // Most tests start from the outpost already built.
     bool finishBuilding = true;
+    std::u16string_view starBaseName = u"StarBaseOutpost";
     GalaxyScenario scenario;
     Entity* planet = nullptr;
     Entity* builder = nullptr;
@@ -667,6 +674,7 @@ TEST_F(StarBaseWorld, ADestroyedStarBasePaysItsWorthAndTakesItsUpgradesWithIt)
     Complete(Trade(), 2);
     const std::vector<int32_t> upgrades = TestKit::IdsOf(Base().GetUpgrades());
     const int32_t baseId = starBase->id;
+    const int32_t debris = scenario.World().EntitiesOfType(EntityType::Debris).Count();
     Damage().DestroyBy(enemy, true);
     EXPECT_EQ(enemy->GetIStats()->Get(StatType::NumStarBasesKilled), 1.0f);
     const std::vector<GameEvent> events = StarBaseEvents(recorded);
@@ -679,6 +687,9 @@ TEST_F(StarBaseWorld, ADestroyedStarBasePaysItsWorthAndTakesItsUpgradesWithIt)
     for (const int32_t id : upgrades)
         EXPECT_EQ(scenario.World().FindEntityByID(id), nullptr);
     EXPECT_EQ(scenario.World().FindEntityByID(baseId), nullptr);
+    // With no explosion to play it broke up at once: its definition's six
+    // large and twenty small pieces of its owner's race.
+    EXPECT_EQ(scenario.World().EntitiesOfType(EntityType::Debris).Count(), debris + 26);
 }
 
 // --- The scenario: a pinned trace through a save -----------------------------------------------
@@ -790,7 +801,10 @@ TEST_F(OutpostScenario, ASavedOutpostKeepsOnlyItsOwnUpgradesAndStagesItsLinesHav
 
     TestKit::ReportCapture capture;
     EXPECT_FALSE(scenario.Load(saved)) << "its checksum no longer matches";
+    // The loaded outpost looks for its explosion, which the test data
+    // lacks.
     const std::vector<std::u16string> expected = {
+        u"ExplosionEffectGroup 'ExplosionStarBase' not found.",
         u"StarBaseUpgrade: the saved stage 7 with 5 queued is outside the 4 stages; held to them\n",
         u"queuedTimesCount exceeds the maximum allowed. 12 requested but only 10 allowed. If a larger number is "
         u"needed bug a programmer!\n"};
@@ -803,6 +817,29 @@ TEST_F(OutpostScenario, ASavedOutpostKeepsOnlyItsOwnUpgradesAndStagesItsLinesHav
     EXPECT_EQ(Trade().GetCurrentStage(), 2);
     // What follows the lines was read in step.
     scenario.RunTicks(200);
+}
+
+// A saved explosion index below -1 names nothing, and a negative time is
+// no time: both are reported and cleared.
+TEST_F(OutpostScenario, ASavedExplosionOfNoIndexOrTimeIsCleared)
+{
+    scenario.RunTicks(kOutpostSaveTick);
+    std::string saved = scenario.Save(false);
+    const std::string explosion = "\tdefIndex -1\r\n\tisStarted FALSE\r\n\ttotalTimeElapsed 0.00 Bits=0\r\n";
+    const size_t at = saved.find(explosion);
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_EQ(saved.find(explosion, at + 1), std::string::npos) << "only the star base has one";
+    saved.replace(at, explosion.size(), "\tdefIndex -7\r\n\tisStarted FALSE\r\n\ttotalTimeElapsed -2.50 Bits=-1071644672\r\n");
+    TestKit::ReportCapture capture;
+    EXPECT_TRUE(scenario.Load(saved)) << "cleared, they are what was saved before";
+    const std::vector<std::u16string> expected = {
+        u"ExplosionEffectGroup 'ExplosionStarBase' not found.",
+        u"StarBase: the saved explosion index -7 names no explosion; none is taken\n",
+        u"StarBase: the saved explosion time is not a time; 0 is taken\n"};
+    EXPECT_EQ(capture.Messages(), expected);
+    const StarBase& loaded = static_cast<StarBase&>(*scenario.World().FindEntityByID(id));
+    EXPECT_EQ(loaded.Explosion().variant, -1);
+    EXPECT_EQ(loaded.Explosion().elapsed, 0.0f);
 }
 
 } // namespace
@@ -862,6 +899,204 @@ TEST_F(ConstructionScenario, HalfBuiltItGoesOnAlikeThroughASaveInEitherEncoding)
     }
     scenario.RunTicks(kConstructionTicks - kConstructionSaveTick);
     EXPECT_EQ(scenario.Trace(), ConstructionTrace());
+}
+
+} // namespace
+} // namespace Tarv
+
+namespace Tarv {
+namespace {
+
+// --- An armed star base: a weapons stage raises its damage as it fights ------------------------
+
+// The bastion of player 0 fires a beam of 120 at its front every 4 s
+// (range 5500) and an autocannon of 18 a side that waits for a
+// "WeaponUpgradeLevel" of 1. It cannot move, so it waits for its targets
+// to come. An armed raider of player 1 stands 3000 from it. Its weapons
+// line's first stage (100 credits, 2 s), queued at tick 20, runs a quarter
+// a step of the star-base pass from tick 50 and completes at tick 200 with
+// "WeaponDamage" 0.5 and level 1: the beam deals 1.5 x 120 = 180 from then
+// on, and the autocannon 27 a side joins it. Saved at tick 120, mid-stage
+// and mid-fight.
+constexpr int32_t kBastionTicks = 1500;
+constexpr int32_t kBastionSaveTick = 120;
+constexpr int32_t kBastionStageTick = 200;
+
+const std::vector<TracePoint>& BastionTrace()
+{
+    static const std::vector<TracePoint> pinned = {
+        {0, -1277826160},   {100, 285647275},    {200, 1837377320},  {300, -2110306045}, {400, 577854564},
+        {500, 761857748},   {600, -1543552268},  {700, 2115587770},  {800, -742609434},  {900, -362395835},
+        {1000, -1206416350}, {1100, 475550762},  {1200, 324020210},  {1300, 2095976060}, {1400, -2015911785}};
+    return pinned;
+}
+
+class BastionScenario : public StarBaseWorld {
+protected:
+    BastionScenario() { starBaseName = u"StarBaseBastion"; }
+    void SetUp() override
+    {
+        StarBaseWorld::SetUp();
+        id = starBase->id;
+        raider = scenario.PlaceShip(u"FrigateLancer", *planet, {2000.0f, 0.0f, 3000.0f}, 1);
+        scenario.ArmShip(*raider);
+        raiderId = raider->id;
+        scenario.Flush();
+        scenario.actions = [this](GalaxyScenario& world, int32_t tick) {
+            if (tick == 20)
+                WeaponsOf(*world.World().FindEntityByID(id)).QueueNextStage();
+        };
+    }
+    static IStarBaseUpgrade& WeaponsOf(Entity& base)
+    {
+        return *base.GetIStarBase()->GetUpgrades().Back()->GetIStarBaseUpgrade();
+    }
+    const IWeapon& WeaponAt(int32_t index) const
+    {
+        return *starBase->GetIWeaponOwner()->Weapons()[index]->GetIWeapon();
+    }
+    float DamageDone() const
+    {
+        const IStats& stats = *starBase->GetIStats();
+        return stats.Get(StatType::HullDamageDone) + stats.Get(StatType::ShieldDamageDone);
+    }
+
+    TestKit::ScopedCombatConstants combat;
+    int32_t id = -1;
+    Entity* raider = nullptr;
+    int32_t raiderId = -1;
+};
+
+TEST_F(BastionScenario, ItsWeaponsStageRaisesTheDamageOfTheWeaponsItFightsTheRaiderWith)
+{
+    IAttacker& attacker = *starBase->GetIAttacker();
+    ASSERT_EQ(starBase->GetIWeaponOwner()->Weapons().Count(), 2);
+    EXPECT_FALSE(attacker.canMoveToAttack);
+    EXPECT_EQ(attacker.autoAttackRange, AutoAttackRangeType::None);
+    EXPECT_EQ(WeaponAt(0).GetDamagePerBank(WeaponBank::FRONT), 120.0f);
+    EXPECT_TRUE(WeaponAt(1).IsBlocked());
+
+    // The beam has fired; its damage lands as the beam ends (back-loaded).
+    scenario.RunTicks(kBastionStageTick);
+    EXPECT_EQ(WeaponsOf(*starBase).GetCurrentStage(), 0);
+    EXPECT_EQ(attacker.GetCurrentTarget(), raider);
+    EXPECT_EQ(WeaponAt(0).GetDamagePerBank(WeaponBank::FRONT), 120.0f);
+
+    // The star-base pass at tick 200 completes the stage.
+    scenario.RunTicks(1);
+    EXPECT_EQ(WeaponsOf(*starBase).GetCurrentStage(), 1);
+    EXPECT_EQ(starBase->GetIWeaponOwner()->GetDamageMultiplier(), 1.5f);
+    EXPECT_EQ(WeaponAt(0).GetDamagePerBank(WeaponBank::FRONT), 180.0f);
+    EXPECT_FALSE(WeaponAt(1).IsBlocked());
+    EXPECT_EQ(WeaponAt(1).GetDamagePerBank(WeaponBank::LEFT), 27.0f);
+    EXPECT_EQ(WeaponAt(1).GetDamagePerBank(WeaponBank::FRONT), 0.0f);
+
+    // The volley fired before the stage lands whole on the raider's
+    // shields; the next, fired after it, carries more (180 less what the
+    // raider's shields mitigate).
+    scenario.RunTicks(100);
+    const float first = DamageDone();
+    EXPECT_EQ(first, 120.0f);
+    scenario.RunTicks(300);
+    EXPECT_GT(DamageDone() - first, 120.0f);
+
+    scenario.RunTicks(kBastionTicks - kBastionStageTick - 401);
+    EXPECT_EQ(scenario.Trace(), BastionTrace());
+    // The raider was fought: it is gone or worse for it.
+    Entity* hit = scenario.World().FindEntityByID(raiderId);
+    EXPECT_TRUE(!hit || hit->GetIDamage()->IsDying() ||
+                hit->GetIDamage()->GetHullPoints() < hit->GetIDamage()->GetMaxHullPoints());
+}
+
+TEST_F(BastionScenario, ItGoesOnAlikeThroughASaveInEitherEncoding)
+{
+    scenario.RunTicks(kBastionSaveTick);
+    for (const bool binary : {false, true}) {
+        const std::string saved = scenario.Save(binary);
+        ASSERT_TRUE(scenario.Load(saved));
+        EXPECT_EQ(scenario.Save(binary), saved);
+    }
+    starBase = scenario.World().FindEntityByID(id);
+    ASSERT_NE(starBase, nullptr);
+    EXPECT_EQ(starBase->GetIWeaponOwner()->Weapons().Count(), 2);
+    scenario.RunTicks(kBastionTicks - kBastionSaveTick);
+    EXPECT_EQ(scenario.Trace(), BastionTrace());
+}
+
+// f(the "WeaponDamage" total + the owner's research), f(m) = 1 + m for
+// m >= 0 and 1 / (1 - m) below; extra targets a bank from the whole part of
+// the owner's research; an unowned star base has no research.
+TEST_F(BastionScenario, ItsDamageFactorAddsItsOwnersResearchToItsUpgrades)
+{
+    struct Case {
+        int32_t stages;
+        float damageResearch;
+        float targetResearch;
+        bool owned;
+        float factor;
+        int32_t extraTargets;
+    };
+    const Case cases[] = {
+        {0, 0.0f, 0.0f, true, 1.0f, 0},  {0, -1.0f, 2.0f, true, 0.5f, 2},    {1, 0.0f, 0.0f, true, 1.5f, 0},
+        {1, 0.25f, 1.9f, true, 1.75f, 1}, {2, 0.5f, 1.0f, false, 2.0f, 0},
+    };
+    FixedArray<float, kResearchFloatModifierCount>& research = Owner().research.currentTotals.floats;
+    IWeaponOwner& weapons = *starBase->GetIWeaponOwner();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.stages << " stages, research " << c.damageResearch);
+        while (WeaponsOf(*starBase).GetCurrentStage() < c.stages)
+            WeaponsOf(*starBase).CompleteStage();
+        research[static_cast<int32_t>(ResearchFloatModifier::StarBaseWeaponDamageAdjustment)] = c.damageResearch;
+        research[static_cast<int32_t>(ResearchFloatModifier::StarBaseWeaponTargetPerBankAdjustment)] =
+            c.targetResearch;
+        if (!c.owned)
+            starBase->GetIPlayerOwned()->SetPlayerIndex(-1, false);
+        EXPECT_EQ(weapons.GetDamageMultiplier(), c.factor);
+        EXPECT_EQ(weapons.GetExtraTargetsPerBank(), c.extraTargets);
+    }
+}
+
+// Built over 120 s, it is not operational for these 3 s: it neither picks
+// the raider nor fires at it.
+class BastionUnderConstruction : public BastionScenario {
+protected:
+    BastionUnderConstruction() { finishBuilding = false; }
+};
+
+TEST_F(BastionUnderConstruction, ItHoldsItsFireUntilItIsBuilt)
+{
+    scenario.RunTicks(300);
+    EXPECT_FALSE(starBase->GetIBuildOverTime()->IsConstructionFinished());
+    EXPECT_EQ(starBase->GetIOrder()->GetReadiness(), IOrder::Readiness::NotReady);
+    EXPECT_EQ(starBase->GetIAttacker()->GetCurrentTarget(), nullptr);
+    EXPECT_EQ(DamageDone(), 0.0f);
+}
+
+TEST_F(StarBaseWorld, ItsTradeStagesMakeItATradePortOfItsOwnersNetwork)
+{
+    ITradePort& port = *starBase->GetITradePort();
+    EXPECT_FALSE(port.IsActive());
+    EXPECT_FALSE(Owner().entities.ownedTradePorts.Contains(starBase));
+    Trade().QueueNextStage();
+    Steps(2);
+    EXPECT_EQ(Trade().GetCurrentStage(), 1);
+    EXPECT_GT(port.GetBaseTradeIncome(), 0.0f);
+    EXPECT_TRUE(port.IsActive());
+    EXPECT_TRUE(Owner().entities.ownedTradePorts.Contains(starBase));
+    EXPECT_TRUE(Owner().entities.ownedTradePortOrbitBodies.Contains(planet));
+    // Trading, it sends its first cargo ship from its planet at the next
+    // step; the next is due a respawn time (60 s) later.
+    Steps(1);
+    const EntityList& ships = port.GetController().cargoShips;
+    ASSERT_EQ(ships.Count(), 1);
+    EXPECT_EQ(GetEntityPlayerIndex(ships.Front()), 0);
+    EXPECT_EQ(GetEntityOrbitBody(ships.Front()), planet);
+    Steps(4);
+    EXPECT_EQ(ships.Count(), 1);
+    // Taken over, it trades for its new owner.
+    starBase->GetIPlayerOwned()->SetPlayerIndex(1, false);
+    EXPECT_FALSE(Owner().entities.ownedTradePorts.Contains(starBase));
+    EXPECT_TRUE(scenario.PlayerAt(1).entities.ownedTradePorts.Contains(starBase));
 }
 
 } // namespace

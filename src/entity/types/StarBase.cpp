@@ -10,12 +10,17 @@
 #include "facets/events/GameEventPostCallback.h"
 #include "facets/events/GameMessage.h"
 #include "facets/presentation/MeshChangeEffect.h"
+#include "facets/ModifierRule.h"
+#include "facets/IPlayer.h"
 #include "facets/production/MeshChoice.h"
+#include "facets/trade/CargoShipSpawning.h"
 #include "files/OpenedFile.h"
 #include "files/StringSystem.h"
 #include "foundation/CheckSum.h"
 #include "media/mesh/MeshSystem.h"
 #include "player/PlayerFacet.h"
+
+#include <cmath>
 
 namespace Tarv {
 
@@ -23,23 +28,51 @@ namespace {
 
 constexpr MeshLoadOptions kStarBaseMeshOptions{true, true, 18, 19, 20};
 
+// A star base whose ship physics can accelerate may leave its place to
+// attack.
+bool CanStarBaseMove(const StarBaseDef& definition)
+{
+    const IShipPhysicsDefinition& physics = definition.shipPhysicsDefinition;
+    return physics.maxAccelerationLinear > 0.0f || physics.maxAccelerationStrafe > 0.0f;
+}
+
+// The owner's research modifier; 0 for a star base without an owner.
+float OwnerResearch(const Entity& starBase, ResearchFloatModifier modifier)
+{
+    const Entity* player = GetEntityPlayer(&starBase);
+    const IPlayer* facet = player ? player->GetIPlayer() : nullptr;
+    return facet ? facet->GetResearchFloatModifier(modifier) : 0.0f;
+}
+
 } // namespace
 
 StarBase::StarBase(EntityDef& definition)
     : Entity(definition), AbilityHolder(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).abilities),
+      StructureArmament(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).attackerDefinition,
+                        static_cast<StarBaseDef&>(definition).weaponOwnerDefinition,
+                        CanStarBaseMove(static_cast<StarBaseDef&>(definition))),
+      IAutoRotate(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).autoRotateDefinition),
       IBuildOverTime(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).buildOverTimeDefinition),
       IBuildEffectHolder(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).buildEffects),
       IChild(static_cast<Entity&>(*this)),
       IDamage(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).damageDefinition),
-      IParent(static_cast<Entity&>(*this)), OwnedByPlayer(static_cast<Entity&>(*this)),
+      IFormationMember(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).formationMemberDefinition,
+                       0.0f),
+      StructureOrders(static_cast<Entity&>(*this)), IParent(static_cast<Entity&>(*this)),
+      OwnedByPlayer(static_cast<Entity&>(*this)),
       IScuttle(static_cast<Entity&>(*this)),
       IStarBase(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).starBaseDefinition),
       StarBaseHangar(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).squadOwnerDefinition),
       IRender(static_cast<Entity&>(*this), &static_cast<StarBaseDef&>(definition).renderDefinition, 50),
       UnitPresentation(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).hudDefinition,
                        static_cast<StarBaseDef&>(definition).unitSoundDefinition,
-                       &static_cast<StarBaseDef&>(definition).userInterfaceDefinition)
+                       &static_cast<StarBaseDef&>(definition).userInterfaceDefinition),
+      ITradePort(static_cast<StarBaseDef&>(definition).tradePortDefinition, static_cast<Entity&>(*this))
 {
+    explosion_.owner = this;
+    // Only a named group draws its variant.
+    if (!Def().explosionName.name.View().empty())
+        explosion_.ChooseVariant(&Def().explosionName);
 }
 
 StarBase::~StarBase() = default;
@@ -93,6 +126,7 @@ void StarBase::OnInitializedFromCreator(Entity*)
 {
     TakeOwnerName();
     UpdateMesh();
+    ArmOnce();
 }
 
 void StarBase::TakeOwnerName()
@@ -111,6 +145,20 @@ void StarBase::UpdateBeforeUpgrades(float dt)
     UpdateMesh();
     AddConstructionTime(dt);
     IScuttle::Update();
+}
+
+void StarBase::UpdateAfterUpgrades(float dt)
+{
+    Entity* body = GetEntityOrbitBody(this);
+    SpawnCargoShipsAt(*this, body);
+    if (body && !HasCurrentOrder())
+        RotateRelativeToOrbitBody(*body, dt);
+}
+
+void StarBase::OnTradeIncomeCrossed(bool)
+{
+    if (PlayerFacet* player = GetOwnerPlayerFacet(this))
+        player->entities.OnTradePortMembershipChanged(*this);
 }
 
 void StarBase::OnPlayerIndexChanged(int32_t, bool)
@@ -195,8 +243,13 @@ float StarBase::GetExperienceForDestroying() const
 void StarBase::OnDestroyed(Entity* killer)
 {
     IncrementStat(killer, StatType::NumStarBasesKilled);
+    if (playDeathEffects) {
+        explosion_.active = true;
+        explosion_.elapsed = 0.0f;
+    }
     TellBuffsOfDeath(*this, killer);
     AwardSalvage(1.0f, GetTotalValue());
+    LeaveFormation();
     if (Total(StarBaseUpgradePropertyType::CultureSpreadRate) > 0.0f)
         OnCultureSpreadChanged();
     if (!IsOwnedByLocalPlayer(this))
@@ -208,6 +261,41 @@ void StarBase::OnDestroyed(Entity* killer)
         FormatGameMessage(u"IDS_GAMEMESSAGE_PLAYERSTARBASELOSTDETAILS", u"");
     PostGameEvent(
         GameEvent::ConstructWithTwoStrings(details.View(), GameEventType::PlayerStarbaseLost, title.View(), body));
+}
+
+// --- Weapons ---------------------------------------------------------------------------
+
+float StarBase::GetDamageMultiplier() const
+{
+    return ModifierToMultiplier(Total(StarBaseUpgradePropertyType::WeaponDamage) +
+                                OwnerResearch(*this, ResearchFloatModifier::StarBaseWeaponDamageAdjustment));
+}
+
+int32_t StarBase::GetExtraTargetsPerBank() const
+{
+    return static_cast<int32_t>(
+        std::floor(OwnerResearch(*this, ResearchFloatModifier::StarBaseWeaponTargetPerBankAdjustment)));
+}
+
+int32_t StarBase::GetUpgradeWeaponLevel() const
+{
+    return static_cast<int32_t>(std::floor(Total(StarBaseUpgradePropertyType::WeaponUpgradeLevel)));
+}
+
+void StarBase::UpdateDying(float elapsed)
+{
+    bool over = true;
+    if (playDeathEffects) {
+        const bool playing = explosion_.HasExplosion();
+        bool meshHidden = !playing;
+        if (playing)
+            explosion_.Update(elapsed, meshHidden);
+        if (meshHidden && galaxy)
+            galaxy->SpawnDeathDebris(*this);
+        over = !playing || explosion_.IsFinished();
+    }
+    if (over && galaxy && !galaxy->IsEntityPendingRemoval(this))
+        galaxy->QueueEntityRemoval(this);
 }
 
 // --- Building frigates ----------------------------------------------------------------
@@ -272,11 +360,14 @@ void StarBase::ApplyMeshIndex(int32_t index)
     // The ship-build point follows the mesh, so a loaded star base places
     // its ships where the one that never stopped does.
     IBuildEffectHolder::Setup();
+    BindWeaponPoints();
 }
 
 void StarBase::Release()
 {
     ReleaseUpgrades();
+    Disarm();
+    LeaveFormation();
     mesh_.Release();
 }
 
@@ -288,6 +379,7 @@ void StarBase::ArchiveState(Fields& fields)
     fields(u"Basis", basis_);
     ArchiveAbilityContainer(fields);
     ArchiveAntiMatter(fields);
+    ArchiveFacetState(fields, static_cast<IAttacker&>(*this));
     ArchiveFacetState(fields, static_cast<IBuildOverTime&>(*this));
     ArchiveBuffContainer(fields);
     fields(u"oldMeshNameIndex", meshIndex_);
@@ -297,24 +389,43 @@ void StarBase::ArchiveState(Fields& fields)
     ArchiveFacetState(fields, static_cast<IDamage&>(*this));
     ArchiveEmpireWindow(fields);
     fields(u"Name", name);
+    fields(u"OrbitVelocity", orbitVelocity);
+    if constexpr (Fields::kReading)
+        IOrder::ReadState(fields.GetArchive());
+    else
+        IOrder::WriteState(fields.GetArchive());
     ArchiveFacetState(fields, static_cast<IParent&>(*this));
     ArchivePlayerIndex(fields);
     ArchiveFacetState(fields, static_cast<IScuttle&>(*this));
     ArchiveFacetState(fields, static_cast<IStats&>(*this));
     ArchiveFacetState(fields, static_cast<ISquadOwner&>(*this));
     ArchiveUpgrades(fields);
+    if constexpr (Fields::kReading)
+        ITradePort::ReadState(fields.GetArchive());
+    else
+        ITradePort::WriteState(fields.GetArchive());
+    ArchiveFacetState(fields, static_cast<IWeaponOwner&>(*this));
+    fields(u"defIndex", explosion_.variant);
+    fields(u"isStarted", explosion_.active);
+    fields(u"totalTimeElapsed", explosion_.elapsed);
+    if constexpr (Fields::kReading)
+        explosion_.CheckLoadedState(u"StarBase", !Def().explosionName.name.View().empty());
+    ArchiveFormationMember(fields);
 }
+
 
 int32_t StarBase::ComputeSum()
 {
     return CheckSumTotal()
         .Add(basis_.ComputeCheckSum())
         .Add(AbilityHolderSum())
+        .Add(IAttacker::ComputeCheckSum())
         .Add(IBuildOverTime::ComputeCheckSum())
         .Add(meshIndex_)
         .Add(IDamage::ComputeCheckSum())
         .Add(ComputeStringCheckSum(name.text))
         .Add(EntityIdOrZero(GetParent()))
+        .Add(IOrder::ComputeCheckSum())
         .Add(IScuttle::ComputeCheckSum())
         .Add(IParent::ComputeCheckSum())
         .Add(GetPlayerIndex())
@@ -322,18 +433,27 @@ int32_t StarBase::ComputeSum()
         .Add(IStats::ComputeCheckSum())
         .Add(ISquadOwner::ComputeCheckSum())
         .Add(UpgradeIdSum())
+        .Add(GetController().ComputeCheckSum())
+        .Add(GetWeaponCount(*this))
+        .Add(explosion_.ComputeStateCheckSum())
+        .AddWords(orbitVelocity)
+        .Add(IFormationMember::ComputeCheckSum())
         .Value();
 }
+
 
 void StarBase::PrintSums(OpenedFile* file)
 {
     FilePrintf(file,
                u"Ba=%d , AC=%d, AM=%d , AT=%d , BOT=%d , BC=%d , BE=%d , DA=%d , NA=%d , OR=%d , OD=%d , PL=%d , "
                u"SPa=%d, SC=%d , ST=%d, SqO=%d , TP=%d , WO=%d , IM=%d , IS=%d , IR=%d , IF=%d\n",
-               basis_.ComputeCheckSum(), IAbilityContainer::ComputeCheckSum(), FloatCheckSum(GetAntiMatter()), 0,
-               IBuildOverTime::ComputeCheckSum(), IBuffContainer::ComputeCheckSum(), 0, IDamage::ComputeCheckSum(),
-               ComputeStringCheckSum(name.text), 0, 0, GetPlayerIndex(), ISpatial::ComputeCheckSum(),
-               IScuttle::ComputeCheckSum(), IStats::ComputeCheckSum(), ISquadOwner::ComputeCheckSum(), 0, 0, 0, 0, 0, 0);
+               basis_.ComputeCheckSum(), IAbilityContainer::ComputeCheckSum(), FloatCheckSum(GetAntiMatter()),
+               IAttacker::ComputeCheckSum(), IBuildOverTime::ComputeCheckSum(), IBuffContainer::ComputeCheckSum(), 0,
+               IDamage::ComputeCheckSum(), ComputeStringCheckSum(name.text),
+               CheckSumTotal().AddWords(orbitVelocity).Value(), IOrder::ComputeCheckSum(), GetPlayerIndex(),
+               ISpatial::ComputeCheckSum(), IScuttle::ComputeCheckSum(), IStats::ComputeCheckSum(),
+               ISquadOwner::ComputeCheckSum(), GetController().ComputeCheckSum(), GetWeaponCount(*this), 0, 0, 0,
+               IFormationMember::ComputeCheckSum());
     FilePrintf(file, u"ISB:%d\n", UpgradeIdSum());
 }
 

@@ -11,14 +11,23 @@
 // can be scuttled for its worth, and is named from its owner's star-base
 // name pool (its name facet).
 //
-// Still to join as their facets are built: the attacker and weapons, the
-// trade port and its cargo ships, orders, moving, formations, shields,
-// sounds and the interface's facets.
+// It fires the weapons of its definition from the points of its mesh, its
+// damage raised by its upgrades' "WeaponDamage" and its owner's research,
+// and takes orders while operational. With trade income from its upgrades
+// it is a trade port of its owner's network and sends cargo ships from its
+// orbit body.
+//
+// It keeps a formation slot and the orbit velocity its parent gives it
+// (star bases do not orbit by themselves). Still to join as their facets
+// are built: moving under its own power, shields, sounds and the
+// interface's facets.
 
 #include "entity/model/Entity.h"
 #include "entity/types/bases/AbilityHolder.h"
 #include "entity/types/bases/StarBaseHangar.h"
 #include "entity/types/bases/UnitPresentation.h"
+#include "entity/types/bases/StructureArmament.h"
+#include "entity/types/bases/StructureOrders.h"
 #include "facets/FacetState.h"
 #include "facets/ICheckSum.h"
 #include "facets/IScuttle.h"
@@ -26,9 +35,12 @@
 #include "facets/OwnedByPlayer.h"
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IStats.h"
+#include "facets/movement/IAutoRotate.h"
 #include "facets/movement/IChild.h"
+#include "facets/movement/IOrbiter.h"
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
+#include "facets/orders/IFormation.h"
 #include "facets/planets/culture/ICultureRepel.h"
 #include "facets/presentation/HeldMesh.h"
 #include "facets/presentation/FlairEffects.h"
@@ -40,7 +52,9 @@
 #include "facets/presentation/IName.h"
 #include "facets/production/IShipBuilderFactory.h"
 #include "facets/production/IStarBase.h"
+#include "facets/trade/ITradePort.h"
 #include "foundation/space/GalaxyBasis.h"
+#include "particles/effects/ExplosionEffect.h"
 
 #include <cstdint>
 
@@ -51,6 +65,8 @@ class StarBaseDef;
 class StarBase final : public Entity,
                        public ArchivedEntityState<StarBase>,
                        public AbilityHolder,
+                       public StructureArmament,
+                       public IAutoRotate,
                        public IBuildOverTime,
                        public IBuildEffectHolder,
                        public IChangeMesh<25>,
@@ -58,7 +74,10 @@ class StarBase final : public Entity,
                        public IChild,
                        public ICultureRepel,
                        public IDamage,
+                       public IFormationMember,
                        public IName,
+                       public IOrbiter,
+                       public StructureOrders,
                        public IParent,
                        public OwnedByPlayer,
                        public IRelease,
@@ -71,13 +90,16 @@ class StarBase final : public Entity,
                        public StarBaseHangar,
                        public IMesh,
                        public IRender,
-                       public UnitPresentation {
+                       public UnitPresentation,
+                       public ITradePort {
 public:
     explicit StarBase(EntityDef& definition);
     ~StarBase() override;
 
     TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
     TARV_ABILITY_HOLDER_ANSWERS
+    TARV_ENTITY_ANSWERS(IAttacker, GetIAttacker)
+    TARV_ENTITY_ANSWERS(IAutoRotate, GetIAutoRotate)
     TARV_ENTITY_ANSWERS(IBuildEffectHolder, GetIBuildEffectHolder)
     TARV_ENTITY_ANSWERS(IBuildOverTime, GetIBuildOverTime)
     TARV_ENTITY_ANSWERS(IChangeMesh<25>, GetStarBaseChangeMesh)
@@ -87,7 +109,10 @@ public:
     TARV_ENTITY_ANSWERS(IChild, GetIChild)
     TARV_ENTITY_ANSWERS(ICultureRepel, GetICultureRepel)
     TARV_ENTITY_ANSWERS(IDamage, GetIDamage)
+    TARV_ENTITY_ANSWERS(IFormationMember, GetIFormationMember)
     TARV_ENTITY_ANSWERS(IName, GetIName)
+    TARV_ENTITY_ANSWERS(IOrbiter, GetIOrbiter)
+    TARV_ENTITY_ANSWERS(IOrder, GetIOrder)
     TARV_ENTITY_ANSWERS(IParent, GetIParent)
     TARV_ENTITY_ANSWERS(IPlayerOwned, GetIPlayerOwned)
     TARV_ENTITY_ANSWERS(IRelease, GetIRelease)
@@ -99,6 +124,8 @@ public:
     TARV_ENTITY_ANSWERS(IStats, GetIStats)
     TARV_ENTITY_ANSWERS(ISquadOwner, GetISquadOwner)
     TARV_UNIT_PRESENTATION_ANSWERS
+    TARV_ENTITY_ANSWERS(ITradePort, GetITradePort)
+    TARV_ENTITY_ANSWERS(IWeaponOwner, GetIWeaponOwner)
 
     // --- Built or not ---
     float GetBaseBuildTime() const override;
@@ -134,6 +161,11 @@ public:
     // The kill for the killer, the buffs' reaction, the worth paid to the
     // other players at the orbit body, and the message of a local loss.
     void OnDestroyed(Entity* killer) override;
+    // Its explosion plays; as it hides the star base, the definition's
+    // debris is spawned; it leaves once the explosion is over (at once
+    // without one, or when it did not die by damage).
+    void UpdateDying(float elapsed) override;
+    const ExplosionEffect& Explosion() const { return explosion_; }
 
     // --- Mesh: the last entry whose upgrade levels are met ---
     void PreloadMeshes() override;
@@ -167,6 +199,20 @@ public:
     float GetBuildTimeMultiplier() const override;
     bool RequiresOrbitBodyOwnership() const override { return false; }
 
+    // --- Weapons ---
+    const Mesh* GetWeaponMesh() const override { return mesh_.Get(); }
+    // f("WeaponDamage" total + the owner's "StarBaseWeaponDamageAdjustment").
+    float GetDamageMultiplier() const override;
+    // The whole part of the owner's "StarBaseWeaponTargetPerBankAdjustment".
+    int32_t GetExtraTargetsPerBank() const override;
+    // The whole part of the "WeaponUpgradeLevel" total.
+    int32_t GetUpgradeWeaponLevel() const override;
+
+    // --- Trade: the "BaseTradeIncomeRate" total ---
+    float GetBaseTradeIncome() const override { return Total(StarBaseUpgradePropertyType::BaseTradeIncomeRate); }
+    bool IsActive() const override { return IsOperational() && GetBaseTradeIncome() > 0.0f; }
+    bool IsInTradeNetwork() const override { return GetBaseTradeIncome() > 0.0f; }
+
     // --- Place ---
     const GalaxyBasis& GetBasis() const override { return basis_; }
     float GetRadius() const override { return mesh_.Radius(); }
@@ -174,7 +220,8 @@ public:
 
     std::u16string_view GetDisplayName() const override { return GetName(); }
     int32_t GetMaxNameLength() const override { return 13; }
-    // The upgrades go with the star base.
+    // The upgrades and the weapons go with the star base; it leaves its
+    // formation.
     void Release() override;
 
     // "Ba=%d , AC=%d, ..." then "ISB:%d".
@@ -183,6 +230,10 @@ public:
 
 protected:
     void UpdateBeforeUpgrades(float dt) override;
+    // Cargo ships from the orbit body; without an order it turns as its
+    // definition faces it to its orbit body.
+    void UpdateAfterUpgrades(float dt) override;
+    void OnTradeIncomeCrossed(bool nowTrading) override;
     // The squads follow the owner.
     void OnPlayerIndexChanged(int32_t oldPlayerIndex, bool flag) override;
     const Mesh* HangarMesh() const override { return mesh_.Get(); }
@@ -204,6 +255,7 @@ private:
     int32_t meshIndex_ = -1;
     // Started within ten seconds of the mesh.
     FlairEffects<25> flair_{10.0f};
+    ExplosionEffect explosion_;
 };
 
 } // namespace Tarv

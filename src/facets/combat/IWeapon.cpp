@@ -8,6 +8,7 @@
 #include "facets/PlayerQueries.h"
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IWeaponDefinition.h"
+#include "facets/combat/IWeaponOwner.h"
 #include "facets/combat/WeaponEffects.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/movement/SpatialQueries.h"
@@ -129,8 +130,11 @@ bool IWeapon::IsBlocked() const
         const IPlayer* research = player ? player->GetIPlayer() : nullptr;
         return !research || !research->ArePrerequisitesMet(definition_->researchPrerequisites, false, false);
     }
+    case FireConstraintType::StarBaseUpgradeLevel: {
+        const IWeaponOwner* weapons = owner_ ? owner_->GetIWeaponOwner() : nullptr;
+        return !weapons || weapons->GetUpgradeWeaponLevel() < definition_->requiredStarBaseWeaponLevel;
+    }
     default:
-        // Star-base upgrade levels come with the star bases.
         return true;
     }
 }

@@ -63,6 +63,10 @@ public:
     virtual float GetCooldownMultiplier() const { return 1.0f; }
     virtual float GetDamageMultiplier() const { return 1.0f; }
     virtual int32_t GetExtraTargetsPerBank() const { return 0; }
+    // The level a "StarBaseUpgradeLevel" weapon waits for is compared with
+    // (a star base: the whole part of its "WeaponUpgradeLevel" total); -1
+    // for an owner without one, whose such weapons never fire.
+    virtual int32_t GetUpgradeWeaponLevel() const { return -1; }
     // The owner's current mesh; null before one is applied.
     virtual const Mesh* GetWeaponMesh() const = 0;
 

@@ -3,6 +3,7 @@
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefName.h"
 #include "entity/model/EntityGalaxyCallback.h"
+#include "entity/model/EntityLists.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IHyperspace.h"
 #include "facets/movement/IMove.h"
@@ -14,6 +15,7 @@
 #include "facets/orders/IOrder.h"
 #include "facets/units/ICapitalShip.h"
 #include "facets/units/IFrigate.h"
+#include "foundation/CheckSum.h"
 #include "foundation/containers/Pool.h"
 #include "foundation/math/FloatMath.h"
 
@@ -251,6 +253,21 @@ void IFormation::DropMissingMembers()
 }
 
 // --- Members ------------------------------------------------------------------
+
+void IFormationMember::LeaveFormation()
+{
+    if (IFormation* formation = GetFormationFacet())
+        formation->RemoveMember(&owner_, true);
+}
+
+int32_t IFormationMember::ComputeCheckSum() const
+{
+    return CheckSumTotal()
+        .Add(EntityIdOrZero(formation_))
+        .AddWords(offset)
+        .Add(moveWithFormation ? 1 : 0)
+        .Value();
+}
 
 IFormation* IFormationMember::GetFormationFacet() const
 {

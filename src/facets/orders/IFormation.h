@@ -77,6 +77,10 @@ public:
     GalaxyPosition GetFormationSlotPosition() const;
     int32_t GetRank() const;
     float GetSlotCount() const { return slotCount_; }
+    // Out of its formation, if it is in one.
+    void LeaveFormation();
+    // The formation's id (0 for none), the offset's words and the flag.
+    int32_t ComputeCheckSum() const;
 
     Vector3 offset;
     Entity* formation_ = nullptr;

@@ -42,10 +42,17 @@ public:
     static constexpr int32_t kReplace = 1;
     static constexpr int32_t kKeep = 2;
 
+    // Whether the owner may act on its own: an entity built over time
+    // answers from its operational status (structures/StructureOrders.h);
+    // every other entity always may.
+    enum class Readiness : int32_t { Ready, DisabledByBuffs, NotReady };
+
     explicit IOrder(Entity& owner);
     IOrder(const IOrder&) = delete;
     IOrder& operator=(const IOrder&) = delete;
     virtual ~IOrder();
+
+    virtual Readiness GetReadiness() const { return Readiness::Ready; }
 
     // Queue and state.
     void PushNewOrder(const OrderSegment& segment, bool pushAtBack, int32_t mode);

@@ -130,14 +130,26 @@ void OrderAI::OnOrdersCleared()
     // A squad's fighters stop too once squads are built.
 }
 
-bool OrderAI::CanActOnItsOwn(bool) const
+bool OrderAI::CanActOnItsOwn(bool fullBehaviour) const
 {
-    // The operational status of ships built over time joins once building
-    // is built.
     const IBuffContainer* buffs = owner_.GetIBuffContainer();
     if (buffs && buffs->HasActiveChannellingBuff())
         return false;
-    return !IsInHyperspaceState(owner_);
+    if (IsInHyperspaceState(owner_))
+        return false;
+    // A structure built over time acts once it is operational; disabled by
+    // buffs, it still casts and carries out the abilities it is ordered to.
+    const IOrder* order = owner_.GetIOrder();
+    switch (order ? order->GetReadiness() : IOrder::Readiness::Ready) {
+    case IOrder::Readiness::Ready:
+        return true;
+    case IOrder::Readiness::DisabledByBuffs: {
+        const int32_t kind = order->GetCurrentOrderKind();
+        return !fullBehaviour || kind == OrderKind::kUseTargetAbility || kind == OrderKind::kUseTargetAbilityAuto;
+    }
+    default:
+        return false;
+    }
 }
 
 void OrderAI::FastUpdate(float timeStep)
@@ -167,8 +179,16 @@ void OrderAI::SlowUpdate()
         return;
     // The squad recall, ability levelling, bombings and idle facing join
     // the automatic step as their facets are built.
-    if (!CanActOnItsOwn(true))
+    if (!CanActOnItsOwn(true)) {
+        // Disabled by buffs, it only casts. (Cargo and constructor ships,
+        // which skip this, are never built over time.)
+        const IOrder* order = owner_.GetIOrder();
+        if (CanActOnItsOwn(false) && !(order && order->GetCurrentOrderKind() == OrderKind::kAutoDock)) {
+            AutoCastTargetAbility();
+            AutoCastToggleOff();
+        }
         return;
+    }
     // A squad whose carrier is gone or dying has nowhere to dock.
     IOrder* order = owner_.GetIOrder();
     if (order && owner_.GetISquad() && order->GetCurrentOrderKind() == OrderKind::kDock) {

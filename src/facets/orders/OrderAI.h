@@ -33,8 +33,9 @@ public:
     void FastUpdate(float timeStep);
     // The automatic step of an entity at an orbit body.
     void SlowUpdate();
-    // False in hyperspace (and, once built, while channelling or not
-    // operational).
+    // False while channelling, in hyperspace, or while a structure is not
+    // operational (disabled by buffs: only a target-ability order's
+    // routine and, without fullBehaviour, the auto-casts go on).
     bool CanActOnItsOwn(bool fullBehaviour) const;
     int32_t CheckSum() const;
 

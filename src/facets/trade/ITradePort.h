@@ -28,6 +28,9 @@ public:
     virtual float GetBaseTradeIncome() const = 0;
     // The module: once built; a star base: operational with trade income.
     virtual bool IsActive() const = 0;
+    // Whether its owner's trade network counts it: the module always; a
+    // star base while its upgrades give trade income.
+    virtual bool IsInTradeNetwork() const { return true; }
     // The controller's block.
     void ReadState(Archive& archive) { controller_.Read(archive); }
     void WriteState(Archive& archive) { controller_.Write(archive); }

@@ -2,6 +2,7 @@
 
 #include "foundation/CheckSum.h"
 #include "foundation/Core.h"
+#include "foundation/ErrorReport.h"
 #include "media/mesh/Mesh.h"
 #include "media/scene/SceneEntityCallback.h"
 #include "particles/effects/AttachedEffect.h"
@@ -11,6 +12,7 @@
 #include "particles/effects/ExplosionEffectDefGroupRef.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace Tarv {
 
@@ -146,6 +148,23 @@ int32_t ExplosionEffect::AddToChecksum()
 {
     const ExplosionEffectDef* explosion = Chosen();
     return explosion ? StateChecksum(&explosion->totalPlayTime, 1) : 0;
+}
+
+int32_t ExplosionEffect::ComputeStateCheckSum()
+{
+    return CheckSumTotal().Add(variant).Add(active ? 1 : 0).AddFloat(elapsed).Add(AddToChecksum()).Value();
+}
+
+void ExplosionEffect::CheckLoadedState(std::u16string_view ownerClass, bool namesExplosion)
+{
+    if (variant < -1 || (variant >= 0 && !namesExplosion)) {
+        ReportError(u"%s: the saved explosion index %d names no explosion; none is taken\n", ownerClass, variant);
+        variant = -1;
+    }
+    if (!std::isfinite(elapsed) || elapsed < 0.0f) {
+        ReportError(u"%s: the saved explosion time is not a time; 0 is taken\n", ownerClass);
+        elapsed = 0.0f;
+    }
 }
 
 } // namespace Tarv

@@ -15,6 +15,8 @@
 
 #include <cstdint>
 
+#include <string_view>
+
 namespace Tarv {
 
 class Entity;
@@ -41,6 +43,12 @@ public:
     bool HasExplosion() { return Chosen() != nullptr; }
     // The chosen explosion's total play time; 0 without one.
     int32_t AddToChecksum();
+    // The saved index, the started flag, the time and AddToChecksum.
+    int32_t ComputeStateCheckSum();
+    // After a load: an index below -1, or any index of an owner that names
+    // no explosion, becomes -1; a time that is no time becomes 0. Each is
+    // reported with the owner's class name.
+    void CheckLoadedState(std::u16string_view ownerClass, bool namesExplosion);
     void FireSubExplosion(int32_t index, ExplosionEffectDef& def);
 
     Entity* owner = nullptr;

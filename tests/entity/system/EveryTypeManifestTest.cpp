@@ -107,6 +107,9 @@ TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsOnlyNamesNoFixtureH
         u"Failed to find data file 'SpaceMine_Proximity.mesh'. (SubPath = Mesh)\n",
         u"Could not find Mesh: SpaceMine_Proximity\n",
         u"ExplosionEffectGroup 'ExplosionSpaceMine' not found.",
+        // The star base's turning sound and explosion.
+        u"Sound not found: Effect_StarBaseRotate",
+        u"ExplosionEffectGroup 'ExplosionStarBase' not found.",
         u"Failed to find data file 'StarBase_Citadel.mesh'. (SubPath = Mesh)\n",
         u"Could not find Mesh: StarBase_Citadel\n",
         u"Failed to find data file 'StarBase_CitadelTrade.mesh'. (SubPath = Mesh)\n",

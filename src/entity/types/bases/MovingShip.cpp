@@ -68,11 +68,7 @@ int32_t MovingShip::FleetMemberSum() const
 
 int32_t MovingShip::FormationMemberSum() const
 {
-    return CheckSumTotal()
-        .Add(EntityIdOrZero(GetFormation()))
-        .AddWords(IFormationMember::offset)
-        .Add(moveWithFormation ? 1 : 0)
-        .Value();
+    return IFormationMember::ComputeCheckSum();
 }
 
 bool MovingShip::IsMeshVisibleInView(int32_t view)

@@ -4,27 +4,14 @@ namespace Tarv {
 
 ArmedModule::ArmedModule(EntityDef& definition, const IAttackerDefinition& attacker,
                          const IWeaponOwnerDefinition& weapons)
-    : PlanetModuleOrbit(definition), IAttacker(static_cast<Entity&>(*this), attacker, false),
-      IWeaponOwner(static_cast<Entity&>(*this)), weapons_(weapons)
+    : PlanetModuleOrbit(definition), StructureArmament(static_cast<Entity&>(*this), attacker, weapons, false)
 {
 }
 
 void ArmedModule::Release()
 {
     PlanetModuleOrbit::Release();
-    DestroyWeapons(true);
-}
-
-void ArmedModule::OnPlaced()
-{
-    if (!IsSetup())
-        CreateWeapons();
-}
-
-void ArmedModule::AttachWeaponPoints()
-{
-    if (IsSetup())
-        SetupWeaponPointsFromMesh();
+    Disarm();
 }
 
 } // namespace Tarv

@@ -4,21 +4,16 @@
 // fires from the weapon points of its current mesh, makes its weapons once
 // placed and takes them along as it leaves the galaxy.
 
+#include "entity/types/bases/StructureArmament.h"
 #include "entity/types/modules/PlanetModuleOrbit.h"
-#include "facets/combat/IAttacker.h"
-#include "facets/combat/IWeaponOwner.h"
 
 namespace Tarv {
 
-class IAttackerDefinition;
-class IWeaponOwnerDefinition;
-
-class ArmedModule : public PlanetModuleOrbit, public IAttacker, public IWeaponOwner {
+class ArmedModule : public PlanetModuleOrbit, public StructureArmament {
 public:
     TARV_ENTITY_ANSWERS(IAttacker, GetIAttacker)
     TARV_ENTITY_ANSWERS(IWeaponOwner, GetIWeaponOwner)
 
-    const IWeaponOwnerDefinition& GetWeaponOwnerDefinition() const override { return weapons_; }
     const Mesh* GetWeaponMesh() const override { return GetCurrentMesh(); }
 
     // The shared release, then the weapons.
@@ -28,12 +23,9 @@ protected:
     ArmedModule(EntityDef& definition, const IAttackerDefinition& attacker, const IWeaponOwnerDefinition& weapons);
     ~ArmedModule() override = default;
 
-    void OnPlaced() override;
+    void OnPlaced() override { ArmOnce(); }
     // The weapon points of the level's mesh, once the weapons are made.
-    void AttachWeaponPoints();
-
-private:
-    const IWeaponOwnerDefinition& weapons_;
+    void AttachWeaponPoints() { BindWeaponPoints(); }
 };
 
 } // namespace Tarv

@@ -51,7 +51,7 @@ PlanetModuleOrbit::PlanetModuleOrbit(EntityDef& definition)
       IDamage(static_cast<Entity&>(*this), static_cast<PlanetModuleOrbitDef&>(definition).damageDefinition),
       IFormationMember(static_cast<Entity&>(*this),
                        static_cast<PlanetModuleOrbitDef&>(definition).formationMemberDefinition, 0.0f),
-      IOrder(static_cast<Entity&>(*this)), IParent(static_cast<Entity&>(*this)),
+      StructureOrders(static_cast<Entity&>(*this)), IParent(static_cast<Entity&>(*this)),
       OwnedByPlayer(static_cast<Entity&>(*this)),
       IShield(static_cast<PlanetModuleOrbitDef&>(definition).shieldDefinition),
       IScuttle(static_cast<Entity&>(*this)),
@@ -465,12 +465,7 @@ template void PlanetModuleOrbit::ArchiveModuleState<FieldWriter>(FieldWriter&);
 
 int32_t PlanetModuleOrbit::ExplosionSum()
 {
-    return CheckSumTotal()
-        .Add(explosion_.variant)
-        .Add(explosion_.active ? 1 : 0)
-        .AddFloat(explosion_.elapsed)
-        .Add(explosion_.AddToChecksum())
-        .Value();
+    return explosion_.ComputeStateCheckSum();
 }
 
 int32_t PlanetModuleOrbit::PlacementSum() const
@@ -480,11 +475,7 @@ int32_t PlanetModuleOrbit::PlacementSum() const
 
 int32_t PlanetModuleOrbit::FormationSum() const
 {
-    return CheckSumTotal()
-        .Add(EntityIdOrZero(GetFormation()))
-        .AddWords(IFormationMember::offset)
-        .Add(moveWithFormation ? 1 : 0)
-        .Value();
+    return IFormationMember::ComputeCheckSum();
 }
 
 int32_t PlanetModuleOrbit::ModuleSum()

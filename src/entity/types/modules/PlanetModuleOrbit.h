@@ -15,6 +15,7 @@
 #include "entity/model/Entity.h"
 #include "entity/types/bases/AbilityHolder.h"
 #include "entity/types/bases/UnitPresentation.h"
+#include "entity/types/bases/StructureOrders.h"
 #include "facets/ICheckSum.h"
 #include "facets/IRelease.h"
 #include "facets/IScuttle.h"
@@ -30,7 +31,6 @@
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/orders/IFormation.h"
-#include "facets/orders/IOrder.h"
 #include "facets/planets/IPlanetModule.h"
 #include "facets/presentation/HeldMesh.h"
 #include "facets/presentation/FlairEffects.h"
@@ -60,7 +60,7 @@ class PlanetModuleOrbit : public Entity,
                           public IDamage,
                           public IFormationMember,
                           public IOrbiter,
-                          public IOrder,
+                          public StructureOrders,
                           public IParent,
                           public IPlanetModule,
                           public OwnedByPlayer,

@@ -188,15 +188,7 @@ void SpaceMine::ArchiveMineState(Fields& fields)
             ReportError(u"SpaceMine: the saved activation delay is not a number; the full delay is taken\n");
             remainingActivationDelay = Def().spaceMineDefinition.spawnActivationDelay;
         }
-        if (explosion_.variant < -1 || (explosion_.variant >= 0 && !HasExplosionName())) {
-            ReportError(u"SpaceMine: the saved explosion index %d names no explosion; none is taken\n",
-                        explosion_.variant);
-            explosion_.variant = -1;
-        }
-        if (!std::isfinite(explosion_.elapsed) || explosion_.elapsed < 0.0f) {
-            ReportError(u"SpaceMine: the saved explosion time is not a time; 0 is taken\n");
-            explosion_.elapsed = 0.0f;
-        }
+        explosion_.CheckLoadedState(u"SpaceMine", HasExplosionName());
     }
 }
 
