@@ -720,11 +720,11 @@ constexpr int32_t kThreeStarSaveTick = 1500;
 const std::vector<TracePoint>& ThreeStarTrace()
 {
     static const std::vector<TracePoint> pinned = {
-        {0, 1700923450},      {2500, -1703050775},  {5000, -938495930}, {7500, 105859433},
-        {10000, -1906032890}, {12500, -1773028560}, {15000, -1331815997}, {17500, 139184608},
-        {20000, -1827818355}, {22500, -3585717},  {25000, -422026940},  {27500, -1108625071},
-        {30000, -102130086},  {32500, 325882526},   {35000, -963637134}, {37500, 317939735},
-        {40000, -634377292},  {42500, 455555399}};
+        {0, 1700923450},      {2500, -1703050775},  {5000, -411371013}, {7500, -802232510},
+        {10000, -1359902905}, {12500, -1223621725}, {15000, -779132312}, {17500, -766023901},
+        {20000, 1563578857}, {22500, -905517376},  {25000, -1322320174},  {27500, -2007279880},
+        {30000, 417818195},  {32500, 846650019},   {35000, -442050428}, {37500, 840345653},
+        {40000, -111152161},  {42500, 979599742}};
     return pinned;
 }
 
@@ -818,15 +818,16 @@ TEST_F(ThreeStarMissions, MissionsColoniseBuildAStarBaseAndLayMines)
 
 class ThreeStarSave : public ThreeStarMissions, public testing::WithParamInterface<bool> {};
 
-// Saved while all three missions hold their ships.
+// Saved while all three missions hold their ships, beside the attack the
+// colonising mission asked for to clear its route.
 TEST_P(ThreeStarSave, TheMissionsGoOnAlikeThroughASave)
 {
     scenario.RunTicks(kThreeStarSaveTick);
-    EXPECT_EQ(Missions().Missions().Count(), 3);
+    EXPECT_EQ(Missions().Missions().Count(), 4);
     const std::string saved = scenario.Save(GetParam());
     ASSERT_TRUE(ReloadWithPlanner(saved));
     EXPECT_EQ(scenario.Save(GetParam()), saved);
-    EXPECT_EQ(Missions().Missions().Count(), 3);
+    EXPECT_EQ(Missions().Missions().Count(), 4);
     scenario.RunTicks(kThreeStarTicks - kThreeStarSaveTick);
     ExpectOutcome();
 }
