@@ -52,6 +52,7 @@
 #include "foundation/CheckSum.h"
 #include "foundation/ErrorReport.h"
 #include "foundation/GameClock.h"
+#include "galaxy/PipCloudLinks.h"
 #include "galaxy/RenderBases.h"
 #include "galaxy/ShipSpawner.h"
 #include "galaxy/SpaceMineSystem.h"
@@ -314,8 +315,10 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
                 bomber->target = nullptr;
         });
     }
-    if (fullRemoval)
+    if (fullRemoval) {
         UnregisterBuffs(e);
+        ReleasePipCloudLinks(e);
+    }
     cannonShellList_.EraseValue(entity);
     damageSystem_.UnregisterEntity(entity, fullRemoval);
     if (IMove* move = e.GetIMove(); move && moverList_.Contains(entity)) {
@@ -874,6 +877,8 @@ void Galaxy::FinishLoad()
         if (IWeaponOwner* weapons = entity.GetIWeaponOwner())
             weapons->BindWeaponStates();
     });
+    for (Entity* fleet : EntitiesOfType(EntityType::Fleet))
+        RebuildFleetPipClouds(*fleet);
 }
 
 template <class Action>

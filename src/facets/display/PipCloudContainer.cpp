@@ -46,6 +46,14 @@ void PipCloudContainer::CreateClouds(EntityGalaxyCallback& galaxy, DefinitionNam
     }
 }
 
+void PipCloudContainer::ForgetCloud(const Entity* cloud)
+{
+    for (Entity*& held : clouds_) {
+        if (held == cloud)
+            held = nullptr;
+    }
+}
+
 void PipCloudContainer::DestroyClouds()
 {
     for (Entity*& cloud : clouds_) {

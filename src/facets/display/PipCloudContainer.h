@@ -38,6 +38,8 @@ public:
     void CreateClouds(EntityGalaxyCallback& galaxy, DefinitionNames& names, Entity* owner);
     // Each cloud is queued for removal from its galaxy.
     void DestroyClouds();
+    // A cloud that left the galaxy on its own is no longer held.
+    void ForgetCloud(const Entity* cloud);
     // Empties every cloud and zeroes its rectangle.
     void ClearClouds();
 
