@@ -45,7 +45,8 @@ Fighter::Fighter(EntityDef& definition)
       OwnedByPlayer(static_cast<Entity&>(*this)),
       IRigidBody(static_cast<Entity&>(*this), FighterDefOf(definition).rigidBodyDefinition),
       IShipPhysics(static_cast<Entity&>(*this), FighterDefOf(definition).shipPhysicsDefinition),
-      IWeaponOwner(static_cast<Entity&>(*this))
+      IWeaponOwner(static_cast<Entity&>(*this)),
+      IRender(static_cast<Entity&>(*this), &FighterDefOf(definition).renderDefinition, 10)
 {
     explosion_.owner = this;
     if (!Def().explosionName.name.IsEmpty())
@@ -212,5 +213,10 @@ void Fighter::PrintSums(OpenedFile* file)
 }
 
 TARV_ARCHIVED_STATE(Fighter)
+
+bool Fighter::IsMeshVisibleInView(int32_t view)
+{
+    return IsMeshVisibleAtDistance(GetViewCameraDistance(this, view), false);
+}
 
 } // namespace Tarv

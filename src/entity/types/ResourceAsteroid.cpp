@@ -4,6 +4,7 @@
 #include "entity/model/EntityLists.h"
 #include "entity/types/definitions/ResourceAsteroidDef.h"
 #include "facets/FacetState.h"
+#include "facets/constants/GameplayConstants.h"
 #include "facets/planets/IResourceAsteroidDef.h"
 #include "foundation/CheckSum.h"
 #include "media/mesh/Mesh.h"
@@ -19,7 +20,8 @@ constexpr MeshLoadOptions kAsteroidMeshOptions{true, false, 24, 24, 24};
 ResourceAsteroid::ResourceAsteroid(EntityDef& definition)
     : Entity(definition), IChild(static_cast<Entity&>(*this)), ICollidable(static_cast<Entity&>(*this)),
       OwnedByPlayer(static_cast<Entity&>(*this)),
-      IResourceAsteroid(static_cast<ResourceAsteroidDef&>(definition).resourceAsteroidDefinition)
+      IResourceAsteroid(static_cast<ResourceAsteroidDef&>(definition).resourceAsteroidDefinition),
+      IRender(static_cast<Entity&>(*this), &static_cast<ResourceAsteroidDef&>(definition).renderDefinition, 10)
 {
 }
 
@@ -51,5 +53,12 @@ int32_t ResourceAsteroid::ComputeSum()
 }
 
 TARV_ARCHIVED_STATE(ResourceAsteroid)
+
+bool ResourceAsteroid::IsMeshVisibleInView(int32_t view)
+{
+    return TestMeshVisibility(
+        view, GetViewCameraDistance(this, view),
+        GetRenderRadius() * GetGameplayConstants().visibilityDistance.resourceAsteroidRadiusMultiplier);
+}
 
 } // namespace Tarv

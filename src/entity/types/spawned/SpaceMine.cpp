@@ -5,6 +5,7 @@
 #include "entity/model/EntityLists.h"
 #include "entity/types/definitions/SpaceMineDef.h"
 #include "facets/BuffCombatQueries.h"
+#include "facets/constants/GameplayConstants.h"
 #include "files/OpenedFile.h"
 #include "files/StringSystem.h"
 #include "foundation/CheckSum.h"
@@ -32,7 +33,8 @@ SpaceMine::SpaceMine(EntityDef& definition)
       IRigidBody(static_cast<Entity&>(*this), static_cast<SpaceMineDef&>(definition).rigidBodyDefinition),
       IScuttle(static_cast<Entity&>(*this)),
       IShipPhysics(static_cast<Entity&>(*this), static_cast<SpaceMineDef&>(definition).shipPhysicsDefinition),
-      ISpaceMine(static_cast<Entity&>(*this), static_cast<SpaceMineDef&>(definition).spaceMineDefinition)
+      ISpaceMine(static_cast<Entity&>(*this), static_cast<SpaceMineDef&>(definition).spaceMineDefinition),
+      IRender(static_cast<Entity&>(*this), &static_cast<SpaceMineDef&>(definition).renderDefinition, 10)
 {
     SpaceMineDef& def = Def();
     targetRangeLimit = def.spaceMineDefinition.targetStartFollowRange;
@@ -254,5 +256,11 @@ void SpaceMine::PrintSums(OpenedFile* file)
 }
 
 TARV_ARCHIVED_STATE(SpaceMine)
+
+bool SpaceMine::IsMeshVisibleInView(int32_t view)
+{
+    return TestMeshVisibility(view, GetViewCameraDistance(this, view),
+                              GetRenderRadius() * GetGameplayConstants().visibilityDistance.spaceMineRadiusMultiplier);
+}
 
 } // namespace Tarv
