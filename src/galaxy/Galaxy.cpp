@@ -877,6 +877,8 @@ void Galaxy::FinishLoad()
         if (IWeaponOwner* weapons = entity.GetIWeaponOwner())
             weapons->BindWeaponStates();
     });
+    ForEachEntity([](Entity& entity) { RepairOwnedPipClouds(entity); });
+    ForEachEntity([](Entity& entity) { RepairPipCloudOwner(entity); });
     for (Entity* fleet : EntitiesOfType(EntityType::Fleet))
         RebuildFleetPipClouds(*fleet);
 }

@@ -50,4 +50,20 @@ void RebuildFleetPipClouds(Entity& fleet)
         container->AddEntity(ship, false);
 }
 
+void RepairOwnedPipClouds(Entity& entity)
+{
+    if (PipCloudContainer* container = OwnedPipClouds(entity))
+        container->KeepOwnClouds(&entity);
+}
+
+void RepairPipCloudOwner(Entity& cloud)
+{
+    IPipCloud* facet = cloud.GetIPipCloud();
+    if (!facet || !facet->orbitBody)
+        return;
+    const PipCloudContainer* owners = OwnedPipClouds(*facet->orbitBody);
+    if (!owners || !owners->HoldsCloud(&cloud))
+        facet->orbitBody = nullptr;
+}
+
 } // namespace Tarv

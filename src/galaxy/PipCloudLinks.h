@@ -20,5 +20,10 @@ void CreateOwnedPipClouds(EntityGalaxyCallback& galaxy, Entity& entity);
 void ReleasePipCloudLinks(Entity& entity);
 // Every member of the fleet in the cloud of its kind.
 void RebuildFleetPipClouds(Entity& fleet);
+// After a load, whose references are outside data: an owner keeps only
+// the clouds that name it, in the slots of their kinds; a cloud whose
+// owner does not hold it names no owner.
+void RepairOwnedPipClouds(Entity& entity);
+void RepairPipCloudOwner(Entity& cloud);
 
 } // namespace Tarv

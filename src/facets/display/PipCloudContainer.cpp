@@ -7,6 +7,8 @@
 #include "facets/presentation/IPipCloudContainer.h"
 #include "facets/display/PipCloudKind.h"
 
+#include <algorithm>
+
 namespace Tarv {
 
 namespace {
@@ -52,6 +54,21 @@ void PipCloudContainer::ForgetCloud(const Entity* cloud)
         if (held == cloud)
             held = nullptr;
     }
+}
+
+void PipCloudContainer::KeepOwnClouds(const Entity* owner)
+{
+    for (int32_t kind = 0; kind < kKindCount; ++kind) {
+        Entity*& cloud = clouds_[static_cast<size_t>(kind)];
+        const IPipCloud* facet = cloud ? cloud->GetIPipCloud() : nullptr;
+        if (!facet || facet->orbitBody != owner || static_cast<int32_t>(facet->GetPipCloudType()) != kind)
+            cloud = nullptr;
+    }
+}
+
+bool PipCloudContainer::HoldsCloud(const Entity* cloud) const
+{
+    return cloud && std::find(clouds_.begin(), clouds_.end(), cloud) != clouds_.end();
 }
 
 void PipCloudContainer::DestroyClouds()

@@ -40,6 +40,10 @@ public:
     void DestroyClouds();
     // A cloud that left the galaxy on its own is no longer held.
     void ForgetCloud(const Entity* cloud);
+    // After a load: a slot keeps only a cloud of its kind that names the
+    // owner as its own.
+    void KeepOwnClouds(const Entity* owner);
+    bool HoldsCloud(const Entity* cloud) const;
     // Empties every cloud and zeroes its rectangle.
     void ClearClouds();
 

@@ -271,5 +271,41 @@ TEST_F(PipCloudGalaxy, AFleetKeepsItsMembersInItsClouds)
     EXPECT_EQ(scenario.World().FindEntityByID(cloudId), nullptr) << "the clouds leave with the fleet";
 }
 
+// Saved references are outside data: after a load a slot keeps only a
+// cloud of its kind that names the owner, and a cloud its owner does not
+// hold names no owner, so that neither outlives the other.
+TEST_F(PipCloudGalaxy, ALoadKeepsOnlyTheCloudsThatNameTheirOwner)
+{
+    Entity* ship = Ship(u"CapitalShipCruiser", 0);
+    CreateOwnedPipClouds(scenario.World(), *planet);
+    scenario.Flush();
+    PipCloudContainer& clouds = *GetEntityPipCloudContainer(planet);
+    const int32_t planetId = planet->id;
+    const int32_t planetsCloud = clouds.GetCloud(PipCloudType::Planets)->id;
+    const int32_t modulesCloud = clouds.GetCloud(PipCloudType::Modules)->id;
+    std::string saved = scenario.Save(false);
+    // The planets' slot names the ship, the modules' slot the planets'
+    // cloud.
+    const std::string first = "pipCloud " + std::to_string(planetsCloud) + "\r\n";
+    const std::string second = "pipCloud " + std::to_string(modulesCloud) + "\r\n";
+    const size_t at = saved.find(first);
+    ASSERT_NE(at, std::string::npos);
+    saved.replace(saved.find(second, at), second.size(), first);
+    saved.replace(at, first.size(), "pipCloud " + std::to_string(ship->id) + "\r\n");
+    scenario.Load(saved);
+
+    Entity* loaded = scenario.World().FindEntityByID(planetId);
+    ASSERT_NE(loaded, nullptr);
+    PipCloudContainer& read = *GetEntityPipCloudContainer(loaded);
+    EXPECT_EQ(read.GetCloud(PipCloudType::Planets), nullptr);
+    EXPECT_EQ(read.GetCloud(PipCloudType::Modules), nullptr);
+    EXPECT_NE(read.GetCloud(PipCloudType::FriendlyShips), nullptr);
+    EXPECT_EQ(scenario.World().FindEntityByID(planetsCloud)->GetIPipCloud()->orbitBody, nullptr);
+    EXPECT_EQ(scenario.World().FindEntityByID(modulesCloud)->GetIPipCloud()->orbitBody, nullptr);
+    scenario.World().QueueEntityRemoval(loaded);
+    scenario.Flush();
+    EXPECT_NE(scenario.World().FindEntityByID(planetsCloud), nullptr) << "a cloud it did not hold stays";
+}
+
 } // namespace
 } // namespace Tarv
