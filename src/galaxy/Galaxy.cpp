@@ -146,6 +146,8 @@ Entity* Galaxy::CreateEntity(EntityDefName& name)
     if (!isLoading_) {
         entity->galaxy = this;
         entity->id = nextEntityID_++;
+        // A load brings a fleet's or orbit body's clouds with its state.
+        CreateOwnedPipClouds(*this, *entity);
     }
     return entity;
 }
@@ -317,7 +319,7 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
     }
     if (fullRemoval) {
         UnregisterBuffs(e);
-        ReleasePipCloudLinks(e);
+        ReleasePipCloudLinks(e, EntitiesOfType(EntityType::PipCloud));
     }
     cannonShellList_.EraseValue(entity);
     damageSystem_.UnregisterEntity(entity, fullRemoval);

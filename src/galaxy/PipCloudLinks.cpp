@@ -30,10 +30,15 @@ void CreateOwnedPipClouds(EntityGalaxyCallback& galaxy, Entity& entity)
         container->CreateClouds(galaxy, entities->pipCloudDefNames, &entity);
 }
 
-void ReleasePipCloudLinks(Entity& entity)
+void ReleasePipCloudLinks(Entity& entity, const EntityList& pipClouds)
 {
-    if (PipCloudContainer* container = OwnedPipClouds(entity))
+    if (PipCloudContainer* container = OwnedPipClouds(entity)) {
         container->DestroyClouds();
+        for (Entity* other : pipClouds) {
+            if (IPipCloud* facet = other->GetIPipCloud(); facet && facet->orbitBody == &entity)
+                facet->orbitBody = nullptr;
+        }
+    }
     const IPipCloud* cloud = entity.GetIPipCloud();
     if (PipCloudContainer* owners = cloud && cloud->orbitBody ? OwnedPipClouds(*cloud->orbitBody) : nullptr)
         owners->ForgetCloud(&entity);

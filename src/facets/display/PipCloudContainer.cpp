@@ -39,7 +39,9 @@ void PipCloudContainer::CreateClouds(EntityGalaxyCallback& galaxy, DefinitionNam
 {
     for (int32_t kind = 0; kind < kKindCount; ++kind) {
         EntityDefName& name = names[static_cast<size_t>(kind)];
-        if (name.View().empty())
+        // A slot that holds a cloud keeps it: a cloud is never left behind
+        // naming an owner that no longer holds it.
+        if (name.View().empty() || clouds_[static_cast<size_t>(kind)])
             continue;
         Entity* cloud = galaxy.CreateEntity(name);
         if (IPipCloud* facet = cloud ? cloud->GetIPipCloud() : nullptr)

@@ -34,7 +34,8 @@ public:
     virtual void Write(Archive& archive);
 
     // A cloud of each kind whose name is not empty and makes an entity,
-    // owned by the owner (null for the hyperspace node).
+    // owned by the owner (null for the hyperspace node); a kind that has
+    // its cloud keeps it.
     void CreateClouds(EntityGalaxyCallback& galaxy, DefinitionNames& names, Entity* owner);
     // Each cloud is queued for removal from its galaxy.
     void DestroyClouds();

@@ -195,14 +195,13 @@ TEST_F(PipCloudGalaxy, TheGalaxySavesTheHyperspaceNode)
     EXPECT_NE(saved.find("\tpipCloudContainerSystem\r\n\t\thyperspaceNode -1\r\n"), std::string::npos);
 }
 
-// Planets and stars own their four clouds; after an update with a local player every owned planet of a star stands in the
+// Planets and stars make their four clouds as they are made, and a second
+// making keeps them; after an update with a local player every owned planet of a star stands in the
 // star's planet cloud, and without a local player the update leaves the
 // orbit bodies' clouds empty.
 TEST_F(PipCloudGalaxy, AStarListsItsPlanetsInItsPlanetCloud)
 {
     Entity* second = scenario.PlacePlanet(u"PlanetTerran", *star, {-30000.0f, 0.0f, 0.0f});
-    for (Entity* body : {star, planet, second})
-        CreateOwnedPipClouds(scenario.World(), *body);
     scenario.Flush();
     second->GetIPlayerOwned()->SetPlayerIndex(2, false);
     for (Entity* body : {star, planet, second}) {
@@ -215,6 +214,9 @@ TEST_F(PipCloudGalaxy, AStarListsItsPlanetsInItsPlanetCloud)
         }
     }
     PipCloudContainer& stars = *GetEntityPipCloudContainer(star);
+    Entity* planetsCloud = stars.GetCloud(PipCloudType::Planets);
+    CreateOwnedPipClouds(scenario.World(), *star);
+    EXPECT_EQ(stars.GetCloud(PipCloudType::Planets), planetsCloud);
     scenario.World().PipClouds().Update();
     const EntityList& planets = stars.GetPipCloud(PipCloudType::Planets)->entities;
     EXPECT_EQ(planets.Count(), 2);
@@ -240,7 +242,6 @@ TEST_F(PipCloudGalaxy, AFleetKeepsItsMembersInItsClouds)
     Entity* first = Ship(u"CapitalShipCruiser", 0);
     Entity* second = Ship(u"FrigateLancer", 0);
     Entity* fleet = scenario.Create(u"Fleet");
-    CreateOwnedPipClouds(scenario.World(), *fleet);
     scenario.Flush();
     EntityList ships;
     ships.PushBack(first);
@@ -277,8 +278,6 @@ TEST_F(PipCloudGalaxy, AFleetKeepsItsMembersInItsClouds)
 TEST_F(PipCloudGalaxy, ALoadKeepsOnlyTheCloudsThatNameTheirOwner)
 {
     Entity* ship = Ship(u"CapitalShipCruiser", 0);
-    CreateOwnedPipClouds(scenario.World(), *planet);
-    scenario.Flush();
     PipCloudContainer& clouds = *GetEntityPipCloudContainer(planet);
     const int32_t planetId = planet->id;
     const int32_t planetsCloud = clouds.GetCloud(PipCloudType::Planets)->id;
