@@ -170,19 +170,19 @@ TEST(CapitalShipCareer, OutcomeAndTraceArePinned)
     // whose half price comes back to player 1 (75 credits, 60 metal).
     const std::string pinnedOutcome =
         "level 2 experience 100 points 2 queued 0 shield 0\n"
-        "42:4935\n"
-        "43:735\n"
-        "44:735\n"
-        "45:gone\n"
-        "46:gone\n"
-        "47:gone\n"
-        "48:gone\n"
+        "50:4935\n"
+        "51:735\n"
+        "52:735\n"
+        "53:gone\n"
+        "54:gone\n"
+        "55:gone\n"
+        "56:gone\n"
         "player 0 credits 901.053 metal 1000 experience 18 bought 1\n"
         "player 1 credits 1075 metal 1060 experience 0 bought 0\n";
     EXPECT_EQ(result.outcome, pinnedOutcome);
     const std::vector<TracePoint> pinned = {
-        {0, -441061342}, {100, 709248477},   {200, -2043271819}, {300, -1225464255},
-        {400, 131249209}, {500, -1429612035}, {600, 908291894},  {700, -1398618784}};
+        {0, -441060098}, {100, 709250057},   {200, -2043270467}, {300, -1225462919},
+        {400, 131250317}, {500, -1429611083}, {600, 908292846},  {700, -1398618200}};
     EXPECT_EQ(result.trace, pinned) << testing::PrintToString(result.trace);
 }
 

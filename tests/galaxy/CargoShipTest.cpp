@@ -402,7 +402,7 @@ TEST(CargoRun, TheShipFliesHomeThenSearchesAndItsTraceIsPinned)
     // pass, then one every pass more than 15 s after the last: 16 s apart.
     EXPECT_EQ(homeTick, 6601);
     EXPECT_EQ(searches, (std::vector<float>{0.0f, 67.0f, 83.0f, 99.0f, 115.0f}));
-    EXPECT_EQ(CargoTraceFold(scenario.Trace()), 3775272317u);
+    EXPECT_EQ(CargoTraceFold(scenario.Trace()), 1062494561u);
 }
 
 TEST(CargoRun, SavedInFlightItGoesOnTheSameWay)

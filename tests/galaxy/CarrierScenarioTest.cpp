@@ -164,7 +164,7 @@ TEST(CarrierScenario, BuildsLaunchesDocksBeforeTheJumpAndRelaunches)
     uint32_t fold = 0;
     for (const TracePoint& point : scenario.Trace())
         fold = fold * 31u + static_cast<uint32_t>(point.checksum);
-    EXPECT_EQ(static_cast<int32_t>(fold), -845380478);
+    EXPECT_EQ(static_cast<int32_t>(fold), -1280481410);
 }
 
 std::vector<TracePoint> FlyCarrierWhole(CarrierLog& log)

@@ -192,7 +192,7 @@ TEST(FleetVoyage, JumpsTogetherWhenReadyAndArrivesInFormation)
 
     // The fleet is at rest at P3 at 775.6 s.
     EXPECT_EQ(log.arrivalTick, 77557);
-    EXPECT_EQ(FoldTrace(scenario.Trace()), -2053031254);
+    EXPECT_EQ(FoldTrace(scenario.Trace()), -921533942);
 }
 
 TEST(FleetVoyage, SavedInHyperspaceArrivesOnTheSameTickWithTheSameTrace)

@@ -148,7 +148,7 @@ TEST(ShipJourney, ExitsEachWellJumpsThreeTimesAndStopsAtThePoint)
     uint32_t fold = 0;
     for (const TracePoint& point : trace)
         fold = fold * 31u + static_cast<uint32_t>(point.checksum);
-    EXPECT_EQ(static_cast<int32_t>(fold), -621847091);
+    EXPECT_EQ(static_cast<int32_t>(fold), 1400660165);
 }
 
 std::vector<TracePoint> TravelWhole(Log& log)

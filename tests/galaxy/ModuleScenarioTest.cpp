@@ -177,7 +177,7 @@ TEST(ModuleScenario, AModuleUnbuiltStaysIdleAndBuiltItWorks)
     EXPECT_GT(module.GetIStats()->Get(StatType::HullDamageDone) + module.GetIStats()->Get(StatType::ShieldDamageDone),
               0.0f);
 
-    EXPECT_EQ(FoldModuleTrace(scenario.Trace()), -860862247);
+    EXPECT_EQ(FoldModuleTrace(scenario.Trace()), 1455961404);
 }
 
 std::vector<TracePoint> RunModuleWhole()

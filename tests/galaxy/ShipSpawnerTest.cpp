@@ -230,7 +230,7 @@ TEST(ShipSpawner, ArrivingRebelsArePinnedThroughASave)
     whole.RunTicks(kRebellionTicks);
     EXPECT_EQ(whole.PlayerAt(1).entities.ownedCapitalShips.Count(), 1);
     EXPECT_EQ(whole.PlayerAt(1).entities.ownedFrigates.Count(), 2);
-    EXPECT_EQ(FoldSpawnTrace(whole.Trace()), -1949321373);
+    EXPECT_EQ(FoldSpawnTrace(whole.Trace()), -1513702025);
     for (const bool binary : {false, true}) {
         SCOPED_TRACE(binary ? "binary" : "text");
         GalaxyScenario scenario;

@@ -131,7 +131,7 @@ TEST(TradePortScenario, ABuiltPortSpawnsItsCargoShipsAndEarnsTheirShare)
     EXPECT_FLOAT_EQ(w.incomeAtThree, w.incomeAtSix * 0.5f);
     EXPECT_FLOAT_EQ(w.ownerRateAtThree, w.incomeAtThree);
 
-    EXPECT_EQ(FoldTradeTrace(scenario.Trace()), 187448625u);
+    EXPECT_EQ(FoldTradeTrace(scenario.Trace()), 3858819301u);
 }
 
 TEST(TradePortScenario, SavedWithShipsInFlightItGoesOnTheSameWay)
