@@ -91,13 +91,17 @@ TEST_F(FlairMesh, NoMeshBindsNothingAndNoDelayStartsAtOnce)
     shell.AttachToMesh(cache, owner, &mesh);
     EXPECT_EQ(shell.Count(), 0);
     EXPECT_EQ(cache.count, 0);
+    EXPECT_FALSE(shell.IsAttached());
 
     mesh.data.loaded = true;
     TestKit::ReportCapture capture;
     shell.AttachToMesh(cache, owner, &mesh);
+    EXPECT_TRUE(shell.IsAttached());
     ASSERT_EQ(shell.Count(), 1);
     EXPECT_EQ(shell.Slot(0).startDelay, 0.0f);
     EXPECT_EQ(capture.Messages().size(), 2u) << "two flair points beyond the one slot";
+    shell.Stop();
+    EXPECT_FALSE(shell.IsAttached());
 }
 
 } // namespace

@@ -171,6 +171,9 @@ TEST_F(MeshChangeWorld, TheGalaxysEntitiesAnswerTheMeshAndRenderFacets)
     }
     EXPECT_EQ(ship->GetIRender()->GetLightingStar(), star);
     EXPECT_EQ(star->GetIRender()->GetLightingStar(), star);
+    // A view about to draw gets the mesh back, its flair bound.
+    for (Entity* drawn : {ship, star})
+        EXPECT_EQ(drawn->GetIMesh()->RefreshMesh(), drawn->GetIMesh()->GetMesh());
 
     IRender& render = *ship->GetIRender();
     ship->GetISpatialModification()->GetModifiableBasis().position.Add({100.0f, 0.0f, 0.0f});
