@@ -54,6 +54,7 @@
 #include "foundation/CheckSum.h"
 #include "foundation/ErrorReport.h"
 #include "foundation/GameClock.h"
+#include "galaxy/PipCloudLinks.h"
 #include "galaxy/RenderBases.h"
 #include "galaxy/ShipSpawner.h"
 #include "galaxy/SpaceMineSystem.h"
@@ -147,6 +148,8 @@ Entity* Galaxy::CreateEntity(EntityDefName& name)
     if (!isLoading_) {
         entity->galaxy = this;
         entity->id = nextEntityID_++;
+        // A load brings a fleet's or orbit body's clouds with its state.
+        CreateOwnedPipClouds(*this, *entity);
     }
     return entity;
 }
@@ -316,8 +319,10 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
                 bomber->target = nullptr;
         });
     }
-    if (fullRemoval)
+    if (fullRemoval) {
         UnregisterBuffs(e);
+        ReleasePipCloudLinks(e, EntitiesOfType(EntityType::PipCloud));
+    }
     cannonShellList_.EraseValue(entity);
     damageSystem_.UnregisterEntity(entity, fullRemoval);
     if (IMove* move = e.GetIMove(); move && moverList_.Contains(entity)) {
@@ -891,6 +896,10 @@ void Galaxy::FinishLoad()
         if (IWeaponOwner* weapons = entity.GetIWeaponOwner())
             weapons->BindWeaponStates();
     });
+    ForEachEntity([](Entity& entity) { RepairOwnedPipClouds(entity); });
+    ForEachEntity([](Entity& entity) { RepairPipCloudOwner(entity); });
+    for (Entity* fleet : EntitiesOfType(EntityType::Fleet))
+        RebuildFleetPipClouds(*fleet);
 }
 
 template <class Action>

@@ -163,16 +163,16 @@ TEST(BattleScenario, OutcomeAndTraceArePinned)
     // that cannot reach the target it prefers holds its fire; the cruisers
     // trade beams.
     const std::string pinnedOutcome =
-        "42:2147.38/5.52 done 2068+2215 kills 0\n"
-        "43:gone\n"
-        "44:735/300 done 454.545+300 kills 0\n"
-        "45:280.534/0.64 done 0+0 kills 0\n"
-        "46:735/120 done 454.545+300 kills 0\n"
-        "47:2135.39/12.12 done 2056.91+2408.86 kills 0\n"
-        "48:gone\n"
-        "49:735/300 done 280.454+0 kills 1\n"
-        "50:280.839/3.08 done 0+0 kills 0\n"
-        "51:735/300 done 454.545+300 kills 0\n"
+        "50:2147.38/5.52 done 2068+2215 kills 0\n"
+        "51:gone\n"
+        "52:735/300 done 454.545+300 kills 0\n"
+        "53:280.534/0.64 done 0+0 kills 0\n"
+        "54:735/120 done 454.545+300 kills 0\n"
+        "55:2135.39/12.12 done 2056.91+2408.86 kills 0\n"
+        "56:gone\n"
+        "57:735/300 done 280.454+0 kills 1\n"
+        "58:280.839/3.08 done 0+0 kills 0\n"
+        "59:735/300 done 454.545+300 kills 0\n"
         "player 0 lost 2 credits 850 hull done 3257.55\n"
         "player 1 lost 2 credits 850 hull done 2791.91\n";
     EXPECT_EQ(result.outcome, pinnedOutcome);

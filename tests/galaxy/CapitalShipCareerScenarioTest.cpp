@@ -170,13 +170,13 @@ TEST(CapitalShipCareer, OutcomeAndTraceArePinned)
     // whose half price comes back to player 1 (75 credits, 60 metal).
     const std::string pinnedOutcome =
         "level 2 experience 100 points 2 queued 0 shield 0\n"
-        "42:4935\n"
-        "43:735\n"
-        "44:735\n"
-        "45:gone\n"
-        "46:gone\n"
-        "47:gone\n"
-        "48:gone\n"
+        "50:4935\n"
+        "51:735\n"
+        "52:735\n"
+        "53:gone\n"
+        "54:gone\n"
+        "55:gone\n"
+        "56:gone\n"
         "player 0 credits 901.053 metal 1000 experience 18 bought 1\n"
         "player 1 credits 1075 metal 1060 experience 0 bought 0\n";
     EXPECT_EQ(result.outcome, pinnedOutcome);

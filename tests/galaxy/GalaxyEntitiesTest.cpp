@@ -42,24 +42,25 @@ protected:
 
 TEST_F(GalaxyEntities, IdsGrowByOneAndEntitiesJoinAtTheFlush)
 {
+    // A star's four pip clouds take the ids after it.
     Entity* star = scenario.PlaceStar(u"StarYellow", {});
     Entity* asteroid = scenario.PlaceAt(u"ResourceAsteroidMetal", *star, {10.0f, 0.0f, 0.0f});
     EXPECT_EQ(star->id, 0);
-    EXPECT_EQ(asteroid->id, 1);
+    EXPECT_EQ(asteroid->id, 5);
     EXPECT_EQ(star->galaxy, &galaxy);
-    EXPECT_EQ(galaxy.NextEntityID(), 2);
+    EXPECT_EQ(galaxy.NextEntityID(), 6);
     EXPECT_EQ(star->definition->createdCount, 1);
     // Pending: in no list and not found by id.
     EXPECT_EQ(galaxy.FindEntityByID(0), nullptr);
     EXPECT_TRUE(galaxy.EntitiesOfType(EntityType::Star).IsEmpty());
-    EXPECT_EQ(IdsOf(galaxy.PendingAdds()), (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(IdsOf(galaxy.PendingAdds()), (std::vector<int32_t>{0, 1, 2, 3, 4, 5}));
 
     galaxy.FlushPendingAdds();
     EXPECT_EQ(galaxy.FindEntityByID(0), star);
-    EXPECT_EQ(galaxy.FindEntityByID(1), asteroid);
-    EXPECT_EQ(galaxy.FindEntityByID(2), nullptr);
+    EXPECT_EQ(galaxy.FindEntityByID(5), asteroid);
+    EXPECT_EQ(galaxy.FindEntityByID(6), nullptr);
     EXPECT_EQ(IdsOf(galaxy.EntitiesOfType(EntityType::Star)), std::vector<int32_t>{0});
-    EXPECT_EQ(IdsOf(galaxy.SpatialEntities()), (std::vector<int32_t>{0, 1}));
+    EXPECT_EQ(IdsOf(galaxy.SpatialEntities()), (std::vector<int32_t>{0, 5}));
     EXPECT_TRUE(galaxy.PendingAdds().IsEmpty());
 }
 
@@ -70,16 +71,16 @@ TEST_F(GalaxyEntities, AQueuedEntityIsNoLongerFoundButLivesUntilTheFlush)
     scenario.Flush();
     galaxy.QueueEntityRemoval(asteroid);
     galaxy.QueueEntityRemoval(asteroid);
-    EXPECT_EQ(IdsOf(galaxy.PendingRemovals()), std::vector<int32_t>{1});
+    EXPECT_EQ(IdsOf(galaxy.PendingRemovals()), std::vector<int32_t>{5});
     EXPECT_TRUE(galaxy.IsEntityPendingRemoval(asteroid));
-    EXPECT_EQ(galaxy.FindEntityByID(1), nullptr);
+    EXPECT_EQ(galaxy.FindEntityByID(5), nullptr);
     EXPECT_EQ(galaxy.EntitiesOfType(EntityType::ResourceAsteroid).Count(), 1);
     EXPECT_EQ(star->GetIParent()->Children().Count(), 1);
 
     ReleaseLog log;
     galaxy.SetObserver(&log);
     galaxy.FlushPendingRemovals();
-    EXPECT_EQ(log.ids, std::vector<int32_t>{1});
+    EXPECT_EQ(log.ids, std::vector<int32_t>{5});
     EXPECT_TRUE(galaxy.EntitiesOfType(EntityType::ResourceAsteroid).IsEmpty());
     // Leaving, the child left its parent.
     EXPECT_TRUE(star->GetIParent()->Children().IsEmpty());
@@ -96,7 +97,8 @@ TEST_F(GalaxyEntities, CreatedAndQueuedInOneTickJoinsAndLeaves)
     ReleaseLog log;
     galaxy.SetObserver(&log);
     scenario.Flush();
-    EXPECT_EQ(log.ids, std::vector<int32_t>{0});
+    // Its pip clouds go with it.
+    EXPECT_EQ(log.ids, (std::vector<int32_t>{0, 1, 2, 3, 4}));
     EXPECT_TRUE(galaxy.EntitiesOfType(EntityType::Star).IsEmpty());
     EXPECT_TRUE(galaxy.SpatialEntities().IsEmpty());
     galaxy.SetObserver(nullptr);
@@ -118,7 +120,8 @@ TEST_F(GalaxyEntities, ARemovalQueuedByAReleaseGoesInTheSameFlush)
     galaxy.SetObserver(&log);
     galaxy.QueueEntityRemoval(first);
     galaxy.FlushPendingRemovals();
-    EXPECT_EQ(log.ids, (std::vector<int32_t>{0, 1}));
+    // Each star with its four pip clouds.
+    EXPECT_EQ(log.ids, (std::vector<int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_TRUE(galaxy.PendingRemovals().IsEmpty());
     EXPECT_TRUE(galaxy.EntitiesOfType(EntityType::Star).IsEmpty());
     galaxy.SetObserver(nullptr);
@@ -145,7 +148,8 @@ TEST_F(GalaxyEntities, ClearRemovesTypeByTypeAndRestartsIds)
     EXPECT_EQ(log.types,
               (std::vector<EntityType>{EntityType::Debris, EntityType::PlanetConnection,
                                        EntityType::ResourceAsteroid, EntityType::Star, EntityType::PipCloud,
-                                       EntityType::PlanetBonus}));
+                                       EntityType::PipCloud, EntityType::PipCloud, EntityType::PipCloud,
+                                       EntityType::PipCloud, EntityType::PlanetBonus}));
     EXPECT_FALSE(galaxy.IsSimulating());
     for (int32_t type = 0; type < kEntityTypeCount; ++type)
         EXPECT_TRUE(galaxy.EntitiesOfType(static_cast<EntityType>(type)).IsEmpty()) << type;

@@ -85,11 +85,17 @@ protected:
 TEST_F(GalaxySave, WritesEntitiesInAscendingIdOrder)
 {
     const std::string saved = scenario.Save(false);
-    EXPECT_EQ(ValuesOf(saved, "entityDefName"),
-              (std::vector<std::string>{"\"ResourceAsteroidMetal\"", "\"StarYellow\"", "\"PlanetBonusCrystalCaves\"",
-                                        "\"StarYellow\"", "\"Debris\""}));
-    EXPECT_EQ(ValuesOf(saved, "entityCount"), std::vector<std::string>{"5"});
-    EXPECT_EQ(ValuesOf(saved, "nextEntityID"), std::vector<std::string>{"5"});
+    // Each star's four pip clouds follow it.
+    std::vector<std::string> names = {"\"ResourceAsteroidMetal\"", "\"StarYellow\""};
+    const std::vector<std::string> clouds = {"\"PipCloudPlanets\"", "\"PipCloudModules\"",
+                                             "\"PipCloudFriendlyShips\"", "\"PipCloudEnemyShips\""};
+    names.insert(names.end(), clouds.begin(), clouds.end());
+    names.insert(names.end(), {"\"PlanetBonusCrystalCaves\"", "\"StarYellow\""});
+    names.insert(names.end(), clouds.begin(), clouds.end());
+    names.push_back("\"Debris\"");
+    EXPECT_EQ(ValuesOf(saved, "entityDefName"), names);
+    EXPECT_EQ(ValuesOf(saved, "entityCount"), std::vector<std::string>{"13"});
+    EXPECT_EQ(ValuesOf(saved, "nextEntityID"), std::vector<std::string>{"13"});
     // The places of the systems that are not part of the galaxy yet.
     const std::vector<std::string> lines = Lines(saved);
     for (const char* place : {"galaxySetup", "playerSystem", "market", "marketStats", "PlanetModuleSystem",
@@ -98,8 +104,8 @@ TEST_F(GalaxySave, WritesEntitiesInAscendingIdOrder)
         EXPECT_NE(std::find(lines.begin(), lines.end(), std::string("\t") + place), lines.end()) << place;
 
     ASSERT_TRUE(scenario.Load(saved));
-    EXPECT_EQ(IdsOf(scenario.World().EntitiesOfType(EntityType::Star)), (std::vector<int32_t>{1, 3}));
-    EXPECT_EQ(scenario.World().NextEntityID(), 5);
+    EXPECT_EQ(IdsOf(scenario.World().EntitiesOfType(EntityType::Star)), (std::vector<int32_t>{1, 7}));
+    EXPECT_EQ(scenario.World().NextEntityID(), 13);
     EXPECT_TRUE(scenario.World().IsSimulating());
 }
 
@@ -110,11 +116,12 @@ TEST_F(GalaxySave, ReferencesResolveForwardAndBackAcrossALoad)
         Galaxy& galaxy = scenario.World();
         Entity* loadedAsteroid = galaxy.FindEntityByID(0);
         Entity* loadedStar = galaxy.FindEntityByID(1);
-        Entity* loadedDebris = galaxy.FindEntityByID(4);
+        Entity* loadedDebris = galaxy.FindEntityByID(12);
         ASSERT_NE(loadedAsteroid, nullptr);
+        ASSERT_NE(loadedDebris, nullptr);
         EXPECT_EQ(loadedAsteroid->GetIChild()->GetParent(), loadedStar);
         EXPECT_EQ(loadedDebris->GetIChild()->GetParent(), loadedStar);
-        EXPECT_EQ(IdsOf(loadedStar->GetIParent()->Children()), (std::vector<int32_t>{0, 4}));
+        EXPECT_EQ(IdsOf(loadedStar->GetIParent()->Children()), (std::vector<int32_t>{0, 12}));
         EXPECT_EQ(IdsOf(loadedStar->GetIParent()->List(IParent::kResourceAsteroids)), std::vector<int32_t>{0});
         EXPECT_EQ(GetEntityUIDMap(), nullptr);
     }
@@ -141,12 +148,12 @@ TEST_F(GalaxySave, ChildLinksAreMadeToAgreeAfterALoad)
     // The asteroid's link is moved to the second star, which does not list
     // it; the first still does.
     const size_t parent = saved.find("parent\r\n");
-    saved.replace(saved.find("entityID 1", parent), 10, "entityID 3");
+    saved.replace(saved.find("entityID 1", parent), 10, "entityID 7");
     scenario.Load(saved);
     Galaxy& galaxy = scenario.World();
     EXPECT_EQ(galaxy.FindEntityByID(0)->GetIChild()->GetParent(), nullptr);
-    EXPECT_EQ(IdsOf(galaxy.FindEntityByID(1)->GetIParent()->Children()), std::vector<int32_t>{4});
-    EXPECT_TRUE(galaxy.FindEntityByID(3)->GetIParent()->Children().IsEmpty());
+    EXPECT_EQ(IdsOf(galaxy.FindEntityByID(1)->GetIParent()->Children()), std::vector<int32_t>{12});
+    EXPECT_TRUE(galaxy.FindEntityByID(7)->GetIParent()->Children().IsEmpty());
     galaxy.Clear();
 }
 
@@ -165,13 +172,13 @@ TEST_F(GalaxySave, EntitiesThatCannotBeMadeArePassedOver)
     EXPECT_TRUE(capture.Contains("Galaxy: the saved entity 'NoSuchThing' cannot be made; its state is passed over\n"));
     EXPECT_TRUE(capture.Contains("Galaxy: the saved entity 'NoSuchRock' cannot be made; its state is passed over\n"));
     Galaxy& galaxy = scenario.World();
-    EXPECT_EQ(IdsOf(galaxy.EntitiesOfType(EntityType::Star)), (std::vector<int32_t>{1, 3}));
-    EXPECT_EQ(IdsOf(galaxy.EntitiesOfType(EntityType::Debris)), std::vector<int32_t>{4});
+    EXPECT_EQ(IdsOf(galaxy.EntitiesOfType(EntityType::Star)), (std::vector<int32_t>{1, 7}));
+    EXPECT_EQ(IdsOf(galaxy.EntitiesOfType(EntityType::Debris)), std::vector<int32_t>{12});
     EXPECT_TRUE(galaxy.EntitiesOfType(EntityType::ResourceAsteroid).IsEmpty());
     // The star's reference to the asteroid that was not made names nothing,
     // and the star holds no such child.
-    EXPECT_EQ(IdsOf(galaxy.FindEntityByID(1)->GetIParent()->Children()), std::vector<int32_t>{4});
-    EXPECT_EQ(galaxy.NextEntityID(), 5);
+    EXPECT_EQ(IdsOf(galaxy.FindEntityByID(1)->GetIParent()->Children()), std::vector<int32_t>{12});
+    EXPECT_EQ(galaxy.NextEntityID(), 13);
 }
 
 // The binary encoding stores no labels: after an entity that cannot be made
@@ -200,11 +207,11 @@ TEST_F(GalaxySave, AHugeCountReadsWhatIsThere)
             const size_t at = saved.find(bytes) - 8;
             saved.replace(at, 4, std::string("\xff\xff\xff\x7f", 4));
         } else {
-            saved.replace(saved.find("entityCount 5"), 13, "entityCount 2147483647");
+            saved.replace(saved.find("entityCount 13"), 14, "entityCount 2147483647");
         }
         ReportCapture capture;
         scenario.Load(saved);
-        EXPECT_EQ(IdsOf(scenario.World().EntitiesOfType(EntityType::Star)), (std::vector<int32_t>{1, 3})) << binary;
+        EXPECT_EQ(IdsOf(scenario.World().EntitiesOfType(EntityType::Star)), (std::vector<int32_t>{1, 7})) << binary;
     }
 }
 
@@ -214,11 +221,12 @@ TEST_F(GalaxySave, AHugeCountReadsWhatIsThere)
 TEST_F(GalaxySave, TakenAndNegativeIdsAreDropped)
 {
     std::string saved = scenario.Save(false);
-    // The bonus (id 2) takes id 1, the first star's, and the second star -5.
+    // The bonus (id 6) takes id 1, the first star's, and the second star
+    // (id 7) -5.
     const size_t bonus = saved.find("\"PlanetBonusCrystalCaves\"");
-    saved.replace(saved.find("entityID 2", bonus), 10, "entityID 1");
-    saved.replace(saved.find("entityID 3"), 10, "entityID -5");
-    saved.replace(saved.find("nextEntityID 5"), 14, "nextEntityID 1");
+    saved.replace(saved.find("entityID 6", bonus), 10, "entityID 1");
+    saved.replace(saved.find("entityID 7", bonus), 10, "entityID -5");
+    saved.replace(saved.find("nextEntityID 13"), 15, "nextEntityID 1");
     ReportCapture capture;
     scenario.Load(saved);
     EXPECT_TRUE(capture.Contains(
@@ -228,7 +236,7 @@ TEST_F(GalaxySave, TakenAndNegativeIdsAreDropped)
     EXPECT_EQ(galaxy.FindEntityByID(1)->definition->entityType, EntityType::Star);
     EXPECT_TRUE(galaxy.EntitiesOfType(EntityType::PlanetBonus).IsEmpty());
     EXPECT_EQ(IdsOf(galaxy.EntitiesOfType(EntityType::Star)), std::vector<int32_t>{1});
-    EXPECT_EQ(galaxy.NextEntityID(), 5);
+    EXPECT_EQ(galaxy.NextEntityID(), 13);
 }
 
 // The checksum report: the systems' lines, then each entity with its own
@@ -270,11 +278,11 @@ TEST_F(GalaxySave, ChecksumReportWritesItsLines)
             expected.push_back(print + std::to_string(sum));
     };
     // In type order: debris, the bonus, the asteroid, the stars.
-    entityLine(4, "Debris", "Debris:");
-    entityLine(2, "PlanetBonusCrystalCaves", "");
+    entityLine(12, "Debris", "Debris:");
+    entityLine(6, "PlanetBonusCrystalCaves", "");
     entityLine(0, "ResourceAsteroidMetal", "");
     entityLine(1, "StarYellow", "Star:");
-    entityLine(3, "StarYellow", "Star:");
+    entityLine(7, "StarYellow", "Star:");
     expected.push_back("CombinedEntities:" + std::to_string(static_cast<int32_t>(combined)));
     const std::string text = TestKit::ReadFileBytes(folder.File("report.txt"));
     EXPECT_EQ(Lines(text.substr(3)), expected);

@@ -48,9 +48,13 @@ void BuildScenario(GalaxyScenario& scenario)
     scenario.actions = [](GalaxyScenario& s, int32_t tick) {
         if (tick % 100 != 0)
             return;
-        for (const int32_t sourceId : {1, 5 + (tick / 100) % 3}) {
+        // The first star's first asteroid, and in turn the second star and
+        // its first two asteroids (each star's four pip clouds take the ids
+        // after it).
+        constexpr int32_t kTurns[] = {9, 14, 15};
+        for (const int32_t sourceId : {5, kTurns[(tick / 100) % 3]}) {
             Entity* source = s.World().FindEntityByID(sourceId);
-            Entity* star = source ? source->GetIChild()->GetParent() : nullptr;
+            Entity* star = source && source->GetIChild() ? source->GetIChild()->GetParent() : nullptr;
             if (star)
                 s.SpawnDebris(*source, *star, u"DebrisChunk");
         }
@@ -70,9 +74,9 @@ TEST(GalaxyScenario, TraceIsPinned)
 {
     const std::vector<TracePoint> trace = RunWhole();
     const std::vector<TracePoint> pinned = {
-        {0, 350315329}, {100, 2109482353}, {200, 1214404753}, {300, -827398144}, {400, 650824449},
-        {500, -281767270}, {600, -53991788}, {700, -734786740}, {800, -1190703132}, {900, -2016446277},
-        {1000, -563405170}, {1100, -1505032809}, {1200, 2084875967}, {1300, 1999214489}, {1400, -293389911}};
+        {0, 350315521}, {100, 2109482573}, {200, 1214405001}, {300, -827397884}, {400, 650824709},
+        {500, -281766994}, {600, -53991540}, {700, -734786464}, {800, -1190702856}, {900, -2016446017},
+        {1000, -563404894}, {1100, -1505032533}, {1200, 2084876227}, {1300, 1999214753}, {1400, -293389647}};
     EXPECT_EQ(trace, pinned) << testing::PrintToString(trace);
 }
 

@@ -148,7 +148,8 @@ TEST_F(GalaxyDebris, TheUpdaterSpreadsThePiecesAndItsCursorSurvivesASave)
         Throw();
     scenario.Flush();
     const EntityStaggerUpdater& updater = galaxy.Debris().Updater();
-    EXPECT_EQ(IdsOf(updater.Entities()), (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    // After the star and its four pip clouds.
+    EXPECT_EQ(IdsOf(updater.Entities()), (std::vector<int32_t>{5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
     scenario.RunTicks(23);
     // 23 frames at 0.2 a frame: 4 visits and 0.6 carried.
     EXPECT_EQ(updater.FastCursorIndex(), 4);
@@ -160,7 +161,7 @@ TEST_F(GalaxyDebris, TheUpdaterSpreadsThePiecesAndItsCursorSurvivesASave)
         const EntityStaggerUpdater& loaded = scenario.World().Debris().Updater();
         EXPECT_EQ(loaded.FastCursorIndex(), 4);
         EXPECT_NEAR(loaded.FastCarry(), 0.6f, 1e-5f);
-        EXPECT_EQ(IdsOf(loaded.Entities()), (std::vector<int32_t>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+        EXPECT_EQ(IdsOf(loaded.Entities()), (std::vector<int32_t>{5, 6, 7, 8, 9, 10, 11, 12, 13, 14}));
         EXPECT_EQ(scenario.World().ComputeChecksum(true), sum);
     }
 }

@@ -505,9 +505,9 @@ protected:
 
 // The checksum at every thousandth tick, and all of them folded.
 const std::vector<TracePoint> kPinnedUpgradeTrace = {
-    {0, 1389393653}, {1000, 332439941}, {2000, 1943613930}, {3000, 887829904},
-    {4000, 1631585621}, {5000, -602261643}, {6000, 174153835}};
-constexpr int32_t kPinnedUpgradeFold = 1592957066;
+    {0, 1389393809}, {1000, 332440097}, {2000, 1943614086}, {3000, 887830060},
+    {4000, 1631585777}, {5000, -602261487}, {6000, 174153991}};
+constexpr int32_t kPinnedUpgradeFold = -351267574;
 
 TEST_F(PlanetUpgradeScenario, QueuesRefundsAndCompletesWithAPinnedTrace)
 {

@@ -9,6 +9,8 @@
 #include "facets/OwnedByPlayer.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/ISpatial.h"
+#include "facets/presentation/IMesh.h"
+#include "facets/presentation/IRender.h"
 #include "facets/spawned/IDebris.h"
 
 namespace Tarv {
@@ -22,7 +24,9 @@ class Debris final : public Entity,
                      public IDebris,
                      public OwnedByPlayer,
                      public ISpatial,
-                     public ISpatialModification {
+                     public ISpatialModification,
+                     public IMesh,
+                     public IRender {
 public:
     explicit Debris(EntityDef& definition);
     ~Debris() override = default;
@@ -34,6 +38,8 @@ public:
     TARV_ENTITY_ANSWERS(IPlayerOwned, GetIPlayerOwned)
     TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)
     TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
+    TARV_ENTITY_ANSWERS(IMesh, GetIMesh)
+    TARV_ENTITY_ANSWERS(IRender, GetIRender)
 
     // The parent's id, the debris facet's sum and the spatial sum.
     int32_t ComputeSum() override;
@@ -43,6 +49,15 @@ public:
     const GalaxyBasis& GetBasis() const override { return Basis(); }
     float GetRadius() const override { return Mesh().Radius(); }
     GalaxyBasis& GetModifiableBasis() override { return Basis(); }
+
+    // Drawn with the ships while the "ShowDebris" setting is on, within its
+    // radius times the debris multiplier of the visibility distances.
+    int32_t GetMeshKind() const override;
+    Tarv::Mesh* GetMesh() const override { return Mesh().Get(); }
+    bool IsMeshVisibleInView(int32_t view) override;
+    float GetRenderRadius() const override { return GetRadius(); }
+    Entity* GetLightingStar() const override { return GetStar(); }
+    float GetViewOpacity(int32_t /*view*/) const override { return 1.0f; }
 
 private:
     friend ArchivedEntityState<Debris>;

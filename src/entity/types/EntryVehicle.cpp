@@ -4,6 +4,7 @@
 #include "entity/model/EntityLists.h"
 #include "entity/types/definitions/EntryVehicleDef.h"
 #include "facets/EntityReferences.h"
+#include "facets/constants/GameplayConstants.h"
 #include "files/OpenedFile.h"
 #include "foundation/CheckSum.h"
 #include "media/mesh/MeshSystem.h"
@@ -29,7 +30,8 @@ EntryVehicle::EntryVehicle(EntityDef& definition)
       IMove(static_cast<Entity&>(*this)),
       IRigidBody(static_cast<Entity&>(*this), DefOf(definition).rigidBodyDefinition),
       IShipPhysics(static_cast<Entity&>(*this), DefOf(definition).shipPhysicsDefinition),
-      IMovingSound(static_cast<Entity&>(*this))
+      IMovingSound(static_cast<Entity&>(*this)),
+      IRender(static_cast<Entity&>(*this), &DefOf(definition).renderDefinition, 10)
 {
 }
 
@@ -92,5 +94,11 @@ void EntryVehicle::PrintSums(OpenedFile* file)
 }
 
 TARV_ARCHIVED_STATE(EntryVehicle)
+
+bool EntryVehicle::IsMeshVisibleInView(int32_t view)
+{
+    return TestMeshVisibility(view, GetViewCameraDistance(this, view),
+                              GetRenderRadius() * GetGameplayConstants().visibilityDistance.entryVehicleRadiusMultiplier);
+}
 
 } // namespace Tarv

@@ -17,6 +17,8 @@
 #include "facets/movement/IShipPhysics.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/presentation/HeldMesh.h"
+#include "facets/presentation/IMesh.h"
+#include "facets/presentation/IRender.h"
 #include "facets/spawned/IEntryVehicle.h"
 #include "foundation/space/GalaxyBasis.h"
 #include "foundation/space/GalaxyPositionOffset.h"
@@ -35,7 +37,9 @@ class EntryVehicle final : public Entity,
                            public IShipPhysics,
                            public ISpatial,
                            public ISpatialModification,
-                           public IMovingSound {
+                           public IMovingSound,
+                           public IMesh,
+                           public IRender {
 public:
     explicit EntryVehicle(EntityDef& definition);
     ~EntryVehicle() override;
@@ -53,11 +57,21 @@ public:
     TARV_ENTITY_ANSWERS(IRigidBody, GetIRigidBody)
     TARV_ENTITY_ANSWERS(IShipPhysics, GetIShipPhysics)
     TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)
+    TARV_ENTITY_ANSWERS(IMesh, GetIMesh)
+    TARV_ENTITY_ANSWERS(IRender, GetIRender)
     TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
 
     const GalaxyBasis& GetBasis() const override { return basis_; }
     // The mesh's radius; 0 without a mesh.
     float GetRadius() const override { return mesh_.Radius(); }
+    // Drawn with the ships within its radius times the entry-vehicle
+    // multiplier of the visibility distances.
+    int32_t GetMeshKind() const override { return kMeshKindShip; }
+    Mesh* GetMesh() const override { return mesh_.Get(); }
+    bool IsMeshVisibleInView(int32_t view) override;
+    float GetRenderRadius() const override { return GetRadius(); }
+    Entity* GetLightingStar() const override { return GetStar(); }
+    float GetViewOpacity(int32_t /*view*/) const override { return 1.0f; }
     GalaxyBasis& GetModifiableBasis() override { return basis_; }
     float GetArrivalTolerance() const override { return GetRadius() * 0.25f; }
     // Takes the definition's mesh.

@@ -50,7 +50,8 @@ Fighter::Fighter(EntityDef& definition)
       IShipPhysics(static_cast<Entity&>(*this), FighterDefOf(definition).shipPhysicsDefinition),
       IWeaponOwner(static_cast<Entity&>(*this)), IHUD(&FighterDefOf(definition).hudDefinition),
       ShipSounds(static_cast<Entity&>(*this), {kNoSound, kNoSound, FighterDefOf(definition).engineSoundID}),
-      EntityUserInterface(static_cast<Entity&>(*this), &FighterDefOf(definition).userInterfaceDefinition)
+      EntityUserInterface(static_cast<Entity&>(*this), &FighterDefOf(definition).userInterfaceDefinition),
+      IRender(static_cast<Entity&>(*this), &FighterDefOf(definition).renderDefinition, 10)
 {
     explosion_.owner = this;
     if (!Def().explosionName.name.IsEmpty())
@@ -217,5 +218,10 @@ void Fighter::PrintSums(OpenedFile* file)
 }
 
 TARV_ARCHIVED_STATE(Fighter)
+
+bool Fighter::IsMeshVisibleInView(int32_t view)
+{
+    return IsMeshVisibleAtDistance(GetViewCameraDistance(this, view), false);
+}
 
 } // namespace Tarv

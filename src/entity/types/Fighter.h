@@ -31,6 +31,8 @@
 #include "facets/movement/ISpatial.h"
 #include "facets/presentation/HeldMesh.h"
 #include "facets/presentation/IHUD.h"
+#include "facets/presentation/IMesh.h"
+#include "facets/presentation/IRender.h"
 #include "facets/squads/IFighter.h"
 #include "foundation/space/GalaxyBasis.h"
 #include "particles/effects/ExplosionEffect.h"
@@ -59,7 +61,9 @@ class Fighter final : public Entity,
                       public IWeaponOwner,
                       public IHUD,
                       public ShipSounds,
-                      public EntityUserInterface {
+                      public EntityUserInterface,
+                      public IMesh,
+                      public IRender {
 public:
     explicit Fighter(EntityDef& definition);
     ~Fighter() override;
@@ -83,6 +87,8 @@ public:
     TARV_ENTITY_ANSWERS(IRigidBody, GetIRigidBody)
     TARV_ENTITY_ANSWERS(IShipPhysics, GetIShipPhysics)
     TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)
+    TARV_ENTITY_ANSWERS(IMesh, GetIMesh)
+    TARV_ENTITY_ANSWERS(IRender, GetIRender)
     TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
     TARV_ENTITY_ANSWERS(IWeaponOwner, GetIWeaponOwner)
 
@@ -94,6 +100,14 @@ public:
     const GalaxyBasis& GetBasis() const override { return basis_; }
     // The mesh's radius; 0 without a mesh.
     float GetRadius() const override { return mesh_.Radius(); }
+    // Drawn with the ships while out of its hangar and within its radius
+    // times the fighter multiplier of the visibility distances.
+    int32_t GetMeshKind() const override { return kMeshKindShip; }
+    Mesh* GetMesh() const override { return mesh_.Get(); }
+    bool IsMeshVisibleInView(int32_t view) override;
+    float GetRenderRadius() const override { return GetRadius(); }
+    Entity* GetLightingStar() const override { return GetStar(); }
+    float GetViewOpacity(int32_t /*view*/) const override { return 1.0f; }
     GalaxyBasis& GetModifiableBasis() override { return basis_; }
     float GetArrivalTolerance() const override { return GetRadius() * 0.25f; }
     // Takes the definition's mesh (once) and sets up the weapon points.

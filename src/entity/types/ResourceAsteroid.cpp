@@ -4,6 +4,7 @@
 #include "entity/model/EntityLists.h"
 #include "entity/types/definitions/ResourceAsteroidDef.h"
 #include "facets/FacetState.h"
+#include "facets/constants/GameplayConstants.h"
 #include "facets/planets/IResourceAsteroidDef.h"
 #include "foundation/CheckSum.h"
 #include "media/mesh/Mesh.h"
@@ -23,7 +24,8 @@ ResourceAsteroid::ResourceAsteroid(EntityDef& definition)
       IEmpireWindow(static_cast<Entity&>(*this)),
       IHUD(&static_cast<ResourceAsteroidDef&>(definition).resourceAsteroidDefinition.icons),
       EntityUserInterface(static_cast<Entity&>(*this),
-                          &static_cast<ResourceAsteroidDef&>(definition).userInterfaceDefinition)
+                          &static_cast<ResourceAsteroidDef&>(definition).userInterfaceDefinition),
+      IRender(static_cast<Entity&>(*this), &static_cast<ResourceAsteroidDef&>(definition).renderDefinition, 10)
 {
 }
 
@@ -56,5 +58,12 @@ int32_t ResourceAsteroid::ComputeSum()
 }
 
 TARV_ARCHIVED_STATE(ResourceAsteroid)
+
+bool ResourceAsteroid::IsMeshVisibleInView(int32_t view)
+{
+    return TestMeshVisibility(
+        view, GetViewCameraDistance(this, view),
+        GetRenderRadius() * GetGameplayConstants().visibilityDistance.resourceAsteroidRadiusMultiplier);
+}
 
 } // namespace Tarv

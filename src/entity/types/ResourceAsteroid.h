@@ -15,6 +15,8 @@
 #include "facets/presentation/HeldMesh.h"
 #include "facets/presentation/IEmpireWindow.h"
 #include "facets/presentation/IHUD.h"
+#include "facets/presentation/IMesh.h"
+#include "facets/presentation/IRender.h"
 
 namespace Tarv {
 
@@ -29,7 +31,9 @@ class ResourceAsteroid final : public Entity,
                                public ISpatialModification,
                                public IEmpireWindow,
                                public IHUD,
-                               public EntityUserInterface {
+                               public EntityUserInterface,
+                               public IMesh,
+                               public IRender {
 public:
     explicit ResourceAsteroid(EntityDef& definition);
     ~ResourceAsteroid() override = default;
@@ -44,6 +48,8 @@ public:
     TARV_ENTITY_ANSWERS(IPlayerOwned, GetIPlayerOwned)
     TARV_ENTITY_ANSWERS(IResourceAsteroid, GetIResourceAsteroid)
     TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)
+    TARV_ENTITY_ANSWERS(IMesh, GetIMesh)
+    TARV_ENTITY_ANSWERS(IRender, GetIRender)
     TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
 
     // The basis, the parent's id, the owner, the spatial sum and the
@@ -56,6 +62,14 @@ public:
     const GalaxyBasis& GetBasis() const override { return basis_; }
     // The mesh's radius; 0 until one is applied.
     float GetRadius() const override { return mesh_.Radius(); }
+    // Drawn with the asteroids within its radius times the resource-
+    // asteroid multiplier of the visibility distances.
+    int32_t GetMeshKind() const override { return kMeshKindAsteroid; }
+    Mesh* GetMesh() const override { return mesh_.Get(); }
+    bool IsMeshVisibleInView(int32_t view) override;
+    float GetRenderRadius() const override { return GetRadius(); }
+    Entity* GetLightingStar() const override { return GetStar(); }
+    float GetViewOpacity(int32_t /*view*/) const override { return 1.0f; }
     GalaxyBasis& GetModifiableBasis() override { return basis_; }
     Vector3 GetVelocity() const override { return {}; }
     const Mesh* GetCollisionMesh() const override { return mesh_.Get(); }

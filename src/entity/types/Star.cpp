@@ -33,6 +33,14 @@ Star::Star(EntityDef& definition)
         IBuffContainer::AttachMeshPoints(static_cast<StarDef&>(definition).buffMeshPoints, mesh->data);
 }
 
+Mesh* Star::RefreshMesh()
+{
+    if (!flair_.IsAttached())
+        flair_.AttachToMesh(flairPoints_, *this, mesh_.Get());
+    flair_.StartPending();
+    return mesh_.Get();
+}
+
 bool Star::IsMeshVisibleInView(int32_t view)
 {
     const RenderViewRecord* record = GetViewRecord(view);

@@ -16,6 +16,7 @@
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/planets/IStar.h"
+#include "facets/presentation/FlairEffects.h"
 #include "facets/presentation/HeldMesh.h"
 #include "archive/Archivable.h"
 #include "facets/display/PipCloudContainer.h"
@@ -85,7 +86,11 @@ public:
     // radius times the star multiplier; lit by itself.
     int32_t GetMeshKind() const override { return kMeshKindStar; }
     Mesh* GetMesh() const override { return mesh_.Get(); }
+    // The mesh is read after the star is made: its flair binds at the
+    // first draw and starts within ten seconds.
+    Mesh* RefreshMesh() override;
     bool IsMeshVisibleInView(int32_t view) override;
+    const FlairEffects<1>& Flair() const { return flair_; }
     float GetRenderRadius() const override { return mesh_.Radius(); }
     Entity* GetLightingStar() const override { return const_cast<Star*>(this); }
     float GetViewOpacity(int32_t /*view*/) const override { return 1.0f; }
@@ -101,6 +106,8 @@ private:
 
     GalaxyBasis basis_;
     HeldMesh mesh_;
+    FlairPointCache<1> flairPoints_;
+    FlairEffects<1> flair_{10.0f};
     PipCloudContainer pipClouds_;
     ArchivableBlock<PipCloudContainer> pipCloudBlock_{pipClouds_};
 };

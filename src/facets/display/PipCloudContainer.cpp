@@ -7,6 +7,8 @@
 #include "facets/presentation/IPipCloudContainer.h"
 #include "facets/display/PipCloudKind.h"
 
+#include <algorithm>
+
 namespace Tarv {
 
 namespace {
@@ -37,13 +39,38 @@ void PipCloudContainer::CreateClouds(EntityGalaxyCallback& galaxy, DefinitionNam
 {
     for (int32_t kind = 0; kind < kKindCount; ++kind) {
         EntityDefName& name = names[static_cast<size_t>(kind)];
-        if (name.View().empty())
+        // A slot that holds a cloud keeps it: a cloud is never left behind
+        // naming an owner that no longer holds it.
+        if (name.View().empty() || clouds_[static_cast<size_t>(kind)])
             continue;
         Entity* cloud = galaxy.CreateEntity(name);
         if (IPipCloud* facet = cloud ? cloud->GetIPipCloud() : nullptr)
             facet->orbitBody = owner;
         clouds_[static_cast<size_t>(kind)] = cloud;
     }
+}
+
+void PipCloudContainer::ForgetCloud(const Entity* cloud)
+{
+    for (Entity*& held : clouds_) {
+        if (held == cloud)
+            held = nullptr;
+    }
+}
+
+void PipCloudContainer::KeepOwnClouds(const Entity* owner)
+{
+    for (int32_t kind = 0; kind < kKindCount; ++kind) {
+        Entity*& cloud = clouds_[static_cast<size_t>(kind)];
+        const IPipCloud* facet = cloud ? cloud->GetIPipCloud() : nullptr;
+        if (!facet || facet->orbitBody != owner || static_cast<int32_t>(facet->GetPipCloudType()) != kind)
+            cloud = nullptr;
+    }
+}
+
+bool PipCloudContainer::HoldsCloud(const Entity* cloud) const
+{
+    return cloud && std::find(clouds_.begin(), clouds_.end(), cloud) != clouds_.end();
 }
 
 void PipCloudContainer::DestroyClouds()

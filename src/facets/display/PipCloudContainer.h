@@ -34,10 +34,17 @@ public:
     virtual void Write(Archive& archive);
 
     // A cloud of each kind whose name is not empty and makes an entity,
-    // owned by the owner (null for the hyperspace node).
+    // owned by the owner (null for the hyperspace node); a kind that has
+    // its cloud keeps it.
     void CreateClouds(EntityGalaxyCallback& galaxy, DefinitionNames& names, Entity* owner);
     // Each cloud is queued for removal from its galaxy.
     void DestroyClouds();
+    // A cloud that left the galaxy on its own is no longer held.
+    void ForgetCloud(const Entity* cloud);
+    // After a load: a slot keeps only a cloud of its kind that names the
+    // owner as its own.
+    void KeepOwnClouds(const Entity* owner);
+    bool HoldsCloud(const Entity* cloud) const;
     // Empties every cloud and zeroes its rectangle.
     void ClearClouds();
 

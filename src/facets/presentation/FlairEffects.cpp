@@ -10,6 +10,7 @@ void FlairEffectsBase::AttachToMesh(Entity& entity, const Mesh* mesh)
 {
     if (!mesh || !mesh->data.loaded || !points_ || !pointCount_)
         return;
+    attached_ = true;
     if (*pointCount_ == 0)
         ForEachNamedMeshPoint(entity, mesh, u"Flair", kPattern, capacity_, *this);
     RandomStream& presentation = GetCore().PresentationRandom();
@@ -50,6 +51,7 @@ void FlairEffectsBase::Stop()
         slots_[i].stamp.Start();
     }
     count_ = 0;
+    attached_ = false;
     points_ = nullptr;
     pointCount_ = nullptr;
 }

@@ -65,6 +65,8 @@ public:
     void Stop();
 
     int32_t Count() const { return count_; }
+    // A loaded mesh has been attached since the last stop.
+    bool IsAttached() const { return attached_; }
     const FlairEffectSlot& Slot(int32_t index) const { return slots_[index]; }
     float MaxStartDelay() const { return maxStartDelay_; }
 
@@ -91,6 +93,7 @@ private:
     FlairPoint* points_ = nullptr;
     int32_t* pointCount_ = nullptr;
     int32_t count_ = 0;
+    bool attached_ = false;
 };
 
 // Made before the steps that use them.

@@ -98,7 +98,7 @@ public:
     const RenderViewRecord* GetViewRecord(int32_t view) const;
 
     Entity& Owner() const { return owner_; }
-    const IRenderDefinition* Definition() const { return definition_; }
+    const IRenderDefinition* GetRenderDefinition() const { return definition_; }
     const GalaxyBasis& PreviousBasis() const { return previous_; }
     const GalaxyBasis& CurrentBasis() const { return current_; }
     int32_t UpdateStamp() const { return updateStamp_; }

@@ -13,6 +13,8 @@
 #include "facets/combat/IDamage.h"
 #include "facets/movement/IHyperspace.h"
 #include "facets/movement/IParent.h"
+#include "facets/orders/IFleet.h"
+#include "galaxy/PipCloudLinks.h"
 #include "support/GalaxyScenario.h"
 #include "support/RecordingArchive.h"
 
@@ -191,6 +193,117 @@ TEST_F(PipCloudGalaxy, TheGalaxySavesTheHyperspaceNode)
     EXPECT_EQ(scenario.World().PipClouds().GetHyperspaceNode(), nullptr);
     const std::string saved = scenario.Save(false);
     EXPECT_NE(saved.find("\tpipCloudContainerSystem\r\n\t\thyperspaceNode -1\r\n"), std::string::npos);
+}
+
+// Planets and stars make their four clouds as they are made, and a second
+// making keeps them; after an update with a local player every owned planet of a star stands in the
+// star's planet cloud, and without a local player the update leaves the
+// orbit bodies' clouds empty.
+TEST_F(PipCloudGalaxy, AStarListsItsPlanetsInItsPlanetCloud)
+{
+    Entity* second = scenario.PlacePlanet(u"PlanetTerran", *star, {-30000.0f, 0.0f, 0.0f});
+    scenario.Flush();
+    second->GetIPlayerOwned()->SetPlayerIndex(2, false);
+    for (Entity* body : {star, planet, second}) {
+        PipCloudContainer* container = GetEntityPipCloudContainer(body);
+        ASSERT_NE(container, nullptr);
+        for (int32_t kind = 0; kind < 4; ++kind) {
+            Entity* cloud = container->GetCloud(static_cast<PipCloudType>(kind));
+            ASSERT_NE(cloud, nullptr);
+            EXPECT_EQ(cloud->GetIPipCloud()->orbitBody, body);
+        }
+    }
+    PipCloudContainer& stars = *GetEntityPipCloudContainer(star);
+    Entity* planetsCloud = stars.GetCloud(PipCloudType::Planets);
+    CreateOwnedPipClouds(scenario.World(), *star);
+    EXPECT_EQ(stars.GetCloud(PipCloudType::Planets), planetsCloud);
+    scenario.World().PipClouds().Update();
+    const EntityList& planets = stars.GetPipCloud(PipCloudType::Planets)->entities;
+    EXPECT_EQ(planets.Count(), 2);
+    EXPECT_TRUE(planets.Contains(planet));
+    EXPECT_TRUE(planets.Contains(second));
+
+    scenario.World().Players().localPlayerIndex = -1;
+    scenario.World().PipClouds().Update();
+    EXPECT_TRUE(stars.GetPipCloud(PipCloudType::Planets)->entities.IsEmpty());
+
+    // A cloud that leaves on its own is no longer held.
+    scenario.World().QueueEntityRemoval(stars.GetCloud(PipCloudType::Modules));
+    scenario.Flush();
+    EXPECT_EQ(stars.GetCloud(PipCloudType::Modules), nullptr);
+    EXPECT_NE(stars.GetCloud(PipCloudType::Planets), nullptr);
+}
+
+// A fleet files its members by kind as they join and leave, keeps them
+// through the orbit bodies' update and files them again after a load; its
+// clouds go with it.
+TEST_F(PipCloudGalaxy, AFleetKeepsItsMembersInItsClouds)
+{
+    Entity* first = Ship(u"CapitalShipCruiser", 0);
+    Entity* second = Ship(u"FrigateLancer", 0);
+    Entity* fleet = scenario.Create(u"Fleet");
+    scenario.Flush();
+    EntityList ships;
+    ships.PushBack(first);
+    ships.PushBack(second);
+    fleet->GetIFleet()->SetUp(first, ships);
+    PipCloudContainer& clouds = *GetEntityPipCloudContainer(fleet);
+    const EntityList& friendly = clouds.GetPipCloud(PipCloudType::FriendlyShips)->entities;
+    EXPECT_EQ(friendly.Count(), 2);
+    scenario.World().PipClouds().Update();
+    EXPECT_EQ(friendly.Count(), 2) << "the orbit bodies' update leaves fleets alone";
+
+    const int32_t fleetId = fleet->id;
+    const int32_t leavingId = second->id;
+    const std::string saved = scenario.Save(false);
+    scenario.Load(saved);
+    Entity* loaded = scenario.World().FindEntityByID(fleetId);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(GetEntityPipCloudContainer(loaded)->GetPipCloud(PipCloudType::FriendlyShips)->entities.Count(), 2);
+
+    fleet = loaded;
+    Entity* leaving = scenario.World().FindEntityByID(leavingId);
+    fleet->GetIFleet()->RemoveMember(leaving, true);
+    EXPECT_EQ(GetEntityPipCloudContainer(fleet)->GetPipCloud(PipCloudType::FriendlyShips)->entities.Count(), 1);
+    const int32_t cloudId = GetEntityPipCloudContainer(fleet)->GetCloud(PipCloudType::Modules)->id;
+    ASSERT_NE(scenario.World().FindEntityByID(cloudId), nullptr);
+    fleet->GetIFleet()->RemoveAllMembers(true);
+    scenario.Flush();
+    EXPECT_EQ(scenario.World().FindEntityByID(cloudId), nullptr) << "the clouds leave with the fleet";
+}
+
+// Saved references are outside data: after a load a slot keeps only a
+// cloud of its kind that names the owner, and a cloud its owner does not
+// hold names no owner, so that neither outlives the other.
+TEST_F(PipCloudGalaxy, ALoadKeepsOnlyTheCloudsThatNameTheirOwner)
+{
+    Entity* ship = Ship(u"CapitalShipCruiser", 0);
+    PipCloudContainer& clouds = *GetEntityPipCloudContainer(planet);
+    const int32_t planetId = planet->id;
+    const int32_t planetsCloud = clouds.GetCloud(PipCloudType::Planets)->id;
+    const int32_t modulesCloud = clouds.GetCloud(PipCloudType::Modules)->id;
+    std::string saved = scenario.Save(false);
+    // The planets' slot names the ship, the modules' slot the planets'
+    // cloud.
+    const std::string first = "pipCloud " + std::to_string(planetsCloud) + "\r\n";
+    const std::string second = "pipCloud " + std::to_string(modulesCloud) + "\r\n";
+    const size_t at = saved.find(first);
+    ASSERT_NE(at, std::string::npos);
+    saved.replace(saved.find(second, at), second.size(), first);
+    saved.replace(at, first.size(), "pipCloud " + std::to_string(ship->id) + "\r\n");
+    scenario.Load(saved);
+
+    Entity* loaded = scenario.World().FindEntityByID(planetId);
+    ASSERT_NE(loaded, nullptr);
+    PipCloudContainer& read = *GetEntityPipCloudContainer(loaded);
+    EXPECT_EQ(read.GetCloud(PipCloudType::Planets), nullptr);
+    EXPECT_EQ(read.GetCloud(PipCloudType::Modules), nullptr);
+    EXPECT_NE(read.GetCloud(PipCloudType::FriendlyShips), nullptr);
+    EXPECT_EQ(scenario.World().FindEntityByID(planetsCloud)->GetIPipCloud()->orbitBody, nullptr);
+    EXPECT_EQ(scenario.World().FindEntityByID(modulesCloud)->GetIPipCloud()->orbitBody, nullptr);
+    scenario.World().QueueEntityRemoval(loaded);
+    scenario.Flush();
+    EXPECT_NE(scenario.World().FindEntityByID(planetsCloud), nullptr) << "a cloud it did not hold stays";
 }
 
 } // namespace

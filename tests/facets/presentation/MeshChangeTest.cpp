@@ -146,16 +146,23 @@ TEST(MeshChangeEffects, EachStepPlaysItsOwnFlourish)
         EXPECT_EQ(GetMeshChangeEffect(definition, c.previous, c.chosen), c.effect) << c.previous << " to " << c.chosen;
 }
 
-// Ships, planets and stars answer both facets with their kinds; the
+// Ships, planets, stars, asteroids and debris answer both facets with their
+// kinds; the
 // galaxy starts the render bases at the entity's place and moves them on
 // every tenth tick for a ship.
 TEST_F(MeshChangeWorld, TheGalaxysEntitiesAnswerTheMeshAndRenderFacets)
 {
+    Entity* asteroid = scenario.PlaceAt(u"ResourceAsteroidMetal", *planet, {500.0f, 0.0f, 0.0f});
+    scenario.Flush();
+    Entity* debris = scenario.SpawnDebris(*ship, *planet, u"DebrisChunk");
+    scenario.Flush();
+    ASSERT_NE(debris, nullptr);
     struct Case {
         Entity* entity;
         int32_t kind;
     };
-    for (const Case& c : {Case{ship, kMeshKindShip}, Case{planet, kMeshKindPlanet}, Case{star, kMeshKindStar}}) {
+    for (const Case& c : {Case{ship, kMeshKindShip}, Case{planet, kMeshKindPlanet}, Case{star, kMeshKindStar},
+                          Case{asteroid, kMeshKindAsteroid}, Case{debris, kMeshKindShip}}) {
         ASSERT_NE(c.entity->GetIMesh(), nullptr);
         ASSERT_NE(c.entity->GetIRender(), nullptr);
         EXPECT_EQ(c.entity->GetIMesh()->GetMeshKind(), c.kind);
@@ -164,6 +171,9 @@ TEST_F(MeshChangeWorld, TheGalaxysEntitiesAnswerTheMeshAndRenderFacets)
     }
     EXPECT_EQ(ship->GetIRender()->GetLightingStar(), star);
     EXPECT_EQ(star->GetIRender()->GetLightingStar(), star);
+    // A view about to draw gets the mesh back, its flair bound.
+    for (Entity* drawn : {ship, star})
+        EXPECT_EQ(drawn->GetIMesh()->RefreshMesh(), drawn->GetIMesh()->GetMesh());
 
     IRender& render = *ship->GetIRender();
     ship->GetISpatialModification()->GetModifiableBasis().position.Add({100.0f, 0.0f, 0.0f});

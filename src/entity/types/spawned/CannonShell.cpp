@@ -3,6 +3,7 @@
 #include "archive/ArchiveFields.h"
 #include "entity/model/EntityLists.h"
 #include "entity/types/definitions/CannonShellDef.h"
+#include "facets/constants/GameplayConstants.h"
 #include "files/OpenedFile.h"
 #include "foundation/CheckSum.h"
 #include "media/mesh/MeshSystem.h"
@@ -26,7 +27,8 @@ CannonShell::CannonShell(EntityDef& definition)
     : Entity(definition), ICannonShell(static_cast<Entity&>(*this), ShellDefOf(definition).cannonShellDefinition),
       IChild(static_cast<Entity&>(*this)), OwnedByPlayer(static_cast<Entity&>(*this)),
       IEmpireWindow(static_cast<Entity&>(*this)), IHUD(&ShellDefOf(definition).hudDefinition),
-      EntityUserInterface(static_cast<Entity&>(*this), &ShellDefOf(definition).userInterfaceDefinition)
+      EntityUserInterface(static_cast<Entity&>(*this), &ShellDefOf(definition).userInterfaceDefinition),
+      IRender(static_cast<Entity&>(*this), &ShellDefOf(definition).renderDefinition, 10)
 {
 }
 
@@ -68,5 +70,12 @@ void CannonShell::PrintSums(OpenedFile* file)
 }
 
 TARV_ARCHIVED_STATE(CannonShell)
+
+bool CannonShell::IsMeshVisibleInView(int32_t view)
+{
+    return IsMeshDrawn() &&
+           TestMeshVisibility(view, GetViewCameraDistance(this, view),
+                              GetRenderRadius() * GetGameplayConstants().visibilityDistance.cannonShellRadiusMultiplier);
+}
 
 } // namespace Tarv

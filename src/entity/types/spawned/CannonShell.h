@@ -16,6 +16,8 @@
 #include "facets/presentation/HeldMesh.h"
 #include "facets/presentation/IEmpireWindow.h"
 #include "facets/presentation/IHUD.h"
+#include "facets/presentation/IMesh.h"
+#include "facets/presentation/IRender.h"
 #include "facets/spawned/ICannonShell.h"
 #include "foundation/space/GalaxyBasis.h"
 
@@ -33,7 +35,9 @@ class CannonShell final : public Entity,
                           public ISpatialModification,
                           public IEmpireWindow,
                           public IHUD,
-                          public EntityUserInterface {
+                          public EntityUserInterface,
+                          public IMesh,
+                          public IRender {
 public:
     explicit CannonShell(EntityDef& definition);
     ~CannonShell() override = default;
@@ -47,11 +51,21 @@ public:
     TARV_ENTITY_ANSWERS(IChild, GetIChild)
     TARV_ENTITY_ANSWERS(IPlayerOwned, GetIPlayerOwned)
     TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)
+    TARV_ENTITY_ANSWERS(IMesh, GetIMesh)
+    TARV_ENTITY_ANSWERS(IRender, GetIRender)
     TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
 
     const GalaxyBasis& GetBasis() const override { return basis_; }
     // The mesh's radius; 0 without a mesh.
     float GetRadius() const override { return mesh_.Radius(); }
+    // Drawn with the ships, when its definition draws it, within its radius
+    // times the shell multiplier of the visibility distances.
+    int32_t GetMeshKind() const override { return kMeshKindShip; }
+    Mesh* GetMesh() const override { return mesh_.Get(); }
+    bool IsMeshVisibleInView(int32_t view) override;
+    float GetRenderRadius() const override { return GetRadius(); }
+    Entity* GetLightingStar() const override { return GetStar(); }
+    float GetViewOpacity(int32_t /*view*/) const override { return 1.0f; }
     GalaxyBasis& GetModifiableBasis() override { return basis_; }
     // Takes the definition's mesh (once).
     void ApplyMesh() override;

@@ -5,6 +5,7 @@
 #include "entity/model/EntityLists.h"
 #include "entity/types/definitions/SpaceMineDef.h"
 #include "facets/BuffCombatQueries.h"
+#include "facets/constants/GameplayConstants.h"
 #include "files/OpenedFile.h"
 #include "files/StringSystem.h"
 #include "foundation/CheckSum.h"
@@ -35,7 +36,8 @@ SpaceMine::SpaceMine(EntityDef& definition)
       ISpaceMine(static_cast<Entity&>(*this), static_cast<SpaceMineDef&>(definition).spaceMineDefinition),
       UnitPresentation(static_cast<Entity&>(*this), static_cast<SpaceMineDef&>(definition).hudDefinition,
                        static_cast<SpaceMineDef&>(definition).unitSoundDefinition,
-                       &static_cast<SpaceMineDef&>(definition).userInterfaceDefinition)
+                       &static_cast<SpaceMineDef&>(definition).userInterfaceDefinition),
+      IRender(static_cast<Entity&>(*this), &static_cast<SpaceMineDef&>(definition).renderDefinition, 10)
 {
     SpaceMineDef& def = Def();
     targetRangeLimit = def.spaceMineDefinition.targetStartFollowRange;
@@ -249,5 +251,11 @@ void SpaceMine::PrintSums(OpenedFile* file)
 }
 
 TARV_ARCHIVED_STATE(SpaceMine)
+
+bool SpaceMine::IsMeshVisibleInView(int32_t view)
+{
+    return TestMeshVisibility(view, GetViewCameraDistance(this, view),
+                              GetRenderRadius() * GetGameplayConstants().visibilityDistance.spaceMineRadiusMultiplier);
+}
 
 } // namespace Tarv

@@ -27,6 +27,8 @@
 #include "facets/movement/ISpatial.h"
 #include "facets/orders/IOrder.h"
 #include "facets/presentation/HeldMesh.h"
+#include "facets/presentation/IMesh.h"
+#include "facets/presentation/IRender.h"
 #include "facets/spawned/ISpaceMine.h"
 #include "foundation/space/GalaxyBasis.h"
 #include "particles/effects/ExplosionEffect.h"
@@ -54,7 +56,9 @@ class SpaceMine final : public Entity,
                         public ISpaceMine,
                         public ISpatial,
                         public ISpatialModification,
-                        public UnitPresentation {
+                        public UnitPresentation,
+                        public IMesh,
+                        public IRender {
 public:
     explicit SpaceMine(EntityDef& definition);
     ~SpaceMine() override;
@@ -74,6 +78,8 @@ public:
     TARV_ENTITY_ANSWERS(IShipPhysics, GetIShipPhysics)
     TARV_ENTITY_ANSWERS(ISpaceMine, GetISpaceMine)
     TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)
+    TARV_ENTITY_ANSWERS(IMesh, GetIMesh)
+    TARV_ENTITY_ANSWERS(IRender, GetIRender)
     TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
 
     // --- Antimatter and damage: the definition's figures ---
@@ -100,6 +106,16 @@ public:
     // --- Place ---
     const GalaxyBasis& GetBasis() const override { return basis_; }
     float GetRadius() const override { return mesh_.Radius(); }
+    // Drawn with the ships within its radius times the mine multiplier of
+    // the visibility distances.
+    int32_t GetMeshKind() const override { return kMeshKindShip; }
+    Mesh* GetMesh() const override { return mesh_.Get(); }
+    // None while the explosion hides the mesh.
+    Mesh* RefreshMesh() override { return IsMeshShown() ? mesh_.Get() : nullptr; }
+    bool IsMeshVisibleInView(int32_t view) override;
+    float GetRenderRadius() const override { return GetRadius(); }
+    Entity* GetLightingStar() const override { return GetStar(); }
+    float GetViewOpacity(int32_t /*view*/) const override { return 1.0f; }
     GalaxyBasis& GetModifiableBasis() override { return basis_; }
     // A quarter of the radius, as for ships.
     float GetArrivalTolerance() const override { return GetRadius() * 0.25f; }
