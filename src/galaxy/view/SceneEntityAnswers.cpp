@@ -108,7 +108,7 @@ float SceneEntityAnswers::GetCameraDistance(const Entity& entity) const
 ShadowRange SceneEntityAnswers::GetShadowRange(const Entity& entity) const
 {
     const IRender* render = entity.GetIRender();
-    const IRenderDefinition* definition = render ? render->Definition() : nullptr;
+    const IRenderDefinition* definition = render ? render->GetRenderDefinition() : nullptr;
     return definition ? ShadowRange{definition->minShadow, definition->maxShadow} : ShadowRange{};
 }
 
