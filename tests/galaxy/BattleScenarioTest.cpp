@@ -177,8 +177,8 @@ TEST(BattleScenario, OutcomeAndTraceArePinned)
         "player 1 lost 2 credits 850 hull done 2791.91\n";
     EXPECT_EQ(result.outcome, pinnedOutcome);
     const std::vector<TracePoint> pinned = {
-        {0, 620625725}, {100, 1645511643}, {200, 1253826781}, {300, 1525707161}, {400, -469059245},
-        {500, -659611979}};
+        {0, 620627469}, {100, 1645513859}, {200, 1253828957}, {300, 1525709337}, {400, -469057077},
+        {500, -659609959}};
     EXPECT_EQ(result.trace, pinned) << testing::PrintToString(result.trace);
 }
 

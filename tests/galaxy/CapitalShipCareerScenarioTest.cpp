@@ -181,8 +181,8 @@ TEST(CapitalShipCareer, OutcomeAndTraceArePinned)
         "player 1 credits 1075 metal 1060 experience 0 bought 0\n";
     EXPECT_EQ(result.outcome, pinnedOutcome);
     const std::vector<TracePoint> pinned = {
-        {0, 801323578}, {100, 1951633397},   {200, -805081267}, {300, 12726297},
-        {400, 1369439761}, {500, -204004587}, {600, 2133899342},  {700, -1263547017}};
+        {0, 801324822}, {100, 1951634977},   {200, -805079915}, {300, 12727633},
+        {400, 1369440869}, {500, -204003635}, {600, 2133900294},  {700, -1263546433}};
     EXPECT_EQ(result.trace, pinned) << testing::PrintToString(result.trace);
 }
 

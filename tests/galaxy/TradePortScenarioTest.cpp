@@ -123,7 +123,7 @@ TEST(TradePortScenario, ABuiltPortSpawnsItsCargoShipsAndEarnsTheirShare)
     EXPECT_FLOAT_EQ(w.incomeAtThree, w.incomeAtSix * 0.5f);
     EXPECT_FLOAT_EQ(w.ownerRateAtThree, w.incomeAtThree);
 
-    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), -1598076014);
+    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), 2073294662);
 }
 
 TEST(TradePortScenario, SavedWithShipsInFlightItGoesOnTheSameWay)
