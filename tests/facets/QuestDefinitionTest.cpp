@@ -1,7 +1,7 @@
 // The quest definition part alone: the keys it writes, at its defaults and
 // filled, and a round trip through each encoding.
 
-#include "player/IQuestDefinition.h"
+#include "player/quests/IQuestDefinition.h"
 
 #include "facets/DefinitionRecordCases.h"
 

@@ -11,7 +11,7 @@
 #include "facets/PlayerMiscStat.h"
 #include "facets/ResearchEnums.h"
 #include "facets/events/GameEventType.h"
-#include "player/IQuestDefinition.h"
+#include "player/quests/IQuestDefinition.h"
 #include "player/PlayerFacet.h"
 #include "player/quests/IQuest.h"
 #include "player/quests/QuestDiplomacyCallback.h"

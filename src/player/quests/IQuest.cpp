@@ -17,7 +17,7 @@
 #include "foundation/text/Format.h"
 #include "media/brushes/BrushRef.h"
 #include "player/IPlayerDef.h"
-#include "player/IQuestDefinition.h"
+#include "player/quests/IQuestDefinition.h"
 #include "player/PlayerFacet.h"
 #include "player/quests/QuestDiplomacyCallback.h"
 

@@ -2,7 +2,7 @@
 
 #include "entity/model/EntityGalaxyCallback.h"
 #include "facets/ResourceChangeContext.h"
-#include "player/IQuestDefinition.h"
+#include "player/quests/IQuestDefinition.h"
 #include "player/PlayerFacet.h"
 #include "player/quests/QuestDiplomacyCallback.h"
 

@@ -12,7 +12,7 @@
 #include "facets/IRelease.h"
 #include "facets/production/IResearchSubject.h"
 #include "files/OpenedFile.h"
-#include "player/IQuestDefinition.h"
+#include "player/quests/IQuestDefinition.h"
 #include "player/quests/IQuest.h"
 #include "foundation/CheckSum.h"
 #include "support/GalaxyScenario.h"

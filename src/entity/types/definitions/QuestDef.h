@@ -2,7 +2,7 @@
 // The quest's definition: its one part, the quest definition.
 
 #include "entity/model/EntityDef.h"
-#include "player/IQuestDefinition.h"
+#include "player/quests/IQuestDefinition.h"
 
 namespace Tarv {
 
