@@ -5,6 +5,7 @@
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "facets/PlayerQueries.h"
+#include "facets/orders/IMission.h"
 #include "player/PlayerSensorInfo.h"
 
 namespace Tarv {
