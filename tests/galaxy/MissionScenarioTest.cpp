@@ -718,8 +718,9 @@ TEST_F(ColonizeScenario, TheComputerPlayersRecordKeepsItsMissionsAndDropsWhatNam
 // Star A holds the computer player's home; star B a free planet to settle;
 // star C the human's planet, the attackable one the star base faces and the
 // attack's target, and a free relay planet. Lanes run home - A - B - colony,
-// A - C - rival and home - relay - rival. Every shot hits
-// (support/CombatTesting.h).
+// A - C - rival and home - relay - rival: an attack never stages at a star,
+// so the relay, one lane from home and from the rival, is where the attack's
+// groups meet. Every shot hits (support/CombatTesting.h).
 const GalaxyPosition kThreeStarOrigin(0, 0, 0, {50000.0f, 50000.0f, 50000.0f});
 constexpr int32_t kThreeStarTicks = 50000;
 
