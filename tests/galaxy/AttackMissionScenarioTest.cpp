@@ -25,6 +25,8 @@
 #include "foundation/DebugTextRender.h"
 #include "player/PlayerFacet.h"
 #include "player/PlayerOrbitBodyInfo.h"
+#include "support/AttackMissionLog.h"
+#include "support/CombatTesting.h"
 #include "support/GalaxyScenario.h"
 #include "support/RecordingMissionPlanner.h"
 #include "support/PlayerTesting.h"
@@ -55,17 +57,7 @@ class AttackWorld : public testing::Test {
 protected:
     AttackWorld()
     {
-        // Every shot hits, every weapon hurts every armour alike, and an
-        // armour point adds 5% to the hull.
-        DamageData& damage = GetGameplayConstants().damage;
-        for (FloatPerTargetType& chance : damage.chanceToHit)
-            chance.capitalShip = chance.interceptor = chance.bomber = 1.0f;
-        for (auto& row : damage.damageBonus) {
-            for (float& bonus : row)
-                bonus = 1.0f;
-        }
-        damage.hullPointPercentageIncreasePerArmorPoint = 0.05f;
-        damage.SortArmorTypes();
+        TestKit::SetSureHits(constants->damage);
         scenario.LoadStrings();
         scenario.PlaceTravellingPlayers(2);
         star = scenario.PlaceStar(u"StarYellow", kAttackWorldStar);
@@ -388,12 +380,6 @@ const std::vector<TracePoint>& AttackTrace()
     return pinned;
 }
 
-// What the scenario saw of the mission as it ran.
-struct AttackLog {
-    std::vector<int32_t> states;
-    int32_t stagedTick = -1;
-};
-
 class AttackScenario : public AttackWorld {
 protected:
     void SetUp() override
@@ -403,7 +389,8 @@ protected:
         for (const auto& [definition, body, offset] :
              {std::tuple{u"CapitalShipCruiser", home, 4000.0f}, std::tuple{u"FrigateLancer", home, -4000.0f},
               std::tuple{u"FrigateLancer", home, 6000.0f}, std::tuple{u"FrigateLancer", relay, 4000.0f}})
-            shipIds.push_back(Ship(definition, *body, offset)->id);
+            log.shipIds.push_back(Ship(definition, *body, offset)->id);
+        log.stagingBodyId = relay->id;
         // Two of the human's lance frigates guard the target, as the
         // computer player has seen.
         for (const float offset : {3000.0f, -3000.0f})
@@ -415,34 +402,16 @@ protected:
         targetId = target->id;
         scenario.actions = [this](GalaxyScenario&, int32_t tick) {
             if (tick == kAttackStartTick)
-                missionId = Missions().CreateAttackPlanetMission(target, AttackObjective::kAttackPlanet, kAttacker)->id;
+                log.missionId =
+                    Missions().CreateAttackPlanetMission(target, AttackObjective::kAttackPlanet, kAttacker)->id;
             if (tick % kAttackMissionPeriodTicks == 0) {
                 planner->Update();
-                Watch(tick);
+                log.Watch(scenario.World(), tick);
             }
         };
     }
 
     Entity* ByID(int32_t id) { return scenario.World().FindEntityByID(id); }
-
-    void Watch(int32_t tick)
-    {
-        Entity* mission = ByID(missionId);
-        if (!mission)
-            return;
-        const auto& attack = static_cast<const Mission_AttackPlanet&>(*mission->GetIMission());
-        if (log.states.empty() || log.states.back() != attack.state)
-            log.states.push_back(attack.state);
-        EntityList ships;
-        for (const int32_t id : shipIds) {
-            Entity* ship = ByID(id);
-            if (ship && GetEntityOrbitBody(ship) == ByID(relayId))
-                ships.PushBack(ship);
-        }
-        if (log.stagedTick < 0 && ships.Count() == static_cast<int32_t>(shipIds.size()) &&
-            AllShareOneFleetLeader(ships))
-            log.stagedTick = tick;
-    }
 
     // False when the loaded state's checksum is not the saved one.
     bool Reload(const std::string& saved)
@@ -469,18 +438,17 @@ protected:
         const IPlanet& planet = *target->GetIPlanet();
         EXPECT_TRUE(planet.hasBeenBombed);
         EXPECT_EQ(planet.lastBomberPlayerIndex, kAttacker);
-        const auto& attack = static_cast<const Mission_AttackPlanet&>(*ByID(missionId)->GetIMission());
-        EXPECT_EQ(attack.state, Mission_AttackPlanet::kAttack);
-        EXPECT_EQ(attack.roster.Count(), 4);
+        const Mission_AttackPlanet* attack = log.Mission(scenario.World());
+        ASSERT_NE(attack, nullptr);
+        EXPECT_EQ(attack->state, Mission_AttackPlanet::kAttack);
+        EXPECT_EQ(attack->roster.Count(), 4);
     }
 
-    std::vector<int32_t> shipIds;
     std::vector<int32_t> defenderIds;
-    int32_t missionId = -1;
     int32_t homeId = -1;
     int32_t relayId = -1;
     int32_t targetId = -1;
-    AttackLog log;
+    TestKit::AttackMissionLog log;
 };
 
 TEST_F(AttackScenario, AComputerPlayerStagesItsGroupsAndAttacksAPlanet)

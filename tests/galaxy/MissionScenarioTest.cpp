@@ -9,6 +9,7 @@
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefName.h"
 #include "entity/types/missions/MissionEntity.h"
+#include "entity/types/missions/Mission_AttackPlanet.h"
 #include "facets/EntityLife.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/combat/IAttacker.h"
@@ -38,16 +39,22 @@
 #include "player/PlanetPredicates.h"
 #include "player/PlayerFacet.h"
 #include "player/PlayerOrbitBodyInfo.h"
+#include "support/AttackMissionLog.h"
+#include "support/CombatTesting.h"
 #include "support/GalaxyScenario.h"
+#include "support/PlayerTesting.h"
 #include "support/RecordingMissionPlanner.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -105,13 +112,7 @@ protected:
 
     Entity* PlaceShip(std::u16string_view definition, Entity& at, const Vector3& offset)
     {
-        Entity* ship = scenario.PlaceShip(definition, at, offset, kComputer);
-        scenario.ArmShip(*ship);
-        scenario.Flush();
-        // Its abilities, as a built ship makes them.
-        ship->GetIAbilityContainer()->CreateAbilities(true);
-        scenario.Flush();
-        return ship;
+        return scenario.PlaceBuiltShip(definition, at, offset, kComputer);
     }
 
     Entity* NewMission(std::u16string_view definition, Entity* target, float priority)
@@ -121,12 +122,16 @@ protected:
         return mission;
     }
 
-    // The computer player's missions run once a second.
-    void RunMissionsEachSecond()
+    // The computer player's missions run once a second; the watch, when
+    // given, sees each update.
+    void RunMissionsEachSecond(std::function<void(int32_t)> watch = {})
     {
-        scenario.actions = [this](GalaxyScenario&, int32_t tick) {
-            if (tick % kMissionPeriodTicks == 0)
+        scenario.actions = [this, watch](GalaxyScenario&, int32_t tick) {
+            if (tick % kMissionPeriodTicks == 0) {
                 planner->Update();
+                if (watch)
+                    watch(tick);
+            }
         };
     }
 
@@ -708,23 +713,25 @@ TEST_F(ColonizeScenario, TheComputerPlayersRecordKeepsItsMissionsAndDropsWhatNam
     EXPECT_EQ(MissionOfShip(scenario.World().FindEntityByID(colony)), scenario.World().FindEntityByID(missionId));
 }
 
-// --- Three stars: colonising, a star base and mines ---------------------------------------------
+// --- Three stars: colonising, a star base, mines and an attack ---------------------------------
 
 // Star A holds the computer player's home; star B a free planet to settle;
-// star C the human's planet, the attackable one the star base faces. Lanes
-// run home - A - B - colony and A - C - rival.
+// star C the human's planet, the attackable one the star base faces and the
+// attack's target, and a free relay planet. Lanes run home - A - B - colony,
+// A - C - rival and home - relay - rival: an attack never stages at a star,
+// so the relay, one lane from home and from the rival, is where the attack's
+// groups meet. Every shot hits (support/CombatTesting.h).
 const GalaxyPosition kThreeStarOrigin(0, 0, 0, {50000.0f, 50000.0f, 50000.0f});
-constexpr int32_t kThreeStarTicks = 45000;
-constexpr int32_t kThreeStarSaveTick = 1500;
+constexpr int32_t kThreeStarTicks = 50000;
 
 const std::vector<TracePoint>& ThreeStarTrace()
 {
     static const std::vector<TracePoint> pinned = {
-        {0, 1700927074},      {2500, -1703046107},  {5000, -411365621}, {7500, -802227634},
-        {10000, -1359898057}, {12500, -1223616877}, {15000, -779126844}, {17500, -766018433},
-        {20000, 1563584325}, {22500, -905511908},  {25000, -1322314706},  {27500, -2007274412},
-        {30000, 417823663},  {32500, 846655487},   {35000, -442044960}, {37500, 840350501},
-        {40000, -111146817},  {42500, 979605014}};
+        {0, 1879716696},      {2500, -1475544173},  {5000, 1745576795},   {7500, -356210496},
+        {10000, -1228961273}, {12500, 233068883},   {15000, -1069950909}, {17500, -1900193737},
+        {20000, -1664639919}, {22500, 756326578},   {25000, 1786626812},  {27500, 1671860972},
+        {30000, 327851837},   {32500, -1649659610}, {35000, 1962337652},  {37500, 1773001196},
+        {40000, 1082847791},  {42500, 519414831},   {45000, -718614327},  {47500, -1903717634}};
     return pinned;
 }
 
@@ -732,26 +739,30 @@ class ThreeStarMissions : public MissionPlayers {
 protected:
     ThreeStarMissions()
     {
+        TestKit::SetSureHits(constants->damage);
         Entity* starA = scenario.PlaceStar(u"StarYellow", kThreeStarOrigin);
         Entity* starB = scenario.PlaceStar(u"StarYellow", kThreeStarOrigin.Offset({400000.0f, 0.0f, 0.0f}));
         Entity* starC = scenario.PlaceStar(u"StarYellow", kThreeStarOrigin.Offset({-400000.0f, 0.0f, 0.0f}));
         Entity* home = scenario.PlacePlanet(u"PlanetTerran", *starA, {100000.0f, 0.0f, 0.0f});
         Entity* colony = scenario.PlacePlanet(u"PlanetTerran", *starB, {100000.0f, 0.0f, 0.0f});
         Entity* rival = scenario.PlacePlanet(u"PlanetTerran", *starC, {-100000.0f, 0.0f, 0.0f});
-        for (Entity* body : {starA, starB, starC, home, colony, rival})
+        Entity* relay = scenario.PlacePlanet(u"PlanetTerran", *starC, {0.0f, 100000.0f, 0.0f});
+        for (Entity* body : {starA, starB, starC, home, colony, rival, relay})
             scenario.SetPlacementAxes(*body);
         scenario.Connect(*home, *starA);
         scenario.Connect(*starA, *starB);
         scenario.Connect(*starB, *colony);
         scenario.Connect(*starA, *starC);
         scenario.Connect(*starC, *rival);
+        scenario.Connect(*home, *relay);
+        scenario.Connect(*relay, *rival);
         scenario.Flush();
         scenario.World().Start();
         Settle(*home, kComputer);
         Settle(*rival, 0);
         // The computer player's race builds the outpost.
         scenario.PlayerAt(kComputer).Race()->entities.starBaseInfo.names.PushBack(EntityDefName(u"StarBaseOutpost"));
-        MakePlanner({starA, starB, starC, home, colony, rival});
+        MakePlanner({starA, starB, starC, home, colony, rival, relay});
         homeId = home->id;
         colonyId = colony->id;
         for (const auto& [definition, offset] :
@@ -763,16 +774,44 @@ protected:
         Facet(NewMission(u"MissionColonize", colony, 15.0f)).Start();
         Facet(NewMission(u"MissionBuildStarBase", home, 14.0f)).Start();
         Missions().CreateBuildMinesMission(home);
+        PlaceAttack(*home, *relay, *rival, *colony);
         scenario.Flush();
-        RunMissionsEachSecond();
+        RunMissionsEachSecond([this](int32_t tick) { attack.Watch(scenario.World(), tick); });
+    }
+
+    // The attack on the rival planet, made as the computer player's
+    // planners make it: a cruiser at home and a lance frigate at the relay
+    // are its two groups; two lance frigates at home and one at the colony
+    // planet are the ones the route-clearing attack (of higher priority)
+    // takes first. Two of the human's lance frigates guard the rival
+    // planet, as the computer player has seen.
+    void PlaceAttack(Entity& home, Entity& relay, Entity& rival, Entity& colony)
+    {
+        using Placed = std::tuple<std::u16string_view, Entity*, Vector3, bool>;
+        for (const auto& [definition, body, offset, grouped] :
+             {Placed{u"CapitalShipCruiser", &home, {0.0f, 0.0f, -4000.0f}, true},
+              {u"FrigateLancer", &home, {0.0f, 0.0f, -6000.0f}, false},
+              {u"FrigateLancer", &home, {0.0f, 0.0f, 6000.0f}, false},
+              {u"FrigateLancer", &relay, {4000.0f, 0.0f, 0.0f}, true},
+              {u"FrigateLancer", &colony, {0.0f, 0.0f, 4000.0f}, false}})
+            (grouped ? attack.shipIds : lentIds).push_back(PlaceShip(definition, *body, offset)->id);
+        for (const float offset : {3000.0f, -3000.0f})
+            defenderIds.push_back(scenario.PlaceBuiltShip(u"FrigateLancer", rival, {offset, 0.0f, 0.0f}, 0)->id);
+        rival.GetIOrbitBody()->Knowledge().RecordDetectionNow(kComputer);
+        attack.missionId = Missions().CreateAttackPlanetMission(&rival, AttackObjective::kAttackPlanet, kComputer)->id;
+        attack.stagingBodyId = relay.id;
+        rivalId = rival.id;
     }
 
     // The colony ship jumps from A to B and on to the colony, which is the
-    // computer player's by tick 40,000; the builder raises its star base at
+    // computer player's by tick 45,000; the builder raises its star base at
     // a free place near home and the sower lays two casts of three mines
-    // there within the first 2,500 ticks (a quarter of the planet's 20:
-    // five mines end that mission). Every mission has then stopped and left
-    // the list.
+    // there within the first 5,000 ticks (a quarter of the planet's 20:
+    // five mines end that mission). Those missions have then stopped and
+    // left the list. The cruiser joined the relay's frigate there in one
+    // fleet, the two launched against the rival, killed its guards and
+    // bombed it; the lancers the route-clearing attack held joined the
+    // attack once it ended.
     void ExpectOutcome()
     {
         EXPECT_EQ(Sampled(scenario.Trace()), ThreeStarTrace());
@@ -787,13 +826,36 @@ protected:
             EXPECT_GT(distance, Find(homeId)->GetISpatial()->GetRadius());
             EXPECT_LE(distance, 18000.0f);
         }
-        EXPECT_TRUE(Missions().Missions().IsEmpty());
+        EXPECT_EQ(IdsOf(Missions().Missions()), std::vector<int32_t>{attack.missionId});
+        ExpectTheAttack();
         // The builder became the star base; the others are free again.
         EXPECT_EQ(Find(shipIds[1]), nullptr);
         for (const int32_t ship : {shipIds[0], shipIds[2]}) {
             ASSERT_NE(Find(ship), nullptr);
             EXPECT_EQ(MissionOfShip(Find(ship)), nullptr);
         }
+    }
+
+    void ExpectTheAttack()
+    {
+        EXPECT_EQ(attack.states, (std::vector<int32_t>{Mission_AttackPlanet::kAssembleForLaunch,
+                                                       Mission_AttackPlanet::kLaunching,
+                                                       Mission_AttackPlanet::kAttack}));
+        EXPECT_GT(attack.stagedTick, 0);
+        for (const int32_t id : defenderIds)
+            EXPECT_EQ(Find(id), nullptr);
+        const IPlanet& planet = *Find(rivalId)->GetIPlanet();
+        EXPECT_TRUE(planet.hasBeenBombed);
+        EXPECT_EQ(planet.lastBomberPlayerIndex, kComputer);
+        EXPECT_EQ(GetEntityPlayerIndex(Find(rivalId)), 0);
+        const Mission_AttackPlanet* mission = attack.Mission(scenario.World());
+        ASSERT_NE(mission, nullptr);
+        std::vector<int32_t> roster = attack.shipIds;
+        roster.insert(roster.end(), lentIds.begin(), lentIds.end());
+        std::sort(roster.begin(), roster.end());
+        std::vector<int32_t> members = IdsOf(mission->roster);
+        std::sort(members.begin(), members.end());
+        EXPECT_EQ(members, roster);
     }
 
     Entity* Find(int32_t id) { return scenario.World().FindEntityByID(id); }
@@ -805,34 +867,52 @@ protected:
         return owners;
     }
 
+    TestKit::ScopedGameplayConstants constants;
     int32_t homeId = -1;
     int32_t colonyId = -1;
+    int32_t rivalId = -1;
     std::vector<int32_t> shipIds;
+    std::vector<int32_t> lentIds;
+    std::vector<int32_t> defenderIds;
+    TestKit::AttackMissionLog attack;
 };
 
-TEST_F(ThreeStarMissions, MissionsColoniseBuildAStarBaseAndLayMines)
+TEST_F(ThreeStarMissions, MissionsColoniseBuildAStarBaseLayMinesAndAttack)
 {
     scenario.RunTicks(kThreeStarTicks);
     ExpectOutcome();
 }
 
-class ThreeStarSave : public ThreeStarMissions, public testing::WithParamInterface<bool> {};
+// Where a save is taken: the tick and how many missions the computer player
+// runs then.
+struct ThreeStarSavePoint {
+    int32_t tick;
+    int32_t missions;
+};
 
-// Saved while all three missions hold their ships, beside the attack the
-// colonising mission asked for to clear its route.
+class ThreeStarSave : public ThreeStarMissions,
+                      public testing::WithParamInterface<std::tuple<ThreeStarSavePoint, bool>> {};
+
+// Saved while all four missions hold their ships, beside the attack the
+// colonising mission asked for to clear its route; and while the attack's
+// fleet launches against the rival, the colonisation still under way.
 TEST_P(ThreeStarSave, TheMissionsGoOnAlikeThroughASave)
 {
-    scenario.RunTicks(kThreeStarSaveTick);
-    EXPECT_EQ(Missions().Missions().Count(), 4);
-    const std::string saved = scenario.Save(GetParam());
+    const auto [point, binary] = GetParam();
+    scenario.RunTicks(point.tick);
+    EXPECT_EQ(Missions().Missions().Count(), point.missions);
+    const std::string saved = scenario.Save(binary);
     ASSERT_TRUE(ReloadWithPlanner(saved));
-    EXPECT_EQ(scenario.Save(GetParam()), saved);
-    EXPECT_EQ(Missions().Missions().Count(), 4);
-    scenario.RunTicks(kThreeStarTicks - kThreeStarSaveTick);
+    EXPECT_EQ(scenario.Save(binary), saved);
+    EXPECT_EQ(Missions().Missions().Count(), point.missions);
+    scenario.RunTicks(kThreeStarTicks - point.tick);
     ExpectOutcome();
 }
 
-INSTANTIATE_TEST_SUITE_P(Encodings, ThreeStarSave, ::testing::Bool());
+INSTANTIATE_TEST_SUITE_P(Points, ThreeStarSave,
+                         testing::Combine(testing::Values(ThreeStarSavePoint{1500, 5}, ThreeStarSavePoint{30000, 3}),
+                                          testing::Bool()));
 
 } // namespace
 } // namespace Tarv
+

@@ -15,9 +15,8 @@
 namespace Tarv::TestKit {
 
 // Every shot hits and deals its full damage to every armour; an armour
-// point cuts 5 %; 10 s counts as recently damaged, at half the hull
-// regeneration.
-inline void SetPlainDamage(DamageData& damage)
+// point cuts 5 %.
+inline void SetSureHits(DamageData& damage)
 {
     for (int32_t attack = 0; attack < kAttackTypeCount; ++attack) {
         damage.chanceToHit[attack].capitalShip = 1.0f;
@@ -27,9 +26,16 @@ inline void SetPlainDamage(DamageData& damage)
             damage.damageBonus[attack][armor] = 1.0f;
     }
     damage.hullPointPercentageIncreasePerArmorPoint = 0.05f;
+    damage.SortArmorTypes();
+}
+
+// Sure hits, and 10 s counts as recently damaged, at half the hull
+// regeneration.
+inline void SetPlainDamage(DamageData& damage)
+{
+    SetSureHits(damage);
     damage.considerBeingDamagedTime = 10.0f;
     damage.inCombatHullRegenerationPenalty = 0.5f;
-    damage.SortArmorTypes();
 }
 
 class ScopedCombatConstants {
