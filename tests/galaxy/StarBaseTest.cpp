@@ -540,10 +540,26 @@ TEST_F(StarBaseWorld, FinishedConstructionAddsHalfTheAntimatterAndTellsTheLocalO
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].type, GameEventType::ModuleComplete);
     EXPECT_EQ(events[0].focusEntity, starBase);
+    // An unnamed planet shows its type's name.
+    EXPECT_EQ(events[0].contextString.View(), u" is complete at Terran.");
     // Another player's star base tells nobody.
     starBase->GetIPlayerOwned()->SetPlayerIndex(1, false);
     static_cast<StarBase&>(*starBase).OnConstructionFinished();
     EXPECT_EQ(StarBaseEvents(recorded).size(), 1u);
+}
+
+TEST_F(StarBaseWorld, ItsMessagesNameItAndTheNameGivenToItsOrbitBody)
+{
+    TestKit::RecordedGameEvents recorded;
+    starBase->GetIName()->SetName(u"Vigil");
+    planet->GetIName()->SetName(u"Aster");
+    static_cast<StarBase&>(*starBase).OnConstructionFinished();
+    Damage().DestroyBy(nullptr, true);
+    const std::vector<GameEvent> events = StarBaseEvents(recorded);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].contextString.View(), u"Vigil is complete at Aster.");
+    EXPECT_EQ(events[1].contextString.View(), u"Star base Vigil lost");
+    EXPECT_EQ(events[1].secondaryString.View(), u"It fell at Aster.");
 }
 
 TEST_F(StarBaseWorld, ItsValueIsTheUpgradesStagesWithTheRunningOneByWhatIsLeft)
@@ -681,7 +697,7 @@ TEST_F(StarBaseWorld, ADestroyedStarBasePaysItsWorthAndTakesItsUpgradesWithIt)
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].type, GameEventType::PlayerStarbaseLost);
     EXPECT_EQ(events[0].contextString.View(), u"Star base  lost");
-    EXPECT_EQ(events[0].secondaryString.View(), u"It fell at .");
+    EXPECT_EQ(events[0].secondaryString.View(), u"It fell at Terran.");
     EXPECT_EQ(events[0].focusEntity, planet);
     scenario.RunTicks(100);
     for (const int32_t id : upgrades)

@@ -12,6 +12,7 @@
 #include "facets/presentation/MeshChangeEffect.h"
 #include "facets/ModifierRule.h"
 #include "facets/IPlayer.h"
+#include "facets/planets/state/OrbitBodyName.h"
 #include "facets/production/MeshChoice.h"
 #include "facets/trade/CargoShipSpawning.h"
 #include "files/OpenedFile.h"
@@ -113,10 +114,10 @@ void StarBase::OnConstructionFinished()
 {
     Entity* body = GetEntityOrbitBody(this);
     if (body && IsOwnedByLocalPlayer(this)) {
-        // The orbit body's name joins when orbit bodies have display names.
         PostGameEvent(GameEvent::ConstructWithFocusEntity(
             GameEventType::ModuleComplete,
-            FormatGameMessage(u"IDS_GAMEMESSAGE_MODULECOMPLETE", GetDisplayName(), u"").View(),
+            FormatGameMessage(u"IDS_GAMEMESSAGE_MODULECOMPLETE", GetDisplayName(), GetOrbitBodyDisplayName(body))
+                .View(),
             this));
     }
     AddAntiMatter(GetMaxAntiMatter() * 0.5f);
@@ -254,11 +255,10 @@ void StarBase::OnDestroyed(Entity* killer)
         OnCultureSpreadChanged();
     if (!IsOwnedByLocalPlayer(this))
         return;
-    // The orbit body's name joins when orbit bodies have display names.
     Entity* body = GetEntityOrbitBody(this);
     const GameEvent::Text title = FormatGameMessage(u"IDS_GAMEMESSAGE_PLAYERSTARBASELOST", GetDisplayName());
     const GameEvent::Text details =
-        FormatGameMessage(u"IDS_GAMEMESSAGE_PLAYERSTARBASELOSTDETAILS", u"");
+        FormatGameMessage(u"IDS_GAMEMESSAGE_PLAYERSTARBASELOSTDETAILS", GetOrbitBodyDisplayName(body));
     PostGameEvent(
         GameEvent::ConstructWithTwoStrings(details.View(), GameEventType::PlayerStarbaseLost, title.View(), body));
 }
