@@ -28,6 +28,9 @@
 #include "facets/constants/GameplayConstants.h"
 #include "facets/events/GameEventType.h"
 #include "facets/movement/IChild.h"
+#include "facets/production/StarBaseUpgradeStageDef.h"
+#include "facets/planets/OrbitBodyCultureInfo.h"
+#include "facets/movement/IOrbitBody.h"
 #include "facets/planets/state/IPlanet.h"
 #include "facets/production/IBuildOverTime.h"
 #include "facets/production/IResearchSubject.h"
@@ -678,6 +681,44 @@ TEST_F(StarBaseUnderConstruction, TheShownProgressRunsOneStepBehind)
     // An interval later it shows the latest share.
     scenario.RunTicks(49);
     EXPECT_FLOAT_EQ(Building().GetConstructionPerc(), 2.0f * first);
+}
+
+// --- Culture ------------------------------------------------------------------------------------
+
+TEST_F(StarBaseWorld, ItsUpgradesCultureSpreadsFromItsOrbitBodyAgainstTheRivalsStarBases)
+{
+    // The trade line's stages spread culture, here only: the definitions
+    // are this scenario's own.
+    const auto setSpread = [this](int32_t stage, float rate) {
+        const_cast<StarBaseUpgradeStageDef&>(*Trade().GetStageDef(stage))
+            .properties[static_cast<int32_t>(Property::CultureSpreadRate)] = rate;
+    };
+    setSpread(1, 2.0f);
+    setSpread(2, 3.0f);
+    Entity* rivalBuilder = scenario.PlaceShip(u"FrigateLancer", *planet, {-2000.0f, 0.0f, 0.0f}, 1);
+    scenario.Flush();
+    Entity* rival = scenario.BuildStarBase(starBaseName, *rivalBuilder);
+    scenario.Flush();
+    rival->GetIBuildOverTime()->CompleteConstructionNow(GetEntityPlayer(*rival));
+    const OrbitBodyCultureInfo& info = GetEntityOrbitBody(starBase)->GetIOrbitBody()->cultureInfo;
+    const auto rates = [&info] {
+        return std::vector<float>{info.cultureRatePerConnectionPerPlayer[0], info.cultureRatePerConnectionPerPlayer[1]};
+    };
+
+    // Each completed stage recomputes the body's rates: a lone source keeps
+    // its whole rate (the body has no phase lanes, neither player research).
+    Complete(Trade(), 1);
+    EXPECT_EQ(info.highestCultureRatePlayerIndex, 0);
+    EXPECT_EQ(rates(), (std::vector<float>{2.0f, 0.0f}));
+    // A rival's star base at the stage spreading 3 leads, less the 2 of
+    // the first.
+    Complete(TradeOf(*rival), 2);
+    EXPECT_EQ(info.highestCultureRatePlayerIndex, 1);
+    EXPECT_EQ(rates(), (std::vector<float>{0.0f, 1.0f}));
+    // A destroyed star base spreads nothing: the rival spreads its whole
+    // rate.
+    Damage().DestroyBy(nullptr, true);
+    EXPECT_EQ(rates(), (std::vector<float>{0.0f, 3.0f}));
 }
 
 // --- Destruction ------------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "facets/presentation/MeshChangeEffect.h"
 #include "facets/ModifierRule.h"
 #include "facets/IPlayer.h"
+#include "facets/planets/culture/OrbitBodyCulture.h"
 #include "facets/planets/state/OrbitBodyName.h"
 #include "facets/production/MeshChoice.h"
 #include "facets/trade/CargoShipSpawning.h"
@@ -160,6 +161,12 @@ void StarBase::OnTradeIncomeCrossed(bool)
 {
     if (PlayerFacet* player = GetOwnerPlayerFacet(this))
         player->entities.OnTradePortMembershipChanged(*this);
+}
+
+void StarBase::OnCultureSpreadChanged()
+{
+    if (Entity* body = GetEntityOrbitBody(this))
+        UpdateCultureRates(*body);
 }
 
 void StarBase::OnPlayerIndexChanged(int32_t, bool)

@@ -234,6 +234,8 @@ protected:
     // definition faces it to its orbit body.
     void UpdateAfterUpgrades(float dt) override;
     void OnTradeIncomeCrossed(bool nowTrading) override;
+    // A culture source at the orbit body changed: its rates again.
+    void OnCultureSpreadChanged() override;
     // The squads follow the owner.
     void OnPlayerIndexChanged(int32_t oldPlayerIndex, bool flag) override;
     const Mesh* HangarMesh() const override { return mesh_.Get(); }
