@@ -11,6 +11,13 @@
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefName.h"
 #include "entity/types/StarBase.h"
+#include "foundation/math/Vector3.h"
+#include "facets/movement/ISpatial.h"
+#include "facets/movement/IMove.h"
+#include "facets/movement/IRigidBody.h"
+#include "facets/movement/IShipPhysicsDefinition.h"
+#include "facets/movement/IShipPhysics.h"
+#include "entity/types/definitions/StarBaseDef.h"
 #include "facets/DebugBuildSwitches.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/PlayerMiscStat.h"
@@ -52,6 +59,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -1154,6 +1162,74 @@ TEST_F(StarBaseWorld, ItsTradeStagesMakeItATradePortOfItsOwnersNetwork)
     starBase->GetIPlayerOwned()->SetPlayerIndex(1, false);
     EXPECT_FALSE(Owner().entities.ownedTradePorts.Contains(starBase));
     EXPECT_TRUE(scenario.PlayerAt(1).entities.ownedTradePorts.Contains(starBase));
+}
+
+// --- Under its own power: an outpost given a drive is ordered to a point ------------------------
+
+// The point, from the planet; the outpost starts 2000 units from it.
+const Vector3 kStarBaseDrivePoint{6000.0f, 0.0f, 3000.0f};
+constexpr int32_t kDriveTicks = 3000;
+constexpr int32_t kDriveSaveTick = 300;
+
+const std::vector<TracePoint>& DriveTrace()
+{
+    static const std::vector<TracePoint> pinned = {
+        {0, -1824145743},   {100, -1833374299}, {200, 1280683767},   {300, 1365928265},   {400, 1006521359},
+        {500, -1414306733}, {600, -809394724},  {700, 1685072000},   {800, 565295803},    {900, -2071893238},
+        {1000, 285000064},  {1100, 1394003377}, {1200, 1512041590},  {1300, -454037992},  {1400, -592193746},
+        {1500, 576500701},  {1600, 1978887617}, {1700, -1347643863}, {1800, -1516776719}, {1900, 1686869848},
+        {2000, 1959770642}, {2100, -983041596}, {2200, -397976943},  {2300, 1627401330},  {2400, 1775128374},
+        {2500, -1746792816}, {2600, 1008834709}, {2700, 277661636},  {2800, -1981949470}, {2900, 1840984970}};
+    return pinned;
+}
+
+class DrivenStarBase : public StarBaseWorld {
+protected:
+    void SetUp() override
+    {
+        StarBaseWorld::SetUp();
+        // This scenario's own definition: the outposts of the data files
+        // do not move.
+        IShipPhysicsDefinition& drive = static_cast<StarBaseDef&>(*starBase->definition).shipPhysicsDefinition;
+        drive.maxAccelerationLinear = 100.0f;
+        drive.maxDecelerationLinear = 100.0f;
+        drive.maxSpeedLinear = 300.0f;
+        starBase->GetIOrder()->IssueMoveArbitraryOrder(planet, kStarBaseDrivePoint, IOrder::kReplaceAndLeaveFormation);
+    }
+    float DistanceToThePoint() const
+    {
+        const GalaxyPosition point = planet->GetISpatial()->GetBasis().position.Offset(kStarBaseDrivePoint);
+        return Vector3Length(point.GetOffsetTo(starBase->GetISpatial()->GetBasis().position));
+    }
+    void RunThroughASave(bool binary)
+    {
+        scenario.RunTicks(kDriveSaveTick);
+        ASSERT_TRUE(scenario.Reload(binary));
+        scenario.RunTicks(kDriveTicks - kDriveSaveTick);
+        EXPECT_EQ(scenario.Trace(), DriveTrace());
+    }
+};
+
+TEST_F(DrivenStarBase, ItFliesToThePointAndStopsThere)
+{
+    EXPECT_EQ(starBase->GetIShipPhysics()->GetArrivalTolerance(), 0.25f * starBase->GetISpatial()->GetRadius());
+    const float start = DistanceToThePoint();
+    scenario.RunTicks(kDriveTicks);
+    EXPECT_TRUE(starBase->GetIMove()->IsEmpty());
+    EXPECT_LT(DistanceToThePoint(), std::max(100.0f, starBase->GetIShipPhysics()->GetArrivalTolerance()));
+    EXPECT_LT(DistanceToThePoint(), start);
+    EXPECT_EQ(Vector3Length(starBase->GetIRigidBody()->LinearVelocity()), 0.0f);
+    EXPECT_EQ(scenario.Trace(), DriveTrace());
+}
+
+TEST_F(DrivenStarBase, ItFliesOnAlikeThroughASaveInText)
+{
+    RunThroughASave(false);
+}
+
+TEST_F(DrivenStarBase, ItFliesOnAlikeThroughASaveInBinary)
+{
+    RunThroughASave(true);
 }
 
 } // namespace

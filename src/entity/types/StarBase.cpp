@@ -57,6 +57,9 @@ StarBase::StarBase(EntityDef& definition)
       IBuildOverTime(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).buildOverTimeDefinition),
       IBuildEffectHolder(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).buildEffects),
       IChild(static_cast<Entity&>(*this)),
+      ShipMotion(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).rigidBodyDefinition,
+                 static_cast<StarBaseDef&>(definition).shipPhysicsDefinition,
+                 static_cast<StarBaseDef&>(definition).shieldDefinition),
       IDamage(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).damageDefinition),
       IFormationMember(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).formationMemberDefinition,
                        0.0f),
@@ -417,6 +420,9 @@ void StarBase::ArchiveState(Fields& fields)
     fields(u"totalTimeElapsed", explosion_.elapsed);
     if constexpr (Fields::kReading)
         explosion_.CheckLoadedState(u"StarBase", !Def().explosionName.name.View().empty());
+    ArchiveMoveQueue(fields);
+    fields(GetPhysicsState());
+    fields(static_cast<IRigidBody&>(*this));
     ArchiveFormationMember(fields);
 }
 
@@ -444,6 +450,9 @@ int32_t StarBase::ComputeSum()
         .Add(GetWeaponCount(*this))
         .Add(explosion_.ComputeStateCheckSum())
         .AddWords(orbitVelocity)
+        .Add(IRigidBody::ComputeCheckSum())
+        .Add(IMove::ComputeCheckSum())
+        .Add(GetPhysicsState().ComputeCheckSum())
         .Add(IFormationMember::ComputeCheckSum())
         .Value();
 }
@@ -459,7 +468,8 @@ void StarBase::PrintSums(OpenedFile* file)
                IDamage::ComputeCheckSum(), ComputeStringCheckSum(name.text),
                CheckSumTotal().AddWords(orbitVelocity).Value(), IOrder::ComputeCheckSum(), GetPlayerIndex(),
                ISpatial::ComputeCheckSum(), IScuttle::ComputeCheckSum(), IStats::ComputeCheckSum(),
-               ISquadOwner::ComputeCheckSum(), GetController().ComputeCheckSum(), GetWeaponCount(*this), 0, 0, 0,
+               ISquadOwner::ComputeCheckSum(), GetController().ComputeCheckSum(), GetWeaponCount(*this),
+               IMove::ComputeCheckSum(), GetPhysicsState().ComputeCheckSum(), IRigidBody::ComputeCheckSum(),
                IFormationMember::ComputeCheckSum());
     FilePrintf(file, u"ISB:%d\n", UpgradeIdSum());
 }
