@@ -58,6 +58,7 @@
 #include "galaxy/RenderBases.h"
 #include "galaxy/ShipSpawner.h"
 #include "galaxy/SpaceMineSystem.h"
+#include "galaxy/StarBaseCultureSources.h"
 #include "galaxy/StarBaseSystem.h"
 #include "media/scene/SkyboxRenderer.h"
 #include "media/sound/MusicSystem.h"
@@ -124,6 +125,7 @@ Galaxy::Galaxy(EntityPool& pool)
     InstallRetreatSearch();
     InstallPlayerBuffLink();
     InstallGalaxyBuffActions();
+    InstallStarBaseCultureSources();
 }
 
 Galaxy::~Galaxy()

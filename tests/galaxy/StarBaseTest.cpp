@@ -11,6 +11,13 @@
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefName.h"
 #include "entity/types/StarBase.h"
+#include "foundation/math/Vector3.h"
+#include "facets/movement/ISpatial.h"
+#include "facets/movement/IMove.h"
+#include "facets/movement/IRigidBody.h"
+#include "facets/movement/IShipPhysicsDefinition.h"
+#include "facets/movement/IShipPhysics.h"
+#include "entity/types/definitions/StarBaseDef.h"
 #include "facets/DebugBuildSwitches.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/PlayerMiscStat.h"
@@ -28,6 +35,9 @@
 #include "facets/constants/GameplayConstants.h"
 #include "facets/events/GameEventType.h"
 #include "facets/movement/IChild.h"
+#include "facets/production/StarBaseUpgradeStageDef.h"
+#include "facets/planets/OrbitBodyCultureInfo.h"
+#include "facets/movement/IOrbitBody.h"
 #include "facets/planets/state/IPlanet.h"
 #include "facets/production/IBuildOverTime.h"
 #include "facets/production/IResearchSubject.h"
@@ -49,6 +59,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -540,10 +551,26 @@ TEST_F(StarBaseWorld, FinishedConstructionAddsHalfTheAntimatterAndTellsTheLocalO
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].type, GameEventType::ModuleComplete);
     EXPECT_EQ(events[0].focusEntity, starBase);
+    // An unnamed planet shows its type's name.
+    EXPECT_EQ(events[0].contextString.View(), u" is complete at Terran.");
     // Another player's star base tells nobody.
     starBase->GetIPlayerOwned()->SetPlayerIndex(1, false);
     static_cast<StarBase&>(*starBase).OnConstructionFinished();
     EXPECT_EQ(StarBaseEvents(recorded).size(), 1u);
+}
+
+TEST_F(StarBaseWorld, ItsMessagesNameItAndTheNameGivenToItsOrbitBody)
+{
+    TestKit::RecordedGameEvents recorded;
+    starBase->GetIName()->SetName(u"Vigil");
+    planet->GetIName()->SetName(u"Aster");
+    static_cast<StarBase&>(*starBase).OnConstructionFinished();
+    Damage().DestroyBy(nullptr, true);
+    const std::vector<GameEvent> events = StarBaseEvents(recorded);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].contextString.View(), u"Vigil is complete at Aster.");
+    EXPECT_EQ(events[1].contextString.View(), u"Star base Vigil lost");
+    EXPECT_EQ(events[1].secondaryString.View(), u"It fell at Aster.");
 }
 
 TEST_F(StarBaseWorld, ItsValueIsTheUpgradesStagesWithTheRunningOneByWhatIsLeft)
@@ -664,6 +691,44 @@ TEST_F(StarBaseUnderConstruction, TheShownProgressRunsOneStepBehind)
     EXPECT_FLOAT_EQ(Building().GetConstructionPerc(), 2.0f * first);
 }
 
+// --- Culture ------------------------------------------------------------------------------------
+
+TEST_F(StarBaseWorld, ItsUpgradesCultureSpreadsFromItsOrbitBodyAgainstTheRivalsStarBases)
+{
+    // The trade line's stages spread culture, here only: the definitions
+    // are this scenario's own.
+    const auto setSpread = [this](int32_t stage, float rate) {
+        const_cast<StarBaseUpgradeStageDef&>(*Trade().GetStageDef(stage))
+            .properties[static_cast<int32_t>(Property::CultureSpreadRate)] = rate;
+    };
+    setSpread(1, 2.0f);
+    setSpread(2, 3.0f);
+    Entity* rivalBuilder = scenario.PlaceShip(u"FrigateLancer", *planet, {-2000.0f, 0.0f, 0.0f}, 1);
+    scenario.Flush();
+    Entity* rival = scenario.BuildStarBase(starBaseName, *rivalBuilder);
+    scenario.Flush();
+    rival->GetIBuildOverTime()->CompleteConstructionNow(GetEntityPlayer(*rival));
+    const OrbitBodyCultureInfo& info = GetEntityOrbitBody(starBase)->GetIOrbitBody()->cultureInfo;
+    const auto rates = [&info] {
+        return std::vector<float>{info.cultureRatePerConnectionPerPlayer[0], info.cultureRatePerConnectionPerPlayer[1]};
+    };
+
+    // Each completed stage recomputes the body's rates: a lone source keeps
+    // its whole rate (the body has no phase lanes, neither player research).
+    Complete(Trade(), 1);
+    EXPECT_EQ(info.highestCultureRatePlayerIndex, 0);
+    EXPECT_EQ(rates(), (std::vector<float>{2.0f, 0.0f}));
+    // A rival's star base at the stage spreading 3 leads, less the 2 of
+    // the first.
+    Complete(TradeOf(*rival), 2);
+    EXPECT_EQ(info.highestCultureRatePlayerIndex, 1);
+    EXPECT_EQ(rates(), (std::vector<float>{0.0f, 1.0f}));
+    // A destroyed star base spreads nothing: the rival spreads its whole
+    // rate.
+    Damage().DestroyBy(nullptr, true);
+    EXPECT_EQ(rates(), (std::vector<float>{0.0f, 3.0f}));
+}
+
 // --- Destruction ------------------------------------------------------------------------------
 
 TEST_F(StarBaseWorld, ADestroyedStarBasePaysItsWorthAndTakesItsUpgradesWithIt)
@@ -681,7 +746,7 @@ TEST_F(StarBaseWorld, ADestroyedStarBasePaysItsWorthAndTakesItsUpgradesWithIt)
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].type, GameEventType::PlayerStarbaseLost);
     EXPECT_EQ(events[0].contextString.View(), u"Star base  lost");
-    EXPECT_EQ(events[0].secondaryString.View(), u"It fell at .");
+    EXPECT_EQ(events[0].secondaryString.View(), u"It fell at Terran.");
     EXPECT_EQ(events[0].focusEntity, planet);
     scenario.RunTicks(100);
     for (const int32_t id : upgrades)
@@ -1097,6 +1162,74 @@ TEST_F(StarBaseWorld, ItsTradeStagesMakeItATradePortOfItsOwnersNetwork)
     starBase->GetIPlayerOwned()->SetPlayerIndex(1, false);
     EXPECT_FALSE(Owner().entities.ownedTradePorts.Contains(starBase));
     EXPECT_TRUE(scenario.PlayerAt(1).entities.ownedTradePorts.Contains(starBase));
+}
+
+// --- Under its own power: an outpost given a drive is ordered to a point ------------------------
+
+// The point, from the planet; the outpost starts 2000 units from it.
+const Vector3 kStarBaseDrivePoint{6000.0f, 0.0f, 3000.0f};
+constexpr int32_t kDriveTicks = 3000;
+constexpr int32_t kDriveSaveTick = 300;
+
+const std::vector<TracePoint>& DriveTrace()
+{
+    static const std::vector<TracePoint> pinned = {
+        {0, -1824145743},   {100, -1833374299}, {200, 1280683767},   {300, 1365928265},   {400, 1006521359},
+        {500, -1414306733}, {600, -809394724},  {700, 1685072000},   {800, 565295803},    {900, -2071893238},
+        {1000, 285000064},  {1100, 1394003377}, {1200, 1512041590},  {1300, -454037992},  {1400, -592193746},
+        {1500, 576500701},  {1600, 1978887617}, {1700, -1347643863}, {1800, -1516776719}, {1900, 1686869848},
+        {2000, 1959770642}, {2100, -983041596}, {2200, -397976943},  {2300, 1627401330},  {2400, 1775128374},
+        {2500, -1746792816}, {2600, 1008834709}, {2700, 277661636},  {2800, -1981949470}, {2900, 1840984970}};
+    return pinned;
+}
+
+class DrivenStarBase : public StarBaseWorld {
+protected:
+    void SetUp() override
+    {
+        StarBaseWorld::SetUp();
+        // This scenario's own definition: the outposts of the data files
+        // do not move.
+        IShipPhysicsDefinition& drive = static_cast<StarBaseDef&>(*starBase->definition).shipPhysicsDefinition;
+        drive.maxAccelerationLinear = 100.0f;
+        drive.maxDecelerationLinear = 100.0f;
+        drive.maxSpeedLinear = 300.0f;
+        starBase->GetIOrder()->IssueMoveArbitraryOrder(planet, kStarBaseDrivePoint, IOrder::kReplaceAndLeaveFormation);
+    }
+    float DistanceToThePoint() const
+    {
+        const GalaxyPosition point = planet->GetISpatial()->GetBasis().position.Offset(kStarBaseDrivePoint);
+        return Vector3Length(point.GetOffsetTo(starBase->GetISpatial()->GetBasis().position));
+    }
+    void RunThroughASave(bool binary)
+    {
+        scenario.RunTicks(kDriveSaveTick);
+        ASSERT_TRUE(scenario.Reload(binary));
+        scenario.RunTicks(kDriveTicks - kDriveSaveTick);
+        EXPECT_EQ(scenario.Trace(), DriveTrace());
+    }
+};
+
+TEST_F(DrivenStarBase, ItFliesToThePointAndStopsThere)
+{
+    EXPECT_EQ(starBase->GetIShipPhysics()->GetArrivalTolerance(), 0.25f * starBase->GetISpatial()->GetRadius());
+    const float start = DistanceToThePoint();
+    scenario.RunTicks(kDriveTicks);
+    EXPECT_TRUE(starBase->GetIMove()->IsEmpty());
+    EXPECT_LT(DistanceToThePoint(), std::max(100.0f, starBase->GetIShipPhysics()->GetArrivalTolerance()));
+    EXPECT_LT(DistanceToThePoint(), start);
+    EXPECT_EQ(Vector3Length(starBase->GetIRigidBody()->LinearVelocity()), 0.0f);
+    EXPECT_EQ(scenario.Trace(), DriveTrace());
+}
+
+TEST_F(DrivenStarBase, ItFliesOnAlikeThroughASaveInText)
+{
+    RunThroughASave(false);
+}
+
+TEST_F(DrivenStarBase, ItFliesOnAlikeThroughASaveInBinary)
+{
+    RunThroughASave(true);
 }
 
 } // namespace

@@ -12,6 +12,8 @@
 #include "facets/presentation/MeshChangeEffect.h"
 #include "facets/ModifierRule.h"
 #include "facets/IPlayer.h"
+#include "facets/planets/culture/OrbitBodyCulture.h"
+#include "facets/planets/state/OrbitBodyName.h"
 #include "facets/production/MeshChoice.h"
 #include "facets/trade/CargoShipSpawning.h"
 #include "files/OpenedFile.h"
@@ -55,6 +57,9 @@ StarBase::StarBase(EntityDef& definition)
       IBuildOverTime(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).buildOverTimeDefinition),
       IBuildEffectHolder(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).buildEffects),
       IChild(static_cast<Entity&>(*this)),
+      ShipMotion(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).rigidBodyDefinition,
+                 static_cast<StarBaseDef&>(definition).shipPhysicsDefinition,
+                 static_cast<StarBaseDef&>(definition).shieldDefinition),
       IDamage(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).damageDefinition),
       IFormationMember(static_cast<Entity&>(*this), static_cast<StarBaseDef&>(definition).formationMemberDefinition,
                        0.0f),
@@ -113,10 +118,10 @@ void StarBase::OnConstructionFinished()
 {
     Entity* body = GetEntityOrbitBody(this);
     if (body && IsOwnedByLocalPlayer(this)) {
-        // The orbit body's name joins when orbit bodies have display names.
         PostGameEvent(GameEvent::ConstructWithFocusEntity(
             GameEventType::ModuleComplete,
-            FormatGameMessage(u"IDS_GAMEMESSAGE_MODULECOMPLETE", GetDisplayName(), u"").View(),
+            FormatGameMessage(u"IDS_GAMEMESSAGE_MODULECOMPLETE", GetDisplayName(), GetOrbitBodyDisplayName(body))
+                .View(),
             this));
     }
     AddAntiMatter(GetMaxAntiMatter() * 0.5f);
@@ -159,6 +164,12 @@ void StarBase::OnTradeIncomeCrossed(bool)
 {
     if (PlayerFacet* player = GetOwnerPlayerFacet(this))
         player->entities.OnTradePortMembershipChanged(*this);
+}
+
+void StarBase::OnCultureSpreadChanged()
+{
+    if (Entity* body = GetEntityOrbitBody(this))
+        UpdateCultureRates(*body);
 }
 
 void StarBase::OnPlayerIndexChanged(int32_t, bool)
@@ -254,11 +265,10 @@ void StarBase::OnDestroyed(Entity* killer)
         OnCultureSpreadChanged();
     if (!IsOwnedByLocalPlayer(this))
         return;
-    // The orbit body's name joins when orbit bodies have display names.
     Entity* body = GetEntityOrbitBody(this);
     const GameEvent::Text title = FormatGameMessage(u"IDS_GAMEMESSAGE_PLAYERSTARBASELOST", GetDisplayName());
     const GameEvent::Text details =
-        FormatGameMessage(u"IDS_GAMEMESSAGE_PLAYERSTARBASELOSTDETAILS", u"");
+        FormatGameMessage(u"IDS_GAMEMESSAGE_PLAYERSTARBASELOSTDETAILS", GetOrbitBodyDisplayName(body));
     PostGameEvent(
         GameEvent::ConstructWithTwoStrings(details.View(), GameEventType::PlayerStarbaseLost, title.View(), body));
 }
@@ -410,6 +420,9 @@ void StarBase::ArchiveState(Fields& fields)
     fields(u"totalTimeElapsed", explosion_.elapsed);
     if constexpr (Fields::kReading)
         explosion_.CheckLoadedState(u"StarBase", !Def().explosionName.name.View().empty());
+    ArchiveMoveQueue(fields);
+    fields(GetPhysicsState());
+    fields(static_cast<IRigidBody&>(*this));
     ArchiveFormationMember(fields);
 }
 
@@ -437,6 +450,9 @@ int32_t StarBase::ComputeSum()
         .Add(GetWeaponCount(*this))
         .Add(explosion_.ComputeStateCheckSum())
         .AddWords(orbitVelocity)
+        .Add(IRigidBody::ComputeCheckSum())
+        .Add(IMove::ComputeCheckSum())
+        .Add(GetPhysicsState().ComputeCheckSum())
         .Add(IFormationMember::ComputeCheckSum())
         .Value();
 }
@@ -452,7 +468,8 @@ void StarBase::PrintSums(OpenedFile* file)
                IDamage::ComputeCheckSum(), ComputeStringCheckSum(name.text),
                CheckSumTotal().AddWords(orbitVelocity).Value(), IOrder::ComputeCheckSum(), GetPlayerIndex(),
                ISpatial::ComputeCheckSum(), IScuttle::ComputeCheckSum(), IStats::ComputeCheckSum(),
-               ISquadOwner::ComputeCheckSum(), GetController().ComputeCheckSum(), GetWeaponCount(*this), 0, 0, 0,
+               ISquadOwner::ComputeCheckSum(), GetController().ComputeCheckSum(), GetWeaponCount(*this),
+               IMove::ComputeCheckSum(), GetPhysicsState().ComputeCheckSum(), IRigidBody::ComputeCheckSum(),
                IFormationMember::ComputeCheckSum());
     FilePrintf(file, u"ISB:%d\n", UpgradeIdSum());
 }

@@ -18,12 +18,14 @@
 // orbit body.
 //
 // It keeps a formation slot and the orbit velocity its parent gives it
-// (star bases do not orbit by themselves). Still to join as their facets
-// are built: moving under its own power, shields, sounds and the
+// (star bases do not orbit by themselves), and moves under its own power
+// as far as its ship physics lets it, with a ship's collision shapes and
+// shield. Still to join as their facets are built: sounds and the
 // interface's facets.
 
 #include "entity/model/Entity.h"
 #include "entity/types/bases/AbilityHolder.h"
+#include "entity/types/bases/ShipMotion.h"
 #include "entity/types/bases/StarBaseHangar.h"
 #include "entity/types/bases/UnitPresentation.h"
 #include "entity/types/bases/StructureArmament.h"
@@ -73,6 +75,7 @@ class StarBase final : public Entity,
                        public ICheckSum,
                        public IChild,
                        public ICultureRepel,
+                       public ShipMotion,
                        public IDamage,
                        public IFormationMember,
                        public IName,
@@ -108,6 +111,7 @@ public:
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
     TARV_ENTITY_ANSWERS(IChild, GetIChild)
     TARV_ENTITY_ANSWERS(ICultureRepel, GetICultureRepel)
+    TARV_SHIP_MOTION_ANSWERS
     TARV_ENTITY_ANSWERS(IDamage, GetIDamage)
     TARV_ENTITY_ANSWERS(IFormationMember, GetIFormationMember)
     TARV_ENTITY_ANSWERS(IName, GetIName)
@@ -234,6 +238,8 @@ protected:
     // definition faces it to its orbit body.
     void UpdateAfterUpgrades(float dt) override;
     void OnTradeIncomeCrossed(bool nowTrading) override;
+    // A culture source at the orbit body changed: its rates again.
+    void OnCultureSpreadChanged() override;
     // The squads follow the owner.
     void OnPlayerIndexChanged(int32_t oldPlayerIndex, bool flag) override;
     const Mesh* HangarMesh() const override { return mesh_.Get(); }

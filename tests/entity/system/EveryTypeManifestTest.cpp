@@ -107,8 +107,10 @@ TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsOnlyNamesNoFixtureH
         u"Failed to find data file 'SpaceMine_Proximity.mesh'. (SubPath = Mesh)\n",
         u"Could not find Mesh: SpaceMine_Proximity\n",
         u"ExplosionEffectGroup 'ExplosionSpaceMine' not found.",
-        // The star base's turning sound and explosion.
+        // The star base's turning sound, shield and explosion.
         u"Sound not found: Effect_StarBaseRotate",
+        u"Failed to find data file 'Shield_StarBaseCitadel.mesh'. (SubPath = Mesh)\n",
+        u"Could not find Mesh: Shield_StarBaseCitadel\n",
         u"ExplosionEffectGroup 'ExplosionStarBase' not found.",
         u"Failed to find data file 'StarBase_Citadel.mesh'. (SubPath = Mesh)\n",
         u"Could not find Mesh: StarBase_Citadel\n",

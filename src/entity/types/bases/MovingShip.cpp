@@ -25,15 +25,14 @@ constexpr int32_t kShipRenderPeriod = 10;
 MovingShip::MovingShip(EntityDef& definition, const MovingShipParts& parts, const MovingShipOrderParts& orderParts)
     : Entity(definition), IAttacker(static_cast<Entity&>(*this), parts.attacker, true),
       IBombPlanet(static_cast<Entity&>(*this), parts.bomb),
-      IChild(static_cast<Entity&>(*this)), ICollidable(static_cast<Entity&>(*this)),
+      IChild(static_cast<Entity&>(*this)),
+      ShipMotion(static_cast<Entity&>(*this), parts.rigidBody, parts.physics, parts.shield),
       IDamage(static_cast<Entity&>(*this), parts.damage),
       IFleetMember(static_cast<Entity&>(*this), orderParts.fleetMember),
       IFormationMember(static_cast<Entity&>(*this), orderParts.formationMember, orderParts.slotCount),
-      IHyperspace(static_cast<Entity&>(*this)), IMove(static_cast<Entity&>(*this)),
+      IHyperspace(static_cast<Entity&>(*this)),
       IOrder(static_cast<Entity&>(*this)), IParent(static_cast<Entity&>(*this)),
-      OwnedByPlayer(static_cast<Entity&>(*this)), IRigidBody(static_cast<Entity&>(*this), parts.rigidBody),
-      IShield(parts.shield),
-      IShipPhysics(static_cast<Entity&>(*this), parts.physics), IWeaponOwner(static_cast<Entity&>(*this)),
+      OwnedByPlayer(static_cast<Entity&>(*this)), IWeaponOwner(static_cast<Entity&>(*this)),
       IRender(static_cast<Entity&>(*this), &parts.render, kShipRenderPeriod), meshes_(parts.meshes)
 {
 }

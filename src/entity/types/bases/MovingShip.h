@@ -7,22 +7,18 @@
 // class-specific facets itself; the facets of later issues join both.
 
 #include "entity/model/Entity.h"
+#include "entity/types/bases/ShipMotion.h"
 #include "facets/ICheckSum.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/combat/IAttacker.h"
 #include "facets/combat/IBombPlanet.h"
 #include "facets/combat/IDamage.h"
-#include "facets/combat/IShield.h"
 #include "facets/combat/IStats.h"
 #include "facets/combat/IWeaponOwner.h"
 #include "facets/movement/IChild.h"
-#include "facets/movement/ICollidable.h"
 #include "facets/movement/IHyperspace.h"
-#include "facets/movement/IMove.h"
 #include "facets/movement/IOrbiter.h"
 #include "facets/movement/IParent.h"
-#include "facets/movement/IRigidBody.h"
-#include "facets/movement/IShipPhysics.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/orders/IFleet.h"
 #include "facets/orders/IFormation.h"
@@ -74,19 +70,15 @@ class MovingShip : public Entity,
                    public IBombPlanet,
                    public ICheckSum,
                    public IChild,
-                   public ICollidable,
+                   public ShipMotion,
                    public IDamage,
                    public IFleetMember,
                    public IFormationMember,
                    public IHyperspace,
-                   public IMove,
                    public IOrbiter,
                    public IOrder,
                    public IParent,
                    public OwnedByPlayer,
-                   public IRigidBody,
-                   public IShield,
-                   public IShipPhysics,
                    public ISpatial,
                    public ISpatialModification,
                    public IStats,
@@ -98,20 +90,16 @@ public:
     TARV_ENTITY_ANSWERS(IAttacker, GetIAttacker)
     TARV_ENTITY_ANSWERS(IBombPlanet, GetIBombPlanet)
     TARV_ENTITY_ANSWERS(IChild, GetIChild)
+    TARV_SHIP_MOTION_ANSWERS
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
-    TARV_ENTITY_ANSWERS(ICollidable, GetICollidable)
     TARV_ENTITY_ANSWERS(IDamage, GetIDamage)
-    TARV_ENTITY_ANSWERS(IShield, GetIShield)
     TARV_ENTITY_ANSWERS(IFleetMember, GetIFleetMember)
     TARV_ENTITY_ANSWERS(IFormationMember, GetIFormationMember)
     TARV_ENTITY_ANSWERS(IHyperspace, GetIHyperspace)
-    TARV_ENTITY_ANSWERS(IMove, GetIMove)
     TARV_ENTITY_ANSWERS(IOrbiter, GetIOrbiter)
     TARV_ENTITY_ANSWERS(IOrder, GetIOrder)
     TARV_ENTITY_ANSWERS(IParent, GetIParent)
     TARV_ENTITY_ANSWERS(IPlayerOwned, GetIPlayerOwned)
-    TARV_ENTITY_ANSWERS(IRigidBody, GetIRigidBody)
-    TARV_ENTITY_ANSWERS(IShipPhysics, GetIShipPhysics)
     TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)
     TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
     TARV_ENTITY_ANSWERS(IStats, GetIStats)
@@ -124,12 +112,6 @@ public:
     // The mesh's radius; 0 until a mesh is applied.
     float GetRadius() const override { return mesh_.Radius(); }
     GalaxyBasis& GetModifiableBasis() override { return basis_; }
-    // A quarter of the radius.
-    float GetArrivalTolerance() const override { return GetRadius() * 0.25f; }
-    Vector3 GetVelocity() const override { return LinearVelocity(); }
-    const Mesh* GetCollisionMesh() const override { return mesh_.Get(); }
-    // Not while an ability order forbids touching its target.
-    bool CanCollideWith(const Entity&) const override { return CanCollideWithOrderTarget(); }
 
     // Lists every mesh of the list with the mesh system once.
     void PreloadMeshes() override;
@@ -177,16 +159,6 @@ protected:
         fields(u"oldMeshNameIndex", meshIndex_);
         if constexpr (Fields::kReading)
             ApplyMeshIndex(meshIndex_);
-    }
-    // The move queue with its fail-safe, at its place in the state.
-    template <class Fields>
-    void ArchiveMoveQueue(Fields& fields)
-    {
-        if constexpr (Fields::kReading)
-            ReadQueue(fields.GetArchive());
-        else
-            WriteQueue(fields.GetArchive());
-        ArchiveFailSafe(fields);
     }
     // The fleet and formation memberships, at their place in the state.
     template <class Fields>

@@ -16,6 +16,7 @@
 #include "facets/movement/IParent.h"
 #include "facets/movement/MovementMath.h"
 #include "facets/planets/IPlanetConnection.h"
+#include "facets/planets/culture/CultureSourceCallback.h"
 #include "facets/planets/culture/ICultureRepel.h"
 #include "facets/planets/IPlanetModule.h"
 #include "facets/planets/IPlanetModuleDefinition.h"
@@ -92,6 +93,23 @@ void AddCultureModules(const Entity& body, FloatPerNormalPlayerArray& sourceRate
     }
 }
 
+// Each player's star bases at the body, by their upgrades'
+// "CultureSpreadRate".
+void AddStarBases(const Entity& body, FloatPerNormalPlayerArray& sourceRates)
+{
+    const CultureSourceCallback& sources = GetCultureSources();
+    for (int32_t player = 0; player < kNormalPlayerCount; ++player) {
+        const EntityList* starBases = sources.GetOwnedStarBases(body, player);
+        if (!starBases)
+            continue;
+        for (const Entity* starBase : *starBases) {
+            if (starBase)
+                sourceRates[player] += GetCultureSourceRate(body, starBase, player,
+                                                            sources.GetStarBaseCultureSpreadRate(*starBase));
+        }
+    }
+}
+
 } // namespace
 
 float GetCultureSourceRate(const Entity& body, const Entity* source, int32_t ownerIndex, float raw)
@@ -109,11 +127,11 @@ float GetCultureSourceRate(const Entity& body, const Entity* source, int32_t own
 
 void UpdateCultureRates(Entity& body)
 {
-    // Star bases add their source rates here as their culture joins.
     FloatPerNormalPlayerArray sourceRates;
     for (float& rate : sourceRates.values)
         rate = 0.0f;
     AddCultureModules(body, sourceRates);
+    AddStarBases(body, sourceRates);
     AddCultureSpreadBuffs(body, sourceRates);
     SetCultureRates(body, sourceRates);
 }

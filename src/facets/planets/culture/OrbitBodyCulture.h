@@ -17,7 +17,8 @@ class Entity;
 // "AdditiveCultureSpreadPerc" bonus and the source owner's
 // "CultureSpreadRateAdjustment"; 0 for a dead source.
 float GetCultureSourceRate(const Entity& body, const Entity* source, int32_t ownerIndex, float raw);
-// Recomputes the body's rates from its sources.
+// Recomputes the body's rates from its sources: its finished culture
+// modules, its players' star bases and its buffs' "CultureSpread".
 void UpdateCultureRates(Entity& body);
 // The body's rates from the sources' rates per player: divided among the
 // phase lanes, and only the strongest player's kept (ties to the lower
