@@ -28,6 +28,7 @@
 #include "facets/production/IShipBuilder.h"
 #include "facets/units/IModuleConstructor.h"
 #include "foundation/GameClock.h"
+#include "foundation/text/Utf.h"
 #include "player/PlayerFacet.h"
 #include "support/FakeBuffActions.h"
 #include "support/GalaxyScenario.h"
@@ -342,7 +343,9 @@ TEST_F(PlanetModulesWorld, OfFiveMinesQueuedTogetherOnlyTheLastToFinishReports)
     }
     for (Entity* each : mines)
         each->GetIBuildOverTime()->CompleteConstructionNow(scenario.World().GetPlayerEntity(0));
-    EXPECT_EQ(events.Texts(GameEventType::ModuleComplete).size(), 1u);
+    const std::vector<std::u16string> texts = events.Texts(GameEventType::ModuleComplete);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_TRUE(texts[0].ends_with(u" is complete at Terran.")) << ToUtf8(texts[0]);
     EXPECT_EQ(events.events.back().type, GameEventType::ModuleComplete);
     // One completed for another player tells the local player nothing.
     Own(1);

@@ -15,6 +15,7 @@
 #include "facets/planets/culture/OrbitBodyCulture.h"
 #include "facets/planets/features/PlanetModules.h"
 #include "facets/planets/state/IPlanet.h"
+#include "facets/planets/state/OrbitBodyName.h"
 #include "facets/presentation/MeshChangeEffect.h"
 #include "facets/production/MeshChoice.h"
 #include "files/OpenedFile.h"
@@ -141,10 +142,11 @@ void PlanetModuleOrbit::OnBuildComplete(Entity* player)
     if (PlayerFacet* facet = GetPlayerFacet(player))
         facet->research.UpdateFieldLabCounts();
     if (IsOwnedByLocalPlayer(this) && !IsMessageHeldBack()) {
-        // The planet's name joins when orbit bodies have display names.
         PostGameEvent(GameEvent::ConstructWithFocusEntity(
             GameEventType::ModuleComplete,
-            FormatGameMessage(u"IDS_GAMEMESSAGE_MODULECOMPLETE", GetScuttleName(), u"").View(), this));
+            FormatGameMessage(u"IDS_GAMEMESSAGE_MODULECOMPLETE", GetScuttleName(), GetOrbitBodyDisplayName(planet_))
+                .View(),
+            this));
     }
     UpdatePlanetCulture();
     SetAntiMatter(GetMaxAntiMatter() * 0.5f);

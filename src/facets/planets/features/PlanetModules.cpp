@@ -42,6 +42,7 @@
 #include "facets/planets/features/PlanetFeatureHost.h"
 #include "facets/planets/features/PlanetResources.h"
 #include "facets/planets/state/IPlanet.h"
+#include "facets/planets/state/OrbitBodyName.h"
 #include "facets/production/IBuildOverTime.h"
 #include "facets/production/IBuildOverTimeDefinition.h"
 #include "facets/units/IModuleConstructor.h"
@@ -429,10 +430,10 @@ Entity* PlanetModules::CreateModule(const GalaxyPosition& position, Entity* aste
     RecordTutorialEvent(planet.galaxy, TutorialEvent::ModuleCreated, name, owner);
     if (definition && definition->planetModuleRoleType == PlanetModuleRoleType::CANNON &&
         owner != planet.galaxy->GetLocalPlayerIndex()) {
-        // The planet's name joins when orbit bodies have display names.
         PostGameEvent(GameEvent::ConstructWithFocusEntity(
             GameEventType::CannonUnderConstruction,
-            FormatGameMessage(u"IDS_GAMEMESSAGE_CANNONUNDERCONSTRUCTION", u"").View(), module));
+            FormatGameMessage(u"IDS_GAMEMESSAGE_CANNONUNDERCONSTRUCTION", GetOrbitBodyDisplayName(&planet)).View(),
+            module));
     }
     if (spawnExtras)
         SpawnExtraModules(name, position);
