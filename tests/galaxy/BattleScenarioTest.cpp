@@ -71,6 +71,9 @@ struct Battle {
 
 Battle BuildBattle(GalaxyScenario& scenario)
 {
+    // The lancers play the data's "ShipBurst".
+    EXPECT_TRUE(scenario.LoadExplosions());
+    scenario.NameFrigateExplosion(u"FrigateLancer", u"ShipBurst");
     scenario.PlaceTravellingPlayers(2);
     for (int32_t index = 0; index < 2; ++index)
         scenario.PlayerAt(index).Race()->shieldData = PlayerShieldData();
@@ -196,12 +199,14 @@ TEST(BattleScenario, ASaveAndLoadMidBattleChangesNothing)
 // line, looking at the planet, and a frame is drawn every 10 ticks on the
 // recording devices. The frames of the golden file are those at its ticks.
 // The lancers' missiles flash "Impact_Missile" where they hit and sound
-// their hull and shield impacts; the cruisers' beams hum; both are heard
-// across the battle.
+// their hull and shield impacts; the cruisers' beams hum; a lancer lost
+// bursts into "Explosion_Ship" with its bang, is hidden half a second
+// later and leaves after a second; all are heard across the battle.
 constexpr int32_t kFrameTicks = 10;
 // The first frame, the first beams, the planet explored, a beam again,
-// the first missiles arriving, the second lancer lost, the third volley.
-constexpr int32_t kGoldenFrameTicks[] = {0, 10, 100, 330, 420, 490, 540};
+// the first missiles arriving, a lancer's explosion bursting, and the
+// lancer hidden with its debris thrown out.
+constexpr int32_t kGoldenFrameTicks[] = {0, 10, 100, 340, 440, 550, 600};
 const Vector3 kEyeFromPlanet{0.0f, 4000.0f, -9000.0f};
 
 // The live effects of each pool that holds any.
@@ -254,7 +259,19 @@ void AddBattleEffectData(TestKit::RenderBench& render)
     sparks.PipelineEffectID = kEffectParticleAdditive;
     sparks.SetTextureName(0, u"Spark");
     TestKit::AddParticleFile(render.root, "Impact_Missile", impact);
-    for (const char* texture : {"Spark", "BeamGlow", "BeamCore", "StarGlow", "PlanetGlow"})
+    // A lancer's death: a burst of flame for its explosion's first half
+    // second.
+    ParticleSimulationDefinition burst;
+    burst.TotalLifeTime = 0.5f;
+    auto& flames = static_cast<ParticleEmitter_Point&>(*burst.CreateEmitter(kParticleEmitterPoint));
+    flames.EmitRate = 30.0f;
+    flames.ParticleLifeTime = 0.4f;
+    flames.ParticleWidth = 200.0f;
+    flames.ParticleHeight = 200.0f;
+    flames.PipelineEffectID = kEffectParticleAdditive;
+    flames.SetTextureName(0, u"Flame");
+    TestKit::AddParticleFile(render.root, "Explosion_Ship", burst);
+    for (const char* texture : {"Spark", "Flame", "BeamGlow", "BeamCore", "StarGlow", "PlanetGlow"})
         render.root.AddFile(std::string("Textures/") + texture + ".dds", "image");
     render.root.AddFile("GameInfo/Corona.coronadata",
                         "\xEF\xBB\xBFTXT\r\nstarInfo\r\n\ttextureName \"StarGlow\"\r\n\tradiusMultiplier 2.000000\r\n"
@@ -268,7 +285,8 @@ void AddBattleEffectData(TestKit::RenderBench& render)
         render.root.AddFile(std::string("Mesh/") + nebula + ".mesh", starMesh);
 
     TestKit::SoundDataFiles sounds;
-    for (const std::u16string_view name : {u"IMPACT_MISSILEHULL", u"IMPACT_MISSILESHIELD", u"WEAPON_CRUISERBEAM"}) {
+    for (const std::u16string_view name :
+         {u"IMPACT_MISSILEHULL", u"IMPACT_MISSILESHIELD", u"WEAPON_CRUISERBEAM", u"EXPLOSION_SHIP"}) {
         SoundDataPool::EffectData record = TestKit::EffectRecord(name);
         record.threshold = 50000.0f;
         // The beam's hum lasts as long as the beam.

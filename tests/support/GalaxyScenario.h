@@ -87,6 +87,12 @@ public:
     GalaxyScenario(const GalaxyScenario&) = delete;
     GalaxyScenario& operator=(const GalaxyScenario&) = delete;
 
+    // The data folder's explosions, which the game holds until the
+    // scenario ends; false when they cannot be read.
+    bool LoadExplosions();
+    // The frigate definition plays the explosion group of the name.
+    void NameFrigateExplosion(std::u16string_view frigateDefinition, std::u16string_view group);
+
     Galaxy& World() { return *galaxy_; }
     EntitySystem& Definitions() { return definitions_; }
     EntityPool& Pool() { return pool_; }
@@ -205,6 +211,7 @@ private:
     PlanetData savedPlanetData_;
     std::unique_ptr<Galaxy> galaxy_;
     std::vector<TracePoint> trace_;
+    bool explosionsLoaded_ = false;
 };
 
 // The ids of a list's entities, in list order.

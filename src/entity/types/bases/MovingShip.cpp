@@ -59,6 +59,12 @@ void MovingShip::OnShipDestroyed(Entity* killer, StatType killKind, const Price&
     AwardSalvage(1.0f, price);
 }
 
+void MovingShip::DetachDeathVisuals()
+{
+    flair_.Stop();
+    StopPersistentDamageEffects(true);
+}
+
 MovingShip::~MovingShip() = default;
 
 int32_t MovingShip::FleetMemberSum() const

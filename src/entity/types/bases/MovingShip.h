@@ -220,6 +220,9 @@ protected:
     // The kill for the killer's statistics, and salvage of the price for
     // the other players at the orbit body.
     void OnShipDestroyed(Entity* killer, StatType killKind, const Price& price);
+    // A dying ship's visuals leave it as it breaks up: the flair and
+    // persistent damage effects stop.
+    void DetachDeathVisuals();
     // The fleet's id and the auto-join flag.
     int32_t FleetMemberSum() const;
     // The formation's id, the offset and the flag.
