@@ -162,26 +162,28 @@ BattleResult FightWithSave(bool binary)
 TEST(BattleScenario, OutcomeAndTraceArePinned)
 {
     const BattleResult result = FightWhole();
-    // Each side's left-most lancer falls, 43 to the lancer 49; a lancer
-    // that cannot reach the target it prefers holds its fire; the cruisers
-    // trade beams.
+    // One of player 0's lancers falls to the lancer 57 near the end and is
+    // still exploding when the battle ends (the lancers' explosions, drawn
+    // from the synchronised stream as they are built, move the battle's
+    // draws); a lancer that cannot reach the target it prefers holds its
+    // fire; the cruisers trade beams.
     const std::string pinnedOutcome =
-        "50:2147.38/5.52 done 2068+2215 kills 0\n"
-        "51:gone\n"
-        "52:735/300 done 454.545+300 kills 0\n"
-        "53:280.534/0.64 done 0+0 kills 0\n"
-        "54:735/120 done 454.545+300 kills 0\n"
-        "55:2135.39/12.12 done 2056.91+2408.86 kills 0\n"
-        "56:gone\n"
+        "50:2148.27/4.2 done 2068+2215 kills 0\n"
+        "51:0.125/1 done 454.545+300 kills 0\n"
+        "52:280.504/0.400001 done 0+0 kills 0\n"
+        "53:280.454/0 done 0+0 kills 0\n"
+        "54:735/300 done 454.545+300 kills 0\n"
+        "55:2135.37/12 done 2056+2230 kills 0\n"
+        "56:280.904/3.6 done 454.545+300 kills 0\n"
         "57:735/300 done 280.454+0 kills 1\n"
-        "58:280.839/3.08 done 0+0 kills 0\n"
+        "58:280.779/2.6 done 454.545+300 kills 0\n"
         "59:735/300 done 454.545+300 kills 0\n"
-        "player 0 lost 2 credits 850 hull done 3257.55\n"
-        "player 1 lost 2 credits 850 hull done 2791.91\n";
+        "player 0 lost 2 credits 850 hull done 2977.09\n"
+        "player 1 lost 0 credits 850 hull done 3700.09\n";
     EXPECT_EQ(result.outcome, pinnedOutcome);
     const std::vector<TracePoint> pinned = {
-        {0, 620627469}, {100, 1645513859}, {200, 1253828957}, {300, 1525709337}, {400, -469057077},
-        {500, -659609959}};
+        {0, 233405413}, {100, -178899299}, {200, 640347241}, {300, 1240393177}, {400, -277663506},
+        {500, 1582367772}};
     EXPECT_EQ(result.trace, pinned) << testing::PrintToString(result.trace);
 }
 
