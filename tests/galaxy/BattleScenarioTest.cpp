@@ -74,6 +74,9 @@ Battle BuildBattle(GalaxyScenario& scenario)
     // The lancers play the data's "ShipBurst".
     EXPECT_TRUE(scenario.LoadExplosions());
     scenario.NameFrigateExplosion(u"FrigateLancer", u"ShipBurst");
+    // Their engines show "Exhaust_Engine" at the mesh's two "Exhaust"
+    // points.
+    scenario.NameFrigateExhaust(u"FrigateLancer", u"Exhaust_Engine");
     scenario.PlaceTravellingPlayers(2);
     for (int32_t index = 0; index < 2; ++index)
         scenario.PlayerAt(index).Race()->shieldData = PlayerShieldData();
@@ -273,7 +276,18 @@ void AddBattleEffectData(TestKit::RenderBench& render)
     flames.PipelineEffectID = kEffectParticleAdditive;
     flames.SetTextureName(0, u"Flame");
     TestKit::AddParticleFile(render.root, "Explosion_Ship", burst);
-    for (const char* texture : {"Spark", "Flame", "BeamGlow", "BeamCore", "StarGlow", "PlanetGlow"})
+    // A lancer's engine: a glow emitting while it moves.
+    ParticleSimulationDefinition engine;
+    engine.TotalLifeTime = 1.0f;
+    auto& glow = static_cast<ParticleEmitter_Point&>(*engine.CreateEmitter(kParticleEmitterPoint));
+    glow.EmitRate = 10.0f;
+    glow.ParticleLifeTime = 0.3f;
+    glow.ParticleWidth = 20.0f;
+    glow.ParticleHeight = 20.0f;
+    glow.PipelineEffectID = kEffectParticleAdditive;
+    glow.SetTextureName(0, u"EngineGlow");
+    TestKit::AddParticleFile(render.root, "Exhaust_Engine", engine);
+    for (const char* texture : {"Spark", "Flame", "EngineGlow", "BeamGlow", "BeamCore", "StarGlow", "PlanetGlow"})
         render.root.AddFile(std::string("Textures/") + texture + ".dds", "image");
     render.root.AddFile("GameInfo/Corona.coronadata",
                         "\xEF\xBB\xBFTXT\r\nstarInfo\r\n\ttextureName \"StarGlow\"\r\n\tradiusMultiplier 2.000000\r\n"

@@ -27,6 +27,7 @@
 #include "files/StringSystem.h"
 #include "galaxy/GalaxySection.h"
 #include "particles/effects/ExplosionData.h"
+#include "particles/simulation/ParticleSimulationDefinitionRef.h"
 #include "player/PlayerFacet.h"
 #include "player/PlayerSystem.h"
 #include "support/ScopedEnvironment.h"
@@ -88,12 +89,24 @@ bool GalaxyScenario::LoadExplosions()
     return GetExplosionData().Load();
 }
 
-void GalaxyScenario::NameFrigateExplosion(std::u16string_view frigateDefinition, std::u16string_view group)
+FrigateDef* GalaxyScenario::FindFrigateDef(std::u16string_view frigateDefinition)
 {
     EntityDefName name(frigateDefinition);
     auto* definition = static_cast<FrigateDef*>(definitions_.FindDefinition(name));
-    ASSERT_NE(definition, nullptr);
-    definition->explosionName = ExplosionEffectDefGroupRef(group);
+    EXPECT_NE(definition, nullptr) << Narrow(frigateDefinition);
+    return definition;
+}
+
+void GalaxyScenario::NameFrigateExplosion(std::u16string_view frigateDefinition, std::u16string_view group)
+{
+    if (FrigateDef* definition = FindFrigateDef(frigateDefinition))
+        definition->explosionName = ExplosionEffectDefGroupRef(group);
+}
+
+void GalaxyScenario::NameFrigateExhaust(std::u16string_view frigateDefinition, std::u16string_view particles)
+{
+    if (FrigateDef* definition = FindFrigateDef(frigateDefinition))
+        definition->exhaustParticleSystemName = ParticleSimulationDefinitionRef(particles);
 }
 
 void GalaxyScenario::MakeGalaxy()
