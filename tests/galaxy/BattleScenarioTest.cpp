@@ -71,6 +71,12 @@ struct Battle {
 
 Battle BuildBattle(GalaxyScenario& scenario)
 {
+    // The lancers play the data's "ShipBurst".
+    EXPECT_TRUE(scenario.LoadExplosions());
+    scenario.NameFrigateExplosion(u"FrigateLancer", u"ShipBurst");
+    // Their engines show "Exhaust_Engine" at the mesh's two "Exhaust"
+    // points.
+    scenario.NameFrigateExhaust(u"FrigateLancer", u"Exhaust_Engine");
     scenario.PlaceTravellingPlayers(2);
     for (int32_t index = 0; index < 2; ++index)
         scenario.PlayerAt(index).Race()->shieldData = PlayerShieldData();
@@ -159,26 +165,28 @@ BattleResult FightWithSave(bool binary)
 TEST(BattleScenario, OutcomeAndTraceArePinned)
 {
     const BattleResult result = FightWhole();
-    // Each side's left-most lancer falls, 43 to the lancer 49; a lancer
-    // that cannot reach the target it prefers holds its fire; the cruisers
-    // trade beams.
+    // One of player 0's lancers falls to the lancer 57 near the end and is
+    // still exploding when the battle ends (the lancers' explosions, drawn
+    // from the synchronised stream as they are built, move the battle's
+    // draws); a lancer that cannot reach the target it prefers holds its
+    // fire; the cruisers trade beams.
     const std::string pinnedOutcome =
-        "50:2147.38/5.52 done 2068+2215 kills 0\n"
-        "51:gone\n"
-        "52:735/300 done 454.545+300 kills 0\n"
-        "53:280.534/0.64 done 0+0 kills 0\n"
-        "54:735/120 done 454.545+300 kills 0\n"
-        "55:2135.39/12.12 done 2056.91+2408.86 kills 0\n"
-        "56:gone\n"
+        "50:2148.27/4.2 done 2068+2215 kills 0\n"
+        "51:0.125/1 done 454.545+300 kills 0\n"
+        "52:280.504/0.400001 done 0+0 kills 0\n"
+        "53:280.454/0 done 0+0 kills 0\n"
+        "54:735/300 done 454.545+300 kills 0\n"
+        "55:2135.37/12 done 2056+2230 kills 0\n"
+        "56:280.904/3.6 done 454.545+300 kills 0\n"
         "57:735/300 done 280.454+0 kills 1\n"
-        "58:280.839/3.08 done 0+0 kills 0\n"
+        "58:280.779/2.6 done 454.545+300 kills 0\n"
         "59:735/300 done 454.545+300 kills 0\n"
-        "player 0 lost 2 credits 850 hull done 3257.55\n"
-        "player 1 lost 2 credits 850 hull done 2791.91\n";
+        "player 0 lost 2 credits 850 hull done 2977.09\n"
+        "player 1 lost 0 credits 850 hull done 3700.09\n";
     EXPECT_EQ(result.outcome, pinnedOutcome);
     const std::vector<TracePoint> pinned = {
-        {0, 620627469}, {100, 1645513859}, {200, 1253828957}, {300, 1525709337}, {400, -469057077},
-        {500, -659609959}};
+        {0, 233405413}, {100, -178899299}, {200, 640347241}, {300, 1240393177}, {400, -277663506},
+        {500, 1582367772}};
     EXPECT_EQ(result.trace, pinned) << testing::PrintToString(result.trace);
 }
 
@@ -196,12 +204,14 @@ TEST(BattleScenario, ASaveAndLoadMidBattleChangesNothing)
 // line, looking at the planet, and a frame is drawn every 10 ticks on the
 // recording devices. The frames of the golden file are those at its ticks.
 // The lancers' missiles flash "Impact_Missile" where they hit and sound
-// their hull and shield impacts; the cruisers' beams hum; both are heard
-// across the battle.
+// their hull and shield impacts; the cruisers' beams hum; a lancer lost
+// bursts into "Explosion_Ship" with its bang, is hidden half a second
+// later and leaves after a second; all are heard across the battle.
 constexpr int32_t kFrameTicks = 10;
 // The first frame, the first beams, the planet explored, a beam again,
-// the first missiles arriving, the second lancer lost, the third volley.
-constexpr int32_t kGoldenFrameTicks[] = {0, 10, 100, 330, 420, 490, 540};
+// the first missiles arriving, a lancer's explosion bursting, and the
+// lancer hidden with its debris thrown out.
+constexpr int32_t kGoldenFrameTicks[] = {0, 10, 100, 340, 440, 550, 600};
 const Vector3 kEyeFromPlanet{0.0f, 4000.0f, -9000.0f};
 
 // The live effects of each pool that holds any.
@@ -254,7 +264,30 @@ void AddBattleEffectData(TestKit::RenderBench& render)
     sparks.PipelineEffectID = kEffectParticleAdditive;
     sparks.SetTextureName(0, u"Spark");
     TestKit::AddParticleFile(render.root, "Impact_Missile", impact);
-    for (const char* texture : {"Spark", "BeamGlow", "BeamCore", "StarGlow", "PlanetGlow"})
+    // A lancer's death: a burst of flame for its explosion's first half
+    // second.
+    ParticleSimulationDefinition burst;
+    burst.TotalLifeTime = 0.5f;
+    auto& flames = static_cast<ParticleEmitter_Point&>(*burst.CreateEmitter(kParticleEmitterPoint));
+    flames.EmitRate = 30.0f;
+    flames.ParticleLifeTime = 0.4f;
+    flames.ParticleWidth = 200.0f;
+    flames.ParticleHeight = 200.0f;
+    flames.PipelineEffectID = kEffectParticleAdditive;
+    flames.SetTextureName(0, u"Flame");
+    TestKit::AddParticleFile(render.root, "Explosion_Ship", burst);
+    // A lancer's engine: a glow emitting while it moves.
+    ParticleSimulationDefinition engine;
+    engine.TotalLifeTime = 1.0f;
+    auto& glow = static_cast<ParticleEmitter_Point&>(*engine.CreateEmitter(kParticleEmitterPoint));
+    glow.EmitRate = 10.0f;
+    glow.ParticleLifeTime = 0.3f;
+    glow.ParticleWidth = 20.0f;
+    glow.ParticleHeight = 20.0f;
+    glow.PipelineEffectID = kEffectParticleAdditive;
+    glow.SetTextureName(0, u"EngineGlow");
+    TestKit::AddParticleFile(render.root, "Exhaust_Engine", engine);
+    for (const char* texture : {"Spark", "Flame", "EngineGlow", "BeamGlow", "BeamCore", "StarGlow", "PlanetGlow"})
         render.root.AddFile(std::string("Textures/") + texture + ".dds", "image");
     render.root.AddFile("GameInfo/Corona.coronadata",
                         "\xEF\xBB\xBFTXT\r\nstarInfo\r\n\ttextureName \"StarGlow\"\r\n\tradiusMultiplier 2.000000\r\n"
@@ -268,7 +301,8 @@ void AddBattleEffectData(TestKit::RenderBench& render)
         render.root.AddFile(std::string("Mesh/") + nebula + ".mesh", starMesh);
 
     TestKit::SoundDataFiles sounds;
-    for (const std::u16string_view name : {u"IMPACT_MISSILEHULL", u"IMPACT_MISSILESHIELD", u"WEAPON_CRUISERBEAM"}) {
+    for (const std::u16string_view name :
+         {u"IMPACT_MISSILEHULL", u"IMPACT_MISSILESHIELD", u"WEAPON_CRUISERBEAM", u"EXPLOSION_SHIP"}) {
         SoundDataPool::EffectData record = TestKit::EffectRecord(name);
         record.threshold = 50000.0f;
         // The beam's hum lasts as long as the beam.

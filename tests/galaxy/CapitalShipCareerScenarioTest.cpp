@@ -165,24 +165,26 @@ TEST(CapitalShipCareer, OutcomeAndTraceArePinned)
     const CareerResult result = RunCareer(false, false);
     // The first kill (by tick 200) makes the cruiser level 1; the bought
     // level arrives at the pass of tick 700 and its experience starts
-    // level 2 at 100, after the three kills' 18. Of its three points one
-    // went to the shield. Player 1's lancers fall but the scuttled one,
-    // whose half price comes back to player 1 (75 credits, 60 metal).
+    // level 2 at 100, after the two kills' 12. Of its three points one
+    // went to the shield. Two of player 1's lancers fall, one (53) holds
+    // on (the debris the fallen break into draws from the synchronised
+    // stream), and the scuttled one's half price comes back to player 1
+    // (75 credits, 60 metal).
     const std::string pinnedOutcome =
         "level 2 experience 100 points 2 queued 0 shield 0\n"
         "50:4935\n"
         "51:735\n"
         "52:735\n"
-        "53:gone\n"
+        "53:644.391\n"
         "54:gone\n"
         "55:gone\n"
         "56:gone\n"
-        "player 0 credits 901.053 metal 1000 experience 18 bought 1\n"
+        "player 0 credits 901.053 metal 1000 experience 12 bought 1\n"
         "player 1 credits 1075 metal 1060 experience 0 bought 0\n";
     EXPECT_EQ(result.outcome, pinnedOutcome);
     const std::vector<TracePoint> pinned = {
-        {0, 801324822}, {100, 1951634977},   {200, -805079915}, {300, 12727633},
-        {400, 1369440869}, {500, -204003635}, {600, 2133900294},  {700, -1263546433}};
+        {0, 801324822}, {100, 1951634977},   {200, 81226299}, {300, 1717075002},
+        {400, 1083534954}, {500, -898501993}, {600, -877676237},  {700, -646916454}};
     EXPECT_EQ(result.trace, pinned) << testing::PrintToString(result.trace);
 }
 

@@ -3,10 +3,13 @@
 // damage. Its definition leaves one small piece. With the test explosion
 // "FighterBurst" (mesh hidden at 0.5 s, over at 1.5 s) the debris comes as
 // the mesh goes and the fighter leaves when the explosion ends; without an
-// explosion it breaks up and leaves at once.
+// explosion it breaks up and leaves at once. Capital ships and frigates
+// die alike: the lancer plays the test data's "ShipBurst" (mesh hidden at
+// 0.5 s, over at 1 s); the cruiser plays none.
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefName.h"
 #include "entity/types/Fighter.h"
+#include "entity/types/bases/BuiltShip.h"
 #include "entity/types/definitions/FighterDef.h"
 #include "facets/ICheckSum.h"
 #include "facets/IPlayerOwned.h"
@@ -231,6 +234,94 @@ TEST_F(DeathDebris, ADamagedSavedPieceLoadsAndLeavesAtItsNextVisit)
     EXPECT_EQ(loaded->GetIDebris()->Lifetime(), -1.0f);
     scenario.RunTicks(60);
     EXPECT_EQ(scenario.World().FindEntityByID(id), nullptr);
+}
+
+// A capital ship's or frigate's death, seen or unseen, with the data
+// folder's explosions.
+class ShipDeath : public FighterDeath {
+protected:
+    ShipDeath()
+    {
+        EXPECT_TRUE(scenario.LoadExplosions());
+        scenario.NameFrigateExplosion(u"FrigateLancer", u"ShipBurst");
+    }
+};
+
+const ExplosionEffect& ShipExplosion(Entity& ship)
+{
+    return dynamic_cast<BuiltShip&>(ship).Explosion();
+}
+
+bool ShipMeshShown(Entity& ship)
+{
+    ExplosionEffect explosion = ShipExplosion(ship);
+    return explosion.IsMeshVisible();
+}
+
+TEST_F(ShipDeath, TheLancersExplosionThrowsOutItsDebrisAsItHidesTheShipAndEndsIt)
+{
+    Entity* lancer = scenario.PlaceShip(u"FrigateLancer", *planet, {3000.0f, 0.0f, 0.0f}, 1);
+    scenario.Flush();
+    const int32_t id = lancer->id;
+    EXPECT_EQ(ShipExplosion(*lancer).variant, 0) << "the group's one explosion";
+    lancer->GetIDamage()->DestroyBy(nullptr, true);
+    EXPECT_TRUE(ShipExplosion(*lancer).active);
+    // 0.5 s is 50 ticks: the ship is still shown and whole before.
+    scenario.RunTicks(45);
+    EXPECT_TRUE(DebrisIds().empty());
+    EXPECT_TRUE(ShipMeshShown(*lancer));
+    scenario.RunTicks(10);
+    EXPECT_EQ(DebrisIds().size(), 7u) << "six small pieces and a large one of the owner's race";
+    EXPECT_FALSE(ShipMeshShown(*lancer));
+    // The second half second, then the lancer leaves.
+    const int32_t ticks = TicksToLeave(id, 200);
+    EXPECT_GE(ticks, 40);
+    EXPECT_LE(ticks, 50);
+    EXPECT_EQ(DebrisIds().size(), 7u) << "thrown out once";
+}
+
+TEST_F(ShipDeath, AShipWithoutAnExplosionBreaksUpAtOnceAndOneDyingUnseenLeavesNoDebris)
+{
+    struct Case {
+        bool seen;
+        size_t pieces;
+    };
+    // The cruiser: four large and sixteen small pieces, of which the race
+    // gives small and large ones.
+    for (const Case& c : {Case{true, 20u}, Case{false, 0u}}) {
+        SCOPED_TRACE(c.seen);
+        const size_t before = DebrisIds().size();
+        Entity* cruiser = scenario.PlaceShip(u"CapitalShipCruiser", *planet, {0.0f, 3000.0f, 0.0f}, 1);
+        scenario.Flush();
+        const int32_t id = cruiser->id;
+        EXPECT_EQ(ShipExplosion(*cruiser).variant, -1);
+        cruiser->GetIDamage()->DestroyBy(nullptr, c.seen);
+        EXPECT_LE(TicksToLeave(id, 10), 2);
+        EXPECT_EQ(DebrisIds().size() - before, c.pieces);
+    }
+}
+
+TEST_F(ShipDeath, ASavedShipExplosionPlaysOnAlike)
+{
+    Entity* lancer = scenario.PlaceShip(u"FrigateLancer", *planet, {3000.0f, 0.0f, 0.0f}, 1);
+    scenario.Flush();
+    const int32_t id = lancer->id;
+    lancer->GetIDamage()->DestroyBy(nullptr, true);
+    scenario.RunTicks(20);
+    const int32_t sum = lancer->GetICheckSum()->ComputeSum();
+    for (const bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        ASSERT_TRUE(scenario.Reload(binary));
+        Entity* loaded = scenario.World().FindEntityByID(id);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->GetICheckSum()->ComputeSum(), sum);
+        EXPECT_TRUE(ShipExplosion(*loaded).active);
+        EXPECT_EQ(ShipExplosion(*loaded).variant, 0);
+    }
+    // It breaks up and leaves on time after the load.
+    scenario.RunTicks(35);
+    EXPECT_EQ(DebrisIds().size(), 7u);
+    EXPECT_LE(TicksToLeave(id, 100), 50);
 }
 
 } // namespace

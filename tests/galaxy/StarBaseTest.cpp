@@ -891,9 +891,9 @@ TEST_F(OutpostScenario, ASavedExplosionOfNoIndexOrTimeIsCleared)
     scenario.RunTicks(kOutpostSaveTick);
     std::string saved = scenario.Save(false);
     const std::string explosion = "\tdefIndex -1\r\n\tisStarted FALSE\r\n\ttotalTimeElapsed 0.00 Bits=0\r\n";
-    const size_t at = saved.find(explosion);
+    // The star base's own, not a ship's.
+    const size_t at = saved.find(explosion, saved.find("\tentityDefName \"StarBaseOutpost\""));
     ASSERT_NE(at, std::string::npos);
-    EXPECT_EQ(saved.find(explosion, at + 1), std::string::npos) << "only the star base has one";
     saved.replace(at, explosion.size(), "\tdefIndex -7\r\n\tisStarted FALSE\r\n\ttotalTimeElapsed -2.50 Bits=-1071644672\r\n");
     TestKit::ReportCapture capture;
     EXPECT_TRUE(scenario.Load(saved)) << "cleared, they are what was saved before";

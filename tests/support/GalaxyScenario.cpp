@@ -4,6 +4,7 @@
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefName.h"
 #include "entity/types/Planet.h"
+#include "entity/types/definitions/FrigateDef.h"
 #include "entity/types/modules/PlanetModuleOrbit.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/buffs/IAbilityContainer.h"
@@ -25,6 +26,8 @@
 #include "foundation/Core.h"
 #include "files/StringSystem.h"
 #include "galaxy/GalaxySection.h"
+#include "particles/effects/ExplosionData.h"
+#include "particles/simulation/ParticleSimulationDefinitionRef.h"
 #include "player/PlayerFacet.h"
 #include "player/PlayerSystem.h"
 #include "support/ScopedEnvironment.h"
@@ -73,6 +76,37 @@ GalaxyScenario::~GalaxyScenario()
     SetEntitySystem(nullptr);
     GetGameplayConstants().jumpAngle.radians = savedJumpAngle_;
     GetGameplayConstants().planet = savedPlanetData_;
+    if (explosionsLoaded_) {
+        ExplosionData& explosions = GetExplosionData();
+        explosions.groups.Clear();
+        ++explosions.generation;
+    }
+}
+
+bool GalaxyScenario::LoadExplosions()
+{
+    explosionsLoaded_ = true;
+    return GetExplosionData().Load();
+}
+
+FrigateDef* GalaxyScenario::FindFrigateDef(std::u16string_view frigateDefinition)
+{
+    EntityDefName name(frigateDefinition);
+    auto* definition = static_cast<FrigateDef*>(definitions_.FindDefinition(name));
+    EXPECT_NE(definition, nullptr) << Narrow(frigateDefinition);
+    return definition;
+}
+
+void GalaxyScenario::NameFrigateExplosion(std::u16string_view frigateDefinition, std::u16string_view group)
+{
+    if (FrigateDef* definition = FindFrigateDef(frigateDefinition))
+        definition->explosionName = ExplosionEffectDefGroupRef(group);
+}
+
+void GalaxyScenario::NameFrigateExhaust(std::u16string_view frigateDefinition, std::u16string_view particles)
+{
+    if (FrigateDef* definition = FindFrigateDef(frigateDefinition))
+        definition->exhaustParticleSystemName = ParticleSimulationDefinitionRef(particles);
 }
 
 void GalaxyScenario::MakeGalaxy()

@@ -36,6 +36,8 @@
 #include <vector>
 
 namespace Tarv {
+
+class FrigateDef;
 class PlayerFacet;
 } // namespace Tarv
 
@@ -86,6 +88,15 @@ public:
     ~GalaxyScenario();
     GalaxyScenario(const GalaxyScenario&) = delete;
     GalaxyScenario& operator=(const GalaxyScenario&) = delete;
+
+    // The data folder's explosions, which the game holds until the
+    // scenario ends; false when they cannot be read.
+    bool LoadExplosions();
+    // The frigate definition plays the explosion group of the name.
+    void NameFrigateExplosion(std::u16string_view frigateDefinition, std::u16string_view group);
+    // The frigate definition's exhaust shows the particle system of the
+    // name.
+    void NameFrigateExhaust(std::u16string_view frigateDefinition, std::u16string_view particles);
 
     Galaxy& World() { return *galaxy_; }
     EntitySystem& Definitions() { return definitions_; }
@@ -205,6 +216,8 @@ private:
     PlanetData savedPlanetData_;
     std::unique_ptr<Galaxy> galaxy_;
     std::vector<TracePoint> trace_;
+    FrigateDef* FindFrigateDef(std::u16string_view frigateDefinition);
+    bool explosionsLoaded_ = false;
 };
 
 // The ids of a list's entities, in list order.

@@ -112,6 +112,7 @@ void CapitalShip::ArchiveState(Fields& fields)
     fields(GetPhysicsState());
     ArchiveCombatState(fields);
     ArchiveFacetState(fields, static_cast<ISquadOwner&>(*this));
+    ArchiveExplosion(fields, u"CapitalShip");
 }
 
 int32_t CapitalShip::ComputeSum()
@@ -141,6 +142,7 @@ int32_t CapitalShip::ComputeSum()
         .Add(IDamage::ComputeCheckSum())
         .Add(IStats::ComputeCheckSum())
         .Add(ISquadOwner::ComputeCheckSum())
+        .Add(ExplosionSum())
         .Value();
 }
 

@@ -122,6 +122,7 @@ void Frigate::ArchiveState(Fields& fields)
     ArchiveMeshIndex(fields);
     ArchiveCombatState(fields);
     ArchiveFacetState(fields, static_cast<ICargoShip&>(*this));
+    ArchiveExplosion(fields, u"Frigate");
 }
 
 int32_t Frigate::ComputeSum()
@@ -151,6 +152,7 @@ int32_t Frigate::ComputeSum()
         .Add(IDamage::ComputeCheckSum())
         .Add(IStats::ComputeCheckSum())
         .Add(EntityIdOrZero(targetPlanet))
+        .Add(ExplosionSum())
         .Value();
 }
 

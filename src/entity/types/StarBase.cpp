@@ -254,10 +254,8 @@ float StarBase::GetExperienceForDestroying() const
 void StarBase::OnDestroyed(Entity* killer)
 {
     IncrementStat(killer, StatType::NumStarBasesKilled);
-    if (playDeathEffects) {
-        explosion_.active = true;
-        explosion_.elapsed = 0.0f;
-    }
+    if (playDeathEffects)
+        explosion_.Start();
     TellBuffsOfDeath(*this, killer);
     AwardSalvage(1.0f, GetTotalValue());
     LeaveFormation();
@@ -296,13 +294,10 @@ void StarBase::UpdateDying(float elapsed)
 {
     bool over = true;
     if (playDeathEffects) {
-        const bool playing = explosion_.HasExplosion();
-        bool meshHidden = !playing;
-        if (playing)
-            explosion_.Update(elapsed, meshHidden);
-        if (meshHidden && galaxy)
+        const ExplosionEffect::DyingStep step = explosion_.StepDying(elapsed);
+        if (step.hideNow && galaxy)
             galaxy->SpawnDeathDebris(*this);
-        over = !playing || explosion_.IsFinished();
+        over = step.over;
     }
     if (over && galaxy && !galaxy->IsEntityPendingRemoval(this))
         galaxy->QueueEntityRemoval(this);
@@ -415,11 +410,7 @@ void StarBase::ArchiveState(Fields& fields)
     else
         ITradePort::WriteState(fields.GetArchive());
     ArchiveFacetState(fields, static_cast<IWeaponOwner&>(*this));
-    fields(u"defIndex", explosion_.variant);
-    fields(u"isStarted", explosion_.active);
-    fields(u"totalTimeElapsed", explosion_.elapsed);
-    if constexpr (Fields::kReading)
-        explosion_.CheckLoadedState(u"StarBase", !Def().explosionName.name.View().empty());
+    explosion_.ArchiveState(fields, u"StarBase", !Def().explosionName.name.View().empty());
     ArchiveMoveQueue(fields);
     fields(GetPhysicsState());
     fields(static_cast<IRigidBody&>(*this));

@@ -101,11 +101,20 @@ void GalaxyView::CountVisibleEntities()
         record.render.visible = true;
         if (IRender* render = entity->GetIRender())
             KeepRenderRecord(*render, stamp, entities_.GetBasis(*entity).position);
-        if (entity->GetIMesh() || entity->GetICollidable())
+        if (IsMeshToDraw(*entity))
             visibility_.meshes.PushBack(entity);
         if (entity->GetIPlanet() && distance < kNearPlanetRadii * radius)
             visibility_.nearPlanets.PushBack(entity);
     }
+}
+
+bool GalaxyView::IsMeshToDraw(Entity& entity)
+{
+    // The mesh facet brings its effects up to date for the frame; an
+    // entity its explosion has hidden gives none.
+    if (IMesh* mesh = entity.GetIMesh())
+        return mesh->RefreshMesh() != nullptr;
+    return entity.GetICollidable() != nullptr;
 }
 
 void GalaxyView::KeepRenderRecord(IRender& render, int32_t stamp, const GalaxyPosition& position)

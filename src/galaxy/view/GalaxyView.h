@@ -114,6 +114,8 @@ private:
     static constexpr size_t kSwitchCount = static_cast<size_t>(SceneDebugSwitch::ShowGreenScreen) + 1;
 
     void CountVisibleEntities();
+    // Whether the entity has a mesh to draw this frame.
+    static bool IsMeshToDraw(Entity& entity);
     // The entity's own record of the view, as the facets that ask it read
     // it: distance, render basis and the frames it was counted in.
     void KeepRenderRecord(IRender& render, int32_t stamp, const GalaxyPosition& position);

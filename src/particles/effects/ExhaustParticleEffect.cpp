@@ -55,8 +55,10 @@ void ExhaustParticleEffect::Init(ExhaustPointCache* pointCache, ParticleSimulati
     count = 0;
     Detach();
     definition = particles;
+    if (!pointCache)
+        return;
     const Mesh* mesh = LoadedMesh(*owner);
-    if (!mesh || !pointCache)
+    if (!mesh)
         return;
     cache = pointCache;
     if (cache->useCount == 0) {
@@ -97,6 +99,9 @@ void ExhaustParticleEffect::MakeEffect(int32_t slot)
 
 void ExhaustParticleEffect::Update(int32_t viewRow)
 {
+    // Without exhaust points there is nothing to drive.
+    if (count == 0)
+        return;
     for (int32_t i = 0; i < count; ++i) {
         if (!effects[i])
             MakeEffect(i);

@@ -132,6 +132,17 @@ void ExplosionEffect::FireSubExplosion(int32_t index, ExplosionEffectDef& def)
     }
 }
 
+ExplosionEffect::DyingStep ExplosionEffect::StepDying(float dt)
+{
+    const bool playing = HasExplosion();
+    DyingStep step;
+    step.hideNow = !playing;
+    if (playing)
+        Update(dt, step.hideNow);
+    step.over = !playing || IsFinished();
+    return step;
+}
+
 bool ExplosionEffect::IsMeshVisible()
 {
     const ExplosionEffectDef* explosion = active ? Chosen() : nullptr;

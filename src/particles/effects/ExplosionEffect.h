@@ -51,6 +51,32 @@ public:
     void CheckLoadedState(std::u16string_view ownerClass, bool namesExplosion);
     void FireSubExplosion(int32_t index, ExplosionEffectDef& def);
 
+    // Sets the explosion going from its start.
+    void Start()
+    {
+        active = true;
+        elapsed = 0.0f;
+    }
+    // One step of a dying owner: whether its mesh is hidden in this step
+    // (it breaks up then) and whether its death is over. Without an
+    // explosion to play it is hidden at once and its death is over.
+    struct DyingStep {
+        bool hideNow = false;
+        bool over = false;
+    };
+    DyingStep StepDying(float dt);
+    // The saved index, started flag and time at the owner's place in its
+    // state; a load checks them (CheckLoadedState).
+    template <class Fields>
+    void ArchiveState(Fields& fields, std::u16string_view ownerClass, bool namesExplosion)
+    {
+        fields(u"defIndex", variant);
+        fields(u"isStarted", active);
+        fields(u"totalTimeElapsed", elapsed);
+        if constexpr (Fields::kReading)
+            CheckLoadedState(ownerClass, namesExplosion);
+    }
+
     Entity* owner = nullptr;
     ExplosionEffectDefGroupRef* group = nullptr;
     // The chosen explosion's index in its group; -1 until chosen.

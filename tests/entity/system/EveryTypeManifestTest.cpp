@@ -74,7 +74,8 @@ TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsOnlyNamesNoFixtureH
 {
     // Names the set has no definition or file of: the fighter's explosion
     // (its prototype looks for it as it is made), the shield meshes the
-    // ships' prototypes hold, the space mine's mesh and explosion (taken as
+    // ships' prototypes hold and the explosions they look for as they are
+    // made, the space mine's mesh and explosion (taken as
     // its prototype is made), the star base's meshes (listed as its
     // prototype is made), each module's shield, explosion and meshes (its
     // mesh list, then the mesh of its level), the capital ship's and the
@@ -91,8 +92,10 @@ TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsOnlyNamesNoFixtureH
         u"ExplosionEffectGroup 'ExplosionFighter' not found.",
         u"Failed to find data file 'Shield_CapitalShipWarden.mesh'. (SubPath = Mesh)\n",
         u"Could not find Mesh: Shield_CapitalShipWarden\n",
+        u"ExplosionEffectGroup 'ExplosionCapitalShip' not found.",
         u"Failed to find data file 'Shield_FrigateBesieger.mesh'. (SubPath = Mesh)\n",
-        u"Could not find Mesh: Shield_FrigateBesieger\n"};
+        u"Could not find Mesh: Shield_FrigateBesieger\n",
+        u"ExplosionEffectGroup 'ExplosionFrigate' not found."};
     for (const std::u16string_view module : {u"Hangar", u"Frigates", u"Metal", u"Trade", u"Refinery", u"Gauss"}) {
         const std::u16string mesh = u"Module_" + std::u16string(module);
         std::vector<std::u16string> lines = missingMesh(u"Shield_" + std::u16string(module));

@@ -1,5 +1,6 @@
 #include "entity/types/bases/BuiltShip.h"
 
+#include "entity/model/EntityGalaxyCallback.h"
 #include "facets/constants/GameplayConstants.h"
 #include "facets/movement/IShipPhysicsDefinition.h"
 
@@ -24,6 +25,42 @@ void BuiltShip::SetUpForPlayer(int32_t playerIndex)
         autoAttackRange = AutoAttackRangeType::None;
     UpdateMesh();
     CreateWeapons();
+}
+
+void BuiltShip::OnBuiltShipDestroyed(Entity* killer, StatType killKind)
+{
+    if (playDeathEffects)
+        explosion_.Start();
+    OnShipDestroyed(killer, killKind, basePrice_);
+}
+
+void BuiltShip::UpdateDying(float elapsed)
+{
+    DestroyWeapons(true);
+    bool over = true;
+    if (playDeathEffects) {
+        const ExplosionEffect::DyingStep step = explosion_.StepDying(elapsed);
+        // Without an explosion the ship breaks up once, before it leaves.
+        if (step.hideNow && galaxy && !galaxy->IsEntityPendingRemoval(this)) {
+            galaxy->SpawnDeathDebris(*this);
+            DetachDeathVisuals();
+        }
+        over = step.over;
+    } else {
+        DetachDeathVisuals();
+    }
+    if (over && galaxy && !galaxy->IsEntityPendingRemoval(this))
+        galaxy->QueueEntityRemoval(this);
+}
+
+Mesh* BuiltShip::RefreshMesh()
+{
+    return explosion_.IsMeshVisible() ? MovingShip::RefreshMesh() : nullptr;
+}
+
+bool BuiltShip::IsMeshVisibleInView(int32_t view)
+{
+    return explosion_.IsMeshVisible() && MovingShip::IsMeshVisibleInView(view);
 }
 
 } // namespace Tarv

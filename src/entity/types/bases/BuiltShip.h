@@ -13,6 +13,7 @@
 #include "facets/IScuttle.h"
 #include "facets/Price.h"
 #include "facets/orders/IMission.h"
+#include "particles/effects/ExplosionEffect.h"
 
 #include <cstdint>
 
@@ -60,6 +61,15 @@ public:
     float GetMaxShieldMitigation() const override { return LevelValue(ShipLevelValue::MaxMitigation); }
     float GetExperienceForDestroying() const override { return LevelValue(ShipLevelValue::ExperienceForDestroying); }
 
+    // Its weapons go with it; the explosion plays on, throws out the debris
+    // as it hides the ship and ends its stay (at once without an explosion
+    // to play, or when it died unseen).
+    void UpdateDying(float elapsed) override;
+    // None once the explosion has hidden the ship.
+    Mesh* RefreshMesh() override;
+    bool IsMeshVisibleInView(int32_t view) override;
+    const ExplosionEffect& Explosion() const { return explosion_; }
+
     // The definition's build time times "percOfBuildTimeForScuttleTime".
     float GetScuttleDuration() const override;
     Price GetScuttleBasePrice() const override { return basePrice_; }
@@ -73,7 +83,8 @@ protected:
                      {definition.rigidBodyDefinition, definition.shipPhysicsDefinition,
                       definition.changeMeshDefinition, definition.damageDefinition, definition.attackerDefinition,
                       definition.bombPlanetDefinition, definition.shieldDefinition,
-                      definition.renderDefinition},
+                      definition.renderDefinition, definition.exhaustParticleSystemName,
+                      definition.exhaustPointCaches},
                      {definition.fleetMemberDefinition, definition.formationMemberDefinition, part.slotCount}),
           AbilityHolder(static_cast<Entity&>(*this), definition.abilities), IScuttle(static_cast<Entity&>(*this)),
           UnitPresentation(static_cast<Entity&>(*this), definition.hudDefinition, definition.unitSoundDefinition,
@@ -82,6 +93,10 @@ protected:
                                                    definition.hyperspaceTravelSoundID, definition.engineSoundID}),
           buildTime_(part.buildTime), basePrice_(part.basePrice)
     {
+        explosion_.owner = this;
+        // A ship that names no explosion draws nothing.
+        if (!definition.explosionName.name.IsEmpty())
+            explosion_.ChooseVariant(&definition.explosionName);
     }
     ~BuiltShip() override = default;
 
@@ -90,8 +105,17 @@ protected:
     // attacker told whether it can move, its mesh chosen and its weapons
     // made.
     void SetUpForPlayer(int32_t playerIndex);
-    // The kill for the killer's statistics and the price as salvage.
-    void OnBuiltShipDestroyed(Entity* killer, StatType killKind) { OnShipDestroyed(killer, killKind, basePrice_); }
+    // The kill for the killer's statistics and the price as salvage; the
+    // explosion starts unless the ship dies unseen.
+    void OnBuiltShipDestroyed(Entity* killer, StatType killKind);
+    // The explosion's index, flag and time, at their place in the state.
+    template <class Fields>
+    void ArchiveExplosion(Fields& fields, std::u16string_view ownerClass)
+    {
+        explosion_.ArchiveState(fields, ownerClass, explosion_.group != nullptr);
+    }
+    // The chosen explosion's length.
+    int32_t ExplosionSum() { return explosion_.AddToChecksum(); }
     // The scuttle facet's flag and timer, at their place in the state.
     template <class Fields>
     void ArchiveScuttle(Fields& fields)
@@ -103,6 +127,7 @@ private:
     // The definition's, read as they are now.
     const float& buildTime_;
     const Price& basePrice_;
+    ExplosionEffect explosion_;
 };
 
 } // namespace Tarv

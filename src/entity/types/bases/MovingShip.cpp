@@ -33,7 +33,8 @@ MovingShip::MovingShip(EntityDef& definition, const MovingShipParts& parts, cons
       IHyperspace(static_cast<Entity&>(*this)),
       IOrder(static_cast<Entity&>(*this)), IParent(static_cast<Entity&>(*this)),
       OwnedByPlayer(static_cast<Entity&>(*this)), IWeaponOwner(static_cast<Entity&>(*this)),
-      IRender(static_cast<Entity&>(*this), &parts.render, kShipRenderPeriod), meshes_(parts.meshes)
+      IRender(static_cast<Entity&>(*this), &parts.render, kShipRenderPeriod), meshes_(parts.meshes),
+      exhaustParticles_(parts.exhaustParticles), exhaustPointCaches_(parts.exhaustPointCaches)
 {
 }
 
@@ -56,6 +57,13 @@ void MovingShip::OnShipDestroyed(Entity* killer, StatType killKind, const Price&
     TellBuffsOfDeath(static_cast<Entity&>(*this), killer);
     // The whole price is the wreck; each player's research takes its share.
     AwardSalvage(1.0f, price);
+}
+
+void MovingShip::DetachDeathVisuals()
+{
+    flair_.Stop();
+    exhaust_.StopAll();
+    StopPersistentDamageEffects(true);
 }
 
 MovingShip::~MovingShip() = default;
@@ -105,13 +113,25 @@ void MovingShip::UpdateMesh()
 Mesh* MovingShip::RefreshMesh()
 {
     flair_.StartPending();
+    // The exhaust binds to the mesh's points at the first draw after a
+    // mesh change. The galaxy view draws one view row.
+    if (!exhaust_.cache)
+        BindExhaust();
+    exhaust_.Update(0);
     return mesh_.Get();
+}
+
+void MovingShip::BindExhaust()
+{
+    const bool named = !exhaustParticles_.name.IsEmpty();
+    const bool listed = meshIndex_ >= 0 && meshIndex_ < meshes_.meshNameInfos.Count();
+    exhaust_.Init(named && listed && mesh_.Get() ? &exhaustPointCaches_[meshIndex_] : nullptr, &exhaustParticles_);
 }
 
 void MovingShip::ApplyMeshIndex(int32_t index)
 {
     // The facets bound to the mesh's points (buffs, weapons, hangars,
-    // bombs, exhaust) rebind here once they are built.
+    // bombs) rebind here once they are built.
     flair_.Stop();
     meshIndex_ = index;
     if (index < 0 || index >= meshes_.meshNameInfos.Count()) {
@@ -120,6 +140,9 @@ void MovingShip::ApplyMeshIndex(int32_t index)
         mesh_.Acquire(kShipMeshOptions, meshes_.meshNameInfos[index].meshName.View());
         flair_.AttachToMesh(meshes_.meshNameInfos[index].flairPoints, *this, mesh_.Get());
     }
+    // The exhaust lets go of the old mesh and binds to the new one as the
+    // ship is next drawn.
+    exhaust_.Init(nullptr, &exhaustParticles_);
     if (IsSetup())
         SetupWeaponPointsFromMesh();
     if (ISquadOwner* hangar = GetISquadOwner())

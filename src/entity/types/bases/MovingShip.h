@@ -30,6 +30,7 @@
 #include "facets/presentation/IMesh.h"
 #include "facets/presentation/IRender.h"
 #include "foundation/space/GalaxyBasis.h"
+#include "particles/effects/ExhaustParticleEffect.h"
 
 #include <cstdint>
 
@@ -56,6 +57,9 @@ struct MovingShipParts {
     const IBombPlanetDefinition& bomb;
     const IShieldDefinition& shield;
     const IRenderDefinition& render;
+    // The exhaust's particles and the definition's point cache per mesh.
+    ParticleSimulationDefinitionRef& exhaustParticles;
+    ExhaustPointCache* exhaustPointCaches;
 };
 
 // The definition parts of a ship's fleet and formation membership.
@@ -122,6 +126,7 @@ public:
     // Flair effects start within ten seconds of the mesh.
     static constexpr float kFlairMaxStartDelay = 10.0f;
     const FlairEffects<10>& Flair() const { return flair_; }
+    const ExhaustParticleEffect& Exhaust() const { return exhaust_; }
 
     // Drawn with the ships; near enough to draw within the radius times
     // the capital-ship or frigate multiplier of the visibility distances.
@@ -149,8 +154,12 @@ protected:
     MovingShip(EntityDef& definition, const MovingShipParts& parts, const MovingShipOrderParts& orderParts);
     ~MovingShip() override;
 
-    // The mesh of the index, or none outside the list.
+    // The mesh of the index, or none outside the list; the flair rebinds
+    // to it, the exhaust lets go of the old one.
     void ApplyMeshIndex(int32_t index);
+    // The exhaust at the current mesh's "Exhaust" points; none without a
+    // named particle system or a mesh.
+    void BindExhaust();
     // The saved mesh index of a load: the mesh of the index is applied;
     // one outside the list applies none.
     template <class Fields>
@@ -192,6 +201,9 @@ protected:
     // The kill for the killer's statistics, and salvage of the price for
     // the other players at the orbit body.
     void OnShipDestroyed(Entity* killer, StatType killKind, const Price& price);
+    // A dying ship's visuals leave it as it breaks up: the flair, exhaust
+    // and persistent damage effects stop.
+    void DetachDeathVisuals();
     // The fleet's id and the auto-join flag.
     int32_t FleetMemberSum() const;
     // The formation's id, the offset and the flag.
@@ -204,6 +216,9 @@ private:
     HeldMesh mesh_;
     int32_t meshIndex_ = -1;
     FlairEffects<10> flair_{kFlairMaxStartDelay};
+    ParticleSimulationDefinitionRef& exhaustParticles_;
+    ExhaustPointCache* exhaustPointCaches_;
+    ExhaustParticleEffect exhaust_{static_cast<Entity&>(*this)};
 };
 
 } // namespace Tarv

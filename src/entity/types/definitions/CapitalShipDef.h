@@ -25,6 +25,7 @@
 #include "facets/units/ICapitalShipDefinition.h"
 #include "facets/units/ISquadOwnerDefinition.h"
 #include "media/sound/SoundID.h"
+#include "particles/effects/ExhaustParticleEffect.h"
 #include "particles/effects/ExplosionEffectDefGroupRef.h"
 #include "particles/simulation/ParticleSimulationDefinitionRef.h"
 
@@ -49,6 +50,9 @@ public:
     ISquadOwnerDefinition squadOwnerDefinition;
     IChangeMeshDef<10> changeMeshDefinition;
     ParticleSimulationDefinitionRef exhaustParticleSystemName;
+    // The "Exhaust" points of each mesh of the change-mesh list, found by
+    // the first ship to bind its exhaust to that mesh; not saved.
+    ExhaustPointCache exhaustPointCaches[10];
     ExplosionEffectDefGroupRef explosionName;
     // Squads the ship can hold, and its weapons' cooldown decrease and
     // damage increase, by experience level.

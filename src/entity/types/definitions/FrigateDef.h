@@ -32,6 +32,7 @@
 #include "facets/units/ISquadOwnerDefinition.h"
 #include "foundation/containers/FixedArray.h"
 #include "media/sound/SoundID.h"
+#include "particles/effects/ExhaustParticleEffect.h"
 #include "particles/effects/ExplosionEffectDefGroupRef.h"
 #include "particles/simulation/ParticleSimulationDefinitionRef.h"
 
@@ -70,6 +71,9 @@ public:
     IUnitSoundDefinition unitSoundDefinition;
     IChangeMeshDef<10> changeMeshDefinition;
     ParticleSimulationDefinitionRef exhaustParticleSystemName;
+    // The "Exhaust" points of each mesh of the change-mesh list, found by
+    // the first ship to bind its exhaust to that mesh; not saved.
+    ExhaustPointCache exhaustPointCaches[10];
     ExplosionEffectDefGroupRef explosionName;
     SoundID hyperspaceChargingSoundID;
     SoundID hyperspaceTravelSoundID;

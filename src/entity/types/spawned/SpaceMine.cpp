@@ -122,10 +122,8 @@ float SpaceMine::GetExperienceForDestroying() const
 
 void SpaceMine::OnDestroyed(Entity* killer)
 {
-    if (playDeathEffects) {
-        explosion_.active = true;
-        explosion_.elapsed = 0.0f;
-    }
+    if (playDeathEffects)
+        explosion_.Start();
     TellBuffsOfDeath(*this, killer);
 }
 
@@ -141,16 +139,13 @@ void SpaceMine::UpdateDying(float seconds)
     bool over = true;
     if (playDeathEffects) {
         // Without an explosion to play the mine breaks up at once.
-        const bool playing = explosion_.HasExplosion();
-        bool meshHidden = !playing;
-        if (playing)
-            explosion_.Update(seconds, meshHidden);
-        if (meshHidden) {
+        const ExplosionEffect::DyingStep step = explosion_.StepDying(seconds);
+        if (step.hideNow) {
             if (galaxy)
                 galaxy->SpawnDeathDebris(*this);
             StopEffects();
         }
-        over = !playing || explosion_.IsFinished();
+        over = step.over;
     } else {
         StopEffects();
     }
