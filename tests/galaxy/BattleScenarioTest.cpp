@@ -252,41 +252,30 @@ bool IsGoldenFrame(int32_t tick)
 
 // The missile impact's particles, the skybox meshes, the coronas and the
 // sounds, in the render bench's data root.
+// A particle file of one point emitter drawing additive square particles.
+void AddPointParticles(TestKit::RenderBench& render, const char* file, float totalLife, float rate, float life,
+                       float size, std::u16string_view texture)
+{
+    ParticleSimulationDefinition simulation;
+    simulation.TotalLifeTime = totalLife;
+    auto& emitter = static_cast<ParticleEmitter_Point&>(*simulation.CreateEmitter(kParticleEmitterPoint));
+    emitter.EmitRate = rate;
+    emitter.ParticleLifeTime = life;
+    emitter.ParticleWidth = size;
+    emitter.ParticleHeight = size;
+    emitter.PipelineEffectID = kEffectParticleAdditive;
+    emitter.SetTextureName(0, texture);
+    TestKit::AddParticleFile(render.root, file, simulation);
+}
+
 void AddBattleEffectData(TestKit::RenderBench& render)
 {
-    ParticleSimulationDefinition impact;
-    impact.TotalLifeTime = 0.5f;
-    auto& sparks = static_cast<ParticleEmitter_Point&>(*impact.CreateEmitter(kParticleEmitterPoint));
-    sparks.EmitRate = 20.0f;
-    sparks.ParticleLifeTime = 0.4f;
-    sparks.ParticleWidth = 60.0f;
-    sparks.ParticleHeight = 60.0f;
-    sparks.PipelineEffectID = kEffectParticleAdditive;
-    sparks.SetTextureName(0, u"Spark");
-    TestKit::AddParticleFile(render.root, "Impact_Missile", impact);
+    AddPointParticles(render, "Impact_Missile", 0.5f, 20.0f, 0.4f, 60.0f, u"Spark");
     // A lancer's death: a burst of flame for its explosion's first half
     // second.
-    ParticleSimulationDefinition burst;
-    burst.TotalLifeTime = 0.5f;
-    auto& flames = static_cast<ParticleEmitter_Point&>(*burst.CreateEmitter(kParticleEmitterPoint));
-    flames.EmitRate = 30.0f;
-    flames.ParticleLifeTime = 0.4f;
-    flames.ParticleWidth = 200.0f;
-    flames.ParticleHeight = 200.0f;
-    flames.PipelineEffectID = kEffectParticleAdditive;
-    flames.SetTextureName(0, u"Flame");
-    TestKit::AddParticleFile(render.root, "Explosion_Ship", burst);
+    AddPointParticles(render, "Explosion_Ship", 0.5f, 30.0f, 0.4f, 200.0f, u"Flame");
     // A lancer's engine: a glow emitting while it moves.
-    ParticleSimulationDefinition engine;
-    engine.TotalLifeTime = 1.0f;
-    auto& glow = static_cast<ParticleEmitter_Point&>(*engine.CreateEmitter(kParticleEmitterPoint));
-    glow.EmitRate = 10.0f;
-    glow.ParticleLifeTime = 0.3f;
-    glow.ParticleWidth = 20.0f;
-    glow.ParticleHeight = 20.0f;
-    glow.PipelineEffectID = kEffectParticleAdditive;
-    glow.SetTextureName(0, u"EngineGlow");
-    TestKit::AddParticleFile(render.root, "Exhaust_Engine", engine);
+    AddPointParticles(render, "Exhaust_Engine", 1.0f, 10.0f, 0.3f, 20.0f, u"EngineGlow");
     for (const char* texture : {"Spark", "Flame", "EngineGlow", "BeamGlow", "BeamCore", "StarGlow", "PlanetGlow"})
         render.root.AddFile(std::string("Textures/") + texture + ".dds", "image");
     render.root.AddFile("GameInfo/Corona.coronadata",

@@ -71,25 +71,6 @@ void LoadCruiserVoices(TestKit::SoundBench& bench)
                 {}});
 }
 
-// The files of the voices acquired since the last look; every voice is
-// then played out and given back.
-std::vector<std::string> TakeHeardVoices(TestKit::SoundBench& bench)
-{
-    std::vector<std::string> voices;
-    for (const std::string& call : std::exchange(bench.device.calls, {})) {
-        if (call.rfind("AcquireVoice ", 0) == 0)
-            voices.push_back(call.substr(13, call.find(".wav") - 13));
-    }
-    std::vector<int32_t> held;
-    for (const auto& [voice, state] : bench.device.Voices())
-        held.push_back(voice);
-    for (const int32_t voice : held)
-        bench.device.FinishVoice(voice);
-    bench.Update();
-    bench.device.calls.clear();
-    return voices;
-}
-
 struct Skirmish {
     Entity* star = nullptr;
     Entity* planet = nullptr;
@@ -267,11 +248,11 @@ TEST(PresentationScenario, AUnitsVoicesReachTheDeviceNeverTwiceInARow)
     GiveCruiserVoices(scenario);
     const Skirmish skirmish = BuildSkirmish(scenario);
     IUnitSound& cruiser = *scenario.World().FindEntityByID(skirmish.ships[0])->GetIUnitSound();
-    TakeHeardVoices(bench);
+    bench.TakeVoices();
     std::vector<std::string> heard;
     for (int32_t round = 0; round < 30; ++round) {
         cruiser.PlayEventSound(Voice::ONSELECTED);
-        for (const std::string& voice : TakeHeardVoices(bench))
+        for (const std::string& voice : bench.TakeVoices())
             heard.push_back(voice);
     }
     ASSERT_EQ(heard.size(), 30u);
@@ -280,10 +261,10 @@ TEST(PresentationScenario, AUnitsVoicesReachTheDeviceNeverTwiceInARow)
     // One sound plays every time; a lancer without voices plays none.
     for (int32_t round = 0; round < 3; ++round) {
         cruiser.PlayEventSound(Voice::ONCREATION);
-        EXPECT_EQ(TakeHeardVoices(bench), std::vector<std::string>{"CruiserBuilt"});
+        EXPECT_EQ(bench.TakeVoices(), std::vector<std::string>{"CruiserBuilt"});
     }
     scenario.World().FindEntityByID(skirmish.ships[1])->GetIUnitSound()->PlayEventSound(Voice::ONSELECTED);
-    EXPECT_TRUE(TakeHeardVoices(bench).empty());
+    EXPECT_TRUE(bench.TakeVoices().empty());
 }
 
 // A planet hums while it is no colony's place (or an owned, lively one);
@@ -376,12 +357,12 @@ std::vector<TracePoint> SkirmishTrace(bool withPresentation)
             }
             skirmish.planet->GetIGameEvent()->SetLastEventTime(GameEventType::GameStart, static_cast<float>(tick));
             s.World().UpdateMovingSounds();
-            TakeHeardVoices(bench);
+            bench.TakeVoices();
         };
     }
     scenario.RunTicks(500);
     scenario.actions = nullptr;
-    TakeHeardVoices(bench);
+    bench.TakeVoices();
     return scenario.Trace();
 }
 

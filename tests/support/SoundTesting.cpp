@@ -8,6 +8,9 @@
 
 #include <set>
 #include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace Tarv::TestKit {
 
@@ -169,6 +172,23 @@ void SoundBench::Update(double seconds)
 {
     ticks.Advance(seconds);
     GetSoundSystem().Update();
+}
+
+std::vector<std::string> SoundBench::TakeVoices()
+{
+    std::vector<std::string> voices;
+    for (const std::string& call : std::exchange(device.calls, {})) {
+        if (call.rfind("AcquireVoice ", 0) == 0)
+            voices.push_back(call.substr(13, call.find(".wav") - 13));
+    }
+    std::vector<int32_t> held;
+    for (const auto& [voice, state] : device.Voices())
+        held.push_back(voice);
+    for (const int32_t voice : held)
+        device.FinishVoice(voice);
+    Update();
+    device.calls.clear();
+    return voices;
 }
 
 } // namespace Tarv::TestKit

@@ -94,6 +94,9 @@ public:
     SoundDataPool::SoundData& Data(std::u16string_view name);
     // Moves the wall clock on, then runs one update.
     void Update(double seconds = 0.0);
+    // The files of the voices acquired since the last look (without ".wav");
+    // every voice is then played out and given back.
+    std::vector<std::string> TakeVoices();
 
     ScopedDataRoot root;
     Platform::RecordingAudioDevice device;

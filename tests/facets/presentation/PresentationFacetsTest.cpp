@@ -117,25 +117,6 @@ TEST(UnitSound, EventsShareOneRememberedPair)
     EXPECT_EQ(sounds.LastSoundIndex(), 0);
 }
 
-// The voices that reached the device since the last look, by file; each
-// is then played out and given back.
-std::vector<std::string> TakeVoices(TestKit::SoundBench& bench)
-{
-    std::vector<std::string> voices;
-    for (const std::string& call : std::exchange(bench.device.calls, {})) {
-        if (call.rfind("AcquireVoice ", 0) == 0)
-            voices.push_back(call.substr(13, call.find(".wav") - 13));
-    }
-    std::vector<int32_t> held;
-    for (const auto& [voice, state] : bench.device.Voices())
-        held.push_back(voice);
-    for (const int32_t voice : held)
-        bench.device.FinishVoice(voice);
-    bench.Update();
-    bench.device.calls.clear();
-    return voices;
-}
-
 TEST(UnitSound, PlayedVoicesReachTheDeviceWithoutRepeats)
 {
     TestKit::SoundBench bench;
@@ -148,7 +129,7 @@ TEST(UnitSound, PlayedVoicesReachTheDeviceWithoutRepeats)
     std::vector<std::string> heard;
     for (int32_t round = 0; round < 20; ++round) {
         sounds.PlayEventSound(Event::ONSELECTED);
-        for (const std::string& voice : TakeVoices(bench))
+        for (const std::string& voice : bench.TakeVoices())
             heard.push_back(voice);
     }
     ASSERT_EQ(heard.size(), 20u);
@@ -156,11 +137,11 @@ TEST(UnitSound, PlayedVoicesReachTheDeviceWithoutRepeats)
         EXPECT_NE(heard[index], heard[index - 1]) << index;
     for (int32_t round = 0; round < 3; ++round) {
         sounds.PlayEventSound(Event::ONCREATION);
-        EXPECT_EQ(TakeVoices(bench), std::vector<std::string>{"Built"}) << round;
+        EXPECT_EQ(bench.TakeVoices(), std::vector<std::string>{"Built"}) << round;
     }
     // No sounds for the event: nothing reaches the device.
     sounds.PlayEventSound(Event::ONSTARTPHASEJUMP);
-    EXPECT_TRUE(TakeVoices(bench).empty());
+    EXPECT_TRUE(bench.TakeVoices().empty());
 }
 
 // An entity whose wanted sound the test sets.
