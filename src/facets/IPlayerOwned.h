@@ -21,6 +21,9 @@ public:
     // none: only stores it where the owner record can, since the lists that
     // name the entity were saved as they stood.
     virtual void RestorePlayerIndex(int32_t playerIndex) { SetPlayerIndex(playerIndex, false); }
+    // What shows the owner (an engine's exhaust) takes the owner's colour;
+    // asked when the owner changes and when the colours do.
+    virtual void ApplyPlayerColor() {}
 };
 
 } // namespace Tarv

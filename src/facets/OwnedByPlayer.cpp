@@ -17,6 +17,7 @@ void OwnedByPlayer::SetPlayerIndex(int32_t playerIndex, bool flag)
     owner_.galaxy->OnEntityOwnerChanged(&owner_, oldIndex);
     OnPlayerIndexChanged(oldIndex, flag);
     AfterPlayerIndexChanged();
+    ApplyPlayerColor();
 }
 
 int32_t GetEntityPlayerIndex(const Entity* entity)

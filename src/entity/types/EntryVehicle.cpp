@@ -4,7 +4,9 @@
 #include "entity/model/EntityLists.h"
 #include "entity/types/definitions/EntryVehicleDef.h"
 #include "facets/EntityReferences.h"
+#include "facets/OwnedByPlayer.h"
 #include "facets/constants/GameplayConstants.h"
+#include "facets/presentation/InterfaceColors.h"
 #include "files/OpenedFile.h"
 #include "foundation/CheckSum.h"
 #include "media/mesh/MeshSystem.h"
@@ -44,8 +46,27 @@ Sound3D* EntryVehicle::GetMovingSound()
 
 void EntryVehicle::ApplyMesh()
 {
-    if (!mesh_.Get())
-        mesh_.Acquire(kVehicleMeshOptions, DefOf(*definition).meshName.View());
+    if (mesh_.Get())
+        return;
+    mesh_.Acquire(kVehicleMeshOptions, DefOf(*definition).meshName.View());
+    exhaust_.Unbind();
+}
+
+Mesh* EntryVehicle::RefreshMesh()
+{
+    const int32_t state = GetEntryState();
+    if (state == kDescending || state == kLanding) {
+        EntryVehicleDef& def = DefOf(*definition);
+        exhaust_.Update({def.exhaustParticleSystemName, def.exhaustPointCache, def.exhaustTrailTextureName.View(),
+                         def.exhaustTrailWidth},
+                        mesh_.Get(), 0);
+    }
+    return mesh_.Get();
+}
+
+void EntryVehicle::ApplyOwnerColor(Entity* entity)
+{
+    exhaust_.SetColor(GetPlayerOwnColor(GetEntityPlayerIndex(entity), 1.0f));
 }
 
 EntryVehicle::~EntryVehicle()

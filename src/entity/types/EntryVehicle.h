@@ -8,6 +8,7 @@
 // is placed (ApplyMesh) and when its saved state is read.
 
 #include "entity/model/Entity.h"
+#include "entity/types/bases/CraftExhaust.h"
 #include "entity/types/bases/ShipSounds.h"
 #include "facets/FacetState.h"
 #include "facets/ICheckSum.h"
@@ -68,6 +69,9 @@ public:
     // multiplier of the visibility distances.
     int32_t GetMeshKind() const override { return kMeshKindShip; }
     Mesh* GetMesh() const override { return mesh_.Get(); }
+    // While it descends or lands, the engines bind to the mesh and move on
+    // for the view.
+    Mesh* RefreshMesh() override;
     bool IsMeshVisibleInView(int32_t view) override;
     float GetRenderRadius() const override { return GetRadius(); }
     Entity* GetLightingStar() const override { return GetStar(); }
@@ -76,6 +80,9 @@ public:
     float GetArrivalTolerance() const override { return GetRadius() * 0.25f; }
     // Takes the definition's mesh.
     void ApplyMesh() override;
+    // The engines in the own colour of the entity's owner.
+    void ApplyOwnerColor(Entity* entity) override;
+    const CraftExhaust& Exhaust() const { return exhaust_; }
 
     // The basis, the parent's and the target planet's ids, the impact
     // point, the rigid body, the move queue, the physics state, the spatial
@@ -94,6 +101,7 @@ private:
     // The moving-sound facet's, never saved.
     Sound3D spaceTravelSound_;
     Sound3D atmosphereEntrySound_;
+    CraftExhaust exhaust_{static_cast<Entity&>(*this)};
 };
 
 } // namespace Tarv

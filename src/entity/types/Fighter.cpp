@@ -7,6 +7,7 @@
 #include "facets/BuffCombatQueries.h"
 #include "facets/combat/IStats.h"
 #include "facets/constants/GameplayConstants.h"
+#include "facets/presentation/InterfaceColors.h"
 #include "facets/squads/ISquad.h"
 #include "files/OpenedFile.h"
 #include "foundation/CheckSum.h"
@@ -73,6 +74,7 @@ void Fighter::ApplyMesh()
     if (mesh_.Get())
         return;
     mesh_.Acquire(kFighterMeshOptions, Def().meshName.View());
+    exhaust_.Unbind();
     if (const Mesh* mesh = mesh_.Get())
         IBuffContainer::AttachMeshPoints(Def().buffMeshPoints, mesh->data);
     if (IsSetup())
@@ -149,6 +151,28 @@ void Fighter::UpdateDying(float elapsed)
 void Fighter::StopDeathEffects()
 {
     StopPersistentDamageEffects(true);
+    exhaust_.Stop();
+}
+
+Mesh* Fighter::RefreshMesh()
+{
+    if (!explosion_.IsMeshVisible())
+        return nullptr;
+    if (!IsDocked()) {
+        // The engines bind in the owner's colour of the time.
+        if (!exhaust_.IsBound())
+            ApplyPlayerColor();
+        FighterDef& def = Def();
+        exhaust_.Update({def.exhaustParticleSystemName, def.exhaustPointCache, def.exhaustTrailTextureName.View(),
+                         def.exhaustTrailWidth},
+                        mesh_.Get(), 0);
+    }
+    return mesh_.Get();
+}
+
+void Fighter::ApplyPlayerColor()
+{
+    exhaust_.SetColor(GetPlayerOwnColor(GetPlayerIndex(), 1.0f));
 }
 
 bool Fighter::IsMeshVisibleAtDistance(float cameraDistance, bool squadIconShown) const

@@ -14,6 +14,7 @@
 // carrier builds it and when its saved state is read.
 
 #include "entity/model/Entity.h"
+#include "entity/types/bases/CraftExhaust.h"
 #include "entity/types/bases/EntityUserInterface.h"
 #include "entity/types/bases/ShipSounds.h"
 #include "facets/FacetState.h"
@@ -104,6 +105,9 @@ public:
     // times the fighter multiplier of the visibility distances.
     int32_t GetMeshKind() const override { return kMeshKindShip; }
     Mesh* GetMesh() const override { return mesh_.Get(); }
+    // None once the explosion hides the mesh; out of its hangar the engines
+    // bind to the mesh and move on for the view.
+    Mesh* RefreshMesh() override;
     bool IsMeshVisibleInView(int32_t view) override;
     float GetRenderRadius() const override { return GetRadius(); }
     Entity* GetLightingStar() const override { return GetStar(); }
@@ -112,6 +116,9 @@ public:
     float GetArrivalTolerance() const override { return GetRadius() * 0.25f; }
     // Takes the definition's mesh (once) and sets up the weapon points.
     void ApplyMesh() override;
+    // The engines in the owner's own colour.
+    void ApplyPlayerColor() override;
+    const CraftExhaust& Exhaust() const { return exhaust_; }
 
     bool CanRegenerate() const override;
     float GetBaseMaxHullPoints() const override;
@@ -163,6 +170,7 @@ private:
     GalaxyBasis basis_;
     HeldMesh mesh_;
     ExplosionEffect explosion_;
+    CraftExhaust exhaust_{static_cast<Entity&>(*this)};
 };
 
 } // namespace Tarv

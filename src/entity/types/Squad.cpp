@@ -15,6 +15,10 @@ namespace Tarv {
 
 namespace {
 
+// Ticks between the updates the view blends, as for ships, fighters and
+// mines.
+constexpr int32_t kSquadRenderPeriod = 10;
+
 SquadDef& SquadDefOf(EntityDef& definition)
 {
     return static_cast<SquadDef&>(definition);
@@ -30,7 +34,8 @@ Squad::Squad(EntityDef& definition)
       IScuttle(static_cast<Entity&>(*this)),
       ISquad(static_cast<Entity&>(*this), SquadDefOf(definition).squadDefinition),
       UnitPresentation(static_cast<Entity&>(*this), SquadDefOf(definition).hudDefinition,
-                       SquadDefOf(definition).unitSoundDefinition, nullptr)
+                       SquadDefOf(definition).unitSoundDefinition, nullptr),
+      IRender(static_cast<Entity&>(*this), &SquadDefOf(definition).renderDefinition, kSquadRenderPeriod)
 {
 }
 

@@ -4,7 +4,7 @@
 // last seen, its parent is its carrier's orbit body while a fighter is out,
 // and its orders go to its fighters. It is scuttled by its owner when its
 // player asks for fewer squads. The facets of the interface (icons, empire
-// window, pings, sounds, rendering) join it with the interface.
+// window, pings, sounds) join it with the interface.
 
 #include "entity/model/Entity.h"
 #include "entity/types/bases/UnitPresentation.h"
@@ -20,6 +20,7 @@
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/orders/IOrder.h"
+#include "facets/presentation/IRender.h"
 #include "facets/presentation/MeshVisibilityHelper.h"
 #include "facets/squads/ISquad.h"
 #include "foundation/Timer.h"
@@ -45,7 +46,8 @@ class Squad final : public Entity,
                     public ISpatial,
                     public IStats,
                     public ISquad,
-                    public UnitPresentation {
+                    public UnitPresentation,
+                    public IRender {
 public:
     explicit Squad(EntityDef& definition);
     // The squad's fighters are destroyed and its owner lets it go first.
@@ -64,6 +66,7 @@ public:
     TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)
     TARV_ENTITY_ANSWERS(IStats, GetIStats)
     TARV_UNIT_PRESENTATION_ANSWERS
+    TARV_ENTITY_ANSWERS(IRender, GetIRender)
 
     // Listed while it has a first fighter.
     bool IsListedAsChild() const override { return GetFirstFighter() != nullptr; }
@@ -79,6 +82,8 @@ public:
     // Where it was last seen.
     const GalaxyBasis& GetBasis() const override { return lastKnownBasis; }
     float GetRadius() const override { return ISquad::GetRadius(); }
+    // Measured by the room its fighters take; lit by no star.
+    float GetRenderRadius() const override { return ISquad::GetRadius(); }
 
     std::span<ResearchPrerequisite> GetResearchPrerequisites() override;
     EntityDefName& GetFighterDefName() override;

@@ -1,5 +1,7 @@
 #include "facets/presentation/InterfaceColors.h"
 
+#include <cstddef>
+
 namespace Tarv {
 
 namespace {
@@ -19,6 +21,13 @@ const InterfaceColors* SetInterfaceColors(const InterfaceColors* colors)
     const InterfaceColors* previous = g_installed;
     g_installed = colors;
     return previous;
+}
+
+Color GetPlayerOwnColor(int32_t playerIndex, float alphaFactor)
+{
+    const InterfaceColors& colors = GetInterfaceColors();
+    const bool slot = playerIndex >= 0 && playerIndex < InterfaceColors::kPlayerSlots;
+    return WithAlphaScaled(slot ? colors.players[static_cast<std::size_t>(playerIndex)] : colors.otherPlayers, alphaFactor);
 }
 
 Color WithAlphaScaled(Color color, float alphaFactor)

@@ -6,6 +6,7 @@
 #include "facets/combat/IShield.h"
 #include "facets/combat/IShieldDefinition.h"
 #include "facets/movement/ICollidable.h"
+#include "facets/movement/IRigidBody.h"
 #include "facets/presentation/IMesh.h"
 #include "facets/presentation/IRender.h"
 #include "facets/planets/state/IPlanet.h"
@@ -69,6 +70,8 @@ void GalaxyView::DrawFrame()
     renderer_.BuildDrawLists(visibility_);
     renderer_.RenderAll(false);
     elevators_.Draw(renderer_, *galaxy_);
+    // The trails of the engines the frame drew.
+    DrawExhaustTrails(trails_);
     MoveEffectsOn();
     GetParticleSystem().Draw(renderer_);
     EndFrame();
@@ -234,8 +237,12 @@ bool GalaxyView::GetRenderVisibility(const Entity& entity, int32_t row, RenderVi
 
 Vector3 GalaxyView::GetLinearVelocity(const Entity& entity) const
 {
-    const ICollidable* collidable = entity.GetICollidable();
-    return collidable ? collidable->GetVelocity() : Vector3{};
+    // Craft that collide with nothing (fighters, entry vehicles) move by
+    // their rigid body.
+    if (const ICollidable* collidable = entity.GetICollidable())
+        return collidable->GetVelocity();
+    const IRigidBody* body = entity.GetIRigidBody();
+    return body ? body->LinearVelocity() : Vector3{};
 }
 
 bool GalaxyView::GetEntryTarget(const Entity& entity, float& distance, float& entryDepth) const

@@ -57,9 +57,10 @@ public:
     // as up).
     void LookAt(const GalaxyPosition& eye, const GalaxyPosition& target);
     // One drawn frame: the skybox first, then the entities within sight are
-    // counted, sorted and drawn in their passes, the planets drawn show their buildings; the
-    // effects, particles and sounds move on by
-    // the simulation ticks run since the previous frame and are drawn.
+    // counted, sorted and drawn in their passes, the planets drawn show
+    // their buildings and the engines drawn their trails; the effects,
+    // particles and sounds move on by the simulation ticks run since the
+    // previous frame and are drawn.
     void DrawFrame();
 
     // Entities further from the eye than this (less their radius) are not

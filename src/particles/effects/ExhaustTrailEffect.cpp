@@ -149,16 +149,31 @@ void ExhaustTrailEffect::TrailEffect::Draw(int32_t viewIndex, const Color& trail
 ExhaustTrailEffect::~ExhaustTrailEffect()
 {
     GetTextureSystem().ReleaseFileTexture(texture);
+    LetGoOfParts();
+}
+
+void ExhaustTrailEffect::LetGoOfParts()
+{
     for (Slot& slot : slots) {
         if (slot.part)
             slot.part->holder = nullptr;
+        slot.part = nullptr;
     }
 }
 
 void ExhaustTrailEffect::Init(std::u16string_view textureName, float trailWidth)
 {
+    FileTexture* previous = texture;
     texture = GetTextureSystem().AcquireFileTexture(textureName, kTrailTextureOptions);
+    GetTextureSystem().ReleaseFileTexture(previous);
     width = trailWidth;
+    BindToMesh();
+}
+
+void ExhaustTrailEffect::BindToMesh()
+{
+    LetGoOfParts();
+    slots.Clear();
     const Mesh* mesh = GetSceneEntities().GetMesh(*owner);
     if (!mesh)
         return;

@@ -106,6 +106,9 @@ public:
     // Once, when the ship is built: the texture, the width, and a slot for
     // each "Exhaust" point of the current mesh.
     void Init(std::u16string_view textureName, float trailWidth);
+    // The slots again, for the ship's current mesh: the parts of the old
+    // ones are let go and empty on their own.
+    void BindToMesh();
     // Every frame, for every view row.
     void Update(int32_t viewRow);
     void OnEffectDestroyed(EffectWithReference* part) override;
@@ -123,6 +126,9 @@ public:
     int32_t lastUpdateFrame = -1;
     bool hasSegments = false;
     FixedVector<Slot, kMaxSlots> slots;
+
+private:
+    void LetGoOfParts();
 };
 
 // Joins the view's list: the first trail opens its one group, later ones

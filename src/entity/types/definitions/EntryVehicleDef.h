@@ -10,6 +10,7 @@
 #include "facets/spawned/IEntryVehicleDefinition.h"
 #include "foundation/text/FixedString.h"
 #include "media/sound/SoundID.h"
+#include "particles/effects/ExhaustParticleEffect.h"
 #include "particles/simulation/ParticleSimulationDefinitionRef.h"
 
 namespace Tarv {
@@ -26,6 +27,9 @@ public:
     SoundID atmosphereEntrySoundID;
     SoundID spaceTravelSoundID;
     IRenderDefinition renderDefinition;
+    // The "Exhaust" points of its mesh, found as the first craft's engines
+    // bind; never stored.
+    ExhaustPointCache exhaustPointCache;
 
 private:
     template <class, class, class>

@@ -18,6 +18,7 @@
 #include "foundation/text/FixedString.h"
 #include "media/sound/SoundID.h"
 #include "particles/effects/ExplosionEffectDefGroupRef.h"
+#include "particles/effects/ExhaustParticleEffect.h"
 #include "particles/simulation/ParticleSimulationDefinitionRef.h"
 
 namespace Tarv {
@@ -50,6 +51,9 @@ public:
     // Filled from the mesh as the first fighter of the definition takes
     // it; never stored.
     IBuffContainerDef buffMeshPoints;
+    // The "Exhaust" points of its mesh, found as the first craft's engines
+    // bind; never stored.
+    ExhaustPointCache exhaustPointCache;
 
 private:
     template <class, class, class>
