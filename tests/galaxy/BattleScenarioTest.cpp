@@ -18,11 +18,8 @@
 #include "foundation/text/Utf.h"
 #include "galaxy/view/GalaxyView.h"
 #include "media/scene/CoronaSystem.h"
-#include "media/scene/SceneEffects.h"
 #include "media/sound/SoundSystem.h"
 #include "particles/effects/EffectSystem.h"
-#include "particles/simulation/ParticleEmitter_Point.h"
-#include "particles/simulation/ParticleSimulationDefinition.h"
 #include "player/IPlayerDef.h"
 #include "player/PlayerFacet.h"
 #include "support/CombatTesting.h"
@@ -252,30 +249,14 @@ bool IsGoldenFrame(int32_t tick)
 
 // The missile impact's particles, the skybox meshes, the coronas and the
 // sounds, in the render bench's data root.
-// A particle file of one point emitter drawing additive square particles.
-void AddPointParticles(TestKit::RenderBench& render, const char* file, float totalLife, float rate, float life,
-                       float size, std::u16string_view texture)
-{
-    ParticleSimulationDefinition simulation;
-    simulation.TotalLifeTime = totalLife;
-    auto& emitter = static_cast<ParticleEmitter_Point&>(*simulation.CreateEmitter(kParticleEmitterPoint));
-    emitter.EmitRate = rate;
-    emitter.ParticleLifeTime = life;
-    emitter.ParticleWidth = size;
-    emitter.ParticleHeight = size;
-    emitter.PipelineEffectID = kEffectParticleAdditive;
-    emitter.SetTextureName(0, texture);
-    TestKit::AddParticleFile(render.root, file, simulation);
-}
-
 void AddBattleEffectData(TestKit::RenderBench& render)
 {
-    AddPointParticles(render, "Impact_Missile", 0.5f, 20.0f, 0.4f, 60.0f, u"Spark");
+    TestKit::AddPointParticleFile(render.root, "Impact_Missile", {0.5f, 20.0f, 0.4f, 60.0f}, u"Spark");
     // A lancer's death: a burst of flame for its explosion's first half
     // second.
-    AddPointParticles(render, "Explosion_Ship", 0.5f, 30.0f, 0.4f, 200.0f, u"Flame");
+    TestKit::AddPointParticleFile(render.root, "Explosion_Ship", {0.5f, 30.0f, 0.4f, 200.0f}, u"Flame");
     // A lancer's engine: a glow emitting while it moves.
-    AddPointParticles(render, "Exhaust_Engine", 1.0f, 10.0f, 0.3f, 20.0f, u"EngineGlow");
+    TestKit::AddPointParticleFile(render.root, "Exhaust_Engine", {1.0f, 10.0f, 0.3f, 20.0f}, u"EngineGlow");
     for (const char* texture : {"Spark", "Flame", "EngineGlow", "BeamGlow", "BeamCore", "StarGlow", "PlanetGlow"})
         render.root.AddFile(std::string("Textures/") + texture + ".dds", "image");
     render.root.AddFile("GameInfo/Corona.coronadata",

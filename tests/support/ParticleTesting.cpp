@@ -1,7 +1,9 @@
 #include "support/ParticleTesting.h"
 
 #include "foundation/Core.h"
+#include "media/scene/SceneEffects.h"
 #include "particles/simulation/ParticleDefinitionCache.h"
+#include "particles/simulation/ParticleEmitter_Point.h"
 #include "particles/simulation/ParticleSimulationDefinition.h"
 #include "particles/simulation/ParticleSystem.h"
 #include "support/RenderTesting.h"
@@ -65,6 +67,21 @@ void AddParticleFile(const ScopedDataRoot& root, std::string_view name, Particle
     const std::filesystem::path path = std::filesystem::path(Narrow(root.Root())) / "Particle" /
                                        (std::string(name) + ".particle");
     definition.Save(false, Wide(path.string()));
+}
+
+void AddPointParticleFile(const ScopedDataRoot& root, std::string_view name, const PointParticles& particles,
+                          std::u16string_view texture)
+{
+    ParticleSimulationDefinition simulation;
+    simulation.TotalLifeTime = particles.totalLife;
+    auto& emitter = static_cast<ParticleEmitter_Point&>(*simulation.CreateEmitter(kParticleEmitterPoint));
+    emitter.EmitRate = particles.rate;
+    emitter.ParticleLifeTime = particles.life;
+    emitter.ParticleWidth = particles.size;
+    emitter.ParticleHeight = particles.size;
+    emitter.PipelineEffectID = kEffectParticleAdditive;
+    emitter.SetTextureName(0, texture);
+    AddParticleFile(root, name, simulation);
 }
 
 GalaxyPosition PositionAt(const Vector3& point)

@@ -63,6 +63,17 @@ public:
 // Saves the definition in the text encoding as
 // "<root>/Particle/<name>.particle".
 void AddParticleFile(const ScopedDataRoot& root, std::string_view name, ParticleSimulationDefinition& definition);
+// The particle file of one point emitter drawing additive square particles
+// of the texture: `rate` a second, each living `life` seconds, for
+// `totalLife` seconds.
+struct PointParticles {
+    float totalLife = 1.0f;
+    float rate = 10.0f;
+    float life = 0.3f;
+    float size = 20.0f;
+};
+void AddPointParticleFile(const ScopedDataRoot& root, std::string_view name, const PointParticles& particles,
+                          std::u16string_view texture);
 
 // A galaxy position near the origin, normalised into its sectors.
 GalaxyPosition PositionAt(const Vector3& point);
