@@ -106,6 +106,30 @@ TEST_F(ExhaustTrailTest, OnlyTheFirstFourExhaustPointsGetTrails)
     EXPECT_EQ(many.slots[3].pointIndex, 5);
 }
 
+TEST_F(ExhaustTrailTest, BindingToANewMeshLetsTheOldPartsEmptyOnTheirOwn)
+{
+    Frame();
+    TrailEffect* old = trail.slots[0].part;
+    ASSERT_NE(old, nullptr);
+    FileTexture* texture = trail.texture;
+
+    Mesh other{MeshLoadOptions{}};
+    other.data.loaded = true;
+    AddPoints(other, {"Weapon", "Exhaust", "Exhaust", "Exhaust"});
+    ship.mesh = &other;
+    trail.BindToMesh();
+    ASSERT_EQ(trail.slots.Count(), 3);
+    for (int32_t slot = 0; slot < 3; ++slot) {
+        EXPECT_EQ(trail.slots[slot].pointIndex, slot + 1);
+        EXPECT_EQ(trail.slots[slot].part, nullptr);
+    }
+    EXPECT_EQ(old->holder, nullptr);
+    EXPECT_EQ(trail.texture, texture) << "the texture stays";
+    // The new slots take parts of their own as the ship moves on.
+    Frame();
+    EXPECT_NE(trail.slots[2].part, nullptr);
+}
+
 TEST_F(ExhaustTrailTest, SegmentsFollowTheMovingPointAndAgeOutOnGameTime)
 {
     GetExhaustTrailDef().segmentLifeTime = 1.0f;
