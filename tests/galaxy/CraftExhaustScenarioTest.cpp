@@ -1,9 +1,9 @@
 // The engines of small craft drawn through one player's view. A carrier of
 // player 0 builds a squad of interceptors, whose mesh has one "Exhaust"
 // point and whose definition names the trail texture "ExhaustTrail_Fighter"
-// (4 wide) and here the particle exhaust "Exhaust_Fighter"; a lancer of
+// (4 wide) and here the particle exhaust "Exhaust_Glow"; a lancer of
 // player 1 launches a pod ("ExhaustTrail_Thin", 8 wide) at a planet from
-// its two "Exhaust" points. Segments live 2 s and are 20 apart; the HUD's
+// its two "Exhaust" points, or, given the same particle exhaust, moves. Segments live 2 s and are 20 apart; the HUD's
 // table gives player 0 orange and player 1 cyan.
 //
 // A craft shows its engines only while a view draws it: out of its hangar
@@ -12,7 +12,9 @@
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefName.h"
 #include "entity/types/definitions/FighterDef.h"
+#include "facets/IPlayerOwned.h"
 #include "facets/buffs/IAntiMatterPool.h"
+#include "facets/orders/IOrder.h"
 #include "facets/presentation/IRender.h"
 #include "facets/presentation/InterfaceColors.h"
 #include "facets/squads/IFighter.h"
@@ -75,9 +77,10 @@ struct CraftFrames {
     int32_t fighterTrailDraws = 0;
     int32_t podTrailDraws = 0;
     int32_t exhaustParticleDraws = 0;
-    // The colours (alpha left out) the trails' vertices took.
+    // The colours (alpha left out) the vertices took.
     std::set<uint32_t> fighterTrailColours;
     std::set<uint32_t> podTrailColours;
+    std::set<uint32_t> exhaustParticleColours;
     // The most trail parts and exhaust effects alive after a frame.
     int32_t mostTrailParts = 0;
     int32_t mostExhaustEffects = 0;
@@ -99,8 +102,9 @@ void NoteCraftDraws(const std::vector<Platform::DrawRecord>& draws, CraftFrames&
         } else if (texture->second == u"ExhaustTrail_Thin.dds") {
             ++frames.podTrailDraws;
             colours = &frames.podTrailColours;
-        } else if (texture->second == u"FighterGlow.dds") {
+        } else if (texture->second == u"EngineGlow.dds") {
             ++frames.exhaustParticleDraws;
+            colours = &frames.exhaustParticleColours;
         }
         if (!colours)
             continue;
@@ -115,8 +119,8 @@ void NoteCraftDraws(const std::vector<Platform::DrawRecord>& draws, CraftFrames&
 // The engines' particle file and the trail textures, in the bench's root.
 void AddCraftExhaustData(TestKit::RenderBench& render)
 {
-    TestKit::AddPointParticleFile(render.root, "Exhaust_Fighter", {1.0f, 10.0f, 0.3f, 5.0f}, u"FighterGlow");
-    for (const char* texture : {"FighterGlow", "ExhaustTrail_Fighter", "ExhaustTrail_Thin"})
+    TestKit::AddPointParticleFile(render.root, "Exhaust_Glow", {1.0f, 10.0f, 0.3f, 5.0f}, u"EngineGlow");
+    for (const char* texture : {"EngineGlow", "ExhaustTrail_Fighter", "ExhaustTrail_Thin"})
         render.root.AddFile(std::string("Textures/") + texture + ".dds", "image");
 }
 
@@ -139,12 +143,17 @@ struct CraftWorld {
 
 // A carrier asked for a squad, or a lancer that launches a pod at the
 // tick: a view draws one trail texture a frame.
+// Or a lancer sent off at tick 10. The squad may be given to player 1 at a
+// tick.
 struct CraftPlan {
     bool squad = false;
     int32_t podTick = -1;
+    bool lancerMoves = false;
+    int32_t squadGivenAwayTick = -1;
 };
-const CraftPlan kSquadPlan{true, -1};
-const CraftPlan kPodPlan{false, 10};
+const CraftPlan kSquadPlan{true, -1, false, -1};
+const CraftPlan kPodPlan{false, 10, false, -1};
+const CraftPlan kLancerPlan{false, -1, true, -1};
 
 CraftWorld BuildCraftWorld(GalaxyScenario& scenario, const CraftPlan& plan)
 {
@@ -152,7 +161,9 @@ CraftWorld BuildCraftWorld(GalaxyScenario& scenario, const CraftPlan& plan)
     auto* fighter = static_cast<FighterDef*>(scenario.Definitions().FindDefinition(fighterName));
     EXPECT_NE(fighter, nullptr);
     if (fighter)
-        fighter->exhaustParticleSystemName = ParticleSimulationDefinitionRef(u"Exhaust_Fighter");
+        fighter->exhaustParticleSystemName = ParticleSimulationDefinitionRef(u"Exhaust_Glow");
+    if (plan.lancerMoves)
+        scenario.NameFrigateExhaust(u"FrigateLancer", u"Exhaust_Glow");
     scenario.PlaceTravellingPlayers(2);
     CraftWorld w;
     Entity* star = scenario.PlaceStar(u"StarYellow", kCraftStar);
@@ -182,6 +193,11 @@ CraftFrames RunCraft(const CraftPlan& plan, bool watched, const Vector3& eyeFrom
     scenario.actions = [&w, &plan](GalaxyScenario& s, int32_t tick) {
         if (tick == plan.podTick)
             s.LaunchEntryVehicle(u"EntryVehiclePod", *w.lancer, *w.planet);
+        if (tick == plan.squadGivenAwayTick)
+            w.carrier->GetISquadOwner()->Squads().Front()->GetIPlayerOwned()->SetPlayerIndex(1, false);
+        if (plan.lancerMoves && tick == 10)
+            w.lancer->GetIOrder()->IssueMoveArbitraryOrder(w.planet, {3000.0f, 0.0f, -3000.0f},
+                                                           IOrder::kReplaceAndLeaveFormation);
     };
     CraftFrames frames;
     if (!watched) {
@@ -217,10 +233,20 @@ TEST(CraftExhaustScenario, FightersDrawTheirTrailsAndExhaustInTheirOwnersColour)
     EXPECT_GT(frames.exhaustParticleDraws, 0);
     // Every vertex in the owner's colour; only the alpha fades.
     EXPECT_EQ(frames.fighterTrailColours, std::set<uint32_t>{kOrangeOwner.ToARGB() & 0xffffffu});
+    EXPECT_EQ(frames.exhaustParticleColours, std::set<uint32_t>{kOrangeOwner.ToARGB() & 0xffffffu});
     EXPECT_GT(frames.mostTrailParts, 0);
     EXPECT_GT(frames.mostExhaustEffects, 0);
     // Drawing reads the simulation and never writes it.
     EXPECT_EQ(frames.trace, RunCraft(kSquadPlan, false, kNearEye, kCraftTicks).trace);
+}
+
+TEST(CraftExhaustScenario, FightersGivenToAnotherPlayerTakeItsColour)
+{
+    const CraftPlan plan{true, -1, false, 1000};
+    const CraftFrames frames = RunCraft(plan, true, kNearEye, kCraftTicks);
+    const std::set<uint32_t> both{kOrangeOwner.ToARGB() & 0xffffffu, kCyanOwner.ToARGB() & 0xffffffu};
+    EXPECT_EQ(frames.fighterTrailColours, both);
+    EXPECT_EQ(frames.exhaustParticleColours, both);
 }
 
 TEST(CraftExhaustScenario, APodDrawsItsTrailInItsLaunchersOwnersColour)
@@ -232,6 +258,13 @@ TEST(CraftExhaustScenario, APodDrawsItsTrailInItsLaunchersOwnersColour)
     EXPECT_EQ(frames.mostExhaustEffects, 0);
     EXPECT_GT(frames.mostTrailParts, 0);
     EXPECT_EQ(frames.trace, RunCraft(kPodPlan, false, kNearEye, kCraftTicks).trace);
+}
+
+TEST(CraftExhaustScenario, AShipsExhaustTakesItsOwnersColour)
+{
+    const CraftFrames frames = RunCraft(kLancerPlan, true, kNearEye, 600);
+    EXPECT_GT(frames.exhaustParticleDraws, 0);
+    EXPECT_EQ(frames.exhaustParticleColours, std::set<uint32_t>{kCyanOwner.ToARGB() & 0xffffffu});
 }
 
 TEST(CraftExhaustScenario, CraftBeyondTheViewsSightMakeNoEngineEffects)

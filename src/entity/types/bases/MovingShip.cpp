@@ -4,6 +4,7 @@
 #include "facets/Price.h"
 #include "facets/constants/GameplayConstants.h"
 #include "entity/model/EntityLists.h"
+#include "facets/presentation/InterfaceColors.h"
 #include "facets/presentation/MeshChangeEffect.h"
 #include "facets/production/MeshChoice.h"
 #include "facets/squads/ISquadOwner.h"
@@ -125,7 +126,13 @@ void MovingShip::BindExhaust()
 {
     const bool named = !exhaustParticles_.name.IsEmpty();
     const bool listed = meshIndex_ >= 0 && meshIndex_ < meshes_.meshNameInfos.Count();
+    ApplyPlayerColor();
     exhaust_.Init(named && listed && mesh_.Get() ? &exhaustPointCaches_[meshIndex_] : nullptr, &exhaustParticles_);
+}
+
+void MovingShip::ApplyPlayerColor()
+{
+    exhaust_.SetColor(GetPlayerOwnColor(GetPlayerIndex(), 1.0f));
 }
 
 void MovingShip::ApplyMeshIndex(int32_t index)

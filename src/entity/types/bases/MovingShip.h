@@ -141,6 +141,8 @@ public:
     // The star of the system the ship is in.
     Entity* GetLightingStar() const override { return GetStar(); }
     float GetViewOpacity(int32_t /*view*/) const override { return 1.0f; }
+    // The exhaust in the owner's own colour.
+    void ApplyPlayerColor() override;
 
     // Out of hyperspace, or charging for a jump.
     bool CanRegenerate() const override;
@@ -157,8 +159,8 @@ protected:
     // The mesh of the index, or none outside the list; the flair rebinds
     // to it, the exhaust lets go of the old one.
     void ApplyMeshIndex(int32_t index);
-    // The exhaust at the current mesh's "Exhaust" points; none without a
-    // named particle system or a mesh.
+    // The exhaust at the current mesh's "Exhaust" points, in the owner's
+    // colour; none without a named particle system or a mesh.
     void BindExhaust();
     // The saved mesh index of a load: the mesh of the index is applied;
     // one outside the list applies none.
