@@ -28,6 +28,7 @@
 #include "media/scene/CoronaSystem.h"
 #include "media/scene/SceneEffects.h"
 #include "media/scene/SceneEntityCallback.h"
+#include "player/PlayerFacet.h"
 #include "support/FakeOwnerThemeBrushes.h"
 #include "support/GalaxyScenario.h"
 #include "support/ParticleTesting.h"
