@@ -42,8 +42,9 @@ BuffEffectAttachInfo AboveAttachInfo()
 }
 
 // The request the entity's build effects show, looked up in its orbit
-// body's queue: the factory keeps only the request's address, which is
-// stale once the request is done or cancelled. Null while it builds none.
+// body's queue: the factory keeps only the request's address, and one the
+// builder no longer reaches may keep it after the request is gone. Null
+// while it builds none.
 const IShipBuilder::ShipRequest* FindBuildingRequest(const Entity& entity)
 {
     const IBuildEffectHolder* holder = entity.GetIBuildEffectHolder();
