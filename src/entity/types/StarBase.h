@@ -233,6 +233,8 @@ public:
     void PrintSums(OpenedFile* file) override;
 
 protected:
+    // Its build effects and the ship it shows follow the request it builds.
+    void OnBuildingChanged(bool) override { SetBuildingRequest(IShipBuilderFactory::GetBuildingRequest()); }
     void UpdateBeforeUpgrades(float dt) override;
     // Cargo ships from the orbit body; without an order it turns as its
     // definition faces it to its orbit body.

@@ -16,6 +16,7 @@
 #include "facets/movement/IChild.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/presentation/IMesh.h"
 #include "files/OpenedFile.h"
 #include "foundation/CheckSum.h"
 #include "foundation/ErrorReport.h"
@@ -164,6 +165,14 @@ int32_t IBuffContainer::GetAttachMeshPointIndex(const BuffEffectAttachInfo& info
     if (slot < 0 || slot >= GetAttachMeshPointCount(info))
         return -1;
     return attachTable_->pointsByKind[AttachKindOf(info)][slot];
+}
+
+const Mesh::Point* IBuffContainer::GetAttachMeshPoint(const BuffEffectAttachInfo& info, int32_t slot) const
+{
+    const int32_t index = GetAttachMeshPointIndex(info, slot);
+    const IMesh* facet = index >= 0 ? owner_.GetIMesh() : nullptr;
+    const Mesh* mesh = facet ? facet->GetMesh() : nullptr;
+    return mesh ? &mesh->data.PointOrDefault(index) : nullptr;
 }
 
 // --- Applying and removing ------------------------------------------------------

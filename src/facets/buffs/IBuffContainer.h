@@ -61,6 +61,10 @@ public:
     int32_t GetAttachMeshPointCount(const BuffEffectAttachInfo& info) const;
     // The index into the mesh's points of the kind's slot; -1 for none.
     int32_t GetAttachMeshPointIndex(const BuffEffectAttachInfo& info, int32_t slot) const;
+    // The point of the kind's slot on the mesh the owner shows now, its
+    // default point when the mesh no longer has that many; null for a slot
+    // the kind lacks or without a mesh.
+    const Mesh::Point* GetAttachMeshPoint(const BuffEffectAttachInfo& info, int32_t slot) const;
 
     // --- Applying and removing ---
     void ApplyBuff(EntityDefName& name, Entity* firstSpawner, Entity* firstSpawnerPlayer, Entity* lastSpawner,

@@ -59,6 +59,13 @@ void IBuildEffectHolder::OnMeshPoint(int32_t pointIndex, std::u16string_view eff
     list_.entries.PushBack(entry);
 }
 
+void IBuildEffectHolder::SetBuildingRequest(const void* request)
+{
+    buildingRequest_ = request;
+    if (!request)
+        StopBuildEffects();
+}
+
 void IBuildEffectHolder::Update()
 {
     if (!buildingRequest_)

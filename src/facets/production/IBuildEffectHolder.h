@@ -59,8 +59,9 @@ public:
     void StopBuildEffects();
 
     // The ship builder's request being built; null while none is. The
-    // builder sets and clears it.
-    void SetBuildingRequest(const void* request) { buildingRequest_ = request; }
+    // builder sets and clears it, through the owner's factory; the effects
+    // stop when it is cleared.
+    void SetBuildingRequest(const void* request);
     const void* GetBuildingRequest() const { return buildingRequest_; }
 
     int32_t GetEffectCount() const { return effectCount_; }

@@ -412,6 +412,15 @@ float IShipBuilder::GetRequestProgress(const EntityDefName& frigate, const Entit
     return 0.0f;
 }
 
+const IShipBuilder::ShipRequest* IShipBuilder::FindRequest(const void* request) const
+{
+    for (const ShipRequest& queued : requests_) {
+        if (&queued == request)
+            return &queued;
+    }
+    return nullptr;
+}
+
 // --- Queue and cancel ------------------------------------------------------------------
 
 void IShipBuilder::AddShipRequest(const EntityDefName& capitalShip, const EntityDefName& frigate, int32_t player)

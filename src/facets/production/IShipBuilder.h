@@ -59,6 +59,7 @@ public:
         bool IsFrigate() const { return !IsCapitalShip() && frigateType.IsSet(); }
         bool IsOfKind(bool capital) const { return capital ? IsCapitalShip() : IsFrigate(); }
         EntityDefName& ShipType() { return IsCapitalShip() ? capitalShipType : frigateType; }
+        const EntityDefName& ShipType() const { return IsCapitalShip() ? capitalShipType : frigateType; }
 
         EntityDefName capitalShipType;
         EntityDefName frigateType;
@@ -141,6 +142,9 @@ public:
     // Of the player's first request of exactly those names; 0 for none.
     float GetRequestProgress(const EntityDefName& frigate, const EntityDefName& capitalShip, int32_t player) const;
     const RequestList& Requests() const { return requests_; }
+    // The queued request at the address a factory keeps; null when none is
+    // queued there any more.
+    const ShipRequest* FindRequest(const void* request) const;
     float SlotsUsedByCapitalShips(int32_t player) const;
     float SlotsUsedByFrigates(int32_t player) const;
     const RallyPointInfo& GetRallyPoint(int32_t player) const;

@@ -1,10 +1,14 @@
 #include "galaxy/view/SceneEntityAnswers.h"
 
 #include "entity/model/Entity.h"
+#include "entity/model/EntityDefCallback.h"
+#include "entity/model/EntityDefName.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "facets/IPlayerOwned.h"
+#include "facets/buffs/BuffEffectAttachInfo.h"
 #include "facets/buffs/IBuffContainer.h"
 #include "facets/combat/IShield.h"
+#include "facets/movement/IChild.h"
 #include "facets/movement/ICollidable.h"
 #include "facets/movement/IHyperspace.h"
 #include "facets/movement/IOrbitBody.h"
@@ -18,12 +22,39 @@
 #include "facets/presentation/IRenderDefinition.h"
 #include "facets/production/IBuildEffectHolder.h"
 #include "facets/production/IBuildOverTime.h"
+#include "facets/production/IShipBuilder.h"
 #include "galaxy/view/StarSkyboxMeshes.h"
 #include "galaxy/view/ViewRecords.h"
+#include "media/mesh/Mesh.h"
 #include "media/scene/SceneCamera.h"
 #include "media/scene/SkyboxRenderer.h"
 
 namespace Tarv {
+
+namespace {
+
+// Where the colonisation marker stands: the first "Above" point.
+BuffEffectAttachInfo AboveAttachInfo()
+{
+    BuffEffectAttachInfo info;
+    info.attachType = BuffEffectAttachType::Above;
+    return info;
+}
+
+// The request the entity's build effects show, looked up in its orbit
+// body's queue: the factory keeps only the request's address, and one the
+// builder no longer reaches may keep it after the request is gone. Null
+// while it builds none.
+const IShipBuilder::ShipRequest* FindBuildingRequest(const Entity& entity)
+{
+    const IBuildEffectHolder* holder = entity.GetIBuildEffectHolder();
+    const void* request = holder ? holder->GetBuildingRequest() : nullptr;
+    const Entity* body = request ? GetEntityOrbitBody(&entity) : nullptr;
+    const IShipBuilder* builder = body ? body->GetIShipBuilder() : nullptr;
+    return builder ? builder->FindRequest(request) : nullptr;
+}
+
+} // namespace
 
 int32_t SceneEntityAnswers::GetRenderKind(const Entity& entity) const
 {
@@ -149,6 +180,7 @@ bool SceneEntityAnswers::GetPlanet(const Entity& entity, ScenePlanet& planet) co
     planet.renderAsVolcanic = definition.renderAsVolcanic;
     planet.hasRing = facet->hasRings;
     planet.skyboxScalars = definition.GetSkyboxScalars();
+    planet.colonizationSeconds = facet->colonizedTime.GetElapsedSeconds();
     return true;
 }
 
@@ -186,16 +218,45 @@ float SceneEntityAnswers::GetConstructionProgress(const Entity& entity) const
 
 bool SceneEntityAnswers::IsBuildEffectActive(const Entity& entity) const
 {
-    const IBuildEffectHolder* holder = entity.GetIBuildEffectHolder();
-    return holder && holder->GetBuildingRequest() != nullptr;
+    return FindBuildingRequest(entity) != nullptr;
+}
+
+bool SceneEntityAnswers::GetBuildGhost(const Entity& entity, int32_t camera, BuildGhost& ghost) const
+{
+    const IShipBuilder::ShipRequest* request = FindBuildingRequest(entity);
+    EntityDefCallback* definitions = request ? GetEntityDefCallback() : nullptr;
+    if (!definitions)
+        return false;
+    // A copy, so that drawing leaves the queued names as they are.
+    EntityDefName name = request->ShipType();
+    const Entity* prototype = definitions->GetPrototypeEntity(name, GetOwnerIndex(entity));
+    Mesh* mesh = prototype ? GetMeshForCamera(*prototype, camera) : nullptr;
+    if (!mesh)
+        return false;
+    ghost.mesh = mesh;
+    ghost.basis = entity.GetIBuildEffectHolder()->GetShipBuildBasis();
+    ghost.progress = request->progress;
+    return true;
 }
 
 SceneBuffs SceneEntityAnswers::GetBuffs(const Entity& entity) const
 {
     SceneBuffs buffs;
-    if (const IBuffContainer* container = entity.GetIBuffContainer())
+    if (const IBuffContainer* container = entity.GetIBuffContainer()) {
         buffs.phased = container->IsPhasedOut();
+        buffs.attachPointCount = container->GetAttachMeshPointCount(AboveAttachInfo());
+    }
     return buffs;
+}
+
+bool SceneEntityAnswers::GetAboveAttachPoint(const Entity& entity, Vector3& position) const
+{
+    const IBuffContainer* container = entity.GetIBuffContainer();
+    const Mesh::Point* point = container ? container->GetAttachMeshPoint(AboveAttachInfo(), 0) : nullptr;
+    if (!point)
+        return false;
+    position = point->position;
+    return true;
 }
 
 int32_t SceneEntityAnswers::GetHyperspaceState(const Entity& entity) const

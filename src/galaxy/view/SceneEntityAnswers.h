@@ -45,8 +45,15 @@ public:
     void RefreshSkyboxResources(Entity& star) override;
 
     float GetConstructionProgress(const Entity& entity) const override;
+    // While the entity's factory builds a ship its orbit body still
+    // queues.
     bool IsBuildEffectActive(const Entity& entity) const override;
+    // The prototype of the ship being built, for the factory's owner, at
+    // the factory's ship-build point with the request's progress.
+    bool GetBuildGhost(const Entity& entity, int32_t camera, BuildGhost& ghost) const override;
+    // The attach-point count is that of the "Above" points.
     SceneBuffs GetBuffs(const Entity& entity) const override;
+    bool GetAboveAttachPoint(const Entity& entity, Vector3& position) const override;
     int32_t GetHyperspaceState(const Entity& entity) const override;
     Mesh* GetShieldMesh(const Entity& entity) const override;
     bool IsInGalaxy(const Entity& entity) const override;

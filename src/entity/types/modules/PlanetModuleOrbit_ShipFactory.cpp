@@ -12,11 +12,9 @@ PlanetModuleOrbit_ShipFactory::PlanetModuleOrbit_ShipFactory(EntityDef& definiti
 {
 }
 
-void PlanetModuleOrbit_ShipFactory::OnBuildingChanged(bool building)
+void PlanetModuleOrbit_ShipFactory::OnBuildingChanged(bool)
 {
     SetBuildingRequest(IShipBuilderFactory::GetBuildingRequest());
-    if (!building)
-        StopBuildEffects();
 }
 
 void PlanetModuleOrbit_ShipFactory::PrintSums(OpenedFile* file)

@@ -28,7 +28,7 @@ public:
 protected:
     // The build effects follow the request: they run while one is built
     // and end when it is done or forgotten.
-    void OnBuildingChanged(bool building) override;
+    void OnBuildingChanged(bool) override;
     // The build points of the level's mesh.
     void AttachMeshPoints(int32_t) override { IBuildEffectHolder::Setup(); }
     void DetachMeshPoints() override { StopBuildEffects(); }
