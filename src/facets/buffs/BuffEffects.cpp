@@ -44,14 +44,14 @@ ParticleSimulationDefinitionRef& EffectFor(const BuffInstantAction& action, cons
     return entity.GetICapitalShip() || entity.GetIPlanetModule() ? info.largeEffectName : info.smallEffectName;
 }
 
-// The first mesh point of the effect's kind on the entity; its centre with
-// no turn without one.
-void FirstAttachPoint(const BuffInstantAction& action, const Entity& entity, Vector3& position, Matrix3& turn)
+// The first mesh point of the kind on the entity; its centre with no turn
+// without one.
+void FirstAttachPoint(const BuffEffectAttachInfo& kind, const Entity& entity, Vector3& position, Matrix3& turn)
 {
     position = {};
     turn = IdentityMatrix3();
     const IBuffContainer* buffs = entity.GetIBuffContainer();
-    const int32_t index = buffs ? buffs->GetAttachMeshPointIndex(action.effectInfo.effectAttachInfo, 0) : -1;
+    const int32_t index = buffs ? buffs->GetAttachMeshPointIndex(kind, 0) : -1;
     const Mesh* mesh = index >= 0 ? GetSceneEntities().GetMesh(entity) : nullptr;
     if (!mesh || index >= mesh->data.points.Count())
         return;
@@ -76,12 +76,29 @@ float BeamDuration(const BuffInstantActionContext& context)
 
 } // namespace
 
-void BuffReferenceToEffect::Hold(AttachedEffect* effect)
+void BuffReferenceToEffect::Hold(AttachedEffect* effect, const BuffEffectAttachInfo* attachInfo)
 {
     StopEffects();
     attached_ = effect;
+    followsMesh_ = effect && attachInfo;
+    if (followsMesh_)
+        attachInfo_ = *attachInfo;
     if (effect)
         effect->holder = this;
+}
+
+void BuffReferenceToEffect::FollowMesh()
+{
+    if (!attached_ || !followsMesh_ || !attached_->spawn.owner)
+        return;
+    Vector3 position;
+    Matrix3 turn;
+    FirstAttachPoint(attachInfo_, *attached_->spawn.owner, position, turn);
+    attached_->spawn.offset = GalaxyPositionOffset(GalaxyPositionOffset::kLocalSpace, position);
+    attached_->spawn.orientation.space = GalaxyOrientation::kRelativeSpace;
+    attached_->spawn.orientation.orientation = turn;
+    attached_->simulation.entityOffset = attached_->spawn.offset;
+    attached_->simulation.orientation = attached_->spawn.orientation;
 }
 
 void BuffReferenceToEffect::StopEffects()
@@ -91,12 +108,15 @@ void BuffReferenceToEffect::StopEffects()
     attached_->stopped = true;
     attached_->holder = nullptr;
     attached_ = nullptr;
+    followsMesh_ = false;
 }
 
 void BuffReferenceToEffect::OnEffectDestroyed(EffectWithReference* part)
 {
-    if (attached_ && part == static_cast<EffectWithReference*>(attached_))
+    if (attached_ && part == static_cast<EffectWithReference*>(attached_)) {
         attached_ = nullptr;
+        followsMesh_ = false;
+    }
 }
 
 void PlayInstantActionEffect(const BuffInstantAction& action, const BuffInstantActionContext& context,
@@ -110,7 +130,7 @@ void PlayInstantActionEffect(const BuffInstantAction& action, const BuffInstantA
         return;
     Vector3 position;
     Matrix3 turn;
-    FirstAttachPoint(action, *owner, position, turn);
+    FirstAttachPoint(action.effectInfo.effectAttachInfo, *owner, position, turn);
     const GalaxyPositionOffset offset(GalaxyPositionOffset::kLocalSpace, position);
     GalaxyOrientation orientation;
     orientation.space = GalaxyOrientation::kRelativeSpace;
@@ -121,7 +141,7 @@ void PlayInstantActionEffect(const BuffInstantAction& action, const BuffInstantA
         InitAttachedEffectParams(spawn, offset, AttachedEffect::kOneShot, &effect, owner, orientation, sound);
         AttachedEffect* made = AttachedEffect::CreateBuffEffect(0.0f, nullptr, spawn);
         if (persistent && context.effects)
-            context.effects->Hold(made);
+            context.effects->Hold(made, &action.effectInfo.effectAttachInfo);
     }
     if (!persistent && !sound.empty())
         PlayEffectSoundAtEntity(*owner, sound, offset);

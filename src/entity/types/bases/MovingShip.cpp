@@ -2,6 +2,7 @@
 
 #include "facets/BuffCombatQueries.h"
 #include "facets/Price.h"
+#include "facets/buffs/IBuffContainer.h"
 #include "facets/constants/GameplayConstants.h"
 #include "entity/model/EntityLists.h"
 #include "facets/presentation/MeshChangeEffect.h"
@@ -64,6 +65,8 @@ void MovingShip::DetachDeathVisuals()
     flair_.Stop();
     exhaust_.StopAll();
     StopPersistentDamageEffects(true);
+    if (IBuffContainer* buffs = GetIBuffContainer())
+        buffs->StopBuffEffects();
 }
 
 MovingShip::~MovingShip() = default;
@@ -130,23 +133,43 @@ void MovingShip::BindExhaust()
 
 void MovingShip::ApplyMeshIndex(int32_t index)
 {
-    // The facets bound to the mesh's points (buffs, weapons, hangars,
-    // bombs) rebind here once they are built.
-    flair_.Stop();
+    DetachMeshBindings();
     meshIndex_ = index;
-    if (index < 0 || index >= meshes_.meshNameInfos.Count()) {
+    if (index < 0 || index >= meshes_.meshNameInfos.Count())
         mesh_.Release();
-    } else {
+    else
         mesh_.Acquire(kShipMeshOptions, meshes_.meshNameInfos[index].meshName.View());
-        flair_.AttachToMesh(meshes_.meshNameInfos[index].flairPoints, *this, mesh_.Get());
-    }
+    AttachMeshBindings();
+}
+
+void MovingShip::DetachMeshBindings()
+{
     // The exhaust lets go of the old mesh and binds to the new one as the
     // ship is next drawn.
     exhaust_.Init(nullptr, &exhaustParticles_);
+    ReleaseBombEffectPoints();
+    flair_.Stop();
+    if (IBuffContainer* buffs = GetIBuffContainer())
+        buffs->ReleaseMeshPoints();
+}
+
+void MovingShip::AttachMeshBindings()
+{
+    const Mesh* mesh = mesh_.Get();
+    const MeshNameInfo<10>* info =
+        mesh && meshIndex_ >= 0 && meshIndex_ < meshes_.meshNameInfos.Count() ? &meshes_.meshNameInfos[meshIndex_]
+                                                                             : nullptr;
+    if (info) {
+        if (IBuffContainer* buffs = GetIBuffContainer())
+            buffs->AttachMeshPoints(info->buffPoints, mesh->data);
+        flair_.AttachToMesh(info->flairPoints, *this, mesh);
+    }
     if (IsSetup())
         SetupWeaponPointsFromMesh();
     if (ISquadOwner* hangar = GetISquadOwner())
         hangar->SetupHangarPoints();
+    if (info)
+        SetupBombEffectPoints(info->bombPoints, mesh);
 }
 
 } // namespace Tarv

@@ -154,8 +154,8 @@ protected:
     MovingShip(EntityDef& definition, const MovingShipParts& parts, const MovingShipOrderParts& orderParts);
     ~MovingShip() override;
 
-    // The mesh of the index, or none outside the list; the flair rebinds
-    // to it, the exhaust lets go of the old one.
+    // The mesh of the index, or none outside the list: what hangs on the
+    // old mesh's points lets go, then binds to the new mesh's.
     void ApplyMeshIndex(int32_t index);
     // The exhaust at the current mesh's "Exhaust" points; none without a
     // named particle system or a mesh.
@@ -201,8 +201,8 @@ protected:
     // The kill for the killer's statistics, and salvage of the price for
     // the other players at the orbit body.
     void OnShipDestroyed(Entity* killer, StatType killKind, const Price& price);
-    // A dying ship's visuals leave it as it breaks up: the flair, exhaust
-    // and persistent damage effects stop.
+    // A dying ship's visuals leave it as it breaks up: the flair, exhaust,
+    // persistent damage and buff effects stop.
     void DetachDeathVisuals();
     // The fleet's id and the auto-join flag.
     int32_t FleetMemberSum() const;
@@ -212,6 +212,14 @@ protected:
     GalaxyBasis basis_;
 
 private:
+    // The exhaust, the bombing points, the flair and the buff attach
+    // points let go of the current mesh.
+    void DetachMeshBindings();
+    // In order: the buff attach points (the buffs' running effects follow),
+    // the flair, the weapon, hangar and bombing points; the exhaust binds
+    // at the next draw.
+    void AttachMeshBindings();
+
     const IChangeMeshDef<10>& meshes_;
     HeldMesh mesh_;
     int32_t meshIndex_ = -1;

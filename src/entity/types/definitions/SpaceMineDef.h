@@ -7,6 +7,7 @@
 #include "entity/model/EntityDef.h"
 #include "facets/buffs/AbilityNames.h"
 #include "facets/buffs/IBuffContainerDef.h"
+#include "facets/presentation/FlairEffects.h"
 #include "facets/combat/IDamageDefinition.h"
 #include "facets/movement/IRigidBodyDefinition.h"
 #include "facets/movement/IShipPhysicsDefinition.h"
@@ -47,6 +48,7 @@ public:
     float baseAntiMatterRestoreRate = 0.0f;
     // Not saved: filled from the mesh the first time a mine takes it.
     IBuffContainerDef buffMeshPoints;
+    FlairPointCache<1> flairPoints;
 
 private:
     template <class, class, class>
