@@ -1,0 +1,358 @@
+// What hangs on an entity's mesh points, seen through one player's view:
+// a mesh change moves the buff attach points (and the buffs' running
+// effects), the weapon, hangar and bombing points and the flair to the
+// new mesh; entities of one mesh start their flair; and a dying entity's
+// buff effects end as it breaks up. The two point meshes place every kind
+// of point at other indices and places:
+//   MeshPoints_Low:  0 Aura (0, 50, 0), 1 Weapon-0, 2 Hangar, 3 Bomb,
+//                    4 Flair-MeshGlow;
+//   MeshPoints_High: 0 Hangar, 1 Weapon-0, 2 Aura (0, 120, 0), 3 Bomb,
+//                    4 Weapon-0, 5 Bomb, 6 Flair-MeshGlow, 7 Flair-MeshSpark.
+#include "entity/model/Entity.h"
+#include "entity/types/CapitalShip.h"
+#include "entity/types/Star.h"
+#include "entity/types/StarBase.h"
+#include "entity/types/definitions/CannonShellDef.h"
+#include "entity/types/definitions/CapitalShipDef.h"
+#include "entity/types/definitions/SpaceMineDef.h"
+#include "entity/types/definitions/StarBaseDef.h"
+#include "entity/types/definitions/StarDef.h"
+#include "entity/types/spawned/CannonShell.h"
+#include "entity/types/spawned/SpaceMine.h"
+#include "facets/buffs/BuffEffectAttachInfo.h"
+#include "facets/buffs/IBuff.h"
+#include "facets/buffs/IBuffContainer.h"
+#include "facets/combat/IBombPlanet.h"
+#include "facets/combat/IDamage.h"
+#include "facets/combat/IWeaponOwner.h"
+#include "facets/squads/ISquadOwner.h"
+#include "galaxy/view/GalaxyView.h"
+#include "particles/effects/AttachedEffect.h"
+#include "support/EffectTesting.h"
+#include "support/GalaxyScenario.h"
+#include "support/ParticleTesting.h"
+#include "support/RenderTesting.h"
+#include "support/SoundTesting.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Tarv {
+namespace {
+
+using TestKit::GalaxyScenario;
+using TestKit::TracePoint;
+
+const GalaxyPosition kBindingStar(0, 0, 0, {50000.0f, 50000.0f, 50000.0f});
+const Vector3 kBindingPlanet{30000.0f, 0.0f, 0.0f};
+const Vector3 kBindingShipAt{3000.0f, 0.0f, 0.0f};
+
+// [MeshPoints_Low always, MeshPoints_High with "ResearchArmorPlating"].
+template <int32_t N>
+void UseBindingMeshes(IChangeMeshDef<N>& meshes)
+{
+    meshes.meshNameInfos.Clear();
+    MeshNameInfo<N> low;
+    low.meshName = FixedString<256>(u"MeshPoints_Low");
+    low.criteriaType = MeshCriteriaType::None;
+    meshes.meshNameInfos.PushBack(low);
+    MeshNameInfo<N> high;
+    high.meshName = FixedString<256>(u"MeshPoints_High");
+    high.criteriaType = MeshCriteriaType::Research;
+    ResearchPrerequisite needed;
+    needed.subject = EntityDefName(u"ResearchArmorPlating");
+    needed.level = 1;
+    high.prerequisites.entries.PushBack(needed);
+    meshes.meshNameInfos.PushBack(high);
+}
+
+// The mesh point indices, in order, of the buffs' aura points, weapon 0's
+// front bank, the hangar and the bombing points; then the flair count.
+struct BoundMeshPoints {
+    std::vector<int32_t> aura;
+    std::vector<int32_t> weapon;
+    std::vector<int32_t> hangar;
+    std::vector<int32_t> bomb;
+    int32_t flair = 0;
+    bool operator==(const BoundMeshPoints&) const = default;
+};
+
+void PrintTo(const BoundMeshPoints& points, std::ostream* out)
+{
+    const auto list = [out](const char* what, const std::vector<int32_t>& indices) {
+        *out << what << " {";
+        for (const int32_t index : indices)
+            *out << ' ' << index;
+        *out << " } ";
+    };
+    list("aura", points.aura);
+    list("weapon", points.weapon);
+    list("hangar", points.hangar);
+    list("bomb", points.bomb);
+    *out << "flair " << points.flair;
+}
+
+template <class Holder>
+BoundMeshPoints BoundPointsOf(Entity& entity, const Holder& holder)
+{
+    BoundMeshPoints points;
+    BuffEffectAttachInfo aura;
+    aura.attachType = BuffEffectAttachType::Aura;
+    const IBuffContainer& buffs = *entity.GetIBuffContainer();
+    for (int32_t slot = 0; slot < buffs.GetAttachMeshPointCount(aura); ++slot)
+        points.aura.push_back(buffs.GetAttachMeshPointIndex(aura, slot));
+    for (const int32_t index : entity.GetIWeaponOwner()->GetBankPoints(0, WeaponBank::FRONT).meshPoints)
+        points.weapon.push_back(index);
+    const HangarPoints& hangar = entity.GetISquadOwner()->GetHangarPoints();
+    for (int32_t slot = 0; slot < hangar.count; ++slot)
+        points.hangar.push_back(hangar.indices[slot]);
+    const IBombPlanet* bomber = entity.GetIBombPlanet();
+    if (const BombEffectPoints* bombs = bomber ? bomber->GetBombEffectPoints() : nullptr)
+        points.bomb.assign(bombs->pointIndices, bombs->pointIndices + bombs->count);
+    points.flair = holder.Flair().Count();
+    return points;
+}
+
+// The offset of the aura point the buff's lasting effect sits at.
+Vector3 GlowOffsetOf(const AttachedEffect& glow)
+{
+    EXPECT_EQ(glow.simulation.entityOffset.offset, glow.spawn.offset.offset);
+    return glow.spawn.offset.offset;
+}
+
+// Player 0 at a planet by a star, every binding mesh and effect in the
+// data; the view looks at the planet's ship place from 4000 units off.
+class MeshBindingWorld : public testing::Test {
+protected:
+    MeshBindingWorld()
+    {
+        for (const char* effect : {"AuraGlow", "MeshGlow", "MeshSpark"})
+            TestKit::AddEffectParticleFile(render.root, effect, 1.0f, true);
+        scenario.PlaceTravellingPlayers(1);
+        star = scenario.PlaceStar(u"StarYellow", kBindingStar);
+        planet = scenario.PlacePlanet(u"PlanetTerran", *star, kBindingPlanet);
+        scenario.Flush();
+        scenario.World().Start();
+        const GalaxyPosition at = kBindingStar.Offset(kBindingPlanet + kBindingShipAt);
+        view.LookAt(at.Offset({0.0f, 0.0f, -4000.0f}), at);
+    }
+
+    template <class Def>
+    Def& DefinitionOf(std::u16string_view name)
+    {
+        EntityDefName definition(name);
+        return static_cast<Def&>(*scenario.Definitions().FindDefinition(definition));
+    }
+
+    // The buff whose lasting effect glows at the aura point, applied and
+    // run once; its effect, or null when none was made.
+    AttachedEffect* StartAuraGlow(Entity& holder)
+    {
+        EntityDefName name(u"BuffAuraGlow");
+        IBuffContainer& buffs = *holder.GetIBuffContainer();
+        buffs.ApplyBuff(name, &holder, nullptr, &holder, nullptr, 0, 0.0f, 0.0f);
+        scenario.Flush();
+        buffs.Update(0.5f);
+        for (Entity* buff : buffs.Buffs())
+            return buff->GetIBuff()->HeldEffect();
+        return nullptr;
+    }
+
+    // Before the scenario, whose clock then stands over the bench's.
+    TestKit::SoundBench sound;
+    GalaxyScenario scenario;
+    // After the scenario, so that their data roots join the scenario's.
+    TestKit::RenderBench render;
+    TestKit::ParticleBench particles;
+    Entity* star = nullptr;
+    Entity* planet = nullptr;
+    GalaxyView view{scenario.World()};
+};
+
+const BoundMeshPoints kLowPoints{{0}, {1}, {2}, {3}, 1};
+const BoundMeshPoints kHighPoints{{2}, {1, 4}, {0}, {3, 5}, 2};
+
+// The research moves the ship to the second mesh: everything on points
+// follows, and the running aura effect moves from (0, 50, 0) to
+// (0, 120, 0). A reloaded ship binds the same points.
+TEST_F(MeshBindingWorld, AShipsNewMeshTakesItsBuffEffectsAndPoints)
+{
+    UseBindingMeshes(DefinitionOf<CapitalShipDef>(u"CapitalShipCruiser").changeMeshDefinition);
+    Entity* ship = scenario.PlaceBuiltShip(u"CapitalShipCruiser", *planet, kBindingShipAt, 0);
+    scenario.Flush();
+    CapitalShip& cruiser = static_cast<CapitalShip&>(*ship);
+    ASSERT_EQ(cruiser.CurrentMeshIndex(), 0);
+    EXPECT_EQ(BoundPointsOf(*ship, cruiser), kLowPoints);
+    view.DrawFrame();
+    AttachedEffect* glow = StartAuraGlow(*ship);
+    ASSERT_NE(glow, nullptr);
+    EXPECT_EQ(GlowOffsetOf(*glow), (Vector3{0.0f, 50.0f, 0.0f}));
+
+    scenario.GrantResearchLevel(0, u"ResearchArmorPlating");
+    ship->GetCapitalShipChangeMesh()->UpdateMesh();
+    ASSERT_EQ(cruiser.CurrentMeshIndex(), 1);
+    EXPECT_EQ(BoundPointsOf(*ship, cruiser), kHighPoints);
+    EXPECT_EQ(GlowOffsetOf(*glow), (Vector3{0.0f, 120.0f, 0.0f}));
+    EXPECT_FALSE(glow->stopped);
+
+    const int32_t id = ship->id;
+    ASSERT_TRUE(scenario.Reload(true));
+    Entity* loaded = scenario.World().FindEntityByID(id);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(BoundPointsOf(*loaded, static_cast<CapitalShip&>(*loaded)), kHighPoints);
+}
+
+// A star base upgraded by its owner's research does the same with its
+// twenty-five-point lists; it has no bombing points.
+TEST_F(MeshBindingWorld, AStarBasesNewMeshTakesItsBuffEffectsAndPoints)
+{
+    UseBindingMeshes(DefinitionOf<StarBaseDef>(u"StarBaseBastion").changeMeshDefinition);
+    Entity* builder = scenario.PlaceShip(u"FrigateLancer", *planet, kBindingShipAt, 0);
+    scenario.Flush();
+    Entity* base = scenario.BuildStarBase(u"StarBaseBastion", *builder);
+    scenario.Flush();
+    StarBase& bastion = static_cast<StarBase&>(*base);
+    BoundMeshPoints low = kLowPoints;
+    low.bomb.clear();
+    BoundMeshPoints high = kHighPoints;
+    high.bomb.clear();
+    ASSERT_EQ(bastion.CurrentMeshIndex(), 0);
+    EXPECT_EQ(BoundPointsOf(*base, bastion), low);
+    view.DrawFrame();
+    AttachedEffect* glow = StartAuraGlow(*base);
+    ASSERT_NE(glow, nullptr);
+    EXPECT_EQ(GlowOffsetOf(*glow), (Vector3{0.0f, 50.0f, 0.0f}));
+
+    scenario.GrantResearchLevel(0, u"ResearchArmorPlating");
+    base->GetStarBaseChangeMesh()->UpdateMesh();
+    ASSERT_EQ(bastion.CurrentMeshIndex(), 1);
+    EXPECT_EQ(BoundPointsOf(*base, bastion), high);
+    EXPECT_EQ(GlowOffsetOf(*glow), (Vector3{0.0f, 120.0f, 0.0f}));
+}
+
+// A holder the view does not see gets no buff effect to move.
+TEST_F(MeshBindingWorld, AnUnseenHolderGetsNoBuffEffect)
+{
+    UseBindingMeshes(DefinitionOf<CapitalShipDef>(u"CapitalShipCruiser").changeMeshDefinition);
+    Entity* ship = scenario.PlaceBuiltShip(u"CapitalShipCruiser", *planet, kBindingShipAt, 0);
+    scenario.Flush();
+    EXPECT_EQ(StartAuraGlow(*ship), nullptr);
+}
+
+// A shell's flair starts with the first frame that draws it; a star's and
+// a mine's each within ten seconds of game time. Each takes the one flair
+// point its single slot has room for.
+TEST_F(MeshBindingWorld, SingleMeshEntitiesStartTheirFlair)
+{
+    DefinitionOf<CannonShellDef>(u"CannonShellHeavy").cannonShellDefinition.meshName =
+        FixedString<256>(u"MeshPoints_Low");
+    DefinitionOf<StarDef>(u"StarYellow").meshName = FixedString<256>(u"MeshPoints_Low");
+    DefinitionOf<SpaceMineDef>(u"SpaceMineSentry").meshName = FixedString<256>(u"MeshPoints_Low");
+    const GalaxyPosition at = kBindingStar.Offset(kBindingPlanet + kBindingShipAt);
+    const CannonShell& shell =
+        static_cast<CannonShell&>(*scenario.FireCannonShell(u"CannonShellHeavy", *planet, at, 0));
+    const Star& near = static_cast<Star&>(*scenario.PlaceStar(u"StarYellow", at.Offset({0.0f, 2000.0f, 0.0f})));
+    const SpaceMine& mine =
+        static_cast<SpaceMine&>(*scenario.PlaceAt(u"SpaceMineSentry", *planet, kBindingShipAt + Vector3{500.0f, 0.0f, 0.0f}));
+    scenario.Flush();
+    struct Case {
+        const char* what;
+        const FlairEffects<1>& flair;
+        float maxStartDelay;
+    };
+    const Case cases[] = {{"shell", shell.Flair(), 0.0f}, {"star", near.Flair(), 10.0f}, {"mine", mine.Flair(), 10.0f}};
+    view.DrawFrame();
+    for (const Case& c : cases) {
+        ASSERT_EQ(c.flair.Count(), 1) << c.what;
+        EXPECT_EQ(c.flair.MaxStartDelay(), c.maxStartDelay) << c.what;
+        const FlairEffectSlot& slot = c.flair.Slot(0);
+        EXPECT_GE(slot.startDelay, 0.0f) << c.what;
+        EXPECT_LE(slot.startDelay, c.maxStartDelay) << c.what;
+        EXPECT_EQ(slot.simulation.IsRunning(), slot.startDelay == 0.0f) << c.what;
+    }
+    EXPECT_TRUE(shell.Flair().Slot(0).simulation.IsRunning());
+    // Ten seconds on, the star and the mine show theirs.
+    scenario.RunTicks(1000);
+    view.DrawFrame();
+    EXPECT_TRUE(near.Flair().Slot(0).simulation.IsRunning());
+    EXPECT_TRUE(mine.Flair().Slot(0).simulation.IsRunning());
+}
+
+// A dying ship or star base that breaks up (none plays an explosion here)
+// ends its buffs' lasting effects there and then, before the galaxy takes
+// the ended buffs away.
+TEST_F(MeshBindingWorld, ABreakUpEndsTheBuffEffects)
+{
+    UseBindingMeshes(DefinitionOf<CapitalShipDef>(u"CapitalShipCruiser").changeMeshDefinition);
+    UseBindingMeshes(DefinitionOf<StarBaseDef>(u"StarBaseBastion").changeMeshDefinition);
+    Entity* ship = scenario.PlaceBuiltShip(u"CapitalShipCruiser", *planet, kBindingShipAt, 0);
+    Entity* builder = scenario.PlaceShip(u"FrigateLancer", *planet, kBindingShipAt + Vector3{0.0f, 500.0f, 0.0f}, 0);
+    scenario.Flush();
+    Entity* base = scenario.BuildStarBase(u"StarBaseBastion", *builder);
+    scenario.Flush();
+    view.DrawFrame();
+    for (Entity* holder : {ship, base}) {
+        AttachedEffect* glow = StartAuraGlow(*holder);
+        ASSERT_NE(glow, nullptr) << holder->id;
+        holder->GetIDamage()->Destroy();
+        holder->GetIDamage()->UpdateDying(0.01f);
+        EXPECT_TRUE(glow->stopped) << holder->id;
+        for (Entity* buff : holder->GetIBuffContainer()->Buffs())
+            EXPECT_EQ(buff->GetIBuff()->HeldEffect(), nullptr) << holder->id;
+    }
+    scenario.Flush();
+}
+
+// The checksum trace of a ship that changes its mesh half way is the
+// same whether a view draws it and its buff effects or not.
+std::vector<TracePoint> MeshChangeBindingTrace(bool drawn)
+{
+    TestKit::SoundBench sound;
+    GalaxyScenario scenario;
+    TestKit::RenderBench render;
+    TestKit::ParticleBench particles;
+    for (const char* effect : {"AuraGlow", "MeshGlow", "MeshSpark"})
+        TestKit::AddEffectParticleFile(render.root, effect, 1.0f, true);
+    EntityDefName cruiserName(u"CapitalShipCruiser");
+    UseBindingMeshes(static_cast<CapitalShipDef&>(*scenario.Definitions().FindDefinition(cruiserName))
+                         .changeMeshDefinition);
+    scenario.PlaceTravellingPlayers(1);
+    Entity* star = scenario.PlaceStar(u"StarYellow", kBindingStar);
+    Entity* planet = scenario.PlacePlanet(u"PlanetTerran", *star, kBindingPlanet);
+    Entity* ship = scenario.PlaceBuiltShip(u"CapitalShipCruiser", *planet, kBindingShipAt, 0);
+    scenario.Flush();
+    scenario.World().Start();
+    const int32_t id = ship->id;
+    GalaxyView view(scenario.World());
+    const GalaxyPosition at = kBindingStar.Offset(kBindingPlanet + kBindingShipAt);
+    view.LookAt(at.Offset({0.0f, 0.0f, -4000.0f}), at);
+    scenario.actions = [&](GalaxyScenario& s, int32_t tick) {
+        Entity* cruiser = s.World().FindEntityByID(id);
+        if (tick == 50) {
+            EntityDefName glow(u"BuffAuraGlow");
+            cruiser->GetIBuffContainer()->ApplyBuff(glow, cruiser, nullptr, cruiser, nullptr, 0, 0.0f, 0.0f);
+        }
+        if (tick == 150) {
+            s.GrantResearchLevel(0, u"ResearchArmorPlating");
+            cruiser->GetCapitalShipChangeMesh()->UpdateMesh();
+        }
+        if (drawn && tick % 10 == 0)
+            view.DrawFrame();
+    };
+    scenario.RunTicks(300);
+    scenario.actions = nullptr;
+    return scenario.Trace();
+}
+
+TEST(MeshBindingTrace, DrawingTheChangeAndItsEffectsLeavesTheTraceAlone)
+{
+    const std::vector<TracePoint> quiet = MeshChangeBindingTrace(false);
+    ASSERT_EQ(quiet.size(), 3u);
+    EXPECT_EQ(MeshChangeBindingTrace(true), quiet);
+}
+
+} // namespace
+} // namespace Tarv
