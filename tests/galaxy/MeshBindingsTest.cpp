@@ -16,7 +16,9 @@
 #include "entity/types/definitions/CapitalShipDef.h"
 #include "entity/types/definitions/SpaceMineDef.h"
 #include "entity/types/definitions/StarBaseDef.h"
+#include "entity/types/definitions/PlanetModuleOrbitDef.h"
 #include "entity/types/definitions/StarDef.h"
+#include "entity/types/modules/PlanetModuleOrbit.h"
 #include "entity/types/spawned/CannonShell.h"
 #include "entity/types/spawned/SpaceMine.h"
 #include "facets/buffs/BuffEffectAttachInfo.h"
@@ -104,11 +106,15 @@ BoundMeshPoints BoundPointsOf(Entity& entity, const Holder& holder)
     const IBuffContainer& buffs = *entity.GetIBuffContainer();
     for (int32_t slot = 0; slot < buffs.GetAttachMeshPointCount(aura); ++slot)
         points.aura.push_back(buffs.GetAttachMeshPointIndex(aura, slot));
-    for (const int32_t index : entity.GetIWeaponOwner()->GetBankPoints(0, WeaponBank::FRONT).meshPoints)
-        points.weapon.push_back(index);
-    const HangarPoints& hangar = entity.GetISquadOwner()->GetHangarPoints();
-    for (int32_t slot = 0; slot < hangar.count; ++slot)
-        points.hangar.push_back(hangar.indices[slot]);
+    if (const IWeaponOwner* weapons = entity.GetIWeaponOwner()) {
+        for (const int32_t index : weapons->GetBankPoints(0, WeaponBank::FRONT).meshPoints)
+            points.weapon.push_back(index);
+    }
+    if (const ISquadOwner* squads = entity.GetISquadOwner()) {
+        const HangarPoints& hangar = squads->GetHangarPoints();
+        for (int32_t slot = 0; slot < hangar.count; ++slot)
+            points.hangar.push_back(hangar.indices[slot]);
+    }
     const IBombPlanet* bomber = entity.GetIBombPlanet();
     if (const BombEffectPoints* bombs = bomber ? bomber->GetBombEffectPoints() : nullptr)
         points.bomb.assign(bombs->pointIndices, bombs->pointIndices + bombs->count);
@@ -126,7 +132,7 @@ Vector3 GlowOffsetOf(const AttachedEffect& glow)
 // Player 0 at a planet by a star, every binding mesh and effect in the
 // data; the view looks at the planet's ship place from 4000 units off.
 class MeshBindingWorld : public testing::Test {
-protected:
+public:
     MeshBindingWorld()
     {
         for (const char* effect : {"AuraGlow", "MeshGlow", "MeshSpark"})
@@ -175,28 +181,44 @@ protected:
 const BoundMeshPoints kLowPoints{{0}, {1}, {2}, {3}, 1};
 const BoundMeshPoints kHighPoints{{2}, {1, 4}, {0}, {3, 5}, 2};
 
-// The research moves the ship to the second mesh: everything on points
-// follows, and the running aura effect moves from (0, 50, 0) to
-// (0, 120, 0). A reloaded ship binds the same points.
+// The points of an entity that bombs nothing.
+BoundMeshPoints WithoutBombs(BoundMeshPoints points)
+{
+    points.bomb.clear();
+    return points;
+}
+
+// The holder shows the first mesh, its aura effect running at (0, 50, 0);
+// the research moves it to the second: everything on points follows, the
+// running effect to (0, 120, 0).
+template <class Holder, int32_t N>
+void ExpectTheResearchMovesThePoints(MeshBindingWorld& world, Entity& entity, Holder& holder,
+                                     IChangeMesh<N>& changes, const BoundMeshPoints& low,
+                                     const BoundMeshPoints& high)
+{
+    ASSERT_EQ(holder.CurrentMeshIndex(), 0);
+    EXPECT_EQ(BoundPointsOf(entity, holder), low);
+    world.view.DrawFrame();
+    AttachedEffect* glow = world.StartAuraGlow(entity);
+    ASSERT_NE(glow, nullptr);
+    EXPECT_EQ(GlowOffsetOf(*glow), (Vector3{0.0f, 50.0f, 0.0f}));
+
+    world.scenario.GrantResearchLevel(0, u"ResearchArmorPlating");
+    changes.UpdateMesh();
+    ASSERT_EQ(holder.CurrentMeshIndex(), 1);
+    EXPECT_EQ(BoundPointsOf(entity, holder), high);
+    EXPECT_EQ(GlowOffsetOf(*glow), (Vector3{0.0f, 120.0f, 0.0f}));
+    EXPECT_FALSE(glow->stopped);
+}
+
+// A capital ship has every kind of point. A reloaded ship binds the same.
 TEST_F(MeshBindingWorld, AShipsNewMeshTakesItsBuffEffectsAndPoints)
 {
     UseBindingMeshes(DefinitionOf<CapitalShipDef>(u"CapitalShipCruiser").changeMeshDefinition);
     Entity* ship = scenario.PlaceBuiltShip(u"CapitalShipCruiser", *planet, kBindingShipAt, 0);
     scenario.Flush();
-    CapitalShip& cruiser = static_cast<CapitalShip&>(*ship);
-    ASSERT_EQ(cruiser.CurrentMeshIndex(), 0);
-    EXPECT_EQ(BoundPointsOf(*ship, cruiser), kLowPoints);
-    view.DrawFrame();
-    AttachedEffect* glow = StartAuraGlow(*ship);
-    ASSERT_NE(glow, nullptr);
-    EXPECT_EQ(GlowOffsetOf(*glow), (Vector3{0.0f, 50.0f, 0.0f}));
-
-    scenario.GrantResearchLevel(0, u"ResearchArmorPlating");
-    ship->GetCapitalShipChangeMesh()->UpdateMesh();
-    ASSERT_EQ(cruiser.CurrentMeshIndex(), 1);
-    EXPECT_EQ(BoundPointsOf(*ship, cruiser), kHighPoints);
-    EXPECT_EQ(GlowOffsetOf(*glow), (Vector3{0.0f, 120.0f, 0.0f}));
-    EXPECT_FALSE(glow->stopped);
+    ExpectTheResearchMovesThePoints(*this, *ship, static_cast<CapitalShip&>(*ship),
+                                    *ship->GetCapitalShipChangeMesh(), kLowPoints, kHighPoints);
 
     const int32_t id = ship->id;
     ASSERT_TRUE(scenario.Reload(true));
@@ -205,8 +227,7 @@ TEST_F(MeshBindingWorld, AShipsNewMeshTakesItsBuffEffectsAndPoints)
     EXPECT_EQ(BoundPointsOf(*loaded, static_cast<CapitalShip&>(*loaded)), kHighPoints);
 }
 
-// A star base upgraded by its owner's research does the same with its
-// twenty-five-point lists; it has no bombing points.
+// A star base's lists hold twenty-five points; it bombs nothing.
 TEST_F(MeshBindingWorld, AStarBasesNewMeshTakesItsBuffEffectsAndPoints)
 {
     UseBindingMeshes(DefinitionOf<StarBaseDef>(u"StarBaseBastion").changeMeshDefinition);
@@ -214,23 +235,20 @@ TEST_F(MeshBindingWorld, AStarBasesNewMeshTakesItsBuffEffectsAndPoints)
     scenario.Flush();
     Entity* base = scenario.BuildStarBase(u"StarBaseBastion", *builder);
     scenario.Flush();
-    StarBase& bastion = static_cast<StarBase&>(*base);
-    BoundMeshPoints low = kLowPoints;
-    low.bomb.clear();
-    BoundMeshPoints high = kHighPoints;
-    high.bomb.clear();
-    ASSERT_EQ(bastion.CurrentMeshIndex(), 0);
-    EXPECT_EQ(BoundPointsOf(*base, bastion), low);
-    view.DrawFrame();
-    AttachedEffect* glow = StartAuraGlow(*base);
-    ASSERT_NE(glow, nullptr);
-    EXPECT_EQ(GlowOffsetOf(*glow), (Vector3{0.0f, 50.0f, 0.0f}));
+    ExpectTheResearchMovesThePoints(*this, *base, static_cast<StarBase&>(*base), *base->GetStarBaseChangeMesh(),
+                                    WithoutBombs(kLowPoints),
+                                    WithoutBombs(kHighPoints));
+}
 
-    scenario.GrantResearchLevel(0, u"ResearchArmorPlating");
-    base->GetStarBaseChangeMesh()->UpdateMesh();
-    ASSERT_EQ(bastion.CurrentMeshIndex(), 1);
-    EXPECT_EQ(BoundPointsOf(*base, bastion), high);
-    EXPECT_EQ(GlowOffsetOf(*glow), (Vector3{0.0f, 120.0f, 0.0f}));
+// A hangar module has weapon and hangar points; it bombs nothing.
+TEST_F(MeshBindingWorld, AModulesNewMeshTakesItsBuffEffectsAndPoints)
+{
+    UseBindingMeshes(DefinitionOf<PlanetModuleOrbitDef>(u"PlanetModuleHangarDefense").changeMeshDefinition);
+    Entity* module = scenario.PlaceModule(u"PlanetModuleHangarDefense", *planet, kBindingShipAt, 0);
+    scenario.Flush();
+    ExpectTheResearchMovesThePoints(*this, *module, static_cast<PlanetModuleOrbit&>(*module),
+                                    *module->GetPlanetModuleChangeMesh(), WithoutBombs(kLowPoints),
+                                    WithoutBombs(kHighPoints));
 }
 
 // A holder the view does not see gets no buff effect to move.
@@ -281,27 +299,34 @@ TEST_F(MeshBindingWorld, SingleMeshEntitiesStartTheirFlair)
     EXPECT_TRUE(mine.Flair().Slot(0).simulation.IsRunning());
 }
 
-// A dying ship or star base that breaks up (none plays an explosion here)
-// ends its buffs' lasting effects there and then, before the galaxy takes
-// the ended buffs away.
+// A dying ship, star base or module that breaks up ends its buffs'
+// lasting effects there and then, before the galaxy takes the ended buffs
+// away. None plays an explosion here: the ship and the star base, killed
+// by damage, break up at their first dying step; the module is killed
+// otherwise, which breaks it up at once.
 TEST_F(MeshBindingWorld, ABreakUpEndsTheBuffEffects)
 {
-    UseBindingMeshes(DefinitionOf<CapitalShipDef>(u"CapitalShipCruiser").changeMeshDefinition);
-    UseBindingMeshes(DefinitionOf<StarBaseDef>(u"StarBaseBastion").changeMeshDefinition);
     Entity* ship = scenario.PlaceBuiltShip(u"CapitalShipCruiser", *planet, kBindingShipAt, 0);
     Entity* builder = scenario.PlaceShip(u"FrigateLancer", *planet, kBindingShipAt + Vector3{0.0f, 500.0f, 0.0f}, 0);
+    Entity* module = scenario.PlaceModule(u"PlanetModuleWeaponDefense", *planet, kBindingShipAt, 0);
     scenario.Flush();
     Entity* base = scenario.BuildStarBase(u"StarBaseBastion", *builder);
     scenario.Flush();
     view.DrawFrame();
-    for (Entity* holder : {ship, base}) {
-        AttachedEffect* glow = StartAuraGlow(*holder);
-        ASSERT_NE(glow, nullptr) << holder->id;
-        holder->GetIDamage()->Destroy();
-        holder->GetIDamage()->UpdateDying(0.01f);
-        EXPECT_TRUE(glow->stopped) << holder->id;
-        for (Entity* buff : holder->GetIBuffContainer()->Buffs())
-            EXPECT_EQ(buff->GetIBuff()->HeldEffect(), nullptr) << holder->id;
+    struct Case {
+        const char* what;
+        Entity* holder;
+        bool byDamage;
+    };
+    for (const Case& c : {Case{"ship", ship, true}, Case{"star base", base, true}, Case{"module", module, false}}) {
+        AttachedEffect* glow = StartAuraGlow(*c.holder);
+        ASSERT_NE(glow, nullptr) << c.what;
+        c.holder->GetIDamage()->DestroyBy(nullptr, c.byDamage);
+        EXPECT_FALSE(glow->stopped) << c.what << ": not before it breaks up";
+        c.holder->GetIDamage()->UpdateDying(0.01f);
+        EXPECT_TRUE(glow->stopped) << c.what;
+        for (Entity* buff : c.holder->GetIBuffContainer()->Buffs())
+            EXPECT_EQ(buff->GetIBuff()->HeldEffect(), nullptr) << c.what;
     }
     scenario.Flush();
 }
