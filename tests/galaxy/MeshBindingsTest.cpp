@@ -40,6 +40,7 @@
 
 #include <cstdint>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace Tarv {
@@ -52,23 +53,28 @@ const GalaxyPosition kBindingStar(0, 0, 0, {50000.0f, 50000.0f, 50000.0f});
 const Vector3 kBindingPlanet{30000.0f, 0.0f, 0.0f};
 const Vector3 kBindingShipAt{3000.0f, 0.0f, 0.0f};
 
-// [MeshPoints_Low always, MeshPoints_High with "ResearchArmorPlating"].
-template <int32_t N>
-void UseBindingMeshes(IChangeMeshDef<N>& meshes)
+// [MeshPoints_Low always, MeshPoints_High with "ResearchArmorPlating"],
+// with the point tables of a definition fresh from its file (its
+// prototypes took the old list's).
+template <class Def>
+void UseBindingMeshes(Def& definition)
 {
-    meshes.meshNameInfos.Clear();
-    MeshNameInfo<N> low;
+    auto& meshes = definition.changeMeshDefinition.meshNameInfos;
+    using Choice = std::remove_reference_t<decltype(meshes[0])>;
+    meshes.Clear();
+    Choice low;
     low.meshName = FixedString<256>(u"MeshPoints_Low");
     low.criteriaType = MeshCriteriaType::None;
-    meshes.meshNameInfos.PushBack(low);
-    MeshNameInfo<N> high;
+    meshes.PushBack(low);
+    Choice high;
     high.meshName = FixedString<256>(u"MeshPoints_High");
     high.criteriaType = MeshCriteriaType::Research;
     ResearchPrerequisite needed;
     needed.subject = EntityDefName(u"ResearchArmorPlating");
     needed.level = 1;
     high.prerequisites.entries.PushBack(needed);
-    meshes.meshNameInfos.PushBack(high);
+    meshes.PushBack(high);
+    definition.meshPointTables = {};
 }
 
 // The mesh point indices, in order, of the buffs' aura points, weapon 0's
@@ -214,7 +220,7 @@ void ExpectTheResearchMovesThePoints(MeshBindingWorld& world, Entity& entity, Ho
 // A capital ship has every kind of point. A reloaded ship binds the same.
 TEST_F(MeshBindingWorld, AShipsNewMeshTakesItsBuffEffectsAndPoints)
 {
-    UseBindingMeshes(DefinitionOf<CapitalShipDef>(u"CapitalShipCruiser").changeMeshDefinition);
+    UseBindingMeshes(DefinitionOf<CapitalShipDef>(u"CapitalShipCruiser"));
     Entity* ship = scenario.PlaceBuiltShip(u"CapitalShipCruiser", *planet, kBindingShipAt, 0);
     scenario.Flush();
     ExpectTheResearchMovesThePoints(*this, *ship, static_cast<CapitalShip&>(*ship),
@@ -230,7 +236,7 @@ TEST_F(MeshBindingWorld, AShipsNewMeshTakesItsBuffEffectsAndPoints)
 // A star base's lists hold twenty-five points; it bombs nothing.
 TEST_F(MeshBindingWorld, AStarBasesNewMeshTakesItsBuffEffectsAndPoints)
 {
-    UseBindingMeshes(DefinitionOf<StarBaseDef>(u"StarBaseBastion").changeMeshDefinition);
+    UseBindingMeshes(DefinitionOf<StarBaseDef>(u"StarBaseBastion"));
     Entity* builder = scenario.PlaceShip(u"FrigateLancer", *planet, kBindingShipAt, 0);
     scenario.Flush();
     Entity* base = scenario.BuildStarBase(u"StarBaseBastion", *builder);
@@ -243,7 +249,7 @@ TEST_F(MeshBindingWorld, AStarBasesNewMeshTakesItsBuffEffectsAndPoints)
 // A hangar module has weapon and hangar points; it bombs nothing.
 TEST_F(MeshBindingWorld, AModulesNewMeshTakesItsBuffEffectsAndPoints)
 {
-    UseBindingMeshes(DefinitionOf<PlanetModuleOrbitDef>(u"PlanetModuleHangarDefense").changeMeshDefinition);
+    UseBindingMeshes(DefinitionOf<PlanetModuleOrbitDef>(u"PlanetModuleHangarDefense"));
     Entity* module = scenario.PlaceModule(u"PlanetModuleHangarDefense", *planet, kBindingShipAt, 0);
     scenario.Flush();
     ExpectTheResearchMovesThePoints(*this, *module, static_cast<PlanetModuleOrbit&>(*module),
@@ -254,7 +260,7 @@ TEST_F(MeshBindingWorld, AModulesNewMeshTakesItsBuffEffectsAndPoints)
 // A holder the view does not see gets no buff effect to move.
 TEST_F(MeshBindingWorld, AnUnseenHolderGetsNoBuffEffect)
 {
-    UseBindingMeshes(DefinitionOf<CapitalShipDef>(u"CapitalShipCruiser").changeMeshDefinition);
+    UseBindingMeshes(DefinitionOf<CapitalShipDef>(u"CapitalShipCruiser"));
     Entity* ship = scenario.PlaceBuiltShip(u"CapitalShipCruiser", *planet, kBindingShipAt, 0);
     scenario.Flush();
     EXPECT_EQ(StartAuraGlow(*ship), nullptr);
@@ -342,8 +348,7 @@ std::vector<TracePoint> MeshChangeBindingTrace(bool drawn)
     for (const char* effect : {"AuraGlow", "MeshGlow", "MeshSpark"})
         TestKit::AddEffectParticleFile(render.root, effect, 1.0f, true);
     EntityDefName cruiserName(u"CapitalShipCruiser");
-    UseBindingMeshes(static_cast<CapitalShipDef&>(*scenario.Definitions().FindDefinition(cruiserName))
-                         .changeMeshDefinition);
+    UseBindingMeshes(static_cast<CapitalShipDef&>(*scenario.Definitions().FindDefinition(cruiserName)));
     scenario.PlaceTravellingPlayers(1);
     Entity* star = scenario.PlaceStar(u"StarYellow", kBindingStar);
     Entity* planet = scenario.PlacePlanet(u"PlanetTerran", *star, kBindingPlanet);

@@ -365,7 +365,7 @@ void StarBase::ApplyMeshIndex(int32_t index)
     } else {
         mesh_.Acquire(kStarBaseMeshOptions, infos[index].meshName.View());
         if (const Mesh* mesh = mesh_.Get()) {
-            IBuffContainer::AttachMeshPoints(infos[index].buffPoints, mesh->data);
+            IBuffContainer::AttachMeshPoints(Def().meshPointTables[index].buffs, mesh->data);
             flair_.AttachToMesh(infos[index].flairPoints, *this, mesh);
         }
     }

@@ -14,8 +14,6 @@
 #include "entity/model/DefinitionEnums.h"
 #include "facets/ResearchPrerequisite.h"
 #include "facets/StarBaseLevelRequirements.h"
-#include "facets/buffs/IBuffContainerDef.h"
-#include "facets/combat/IBombPlanet.h"
 #include "facets/presentation/FlairEffects.h"
 #include "foundation/containers/FixedVector.h"
 #include "foundation/text/FixedString.h"
@@ -37,8 +35,6 @@ public:
     // Found in the mesh the first time an entity of the definition takes
     // it; not part of the file.
     mutable FlairPointCache<N> flairPoints;
-    mutable IBuffContainerDef buffPoints;
-    mutable BombEffectPoints bombPoints;
 
 private:
     friend ArchivedRecord<MeshNameInfo<N>>;

@@ -35,7 +35,7 @@ MovingShip::MovingShip(EntityDef& definition, const MovingShipParts& parts, cons
       IOrder(static_cast<Entity&>(*this)), IParent(static_cast<Entity&>(*this)),
       OwnedByPlayer(static_cast<Entity&>(*this)), IWeaponOwner(static_cast<Entity&>(*this)),
       IRender(static_cast<Entity&>(*this), &parts.render, kShipRenderPeriod), meshes_(parts.meshes),
-      exhaustParticles_(parts.exhaustParticles), exhaustPointCaches_(parts.exhaustPointCaches)
+      exhaustParticles_(parts.exhaustParticles), pointTables_(parts.pointTables)
 {
 }
 
@@ -128,7 +128,7 @@ void MovingShip::BindExhaust()
 {
     const bool named = !exhaustParticles_.name.IsEmpty();
     const bool listed = meshIndex_ >= 0 && meshIndex_ < meshes_.meshNameInfos.Count();
-    exhaust_.Init(named && listed && mesh_.Get() ? &exhaustPointCaches_[meshIndex_] : nullptr, &exhaustParticles_);
+    exhaust_.Init(named && listed && mesh_.Get() ? &pointTables_[meshIndex_].exhaust : nullptr, &exhaustParticles_);
 }
 
 void MovingShip::ApplyMeshIndex(int32_t index)
@@ -156,20 +156,18 @@ void MovingShip::DetachMeshBindings()
 void MovingShip::AttachMeshBindings()
 {
     const Mesh* mesh = mesh_.Get();
-    const MeshNameInfo<10>* info =
-        mesh && meshIndex_ >= 0 && meshIndex_ < meshes_.meshNameInfos.Count() ? &meshes_.meshNameInfos[meshIndex_]
-                                                                             : nullptr;
-    if (info) {
+    const bool listed = mesh && meshIndex_ >= 0 && meshIndex_ < meshes_.meshNameInfos.Count();
+    if (listed) {
         if (IBuffContainer* buffs = GetIBuffContainer())
-            buffs->AttachMeshPoints(info->buffPoints, mesh->data);
-        flair_.AttachToMesh(info->flairPoints, *this, mesh);
+            buffs->AttachMeshPoints(pointTables_[meshIndex_].buffs, mesh->data);
+        flair_.AttachToMesh(meshes_.meshNameInfos[meshIndex_].flairPoints, *this, mesh);
     }
     if (IsSetup())
         SetupWeaponPointsFromMesh();
     if (ISquadOwner* hangar = GetISquadOwner())
         hangar->SetupHangarPoints();
-    if (info)
-        SetupBombEffectPoints(info->bombPoints, mesh);
+    if (listed)
+        SetupBombEffectPoints(pointTables_[meshIndex_].bombs, mesh);
 }
 
 } // namespace Tarv

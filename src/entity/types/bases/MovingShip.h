@@ -7,6 +7,7 @@
 // class-specific facets itself; the facets of later issues join both.
 
 #include "entity/model/Entity.h"
+#include "entity/types/definitions/MeshChoicePointTables.h"
 #include "entity/types/bases/ShipMotion.h"
 #include "facets/ICheckSum.h"
 #include "facets/OwnedByPlayer.h"
@@ -57,9 +58,9 @@ struct MovingShipParts {
     const IBombPlanetDefinition& bomb;
     const IShieldDefinition& shield;
     const IRenderDefinition& render;
-    // The exhaust's particles and the definition's point cache per mesh.
+    // The exhaust's particles, and the definition's point tables per mesh.
     ParticleSimulationDefinitionRef& exhaustParticles;
-    ExhaustPointCache* exhaustPointCaches;
+    MeshChoicePointTables& pointTables;
 };
 
 // The definition parts of a ship's fleet and formation membership.
@@ -225,7 +226,7 @@ private:
     int32_t meshIndex_ = -1;
     FlairEffects<10> flair_{kFlairMaxStartDelay};
     ParticleSimulationDefinitionRef& exhaustParticles_;
-    ExhaustPointCache* exhaustPointCaches_;
+    MeshChoicePointTables& pointTables_;
     ExhaustParticleEffect exhaust_{static_cast<Entity&>(*this)};
 };
 

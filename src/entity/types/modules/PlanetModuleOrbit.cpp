@@ -406,7 +406,7 @@ void PlanetModuleOrbit::ApplyMeshIndex(int32_t index)
     if (const Mesh* mesh = mesh_.Get()) {
         // The buffs' points first, so their running effects follow; then
         // the flair and the kind's own points (weapons, hangars, build).
-        IBuffContainer::AttachMeshPoints(infos[index].buffPoints, mesh->data);
+        IBuffContainer::AttachMeshPoints(ModuleDef().meshPointTables[index].buffs, mesh->data);
         flair_.AttachToMesh(infos[index].flairPoints, *this, mesh);
         AttachMeshPoints(index);
     }
