@@ -7,8 +7,8 @@
 // class-specific facets itself; the facets of later issues join both.
 
 #include "entity/model/Entity.h"
-#include "entity/types/definitions/MeshChoicePointTables.h"
 #include "entity/types/bases/ShipMotion.h"
+#include "entity/types/definitions/MeshChoicePointTables.h"
 #include "facets/ICheckSum.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/combat/IAttacker.h"
