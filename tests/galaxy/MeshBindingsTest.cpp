@@ -135,21 +135,39 @@ Vector3 GlowOffsetOf(const AttachedEffect& glow)
     return glow.spawn.offset.offset;
 }
 
+// Where the ships stand, in the galaxy.
+GalaxyPosition BindingShipPlace()
+{
+    return kBindingStar.Offset(kBindingPlanet + kBindingShipAt);
+}
+
+// The effects the meshes' flair points and the aura buff name, each
+// running until stopped.
+void AddBindingEffects(const TestKit::RenderBench& render)
+{
+    for (const char* effect : {"AuraGlow", "MeshGlow", "MeshSpark"})
+        TestKit::AddEffectParticleFile(render.root, effect, 1.0f, true);
+}
+
+// The view 4000 units off the ships' place, looking at it.
+void LookAtBindingShips(GalaxyView& view)
+{
+    view.LookAt(BindingShipPlace().Offset({0.0f, 0.0f, -4000.0f}), BindingShipPlace());
+}
+
 // Player 0 at a planet by a star, every binding mesh and effect in the
 // data; the view looks at the planet's ship place from 4000 units off.
 class MeshBindingWorld : public testing::Test {
 public:
     MeshBindingWorld()
     {
-        for (const char* effect : {"AuraGlow", "MeshGlow", "MeshSpark"})
-            TestKit::AddEffectParticleFile(render.root, effect, 1.0f, true);
+        AddBindingEffects(render);
         scenario.PlaceTravellingPlayers(1);
         star = scenario.PlaceStar(u"StarYellow", kBindingStar);
         planet = scenario.PlacePlanet(u"PlanetTerran", *star, kBindingPlanet);
         scenario.Flush();
         scenario.World().Start();
-        const GalaxyPosition at = kBindingStar.Offset(kBindingPlanet + kBindingShipAt);
-        view.LookAt(at.Offset({0.0f, 0.0f, -4000.0f}), at);
+        LookAtBindingShips(view);
     }
 
     template <class Def>
@@ -275,7 +293,7 @@ TEST_F(MeshBindingWorld, SingleMeshEntitiesStartTheirFlair)
         FixedString<256>(u"MeshPoints_Low");
     DefinitionOf<StarDef>(u"StarYellow").meshName = FixedString<256>(u"MeshPoints_Low");
     DefinitionOf<SpaceMineDef>(u"SpaceMineSentry").meshName = FixedString<256>(u"MeshPoints_Low");
-    const GalaxyPosition at = kBindingStar.Offset(kBindingPlanet + kBindingShipAt);
+    const GalaxyPosition at = BindingShipPlace();
     const CannonShell& shell =
         static_cast<CannonShell&>(*scenario.FireCannonShell(u"CannonShellHeavy", *planet, at, 0));
     const Star& near = static_cast<Star&>(*scenario.PlaceStar(u"StarYellow", at.Offset({0.0f, 2000.0f, 0.0f})));
@@ -345,8 +363,7 @@ std::vector<TracePoint> MeshChangeBindingTrace(bool drawn)
     GalaxyScenario scenario;
     TestKit::RenderBench render;
     TestKit::ParticleBench particles;
-    for (const char* effect : {"AuraGlow", "MeshGlow", "MeshSpark"})
-        TestKit::AddEffectParticleFile(render.root, effect, 1.0f, true);
+    AddBindingEffects(render);
     EntityDefName cruiserName(u"CapitalShipCruiser");
     UseBindingMeshes(static_cast<CapitalShipDef&>(*scenario.Definitions().FindDefinition(cruiserName)));
     scenario.PlaceTravellingPlayers(1);
@@ -357,8 +374,7 @@ std::vector<TracePoint> MeshChangeBindingTrace(bool drawn)
     scenario.World().Start();
     const int32_t id = ship->id;
     GalaxyView view(scenario.World());
-    const GalaxyPosition at = kBindingStar.Offset(kBindingPlanet + kBindingShipAt);
-    view.LookAt(at.Offset({0.0f, 0.0f, -4000.0f}), at);
+    LookAtBindingShips(view);
     scenario.actions = [&](GalaxyScenario& s, int32_t tick) {
         Entity* cruiser = s.World().FindEntityByID(id);
         if (tick == 50) {
