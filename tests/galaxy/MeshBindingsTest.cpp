@@ -10,10 +10,12 @@
 //                    4 Weapon-0, 5 Bomb, 6 Flair-MeshGlow, 7 Flair-MeshSpark.
 #include "entity/model/Entity.h"
 #include "entity/types/CapitalShip.h"
+#include "entity/types/Frigate.h"
 #include "entity/types/Star.h"
 #include "entity/types/StarBase.h"
 #include "entity/types/definitions/CannonShellDef.h"
 #include "entity/types/definitions/CapitalShipDef.h"
+#include "entity/types/definitions/FrigateDef.h"
 #include "entity/types/definitions/SpaceMineDef.h"
 #include "entity/types/definitions/StarBaseDef.h"
 #include "entity/types/definitions/PlanetModuleOrbitDef.h"
@@ -273,6 +275,30 @@ TEST_F(MeshBindingWorld, AModulesNewMeshTakesItsBuffEffectsAndPoints)
     ExpectTheResearchMovesThePoints(*this, *module, static_cast<PlanetModuleOrbit&>(*module),
                                     *module->GetPlanetModuleChangeMesh(), WithoutBombs(kLowPoints),
                                     WithoutBombs(kHighPoints));
+}
+
+// A list of twelve choices, each met: the ship shows the last, whose
+// exhaust binds to that choice's own point table.
+TEST_F(MeshBindingWorld, TheTwelfthChoiceKeepsItsOwnPointTables)
+{
+    FrigateDef& lancer = DefinitionOf<FrigateDef>(u"FrigateLancer");
+    auto& meshes = lancer.changeMeshDefinition.meshNameInfos;
+    meshes.Clear();
+    MeshNameInfo<10> choice;
+    choice.meshName = FixedString<256>(u"Frigate_Lancer");
+    choice.criteriaType = MeshCriteriaType::None;
+    while (meshes.PushBack(choice)) {
+    }
+    ASSERT_EQ(meshes.Count(), 12);
+    lancer.meshPointTables = {};
+    scenario.NameFrigateExhaust(u"FrigateLancer", u"MeshGlow");
+    Entity* ship = scenario.PlaceShip(u"FrigateLancer", *planet, kBindingShipAt, 0);
+    scenario.Flush();
+    const Frigate& frigate = static_cast<Frigate&>(*ship);
+    ASSERT_EQ(frigate.CurrentMeshIndex(), 11);
+    view.DrawFrame();
+    EXPECT_EQ(frigate.Exhaust().cache, &lancer.meshPointTables[11].exhaust);
+    EXPECT_EQ(lancer.meshPointTables[11].exhaust.points.Count(), 2) << "the mesh's two \"Exhaust\" points";
 }
 
 // A holder the view does not see gets no buff effect to move.
