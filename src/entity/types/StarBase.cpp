@@ -3,6 +3,7 @@
 #include "archive/ArchiveFields.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "entity/model/EntityLists.h"
+#include "entity/types/bases/StructureBreakUp.h"
 #include "entity/types/definitions/StarBaseDef.h"
 #include "facets/BuffCombatQueries.h"
 #include "facets/Price.h"
@@ -293,12 +294,16 @@ int32_t StarBase::GetUpgradeWeaponLevel() const
 void StarBase::UpdateDying(float elapsed)
 {
     bool over = true;
+    bool breaksUp = !playDeathEffects;
     if (playDeathEffects) {
         const ExplosionEffect::DyingStep step = explosion_.StepDying(elapsed);
         if (step.hideNow && galaxy)
             galaxy->SpawnDeathDebris(*this);
+        breaksUp = step.hideNow;
         over = step.over;
     }
+    if (breaksUp)
+        StopStructureEffects(*this, flair_, *this, *this);
     if (over && galaxy && !galaxy->IsEntityPendingRemoval(this))
         galaxy->QueueEntityRemoval(this);
 }
@@ -351,21 +356,24 @@ Mesh* StarBase::RefreshMesh()
 
 void StarBase::ApplyMeshIndex(int32_t index)
 {
-    // The mesh's points (weapons, hangars, buffs) bind here once those
-    // facets are built.
     const auto& infos = Def().changeMeshDefinition.meshNameInfos;
     flair_.Stop();
+    IBuffContainer::ReleaseMeshPoints();
     meshIndex_ = index;
     if (index < 0 || index >= infos.Count()) {
         mesh_.Release();
     } else {
         mesh_.Acquire(kStarBaseMeshOptions, infos[index].meshName.View());
-        flair_.AttachToMesh(infos[index].flairPoints, *this, mesh_.Get());
+        if (const Mesh* mesh = mesh_.Get()) {
+            IBuffContainer::AttachMeshPoints(Def().meshPointTables[index].buffs, mesh->data);
+            flair_.AttachToMesh(infos[index].flairPoints, *this, mesh);
+        }
     }
+    BindWeaponPoints();
     // The ship-build point follows the mesh, so a loaded star base places
     // its ships where the one that never stopped does.
     IBuildEffectHolder::Setup();
-    BindWeaponPoints();
+    SetupHangarPoints();
 }
 
 void StarBase::Release()

@@ -44,19 +44,28 @@ ParticleSimulationDefinitionRef& EffectFor(const BuffInstantAction& action, cons
     return entity.GetICapitalShip() || entity.GetIPlanetModule() ? info.largeEffectName : info.smallEffectName;
 }
 
-// The first mesh point of the effect's kind on the entity; its centre with
-// no turn without one.
-void FirstAttachPoint(const BuffInstantAction& action, const Entity& entity, Vector3& position, Matrix3& turn)
+struct AttachPlace {
+    GalaxyPositionOffset offset;
+    GalaxyOrientation orientation;
+};
+
+// The first mesh point of the kind on the entity, in the entity's frame;
+// its centre with no turn without one.
+AttachPlace FirstAttachPoint(const BuffEffectAttachInfo& kind, const Entity& entity)
 {
-    position = {};
-    turn = IdentityMatrix3();
+    Vector3 position;
+    Matrix3 turn = IdentityMatrix3();
     const IBuffContainer* buffs = entity.GetIBuffContainer();
-    const int32_t index = buffs ? buffs->GetAttachMeshPointIndex(action.effectInfo.effectAttachInfo, 0) : -1;
+    const int32_t index = buffs ? buffs->GetAttachMeshPointIndex(kind, 0) : -1;
     const Mesh* mesh = index >= 0 ? GetSceneEntities().GetMesh(entity) : nullptr;
-    if (!mesh || index >= mesh->data.points.Count())
-        return;
-    position = mesh->data.points[index].position;
-    turn = mesh->data.points[index].orientation;
+    if (mesh && index < mesh->data.points.Count()) {
+        position = mesh->data.points[index].position;
+        turn = mesh->data.points[index].orientation;
+    }
+    AttachPlace place{GalaxyPositionOffset(GalaxyPositionOffset::kLocalSpace, position), {}};
+    place.orientation.space = GalaxyOrientation::kRelativeSpace;
+    place.orientation.orientation = turn;
+    return place;
 }
 
 // The length of a beam: the time of the executing buff's last TimeElapsed
@@ -76,12 +85,26 @@ float BeamDuration(const BuffInstantActionContext& context)
 
 } // namespace
 
-void BuffReferenceToEffect::Hold(AttachedEffect* effect)
+void BuffReferenceToEffect::Hold(AttachedEffect* effect, const BuffEffectAttachInfo* attachInfo)
 {
     StopEffects();
     attached_ = effect;
+    followsMesh_ = effect && attachInfo;
+    if (followsMesh_)
+        attachInfo_ = *attachInfo;
     if (effect)
         effect->holder = this;
+}
+
+void BuffReferenceToEffect::FollowMesh()
+{
+    if (!attached_ || !followsMesh_ || !attached_->spawn.owner)
+        return;
+    const AttachPlace place = FirstAttachPoint(attachInfo_, *attached_->spawn.owner);
+    attached_->spawn.offset = place.offset;
+    attached_->spawn.orientation = place.orientation;
+    attached_->simulation.entityOffset = attached_->spawn.offset;
+    attached_->simulation.orientation = attached_->spawn.orientation;
 }
 
 void BuffReferenceToEffect::StopEffects()
@@ -91,12 +114,15 @@ void BuffReferenceToEffect::StopEffects()
     attached_->stopped = true;
     attached_->holder = nullptr;
     attached_ = nullptr;
+    followsMesh_ = false;
 }
 
 void BuffReferenceToEffect::OnEffectDestroyed(EffectWithReference* part)
 {
-    if (attached_ && part == static_cast<EffectWithReference*>(attached_))
+    if (attached_ && part == static_cast<EffectWithReference*>(attached_)) {
         attached_ = nullptr;
+        followsMesh_ = false;
+    }
 }
 
 void PlayInstantActionEffect(const BuffInstantAction& action, const BuffInstantActionContext& context,
@@ -108,20 +134,15 @@ void PlayInstantActionEffect(const BuffInstantAction& action, const BuffInstantA
     ParticleSimulationDefinitionRef& effect = EffectFor(action, *owner);
     if (!effect.Get())
         return;
-    Vector3 position;
-    Matrix3 turn;
-    FirstAttachPoint(action, *owner, position, turn);
-    const GalaxyPositionOffset offset(GalaxyPositionOffset::kLocalSpace, position);
-    GalaxyOrientation orientation;
-    orientation.space = GalaxyOrientation::kRelativeSpace;
-    orientation.orientation = turn;
+    const AttachPlace place = FirstAttachPoint(action.effectInfo.effectAttachInfo, *owner);
+    const GalaxyPositionOffset& offset = place.offset;
     const std::u16string_view sound = action.effectInfo.soundID.name.View();
     if (!IsPendingRemoval(*owner)) {
         AttachedEffectSpawn spawn;
-        InitAttachedEffectParams(spawn, offset, AttachedEffect::kOneShot, &effect, owner, orientation, sound);
+        InitAttachedEffectParams(spawn, offset, AttachedEffect::kOneShot, &effect, owner, place.orientation, sound);
         AttachedEffect* made = AttachedEffect::CreateBuffEffect(0.0f, nullptr, spawn);
         if (persistent && context.effects)
-            context.effects->Hold(made);
+            context.effects->Hold(made, &action.effectInfo.effectAttachInfo);
     }
     if (!persistent && !sound.empty())
         PlayEffectSoundAtEntity(*owner, sound, offset);

@@ -6,8 +6,10 @@
 // no view can see it (the effect system's gate).
 //
 // A buff keeps the one lasting attached effect its actions started in its
-// effect reference, which stops it when the buff ends.
+// effect reference, which stops it when the buff ends and moves it to the
+// point of its kind when the owner changes its mesh.
 
+#include "facets/buffs/BuffEffectAttachInfo.h"
 #include "particles/effects/EffectBases.h"
 
 namespace Tarv {
@@ -25,14 +27,21 @@ public:
     BuffReferenceToEffect& operator=(const BuffReferenceToEffect&) = delete;
     ~BuffReferenceToEffect() override { StopEffects(); }
 
-    // Holds the effect, stopping the one held before.
-    void Hold(AttachedEffect* effect);
+    // Holds the effect, stopping the one held before; the attach kind (the
+    // definition's, or none) names the mesh point it sits at.
+    void Hold(AttachedEffect* effect, const BuffEffectAttachInfo* attachInfo = nullptr);
     void StopEffects();
+    // The held effect takes the first point of its kind on the owner's
+    // current mesh (the owner's centre without one).
+    void FollowMesh();
     void OnEffectDestroyed(EffectWithReference* part) override;
     AttachedEffect* Held() const { return attached_; }
 
 private:
     AttachedEffect* attached_ = nullptr;
+    // A copy: the effect may outlive a reloaded definition.
+    BuffEffectAttachInfo attachInfo_;
+    bool followsMesh_ = false;
 };
 
 // The action's "effectInfo" on the context's owner; with persistent it is

@@ -62,6 +62,11 @@ public:
 
     const IBuffDef& Definition() const { return definition_; }
     Entity& BuffEntity() const { return buffEntity_; }
+    // The lasting effect its actions started, shown only; null for none.
+    AttachedEffect* HeldEffect() const { return effects_.Held(); }
+    void StopEffects() const { effects_.StopEffects(); }
+    // The lasting effect moves to its point on the holder's new mesh.
+    void MoveEffectsToMesh() const { effects_.FollowMesh(); }
 
     int32_t fightersKilled = 0;
     float damageRecorded = 0.0f;

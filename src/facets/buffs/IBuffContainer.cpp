@@ -138,6 +138,7 @@ void IBuffContainer::AttachMeshPoints(IBuffContainerDef& table, const Mesh::Data
         }
     }
     ++table.userCount;
+    ForEachBuff(buffs_, [](Entity*, IBuff& buff) { buff.MoveEffectsToMesh(); });
 }
 
 void IBuffContainer::ReleaseMeshPoints()
@@ -651,6 +652,11 @@ void IBuffContainer::Update(float seconds)
     });
     if (anyStarted)
         RecomputeModifiers();
+}
+
+void IBuffContainer::StopBuffEffects()
+{
+    ForEachBuff(buffs_, [](Entity*, IBuff& buff) { buff.StopEffects(); });
 }
 
 void IBuffContainer::ResetModifiers()

@@ -55,7 +55,8 @@ public:
 
     // --- Mesh attach points ---
     // Takes the definition mesh's table, filling it from the mesh's points
-    // when no entity holds it yet. Nothing for a mesh not loaded.
+    // when no entity holds it yet; the buffs' running effects move to the
+    // new points. Nothing for a mesh not loaded.
     void AttachMeshPoints(IBuffContainerDef& table, const Mesh::Data& mesh);
     void ReleaseMeshPoints();
     int32_t GetAttachMeshPointCount(const BuffEffectAttachInfo& info) const;
@@ -131,6 +132,8 @@ public:
 
     // The half-second run of the buffs.
     void Update(float seconds);
+    // Every buff's running effect stops: its holder breaks up.
+    void StopBuffEffects();
     // Rebuilds the sums, the flags, the weapon-passive and proxy sensor
     // lists from the started buffs.
     void RecomputeModifiers();

@@ -46,6 +46,8 @@ public:
     // first use. Reported without a mesh.
     void SetupBombEffectPoints(BombEffectPoints& table, const Mesh* mesh);
     void ReleaseBombEffectPoints();
+    // The table of the mesh shown; null before one is set up.
+    const BombEffectPoints* GetBombEffectPoints() const { return effectPoints_; }
 
     // The target's id and the last bombing time.
     int32_t ComputeCheckSum() const;

@@ -84,7 +84,7 @@ protected:
                       definition.changeMeshDefinition, definition.damageDefinition, definition.attackerDefinition,
                       definition.bombPlanetDefinition, definition.shieldDefinition,
                       definition.renderDefinition, definition.exhaustParticleSystemName,
-                      definition.exhaustPointCaches},
+                      definition.meshPointTables},
                      {definition.fleetMemberDefinition, definition.formationMemberDefinition, part.slotCount}),
           AbilityHolder(static_cast<Entity&>(*this), definition.abilities), IScuttle(static_cast<Entity&>(*this)),
           UnitPresentation(static_cast<Entity&>(*this), definition.hudDefinition, definition.unitSoundDefinition,

@@ -2,6 +2,7 @@
 
 #include "facets/BuffCombatQueries.h"
 #include "facets/Price.h"
+#include "facets/buffs/IBuffContainer.h"
 #include "facets/constants/GameplayConstants.h"
 #include "entity/model/EntityLists.h"
 #include "facets/presentation/InterfaceColors.h"
@@ -35,7 +36,7 @@ MovingShip::MovingShip(EntityDef& definition, const MovingShipParts& parts, cons
       IOrder(static_cast<Entity&>(*this)), IParent(static_cast<Entity&>(*this)),
       OwnedByPlayer(static_cast<Entity&>(*this)), IWeaponOwner(static_cast<Entity&>(*this)),
       IRender(static_cast<Entity&>(*this), &parts.render, kShipRenderPeriod), meshes_(parts.meshes),
-      exhaustParticles_(parts.exhaustParticles), exhaustPointCaches_(parts.exhaustPointCaches)
+      exhaustParticles_(parts.exhaustParticles), pointTables_(parts.pointTables)
 {
 }
 
@@ -65,6 +66,8 @@ void MovingShip::DetachDeathVisuals()
     flair_.Stop();
     exhaust_.StopAll();
     StopPersistentDamageEffects(true);
+    if (IBuffContainer* buffs = GetIBuffContainer())
+        buffs->StopBuffEffects();
 }
 
 MovingShip::~MovingShip() = default;
@@ -127,7 +130,7 @@ void MovingShip::BindExhaust()
     const bool named = !exhaustParticles_.name.IsEmpty();
     const bool listed = meshIndex_ >= 0 && meshIndex_ < meshes_.meshNameInfos.Count();
     ApplyPlayerColor();
-    exhaust_.Init(named && listed && mesh_.Get() ? &exhaustPointCaches_[meshIndex_] : nullptr, &exhaustParticles_);
+    exhaust_.Init(named && listed && mesh_.Get() ? &pointTables_[meshIndex_].exhaust : nullptr, &exhaustParticles_);
 }
 
 void MovingShip::ApplyPlayerColor()
@@ -137,23 +140,41 @@ void MovingShip::ApplyPlayerColor()
 
 void MovingShip::ApplyMeshIndex(int32_t index)
 {
-    // The facets bound to the mesh's points (buffs, weapons, hangars,
-    // bombs) rebind here once they are built.
-    flair_.Stop();
+    DetachMeshBindings();
     meshIndex_ = index;
-    if (index < 0 || index >= meshes_.meshNameInfos.Count()) {
+    if (index < 0 || index >= meshes_.meshNameInfos.Count())
         mesh_.Release();
-    } else {
+    else
         mesh_.Acquire(kShipMeshOptions, meshes_.meshNameInfos[index].meshName.View());
-        flair_.AttachToMesh(meshes_.meshNameInfos[index].flairPoints, *this, mesh_.Get());
-    }
+    AttachMeshBindings();
+}
+
+void MovingShip::DetachMeshBindings()
+{
     // The exhaust lets go of the old mesh and binds to the new one as the
     // ship is next drawn.
     exhaust_.Init(nullptr, &exhaustParticles_);
+    ReleaseBombEffectPoints();
+    flair_.Stop();
+    if (IBuffContainer* buffs = GetIBuffContainer())
+        buffs->ReleaseMeshPoints();
+}
+
+void MovingShip::AttachMeshBindings()
+{
+    const Mesh* mesh = mesh_.Get();
+    const bool listed = mesh && meshIndex_ >= 0 && meshIndex_ < meshes_.meshNameInfos.Count();
+    if (listed) {
+        if (IBuffContainer* buffs = GetIBuffContainer())
+            buffs->AttachMeshPoints(pointTables_[meshIndex_].buffs, mesh->data);
+        flair_.AttachToMesh(meshes_.meshNameInfos[meshIndex_].flairPoints, *this, mesh);
+    }
     if (IsSetup())
         SetupWeaponPointsFromMesh();
     if (ISquadOwner* hangar = GetISquadOwner())
         hangar->SetupHangarPoints();
+    if (listed)
+        SetupBombEffectPoints(pointTables_[meshIndex_].bombs, mesh);
 }
 
 } // namespace Tarv

@@ -8,6 +8,7 @@
 
 #include "entity/model/Entity.h"
 #include "entity/types/bases/ShipMotion.h"
+#include "entity/types/definitions/MeshChoicePointTables.h"
 #include "facets/ICheckSum.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/combat/IAttacker.h"
@@ -57,9 +58,9 @@ struct MovingShipParts {
     const IBombPlanetDefinition& bomb;
     const IShieldDefinition& shield;
     const IRenderDefinition& render;
-    // The exhaust's particles and the definition's point cache per mesh.
+    // The exhaust's particles, and the definition's point tables per mesh.
     ParticleSimulationDefinitionRef& exhaustParticles;
-    ExhaustPointCache* exhaustPointCaches;
+    MeshChoicePointTables& pointTables;
 };
 
 // The definition parts of a ship's fleet and formation membership.
@@ -156,8 +157,8 @@ protected:
     MovingShip(EntityDef& definition, const MovingShipParts& parts, const MovingShipOrderParts& orderParts);
     ~MovingShip() override;
 
-    // The mesh of the index, or none outside the list; the flair rebinds
-    // to it, the exhaust lets go of the old one.
+    // The mesh of the index, or none outside the list: what hangs on the
+    // old mesh's points lets go, then binds to the new mesh's.
     void ApplyMeshIndex(int32_t index);
     // The exhaust at the current mesh's "Exhaust" points, in the owner's
     // colour; none without a named particle system or a mesh.
@@ -203,8 +204,8 @@ protected:
     // The kill for the killer's statistics, and salvage of the price for
     // the other players at the orbit body.
     void OnShipDestroyed(Entity* killer, StatType killKind, const Price& price);
-    // A dying ship's visuals leave it as it breaks up: the flair, exhaust
-    // and persistent damage effects stop.
+    // A dying ship's visuals leave it as it breaks up: the flair, exhaust,
+    // persistent damage and buff effects stop.
     void DetachDeathVisuals();
     // The fleet's id and the auto-join flag.
     int32_t FleetMemberSum() const;
@@ -214,12 +215,20 @@ protected:
     GalaxyBasis basis_;
 
 private:
+    // The exhaust, the bombing points, the flair and the buff attach
+    // points let go of the current mesh.
+    void DetachMeshBindings();
+    // In order: the buff attach points (the buffs' running effects follow),
+    // the flair, the weapon, hangar and bombing points; the exhaust binds
+    // at the next draw.
+    void AttachMeshBindings();
+
     const IChangeMeshDef<10>& meshes_;
     HeldMesh mesh_;
     int32_t meshIndex_ = -1;
     FlairEffects<10> flair_{kFlairMaxStartDelay};
     ParticleSimulationDefinitionRef& exhaustParticles_;
-    ExhaustPointCache* exhaustPointCaches_;
+    MeshChoicePointTables& pointTables_;
     ExhaustParticleEffect exhaust_{static_cast<Entity&>(*this)};
 };
 

@@ -4,6 +4,7 @@
 // although it is the last member.
 
 #include "entity/model/EntityDef.h"
+#include "facets/presentation/FlairEffects.h"
 #include "facets/presentation/IHUDDefinition.h"
 #include "facets/presentation/IRenderDefinition.h"
 #include "facets/presentation/IUserInterfaceDef.h"
@@ -17,6 +18,8 @@ public:
     IHUDDefinition hudDefinition;
     IRenderDefinition renderDefinition;
     IUserInterfaceDef userInterfaceDefinition{4.5f};
+    // Not saved: filled from the mesh the first time a shell takes it.
+    FlairPointCache<1> flairPoints;
 
 private:
     template <class, class, class>

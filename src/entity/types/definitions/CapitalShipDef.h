@@ -6,6 +6,7 @@
 // sounds come after the unit sounds. Both orders are part of the format.
 
 #include "entity/model/EntityDef.h"
+#include "entity/types/definitions/MeshChoicePointTables.h"
 #include "facets/buffs/AbilityNames.h"
 #include "facets/combat/IAttackerDefinition.h"
 #include "facets/combat/IBombPlanetDefinition.h"
@@ -25,7 +26,6 @@
 #include "facets/units/ICapitalShipDefinition.h"
 #include "facets/units/ISquadOwnerDefinition.h"
 #include "media/sound/SoundID.h"
-#include "particles/effects/ExhaustParticleEffect.h"
 #include "particles/effects/ExplosionEffectDefGroupRef.h"
 #include "particles/simulation/ParticleSimulationDefinitionRef.h"
 
@@ -50,9 +50,9 @@ public:
     ISquadOwnerDefinition squadOwnerDefinition;
     IChangeMeshDef<10> changeMeshDefinition;
     ParticleSimulationDefinitionRef exhaustParticleSystemName;
-    // The "Exhaust" points of each mesh of the change-mesh list, found by
-    // the first ship to bind its exhaust to that mesh; not saved.
-    ExhaustPointCache exhaustPointCaches[10];
+    // The buff attach, bombing and "Exhaust" points of each mesh of the
+    // change-mesh list; not saved.
+    MeshChoicePointTables meshPointTables;
     ExplosionEffectDefGroupRef explosionName;
     // Squads the ship can hold, and its weapons' cooldown decrease and
     // damage increase, by experience level.

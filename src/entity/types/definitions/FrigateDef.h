@@ -11,6 +11,7 @@
 // would change the frigate it converts.
 
 #include "entity/model/EntityDef.h"
+#include "entity/types/definitions/MeshChoicePointTables.h"
 #include "facets/BuffLevelFloatTable.h"
 #include "facets/buffs/AbilityNames.h"
 #include "facets/combat/IAttackerDefinition.h"
@@ -32,7 +33,6 @@
 #include "facets/units/ISquadOwnerDefinition.h"
 #include "foundation/containers/FixedArray.h"
 #include "media/sound/SoundID.h"
-#include "particles/effects/ExhaustParticleEffect.h"
 #include "particles/effects/ExplosionEffectDefGroupRef.h"
 #include "particles/simulation/ParticleSimulationDefinitionRef.h"
 
@@ -71,9 +71,9 @@ public:
     IUnitSoundDefinition unitSoundDefinition;
     IChangeMeshDef<10> changeMeshDefinition;
     ParticleSimulationDefinitionRef exhaustParticleSystemName;
-    // The "Exhaust" points of each mesh of the change-mesh list, found by
-    // the first ship to bind its exhaust to that mesh; not saved.
-    ExhaustPointCache exhaustPointCaches[10];
+    // The buff attach, bombing and "Exhaust" points of each mesh of the
+    // change-mesh list; not saved.
+    MeshChoicePointTables meshPointTables;
     ExplosionEffectDefGroupRef explosionName;
     SoundID hyperspaceChargingSoundID;
     SoundID hyperspaceTravelSoundID;

@@ -10,6 +10,7 @@
 // add nothing to the file.
 
 #include "entity/model/EntityDef.h"
+#include "entity/types/definitions/MeshChoicePointTables.h"
 #include "facets/buffs/AbilityNames.h"
 #include "facets/combat/IAttackerDefinition.h"
 #include "facets/combat/IDamageDefinition.h"
@@ -49,6 +50,8 @@ public:
     IShieldDefinition shieldDefinition;
     IUnitSoundDefinition unitSoundDefinition;
     IChangeMeshDef<10> changeMeshDefinition;
+    // The buff attach points of each mesh of the list; not saved.
+    MeshChoicePointTables meshPointTables;
     ExplosionEffectDefGroupRef explosionName;
     BrushRef mainViewIcon;
     BrushRef picture;

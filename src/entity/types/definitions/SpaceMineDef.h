@@ -10,6 +10,7 @@
 #include "facets/combat/IDamageDefinition.h"
 #include "facets/movement/IRigidBodyDefinition.h"
 #include "facets/movement/IShipPhysicsDefinition.h"
+#include "facets/presentation/FlairEffects.h"
 #include "facets/presentation/IHUDDefinition.h"
 #include "facets/presentation/IRenderDefinition.h"
 #include "facets/presentation/IUnitSoundDefinition.h"
@@ -47,6 +48,7 @@ public:
     float baseAntiMatterRestoreRate = 0.0f;
     // Not saved: filled from the mesh the first time a mine takes it.
     IBuffContainerDef buffMeshPoints;
+    FlairPointCache<1> flairPoints;
 
 private:
     template <class, class, class>

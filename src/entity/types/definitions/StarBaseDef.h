@@ -6,6 +6,7 @@
 // turns and moves.
 
 #include "entity/model/EntityDef.h"
+#include "entity/types/definitions/MeshChoicePointTables.h"
 #include "facets/buffs/AbilityNames.h"
 #include "facets/combat/IAttackerDefinition.h"
 #include "facets/combat/IDamageDefinition.h"
@@ -41,6 +42,8 @@ public:
     ISquadOwnerDefinition squadOwnerDefinition;
     IStarBaseDef starBaseDefinition;
     IChangeMeshDef<25> changeMeshDefinition;
+    // The buff attach points of each mesh of the list; not saved.
+    MeshChoicePointTables meshPointTables;
     IUnitSoundDefinition unitSoundDefinition;
     ExplosionEffectDefGroupRef explosionName;
     IFormationMemberDefinition formationMemberDefinition;

@@ -4,6 +4,7 @@
 #include "entity/model/EntityGalaxyCallback.h"
 #include "entity/model/EntityLists.h"
 #include "entity/model/TutorialEvents.h"
+#include "entity/types/bases/StructureBreakUp.h"
 #include "entity/types/definitions/PlanetModuleOrbitDef.h"
 #include "facets/BuffCombatQueries.h"
 #include "facets/IPlayer.h"
@@ -318,12 +319,14 @@ void PlanetModuleOrbit::OnDestroyed(Entity* killer)
 
 void PlanetModuleOrbit::UpdateDying(float elapsed)
 {
+    bool breaksUp = !playDeathEffects;
+    if (playDeathEffects)
+        explosion_.Update(elapsed, breaksUp);
+    if (breaksUp)
+        StopStructureEffects(*this, flair_, *this, *this);
     if (playDeathEffects) {
-        bool meshHidden = false;
-        explosion_.Update(elapsed, meshHidden);
-        // The death debris joins with the debris spawn, the effects' stop
-        // with the presentation facets. An explosion with nothing to play
-        // would never finish: such a module leaves at once.
+        // The death debris joins with the debris spawn. An explosion with
+        // nothing to play would never finish: such a module leaves at once.
         const bool hasExplosion = explosion_.AddToChecksum() != 0;
         if (hasExplosion && !explosion_.IsFinished())
             return;
@@ -391,6 +394,7 @@ void PlanetModuleOrbit::ApplyMeshIndex(int32_t index)
 {
     const auto& infos = ModuleDef().changeMeshDefinition.meshNameInfos;
     flair_.Stop();
+    IBuffContainer::ReleaseMeshPoints();
     if (mesh_.Get())
         DetachMeshPoints();
     meshIndex_ = index;
@@ -399,9 +403,12 @@ void PlanetModuleOrbit::ApplyMeshIndex(int32_t index)
         return;
     }
     mesh_.Acquire(kModuleMeshOptions, infos[index].meshName.View());
-    if (mesh_.Get()) {
+    if (const Mesh* mesh = mesh_.Get()) {
+        // The buffs' points first, so their running effects follow; then
+        // the flair and the kind's own points (weapons, hangars, build).
+        IBuffContainer::AttachMeshPoints(ModuleDef().meshPointTables[index].buffs, mesh->data);
+        flair_.AttachToMesh(infos[index].flairPoints, *this, mesh);
         AttachMeshPoints(index);
-        flair_.AttachToMesh(infos[index].flairPoints, *this, mesh_.Get());
     }
 }
 

@@ -34,8 +34,16 @@ CannonShell::CannonShell(EntityDef& definition)
 
 void CannonShell::ApplyMesh()
 {
-    if (!mesh_.Get())
-        mesh_.Acquire(kShellMeshOptions, Definition().meshName.View());
+    if (mesh_.Get())
+        return;
+    mesh_.Acquire(kShellMeshOptions, Definition().meshName.View());
+    flair_.AttachToMesh(ShellDefOf(*definition).flairPoints, *this, mesh_.Get());
+}
+
+Mesh* CannonShell::RefreshMesh()
+{
+    flair_.StartPending();
+    return IsMeshDrawn() ? mesh_.Get() : nullptr;
 }
 
 bool CannonShell::IsMeshDrawn() const

@@ -13,6 +13,7 @@
 #include "facets/OwnedByPlayer.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/ISpatial.h"
+#include "facets/presentation/FlairEffects.h"
 #include "facets/presentation/HeldMesh.h"
 #include "facets/presentation/IEmpireWindow.h"
 #include "facets/presentation/IHUD.h"
@@ -62,13 +63,18 @@ public:
     // times the shell multiplier of the visibility distances.
     int32_t GetMeshKind() const override { return kMeshKindShip; }
     Mesh* GetMesh() const override { return mesh_.Get(); }
+    // The flair effects start; the mesh when the definition draws it.
+    Mesh* RefreshMesh() override;
     bool IsMeshVisibleInView(int32_t view) override;
     float GetRenderRadius() const override { return GetRadius(); }
     Entity* GetLightingStar() const override { return GetStar(); }
     float GetViewOpacity(int32_t /*view*/) const override { return 1.0f; }
     GalaxyBasis& GetModifiableBasis() override { return basis_; }
-    // Takes the definition's mesh (once).
+    // Takes the definition's mesh (once) and binds the flair to it.
     void ApplyMesh() override;
+    // A shell's flair effects start at once.
+    static constexpr float kFlairMaxStartDelay = 0.0f;
+    const FlairEffects<1>& Flair() const { return flair_; }
     // Whether a view draws the mesh; the icon shows either way.
     bool IsMeshDrawn() const;
 
@@ -85,6 +91,7 @@ private:
 
     GalaxyBasis basis_;
     HeldMesh mesh_;
+    FlairEffects<1> flair_{kFlairMaxStartDelay};
 };
 
 } // namespace Tarv

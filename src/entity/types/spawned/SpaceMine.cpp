@@ -47,8 +47,18 @@ SpaceMine::SpaceMine(EntityDef& definition)
     // A mine that names no explosion draws nothing.
     if (HasExplosionName())
         explosion_.ChooseVariant(&def.explosionName);
-    if (const Mesh* mesh = mesh_.Get())
+    if (const Mesh* mesh = mesh_.Get()) {
+        flair_.AttachToMesh(def.flairPoints, *this, mesh);
         IBuffContainer::AttachMeshPoints(def.buffMeshPoints, mesh->data);
+    }
+}
+
+Mesh* SpaceMine::RefreshMesh()
+{
+    if (!IsMeshShown())
+        return nullptr;
+    flair_.StartPending();
+    return mesh_.Get();
 }
 
 SpaceMine::~SpaceMine() = default;
@@ -129,8 +139,9 @@ void SpaceMine::OnDestroyed(Entity* killer)
 
 void SpaceMine::StopEffects()
 {
-    // The flair effects stop here once effects attach to entities.
+    flair_.Stop();
     StopPersistentDamageEffects(true);
+    IBuffContainer::StopBuffEffects();
     IBuffContainer::ReleaseMeshPoints();
 }
 
@@ -167,6 +178,7 @@ float SpaceMine::GetScuttleDuration() const
 
 void SpaceMine::Release()
 {
+    flair_.Stop();
     IBuffContainer::ReleaseMeshPoints();
     mesh_.Release();
 }

@@ -26,6 +26,7 @@
 #include "facets/movement/IShipPhysics.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/orders/IOrder.h"
+#include "facets/presentation/FlairEffects.h"
 #include "facets/presentation/HeldMesh.h"
 #include "facets/presentation/IMesh.h"
 #include "facets/presentation/IRender.h"
@@ -110,8 +111,9 @@ public:
     // the visibility distances.
     int32_t GetMeshKind() const override { return kMeshKindShip; }
     Mesh* GetMesh() const override { return mesh_.Get(); }
-    // None while the explosion hides the mesh.
-    Mesh* RefreshMesh() override { return IsMeshShown() ? mesh_.Get() : nullptr; }
+    // None while the explosion hides the mesh; else the flair effects whose
+    // delay has passed start or keep running.
+    Mesh* RefreshMesh() override;
     bool IsMeshVisibleInView(int32_t view) override;
     float GetRenderRadius() const override { return GetRadius(); }
     Entity* GetLightingStar() const override { return GetStar(); }
@@ -123,8 +125,11 @@ public:
     bool IsMeshShown() { return explosion_.IsMeshVisible(); }
     const ExplosionEffect& Explosion() const { return explosion_; }
 
-    // The buff container's points and the mesh go.
+    // The flair, the buff container's points and the mesh go.
     void Release() override;
+    // Flair effects start within ten seconds of the mesh.
+    static constexpr float kFlairMaxStartDelay = 10.0f;
+    const FlairEffects<1>& Flair() const { return flair_; }
 
     // The sixteen terms; the line gives eleven of them.
     int32_t ComputeSum() override;
@@ -144,6 +149,7 @@ private:
 
     GalaxyBasis basis_;
     HeldMesh mesh_;
+    FlairEffects<1> flair_{kFlairMaxStartDelay};
     ExplosionEffect explosion_;
 };
 
