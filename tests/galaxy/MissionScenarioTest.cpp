@@ -577,16 +577,8 @@ TEST_F(MissionWorld, AShipLeavingTheGameLeavesItsRosterAndATargetLeavingIsCleare
 constexpr int32_t kColonizeTicks = 25000;
 constexpr int32_t kColonizeSaveTick = 12000;
 
-// Every 2,500th tick of a trace.
-std::vector<TracePoint> Sampled(const std::vector<TracePoint>& trace)
-{
-    std::vector<TracePoint> kept;
-    for (const TracePoint& point : trace) {
-        if (point.tick % 2500 == 0)
-            kept.push_back(point);
-    }
-    return kept;
-}
+// The long traces are pinned at every 2,500th tick.
+constexpr int32_t kMissionTraceSamplePeriod = 2500;
 
 const std::vector<TracePoint>& ColonizeTrace()
 {
@@ -626,7 +618,7 @@ protected:
 TEST_F(ColonizeScenario, AComputerPlayersMissionColonisesTheFrontier)
 {
     scenario.RunTicks(kColonizeTicks);
-    EXPECT_EQ(Sampled(scenario.Trace()), ColonizeTrace());
+    EXPECT_EQ(TestKit::SampleTrace(scenario.Trace(), kMissionTraceSamplePeriod), ColonizeTrace());
     // The ship left its planet's well by tick 5,750, jumped, closed to its
     // ability's range and landed its colonists; the mission stopped once
     // the planet was being colonised and was removed, and the planet is
@@ -649,7 +641,7 @@ TEST_P(ColonizeSave, ItGoesOnAlikeThroughASave)
     EXPECT_EQ(scenario.Save(GetParam()), saved);
     EXPECT_EQ(MissionOfShip(scenario.World().FindEntityByID(colony)), scenario.World().FindEntityByID(missionId));
     scenario.RunTicks(kColonizeTicks - kColonizeSaveTick);
-    EXPECT_EQ(Sampled(scenario.Trace()), ColonizeTrace());
+    EXPECT_EQ(TestKit::SampleTrace(scenario.Trace(), kMissionTraceSamplePeriod), ColonizeTrace());
     EXPECT_EQ(GetEntityPlayerIndex(scenario.World().FindEntityByID(frontierId)), kComputer);
 }
 
@@ -814,7 +806,7 @@ protected:
     // attack once it ended.
     void ExpectOutcome()
     {
-        EXPECT_EQ(Sampled(scenario.Trace()), ThreeStarTrace());
+        EXPECT_EQ(TestKit::SampleTrace(scenario.Trace(), kMissionTraceSamplePeriod), ThreeStarTrace());
         EXPECT_EQ(GetEntityPlayerIndex(Find(colonyId)), kComputer);
         EXPECT_EQ(OwnersOf(EntityType::StarBase), std::vector<int32_t>{kComputer});
         EXPECT_EQ(OwnersOf(EntityType::SpaceMine), std::vector<int32_t>(6, kComputer));

@@ -484,4 +484,14 @@ int32_t FoldTrace(const std::vector<TracePoint>& trace)
     return static_cast<int32_t>(fold);
 }
 
+std::vector<TracePoint> SampleTrace(const std::vector<TracePoint>& trace, int32_t period)
+{
+    std::vector<TracePoint> kept;
+    for (const TracePoint& point : trace) {
+        if (point.tick % period == 0)
+            kept.push_back(point);
+    }
+    return kept;
+}
+
 } // namespace Tarv::TestKit

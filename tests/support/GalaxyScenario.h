@@ -226,6 +226,10 @@ std::vector<int32_t> IdsOf(const EntityList& list);
 // The trace folded into one number, for pinning a long trace.
 int32_t FoldTrace(const std::vector<TracePoint>& trace);
 
+// The points of the trace at the multiples of the period, for pinning a
+// long trace by samples.
+std::vector<TracePoint> SampleTrace(const std::vector<TracePoint>& trace, int32_t period);
+
 inline void PrintTo(const TracePoint& point, std::ostream* out)
 {
     *out << "{" << point.tick << ", " << point.checksum << "}";
