@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace Tarv {
@@ -352,9 +353,11 @@ void PlayerEntities::ArchiveFields(Fields& fields)
 
 void PlayerEntities::DropEntriesNamingNothing()
 {
+    // One pass: a saved list may hold as many ids naming nothing as its
+    // data has room for.
     ForEachList([](std::u16string_view, EntityList& list) {
-        while (list.Contains(nullptr))
-            list.EraseValue(nullptr);
+        for (auto it = list.Begin(); it != list.End();)
+            it = *it ? std::next(it) : list.Erase(it);
     });
 }
 

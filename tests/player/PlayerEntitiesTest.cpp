@@ -2,7 +2,9 @@
 // the most planets owned, visibility, the ship name pools, and the
 // statistics and ship-resurrection records kept of entities built, lost
 // and killed.
+#include "facets/IPlayerOwned.h"
 #include "facets/ResourceChangeContext.h"
+#include "facets/movement/IChild.h"
 #include "player/PlayerFacet.h"
 #include "player/PlayerSystem.h"
 #include "support/GalaxyScenario.h"
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace Tarv {
@@ -91,6 +94,40 @@ TEST_F(PlayerEntitiesTest, TheMostPlanetsOwnedIsKept)
     // An entity leaving the galaxy leaves its owner's lists.
     scenario.World().Players().OnEntityRemoved(first, EntityRemovalKind::Removed);
     EXPECT_TRUE(Entities(0).ownedPlanets.IsEmpty());
+}
+
+// A saved owned list is outside data: however many of its ids name
+// nothing, a load drops them all and keeps the others in their order.
+TEST_F(PlayerEntitiesTest, ALoadedListKeepsOnlyWhatItsIdsName)
+{
+    Entity* first = scenario.PlaceTerranWorld(GalaxyPosition(0, 0, 0, {50000.0f, 50000.0f, 50000.0f}),
+                                              {30000.0f, 0.0f, 0.0f});
+    Entity* second = scenario.PlacePlanet(u"PlanetTerran", *first->GetIChild()->GetParent(), {-30000.0f, 0.0f, 0.0f});
+    scenario.Flush();
+    for (Entity* planet : {first, second})
+        planet->GetIPlayerOwned()->SetPlayerIndex(0, false);
+    const std::vector<int32_t> owned = {first->id, second->id};
+    ASSERT_EQ(TestKit::IdsOf(Entities(0).ownedPlanets), owned);
+
+    std::string saved = scenario.Save(false);
+    const std::string listed = "ownedPlanets 2\r\n";
+    const size_t list = saved.find(listed);
+    ASSERT_NE(list, std::string::npos);
+    const size_t lineStart = saved.rfind('\n', list) + 1;
+    const std::string indent = saved.substr(lineStart, list - lineStart);
+    const auto entry = [&indent](int32_t id) { return indent + "id " + std::to_string(id) + "\r\n"; };
+    ASSERT_EQ(saved.compare(list + listed.size(), entry(first->id).size() + entry(second->id).size(),
+                            entry(first->id) + entry(second->id)),
+              0);
+    constexpr int32_t kNamingNothing = 3000;
+    std::string entries = entry(9999) + entry(first->id);
+    for (int32_t k = 0; k < kNamingNothing; ++k)
+        entries += entry(-1);
+    entries += entry(second->id) + entry(123456);
+    saved.replace(list, listed.size() + entry(first->id).size() + entry(second->id).size(),
+                  "ownedPlanets " + std::to_string(kNamingNothing + 4) + "\r\n" + entries);
+    scenario.Load(saved);
+    EXPECT_EQ(TestKit::IdsOf(Entities(0).ownedPlanets), owned);
 }
 
 // Whatever is under an orbit body, ships too, is seen when the body is
