@@ -20,7 +20,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 #include <limits>
 
 namespace Tarv {
@@ -353,12 +352,7 @@ void PlayerEntities::ArchiveFields(Fields& fields)
 
 void PlayerEntities::DropEntriesNamingNothing()
 {
-    // One pass: a saved list may hold as many ids naming nothing as its
-    // data has room for.
-    ForEachList([](std::u16string_view, EntityList& list) {
-        for (auto it = list.Begin(); it != list.End();)
-            it = *it ? std::next(it) : list.Erase(it);
-    });
+    ForEachList([](std::u16string_view, EntityList& list) { list.EraseEvery(nullptr); });
 }
 
 TARV_ARCHIVE_FIELDS_READ_WRITE(PlayerEntities)
