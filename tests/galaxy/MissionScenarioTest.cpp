@@ -684,21 +684,12 @@ TEST_F(ColonizeScenario, TheComputerPlayersRecordKeepsItsMissionsAndDropsWhatNam
     scenario.RunTicks(100);
     std::string saved = scenario.Save(false);
     // The colonising mission and the attack that clears its route.
-    const std::string listed = "Missions 2\r\n";
-    const size_t list = saved.find(listed);
-    ASSERT_NE(list, std::string::npos);
-    const size_t lineStart = saved.rfind('\n', list) + 1;
-    const std::string indent = saved.substr(lineStart, list - lineStart);
-    const std::string entry = indent + "id " + std::to_string(missionId) + "\r\n";
-    ASSERT_EQ(saved.compare(list + listed.size(), entry.size(), entry), 0);
-    const size_t secondAt = list + listed.size() + entry.size();
-    const size_t secondEnd = saved.find('\n', secondAt) + 1;
-    const std::string second = saved.substr(secondAt, secondEnd - secondAt);
-    const int32_t secondId = std::stoi(second.substr(indent.size() + 3));
+    const std::vector<int32_t> listed = TestKit::SavedIds(saved, "Missions");
+    ASSERT_EQ(listed.size(), 2u);
+    ASSERT_EQ(listed[0], missionId);
+    const int32_t secondId = listed[1];
     // The home planet, the mission twice and an id naming nothing.
-    const std::string replaced = "Missions 5\r\n" + indent + "id " + std::to_string(homeId) + "\r\n" + entry + entry +
-                                 indent + "id 9999\r\n" + second;
-    saved.replace(list, secondEnd - list, replaced);
+    ASSERT_TRUE(TestKit::ReplaceSavedIds(saved, "Missions", {homeId, missionId, missionId, 9999, secondId}));
     Reload(saved);
     EXPECT_EQ(IdsOf(Missions().Missions()), (std::vector<int32_t>{missionId, secondId}));
     scenario.RunTicks(10);

@@ -110,22 +110,11 @@ TEST_F(PlayerEntitiesTest, ALoadedListKeepsOnlyWhatItsIdsName)
     ASSERT_EQ(TestKit::IdsOf(Entities(0).ownedPlanets), owned);
 
     std::string saved = scenario.Save(false);
-    const std::string listed = "ownedPlanets 2\r\n";
-    const size_t list = saved.find(listed);
-    ASSERT_NE(list, std::string::npos);
-    const size_t lineStart = saved.rfind('\n', list) + 1;
-    const std::string indent = saved.substr(lineStart, list - lineStart);
-    const auto entry = [&indent](int32_t id) { return indent + "id " + std::to_string(id) + "\r\n"; };
-    ASSERT_EQ(saved.compare(list + listed.size(), entry(first->id).size() + entry(second->id).size(),
-                            entry(first->id) + entry(second->id)),
-              0);
-    constexpr int32_t kNamingNothing = 3000;
-    std::string entries = entry(9999) + entry(first->id);
-    for (int32_t k = 0; k < kNamingNothing; ++k)
-        entries += entry(-1);
-    entries += entry(second->id) + entry(123456);
-    saved.replace(list, listed.size() + entry(first->id).size() + entry(second->id).size(),
-                  "ownedPlanets " + std::to_string(kNamingNothing + 4) + "\r\n" + entries);
+    ASSERT_EQ(TestKit::SavedIds(saved, "ownedPlanets"), owned);
+    std::vector<int32_t> ids = {9999, first->id};
+    ids.insert(ids.end(), 3000, -1);
+    ids.insert(ids.end(), {second->id, 123456});
+    ASSERT_TRUE(TestKit::ReplaceSavedIds(saved, "ownedPlanets", ids));
     scenario.Load(saved);
     EXPECT_EQ(TestKit::IdsOf(Entities(0).ownedPlanets), owned);
 }

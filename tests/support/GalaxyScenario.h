@@ -230,6 +230,13 @@ int32_t FoldTrace(const std::vector<TracePoint>& trace);
 // long trace by samples.
 std::vector<TracePoint> SampleTrace(const std::vector<TracePoint>& trace, int32_t period);
 
+// The first list of the label in a text save that holds ids: the line
+// "<label> <count>" and then an "id <n>" line an entry. Its ids; none
+// without such a list.
+std::vector<int32_t> SavedIds(const std::string& saved, std::string_view label);
+// That list holds the ids given instead; false without such a list.
+bool ReplaceSavedIds(std::string& saved, std::string_view label, const std::vector<int32_t>& ids);
+
 inline void PrintTo(const TracePoint& point, std::ostream* out)
 {
     *out << "{" << point.tick << ", " << point.checksum << "}";
