@@ -406,8 +406,7 @@ void Galaxy::UnregisterBuffs(Entity& entity)
             container->ForgetAbility(&entity);
     }
     buffContainerList_.EraseValue(&entity);
-    while (queuedBuffContainerList_.Contains(&entity))
-        queuedBuffContainerList_.EraseValue(&entity);
+    queuedBuffContainerList_.EraseEvery(&entity);
     if (entity.GetIBuffContainer() || entity.GetICannonShell()) {
         for (Entity* container : buffContainerList_)
             container->GetIBuffContainer()->ForgetEntity(&entity);

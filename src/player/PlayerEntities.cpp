@@ -352,10 +352,7 @@ void PlayerEntities::ArchiveFields(Fields& fields)
 
 void PlayerEntities::DropEntriesNamingNothing()
 {
-    ForEachList([](std::u16string_view, EntityList& list) {
-        while (list.Contains(nullptr))
-            list.EraseValue(nullptr);
-    });
+    ForEachList([](std::u16string_view, EntityList& list) { list.EraseEvery(nullptr); });
 }
 
 TARV_ARCHIVE_FIELDS_READ_WRITE(PlayerEntities)

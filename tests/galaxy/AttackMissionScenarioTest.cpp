@@ -360,17 +360,6 @@ constexpr int32_t kAttackTicks = 60000;
 constexpr int32_t kAttackSaveTick = 30000;
 constexpr int32_t kAttackStartTick = 20;
 
-// Every 5,000th tick of a trace.
-std::vector<TracePoint> EveryFiveThousandth(const std::vector<TracePoint>& trace)
-{
-    std::vector<TracePoint> kept;
-    for (const TracePoint& point : trace) {
-        if (point.tick % 5000 == 0)
-            kept.push_back(point);
-    }
-    return kept;
-}
-
 const std::vector<TracePoint>& AttackTrace()
 {
     static const std::vector<TracePoint> pinned = {
@@ -427,7 +416,7 @@ protected:
 
     void ExpectTheAttack()
     {
-        EXPECT_EQ(EveryFiveThousandth(scenario.Trace()), AttackTrace());
+        EXPECT_EQ(TestKit::SampleTrace(scenario.Trace(), 5000), AttackTrace());
         // The relay is the staging body of both groups: the home group
         // joined the relay's frigate there and the four formed one fleet;
         // the lone frigate did not set out against the two guards before.

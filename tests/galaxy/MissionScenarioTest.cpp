@@ -577,16 +577,8 @@ TEST_F(MissionWorld, AShipLeavingTheGameLeavesItsRosterAndATargetLeavingIsCleare
 constexpr int32_t kColonizeTicks = 25000;
 constexpr int32_t kColonizeSaveTick = 12000;
 
-// Every 2,500th tick of a trace.
-std::vector<TracePoint> Sampled(const std::vector<TracePoint>& trace)
-{
-    std::vector<TracePoint> kept;
-    for (const TracePoint& point : trace) {
-        if (point.tick % 2500 == 0)
-            kept.push_back(point);
-    }
-    return kept;
-}
+// The long traces are pinned at every 2,500th tick.
+constexpr int32_t kMissionTraceSamplePeriod = 2500;
 
 const std::vector<TracePoint>& ColonizeTrace()
 {
@@ -626,7 +618,7 @@ protected:
 TEST_F(ColonizeScenario, AComputerPlayersMissionColonisesTheFrontier)
 {
     scenario.RunTicks(kColonizeTicks);
-    EXPECT_EQ(Sampled(scenario.Trace()), ColonizeTrace());
+    EXPECT_EQ(TestKit::SampleTrace(scenario.Trace(), kMissionTraceSamplePeriod), ColonizeTrace());
     // The ship left its planet's well by tick 5,750, jumped, closed to its
     // ability's range and landed its colonists; the mission stopped once
     // the planet was being colonised and was removed, and the planet is
@@ -649,7 +641,7 @@ TEST_P(ColonizeSave, ItGoesOnAlikeThroughASave)
     EXPECT_EQ(scenario.Save(GetParam()), saved);
     EXPECT_EQ(MissionOfShip(scenario.World().FindEntityByID(colony)), scenario.World().FindEntityByID(missionId));
     scenario.RunTicks(kColonizeTicks - kColonizeSaveTick);
-    EXPECT_EQ(Sampled(scenario.Trace()), ColonizeTrace());
+    EXPECT_EQ(TestKit::SampleTrace(scenario.Trace(), kMissionTraceSamplePeriod), ColonizeTrace());
     EXPECT_EQ(GetEntityPlayerIndex(scenario.World().FindEntityByID(frontierId)), kComputer);
 }
 
@@ -692,21 +684,12 @@ TEST_F(ColonizeScenario, TheComputerPlayersRecordKeepsItsMissionsAndDropsWhatNam
     scenario.RunTicks(100);
     std::string saved = scenario.Save(false);
     // The colonising mission and the attack that clears its route.
-    const std::string listed = "Missions 2\r\n";
-    const size_t list = saved.find(listed);
-    ASSERT_NE(list, std::string::npos);
-    const size_t lineStart = saved.rfind('\n', list) + 1;
-    const std::string indent = saved.substr(lineStart, list - lineStart);
-    const std::string entry = indent + "id " + std::to_string(missionId) + "\r\n";
-    ASSERT_EQ(saved.compare(list + listed.size(), entry.size(), entry), 0);
-    const size_t secondAt = list + listed.size() + entry.size();
-    const size_t secondEnd = saved.find('\n', secondAt) + 1;
-    const std::string second = saved.substr(secondAt, secondEnd - secondAt);
-    const int32_t secondId = std::stoi(second.substr(indent.size() + 3));
+    const std::vector<int32_t> listed = TestKit::SavedIds(saved, "Missions");
+    ASSERT_EQ(listed.size(), 2u);
+    ASSERT_EQ(listed[0], missionId);
+    const int32_t secondId = listed[1];
     // The home planet, the mission twice and an id naming nothing.
-    const std::string replaced = "Missions 5\r\n" + indent + "id " + std::to_string(homeId) + "\r\n" + entry + entry +
-                                 indent + "id 9999\r\n" + second;
-    saved.replace(list, secondEnd - list, replaced);
+    ASSERT_TRUE(TestKit::ReplaceSavedIds(saved, "Missions", {homeId, missionId, missionId, 9999, secondId}));
     Reload(saved);
     EXPECT_EQ(IdsOf(Missions().Missions()), (std::vector<int32_t>{missionId, secondId}));
     scenario.RunTicks(10);
@@ -814,7 +797,7 @@ protected:
     // attack once it ended.
     void ExpectOutcome()
     {
-        EXPECT_EQ(Sampled(scenario.Trace()), ThreeStarTrace());
+        EXPECT_EQ(TestKit::SampleTrace(scenario.Trace(), kMissionTraceSamplePeriod), ThreeStarTrace());
         EXPECT_EQ(GetEntityPlayerIndex(Find(colonyId)), kComputer);
         EXPECT_EQ(OwnersOf(EntityType::StarBase), std::vector<int32_t>{kComputer});
         EXPECT_EQ(OwnersOf(EntityType::SpaceMine), std::vector<int32_t>(6, kComputer));

@@ -481,15 +481,7 @@ protected:
         scenario.actions = UpgradeScenarioActions;
     }
 
-    std::vector<TracePoint> EveryThousand() const
-    {
-        std::vector<TracePoint> points;
-        for (const TracePoint& point : scenario.Trace()) {
-            if (point.tick % 1000 == 0)
-                points.push_back(point);
-        }
-        return points;
-    }
+    std::vector<TracePoint> EveryThousand() const { return TestKit::SampleTrace(scenario.Trace(), 1000); }
 
     void ExpectOutcome()
     {

@@ -118,14 +118,16 @@ TEST(PresentationScenario, EachEntityKindCarriesItsPresentationFacets)
     struct Case {
         const char* what;
         Entity* entity;
-        bool hud, unitSound, userInterface, empireWindow, movingSound, gameEvent, name;
+        bool hud, unitSound, userInterface, empireWindow, movingSound, gameEvent;
+        // The longest name a player may give; 0 without a name facet.
+        int32_t nameLength;
     };
     const Case cases[] = {
-        {"cruiser", cruiser, true, true, true, true, true, false, true},
-        {"lancer", lancer, true, true, true, true, true, false, false},
-        {"module", module, true, true, true, true, false, false, false},
-        {"planet", skirmish.planet, true, false, true, true, true, true, true},
-        {"star", skirmish.star, true, false, true, true, false, true, true},
+        {"cruiser", cruiser, true, true, true, true, true, false, 13},
+        {"lancer", lancer, true, true, true, true, true, false, 0},
+        {"module", module, true, true, true, true, false, false, 0},
+        {"planet", skirmish.planet, true, false, true, true, true, true, 13},
+        {"star", skirmish.star, true, false, true, true, false, true, 24},
     };
     for (const Case& c : cases) {
         ASSERT_NE(c.entity, nullptr) << c.what;
@@ -135,7 +137,8 @@ TEST(PresentationScenario, EachEntityKindCarriesItsPresentationFacets)
         EXPECT_EQ(c.entity->GetIEmpireWindow() != nullptr, c.empireWindow) << c.what;
         EXPECT_EQ(c.entity->GetIMovingSound() != nullptr, c.movingSound) << c.what;
         EXPECT_EQ(c.entity->GetIGameEvent() != nullptr, c.gameEvent) << c.what;
-        EXPECT_EQ(c.entity->GetIName() != nullptr, c.name) << c.what;
+        const IName* name = c.entity->GetIName();
+        EXPECT_EQ(name ? name->GetMaxNameLength() : 0, c.nameLength) << c.what;
     }
     // The cruiser's radius times its "minZoomDistanceMult" of 1.25.
     EXPECT_FLOAT_EQ(cruiser->GetIUserInterface()->GetMinZoomDistance(), cruiser->GetISpatial()->GetRadius() * 1.25f);

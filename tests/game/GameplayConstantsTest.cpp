@@ -13,9 +13,7 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace Tarv {
@@ -348,7 +346,6 @@ TEST_F(ConstantsFileTest, ASettingValueSelectsItsSpeedRecord)
 // at once.
 TEST_F(ConstantsFileTest, AnEditedFileIsReloadedInPlaceAndAnnounced)
 {
-    using namespace std::chrono_literals;
     TestKit::ScopedSetting watching(kSettingIsWatchedFilesOn, true);
     TestKit::SystemMessageCapture chat;
     ReportCapture capture;
@@ -370,11 +367,7 @@ TEST_F(ConstantsFileTest, AnEditedFileIsReloadedInPlaceAndAnnounced)
     TestKit::MoveIntoPlaceLater(path + ".next", path);
 
     const std::string announced = "Gameplay Constants Reloaded: " + path;
-    const auto deadline = std::chrono::steady_clock::now() + 10s;
-    while (chat.messages.empty() && std::chrono::steady_clock::now() < deadline) {
-        holder.files.Drain(nullptr);
-        std::this_thread::sleep_for(1ms);
-    }
+    chat.WaitForMessages(holder.files, 1);
     holder.files.Clear();
     holder.Stop();
 

@@ -2,7 +2,9 @@
 // the most planets owned, visibility, the ship name pools, and the
 // statistics and ship-resurrection records kept of entities built, lost
 // and killed.
+#include "facets/IPlayerOwned.h"
 #include "facets/ResourceChangeContext.h"
+#include "facets/movement/IChild.h"
 #include "player/PlayerFacet.h"
 #include "player/PlayerSystem.h"
 #include "support/GalaxyScenario.h"
@@ -10,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace Tarv {
@@ -91,6 +94,29 @@ TEST_F(PlayerEntitiesTest, TheMostPlanetsOwnedIsKept)
     // An entity leaving the galaxy leaves its owner's lists.
     scenario.World().Players().OnEntityRemoved(first, EntityRemovalKind::Removed);
     EXPECT_TRUE(Entities(0).ownedPlanets.IsEmpty());
+}
+
+// A saved owned list is outside data: however many of its ids name
+// nothing, a load drops them all and keeps the others in their order.
+TEST_F(PlayerEntitiesTest, ALoadedListKeepsOnlyWhatItsIdsName)
+{
+    Entity* first = scenario.PlaceTerranWorld(GalaxyPosition(0, 0, 0, {50000.0f, 50000.0f, 50000.0f}),
+                                              {30000.0f, 0.0f, 0.0f});
+    Entity* second = scenario.PlacePlanet(u"PlanetTerran", *first->GetIChild()->GetParent(), {-30000.0f, 0.0f, 0.0f});
+    scenario.Flush();
+    for (Entity* planet : {first, second})
+        planet->GetIPlayerOwned()->SetPlayerIndex(0, false);
+    const std::vector<int32_t> owned = {first->id, second->id};
+    ASSERT_EQ(TestKit::IdsOf(Entities(0).ownedPlanets), owned);
+
+    std::string saved = scenario.Save(false);
+    ASSERT_EQ(TestKit::SavedIds(saved, "ownedPlanets"), owned);
+    std::vector<int32_t> ids = {9999, first->id};
+    ids.insert(ids.end(), 3000, -1);
+    ids.insert(ids.end(), {second->id, 123456});
+    ASSERT_TRUE(TestKit::ReplaceSavedIds(saved, "ownedPlanets", ids));
+    scenario.Load(saved);
+    EXPECT_EQ(TestKit::IdsOf(Entities(0).ownedPlanets), owned);
 }
 
 // Whatever is under an orbit body, ships too, is seen when the body is

@@ -484,4 +484,65 @@ int32_t FoldTrace(const std::vector<TracePoint>& trace)
     return static_cast<int32_t>(fold);
 }
 
+namespace {
+
+// Where a saved id list stands: its label line and what follows its
+// entries, and the indent of its lines.
+struct SavedIdList {
+    size_t start = std::string::npos;
+    size_t end = std::string::npos;
+    std::string indent;
+    std::vector<int32_t> ids;
+};
+
+SavedIdList FindSavedIdList(const std::string& saved, std::string_view label)
+{
+    const std::string head = std::string(label) + " ";
+    for (size_t at = saved.find(head); at != std::string::npos; at = saved.find(head, at + 1)) {
+        const size_t lineStart = saved.rfind('\n', at) + 1; // 0 on the first line
+        const std::string indent = saved.substr(lineStart, at - lineStart);
+        if (indent.find_first_not_of(" \t") != std::string::npos)
+            continue; // the end of a longer label
+        const int32_t count = std::stoi(saved.substr(at + head.size()));
+        if (count <= 0)
+            continue;
+        SavedIdList list{at, saved.find('\n', at) + 1, indent, {}};
+        for (int32_t i = 0; i < count; ++i) {
+            list.ids.push_back(std::stoi(saved.substr(list.end + indent.size() + std::string("id ").size())));
+            list.end = saved.find('\n', list.end) + 1;
+        }
+        return list;
+    }
+    return {};
+}
+
+} // namespace
+
+std::vector<int32_t> SavedIds(const std::string& saved, std::string_view label)
+{
+    return FindSavedIdList(saved, label).ids;
+}
+
+bool ReplaceSavedIds(std::string& saved, std::string_view label, const std::vector<int32_t>& ids)
+{
+    const SavedIdList list = FindSavedIdList(saved, label);
+    if (list.start == std::string::npos)
+        return false;
+    std::string lines = std::string(label) + " " + std::to_string(ids.size()) + "\r\n";
+    for (const int32_t id : ids)
+        lines += list.indent + "id " + std::to_string(id) + "\r\n";
+    saved.replace(list.start, list.end - list.start, lines);
+    return true;
+}
+
+std::vector<TracePoint> SampleTrace(const std::vector<TracePoint>& trace, int32_t period)
+{
+    std::vector<TracePoint> kept;
+    for (const TracePoint& point : trace) {
+        if (point.tick % period == 0)
+            kept.push_back(point);
+    }
+    return kept;
+}
+
 } // namespace Tarv::TestKit

@@ -226,6 +226,17 @@ std::vector<int32_t> IdsOf(const EntityList& list);
 // The trace folded into one number, for pinning a long trace.
 int32_t FoldTrace(const std::vector<TracePoint>& trace);
 
+// The points of the trace at the multiples of the period, for pinning a
+// long trace by samples.
+std::vector<TracePoint> SampleTrace(const std::vector<TracePoint>& trace, int32_t period);
+
+// The first list of the label in a text save that holds ids: the line
+// "<label> <count>" and then an "id <n>" line an entry. Its ids; none
+// without such a list.
+std::vector<int32_t> SavedIds(const std::string& saved, std::string_view label);
+// That list holds the ids given instead; false without such a list.
+bool ReplaceSavedIds(std::string& saved, std::string_view label, const std::vector<int32_t>& ids);
+
 inline void PrintTo(const TracePoint& point, std::ostream* out)
 {
     *out << "{" << point.tick << ", " << point.checksum << "}";

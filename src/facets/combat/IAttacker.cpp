@@ -389,10 +389,8 @@ void IAttacker::RemoveTargetReferences(const Entity* entity)
         userTarget = nullptr;
         FollowUserTargetChange();
     }
-    for (EntityList& bank : bankTargets_) {
-        while (bank.Contains(const_cast<Entity*>(entity)))
-            bank.EraseValue(const_cast<Entity*>(entity));
-    }
+    for (EntityList& bank : bankTargets_)
+        bank.EraseEvery(const_cast<Entity*>(entity));
     if (aiTarget == entity)
         aiTarget = nullptr;
     if (tauntTarget == entity)

@@ -6,9 +6,8 @@
 #include "facets/IPlayerOwned.h"
 #include "facets/combat/IDamage.h"
 #include "facets/movement/IHyperspace.h"
-#include "facets/units/IFrigate.h"
+#include "facets/units/FrigateRoles.h"
 
-#include <algorithm>
 #include <utility>
 
 namespace Tarv {
@@ -24,7 +23,8 @@ bool IsShip(const Entity& entity)
 
 PipCloudType ShipKind(const Entity& ship, int32_t ownerIndex, bool outsideHyperspaceOnly)
 {
-    if (IsFrigateWithRole(ship, FrigateRoleType::Cargo) || IsFrigateWithRole(ship, FrigateRoleType::ModuleConstructor))
+    if (IsFrigateOfRoleType(&ship, FrigateRoleType::Cargo) ||
+        IsFrigateOfRoleType(&ship, FrigateRoleType::ModuleConstructor))
         return PipCloudType::Invalid;
     if (outsideHyperspaceOnly && !IsOutOfHyperspace(ship))
         return PipCloudType::Invalid;
@@ -83,15 +83,6 @@ bool IsLocalPlayerFriendlyTo(const Entity& entity, int32_t playerIndex)
     const Entity* player = entity.galaxy->GetPlayerEntity(local);
     const IPlayer* facet = player ? player->GetIPlayer() : nullptr;
     return facet && facet->IsFriendlyToPlayerIndex(playerIndex);
-}
-
-bool IsFrigateWithRole(const Entity& entity, FrigateRoleType role)
-{
-    const IFrigate* frigate = entity.GetIFrigate();
-    if (!frigate)
-        return false;
-    const auto roles = frigate->GetRoleTypes();
-    return std::find(roles.begin(), roles.end(), role) != roles.end();
 }
 
 } // namespace Tarv

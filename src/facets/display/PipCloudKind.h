@@ -43,7 +43,4 @@ int32_t GetPresentedOwnerIndex(const Entity& entity);
 // it as friendly; false without a local player.
 bool IsLocalPlayerFriendlyTo(const Entity& entity, int32_t playerIndex);
 
-// Whether a frigate's definition lists the role; false for anything else.
-bool IsFrigateWithRole(const Entity& entity, FrigateRoleType role);
-
 } // namespace Tarv

@@ -211,6 +211,14 @@ public:
         const Iterator found = FindValue(value);
         return found == End() ? End() : Erase(found);
     }
+    // Erases every element equal to value in one pass; returns how many.
+    int32_t EraseEvery(const T& value)
+    {
+        const int32_t before = count_;
+        for (Iterator it = Begin(); it != End();)
+            it = *it == value ? Erase(it) : std::next(it);
+        return before - count_;
+    }
 
     template <class It>
     static It Find(It first, It last, const T& value)

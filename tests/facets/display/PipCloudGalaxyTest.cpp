@@ -14,6 +14,7 @@
 #include "facets/movement/IHyperspace.h"
 #include "facets/movement/IParent.h"
 #include "facets/orders/IFleet.h"
+#include "facets/units/FrigateRoles.h"
 #include "galaxy/PipCloudLinks.h"
 #include "support/GalaxyScenario.h"
 #include "support/RecordingArchive.h"
@@ -90,9 +91,9 @@ TEST_F(PipCloudGalaxy, EachEntityJoinsTheCloudOfItsKind)
     // A frigate listing the cargo or module-constructor role stands in no
     // cloud; the role test answers for frigates alone.
     auto& roles = static_cast<FrigateDef*>(enemy->definition)->frigateDefinition.roleTypes;
-    EXPECT_TRUE(IsFrigateWithRole(*enemy, FrigateRoleType::Support));
-    EXPECT_FALSE(IsFrigateWithRole(*enemy, FrigateRoleType::Cargo));
-    EXPECT_FALSE(IsFrigateWithRole(*own, FrigateRoleType::Support));
+    EXPECT_TRUE(IsFrigateOfRoleType(enemy, FrigateRoleType::Support));
+    EXPECT_FALSE(IsFrigateOfRoleType(enemy, FrigateRoleType::Cargo));
+    EXPECT_FALSE(IsFrigateOfRoleType(own, FrigateRoleType::Support));
     roles.PushBack(FrigateRoleType::Cargo);
     EXPECT_EQ(GetPipCloudKind(enemy, true), PipCloudType::Invalid);
     roles.SetCount(roles.Count() - 1);

@@ -86,6 +86,18 @@ TEST(List, Erase)
     EXPECT_TRUE(list.IsEmpty());
 }
 
+TEST(List, EraseEveryTakesAllItsEqualsAndKeepsTheRestInOrder)
+{
+    Ints list = Make({7, 1, 7, 7, 2, 3, 7});
+    EXPECT_EQ(list.EraseEvery(7), 4);
+    EXPECT_EQ(Items(list), (std::vector<int32_t>{1, 2, 3}));
+    EXPECT_EQ(list.EraseEvery(9), 0);
+    EXPECT_EQ(list.Count(), 3);
+    Ints same = Make({4, 4});
+    EXPECT_EQ(same.EraseEvery(4), 2);
+    EXPECT_TRUE(same.IsEmpty());
+}
+
 TEST(List, CopyAssignAndInsertRange)
 {
     const Ints source = Make({1, 2, 3});
