@@ -13,6 +13,7 @@
 #include "facets/FacetState.h"
 #include "facets/ICheckSum.h"
 #include "facets/movement/IChild.h"
+#include "facets/movement/ILinearVelocity.h"
 #include "facets/movement/IMove.h"
 #include "facets/movement/IRigidBody.h"
 #include "facets/movement/IShipPhysics.h"
@@ -33,6 +34,7 @@ class EntryVehicle final : public Entity,
                            public IChild,
                            public ICheckSum,
                            public IEntryVehicle,
+                           public ILinearVelocity,
                            public IMove,
                            public IRigidBody,
                            public IShipPhysics,
@@ -54,6 +56,7 @@ public:
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
     TARV_ENTITY_ANSWERS(IMovingSound, GetIMovingSound)
     TARV_ENTITY_ANSWERS(IEntryVehicle, GetIEntryVehicle)
+    TARV_ENTITY_ANSWERS(ILinearVelocity, GetILinearVelocity)
     TARV_ENTITY_ANSWERS(IMove, GetIMove)
     TARV_ENTITY_ANSWERS(IRigidBody, GetIRigidBody)
     TARV_ENTITY_ANSWERS(IShipPhysics, GetIShipPhysics)
@@ -62,6 +65,7 @@ public:
     TARV_ENTITY_ANSWERS(IRender, GetIRender)
     TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
 
+    Vector3 GetLinearVelocity() const override { return LinearVelocity(); }
     const GalaxyBasis& GetBasis() const override { return basis_; }
     // The mesh's radius; 0 without a mesh.
     float GetRadius() const override { return mesh_.Radius(); }

@@ -26,6 +26,7 @@
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IWeaponOwner.h"
 #include "facets/movement/IChild.h"
+#include "facets/movement/ILinearVelocity.h"
 #include "facets/movement/IMove.h"
 #include "facets/movement/IRigidBody.h"
 #include "facets/movement/IShipPhysics.h"
@@ -52,6 +53,7 @@ class Fighter final : public Entity,
                       public ICheckSum,
                       public IDamage,
                       public IFighter,
+                      public ILinearVelocity,
                       public IMove,
                       public OwnedByPlayer,
                       public IRelease,
@@ -82,6 +84,7 @@ public:
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
     TARV_ENTITY_ANSWERS(IDamage, GetIDamage)
     TARV_ENTITY_ANSWERS(IFighter, GetIFighter)
+    TARV_ENTITY_ANSWERS(ILinearVelocity, GetILinearVelocity)
     TARV_ENTITY_ANSWERS(IMove, GetIMove)
     TARV_ENTITY_ANSWERS(IPlayerOwned, GetIPlayerOwned)
     TARV_ENTITY_ANSWERS(IRelease, GetIRelease)
@@ -98,6 +101,7 @@ public:
     void CollectTargetsInRange(EntityList*) override { TakeSquadTarget(); }
     bool CanAttackNow() const override { return false; }
 
+    Vector3 GetLinearVelocity() const override { return LinearVelocity(); }
     const GalaxyBasis& GetBasis() const override { return basis_; }
     // The mesh's radius; 0 without a mesh.
     float GetRadius() const override { return mesh_.Radius(); }

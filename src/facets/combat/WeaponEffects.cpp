@@ -5,7 +5,7 @@
 #include "facets/constants/GameplayConstants.h"
 #include "facets/combat/IDamage.h"
 #include "facets/combat/WeaponEffectsDef.h"
-#include "facets/movement/IRigidBody.h"
+#include "facets/movement/ILinearVelocity.h"
 #include "facets/movement/ISpatial.h"
 #include "foundation/Core.h"
 #include "foundation/RandomStream.h"
@@ -103,8 +103,8 @@ EffectParent* SpawnTravel(const WeaponEffectRequest& request, const WeaponEffect
         const GalaxyPosition start = muzzle.Apply(source.position, source.orientation);
         GalaxyPosition end = hit.Apply(goal.position, goal.orientation);
         const float flight = Vector3Length(end.GetOffsetTo(start)) / request.travelSpeed + delay;
-        if (const IRigidBody* body = request.target->GetIRigidBody())
-            end = end.Offset(body->LinearVelocity() * flight);
+        if (const ILinearVelocity* velocity = request.target->GetILinearVelocity())
+            end = end.Offset(velocity->GetLinearVelocity() * flight);
         LinearPathEffectSpawn path;
         path.definition = const_cast<ParticleSimulationDefinitionRef*>(&effects.projectileTravelEffectName);
         path.shooter = request.owner;

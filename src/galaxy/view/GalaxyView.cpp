@@ -6,7 +6,7 @@
 #include "facets/combat/IShield.h"
 #include "facets/combat/IShieldDefinition.h"
 #include "facets/movement/ICollidable.h"
-#include "facets/movement/IRigidBody.h"
+#include "facets/movement/ILinearVelocity.h"
 #include "facets/presentation/IMesh.h"
 #include "facets/presentation/IRender.h"
 #include "facets/planets/state/IPlanet.h"
@@ -237,12 +237,8 @@ bool GalaxyView::GetRenderVisibility(const Entity& entity, int32_t row, RenderVi
 
 Vector3 GalaxyView::GetLinearVelocity(const Entity& entity) const
 {
-    // Craft that collide with nothing (fighters, entry vehicles) move by
-    // their rigid body.
-    if (const ICollidable* collidable = entity.GetICollidable())
-        return collidable->GetVelocity();
-    const IRigidBody* body = entity.GetIRigidBody();
-    return body ? body->LinearVelocity() : Vector3{};
+    const ILinearVelocity* velocity = entity.GetILinearVelocity();
+    return velocity ? velocity->GetLinearVelocity() : Vector3{};
 }
 
 bool GalaxyView::GetEntryTarget(const Entity& entity, float& distance, float& entryDepth) const

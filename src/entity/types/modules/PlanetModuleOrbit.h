@@ -27,6 +27,7 @@
 #include "facets/movement/IAutoRotate.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/ICollidable.h"
+#include "facets/movement/ILinearVelocity.h"
 #include "facets/movement/IOrbiter.h"
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
@@ -57,6 +58,7 @@ class PlanetModuleOrbit : public Entity,
                           public ICheckSum,
                           public IChild,
                           public ICollidable,
+                          public ILinearVelocity,
                           public IDamage,
                           public IFormationMember,
                           public IOrbiter,
@@ -84,6 +86,7 @@ public:
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
     TARV_ENTITY_ANSWERS(IChild, GetIChild)
     TARV_ENTITY_ANSWERS(ICollidable, GetICollidable)
+    TARV_ENTITY_ANSWERS(ILinearVelocity, GetILinearVelocity)
     TARV_ENTITY_ANSWERS(IDamage, GetIDamage)
     TARV_ENTITY_ANSWERS(IFormationMember, GetIFormationMember)
     TARV_ENTITY_ANSWERS(IOrbiter, GetIOrbiter)
@@ -187,6 +190,7 @@ public:
     float GetRadius() const override { return mesh_.Radius(); }
     GalaxyBasis& GetModifiableBasis() override { return basis_; }
     Vector3 GetVelocity() const override { return orbitVelocity; }
+    Vector3 GetLinearVelocity() const override { return orbitVelocity; }
     const Mesh* GetCollisionMesh() const override { return mesh_.Get(); }
 
     // --- Scuttle ---

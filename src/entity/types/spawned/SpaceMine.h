@@ -20,6 +20,7 @@
 #include "facets/OwnedByPlayer.h"
 #include "facets/combat/IDamage.h"
 #include "facets/movement/IChild.h"
+#include "facets/movement/ILinearVelocity.h"
 #include "facets/movement/IMove.h"
 #include "facets/movement/IOrbiter.h"
 #include "facets/movement/IRigidBody.h"
@@ -46,6 +47,7 @@ class SpaceMine final : public Entity,
                         public IChild,
                         public ICheckSum,
                         public IDamage,
+                        public ILinearVelocity,
                         public IMove,
                         public IOrbiter,
                         public IOrder,
@@ -64,11 +66,15 @@ public:
     explicit SpaceMine(EntityDef& definition);
     ~SpaceMine() override;
 
+    // A mine holds still for trails and shots, whatever its body does.
+    Vector3 GetLinearVelocity() const override { return {}; }
+
     TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
     TARV_ABILITY_HOLDER_ANSWERS
     TARV_ENTITY_ANSWERS(IChild, GetIChild)
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
     TARV_ENTITY_ANSWERS(IDamage, GetIDamage)
+    TARV_ENTITY_ANSWERS(ILinearVelocity, GetILinearVelocity)
     TARV_ENTITY_ANSWERS(IMove, GetIMove)
     TARV_ENTITY_ANSWERS(IOrbiter, GetIOrbiter)
     TARV_ENTITY_ANSWERS(IOrder, GetIOrder)
