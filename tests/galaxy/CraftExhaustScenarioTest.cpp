@@ -14,6 +14,7 @@
 #include "entity/types/definitions/FighterDef.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/buffs/IAntiMatterPool.h"
+#include "facets/movement/ILinearVelocity.h"
 #include "facets/orders/IOrder.h"
 #include "facets/presentation/IRender.h"
 #include "facets/presentation/InterfaceColors.h"
@@ -86,6 +87,11 @@ struct CraftFrames {
     int32_t mostExhaustEffects = 0;
     // Frames drawn while a fighter waited in the hangar.
     int32_t framesWithDockedFighter = 0;
+    // Frames that started trail parts, and those of them drawn while a
+    // fighter out of its hangar moved faster than 1 unit a second by its
+    // linear velocity.
+    int32_t framesStartingTrails = 0;
+    int32_t framesStartingTrailsWhileAFighterMoved = 0;
     std::vector<TracePoint> trace;
 };
 
@@ -129,6 +135,18 @@ bool HasDockedFighter(Entity& carrier)
     for (Entity* squad : carrier.GetISquadOwner()->Squads()) {
         for (Entity* fighter : squad->GetISquad()->fighters) {
             if (fighter->GetIFighter()->IsDocked())
+                return true;
+        }
+    }
+    return false;
+}
+
+bool HasMovingFighter(Entity& carrier)
+{
+    for (Entity* squad : carrier.GetISquadOwner()->Squads()) {
+        for (Entity* fighter : squad->GetISquad()->fighters) {
+            if (!fighter->GetIFighter()->IsDocked() &&
+                Vector3Length(fighter->GetILinearVelocity()->GetLinearVelocity()) > 1.0f)
                 return true;
         }
     }
@@ -214,8 +232,13 @@ CraftFrames RunCraft(const CraftPlan& plan, bool watched, const Vector3& eyeFrom
             if (tick > 0)
                 scenario.RunTicks(kCraftFrameTicks);
             render.TakeDraws();
+            const int32_t trailPartsBefore = GetEffectSystem().trails.LiveCount();
             view.DrawFrame();
             NoteCraftDraws(render.TakeDraws(), frames);
+            if (GetEffectSystem().trails.LiveCount() > trailPartsBefore) {
+                ++frames.framesStartingTrails;
+                frames.framesStartingTrailsWhileAFighterMoved += HasMovingFighter(*w.carrier) ? 1 : 0;
+            }
             frames.framesWithDockedFighter += HasDockedFighter(*w.carrier) ? 1 : 0;
         }
     }
@@ -238,6 +261,13 @@ TEST(CraftExhaustScenario, FightersDrawTheirTrailsAndExhaustInTheirOwnersColour)
     EXPECT_GT(frames.mostExhaustEffects, 0);
     // Drawing reads the simulation and never writes it.
     EXPECT_EQ(frames.trace, RunCraft(kSquadPlan, false, kNearEye, kCraftTicks).trace);
+}
+
+TEST(CraftExhaustScenario, FightersStartTrailsOnlyWhileTheyMove)
+{
+    const CraftFrames frames = RunCraft(kSquadPlan, true, kNearEye, kCraftTicks);
+    EXPECT_GT(frames.framesStartingTrails, 0);
+    EXPECT_EQ(frames.framesStartingTrailsWhileAFighterMoved, frames.framesStartingTrails);
 }
 
 TEST(CraftExhaustScenario, FightersGivenToAnotherPlayerTakeItsColour)
