@@ -3,19 +3,27 @@
 // star base move by their rigid body, an orbital module by its orbit, a
 // mine answers zero however its body is pushed, and scenery answers
 // nothing. Each body is pushed sideways and the galaxy runs a tick, so the
-// bodies have a velocity of their own.
+// bodies have a velocity of their own. A projectile fired at a moving
+// target leads it by that velocity.
 #include "entity/model/Entity.h"
+#include "facets/combat/WeaponEffects.h"
+#include "facets/combat/WeaponEffectsDef.h"
 #include "facets/movement/ILinearVelocity.h"
 #include "facets/movement/IOrbiter.h"
 #include "facets/movement/IRigidBody.h"
+#include "facets/movement/ISpatial.h"
 #include "facets/squads/IFighter.h"
 #include "galaxy/view/GalaxyView.h"
 #include "particles/effects/EffectSceneCallback.h"
+#include "particles/effects/EffectSystem.h"
+#include "particles/effects/LinearPathEffect.h"
 #include "support/GalaxyScenario.h"
+#include "support/ParticleTesting.h"
 #include "support/RenderTesting.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -38,6 +46,8 @@ struct VelocityWorld {
     Entity* star = nullptr;
     Entity* planet = nullptr;
     Entity* lancer = nullptr;
+    // The entity of the case.
+    Entity* moved = nullptr;
 };
 
 struct VelocityCase {
@@ -87,7 +97,7 @@ const std::vector<VelocityCase>& VelocityCases()
 
 // The entity of the case in a running galaxy, pushed sideways (when it
 // has a body) through one tick; its orbit velocity set for a module.
-Entity* MakeMovedEntity(GalaxyScenario& scenario, const VelocityCase& entry)
+VelocityWorld MakeMovedEntity(GalaxyScenario& scenario, const VelocityCase& entry)
 {
     scenario.PlaceTravellingPlayers(2);
     VelocityWorld w{&scenario};
@@ -98,7 +108,7 @@ Entity* MakeMovedEntity(GalaxyScenario& scenario, const VelocityCase& entry)
     Entity* entity = entry.make(w);
     EXPECT_NE(entity, nullptr);
     if (!entity)
-        return nullptr;
+        return w;
     scenario.Flush();
     scenario.World().Start();
     if (IRigidBody* body = entity->GetIRigidBody())
@@ -106,7 +116,8 @@ Entity* MakeMovedEntity(GalaxyScenario& scenario, const VelocityCase& entry)
     scenario.RunTicks(1);
     if (IOrbiter* orbiter = entity->GetIOrbiter(); orbiter && entry.source == VelocitySource::Orbit)
         orbiter->orbitVelocity = kModuleOrbit;
-    return entity;
+    w.moved = entity;
+    return w;
 }
 
 TEST(LinearVelocity, EachKindAnswersItsOwnMotion)
@@ -115,7 +126,7 @@ TEST(LinearVelocity, EachKindAnswersItsOwnMotion)
     for (const VelocityCase& entry : VelocityCases()) {
         SCOPED_TRACE(entry.label);
         GalaxyScenario scenario;
-        Entity* entity = MakeMovedEntity(scenario, entry);
+        Entity* entity = MakeMovedEntity(scenario, entry).moved;
         ASSERT_NE(entity, nullptr);
         const ILinearVelocity* velocity = entity->GetILinearVelocity();
         GalaxyView view(scenario.World());
@@ -146,6 +157,69 @@ TEST(LinearVelocity, EachKindAnswersItsOwnMotion)
             EXPECT_EQ(seen, Vector3{});
             break;
         }
+    }
+}
+
+// Where the projectile fired from the lancer's centre at the entity's
+// centre is sent, seen from the target: 1000 units a second, half a
+// second late.
+Vector3 ProjectileLeadAt(GalaxyScenario& scenario, TestKit::RenderBench& render, Entity& lancer, Entity& target,
+                         float& flight)
+{
+    TestKit::AddPointParticleFile(render.root, "Slug", {}, u"SlugGlow");
+    GalaxyView view(scenario.World());
+    const GalaxyPosition& at = target.GetISpatial()->GetBasis().position;
+    view.LookAt(at.Offset({0.0f, 3000.0f, -6000.0f}), at);
+    view.sightDistance = 20000.0f;
+    view.DrawFrame();
+    WeaponEffectsDef effects;
+    effects.weaponType = WeaponType::Projectile;
+    effects.burstCount = 1;
+    effects.projectileTravelEffectName = ParticleSimulationDefinitionRef(u"Slug");
+    WeaponEffectRequest request;
+    request.effects = &effects;
+    request.owner = &lancer;
+    request.target = &target;
+    request.hullHit = true;
+    request.aimedAtPoint = true;
+    request.travelSpeed = 1000.0f;
+    request.delay = 0.5f;
+    SpawnWeaponEffects(request);
+    GalaxyPosition destination;
+    int32_t paths = 0;
+    GetEffectSystem().linearPaths.ForEachLive([&](PooledEffect& effect) {
+        destination = static_cast<LinearPathEffect&>(effect).spawn.destination;
+        ++paths;
+        return true;
+    });
+    EXPECT_EQ(paths, 1);
+    flight = Vector3Length(at.GetOffsetTo(lancer.GetISpatial()->GetBasis().position)) / 1000.0f + 0.5f;
+    return destination.GetOffsetTo(at);
+}
+
+TEST(LinearVelocity, AProjectileLeadsItsTargetByItsLinearVelocity)
+{
+    TestKit::RenderBench render;
+    TestKit::ParticleBench particles;
+    // A pushed fighter is led by its body's velocity; a pushed mine, whose
+    // velocity is zero, is not led.
+    for (const char* label : {"Fighter", "SpaceMine"}) {
+        SCOPED_TRACE(label);
+        const VelocityCase& entry =
+            *std::find_if(VelocityCases().begin(), VelocityCases().end(),
+                          [label](const VelocityCase& c) { return std::string(c.label) == label; });
+        GalaxyScenario scenario;
+        const VelocityWorld w = MakeMovedEntity(scenario, entry);
+        ASSERT_NE(w.moved, nullptr);
+        Entity* target = w.moved;
+        float flight = 0.0f;
+        const Vector3 lead = ProjectileLeadAt(scenario, render, *w.lancer, *target, flight);
+        const Vector3 expected = target->GetILinearVelocity()->GetLinearVelocity() * flight;
+        EXPECT_NEAR(lead.x, expected.x, 0.01f);
+        EXPECT_NEAR(lead.y, expected.y, 0.01f);
+        EXPECT_NEAR(lead.z, expected.z, 0.01f);
+        if (entry.source == VelocitySource::RigidBody)
+            EXPECT_GT(Vector3Length(lead), 1.0f);
     }
 }
 
