@@ -130,27 +130,30 @@ void AddCraftExhaustData(TestKit::RenderBench& render)
         render.root.AddFile(std::string("Textures/") + texture + ".dds", "image");
 }
 
-bool HasDockedFighter(Entity& carrier)
+// Whether any of the carrier's fighters passes the test.
+template <class Test>
+bool AnyCarriedFighter(Entity& carrier, Test test)
 {
     for (Entity* squad : carrier.GetISquadOwner()->Squads()) {
         for (Entity* fighter : squad->GetISquad()->fighters) {
-            if (fighter->GetIFighter()->IsDocked())
+            if (test(*fighter))
                 return true;
         }
     }
     return false;
 }
 
+bool HasDockedFighter(Entity& carrier)
+{
+    return AnyCarriedFighter(carrier, [](Entity& fighter) { return fighter.GetIFighter()->IsDocked(); });
+}
+
 bool HasMovingFighter(Entity& carrier)
 {
-    for (Entity* squad : carrier.GetISquadOwner()->Squads()) {
-        for (Entity* fighter : squad->GetISquad()->fighters) {
-            if (!fighter->GetIFighter()->IsDocked() &&
-                Vector3Length(fighter->GetILinearVelocity()->GetLinearVelocity()) > 1.0f)
-                return true;
-        }
-    }
-    return false;
+    return AnyCarriedFighter(carrier, [](Entity& fighter) {
+        return !fighter.GetIFighter()->IsDocked() &&
+               Vector3Length(fighter.GetILinearVelocity()->GetLinearVelocity()) > 1.0f;
+    });
 }
 
 struct CraftWorld {

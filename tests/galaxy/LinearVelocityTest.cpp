@@ -68,7 +68,9 @@ const std::vector<VelocityCase>& VelocityCases()
     static const std::vector<VelocityCase> cases = {
         {"Fighter", PlaceVelocityFighter, VelocitySource::RigidBody},
         {"CapitalShip",
-         [](VelocityWorld& w) { return w.scenario->PlaceShip(u"CapitalShipCruiser", *w.planet, {0.0f, 0.0f, 4000.0f}, 0); },
+         [](VelocityWorld& w) {
+             return w.scenario->PlaceShip(u"CapitalShipCruiser", *w.planet, {0.0f, 0.0f, 4000.0f}, 0);
+         },
          VelocitySource::RigidBody},
         {"EntryVehicle",
          [](VelocityWorld& w) { return w.scenario->LaunchEntryVehicle(u"EntryVehiclePod", *w.lancer, *w.planet); },
