@@ -5,11 +5,13 @@
 // the mesh goes and the fighter leaves when the explosion ends; without an
 // explosion it breaks up and leaves at once. Capital ships and frigates
 // die alike: the lancer plays the test data's "ShipBurst" (mesh hidden at
-// 0.5 s, over at 1 s); the cruiser plays none.
+// 0.5 s, over at 1 s); the cruiser plays none. A planet module throws out
+// its debris as its explosion hides it too.
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefName.h"
 #include "entity/types/Fighter.h"
 #include "entity/types/bases/BuiltShip.h"
+#include "entity/types/definitions/PlanetModuleOrbitDef.h"
 #include "entity/types/definitions/FighterDef.h"
 #include "facets/ICheckSum.h"
 #include "facets/IPlayerOwned.h"
@@ -164,6 +166,29 @@ TEST_F(FighterDeath, ASavedExplosionPlaysOnAlike)
         EXPECT_TRUE(loaded->DeathExplosion().active);
         EXPECT_EQ(loaded->DeathExplosion().variant, 0);
     }
+}
+
+TEST_F(FighterDeath, APlanetModuleThrowsOutItsDebrisAsItsExplosionHidesIt)
+{
+    ScopedFighterBurst burst;
+    EntityDefName hangar(u"PlanetModuleHangarDefense");
+    auto* definition = static_cast<PlanetModuleOrbitDef*>(scenario.Definitions().FindDefinition(hangar));
+    ASSERT_NE(definition, nullptr);
+    const ExplosionEffectDefGroupRef kept = definition->explosionName;
+    definition->explosionName = ExplosionEffectDefGroupRef(u"FighterBurst");
+    Entity* module = scenario.PlaceModule(u"PlanetModuleHangarDefense", *planet, {0.0f, 0.0f, 4000.0f}, 1);
+    scenario.Flush();
+    const int32_t id = module->id;
+    module->GetIDamage()->DestroyBy(nullptr, true);
+    scenario.RunTicks(45);
+    EXPECT_TRUE(DebrisIds().empty());
+    scenario.RunTicks(10);
+    // Two large and six small pieces of the owner's race.
+    EXPECT_EQ(DebrisIds().size(), 8u);
+    EXPECT_NE(scenario.World().FindEntityByID(id), nullptr) << "until the explosion is over";
+    EXPECT_LE(TicksToLeave(id, 200), 100);
+    EXPECT_EQ(DebrisIds().size(), 8u) << "thrown out once";
+    definition->explosionName = kept;
 }
 
 // The debris system's death debris for a Lancer frigate: one large and six

@@ -320,13 +320,16 @@ void PlanetModuleOrbit::OnDestroyed(Entity* killer)
 void PlanetModuleOrbit::UpdateDying(float elapsed)
 {
     bool breaksUp = !playDeathEffects;
-    if (playDeathEffects)
+    if (playDeathEffects) {
         explosion_.Update(elapsed, breaksUp);
+        if (breaksUp && galaxy)
+            galaxy->SpawnDeathDebris(*this);
+    }
     if (breaksUp)
         StopStructureEffects(*this, flair_, *this, *this);
     if (playDeathEffects) {
-        // The death debris joins with the debris spawn. An explosion with
-        // nothing to play would never finish: such a module leaves at once.
+        // An explosion with nothing to play would never finish: such a
+        // module leaves at once.
         const bool hasExplosion = explosion_.AddToChecksum() != 0;
         if (hasExplosion && !explosion_.IsFinished())
             return;
