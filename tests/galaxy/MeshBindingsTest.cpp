@@ -1,8 +1,9 @@
 // What hangs on an entity's mesh points, seen through one player's view:
 // a mesh change moves the buff attach points (and the buffs' running
 // effects), the weapon, hangar and bombing points and the flair to the
-// new mesh; entities of one mesh start their flair; and a dying entity's
-// buff effects end as it breaks up. The two point meshes place every kind
+// new mesh; entities of one mesh start their flair; a dying entity's buff
+// effects end as it breaks up; and drawing an entity again sets its lasting
+// effects going again, unless its explosion has hidden it. The two point meshes place every kind
 // of point at other indices and places:
 //   MeshPoints_Low:  0 Aura (0, 50, 0), 1 Weapon-0, 2 Hangar, 3 Bomb,
 //                    4 Flair-MeshGlow;
@@ -29,9 +30,15 @@
 #include "facets/combat/IBombPlanet.h"
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IWeaponOwner.h"
+#include "facets/combat/PersistentDamageEffects.h"
+#include "facets/constants/GameplayConstants.h"
+#include "facets/presentation/IMesh.h"
 #include "facets/squads/ISquadOwner.h"
 #include "galaxy/view/GalaxyView.h"
 #include "particles/effects/AttachedEffect.h"
+#include "particles/effects/ExplosionData.h"
+#include "particles/simulation/ParticleSystem.h"
+#include "support/CombatTesting.h"
 #include "support/EffectTesting.h"
 #include "support/GalaxyScenario.h"
 #include "support/ParticleTesting.h"
@@ -381,6 +388,143 @@ TEST_F(MeshBindingWorld, ABreakUpEndsTheBuffEffects)
     scenario.Flush();
 }
 
+// One mark of hull damage ("MeshSpark") per quarter of the hull lost
+// below half.
+void UseOneHullMark()
+{
+    auto& marks = GetGameplayConstants().damage.persistentHullDamageEffects;
+    marks.Clear();
+    PersistentDamageEffectDefinition mark;
+    mark.effectName = ParticleSimulationDefinitionRef(u"MeshSpark");
+    mark.minHullDamagePercentage = 0.5f;
+    mark.maxNumEffects = 2;
+    marks.PushBack(mark);
+}
+
+// A holder's lasting effects: its buff's glow and, where its hull shows
+// marks, the mark a quarter of its hull calls for.
+struct LastingEffects {
+    const char* what;
+    Entity* holder;
+    bool marked;
+};
+
+AttachedEffect* HeldGlowOf(Entity& holder)
+{
+    for (Entity* buff : holder.GetIBuffContainer()->Buffs())
+        return buff->GetIBuff()->HeldEffect();
+    return nullptr;
+}
+
+AttachedEffect* HullMarkOf(Entity& holder)
+{
+    const PersistentDamageEffects& marks = holder.GetIDamage()->GetPersistentDamageEffects();
+    return marks.Count(0) > 0 ? marks.Effect(0, 0) : nullptr;
+}
+
+class LastingEffectWorld : public MeshBindingWorld {
+public:
+    LastingEffectWorld()
+    {
+        UseOneHullMark();
+        Entity* ship = scenario.PlaceBuiltShip(u"CapitalShipCruiser", *planet, kBindingShipAt, 0);
+        Entity* builder =
+            scenario.PlaceShip(u"FrigateLancer", *planet, kBindingShipAt + Vector3{0.0f, 500.0f, 0.0f}, 0);
+        Entity* module = scenario.PlaceModule(u"PlanetModuleWeaponDefense", *planet, kBindingShipAt, 0);
+        Entity* mine = scenario.PlaceAt(u"SpaceMineSentry", *planet, kBindingShipAt + Vector3{500.0f, 0.0f, 0.0f});
+        scenario.Flush();
+        Entity* base = scenario.BuildStarBase(u"StarBaseBastion", *builder);
+        scenario.Flush();
+        holders = {{"ship", ship, true},   {"frigate", builder, true}, {"module", module, true},
+                   {"mine", mine, false},  {"star base", base, false}, {"planet", planet, false}};
+        view.DrawFrame();
+        for (const LastingEffects& c : holders) {
+            EXPECT_NE(StartAuraGlow(*c.holder), nullptr) << c.what;
+            if (!c.marked)
+                continue;
+            IDamage& damage = *c.holder->GetIDamage();
+            damage.hullPoints = damage.GetMaxHullPoints() * 0.25f;
+            damage.SpawnPersistentDamageEffect(0.0f, nullptr, {0.0f, 20.0f, 0.0f});
+            EXPECT_NE(HullMarkOf(*c.holder), nullptr) << c.what;
+        }
+        // The frame that starts them.
+        view.DrawFrame();
+    }
+
+    // Whether the holder's glow and mark (where it has one) are held and
+    // their particles run.
+    static bool RunsItsEffects(const LastingEffects& c)
+    {
+        const AttachedEffect* glow = HeldGlowOf(*c.holder);
+        const AttachedEffect* mark = c.marked ? HullMarkOf(*c.holder) : nullptr;
+        return glow && glow->simulation.IsRunning() && (!c.marked || (mark && mark->simulation.IsRunning()));
+    }
+
+    TestKit::ScopedCombatConstants constants;
+    std::vector<LastingEffects> holders;
+};
+
+// The particles of every simulation go (as a reload of the particle data
+// drops them); the next frame that draws a holder sets its buff's glow
+// and its hull's marks going again.
+TEST_F(LastingEffectWorld, DrawingAHolderAgainRestartsItsLastingEffects)
+{
+    for (const LastingEffects& c : holders)
+        ASSERT_TRUE(RunsItsEffects(c)) << c.what;
+    GetParticleSystem().StopAll();
+    view.DrawFrame();
+    for (const LastingEffects& c : holders)
+        EXPECT_TRUE(RunsItsEffects(c)) << c.what;
+}
+
+// A frame that sees none of them keeps none going: each effect whose
+// particles went ends with that frame.
+TEST_F(LastingEffectWorld, AFrameThatDoesNotSeeAHolderLeavesItsEffectsToEnd)
+{
+    GetParticleSystem().StopAll();
+    view.sightDistance = 0.0f;
+    view.DrawFrame();
+    for (const LastingEffects& c : holders) {
+        EXPECT_EQ(HeldGlowOf(*c.holder), nullptr) << c.what;
+        if (c.marked)
+            EXPECT_EQ(HullMarkOf(*c.holder), nullptr) << c.what;
+    }
+}
+
+// With the data's "MineBurst" explosion (the mesh gone at 0.5 s): a
+// module, a star base or a mine its explosion has hidden gives the view no
+// mesh.
+TEST_F(MeshBindingWorld, AnExplosionThatHidesTheMeshEndsTheRefresh)
+{
+    ExplosionData& explosions = GetExplosionData();
+    ASSERT_TRUE(explosions.Load());
+    const ExplosionEffectDefGroupRef burst(u"MineBurst");
+    DefinitionOf<PlanetModuleOrbitDef>(u"PlanetModuleWeaponDefense").explosionName = burst;
+    DefinitionOf<StarBaseDef>(u"StarBaseBastion").explosionName = burst;
+    DefinitionOf<SpaceMineDef>(u"SpaceMineSentry").explosionName = burst;
+    Entity* builder = scenario.PlaceShip(u"FrigateLancer", *planet, kBindingShipAt + Vector3{0.0f, 500.0f, 0.0f}, 0);
+    Entity* module = scenario.PlaceModule(u"PlanetModuleWeaponDefense", *planet, kBindingShipAt, 0);
+    Entity* mine = scenario.PlaceAt(u"SpaceMineSentry", *planet, kBindingShipAt + Vector3{500.0f, 0.0f, 0.0f});
+    scenario.Flush();
+    Entity* base = scenario.BuildStarBase(u"StarBaseBastion", *builder);
+    scenario.Flush();
+    const std::pair<const char*, Entity*> dying[] = {{"module", module}, {"star base", base}, {"mine", mine}};
+    for (const auto& [what, entity] : dying) {
+        EXPECT_NE(entity->GetIMesh()->RefreshMesh(), nullptr) << what;
+        entity->GetIDamage()->Destroy();
+    }
+    // 0.6 s: hidden, still exploding.
+    scenario.RunTicks(60);
+    GetParticleSystem().StopAll();
+    view.DrawFrame();
+    for (const auto& [what, entity] : dying) {
+        EXPECT_EQ(entity->GetIMesh()->RefreshMesh(), nullptr) << what;
+        EXPECT_TRUE(entity->GetIDamage()->IsDying()) << what;
+    }
+    explosions.groups.Clear();
+    ++explosions.generation;
+}
+
 // The checksum trace of a ship that changes its mesh half way is the
 // same whether a view draws it and its buff effects or not.
 std::vector<TracePoint> MeshChangeBindingTrace(bool drawn)
@@ -407,6 +551,9 @@ std::vector<TracePoint> MeshChangeBindingTrace(bool drawn)
             EntityDefName glow(u"BuffAuraGlow");
             cruiser->GetIBuffContainer()->ApplyBuff(glow, cruiser, nullptr, cruiser, nullptr, 0, 0.0f, 0.0f);
         }
+        // The particles go; a drawn ship's glow starts again.
+        if (tick == 100)
+            GetParticleSystem().StopAll();
         if (tick == 150) {
             s.GrantResearchLevel(0, u"ResearchArmorPlating");
             cruiser->GetCapitalShipChangeMesh()->UpdateMesh();

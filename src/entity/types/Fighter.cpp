@@ -158,6 +158,7 @@ Mesh* Fighter::RefreshMesh()
 {
     if (!explosion_.IsMeshVisible())
         return nullptr;
+    RefreshBuffEffects();
     if (!IsDocked()) {
         // The engines bind in the owner's colour of the time.
         if (!exhaust_.IsBound())

@@ -116,6 +116,12 @@ public:
     // planet multiplier and the local player has explored it.
     int32_t GetMeshKind() const override;
     Mesh* GetMesh() const override { return mesh_.Get(); }
+    // The buffs' lasting effects run again as the planet is drawn.
+    Mesh* RefreshMesh() override
+    {
+        RefreshBuffEffects();
+        return mesh_.Get();
+    }
     bool IsMeshVisibleInView(int32_t view) override;
     float GetRenderRadius() const override { return GetMeshRadius(); }
     Entity* GetLightingStar() const override { return GetStar(); }

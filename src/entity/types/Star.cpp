@@ -35,6 +35,7 @@ Star::Star(EntityDef& definition)
 
 Mesh* Star::RefreshMesh()
 {
+    RefreshBuffEffects();
     if (!flair_.IsAttached())
         flair_.AttachToMesh(flairPoints_, *this, mesh_.Get());
     flair_.StartPending();

@@ -350,7 +350,12 @@ void StarBase::UpdateMesh()
 
 Mesh* StarBase::RefreshMesh()
 {
+    if (!explosion_.IsMeshVisible())
+        return nullptr;
+    RefreshBuffEffects();
+    RestartPersistentDamageEffects();
     flair_.StartPending();
+    IBuildEffectHolder::Refresh();
     return mesh_.Get();
 }
 

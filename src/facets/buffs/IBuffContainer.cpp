@@ -23,6 +23,7 @@
 #include "foundation/math/FloatMath.h"
 #include "foundation/text/FixedString.h"
 #include "foundation/text/Format.h"
+#include "particles/effects/AttachedEffect.h"
 
 #include <algorithm>
 #include <iterator>
@@ -652,6 +653,14 @@ void IBuffContainer::Update(float seconds)
     });
     if (anyStarted)
         RecomputeModifiers();
+}
+
+void IBuffContainer::RefreshBuffEffects()
+{
+    ForEachBuff(buffs_, [](Entity*, IBuff& buff) {
+        if (AttachedEffect* effect = buff.HeldEffect())
+            effect->Refresh();
+    });
 }
 
 void IBuffContainer::StopBuffEffects()

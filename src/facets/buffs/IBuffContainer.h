@@ -134,6 +134,9 @@ public:
     void Update(float seconds);
     // Every buff's running effect stops: its holder breaks up.
     void StopBuffEffects();
+    // As the owner's mesh is drawn again: each buff's lasting effect runs
+    // again where its simulation has gone.
+    void RefreshBuffEffects();
     // Rebuilds the sums, the flags, the weapon-passive and proxy sensor
     // lists from the started buffs.
     void RecomputeModifiers();

@@ -147,6 +147,7 @@ public:
     // One more where the hull's loss calls for it, at the hit.
     void SpawnPersistentDamageEffect(float delay, EffectParent* parent, const Vector3& hitOffset);
     void StopPersistentDamageEffects(bool detach) { persistentEffects_.Stop(detach); }
+    void RestartPersistentDamageEffects() { persistentEffects_.Restart(); }
     const PersistentDamageEffects& GetPersistentDamageEffects() const { return persistentEffects_; }
 
     bool IsDying() const { return dead; }

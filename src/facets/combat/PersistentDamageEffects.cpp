@@ -95,6 +95,14 @@ void PersistentDamageEffects::Stop(bool detach)
     }
 }
 
+void PersistentDamageEffects::Restart()
+{
+    for (EffectList& list : lists_) {
+        for (AttachedEffect* effect : list)
+            effect->Refresh();
+    }
+}
+
 void PersistentDamageEffects::OnEffectDestroyed(EffectWithReference* part)
 {
     for (EffectList& list : lists_) {

@@ -39,7 +39,12 @@ public:
     void Trim(float hullFraction);
     // Every effect stops; with detach they are forgotten.
     void Stop(bool detach);
+    // As the owner is drawn again: each effect that has started runs again
+    // where its simulation has gone.
+    void Restart();
     int32_t Count(int32_t definition) const { return lists_[definition].Count(); }
+    // The index-th oldest of the definition shown now.
+    AttachedEffect* Effect(int32_t definition, int32_t index) const { return lists_[definition][index]; }
 
     void OnEffectDestroyed(EffectWithReference* part) override;
 

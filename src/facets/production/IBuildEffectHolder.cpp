@@ -118,6 +118,14 @@ GalaxyBasis IBuildEffectHolder::GetShipBuildBasis() const
     return basis;
 }
 
+void IBuildEffectHolder::Refresh()
+{
+    for (int32_t i = 0; i < effectCount_; ++i) {
+        if (AttachedEffect* effect = effects_[i].Held())
+            effect->Refresh();
+    }
+}
+
 void IBuildEffectHolder::StopBuildEffects()
 {
     for (BuffReferenceToEffect& effect : effects_)

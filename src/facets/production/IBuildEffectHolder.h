@@ -55,6 +55,9 @@ public:
     // The owner's place and turn, moved to its ship-build point when it
     // has one.
     GalaxyBasis GetShipBuildBasis() const;
+    // As the owner is drawn again: each held effect runs again where its
+    // simulation has gone.
+    void Refresh();
     // Ends every running effect.
     void StopBuildEffects();
 

@@ -126,6 +126,16 @@ void AttachedEffect::Advance(float)
         UpdateEffectSoundAtEntity(*spawn.owner, sound, spawn.offset);
 }
 
+void AttachedEffect::Refresh()
+{
+    if (!started || stopped)
+        return;
+    if (spawn.definition)
+        simulation.Start(*spawn.definition);
+    if (sound.data)
+        UpdateEffectSoundAtEntity(*spawn.owner, sound, spawn.offset);
+}
+
 bool AttachedEffect::ProcessStarted()
 {
     return IsKeptAlive() ? stopped : !simulation.IsRunning();

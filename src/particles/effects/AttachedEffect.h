@@ -92,6 +92,11 @@ public:
     bool IsTiedTo(const Entity& entity) const override { return &entity == spawn.owner; }
 
     bool IsKeptAlive() const { return spawn.mode == kKeptAlive; }
+    // As its owner is drawn again: a started, unstopped effect whose
+    // simulation has gone (it ran out unseen, or the particle definitions
+    // were reloaded) runs again, its wall-clock stamp renewed, and a
+    // looping sound follows the owner.
+    void Refresh();
 
     AttachedEffectSpawn spawn;
     EffectParticleSimulation simulation;

@@ -116,12 +116,15 @@ void MovingShip::UpdateMesh()
 
 Mesh* MovingShip::RefreshMesh()
 {
-    flair_.StartPending();
+    if (IBuffContainer* buffs = GetIBuffContainer())
+        buffs->RefreshBuffEffects();
+    RestartPersistentDamageEffects();
     // The exhaust binds to the mesh's points at the first draw after a
     // mesh change. The galaxy view draws one view row.
     if (!exhaust_.cache)
         BindExhaust();
     exhaust_.Update(0);
+    flair_.StartPending();
     return mesh_.Get();
 }
 

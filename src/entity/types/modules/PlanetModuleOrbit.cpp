@@ -18,6 +18,7 @@
 #include "facets/planets/state/IPlanet.h"
 #include "facets/planets/state/OrbitBodyName.h"
 #include "facets/presentation/MeshChangeEffect.h"
+#include "facets/production/IBuildEffectHolder.h"
 #include "facets/production/MeshChoice.h"
 #include "files/OpenedFile.h"
 #include "files/StringSystem.h"
@@ -388,8 +389,14 @@ void PlanetModuleOrbit::UpdateMesh()
 
 Mesh* PlanetModuleOrbit::RefreshMesh()
 {
+    if (!explosion_.IsMeshVisible())
+        return nullptr;
+    RefreshBuffEffects();
+    RestartPersistentDamageEffects();
     if (IsConstructionFinished())
         flair_.StartPending();
+    if (IBuildEffectHolder* build = GetIBuildEffectHolder())
+        build->Refresh();
     return mesh_.Get();
 }
 

@@ -57,6 +57,8 @@ Mesh* SpaceMine::RefreshMesh()
 {
     if (!IsMeshShown())
         return nullptr;
+    RefreshBuffEffects();
+    RestartPersistentDamageEffects();
     flair_.StartPending();
     return mesh_.Get();
 }
