@@ -164,11 +164,13 @@ TEST(LinearVelocity, EachKindAnswersItsOwnMotion)
 
 // Where the projectile fired from the lancer's centre at the entity's
 // centre is sent, seen from the target: 1000 units a second, half a
-// second late.
+// second late, its particles the given length.
 Vector3 ProjectileLeadAt(GalaxyScenario& scenario, TestKit::RenderBench& render, Entity& lancer, Entity& target,
-                         float& flight)
+                         float& flight, float length = 0.0f)
 {
-    TestKit::AddPointParticleFile(render.root, "Slug", {}, u"SlugGlow");
+    TestKit::PointParticles slug;
+    slug.length = length;
+    TestKit::AddPointParticleFile(render.root, "Slug", slug, u"SlugGlow");
     GalaxyView view(scenario.World());
     const GalaxyPosition& at = target.GetISpatial()->GetBasis().position;
     view.LookAt(at.Offset({0.0f, 3000.0f, -6000.0f}), at);
@@ -223,6 +225,31 @@ TEST(LinearVelocity, AProjectileLeadsItsTargetByItsLinearVelocity)
         if (entry.source == VelocitySource::RigidBody)
             EXPECT_GT(Vector3Length(lead), 1.0f);
     }
+}
+
+// The path stops one projectile length short of the led hit point, back
+// towards the muzzle, so the projectile's head ends at the hit.
+TEST(LinearVelocity, AProjectilePathStopsItsLengthShortOfTheLedHitPoint)
+{
+    const VelocityCase& entry = *std::find_if(VelocityCases().begin(), VelocityCases().end(), [](const VelocityCase& c) {
+        return std::string(c.label) == "Fighter";
+    });
+    GalaxyScenario scenario;
+    // After the scenario, so that their data roots join the scenario's.
+    TestKit::RenderBench render;
+    TestKit::ParticleBench particles;
+    const VelocityWorld w = MakeMovedEntity(scenario, entry);
+    ASSERT_NE(w.moved, nullptr);
+    float flight = 0.0f;
+    const Vector3 lead = ProjectileLeadAt(scenario, render, *w.lancer, *w.moved, flight, 40.0f);
+    const GalaxyPosition& at = w.moved->GetISpatial()->GetBasis().position;
+    const Vector3 ahead = w.moved->GetILinearVelocity()->GetLinearVelocity() * flight;
+    const Vector3 back = NormalizedVector3(w.lancer->GetISpatial()->GetBasis().position.GetOffsetTo(at.Offset(ahead)));
+    const Vector3 expected = ahead + back * 40.0f;
+    EXPECT_NEAR(lead.x, expected.x, 0.01f);
+    EXPECT_NEAR(lead.y, expected.y, 0.01f);
+    EXPECT_NEAR(lead.z, expected.z, 0.01f);
+    EXPECT_NEAR(Vector3Length(lead - ahead), 40.0f, 0.01f);
 }
 
 } // namespace

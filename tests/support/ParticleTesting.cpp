@@ -74,6 +74,7 @@ void AddPointParticleFile(const ScopedDataRoot& root, std::string_view name, con
 {
     ParticleSimulationDefinition simulation;
     simulation.TotalLifeTime = particles.totalLife;
+    simulation.length = particles.length;
     auto& emitter = static_cast<ParticleEmitter_Point&>(*simulation.CreateEmitter(kParticleEmitterPoint));
     emitter.EmitRate = particles.rate;
     emitter.ParticleLifeTime = particles.life;

@@ -71,6 +71,8 @@ struct PointParticles {
     float rate = 10.0f;
     float life = 0.3f;
     float size = 20.0f;
+    // The simulation's length, by which a projectile's path stops short.
+    float length = 0.0f;
 };
 void AddPointParticleFile(const ScopedDataRoot& root, std::string_view name, const PointParticles& particles,
                           std::u16string_view texture);

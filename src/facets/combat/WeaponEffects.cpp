@@ -107,6 +107,10 @@ EffectParent* SpawnTravel(const WeaponEffectRequest& request, const WeaponEffect
             end = end.Offset(velocity->GetLinearVelocity() * flight);
         LinearPathEffectSpawn path;
         path.definition = const_cast<ParticleSimulationDefinitionRef*>(&effects.projectileTravelEffectName);
+        // The path ends one projectile length short, so the projectile's
+        // head stops at the hit point.
+        if (const ParticleSimulationDefinition* travel = path.definition->Get())
+            end = end.Offset(NormalizedVector3(start.GetOffsetTo(end)) * travel->length);
         path.shooter = request.owner;
         path.target = request.target;
         path.startOffset = muzzle;

@@ -67,7 +67,7 @@ public:
     bool HasInfiniteLifeTime = false;
     FixedVector<ParticleEmitter*, kMaxEmitters> emitters;    // owned
     FixedVector<ParticleAffector*, kMaxAffectors> affectors; // owned
-    float length = 0.0f; // carried through; nothing reads it
+    float length = 0.0f; // a projectile's length: its path ends this far short of the hit
 
     // Statistics of the running simulations; never stored, never reset.
     int32_t liveInstanceCount = 0;
