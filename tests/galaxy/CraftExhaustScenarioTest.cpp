@@ -263,6 +263,7 @@ TEST(CraftExhaustScenario, FightersDrawTheirTrailsAndExhaustInTheirOwnersColour)
     EXPECT_GT(frames.mostTrailParts, 0);
     EXPECT_GT(frames.mostExhaustEffects, 0);
     // Drawing reads the simulation and never writes it.
+    EXPECT_EQ(TestKit::FoldTrace(frames.trace), -665511577);
     EXPECT_EQ(frames.trace, RunCraft(kSquadPlan, false, kNearEye, kCraftTicks).trace);
 }
 
@@ -290,6 +291,7 @@ TEST(CraftExhaustScenario, APodDrawsItsTrailInItsLaunchersOwnersColour)
     // The pod names no particle exhaust.
     EXPECT_EQ(frames.mostExhaustEffects, 0);
     EXPECT_GT(frames.mostTrailParts, 0);
+    EXPECT_EQ(TestKit::FoldTrace(frames.trace), -405694286);
     EXPECT_EQ(frames.trace, RunCraft(kPodPlan, false, kNearEye, kCraftTicks).trace);
 }
 
