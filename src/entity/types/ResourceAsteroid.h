@@ -8,6 +8,7 @@
 #include "facets/FacetState.h"
 #include "facets/ICheckSum.h"
 #include "facets/OwnedByPlayer.h"
+#include "facets/display/IPing.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/ICollidable.h"
 #include "facets/movement/ISpatial.h"
@@ -33,6 +34,7 @@ class ResourceAsteroid final : public Entity,
                                public IHUD,
                                public EntityUserInterface,
                                public IMesh,
+                               public IPing,
                                public IRender {
 public:
     explicit ResourceAsteroid(EntityDef& definition);
@@ -49,6 +51,7 @@ public:
     TARV_ENTITY_ANSWERS(IResourceAsteroid, GetIResourceAsteroid)
     TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)
     TARV_ENTITY_ANSWERS(IMesh, GetIMesh)
+    TARV_ENTITY_ANSWERS(IPing, GetIPing)
     TARV_ENTITY_ANSWERS(IRender, GetIRender)
     TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
 

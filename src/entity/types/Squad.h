@@ -15,6 +15,7 @@
 #include "facets/buffs/IAbilityContainer.h"
 #include "facets/combat/IAttacker.h"
 #include "facets/combat/IStats.h"
+#include "facets/display/IPing.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IMove.h"
 #include "facets/movement/IParent.h"
@@ -41,6 +42,7 @@ class Squad final : public Entity,
                     public IMove,
                     public IOrder,
                     public IParent,
+                    public IPing,
                     public OwnedByPlayer,
                     public IScuttle,
                     public ISpatial,
@@ -61,6 +63,7 @@ public:
     TARV_ENTITY_ANSWERS(IMove, GetIMove)
     TARV_ENTITY_ANSWERS(IOrder, GetIOrder)
     TARV_ENTITY_ANSWERS(IParent, GetIParent)
+    TARV_ENTITY_ANSWERS(IPing, GetIPing)
     TARV_ENTITY_ANSWERS(IPlayerOwned, GetIPlayerOwned)
     TARV_ENTITY_ANSWERS(IScuttle, GetIScuttle)
     TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)

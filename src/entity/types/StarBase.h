@@ -37,6 +37,7 @@
 #include "facets/OwnedByPlayer.h"
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IStats.h"
+#include "facets/display/IPing.h"
 #include "facets/movement/IAutoRotate.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IOrbiter.h"
@@ -82,6 +83,7 @@ class StarBase final : public Entity,
                        public IOrbiter,
                        public StructureOrders,
                        public IParent,
+                       public IPing,
                        public OwnedByPlayer,
                        public IRelease,
                        public IScuttle,
@@ -118,6 +120,7 @@ public:
     TARV_ENTITY_ANSWERS(IOrbiter, GetIOrbiter)
     TARV_ENTITY_ANSWERS(IOrder, GetIOrder)
     TARV_ENTITY_ANSWERS(IParent, GetIParent)
+    TARV_ENTITY_ANSWERS(IPing, GetIPing)
     TARV_ENTITY_ANSWERS(IPlayerOwned, GetIPlayerOwned)
     TARV_ENTITY_ANSWERS(IRelease, GetIRelease)
     TARV_ENTITY_ANSWERS(IScuttle, GetIScuttle)

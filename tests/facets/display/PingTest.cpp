@@ -4,12 +4,15 @@
 #include "facets/display/IPing.h"
 
 #include "entity/model/Entity.h"
+#include "entity/model/EntityDef.h"
+#include "entity/model/EntityType.h"
 #include "facets/constants/GameplayConstants.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "player/PlayerOrbitBodyInfo.h"
 #include "support/FakeTicks.h"
 #include "support/GalaxyScenario.h"
+#include "support/PlayerTesting.h"
 #include "support/RecordedGameEvents.h"
 #include "support/TestSupport.h"
 
@@ -131,6 +134,46 @@ TEST_F(Pings, ATargetOnItsWayOutShowsNoEffect)
     EXPECT_TRUE(world.effects.empty());
     EXPECT_FLOAT_EQ(ping.pingTime, 10.0f);
     scenario.Flush();
+}
+
+// Units, structures, planets, stars and resource asteroids answer the ping
+// facet; nothing else does. The galaxy's definitions hold every kind that
+// answers it.
+TEST(PingAnswers, TheThirteenPingableClassesAnswerThePingFacet)
+{
+    using E = EntityType;
+    const std::set<EntityType> pingable{
+        E::Squad, E::CapitalShip, E::Frigate, E::Planet, E::PlanetModuleHangarDefense, E::PlanetModuleShipFactory,
+        E::PlanetModuleStandard, E::PlanetModuleTradePort, E::PlanetModuleRefinery, E::PlanetModuleWeaponDefense,
+        E::ResourceAsteroid, E::Star, E::StarBase};
+    GalaxyScenario scenario;
+    std::set<EntityType> answered;
+    for (const EntityManifest& entry : scenario.Definitions().Manifest()) {
+        if (!entry.prototype)
+            continue;
+        const EntityType type = entry.definition->entityType;
+        const bool answers = entry.prototype->GetIPing() != nullptr;
+        EXPECT_EQ(answers, pingable.count(type) != 0) << TestKit::Narrow(entry.definition->name.View());
+        if (answers)
+            answered.insert(type);
+    }
+    EXPECT_EQ(answered, pingable);
+}
+
+// Each entity keeps its own mark.
+TEST_F(Pings, APingMarksTheEntityPinged)
+{
+    TestKit::ScopedGameplayConstants constants;
+    constants->pingTime = 5.0f;
+    for (Entity* entity : {ship, far, star})
+        EXPECT_FALSE(entity->GetIPing()->IsPingActive());
+    ship->GetIPing()->Ping(*ship, 1, false, world);
+    far->GetIPing()->Ping(*far, 0, true, world);
+    EXPECT_TRUE(ship->GetIPing()->IsPingActive());
+    EXPECT_TRUE(far->GetIPing()->IsPingActive());
+    EXPECT_FALSE(star->GetIPing()->IsPingActive());
+    EXPECT_FALSE(near->GetIPing()->IsPingActive());
+    EXPECT_EQ(world.effects, (std::vector<Entity*>{ship, far}));
 }
 
 // Active from the ping for less than "pingTime" seconds; never before one.

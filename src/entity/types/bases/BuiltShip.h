@@ -12,6 +12,7 @@
 #include "facets/IRelease.h"
 #include "facets/IScuttle.h"
 #include "facets/Price.h"
+#include "facets/display/IPing.h"
 #include "facets/orders/IMission.h"
 #include "particles/effects/ExplosionEffect.h"
 
@@ -34,6 +35,7 @@ class BuiltShip : public MovingShip,
                   public AbilityHolder,
                   public IRelease,
                   public IScuttle,
+                  public IPing,
                   public IMissionRosterMember,
                   public UnitPresentation,
                   public ShipSounds {
@@ -43,6 +45,7 @@ public:
     TARV_ENTITY_ANSWERS(IMovingSound, GetIMovingSound)
     TARV_ENTITY_ANSWERS(IRelease, GetIRelease)
     TARV_ENTITY_ANSWERS(IScuttle, GetIScuttle)
+    TARV_ENTITY_ANSWERS(IPing, GetIPing)
     TARV_ENTITY_ANSWERS(IMissionRosterMember, GetIMissionRosterMember)
 
     // A ship that leaves the galaxy takes its weapons along (a dying ship

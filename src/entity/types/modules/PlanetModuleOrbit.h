@@ -24,6 +24,7 @@
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IShield.h"
 #include "facets/combat/IStats.h"
+#include "facets/display/IPing.h"
 #include "facets/movement/IAutoRotate.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/ICollidable.h"
@@ -64,6 +65,7 @@ class PlanetModuleOrbit : public Entity,
                           public IOrbiter,
                           public StructureOrders,
                           public IParent,
+                          public IPing,
                           public IPlanetModule,
                           public OwnedByPlayer,
                           public IRelease,
@@ -92,6 +94,7 @@ public:
     TARV_ENTITY_ANSWERS(IOrbiter, GetIOrbiter)
     TARV_ENTITY_ANSWERS(IOrder, GetIOrder)
     TARV_ENTITY_ANSWERS(IParent, GetIParent)
+    TARV_ENTITY_ANSWERS(IPing, GetIPing)
     TARV_ENTITY_ANSWERS(IPlanetModule, GetIPlanetModule)
     TARV_ENTITY_ANSWERS(IPlayerOwned, GetIPlayerOwned)
     TARV_ENTITY_ANSWERS(IRelease, GetIRelease)
