@@ -2,6 +2,7 @@
 
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
+#include "facets/IScuttle.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/PlayerQueries.h"
 #include "facets/buffs/IBuffContainer.h"
@@ -24,13 +25,16 @@ void AddDetector(Entity* body, Entity* player)
 
 void PlanetSystem::Update(EntityGalaxyCallback& galaxy, const EntityList& planets, float dt)
 {
-    // A planet's step may queue removals (entry vehicles) but adds and
-    // removes no planet: the list holds still during the walk.
+    // A planet's step may queue removals (entry vehicles) and a scuttled
+    // planet loses its owner, but none adds or removes a planet: the list
+    // holds still during the walk.
     for (Entity* planet : planets) {
         if (IPlanet* facet = planet->GetIPlanet())
             facet->Update(dt);
         if (IShipBuilder* builder = planet->GetIShipBuilder())
             builder->Update(dt);
+        if (IScuttle* scuttle = planet->GetIScuttle())
+            scuttle->Update();
     }
     RefreshHyperspaceDetectors(galaxy, planets);
 }

@@ -2,10 +2,11 @@
 // Every half second, every planet in the galaxy's list order steps: the
 // planet facet's own step (colonising, allegiance, culture loss, bombing
 // loss, resources, upgrades, ruin, health), then its ship builder (capital
-// ships, then frigates), then its scuttle timer once it is built. Then the players whose research
-// detects ships arriving from hyperspace are listed at their planets (and,
-// for the farther research, at the planets' neighbours). It stores
-// nothing: its saved block is empty.
+// ships, then frigates), then its scuttle countdown (a planet that runs out
+// is abandoned). Then the players whose research detects ships arriving
+// from hyperspace are listed at their planets (and, for the farther
+// research, at the planets' neighbours). It stores nothing: its saved
+// block is empty.
 
 #include "archive/ArchiveFields.h"
 #include "foundation/containers/ListKinds.h"

@@ -3,6 +3,8 @@
 // oldest trimmed, one per fast update, as the hull is repaired; and the
 // shield meshes ships hold.
 #include "entity/model/Entity.h"
+#include "entity/model/EntityDefName.h"
+#include "entity/types/definitions/PlanetDef.h"
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IShield.h"
 #include "facets/combat/IShieldDefinition.h"
@@ -98,6 +100,29 @@ TEST(Shields, ShipsHoldTheirShieldMeshes)
     ASSERT_NE(cruiser->GetIShield(), nullptr);
     EXPECT_NE(cruiser->GetIShield()->GetShieldMesh(), nullptr);
     EXPECT_NE(cruiser->GetIShield()->GetShieldMesh(), lancer->GetIShield()->GetShieldMesh());
+}
+
+// A planet holds the shield mesh its definition names, and shows its shield
+// as its definition says; the test planet names none.
+TEST(Shields, PlanetsHoldTheirShieldMeshes)
+{
+    TestKit::GalaxyScenario scenario;
+    Entity* star = scenario.PlaceStar(u"StarYellow", GalaxyPosition(0, 0, 0, {50000.0f, 50000.0f, 50000.0f}));
+    Entity* bare = scenario.PlacePlanet(u"PlanetTerran", *star, {150000.0f, 0.0f, 0.0f});
+    EntityDefName name(u"PlanetTerran");
+    IShieldDefinition& definition =
+        static_cast<PlanetDef&>(*scenario.Definitions().FindDefinition(name)).shieldDefinition;
+    definition.shieldMeshName = u"Shield_CapitalShipPioneer";
+    Entity* shielded = scenario.PlacePlanet(u"PlanetTerran", *star, {-150000.0f, 0.0f, 0.0f});
+    definition.shieldMeshName = u"";
+    scenario.Flush();
+    for (Entity* planet : {bare, shielded}) {
+        ASSERT_NE(planet->GetIShield(), nullptr);
+        EXPECT_EQ(&planet->GetIShield()->GetShieldDefinition(), &definition);
+        EXPECT_TRUE(planet->GetIShield()->GetShieldDefinition().renderShield);
+    }
+    EXPECT_EQ(bare->GetIShield()->GetShieldMesh(), nullptr);
+    EXPECT_NE(shielded->GetIShield()->GetShieldMesh(), nullptr);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Scuttling a lancer (built in 30 s) and a cruiser (90 s) of player 0, the
 // local player, at a planet. A scuttle takes half the build time, and the
-// salvage rate is 50 %.
+// salvage rate is 50 %. Player 0 may scuttle the planet too once it owns
+// it: a planet takes 20 s and is abandoned, not destroyed.
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefName.h"
 #include "entity/types/definitions/BuffDef.h"
@@ -11,6 +12,8 @@
 #include "facets/OwnedByPlayer.h"
 #include "facets/buffs/IBuffContainer.h"
 #include "facets/combat/IDamage.h"
+#include "facets/planets/state/IPlanet.h"
+#include "facets/presentation/IName.h"
 #include "player/PlayerFacet.h"
 #include "support/GalaxyScenario.h"
 #include "support/PlayerTesting.h"
@@ -35,10 +38,11 @@ protected:
     {
         constants->economy.percOfBuildTimeForScuttleTime = 0.5f;
         constants->economy.defaultSalvageRefundPercent = 0.5f;
+        constants->planet.scuttleTime = 20.0f;
         scenario.LoadStrings();
         scenario.PlaceTravellingPlayers(2);
         Entity* star = scenario.PlaceStar(u"StarYellow", kScuttleStar);
-        Entity* planet = scenario.PlacePlanet(u"PlanetTerran", *star, {30000.0f, 0.0f, 0.0f});
+        planet = scenario.PlacePlanet(u"PlanetTerran", *star, {30000.0f, 0.0f, 0.0f});
         lancer = scenario.PlaceShip(u"FrigateLancer", *planet, {0.0f, 0.0f, 2500.0f}, 0);
         cruiser = scenario.PlaceShip(u"CapitalShipCruiser", *planet, {0.0f, 0.0f, -2500.0f}, 0);
         scenario.Flush();
@@ -59,8 +63,27 @@ protected:
     TestKit::ScopedGameplayConstants constants;
     GalaxyScenario scenario;
     TestKit::RecordedGameEvents events;
+    Entity* planet = nullptr;
     Entity* lancer = nullptr;
     Entity* cruiser = nullptr;
+};
+
+// Player 0's colony "Kell", its countdown begun.
+class PlanetScuttling : public Scuttling {
+protected:
+    void SetUp() override
+    {
+        Scuttling::SetUp();
+        planet->GetIName()->SetName(u"Kell");
+        planet->GetIPlanet()->BeginColonizing(0, 0.0f);
+        planet->GetIPlanet()->Colonize(false);
+        scenario.Flush();
+        ASSERT_NE(planet->GetIScuttle(), nullptr);
+        events.events.clear();
+        Scuttle(planet).ToggleScuttle();
+    }
+
+    int32_t Owner() const { return planet->GetIPlayerOwned()->GetPlayerIndex(); }
 };
 
 TEST_F(Scuttling, ResearchScalesTheTime)
@@ -194,6 +217,58 @@ TEST_F(Scuttling, TheFrigatePassFinishesAFrigate)
     scenario.RunTicks(1600);
     EXPECT_EQ(scenario.World().FindEntityByID(id), nullptr);
     EXPECT_FALSE(events.events.empty());
+}
+
+// Its own name and the whole seconds of the planets' time, research
+// included; cancelled, it says so.
+TEST_F(PlanetScuttling, TheMessagesNameThePlanet)
+{
+    EXPECT_TRUE(Scuttle(planet).IsScuttling());
+    Scuttle(planet).ToggleScuttle();
+    Research(ResearchFloatModifier::ScuttleRateAdjustment) = 0.5f;
+    Scuttle(planet).ToggleScuttle();
+    EXPECT_EQ(Texts(), (std::vector<std::u16string>{u"Kell will be abandoned in 20 seconds.",
+                                                    u"Kell will not be abandoned.",
+                                                    u"Kell will be abandoned in 13 seconds."}));
+    ASSERT_EQ(events.events.size(), 3u);
+    EXPECT_EQ(events.events[0].type, GameEventType::ScuttlePlanetStarted);
+    EXPECT_EQ(events.events[1].type, GameEventType::ScuttlePlanetStopped);
+    EXPECT_EQ(events.events[0].focusEntity, planet);
+}
+
+// The planet pass, every half second, finishes the 20 s: the planet stays,
+// without an owner, and nobody is paid for it.
+TEST_F(PlanetScuttling, ThePlanetPassAbandonsAScuttledPlanet)
+{
+    PlayerFacet& player = scenario.PlayerAt(0);
+    const float credits = player.economy.GetResource(kResourceCredits, false);
+    scenario.RunTicks(1950);
+    EXPECT_EQ(Owner(), 0);
+    EXPECT_NEAR(Scuttle(planet).GetRemainingTime(), 0.5f, 0.01f);
+    scenario.RunTicks(100);
+    EXPECT_EQ(Owner(), -1);
+    EXPECT_FALSE(Scuttle(planet).IsScuttling());
+    EXPECT_EQ(scenario.World().FindEntityByID(planet->id), planet);
+    EXPECT_EQ(player.economy.GetResource(kResourceCredits, false), credits);
+}
+
+// A save in the middle of the countdown keeps it: the loaded planet has
+// as long left and is abandoned as the one that never stopped.
+TEST_F(PlanetScuttling, TheCountdownLastsThroughASave)
+{
+    scenario.RunTicks(1000);
+    const int32_t id = planet->id;
+    const float remaining = Scuttle(planet).GetRemainingTime();
+    for (const bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        ASSERT_TRUE(scenario.Reload(binary));
+        planet = scenario.World().FindEntityByID(id);
+        ASSERT_NE(planet, nullptr);
+        EXPECT_TRUE(Scuttle(planet).IsScuttling());
+        EXPECT_EQ(Scuttle(planet).GetRemainingTime(), remaining);
+    }
+    scenario.RunTicks(1100);
+    EXPECT_EQ(Owner(), -1);
 }
 
 } // namespace

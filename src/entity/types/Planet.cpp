@@ -47,7 +47,8 @@ Planet::Planet(EntityDef& definition)
       IParent(static_cast<Entity&>(*this)),
       IPlanet(static_cast<Entity&>(*this), static_cast<PlanetDef&>(definition).planetDefinition,
               static_cast<PlanetPartsCallback&>(*this)),
-      OwnedByPlayer(static_cast<Entity&>(*this)), IShipBuilder(static_cast<Entity&>(*this)),
+      OwnedByPlayer(static_cast<Entity&>(*this)), IScuttle(static_cast<Entity&>(*this)),
+      IShield(static_cast<PlanetDef&>(definition).shieldDefinition), IShipBuilder(static_cast<Entity&>(*this)),
       IRender(static_cast<Entity&>(*this), &static_cast<PlanetDef&>(definition).renderDefinition, 50),
       OrbitBodyPresentation(static_cast<Entity&>(*this), nullptr, nullptr), IMovingSound(static_cast<Entity&>(*this)),
       upgradeLinks_(static_cast<Entity&>(*this), PlanetDefinition().planetTypeForResearch, features_),
@@ -131,6 +132,11 @@ void Planet::ApplyMesh()
         return;
     }
     ApplyMeshNamed(info->meshName.View());
+}
+
+float Planet::GetScuttleDuration() const
+{
+    return GetGameplayConstants().planet.scuttleTime;
 }
 
 void Planet::BecomeRuinedAfterNuke()
@@ -369,6 +375,8 @@ void Planet::ArchiveState(Fields& fields)
     ArchivePlayerIndex(fields);
     ArchiveFacetState(fields, static_cast<IPlanet&>(*this));
     ArchiveFacetState(fields, static_cast<IShipBuilder&>(*this));
+    // A countdown under way lasts through a save.
+    ArchiveFacetState(fields, static_cast<IScuttle&>(*this));
     if constexpr (Fields::kReading)
         ApplyMesh();
 }

@@ -3,7 +3,9 @@
 // mesh of its mesh info, drawn from the simulation's stream as it is made),
 // its children and parent, the orbit body with every player's knowledge of
 // it, its collision sphere, its abilities and buffs, and the planet facet
-// with its health, allegiance, bombing and colonising. It answers the
+// with its health, allegiance, bombing and colonising; its owner may
+// scuttle it (abandon it once the countdown runs out) and its shield mesh
+// shows hits on its shields. It answers the
 // planet facet's questions of its other parts (PlanetPartsCallback) from
 // its resources, bonuses, artifact and ruin (PlanetFeatures), its upgrade
 // paths and its orbit body's culture, and of its modules.
@@ -15,9 +17,11 @@
 #include "facets/FacetState.h"
 #include "facets/ICheckSum.h"
 #include "facets/IRelease.h"
+#include "facets/IScuttle.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/buffs/IAbilityContainer.h"
 #include "facets/buffs/IBuffContainer.h"
+#include "facets/combat/IShield.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/ICollidable.h"
 #include "facets/movement/IOrbitBody.h"
@@ -57,6 +61,8 @@ class Planet final : public Entity,
                      public IPlanet,
                      public OwnedByPlayer,
                      public IRelease,
+                     public IScuttle,
+                     public IShield,
                      public IShipBuilder,
                      public ISpatial,
                      public ISpatialModification,
@@ -83,6 +89,8 @@ public:
     TARV_ENTITY_ANSWERS(IPlanet, GetIPlanet)
     TARV_ENTITY_ANSWERS(IPlayerOwned, GetIPlayerOwned)
     TARV_ENTITY_ANSWERS(IRelease, GetIRelease)
+    TARV_ENTITY_ANSWERS(IScuttle, GetIScuttle)
+    TARV_ENTITY_ANSWERS(IShield, GetIShield)
     TARV_ENTITY_ANSWERS(IShipBuilder, GetIShipBuilder)
     TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)
     TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
@@ -194,6 +202,11 @@ public:
     Archivable& GetPartRecord(Part part) override;
     int32_t ComputePartsCheckSum() const override;
     void Release() override { ReleaseWithPlanet(); }
+
+    // Its own name; the countdown of the gameplay constants' planet
+    // "scuttleTime".
+    std::u16string_view GetScuttleName() const override { return GetName(); }
+    float GetScuttleDuration() const override;
 
     int32_t MeshNameIndex() const { return meshNameIndex_; }
     int32_t GetMaxNameLength() const override { return 13; }

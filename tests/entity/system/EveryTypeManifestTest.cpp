@@ -75,7 +75,7 @@ TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsOnlyNamesNoFixtureH
     // Names the set has no definition or file of: the fighter's explosion
     // (its prototype looks for it as it is made), the shield meshes the
     // ships' prototypes hold and the explosions they look for as they are
-    // made, the space mine's mesh and explosion (taken as
+    // made, the planet's shield mesh, the space mine's mesh and explosion (taken as
     // its prototype is made), the star base's meshes (listed as its
     // prototype is made), each module's shield, explosion and meshes (its
     // mesh list, then the mesh of its level), the capital ship's and the
@@ -95,7 +95,10 @@ TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsOnlyNamesNoFixtureH
         u"ExplosionEffectGroup 'ExplosionCapitalShip' not found.",
         u"Failed to find data file 'Shield_FrigateBesieger.mesh'. (SubPath = Mesh)\n",
         u"Could not find Mesh: Shield_FrigateBesieger\n",
-        u"ExplosionEffectGroup 'ExplosionFrigate' not found."};
+        u"ExplosionEffectGroup 'ExplosionFrigate' not found.",
+        // The planet's shield.
+        u"Failed to find data file 'Shield_Planet.mesh'. (SubPath = Mesh)\n",
+        u"Could not find Mesh: Shield_Planet\n"};
     for (const std::u16string_view module : {u"Hangar", u"Frigates", u"Metal", u"Trade", u"Refinery", u"Gauss"}) {
         const std::u16string mesh = u"Module_" + std::u16string(module);
         std::vector<std::u16string> lines = missingMesh(u"Shield_" + std::u16string(module));
