@@ -86,7 +86,7 @@ void CheckRoundTrip(std::u16string_view label, Object& read, Object& again)
 void PostEvents(GameEventSystem& events)
 {
     static RunningGame game;
-    events.SetCallbacks(&game, nullptr);
+    events.SetCallback(&game);
     for (int32_t type = -1; type <= kGameEventTypeCount; ++type) {
         for (int32_t copy = 0; copy < 3; ++copy)
             events.AddGameEvent(GameEvent::Construct(static_cast<GameEventType>(type), u"event"));

@@ -5,13 +5,6 @@
 // it: they implement GameEventCallback and the game installs it. The
 // answers given here are those of no game (no local player, nothing
 // selected, nothing in view), so nothing is offered to a player.
-//
-// GameEventEntityCallback asks about entities: where an entity is (its
-// child facet's orbit body, or its destination), its parent, and the time
-// each event type was last raised at an orbit body (the orbit bodies' game
-// event facet, which answers the last two by default). Until the entity
-// facets answer the rest directly the game installs an implementation;
-// without one no entity is anywhere.
 
 #include "facets/events/GameEvent.h"
 
@@ -60,24 +53,6 @@ public:
 
     // Opens the research, player, pirate or market window the action names.
     virtual void ExecuteFocusAction(const GameEventFocusAction& /*action*/) {}
-};
-
-class GameEventEntityCallback {
-public:
-    static constexpr float kNeverRaised = -10000.0f;
-
-    virtual ~GameEventEntityCallback() = default;
-
-    // The orbit body the entity is at, or travelling to (the entity itself
-    // when it is one); null for none or an entity without a child facet.
-    virtual Entity* GetOrbitBodyOrDestination(Entity& /*entity*/) const { return nullptr; }
-    // The orbit body the entity belongs to; null as above.
-    virtual Entity* GetOrbitBody(Entity& /*entity*/) const { return nullptr; }
-    virtual Entity* GetParent(Entity& /*entity*/) const { return nullptr; }
-    // Game seconds when the type was last raised at the orbit body, as its
-    // game-event facet keeps them (never, for an entity without one).
-    virtual float GetLastEventTime(Entity& orbitBody, GameEventType type) const;
-    virtual void SetLastEventTime(Entity& orbitBody, GameEventType type, float time);
 };
 
 } // namespace Tarv

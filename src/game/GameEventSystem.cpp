@@ -4,6 +4,8 @@
 #include "archive/FileArchiveSystem.h"
 #include "entity/model/Entity.h"
 #include "facets/IPlayerOwned.h"
+#include "facets/movement/IChild.h"
+#include "facets/presentation/IGameEvent.h"
 #include "files/DataFileSystem.h"
 #include "files/FolderTable.h"
 #include "foundation/GameClock.h"
@@ -26,10 +28,24 @@ GameEventCallback& NoGame()
     return none;
 }
 
-GameEventEntityCallback& NoEntityLinks()
+// The throttle times an orbit body keeps in its game-event facet; an
+// entity without one was never raised about and keeps nothing.
+float GetLastEventTime(const Entity& orbitBody, GameEventType type)
 {
-    static GameEventEntityCallback none;
-    return none;
+    const IGameEvent* times = orbitBody.GetIGameEvent();
+    return times ? times->GetLastEventTime(type) : IGameEvent::kNeverRaised;
+}
+
+void SetLastEventTime(Entity& orbitBody, GameEventType type, float time)
+{
+    if (IGameEvent* times = orbitBody.GetIGameEvent())
+        times->SetLastEventTime(type, time);
+}
+
+Entity* GetEntityParent(const Entity& entity)
+{
+    const IChild* child = entity.GetIChild();
+    return child ? child->GetParent() : nullptr;
 }
 
 // Keeps the order of the rest.
@@ -115,15 +131,14 @@ private:
 
 } // namespace
 
-GameEventSystem::GameEventSystem() : game_(&NoGame()), entities_(&NoEntityLinks())
+GameEventSystem::GameEventSystem() : game_(&NoGame())
 {
     Reset();
 }
 
-void GameEventSystem::SetCallbacks(GameEventCallback* game, GameEventEntityCallback* entities)
+void GameEventSystem::SetCallback(GameEventCallback* game)
 {
     game_ = game ? game : &NoGame();
-    entities_ = entities ? entities : &NoEntityLinks();
 }
 
 void GameEventSystem::LoadDefinitions()
@@ -185,11 +200,10 @@ void GameEventSystem::AddGameEvent(const GameEvent& event)
     const float now = Now();
     Entity* focus = event.focusEntity;
     // The throttle belongs to the place the focus entity is at or bound for.
-    Entity* throttleBody = focus ? entities_->GetOrbitBodyOrDestination(*focus) : nullptr;
+    Entity* throttleBody = GetOrbitBodyOrDestination(focus);
 
     if (definition->onlyAddIfNotFocused) {
-        Entity* cameraFocus = game_->GetCameraFocusEntity();
-        Entity* cameraBody = cameraFocus ? entities_->GetOrbitBodyOrDestination(*cameraFocus) : nullptr;
+        Entity* cameraBody = GetOrbitBodyOrDestination(game_->GetCameraFocusEntity());
         if (GetEventOrbitBody(event) == cameraBody) {
             StampEntityThrottle(throttleBody, event.type, *definition, now);
             return;
@@ -198,11 +212,11 @@ void GameEventSystem::AddGameEvent(const GameEvent& event)
     if (definition->onlyAddIfSelected && !(focus && game_->IsSelected(*focus)))
         return;
     if (definition->onlyAddIfNotInView && focus) {
-        Entity* body = entities_->GetOrbitBody(*focus);
+        Entity* body = GetEntityOrbitBody(focus);
         if (body && game_->IsOrbitBodyInView(*body))
             return;
     }
-    if (throttleBody && now - entities_->GetLastEventTime(*throttleBody, event.type) < definition->entityThrottleTime)
+    if (throttleBody && now - GetLastEventTime(*throttleBody, event.type) < definition->entityThrottleTime)
         return;
     StampEntityThrottle(throttleBody, event.type, *definition, now);
     PlayEventSound(event, *definition, now);
@@ -221,9 +235,9 @@ void GameEventSystem::StampEntityThrottle(Entity* orbitBody, GameEventType type,
 {
     if (!orbitBody)
         return;
-    entities_->SetLastEventTime(*orbitBody, type, now);
+    SetLastEventTime(*orbitBody, type, now);
     if (definition.throttleSharedGameEventId != GameEventType::Invalid)
-        entities_->SetLastEventTime(*orbitBody, definition.throttleSharedGameEventId, now);
+        SetLastEventTime(*orbitBody, definition.throttleSharedGameEventId, now);
 }
 
 void GameEventSystem::PlayEventSound(const GameEvent& event, const GameEventDef& definition, float now)
@@ -295,7 +309,7 @@ void GameEventSystem::OnEntityRemoved(Entity& entity)
     for (CategoryInfo& category : categories) {
         for (GameEvent& event : category.events) {
             if (event.focusEntity == &entity)
-                event.focusEntity = entities_->GetParent(entity);
+                event.focusEntity = GetEntityParent(entity);
             if (event.orbitBody == &entity)
                 event.orbitBody = nullptr;
         }
@@ -453,7 +467,7 @@ Entity* GameEventSystem::GetEventOrbitBody(const GameEvent& event) const
 {
     if (event.orbitBody)
         return event.orbitBody;
-    return event.focusEntity ? entities_->GetOrbitBodyOrDestination(*event.focusEntity) : nullptr;
+    return GetOrbitBodyOrDestination(event.focusEntity);
 }
 
 const GameEvent* GameEventSystem::FindInstance(int32_t instanceId) const

@@ -6,7 +6,9 @@
 // orbit body too recently), plays the type's voice for the player's race
 // (at most once per sound throttle time), and files it into one of five
 // categories, each keeping its ten newest events for the HUD to show, fade,
-// cycle through and act on.
+// cycle through and act on. Where an event's unit is (or is bound for),
+// its parent and the times an orbit body last raised each type come from
+// the entities' own facets.
 //
 // Everything is held in fixed arrays and events are copied by value, so
 // posting allocates nothing. Events are presentation of the local player
@@ -31,7 +33,6 @@ namespace Tarv {
 class Entity;
 class EntityFixUpQueue;
 class GameEventCallback;
-class GameEventEntityCallback;
 
 class GameEventSystem final : public Archivable, public GameEventPostCallback {
 public:
@@ -61,7 +62,7 @@ public:
     virtual ~GameEventSystem() = default;
 
     // Null puts back the answers of no game.
-    void SetCallbacks(GameEventCallback* game, GameEventEntityCallback* entities);
+    void SetCallback(GameEventCallback* game);
 
     // Reads the definitions file; a missing or unreadable file is reported
     // and changes nothing.
@@ -139,7 +140,6 @@ private:
     void WriteCategories(Archive& archive, bool empty);
 
     GameEventCallback* game_;
-    GameEventEntityCallback* entities_;
 };
 
 } // namespace Tarv

@@ -147,6 +147,24 @@ TEST(ShipJourney, ExitsEachWellJumpsThreeTimesAndStopsAtThePoint)
     EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), -1252480098);
 }
 
+// Where the game's notices place the ship: while it charges at the body it
+// leaves, between the bodies at the one it is bound for.
+TEST(ShipJourney, BetweenOrbitBodiesTheShipCountsAtItsDestination)
+{
+    GalaxyScenario scenario;
+    const Journey j = BuildJourney(scenario);
+    scenario.RunTicks(7000);
+    ASSERT_EQ(j.ship->GetIHyperspace()->state, IHyperspace::kCharging);
+    EXPECT_EQ(GetOrbitBodyOrDestination(j.ship), j.p1);
+    scenario.RunTicks(1000);
+    ASSERT_EQ(j.ship->GetIHyperspace()->state, IHyperspace::kHyperspace);
+    EXPECT_EQ(GetEntityOrbitBody(j.ship), nullptr);
+    EXPECT_EQ(GetOrbitBodyOrDestination(j.ship), j.s1);
+    // An orbit body is at itself.
+    EXPECT_EQ(GetOrbitBodyOrDestination(j.p3), j.p3);
+    EXPECT_EQ(GetOrbitBodyOrDestination(nullptr), nullptr);
+}
+
 std::vector<TracePoint> TravelWhole(Log& log)
 {
     GalaxyScenario scenario;

@@ -25,7 +25,6 @@
 #include "facets/presentation/IUnitSound.h"
 #include "facets/presentation/IUserInterface.h"
 #include "galaxy/Galaxy.h"
-#include "game/GameEventCallback.h"
 #include "media/brushes/BrushSystem.h"
 #include "media/sound/Sound.h"
 #include "player/IPlayerDef.h"
@@ -376,23 +375,6 @@ TEST(PresentationScenario, SelectingOrderingAndHearingUnitsLeaveTheTraceAlone)
     // The ships fight: the state moves on.
     EXPECT_NE(quiet.front().checksum, quiet.back().checksum);
     EXPECT_EQ(SkirmishTrace(true), quiet);
-}
-
-// The game-event system spaces out events by the times the orbit bodies
-// keep; an entity without them was never raised about.
-TEST(PresentationScenario, TheEventSystemReadsAndStampsTheOrbitBodysTimes)
-{
-    GalaxyScenario scenario;
-    const Skirmish skirmish = BuildSkirmish(scenario);
-    GameEventEntityCallback links;
-    links.SetLastEventTime(*skirmish.planet, GameEventType::PlayerCultureFlippedEnemyPlanet, 31.0f);
-    EXPECT_EQ(skirmish.planet->GetIGameEvent()->GetLastEventTime(GameEventType::PlayerCultureFlippedEnemyPlanet),
-              31.0f);
-    EXPECT_EQ(links.GetLastEventTime(*skirmish.planet, GameEventType::PlayerCultureFlippedEnemyPlanet), 31.0f);
-    EXPECT_EQ(links.GetLastEventTime(*skirmish.star, GameEventType::PlayerCultureFlippedEnemyPlanet), -10000.0f);
-    Entity& cruiser = *scenario.World().FindEntityByID(skirmish.ships[0]);
-    links.SetLastEventTime(cruiser, GameEventType::MarketBoom, 1.0f);
-    EXPECT_EQ(links.GetLastEventTime(cruiser, GameEventType::MarketBoom), -10000.0f);
 }
 
 int32_t CountOf(const std::string& text, const std::string& part)

@@ -4,7 +4,12 @@
 #include "archive/ArchiveTesting.h"
 #include "entity/model/ArchivableEntityPtrArray.h"
 #include "media/brushes/BrushSystem.h"
+#include "facets/IPlayerOwned.h"
+#include "facets/movement/IChild.h"
+#include "facets/movement/IParent.h"
+#include "facets/presentation/IGameEvent.h"
 #include "media/sound/MusicSystem.h"
+#include "support/GalaxyScenario.h"
 #include "support/GameEventTesting.h"
 #include "support/RecordingArchive.h"
 #include "support/SoundTesting.h"
@@ -21,7 +26,6 @@ namespace {
 
 using T = GameEventType;
 using C = GameEventCategory;
-using TestKit::EventThing;
 using TestKit::ReportCapture;
 
 constexpr char kDataPath[] = "GameInfo/GameEventData.gameeventdata";
@@ -43,7 +47,9 @@ std::string EventBrushes()
 
 // The test data file (times 6, 10, 2 and 60 s; the definitions below) and
 // the button brushes, loaded; a local player 0 in a running game, with
-// race voices on the recording audio device; game time 100.
+// race voices on the recording audio device; game time 100. The events are
+// about a galaxy of one star with two planets: player 0's cruiser and
+// lancer at the first, its scout (another lancer) at the second.
 //   ResearchComplete: Production, voice at most every 5 s.
 //   PlayerUnitUnderAttack: Threat, once per 30 s at an orbit body, holding
 //     back PlayerPlanetUnderAttack there too; not while in view.
@@ -56,6 +62,7 @@ class GameEventTest : public testing::Test {
 protected:
     GameEventTest()
     {
+        scenario.Flush();
         bench.root.AddFile(kDataPath, DataFile());
         bench.root.AddFile("Window/Events.brushes", EventBrushes());
         GetBrushSystem().AddBrushSet(bench.root.Root() + u"/Window/Events.brushes");
@@ -69,14 +76,11 @@ protected:
         game.SetVoice(0, T::BuyNoCredits, u"VoiceCredits");
         game.SetVoice(1, T::PirateRaidImminent, u"VoiceRaidAlly");
         game.SetVoice(0, T::NewPlanetDiscovered, u"VoicePlanet");
-        links.Place(ship, planet);
-        links.Place(frigate, planet);
-        links.Place(scout, otherPlanet);
         At(100.0);
         ReportCapture capture;
         system.LoadDefinitions();
         loadReports = capture.Messages();
-        system.SetCallbacks(&game, &links);
+        system.SetCallback(&game);
         bench.device.calls.clear();
     }
     ~GameEventTest() override
@@ -89,6 +93,14 @@ protected:
     void Post(T type, Entity* focus = nullptr, std::u16string_view text = u"text")
     {
         system.AddGameEvent(GameEvent::ConstructWithFocusEntity(type, text, focus));
+    }
+    // The planet's time of the event type, as its game-event facet keeps it.
+    static float LastEventTime(Entity& body, T type) { return body.GetIGameEvent()->GetLastEventTime(type); }
+    // The ship leaves its planet for the other.
+    static void MoveTo(Entity& ship, Entity& body)
+    {
+        ship.GetIChild()->GetParent()->GetIParent()->RemoveChild(&ship);
+        body.GetIParent()->AddChild(&ship);
     }
     // The race voices that reached the device since the last look.
     std::vector<std::string> Voices()
@@ -115,16 +127,19 @@ protected:
         return ids;
     }
 
+    // Made before the sound bench, whose data root and game clock join
+    // the galaxy's.
+    TestKit::GalaxyScenario scenario;
+    Entity& star = *scenario.PlaceStar(u"StarYellow", GalaxyPosition(0, 0, 0, {50000.0f, 50000.0f, 50000.0f}));
+    Entity& planet = *scenario.PlacePlanet(u"PlanetTerran", star, {30000.0f, 0.0f, 0.0f});
+    Entity& otherPlanet = *scenario.PlacePlanet(u"PlanetTerran", star, {-30000.0f, 0.0f, 0.0f});
+    Entity& ship = *scenario.PlaceShip(u"CapitalShipCruiser", planet, {0.0f, 0.0f, 2500.0f}, 0);
+    Entity& frigate = *scenario.PlaceShip(u"FrigateLancer", planet, {0.0f, 0.0f, -2500.0f}, 0);
+    Entity& scout = *scenario.PlaceShip(u"FrigateLancer", otherPlanet, {0.0f, 0.0f, 2500.0f}, 0);
     TestKit::SoundBench bench;
     TestKit::FakeEventGame game;
-    TestKit::FakeEntityLinks links;
     GameEventSystem system;
     std::vector<std::u16string> loadReports;
-    EventThing planet{1};
-    EventThing otherPlanet{2};
-    EventThing ship{3, 0};
-    EventThing frigate{4, 0};
-    EventThing scout{5, 0};
 };
 
 TEST_F(GameEventTest, TheDataFileLoadsEveryDefinitionWithoutReport)
@@ -214,7 +229,7 @@ TEST_F(GameEventTest, ABurstOfOneKindIsThrottledAsTheDataFileSays)
                                                  T::PlayerUnitUnderAttack}));
     EXPECT_EQ(system.Category(C::Threat).events[1].focusEntity, &scout);
     EXPECT_EQ(system.Category(C::Threat).events[2].focusEntity, &frigate);
-    EXPECT_EQ((links.lastEventTimes[{&planet, T::PlayerPlanetUnderAttack}]), 130.0f);
+    EXPECT_EQ(LastEventTime(planet, T::PlayerPlanetUnderAttack), 130.0f);
     // Heard at 100 and 130; at 110 the sound was still throttled.
     EXPECT_EQ(Voices(), (std::vector<std::string>{"VoiceAttack", "VoiceAttack"}));
 
@@ -225,6 +240,25 @@ TEST_F(GameEventTest, ABurstOfOneKindIsThrottledAsTheDataFileSays)
     EXPECT_EQ(Voices(), (std::vector<std::string>{"VoiceResearch", "VoiceResearch"})); // 200 and 206
 }
 
+// The throttle goes by the times the orbit body keeps, whoever stamped
+// them (a saved game, say): a unit under attack at 90 s at the second
+// planet holds back another there until 120 s. A star keeps its own.
+TEST_F(GameEventTest, TheThrottleReadsTheTimesTheOrbitBodyKeeps)
+{
+    otherPlanet.GetIGameEvent()->SetLastEventTime(T::PlayerUnitUnderAttack, 90.0f);
+    Post(T::PlayerUnitUnderAttack, &scout);
+    At(119.5);
+    Post(T::PlayerUnitUnderAttack, &scout);
+    EXPECT_TRUE(Listed(C::Threat).empty());
+    At(120.5);
+    Post(T::PlayerUnitUnderAttack, &scout);
+    EXPECT_EQ(Listed(C::Threat), std::vector<T>{T::PlayerUnitUnderAttack});
+    EXPECT_EQ(LastEventTime(otherPlanet, T::PlayerUnitUnderAttack), 120.5f);
+    Post(T::PlayerUnitUnderAttack, &star);
+    EXPECT_EQ(Listed(C::Threat).size(), 2u);
+    EXPECT_EQ(LastEventTime(star, T::PlayerPlanetUnderAttack), 120.5f);
+}
+
 TEST_F(GameEventTest, TheFocusSelectionAndViewFiltersDecideWhoGetsAnEvent)
 {
     // The camera looks at the planet: a ping there is neither listed nor
@@ -233,7 +267,7 @@ TEST_F(GameEventTest, TheFocusSelectionAndViewFiltersDecideWhoGetsAnEvent)
     At(100.0);
     Post(T::Ping, &ship);
     EXPECT_TRUE(Listed(C::Ping).empty());
-    EXPECT_EQ((links.lastEventTimes[{&planet, T::Ping}]), 100.0f);
+    EXPECT_EQ(LastEventTime(planet, T::Ping), 100.0f);
     Post(T::Ping, &scout);
     EXPECT_EQ(Listed(C::Ping), std::vector<T>{T::Ping});
     game.cameraFocus = nullptr;
@@ -287,8 +321,8 @@ TEST_F(GameEventTest, TheVoiceReachesTheAudioDevice)
     MusicSystem& music = GetMusicSystem();
     music.currentContext = &music.AddContext();
     bench.game.themes[1] = TestKit::SoundNames({u"ThemeOfOne"});
-    EventThing discovered(9, 1);
-    Post(T::NewPlanetDiscovered, &discovered);
+    otherPlanet.GetIPlayerOwned()->SetPlayerIndex(1, false);
+    Post(T::NewPlanetDiscovered, &otherPlanet);
     EXPECT_EQ(Voices(), std::vector<std::string>{"VoicePlanet"});
     EXPECT_EQ(music.requestedTheme, u"ThemeOfOne");
     music.ClearContexts();
@@ -325,7 +359,7 @@ TEST_F(GameEventTest, SimilarEventsAreReplaced)
     Post(T::Ping, &scout);
     Post(T::Ping, &frigate); // at the ship's planet
     EXPECT_EQ(InstanceIds(C::Ping), (std::vector<int32_t>{1, 2}));
-    links.Place(frigate, otherPlanet);
+    MoveTo(frigate, otherPlanet);
     Post(T::Ping, &frigate); // same unit, now where the scout is: both go
     EXPECT_EQ(InstanceIds(C::Ping), std::vector<int32_t>{3});
 
@@ -446,19 +480,22 @@ TEST_F(GameEventTest, FocusingTheLastEventRunsItsActionAndSelectsItsUnit)
     EXPECT_EQ(system.GetMostRecentEvent()->instanceId, 2);
 }
 
+// The ship's parent is its planet; the star has none.
 TEST_F(GameEventTest, ARemovedEntityLeavesItsParentInItsPlace)
 {
-    links.parent[&ship] = &planet;
     Post(T::ResearchComplete, &ship);
     system.AddGameEvent(GameEvent::ConstructWithOrbitBody(T::ResearchComplete, u"text", &scout, &otherPlanet));
+    Post(T::ResearchComplete, &star);
     system.lastFocusedEntity = &ship;
     system.OnEntityRemoved(ship);
     system.OnEntityRemoved(otherPlanet);
-    EXPECT_EQ(system.Category(C::Production).events[0].focusEntity, &planet);
-    EXPECT_EQ(system.Category(C::Production).events[1].orbitBody, nullptr);
+    const GameEventSystem::GameEvents& events = system.Category(C::Production).events;
+    EXPECT_EQ(events[0].focusEntity, &planet);
+    EXPECT_EQ(events[1].orbitBody, nullptr);
     EXPECT_EQ(system.lastFocusedEntity, nullptr);
-    system.OnEntityRemoved(scout);
-    EXPECT_EQ(system.Category(C::Production).events[1].focusEntity, nullptr);
+    system.OnEntityRemoved(star);
+    EXPECT_EQ(events[2].focusEntity, nullptr);
+    EXPECT_EQ(events[1].focusEntity, &scout);
 }
 
 // Records the fix-ups a reader queues, and resolves them as the load does
@@ -507,8 +544,8 @@ TEST_F(GameEventTest, TheSavedListSurvivesSaveLoadSave)
         const GameEvent& research = loaded.Category(C::Production).events[0];
         const GameEvent& raid = loaded.Category(C::Threat).events[0];
         EXPECT_EQ(fixUps.queued, (std::vector<std::pair<Entity**, int32_t>>{
-                                     {const_cast<Entity**>(&ping.focusEntity), 5},
-                                     {const_cast<Entity**>(&research.focusEntity), 3},
+                                     {const_cast<Entity**>(&ping.focusEntity), scout.id},
+                                     {const_cast<Entity**>(&research.focusEntity), ship.id},
                                      {const_cast<Entity**>(&raid.focusEntity), -1}}));
         fixUps.Resolve({&ship, &scout});
         EXPECT_EQ(research.focusEntity, &ship);
@@ -530,9 +567,9 @@ TEST_F(GameEventTest, TheSavedFormAndTheSyncDumpForm)
     const std::vector<std::string> empty{"gameEvents {", "eventCount 0", "}", "}"};
     std::vector<std::string> expected{"nextInstanceId 1", "Default {"};
     expected.insert(expected.end(), empty.begin(), empty.end());
-    for (const std::string& block :
-         {"Ping {", "gameEvents {", "eventCount 1", "event {", "id Ping", "gameTime 100", "contextString Look",
-          "focusEntity 5", "focusAction {", "type Invalid", "playerIndex -1", "researchField Invalid", "}",
+    for (const std::string& block : std::initializer_list<std::string>{
+             "Ping {", "gameEvents {", "eventCount 1", "event {", "id Ping", "gameTime 100", "contextString Look",
+          "focusEntity " + std::to_string(scout.id), "focusAction {", "type Invalid", "playerIndex -1", "researchField Invalid", "}",
           "instanceId 0", "}", "}", "}"})
         expected.push_back(block);
     for (const char* name : {"Production {", "Alliance {", "Threat {"}) {

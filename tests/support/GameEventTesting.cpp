@@ -4,13 +4,6 @@
 
 namespace Tarv::TestKit {
 
-EventThing::Def EventThing::definition_;
-
-EventThing::EventThing(int32_t entityId, int32_t ownerIndex) : Entity(definition_), owner(ownerIndex)
-{
-    id = entityId;
-}
-
 const SoundID* FakeEventGame::GetPlayerEventSound(int32_t playerIndex, GameEventType type) const
 {
     if (!DoesPlayerExist(playerIndex))
@@ -33,20 +26,6 @@ void FakeEventGame::RemoveFromSelection(Entity& entity)
 void FakeEventGame::SetVoice(int32_t playerIndex, GameEventType type, std::u16string_view name)
 {
     voices[{playerIndex, type}] = SoundID(name);
-}
-
-float FakeEntityLinks::GetLastEventTime(Entity& body, GameEventType type) const
-{
-    const auto found = lastEventTimes.find({&body, type});
-    return found == lastEventTimes.end() ? kNeverRaised : found->second;
-}
-
-void FakeEntityLinks::Place(Entity& entity, Entity& body)
-{
-    bodyOrDestination[&entity] = &body;
-    orbitBody[&entity] = &body;
-    bodyOrDestination[&body] = &body;
-    orbitBody[&body] = &body;
 }
 
 } // namespace Tarv::TestKit

@@ -1,19 +1,11 @@
 #pragma once
-// Fakes for the game-event tests, each standing for what no issue has
-// built yet:
-// - FakeEventGame: the game session, the player system (local player,
-//   players and their race voices), the camera, the selection, the
-//   interface's targeting and the HUD's windows, as GameEventCallback asks
-//   them;
-// - FakeEntityLinks: the child facet (where an entity is, its parent) and
-//   the orbit bodies' game-event facet (when each type was last raised
-//   there), as GameEventEntityCallback asks them;
-// - EventThing: an entity with an owner.
-// The issues that build those replace the fakes.
+// The fake game of the game-event tests, standing for what no issue has
+// built yet: the game session, the player system (local player, players
+// and their race voices), the camera, the selection, the interface's
+// targeting and the HUD's windows, as GameEventCallback asks them. The
+// issues that build those replace it.
 
 #include "entity/model/Entity.h"
-#include "entity/model/EntityDef.h"
-#include "facets/IPlayerOwned.h"
 #include "game/GameEventCallback.h"
 #include "media/sound/SoundID.h"
 
@@ -23,21 +15,6 @@
 #include <vector>
 
 namespace Tarv::TestKit {
-
-class EventThing final : public Entity, public IPlayerOwned {
-public:
-    explicit EventThing(int32_t entityId, int32_t owner = -1);
-
-    TARV_ENTITY_ANSWERS(IPlayerOwned, GetIPlayerOwned)
-    int32_t GetPlayerIndex() const override { return owner; }
-    void SetPlayerIndex(int32_t playerIndex, bool) override { owner = playerIndex; }
-
-    int32_t owner;
-
-private:
-    class Def final : public EmptyRecord<EntityDef> {};
-    static Def definition_;
-};
 
 class FakeEventGame final : public GameEventCallback {
 public:
@@ -76,34 +53,6 @@ public:
     bool targeting = false;
     std::vector<Entity*> targeted;
     std::vector<GameEventFocusAction> focusActions;
-};
-
-class FakeEntityLinks final : public GameEventEntityCallback {
-public:
-    Entity* GetOrbitBodyOrDestination(Entity& entity) const override { return Find(bodyOrDestination, entity); }
-    Entity* GetOrbitBody(Entity& entity) const override { return Find(orbitBody, entity); }
-    Entity* GetParent(Entity& entity) const override { return Find(parent, entity); }
-    float GetLastEventTime(Entity& body, GameEventType type) const override;
-    void SetLastEventTime(Entity& body, GameEventType type, float time) override
-    {
-        lastEventTimes[{&body, type}] = time;
-    }
-
-    // The entity is at the orbit body (which is where it belongs and is
-    // bound for); an orbit body is at itself.
-    void Place(Entity& entity, Entity& body);
-
-    std::map<const Entity*, Entity*> bodyOrDestination;
-    std::map<const Entity*, Entity*> orbitBody;
-    std::map<const Entity*, Entity*> parent;
-    std::map<std::pair<const Entity*, GameEventType>, float> lastEventTimes;
-
-private:
-    static Entity* Find(const std::map<const Entity*, Entity*>& links, const Entity& entity)
-    {
-        const auto found = links.find(&entity);
-        return found == links.end() ? nullptr : found->second;
-    }
 };
 
 } // namespace Tarv::TestKit

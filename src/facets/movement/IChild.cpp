@@ -96,4 +96,13 @@ Entity* GetEntityOrbitBody(const Entity* entity)
     return child ? child->GetOrbitBody() : nullptr;
 }
 
+Entity* GetOrbitBodyOrDestination(const Entity* entity)
+{
+    const IChild* child = entity ? entity->GetIChild() : nullptr;
+    if (!child)
+        return nullptr;
+    Entity* body = child->GetOrbitBody();
+    return body ? body : child->GetCurrentOrbitBody();
+}
+
 } // namespace Tarv

@@ -63,5 +63,8 @@ bool IsEntityOfKind(const Entity& entity, IChild::Kind kind);
 // Null for a null entity or one without a child facet.
 Entity* GetEntityStar(const Entity* entity);
 Entity* GetEntityOrbitBody(const Entity* entity);
+// The orbit body the entity is at (itself for one), else, between orbit
+// bodies, the one it travels to; null as above or when it has neither.
+Entity* GetOrbitBodyOrDestination(const Entity* entity);
 
 } // namespace Tarv
