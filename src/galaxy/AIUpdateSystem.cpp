@@ -3,6 +3,7 @@
 #include "entity/model/Entity.h"
 #include "facets/IPlayer.h"
 #include "facets/PlayerQueries.h"
+#include "facets/combat/IAttacker.h"
 #include "facets/combat/IDamage.h"
 #include "facets/orders/IOrder.h"
 #include "facets/squads/IFighter.h"
@@ -50,6 +51,13 @@ void AIUpdateSystem::FastFighterCallback::Update(Entity* entity)
     IFighter* fighter = entity->GetIFighter();
     if (fighter && IsEntityAlive(*entity))
         fighter->FastUpdate();
+}
+
+void AIUpdateSystem::SlowFighterCallback::Update(Entity* entity)
+{
+    IAttacker* attacker = entity->GetIAttacker();
+    if (attacker && IsEntityAlive(*entity))
+        attacker->UpdateAutoAttackTargets();
 }
 
 void AIUpdateSystem::SlowOrderCallback::Update(Entity* entity)

@@ -7,8 +7,10 @@
 //
 // The galaxy registers its entities here and steps the system every
 // frame; the cursors are saved as the galaxy's "AIUpdateSystem" section,
-// the lists are rebuilt by registration. The fighters fly their routines;
-// the planets' and players' AI join their callbacks as they are built.
+// the lists are rebuilt by registration. The fighters fly their routines
+// and, one fighter a frame, take up their squad's target and aim their
+// weapons; the planets' and players' AI join their callbacks as they are
+// built.
 
 #include "archive/ArchiveFields.h"
 #include "entity/model/EntityStaggerUpdater.h"
@@ -86,8 +88,10 @@ private:
     struct FastFighterCallback final : EntityStaggerUpdateCallback {
         void Update(Entity* entity) override;
     };
-    // The AI not built yet: the planets', the fighters' slow step, the
-    // players'.
+    struct SlowFighterCallback final : EntityStaggerUpdateCallback {
+        void Update(Entity* entity) override;
+    };
+    // The AI not built yet: the planets', the players'.
     struct WaitingCallback final : EntityStaggerUpdateCallback {
         void Update(Entity*) override {}
     };
@@ -96,7 +100,7 @@ private:
     FastFighterCallback fastFighter_;
     SlowOrderCallback slowOrder_;
     WaitingCallback slowPlanet_;
-    WaitingCallback slowFighter_;
+    SlowFighterCallback slowFighter_;
     WaitingCallback playerAI_;
     WaitingCallback allianceOffers_;
 };

@@ -20,6 +20,8 @@
 #include "entity/types/Fighter.h"
 #include "entity/types/Squad.h"
 #include "facets/combat/IAttacker.h"
+#include "facets/combat/IWeapon.h"
+#include "facets/combat/IWeaponOwner.h"
 #include "facets/constants/GameplayConstants.h"
 #include "support/CombatTesting.h"
 #include "foundation/math/Matrix3.h"
@@ -29,7 +31,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -393,6 +397,38 @@ TEST(SquadTargets, FightersTakeUpTheirSquadsTargetAndAttackIt)
     f.squad->GetIAttacker()->SyncSquadFighterTargets();
     for (Entity* fighter : f.squad->GetISquad()->fighters)
         EXPECT_EQ(fighter->GetIAttacker()->GetCurrentTarget(), nullptr);
+}
+
+// A fighter's weapon waits 1.5 s times a draw between 0.8 and 1.2 between
+// shots. The fighters' upkeep visits one fighter a frame, so each of the
+// three fires once 1.2 to 1.8 s and a few frames have passed, as its draws
+// allow, not only at its half-second routine step (which would space its
+// shots by whole half seconds, 1.5 s at the least).
+TEST(SquadTargets, FightersFireAsSoonAsTheirWeaponsAreReady)
+{
+    TestKit::ScopedCombatConstants constants;
+    GalaxyScenario scenario;
+    SquadFight f = BuildSquadFight(scenario);
+    f.w.carrier->GetIAttacker()->autoAttackEnabled = false;
+    f.squad->GetIAttacker()->SetUserTarget(f.enemy);
+    // Each fighter's last shot, by id.
+    std::map<int32_t, float> last;
+    std::vector<float> intervals;
+    scenario.actions = [&](GalaxyScenario&, int32_t) {
+        for (Entity* fighter : f.squad->GetISquad()->fighters) {
+            const Entity* weapon = fighter->GetIWeaponOwner()->Weapons()[0];
+            const float fired = weapon->GetIWeapon()->lastFireTime[static_cast<int32_t>(WeaponBank::FRONT)];
+            const auto seen = last.find(fighter->id);
+            if (seen != last.end() && fired != seen->second && seen->second > 0.0f)
+                intervals.push_back(fired - seen->second);
+            last[fighter->id] = fired;
+        }
+    };
+    scenario.RunTicks(3000);
+    ASSERT_GT(intervals.size(), 10u);
+    const float shortest = *std::min_element(intervals.begin(), intervals.end());
+    EXPECT_GE(shortest, 1.2f - 0.001f);
+    EXPECT_LT(shortest, 1.5f - 0.001f);
 }
 
 TEST(SquadTargets, FightersFollowTheirSquadsMoveInFormation)
