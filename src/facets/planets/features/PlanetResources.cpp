@@ -7,8 +7,8 @@
 #include "facets/BuffCombatQueries.h"
 #include "facets/EntityReferences.h"
 #include "facets/IPlayerOwned.h"
+#include "facets/OwnedByPlayer.h"
 #include "facets/PlayerQueries.h"
-#include "facets/constants/GameOptions.h"
 #include "facets/constants/GameplayConstants.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/IParent.h"
@@ -278,12 +278,9 @@ PlanetTaxIncomeInfo PlanetResources::GetTaxIncomeInfo() const
 
 float PlanetResources::ComputeTaxIncome(const PlanetTaxIncomeInfo& info)
 {
-    float speedScalar = 0.0f;
-    if (info.planet && info.planet->galaxy)
-        speedScalar =
-            GetGameplayConstants().incomeSpeed[info.planet->galaxy->GetGameOptions().incomeSpeed].incomeRateGameSpeedScalar;
+    const float speed = info.planet ? GetIncomeSpeedFactor(*info.planet) : 1.0f;
     const float populationPart = info.researchMultiplier * info.baseTax + info.additiveBonus;
-    return (populationPart * info.allegiance + info.stageBonus) * ModifierFactor(speedScalar) * info.buffFactor;
+    return (populationPart * info.allegiance + info.stageBonus) * speed * info.buffFactor;
 }
 
 void PlanetResources::FinishLoad()
