@@ -34,6 +34,7 @@
 namespace Tarv {
 namespace {
 
+using TestKit::ExpectPrice;
 using TestKit::GalaxyScenario;
 using TestKit::ScenarioPlayer;
 using TestKit::TracePoint;
@@ -93,13 +94,6 @@ protected:
     Entity* first = nullptr;
     Entity* second = nullptr;
 };
-
-void ExpectPrice(const Price& actual, const Price& expected)
-{
-    EXPECT_FLOAT_EQ(actual.credits, expected.credits);
-    EXPECT_FLOAT_EQ(actual.metal, expected.metal);
-    EXPECT_FLOAT_EQ(actual.crystal, expected.crystal);
-}
 
 // --- Price and time -------------------------------------------------------------------------
 
