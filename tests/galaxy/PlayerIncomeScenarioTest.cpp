@@ -18,8 +18,10 @@
 #include "entity/model/EntityDefName.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/OwnedByPlayer.h"
+#include "facets/PlayerMiscStat.h"
 #include "facets/constants/GameplayConstants.h"
 #include "facets/movement/ISpatial.h"
+#include "facets/planets/IPlanetConnection.h"
 #include "facets/planets/IPlanetModule.h"
 #include "facets/planets/IResourceAsteroid.h"
 #include "facets/planets/PlanetResourceSetupInfo.h"
@@ -34,6 +36,7 @@
 #include "foundation/space/GalaxyBasis.h"
 #include "foundation/math/Vector3.h"
 #include "player/PlayerFacet.h"
+#include "player/PlayerStats.h"
 #include "player/PlayerSystem.h"
 #include "support/GalaxyScenario.h"
 #include "support/PlayerTesting.h"
@@ -273,6 +276,32 @@ TEST_F(PlayerIncomeWorld, ACaptureOrANewModuleCountsAtOnceWithoutPayingForTimeNo
     colony->GetIPlayerOwned()->SetPlayerIndex(-1, false);
     EXPECT_EQ(Player(0).economy.population, 0.0f);
     EXPECT_EQ(Player(0).economyRates.planetTaxIncomeRate, 0.0f);
+}
+
+// --- Culture share --------------------------------------------------------------------------
+
+TEST_F(PlayerIncomeWorld, EachPlayersCultureShareIsItsPointsOverAllTheConnectionsCanHold)
+{
+    Entity* first = scenario.Connect(*home, *colony);
+    Entity* second = scenario.Connect(*colony, *outpost);
+    scenario.Flush();
+    IPlanetConnection& a = *first->GetIPlanetConnection();
+    IPlanetConnection& b = *second->GetIPlanetConnection();
+    a.playerCultureInfoFromA.records[0].culturePoints = 100.0f;
+    b.playerCultureInfoFromB.records[0].culturePoints = 50.0f;
+    b.playerCultureInfoFromA.records[2].culturePoints = 20.0f;
+    const PlayerSystem& players = scenario.World().Players();
+    PlayerStats::UpdateCulturePercentages(players, scenario.World().EntitiesOfType(EntityType::PlanetConnection));
+    // Two connections hold 200 points: 150 and 20 of them.
+    const auto share = [this](int32_t player) {
+        return Player(player).stats.playerMiscStats[PlayerMiscStat::OverallCulturePercentage];
+    };
+    EXPECT_EQ(share(0), 75.0f);
+    EXPECT_EQ(share(1), 0.0f);
+    EXPECT_EQ(share(2), 10.0f);
+    // Without a connection the shares stay as they were.
+    PlayerStats::UpdateCulturePercentages(players, EntityList());
+    EXPECT_EQ(share(0), 75.0f);
 }
 
 // --- The scenario ------------------------------------------------------------------------
