@@ -436,6 +436,12 @@ void Galaxy::OnEntityOwnerChanged(Entity* entity, int32_t oldPlayerIndex)
     }
 }
 
+void Galaxy::RefreshPlayerEconomies()
+{
+    if (!isLoading_)
+        playerSystem_.UpdatePlayers(0.0f);
+}
+
 // --- Players ---------------------------------------------------------------------
 
 void Galaxy::KnowPlayers()

@@ -91,6 +91,8 @@ public:
     int32_t GetPlayerCount() const override { return playerSystem_.GetPlayerCount(); }
     int32_t GetLocalPlayerIndex() const override { return playerSystem_.localPlayerIndex; }
     void OnEntityOwnerChanged(Entity* entity, int32_t oldPlayerIndex) override;
+    // Not while a saved game is read: it brings its own values.
+    void RefreshPlayerEconomies() override;
     const GameOptions& GetGameOptions() const override { return gameOptions; }
     bool IsHyperspaceDisabled() const override { return isHyperspaceDisabled; }
     int32_t FindOrbitBodyPath(EntityList* path, const OrbitBodyFindPathRequest& request) override;

@@ -19,7 +19,9 @@
 #include "facets/planets/features/PlanetFeatures.h"
 #include "facets/planets/state/IPlanet.h"
 #include "facets/production/IShipBuilder.h"
+#include "facets/production/IStarBase.h"
 #include "facets/trade/IRefinery.h"
+#include "facets/trade/ITradePort.h"
 #include "facets/units/ICapitalShipDefinition.h"
 #include "facets/units/IFrigateDefinition.h"
 #include "foundation/CheckSum.h"
@@ -425,10 +427,23 @@ void PlayerEconomy::AddOwnedShipSlots()
     }
 }
 
+namespace {
+
+const PlanetFeatures* FeaturesOf(Entity* planet)
+{
+    IPlanet* facet = planet ? planet->GetIPlanet() : nullptr;
+    return facet ? facet->GetFeatures() : nullptr;
+}
+
+} // namespace
+
 void PlayerEconomy::UpdatePopulation()
 {
-    // The sum of the owned planets' populations, once planets carry theirs.
     population = 0.0f;
+    for (Entity* planet : player_.entities.ownedPlanets) {
+        if (const PlanetFeatures* features = FeaturesOf(planet))
+            population += features->resources.population;
+    }
 }
 
 void PlayerEconomy::ApplyIncome(float dt)
@@ -558,6 +573,74 @@ float PlayerEconomyRates::GetIncomeRate(int32_t resource, bool afterLostShare) c
     case kResourceMetal: return income(metalExtractionRate) + income(metalRefineryIncomeRate);
     case kResourceCrystal: return income(crystalExtractionRate) + income(crystalRefineryIncomeRate);
     default: return 0.0f;
+    }
+}
+
+void PlayerEconomyRates::Update()
+{
+    Reset();
+    AddPlanetTaxRates();
+    AddTradeNetworkRate();
+    AddStarBaseTaxRate();
+    AddExtractionRates();
+    AddRefineryRates();
+}
+
+void PlayerEconomyRates::AddPlanetTaxRates()
+{
+    for (Entity* planet : player_.entities.ownedPlanets) {
+        const PlanetFeatures* features = FeaturesOf(planet);
+        if (!features)
+            continue;
+        const float tax = PlanetResources::ComputeTaxIncome(features->resources.GetTaxIncomeInfo());
+        if (tax > 0.0f)
+            planetTaxIncomeRate += tax;
+        else if (tax < 0.0f)
+            planetUpkeepRate -= tax;
+    }
+}
+
+void PlayerEconomyRates::AddTradeNetworkRate()
+{
+    for (Entity* port : player_.entities.ownedTradePorts) {
+        if (const ITradePort* facet = port->GetITradePort())
+            tradeNetworkIncomeRate += facet->GetTradeIncome();
+    }
+}
+
+void PlayerEconomyRates::AddStarBaseTaxRate()
+{
+    // A star base's "Population" upgrades are taxed as a planet's people
+    // are, without the planet's allegiance, bonuses or speed.
+    const float perPopulation = GetGameplayConstants().planet.baseTaxRatePerPopulation;
+    const float research =
+        ModifierToMultiplier(player_.GetResearchFloatModifier(ResearchFloatModifier::PopulationTaxRateAdjustment));
+    for (Entity* starBase : player_.entities.ownedStarBases) {
+        if (const IStarBase* facet = starBase->GetIStarBase()) {
+            const float people = facet->GetUpgradePropertyTotal(false, StarBaseUpgradePropertyType::Population);
+            starBaseTaxIncomeRate += people * perPopulation * research;
+        }
+    }
+}
+
+void PlayerEconomyRates::AddExtractionRates()
+{
+    const Entity& self = player_.Self();
+    for (Entity* planet : player_.entities.ownedResourceExtractorPlanets) {
+        if (const PlanetFeatures* features = FeaturesOf(planet)) {
+            metalExtractionRate += features->resources.GetResourceIncome(ResourceType::Metal, &self);
+            crystalExtractionRate += features->resources.GetResourceIncome(ResourceType::Crystal, &self);
+        }
+    }
+}
+
+void PlayerEconomyRates::AddRefineryRates()
+{
+    for (Entity* refinery : player_.entities.ownedRefineries) {
+        if (const IRefinery* facet = refinery->GetIRefinery()) {
+            metalRefineryIncomeRate += facet->GetRefineryIncome(ResourceType::Metal);
+            crystalRefineryIncomeRate += facet->GetRefineryIncome(ResourceType::Crystal);
+        }
     }
 }
 

@@ -171,6 +171,7 @@ public:
     // --- The economy step ---
     // The slots this player may fill and fills.
     void UpdateShipSlots();
+    // The sum of the owned planets' populations.
     void UpdatePopulation();
     // Income and upkeep for dt seconds at the current rates.
     void ApplyIncome(float dt);
@@ -244,6 +245,11 @@ public:
     // crystal: extraction + refinery income; with the lost share each
     // income term after the player's IncomePercLost; 0 for another number.
     float GetIncomeRate(int32_t resource, bool afterLostShare) const;
+    // Every rate from 0 again, in the economy step's order: the owned
+    // planets' tax (a negative tax is upkeep), the trade ports' income, the
+    // star bases' tax, the extraction at the planets holding the player's
+    // extractors, and the refineries' income.
+    void Update();
     void Reset();
     int32_t ComputeCheckSum() const;
 
@@ -258,6 +264,12 @@ public:
 
 private:
     friend ArchivedRecord<PlayerEconomyRates>;
+    void AddPlanetTaxRates();
+    void AddTradeNetworkRate();
+    void AddStarBaseTaxRate();
+    void AddExtractionRates();
+    void AddRefineryRates();
+
     // Trade before star base.
     template <class Fields>
     void ArchiveFields(Fields& fields)

@@ -4,6 +4,8 @@
 #include "entity/model/EntityDef.h"
 #include "facets/ResearchEnums.h"
 #include "facets/TradeCombatQueries.h"
+#include "facets/PerNormalPlayerArray.h"
+#include "facets/planets/IPlanetConnection.h"
 #include "facets/planets/IPlanetModuleDefinition.h"
 #include "facets/units/ICapitalShip.h"
 #include "facets/units/ICapitalShipDefinition.h"
@@ -233,6 +235,30 @@ void PlayerStats::UpdateSampledMiscStats()
     misc[MaxCapitalShipSlots] = static_cast<float>(slots.maxCapitalShipSlots);
     const PlayerSystem* system = player_.System();
     misc[BountyOnHead] = system ? system->GetTotalBountyOnPlayer(player_.index, false) : 0.0f;
+}
+
+void PlayerStats::UpdateCulturePercentages(const PlayerSystem& players, const EntityList& connections)
+{
+    FloatPerNormalPlayerArray points;
+    int32_t count = 0;
+    for (const Entity* entity : connections) {
+        const IPlanetConnection* connection = entity ? entity->GetIPlanetConnection() : nullptr;
+        if (!connection)
+            continue;
+        ++count;
+        for (int32_t slot = 0; slot < kNormalPlayerCount; ++slot) {
+            points[slot] += connection->playerCultureInfoFromA.records[slot].culturePoints;
+            points[slot] += connection->playerCultureInfoFromB.records[slot].culturePoints;
+        }
+    }
+    // Each end holds at most 100 points, so all of them is 100 a connection.
+    const float whole = static_cast<float>(count) * 100.0f;
+    if (!(whole > 0.0f))
+        return;
+    for (int32_t slot = 0; slot < kNormalPlayerCount; ++slot) {
+        if (PlayerFacet* player = GetPlayerFacet(players.GetNormalPlayer(slot)))
+            player->stats.playerMiscStats[PlayerMiscStat::OverallCulturePercentage] = points[slot] / whole * 100.0f;
+    }
 }
 
 } // namespace Tarv

@@ -10,6 +10,7 @@
 #include "facets/ResourceChangeContext.h"
 #include "foundation/containers/FixedArray.h"
 #include "foundation/containers/FixedVector.h"
+#include "foundation/containers/ListKinds.h"
 
 #include <cstdint>
 #include <string>
@@ -19,6 +20,7 @@ namespace Tarv {
 
 class Entity;
 class PlayerFacet;
+class PlayerSystem;
 
 // Gains are the contexts "GainedFrom...", losses the "LostTo..." ones.
 bool IsGainContext(ResourceChangeContext context);
@@ -115,6 +117,10 @@ public:
     // The values sampled from the player's state before each sample of the
     // game's statistics.
     void UpdateSampledMiscStats();
+    // Each normal player's share of all the culture points the connections'
+    // ends can hold, in percent (its misc statistic 27); nothing changes
+    // without a connection.
+    static void UpdateCulturePercentages(const PlayerSystem& players, const EntityList& connections);
 
     ResourceChangeTotals resourceChangeTotals;
     PlayerEntityCounts playerEntityCounts;

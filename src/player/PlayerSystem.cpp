@@ -13,8 +13,6 @@
 #include "facets/constants/GameplayConstants.h"
 #include "facets/events/GameEventPostCallback.h"
 #include "facets/events/GameMessage.h"
-#include "facets/trade/IRefinery.h"
-#include "facets/trade/ITradePort.h"
 #include "files/FolderTable.h"
 #include "files/OpenedFile.h"
 #include "files/Settings.h"
@@ -309,36 +307,13 @@ void PlayerSystem::UpdateResearch(float dt)
     }
 }
 
-namespace {
-
-// The trade ports' trade income and the refineries' metal and crystal.
-void AddCargoIncomeRates(PlayerFacet& player)
-{
-    PlayerEconomyRates& rates = player.economyRates;
-    for (Entity* port : player.entities.ownedTradePorts) {
-        if (const ITradePort* facet = port->GetITradePort())
-            rates.tradeNetworkIncomeRate += facet->GetTradeIncome();
-    }
-    for (Entity* refinery : player.entities.ownedRefineries) {
-        if (const IRefinery* facet = refinery->GetIRefinery()) {
-            rates.metalRefineryIncomeRate += facet->GetRefineryIncome(ResourceType::Metal);
-            rates.crystalRefineryIncomeRate += facet->GetRefineryIncome(ResourceType::Crystal);
-        }
-    }
-}
-
-} // namespace
-
 void PlayerSystem::UpdatePlayers(float dt)
 {
     ForEachPlayer([dt](PlayerFacet& player) {
         player.economy.UpdateShipSlots();
         player.economy.CheckBountyAnnouncement();
         player.economy.UpdatePopulation();
-        // The rates are the owned planets', trade ports', star bases' and
-        // refineries' sums, each joining with its facet.
-        player.economyRates.Reset();
-        AddCargoIncomeRates(player);
+        player.economyRates.Update();
         player.economy.ApplyIncome(dt);
         player.alliance.CheckTreatyGraceExpiry();
     });

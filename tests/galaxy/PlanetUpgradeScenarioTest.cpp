@@ -34,6 +34,7 @@
 namespace Tarv {
 namespace {
 
+using TestKit::ExpectPrice;
 using TestKit::GalaxyScenario;
 using TestKit::ScenarioPlayer;
 using TestKit::TracePoint;
@@ -93,13 +94,6 @@ protected:
     Entity* first = nullptr;
     Entity* second = nullptr;
 };
-
-void ExpectPrice(const Price& actual, const Price& expected)
-{
-    EXPECT_FLOAT_EQ(actual.credits, expected.credits);
-    EXPECT_FLOAT_EQ(actual.metal, expected.metal);
-    EXPECT_FLOAT_EQ(actual.crystal, expected.crystal);
-}
 
 // --- Price and time -------------------------------------------------------------------------
 
@@ -497,9 +491,9 @@ protected:
 
 // The checksum at every thousandth tick, and all of them folded.
 const std::vector<TracePoint> kPinnedUpgradeTrace = {
-    {0, 1389393809}, {1000, 332440097}, {2000, 1943614086}, {3000, 887830060},
-    {4000, 1631585777}, {5000, -602261487}, {6000, 174153991}};
-constexpr int32_t kPinnedUpgradeFold = -351267574;
+    {0, 1389393809}, {1000, -340153027}, {2000, 1278754333}, {3000, -1490022693},
+    {4000, 974590468}, {5000, 461731719}, {6000, 2099395124}};
+constexpr int32_t kPinnedUpgradeFold = 1710347718;
 
 TEST_F(PlanetUpgradeScenario, QueuesRefundsAndCompletesWithAPinnedTrace)
 {

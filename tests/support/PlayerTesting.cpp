@@ -2,6 +2,8 @@
 
 #include "support/TestSupport.h"
 
+#include <gtest/gtest.h>
+
 namespace Tarv::TestKit {
 
 std::vector<std::string> RecordingGameEvents::Lines() const
@@ -12,6 +14,13 @@ std::vector<std::string> RecordingGameEvents::Lines() const
         lines.push_back(Narrow(name ? name : u"?") + ": " + Narrow(event.contextString.View()));
     }
     return lines;
+}
+
+void ExpectPrice(const Price& actual, const Price& expected)
+{
+    EXPECT_FLOAT_EQ(actual.credits, expected.credits);
+    EXPECT_FLOAT_EQ(actual.metal, expected.metal);
+    EXPECT_FLOAT_EQ(actual.crystal, expected.crystal);
 }
 
 } // namespace Tarv::TestKit

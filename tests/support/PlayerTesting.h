@@ -3,11 +3,13 @@
 // - RecordingGameEvents receives every game event posted while it lives,
 //   in order, in place of the game's event system;
 // - ScopedGameplayConstants lets a test change the program's gameplay
-//   constants and puts them back when it ends.
+//   constants and puts them back when it ends;
+// - ExpectPrice compares a price's three amounts.
 
 #include "facets/constants/GameplayConstants.h"
 #include "facets/events/GameEvent.h"
 #include "facets/events/GameEventPostCallback.h"
+#include "facets/Price.h"
 
 #include <string>
 #include <vector>
@@ -45,5 +47,8 @@ public:
 private:
     GameplayConstants saved_;
 };
+
+// Each amount equal to float accuracy.
+void ExpectPrice(const Price& actual, const Price& expected);
 
 } // namespace Tarv::TestKit

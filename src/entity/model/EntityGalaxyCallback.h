@@ -52,6 +52,10 @@ public:
     virtual void OnEntityOwnerChanged(Entity* entity, int32_t oldPlayerIndex) = 0;
     // The options of the game the galaxy runs.
     virtual const GameOptions& GetGameOptions() const = 0;
+    // The players' economy step with no time passing, so that their
+    // population, rates and slots follow a captured planet or a new module
+    // at once rather than at the next second.
+    virtual void RefreshPlayerEconomies() {}
 
     // The debug switch that turns every jump off.
     virtual bool IsHyperspaceDisabled() const { return false; }

@@ -20,7 +20,8 @@ constexpr MeshLoadOptions kAsteroidMeshOptions{true, false, 24, 24, 24};
 ResourceAsteroid::ResourceAsteroid(EntityDef& definition)
     : Entity(definition), IChild(static_cast<Entity&>(*this)), ICollidable(static_cast<Entity&>(*this)),
       OwnedByPlayer(static_cast<Entity&>(*this)),
-      IResourceAsteroid(static_cast<ResourceAsteroidDef&>(definition).resourceAsteroidDefinition),
+      IResourceAsteroid(static_cast<Entity&>(*this),
+                        static_cast<ResourceAsteroidDef&>(definition).resourceAsteroidDefinition),
       IEmpireWindow(static_cast<Entity&>(*this)),
       IHUD(&static_cast<ResourceAsteroidDef&>(definition).resourceAsteroidDefinition.icons),
       EntityUserInterface(static_cast<Entity&>(*this),

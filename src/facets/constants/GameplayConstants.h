@@ -33,6 +33,8 @@
 
 namespace Tarv {
 
+class Entity;
+
 class EconomyData final : public ArchivedRecord<EconomyData> {
 public:
     float defaultSalvageRefundPercent = 0.0f;
@@ -413,5 +415,9 @@ private:
 
 // The program's gameplay constants, built with the defaults at start.
 GameplayConstants& GetGameplayConstants();
+
+// The factor of the galaxy's income speed (its scalar through the modifier
+// rule); 1 outside a galaxy.
+float GetIncomeSpeedFactor(const Entity& entity);
 
 } // namespace Tarv

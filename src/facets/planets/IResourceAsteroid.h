@@ -3,9 +3,18 @@
 // extractor module built on it, its extraction and refinery rates, how many
 // refineries it may feed and feed it, and which of its definition's meshes
 // it shows, drawn from the simulation's stream when it is made.
+//
+// Its income rate for a player folds in everything that scales an
+// extractor's yield: the game's income speed, the extractor owner's
+// research and resource focus, the extractor's buffs, and whose planet it
+// is (the owner's planet bonuses and allegiance, or the distant allegiance
+// for an extractor held at another player's planet).
+
+#include "facets/FacetState.h"
+#include "media/mesh/Mesh.h"
 
 #include <cstdint>
-#include "facets/FacetState.h"
+#include <string_view>
 
 namespace Tarv {
 
@@ -15,7 +24,10 @@ class IResourceAsteroidDef;
 
 class IResourceAsteroid : public ArchivedFacetState<IResourceAsteroid> {
 public:
-    explicit IResourceAsteroid(const IResourceAsteroidDef& definition);
+    // The mesh point an extractor stands at.
+    static constexpr std::u16string_view kExtractorPointName = u"Extractor";
+
+    IResourceAsteroid(Entity& owner, const IResourceAsteroidDef& definition);
     IResourceAsteroid(const IResourceAsteroid&) = delete;
     IResourceAsteroid& operator=(const IResourceAsteroid&) = delete;
     virtual ~IResourceAsteroid() = default;
@@ -25,6 +37,16 @@ public:
     // Takes on the mesh of its drawn mesh name: as it is set up at its
     // planet, and as it joins a galaxy.
     virtual void ApplyMesh() {}
+
+    // The point of its mesh named "Extractor" (exact case); null without a
+    // mesh or such a point.
+    const Mesh::Point* FindExtractorPoint() const;
+    // The module becomes its extractor and stands at the "Extractor" point
+    // carried through the asteroid's basis, or at the asteroid's own basis
+    // when its mesh has none.
+    void AttachExtractor(Entity& module);
+    // Per second, what its extractor yields the player (see the header).
+    float GetIncomeRate(const Entity* player) const;
 
     const IResourceAsteroidDef& GetDefinition() const { return definition_; }
 
@@ -41,6 +63,7 @@ private:
     template <class Fields>
     void ArchiveState(Fields& fields);
 
+    Entity& owner_;
     const IResourceAsteroidDef& definition_;
 };
 

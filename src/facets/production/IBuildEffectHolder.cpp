@@ -109,13 +109,7 @@ GalaxyBasis IBuildEffectHolder::GetShipBuildBasis() const
     if (!mesh)
         return basis;
     const Mesh::Point& point = mesh->data.PointOrDefault(shipBuildPointIndex_);
-    basis.position = GalaxyPositionOffset(GalaxyPositionOffset::kLocalSpace, point.position)
-                         .Apply(basis.position, basis.orientation);
-    Matrix3 turned = point.orientation;
-    MultiplyMatrix3InPlace(turned, basis.orientation);
-    OrthonormalizeBasis(turned);
-    basis.orientation = turned;
-    return basis;
+    return basis.Carry(point.position, point.orientation);
 }
 
 void IBuildEffectHolder::Refresh()

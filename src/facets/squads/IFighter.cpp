@@ -68,11 +68,7 @@ bool IFighter::GetLaunchBasis(GalaxyBasis& out) const
     const HangarPoints& hangar = owner->GetHangarPoints();
     const int32_t slot = static_cast<int32_t>(static_cast<uint32_t>(fighter_.id) % static_cast<uint32_t>(hangar.count));
     const Mesh::Point& point = mesh->data.PointOrDefault(hangar.indices[slot]);
-    const GalaxyBasis& base = spatial->GetBasis();
-    Matrix3 orientation = point.orientation;
-    MultiplyMatrix3InPlace(orientation, base.orientation);
-    OrthonormalizeBasis(orientation);
-    out = GalaxyBasis(orientation, base.position.Offset(RotateVector3(point.position, base.orientation)));
+    out = spatial->GetBasis().Carry(point.position, point.orientation);
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "facets/EntityReferences.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/PlayerQueries.h"
+#include "facets/constants/GameplayConstants.h"
 #include "facets/planets/IPlanetModule.h"
 #include "facets/planets/IResourceAsteroid.h"
 #include "facets/planets/IResourceAsteroidDef.h"

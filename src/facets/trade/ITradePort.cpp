@@ -27,14 +27,6 @@ float PlanetTradeFactor(const Entity& port)
 
 } // namespace
 
-float GetIncomeSpeedFactor(const Entity& entity)
-{
-    if (!entity.galaxy)
-        return 1.0f;
-    return ModifierFactor(
-        GetGameplayConstants().incomeSpeed[entity.galaxy->GetGameOptions().incomeSpeed].incomeRateGameSpeedScalar);
-}
-
 void ITradePort::TrySpawnCargoShip(CargoShipSpawner& spawner)
 {
     if (IsActive() && controller_.IsSpawnDue())

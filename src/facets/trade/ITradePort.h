@@ -52,7 +52,4 @@ private:
     CargoShipController controller_;
 };
 
-// The factor of the galaxy's income speed; 1 outside a galaxy.
-float GetIncomeSpeedFactor(const Entity& entity);
-
 } // namespace Tarv

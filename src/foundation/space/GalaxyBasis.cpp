@@ -33,6 +33,14 @@ void GalaxyBasis::SetFromPositionAndDirection(const GalaxyPosition& where, const
     SetOrientation(MakeBasisFromForwardUp(direction, up));
 }
 
+GalaxyBasis GalaxyBasis::Carry(const Vector3& localPosition, const Matrix3& localOrientation) const
+{
+    Matrix3 turned = localOrientation;
+    MultiplyMatrix3InPlace(turned, orientation);
+    OrthonormalizeBasis(turned);
+    return GalaxyBasis(turned, position.Offset(RotateVector3(localPosition, orientation)));
+}
+
 int32_t GalaxyBasis::ComputeCheckSum() const
 {
     CheckSumTotal total;

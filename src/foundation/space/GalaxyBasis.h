@@ -36,6 +36,11 @@ public:
     // orientation.
     void SetFromPositionAndDirection(const GalaxyPosition& where, const Vector3& up, const Vector3& direction);
 
+    // A frame given in this basis's own axes (a mesh point's), carried out
+    // into the galaxy: its position turned and moved with the basis, its
+    // orientation turned and re-orthonormalised.
+    GalaxyBasis Carry(const Vector3& localPosition, const Matrix3& localOrientation) const;
+
     // The position's checksum and the state checksum of each row.
     int32_t ComputeCheckSum() const;
 

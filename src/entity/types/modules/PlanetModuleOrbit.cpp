@@ -13,6 +13,7 @@
 #include "facets/constants/GameplayConstants.h"
 #include "facets/events/GameEventPostCallback.h"
 #include "facets/events/GameMessage.h"
+#include "facets/planets/IResourceAsteroid.h"
 #include "facets/planets/culture/OrbitBodyCulture.h"
 #include "facets/planets/features/PlanetModules.h"
 #include "facets/planets/state/IPlanet.h"
@@ -215,6 +216,14 @@ Entity* PlanetModuleOrbit::GetModulePlanet() const
 Entity* PlanetModuleOrbit::GetModuleResourceAsteroid() const
 {
     return resourceAsteroid_ && resourceAsteroid_->GetIResourceAsteroid() ? resourceAsteroid_ : nullptr;
+}
+
+float PlanetModuleOrbit::GetExtractionRate() const
+{
+    const Entity* asteroid = GetModuleResourceAsteroid();
+    if (!asteroid || !IsOperationalNow())
+        return 0.0f;
+    return asteroid->GetIResourceAsteroid()->GetIncomeRate(GetEntityPlayer(*this));
 }
 
 Price PlanetModuleOrbit::GetPrice() const

@@ -127,6 +127,9 @@ public:
     PlanetModuleRoleType GetPlanetModuleType() const override;
     bool IsOperational() const override { return IsOperationalNow(); }
     ResourceType GetResourceExtractionType() const override;
+    // Once built and working on its asteroid, what the asteroid yields its
+    // owner; 0 otherwise.
+    float GetExtractionRate() const override;
     const IPlanetModuleDefinition* GetModuleDefinition() const override;
     // Null when the saved reference names no planet or no asteroid.
     Entity* GetModulePlanet() const override;

@@ -410,7 +410,7 @@ Entity* PlanetModules::CreateModule(const GalaxyPosition& position, Entity* aste
     if (definition && definition->resourceExtractionType != ResourceType::Invalid) {
         Entity* site = asteroid ? asteroid : resources_.FindFreeAsteroid(definition->resourceExtractionType);
         if (IResourceAsteroid* rock = site ? site->GetIResourceAsteroid() : nullptr) {
-            rock->extractor = module;
+            rock->AttachExtractor(*module);
             facet->SetModuleResourceAsteroid(site);
         }
     } else if (ISpatialModification* place = module->GetISpatialModification()) {
@@ -425,8 +425,10 @@ Entity* PlanetModules::CreateModule(const GalaxyPosition& position, Entity* aste
     if (IPlayerOwned* owned = module->GetIPlayerOwned())
         owned->SetPlayerIndex(owner, false);
     AddModule(module);
-    if (PlayerCombat* builder = GetPlayerCombat(owner == -1 ? nullptr : OwnerPlayer()))
+    if (PlayerCombat* builder = GetPlayerCombat(owner == -1 ? nullptr : OwnerPlayer())) {
         builder->RecordBuilt(*module);
+        planet.galaxy->RefreshPlayerEconomies();
+    }
     RecordTutorialEvent(planet.galaxy, TutorialEvent::ModuleCreated, name, owner);
     if (definition && definition->planetModuleRoleType == PlanetModuleRoleType::CANNON &&
         owner != planet.galaxy->GetLocalPlayerIndex()) {

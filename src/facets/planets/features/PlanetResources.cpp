@@ -7,8 +7,8 @@
 #include "facets/BuffCombatQueries.h"
 #include "facets/EntityReferences.h"
 #include "facets/IPlayerOwned.h"
+#include "facets/OwnedByPlayer.h"
 #include "facets/PlayerQueries.h"
-#include "facets/constants/GameOptions.h"
 #include "facets/constants/GameplayConstants.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/IParent.h"
@@ -210,18 +210,21 @@ Entity* PlanetResources::FindFreeAsteroid(ResourceType resource) const
 
 float PlanetResources::GetResourceIncome(ResourceType resource, const Entity* player) const
 {
+    if (!player)
+        return 0.0f;
     float income = 0.0f;
     for (const Entity* asteroid : resourceAsteroids_) {
         const IResourceAsteroid* facet = AsteroidFacet(asteroid);
         const Entity* extractor = facet ? facet->extractor : nullptr;
         const IPlanetModule* module = extractor ? extractor->GetIPlanetModule() : nullptr;
-        const IPlayerOwned* owned = extractor ? extractor->GetIPlayerOwned() : nullptr;
-        if (!module || !owned || module->GetResourceExtractionType() != resource || !extractor->galaxy ||
-            extractor->galaxy->GetPlayerEntity(owned->GetPlayerIndex()) != player || !player)
-            continue;
-        income += module->GetExtractionRate();
+        if (module && module->GetResourceExtractionType() == resource && GetEntityPlayer(*extractor) == player)
+            income += module->GetExtractionRate();
     }
-    return income + host_.GetUpgradeResourceBonus(static_cast<int32_t>(resource));
+    // The upgrade stages' bonus is the planet owner's: a player holding an
+    // extractor at another's planet does not share it.
+    if (GetEntityPlayer(host_.GetPlanetEntity()) == player)
+        income += host_.GetUpgradeResourceBonus(static_cast<int32_t>(resource));
+    return income;
 }
 
 void PlanetResources::Update(float dt)
@@ -278,12 +281,9 @@ PlanetTaxIncomeInfo PlanetResources::GetTaxIncomeInfo() const
 
 float PlanetResources::ComputeTaxIncome(const PlanetTaxIncomeInfo& info)
 {
-    float speedScalar = 0.0f;
-    if (info.planet && info.planet->galaxy)
-        speedScalar =
-            GetGameplayConstants().incomeSpeed[info.planet->galaxy->GetGameOptions().incomeSpeed].incomeRateGameSpeedScalar;
+    const float speed = info.planet ? GetIncomeSpeedFactor(*info.planet) : 1.0f;
     const float populationPart = info.researchMultiplier * info.baseTax + info.additiveBonus;
-    return (populationPart * info.allegiance + info.stageBonus) * ModifierFactor(speedScalar) * info.buffFactor;
+    return (populationPart * info.allegiance + info.stageBonus) * speed * info.buffFactor;
 }
 
 void PlanetResources::FinishLoad()

@@ -48,7 +48,8 @@ public:
     // none.
     Entity* FindFreeAsteroid(ResourceType resource) const;
     // Per second: what the player's working extractors here yield of the
-    // resource, plus the upgrade stages' bonus for it.
+    // resource, plus the upgrade stages' bonus for it when the player owns
+    // the planet.
     float GetResourceIncome(ResourceType resource, const Entity* player) const;
 
     // The population grows over dt (slower after a recent bombing) up to

@@ -455,6 +455,8 @@ void IPlanet::OnOwnerChanged(int32_t oldOwner, int32_t reason)
     }
     health = newOwner == -1 ? 0.0f : std::min(GetMaxHealth(), GetPlanetData().healthOnColonize);
     PostOwnerChangeMessages(oldOwner, reason);
+    if (owner_.galaxy)
+        owner_.galaxy->RefreshPlayerEconomies();
 }
 
 void IPlanet::PostOwnerChangeMessages(int32_t oldOwner, int32_t reason) const
