@@ -48,6 +48,7 @@ public:
     }
     void Render(const Point&) override { Note("Render"); }
     void RenderOverChildren(const Point&) override { Note("RenderOver"); }
+    void OnAreaChanged() override { Note("AreaChanged"); }
     void Relayout() override { Note("Relayout"); }
     void OnAddedToWindowTree() override
     {

@@ -181,7 +181,7 @@ TEST_F(WindowTreeTest, AddingAChildLaysItOutBeforeItJoinsTheTree)
 TEST_F(WindowTreeTest, SetAreaLaysOutEveryChild)
 {
     panel.SetArea({0, 0, 10, 10});
-    EXPECT_EQ(log, (std::vector<std::string>{"first:Relayout", "second:Relayout"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"panel:AreaChanged", "first:Relayout", "second:Relayout"}));
 }
 
 TEST_F(WindowTreeTest, SetAlphaOverwritesEveryDescendant)
