@@ -1,10 +1,22 @@
 #include "support/WindowTesting.h"
 
 #include "media/brushes/Brush.h"
+#include "media/brushes/BrushSystem.h"
+#include "media/render/FontSystem.h"
+#include "ui/MainWindow.h"
+#include "ui/WindowCursor.h"
 
 #include <utility>
 
 namespace Tarv::TestKit {
+
+namespace {
+
+// The images of the brushes of tests/data/ui/Window/UI.brushes.
+constexpr const char* kBrushImages[] = {"VBack",   "HBack",    "Thumb",     "ThumbDrag",    "Overlay",    "OverlayDrag",
+                                        "ArrowBegin", "ArrowEnd", "EntryBack", "ListBack", "ListSelected", "DialogBack"};
+
+} // namespace
 
 std::string RectText(const IntRect& rect)
 {
@@ -56,6 +68,66 @@ void PaintRecorder::OnItemPainted(const PaintedItem& item)
 std::vector<std::string> PaintRecorder::Take()
 {
     return std::exchange(lines, {});
+}
+
+WindowBench::WindowBench()
+{
+    for (const char* image : kBrushImages)
+        render.root.AddFile(std::string("Textures/") + image + ".tga", "image");
+    AddFontFiles(render.root);
+    GetFontSystem().LoadFonts();
+    AddFixture("Window/UI.brushes");
+    AddFixture("Window/Common.window");
+    GetBrushSystem().AddBrushSet(render.root.Root() + u"/Window/UI.brushes");
+    Impl().def = WindowImplForKX::ImplDef{};
+    Impl().RegisterDefs(defs);
+    GetWindowCursor() = WindowCursor{};
+}
+
+WindowBench::~WindowBench()
+{
+    GetWindowPainter().Flush();
+    Impl().UnregisterDefs(defs);
+    Impl().def = WindowImplForKX::ImplDef{};
+    GetBrushSystem().ClearAll();
+    GetBrushSystem().brushSets.Clear();
+    GetFontSystem().UnloadFonts();
+    GetWindowCursor() = WindowCursor{};
+}
+
+void WindowBench::AddFixture(std::string_view relative)
+{
+    render.root.AddFile(relative, ReadFileBytes(std::string(TEST_DATA_DIR) + "/ui/" + std::string(relative)));
+}
+
+std::string WindowBench::Path(std::string_view relative) const
+{
+    return Narrow(render.root.Root()) + "/" + std::string(relative);
+}
+
+void WindowBench::Edit(std::string_view relative, std::string_view bytes)
+{
+    const std::string path = Path(relative);
+    WriteFileBytes(path + ".next", bytes);
+    MoveIntoPlaceLater(path + ".next", path);
+}
+
+void WindowBench::SetScreen(int32_t width, int32_t height)
+{
+    GetMainWindow().SetArea(IntRect{0, 0, width, height});
+}
+
+std::vector<std::string> WindowBench::Frame()
+{
+    MainWindow& main = GetMainWindow();
+    dispatcher.Update(input, main);
+    PaintWindowTree(main);
+    return recorder.Take();
+}
+
+WindowImplForKX& WindowBench::Impl()
+{
+    return static_cast<WindowImplForKX&>(GetWindowImpl());
 }
 
 } // namespace Tarv::TestKit

@@ -1,11 +1,20 @@
 #pragma once
 // Helpers for tests of the window toolkit: a recorder of what the window
-// painter draws, one line per item, that pins a frame as text.
+// painter draws, one line per item, that pins a frame as text; and a bench
+// with the toolkit's fixtures (tests/data/ui), fonts, a recording render
+// device and recorded input, driving the main window frame by frame.
 
+#include "platform/RecordingInputSource.h"
+#include "support/FakeTicks.h"
+#include "support/RenderTesting.h"
 #include "support/TestSupport.h"
+#include "ui/WindowDefs.h"
+#include "ui/WindowImplForKX.h"
+#include "ui/WindowInputDispatcher.h"
 #include "ui/WindowPainter.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Tarv::TestKit {
@@ -40,6 +49,40 @@ public:
 
 private:
     WindowPaintObserver* previous_;
+};
+
+// A data root holding the toolkit's fixtures (the "Common" definition, the
+// brush set "UI.brushes" with an image per brush, the test definitions),
+// every font, and a recording render device; the window implementation's
+// "Common" registered with the bench's registry; the wall clock at 10 s.
+// Windows the test adds to the main window's proxy are painted by Frame.
+class WindowBench {
+public:
+    WindowBench();
+    ~WindowBench();
+    WindowBench(const WindowBench&) = delete;
+    WindowBench& operator=(const WindowBench&) = delete;
+
+    // Copies tests/data/ui/<relative> to the same place in the root.
+    void AddFixture(std::string_view relative);
+    // Writes the file anew, in one change a watcher sees.
+    void Edit(std::string_view relative, std::string_view bytes);
+    std::string Path(std::string_view relative) const;
+    // The main window (and so its proxy) covers a display of that size.
+    void SetScreen(int32_t width, int32_t height);
+    // One frame: the queued input routed and the cursor queried, then the
+    // window tree painted; answers what was painted.
+    std::vector<std::string> Frame();
+
+    static WindowImplForKX& Impl();
+
+    FakeTicks ticks;
+    ReportCapture reports;
+    RenderBench render;
+    WindowDefs defs;
+    Platform::RecordingInputSource input;
+    WindowInputDispatcher dispatcher;
+    PaintRecorder recorder;
 };
 
 } // namespace Tarv::TestKit
