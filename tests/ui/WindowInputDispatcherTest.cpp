@@ -37,9 +37,9 @@ public:
 };
 
 // An owner whose answers the test sets.
-class Owner final : public WindowProbe, public FocusWindowCallback {
+class KeyOwner final : public WindowProbe, public FocusWindowCallback {
 public:
-    Owner(const char16_t* windowName, std::vector<std::string>& sharedLog) : WindowProbe(windowName, sharedLog) {}
+    KeyOwner(const char16_t* windowName, std::vector<std::string>& sharedLog) : WindowProbe(windowName, sharedLog) {}
     bool CapturesKeyboard() override { return captures; }
     bool OnFocusKey(const WindowKeyEvent& event) override
     {
@@ -85,8 +85,8 @@ protected:
 
     std::vector<std::string> log;
     WindowProbe root{u"root", log};
-    Owner hud{u"hud", log};
-    Owner dialog{u"dialog", log};
+    KeyOwner hud{u"hud", log};
+    KeyOwner dialog{u"dialog", log};
     WindowProbe chat{u"chat", log};
     WindowProbe name{u"name", log};
     WindowProbe password{u"password", log};
