@@ -70,6 +70,53 @@ std::vector<std::string> PaintRecorder::Take()
     return std::exchange(lines, {});
 }
 
+namespace {
+
+void AppendRun(std::vector<std::string>& runs, std::string entry)
+{
+    if (runs.empty() || runs.back() != entry)
+        runs.push_back(std::move(entry));
+}
+
+} // namespace
+
+std::vector<std::string> DeviceDrawSequence(const std::vector<Platform::DrawRecord>& draws)
+{
+    std::vector<std::string> runs;
+    for (const Platform::DrawRecord& draw : draws) {
+        if (draw.kind == Platform::DrawRecord::Kind::Text) {
+            AppendRun(runs, "text " + Narrow(draw.text));
+            continue;
+        }
+        std::string texture = "-";
+        for (const auto& [parameter, name] : draw.textures) {
+            if (!name.empty())
+                texture = Narrow(name);
+        }
+        AppendRun(runs, "tex " + texture);
+    }
+    return runs;
+}
+
+std::vector<std::string> ExpectedDrawSequence(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> runs;
+    for (const std::string& line : lines) {
+        const size_t brush = line.find("brush ");
+        const size_t text = line.find("text \"");
+        if (brush != std::string::npos && (text == std::string::npos || brush < text)) {
+            const size_t start = brush + 6;
+            AppendRun(runs, "tex " + line.substr(start, line.find('(', start) - start) + ".tga");
+        } else if (text != std::string::npos) {
+            const size_t start = text + 6;
+            AppendRun(runs, "text " + line.substr(start, line.find('"', start) - start));
+        } else if (line.find("rect ") != std::string::npos || line.find("border ") != std::string::npos) {
+            AppendRun(runs, "tex -");
+        }
+    }
+    return runs;
+}
+
 WindowBench::WindowBench()
 {
     for (const char* image : kBrushImages)

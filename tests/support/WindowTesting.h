@@ -51,6 +51,15 @@ private:
     WindowPaintObserver* previous_;
 };
 
+// What the device was asked to draw, a line per run of like draws: "tex
+// <file>" for a batch of 2D quads with the texture bound ("-" for none),
+// "text <text>" for a text (a shadowed text's three draws are one run).
+std::vector<std::string> DeviceDrawSequence(const std::vector<Platform::DrawRecord>& draws);
+// What the device should draw for the painter's lines: a brush by its image
+// (the fixtures' brushes each have "<name>.tga"), rectangles and borders
+// without a texture, a text by its text; a run of like entries is one.
+std::vector<std::string> ExpectedDrawSequence(const std::vector<std::string>& lines);
+
 // A data root holding the toolkit's fixtures (the "Common" definition, the
 // brush set "UI.brushes" with an image per brush, the test definitions),
 // every font, and a recording render device; the window implementation's
