@@ -1,5 +1,6 @@
 #include "support/WindowTesting.h"
 
+#include "archive/ArchiveFields.h"
 #include "media/brushes/Brush.h"
 #include "media/brushes/BrushSystem.h"
 #include "media/render/FontSystem.h"
@@ -115,6 +116,64 @@ std::vector<std::string> ExpectedDrawSequence(const std::vector<std::string>& li
         }
     }
     return runs;
+}
+
+namespace {
+
+void WriteScrollBarDef(Archive& archive, WindowImplForKX::ScrollBarDef& bar)
+{
+    FieldWriter fields(archive);
+    fields(u"backdrop", bar.backdrop);
+    fields(u"thumb", bar.thumb);
+    fields(u"thumbDragging", bar.thumbDragging);
+    fields(u"thumbOverlay", bar.thumbOverlay);
+    fields(u"thumbOverlayDragging", bar.thumbOverlayDragging);
+    fields(u"beginArrow", bar.beginArrow);
+    fields(u"endArrow", bar.endArrow);
+}
+
+// Writes a part through a function of the archive, as a nested block.
+template <class Function>
+void WriteBlock(Archive& archive, std::u16string_view label, Function write)
+{
+    struct Block final : Archivable {
+        explicit Block(Function& f) : function(f) {}
+        void Read(Archive&) override {}
+        void Write(Archive& out) override { function(out); }
+        Function& function;
+    } block(write);
+    archive.WriteObject(label, block);
+}
+
+} // namespace
+
+void WriteCommonDefinition(Archive& archive, WindowImplForKX::ImplDef& def)
+{
+    WriteBlock(archive, u"textEntryDef", [&](Archive& out) {
+        FieldWriter fields(out);
+        fields(u"caretWidth", def.textEntryDef.caretWidth);
+        fields(u"selectionAreaShrinkWidth", def.textEntryDef.selectionAreaShrinkWidth);
+        fields(u"backdropBrush", def.textEntryDef.backdropBrush);
+    });
+    WriteBlock(archive, u"textListDef", [&](Archive& out) {
+        WindowImplForKX::TextListDef& list = def.textListDef;
+        FieldWriter fields(out);
+        fields(u"itemTextOffsetFromLeft", list.itemTextOffsetFromLeft);
+        fields(u"contentMarginTop", list.contentMarginTop);
+        fields(u"contentMarginBottom", list.contentMarginBottom);
+        fields(u"contentMarginLeft", list.contentMarginLeft);
+        fields(u"contentMarginRight", list.contentMarginRight);
+        fields(u"scrollBarWidth", list.scrollBarWidth);
+        fields(u"scrollWheelPositionMovement", list.scrollWheelPositionMovement);
+        fields(u"backdropBrush", list.backdropBrush);
+        fields(u"itemSelectedBackdropBrush", list.itemSelectedBackdropBrush);
+    });
+    WriteBlock(archive, u"screenButtonDef", [&](Archive& out) {
+        out.WriteSize(u"offsetWhenPressed", def.screenButtonDef.offsetWhenPressed);
+        out.WriteColor(u"textColorWhenDisabled", def.screenButtonDef.textColorWhenDisabled);
+    });
+    WriteBlock(archive, u"horizontalScrollBarDef", [&](Archive& out) { WriteScrollBarDef(out, def.horizontalScrollBarDef); });
+    WriteBlock(archive, u"verticalScrollBarDef", [&](Archive& out) { WriteScrollBarDef(out, def.verticalScrollBarDef); });
 }
 
 WindowBench::WindowBench()

@@ -60,6 +60,10 @@ std::vector<std::string> DeviceDrawSequence(const std::vector<Platform::DrawReco
 // without a texture, a text by its text; a run of like entries is one.
 std::vector<std::string> ExpectedDrawSequence(const std::vector<std::string>& lines);
 
+// Writes the "Common" definition with the labels its reader reads, in their
+// order (the definition itself writes nothing), to make binary fixtures.
+void WriteCommonDefinition(Archive& archive, WindowImplForKX::ImplDef& def);
+
 // A data root holding the toolkit's fixtures (the "Common" definition, the
 // brush set "UI.brushes" with an image per brush, the test definitions),
 // every font, and a recording render device; the window implementation's

@@ -1,3 +1,4 @@
+#include "archive/FileArchiveSystem.h"
 #include "support/ScopedSetting.h"
 #include "support/SystemMessageCapture.h"
 #include "support/TestDialog.h"
@@ -233,6 +234,19 @@ TEST_F(DialogScreenTest, TabMovesTheFocusInTabOrder)
     bench.input.TapKey(InputKey::Down);
     Frame();
     EXPECT_EQ(dialog->list.GetSelectedIndex(), 1);
+}
+
+TEST_F(DialogScreenTest, ABinaryDefinitionLaysTheDialogOutTheSame)
+{
+    FileArchiveSystem& archives = GetFileArchiveSystem();
+    FileArchive* writer = archives.OpenForWrite(TestKit::Wide(bench.Path("Window/Dialog.window")), false, true);
+    ASSERT_NE(writer, nullptr);
+    dialog->def.Write(*writer);
+    ASSERT_TRUE(archives.Close(writer));
+    dialog->def = TestKit::TestDialogDef{};
+    bench.defs.ReloadAll(bench.defs.FindEntry(TestKit::TestDialog::kDefName));
+    EXPECT_TRUE(bench.reports.Messages().empty()) << bench.reports.Text();
+    EXPECT_EQ(Frame(), kFrameAt800);
 }
 
 // Refuses to enable what it is installed on.

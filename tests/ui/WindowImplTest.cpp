@@ -1,9 +1,11 @@
+#include "archive/FileArchiveSystem.h"
 #include "support/WindowTesting.h"
 #include "ui/ScrollBar.h"
 #include "ui/TextList.h"
 #include "ui/WindowImplForKX.h"
 
 #include <gtest/gtest.h>
+
 
 #include <string>
 #include <vector>
@@ -101,6 +103,29 @@ TEST(WindowImplTest, AReloadedCommonDefinitionChangesEveryVerticalScrollBar)
     ASSERT_EQ(lines.size(), 1u + 2 * 5);
     EXPECT_EQ(lines[1], "L0 brush DialogBack(Normal) 0,0,16,100");
     EXPECT_EQ(lines[2], "L0 brush DialogBack(Normal) " + TestKit::RectText(list.scrollBar.area));
+}
+
+TEST(WindowImplTest, ABinaryCommonDefinitionReadsTheSame)
+{
+    WindowBench bench;
+    WindowImplForKX::ImplDef& text = WindowBench::Impl().def;
+    FileArchiveSystem& archives = GetFileArchiveSystem();
+    FileArchive* writer = archives.OpenForWrite(TestKit::Wide(bench.Path("Window/Common.window")), false, true);
+    ASSERT_NE(writer, nullptr);
+    TestKit::WriteCommonDefinition(*writer, text);
+    ASSERT_TRUE(archives.Close(writer));
+
+    WindowImplForKX::ImplDef binary;
+    bench.defs.Register(binary, nullptr, u"Common");
+    EXPECT_TRUE(bench.reports.Messages().empty()) << bench.reports.Text();
+    EXPECT_EQ(binary.textEntryDef.caretWidth, 2);
+    EXPECT_EQ(binary.textListDef.contentMarginBottom, 1);
+    EXPECT_EQ(TestKit::Narrow(binary.textListDef.itemSelectedBackdropBrush.name.View()), "ListSelected");
+    EXPECT_EQ(binary.screenButtonDef.offsetWhenPressed, (IntSize{1, 2}));
+    EXPECT_EQ(binary.screenButtonDef.textColorWhenDisabled, text.screenButtonDef.textColorWhenDisabled);
+    EXPECT_EQ(TestKit::Narrow(binary.verticalScrollBarDef.endArrow.name.View()), "ArrowEnd");
+    EXPECT_EQ(TestKit::Narrow(binary.horizontalScrollBarDef.backdrop.name.View()), "HBack");
+    bench.defs.Unregister(binary);
 }
 
 } // namespace
