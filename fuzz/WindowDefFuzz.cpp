@@ -43,6 +43,11 @@ void PutText(const std::string& path, const std::string& text)
                                 std::vector<uint8_t>(text.begin(), text.end()));
 }
 
+std::string FontFile(int32_t height)
+{
+    return "\xEF\xBB\xBFTXT\r\nFont\r\n\tHeight " + std::to_string(height) + "\r\n\tTypeFaceName \"F\"\r\n";
+}
+
 // The toolkit tests' brush set, its images, every font and every effect,
 // loaded with a recording device attached.
 class Toolkit {
@@ -55,8 +60,7 @@ public:
         for (const char* image : kImages)
             PutText(std::string("Textures/") + image + ".tga", "image");
         for (int32_t usage = 0; usage < kFontUsageCount; ++usage)
-            PutText("Font/" + ToUtf8(GetFontUsageName(usage)) + ".font",
-                    "\xEF\xBB\xBFTXT\r\nFont\r\n\tHeight " + std::to_string(10 + usage) + "\r\n\tTypeFaceName \"F\"\r\n");
+            PutText("Font/" + ToUtf8(GetFontUsageName(usage)) + ".font", FontFile(10 + usage));
         for (const std::u16string_view name : PipelineEffectFileNames())
             PutText("PipelineEffect/" + ToUtf8(name), "effect");
         GetDataFileSystem().AddBaseRoot(u"ui-data");

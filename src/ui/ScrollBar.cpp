@@ -136,8 +136,9 @@ void ScrollBar::DragBy(int32_t pixels)
 {
     const ScrollBarGeometry g = Geometry();
     const bool vertical = IsVertical();
-    const int64_t movable = vertical ? (int64_t{g.track.bottom} - g.track.top) - (int64_t{g.thumb.bottom} - g.thumb.top)
-                                     : (int64_t{g.track.right} - g.track.left) - (int64_t{g.thumb.right} - g.thumb.left);
+    const int64_t track = vertical ? int64_t{g.track.bottom} - g.track.top : int64_t{g.track.right} - g.track.left;
+    const int64_t thumb = vertical ? int64_t{g.thumb.bottom} - g.thumb.top : int64_t{g.thumb.right} - g.thumb.left;
+    const int64_t movable = track - thumb;
     // A thumb that cannot move is dragged nowhere.
     const float moved = movable > 0 ? static_cast<float>(pixels) / static_cast<float>(movable) : 0.0f;
     const float held = dragRemainder + moved;

@@ -13,7 +13,7 @@ namespace {
 
 WindowDefs* g_watchedDefs = nullptr;
 
-PathString FileNameOf(std::u16string_view name)
+PathString DefinitionFileName(std::u16string_view name)
 {
     PathString fileName(name);
     fileName.Append(WindowDefs::kExtension);
@@ -23,7 +23,8 @@ PathString FileNameOf(std::u16string_view name)
 // False, reported when asked, when the data folders do not hold the file.
 bool FindDefinitionFile(std::u16string_view name, PathString& path, bool report)
 {
-    return GetDataFileSystem().FindFile(GetFolderPath(kFolderWindow).View(), path, FileNameOf(name).View(), report);
+    return GetDataFileSystem().FindFile(GetFolderPath(kFolderWindow).View(), path, DefinitionFileName(name).View(),
+                                        report);
 }
 
 } // namespace
@@ -107,8 +108,10 @@ void WindowDefs::ReloadAll(int32_t entryIndex)
 PathString WindowDefs::GetFilePath(int32_t entryIndex) const
 {
     PathString path;
-    if (entryIndex < 0 || entryIndex >= files_.Count() || !FindDefinitionFile(files_[entryIndex].name.View(), path, false))
-        return PathString();
+    if (entryIndex < 0 || entryIndex >= files_.Count())
+        return path;
+    if (!FindDefinitionFile(files_[entryIndex].name.View(), path, false))
+        path.Clear();
     return path;
 }
 
@@ -129,7 +132,7 @@ void WindowDefs::RemoveWatchedFileSource()
 void WindowDefs::AddWatchedFiles(WatchedFiles& files)
 {
     for (const WindowDefFile& file : files_)
-        AddWatchedDataFile(files, GetFolderPath(kFolderWindow).View(), FileNameOf(file.name.View()).View(),
+        AddWatchedDataFile(files, GetFolderPath(kFolderWindow).View(), DefinitionFileName(file.name.View()).View(),
                            std::make_unique<WindowDefChangedCallback>(file.name.View()));
 }
 

@@ -11,7 +11,8 @@ void LayOutWindowGrid(std::span<Window* const> windows, const WindowGridLayout& 
     Point at = start;
     int32_t inRow = 0;
     for (Window* window : windows) {
-        window->SetArea(IntRect{at.x, at.y, WrappingAdd(at.x, layout.cellSize.x), WrappingAdd(at.y, layout.cellSize.y)});
+        const Point end{WrappingAdd(at.x, layout.cellSize.x), WrappingAdd(at.y, layout.cellSize.y)};
+        window->SetArea(IntRect{at.x, at.y, end.x, end.y});
         at.x = WrappingAdd(at.x, layout.stride.x);
         ++inRow;
         if (layout.perRow <= 0 || inRow >= layout.perRow) {

@@ -14,8 +14,8 @@ namespace Tarv::TestKit {
 namespace {
 
 // The images of the brushes of tests/data/ui/Window/UI.brushes.
-constexpr const char* kBrushImages[] = {"VBack",   "HBack",    "Thumb",     "ThumbDrag",    "Overlay",    "OverlayDrag",
-                                        "ArrowBegin", "ArrowEnd", "EntryBack", "ListBack", "ListSelected", "DialogBack"};
+constexpr const char* kBrushImages[] = {"VBack",      "HBack",    "Thumb",     "ThumbDrag", "Overlay",      "OverlayDrag",
+                                        "ArrowBegin", "ArrowEnd", "EntryBack", "ListBack",  "ListSelected", "DialogBack"};
 
 } // namespace
 
@@ -172,8 +172,10 @@ void WriteCommonDefinition(Archive& archive, WindowImplForKX::ImplDef& def)
         out.WriteSize(u"offsetWhenPressed", def.screenButtonDef.offsetWhenPressed);
         out.WriteColor(u"textColorWhenDisabled", def.screenButtonDef.textColorWhenDisabled);
     });
-    WriteBlock(archive, u"horizontalScrollBarDef", [&](Archive& out) { WriteScrollBarDef(out, def.horizontalScrollBarDef); });
-    WriteBlock(archive, u"verticalScrollBarDef", [&](Archive& out) { WriteScrollBarDef(out, def.verticalScrollBarDef); });
+    WriteBlock(archive, u"horizontalScrollBarDef",
+               [&](Archive& out) { WriteScrollBarDef(out, def.horizontalScrollBarDef); });
+    WriteBlock(archive, u"verticalScrollBarDef",
+               [&](Archive& out) { WriteScrollBarDef(out, def.verticalScrollBarDef); });
 }
 
 WindowBench::WindowBench()

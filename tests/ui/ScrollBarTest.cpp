@@ -243,7 +243,8 @@ TEST_F(ScrollBarTest, ItPaintsOneLayeredItemOfFiveBrushes)
     // track and thumb are framed vertically, the rest drawn exactly.
     EXPECT_EQ(bench.recorder.Take(),
               (std::vector<std::string>{"flush", "L0 brush VBack(Normal) 100,50,116,250",
-                                        "L1 brush Thumb(Normal) 100,58,116,98", "L2 brush Overlay(Normal) 100,60,116,96",
+                                        "L1 brush Thumb(Normal) 100,58,116,98",
+                                        "L2 brush Overlay(Normal) 100,60,116,96",
                                         "L3 brush ArrowBegin(Normal) 100,50,116,60",
                                         "L4 brush ArrowEnd(Normal) 100,240,116,250"}));
     // Dragging shows the dragging variants.

@@ -135,7 +135,11 @@ TEST_F(TextListTest, WithoutACallbackTheParentHearsOfSelections)
     } counter;
     list.callback = &counter;
     list.SetItemSelected(1, true);
-    EXPECT_EQ(counter.count, 1);
+    list.SetItemSelected(1, true); // listed once
+    list.SetItemSelected(1, false);
+    EXPECT_EQ(counter.count, 3);
+    EXPECT_FALSE(list.IsItemSelected(1));
+    list.SetItemSelected(1, true);
     EXPECT_EQ(holder.selectionChanges, 2);
     // Removing any item empties the selection.
     list.RemoveItem(0);

@@ -76,7 +76,8 @@ TEST_F(WindowPainterTest, AnotherKeyOrAnotherKindSplitsTheRun)
     QueueScrollBar(2, {60, 0, 70, 100}, 2);
     painter.Flush();
     EXPECT_EQ(recorder.Take(),
-              (std::vector<std::string>{"flush", "L0 brush Backdrop(Normal) 0,0,10,1", "L1 brush Thumb(Normal) 0,1,10,2",
+              (std::vector<std::string>{"flush", "L0 brush Backdrop(Normal) 0,0,10,1",
+                                        "L1 brush Thumb(Normal) 0,1,10,2",
                                         "L0 brush Backdrop(Normal) 20,0,30,1", "L1 brush Thumb(Normal) 20,1,30,2",
                                         "L0 brush Backdrop(Normal) 40,0,50,1", "L1 brush Thumb(Normal) 40,1,50,2",
                                         "rect 1,2,3,4", "L0 brush Backdrop(Normal) 60,0,70,1",
@@ -198,6 +199,21 @@ TEST_F(WindowPainterTest, TheBrushTargetsListBrushesUnderTheCursorAndAllDrawn)
     ASSERT_EQ(switches.brushesRendered.Count(), 2);
     EXPECT_EQ(TestKit::Narrow(switches.brushesRendered[1].text.View()),
               "Overlay(Normal) Area[50,50,10,10] Tex[-1,-1,0,0]");
+    switches = WindowDebugSwitches{};
+}
+
+TEST_F(WindowPainterTest, TheBrushListsStopGrowingUntilTheOverlayEmptiesThem)
+{
+    WindowDebugSwitches& switches = GetWindowDebugSwitches();
+    switches.showBrushesRendered = true;
+    for (int32_t frame = 0; frame < 3; ++frame) {
+        painter.BeginPaintPass(nullptr);
+        for (int32_t i = 0; i < 600; ++i)
+            painter.PaintBrush(&brushes[0], {}, white);
+        painter.Flush();
+        painter.EndPaintPass();
+    }
+    EXPECT_EQ(switches.brushesRendered.Count(), 1000);
     switches = WindowDebugSwitches{};
 }
 
