@@ -65,6 +65,46 @@ struct ControllerStates {
 
 enum class InputDeviceKind : int32_t { Keyboard, Mouse, Joystick };
 
+// The keys the interface acts on by their meaning; typed characters come
+// as text. Modifier is the shift key, whose state every modifier test reads.
+enum class InputKey : int32_t {
+    None,
+    Backspace,
+    Enter,
+    Escape,
+    Tab,
+    Up,
+    Down,
+    Left,
+    Right,
+    Delete,
+    Home,
+    End,
+    Space,
+    Cut,
+    Copy,
+    Paste,
+    Modifier,
+};
+
+enum class InputEventKind : int32_t { CursorMove, ButtonDown, ButtonUp, Wheel, KeyDown, KeyUp, Character };
+
+// One pointer or keyboard event. Only the fields of its kind mean anything:
+// the position of a move, the button (0 primary, 1 secondary, 2 middle) of
+// a press or release, the wheel's turn in notches (positive away from the
+// user), the key and its repeat count (1 or more) of a key press, the
+// character typed.
+struct InputEvent {
+    InputEventKind kind = InputEventKind::CursorMove;
+    int32_t x = 0;
+    int32_t y = 0;
+    int32_t button = 0;
+    float wheel = 0.0f;
+    InputKey key = InputKey::None;
+    int32_t repeatCount = 1;
+    char16_t character = 0;
+};
+
 // A joystick the platform found.
 struct JoystickInstance {
     std::u16string instanceName;
@@ -83,6 +123,8 @@ public:
     // Empty for a device that does not exist.
     virtual std::u16string ProductName(InputDeviceKind kind) const = 0;
     virtual std::vector<JoystickInstance> EnumerateJoysticks() const = 0;
+    // The oldest event not yet taken; false when none is waiting.
+    virtual bool PollEvent(InputEvent& /*event*/) { return false; }
 };
 
 class NullInputSource final : public InputSource {
@@ -99,7 +141,7 @@ public:
 };
 
 // The states a test feeds: a device exists when its flag is set, a
-// controller is connected when its flag is set.
+// controller is connected when its flag is set. It delivers no events.
 class FedInputSource final : public InputSource {
 public:
     bool HasDevice(InputDeviceKind kind) const override

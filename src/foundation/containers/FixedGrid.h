@@ -2,6 +2,7 @@
 // A fixed two-dimensional array: rows of W elements, H rows, held in place.
 
 #include "foundation/containers/FixedArray.h"
+#include "foundation/math/IntRect.h"
 
 #include <cassert>
 #include <cstdint>
@@ -22,6 +23,9 @@ public:
     virtual ~FixedGrid() = default;
 
     static constexpr int32_t IndexOf(int32_t x, int32_t y) { return x + y * W; }
+    // The cell (column, row) of an index in row order; division truncates
+    // toward zero.
+    static constexpr Point GetCellOfIndex(int32_t index) { return Point{index % W, index / W}; }
 
     T& At(int32_t x, int32_t y)
     {

@@ -118,4 +118,16 @@ inline int32_t WrappingSubtract(int32_t a, int32_t b)
     return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }
 
+// The nearest int: values beyond the range give its end, NaN the low end.
+inline int32_t SaturateToInt(int64_t value)
+{
+    return value < INT32_MIN ? INT32_MIN : value > INT32_MAX ? INT32_MAX : static_cast<int32_t>(value);
+}
+inline int32_t SaturateToInt(double value)
+{
+    if (!(value > static_cast<double>(INT32_MIN)))
+        return INT32_MIN;
+    return value < static_cast<double>(INT32_MAX) ? static_cast<int32_t>(value) : INT32_MAX;
+}
+
 } // namespace Tarv

@@ -44,4 +44,14 @@ bool RectsOverlap(const IntRect& a, const IntRect& b)
     return !(left || right || above || below);
 }
 
+bool RectContains(const IntRect& r, const Point& p)
+{
+    return p.x >= r.left && p.x <= r.right && p.y >= r.top && p.y <= r.bottom;
+}
+
+bool RectContainsStrictly(const IntRect& r, const Point& p)
+{
+    return p.x > r.left && p.x < r.right && p.y > r.top && p.y < r.bottom;
+}
+
 } // namespace Tarv

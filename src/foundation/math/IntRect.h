@@ -49,5 +49,9 @@ Point RectBottomLeft(const IntRect& r);
 IntRect OffsetRect(const IntRect& r, const Point& p);
 // Rectangles that share only an edge overlap.
 bool RectsOverlap(const IntRect& a, const IntRect& b);
+// The point lies inside the rectangle, its edges included.
+bool RectContains(const IntRect& r, const Point& p);
+// The point lies inside the rectangle, not on an edge.
+bool RectContainsStrictly(const IntRect& r, const Point& p);
 
 } // namespace Tarv

@@ -6,8 +6,8 @@
 // setting, else its last entry.
 //
 // These are the lists' data; the windows that show them (named after the
-// list, their text lists after the window with "_TextList") come with the
-// window toolkit.
+// list, their text lists after the window with "_TextList") are the window
+// toolkit's (ui/DisplayOptionListWindow.h).
 
 #include "foundation/Core.h"
 #include "foundation/containers/DynamicVector.h"

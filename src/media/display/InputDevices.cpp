@@ -43,6 +43,16 @@ DirectInputDevices& GetDirectInputDevices()
     return devices;
 }
 
+bool IsModifierHeld()
+{
+    return GetDirectInputDevices().keyboardState.keys[0] == 1;
+}
+
+void SetModifierHeld(bool held)
+{
+    GetDirectInputDevices().keyboardState.keys[0] = held ? 1 : 0;
+}
+
 Platform::InputSource& DirectInputDevices::Source() const
 {
     return source ? *source : g_noInput;

@@ -74,6 +74,11 @@ private:
 
 DirectInputDevices& GetDirectInputDevices();
 
+// The modifier (shift) is held while entry 0 of the keyboard state table
+// is 1; every modifier test of the interface reads that entry.
+bool IsModifierHeld();
+void SetModifierHeld(bool held);
+
 // The hat's direction for a point-of-view value: the eight directions at
 // every 45 degrees, (0, 0) for anything else (centred).
 Point HatDirection(uint32_t pointOfView);

@@ -167,6 +167,9 @@ TEST(FixedGrid, CellsAreRowsOfTheWidth)
     grid.At(3, 2) = 7;
     EXPECT_EQ(grid.cells[43], 7);
     EXPECT_EQ(grid.cells.Size(), 200);
+    EXPECT_EQ(grid.GetCellOfIndex(20), (Point{0, 1}));
+    EXPECT_EQ((FixedGrid<int32_t, 5, 3>::GetCellOfIndex(7)), (Point{2, 1}));
+    EXPECT_EQ((FixedGrid<int32_t, 5, 3>::GetCellOfIndex(14)), (Point{4, 2}));
 
     FixedArray<std::u16string, 4> array;
     array[3] = u"last";

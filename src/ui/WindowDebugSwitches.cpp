@@ -1,0 +1,11 @@
+#include "ui/WindowDebugSwitches.h"
+
+namespace Tarv {
+
+WindowDebugSwitches& GetWindowDebugSwitches()
+{
+    static WindowDebugSwitches switches;
+    return switches;
+}
+
+} // namespace Tarv

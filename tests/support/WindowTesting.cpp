@@ -1,0 +1,241 @@
+#include "support/WindowTesting.h"
+
+#include "archive/ArchiveFields.h"
+#include "media/brushes/Brush.h"
+#include "media/brushes/BrushSystem.h"
+#include "media/render/FontSystem.h"
+#include "ui/MainWindow.h"
+#include "ui/WindowCursor.h"
+
+#include <utility>
+
+namespace Tarv::TestKit {
+
+namespace {
+
+// The images of the brushes of tests/data/ui/Window/UI.brushes.
+constexpr const char* kBrushImages[] = {"VBack",      "HBack",    "Thumb",     "ThumbDrag", "Overlay",      "OverlayDrag",
+                                        "ArrowBegin", "ArrowEnd", "EntryBack", "ListBack",  "ListSelected", "DialogBack"};
+
+} // namespace
+
+std::string RectText(const IntRect& rect)
+{
+    return std::to_string(rect.left) + "," + std::to_string(rect.top) + "," + std::to_string(rect.right) + "," +
+           std::to_string(rect.bottom);
+}
+
+PaintRecorder::PaintRecorder() : previous_(GetWindowPainter().SetObserver(this)) {}
+
+PaintRecorder::~PaintRecorder()
+{
+    GetWindowPainter().SetObserver(previous_);
+}
+
+void PaintRecorder::OnFlush(const std::optional<Viewport>& clip)
+{
+    std::string line = "flush";
+    if (clip)
+        line += " clip " + std::to_string(clip->x) + "," + std::to_string(clip->y) + "," +
+                std::to_string(clip->width) + "," + std::to_string(clip->height);
+    lines.push_back(line);
+}
+
+void PaintRecorder::OnItemPainted(const PaintedItem& item)
+{
+    std::string line = item.layer >= 0 ? "L" + std::to_string(item.layer) + " " : "";
+    switch (item.kind) {
+    case kPaintBrush:
+    case kPaintAdditiveBrush:
+        line += std::string(item.kind == kPaintBrush ? "brush " : "additive ") + Narrow(item.brush->name.View()) +
+                "(" + Narrow(BrushStateName(item.brushState)) + ") " + RectText(item.area);
+        break;
+    case kPaintText:
+        line += "text \"" + Narrow(item.text) + "\" font " + std::to_string(item.font) + " " + RectText(item.area);
+        break;
+    case kPaintRectangle:
+        line += "rect " + RectText(item.area);
+        break;
+    case kPaintRectangleBorder:
+        line += "border " + std::to_string(item.width) + " " + RectText(item.area);
+        break;
+    default:
+        line += "line";
+        break;
+    }
+    lines.push_back(line);
+}
+
+std::vector<std::string> PaintRecorder::Take()
+{
+    return std::exchange(lines, {});
+}
+
+namespace {
+
+void AppendRun(std::vector<std::string>& runs, std::string entry)
+{
+    if (runs.empty() || runs.back() != entry)
+        runs.push_back(std::move(entry));
+}
+
+} // namespace
+
+std::vector<std::string> DeviceDrawSequence(const std::vector<Platform::DrawRecord>& draws)
+{
+    std::vector<std::string> runs;
+    for (const Platform::DrawRecord& draw : draws) {
+        if (draw.kind == Platform::DrawRecord::Kind::Text) {
+            AppendRun(runs, "text " + Narrow(draw.text));
+            continue;
+        }
+        std::string texture = "-";
+        for (const auto& [parameter, name] : draw.textures) {
+            if (!name.empty())
+                texture = Narrow(name);
+        }
+        AppendRun(runs, "tex " + texture);
+    }
+    return runs;
+}
+
+std::vector<std::string> ExpectedDrawSequence(const std::vector<std::string>& lines)
+{
+    std::vector<std::string> runs;
+    for (const std::string& line : lines) {
+        const size_t brush = line.find("brush ");
+        const size_t text = line.find("text \"");
+        if (brush != std::string::npos && (text == std::string::npos || brush < text)) {
+            const size_t start = brush + 6;
+            AppendRun(runs, "tex " + line.substr(start, line.find('(', start) - start) + ".tga");
+        } else if (text != std::string::npos) {
+            const size_t start = text + 6;
+            AppendRun(runs, "text " + line.substr(start, line.find('"', start) - start));
+        } else if (line.find("rect ") != std::string::npos || line.find("border ") != std::string::npos) {
+            AppendRun(runs, "tex -");
+        }
+    }
+    return runs;
+}
+
+namespace {
+
+void WriteScrollBarDef(Archive& archive, WindowImplForKX::ScrollBarDef& bar)
+{
+    FieldWriter fields(archive);
+    fields(u"backdrop", bar.backdrop);
+    fields(u"thumb", bar.thumb);
+    fields(u"thumbDragging", bar.thumbDragging);
+    fields(u"thumbOverlay", bar.thumbOverlay);
+    fields(u"thumbOverlayDragging", bar.thumbOverlayDragging);
+    fields(u"beginArrow", bar.beginArrow);
+    fields(u"endArrow", bar.endArrow);
+}
+
+// Writes a part through a function of the archive, as a nested block.
+template <class Function>
+void WriteBlock(Archive& archive, std::u16string_view label, Function write)
+{
+    struct Block final : Archivable {
+        explicit Block(Function& f) : function(f) {}
+        void Read(Archive&) override {}
+        void Write(Archive& out) override { function(out); }
+        Function& function;
+    } block(write);
+    archive.WriteObject(label, block);
+}
+
+} // namespace
+
+void WriteCommonDefinition(Archive& archive, WindowImplForKX::ImplDef& def)
+{
+    WriteBlock(archive, u"textEntryDef", [&](Archive& out) {
+        FieldWriter fields(out);
+        fields(u"caretWidth", def.textEntryDef.caretWidth);
+        fields(u"selectionAreaShrinkWidth", def.textEntryDef.selectionAreaShrinkWidth);
+        fields(u"backdropBrush", def.textEntryDef.backdropBrush);
+    });
+    WriteBlock(archive, u"textListDef", [&](Archive& out) {
+        WindowImplForKX::TextListDef& list = def.textListDef;
+        FieldWriter fields(out);
+        fields(u"itemTextOffsetFromLeft", list.itemTextOffsetFromLeft);
+        fields(u"contentMarginTop", list.contentMarginTop);
+        fields(u"contentMarginBottom", list.contentMarginBottom);
+        fields(u"contentMarginLeft", list.contentMarginLeft);
+        fields(u"contentMarginRight", list.contentMarginRight);
+        fields(u"scrollBarWidth", list.scrollBarWidth);
+        fields(u"scrollWheelPositionMovement", list.scrollWheelPositionMovement);
+        fields(u"backdropBrush", list.backdropBrush);
+        fields(u"itemSelectedBackdropBrush", list.itemSelectedBackdropBrush);
+    });
+    WriteBlock(archive, u"screenButtonDef", [&](Archive& out) {
+        out.WriteSize(u"offsetWhenPressed", def.screenButtonDef.offsetWhenPressed);
+        out.WriteColor(u"textColorWhenDisabled", def.screenButtonDef.textColorWhenDisabled);
+    });
+    WriteBlock(archive, u"horizontalScrollBarDef",
+               [&](Archive& out) { WriteScrollBarDef(out, def.horizontalScrollBarDef); });
+    WriteBlock(archive, u"verticalScrollBarDef",
+               [&](Archive& out) { WriteScrollBarDef(out, def.verticalScrollBarDef); });
+}
+
+WindowBench::WindowBench()
+{
+    for (const char* image : kBrushImages)
+        render.root.AddFile(std::string("Textures/") + image + ".tga", "image");
+    AddFontFiles(render.root);
+    GetFontSystem().LoadFonts();
+    AddFixture("Window/UI.brushes");
+    AddFixture("Window/Common.window");
+    GetBrushSystem().AddBrushSet(render.root.Root() + u"/Window/UI.brushes");
+    Impl().def = WindowImplForKX::ImplDef{};
+    Impl().RegisterDefs(defs);
+    GetWindowCursor() = WindowCursor{};
+}
+
+WindowBench::~WindowBench()
+{
+    GetWindowPainter().Flush();
+    Impl().UnregisterDefs(defs);
+    Impl().def = WindowImplForKX::ImplDef{};
+    GetBrushSystem().ClearAll();
+    GetBrushSystem().brushSets.Clear();
+    GetFontSystem().UnloadFonts();
+    GetWindowCursor() = WindowCursor{};
+}
+
+void WindowBench::AddFixture(std::string_view relative)
+{
+    render.root.AddFile(relative, ReadFileBytes(std::string(TEST_DATA_DIR) + "/ui/" + std::string(relative)));
+}
+
+std::string WindowBench::Path(std::string_view relative) const
+{
+    return Narrow(render.root.Root()) + "/" + std::string(relative);
+}
+
+void WindowBench::Edit(std::string_view relative, std::string_view bytes)
+{
+    const std::string path = Path(relative);
+    WriteFileBytes(path + ".next", bytes);
+    MoveIntoPlaceLater(path + ".next", path);
+}
+
+void WindowBench::SetScreen(int32_t width, int32_t height)
+{
+    GetMainWindow().SetArea(IntRect{0, 0, width, height});
+}
+
+std::vector<std::string> WindowBench::Frame()
+{
+    MainWindow& main = GetMainWindow();
+    dispatcher.Update(input, main);
+    PaintWindowTree(main);
+    return recorder.Take();
+}
+
+WindowImplForKX& WindowBench::Impl()
+{
+    return static_cast<WindowImplForKX&>(GetWindowImpl());
+}
+
+} // namespace Tarv::TestKit

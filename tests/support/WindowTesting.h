@@ -1,0 +1,101 @@
+#pragma once
+// Helpers for tests of the window toolkit: a recorder of what the window
+// painter draws, one line per item, that pins a frame as text; and a bench
+// with the toolkit's fixtures (tests/data/ui), fonts, a recording render
+// device and recorded input, driving the main window frame by frame.
+
+#include "platform/RecordingInputSource.h"
+#include "support/FakeTicks.h"
+#include "support/RenderTesting.h"
+#include "support/TestSupport.h"
+#include "ui/WindowDefs.h"
+#include "ui/WindowImplForKX.h"
+#include "ui/WindowInputDispatcher.h"
+#include "ui/WindowPainter.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace Tarv::TestKit {
+
+// "l,t,r,b".
+std::string RectText(const IntRect& rect);
+
+// Installed on the program's painter while it lives. Lines, in drawing
+// order:
+//   flush                      a flush begins (with "clip x,y,w,h" when it
+//                              is drawn in a viewport)
+//   L<n> brush Name(State) r   a brush item (L<n>: layer n of a layered
+//                              item; no prefix outside one); r is l,t,r,b
+//   text "Text" font f r
+//   rect r
+//   border w r
+//   line
+class PaintRecorder final : public WindowPaintObserver {
+public:
+    PaintRecorder();
+    ~PaintRecorder();
+    PaintRecorder(const PaintRecorder&) = delete;
+    PaintRecorder& operator=(const PaintRecorder&) = delete;
+
+    void OnFlush(const std::optional<Viewport>& clip) override;
+    void OnItemPainted(const PaintedItem& item) override;
+
+    // The lines since the last call.
+    std::vector<std::string> Take();
+
+    std::vector<std::string> lines;
+
+private:
+    WindowPaintObserver* previous_;
+};
+
+// What the device was asked to draw, a line per run of like draws: "tex
+// <file>" for a batch of 2D quads with the texture bound ("-" for none),
+// "text <text>" for a text (a shadowed text's three draws are one run).
+std::vector<std::string> DeviceDrawSequence(const std::vector<Platform::DrawRecord>& draws);
+// What the device should draw for the painter's lines: a brush by its image
+// (the fixtures' brushes each have "<name>.tga"), rectangles and borders
+// without a texture, a text by its text; a run of like entries is one.
+std::vector<std::string> ExpectedDrawSequence(const std::vector<std::string>& lines);
+
+// Writes the "Common" definition with the labels its reader reads, in their
+// order (the definition itself writes nothing), to make binary fixtures.
+void WriteCommonDefinition(Archive& archive, WindowImplForKX::ImplDef& def);
+
+// A data root holding the toolkit's fixtures (the "Common" definition, the
+// brush set "UI.brushes" with an image per brush, the test definitions),
+// every font, and a recording render device; the window implementation's
+// "Common" registered with the bench's registry; the wall clock at 10 s.
+// Windows the test adds to the main window's proxy are painted by Frame.
+class WindowBench {
+public:
+    WindowBench();
+    ~WindowBench();
+    WindowBench(const WindowBench&) = delete;
+    WindowBench& operator=(const WindowBench&) = delete;
+
+    // Copies tests/data/ui/<relative> to the same place in the root.
+    void AddFixture(std::string_view relative);
+    // Writes the file anew, in one change a watcher sees.
+    void Edit(std::string_view relative, std::string_view bytes);
+    std::string Path(std::string_view relative) const;
+    // The main window (and so its proxy) covers a display of that size.
+    void SetScreen(int32_t width, int32_t height);
+    // One frame: the queued input routed and the cursor queried, then the
+    // window tree painted; answers what was painted.
+    std::vector<std::string> Frame();
+
+    static WindowImplForKX& Impl();
+
+    FakeTicks ticks;
+    ReportCapture reports;
+    RenderBench render;
+    WindowDefs defs;
+    Platform::RecordingInputSource input;
+    WindowInputDispatcher dispatcher;
+    PaintRecorder recorder;
+};
+
+} // namespace Tarv::TestKit
