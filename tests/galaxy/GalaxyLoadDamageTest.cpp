@@ -1,0 +1,197 @@
+// Saved galaxies edited or cut short as an attacker would: each fault is
+// reported, and what the load keeps holds up through the ticks after it and
+// the galaxy's teardown (under the sanitizers, a dangling entry fails there).
+#include "entity/model/Entity.h"
+#include "facets/buffs/IAbilityContainer.h"
+#include "facets/movement/IOrbitBody.h"
+#include "facets/movement/IParent.h"
+#include "facets/movement/OrbitBodyKnowledge.h"
+#include "player/PlayerOrbitBodyInfo.h"
+#include "support/GalaxyScenario.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Tarv {
+namespace {
+
+using TestKit::GalaxyScenario;
+using TestKit::IdsOf;
+using TestKit::ReportCapture;
+
+// The ids the fixture's entities are given: the ten players and their
+// research subjects come first, then the star and its four pip clouds, the
+// planet and its four, the cruiser, its two weapons and its shield ability.
+constexpr int32_t kStarId = 40;
+constexpr int32_t kPlanetId = 45;
+constexpr int32_t kCruiserId = 50;
+constexpr int32_t kAbilityId = 53;
+
+// The text of one entity's saved state: from its id line to the next
+// entity's name.
+struct EntityText {
+    size_t start = std::string::npos;
+    size_t end = std::string::npos;
+};
+
+EntityText FindEntity(const std::string& saved, int32_t id)
+{
+    EntityText text;
+    text.start = saved.find("\n\tentityID " + std::to_string(id) + "\r\n");
+    if (text.start != std::string::npos)
+        text.end = saved.find("\n\tentityDefName", text.start + 1);
+    return text;
+}
+
+// Replaces the first `from` inside the entity's state with `to`; false when
+// there is none.
+bool ReplaceInEntity(std::string& saved, int32_t id, const std::string& from, const std::string& to)
+{
+    const EntityText entity = FindEntity(saved, id);
+    const size_t at = saved.find(from, entity.start);
+    if (entity.start == std::string::npos || at == std::string::npos || at >= entity.end)
+        return false;
+    saved.replace(at, from.size(), to);
+    return true;
+}
+
+// The first id list of the label inside the entity's state, whatever its
+// count, holds the ids given instead; false when there is none.
+bool ReplaceIdsInEntity(std::string& saved, int32_t id, const std::string& label, const std::vector<int32_t>& ids)
+{
+    const EntityText entity = FindEntity(saved, id);
+    const size_t at = entity.start == std::string::npos ? entity.start : saved.find("\t" + label + " ", entity.start);
+    if (at == std::string::npos || at >= entity.end)
+        return false;
+    const size_t lineStart = saved.rfind('\n', at) + 1;
+    const std::string indent = saved.substr(lineStart, at + 1 - lineStart);
+    const int32_t count = std::stoi(saved.substr(at + label.size() + 2));
+    size_t end = saved.find('\n', at) + 1;
+    for (int32_t i = 0; i < count; ++i)
+        end = saved.find('\n', end) + 1;
+    std::string lines = indent + label + " " + std::to_string(ids.size()) + "\r\n";
+    for (const int32_t entry : ids)
+        lines += indent + "id " + std::to_string(entry) + "\r\n";
+    saved.replace(lineStart, end - lineStart, lines);
+    return true;
+}
+
+// A cruiser of player 0, with its shield ability, at a terran world, ten
+// ticks into the game.
+class GalaxyLoadDamage : public testing::Test {
+protected:
+    GalaxyLoadDamage()
+    {
+        scenario.PlaceTravellingPlayers(2);
+        Entity* planet = scenario.PlaceTerranWorld(GalaxyPosition(0, 0, 0, {50000.0f, 50000.0f, 50000.0f}),
+                                                   {30000.0f, 0.0f, 0.0f});
+        scenario.Flush();
+        scenario.PlaceBuiltShip(u"CapitalShipCruiser", *planet, {2000.0f, 0.0f, 0.0f}, 0);
+        scenario.Flush();
+        scenario.World().Start();
+        scenario.RunTicks(10);
+        saved = scenario.Save(false);
+    }
+
+    Entity& Find(int32_t id)
+    {
+        Entity* entity = scenario.World().FindEntityByID(id);
+        EXPECT_NE(entity, nullptr) << id;
+        return *entity;
+    }
+
+    GalaxyScenario scenario;
+    std::string saved;
+};
+
+TEST_F(GalaxyLoadDamage, TheFixtureHoldsTheIdsNamed)
+{
+    EXPECT_EQ(Find(kStarId).definition->entityType, EntityType::Star);
+    EXPECT_EQ(Find(kPlanetId).definition->entityType, EntityType::Planet);
+    EXPECT_EQ(Find(kCruiserId).GetIAbilityContainer()->GetAbility(0), &Find(kAbilityId));
+    ASSERT_TRUE(scenario.Load(saved));
+    EXPECT_TRUE(scenario.SectionReadWhole());
+}
+
+// A parent's saved lists naming a child twice, or a kind list naming an
+// entity that is no live child, are held to one entry of each live child:
+// removing the child takes one entry from each list, and one left over
+// would name it once it is gone.
+TEST_F(GalaxyLoadDamage, AChildListedTwiceIsHeldOnce)
+{
+    ASSERT_TRUE(TestKit::ReplaceSavedIds(saved, "numChildren", {kPlanetId, kPlanetId}));
+    ASSERT_TRUE(TestKit::ReplaceSavedIds(saved, "numCapitalShips", {kCruiserId, kCruiserId}));
+    scenario.Load(saved);
+    const IParent& star = *Find(kStarId).GetIParent();
+    const IParent& planet = *Find(kPlanetId).GetIParent();
+    EXPECT_EQ(IdsOf(star.Children()), std::vector<int32_t>{kPlanetId});
+    EXPECT_EQ(IdsOf(planet.List(IParent::kCapitalShips)), std::vector<int32_t>{kCruiserId});
+
+    scenario.World().QueueEntityRemoval(&Find(kCruiserId));
+    scenario.Flush();
+    EXPECT_TRUE(planet.List(IParent::kCapitalShips).IsEmpty());
+    EXPECT_TRUE(planet.Children().IsEmpty());
+    scenario.RunTicks(100);
+}
+
+TEST_F(GalaxyLoadDamage, AKindEntryOfADeadChildOnlyIsDropped)
+{
+    // The cruiser is listed among the planet's dead children and its
+    // capital ships, but not among its children.
+    ASSERT_TRUE(ReplaceInEntity(saved, kPlanetId, "numChildren 1\r\n\tid 50\r\n", "numChildren 0\r\n"));
+    ASSERT_TRUE(ReplaceInEntity(saved, kPlanetId, "numDeadChildren 0\r\n", "numDeadChildren 1\r\n\tid 50\r\n"));
+    scenario.Load(saved);
+    const IParent& planet = *Find(kPlanetId).GetIParent();
+    EXPECT_EQ(IdsOf(planet.List(IParent::kDeadChildren)), std::vector<int32_t>{kCruiserId});
+    EXPECT_TRUE(planet.List(IParent::kCapitalShips).IsEmpty());
+    EXPECT_TRUE(planet.List(IParent::kSensorShips).IsEmpty());
+
+    scenario.World().QueueEntityRemoval(&Find(kCruiserId));
+    scenario.Flush();
+    EXPECT_TRUE(planet.List(IParent::kDeadChildren).IsEmpty());
+    scenario.RunTicks(100);
+}
+
+// So for each player's knowledge of the body (here player 0's, the
+// cruiser's owner): an entity listed twice, or in a narrower list that its
+// wider list or its class does not lead the removal to (the cruiser is no
+// star base or colony ship, and no attackable enemy of its owner), is held
+// once or not at all.
+TEST_F(GalaxyLoadDamage, AnOrbitBodysKnowledgeHoldsWhatItsRemovalReaches)
+{
+    struct Case {
+        const char* label;
+        EntityList PlayerOrbitBodyInfo::*list;
+        std::vector<int32_t> saved;
+        std::vector<int32_t> loaded;
+    };
+    const std::vector<int32_t> twice = {kCruiserId, kCruiserId};
+    const std::vector<int32_t> once = {kCruiserId};
+    const std::vector<Case> cases = {
+        {"ownedChildren", &PlayerOrbitBodyInfo::ownedChildren, twice, once},
+        {"ownedCapitalShips", &PlayerOrbitBodyInfo::ownedCapitalShips, twice, once},
+        {"ownedCapitalShipsAndFrigates", &PlayerOrbitBodyInfo::ownedCapitalShipsAndFrigates, twice, once},
+        {"ownedStarBases", &PlayerOrbitBodyInfo::ownedStarBases, once, {}},
+        {"attackableEnemyChildren", &PlayerOrbitBodyInfo::attackableEnemyChildren, twice, once},
+        {"enemyCapitalShips", &PlayerOrbitBodyInfo::enemyCapitalShips, twice, {}},
+        {"attackableEnemyColonyShips", &PlayerOrbitBodyInfo::attackableEnemyColonyShips, once, {}},
+    };
+    const std::string original = saved;
+    for (const Case& item : cases) {
+        saved = original;
+        ASSERT_TRUE(ReplaceIdsInEntity(saved, kPlanetId, item.label, item.saved)) << item.label;
+        scenario.Load(saved);
+        PlayerOrbitBodyInfo& record = *Find(kPlanetId).GetIOrbitBody()->Knowledge().GetPlayerInfo(0);
+        EXPECT_EQ(IdsOf(record.*item.list), item.loaded) << item.label;
+        scenario.World().QueueEntityRemoval(&Find(kCruiserId));
+        scenario.Flush();
+        EXPECT_TRUE((record.*item.list).IsEmpty()) << item.label;
+        scenario.RunTicks(100);
+    }
+}
+
+} // namespace
+} // namespace Tarv
