@@ -142,6 +142,12 @@ Galaxy::~Galaxy()
 
 Entity* Galaxy::CreateEntity(EntityDefName& name)
 {
+    // The last id is never handed out: a loaded entity may hold it, and two
+    // entities of one id would leave the look-up naming one that is gone.
+    if (!isLoading_ && nextEntityID_ == std::numeric_limits<int32_t>::max()) {
+        ReportError(u"Galaxy: every entity id is taken; '%s' is not made\n", name.View());
+        return nullptr;
+    }
     Entity* entity = pool_.CreateEntity(name);
     if (!entity)
         return nullptr;

@@ -1,9 +1,10 @@
 #pragma once
 // The simulated world of one game. It owns every entity, keeps them in one
 // list per entity type in the order they joined, hands out their ids (from
-// 0, one more per entity, never reused until Clear) and defers every
-// addition and removal to fixed points of the tick: a created entity joins
-// the lists, the facet lists and the systems at the next flush of
+// 0, one more per entity, never reused until Clear; the largest int is
+// never handed out, and once it is next nothing more is made) and defers
+// every addition and removal to fixed points of the tick: a created entity
+// joins the lists, the facet lists and the systems at the next flush of
 // additions, and an entity queued for removal, no longer found by its id at
 // once, leaves at the next flush of removals. So every pass may create and
 // remove entities while it walks the lists.

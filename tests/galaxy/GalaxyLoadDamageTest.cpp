@@ -2,6 +2,7 @@
 // reported, and what the load keeps holds up through the ticks after it and
 // the galaxy's teardown (under the sanitizers, a dangling entry fails there).
 #include "entity/model/Entity.h"
+#include "entity/model/EntityDefName.h"
 #include "facets/buffs/IAbilityContainer.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/IParent.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -191,6 +193,54 @@ TEST_F(GalaxyLoadDamage, AnOrbitBodysKnowledgeHoldsWhatItsRemovalReaches)
         EXPECT_TRUE((record.*item.list).IsEmpty()) << item.label;
         scenario.RunTicks(100);
     }
+}
+
+// An ability whose saved owner is not the ship that lists it leaves the
+// galaxy, and the ship's slot lets it go: the slot must not name what is
+// gone. The owner goes missing when it is -1, or when the ship's own id is
+// changed (here to the largest id), so that nothing is found under it.
+TEST_F(GalaxyLoadDamage, AShipLetsGoOfAnAbilityThatNamesAnotherOwner)
+{
+    struct Case {
+        const char* name;
+        std::string from;
+        std::string to;
+        int32_t cruiserId;
+    };
+    const std::vector<Case> cases = {
+        {"owner -1", "owner\r\n\t\tentityID 50\r\n", "owner\r\n\t\tentityID -1\r\n", kCruiserId},
+        {"ship 2147483647", "\tentityID 50\r\n", "\tentityID 2147483647\r\n", std::numeric_limits<int32_t>::max()},
+    };
+    const std::string original = saved;
+    for (const Case& item : cases) {
+        saved = original;
+        const int32_t inEntity = item.cruiserId == kCruiserId ? kAbilityId : kCruiserId;
+        ASSERT_TRUE(ReplaceInEntity(saved, inEntity, item.from, item.to)) << item.name;
+        scenario.Load(saved);
+        Entity& cruiser = Find(item.cruiserId);
+        EXPECT_EQ(cruiser.GetIAbilityContainer()->GetAbility(0), nullptr) << item.name;
+        scenario.RunTicks(100);
+        EXPECT_TRUE(scenario.World().EntitiesOfType(EntityType::Ability).IsEmpty()) << item.name;
+        EXPECT_EQ(cruiser.GetIAbilityContainer()->GetAbility(0), nullptr) << item.name;
+    }
+}
+
+// Once an entity holds the largest id, no id is left to hand out: nothing
+// more is made, rather than a second entity of that id (which the look-up
+// by id would confuse with the first) and an id counter that overflows.
+TEST_F(GalaxyLoadDamage, NothingIsMadeOnceTheLargestIdIsTaken)
+{
+    ASSERT_TRUE(ReplaceInEntity(saved, kCruiserId, "\tentityID 50\r\n", "\tentityID 2147483647\r\n"));
+    scenario.Load(saved);
+    Galaxy& galaxy = scenario.World();
+    EXPECT_EQ(galaxy.NextEntityID(), std::numeric_limits<int32_t>::max());
+    ReportCapture reports;
+    EntityDefName name(u"AbilityShield");
+    EXPECT_EQ(galaxy.CreateEntity(name), nullptr);
+    EXPECT_TRUE(reports.Contains("Galaxy: every entity id is taken; 'AbilityShield' is not made\n"));
+    EXPECT_EQ(galaxy.FindEntityByID(std::numeric_limits<int32_t>::max()), &Find(std::numeric_limits<int32_t>::max()));
+    EXPECT_EQ(Find(std::numeric_limits<int32_t>::max()).definition->entityType, EntityType::CapitalShip);
+    scenario.RunTicks(100);
 }
 
 } // namespace
