@@ -81,6 +81,20 @@ bool ReplaceIdsInEntity(std::string& saved, int32_t id, const std::string& label
     return true;
 }
 
+// Replaces the whole line that starts (after its tabs) with the label, the
+// first one after `after`; false when there is none.
+bool ReplaceLineAfter(std::string& saved, const std::string& after, const std::string& label,
+                      const std::string& line)
+{
+    const size_t anchor = saved.find(after);
+    const size_t at = anchor == std::string::npos ? anchor : saved.find("\t" + label + " ", anchor);
+    if (at == std::string::npos)
+        return false;
+    const size_t end = saved.find("\r\n", at);
+    saved.replace(at + 1, end - at - 1, line);
+    return true;
+}
+
 // A cruiser of player 0, with its shield ability, at a terran world, ten
 // ticks into the game.
 class GalaxyLoadDamage : public testing::Test {
@@ -241,6 +255,36 @@ TEST_F(GalaxyLoadDamage, NothingIsMadeOnceTheLargestIdIsTaken)
     EXPECT_EQ(galaxy.FindEntityByID(std::numeric_limits<int32_t>::max()), &Find(std::numeric_limits<int32_t>::max()));
     EXPECT_EQ(Find(std::numeric_limits<int32_t>::max()).definition->entityType, EntityType::CapitalShip);
     scenario.RunTicks(100);
+}
+
+// The carry of a stagger updater is a fraction of an entity: a saved one
+// that is not a number, infinite or a count of many is reported and read as
+// 0, so the first fast pass visits what the list gives (the damage updater
+// covers its 41 entities in 250 frames, 0.164 a frame).
+TEST_F(GalaxyLoadDamage, AStaggerCarryOutsideAFractionReadsAsZero)
+{
+    struct Case {
+        const char* bits;
+        const char* printed;
+    };
+    // NaN, infinity and 1e8, by their bit patterns.
+    const std::vector<Case> cases = {{"2143289344", "nan"}, {"2139095040", "inf"}, {"1287568416", "1e+08"}};
+    const std::string original = saved;
+    ReportCapture reports;
+    for (const Case& item : cases) {
+        saved = original;
+        ASSERT_TRUE(ReplaceLineAfter(saved, "damageUpdater", "fastUpdateEntityCount",
+                                     std::string("fastUpdateEntityCount 0.00 Bits=") + item.bits));
+        reports.Clear();
+        scenario.Load(saved);
+        EXPECT_TRUE(reports.Contains(std::string("EntityStaggerUpdater: the saved fastUpdateEntityCount ") +
+                                     item.printed + " is not a fraction of an entity; it reads as 0\n"))
+            << reports.Text();
+        EXPECT_EQ(scenario.World().Damage().Updater().FastCarry(), 0.0f) << item.printed;
+        scenario.RunTicks(1);
+        EXPECT_GE(scenario.World().Damage().Updater().FastCarry(), 0.0f);
+        EXPECT_LT(scenario.World().Damage().Updater().FastCarry(), 1.0f);
+    }
 }
 
 } // namespace
