@@ -7,6 +7,7 @@
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/IParent.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
+#include "media/scene/SkyboxRenderer.h"
 #include "player/PlayerOrbitBodyInfo.h"
 #include "support/GalaxyScenario.h"
 
@@ -111,6 +112,7 @@ protected:
         scenario.RunTicks(10);
         saved = scenario.Save(false);
     }
+    ~GalaxyLoadDamage() override { GetSkyboxRenderer().SelectByName(u""); }
 
     Entity& Find(int32_t id)
     {
@@ -285,6 +287,32 @@ TEST_F(GalaxyLoadDamage, AStaggerCarryOutsideAFractionReadsAsZero)
         EXPECT_GE(scenario.World().Damage().Updater().FastCarry(), 0.0f);
         EXPECT_LT(scenario.World().Damage().Updater().FastCarry(), 1.0f);
     }
+}
+
+// A skybox mesh named in a save is a file name looked up in the data
+// folders: a path is refused with a report and opens nothing, even one
+// naming a mesh file that exists.
+TEST_F(GalaxyLoadDamage, ASavedSkyboxIsAFileNameInTheDataFolders)
+{
+    const std::string original = saved;
+    const std::string realMesh = GalaxyScenario::DefaultDataFolder() + "/Mesh/DebrisChunk.mesh";
+    ReportCapture reports;
+    for (const std::string& name : {realMesh, std::string("../../"), std::string("/etc/passwd")}) {
+        saved = original;
+        ASSERT_TRUE(ReplaceLineAfter(saved, "skyboxRenderer", "meshName", "meshName \"" + name + "\""));
+        reports.Clear();
+        scenario.Load(saved);
+        EXPECT_EQ(GetSkyboxRenderer().chosenMesh, nullptr) << name;
+        EXPECT_TRUE(reports.Contains("Refused mesh '" + name +
+                                     "': a mesh is named by its file name alone, found in the data folders.\n"))
+            << reports.Text();
+    }
+    // The mesh's own name finds it there.
+    saved = original;
+    ASSERT_TRUE(ReplaceLineAfter(saved, "skyboxRenderer", "meshName", "meshName \"DebrisChunk\""));
+    scenario.Load(saved);
+    ASSERT_NE(GetSkyboxRenderer().chosenMesh, nullptr);
+    EXPECT_EQ(GetSkyboxRenderer().chosenName, u"DebrisChunk");
 }
 
 } // namespace
