@@ -3,10 +3,13 @@
 // the galaxy's teardown (under the sanitizers, a dangling entry fails there).
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefName.h"
+#include "facets/buffs/IAbility.h"
 #include "facets/buffs/IAbilityContainer.h"
+#include "facets/combat/IDamage.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/IParent.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/movement/ISpatial.h"
 #include "media/scene/SkyboxRenderer.h"
 #include "player/PlayerOrbitBodyInfo.h"
 #include "support/GalaxyScenario.h"
@@ -313,6 +316,48 @@ TEST_F(GalaxyLoadDamage, ASavedSkyboxIsAFileNameInTheDataFolders)
     scenario.Load(saved);
     ASSERT_NE(GetSkyboxRenderer().chosenMesh, nullptr);
     EXPECT_EQ(GetSkyboxRenderer().chosenName, u"DebrisChunk");
+}
+
+// A text save cut off inside an entity is read as far as it goes, reported,
+// and not a whole read: the loader of saved games refuses it.
+TEST_F(GalaxyLoadDamage, ASaveCutOffInsideAnEntityIsReported)
+{
+    const EntityText cruiser = FindEntity(saved, kCruiserId);
+    const size_t cut = saved.find("\tCurrentHullPoints", cruiser.start);
+    ASSERT_NE(cut, std::string::npos);
+    saved.resize(cut);
+    ReportCapture reports;
+    scenario.Load(saved);
+    EXPECT_FALSE(scenario.SectionReadWhole());
+    // The players and their subjects, the star, the planet, their clouds
+    // and the cruiser.
+    EXPECT_TRUE(reports.Contains("Galaxy: the saved entities end before their list does, after 51 entities; the "
+                                 "galaxy keeps what was read\n"))
+        << reports.Text();
+    EXPECT_EQ(Find(kCruiserId).definition->entityType, EntityType::CapitalShip);
+    scenario.RunTicks(100);
+}
+
+// A position or hull that is no finite number is reported, and the read is
+// not whole; the entity stands at its sector's origin with its full hull
+// (the cruiser's 4200), which the ticks after can run on.
+TEST_F(GalaxyLoadDamage, NonFinitePositionsAndHullsAreReported)
+{
+    ASSERT_TRUE(ReplaceInEntity(saved, kCruiserId, "Bits=[ 1201678336 ,", "Bits=[ 2143289344 ,"));
+    ASSERT_TRUE(ReplaceInEntity(saved, kCruiserId, "CurrentHullPoints 4200.00 Bits=1166229504",
+                                "CurrentHullPoints 4200.00 Bits=2139095040"));
+    ReportCapture reports;
+    scenario.Load(saved);
+    EXPECT_FALSE(scenario.SectionReadWhole());
+    EXPECT_TRUE(reports.Contains("Galaxy: the saved entity 'CapitalShipCruiser' (id 50) has a position that is no "
+                                 "finite number; it stands at its sector's origin\n"))
+        << reports.Text();
+    EXPECT_TRUE(reports.Contains("Galaxy: the saved entity 'CapitalShipCruiser' (id 50) has a hull that is no "
+                                 "finite number; it is whole\n"));
+    Entity& cruiser = Find(kCruiserId);
+    EXPECT_EQ(cruiser.GetISpatial()->GetBasis().position, GalaxyPosition(0, 0, 0, {}));
+    EXPECT_EQ(cruiser.GetIDamage()->hullPoints, 4200.0f);
+    scenario.RunTicks(100);
 }
 
 } // namespace
