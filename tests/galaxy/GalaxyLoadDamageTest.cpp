@@ -2,14 +2,14 @@
 // reported, and what the load keeps holds up through the ticks after it and
 // the galaxy's teardown (under the sanitizers, a dangling entry fails there).
 #include "entity/model/Entity.h"
+#include "entity/model/EntityDef.h"
 #include "entity/model/EntityDefName.h"
-#include "facets/buffs/IAbility.h"
 #include "facets/buffs/IAbilityContainer.h"
 #include "facets/combat/IDamage.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/IParent.h"
-#include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/movement/ISpatial.h"
+#include "facets/movement/OrbitBodyKnowledge.h"
 #include "media/scene/SkyboxRenderer.h"
 #include "player/PlayerOrbitBodyInfo.h"
 #include "support/GalaxyScenario.h"
