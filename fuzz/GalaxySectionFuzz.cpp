@@ -3,16 +3,20 @@
 // stays inside its buffers, costs only what the data holds and leaves a
 // galaxy that can be written. What was read is then written in both
 // encodings, read into a fresh galaxy and written again, which must give the
-// same bytes. The definitions are those of the galaxy tests, loaded once
-// from memory files; nothing touches the disk.
+// same bytes. The galaxy read then runs a few ticks, from frame 0, on which
+// every pass runs, and is torn down: what a load leaves must hold up in the
+// simulation too. The definitions are those of the galaxy tests, loaded
+// once from memory files; nothing touches the disk.
 
 #include "FuzzSupport.h"
 #include "archive/FileArchiveSystem.h"
 #include "entity/system/EntityPool.h"
 #include "entity/system/EntitySystem.h"
 #include "files/DataFileSystem.h"
+#include "foundation/Core.h"
 #include "galaxy/Galaxy.h"
 #include "galaxy/GalaxySection.h"
+#include "support/GameSimulationClock.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -26,6 +30,8 @@ namespace {
 using namespace Tarv;
 
 constexpr char kRoot[] = "galaxy-data";
+// Frame 0 runs every pass; the next ones the passes of every frame.
+constexpr int32_t kTicksAfterLoad = 3;
 
 // The definitions and meshes of the galaxy tests, put in memory and loaded.
 class World {
@@ -50,7 +56,16 @@ public:
 
     EntitySystem definitions;
     EntityPool pool;
+    TestKit::GameSimulationClock clock;
 };
+
+void RunTicks(World& world, Galaxy& galaxy)
+{
+    for (int32_t i = 0; i < kTicksAfterLoad; ++i) {
+        galaxy.Update();
+        world.clock.EndTick();
+    }
+}
 
 std::vector<uint8_t> Written(Galaxy& galaxy, bool binary)
 {
@@ -88,6 +103,12 @@ void CheckRoundTrip(World& world, const std::vector<uint8_t>& written, bool bina
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static World world;
+    // Every run starts at frame 0 with the streams as new, whatever the
+    // last one ran, so that a failing input fails again on its own.
+    world.clock.tick = 0;
+    world.clock.seconds = 0.0;
+    GetCore().SynchronisedRandom().Seed(5);
+    GetCore().PresentationRandom().Seed(5);
     Fuzz::MemoryFilesOnly().Put("input", {data, size});
     FileArchiveSystem& system = GetFileArchiveSystem();
     // The input's length picks the float form, so both are exercised.
@@ -99,6 +120,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     system.Close(archive);
     for (const bool binary : {false, true})
         CheckRoundTrip(world, Written(galaxy, binary), binary);
+    RunTicks(world, galaxy);
     Fuzz::MemoryFilesOnly().Remove("input");
     Fuzz::MemoryFilesOnly().Remove("copy");
     return 0;

@@ -68,6 +68,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 
 namespace Tarv {
@@ -142,6 +143,12 @@ Galaxy::~Galaxy()
 
 Entity* Galaxy::CreateEntity(EntityDefName& name)
 {
+    // The last id is never handed out: a loaded entity may hold it, and two
+    // entities of one id would leave the look-up naming one that is gone.
+    if (!isLoading_ && nextEntityID_ == std::numeric_limits<int32_t>::max()) {
+        ReportError(u"Galaxy: every entity id is taken; '%s' is not made\n", name.View());
+        return nullptr;
+    }
     Entity* entity = pool_.CreateEntity(name);
     if (!entity)
         return nullptr;
@@ -783,12 +790,20 @@ void Galaxy::ArchiveSystemsAfter(Fields& fields)
 void Galaxy::Read(Archive& archive)
 {
     isLoading_ = true;
+    lastReadWhole_ = true;
     FieldReader fields(archive);
     ArchiveSystemsBefore(fields);
     ReadEntities(archive);
     FlushPendingAdds();
     int32_t nextId = nextEntityID_;
-    fields(kNextEntityIdLabel, nextId);
+    if (!fields(kNextEntityIdLabel, nextId)) {
+        // The data ended (or lost its place) inside the entities: what was
+        // read is kept, and the read says it was not whole.
+        ReportError(u"Galaxy: the saved entities end before their list does, after %d entities; the galaxy "
+                    u"keeps what was read\n",
+                    CountEntities());
+        lastReadWhole_ = false;
+    }
     // An id handed out later must not be one a loaded entity holds.
     int32_t highestId = -1;
     ForEachEntity([&highestId](Entity& entity) { highestId = std::max(highestId, entity.id); });
@@ -868,8 +883,9 @@ void Galaxy::Write(Archive& archive)
 
 void Galaxy::FinishLoad()
 {
-    // Saved state is outside data: the tree's links are made to agree
-    // before anything walks it.
+    // Saved state is outside data: no position the simulation cannot run
+    // on, and the tree's links made to agree, before anything walks them.
+    TakeFinitePositionsOnly();
     EntityList loaded;
     ForEachEntity([&loaded](Entity& entity) { loaded.PushBack(&entity); });
     RepairTreeLinks(loaded);
@@ -907,6 +923,47 @@ void Galaxy::FinishLoad()
     ForEachEntity([](Entity& entity) { RepairPipCloudOwner(entity); });
     for (Entity* fleet : EntitiesOfType(EntityType::Fleet))
         RebuildFleetPipClouds(*fleet);
+}
+
+void Galaxy::ReportNonFinite(const Entity& entity, std::u16string_view what, std::u16string_view instead)
+{
+    ReportError(u"Galaxy: the saved entity '%s' (id %d) has %s that is no finite number; %s\n",
+                entity.definition->name.View(), entity.id, what, instead);
+    lastReadWhole_ = false;
+}
+
+void Galaxy::TakeFinitePositionsOnly()
+{
+    ForEachEntity([this](Entity& entity) {
+        ISpatialModification* spatial = entity.GetISpatialModification();
+        Vector3* local = spatial ? &spatial->GetModifiableBasis().position.local : nullptr;
+        if (local && !IsFinite(*local)) {
+            ReportNonFinite(entity, u"a position", u"it stands at its sector's origin");
+            *local = Vector3{};
+        }
+    });
+}
+
+void Galaxy::TakeFiniteHullsOnly()
+{
+    // After the research and buffs are known, which the full hull depends
+    // on.
+    ForEachEntity([this](Entity& entity) {
+        IDamage* damage = entity.GetIDamage();
+        if (damage && !std::isfinite(damage->hullPoints)) {
+            ReportNonFinite(entity, u"a hull", u"it is whole");
+            const float whole = damage->GetMaxHullPoints();
+            damage->hullPoints = std::isfinite(whole) ? whole : 0.0f;
+        }
+    });
+}
+
+int32_t Galaxy::CountEntities() const
+{
+    int32_t count = 0;
+    for (const EntityList& list : entityLists_)
+        count += list.Count();
+    return count;
 }
 
 template <class Action>
@@ -955,6 +1012,7 @@ void Galaxy::RefreshDerivedState()
     for (Entity* planet : EntitiesOfType(EntityType::Planet))
         planet->GetIPlanet()->FinishLoad();
     DropOrphanedBuffsAndAbilities();
+    TakeFiniteHullsOnly();
 }
 
 void Galaxy::DropOrphanedBuffsAndAbilities()

@@ -1,9 +1,10 @@
 #pragma once
 // The simulated world of one game. It owns every entity, keeps them in one
 // list per entity type in the order they joined, hands out their ids (from
-// 0, one more per entity, never reused until Clear) and defers every
-// addition and removal to fixed points of the tick: a created entity joins
-// the lists, the facet lists and the systems at the next flush of
+// 0, one more per entity, never reused until Clear; the largest int is
+// never handed out, and once it is next nothing more is made) and defers
+// every addition and removal to fixed points of the tick: a created entity
+// joins the lists, the facet lists and the systems at the next flush of
 // additions, and an entity queued for removal, no longer found by its id at
 // once, leaves at the next flush of removals. So every pass may create and
 // remove entities while it walks the lists.
@@ -50,6 +51,7 @@
 #include "player/PlayerSystem.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace Tarv {
 
@@ -148,6 +150,12 @@ public:
     void FinishLoad();
     void RefreshDerivedState();
     void RefreshOwnedEntities();
+    // Whether the last read held the whole galaxy in values it can run on:
+    // false when the saved entities ended before their list did (a file cut
+    // off inside them) or a position or hull was no finite number (each
+    // reported; the position then stands at its sector's origin and the
+    // hull is whole).
+    bool LastReadWasWhole() const { return lastReadWhole_; }
 
     // The sync checksum, wrapping at 32 bits: with full, the systems' part
     // and every entity's own sum; without, the placement of the spatial
@@ -239,6 +247,12 @@ private:
     template <class Fields>
     void ArchiveSystemsAfter(Fields& fields);
     void ReadEntities(Archive& archive);
+    // Each value that is no finite number is reported and replaced; the
+    // read is then not whole.
+    void ReportNonFinite(const Entity& entity, std::u16string_view what, std::u16string_view instead);
+    void TakeFinitePositionsOnly();
+    void TakeFiniteHullsOnly();
+    int32_t CountEntities() const;
     void DropMissingGroupMembers();
     // The squad pass: the owners' step, then each squad's rules.
     void UpdateSquads(float seconds);
@@ -275,6 +289,7 @@ private:
     bool isActive_ = true;
     TutorialEvents tutorialEvents_;
     int32_t nextEntityID_ = 0;
+    bool lastReadWhole_ = true;
     FixedArray<EntityList, kEntityTypeCount> entityLists_;
     EntityList pendingAdds_;
     EntityList pendingRemovals_;

@@ -16,7 +16,7 @@ bool ReadGalaxySection(Archive& archive, Galaxy& galaxy)
     CreateEntityUIDMap();
     const bool read = archive.ReadObject(kGalaxySectionLabel, galaxy);
     FinishGalaxyLoad(galaxy);
-    return read && !archive.HasError();
+    return read && !archive.HasError() && galaxy.LastReadWasWhole();
 }
 
 void FinishGalaxyLoad(Galaxy& galaxy)

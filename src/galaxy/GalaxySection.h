@@ -15,8 +15,9 @@ class Galaxy;
 inline constexpr std::u16string_view kGalaxySectionLabel = u"galaxy";
 
 void WriteGalaxySection(Archive& archive, Galaxy& galaxy);
-// False when the archive had no galaxy section or could not be read in
-// step to its end; the galaxy keeps what was read.
+// False when the archive had no galaxy section, could not be read in step
+// to its end, or held a galaxy that was not whole (Galaxy::LastReadWasWhole);
+// the galaxy keeps what was read.
 bool ReadGalaxySection(Archive& archive, Galaxy& galaxy);
 
 // The steps after the section is read: references resolved, then the

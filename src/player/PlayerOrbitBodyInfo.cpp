@@ -4,6 +4,7 @@
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "entity/model/EntityLists.h"
+#include "entity/model/EntitySet.h"
 #include "facets/EntityReferences.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/PlayerQueries.h"
@@ -333,14 +334,39 @@ void PlayerOrbitBodyInfo::RestoreDebrisOwners()
     }
 }
 
+bool PlayerOrbitBodyInfo::RemovalReaches(const EntityList& list, Entity& entity) const
+{
+    const bool capitalShip = entity.GetICapitalShip() != nullptr;
+    const bool frigate = entity.GetIFrigate() != nullptr;
+    if (&list == &ownedCapitalShips)
+        return ownedChildren.Contains(&entity) && capitalShip;
+    if (&list == &ownedCapitalShipsAndFrigates)
+        return ownedChildren.Contains(&entity) && (capitalShip || frigate);
+    if (&list == &ownedStarBases)
+        return ownedChildren.Contains(&entity) && !capitalShip && !frigate && entity.GetIStarBase();
+    if (&list == &enemyCapitalShips)
+        return attackableEnemyChildren.Contains(&entity) && capitalShip;
+    if (&list == &attackableEnemyColonyShips)
+        return attackableEnemyChildren.Contains(&entity) && IsColonyFrigate(entity);
+    if (&list == &attackableEnemySiegeShips)
+        return attackableEnemyChildren.Contains(&entity);
+    return true;
+}
+
 void PlayerOrbitBodyInfo::DropEntriesNotHeld()
 {
+    // The owned children go first, so the lists that follow them are
+    // checked against what stays there; an entry of the attackable enemies
+    // stays whenever the entity is held, whatever their order.
     int32_t list = 0;
+    EntitySet listed;
     ForEachList(*this, [&](std::u16string_view, EntityList& entries) {
         // The first four lists are the player's own.
         const bool owned = list++ < 4;
+        listed.Clear();
         for (auto it = entries.Begin(); it != entries.End();) {
-            const bool keep = Holds(*it) && (!owned || OwnerIndexOf(**it) == playerIndex);
+            const bool keep = Holds(*it) && (!owned || OwnerIndexOf(**it) == playerIndex) && listed.Insert(*it) &&
+                              RemovalReaches(entries, **it);
             it = keep ? std::next(it) : entries.Erase(it);
         }
     });

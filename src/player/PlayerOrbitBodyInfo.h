@@ -62,7 +62,10 @@ public:
     int32_t ComputeCheckSum() const;
 
     // After a load: entries that name nothing, or that are not children of
-    // the body, or in owned lists not the player's, are dropped.
+    // the body, or in owned lists not the player's, are dropped, and so is
+    // every entry that taking the entity out would not reach (a second one,
+    // or one in a narrower list its wider list or its class does not lead
+    // to), which would name it once it is gone.
     void DropEntriesNotHeld();
     // After a load, before the drop: debris saves no owner, but its owner's
     // record here names it; such a piece of the body's that loaded unowned
@@ -101,6 +104,9 @@ public:
 private:
     // The entity is a child of this record's body.
     bool Holds(Entity* entity) const;
+    // Whether RemoveOwnedEntity, given the entity, erases its entry in the
+    // list.
+    bool RemovalReaches(const EntityList& list, Entity& entity) const;
     friend ArchivedRecord<PlayerOrbitBodyInfo>;
     template <class Fields>
     void ArchiveFields(Fields& fields);

@@ -14,6 +14,7 @@
 #include "facets/combat/TargetFilter.h"
 #include "facets/combat/UnderAttackMessages.h"
 #include "facets/combat/WeaponEffects.h"
+#include "facets/combat/WeaponBankDirection.h"
 #include "facets/combat/WeaponEffectsDef.h"
 #include "facets/movement/SpatialQueries.h"
 #include "particles/effects/EffectSystem.h"
@@ -157,6 +158,34 @@ TEST_F(Combat, DeliveriesThroughShieldsMitigationAndArmour)
     EXPECT_FLOAT_EQ(Misc(0, PlayerMiscStat::ShieldDamageDone), shieldTotal);
     EXPECT_FLOAT_EQ(attacker->GetIStats()->Get(StatType::HullDamageDone),
                     target->GetIStats()->Get(StatType::HullDamageTaken));
+}
+
+// The armour's power and the banks' angles are evaluated in double and
+// rounded once, as every peer's processor gives the same bits that way;
+// the float library functions differ in the last bit for these inputs.
+TEST_F(Combat, ArmourAndBankAnglesRoundOnceFromDouble)
+{
+    Entity* ship = Ship(u"FrigateLancer", {5000.0f, 0.0f, 0.0f}, 1);
+    TestKit::FaceAlongZ(*ship, 1.0f);
+    const IDamage& damage = *ship->GetIDamage();
+
+    // Armour 2 - 6 = -4 at 1.4 % a point: -(1 - 0.986^4), 0.986 being the
+    // float 0.98600000143..., is -0.054834961 in double, the float
+    // -0x1.c1354p-5 (the float pow gives -0x1.c1352p-5).
+    GetGameplayConstants().damage.hullPointPercentageIncreasePerArmorPoint = 0.014f;
+    Research(1, ResearchFloatModifier::ArmorBaseAdjustment) = -6.0f;
+    EXPECT_EQ(damage.GetArmorDamageReduction(), -0x1.c1354p-5f);
+
+    // Facing +z, the right bank points along +x, so the dot with (d, 0.5,
+    // 0) is d. acos(-0.8) is 2.49809146 in double, the float 0x1.3fc176p+1
+    // (the float acos gives 0x1.3fc178p+1).
+    const Vector3 right = GetWeaponBankDirection(WeaponBank::RIGHT, ship->GetISpatial()->GetBasis());
+    ASSERT_EQ(right, (Vector3{1.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(GetAngleToBank(*ship, WeaponBank::RIGHT, {-0.8f, 0.5f, 0.0f}), 0x1.3fc176p+1f);
+    // At the dot 0x1.87de26p-2 the angle in double is 0x1.2d97cap+0, past
+    // the bank's arc 0x1.2d97c8p+0 (1.1780972): out of the bank (the float
+    // acos gives the arc itself, in).
+    EXPECT_FALSE(IsDirectionInBank(*ship, WeaponBank::RIGHT, {0x1.87de26p-2f, 0.5f, 0.0f}));
 }
 
 // The race's bonus grows with the damage taken up to the ship's cap and

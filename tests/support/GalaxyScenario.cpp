@@ -450,6 +450,7 @@ bool GalaxyScenario::Load(const std::string& bytes)
     const std::string path = scratch_.File("loaded.save");
     WriteFileBytes(path, bytes);
     MakeGalaxy();
+    sectionReadWhole_ = false;
     FileArchiveSystem& files = GetFileArchiveSystem();
     FileArchive* archive = files.OpenForRead(Wide(path), true);
     if (!archive)
@@ -459,7 +460,7 @@ bool GalaxyScenario::Load(const std::string& bytes)
     PlayerSetup setup;
     archive->ReadObject(u"playerSetup", setup);
     galaxy_->Players().SetPlayerSetup(setup);
-    ReadGalaxySection(*archive, *galaxy_);
+    sectionReadWhole_ = ReadGalaxySection(*archive, *galaxy_);
     archive->ReadObject(u"randomStream", GetCore().SynchronisedRandom());
     int32_t saved = -1;
     archive->ReadInt(u"checkSum", saved);

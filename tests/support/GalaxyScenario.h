@@ -194,6 +194,9 @@ public:
     // Replaces the galaxy by a fresh one holding the saved game; false when
     // its checksum does not match the loaded state.
     bool Load(const std::string& bytes);
+    // Whether the last Load read its galaxy section whole, as the section's
+    // read answered.
+    bool SectionReadWhole() const { return sectionReadWhole_; }
     // Saves in the encoding and loads it back, as a saved game resumes; the
     // loaded galaxy must save to the same bytes. False when it did not load.
     bool Reload(bool binary);
@@ -218,6 +221,7 @@ private:
     std::vector<TracePoint> trace_;
     FrigateDef* FindFrigateDef(std::u16string_view frigateDefinition);
     bool explosionsLoaded_ = false;
+    bool sectionReadWhole_ = false;
 };
 
 // The ids of a list's entities, in list order.

@@ -1,6 +1,7 @@
 #include "entity/model/EntityStaggerUpdater.h"
 
 #include "foundation/CheckSum.h"
+#include "foundation/ErrorReport.h"
 #include "foundation/GameClock.h"
 
 #include <cmath>
@@ -55,6 +56,16 @@ void EntityStaggerUpdater::Remove(Entity* entity)
         fastCursor_ = entities_.End();
         fastCarry_ = 0.0f;
     }
+}
+
+void EntityStaggerUpdater::KeepCarryAFraction()
+{
+    if (fastCarry_ >= 0.0f && fastCarry_ < 1.0f)
+        return;
+    ReportError(u"EntityStaggerUpdater: the saved fastUpdateEntityCount %g is not a fraction of an entity; it "
+                u"reads as 0\n",
+                static_cast<double>(fastCarry_));
+    fastCarry_ = 0.0f;
 }
 
 void EntityStaggerUpdater::Step(EntityList::Iterator& cursor, EntityStaggerUpdateCallback& callback)

@@ -81,12 +81,19 @@ private:
         fields(u"slowIndex", slowIndex_);
         fields(u"fastIndex", fastIndex_);
         fields(u"fastUpdateEntityCount", fastCarry_);
+        if constexpr (Fields::kReading)
+            KeepCarryAFraction();
         if constexpr (!Fields::kReading) {
             slowIndex_ = -1;
             fastIndex_ = -1;
         }
     }
 
+    // The carry is what is left of a whole entity, in [0, 1): a saved one
+    // outside that (not a number, infinite, or a count of many entities) is
+    // reported and read as 0, as the first fast pass would otherwise visit
+    // that many entities or convert what no integer holds.
+    void KeepCarryAFraction();
     // Calls the callback for the cursor's entity, then moves it on, round to
     // the first entity after the last.
     void Step(EntityList::Iterator& cursor, EntityStaggerUpdateCallback& callback);

@@ -98,8 +98,11 @@ void IAbilityContainer::WriteState(Archive& archive)
 
 void IAbilityContainer::FinishLoad()
 {
+    // An ability that names another owner (or none) would leave the galaxy
+    // without its owner forgetting it: the slot lets it go now.
     for (Entity*& ability : abilities) {
-        if (ability && !ability->GetIAbility())
+        const IAbility* facet = ability ? ability->GetIAbility() : nullptr;
+        if (ability && (!facet || facet->owner != owner_))
             ability = nullptr;
     }
 }

@@ -44,7 +44,7 @@ public:
     // "abilities": five ids, -1 for an empty slot.
     void ReadState(Archive& archive);
     void WriteState(Archive& archive);
-    // Drops what a saved state names that is no ability.
+    // Drops what a saved state names that is no ability of this owner.
     void FinishLoad();
     int32_t ComputeCheckSum() const;
 

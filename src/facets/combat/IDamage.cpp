@@ -32,7 +32,6 @@
 #include "foundation/math/FloatMath.h"
 
 #include <algorithm>
-#include <cmath>
 
 namespace Tarv {
 
@@ -399,7 +398,7 @@ float IDamage::GetArmorDamageReduction() const
     if (armor >= 0.0f)
         return armor * perPoint / (1.0f + armor * perPoint);
     // Negative armour makes the hull take more.
-    return -(1.0f - std::pow(1.0f - perPoint, -armor));
+    return -(1.0f - Pow(1.0f - perPoint, -armor));
 }
 
 float IDamage::GetMaxHullPoints() const

@@ -13,12 +13,12 @@
 #include "facets/movement/SpatialQueries.h"
 #include "foundation/Core.h"
 #include "foundation/ErrorReport.h"
+#include "foundation/math/FloatMath.h"
 #include "foundation/space/GalaxyBasis.h"
 #include "facets/combat/WeaponBankDirection.h"
 #include "media/mesh/Mesh.h"
 
 #include <algorithm>
-#include <cmath>
 #include <string_view>
 
 namespace Tarv {
@@ -38,7 +38,7 @@ Vector3 MeshBankDirection(int32_t bank)
 
 bool IsInArc(const Vector3& bankDirection, const Vector3& direction)
 {
-    return std::acos(ClampedDot(bankDirection, direction)) <= kWeaponBankArc;
+    return Acos(ClampedDot(bankDirection, direction)) <= kWeaponBankArc;
 }
 
 // The weapon index a point name gives: -1 for no number, -2 for a
@@ -68,7 +68,7 @@ Vector3 GetDirectionTo(const Entity& from, const Entity& to)
 float GetAngleToBank(const Entity& entity, WeaponBank bank, const Vector3& direction)
 {
     const Vector3 side = GetWeaponBankDirection(bank, entity.GetISpatial()->GetBasis());
-    return std::acos(ClampedDot(side, direction));
+    return Acos(ClampedDot(side, direction));
 }
 
 bool IsDirectionInBank(const Entity& entity, WeaponBank bank, const Vector3& direction)

@@ -114,10 +114,19 @@ bool IParent::HoldsChild(const Entity* child) const
 
 void IParent::DropUnlinkedEntries()
 {
-    for (EntityList& list : lists_) {
+    // Removing a child erases one entry of it from each list, and only from
+    // the kind lists when it is among the children: a second entry, or a
+    // kind entry of no child, would be left naming it after it is gone.
+    EntitySet held;
+    for (int32_t index = 0; index < kListCount; ++index) {
+        EntityList& list = lists_[index];
+        const bool kindList = index != kChildren && index != kDeadChildren;
+        held.Clear();
         for (auto it = list.Begin(); it != list.End();) {
             const IChild* link = *it ? (*it)->GetIChild() : nullptr;
-            it = link && link->GetParent() == &owner_ ? std::next(it) : list.Erase(it);
+            const bool keep = link && link->GetParent() == &owner_ && held.Insert(*it) &&
+                              (!kindList || Children().Contains(*it));
+            it = keep ? std::next(it) : list.Erase(it);
         }
     }
 }

@@ -53,7 +53,9 @@ public:
     // Whether the child is among the live or the dead children.
     bool HoldsChild(const Entity* child) const;
     // After a load of damaged state: drops every entry that is not a child
-    // linked to this parent, so that no list holds what it does not own.
+    // linked to this parent, every second entry of one child, and every kind
+    // entry of an entity that is not among the children, so that no list
+    // holds what it does not own once its children are removed.
     void DropUnlinkedEntries();
 
     void ReadState(Archive& archive);

@@ -19,6 +19,11 @@ float Atan2(float y, float x)
     return static_cast<float>(std::atan2(static_cast<double>(y), static_cast<double>(x)));
 }
 
+float Pow(float base, float exponent)
+{
+    return static_cast<float>(std::pow(static_cast<double>(base), static_cast<double>(exponent)));
+}
+
 float Sign(float a)
 {
     return std::copysign(1.0f, a);

@@ -25,6 +25,7 @@ inline constexpr double kTwoPiDouble = 2.0 * static_cast<double>(kPi);
 float Acos(float a);
 float Asin(float a);
 float Atan2(float y, float x);
+float Pow(float base, float exponent);
 // Inline, as the particles' and the vectors' arithmetic uses them per
 // element.
 inline float Cos(float a)

@@ -89,6 +89,11 @@ inline Vector3 NormalizedVector3(const Vector3& v)
     return copy;
 }
 bool IsUnitLength(const Vector3& v);
+// No component is NaN or infinite.
+inline bool IsFinite(const Vector3& v)
+{
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
 // Scales v down to length max when it is longer.
 void ClampLength(Vector3& v, float max);
 Vector3 Lerp(const Vector3& from, const Vector3& to, float t);

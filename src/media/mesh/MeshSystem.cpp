@@ -32,12 +32,12 @@ MeshSystem::~MeshSystem()
     Purge();
 }
 
-Mesh* MeshSystem::GetMesh(const MeshLoadOptions& options, std::u16string_view name)
+Mesh* MeshSystem::GetMesh(const MeshLoadOptions& options, std::u16string_view name, MeshSource source)
 {
     if (placeholderMode)
         return MakePlaceholder(options, name);
     PathString path;
-    if (!FindMeshFile(name, path)) {
+    if (!FindMeshFile(name, path, true, source)) {
         ReportError(u"Could not find Mesh: %s\n", name);
         return nullptr;
     }
@@ -57,13 +57,20 @@ Mesh* MeshSystem::GetMesh(const MeshLoadOptions& options, std::u16string_view na
     return mesh;
 }
 
-bool MeshSystem::FindMeshFile(std::u16string_view name, PathString& path, bool reportMissing) const
+bool MeshSystem::FindMeshFile(std::u16string_view name, PathString& path, bool reportMissing,
+                              MeshSource source) const
 {
     if (name.size() >= static_cast<size_t>(kMeshPathCapacity)) {
         ReportError(u"Mesh path too long (at most %d characters): %s\n", kMeshPathCapacity - 1, name);
         return false;
     }
-    if (meshFolder.IsEmpty()) {
+    const bool fromOutside = source == MeshSource::DataFoldersOnly;
+    if (fromOutside && !IsPlainName(name)) {
+        ReportError(u"Refused mesh '%s': a mesh is named by its file name alone, found in the data folders.\n",
+                    name);
+        return false;
+    }
+    if (meshFolder.IsEmpty() && !fromOutside) {
         path = name;
         if (FileExists(path.View()))
             return true;

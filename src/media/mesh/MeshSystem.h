@@ -35,6 +35,14 @@ protected:
     ~MeshProgressCallback() = default;
 };
 
+// Where a mesh name may lead. A name from outside (a saved game, a peer)
+// is a plain file name looked up in the data folders, never a path: it
+// must not open or list anything else on the machine.
+enum class MeshSource : int32_t {
+    PathOrDataFolders,
+    DataFoldersOnly,
+};
+
 class MeshSystem final : public D3D9DeviceChangeCallback {
 public:
     static constexpr int32_t kMaxMeshes = 400;
@@ -49,12 +57,16 @@ public:
     // by one; null (reported) when there is no such file or no room in the
     // list. A file that cannot be read still gives its mesh, with empty or
     // partial data (see Mesh::Data::lastLoad).
-    Mesh* GetMesh(const MeshLoadOptions& options, std::u16string_view name);
+    Mesh* GetMesh(const MeshLoadOptions& options, std::u16string_view name,
+                  MeshSource source = MeshSource::PathOrDataFolders);
     // Without a mesh folder set, a name that is the path of an existing file
-    // is used as it is. Otherwise the base name with ".mesh" is looked up in
-    // the data folders: the mesh folder, or "Mesh" when none is set. A file
-    // not found there is reported when reportMissing is set.
-    bool FindMeshFile(std::u16string_view name, PathString& path, bool reportMissing = true) const;
+    // is used as it is (PathOrDataFolders only). Otherwise the base name
+    // with ".mesh" is looked up in the data folders: the mesh folder, or
+    // "Mesh" when none is set. A file not found there is reported when
+    // reportMissing is set. From DataFoldersOnly, a name that is no plain
+    // file name is refused with a report.
+    bool FindMeshFile(std::u16string_view name, PathString& path, bool reportMissing = true,
+                      MeshSource source = MeshSource::PathOrDataFolders) const;
     // Asks quietly: callers that check names say themselves what is missing.
     bool MeshExists(std::u16string_view name) const;
     // The listed mesh loaded from exactly this path (case-sensitive).

@@ -19,9 +19,11 @@ namespace {
 // Skybox meshes bring no textures of their own choosing.
 constexpr MeshLoadOptions kSkyboxMeshOptions{false, false, -1, -1, -1};
 
+// Skybox names come from data files and saved games: file names in the
+// data folders, never paths.
 Mesh* AcquireSkyboxMesh(std::u16string_view name)
 {
-    return name.empty() ? nullptr : GetMeshSystem().GetMesh(kSkyboxMeshOptions, name);
+    return name.empty() ? nullptr : GetMeshSystem().GetMesh(kSkyboxMeshOptions, name, MeshSource::DataFoldersOnly);
 }
 
 // A star's skybox mesh and lighting record; empty for anything else.

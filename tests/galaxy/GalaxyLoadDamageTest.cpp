@@ -1,0 +1,364 @@
+// Saved galaxies edited or cut short as an attacker would: each fault is
+// reported, and what the load keeps holds up through the ticks after it and
+// the galaxy's teardown (under the sanitizers, a dangling entry fails there).
+#include "entity/model/Entity.h"
+#include "entity/model/EntityDef.h"
+#include "entity/model/EntityDefName.h"
+#include "facets/buffs/IAbilityContainer.h"
+#include "facets/combat/IDamage.h"
+#include "facets/movement/IOrbitBody.h"
+#include "facets/movement/IParent.h"
+#include "facets/movement/ISpatial.h"
+#include "facets/movement/OrbitBodyKnowledge.h"
+#include "media/scene/SkyboxRenderer.h"
+#include "player/PlayerOrbitBodyInfo.h"
+#include "support/GalaxyScenario.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace Tarv {
+namespace {
+
+using TestKit::GalaxyScenario;
+using TestKit::IdsOf;
+using TestKit::ReportCapture;
+
+// The ids the fixture's entities are given: the ten players and their
+// research subjects come first, then the star and its four pip clouds, the
+// planet and its four, the cruiser, its two weapons and its shield ability.
+constexpr int32_t kStarId = 40;
+constexpr int32_t kPlanetId = 45;
+constexpr int32_t kCruiserId = 50;
+constexpr int32_t kAbilityId = 53;
+
+// The text of one entity's saved state: from its id line to the next
+// entity's name.
+struct EntityText {
+    size_t start = std::string::npos;
+    size_t end = std::string::npos;
+};
+
+EntityText FindEntity(const std::string& saved, int32_t id)
+{
+    EntityText text;
+    text.start = saved.find("\n\tentityID " + std::to_string(id) + "\r\n");
+    if (text.start != std::string::npos)
+        text.end = saved.find("\n\tentityDefName", text.start + 1);
+    return text;
+}
+
+// Replaces the first `from` inside the entity's state with `to`; false when
+// there is none.
+bool ReplaceInEntity(std::string& saved, int32_t id, const std::string& from, const std::string& to)
+{
+    const EntityText entity = FindEntity(saved, id);
+    const size_t at = saved.find(from, entity.start);
+    if (entity.start == std::string::npos || at == std::string::npos || at >= entity.end)
+        return false;
+    saved.replace(at, from.size(), to);
+    return true;
+}
+
+// The first id list of the label inside the entity's state, whatever its
+// count, holds the ids given instead; false when there is none.
+bool ReplaceIdsInEntity(std::string& saved, int32_t id, const std::string& label, const std::vector<int32_t>& ids)
+{
+    const EntityText entity = FindEntity(saved, id);
+    const size_t at = entity.start == std::string::npos ? entity.start : saved.find("\t" + label + " ", entity.start);
+    if (at == std::string::npos || at >= entity.end)
+        return false;
+    const size_t lineStart = saved.rfind('\n', at) + 1;
+    const std::string indent = saved.substr(lineStart, at + 1 - lineStart);
+    const int32_t count = std::stoi(saved.substr(at + label.size() + 2));
+    size_t end = saved.find('\n', at) + 1;
+    for (int32_t i = 0; i < count; ++i)
+        end = saved.find('\n', end) + 1;
+    std::string lines = indent + label + " " + std::to_string(ids.size()) + "\r\n";
+    for (const int32_t entry : ids)
+        lines += indent + "id " + std::to_string(entry) + "\r\n";
+    saved.replace(lineStart, end - lineStart, lines);
+    return true;
+}
+
+// Replaces the whole line that starts (after its tabs) with the label, the
+// first one after `after`; false when there is none.
+bool ReplaceLineAfter(std::string& saved, const std::string& after, const std::string& label,
+                      const std::string& line)
+{
+    const size_t anchor = saved.find(after);
+    const size_t at = anchor == std::string::npos ? anchor : saved.find("\t" + label + " ", anchor);
+    if (at == std::string::npos)
+        return false;
+    const size_t end = saved.find("\r\n", at);
+    saved.replace(at + 1, end - at - 1, line);
+    return true;
+}
+
+// A cruiser of player 0, with its shield ability, at a terran world, ten
+// ticks into the game.
+class GalaxyLoadDamage : public testing::Test {
+protected:
+    GalaxyLoadDamage()
+    {
+        scenario.PlaceTravellingPlayers(2);
+        Entity* planet = scenario.PlaceTerranWorld(GalaxyPosition(0, 0, 0, {50000.0f, 50000.0f, 50000.0f}),
+                                                   {30000.0f, 0.0f, 0.0f});
+        scenario.Flush();
+        scenario.PlaceBuiltShip(u"CapitalShipCruiser", *planet, {2000.0f, 0.0f, 0.0f}, 0);
+        scenario.Flush();
+        scenario.World().Start();
+        scenario.RunTicks(10);
+        saved = scenario.Save(false);
+    }
+    ~GalaxyLoadDamage() override { GetSkyboxRenderer().SelectByName(u""); }
+
+    Entity& Find(int32_t id)
+    {
+        Entity* entity = scenario.World().FindEntityByID(id);
+        EXPECT_NE(entity, nullptr) << id;
+        return *entity;
+    }
+
+    GalaxyScenario scenario;
+    std::string saved;
+};
+
+TEST_F(GalaxyLoadDamage, TheFixtureHoldsTheIdsNamed)
+{
+    EXPECT_EQ(Find(kStarId).definition->entityType, EntityType::Star);
+    EXPECT_EQ(Find(kPlanetId).definition->entityType, EntityType::Planet);
+    EXPECT_EQ(Find(kCruiserId).GetIAbilityContainer()->GetAbility(0), &Find(kAbilityId));
+    ASSERT_TRUE(scenario.Load(saved));
+    EXPECT_TRUE(scenario.SectionReadWhole());
+}
+
+// A parent's saved lists naming a child twice, or a kind list naming an
+// entity that is no live child, are held to one entry of each live child:
+// removing the child takes one entry from each list, and one left over
+// would name it once it is gone.
+TEST_F(GalaxyLoadDamage, AChildListedTwiceIsHeldOnce)
+{
+    ASSERT_TRUE(TestKit::ReplaceSavedIds(saved, "numChildren", {kPlanetId, kPlanetId}));
+    ASSERT_TRUE(TestKit::ReplaceSavedIds(saved, "numCapitalShips", {kCruiserId, kCruiserId}));
+    scenario.Load(saved);
+    const IParent& star = *Find(kStarId).GetIParent();
+    const IParent& planet = *Find(kPlanetId).GetIParent();
+    EXPECT_EQ(IdsOf(star.Children()), std::vector<int32_t>{kPlanetId});
+    EXPECT_EQ(IdsOf(planet.List(IParent::kCapitalShips)), std::vector<int32_t>{kCruiserId});
+
+    scenario.World().QueueEntityRemoval(&Find(kCruiserId));
+    scenario.Flush();
+    EXPECT_TRUE(planet.List(IParent::kCapitalShips).IsEmpty());
+    EXPECT_TRUE(planet.Children().IsEmpty());
+    scenario.RunTicks(100);
+}
+
+TEST_F(GalaxyLoadDamage, AKindEntryOfADeadChildOnlyIsDropped)
+{
+    // The cruiser is listed among the planet's dead children and its
+    // capital ships, but not among its children.
+    ASSERT_TRUE(ReplaceInEntity(saved, kPlanetId, "numChildren 1\r\n\tid 50\r\n", "numChildren 0\r\n"));
+    ASSERT_TRUE(ReplaceInEntity(saved, kPlanetId, "numDeadChildren 0\r\n", "numDeadChildren 1\r\n\tid 50\r\n"));
+    scenario.Load(saved);
+    const IParent& planet = *Find(kPlanetId).GetIParent();
+    EXPECT_EQ(IdsOf(planet.List(IParent::kDeadChildren)), std::vector<int32_t>{kCruiserId});
+    EXPECT_TRUE(planet.List(IParent::kCapitalShips).IsEmpty());
+    EXPECT_TRUE(planet.List(IParent::kSensorShips).IsEmpty());
+
+    scenario.World().QueueEntityRemoval(&Find(kCruiserId));
+    scenario.Flush();
+    EXPECT_TRUE(planet.List(IParent::kDeadChildren).IsEmpty());
+    scenario.RunTicks(100);
+}
+
+// So for each player's knowledge of the body (here player 0's, the
+// cruiser's owner): an entity listed twice, or in a narrower list that its
+// wider list or its class does not lead the removal to (the cruiser is no
+// star base or colony ship, and no attackable enemy of its owner), is held
+// once or not at all.
+TEST_F(GalaxyLoadDamage, AnOrbitBodysKnowledgeHoldsWhatItsRemovalReaches)
+{
+    struct Case {
+        const char* label;
+        EntityList PlayerOrbitBodyInfo::*list;
+        std::vector<int32_t> saved;
+        std::vector<int32_t> loaded;
+    };
+    const std::vector<int32_t> twice = {kCruiserId, kCruiserId};
+    const std::vector<int32_t> once = {kCruiserId};
+    const std::vector<Case> cases = {
+        {"ownedChildren", &PlayerOrbitBodyInfo::ownedChildren, twice, once},
+        {"ownedCapitalShips", &PlayerOrbitBodyInfo::ownedCapitalShips, twice, once},
+        {"ownedCapitalShipsAndFrigates", &PlayerOrbitBodyInfo::ownedCapitalShipsAndFrigates, twice, once},
+        {"ownedStarBases", &PlayerOrbitBodyInfo::ownedStarBases, once, {}},
+        {"attackableEnemyChildren", &PlayerOrbitBodyInfo::attackableEnemyChildren, twice, once},
+        {"enemyCapitalShips", &PlayerOrbitBodyInfo::enemyCapitalShips, twice, {}},
+        {"attackableEnemyColonyShips", &PlayerOrbitBodyInfo::attackableEnemyColonyShips, once, {}},
+    };
+    const std::string original = saved;
+    for (const Case& item : cases) {
+        saved = original;
+        ASSERT_TRUE(ReplaceIdsInEntity(saved, kPlanetId, item.label, item.saved)) << item.label;
+        scenario.Load(saved);
+        PlayerOrbitBodyInfo& record = *Find(kPlanetId).GetIOrbitBody()->Knowledge().GetPlayerInfo(0);
+        EXPECT_EQ(IdsOf(record.*item.list), item.loaded) << item.label;
+        scenario.World().QueueEntityRemoval(&Find(kCruiserId));
+        scenario.Flush();
+        EXPECT_TRUE((record.*item.list).IsEmpty()) << item.label;
+        scenario.RunTicks(100);
+    }
+}
+
+// An ability whose saved owner is not the ship that lists it leaves the
+// galaxy, and the ship's slot lets it go: the slot must not name what is
+// gone. The owner goes missing when it is -1, or when the ship's own id is
+// changed (here to the largest id), so that nothing is found under it.
+TEST_F(GalaxyLoadDamage, AShipLetsGoOfAnAbilityThatNamesAnotherOwner)
+{
+    struct Case {
+        const char* name;
+        std::string from;
+        std::string to;
+        int32_t cruiserId;
+    };
+    const std::vector<Case> cases = {
+        {"owner -1", "owner\r\n\t\tentityID 50\r\n", "owner\r\n\t\tentityID -1\r\n", kCruiserId},
+        {"ship 2147483647", "\tentityID 50\r\n", "\tentityID 2147483647\r\n", std::numeric_limits<int32_t>::max()},
+    };
+    const std::string original = saved;
+    for (const Case& item : cases) {
+        saved = original;
+        const int32_t inEntity = item.cruiserId == kCruiserId ? kAbilityId : kCruiserId;
+        ASSERT_TRUE(ReplaceInEntity(saved, inEntity, item.from, item.to)) << item.name;
+        scenario.Load(saved);
+        Entity& cruiser = Find(item.cruiserId);
+        EXPECT_EQ(cruiser.GetIAbilityContainer()->GetAbility(0), nullptr) << item.name;
+        scenario.RunTicks(100);
+        EXPECT_TRUE(scenario.World().EntitiesOfType(EntityType::Ability).IsEmpty()) << item.name;
+        EXPECT_EQ(cruiser.GetIAbilityContainer()->GetAbility(0), nullptr) << item.name;
+    }
+}
+
+// Once an entity holds the largest id, no id is left to hand out: nothing
+// more is made, rather than a second entity of that id (which the look-up
+// by id would confuse with the first) and an id counter that overflows.
+TEST_F(GalaxyLoadDamage, NothingIsMadeOnceTheLargestIdIsTaken)
+{
+    ASSERT_TRUE(ReplaceInEntity(saved, kCruiserId, "\tentityID 50\r\n", "\tentityID 2147483647\r\n"));
+    scenario.Load(saved);
+    Galaxy& galaxy = scenario.World();
+    EXPECT_EQ(galaxy.NextEntityID(), std::numeric_limits<int32_t>::max());
+    ReportCapture reports;
+    EntityDefName name(u"AbilityShield");
+    EXPECT_EQ(galaxy.CreateEntity(name), nullptr);
+    EXPECT_TRUE(reports.Contains("Galaxy: every entity id is taken; 'AbilityShield' is not made\n"));
+    EXPECT_EQ(galaxy.FindEntityByID(std::numeric_limits<int32_t>::max()), &Find(std::numeric_limits<int32_t>::max()));
+    EXPECT_EQ(Find(std::numeric_limits<int32_t>::max()).definition->entityType, EntityType::CapitalShip);
+    scenario.RunTicks(100);
+}
+
+// The carry of a stagger updater is a fraction of an entity: a saved one
+// that is not a number, infinite or a count of many is reported and read as
+// 0, so the first fast pass visits what the list gives (the damage updater
+// covers its 41 entities in 250 frames, 0.164 a frame).
+TEST_F(GalaxyLoadDamage, AStaggerCarryOutsideAFractionReadsAsZero)
+{
+    struct Case {
+        const char* bits;
+        const char* printed;
+    };
+    // NaN, infinity and 1e8, by their bit patterns.
+    const std::vector<Case> cases = {{"2143289344", "nan"}, {"2139095040", "inf"}, {"1287568416", "1e+08"}};
+    const std::string original = saved;
+    ReportCapture reports;
+    for (const Case& item : cases) {
+        saved = original;
+        ASSERT_TRUE(ReplaceLineAfter(saved, "damageUpdater", "fastUpdateEntityCount",
+                                     std::string("fastUpdateEntityCount 0.00 Bits=") + item.bits));
+        reports.Clear();
+        scenario.Load(saved);
+        EXPECT_TRUE(reports.Contains(std::string("EntityStaggerUpdater: the saved fastUpdateEntityCount ") +
+                                     item.printed + " is not a fraction of an entity; it reads as 0\n"))
+            << reports.Text();
+        EXPECT_EQ(scenario.World().Damage().Updater().FastCarry(), 0.0f) << item.printed;
+        scenario.RunTicks(1);
+        EXPECT_GE(scenario.World().Damage().Updater().FastCarry(), 0.0f);
+        EXPECT_LT(scenario.World().Damage().Updater().FastCarry(), 1.0f);
+    }
+}
+
+// A skybox mesh named in a save is a file name looked up in the data
+// folders: a path is refused with a report and opens nothing, even one
+// naming a mesh file that exists.
+TEST_F(GalaxyLoadDamage, ASavedSkyboxIsAFileNameInTheDataFolders)
+{
+    const std::string original = saved;
+    const std::string realMesh = GalaxyScenario::DefaultDataFolder() + "/Mesh/DebrisChunk.mesh";
+    ReportCapture reports;
+    for (const std::string& name : {realMesh, std::string("../../"), std::string("/etc/passwd")}) {
+        saved = original;
+        ASSERT_TRUE(ReplaceLineAfter(saved, "skyboxRenderer", "meshName", "meshName \"" + name + "\""));
+        reports.Clear();
+        scenario.Load(saved);
+        EXPECT_EQ(GetSkyboxRenderer().chosenMesh, nullptr) << name;
+        EXPECT_TRUE(reports.Contains("Refused mesh '" + name +
+                                     "': a mesh is named by its file name alone, found in the data folders.\n"))
+            << reports.Text();
+    }
+    // The mesh's own name finds it there.
+    saved = original;
+    ASSERT_TRUE(ReplaceLineAfter(saved, "skyboxRenderer", "meshName", "meshName \"DebrisChunk\""));
+    scenario.Load(saved);
+    ASSERT_NE(GetSkyboxRenderer().chosenMesh, nullptr);
+    EXPECT_EQ(GetSkyboxRenderer().chosenName, u"DebrisChunk");
+}
+
+// A text save cut off inside an entity is read as far as it goes, reported,
+// and not a whole read: the loader of saved games refuses it.
+TEST_F(GalaxyLoadDamage, ASaveCutOffInsideAnEntityIsReported)
+{
+    const EntityText cruiser = FindEntity(saved, kCruiserId);
+    const size_t cut = saved.find("\tCurrentHullPoints", cruiser.start);
+    ASSERT_NE(cut, std::string::npos);
+    saved.resize(cut);
+    ReportCapture reports;
+    scenario.Load(saved);
+    EXPECT_FALSE(scenario.SectionReadWhole());
+    // The players and their subjects, the star, the planet, their clouds
+    // and the cruiser.
+    EXPECT_TRUE(reports.Contains("Galaxy: the saved entities end before their list does, after 51 entities; the "
+                                 "galaxy keeps what was read\n"))
+        << reports.Text();
+    EXPECT_EQ(Find(kCruiserId).definition->entityType, EntityType::CapitalShip);
+    scenario.RunTicks(100);
+}
+
+// A position or hull that is no finite number is reported, and the read is
+// not whole; the entity stands at its sector's origin with its full hull
+// (the cruiser's 4200), which the ticks after can run on.
+TEST_F(GalaxyLoadDamage, NonFinitePositionsAndHullsAreReported)
+{
+    ASSERT_TRUE(ReplaceInEntity(saved, kCruiserId, "Bits=[ 1201678336 ,", "Bits=[ 2143289344 ,"));
+    ASSERT_TRUE(ReplaceInEntity(saved, kCruiserId, "CurrentHullPoints 4200.00 Bits=1166229504",
+                                "CurrentHullPoints 4200.00 Bits=2139095040"));
+    ReportCapture reports;
+    scenario.Load(saved);
+    EXPECT_FALSE(scenario.SectionReadWhole());
+    EXPECT_TRUE(reports.Contains("Galaxy: the saved entity 'CapitalShipCruiser' (id 50) has a position that is no "
+                                 "finite number; it stands at its sector's origin\n"))
+        << reports.Text();
+    EXPECT_TRUE(reports.Contains("Galaxy: the saved entity 'CapitalShipCruiser' (id 50) has a hull that is no "
+                                 "finite number; it is whole\n"));
+    Entity& cruiser = Find(kCruiserId);
+    EXPECT_EQ(cruiser.GetISpatial()->GetBasis().position, GalaxyPosition(0, 0, 0, {}));
+    EXPECT_EQ(cruiser.GetIDamage()->hullPoints, 4200.0f);
+    scenario.RunTicks(100);
+}
+
+} // namespace
+} // namespace Tarv
