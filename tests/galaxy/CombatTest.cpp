@@ -19,6 +19,7 @@
 #include "particles/effects/EffectSystem.h"
 #include "particles/effects/MissileEffect.h"
 #include "facets/movement/IHyperspace.h"
+#include "facets/planets/IPlanetConnection.h"
 #include "facets/movement/ISpatial.h"
 #include "player/IPlayerDef.h"
 #include "player/FleetInfo.h"
@@ -218,6 +219,33 @@ TEST_F(Combat, RegenerationAndExpiry)
     damage.FastUpdate();
     EXPECT_TRUE(damage.dead);
     EXPECT_EQ(Counted(1, &PlayerEntityCounts::lost), lost);
+}
+
+// The owner's culture where a ship is adds to its shield mitigation,
+// "CultureShieldMitigationAdjustment" (0.4) for each unit of culture: the
+// planet's one lane holds 50 points of player 1's at one end, an average of
+// 0.5 to player 1 and -0.5 to player 0. Player 1's lancer mitigates 0.2 of
+// a hit of 100 (its shields take 80); player 0's, with the same research
+// but the culture against it, nothing.
+TEST_F(Combat, TheOwnersCultureAtItsPlanetAddsToAShipsShieldMitigation)
+{
+    Entity* attacker = Ship(u"FrigateLancer", {4000.0f, 0.0f, 0.0f}, 0);
+    Entity* target = Ship(u"FrigateLancer", {5000.0f, 0.0f, 0.0f}, 1);
+    Entity* far = scenario.PlaceStar(u"StarYellow", GalaxyPosition(0, 0, 0, {150000.0f, 50000.0f, 50000.0f}));
+    Entity* lane = scenario.Connect(*planet, *far);
+    scenario.Flush();
+    PlayerCultureInfoWithLeader& end = lane->GetIPlanetConnection()->playerCultureInfoFromA;
+    end.leaderIndex = 1;
+    end.records[1].culturePoints = 50.0f;
+    IDamage& damage = *target->GetIDamage();
+    EXPECT_EQ(damage.GetShieldMitigation(), 0.0f);
+    Research(0, ResearchFloatModifier::CultureShieldMitigationAdjustment) = 0.4f;
+    Research(1, ResearchFloatModifier::CultureShieldMitigationAdjustment) = 0.4f;
+    EXPECT_FLOAT_EQ(damage.GetShieldMitigation(), 0.2f);
+    EXPECT_EQ(attacker->GetIDamage()->GetShieldMitigation(), 0.0f);
+    damage.ApplyDamageNow(attacker, 100.0f, false, true, Record(100.0f, DamageAffectType::AFFECTS_SHIELDS_AND_HULL));
+    EXPECT_FLOAT_EQ(damage.shieldPoints, 300.0f - 80.0f);
+    EXPECT_EQ(damage.hullPoints, 700.0f);
 }
 
 // A fleet summary adds each ship's damage per second under its main attack

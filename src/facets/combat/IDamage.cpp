@@ -21,6 +21,7 @@
 #include "facets/planets/IPlanetModule.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IHyperspace.h"
+#include "facets/movement/IOrbitBody.h"
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/SpatialQueries.h"
@@ -382,7 +383,8 @@ float IDamage::GetShieldMitigation() const
 {
     float mitigation = shieldBonus + GetBuffModifierSum(owner_, BuffEntityModifierType::ShieldMitigation);
     if (HasOwnerPlayer(owner_))
-        mitigation += Research(owner_, ResearchFloatModifier::ShieldMaxMitigationAdjustment);
+        mitigation += Research(owner_, ResearchFloatModifier::ShieldMaxMitigationAdjustment) +
+                      GetOwnerCultureBonus(owner_, Research(owner_, ResearchFloatModifier::CultureShieldMitigationAdjustment));
     return mitigation;
 }
 
