@@ -473,6 +473,42 @@ TEST_F(StarBaseWorld, PropertiesSumOverTheUpgradesButShieldMitigationTakesTheLar
     EXPECT_FALSE(Trade().HasEnoughUpgradePoints(false, false));
 }
 
+// The owner's star-base research adds to its general research in a star
+// base's armour, hull and shield maxima and shield regeneration, and in
+// none of its ships: with the general terms at 0, 3 more armour, the hull's
+// 1000 doubled, the shields' 400 half as much again, their regeneration
+// doubled (the hull line's stage 0 regenerating 4 a second here: the
+// definitions are this scenario's own); the lancer that built it keeps its
+// armour of 2, hull of 700 and shields of 300.
+TEST_F(StarBaseWorld, ItsOwnersStarBaseResearchStrengthensItAndNoShip)
+{
+    const_cast<StarBaseUpgradeStageDef&>(*Hull().GetStageDef(0))
+        .properties[static_cast<int32_t>(Property::ShieldPointRestoreRate)] = 4.0f;
+    using enum ResearchFloatModifier;
+    auto research = [this](ResearchFloatModifier modifier) -> float& {
+        return Owner().research.currentTotals.floats[static_cast<int32_t>(modifier)];
+    };
+    for (const ResearchFloatModifier general :
+         {ArmorBaseAdjustment, HullPointsMaxAdjustment, ShieldPointsMaxAdjustment, ShieldPointsRegenAdjustment})
+        research(general) = 0.0f;
+    const float armor = Damage().GetArmorPoints();
+    ASSERT_EQ(Damage().GetShieldRestoreRate(), 4.0f);
+    ASSERT_EQ(Damage().GetMaxHullPoints(), 1000.0f);
+    ASSERT_EQ(Damage().GetMaxShieldPoints(), 400.0f);
+    research(StarBaseArmorAdjustment) = 3.0f;
+    research(StarBaseHullPointsMaxAdjustment) = 1.0f;
+    research(StarBaseShieldPointsMaxAdjustment) = 0.5f;
+    research(StarBaseShieldPointsRegenAdjustment) = 1.0f;
+    EXPECT_EQ(Damage().GetArmorPoints(), armor + 3.0f);
+    EXPECT_EQ(Damage().GetMaxHullPoints(), 2000.0f);
+    EXPECT_EQ(Damage().GetMaxShieldPoints(), 600.0f);
+    EXPECT_EQ(Damage().GetShieldRestoreRate(), 8.0f);
+    const IDamage& ship = *builder->GetIDamage();
+    EXPECT_EQ(ship.GetArmorPoints(), 2.0f);
+    EXPECT_EQ(ship.GetMaxHullPoints(), 700.0f);
+    EXPECT_EQ(ship.GetMaxShieldPoints(), 300.0f);
+}
+
 // A star base's flags reach the planet it stands at: an enemy of its owner
 // may not colonise there once a stage prevents it.
 TEST_F(StarBaseWorld, ItsFlagKeepsItsOwnersEnemiesFromColonisingThePlanet)

@@ -70,6 +70,13 @@ bool HasOwnerPlayer(const Entity& entity)
     return GetEntityPlayer(entity) != nullptr;
 }
 
+// The research of the owner, plus its star-base research for a star base.
+float ResearchWithStarBase(const Entity& entity, ResearchFloatModifier modifier, ResearchFloatModifier starBaseModifier)
+{
+    const float value = Research(entity, modifier);
+    return entity.GetIStarBase() ? value + Research(entity, starBaseModifier) : value;
+}
+
 float Fraction(float value, float maximum)
 {
     return maximum > 0.0f ? std::clamp(value / maximum, 0.0f, 1.0f) : 0.0f;
@@ -390,7 +397,9 @@ float IDamage::GetShieldMitigation() const
 
 float IDamage::GetArmorPoints() const
 {
-    return GetBaseArmorPoints() + Research(owner_, ResearchFloatModifier::ArmorBaseAdjustment) +
+    return GetBaseArmorPoints() +
+           ResearchWithStarBase(owner_, ResearchFloatModifier::ArmorBaseAdjustment,
+                                ResearchFloatModifier::StarBaseArmorAdjustment) +
            GetBuffModifierSum(owner_, BuffEntityModifierType::ArmorAsDamageTarget);
 }
 
@@ -408,7 +417,8 @@ float IDamage::GetMaxHullPoints() const
 {
     float maximum = GetBaseMaxHullPoints();
     if (maximum > 0.0f && HasOwnerPlayer(owner_))
-        maximum *= ModifierFactor(Research(owner_, ResearchFloatModifier::HullPointsMaxAdjustment));
+        maximum *= ModifierFactor(ResearchWithStarBase(owner_, ResearchFloatModifier::HullPointsMaxAdjustment,
+                                                       ResearchFloatModifier::StarBaseHullPointsMaxAdjustment));
     return maximum + GetBuffModifierSum(owner_, BuffEntityModifierType::MaxHullPoints);
 }
 
@@ -416,7 +426,8 @@ float IDamage::GetMaxShieldPoints() const
 {
     float maximum = GetBaseMaxShieldPoints();
     if (maximum > 0.0f && HasOwnerPlayer(owner_))
-        maximum *= ModifierFactor(Research(owner_, ResearchFloatModifier::ShieldPointsMaxAdjustment));
+        maximum *= ModifierFactor(ResearchWithStarBase(owner_, ResearchFloatModifier::ShieldPointsMaxAdjustment,
+                                                       ResearchFloatModifier::StarBaseShieldPointsMaxAdjustment));
     return maximum + GetBuffModifierSum(owner_, BuffEntityModifierType::MaxShieldPoints);
 }
 
@@ -434,7 +445,8 @@ float IDamage::GetHullRestoreRate() const
 float IDamage::GetShieldRestoreRate() const
 {
     return GetBaseShieldRestoreRate() * GetBuffModifierFactor(owner_, BuffEntityModifierType::ShieldPointRestoreRate) *
-           ModifierFactor(Research(owner_, ResearchFloatModifier::ShieldPointsRegenAdjustment));
+           ModifierFactor(ResearchWithStarBase(owner_, ResearchFloatModifier::ShieldPointsRegenAdjustment,
+                                               ResearchFloatModifier::StarBaseShieldPointsRegenAdjustment));
 }
 
 float IDamage::GetHullFraction() const
