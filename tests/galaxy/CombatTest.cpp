@@ -7,6 +7,7 @@
 #include "facets/OwnedByPlayer.h"
 #include "facets/buffs/IBuffContainer.h"
 #include "facets/combat/IAttacker.h"
+#include "facets/combat/IBombPlanet.h"
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IStats.h"
 #include "facets/combat/IWeapon.h"
@@ -246,6 +247,27 @@ TEST_F(Combat, TheOwnersCultureAtItsPlanetAddsToAShipsShieldMitigation)
     damage.ApplyDamageNow(attacker, 100.0f, false, true, Record(100.0f, DamageAffectType::AFFECTS_SHIELDS_AND_HULL));
     EXPECT_FLOAT_EQ(damage.shieldPoints, 300.0f - 80.0f);
     EXPECT_EQ(damage.hullPoints, 700.0f);
+}
+
+// A ship bombing a planet is in combat until a bombing cycle (the
+// cruiser's 8 s) has passed since its last bomb, and meanwhile regenerates
+// its hull at half the rate; nothing else makes the untouched, idle cruiser
+// fight.
+TEST_F(Combat, AShipBombingAPlanetIsInCombatForItsCycle)
+{
+    Entity* cruiser = Ship(u"CapitalShipCruiser", {4000.0f, 0.0f, 0.0f}, 0);
+    const IAttacker& attacker = *cruiser->GetIAttacker();
+    const IDamage& damage = *cruiser->GetIDamage();
+    const float rate = damage.GetHullRestoreRate();
+    EXPECT_FALSE(attacker.IsInCombat());
+    IBombPlanet& bomber = *cruiser->GetIBombPlanet();
+    bomber.target = planet;
+    bomber.lastTimeBombed = GameTimer::Now();
+    EXPECT_TRUE(attacker.IsInCombat());
+    EXPECT_FLOAT_EQ(damage.GetHullRestoreRate(), 0.5f * rate);
+    AdvanceSeconds(8.0f);
+    EXPECT_FALSE(attacker.IsInCombat());
+    EXPECT_FLOAT_EQ(damage.GetHullRestoreRate(), rate);
 }
 
 // A fleet summary adds each ship's damage per second under its main attack
@@ -627,6 +649,27 @@ TEST_F(Banks, TheCooldownJitterStaysWithinItsBounds)
         EXPECT_GE(ticks, 400);
         EXPECT_LE(ticks, 601);
     }
+}
+
+// A ship that fires is in combat for its weapons' cooldown (the lancer's
+// 5 s) though nothing hits it: its hull grows back at half its 0.5 a
+// second meanwhile, at the whole rate once its banks have cooled.
+TEST_F(Banks, AShipThatFiresUntouchedRegeneratesItsHullAtTheCombatRate)
+{
+    Arm(u"FrigateLancer", 1);
+    IDamage& damage = *battery->GetIDamage();
+    damage.SlowUpdate();
+    Fire();
+    EXPECT_FALSE(damage.WasRecentlyDamaged());
+    EXPECT_TRUE(battery->GetIAttacker()->IsInCombat());
+    damage.hullPoints = 600.0f;
+    AdvanceSeconds(2.0f);
+    damage.SlowUpdate();
+    EXPECT_FLOAT_EQ(damage.hullPoints, 600.5f);
+    AdvanceSeconds(10.0f);
+    EXPECT_FALSE(battery->GetIAttacker()->IsInCombat());
+    damage.SlowUpdate();
+    EXPECT_FLOAT_EQ(damage.hullPoints, 605.5f);
 }
 
 // The shots of a burst: "burstCount" 5 and "burstDelay" 0.5 with a hit

@@ -14,6 +14,7 @@
 #include "facets/SquadCombatQueries.h"
 #include "facets/PlayerQueries.h"
 #include "facets/Price.h"
+#include "facets/combat/IAttacker.h"
 #include "facets/combat/IDamageDefinition.h"
 #include "facets/combat/IStats.h"
 #include "facets/combat/UnderAttackMessages.h"
@@ -436,8 +437,8 @@ float IDamage::GetHullRestoreRate() const
     float rate = GetBaseHullRestoreRate() *
                  GetBuffModifierFactor(owner_, BuffEntityModifierType::HullPointRestoreRate) *
                  ModifierFactor(Research(owner_, ResearchFloatModifier::HullPointsRegenAdjustment));
-    // In combat means recently damaged until the attacker facet says more.
-    if (owner_.GetIAttacker() && WasRecentlyDamaged())
+    const IAttacker* attacker = owner_.GetIAttacker();
+    if (attacker && attacker->IsInCombat())
         rate *= GetGameplayConstants().damage.inCombatHullRegenerationPenalty;
     return rate;
 }
