@@ -55,6 +55,7 @@
 #include "player/PlayerFacet.h"
 #include "support/GalaxyScenario.h"
 #include "support/RecordedGameEvents.h"
+#include "support/ScopedSwitch.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -289,6 +290,19 @@ TEST_F(StarBaseWorld, OfTwoQueuedUpgradesOnlyTheFirstQueuedProgresses)
     Steps(1);
     EXPECT_EQ(Hull().GetUpgradeProgress(false), 0.25f);
     Steps(3);
+    EXPECT_EQ(Hull().GetCurrentStage(), 1);
+    EXPECT_EQ(Hull().GetQueuedStageCount(false), 0);
+    EXPECT_EQ(Damage().GetBaseMaxHullPoints(), 1500.0f);
+}
+
+// With "Instant Build Times" on, a hull stage of four steps is done at its
+// first.
+TEST_F(StarBaseWorld, WithInstantBuildTimesAStageIsDoneAtItsFirstStep)
+{
+    TestKit::ScopedSwitch instant(GetDebugBuildSwitches().instantBuildTimes);
+    scenario.RunTicks(10);
+    Hull().QueueNextStage();
+    Steps(1);
     EXPECT_EQ(Hull().GetCurrentStage(), 1);
     EXPECT_EQ(Hull().GetQueuedStageCount(false), 0);
     EXPECT_EQ(Damage().GetBaseMaxHullPoints(), 1500.0f);
