@@ -270,6 +270,24 @@ TEST_F(Combat, AShipBombingAPlanetIsInCombatForItsCycle)
     EXPECT_FLOAT_EQ(damage.GetHullRestoreRate(), rate);
 }
 
+// A buff that phases its holder out as it is applied makes every attacker
+// drop the holder; one that phases it out after a start delay leaves it
+// their target.
+TEST_F(Combat, OnlyAPhaseOutWithoutDelayMakesAttackersDropTheHolder)
+{
+    Entity* attacker = Ship(u"FrigateLancer", {4000.0f, 0.0f, 0.0f}, 0);
+    Entity* target = Ship(u"FrigateLancer", {5000.0f, 0.0f, 0.0f}, 1);
+    IAttacker& facet = *attacker->GetIAttacker();
+    facet.SetUserTarget(target);
+    ASSERT_EQ(facet.userTarget, target);
+    EntityDefName phaseOut(u"BuffPhaseOut");
+    IBuffContainer& buffs = *target->GetIBuffContainer();
+    buffs.ApplyBuff(phaseOut, target, GetEntityPlayer(*target), target, nullptr, 0, 0.0f, 2.0f);
+    EXPECT_EQ(facet.userTarget, target);
+    buffs.ApplyBuff(phaseOut, target, GetEntityPlayer(*target), target, nullptr, 0, 0.0f, 0.0f);
+    EXPECT_EQ(facet.userTarget, nullptr);
+}
+
 // A fleet summary adds each ship's damage per second under its main attack
 // type, its effective hit points under its armour (an unarmed frigate's as
 // not fighting) and its supply slots under its roles and target type.
