@@ -16,4 +16,9 @@ struct DebugBuildSwitches {
 // The program's switches.
 DebugBuildSwitches& GetDebugBuildSwitches();
 
+// The share of a build of the time that a step of dt seconds makes: all of
+// it with "Instant Build Times" on, or for a time that is not above 0 (no
+// infinities).
+float GetBuildStep(float dt, float time);
+
 } // namespace Tarv

@@ -3,7 +3,6 @@
 #include "facets/buffs/BuffActionCallback.h"
 #include "facets/buffs/BuffInstantAction.h"
 #include "facets/buffs/BuffOverTimeAction.h"
-#include "facets/planets/culture/OrbitBodyCulture.h"
 #include "galaxy/AutoCastPlanets.h"
 #include "galaxy/MissionAnswers.h"
 #include "galaxy/ModuleBuffActions.h"
@@ -46,11 +45,6 @@ public:
     void CollectCannonTargetPlanets(EntityList& out, const Entity& player) override
     {
         Tarv::CollectCannonTargetPlanets(out, player);
-    }
-
-    float GetAverageConnectionCulture(const Entity& orbitBody, int32_t playerIndex) override
-    {
-        return Tarv::GetAverageConnectionCulture(orbitBody, playerIndex);
     }
 
     float GetMineActivationTimeLeft(const Entity& mine) override { return GetMineActivationTimeLeftOf(mine); }

@@ -7,7 +7,9 @@
 #include "entity/model/EntitySet.h"
 #include "facets/EntityReferences.h"
 #include "facets/IPlayerOwned.h"
+#include "facets/BuffCombatQueries.h"
 #include "facets/PlayerQueries.h"
+#include "facets/combat/IBombPlanet.h"
 #include "facets/combat/IDamage.h"
 #include "facets/events/GameEvent.h"
 #include "facets/events/GameEventPostCallback.h"
@@ -20,6 +22,7 @@
 #include "facets/planets/IPlanetModule.h"
 #include "facets/production/IBuildOverTime.h"
 #include "facets/spawned/IDebris.h"
+#include "facets/units/FrigateRoles.h"
 #include "facets/units/IFrigate.h"
 #include "files/StringSystem.h"
 #include "foundation/CheckSum.h"
@@ -38,13 +41,10 @@ namespace {
 
 constexpr float kSecondsPerTick = 0.01f;
 
-bool IsColonyFrigate(const Entity& entity)
+// Captured and made invulnerable, the entity is nobody's target.
+bool IsCapturedAndInvulnerable(const Entity& entity)
 {
-    const IFrigate* frigate = entity.GetIFrigate();
-    if (!frigate)
-        return false;
-    const auto roles = frigate->GetRoleTypes();
-    return std::find(roles.begin(), roles.end(), FrigateRoleType::Colony) != roles.end();
+    return HasBuffFlag(entity, BuffEntityBoolModifierType::CanBeCaptured) && IsBuffUndamageable(entity);
 }
 
 // An entity's name for messages; entities have none until names are built.
@@ -93,8 +93,7 @@ void PlayerOrbitBodyInfo::ClassifyAttackable(Entity* entity)
 {
     if (!entity || !(entity->GetIDamage() || entity->GetISquad()))
         return;
-    // A captured, invulnerable entity is no target once buffs are built.
-    if (!IsEntityAlive(*entity))
+    if (IsCapturedAndInvulnerable(*entity) || !IsEntityAlive(*entity))
         return;
     const PlayerQueries* queries = Queries();
     if (!queries)
@@ -106,15 +105,16 @@ void PlayerOrbitBodyInfo::ClassifyAttackable(Entity* entity)
     if (!queries->IsHostileToEntity(entity))
         return;
     // A structure whose construction has not begun is no target yet (its
-    // construction re-files it as it begins); siege frigates are told by
-    // their bombing once that is built.
+    // construction re-files it as it begins).
     const IBuildOverTime* construction = entity->GetIBuildOverTime();
     if (!construction || !construction->IsConstructionUnstarted())
         attackableEnemyChildren.PushBack(entity);
     if (entity->GetICapitalShip())
         enemyCapitalShips.PushBack(entity);
-    if (IsColonyFrigate(*entity))
+    if (IsFrigateOfRoleType(entity, FrigateRoleType::Colony))
         attackableEnemyColonyShips.PushBack(entity);
+    if (IsSiegeFrigate(entity))
+        attackableEnemySiegeShips.PushBack(entity);
 }
 
 void PlayerOrbitBodyInfo::RemoveOwnedEntity(Entity* entity)
@@ -143,9 +143,10 @@ void PlayerOrbitBodyInfo::RemoveAttackable(Entity* entity)
     attackableEnemyChildren.EraseValue(entity);
     if (entity && entity->GetICapitalShip())
         enemyCapitalShips.EraseValue(entity);
-    if (entity && IsColonyFrigate(*entity))
+    if (IsFrigateOfRoleType(entity, FrigateRoleType::Colony))
         attackableEnemyColonyShips.EraseValue(entity);
-    attackableEnemySiegeShips.EraseValue(entity);
+    if (IsSiegeFrigate(entity))
+        attackableEnemySiegeShips.EraseValue(entity);
 }
 
 void PlayerOrbitBodyInfo::ClearAttackableLists()

@@ -143,14 +143,14 @@ TEST(CarrierScenario, BuildsLaunchesDocksBeforeTheJumpAndRelaunches)
     }
     // Each fighter takes 4 s once paid for; the pool pays for two at once
     // and then for one each 20 s of restoring. Each leaves the hangar at its
-    // next fighter step. The recalled squad's fighters are in by 94.01 s
+    // next fighter step. The recalled squad's fighters are in by 96.43 s
     // and out again by 100.43 s; the jump docks everything at once and
     // nothing flies in hyperspace; on arrival the six launch one by one.
     EXPECT_EQ(log.builtTicks, (std::vector<int32_t>{351, 2351, 4351, 6351, 8351}));
     EXPECT_EQ(log.launchTicks,
               (std::vector<int32_t>{376, 401, 2401, 4401, 6362, 8368, 10001, 10043, 18310, 18318, 18326, 18335, 18343,
                                     18351}));
-    EXPECT_EQ(log.dockTicks, (std::vector<int32_t>{9343, 9401, 16901}));
+    EXPECT_EQ(log.dockTicks, (std::vector<int32_t>{9351, 9643, 16901}));
     EXPECT_EQ(log.jumpTick, 16901);
     EXPECT_EQ(log.arrivalTick, 18301);
     EXPECT_EQ(log.undockedInHyperspace, 0);
@@ -161,7 +161,7 @@ TEST(CarrierScenario, BuildsLaunchesDocksBeforeTheJumpAndRelaunches)
     }
     EXPECT_EQ(w.carrier->GetIStats()->Get(StatType::NumFightersBuilt), 6.0f);
 
-    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), -1463730082);
+    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), 1906087182);
 }
 
 std::vector<TracePoint> FlyCarrierWhole(CarrierLog& log)

@@ -7,6 +7,7 @@
 #include "facets/OwnedByPlayer.h"
 #include "facets/buffs/IBuffContainer.h"
 #include "facets/combat/IAttacker.h"
+#include "facets/combat/IBombPlanet.h"
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IStats.h"
 #include "facets/combat/IWeapon.h"
@@ -20,6 +21,7 @@
 #include "particles/effects/EffectSystem.h"
 #include "particles/effects/MissileEffect.h"
 #include "facets/movement/IHyperspace.h"
+#include "facets/planets/IPlanetConnection.h"
 #include "facets/movement/ISpatial.h"
 #include "player/IPlayerDef.h"
 #include "player/FleetInfo.h"
@@ -247,6 +249,72 @@ TEST_F(Combat, RegenerationAndExpiry)
     damage.FastUpdate();
     EXPECT_TRUE(damage.dead);
     EXPECT_EQ(Counted(1, &PlayerEntityCounts::lost), lost);
+}
+
+// The owner's culture where a ship is adds to its shield mitigation,
+// "CultureShieldMitigationAdjustment" (0.4) for each unit of culture: the
+// planet's one lane holds 50 points of player 1's at one end, an average of
+// 0.5 to player 1 and -0.5 to player 0. Player 1's lancer mitigates 0.2 of
+// a hit of 100 (its shields take 80); player 0's, with the same research
+// but the culture against it, nothing.
+TEST_F(Combat, TheOwnersCultureAtItsPlanetAddsToAShipsShieldMitigation)
+{
+    Entity* attacker = Ship(u"FrigateLancer", {4000.0f, 0.0f, 0.0f}, 0);
+    Entity* target = Ship(u"FrigateLancer", {5000.0f, 0.0f, 0.0f}, 1);
+    Entity* far = scenario.PlaceStar(u"StarYellow", GalaxyPosition(0, 0, 0, {150000.0f, 50000.0f, 50000.0f}));
+    Entity* lane = scenario.Connect(*planet, *far);
+    scenario.Flush();
+    PlayerCultureInfoWithLeader& end = lane->GetIPlanetConnection()->playerCultureInfoFromA;
+    end.leaderIndex = 1;
+    end.records[1].culturePoints = 50.0f;
+    IDamage& damage = *target->GetIDamage();
+    EXPECT_EQ(damage.GetShieldMitigation(), 0.0f);
+    Research(0, ResearchFloatModifier::CultureShieldMitigationAdjustment) = 0.4f;
+    Research(1, ResearchFloatModifier::CultureShieldMitigationAdjustment) = 0.4f;
+    EXPECT_FLOAT_EQ(damage.GetShieldMitigation(), 0.2f);
+    EXPECT_EQ(attacker->GetIDamage()->GetShieldMitigation(), 0.0f);
+    damage.ApplyDamageNow(attacker, 100.0f, false, true, Record(100.0f, DamageAffectType::AFFECTS_SHIELDS_AND_HULL));
+    EXPECT_FLOAT_EQ(damage.shieldPoints, 300.0f - 80.0f);
+    EXPECT_EQ(damage.hullPoints, 700.0f);
+}
+
+// A ship bombing a planet is in combat until a bombing cycle (the
+// cruiser's 8 s) has passed since its last bomb, and meanwhile regenerates
+// its hull at half the rate; nothing else makes the untouched, idle cruiser
+// fight.
+TEST_F(Combat, AShipBombingAPlanetIsInCombatForItsCycle)
+{
+    Entity* cruiser = Ship(u"CapitalShipCruiser", {4000.0f, 0.0f, 0.0f}, 0);
+    const IAttacker& attacker = *cruiser->GetIAttacker();
+    const IDamage& damage = *cruiser->GetIDamage();
+    const float rate = damage.GetHullRestoreRate();
+    EXPECT_FALSE(attacker.IsInCombat());
+    IBombPlanet& bomber = *cruiser->GetIBombPlanet();
+    bomber.target = planet;
+    bomber.lastTimeBombed = GameTimer::Now();
+    EXPECT_TRUE(attacker.IsInCombat());
+    EXPECT_FLOAT_EQ(damage.GetHullRestoreRate(), 0.5f * rate);
+    AdvanceSeconds(8.0f);
+    EXPECT_FALSE(attacker.IsInCombat());
+    EXPECT_FLOAT_EQ(damage.GetHullRestoreRate(), rate);
+}
+
+// A buff that phases its holder out as it is applied makes every attacker
+// drop the holder; one that phases it out after a start delay leaves it
+// their target.
+TEST_F(Combat, OnlyAPhaseOutWithoutDelayMakesAttackersDropTheHolder)
+{
+    Entity* attacker = Ship(u"FrigateLancer", {4000.0f, 0.0f, 0.0f}, 0);
+    Entity* target = Ship(u"FrigateLancer", {5000.0f, 0.0f, 0.0f}, 1);
+    IAttacker& facet = *attacker->GetIAttacker();
+    facet.SetUserTarget(target);
+    ASSERT_EQ(facet.userTarget, target);
+    EntityDefName phaseOut(u"BuffPhaseOut");
+    IBuffContainer& buffs = *target->GetIBuffContainer();
+    buffs.ApplyBuff(phaseOut, target, GetEntityPlayer(*target), target, nullptr, 0, 0.0f, 2.0f);
+    EXPECT_EQ(facet.userTarget, target);
+    buffs.ApplyBuff(phaseOut, target, GetEntityPlayer(*target), target, nullptr, 0, 0.0f, 0.0f);
+    EXPECT_EQ(facet.userTarget, nullptr);
 }
 
 // A fleet summary adds each ship's damage per second under its main attack
@@ -628,6 +696,27 @@ TEST_F(Banks, TheCooldownJitterStaysWithinItsBounds)
         EXPECT_GE(ticks, 400);
         EXPECT_LE(ticks, 601);
     }
+}
+
+// A ship that fires is in combat for its weapons' cooldown (the lancer's
+// 5 s) though nothing hits it: its hull grows back at half its 0.5 a
+// second meanwhile, at the whole rate once its banks have cooled.
+TEST_F(Banks, AShipThatFiresUntouchedRegeneratesItsHullAtTheCombatRate)
+{
+    Arm(u"FrigateLancer", 1);
+    IDamage& damage = *battery->GetIDamage();
+    damage.SlowUpdate();
+    Fire();
+    EXPECT_FALSE(damage.WasRecentlyDamaged());
+    EXPECT_TRUE(battery->GetIAttacker()->IsInCombat());
+    damage.hullPoints = 600.0f;
+    AdvanceSeconds(2.0f);
+    damage.SlowUpdate();
+    EXPECT_FLOAT_EQ(damage.hullPoints, 600.5f);
+    AdvanceSeconds(10.0f);
+    EXPECT_FALSE(battery->GetIAttacker()->IsInCombat());
+    damage.SlowUpdate();
+    EXPECT_FLOAT_EQ(damage.hullPoints, 605.5f);
 }
 
 // The shots of a burst: "burstCount" 5 and "burstDelay" 0.5 with a hit

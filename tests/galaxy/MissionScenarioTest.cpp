@@ -370,6 +370,23 @@ TEST_F(MissionWorld, RecruitingTakesTheNearestAndOfEquallyNearTheFirstListed)
     EXPECT_EQ(order->target, frontier);
 }
 
+// A ship holding two colonising abilities uses the first of the entity
+// system's list that it holds: the settler holds "AbilityColonize" (listed
+// first, with the colonist capital ship's) in slot 0 and
+// "AbilityColonizeSwift" (listed after it) in slot 1.
+TEST_F(MissionWorld, AColonisingShipUsesTheFirstListedColonisingAbilityItHolds)
+{
+    Entity* settler = PlaceShip(u"FrigateSettler", *frontier, {3000.0f, 0.0f, 0.0f});
+    Entity* mission = NewMission(u"MissionColonize", frontier, 15.0f);
+    Facet(mission).Start();
+    Missions().Update();
+    ASSERT_EQ(IdsOf(Facet(mission).roster), std::vector<int32_t>{settler->id});
+    const OrderSegment* order = settler->GetIOrder()->GetCurrentSegment();
+    ASSERT_NE(order, nullptr);
+    EXPECT_EQ(order->kind, OrderKind::kUseTargetAbility);
+    EXPECT_EQ(order->abilityIndex, 0);
+}
+
 TEST_F(MissionWorld, ColonyCapitalShipsAreCandidatesByTheirSurfaceDistance)
 {
     // The frontier lies along -x.

@@ -7,6 +7,7 @@
 #include "entity/types/definitions/BuffDef.h"
 #include "entity/types/definitions/CapitalShipDef.h"
 #include "entity/types/definitions/FrigateDef.h"
+#include "facets/DebugBuildSwitches.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/IScuttle.h"
 #include "facets/OwnedByPlayer.h"
@@ -18,6 +19,7 @@
 #include "support/GalaxyScenario.h"
 #include "support/PlayerTesting.h"
 #include "support/RecordedGameEvents.h"
+#include "support/ScopedSwitch.h"
 
 #include <gtest/gtest.h>
 
@@ -142,6 +144,20 @@ TEST_F(Scuttling, ACancelledCountdownStartsAgainFromTheFullTime)
     Scuttle(lancer).ToggleScuttle();
     EXPECT_EQ(Scuttle(lancer).GetRemainingTime(), 15.0f);
     EXPECT_EQ(Scuttle(lancer).GetProgress(), 0.0f);
+}
+
+// With "Instant Build Times" on nothing is left to count down: the
+// frigate pass that follows the start finishes the lancer.
+TEST_F(Scuttling, WithInstantBuildTimesTheNextPassFinishesTheJob)
+{
+    TestKit::ScopedSwitch instant(GetDebugBuildSwitches().instantBuildTimes);
+    const int32_t id = lancer->id;
+    Scuttle(lancer).ToggleScuttle();
+    EXPECT_EQ(Scuttle(lancer).GetRemainingTime(), 0.0f);
+    EXPECT_EQ(Scuttle(lancer).GetProgress(), 1.0f);
+    scenario.RunTicks(101);
+    const Entity* left = scenario.World().FindEntityByID(id);
+    EXPECT_TRUE(left == nullptr || left->GetIDamage()->IsDying());
 }
 
 TEST_F(Scuttling, AScuttledShipIsDestroyedForItsSalvage)

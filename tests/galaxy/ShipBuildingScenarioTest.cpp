@@ -28,6 +28,7 @@
 #include "foundation/GameClock.h"
 #include "player/PlayerFacet.h"
 #include "support/GalaxyScenario.h"
+#include "support/ScopedSwitch.h"
 #include "support/PlayerTesting.h"
 #include "support/RecordedGameEvents.h"
 #include "support/RecordedShipSpawns.h"
@@ -62,18 +63,6 @@ bool SamePrice(const Price& a, const Price& b)
 {
     return a.credits == b.credits && a.metal == b.metal && a.crystal == b.crystal;
 }
-
-// One debug switch on for a test.
-class YardSwitch {
-public:
-    explicit YardSwitch(bool& value) : value_(value) { value_ = true; }
-    ~YardSwitch() { value_ = false; }
-    YardSwitch(const YardSwitch&) = delete;
-    YardSwitch& operator=(const YardSwitch&) = delete;
-
-private:
-    bool& value_;
-};
 
 class ShipYard : public ::testing::Test {
 protected:
@@ -223,7 +212,7 @@ TEST_F(ShipYard, SupplyAndResourcesStopAnOrderInTheirTurn)
     EXPECT_EQ(Yard().GetCanRequestFrigateStatus(lancer, 0, false, false, false, false), RequestStatus::NotEnoughShipSlots);
     EXPECT_EQ(Yard().GetCanRequestFrigateStatus(lancer, 0, false, false, true, false), RequestStatus::NotEnoughCredits);
     {
-        YardSwitch noLimits(GetDebugBuildSwitches().noSlotRestrictions);
+        TestKit::ScopedSwitch noLimits(GetDebugBuildSwitches().noSlotRestrictions);
         EXPECT_EQ(Yard().GetCanRequestFrigateStatus(lancer, 0, false, false, false, false), RequestStatus::NotEnoughCredits);
     }
     // Already paid: only the factory and the slots are asked.
@@ -335,7 +324,7 @@ TEST_F(ShipYard, AFactoryOfTheOldOwnerStopsBuildingWhenThePlanetChangesHands)
 
 TEST_F(ShipYard, WithInstantBuildTimesEveryRequestThatMayProgressCompletesAtTheNextStep)
 {
-    YardSwitch instant(GetDebugBuildSwitches().instantBuildTimes);
+    TestKit::ScopedSwitch instant(GetDebugBuildSwitches().instantBuildTimes);
     TestKit::RecordedGameEvents events;
     Yard().AddFrigateRequest(lancer, 0);
     Steps(1);

@@ -11,6 +11,7 @@
 #include "facets/buffs/IAntiMatterPool.h"
 #include "facets/combat/IDamage.h"
 #include "facets/movement/IChild.h"
+#include "facets/movement/IShipPhysics.h"
 #include "facets/orders/IOrder.h"
 #include "facets/orders/OrderKind.h"
 #include "facets/movement/ISpatial.h"
@@ -32,6 +33,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -450,6 +452,35 @@ TEST(SquadTargets, FightersFollowTheirSquadsMoveInFormation)
         const float distance = Vector3Length(fighter->GetISpatial()->GetBasis().position.GetOffsetTo(point));
         EXPECT_LT(distance, 400.0f);
     }
+}
+
+// A fighter turns to face a direction with its carrier's up axis: one
+// facing the galaxy's z as its carrier does but rolled a quarter turn (its
+// up along x) has a quarter turn about z to go. A fighter whose squad has
+// no carrier does not turn.
+TEST(SquadTargets, AFighterTurnsToFaceWithItsCarriersUpAxis)
+{
+    GalaxyScenario scenario;
+    SquadFight f = BuildSquadFight(scenario);
+    f.w.carrier->GetISpatialModification()->GetModifiableBasis().orientation = IdentityMatrix3();
+    Entity* fighter = f.squad->GetISquad()->GetFirstFighter();
+    ASSERT_NE(fighter, nullptr);
+    fighter->GetISpatialModification()->GetModifiableBasis().orientation =
+        MakeBasisFromForwardUp({0.0f, 0.0f, 1.0f}, {1.0f, 0.0f, 0.0f});
+    IShipPhysics& physics = *fighter->GetIShipPhysics();
+    IShipPhysics::State& state = physics.GetPhysicsState();
+    state.rotationToGo = Vector3();
+    physics.FaceDirectionWithCarrierUp({0.0f, 0.0f, 1.0f}, 0.01f);
+    EXPECT_NEAR(state.rotationToGo.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(state.rotationToGo.y, 0.0f, 1e-5f);
+    EXPECT_NEAR(std::fabs(state.rotationToGo.z), 1.5707964f, 1e-5f);
+
+    state.rotationToGo = Vector3();
+    ISquad& squad = *f.squad->GetISquad();
+    squad.owner = nullptr;
+    physics.FaceDirectionWithCarrierUp({0.0f, 0.0f, 1.0f}, 0.01f);
+    EXPECT_EQ(state.rotationToGo, Vector3());
+    squad.owner = f.w.carrier;
 }
 
 TEST(SquadTargets, ASquadWithoutACarrierGivesUpDocking)

@@ -55,6 +55,7 @@
 #include "player/PlayerFacet.h"
 #include "support/GalaxyScenario.h"
 #include "support/RecordedGameEvents.h"
+#include "support/ScopedSwitch.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -294,6 +295,19 @@ TEST_F(StarBaseWorld, OfTwoQueuedUpgradesOnlyTheFirstQueuedProgresses)
     EXPECT_EQ(Damage().GetBaseMaxHullPoints(), 1500.0f);
 }
 
+// With "Instant Build Times" on, a hull stage of four steps is done at its
+// first.
+TEST_F(StarBaseWorld, WithInstantBuildTimesAStageIsDoneAtItsFirstStep)
+{
+    TestKit::ScopedSwitch instant(GetDebugBuildSwitches().instantBuildTimes);
+    scenario.RunTicks(10);
+    Hull().QueueNextStage();
+    Steps(1);
+    EXPECT_EQ(Hull().GetCurrentStage(), 1);
+    EXPECT_EQ(Hull().GetQueuedStageCount(false), 0);
+    EXPECT_EQ(Damage().GetBaseMaxHullPoints(), 1500.0f);
+}
+
 TEST_F(StarBaseWorld, TheDisplayedProgressStartsAtZeroAndFollowsTheStepsOneBehind)
 {
     scenario.RunTicks(20);
@@ -471,6 +485,42 @@ TEST_F(StarBaseWorld, PropertiesSumOverTheUpgradesButShieldMitigationTakesTheLar
     EXPECT_EQ(Base().GetUpgradePointsUsed(false, false), 2);
     EXPECT_EQ(Base().GetUpgradePointsUsed(true, false), 3);
     EXPECT_FALSE(Trade().HasEnoughUpgradePoints(false, false));
+}
+
+// The owner's star-base research adds to its general research in a star
+// base's armour, hull and shield maxima and shield regeneration, and in
+// none of its ships: with the general terms at 0, 3 more armour, the hull's
+// 1000 doubled, the shields' 400 half as much again, their regeneration
+// doubled (the hull line's stage 0 regenerating 4 a second here: the
+// definitions are this scenario's own); the lancer that built it keeps its
+// armour of 2, hull of 700 and shields of 300.
+TEST_F(StarBaseWorld, ItsOwnersStarBaseResearchStrengthensItAndNoShip)
+{
+    const_cast<StarBaseUpgradeStageDef&>(*Hull().GetStageDef(0))
+        .properties[static_cast<int32_t>(Property::ShieldPointRestoreRate)] = 4.0f;
+    using enum ResearchFloatModifier;
+    auto research = [this](ResearchFloatModifier modifier) -> float& {
+        return Owner().research.currentTotals.floats[static_cast<int32_t>(modifier)];
+    };
+    for (const ResearchFloatModifier general :
+         {ArmorBaseAdjustment, HullPointsMaxAdjustment, ShieldPointsMaxAdjustment, ShieldPointsRegenAdjustment})
+        research(general) = 0.0f;
+    const float armor = Damage().GetArmorPoints();
+    ASSERT_EQ(Damage().GetShieldRestoreRate(), 4.0f);
+    ASSERT_EQ(Damage().GetMaxHullPoints(), 1000.0f);
+    ASSERT_EQ(Damage().GetMaxShieldPoints(), 400.0f);
+    research(StarBaseArmorAdjustment) = 3.0f;
+    research(StarBaseHullPointsMaxAdjustment) = 1.0f;
+    research(StarBaseShieldPointsMaxAdjustment) = 0.5f;
+    research(StarBaseShieldPointsRegenAdjustment) = 1.0f;
+    EXPECT_EQ(Damage().GetArmorPoints(), armor + 3.0f);
+    EXPECT_EQ(Damage().GetMaxHullPoints(), 2000.0f);
+    EXPECT_EQ(Damage().GetMaxShieldPoints(), 600.0f);
+    EXPECT_EQ(Damage().GetShieldRestoreRate(), 8.0f);
+    const IDamage& ship = *builder->GetIDamage();
+    EXPECT_EQ(ship.GetArmorPoints(), 2.0f);
+    EXPECT_EQ(ship.GetMaxHullPoints(), 700.0f);
+    EXPECT_EQ(ship.GetMaxShieldPoints(), 300.0f);
 }
 
 // A star base's flags reach the planet it stands at: an enemy of its owner

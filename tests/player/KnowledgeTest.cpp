@@ -5,7 +5,10 @@
 // the player has ships at is announced to it once); the computer player's
 // view counts the planets it last saw each player own.
 #include "entity/model/Entity.h"
+#include "entity/model/EntityDefName.h"
 #include "facets/IPlayerOwned.h"
+#include "facets/OwnedByPlayer.h"
+#include "facets/buffs/IBuffContainer.h"
 #include "facets/events/GameEventType.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/IParent.h"
@@ -87,6 +90,37 @@ TEST_F(Knowledge, ArrivalsAreFiledInTheirOwnersRecordOnly)
     // A change of owner files the ship anew at its body.
     stray->GetIPlayerOwned()->SetPlayerIndex(5, true);
     EXPECT_EQ(TestKit::IdsOf(Record(*near, 5).ownedChildren), std::vector<int32_t>{stray->id});
+}
+
+// A frigate that can bomb planets is filed as a siege ship by its enemies.
+// An entity that buffs make captured and invulnerable is nobody's
+// attackable entity, though still its owner's own, and an alliance change
+// that files every entity again keeps it out.
+TEST_F(Knowledge, SiegeShipsAreFiledAndTheCapturedAreNobodysTarget)
+{
+    Entity* siege = scenario.PlaceShip(u"FrigateSiege", *near, {5000.0f, 0.0f, 0.0f}, 3);
+    Entity* lancer = scenario.PlaceShip(u"FrigateLancer", *near, {6000.0f, 0.0f, 0.0f}, 3);
+    scenario.Flush();
+    const PlayerOrbitBodyInfo& enemy = Record(*near, 0);
+    const PlayerOrbitBodyInfo& owner = Record(*near, 3);
+    EXPECT_EQ(TestKit::IdsOf(enemy.attackableEnemySiegeShips), std::vector<int32_t>{siege->id});
+    EXPECT_TRUE(owner.attackableEnemySiegeShips.IsEmpty());
+
+    EntityDefName captured(u"BuffCaptured");
+    IBuffContainer& buffs = *siege->GetIBuffContainer();
+    buffs.ApplyBuff(captured, lancer, GetEntityPlayer(*lancer), lancer, nullptr, 0, 0.0f, 0.0f);
+    scenario.Flush();
+    buffs.Update(0.0f);
+    const std::vector<int32_t> others{lancer->id};
+    for (int32_t round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        EXPECT_EQ(TestKit::IdsOf(enemy.attackableEnemyChildren), others);
+        EXPECT_TRUE(enemy.attackableEnemySiegeShips.IsEmpty());
+        EXPECT_EQ(TestKit::IdsOf(owner.attackableFriendlyChildren), others);
+        // Filed again at the back as its state changed.
+        EXPECT_EQ(TestKit::IdsOf(owner.ownedChildren), (std::vector<int32_t>{lancer->id, siege->id}));
+        near->GetIOrbitBody()->Knowledge().RebuildAttackableLists();
+    }
 }
 
 // Detected within the sensors' latest run: 0; 250 ticks before it: 2.5

@@ -23,11 +23,14 @@
 // a quarter done: 84.375 credits and 5.625 metal come back.
 #include "entity/model/Entity.h"
 #include "entity/model/EntityUIDMap.h"
+#include "facets/DebugBuildSwitches.h"
 #include "facets/production/IResearchSubject.h"
+#include "facets/production/IResearchSubjectDefinition.h"
 #include "player/PlayerFacet.h"
 #include "player/PlayerSystem.h"
 #include "support/GalaxyScenario.h"
 #include "support/PlayerTesting.h"
+#include "support/ScopedSwitch.h"
 
 #include <gtest/gtest.h>
 
@@ -156,6 +159,41 @@ TEST(ResearchScenario, LevelsCompleteAtTheHandWorkedTicks)
     ASSERT_EQ(events.events.size(), 3u);
     EXPECT_EQ(events.events[0].focusAction.action, GameEventFocusActionType::OpenResearchWindow);
     EXPECT_EQ(events.events[0].focusAction.researchField, ResearchField::Combat);
+}
+
+// With "Instant Build Times" on, each research update completes the level
+// at the head of each field's queue, whatever it takes: the levels queued
+// at tick 0 are done by the passes of ticks 0 and 100.
+TEST(ResearchScenario, WithInstantBuildTimesEachUpdateCompletesALevelAField)
+{
+    TestKit::ScopedSwitch instant(GetDebugBuildSwitches().instantBuildTimes);
+    GalaxyScenario scenario;
+    LevelWatch watch;
+    BuildScenario(scenario, watch);
+    scenario.RunTicks(201);
+    const std::vector<Completion> expected = {
+        {0, 0, "ResearchArmorPlating", 1}, {0, 0, "ResearchEfficientLabs", 1}, {0, 1, "ResearchEfficientLabs", 1},
+        {0, 2, "ResearchArmorPlating", 1}, {100, 0, "ResearchArmorPlating", 2}, {100, 1, "ResearchEfficientLabs", 2}};
+    EXPECT_EQ(watch.completions, expected);
+}
+
+// A subject whose time comes out at 0 or below (a definition without
+// "BaseUpgradeTime" reads -1) completes its level at the next update
+// instead of stepping back from it for ever: the definitions are this
+// scenario's own.
+TEST(ResearchScenario, ALevelOfNoTimeCompletesAtTheNextUpdate)
+{
+    GalaxyScenario scenario;
+    LevelWatch watch;
+    BuildScenario(scenario, watch);
+    for (const std::u16string_view name : {kArmor, kLabs}) {
+        auto& definition = const_cast<IResearchSubjectDefinition&>(Subject(scenario, 0, name).GetDefinition());
+        definition.baseUpgradeTime = name == kArmor ? -1.0f : 0.0f;
+        definition.perLevelUpgradeTime = 0.0f;
+    }
+    scenario.RunTicks(101);
+    EXPECT_EQ(Subject(scenario, 0, kArmor).GetCurrentLevel(), 2);
+    EXPECT_EQ(Subject(scenario, 0, kLabs).GetCurrentLevel(), 1);
 }
 
 TEST(ResearchScenario, PricesAndRefundsLeaveTheHandWorkedResources)

@@ -61,10 +61,6 @@ public:
     // else every planet it has explored and is hostile to.
     virtual void CollectCannonTargetPlanets(EntityList& /*out*/, const Entity& /*player*/) {}
 
-    // The culture the orbit body's phase lanes carry toward the player on
-    // average, -1 to 1; what antimatter pools gain from culture.
-    virtual float GetAverageConnectionCulture(const Entity& /*orbitBody*/, int32_t /*playerIndex*/) { return 0.0f; }
-
     // An instant action whose work lies with another system (orders,
     // attackers, players' economies, planets, the entities it makes). The
     // answer says whether anything was done; the actions that make

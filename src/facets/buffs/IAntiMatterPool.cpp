@@ -4,8 +4,7 @@
 #include "facets/DebugAbilitySwitches.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/PlayerQueries.h"
-#include "facets/buffs/BuffActionCallback.h"
-#include "facets/movement/IChild.h"
+#include "facets/movement/IOrbitBody.h"
 #include "foundation/math/FloatMath.h"
 
 #include <algorithm>
@@ -55,13 +54,7 @@ void IAntiMatterPool::Update(float seconds)
 
 float IAntiMatterPool::GetCultureRestoreAmount() const
 {
-    const float perCulture = OwnerResearchFloat(owner_, ResearchFloatModifier::CultureAntimatterRegenAmount);
-    const int32_t player = GetEntityPlayerIndex(&owner_);
-    const Entity* body = GetEntityOrbitBody(&owner_);
-    if (perCulture <= 0.0f || player == -1 || !body)
-        return 0.0f;
-    const float culture = GetBuffActions().GetAverageConnectionCulture(*body, player);
-    return culture > 0.0f ? culture * perCulture : 0.0f;
+    return GetOwnerCultureBonus(owner_, OwnerResearchFloat(owner_, ResearchFloatModifier::CultureAntimatterRegenAmount));
 }
 
 bool HasAntiMatterPool(const Entity* entity)

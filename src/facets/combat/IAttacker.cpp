@@ -11,6 +11,7 @@
 #include "facets/PlayerQueries.h"
 #include "facets/SquadCombatQueries.h"
 #include "facets/combat/IAttackerDefinition.h"
+#include "facets/combat/IBombPlanet.h"
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IWeapon.h"
 #include "facets/combat/IWeaponOwnerDefinition.h"
@@ -415,7 +416,10 @@ bool IAttacker::IsInCombat() const
     if (damage && damage->WasRecentlyDamaged())
         return true;
     const IWeaponOwner* weapons = owner_.GetIWeaponOwner();
-    return weapons && weapons->IsAnyBankCoolingDown();
+    if (weapons && weapons->IsAnyBankCoolingDown())
+        return true;
+    const IBombPlanet* bomber = owner_.GetIBombPlanet();
+    return bomber && bomber->IsBombingInProgress();
 }
 
 bool IAttacker::IsAutoAttackOn() const

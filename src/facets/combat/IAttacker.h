@@ -84,6 +84,8 @@ public:
     bool IsValidAttackTarget(const Entity* target) const;
     void RemoveTargetReferences(const Entity* entity);
     void DropTargetsNoLongerHostile();
+    // Recently damaged, a bank fired within its cooldown, or bombing a
+    // planet within its cycle.
     bool IsInCombat() const;
     float GetAutoAttackDistance() const;
     float GetAttackRange() const;

@@ -181,6 +181,11 @@ bool IsPlanetBomber(const Entity* entity)
     return bomber && bomber->Definition().canBomb;
 }
 
+bool IsSiegeFrigate(const Entity* entity)
+{
+    return entity && entity->GetIFrigate() && IsPlanetBomber(entity);
+}
+
 bool CanBombPlanet(const Entity* bomber, Entity* planet, bool useKnownOwner, bool checkRange)
 {
     if (!bomber || !planet || !IsPlanetBomber(bomber) || !planet->GetIPlanet())

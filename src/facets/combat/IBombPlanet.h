@@ -71,5 +71,7 @@ private:
 // and, when asked, it lies within bombing range.
 bool CanBombPlanet(const Entity* bomber, Entity* planet, bool useKnownOwner, bool checkRange);
 bool IsPlanetBomber(const Entity* entity);
+// A frigate whose bombing definition can bomb.
+bool IsSiegeFrigate(const Entity* entity);
 
 } // namespace Tarv

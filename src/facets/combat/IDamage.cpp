@@ -14,6 +14,7 @@
 #include "facets/SquadCombatQueries.h"
 #include "facets/PlayerQueries.h"
 #include "facets/Price.h"
+#include "facets/combat/IAttacker.h"
 #include "facets/combat/IDamageDefinition.h"
 #include "facets/combat/IStats.h"
 #include "facets/combat/UnderAttackMessages.h"
@@ -21,6 +22,7 @@
 #include "facets/planets/IPlanetModule.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IHyperspace.h"
+#include "facets/movement/IOrbitBody.h"
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/SpatialQueries.h"
@@ -66,6 +68,13 @@ IPlayer* OwnerPlayer(const Entity& entity)
 bool HasOwnerPlayer(const Entity& entity)
 {
     return GetEntityPlayer(entity) != nullptr;
+}
+
+// The research of the owner, plus its star-base research for a star base.
+float ResearchWithStarBase(const Entity& entity, ResearchFloatModifier modifier, ResearchFloatModifier starBaseModifier)
+{
+    const float value = Research(entity, modifier);
+    return entity.GetIStarBase() ? value + Research(entity, starBaseModifier) : value;
 }
 
 float Fraction(float value, float maximum)
@@ -381,13 +390,16 @@ float IDamage::GetShieldMitigation() const
 {
     float mitigation = shieldBonus + GetBuffModifierSum(owner_, BuffEntityModifierType::ShieldMitigation);
     if (HasOwnerPlayer(owner_))
-        mitigation += Research(owner_, ResearchFloatModifier::ShieldMaxMitigationAdjustment);
+        mitigation += Research(owner_, ResearchFloatModifier::ShieldMaxMitigationAdjustment) +
+                      GetOwnerCultureBonus(owner_, Research(owner_, ResearchFloatModifier::CultureShieldMitigationAdjustment));
     return mitigation;
 }
 
 float IDamage::GetArmorPoints() const
 {
-    return GetBaseArmorPoints() + Research(owner_, ResearchFloatModifier::ArmorBaseAdjustment) +
+    return GetBaseArmorPoints() +
+           ResearchWithStarBase(owner_, ResearchFloatModifier::ArmorBaseAdjustment,
+                                ResearchFloatModifier::StarBaseArmorAdjustment) +
            GetBuffModifierSum(owner_, BuffEntityModifierType::ArmorAsDamageTarget);
 }
 
@@ -405,7 +417,8 @@ float IDamage::GetMaxHullPoints() const
 {
     float maximum = GetBaseMaxHullPoints();
     if (maximum > 0.0f && HasOwnerPlayer(owner_))
-        maximum *= ModifierFactor(Research(owner_, ResearchFloatModifier::HullPointsMaxAdjustment));
+        maximum *= ModifierFactor(ResearchWithStarBase(owner_, ResearchFloatModifier::HullPointsMaxAdjustment,
+                                                       ResearchFloatModifier::StarBaseHullPointsMaxAdjustment));
     return maximum + GetBuffModifierSum(owner_, BuffEntityModifierType::MaxHullPoints);
 }
 
@@ -413,7 +426,8 @@ float IDamage::GetMaxShieldPoints() const
 {
     float maximum = GetBaseMaxShieldPoints();
     if (maximum > 0.0f && HasOwnerPlayer(owner_))
-        maximum *= ModifierFactor(Research(owner_, ResearchFloatModifier::ShieldPointsMaxAdjustment));
+        maximum *= ModifierFactor(ResearchWithStarBase(owner_, ResearchFloatModifier::ShieldPointsMaxAdjustment,
+                                                       ResearchFloatModifier::StarBaseShieldPointsMaxAdjustment));
     return maximum + GetBuffModifierSum(owner_, BuffEntityModifierType::MaxShieldPoints);
 }
 
@@ -422,8 +436,8 @@ float IDamage::GetHullRestoreRate() const
     float rate = GetBaseHullRestoreRate() *
                  GetBuffModifierFactor(owner_, BuffEntityModifierType::HullPointRestoreRate) *
                  ModifierFactor(Research(owner_, ResearchFloatModifier::HullPointsRegenAdjustment));
-    // In combat means recently damaged until the attacker facet says more.
-    if (owner_.GetIAttacker() && WasRecentlyDamaged())
+    const IAttacker* attacker = owner_.GetIAttacker();
+    if (attacker && attacker->IsInCombat())
         rate *= GetGameplayConstants().damage.inCombatHullRegenerationPenalty;
     return rate;
 }
@@ -431,7 +445,8 @@ float IDamage::GetHullRestoreRate() const
 float IDamage::GetShieldRestoreRate() const
 {
     return GetBaseShieldRestoreRate() * GetBuffModifierFactor(owner_, BuffEntityModifierType::ShieldPointRestoreRate) *
-           ModifierFactor(Research(owner_, ResearchFloatModifier::ShieldPointsRegenAdjustment));
+           ModifierFactor(ResearchWithStarBase(owner_, ResearchFloatModifier::ShieldPointsRegenAdjustment,
+                                               ResearchFloatModifier::StarBaseShieldPointsRegenAdjustment));
 }
 
 float IDamage::GetHullFraction() const

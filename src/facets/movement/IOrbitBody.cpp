@@ -5,6 +5,9 @@
 #include "entity/model/EntityGalaxyCallback.h"
 #include "entity/model/EntityLists.h"
 #include "facets/EntityReferences.h"
+#include "facets/OwnedByPlayer.h"
+#include "facets/PlayerLookup.h"
+#include "facets/PlayerQueries.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IOrbitBodyDefinition.h"
 #include "facets/movement/IParent.h"
@@ -266,6 +269,33 @@ void AddOrbitBodiesOfEntities(EntityList& out, const EntityList& entities)
         if (Entity* body = GetEntityOrbitBody(entity))
             out.PushBackUnique(body);
     }
+}
+
+float GetAverageConnectionCulture(const Entity& body, int32_t playerIndex)
+{
+    const IOrbitBody* orbitBody = body.GetIOrbitBody();
+    const int32_t lanes = orbitBody ? orbitBody->PhaseLaneConnections().Count() : 0;
+    if (!IsNormalPlayerIndex(playerIndex) || lanes == 0)
+        return 0.0f;
+    const IPlayer* player = GetPlayerAtIndex(body, playerIndex);
+    const PlayerQueries* queries = player ? player->GetQueries() : nullptr;
+    float sum = 0.0f;
+    for (const Entity* connection : orbitBody->PhaseLaneConnections()) {
+        if (const IPlanetConnection* link = connection ? connection->GetIPlanetConnection() : nullptr)
+            sum += link->playerCultureInfoFromA.GetSignedCulture(queries) +
+                   link->playerCultureInfoFromB.GetSignedCulture(queries);
+    }
+    return std::clamp(sum / static_cast<float>(lanes), -1.0f, 1.0f);
+}
+
+float GetOwnerCultureBonus(const Entity& entity, float perCulture)
+{
+    const int32_t player = GetEntityPlayerIndex(&entity);
+    const Entity* body = GetEntityOrbitBody(&entity);
+    if (!(perCulture > 0.0f) || player == -1 || !body)
+        return 0.0f;
+    const float culture = GetAverageConnectionCulture(*body, player);
+    return culture > 0.0f ? culture * perCulture : 0.0f;
 }
 
 } // namespace Tarv

@@ -115,6 +115,15 @@ float GetOrbitBodyMoveAreaRadius(const Entity& body);
 // The body has a mesh to run into, or is a wormhole.
 bool IsOrbitBodySolid(const Entity& body);
 
+// The signed culture of both ends of every phase lane toward the player,
+// over the number of lanes, within -1 to 1; 0 for a player outside the ten
+// slots or a body without lanes.
+float GetAverageConnectionCulture(const Entity& body, int32_t playerIndex);
+// What the entity's owner gains from its culture where the entity is: its
+// average connection culture at the entity's orbit body times the amount
+// per culture, when both are above 0; else 0.
+float GetOwnerCultureBonus(const Entity& entity, float perCulture);
+
 // Each entity whose orbit body is the body.
 void AddEntitiesAtOrbitBody(EntityList& out, const EntityList& entities, const Entity* body);
 // The orbit bodies of the entities, each once.

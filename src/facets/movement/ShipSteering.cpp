@@ -8,6 +8,7 @@
 // simulation needs the same forces to the bit on every peer.
 
 #include "entity/model/Entity.h"
+#include "facets/SquadCombatQueries.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IRigidBody.h"
 #include "facets/movement/IShipPhysics.h"
@@ -365,10 +366,13 @@ void IShipPhysics::TurnToward(const Matrix3& targetOrientation, float dt)
                    body.GetMass());
 }
 
-void IShipPhysics::FaceDirectionWithCarrierUp(const Vector3&, float)
+void IShipPhysics::FaceDirectionWithCarrierUp(const Vector3& direction, float dt)
 {
-    // A fighter turns with its carrier's up axis; fighters and their
-    // squads are not built yet, so no fighter has a carrier to turn with.
+    const Entity* squad = GetFighterSquadEntity(owner_);
+    const Entity* carrier = squad ? GetSquadCarrier(*squad) : nullptr;
+    if (!carrier || !carrier->GetISpatial())
+        return;
+    TurnToward(MakeBasisFromForwardUp(direction, EntityUpAxis(*carrier)), dt);
 }
 
 } // namespace Tarv

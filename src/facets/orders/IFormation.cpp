@@ -4,6 +4,7 @@
 #include "entity/model/EntityDefName.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "entity/model/EntityLists.h"
+#include "facets/combat/IWeaponOwner.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IHyperspace.h"
 #include "facets/movement/IMove.h"
@@ -126,18 +127,24 @@ bool IsFrigateShip(const Entity& entity)
     return entity.GetIFrigate() != nullptr;
 }
 
+float TotalDamagePerSecond(const Entity& entity)
+{
+    const IWeaponOwner* weapons = entity.GetIWeaponOwner();
+    return weapons ? weapons->GetTotalDamagePerSecond() : 0.0f;
+}
+
 } // namespace
 
 // --- Leader ordering -----------------------------------------------------
 
 bool GoesBeforeAsLeader(const Entity& a, const Entity& b)
 {
-    // Experience levels and weapons join the two like kinds once they are
-    // built; until then like kinds are equal and keep their order.
-    if (a.GetICapitalShip() && b.GetICapitalShip())
-        return false;
+    const ICapitalShip* capitalA = a.GetICapitalShip();
+    const ICapitalShip* capitalB = b.GetICapitalShip();
+    if (capitalA && capitalB)
+        return capitalA->GetExperienceLevel() > capitalB->GetExperienceLevel();
     if (IsFrigateShip(a) && IsFrigateShip(b))
-        return false;
+        return TotalDamagePerSecond(a) > TotalDamagePerSecond(b);
     return !IsFrigateShip(a) && IsFrigateShip(b);
 }
 

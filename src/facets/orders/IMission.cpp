@@ -12,7 +12,6 @@
 #include "facets/PlayerQueries.h"
 #include "facets/combat/IAttacker.h"
 #include "facets/combat/IBombPlanet.h"
-#include "facets/combat/IBombPlanetDefinition.h"
 #include "facets/movement/IHyperspace.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
@@ -138,8 +137,7 @@ struct Reassignment {
     bool SiegeRelease() const
     {
         const IMissionAttackPlanet* attack = CurrentOtherAttack();
-        const IBombPlanet* bomber = s.GetIBombPlanet();
-        return attack && s.GetIFrigate() && bomber && bomber->Definition().canBomb && !attack->NeedsSiegeShips();
+        return attack && IsSiegeFrigate(&s) && !attack->NeedsSiegeShips();
     }
     const IMissionAttackPlanet* CurrentOtherAttack() const
     {

@@ -4,6 +4,9 @@
 #include "entity/model/Entity.h"
 #include "entity/model/EntityLists.h"
 #include "facets/PlayerQueries.h"
+#include "facets/buffs/IAbility.h"
+#include "facets/buffs/IAbilityContainer.h"
+#include "facets/buffs/IAbilityDefinition.h"
 #include "facets/buffs/IBuffContainer.h"
 #include "facets/combat/IAttacker.h"
 #include "facets/combat/IBombPlanet.h"
@@ -100,6 +103,23 @@ Entity* IOrder::GetFinalTarget() const
 {
     const OrderSegment* last = GetLastTargetedSegment();
     return last ? last->target : nullptr;
+}
+
+IAbility* IOrder::GetSegmentAbility(const OrderSegment* segment) const
+{
+    const IAbilityContainer* abilities = owner_.GetIAbilityContainer();
+    Entity* ability = segment && abilities ? abilities->GetAbility(segment->abilityIndex) : nullptr;
+    return ability ? ability->GetIAbility() : nullptr;
+}
+
+bool IOrder::CanCollideWithOrderTarget() const
+{
+    const OrderSegment* front = GetCurrentSegment();
+    if (!front || !IsAbilityOrderKind(front->kind))
+        return true;
+    const IAbility* ability = GetSegmentAbility(front);
+    const IAbilityDefinition* definition = ability ? ability->Definition() : nullptr;
+    return !definition || definition->canCollideWithTarget;
 }
 
 Vector3 IOrder::GetFormationDirection() const

@@ -31,6 +31,7 @@ namespace Tarv {
 
 class Archive;
 class Entity;
+class IAbility;
 class MoveSegment;
 
 class IOrder {
@@ -79,9 +80,11 @@ public:
     // The last known direction, or the owner's forward axis when that is
     // (nearly) zero.
     Vector3 GetFormationDirection() const;
-    // Abilities that may not touch their target are built with the
-    // abilities; until then every order target may be collided with.
-    bool CanCollideWithOrderTarget() const { return true; }
+    // The ability of the owner's slot that the segment names; null without.
+    IAbility* GetSegmentAbility(const OrderSegment* segment) const;
+    // False while the front order uses an ability that may not touch its
+    // target.
+    bool CanCollideWithOrderTarget() const;
     const SegmentList& Segments() const { return queue_; }
     OrderAI& GetOrderAI() { return orderAI_; }
 

@@ -5,7 +5,6 @@
 
 #include "entity/model/Entity.h"
 #include "facets/buffs/IAbility.h"
-#include "facets/buffs/IAbilityContainer.h"
 #include "facets/combat/IAttacker.h"
 #include "facets/combat/IBombPlanet.h"
 #include "facets/movement/IChild.h"
@@ -274,9 +273,7 @@ void IOrder::StartBombing(const OrderSegment& segment)
 
 void IOrder::StartAbility(const OrderSegment& segment)
 {
-    const IAbilityContainer* abilities = owner_.GetIAbilityContainer();
-    Entity* entity = abilities ? abilities->GetAbility(segment.abilityIndex) : nullptr;
-    IAbility* ability = entity ? entity->GetIAbility() : nullptr;
+    IAbility* ability = GetSegmentAbility(&segment);
     if (!ability || ability->GetInstantActionTargetKind() != InstantActionTargetKind::Entity)
         return;
     // Out of range is no refusal here: the routine closes in first.

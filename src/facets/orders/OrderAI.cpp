@@ -145,7 +145,7 @@ bool OrderAI::CanActOnItsOwn(bool fullBehaviour) const
         return true;
     case IOrder::Readiness::DisabledByBuffs: {
         const int32_t kind = order->GetCurrentOrderKind();
-        return !fullBehaviour || kind == OrderKind::kUseTargetAbility || kind == OrderKind::kUseTargetAbilityAuto;
+        return !fullBehaviour || IsAbilityOrderKind(kind);
     }
     default:
         return false;
@@ -219,19 +219,13 @@ IAbility* AbilityInSlot(const IAbilityContainer& abilities, int32_t slot)
     return held ? held->GetIAbility() : nullptr;
 }
 
-// Whether the front order is an ability's.
-bool IsAbilityOrder(int32_t kind)
-{
-    return kind == OrderKind::kUseTargetAbility || kind == OrderKind::kUseTargetAbilityAuto;
-}
-
 } // namespace
 
 void OrderAI::AutoCastTargetAbility()
 {
     const IAbilityContainer* abilities = owner_.GetIAbilityContainer();
     IOrder* order = owner_.GetIOrder();
-    if (!abilities || !order || !GetEntityPlayer(owner_) || IsAbilityOrder(order->GetCurrentOrderKind()))
+    if (!abilities || !order || !GetEntityPlayer(owner_) || IsAbilityOrderKind(order->GetCurrentOrderKind()))
         return;
     int32_t usable[IAbilityContainer::kSlotCount];
     int32_t count = 0;
@@ -269,7 +263,7 @@ bool OrderAI::FollowAsSpaceMine()
             order->IssueAutoUseTargetAbilityOrder(Vector3{}, 0, target, IOrder::kKeep);
         return true;
     }
-    if (IsAbilityOrder(front->kind) && mine->CanTarget(front->target) &&
+    if (IsAbilityOrderKind(front->kind) && mine->CanTarget(front->target) &&
         (mine->IsBeyondMaxFollowRange(*front->target) || mine->AreAbilitiesDisabled()))
         order->StopAndLeaveFormation();
     return true;
@@ -289,7 +283,7 @@ void OrderAI::AutoCastToggleOff()
         Vector3 offset;
         const AutoCastResult code = ability->FindAutoCastTarget(target, offset, true);
         const OrderSegment* front = order->GetCurrentSegment();
-        const bool ordered = front && IsAbilityOrder(front->kind) && front->abilityIndex == slot;
+        const bool ordered = front && IsAbilityOrderKind(front->kind) && front->abilityIndex == slot;
         if (!IsAutoCastSuccess(code) && !ordered)
             order->IssueAutoUseTargetAbilityOrder(offset, slot, target, IOrder::kKeep);
     }

@@ -34,4 +34,9 @@ bool IsKnownOrderKind(int32_t kind)
     return kind > OrderKind::kNone && kind < OrderKind::kCount;
 }
 
+bool IsAbilityOrderKind(int32_t kind)
+{
+    return kind == OrderKind::kUseTargetAbility || kind == OrderKind::kUseTargetAbilityAuto;
+}
+
 } // namespace Tarv

@@ -34,5 +34,7 @@ const char16_t* GetOrderKindName(int32_t kind);
 bool IsAutomaticOrderKind(int32_t kind);
 // Kinds 1 to 16 (the ones a queue may carry out).
 bool IsKnownOrderKind(int32_t kind);
+// Kinds 9 and 10, which use one of the owner's abilities.
+bool IsAbilityOrderKind(int32_t kind);
 
 } // namespace Tarv

@@ -7,7 +7,6 @@
 #include "facets/PlayerQueries.h"
 #include "facets/buffs/BuffActions.h"
 #include "facets/buffs/IAbility.h"
-#include "facets/buffs/IAbilityContainer.h"
 #include "facets/buffs/IAbilityDefinition.h"
 #include "facets/buffs/IBuffContainer.h"
 #include "facets/combat/IAttacker.h"
@@ -337,10 +336,7 @@ void UseTargetAbilityRoutine::Update(float)
 IAbility* UseTargetAbilityRoutine::OrderedAbility() const
 {
     const IOrder* order = owner_.GetIOrder();
-    const OrderSegment* segment = order ? order->GetCurrentSegment() : nullptr;
-    const IAbilityContainer* abilities = owner_.GetIAbilityContainer();
-    Entity* ability = segment && abilities ? abilities->GetAbility(segment->abilityIndex) : nullptr;
-    return ability ? ability->GetIAbility() : nullptr;
+    return order ? order->GetSegmentAbility(order->GetCurrentSegment()) : nullptr;
 }
 
 void UseTargetAbilityRoutine::AbilityStep(bool starting)

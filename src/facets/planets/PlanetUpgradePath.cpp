@@ -329,9 +329,7 @@ void PlanetUpgradePath::UpdateProgress(float dt)
 {
     if (queuedStageCount <= 0)
         return;
-    // A stage without a positive build time is done at once.
-    const float time = GetStageBuildTime(currentStage + 1);
-    const float step = GetDebugBuildSwitches().instantBuildTimes || !(time > 0.0f) ? 1.0f : dt / time;
+    const float step = GetBuildStep(dt, GetStageBuildTime(currentStage + 1));
     prevQueuedPerc = nextQueuedPerc;
     prevQueuedTime = nextQueuedTime;
     nextQueuedPerc += step;

@@ -78,10 +78,7 @@ void IBuildOverTime::AddConstructionTime(float dt)
     if (!CanUpdateConstruction())
         return;
     const bool wasUnstarted = IsConstructionUnstarted();
-    // A build time of none finishes in one step rather than adding
-    // infinities to the hull.
-    const float buildTime = GetBuildTime();
-    const float increment = GetDebugBuildSwitches().instantBuildTimes || !(buildTime > 0.0f) ? 1.0f : dt / buildTime;
+    const float increment = GetBuildStep(dt, GetBuildTime());
     if (IDamage* damage = owner_.GetIDamage()) {
         damage->AddHullPoints(increment * damage->GetMaxHullPoints());
         damage->AddShieldPoints(increment * damage->GetMaxShieldPoints());

@@ -4,6 +4,7 @@
 #include "entity/model/EntityDef.h"
 #include "entity/model/EntityDefCallback.h"
 #include "entity/model/EntityGalaxyCallback.h"
+#include "facets/DebugBuildSwitches.h"
 #include "facets/IPlayer.h"
 #include "facets/ModifierRule.h"
 #include "facets/OwnedByPlayer.h"
@@ -279,7 +280,7 @@ void IResearchSubject::CancelQueuedUpgrade()
 
 bool IResearchSubject::ProgressUpgrade(float dt)
 {
-    const float step = dt / GetUpgradeTime();
+    const float step = GetBuildStep(dt, GetUpgradeTime());
     prevUpgradePerc_ = nextUpgradePerc_;
     prevUpgradePercTime_ = nextUpgradePercTime_;
     nextUpgradePerc_ += step;

@@ -3,6 +3,7 @@
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "facets/BuffCombatQueries.h"
+#include "facets/DebugBuildSwitches.h"
 #include "facets/IPlayer.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/ModifierRule.h"
@@ -49,7 +50,9 @@ ScuttleTimeInfo IScuttle::GetScuttleTimeInfo() const
 
 float IScuttle::GetRemainingTime() const
 {
-    const float remaining = GetScuttleTimeInfo().totalTime - timer.GetElapsedSeconds();
+    // "Instant Build Times" leaves nothing to count down.
+    const float total = GetDebugBuildSwitches().instantBuildTimes ? 0.0f : GetScuttleTimeInfo().totalTime;
+    const float remaining = total - timer.GetElapsedSeconds();
     return remaining > 0.0f ? remaining : 0.0f;
 }
 

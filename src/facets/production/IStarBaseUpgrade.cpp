@@ -4,6 +4,7 @@
 #include "entity/model/EntityGalaxyCallback.h"
 #include "entity/model/EntityLists.h"
 #include "facets/EntityReferences.h"
+#include "facets/DebugBuildSwitches.h"
 #include "facets/IPlayer.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/PendingValue.h"
@@ -166,9 +167,7 @@ void IStarBaseUpgrade::Update(float dt)
     // Research lost since the stage was queued holds it where it is.
     if (!AreNextStagePrerequisitesMet(true, false, false))
         return;
-    const float time = GetStageUpgradeTime(currentStage_ + 1);
-    // A stage of no time is done in one step.
-    const float step = time > 0.0f ? dt / time : 1.0f;
+    const float step = GetBuildStep(dt, GetStageUpgradeTime(currentStage_ + 1));
     prevQueuedPerc_ = nextQueuedPerc_;
     prevQueuedTime_ = nextQueuedTime_;
     nextQueuedPerc_ += step;

@@ -6,6 +6,7 @@
 // as far as each may be moved; detours are planned around what lies ahead.
 #include "entity/model/Entity.h"
 #include "entity/types/definitions/FleetDef.h"
+#include "facets/buffs/IAbilityContainer.h"
 #include "facets/movement/Collision.h"
 #include "facets/movement/ICollidable.h"
 #include "facets/movement/IMove.h"
@@ -13,6 +14,7 @@
 #include "facets/movement/IShipPhysics.h"
 #include "facets/movement/IShipPhysicsDefinition.h"
 #include "facets/movement/ISpatial.h"
+#include "facets/orders/IOrder.h"
 #include "facets/production/IStarBase.h"
 #include "facets/production/IStarBaseDef.h"
 #include "support/GalaxyScenario.h"
@@ -134,6 +136,33 @@ private:
     EntityDefName ability_;
     IStarBaseDef starBaseDef_;
 };
+
+// A ship whose front order uses an ability that may not touch its target
+// (a colony frigate colonising) collides with nothing meanwhile: two such
+// frigates 200 apart keep their places; their orders cleared, they split
+// the overlap as two lancers do.
+TEST_F(Collisions, AShipUsingAnAbilityThatMayNotTouchItsTargetCollidesWithNothing)
+{
+    Entity* first = Ship(u"FrigateColony", 0.0f);
+    Entity* second = Ship(u"FrigateColony", 200.0f);
+    scenario.Flush();
+    for (Entity* ship : {first, second}) {
+        ship->GetIAbilityContainer()->CreateAbilities(true);
+        ship->GetIOrder()->IssueUseTargetAbilityOrder(Vector3(), 0, planet, true, IOrder::kReplaceAndLeaveFormation);
+    }
+    EXPECT_FALSE(first->GetICollidable()->CanCollideWith(*second));
+    Order(*first);
+    Separate();
+    EXPECT_FLOAT_EQ(Z(*first), 0.0f);
+    EXPECT_FLOAT_EQ(Z(*second), 200.0f);
+    for (Entity* ship : {first, second})
+        ship->GetIOrder()->StopAndLeaveFormation();
+    EXPECT_TRUE(first->GetICollidable()->CanCollideWith(*second));
+    Order(*first);
+    Separate();
+    EXPECT_FLOAT_EQ(Z(*first), -10.0f);
+    EXPECT_FLOAT_EQ(Z(*second), 210.0f);
+}
 
 TEST_F(Collisions, StarBasesAreImmovableAgainstShipsAndTheSecondOfTwoMoves)
 {

@@ -4,6 +4,7 @@
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "facets/IPlayerOwned.h"
+#include "facets/combat/IWeaponOwner.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IHyperspace.h"
 #include "facets/movement/IOrbitBody.h"
@@ -13,6 +14,8 @@
 #include "facets/orders/IFleet.h"
 #include "facets/orders/IFormation.h"
 #include "facets/orders/IOrder.h"
+#include "facets/units/ICapitalShip.h"
+#include "facets/units/IFrigate.h"
 #include "player/PlayerFacet.h"
 #include "support/GalaxyScenario.h"
 
@@ -118,6 +121,32 @@ TEST_F(Formations, RanksStandOneBehindAnother)
     for (auto it = ships.ConstEnd(); it != ships.ConstBegin();)
         reversed.PushBack(*--it);
     EXPECT_EQ(ChooseFormationLeader(reversed), ships.Front());
+}
+
+// Of two capital ships the one of the higher experience level leads; of two
+// frigates the one whose weapons deal more a second: a lancer of weapon
+// level 1 (40 x 1.25 every 5 x 0.9 s, 11.1 a second) before one of level 0
+// (40 every 5 s, 8), wherever each stands in the list.
+TEST_F(Formations, TheMostExperiencedCapitalShipOrTheStrongestFrigateLeads)
+{
+    const EntityList cruisers = Place(u"CapitalShipCruiser", 2);
+    cruisers.Back()->GetICapitalShip()->RaiseLevelTo(2, false);
+    EXPECT_EQ(ChooseFormationLeader(cruisers), cruisers.Back());
+    const EntityList lancers = Place(u"FrigateLancer", 2);
+    lancers.Back()->GetIFrigate()->InitializeAtLevel(0, 1);
+    for (Entity* lancer : lancers)
+        scenario.ArmShip(*lancer);
+    scenario.Flush();
+    EXPECT_FLOAT_EQ(lancers.Front()->GetIWeaponOwner()->GetTotalDamagePerSecond(), 8.0f);
+    EXPECT_FLOAT_EQ(lancers.Back()->GetIWeaponOwner()->GetTotalDamagePerSecond(), 50.0f / 4.5f);
+    EXPECT_EQ(ChooseFormationLeader(lancers), lancers.Back());
+    // The move command's formation at the planet is led so.
+    EntityList bodies;
+    bodies.PushBack(p);
+    EntityList formations;
+    CreateFormationsForGroups(formations, bodies, lancers);
+    ASSERT_EQ(formations.Count(), 1);
+    EXPECT_EQ(formations.Front()->GetIFormation()->GetLeader(), lancers.Back());
 }
 
 // The leader leaves: the next one by the ordering leads and the other slots

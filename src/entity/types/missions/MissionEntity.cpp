@@ -64,10 +64,15 @@ int32_t FindMissionAbility(Entity& ship, MissionType type)
     const IAbilityContainer* abilities = ship.GetIAbilityContainer();
     if (!definitions || !abilities)
         return -1;
-    const EntityDefName name = type == MissionType::Colonize ? definitions->FindColonizeAbility(&ship)
-                               : type == MissionType::BuildStarBase ? definitions->FindStarBaseAbility(&ship)
-                                                                    : definitions->FindMineAbility(&ship);
-    return name.IsSet() ? abilities->FindAbilityIndex(name) : -1;
+    const EntityDefNameDynamicVector& names = type == MissionType::Colonize        ? definitions->colonizeAbilityNames
+                                              : type == MissionType::BuildStarBase ? definitions->starBaseAbilityNames
+                                                                                   : definitions->mineAbilityNames;
+    // The first name of the kind's list that the ship holds.
+    for (const EntityDefName& name : names) {
+        if (const int32_t slot = abilities->FindAbilityIndex(name); slot >= 0)
+            return slot;
+    }
+    return -1;
 }
 
 int32_t ColonizeAbilityLevel(Entity& ship)

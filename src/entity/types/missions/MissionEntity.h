@@ -87,7 +87,8 @@ class IMissionRoute;
 
 // The route facet of a colonise, capture, star-base or mine mission.
 const IMissionRoute* RouteOf(const Entity& mission);
-// The slot of the ship's ability for colonising, star bases or mines; -1
+// The slot of the ship's ability for colonising, star bases or mines: the
+// first of the entity system's list of the kind that the ship holds; -1
 // without one.
 int32_t FindMissionAbility(Entity& ship, MissionType type);
 // The level of the ship's colonise ability; -1 without one.

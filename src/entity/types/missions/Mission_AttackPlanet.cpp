@@ -56,12 +56,6 @@ float AttackKillTimeRatio(const FleetInfo& a, const FleetInfo& b)
     return FleetInfo::GetTimeToDestroyRatio(a, b);
 }
 
-bool IsMissionSiegeFrigate(const Entity& ship)
-{
-    const IBombPlanet* bomber = ship.GetIBombPlanet();
-    return ship.GetIFrigate() && bomber && bomber->Definition().canBomb;
-}
-
 // The saved float as a time: one that is no number starts from 0.
 float AttackTimeOrZero(float value)
 {
@@ -265,7 +259,7 @@ void Mission_AttackPlanet::UpdateRosterNeed(Entity& ship)
     IMissionRosterMember* member = ship.GetIMissionRosterMember();
     if (!member)
         return;
-    const bool siege = IsMissionSiegeFrigate(ship);
+    const bool siege = IsSiegeFrigate(&ship);
     const bool scout = IsFrigateOfRoleType(&ship, FrigateRoleType::Scout);
     const bool antiModule = IsFrigateOfRoleType(&ship, FrigateRoleType::AntiModule);
     bool needed = false;
@@ -513,7 +507,7 @@ void Mission_AttackPlanet::SplitSiegeShipsAtBody(EntityList& siege, EntityList* 
 {
     for (Entity* ship : roster) {
         const IChild* child = ship->GetIChild();
-        if (IsMissionSiegeFrigate(*ship) && child && child->GetOrbitBody() == body)
+        if (IsSiegeFrigate(ship) && child && child->GetOrbitBody() == body)
             siege.PushBackUnique(ship);
         else if (other)
             other->PushBackUnique(ship);

@@ -12,7 +12,6 @@
 #include "facets/PlayerQueries.h"
 #include "facets/buffs/IBuffContainer.h"
 #include "facets/combat/IBombPlanet.h"
-#include "facets/combat/IBombPlanetDefinition.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IHyperspace.h"
 #include "facets/movement/IMove.h"
@@ -52,12 +51,6 @@ Entity* AttackOrbitBodyBoundFor(const Entity& ship)
 {
     const IChild* child = ship.GetIChild();
     return child ? child->GetCurrentOrbitBody() : nullptr;
-}
-
-bool IsAttackSiegeShip(const Entity& ship)
-{
-    const IBombPlanet* bomber = ship.GetIBombPlanet();
-    return ship.GetIFrigate() && bomber && bomber->Definition().canBomb;
 }
 
 bool IsAttackShipHyperspaceIdle(const Entity& ship)
@@ -224,7 +217,7 @@ void Mission_AttackPlanet::GatherGroupAtBody(Entity& body, EntityList& group)
             handled = true;
         }
         for (Entity* ship : group) {
-            if (handled && IsAttackSiegeShip(*ship))
+            if (handled && IsSiegeFrigate(ship))
                 continue;
             const IMove* move = ship->GetIMove();
             const MoveSegment* first = move ? move->GetFrontSegment() : nullptr;

@@ -6,7 +6,6 @@
 #include "facets/TradeCombatQueries.h"
 #include "facets/combat/IAttacker.h"
 #include "facets/combat/IBombPlanet.h"
-#include "facets/combat/IBombPlanetDefinition.h"
 #include "facets/orders/IFleet.h"
 #include "facets/orders/IOrder.h"
 #include "facets/orders/MissionPlannerCallback.h"
@@ -136,9 +135,8 @@ void Mission_Raid::SteerMembers()
             const int32_t index = std::min(n - 1, static_cast<int32_t>(r * static_cast<float>(n)));
             order->IssueAttackOrder(*cargoShips.ConstIteratorAt(index), IOrder::kReplaceAndLeaveFormation);
         }
-        const IBombPlanet* bomber = member->GetIBombPlanet();
-        if (bomber && bomber->Definition().canBomb && member->GetIFrigate() &&
-            CanBombPlanet(member, target, true, false) && bomber->target != target)
+        if (IsSiegeFrigate(member) && CanBombPlanet(member, target, true, false) &&
+            member->GetIBombPlanet()->target != target)
             order->IssueBombOrder(target, IOrder::kReplaceAndLeaveFormation);
     }
 }

@@ -196,23 +196,6 @@ void UpdateEnemyCultureBuildRatePenalty(Entity& body)
     info.cachedEnemyCultureBuildRatePenalty = sum;
 }
 
-float GetAverageConnectionCulture(const Entity& body, int32_t playerIndex)
-{
-    const IOrbitBody* orbitBody = body.GetIOrbitBody();
-    const int32_t lanes = PhaseLaneCount(body);
-    if (!IsNormalPlayerIndex(playerIndex) || lanes == 0)
-        return 0.0f;
-    const IPlayer* player = GetPlayerAtIndex(body, playerIndex);
-    const PlayerQueries* queries = player ? player->GetQueries() : nullptr;
-    float sum = 0.0f;
-    for (const Entity* connection : orbitBody->PhaseLaneConnections()) {
-        if (const IPlanetConnection* link = connection ? connection->GetIPlanetConnection() : nullptr)
-            sum += link->playerCultureInfoFromA.GetSignedCulture(queries) +
-                   link->playerCultureInfoFromB.GetSignedCulture(queries);
-    }
-    return std::clamp(sum / static_cast<float>(lanes), -1.0f, 1.0f);
-}
-
 bool LeadsCultureOnAnyLane(const Entity& body, int32_t playerIndex)
 {
     const IOrbitBody* orbitBody = body.GetIOrbitBody();

@@ -27,10 +27,6 @@ void SetCultureRates(Entity& body, const FloatPerNormalPlayerArray& sourceRates)
 // The foreign leaders' penalties on building at an owned body, and their
 // sum.
 void UpdateEnemyCultureBuildRatePenalty(Entity& body);
-// The signed culture of both ends of every phase lane toward the player,
-// over the number of lanes, within -1 to 1; 0 for a player outside the ten
-// slots or a body without lanes.
-float GetAverageConnectionCulture(const Entity& body, int32_t playerIndex);
 // Whether the player leads the culture at either end of one of the body's
 // phase lanes.
 bool LeadsCultureOnAnyLane(const Entity& body, int32_t playerIndex);
