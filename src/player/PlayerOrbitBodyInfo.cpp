@@ -348,9 +348,9 @@ bool PlayerOrbitBodyInfo::RemovalReaches(const EntityList& list, Entity& entity)
     if (&list == &enemyCapitalShips)
         return attackableEnemyChildren.Contains(&entity) && capitalShip;
     if (&list == &attackableEnemyColonyShips)
-        return attackableEnemyChildren.Contains(&entity) && IsColonyFrigate(entity);
+        return attackableEnemyChildren.Contains(&entity) && IsFrigateOfRoleType(&entity, FrigateRoleType::Colony);
     if (&list == &attackableEnemySiegeShips)
-        return attackableEnemyChildren.Contains(&entity);
+        return attackableEnemyChildren.Contains(&entity) && IsSiegeFrigate(&entity);
     return true;
 }
 
