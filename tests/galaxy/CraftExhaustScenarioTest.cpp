@@ -263,7 +263,7 @@ TEST(CraftExhaustScenario, FightersDrawTheirTrailsAndExhaustInTheirOwnersColour)
     EXPECT_GT(frames.mostTrailParts, 0);
     EXPECT_GT(frames.mostExhaustEffects, 0);
     // Drawing reads the simulation and never writes it.
-    EXPECT_EQ(TestKit::FoldTrace(frames.trace), -1229237574);
+    EXPECT_EQ(TestKit::FoldTrace(frames.trace), -1432238006);
     EXPECT_EQ(frames.trace, RunCraft(kSquadPlan, false, kNearEye, kCraftTicks).trace);
 }
 

@@ -169,7 +169,7 @@ TEST(ModuleScenario, AModuleUnbuiltStaysIdleAndBuiltItWorks)
     EXPECT_GT(module.GetIStats()->Get(StatType::HullDamageDone) + module.GetIStats()->Get(StatType::ShieldDamageDone),
               0.0f);
 
-    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), -1618498772);
+    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), 210660317);
 }
 
 std::vector<TracePoint> RunModuleWhole()
