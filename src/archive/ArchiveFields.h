@@ -195,10 +195,15 @@ private:
     {
         vector.Reserve(0, false);
         const int64_t fillable = archive_.FillableItems(sizeof(T));
-        ReadGrowable<Item>(countLabel, itemLabel, [&vector, fillable](const Item& item, int32_t promised) {
+        const auto append = [&vector, fillable](const Item& item, int32_t promised) {
             MakeRoomForOneMore(vector, promised, fillable);
             vector.PushBack(ConvertItem<T>(item));
-        });
+        };
+        const bool whole = ReadGrowable<Item>(countLabel, itemLabel, append);
+        // The room a count beyond the items took goes back, so that every
+        // list of a damaged file claiming more does not keep its own.
+        if (!whole && vector.Capacity() > vector.Count())
+            vector.Reserve(vector.Count());
     }
 
     // Clearing gives every node back to the list kind's pool.
@@ -210,22 +215,23 @@ private:
                            [&list](const Item& item, int32_t) { list.PushBack(ConvertItem<T>(item)); });
     }
 
+    // False when the list held fewer items than its count.
     template <class Item, class Append>
-    void ReadGrowable(std::u16string_view countLabel, std::u16string_view itemLabel, Append append) const
+    bool ReadGrowable(std::u16string_view countLabel, std::u16string_view itemLabel, Append append) const
     {
         int32_t count = 0;
         (*this)(countLabel, count);
         if (count < 0) {
             CheckArchivedCount(archive_, countLabel, count, std::numeric_limits<int32_t>::max());
-            return;
+            return true;
         }
-        ReadListItems(archive_, countLabel, count, [&](int32_t) {
+        return ReadListItems(archive_, countLabel, count, [&](int32_t) {
             Item item{};
             if (!(*this)(itemLabel, item))
                 return false;
             append(item, count);
             return true;
-        });
+        }) == count;
     }
 
     // A read array takes the room its count asks for up to this many bytes
