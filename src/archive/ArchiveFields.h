@@ -23,12 +23,12 @@
 // the count; the surplus is read and dropped, see CountedArrayField.h),
 // FixedArray a fixed table (written with its full capacity as the count;
 // stored items fill it from the front; a missing count reads none, or the
-// CountWhenMissing given), DynamicVector and List growable
-// arrays, which end with exactly the items read: an item the archive cannot
-// supply ends the array, reported, so a damaged count costs no more than the
-// data that is really there. ItemsAs<Item> archives each element as an Item
-// made from it (a vertex with the colour its file form carries, a name read
-// through a wider buffer).
+// CountWhenMissing given), DynamicVector and List growable arrays. Every
+// form ends with the items read: an item the archive cannot supply ends the
+// array, reported, so a damaged count costs no more than the data that is
+// really there. ItemsAs<Item> archives each element as an Item made from it
+// (a vertex with the colour its file form carries, a name read through a
+// wider buffer).
 //
 // Where a label is missing the value keeps what it had, except in the forms
 // named for it: IntOrInvalid reads -1, and a typed enumeration reads Invalid
@@ -183,12 +183,10 @@ private:
         int32_t count = countWhenMissing;
         (*this)(countLabel, count);
         const int32_t stored = CheckArchivedCount(archive_, countLabel, count, N);
-        for (int32_t i = 0; i < stored; ++i) {
+        ReadListItems(archive_, countLabel, stored, [&](int32_t i) {
             T dropped{};
-            const bool itemRead = ReadItem<Item>(itemLabel, i < N ? table[i] : dropped);
-            if (!KeepReadingItems(archive_, i, N, itemRead))
-                break;
-        }
+            return ReadItem<Item>(itemLabel, i < N ? table[i] : dropped);
+        });
     }
 
     template <class Item, class T, int32_t Flag>
@@ -197,10 +195,15 @@ private:
     {
         vector.Reserve(0, false);
         const int64_t fillable = archive_.FillableItems(sizeof(T));
-        ReadGrowable<Item>(countLabel, itemLabel, [&vector, fillable](const Item& item, int32_t promised) {
+        const auto append = [&vector, fillable](const Item& item, int32_t promised) {
             MakeRoomForOneMore(vector, promised, fillable);
             vector.PushBack(ConvertItem<T>(item));
-        });
+        };
+        const bool whole = ReadGrowable<Item>(countLabel, itemLabel, append);
+        // The room a count beyond the items took goes back, so that every
+        // list of a damaged file claiming more does not keep its own.
+        if (!whole && vector.Capacity() > vector.Count())
+            vector.Reserve(vector.Count());
     }
 
     // Clearing gives every node back to the list kind's pool.
@@ -212,23 +215,23 @@ private:
                            [&list](const Item& item, int32_t) { list.PushBack(ConvertItem<T>(item)); });
     }
 
+    // False when the list held fewer items than its count.
     template <class Item, class Append>
-    void ReadGrowable(std::u16string_view countLabel, std::u16string_view itemLabel, Append append) const
+    bool ReadGrowable(std::u16string_view countLabel, std::u16string_view itemLabel, Append append) const
     {
         int32_t count = 0;
         (*this)(countLabel, count);
         if (count < 0) {
             CheckArchivedCount(archive_, countLabel, count, std::numeric_limits<int32_t>::max());
-            return;
+            return true;
         }
-        for (int32_t i = 0; i < count; ++i) {
+        return ReadListItems(archive_, countLabel, count, [&](int32_t) {
             Item item{};
-            if (!(*this)(itemLabel, item)) {
-                ReportFewerItemsRead(countLabel, count, i);
-                return;
-            }
+            if (!(*this)(itemLabel, item))
+                return false;
             append(item, count);
-        }
+            return true;
+        }) == count;
     }
 
     // A read array takes the room its count asks for up to this many bytes

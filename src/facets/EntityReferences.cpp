@@ -1,6 +1,6 @@
 #include "facets/EntityReferences.h"
 
-#include "archive/Archive.h"
+#include "archive/CountedArrayField.h"
 #include "entity/model/ArchivableEntityPtrArray.h"
 #include "entity/model/EntityDef.h"
 #include "entity/model/EntityDefCallback.h"
@@ -24,11 +24,17 @@ void QueueSlot(Entity** slot, int32_t id)
 
 } // namespace
 
-void EntityReference::Read(Archive& archive)
+bool ReadEntityReference(Archive& archive, std::u16string_view label, Entity*& field)
 {
     int32_t id = -1;
-    archive.ReadInt(label_, id);
-    QueueSlot(field_, id);
+    const bool held = archive.ReadInt(label, id);
+    QueueSlot(&field, id);
+    return held;
+}
+
+void EntityReference::Read(Archive& archive)
+{
+    ReadEntityReference(archive, label_, *field_);
 }
 
 void EntityReference::Write(Archive& archive)
@@ -40,12 +46,13 @@ void EntityReferenceList::Read(Archive& archive)
 {
     int32_t count = -1;
     archive.ReadInt(label_, count);
-    for (int32_t i = 0; i < count; ++i) {
+    ReadListItems(archive, label_, count, [this, &archive](int32_t) {
         int32_t id = -1;
         if (!archive.ReadInt(kIdLabel, id) || archive.HasError())
-            return;
+            return false;
         QueueSlot(list_->PushBack(nullptr), id);
-    }
+        return true;
+    });
 }
 
 void EntityReferenceList::Write(Archive& archive)
@@ -60,12 +67,13 @@ void PrototypeReferenceList::Read(Archive& archive)
     int32_t count = -1;
     archive.ReadInt(label_, count);
     EntityDefCallback* definitions = GetEntityDefCallback();
-    for (int32_t i = 0; i < count; ++i) {
+    ReadListItems(archive, label_, count, [this, &archive, definitions](int32_t) {
         EntityDefName name;
         if (!name.ReadName(archive, kDefNameLabel) || archive.HasError())
-            return;
+            return false;
         list_->PushBack(definitions ? definitions->GetPrototypeEntity(name, -1) : nullptr);
-    }
+        return true;
+    });
 }
 
 void PrototypeReferenceList::Write(Archive& archive)

@@ -43,6 +43,10 @@ private:
     Entity** field_;
 };
 
+// The reference under the label, as EntityReference reads it; false when
+// the archive holds no value there (the field then names nothing).
+bool ReadEntityReference(Archive& archive, std::u16string_view label, Entity*& field);
+
 // The count under the list's label, then each id under "id". A read appends
 // to the entities already listed, and stops at the first id the archive
 // cannot give, so a damaged count costs only what is there.

@@ -119,6 +119,12 @@ void AbandonFile(OpenedFile* file)
         file->file->Abandon();
 }
 
+void LimitFileSize(OpenedFile* file, uint64_t bytes)
+{
+    if (file)
+        file->file->LimitSize(bytes);
+}
+
 int32_t OpenFileCount()
 {
     const std::lock_guard lock(g_openFilesLock);

@@ -45,6 +45,9 @@ OpenedFile* OpenFile(std::u16string_view path, FileAccess access, FileMode mode)
 bool CloseFile(OpenedFile* file);
 // Marks a writer as failed: closing it then leaves the destination alone.
 void AbandonFile(OpenedFile* file);
+// The most bytes a writer may write: past them it fails, as at a full disk,
+// and closing it leaves the destination alone.
+void LimitFileSize(OpenedFile* file, uint64_t bytes);
 int32_t OpenFileCount();
 
 // Reads one line, its line feed included, into the buffer (at most

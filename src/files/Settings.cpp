@@ -3,8 +3,10 @@
 #include "files/FolderTable.h"
 #include "platform/SystemInfo.h"
 
+#include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <limits>
 
 namespace Tarv {
 
@@ -209,6 +211,20 @@ constexpr std::array<int32_t, 8> kOverlays = {
 };
 constexpr std::array<size_t, 8> kOverlayRestoreOrder = {0, 1, 2, 3, 5, 6, 7, 4};
 
+// The ranges of the settings a host hands its clients. A snapshot writes
+// the whole galaxy, an autosave the whole game: neither more often than
+// this. The checksum details are none, the random stream, the galaxy's
+// entities and the full galaxy.
+constexpr int32_t kLeastSnapshotPeriod = 100;
+constexpr int32_t kLeastAutoSavePeriod = 30;
+constexpr int32_t kMostCheckSumDetail = 3;
+
+// 0 or less turns a periodic setting off; a period is kept within its range.
+int32_t PeriodOrOff(int32_t value, int32_t least, int32_t most)
+{
+    return value <= 0 ? 0 : std::clamp(value, least, most);
+}
+
 // The variant operations of each plain setting type.
 template <class T>
 struct PlainSetting;
@@ -277,6 +293,23 @@ Settings::Settings()
 std::u16string_view Settings::Key(int32_t index)
 {
     return index >= 0 && index < kSettingCount ? kDefaults[static_cast<size_t>(index)].key : std::u16string_view();
+}
+
+int32_t Settings::BoundedInt(int32_t index, int32_t value)
+{
+    switch (index) {
+    case kSettingCalculateCheckSumTickFrequency:
+        return std::max(value, 0); // below 1 it is never due
+    case kSettingCalculateCheckSumDetail:
+        return value >= 0 && value <= kMostCheckSumDetail ? value : 1; // another acts as the random stream alone
+    case kSettingSaveCheckSumSnapShotsInGameTickFrequency:
+        return PeriodOrOff(value, kLeastSnapshotPeriod, std::numeric_limits<int32_t>::max());
+    case kSettingAutoSaveTickFrequency:
+        // Seconds of 100 ticks, whose count must fit.
+        return PeriodOrOff(value, kLeastAutoSavePeriod, std::numeric_limits<int32_t>::max() / 100);
+    default:
+        return value;
+    }
 }
 
 const Settings::Value& Settings::Get(int32_t index) const

@@ -196,6 +196,11 @@ public:
     void ResetDefaults(int32_t group);
 
     static std::u16string_view Key(int32_t index);
+    // The value brought into the int setting's range, for a value from
+    // outside (a host's): a period of ticks is 0 (off) or one the game can
+    // bear, a choice among kinds one the setting has. Settings without a
+    // range take any value.
+    static int32_t BoundedInt(int32_t index, int32_t value);
     const Value& Get(int32_t index) const;
     const char16_t* GetString(int32_t index) const { return Get(index).GetString(); }
     int32_t GetInt(int32_t index) const { return Get(index).GetInt(); }

@@ -68,14 +68,12 @@ bool StringSystem::Load(const DataFileSystem& files)
             entries_.clear();
             // Entries are added as they are read, so a damaged count costs no
             // more than the entries really there.
-            const int32_t stored = count < 0 ? 0 : count;
-            for (int32_t i = 0; i < stored; ++i) {
-                StringInfo& info = entries_.emplace_back();
-                if (!KeepReadingItems(*archive, i, 0, archive->ReadObject(u"StringInfo", info))) {
-                    entries_.pop_back();
-                    break;
-                }
-            }
+            ReadListItems(*archive, u"NumStrings", count, [this, archive](int32_t) {
+                if (archive->ReadObject(u"StringInfo", entries_.emplace_back()))
+                    return true;
+                entries_.pop_back();
+                return false;
+            });
             archives.Close(archive);
         }
     }

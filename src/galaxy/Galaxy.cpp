@@ -1,7 +1,7 @@
 #include "galaxy/Galaxy.h"
 #include "galaxy/GalaxyBuffActions.h"
 
-#include "archive/Archive.h"
+#include "archive/CountedArrayField.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDef.h"
 #include "entity/model/EntityLists.h"
@@ -818,49 +818,48 @@ void Galaxy::ReadEntities(Archive& archive)
 {
     int32_t count = -1;
     archive.ReadInt(kSavedEntityCountLabel, count);
-    EntityUIDMap* map = GetEntityUIDMap();
     // The ids read so far, sorted: a reference to an id two entities share
     // could name either, so only the first keeps it.
     DynamicVector<int32_t> idsRead;
-    // Each entity costs what it reads, so a count beyond the data ends with
-    // the data.
-    for (int32_t i = 0; i < count && !archive.HasError(); ++i) {
-        EntityDefName name;
-        if (!name.ReadName(archive, kEntityDefNameLabel) || archive.HasError())
-            return;
-        Entity* entity = CreateEntity(name);
-        if (!entity) {
-            ReportError(u"Galaxy: the saved entity '%s' cannot be made; its state is passed over\n", name.View());
-            if (!archive.SkipToLabel({kEntityDefNameLabel, kNextEntityIdLabel}))
-                return;
-            continue;
-        }
-        int32_t id = -1;
-        archive.ReadInt(kSavedEntityIdLabel, id);
-        entity->id = id;
-        entity->galaxy = this;
-        const int32_t* at = std::lower_bound(idsRead.Data(), idsRead.Data() + idsRead.Count(), id);
-        const auto position = static_cast<int32_t>(at - idsRead.Data());
-        const bool usable = id >= 0 && (position == idsRead.Count() || idsRead[position] != id);
-        if (usable) {
-            idsRead.InsertAt(position, id);
-            if (map)
-                map->Register(entity, id);
-            if (IArchive* state = entity->GetIArchive())
-                state->LoadState(archive);
-            continue;
-        }
-        ReportError(u"Galaxy: the saved entity '%s' has the id %d, which is not free; it is dropped\n", name.View(),
-                    id);
-        {
-            // Read to stay in step; its references name nothing.
-            const EntityUIDMapSetAside setAside;
-            if (IArchive* state = entity->GetIArchive())
-                state->LoadState(archive);
-        }
-        pendingAdds_.EraseValue(entity);
-        pool_.DestroyEntity(entity);
+    ReadListItems(archive, kSavedEntityCountLabel, count,
+                  [this, &archive, &idsRead](int32_t) { return ReadEntity(archive, idsRead); });
+}
+
+bool Galaxy::ReadEntity(Archive& archive, DynamicVector<int32_t>& idsRead)
+{
+    EntityDefName name;
+    if (!name.ReadName(archive, kEntityDefNameLabel) || archive.HasError())
+        return false;
+    Entity* entity = CreateEntity(name);
+    if (!entity) {
+        ReportError(u"Galaxy: the saved entity '%s' cannot be made; its state is passed over\n", name.View());
+        return archive.SkipToLabel({kEntityDefNameLabel, kNextEntityIdLabel});
     }
+    int32_t id = -1;
+    archive.ReadInt(kSavedEntityIdLabel, id);
+    entity->id = id;
+    entity->galaxy = this;
+    const int32_t* at = std::lower_bound(idsRead.Data(), idsRead.Data() + idsRead.Count(), id);
+    const auto position = static_cast<int32_t>(at - idsRead.Data());
+    const bool usable = id >= 0 && (position == idsRead.Count() || idsRead[position] != id);
+    if (usable) {
+        idsRead.InsertAt(position, id);
+        if (EntityUIDMap* map = GetEntityUIDMap())
+            map->Register(entity, id);
+        if (IArchive* state = entity->GetIArchive())
+            state->LoadState(archive);
+        return true;
+    }
+    ReportError(u"Galaxy: the saved entity '%s' has the id %d, which is not free; it is dropped\n", name.View(), id);
+    {
+        // Read to stay in step; its references name nothing.
+        const EntityUIDMapSetAside setAside;
+        if (IArchive* state = entity->GetIArchive())
+            state->LoadState(archive);
+    }
+    pendingAdds_.EraseValue(entity);
+    pool_.DestroyEntity(entity);
+    return true;
 }
 
 void Galaxy::Write(Archive& archive)

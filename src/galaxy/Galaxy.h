@@ -30,6 +30,7 @@
 #include "entity/model/EntityType.h"
 #include "entity/model/TutorialEvents.h"
 #include "foundation/DebugTextRender.h"
+#include "foundation/containers/DynamicVector.h"
 #include "foundation/containers/FixedArray.h"
 #include "foundation/containers/ListKinds.h"
 #include "facets/constants/GameOptions.h"
@@ -253,6 +254,8 @@ private:
     void TakeFinitePositionsOnly();
     void TakeFiniteHullsOnly();
     int32_t CountEntities() const;
+    // One saved entity; false when the archive holds none there.
+    bool ReadEntity(Archive& archive, DynamicVector<int32_t>& idsRead);
     void DropMissingGroupMembers();
     // The squad pass: the owners' step, then each squad's rules.
     void UpdateSquads(float seconds);

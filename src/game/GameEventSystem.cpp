@@ -88,14 +88,13 @@ public:
         archive.ReadInt(kCountLabel, count);
         events_.Clear();
         const int32_t stored = CheckArchivedCount(archive, kCountLabel, count, GameEventSystem::kMaxEventsPerCategory);
-        for (int32_t i = 0; i < stored; ++i) {
+        ReadListItems(archive, kCountLabel, stored, [this, &archive](int32_t) {
             GameEvent dropped;
             GameEvent* slot = events_.AppendSlot();
             ArchivableGameEvent item(slot ? *slot : dropped, slot ? fixUps_ : nullptr);
-            if (!KeepReadingItems(archive, i, GameEventSystem::kMaxEventsPerCategory,
-                                  archive.ReadObject(kItemLabel, item)))
-                break;
-        }
+            const bool read = archive.ReadObject(kItemLabel, item);
+            return slot ? TakeBackIfAbsent(archive, events_, read) : read;
+        });
     }
     void Write(Archive& archive) override
     {

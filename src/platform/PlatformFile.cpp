@@ -490,6 +490,12 @@ int32_t PlatformFile::ReadByte()
 
 bool PlatformFile::Flush()
 {
+    if (position_ > limit_ - std::min(limit_, flushed_)) {
+        failed_ = !NoteError(EFBIG);
+        position_ = 0;
+        return false;
+    }
+    flushed_ += position_;
     if (holding_)
         held_.append(reinterpret_cast<const char*>(buffer_.get()), position_);
     else if (!WriteAll(fd_, buffer_.get(), position_))

@@ -130,6 +130,9 @@ public:
     uint64_t Size() const { return size_; }
     // Marks a writer as failed: closing it then discards what was written.
     void Abandon() { failed_ = true; }
+    // The most bytes a writer may hold: a write that passes it fails, as at
+    // a full disk, so that the file is not kept.
+    void LimitSize(uint64_t bytes) { limit_ = bytes; }
     bool Failed() const { return failed_; }
     bool IsWriter() const { return writer_; }
     // Closing a writer publishes it unless a write failed; false when the
@@ -173,6 +176,8 @@ private:
     std::unique_ptr<unsigned char[]> buffer_; // left uninitialised: only what is used is touched
     size_t capacity_;
     uint64_t size_ = 0;
+    uint64_t limit_ = UINT64_MAX;
+    uint64_t flushed_ = 0; // by a writer
     size_t position_ = 0;
     size_t filled_ = 0;
 };

@@ -1,6 +1,6 @@
 #include "player/AllPlayerOrbitBodyInfo.h"
 
-#include "archive/Archive.h"
+#include "archive/CountedArrayField.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "entity/model/EntityUIDMap.h"
@@ -20,11 +20,16 @@ constexpr std::u16string_view kRecordLabel = u"orbitBodyInfo";
 void AllPlayerOrbitBodyInfo::MakeRecords(int32_t count)
 {
     records_.clear();
-    for (int32_t i = 0; i < count; ++i) {
-        records_.push_back(std::make_unique<PlayerOrbitBodyInfo>());
-        records_.back()->orbitBody = &orbitBody_;
-        records_.back()->playerIndex = i;
-    }
+    for (int32_t i = 0; i < count; ++i)
+        AddRecord();
+}
+
+PlayerOrbitBodyInfo& AllPlayerOrbitBodyInfo::AddRecord()
+{
+    auto& record = records_.emplace_back(std::make_unique<PlayerOrbitBodyInfo>());
+    record->orbitBody = &orbitBody_;
+    record->playerIndex = RecordCount() - 1;
+    return *record;
 }
 
 void AllPlayerOrbitBodyInfo::SetPlayers()
@@ -153,23 +158,19 @@ void AllPlayerOrbitBodyInfo::Read(Archive& archive)
 {
     int32_t count = 0;
     archive.ReadInt(kCountLabel, count);
-    if (count < 0)
-        count = 0;
+    if (count > kMaxRecords)
+        ReportError(u"AllPlayerOrbitBodyInfo: %d records exceed the maximum of %d; the rest are dropped\n", count,
+                    kMaxRecords);
+    records_.clear();
     // Records past the bound are read to stay in step, their references
-    // set aside; a count beyond the data costs what is there.
-    MakeRecords(std::min(count, kMaxRecords));
-    for (int32_t i = 0; i < count && !archive.HasError(); ++i) {
-        if (i < kMaxRecords) {
-            archive.ReadObject(kRecordLabel, *records_[static_cast<size_t>(i)]);
-            continue;
-        }
-        if (i == kMaxRecords)
-            ReportError(u"AllPlayerOrbitBodyInfo: %d records exceed the maximum of %d; the rest are dropped\n", count,
-                        kMaxRecords);
+    // set aside.
+    ReadListItems(archive, kCountLabel, count, [this, &archive](int32_t i) {
+        if (i < kMaxRecords)
+            return TakeBackIfAbsent(archive, records_, archive.ReadObject(kRecordLabel, AddRecord()));
         const EntityUIDMapSetAside setAside;
         PlayerOrbitBodyInfo dropped;
-        archive.ReadObject(kRecordLabel, dropped);
-    }
+        return archive.ReadObject(kRecordLabel, dropped);
+    });
 }
 
 void AllPlayerOrbitBodyInfo::Write(Archive& archive)

@@ -59,6 +59,8 @@ public:
 
 private:
     void MakeRecords(int32_t count);
+    // A fresh record for the next player index.
+    PlayerOrbitBodyInfo& AddRecord();
 
     Entity& orbitBody_;
     std::vector<std::unique_ptr<PlayerOrbitBodyInfo>> records_;

@@ -29,12 +29,15 @@ HostExeInfo::HostExeInfo(const ExeStats& stats, std::u16string_view savedGame)
 void HostExeInfo::ApplyGameSettings() const
 {
     Settings& settings = GetSettings();
-    settings.SetInt(kSettingCalculateCheckSumTickFrequency, calculateCheckSumTickFrequency);
-    settings.SetInt(kSettingCalculateCheckSumDetail, calculateCheckSumDetail);
-    settings.SetInt(kSettingSaveCheckSumSnapShotsInGameTickFrequency, saveCheckSumSnapShotsInGameTickFrequency);
+    const auto setBounded = [&settings](int32_t index, int32_t value) {
+        settings.SetInt(index, Settings::BoundedInt(index, value));
+    };
+    setBounded(kSettingCalculateCheckSumTickFrequency, calculateCheckSumTickFrequency);
+    setBounded(kSettingCalculateCheckSumDetail, calculateCheckSumDetail);
+    setBounded(kSettingSaveCheckSumSnapShotsInGameTickFrequency, saveCheckSumSnapShotsInGameTickFrequency);
     settings.SetBool(kSettingIsCheckSumLoggingOn, isCheckSumLoggingOn);
     settings.SetBool(kSettingIsAutoSaveOn, isAutoSaveOn);
-    settings.SetInt(kSettingAutoSaveTickFrequency, autoSaveTickFrequency);
+    setBounded(kSettingAutoSaveTickFrequency, autoSaveTickFrequency);
     settings.SetBool(kSettingIsGameServerMigrationEnabled, isGameServerMigrationEnabled);
 }
 

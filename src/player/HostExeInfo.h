@@ -57,8 +57,9 @@ public:
     bool isGameServerMigrationEnabled = false;
     FixedString<256> savedGameFileName;
 
-    // Copies the game values into the settings, each only where it differs,
-    // so listeners hear only of real changes.
+    // Copies the game values into the settings, each brought into its
+    // setting's range (they come from the host), and each only where it
+    // differs, so listeners hear only of real changes.
     void ApplyGameSettings() const;
 
 private:

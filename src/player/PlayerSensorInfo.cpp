@@ -1,6 +1,6 @@
 #include "player/PlayerSensorInfo.h"
 
-#include "archive/Archive.h"
+#include "archive/CountedArrayField.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "entity/model/EntityLists.h"
@@ -108,11 +108,14 @@ void AllPlayerSensorInfo::Read(Archive& archive)
     if (count > kMaxRecords)
         ReportError(u"AllPlayerSensorInfo: %d records exceed the maximum of %d; the rest are dropped\n", count,
                     kMaxRecords);
-    SetPlayerCount(count);
-    for (int32_t i = 0; i < count && !archive.HasError(); ++i) {
+    records_.clear();
+    ReadListItems(archive, u"playerCount", count, [this, &archive](int32_t i) {
+        if (i < kMaxRecords)
+            return TakeBackIfAbsent(archive, records_,
+                                    archive.ReadObject(u"playerSensorInfo", records_.emplace_back()));
         PlayerSensorInfo dropped;
-        archive.ReadObject(u"playerSensorInfo", i < kMaxRecords ? records_[static_cast<size_t>(i)] : dropped);
-    }
+        return archive.ReadObject(u"playerSensorInfo", dropped);
+    });
     EntityReference(u"starWithMostShips", starWithMostShips).Read(archive);
 }
 

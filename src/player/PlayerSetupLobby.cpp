@@ -313,13 +313,13 @@ void PlayerSetup::ApplyHostSetupType(int32_t hostType, const HostExeInfo& host)
         message = u"IDS_NETWORKERROR_SAVEDGAMENOTFOUND";
         text = FormatGameMessage(message, saved);
     }
+    // A host refused is left: nothing of its settings is taken.
     flow.LeaveGameLobby();
     if (message) {
         if (text.View().empty())
             text = FormatGameMessage(message);
         flow.ShowNetworkError(message, text.View());
     }
-    host.ApplyGameSettings();
 }
 
 } // namespace Tarv

@@ -1,6 +1,6 @@
 #include "player/PlayerSystem.h"
 
-#include "archive/Archive.h"
+#include "archive/CountedArrayField.h"
 #include "archive/IndexedLabel.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
@@ -433,14 +433,14 @@ void PlayerSystem::Read(Archive& archive)
     EntityReferenceList(u"npcPlayers", npcPlayers_).Read(archive);
     int32_t count = 0;
     archive.ReadInt(u"allPlayersCount", count);
-    // Each entry costs what it reads: a count beyond the data ends with it.
     std::vector<int32_t> ids;
-    for (int32_t j = 0; j < count && !archive.HasError(); ++j) {
+    ReadListItems(archive, u"allPlayersCount", count, [&archive, &ids](int32_t j) {
         int32_t id = -1;
         if (!archive.ReadInt(IndexedLabel(u"Player", j).View(), id) || archive.HasError())
-            break;
+            return false;
         ids.push_back(id);
-    }
+        return true;
+    });
     table_.assign(ids.size(), nullptr);
     EntityUIDMap* map = GetEntityUIDMap();
     for (size_t j = 0; j < ids.size() && map; ++j)

@@ -160,6 +160,28 @@ TEST(ArchiveFields, AGrowableArrayOfNamesEndsAtTheFirstMissingName)
     EXPECT_TRUE(read.atEnd);
 }
 
+// A growable array whose count claims far more than it holds keeps room
+// for the items read only: otherwise every list of a damaged file would
+// keep the room its count took on the first item.
+TEST(ArchiveFields, AGrowableArrayKeepsNoRoomForItemsNotThere)
+{
+    TestKit::ScratchFolder folder;
+    TestKit::WriteFileBytes(folder.File("f"), "TXT\r\ncount 2000000000\r\nitem 4\r\nitem 5\r\nafter 6\r\n");
+    FileArchive* archive = GetFileArchiveSystem().OpenForRead(folder.WideFile("f"), false);
+    ASSERT_NE(archive, nullptr);
+    DynamicVector<int32_t> items;
+    int32_t after = 0;
+    TestKit::ReportCapture capture;
+    const FieldReader fields(*archive);
+    fields(u"count", u"item", items);
+    fields(u"after", after);
+    GetFileArchiveSystem().Close(archive);
+    ASSERT_EQ(items.Count(), 2);
+    EXPECT_EQ(items[1], 5);
+    EXPECT_EQ(items.Capacity(), 2);
+    EXPECT_EQ(after, 6);
+}
+
 // An item that is there but unreadable does not end its array, in any of
 // the array forms: the items after it are read, and so is the field after
 // the array.

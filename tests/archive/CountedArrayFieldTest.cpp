@@ -1,4 +1,5 @@
 #include "archive/CountedArrayField.h"
+#include "archive/FileArchiveSystem.h"
 #include "foundation/containers/Variant.h"
 #include "support/GoldenArchive.h"
 #include "support/RecordingArchive.h"
@@ -258,6 +259,66 @@ TEST(CountedArrayField, DamagedTextCountReadsOnlyWhatIsThere)
     EXPECT_EQ(read.after, 2.5f);
     EXPECT_TRUE(capture.Contains("meshNameCount exceeds the maximum allowed. 2000000000 requested but only 2"));
     EXPECT_LE(capture.Messages().size(), 3u); // the report and the one missing item
+}
+
+// A missing item ends a counted array within its capacity too: it holds
+// the items read, and the items after the missing one are not looked for.
+TEST(CountedArrayField, AMissingItemEndsTheArrayWithinItsCapacity)
+{
+    RecordingArchive archive = StoredMeshInfos(4, 2);
+    ReportCapture capture;
+    FixedVector<MeshInfo, 5> infos;
+    ReadCountedArrayField(archive, u"meshInfoCount", u"meshInfo", infos);
+    ASSERT_EQ(infos.Count(), 2);
+    EXPECT_EQ(infos[1].meshName, u"MeshB");
+    EXPECT_EQ(archive.Damage().Count(ReadDamage::MissingLabel), 1);
+    EXPECT_EQ(capture.Text(), "meshInfoCount is 4 but only 2 could be read.\n");
+    ExpectNextField(archive);
+}
+
+// Every stored list is read through ReadListItems: in either encoding it
+// asks for each item that is there and for one more, the first that is not
+// (a missing label in text, the end of the data in binary), whatever the
+// count claims, and reports what the list fell short of.
+TEST(ListItems, AListEndsWhereItsItemsEndWhateverItsCountClaims)
+{
+    for (const bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        TestKit::ScratchFolder folder;
+        FileArchiveSystem& system = GetFileArchiveSystem();
+        FileArchive* writer = system.OpenForWrite(folder.WideFile("list"), false, binary);
+        ASSERT_NE(writer, nullptr);
+        writer->WriteInt(u"count", 2000000000);
+        writer->WriteInt(u"item", 4);
+        writer->WriteInt(u"item", 5);
+        if (!binary)
+            writer->WriteInt(u"after", 6);
+        ASSERT_TRUE(system.Close(writer));
+
+        FileArchive* archive = system.OpenForRead(folder.WideFile("list"), false);
+        ASSERT_NE(archive, nullptr);
+        ReportCapture capture;
+        int32_t count = 0;
+        archive->ReadInt(u"count", count);
+        std::vector<int32_t> items;
+        int32_t asked = 0;
+        const int32_t read = ReadListItems(*archive, u"count", count, [&](int32_t index) {
+            EXPECT_EQ(index, asked++);
+            int32_t item = 0;
+            if (!archive->ReadInt(u"item", item))
+                return false;
+            items.push_back(item);
+            return true;
+        });
+        EXPECT_EQ(read, 2);
+        EXPECT_EQ(asked, 3);
+        EXPECT_EQ(items, (std::vector<int32_t>{4, 5}));
+        EXPECT_TRUE(capture.Contains("count is 2000000000 but only 2 could be read.\n"));
+        int32_t after = 0;
+        EXPECT_EQ(archive->ReadInt(u"after", after), !binary);
+        EXPECT_EQ(after, binary ? 0 : 6);
+        system.Close(archive);
+    }
 }
 
 } // namespace

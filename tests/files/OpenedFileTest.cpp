@@ -102,6 +102,34 @@ TEST(OpenedFile, AFailedWriteLeavesTheDestinationAlone)
     EXPECT_EQ(ReadFileBytes(folder.File("fresh.bin")), "abc");
 }
 
+// A writer limited in size takes up to the limit; one more byte, written
+// at once or past a full write buffer, fails it, and the destination is
+// left alone.
+TEST(OpenedFile, AWriterLimitedInSizeKeepsNothingPastTheLimit)
+{
+    TestKit::ScratchFolder folder;
+    const std::string big(200000, 'x');
+    struct Case {
+        const char* name;
+        size_t size;
+        bool kept;
+    };
+    const Case cases[] = {{"at the limit", 100, true}, {"one byte more", 101, false}, {"far more", big.size(), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFileBytes(folder.File("limited.bin"), "original");
+        OpenedFile* file = OpenFile(folder.WideFile("limited.bin"), FileAccess::Write, FileMode::Binary);
+        ASSERT_NE(file, nullptr);
+        LimitFileSize(file, 100);
+        for (size_t at = 0; at < c.size; at += 1000)
+            WriteBytes(file, big.data() + at, std::min<size_t>(1000, c.size - at));
+        TestKit::ReportCapture capture;
+        EXPECT_EQ(CloseFile(file), c.kept);
+        EXPECT_EQ(ReadFileBytes(folder.File("limited.bin")), c.kept ? big.substr(0, c.size) : "original");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1);
+    }
+}
+
 TEST(OpenedFile, NamesAreFoundWhateverTheirCaseAndSeparators)
 {
     TestKit::ScratchFolder folder;

@@ -121,6 +121,60 @@ TEST_F(SyncCheck, SnapshotsWhenDueAndWhenNamed)
     EXPECT_TRUE(TestKit::PathExists(ChecksumFile("SnapShot-First-Save")));
 }
 
+// However often a host asks for them, a game writes at most the snapshots
+// its limit allows (saying so once), a snapshot larger than the byte limit
+// is not kept, and a new game counts afresh.
+TEST_F(SyncCheck, SnapshotsAreCappedInCountAndSize)
+{
+    sync.snapshotLimits.count = 2;
+    ScopedSetting every(kSettingSaveCheckSumSnapShotsInGameTickFrequency, 100);
+    TestKit::ReportCapture capture;
+    for (const int32_t tick : {100, 200, 300, 400}) {
+        scenario.Clock().tick = tick;
+        sync.SaveSnapshotIfDue(galaxy);
+    }
+    EXPECT_TRUE(TestKit::PathExists(ChecksumFile("SnapShot-100-")));
+    EXPECT_TRUE(TestKit::PathExists(ChecksumFile("SnapShot-200-")));
+    EXPECT_FALSE(TestKit::PathExists(ChecksumFile("SnapShot-300-")));
+    EXPECT_FALSE(TestKit::PathExists(ChecksumFile("SnapShot-400-")));
+    EXPECT_EQ(capture.Text(), "Checksum snapshots: this game has written the most it may (2); no more are written.\n");
+
+    sync.Reset();
+    scenario.Clock().tick = 500;
+    sync.SaveSnapshotIfDue(galaxy);
+    EXPECT_TRUE(TestKit::PathExists(ChecksumFile("SnapShot-500-")));
+
+    sync.snapshotLimits.bytes = 1000;
+    capture.Clear();
+    scenario.Clock().tick = 600;
+    sync.SaveSnapshotIfDue(galaxy);
+    EXPECT_FALSE(TestKit::PathExists(ChecksumFile("SnapShot-600-")));
+    EXPECT_TRUE(capture.Contains("Checksum snapshot 'SnapShot-600-' could not be written whole (one takes at most "
+                                 "1000 bytes); it is not kept.\n"));
+    EXPECT_TRUE(sync.WriteSnapshot(nullptr, u"Dump", galaxy).View().empty());
+}
+
+// A snapshot's name reaches the file system as one file name in the
+// "Checksum" folder or not at all.
+TEST_F(SyncCheck, ASnapshotIsNamedByAPlainFileNameOnly)
+{
+    ScopedSetting onSave(kSettingSaveCheckSumSnapShotsOnSave, true);
+    const std::string outside = TestKit::Narrow(GetFolderPath(kFolderChecksum).View()) + "/../";
+    TestKit::ReportCapture capture;
+    EXPECT_TRUE(sync.WriteSnapshot(nullptr, u"../Dump", galaxy).View().empty());
+    EXPECT_FALSE(TestKit::PathExists(outside + "Dump.txt"));
+    sync.SaveNamedSnapshot(u"Save", galaxy, u"x/../../Named");
+    sync.SaveNamedSnapshot(u"Save", galaxy, u"x\\y");
+    sync.SaveNamedSnapshot(u"Save", galaxy, std::u16string(300, u'n'));
+    EXPECT_EQ(capture.Messages().size(), 4u);
+    EXPECT_TRUE(capture.Contains("Refused snapshot name '../Dump': a snapshot is named by a plain file name.\n"));
+    EXPECT_TRUE(capture.Contains("Refused snapshot name 'SnapShot-x/../../Named-Save'"));
+    EXPECT_TRUE(capture.Contains("the path is too long.\n"));
+    EXPECT_FALSE(TestKit::PathExists(outside + "Named-Save.txt"));
+    sync.SaveNamedSnapshot(u"Save", galaxy, u"First");
+    EXPECT_TRUE(TestKit::PathExists(ChecksumFile("SnapShot-First-Save")));
+}
+
 TEST_F(SyncCheck, LogHoldsTheCachedChecksumsAndThePartialSums)
 {
     sync.OpenLog(3, false);

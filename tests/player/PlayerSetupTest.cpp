@@ -556,7 +556,8 @@ TEST(PlayerSetupTest, AClientChecksItsHostWhenTheHostsSetupTypeArrives)
         setup.ApplyHostSetupType(11, host);
         EXPECT_EQ(setup.type, 12);
         EXPECT_EQ(flow.sent, test.sent);
-        EXPECT_EQ(GetSettings().GetInt(kSettingAutoSaveTickFrequency), 4321);
+        // A host the client leaves hands it none of its settings.
+        EXPECT_EQ(GetSettings().GetInt(kSettingAutoSaveTickFrequency), test.sent.empty() ? 4321 : 0);
     }
     // A client with no mod is told the host runs one; the same type again
     // changes nothing.
@@ -569,6 +570,68 @@ TEST(PlayerSetupTest, AClientChecksItsHostWhenTheHostsSetupTypeArrives)
     setup.ApplyHostSetupType(9, host);
     EXPECT_EQ(setup.type, 10);
     EXPECT_EQ(flow.sent, (std::vector<std::string>{"leave", "error IDS_NETWORKERROR_HOSTISRUNNINGMOD"}));
+}
+
+// The values a host sends are brought into their settings' ranges: a
+// period is off (0) or one the game can bear (a snapshot at most every 100
+// ticks, an autosave at most every 30 seconds and at least once in the
+// ticks an int counts), and a checksum detail the game does not have acts,
+// as on the host, as the random stream alone (1).
+TEST(PlayerSetupTest, AClientTakesTheHostsSettingsWithinTheirRanges)
+{
+    HostSettingsKept kept;
+    struct Case {
+        const char* name;
+        int32_t checkSumFrequency, detail, snapshotFrequency, autoSaveFrequency;
+        int32_t expectedCheckSum, expectedDetail, expectedSnapshot, expectedAutoSave;
+    };
+    const Case cases[] = {
+        {"in range", 50, 3, 500, 900, 50, 3, 500, 900},
+        {"each at its least", 1, 0, 100, 30, 1, 0, 100, 30},
+        {"turned off", 0, 0, 0, 0, 0, 0, 0, 0},
+        {"below", -5, -1, 1, 1, 0, 1, 100, 30},
+        {"negative periods are off", -5, 2, -100, -900, 0, 2, 0, 0},
+        {"above", 2000000000, 7, 2000000000, 2000000000, 2000000000, 1, 2000000000, 21474836},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        RecordingSetupFlow flow;
+        HostExeInfo host;
+        host.exeStats = flow.local;
+        host.calculateCheckSumTickFrequency = test.checkSumFrequency;
+        host.calculateCheckSumDetail = test.detail;
+        host.saveCheckSumSnapShotsInGameTickFrequency = test.snapshotFrequency;
+        host.autoSaveTickFrequency = test.autoSaveFrequency;
+        PlayerSetup setup = MakeSetup(-1, {});
+        setup.ApplyHostSetupType(11, host);
+        ASSERT_TRUE(flow.sent.empty());
+        const Settings& settings = GetSettings();
+        EXPECT_EQ(settings.GetInt(kSettingCalculateCheckSumTickFrequency), test.expectedCheckSum);
+        EXPECT_EQ(settings.GetInt(kSettingCalculateCheckSumDetail), test.expectedDetail);
+        EXPECT_EQ(settings.GetInt(kSettingSaveCheckSumSnapShotsInGameTickFrequency), test.expectedSnapshot);
+        EXPECT_EQ(settings.GetInt(kSettingAutoSaveTickFrequency), test.expectedAutoSave);
+    }
+}
+
+// A host the client refuses hands it nothing: a snapshot every tick, say,
+// stays the host's own.
+TEST(PlayerSetupTest, ARefusedHostSetsNoneOfTheClientsSettings)
+{
+    HostSettingsKept kept;
+    ReportCapture quiet; // the string table is not loaded
+    GetSettings().SetInt(kSettingSaveCheckSumSnapShotsInGameTickFrequency, 0);
+    GetSettings().SetBool(kSettingIsCheckSumLoggingOn, false);
+    RecordingSetupFlow flow;
+    HostExeInfo host;
+    host.exeStats = flow.local;
+    host.exeStats.exeCheckSum = flow.local.exeCheckSum + 1;
+    host.saveCheckSumSnapShotsInGameTickFrequency = 1;
+    host.isCheckSumLoggingOn = true;
+    PlayerSetup setup = MakeSetup(-1, {});
+    setup.ApplyHostSetupType(11, host);
+    EXPECT_EQ(flow.sent, (std::vector<std::string>{"leave", "error IDS_NETWORKERROR_EXEDIFFERFROMHOST"}));
+    EXPECT_EQ(GetSettings().GetInt(kSettingSaveCheckSumSnapShotsInGameTickFrequency), 0);
+    EXPECT_FALSE(GetSettings().GetBool(kSettingIsCheckSumLoggingOn));
 }
 
 TEST(PlayerSetupTest, TheSingleFlowsSeatTheLocalPlayerAndGiveTheRestToTheComputer)

@@ -76,16 +76,16 @@ public:
         int32_t count = -1;
         archive.ReadInt(kEntityCountLabel, count);
         const int32_t stored = count < 0 ? 0 : CheckArchivedCount(archive, kEntityCountLabel, count, N);
-        for (int32_t i = 0; i < stored; ++i) {
+        ReadListItems(archive, kEntityCountLabel, stored, [this, &archive](int32_t) {
             int32_t id = -1;
-            const bool itemRead = archive.ReadInt(kEntityIdLabel, id);
+            if (!archive.ReadInt(kEntityIdLabel, id))
+                return false;
             if (Entity** slot = target_->AppendSlot()) {
                 *slot = nullptr;
                 fixUps_->QueueFixUp(slot, id);
             }
-            if (!KeepReadingItems(archive, i, N, itemRead))
-                break;
-        }
+            return true;
+        });
     }
     void Write(Archive& archive) override
     {

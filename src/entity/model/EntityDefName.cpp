@@ -73,10 +73,9 @@ void EntityDefNameDynamicVector::Read(Archive& archive)
     if (!archive.ReadInt(kCountLabel, count))
         return;
     const int32_t stored = CheckArchivedCount(archive, kCountLabel, count, std::numeric_limits<int32_t>::max());
-    for (int32_t i = 0; i < stored; ++i) {
-        if (!KeepReadingItems(archive, i, 0, PushBack().ReadName(archive, kItemLabel)))
-            break;
-    }
+    ReadListItems(archive, kCountLabel, stored, [this, &archive](int32_t) {
+        return TakeBackIfAbsent(archive, *this, PushBack().ReadName(archive, kItemLabel));
+    });
 }
 
 void EntityDefNameDynamicVector::Write(Archive& archive)

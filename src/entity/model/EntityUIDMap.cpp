@@ -1,5 +1,6 @@
 #include "entity/model/EntityUIDMap.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace Tarv {
@@ -36,6 +37,18 @@ void EntityUIDMap::ResolveFixups()
             }
         }
         *fixup.slot = found;
+    }
+}
+
+void EntityUIDMap::MoveFixUps(const void* from, size_t bytes, const void* to)
+{
+    // As addresses: the old storage has gone.
+    const auto begin = reinterpret_cast<uintptr_t>(from);
+    const auto target = reinterpret_cast<uintptr_t>(to);
+    for (FixupInfo& fixup : fixups_) {
+        const auto at = reinterpret_cast<uintptr_t>(fixup.slot);
+        if (at >= begin && at - begin < bytes)
+            fixup.slot = reinterpret_cast<Entity**>(target + (at - begin));
     }
 }
 

@@ -13,6 +13,7 @@
 #include "entity/model/ArchivableEntityPtrArray.h"
 #include "foundation/containers/DynamicVector.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -39,6 +40,9 @@ public:
     // Fills every queued slot, in queue order, with the first entity
     // registered under its id, or null when none is.
     void ResolveFixups();
+    // The slots queued in the `bytes` at `from`, a growable array's storage
+    // that has moved to `to`, are now those at the same places there.
+    void MoveFixUps(const void* from, size_t bytes, const void* to);
 
     const DynamicVector<UIDInfo>& Registered() const { return registered_; }
     const DynamicVector<FixupInfo>& Fixups() const { return fixups_; }

@@ -3,6 +3,7 @@
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "entity/model/EntityLists.h"
+#include "entity/model/EntityUIDMap.h"
 #include "facets/BuffCombatQueries.h"
 #include "facets/EntityReferences.h"
 #include "facets/IPlayer.h"
@@ -668,6 +669,20 @@ void IDamage::ForgetDealer(const Entity* entity)
 
 // --- Saved state and checksum ---------------------------------------------------------
 
+// The storage grows as appliers are read, not by their count, so a count
+// beyond the data costs only what is there; the references read into the
+// appliers before move with them.
+void IDamage::MakeRoomForReadApplier()
+{
+    if (appliers_.Count() < appliers_.Capacity())
+        return;
+    const DamageApplier* before = appliers_.Data();
+    const size_t bytes = static_cast<size_t>(appliers_.Count()) * sizeof(DamageApplier);
+    appliers_.Reserve(appliers_.Capacity() * 2 + 1);
+    if (EntityUIDMap* map = GetEntityUIDMap())
+        map->MoveFixUps(before, bytes, appliers_.Data());
+}
+
 template <class Fields>
 void IDamage::ArchiveAppliers(Fields& fields)
 {
@@ -677,14 +692,18 @@ void IDamage::ArchiveAppliers(Fields& fields)
         if (!fields(u"NumDamageAppliers", count))
             return;
         appliers_.Clear();
-        // Each applier costs what it reads; the room is made first, so that
-        // the references queued by each read stay where they were queued.
-        const int32_t room = std::clamp(count, 0, kMaxSavedAppliers);
-        appliers_.Reserve(std::max(room, kAppliersReserved), false);
-        for (int32_t i = 0; i < room && !archive.HasError(); ++i) {
-            DamageApplier& applier = appliers_.PushBack();
-            fields(u"DamageApplier", applier);
-        }
+        // Appliers past the room are read to stay in step, their references
+        // set aside.
+        const int32_t stored = CheckArchivedCount(archive, u"NumDamageAppliers", count, kMaxSavedAppliers);
+        ReadListItems(archive, u"NumDamageAppliers", stored, [this, &fields, &archive](int32_t i) {
+            if (i < kMaxSavedAppliers) {
+                MakeRoomForReadApplier();
+                return TakeBackIfAbsent(archive, appliers_, fields(u"DamageApplier", appliers_.PushBack()));
+            }
+            const EntityUIDMapSetAside setAside;
+            DamageApplier dropped;
+            return fields(u"DamageApplier", dropped);
+        });
     } else {
         fields(u"NumDamageAppliers", count);
         for (int32_t i = 0; i < count; ++i)

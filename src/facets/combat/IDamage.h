@@ -181,6 +181,7 @@ private:
     void ArchiveState(Fields& fields);
     template <class Fields>
     void ArchiveAppliers(Fields& fields);
+    void MakeRoomForReadApplier();
 
     void GrowShieldBonus(float rawAmount);
     void DecayShieldBonus(float elapsed);

@@ -283,11 +283,20 @@ void IWeapon::ArchiveState(Fields& fields)
     ArchiveNestedEntityReference(fields, u"owner", owner_);
     int32_t bankCount = kWeaponBankCount;
     fields(u"bankCount", bankCount);
-    // A saved count beyond the four banks costs only the four.
-    const int32_t banks = std::clamp(bankCount, 0, kWeaponBankCount);
-    for (int32_t bank = 0; bank < banks; ++bank) {
-        BankInfo info(lastFireTime[bank]);
-        fields(u"bank", info);
+    if constexpr (Fields::kReading) {
+        // Banks past the four are read to stay in step and dropped.
+        Archive& archive = fields.GetArchive();
+        const int32_t stored = CheckArchivedCount(archive, u"bankCount", bankCount, kWeaponBankCount);
+        ReadListItems(archive, u"bankCount", stored, [this, &fields](int32_t bank) {
+            float dropped = 0.0f;
+            BankInfo info(bank < kWeaponBankCount ? lastFireTime[bank] : dropped);
+            return fields(u"bank", info);
+        });
+    } else {
+        for (float& time : lastFireTime) {
+            BankInfo info(time);
+            fields(u"bank", info);
+        }
     }
     fields(u"RandomTimeOffset", randomTimeOffset);
 }

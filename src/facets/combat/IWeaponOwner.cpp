@@ -1,9 +1,10 @@
 #include "facets/combat/IWeaponOwner.h"
 
-#include "archive/Archive.h"
+#include "archive/CountedArrayField.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefName.h"
 #include "entity/model/EntityGalaxyCallback.h"
+#include "entity/model/EntityUIDMap.h"
 #include "facets/BuffCombatQueries.h"
 #include "facets/EntityReferences.h"
 #include "facets/combat/IAttacker.h"
@@ -296,12 +297,21 @@ void IWeaponOwner::ArchiveState(Fields& fields)
     int32_t count = weapons_.Count();
     fields(u"NumWeapons", count);
     if constexpr (Fields::kReading) {
-        weapons_.SetCount(std::clamp(count, 0, kMaxWeapons));
+        // Weapons past the room are read to stay in step, their references
+        // set aside.
+        weapons_.Clear();
+        const int32_t stored = CheckArchivedCount(archive, u"NumWeapons", count, kMaxWeapons);
+        ReadListItems(archive, u"NumWeapons", stored, [this, &archive](int32_t) {
+            if (Entity** slot = weapons_.AppendSlot())
+                return TakeBackIfAbsent(archive, weapons_, ReadEntityReference(archive, u"Weapon", *slot));
+            const EntityUIDMapSetAside setAside;
+            Entity* dropped = nullptr;
+            return ReadEntityReference(archive, u"Weapon", dropped);
+        });
+    } else {
         for (Entity*& weapon : weapons_)
-            weapon = nullptr;
+            ArchiveEntityReference(fields, u"Weapon", weapon);
     }
-    for (int32_t i = 0; i < weapons_.Count() && !archive.HasError(); ++i)
-        ArchiveEntityReference(fields, u"Weapon", weapons_[i]);
     fields(u"IsSetup", isSetup_);
 }
 

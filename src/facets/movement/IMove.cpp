@@ -1,6 +1,6 @@
 #include "facets/movement/IMove.h"
 
-#include "archive/Archive.h"
+#include "archive/CountedArrayField.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "facets/IPlayerOwned.h"
@@ -873,9 +873,11 @@ void IMove::ReadQueue(Archive& archive)
     int32_t count = 0;
     archive.ReadInt(kSegmentCountLabel, count);
     // Each segment is read where it stays, so that its references resolve
-    // into the queue itself; a count beyond the data costs what is there.
-    for (int32_t i = 0; i < count && !archive.HasError(); ++i)
-        archive.ReadObject(kSegmentLabel, *segments_.PushBack(MakeSegment()));
+    // into the queue itself.
+    ReadListItems(archive, kSegmentCountLabel, count, [this, &archive](int32_t) {
+        return TakeBackIfAbsent(archive, segments_,
+                                archive.ReadObject(kSegmentLabel, *segments_.PushBack(MakeSegment())));
+    });
 }
 
 void IMove::DropMalformedSegments()

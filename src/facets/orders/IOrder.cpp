@@ -1,6 +1,6 @@
 #include "facets/orders/IOrder.h"
 
-#include "archive/Archive.h"
+#include "archive/CountedArrayField.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityLists.h"
 #include "facets/PlayerQueries.h"
@@ -367,13 +367,11 @@ void IOrder::ReadState(Archive& archive)
     int32_t count = 0;
     archive.ReadInt(kOrderSegmentCountLabel, count);
     // Each segment is read where it stays, so that its references resolve
-    // into the queue itself; a count beyond the data costs what is there.
-    for (int32_t i = 0; i < count && !archive.HasError(); ++i) {
-        if (!archive.ReadObject(kOrderSegmentLabel, *queue_.PushBack(OrderSegment(&owner_, -1)))) {
-            queue_.Erase(std::prev(queue_.End()));
-            break;
-        }
-    }
+    // into the queue itself.
+    ReadListItems(archive, kOrderSegmentCountLabel, count, [this, &archive](int32_t) {
+        return TakeBackIfAbsent(archive, queue_,
+                                archive.ReadObject(kOrderSegmentLabel, *queue_.PushBack(OrderSegment(&owner_, -1))));
+    });
     EntityReference(u"preAutoActionTarget", preAutoActionTarget_).Read(archive);
     archive.ReadObject(u"preAutoActionOffset", preAutoActionOffset_);
     archive.ReadVector3(u"lastKnownFormationDirection", lastKnownFormationDirection_);

@@ -114,6 +114,8 @@ public:
         --count_;
         return position;
     }
+    // Drops the last element; nothing when empty.
+    void PopBack() { count_ = count_ > 0 ? count_ - 1 : 0; }
     void Clear() { count_ = 0; }
 
     int32_t IndexOf(const T& value) const

@@ -87,12 +87,12 @@ public:
         beginIndex_ = CheckedBeginIndex(beginIndex);
         currentSize_ = 0;
         const int32_t stored = CheckArchivedCount(archive, u"currentSize", currentSize, N);
-        for (int32_t i = 0; i < stored; ++i) {
-            const bool itemRead = ReadValue(archive, u"value", slots_[Wrap(beginIndex_ + currentSize_)]);
+        ReadListItems(archive, u"currentSize", stored, [this, &archive](int32_t) {
+            if (!ReadValue(archive, u"value", slots_[Wrap(beginIndex_ + currentSize_)]))
+                return false;
             Commit();
-            if (!KeepReadingItems(archive, i, N, itemRead))
-                break;
-        }
+            return true;
+        });
     }
 
     void Write(Archive& archive) override

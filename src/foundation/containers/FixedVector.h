@@ -38,6 +38,8 @@ public:
     }
     // Sets the count, kept within 0 .. N.
     void SetCount(int32_t count) { count_ = count < 0 ? 0 : (count > N ? N : count); }
+    // Drops the last element; nothing when empty.
+    void PopBack() { SetCount(count_ - 1); }
     void Clear() { count_ = 0; }
 
     T* Data() { return items_; }

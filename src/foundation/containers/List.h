@@ -196,6 +196,8 @@ public:
         Factory::FreeNode(static_cast<Node*>(links));
         return Iterator(following);
     }
+    // Erases the last element; nothing when empty.
+    void PopBack() { Erase(ConstIterator(sentinel_->prev)); }
     Iterator EraseRange(ConstIterator first, ConstIterator last)
     {
         while (first != last)

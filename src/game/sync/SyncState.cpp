@@ -2,13 +2,17 @@
 
 #include "archive/FileArchiveSystem.h"
 #include "entity/model/PresentationState.h"
+#include "files/DataFileSystem.h"
 #include "files/OpenedFile.h"
 #include "files/Settings.h"
 #include "foundation/Core.h"
+#include "foundation/ErrorReport.h"
 #include "foundation/GameClock.h"
 #include "foundation/text/Format.h"
 #include "galaxy/Galaxy.h"
 #include "galaxy/GalaxySection.h"
+
+#include <algorithm>
 
 namespace Tarv {
 
@@ -25,6 +29,21 @@ PathString ChecksumFilePath(std::u16string_view fileName)
 {
     const PathString folder = GetFolderPath(kFolderChecksum);
     return PathString(std::u16string_view(FormatString(u"%s/%s.txt", folder, fileName)));
+}
+
+// Whether the name can name a snapshot: a plain file name whose path fits.
+bool IsSnapshotName(std::u16string_view fileName)
+{
+    if (!IsPlainName(fileName)) {
+        ReportError(u"Refused snapshot name '%s': a snapshot is named by a plain file name.\n", fileName);
+        return false;
+    }
+    const std::u16string path = FormatString(u"%s/%s.txt", GetFolderPath(kFolderChecksum), fileName);
+    if (path.size() >= static_cast<size_t>(PathString::kCapacity)) {
+        ReportError(u"Refused snapshot name '%s': the path is too long.\n", fileName);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -66,22 +85,38 @@ void SyncState::SaveSnapshotIfDue(Galaxy& galaxy)
     const int32_t tick = GetGameTick();
     if (GetSettings().GetInt(kSettingSaveCheckSumSnapShotsInGameTickFrequency) > 0 &&
         IsMultipleOf(tick, GetSettings().GetInt(kSettingSaveCheckSumSnapShotsInGameTickFrequency)))
-        WriteSnapshot(nullptr, FormatString(u"SnapShot-%d-%s", tick, recordingKind), galaxy);
+        WriteCountedSnapshot(FormatString(u"SnapShot-%d-%s", tick, recordingKind), galaxy);
 }
 
 void SyncState::SaveNamedSnapshot(std::u16string_view kindText, Galaxy& galaxy, std::u16string_view nameText)
 {
     if (GetSettings().GetBool(kSettingSaveCheckSumSnapShotsOnSave))
-        WriteSnapshot(nullptr, FormatString(u"SnapShot-%s-%s", nameText, kindText), galaxy);
+        WriteCountedSnapshot(FormatString(u"SnapShot-%s-%s", nameText, kindText), galaxy);
+}
+
+void SyncState::WriteCountedSnapshot(std::u16string_view fileName, Galaxy& galaxy)
+{
+    if (countedSnapshots_ < snapshotLimits.count) {
+        ++countedSnapshots_;
+        WriteSnapshot(nullptr, fileName, galaxy);
+        return;
+    }
+    if (!snapshotCapReported_)
+        ReportError(u"Checksum snapshots: this game has written the most it may (%d); no more are written.\n",
+                    snapshotLimits.count);
+    snapshotCapReported_ = true;
 }
 
 PathString SyncState::WriteSnapshot(const SyncErrorInfo* info, std::u16string_view fileName, Galaxy& galaxy)
 {
+    if (!IsSnapshotName(fileName))
+        return {};
     const PathString path = ChecksumFilePath(fileName);
     FileArchiveSystem& files = GetFileArchiveSystem();
     FileArchive* archive = files.OpenForWrite(path.View(), true, false);
     if (!archive)
         return {};
+    LimitFileSize(archive->File(), static_cast<uint64_t>(std::max(snapshotLimits.bytes, 0)));
     if (info) {
         SyncErrorInfo copy = *info;
         archive->WriteObject(u"SyncErrorInfo", copy);
@@ -96,8 +131,11 @@ PathString SyncState::WriteSnapshot(const SyncErrorInfo* info, std::u16string_vi
     FilePrintf(file, u"DRandomStream:%d\n", GetCore().SynchronisedRandom().State());
     FilePrintf(file, u"Galaxy:%d\n", galaxy.ComputeChecksum(true));
     galaxy.DumpChecksums(file);
-    files.Close(archive);
-    return path;
+    if (files.Close(archive))
+        return path;
+    ReportError(u"Checksum snapshot '%s' could not be written whole (one takes at most %d bytes); it is not kept.\n",
+                fileName, snapshotLimits.bytes);
+    return {};
 }
 
 void SyncState::WriteLogLine(Galaxy& galaxy)
@@ -129,6 +167,8 @@ void SyncState::Reset()
     errorInfo = SyncErrorInfo();
     reportedCheckSums.Clear();
     firstReporterIndex = -1;
+    countedSnapshots_ = 0;
+    snapshotCapReported_ = false;
     CloseLog();
 }
 

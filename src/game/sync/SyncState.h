@@ -6,7 +6,9 @@
 // peers' states be compared afterwards: snapshots of the whole state in
 // text with exact floats, and a log with a line of partial sums per tick.
 // All of them go to the per-user "Checksum" folder; a file that cannot be
-// opened is skipped.
+// opened is skipped. The frequency of snapshots may come from a host, so
+// they are capped: a game writes a bounded number, each of bounded size,
+// and a snapshot is named by a plain file name only.
 //
 // The comparison of the checksums that clients report, and the sync-error
 // command that follows a mismatch, come with the command layer; errorInfo
@@ -47,6 +49,14 @@ private:
 
 class SyncState {
 public:
+    // The most snapshots a game writes when due or named (the sync error's
+    // one dump aside), and the most bytes one may take: one that would pass
+    // them is not kept. A test may lower them.
+    struct SnapshotLimits {
+        int32_t count = 100;
+        int32_t bytes = 64 << 20;
+    };
+
     // What "CalculateCheckSumDetail" asks the checksum to hold.
     enum Detail : int32_t { kNone = 0, kRandomStream = 1, kGalaxyEntities = 2, kFullGalaxy = 3 };
 
@@ -66,7 +76,7 @@ public:
     void SaveNamedSnapshot(std::u16string_view kindText, Galaxy& galaxy, std::u16string_view nameText);
     // The state as text with exact floats, then the checksum lines and the
     // galaxy's report; the path written, empty when the file could not be
-    // opened.
+    // written whole or its name is not a plain file name (reported).
     PathString WriteSnapshot(const SyncErrorInfo* info, std::u16string_view fileName, Galaxy& galaxy);
     // At every tick while the log is open: the tick and the galaxy's
     // partial sums.
@@ -86,10 +96,16 @@ public:
     // "Recording" or "Playing" while the game records or plays back, for
     // the names of the snapshots.
     std::u16string_view recordingKind = u"";
+    SnapshotLimits snapshotLimits;
 
 private:
     void CloseLog();
+    // A due or named snapshot, while the game has not written the most it
+    // may.
+    void WriteCountedSnapshot(std::u16string_view fileName, Galaxy& galaxy);
 
+    int32_t countedSnapshots_ = 0;
+    bool snapshotCapReported_ = false;
     OpenedFile* logFile_ = nullptr;
 };
 

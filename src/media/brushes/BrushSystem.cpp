@@ -46,17 +46,14 @@ void BrushSystem::BrushSet::ReadBrushes(Archive& archive)
     if (!countRead || CheckArchivedCount(archive, u"brushCount", count, std::numeric_limits<int32_t>::max()) != count)
         return;
     const Brush blank;
-    for (int32_t i = 0; i < count; ++i) {
+    ReadListItems(archive, u"brushCount", count, [this, &archive, &blank](int32_t) {
         Brush& brush = brushes.PushBack(blank);
-        if (!archive.ReadObject(u"brush", brush)) {
-            // A block that is not there ends the set: a damaged count costs
-            // no more than the brushes really there.
-            brush.ReleaseTextures();
-            brushes.RemoveAt(brushes.Count() - 1);
-            ReportFewerItemsRead(u"brushCount", count, i);
-            return;
-        }
-    }
+        if (archive.ReadObject(u"brush", brush))
+            return true;
+        brush.ReleaseTextures();
+        brushes.RemoveAt(brushes.Count() - 1);
+        return false;
+    });
 }
 
 bool BrushSystem::BrushSet::Save(bool binary, std::u16string_view destination)

@@ -1,5 +1,6 @@
 #include "media/scene/LensFlare.h"
 
+#include "archive/CountedArrayField.h"
 #include "foundation/math/CoreMath.h"
 #include "foundation/math/FloatMath.h"
 #include "media/render/FileTexture.h"
@@ -53,13 +54,14 @@ bool LensFlare::Load()
         archive.ReadFloat(u"fighterSizeScale", weights.fighterSizeScale);
         int32_t count = 0;
         archive.ReadInt(u"numHalos", count);
-        for (int32_t i = 0; i < count; ++i) {
+        ReadListItems(archive, u"numHalos", count, [this, &archive](int32_t) {
             Halo halo;
             if (!archive.ReadObject(u"halo", halo))
-                break;
+                return false;
             halo.texture = GetTextureSystem().AcquireTexture(true, halo.textureName.View(), -1);
             halos.PushBack(halo);
-        }
+            return true;
+        });
     });
 }
 

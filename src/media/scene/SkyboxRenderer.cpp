@@ -1,5 +1,6 @@
 #include "media/scene/SkyboxRenderer.h"
 
+#include "archive/CountedArrayField.h"
 #include "files/OpenedFile.h"
 #include "foundation/math/Matrix4.h"
 #include "foundation/text/Format.h"
@@ -124,12 +125,13 @@ void SkyboxRenderer::ReadManifest()
     ReadSceneDataFile(kDataRootFolder, u"skybox.manifest", [this](Archive& archive) {
         int32_t count = 0;
         archive.ReadInt(u"meshFileCount", count);
-        for (int32_t i = 0; i < count; ++i) {
+        ReadListItems(archive, u"meshFileCount", count, [this, &archive](int32_t) {
             FixedString<260> name;
             if (!archive.ReadString(u"meshFileName", name.Buffer().text, name.kCapacity))
-                break;
+                return false;
             manifestNames.PushBack(name);
-        }
+            return true;
+        });
     });
 }
 
@@ -138,13 +140,14 @@ void SkyboxRenderer::ReadBackdropFile()
     ReadSceneDataFile(kBackdropFileName, [this](Archive& archive) {
         int32_t count = 0;
         archive.ReadInt(u"numProperties", count);
-        for (int32_t i = 0; i < count; ++i) {
+        ReadListItems(archive, u"numProperties", count, [this, &archive](int32_t i) {
             SkyboxProperties record;
             record.index = i;
             if (!archive.ReadObject(u"properties", record))
-                break;
+                return false;
             properties.PushBack(record).AcquireTextures();
-        }
+            return true;
+        });
     });
 }
 

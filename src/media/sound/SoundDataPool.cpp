@@ -84,14 +84,13 @@ void SoundDataPool::AppendRecords(Archive& archive, std::u16string_view countLab
     archive.ReadInt(countLabel, count);
     const int32_t present = CheckArchivedCount(archive, countLabel, count, kCapacity - count_);
     const int32_t kept = std::min(present, kCapacity - count_);
-    for (int32_t i = 0; i < kept && !archive.HasError(); ++i) {
+    ReadListItems(archive, countLabel, kept, [this, &archive, itemLabel](int32_t) {
         Record record;
-        if (!archive.ReadObject(itemLabel, record)) {
-            ReportFewerItemsRead(countLabel, count, i);
-            return;
-        }
+        if (!archive.ReadObject(itemLabel, record))
+            return false;
         *Append() = SoundData(record);
-    }
+        return true;
+    });
 }
 
 SoundDataPool::SoundData* SoundDataPool::Append()

@@ -58,21 +58,20 @@ bool ReadEntries(Archive& archive, const EntryLabels& labels, EnumNames typeName
     archive.ReadInt(labels.count, count);
     if (count > labels.capacity)
         ReportCountAboveCapacity(labels.count, count, labels.capacity);
-    for (int32_t i = 0; i < count; ++i) {
+    bool inStep = true;
+    ReadListItems(archive, labels.count, count, [&](int32_t i) {
         FixedString<kEnumNameCapacity> typeName;
-        const bool named = archive.ReadString(labels.type, typeName.text, kEnumNameCapacity);
-        if (!named)
-            typeName.Clear();
+        if (!archive.ReadString(labels.type, typeName.text, kEnumNameCapacity))
+            return false;
         if (auto item = make(EnumValueFromName(typeNames, typeName.View()))) {
             archive.ReadObject(labels.contents, *item);
             keep(std::move(item));
         } else if (!SkipEntryContents(archive, labels, typeName.View(), i)) {
-            return false;
+            inStep = false;
         }
-        if (!KeepReadingItems(archive, i, labels.capacity, named))
-            break;
-    }
-    return !archive.HasError();
+        return inStep;
+    });
+    return inStep && !archive.HasError();
 }
 
 template <class Item, int32_t N>

@@ -145,7 +145,7 @@ TEST(FixedLoopVector, HugeStoredSizeReadsOnlyWhatIsThere)
         RecordingArchive archive = StoredRing(0, 2000000000, 3, {1, 2});
         FixedLoopVector<int32_t, 3> ring;
         ring.Read(archive);
-        EXPECT_EQ(ring.Count(), 3); // the third slot was taken, its value missing
+        EXPECT_EQ(ring.Count(), 2); // the list ends at its first missing value
         int32_t after = 0;
         EXPECT_TRUE(archive.ReadInt(u"after", after));
         EXPECT_FALSE(archive.HasError());

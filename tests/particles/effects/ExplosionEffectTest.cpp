@@ -210,13 +210,12 @@ TEST_F(ExplosionEffectTest, ADamagedFileWithHugeCountsReadsOnlyWhatItHolds)
                                  "allowed."));
     ASSERT_EQ(data.groups.Count(), 1);
     ASSERT_EQ(data.groups[0].explosions.Count(), 1);
-    // The fixed list keeps its twelve places; those the file lacks stay
-    // blank and fire nothing.
+    // The fixed list ends where its items end: it holds the two there.
     const ExplosionEffectDef& damaged = data.groups[0].explosions[0];
-    ASSERT_EQ(damaged.subExplosions.Count(), 12);
+    ASSERT_EQ(damaged.subExplosions.Count(), 2);
+    EXPECT_FLOAT_EQ(damaged.subExplosions[0].playTime, 0.1f);
     EXPECT_FLOAT_EQ(damaged.subExplosions[1].playTime, 0.2f);
-    EXPECT_EQ(damaged.subExplosions[2].type, SubExplosionType::Invalid);
-    EXPECT_EQ(damaged.subExplosions[11].type, SubExplosionType::Invalid);
+    EXPECT_TRUE(reports.Contains("subExplosionCount is 2000000000 but only 2 could be read."));
 }
 
 // A binary file, value by value: little-endian numbers, strings as a
