@@ -52,8 +52,18 @@ std::string GalaxyScenario::DefaultDataFolder()
     return std::string(TEST_DATA_DIR) + "/galaxy";
 }
 
+std::vector<std::string> GalaxyScenario::ScenarioDataFolders()
+{
+    return {std::string(TEST_DATA_DIR) + "/scenario", DefaultDataFolder()};
+}
+
 GalaxyScenario::GalaxyScenario(const std::string& dataFolder, int32_t seed)
-    : dataRoot_(dataFolder), checksumFrequency_(kSettingCalculateCheckSumTickFrequency, kChecksumPeriod),
+    : GalaxyScenario(std::vector<std::string>{dataFolder}, seed)
+{
+}
+
+GalaxyScenario::GalaxyScenario(const std::vector<std::string>& dataFolders, int32_t seed)
+    : dataRoot_(dataFolders), checksumFrequency_(kSettingCalculateCheckSumTickFrequency, kChecksumPeriod),
       checksumDetail_(kSettingCalculateCheckSumDetail, static_cast<int32_t>(SyncState::kFullGalaxy)),
       savedJumpAngle_(GetGameplayConstants().jumpAngle.radians), savedPlanetData_(GetGameplayConstants().planet)
 {

@@ -84,7 +84,13 @@ public:
     // tests/data/galaxy.
     static std::string DefaultDataFolder();
 
+    // The scenario files and the definitions they need (tests/data/scenario)
+    // over tests/data/galaxy.
+    static std::vector<std::string> ScenarioDataFolders();
+
     explicit GalaxyScenario(const std::string& dataFolder = DefaultDataFolder(), int32_t seed = kDefaultSeed);
+    // The folders are searched in order.
+    GalaxyScenario(const std::vector<std::string>& dataFolders, int32_t seed);
     ~GalaxyScenario();
     GalaxyScenario(const GalaxyScenario&) = delete;
     GalaxyScenario& operator=(const GalaxyScenario&) = delete;

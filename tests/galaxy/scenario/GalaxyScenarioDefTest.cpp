@@ -22,7 +22,7 @@ using TestKit::ScratchFolder;
 class GalaxyScenarioDefinition : public testing::Test {
 protected:
     // The definitions of the galaxy tests, published; the stream seeded.
-    TestKit::GalaxyScenario world;
+    TestKit::GalaxyScenario world{TestKit::GalaxyScenario::ScenarioDataFolders(), 7};
     GalaxyScenarioDef definition;
     RandomStream random{11};
 };
