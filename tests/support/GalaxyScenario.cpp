@@ -26,6 +26,8 @@
 #include "foundation/Core.h"
 #include "files/StringSystem.h"
 #include "galaxy/GalaxySection.h"
+#include "galaxy/scenario/GalaxyNamesCallback.h"
+#include "galaxy/scenario/GalaxyScenarioDef.h"
 #include "particles/effects/ExplosionData.h"
 #include "particles/simulation/ParticleSimulationDefinitionRef.h"
 #include "player/PlayerFacet.h"
@@ -67,6 +69,8 @@ GalaxyScenario::GalaxyScenario(const std::vector<std::string>& dataFolders, int3
       checksumDetail_(kSettingCalculateCheckSumDetail, static_cast<int32_t>(SyncState::kFullGalaxy)),
       savedJumpAngle_(GetGameplayConstants().jumpAngle.radians), savedPlanetData_(GetGameplayConstants().planet)
 {
+    savedVictoryCheckSuspended_ = VictoryCheckSuspended();
+    VictoryCheckSuspended() = true;
     GetGameplayConstants().jumpAngle.radians = kJumpAngle;
     // Planets a test gives an owner keep it: they are colonised with 1000
     // health and hold a base allegiance of 0.75 at any distance.
@@ -83,9 +87,14 @@ GalaxyScenario::GalaxyScenario(const std::vector<std::string>& dataFolders, int3
 GalaxyScenario::~GalaxyScenario()
 {
     galaxy_.reset();
+    if (generationLoaded_) {
+        GetGalaxyScenarioDef() = GalaxyScenarioDef();
+        SetGalaxyNamesCallback(nullptr);
+    }
     SetEntitySystem(nullptr);
     GetGameplayConstants().jumpAngle.radians = savedJumpAngle_;
     GetGameplayConstants().planet = savedPlanetData_;
+    VictoryCheckSuspended() = savedVictoryCheckSuspended_;
     if (explosionsLoaded_) {
         ExplosionData& explosions = GetExplosionData();
         explosions.groups.Clear();
@@ -298,14 +307,15 @@ void GalaxyScenario::Flush()
     galaxy_->FlushPendingRemovals();
 }
 
-void GalaxyScenario::PlacePlayers(const std::vector<ScenarioPlayer>& players)
+void GalaxyScenario::SetLobby(const std::vector<ScenarioPlayer>& players)
 {
-    PlayerSystem& system = galaxy_->Players();
     PlayerSetup setup;
     setup.type = 1;
     // Every slot has a race; those not given play the first one given.
     for (PlayerSetupSlot& slot : setup.slots)
         slot.actualRace = EntityDefName(players.empty() ? std::u16string() : players.front().race);
+    for (int32_t index = 0; index < PlayerSetup::kSlotCount; ++index)
+        setup.slots[index].name = Wide("Player" + std::to_string(index));
     for (const ScenarioPlayer& player : players) {
         PlayerSetupSlot& slot = setup.slots[player.slot];
         slot.status = player.status;
@@ -313,7 +323,37 @@ void GalaxyScenario::PlacePlayers(const std::vector<ScenarioPlayer>& players)
         slot.teamIndex = player.team;
         slot.aiDifficulty = player.aiDifficulty;
     }
-    system.SetPlayerSetup(setup);
+    galaxy_->Players().SetPlayerSetup(setup);
+}
+
+void GalaxyScenario::LoadGalaxyGeneration()
+{
+    generationLoaded_ = true;
+    GetGalaxyScenarioDef().Load();
+    LoadStrings();
+    names_.BuildNamePools();
+    SetGalaxyNamesCallback(&names_);
+}
+
+void GalaxyScenario::Generate(const GalaxySetup& setup)
+{
+    VictoryCheckSuspended() = false;
+    galaxy_->Create(setup);
+}
+
+GalaxySetup GalaxyScenario::SetupOfFile(std::u16string_view scenarioName)
+{
+    GalaxySetup setup;
+    setup.scenarioFileName = scenarioName;
+    setup.scenarioFileLocation = static_cast<int32_t>(GalaxyScenarioFileLocation::BuiltInSmall);
+    return setup;
+}
+
+void GalaxyScenario::PlacePlayers(const std::vector<ScenarioPlayer>& players)
+{
+    PlayerSystem& system = galaxy_->Players();
+    SetLobby(players);
+    const PlayerSetup& setup = system.GetPlayerSetup();
     // A player for every slot, whatever its status.
     for (int32_t index = 0; index < PlayerSetup::kSlotCount; ++index) {
         Entity* entity = Create(setup.slots[index].actualRace.View());

@@ -20,6 +20,8 @@
 #include "facets/Price.h"
 #include "facets/constants/GameplayConstants.h"
 #include "galaxy/Galaxy.h"
+#include "galaxy/scenario/GalaxySetup.h"
+#include "game/NameSystem.h"
 #include "game/sync/SyncState.h"
 #include "player/PlayerSetup.h"
 #include "support/GameSimulationClock.h"
@@ -168,6 +170,19 @@ public:
     // computer control and starting resources; players of one team start
     // with every agreement.
     void PlacePlayers(const std::vector<ScenarioPlayer>& players);
+    // The lobby alone, as PlacePlayers sets it, for a galaxy that makes its
+    // own players.
+    void SetLobby(const std::vector<ScenarioPlayer>& players);
+    // The data folder's scenario definition in the game's table and its
+    // string table's name pools published, until the scenario ends.
+    void LoadGalaxyGeneration();
+    // A new game's galaxy from the setup and the lobby set before, as the
+    // start of a game makes it (Galaxy::Create). A generated galaxy is a
+    // game: it runs the victory check, which worlds placed by hand (whose
+    // players hold no planets) keep suspended.
+    void Generate(const GalaxySetup& setup);
+    // The setup of a scenario file of the scenario data (BuiltInSmall).
+    static GalaxySetup SetupOfFile(std::u16string_view scenarioName);
     // The players of the motion scenarios: the first count slots play the
     // data folder's race (slot 0 a human, the local player; the others the
     // computer), each with the research that allows travel between stars
@@ -211,6 +226,9 @@ private:
 
     ScratchFolder scratch_;
     ScenarioStrings strings_;
+    NameSystem names_;
+    bool generationLoaded_ = false;
+    bool savedVictoryCheckSuspended_ = false;
     OnlyDataRoot dataRoot_;
     ScopedSetting checksumFrequency_;
     ScopedSetting checksumDetail_;

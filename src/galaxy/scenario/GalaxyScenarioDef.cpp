@@ -7,7 +7,7 @@
 #include "files/FolderTable.h"
 #include "files/OpenedFile.h"
 #include "foundation/ErrorReport.h"
-#include "galaxy/scenario/GalaxyScenarioDraws.h"
+#include "foundation/RandomDraws.h"
 #include "player/PlayerThemesDef.h"
 
 #include <algorithm>

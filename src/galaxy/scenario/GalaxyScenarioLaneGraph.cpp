@@ -1,7 +1,7 @@
 #include "galaxy/scenario/GalaxyScenarioLaneGraph.h"
 
 #include "foundation/math/FloatMath.h"
-#include "galaxy/scenario/GalaxyScenarioDraws.h"
+#include "foundation/RandomDraws.h"
 #include "galaxy/scenario/GalaxyScenarioMap.h"
 
 #include <algorithm>

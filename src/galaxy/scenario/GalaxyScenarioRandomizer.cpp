@@ -5,7 +5,7 @@
 #include "foundation/math/FloatMath.h"
 #include "foundation/text/Format.h"
 #include "galaxy/scenario/GalaxyScenario.h"
-#include "galaxy/scenario/GalaxyScenarioDraws.h"
+#include "foundation/RandomDraws.h"
 #include "galaxy/scenario/GalaxyScenarioLaneGraph.h"
 
 #include <algorithm>

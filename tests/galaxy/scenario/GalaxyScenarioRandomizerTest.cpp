@@ -197,7 +197,7 @@ TEST_P(RandomMaps, HoldTheirRulesForEverySeed)
         // Wormholes join two wormhole planets that are there.
         for (const GalaxyScenarioInterStarConnection& link : map.interStarConnections) {
             EXPECT_EQ(link.type, PlanetConnectionType::Wormhole);
-            for (const auto [starIndex, planetIndex] :
+            for (const auto& [starIndex, planetIndex] :
                  {std::pair{link.starIndexA, link.planetIndexA}, std::pair{link.starIndexB, link.planetIndexB}}) {
                 ASSERT_GE(starIndex, 0);
                 ASSERT_LT(starIndex, map.stars.Count());

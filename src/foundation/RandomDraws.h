@@ -1,8 +1,7 @@
 #pragma once
-// The random operations of galaxy generation and the randomizer, each a
-// fixed number of draws from the stream it is given (the simulation
-// stream), so that every peer that makes a galaxy from the same seed makes
-// the same one.
+// Random choices of a fixed number of draws from the stream they are given,
+// so that every peer drawing from the same simulation stream chooses alike
+// (galaxy generation, the randomizer, module placement).
 
 #include "foundation/RandomStream.h"
 
