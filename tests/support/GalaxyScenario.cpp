@@ -517,6 +517,17 @@ bool GalaxyScenario::Load(const std::string& bytes)
     return saved == galaxy_->ComputeChecksum(true);
 }
 
+int32_t DrawsBetween(const RandomStream& from, const RandomStream& to, int32_t limit)
+{
+    RandomStream replay = from;
+    for (int32_t draws = 0; draws <= limit; ++draws) {
+        if (replay == to)
+            return draws;
+        replay.NextFloat();
+    }
+    return -1;
+}
+
 std::vector<int32_t> IdsOf(const EntityList& list)
 {
     std::vector<int32_t> ids;

@@ -244,6 +244,10 @@ private:
     bool explosionsLoaded_ = false;
 };
 
+// The number of draws that take the first stream to the second (-1 when
+// more than the limit would).
+int32_t DrawsBetween(const RandomStream& from, const RandomStream& to, int32_t limit);
+
 // The ids of a list's entities, in list order.
 std::vector<int32_t> IdsOf(const EntityList& list);
 
