@@ -1,4 +1,4 @@
-#include "galaxy/scenario/GalaxyPlanetItems.h"
+#include "galaxy/generation/GalaxyPlanetItems.h"
 
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDef.h"
@@ -24,7 +24,7 @@
 #include "foundation/math/FloatMath.h"
 #include "foundation/text/Scan.h"
 #include "galaxy/Galaxy.h"
-#include "galaxy/scenario/GalaxyGenerator.h"
+#include "galaxy/generation/GalaxyGenerator.h"
 #include "galaxy/scenario/GalaxyScenarioDef.h"
 #include "player/ModulePlacement.h"
 #include "player/PlayerFacet.h"

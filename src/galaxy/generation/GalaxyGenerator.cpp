@@ -1,4 +1,4 @@
-#include "galaxy/scenario/GalaxyGenerator.h"
+#include "galaxy/generation/GalaxyGenerator.h"
 
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDef.h"
@@ -27,7 +27,7 @@
 #include "foundation/math/FloatMath.h"
 #include "galaxy/Galaxy.h"
 #include "galaxy/scenario/GalaxyNamesCallback.h"
-#include "galaxy/scenario/GalaxyPlanetItems.h"
+#include "galaxy/generation/GalaxyPlanetItems.h"
 #include "galaxy/scenario/GalaxyScenarioDef.h"
 #include "galaxy/scenario/GalaxyScenarioText.h"
 #include "galaxy/scenario/GalaxySetup.h"
