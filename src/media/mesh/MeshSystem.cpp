@@ -71,8 +71,22 @@ bool MeshSystem::FindMeshFile(std::u16string_view name, PathString& path, bool r
     PathString fileName = RemoveExtension(FileNameOf(name).View());
     fileName.Append(u".mesh");
     const PathString folder = meshFolder.IsEmpty() ? GetFolderPath(kFolderMesh) : meshFolder;
-    return GetDataFileSystem().FindFile(folder.View(), path, fileName.View(), reportMissing) &&
-           path.Length() < kMeshPathCapacity;
+    const DataFileSystem& files = GetDataFileSystem();
+    if (foundPathsStamp_ != files.RootsStamp()) {
+        foundPaths_.clear();
+        foundPathsStamp_ = files.RootsStamp();
+    }
+    std::u16string key(folder.View());
+    key += u'/';
+    key += fileName.View();
+    if (const auto known = foundPaths_.find(key); known != foundPaths_.end() && FileExists(known->second.View())) {
+        path = known->second;
+        return true;
+    }
+    if (!files.FindFile(folder.View(), path, fileName.View(), reportMissing) || path.Length() >= kMeshPathCapacity)
+        return false;
+    foundPaths_[key] = path;
+    return true;
 }
 
 bool MeshSystem::MeshExists(std::u16string_view name) const

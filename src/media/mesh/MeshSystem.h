@@ -21,7 +21,9 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace Tarv {
 
@@ -103,6 +105,13 @@ public:
 private:
     Mesh* MakePlaceholder(const MeshLoadOptions& options, std::u16string_view name) const;
     Mesh* AddMesh(const MeshLoadOptions& options, std::u16string_view path);
+
+    // Where each mesh file name was found in the data folders, while the
+    // folders and their roots stay as they were: a search walks every
+    // root, case-insensitively where a root lacks the file, which costs
+    // far more than the check that the file is still there.
+    mutable std::unordered_map<std::u16string, PathString> foundPaths_;
+    mutable int32_t foundPathsStamp_ = -1;
 
     FixedVector<Mesh*, kMaxMeshes> meshes_; // in the order first asked for
     Pool meshPool_;
