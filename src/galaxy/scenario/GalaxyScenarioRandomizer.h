@@ -33,7 +33,7 @@ public:
     static constexpr int32_t kMaxStarCount = 16;
     // The most planets one star system holds (ring planets, home planets
     // and their extra planets together); later ones are not placed.
-    static constexpr int32_t kMaxPlanetsPerStar = 64;
+    static constexpr int32_t kMaxPlanetsPerStar = 32;
     // The most players a map seats: one per lobby slot.
     static constexpr int32_t kMaxPlayerCount = 10;
 

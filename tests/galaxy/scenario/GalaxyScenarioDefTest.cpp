@@ -59,8 +59,9 @@ TEST_F(GalaxyScenarioDefinition, EachEncodingWritesBackTheFileItRead)
         ASSERT_NE(writer, nullptr);
         definition.Write(*writer);
         ASSERT_TRUE(files.Close(writer));
-        if (!binary)
+        if (!binary) {
             EXPECT_EQ(TestKit::ReadFileBytes(folder.File("first")), original);
+        }
         GalaxyScenarioDef read;
         FileArchive* reader = files.OpenForRead(folder.WideFile("first"), false);
         ASSERT_NE(reader, nullptr);

@@ -226,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                     MapShape{"FourOnThreeStars", 4, 3, 2, 2, 2, 5, 2, 60000.0f},
                     MapShape{"SixOnFiveStars", 6, 5, 2, 2, 3, 6, 2, 60000.0f},
                     MapShape{"EightOnEightStars", 8, 8, 1, 3, 3, 7, 3, 80000.0f},
-                    MapShape{"TenOnTheLargestMap", 10, Randomizer::kMaxStarCount, 1, 3, 4, 8, 3, 90000.0f}),
+                    MapShape{"TenOnTheLargestMap", 10, Randomizer::kMaxStarCount, 1, 3, 4, 7, 3, 90000.0f}),
     [](const testing::TestParamInfo<MapShape>& info) { return std::string(info.param.name); });
 
 // The angle of a planet about its star, in degrees from 0 to 360.
@@ -365,7 +365,7 @@ TEST(RandomizerBounds, AStarSystemHoldsAtMostItsPlanets)
     ReportCapture capture;
     const Tarv::GalaxyScenario map = RunOn(ParamsOf(shape), 2, 1);
     EXPECT_EQ(map.stars[0].planets.Count(), Randomizer::kMaxPlanetsPerStar);
-    EXPECT_TRUE(capture.Contains("holds its most planets (64)"));
+    EXPECT_TRUE(capture.Contains("holds its most planets (" + std::to_string(Randomizer::kMaxPlanetsPerStar) + ")"));
 }
 
 // P has lanes to A (0 degrees) and B (20 degrees, farther): the lane to B
