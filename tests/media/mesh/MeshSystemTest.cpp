@@ -246,5 +246,23 @@ TEST_F(MeshSystemTest, AFoundNameIsFoundAgainUntilTheRootsOrTheFileChange)
     EXPECT_EQ(TestKit::Narrow(path.View()), third.File("Mesh/hull.mesh"));
 }
 
+// A bare name is first a file of the working folder: found absent there,
+// it is found again as soon as the folder holds it.
+TEST_F(MeshSystemTest, ABareNameIsAFileOfTheWorkingFolderOnceItIsThere)
+{
+    ScratchFolder empty;
+    TestKit::OnlyDataRoot root(empty.Path());
+    const std::string name = "mesh-system-probe.mesh";
+    PathString path;
+    TestKit::ReportCapture capture;
+    EXPECT_FALSE(meshes_.FindMeshFile(TestKit::Wide(name), path));
+    EXPECT_FALSE(meshes_.FindMeshFile(TestKit::Wide(name), path));
+    TestKit::WriteFileBytes(name, FixtureBytes("wedge.mesh"));
+    EXPECT_TRUE(meshes_.FindMeshFile(TestKit::Wide(name), path));
+    EXPECT_EQ(TestKit::Narrow(path.View()), name);
+    std::filesystem::remove(name);
+    EXPECT_FALSE(meshes_.FindMeshFile(TestKit::Wide(name), path));
+}
+
 } // namespace
 } // namespace Tarv
