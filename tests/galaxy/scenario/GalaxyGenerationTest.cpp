@@ -4,6 +4,7 @@
 // and the reports of what it names that is not there.
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDef.h"
+#include "facets/AllianceType.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/IParent.h"
@@ -283,6 +284,40 @@ TEST_F(CrossroadsGeneration, PlacesItsItems)
         EXPECT_LE(artifact.artifactLevel, 2);
     }
     EXPECT_GE(withArtifacts, 2);
+}
+
+// "Teams" names two teams of two, North and South, East and West; the
+// lobby's two teams each take one of them, whichever a draw gives, so a
+// team's slots hold partners of one scenario team and each their home.
+TEST(TeamsGeneration, LobbyTeamsTakeScenarioTeams)
+{
+    for (const int32_t seed : {1, 2, 3, 4, 5, 6}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        ReportCapture capture;
+        TestKit::GalaxyScenario world(TestKit::GalaxyScenario::ScenarioDataFolders(), seed);
+        world.LoadGalaxyGeneration();
+        world.SetLobby({ScenarioPlayer(0, u"PlayerSurveyor", PlayerSlotStatus::Human, 1, 3),
+                        ScenarioPlayer(1, u"PlayerSurveyor", PlayerSlotStatus::AI, 1, 3),
+                        ScenarioPlayer(2, u"PlayerSurveyor", PlayerSlotStatus::AI, 1, 8),
+                        ScenarioPlayer(3, u"PlayerSurveyor", PlayerSlotStatus::AI, 1, 8)});
+        world.Generate(TestKit::GalaxyScenario::SetupOfFile(u"Teams"));
+        const auto team = [&world](int32_t slot) {
+            const std::u16string_view name = world.PlayerAt(slot).scenarioName.View();
+            return name == u"North" || name == u"South" ? 0 : name == u"East" || name == u"West" ? 1 : -1;
+        };
+        EXPECT_NE(team(0), -1);
+        EXPECT_EQ(team(0), team(1));
+        EXPECT_EQ(team(2), team(3));
+        EXPECT_NE(team(0), team(2));
+        EXPECT_NE(world.PlayerAt(0).scenarioName, world.PlayerAt(1).scenarioName);
+        for (int32_t slot = 0; slot < 4; ++slot) {
+            Entity* home = world.PlayerAt(slot).GetHomePlanet();
+            ASSERT_NE(home, nullptr);
+            EXPECT_EQ(home->GetIPlanet()->scenarioDesignName.View().substr(5),
+                      world.PlayerAt(slot).scenarioName.View());
+        }
+        EXPECT_TRUE(world.PlayerAt(0).alliance.HasMutualAlliance(1, AllianceType::PeaceTreaty, false));
+    }
 }
 
 } // namespace

@@ -72,7 +72,7 @@ protected:
 // the file itself.
 TEST_F(BuiltInScenarios, EachWritesBackToItsOwnBytesInBothEncodings)
 {
-    for (const char* name : {"Crossroads", "Duel", "Frontier", "Hidden"}) {
+    for (const char* name : {"Crossroads", "Duel", "Frontier", "Hidden", "Teams"}) {
         SCOPED_TRACE(name);
         ScratchFolder folder;
         Tarv::GalaxyScenario scenario;
@@ -94,11 +94,12 @@ TEST_F(BuiltInScenarios, EachWritesBackToItsOwnBytesInBothEncodings)
 }
 
 // Duel and Crossroads seat two players each, Duel on 3 planets and
-// Crossroads on 8; Frontier seats 2 + 2 + 0; Hidden is not browsable.
+// Crossroads on 8; Teams seats four on 4 planets, Frontier 2 + 2 + 0 on at
+// most 4 + 4 x 2 + 5 + 5 + 6 = 28; Hidden is not browsable.
 TEST_F(BuiltInScenarios, ListByPlayersThenPlanets)
 {
     EXPECT_EQ(Listed(kBuiltInSmall), (std::vector<std::string>{"Duel", "Crossroads"}));
-    EXPECT_EQ(Listed(kBuiltInMedium), (std::vector<std::string>{"Frontier"}));
+    EXPECT_EQ(Listed(kBuiltInMedium), (std::vector<std::string>{"Teams", "Frontier"}));
     EXPECT_TRUE(Listed(kBuiltInLarge).empty());
 }
 
