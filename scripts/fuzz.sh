@@ -2,7 +2,7 @@
 # Runs the libFuzzer targets of the sanitizer build (scripts/sanitizer-build.sh)
 # for FUZZ_SECONDS each (default 60), as many at once as there are cores.
 # Names given as arguments pick targets (text binary bitstream mesh brushes
-# particle entity gamedata galaxy window); all of them by default.
+# particle entity gamedata galaxy window scenario); all of them by default.
 #
 # Each target starts from its corpus in build-test/fuzz-corpus/<name>/ (kept
 # between runs), seeded from fuzz/corpus/<name>/, the example data and the
@@ -26,7 +26,7 @@ export ASAN_OPTIONS="quarantine_size_mb=16:max_malloc_fill_size=0${ASAN_OPTIONS:
 fuzzer_options=(-entropic_feature_frequency_threshold=8 -reload=0)
 jobs=${DRAVIX_JOBS:-$(nproc)}
 names=("$@")
-[ ${#names[@]} -gt 0 ] || names=(text binary bitstream mesh brushes particle entity gamedata galaxy window)
+[ ${#names[@]} -gt 0 ] || names=(text binary bitstream mesh brushes particle entity gamedata galaxy window scenario)
 
 bash scripts/sanitizer-build.sh dravix "${names[@]/#/fuzz_}"
 
@@ -68,6 +68,10 @@ seed() {
     window)
       # the window definitions (their binary forms are in the corpus)
       find tests/data/ui -type f -name '*.window' -exec cp -n {} "$seeds/" \;
+      ;;
+    scenario)
+      # the scenario files of the scenario tests
+      cp tests/data/scenario/Galaxy/*.galaxy "$seeds/"
       ;;
   esac
 }

@@ -95,11 +95,13 @@ void DataFileSystem::AddBaseRoot(std::u16string_view root)
     const PathString entry(root);
     if (!baseRoots_.Contains(entry))
         baseRoots_.PushBack(entry);
+    ++rootsStamp_;
 }
 
 void DataFileSystem::RemoveBaseRoot(std::u16string_view root)
 {
     baseRoots_.Remove(PathString(root));
+    ++rootsStamp_;
 }
 
 bool DataFileSystem::AddModRoot(std::u16string_view name)
@@ -110,6 +112,7 @@ bool DataFileSystem::AddModRoot(std::u16string_view name)
     }
     modRoots_.PushBack(PathString(name));
     modsChanged = true;
+    ++rootsStamp_;
     return true;
 }
 
@@ -117,6 +120,7 @@ void DataFileSystem::RemoveModRoot(std::u16string_view name)
 {
     modRoots_.Remove(PathString(name));
     modsChanged = true;
+    ++rootsStamp_;
 }
 
 bool DataFileSystem::IsModRoot(std::u16string_view name) const
@@ -130,6 +134,7 @@ void DataFileSystem::SwapPaths(int32_t a, int32_t b)
     if (a < 0 || b < 0 || a >= count || b >= count)
         return;
     std::swap(modRoots_[a], modRoots_[b]);
+    ++rootsStamp_;
 }
 
 PathString DataFileSystem::ModsFolder() const

@@ -50,6 +50,10 @@ public:
     // The sizes of folderName over every base root. Wraps at 32 bits.
     int32_t SumOverBaseRoots(std::u16string_view folderName) const;
 
+    // Changes whenever a root comes, goes or moves, so that those who keep
+    // what a search found know when to search again.
+    int32_t RootsStamp() const { return rootsStamp_; }
+
     // Filled and used by the mod-management window.
     DynamicVector<PathString> availableMods;
     bool modsChanged = false;
@@ -59,6 +63,7 @@ public:
 private:
     DynamicVector<PathString> baseRoots_;
     DynamicVector<PathString> modRoots_;
+    int32_t rootsStamp_ = 0;
 };
 
 // The program's one data-file system, owned by Core (foundation/Core.h).

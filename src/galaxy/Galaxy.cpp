@@ -7,6 +7,7 @@
 #include "entity/model/EntityLists.h"
 #include "entity/model/EntityUIDMap.h"
 #include "entity/system/EntityPool.h"
+#include "entity/system/EntitySystem.h"
 #include "facets/IArchive.h"
 #include "facets/planets/features/PlanetModules.h"
 #include "facets/production/IShipBuilder.h"
@@ -392,6 +393,9 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
         planetModuleSystem_.modules.EraseValue(entity);
     if (e.GetISpatial())
         pipCloudContainerSystem_.OnEntityRemoved(entity);
+    // The node leaves too as a galaxy empties; nothing may name it after.
+    if (fullRemoval && entity == pipCloudContainerSystem_.GetHyperspaceNode())
+        pipCloudContainerSystem_.ForgetHyperspaceNode();
     if (fullRemoval)
         aiUpdateSystem_.UnregisterEntity(entity);
     if (IChild* child = e.GetIChild())
@@ -591,6 +595,16 @@ void Galaxy::Start()
     GetMusicSystem().OnGalaxyStarted();
 }
 
+void Galaxy::Create(const GalaxySetup& setup)
+{
+    galaxySetup.Assign(setup);
+    Start();
+    galaxySetup.GenerateGalaxy(*this);
+    if (EntitySystem* definitions = GetEntitySystem())
+        pipCloudContainerSystem_.CreateHyperspaceNode(definitions->empireWindowNodeDefName,
+                                                      definitions->pipCloudDefNames);
+}
+
 void Galaxy::Clear(int32_t playerSystemArgument)
 {
     isSimulating_ = false;
@@ -602,7 +616,12 @@ void Galaxy::Clear(int32_t playerSystemArgument)
     damageSystem_.Clear();
     for (const EntityType type : kClearOrder)
         RemoveAllOfType(type);
+    if (Entity* node = pipCloudContainerSystem_.GetHyperspaceNode()) {
+        QueueEntityRemoval(node);
+        pipCloudContainerSystem_.ForgetHyperspaceNode();
+    }
     playerSystem_.Reset(playerSystemArgument != 0);
+    galaxySetup = GalaxySetup();
     // What the release of their owners would take with them goes after, so
     // that an empty galaxy is left whatever is still listed.
     for (int32_t type = 0; type < kEntityTypeCount; ++type)
@@ -747,6 +766,9 @@ void Galaxy::RunPass(GalaxyPass pass, int32_t frame)
         debrisSystem_.Updater().FastUpdate();
         debrisSystem_.Updater().SlowUpdate();
         break;
+    case GalaxyPass::VictoryCheck:
+        galaxySetup.CheckVictoryConditions(*this);
+        break;
     case GalaxyPass::Flush:
         FlushPendingAdds();
         FlushPendingRemovals();
@@ -762,7 +784,7 @@ void Galaxy::RunPass(GalaxyPass pass, int32_t frame)
 template <class Fields>
 void Galaxy::ArchiveSystemsBefore(Fields& fields)
 {
-    fields(u"galaxySetup", galaxySetup_);
+    fields(u"galaxySetup", galaxySetup);
     fields(u"playerSystem", playerSystem_);
     fields(u"market", market_);
     fields(u"marketStats", marketStats_);

@@ -14,8 +14,8 @@
 // saved game, entities in ascending id order, and sums it for the sync
 // check.
 //
-// Members whose systems are not part of the galaxy yet (the galaxy setup,
-// the market and its statistics, the pirate raids, the pip-cloud
+// Members whose systems are not part of the galaxy yet (the market and its
+// statistics, the pirate raids, the pip-cloud
 // containers, the planet, AI-update and damage systems) keep their place
 // and label in the saved section as empty blocks (the capital-ship and
 // frigate systems save nothing and keep theirs), and add nothing to the checksum until they arrive. A later
@@ -49,6 +49,7 @@
 #include "galaxy/PeriodicSystems.h"
 #include "galaxy/PlanetSystem.h"
 #include "galaxy/SensorSystem.h"
+#include "galaxy/scenario/GalaxySetup.h"
 #include "player/PlayerSystem.h"
 
 #include <cstdint>
@@ -128,6 +129,9 @@ public:
     // their release queues meanwhile go in the same call.
     void FlushPendingRemovals() override;
 
+    // A new game's world: the setup copied, the simulation switched on, the
+    // galaxy generated from the setup and the hyperspace node made.
+    void Create(const GalaxySetup& setup);
     // Switches the simulation on.
     void Start();
     // Stops the simulation and empties the galaxy, type by type, so that
@@ -232,9 +236,10 @@ public:
 
     // Set by the start-game command; the next tick clears it.
     bool hideLoadScreenOnNextTick = false;
-    // The options of the game; kept with the galaxy setup once it is part
-    // of the galaxy, and until then not saved.
-    GameOptions gameOptions;
+    // How this galaxy was set up; saved with it.
+    GalaxySetup galaxySetup;
+    // The options of the game, the setup's.
+    GameOptions& gameOptions = galaxySetup.gameOptions;
     // The debug switch that turns every jump off.
     bool isHyperspaceDisabled = false;
 
@@ -281,7 +286,6 @@ private:
     EntityPool& pool_;
     GalaxyObserver* observer_ = nullptr;
 
-    EmptySection galaxySetup_;
     bool isLoading_ = false;
     PipCloudContainerSystem pipCloudContainerSystem_{*this};
     EmptySection market_;

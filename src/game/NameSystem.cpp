@@ -47,4 +47,11 @@ NameSystem::NameStringIndices& NameSystem::GetShuffledNames(int32_t pool, NameSt
     return result;
 }
 
+std::vector<int32_t> NameSystem::GetShuffledNames(int32_t pool, RandomStream& random) const
+{
+    NameStringIndices shuffled;
+    GetShuffledNames(pool, shuffled, random);
+    return std::vector<int32_t>(shuffled.begin(), shuffled.end());
+}
+
 } // namespace Tarv

@@ -9,6 +9,7 @@
 
 #include "foundation/containers/FixedArray.h"
 #include "foundation/containers/FixedVector.h"
+#include "galaxy/scenario/GalaxyNamesCallback.h"
 
 #include <cstdint>
 #include <string_view>
@@ -18,7 +19,7 @@ namespace Tarv {
 class RandomStream;
 class StringSystem;
 
-class NameSystem {
+class NameSystem final : public GalaxyNamesCallback {
 public:
     static constexpr int32_t kMaxNames = 512;
     using NameStringIndices = FixedVector<int32_t, kMaxNames>;
@@ -42,6 +43,8 @@ public:
     // turn swaps with a position drawn from the stream, one draw per entry.
     // An unknown pool gives an empty result.
     NameStringIndices& GetShuffledNames(int32_t pool, NameStringIndices& result, RandomStream& random) const;
+    // The same, for galaxy generation.
+    std::vector<int32_t> GetShuffledNames(int32_t pool, RandomStream& random) const override;
 
     FixedArray<NameStringIndices, kPoolCount> pools;
 };

@@ -26,6 +26,8 @@
 #include "foundation/Core.h"
 #include "files/StringSystem.h"
 #include "galaxy/GalaxySection.h"
+#include "galaxy/scenario/GalaxyNamesCallback.h"
+#include "galaxy/scenario/GalaxyScenarioDef.h"
 #include "particles/effects/ExplosionData.h"
 #include "particles/simulation/ParticleSimulationDefinitionRef.h"
 #include "player/PlayerFacet.h"
@@ -52,11 +54,23 @@ std::string GalaxyScenario::DefaultDataFolder()
     return std::string(TEST_DATA_DIR) + "/galaxy";
 }
 
+std::vector<std::string> GalaxyScenario::ScenarioDataFolders()
+{
+    return {std::string(TEST_DATA_DIR) + "/scenario", DefaultDataFolder()};
+}
+
 GalaxyScenario::GalaxyScenario(const std::string& dataFolder, int32_t seed)
-    : dataRoot_(dataFolder), checksumFrequency_(kSettingCalculateCheckSumTickFrequency, kChecksumPeriod),
+    : GalaxyScenario(std::vector<std::string>{dataFolder}, seed)
+{
+}
+
+GalaxyScenario::GalaxyScenario(const std::vector<std::string>& dataFolders, int32_t seed)
+    : dataRoot_(dataFolders), checksumFrequency_(kSettingCalculateCheckSumTickFrequency, kChecksumPeriod),
       checksumDetail_(kSettingCalculateCheckSumDetail, static_cast<int32_t>(SyncState::kFullGalaxy)),
       savedJumpAngle_(GetGameplayConstants().jumpAngle.radians), savedPlanetData_(GetGameplayConstants().planet)
 {
+    savedVictoryCheckSuspended_ = VictoryCheckSuspended();
+    VictoryCheckSuspended() = true;
     GetGameplayConstants().jumpAngle.radians = kJumpAngle;
     // Planets a test gives an owner keep it: they are colonised with 1000
     // health and hold a base allegiance of 0.75 at any distance.
@@ -73,9 +87,14 @@ GalaxyScenario::GalaxyScenario(const std::string& dataFolder, int32_t seed)
 GalaxyScenario::~GalaxyScenario()
 {
     galaxy_.reset();
+    if (generationLoaded_) {
+        GetGalaxyScenarioDef() = GalaxyScenarioDef();
+        SetGalaxyNamesCallback(nullptr);
+    }
     SetEntitySystem(nullptr);
     GetGameplayConstants().jumpAngle.radians = savedJumpAngle_;
     GetGameplayConstants().planet = savedPlanetData_;
+    VictoryCheckSuspended() = savedVictoryCheckSuspended_;
     if (explosionsLoaded_) {
         ExplosionData& explosions = GetExplosionData();
         explosions.groups.Clear();
@@ -288,14 +307,15 @@ void GalaxyScenario::Flush()
     galaxy_->FlushPendingRemovals();
 }
 
-void GalaxyScenario::PlacePlayers(const std::vector<ScenarioPlayer>& players)
+void GalaxyScenario::SetLobby(const std::vector<ScenarioPlayer>& players)
 {
-    PlayerSystem& system = galaxy_->Players();
     PlayerSetup setup;
     setup.type = 1;
     // Every slot has a race; those not given play the first one given.
     for (PlayerSetupSlot& slot : setup.slots)
         slot.actualRace = EntityDefName(players.empty() ? std::u16string() : players.front().race);
+    for (int32_t index = 0; index < PlayerSetup::kSlotCount; ++index)
+        setup.slots[index].name = Wide("Player" + std::to_string(index));
     for (const ScenarioPlayer& player : players) {
         PlayerSetupSlot& slot = setup.slots[player.slot];
         slot.status = player.status;
@@ -303,7 +323,37 @@ void GalaxyScenario::PlacePlayers(const std::vector<ScenarioPlayer>& players)
         slot.teamIndex = player.team;
         slot.aiDifficulty = player.aiDifficulty;
     }
-    system.SetPlayerSetup(setup);
+    galaxy_->Players().SetPlayerSetup(setup);
+}
+
+void GalaxyScenario::LoadGalaxyGeneration()
+{
+    generationLoaded_ = true;
+    GetGalaxyScenarioDef().Load();
+    LoadStrings();
+    names_.BuildNamePools();
+    SetGalaxyNamesCallback(&names_);
+}
+
+void GalaxyScenario::Generate(const GalaxySetup& setup)
+{
+    VictoryCheckSuspended() = false;
+    galaxy_->Create(setup);
+}
+
+GalaxySetup GalaxyScenario::SetupOfFile(std::u16string_view scenarioName)
+{
+    GalaxySetup setup;
+    setup.scenarioFileName = scenarioName;
+    setup.scenarioFileLocation = static_cast<int32_t>(GalaxyScenarioFileLocation::BuiltInSmall);
+    return setup;
+}
+
+void GalaxyScenario::PlacePlayers(const std::vector<ScenarioPlayer>& players)
+{
+    PlayerSystem& system = galaxy_->Players();
+    SetLobby(players);
+    const PlayerSetup& setup = system.GetPlayerSetup();
     // A player for every slot, whatever its status.
     for (int32_t index = 0; index < PlayerSetup::kSlotCount; ++index) {
         Entity* entity = Create(setup.slots[index].actualRace.View());
@@ -466,6 +516,17 @@ bool GalaxyScenario::Load(const std::string& bytes)
     archive->ReadInt(u"checkSum", saved);
     files.Close(archive);
     return saved == galaxy_->ComputeChecksum(true);
+}
+
+int32_t DrawsBetween(const RandomStream& from, const RandomStream& to, int32_t limit)
+{
+    RandomStream replay = from;
+    for (int32_t draws = 0; draws <= limit; ++draws) {
+        if (replay == to)
+            return draws;
+        replay.NextFloat();
+    }
+    return -1;
 }
 
 std::vector<int32_t> IdsOf(const EntityList& list)

@@ -20,6 +20,8 @@
 #include "facets/Price.h"
 #include "facets/constants/GameplayConstants.h"
 #include "galaxy/Galaxy.h"
+#include "galaxy/scenario/GalaxySetup.h"
+#include "game/NameSystem.h"
 #include "game/sync/SyncState.h"
 #include "player/PlayerSetup.h"
 #include "support/GameSimulationClock.h"
@@ -84,7 +86,13 @@ public:
     // tests/data/galaxy.
     static std::string DefaultDataFolder();
 
+    // The scenario files and the definitions they need (tests/data/scenario)
+    // over tests/data/galaxy.
+    static std::vector<std::string> ScenarioDataFolders();
+
     explicit GalaxyScenario(const std::string& dataFolder = DefaultDataFolder(), int32_t seed = kDefaultSeed);
+    // The folders are searched in order.
+    GalaxyScenario(const std::vector<std::string>& dataFolders, int32_t seed);
     ~GalaxyScenario();
     GalaxyScenario(const GalaxyScenario&) = delete;
     GalaxyScenario& operator=(const GalaxyScenario&) = delete;
@@ -162,6 +170,19 @@ public:
     // computer control and starting resources; players of one team start
     // with every agreement.
     void PlacePlayers(const std::vector<ScenarioPlayer>& players);
+    // The lobby alone, as PlacePlayers sets it, for a galaxy that makes its
+    // own players.
+    void SetLobby(const std::vector<ScenarioPlayer>& players);
+    // The data folder's scenario definition in the game's table and its
+    // string table's name pools published, until the scenario ends.
+    void LoadGalaxyGeneration();
+    // A new game's galaxy from the setup and the lobby set before, as the
+    // start of a game makes it (Galaxy::Create). A generated galaxy is a
+    // game: it runs the victory check, which worlds placed by hand (whose
+    // players hold no planets) keep suspended.
+    void Generate(const GalaxySetup& setup);
+    // The setup of a scenario file of the scenario data (BuiltInSmall).
+    static GalaxySetup SetupOfFile(std::u16string_view scenarioName);
     // The players of the motion scenarios: the first count slots play the
     // data folder's race (slot 0 a human, the local player; the others the
     // computer), each with the research that allows travel between stars
@@ -208,6 +229,9 @@ private:
 
     ScratchFolder scratch_;
     ScenarioStrings strings_;
+    NameSystem names_;
+    bool generationLoaded_ = false;
+    bool savedVictoryCheckSuspended_ = false;
     OnlyDataRoot dataRoot_;
     ScopedSetting checksumFrequency_;
     ScopedSetting checksumDetail_;
@@ -223,6 +247,10 @@ private:
     bool explosionsLoaded_ = false;
     bool sectionReadWhole_ = false;
 };
+
+// The number of draws that take the first stream to the second (-1 when
+// more than the limit would).
+int32_t DrawsBetween(const RandomStream& from, const RandomStream& to, int32_t limit);
 
 // The ids of a list's entities, in list order.
 std::vector<int32_t> IdsOf(const EntityList& list);

@@ -155,20 +155,26 @@ std::string TextArchiveFile(const std::vector<std::string>& lines)
     return text;
 }
 
-OnlyDataRoot::OnlyDataRoot(const std::string& root) : root_(Wide(root))
+OnlyDataRoot::OnlyDataRoot(const std::string& root) : OnlyDataRoot(std::vector<std::string>{root}) {}
+
+OnlyDataRoot::OnlyDataRoot(const std::vector<std::string>& roots)
 {
     DataFileSystem& files = GetDataFileSystem();
     for (const PathString& saved : files.BaseRoots())
         saved_.emplace_back(saved.View());
     for (const std::u16string& saved : saved_)
         files.RemoveBaseRoot(saved);
-    files.AddBaseRoot(root_);
+    for (const std::string& root : roots) {
+        roots_.push_back(Wide(root));
+        files.AddBaseRoot(roots_.back());
+    }
 }
 
 OnlyDataRoot::~OnlyDataRoot()
 {
     DataFileSystem& files = GetDataFileSystem();
-    files.RemoveBaseRoot(root_);
+    for (const std::u16string& root : roots_)
+        files.RemoveBaseRoot(root);
     for (const std::u16string& saved : saved_)
         files.AddBaseRoot(saved);
 }

@@ -67,12 +67,15 @@ std::string Narrow(std::u16string_view text);
 class OnlyDataRoot {
 public:
     explicit OnlyDataRoot(const std::string& root);
+    // The roots, searched in this order: a root of additions first, the
+    // one it adds to after it.
+    explicit OnlyDataRoot(const std::vector<std::string>& roots);
     ~OnlyDataRoot();
     OnlyDataRoot(const OnlyDataRoot&) = delete;
     OnlyDataRoot& operator=(const OnlyDataRoot&) = delete;
 
 private:
-    std::u16string root_;
+    std::vector<std::u16string> roots_;
     std::vector<std::u16string> saved_;
 };
 

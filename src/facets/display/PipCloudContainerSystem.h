@@ -37,6 +37,8 @@ public:
     void OnEntityRemoved(Entity* entity);
 
     Entity* GetHyperspaceNode() const { return hyperspaceNode_; }
+    // The galaxy lets the node go as it empties.
+    void ForgetHyperspaceNode() { hyperspaceNode_ = nullptr; }
 
 private:
     void RefillOrbitBodies(int32_t localPlayerIndex);

@@ -6,6 +6,8 @@
 #include "foundation/ErrorReport.h"
 #include "foundation/Timer.h"
 #include "media/render/TextureSystem.h"
+#include "platform/FileSystem.h"
+#include "platform/MemoryFiles.h"
 
 #include <new>
 
@@ -72,14 +74,48 @@ bool MeshSystem::FindMeshFile(std::u16string_view name, PathString& path, bool r
     }
     if (meshFolder.IsEmpty() && !fromOutside) {
         path = name;
-        if (FileExists(path.View()))
+        if (NamesFile(path.View()))
             return true;
     }
     PathString fileName = RemoveExtension(FileNameOf(name).View());
     fileName.Append(u".mesh");
     const PathString folder = meshFolder.IsEmpty() ? GetFolderPath(kFolderMesh) : meshFolder;
-    return GetDataFileSystem().FindFile(folder.View(), path, fileName.View(), reportMissing) &&
-           path.Length() < kMeshPathCapacity;
+    const DataFileSystem& files = GetDataFileSystem();
+    if (foundPathsStamp_ != files.RootsStamp()) {
+        foundPaths_.clear();
+        foundPathsStamp_ = files.RootsStamp();
+    }
+    std::u16string key(folder.View());
+    key += u'/';
+    key += fileName.View();
+    if (const auto known = foundPaths_.find(key); known != foundPaths_.end() && FileExists(known->second.View())) {
+        path = known->second;
+        return true;
+    }
+    if (!files.FindFile(folder.View(), path, fileName.View(), reportMissing) || path.Length() >= kMeshPathCapacity)
+        return false;
+    foundPaths_[key] = path;
+    return true;
+}
+
+bool MeshSystem::NamesFile(std::u16string_view name) const
+{
+    if (name.find_first_of(u"/\\") != std::u16string_view::npos || Platform::ActiveMemoryFiles())
+        return FileExists(name);
+    const Platform::FileStatus folder = Platform::StatPath(".");
+    if (!folder.exists)
+        return FileExists(name);
+    if (folder.lastWriteTime != workingFolderStamp_) {
+        absentFromWorkingFolder_.clear();
+        workingFolderStamp_ = folder.lastWriteTime;
+    }
+    std::u16string key(name);
+    if (absentFromWorkingFolder_.contains(key))
+        return false;
+    if (FileExists(name))
+        return true;
+    absentFromWorkingFolder_.insert(std::move(key));
+    return false;
 }
 
 bool MeshSystem::MeshExists(std::u16string_view name) const

@@ -4,6 +4,8 @@
 #include "support/TestSupport.h"
 
 #include <array>
+#include <filesystem>
+#include <vector>
 #include <gtest/gtest.h>
 #include <string>
 
@@ -207,6 +209,59 @@ TEST_F(MeshSystemTest, TheConverterLeavesNoMeshListed)
     EXPECT_TRUE(ConvertMesh(source, folder_.WideFile("out.mesh"), true));
     EXPECT_EQ(GetMeshSystem().MeshCount(), 0);
     EXPECT_EQ(TestKit::ReadFileBytes(folder_.File("out.mesh")), FixtureBytes("wedge.bin.mesh"));
+}
+
+} // namespace
+} // namespace Tarv
+
+namespace Tarv {
+namespace {
+
+// A name found in the data folders is found there again without a search
+// while the file is there and the roots stay; the file gone, or another
+// set of roots, makes it search again.
+TEST_F(MeshSystemTest, AFoundNameIsFoundAgainUntilTheRootsOrTheFileChange)
+{
+    ScratchFolder first;
+    ScratchFolder second;
+    ScratchFolder third;
+    for (const ScratchFolder* root : {&first, &second, &third}) {
+        std::filesystem::create_directories(root->File("Mesh"));
+        TestKit::WriteFileBytes(root->File("Mesh/hull.mesh"), FixtureBytes("wedge.mesh"));
+    }
+    PathString path;
+    {
+        TestKit::OnlyDataRoot roots(std::vector<std::string>{first.Path(), second.Path()});
+        for (int i = 0; i < 2; ++i) {
+            ASSERT_TRUE(meshes_.FindMeshFile(u"hull", path));
+            EXPECT_EQ(TestKit::Narrow(path.View()), first.File("Mesh/hull.mesh"));
+        }
+        std::filesystem::remove(first.File("Mesh/hull.mesh"));
+        ASSERT_TRUE(meshes_.FindMeshFile(u"hull", path));
+        EXPECT_EQ(TestKit::Narrow(path.View()), second.File("Mesh/hull.mesh"));
+    }
+    // The file found last is still there, but these roots never held it.
+    TestKit::OnlyDataRoot roots(third.Path());
+    ASSERT_TRUE(meshes_.FindMeshFile(u"hull", path));
+    EXPECT_EQ(TestKit::Narrow(path.View()), third.File("Mesh/hull.mesh"));
+}
+
+// A bare name is first a file of the working folder: found absent there,
+// it is found again as soon as the folder holds it.
+TEST_F(MeshSystemTest, ABareNameIsAFileOfTheWorkingFolderOnceItIsThere)
+{
+    ScratchFolder empty;
+    TestKit::OnlyDataRoot root(empty.Path());
+    const std::string name = "mesh-system-probe.mesh";
+    PathString path;
+    TestKit::ReportCapture capture;
+    EXPECT_FALSE(meshes_.FindMeshFile(TestKit::Wide(name), path));
+    EXPECT_FALSE(meshes_.FindMeshFile(TestKit::Wide(name), path));
+    TestKit::WriteFileBytes(name, FixtureBytes("wedge.mesh"));
+    EXPECT_TRUE(meshes_.FindMeshFile(TestKit::Wide(name), path));
+    EXPECT_EQ(TestKit::Narrow(path.View()), name);
+    std::filesystem::remove(name);
+    EXPECT_FALSE(meshes_.FindMeshFile(TestKit::Wide(name), path));
 }
 
 } // namespace

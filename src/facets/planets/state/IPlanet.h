@@ -13,6 +13,7 @@
 #include "facets/planets/PlanetPartsCallback.h"
 #include "foundation/Timer.h"
 #include "foundation/containers/ListKinds.h"
+#include "foundation/text/FixedString.h"
 #include "foundation/math/Vector3.h"
 #include "foundation/space/GalaxyPositionOffset.h"
 
@@ -142,6 +143,9 @@ public:
     RealTimer colonizedTime;
     float lastTimePlayerOwnerChanged = -1.0f;
     bool hasRings = false;
+    // The name the scenario gave the planet, by which its items find it as
+    // the galaxy is generated. Not saved.
+    FixedString<64> scenarioDesignName;
 
 private:
     friend ArchivedFacetState<IPlanet>;
