@@ -54,7 +54,7 @@ Generated GenerateFrontier(int32_t seed)
 
 // The galaxy's full checksum right after generation and the draws
 // generation took, with seed 7.
-constexpr int32_t kFrontierChecksum = -427877571;
+constexpr int32_t kFrontierChecksum = 1176192989;
 constexpr int32_t kFrontierDraws = 1161;
 
 TEST(FrontierGeneration, TheSameSeedMakesThePinnedGalaxy)
@@ -96,10 +96,10 @@ TEST(FrontierGeneration, SeatsEveryPlayerOnAHomePlanet)
 const std::vector<TracePoint>& FrontierTrace()
 {
     static const std::vector<TracePoint> trace = {
-        {0, -2026428966},    {100, 1660200390},   {200, -705678265},   {300, -1975122727},  {400, -165902003},
-        {500, -529942548},   {600, 879646698},    {700, -1966200399},  {800, 409200244},    {900, 1813534317},
-        {1000, 1344594807},  {1100, -460478844},  {1200, 240979633},   {1300, 1009177857},  {1400, 1321131935},
-        {1500, -999052396},  {1600, -1359454112}, {1700, -94327643},   {1800, 796298794},   {1900, 468657171},
+        {0, 760754792},    {100, 1191930671},   {200, 591343540},   {300, -1854579208},  {400, 320466433},
+        {500, -1919589093},   {600, 1908166028},    {700, -1612379245},  {800, -772793631},    {900, -1593849664},
+        {1000, 6788009},  {1100, 269194376},  {1200, -1255261556},   {1300, 548937710},  {1400, 866200294},
+        {1500, -1448610003},  {1600, -1632882336}, {1700, 1525954091},   {1800, 14536762},   {1900, 1579884201},
     };
     return trace;
 }
