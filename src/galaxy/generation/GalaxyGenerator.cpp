@@ -6,6 +6,7 @@
 #include "facets/AllianceType.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/buffs/IAbilityContainer.h"
+#include "facets/movement/IChild.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
@@ -31,6 +32,7 @@
 #include "galaxy/scenario/GalaxyScenarioDef.h"
 #include "galaxy/scenario/GalaxyScenarioText.h"
 #include "galaxy/scenario/GalaxySetup.h"
+#include "player/IPlayerDef.h"
 #include "player/PlayerFacet.h"
 #include "player/PlayerSystem.h"
 

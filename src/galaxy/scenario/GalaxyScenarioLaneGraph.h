@@ -15,6 +15,7 @@
 
 #include "foundation/math/IntRect.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

@@ -4,9 +4,11 @@
 // gives them), another seed another galaxy; it runs 2,000 ticks with a
 // pinned checksum trace, through a save and load mid-run in either
 // encoding; and a galaxy cleared and created again is made anew.
+#include "entity/model/Entity.h"
 #include "foundation/Core.h"
 #include "foundation/RandomStream.h"
 #include "galaxy/scenario/GalaxySetup.h"
+#include "player/PlayerFacet.h"
 #include "support/GalaxyScenario.h"
 
 #include <gtest/gtest.h>

@@ -16,6 +16,7 @@
 #include "facets/planets/features/PlanetModules.h"
 #include "facets/planets/state/IPlanet.h"
 #include "facets/presentation/IName.h"
+#include "facets/production/IBuildOverTime.h"
 #include "galaxy/scenario/GalaxySetup.h"
 #include "player/PlayerFacet.h"
 #include "support/GalaxyScenario.h"

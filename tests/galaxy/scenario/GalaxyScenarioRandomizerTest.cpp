@@ -20,6 +20,8 @@
 namespace Tarv {
 namespace {
 
+using TestKit::ReportCapture;
+
 using Randomizer = GalaxyScenarioRandomizer;
 
 Randomizer::RadiusRange Range(float low, float high)

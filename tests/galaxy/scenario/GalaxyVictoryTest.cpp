@@ -3,6 +3,7 @@
 // players at peace both ways win together; locked teams count their
 // partners' planets; previews and tutorials never end.
 #include "archive/FileArchiveSystem.h"
+#include "entity/model/Entity.h"
 #include "facets/AllianceType.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/planets/state/IPlanet.h"
