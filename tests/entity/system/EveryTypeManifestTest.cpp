@@ -181,8 +181,9 @@ TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsOnlyNamesNoFixtureH
         const EntityType type = EntityTypeFromName(TestKit::Wide(typeName));
         const bool hasEntityClass = EntityTypeHasClasses(type) && GetEntityClassTable()[TypeIndex(type)].createEntity;
         EXPECT_EQ(entry.prototype != nullptr, hasEntityClass);
-        if (entry.prototype)
+        if (entry.prototype) {
             EXPECT_EQ(entry.prototype->definition, entry.definition);
+        }
         if (!EntityTypeHasClasses(type)) {
             EXPECT_EQ(entry.definition, nullptr);
             continue;
