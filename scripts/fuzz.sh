@@ -30,7 +30,11 @@ names=("$@")
 
 bash scripts/sanitizer-build.sh dravix "${names[@]/#/fuzz_}"
 
+# The seeds' binary forms are the same bytes from either build; the example
+# run's optimised converter, where there is one, makes them many times
+# sooner than the sanitizer build's.
 dravix=build-test/dravix
+[ ! -x build/dravix ] || dravix=build/dravix
 work=build-test/fuzz-work
 rm -rf "$work"
 mkdir -p "$work" build-test/fuzz-artifacts

@@ -8,6 +8,10 @@
 # The flags come from a build folder configured as the sanitizer build is,
 # but without unity units (build-check/, configured only; just the tests'
 # precompiled header is built, as a plain build uses it too).
+#
+# Folders given as arguments (tests fuzz bench) limit the check to the
+# sources under them; CI checks only those, as its example run has just
+# compiled every source of src/ on its own.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,9 +25,13 @@ jobs=${DRAVIX_JOBS:-$(nproc)}
 commands=build-check/syntax-commands.txt
 
 # One shell command per line, each checking one source.
-python3 - build-check/compile_commands.json >"$commands" <<'PYTHON'
-import json, shlex, sys
+python3 - build-check/compile_commands.json "$PWD" "$@" >"$commands" <<'PYTHON'
+import json, os, shlex, sys
+root, folders = sys.argv[2], [folder.strip("/") + "/" for folder in sys.argv[3:]]
 for entry in json.load(open(sys.argv[1])):
+    source = os.path.relpath(os.path.join(entry["directory"], entry["file"]), root)
+    if folders and not source.startswith(tuple(folders)):
+        continue
     kept, skip = [], False
     for word in shlex.split(entry["command"]):
         if skip:
@@ -35,6 +43,10 @@ for entry in json.load(open(sys.argv[1])):
     print("cd", shlex.quote(entry["directory"]), "&&", shlex.join(kept + ["-fsyntax-only", "-w"]))
 PYTHON
 
+if [ ! -s "$commands" ]; then
+  echo "No sources to check under: $*" >&2
+  exit 1
+fi
 echo "Compiling $(wc -l <"$commands") sources on their own, $jobs at a time"
 # A check that fails prints its errors in one piece; every file is
 # checked, so all that fail are told at once.

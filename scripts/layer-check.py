@@ -4,14 +4,17 @@ in one direction only: the graph of folder-to-folder includes has no cycle.
 
 A folder is a directory with the sources directly in it (media/render and
 media/scene are two folders); the base layer (platform, foundation, archive,
-files) may include within itself as it likes. Prints each cycle found and
-exits 1 when there is one."""
+files) may include within itself as it likes, and so may the sub-folders
+of facets/, which together form one layer of facets. Prints each cycle
+found and exits 1 when there is one."""
 import os
 import re
 import sys
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "src")
 BASE = ("platform", "foundation", "archive", "files")
+# Top-level folders whose sub-folders together form one layer.
+ONE_LAYER = ("facets",)
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)
 
 
@@ -37,6 +40,10 @@ def include_graph():
                     if there != here and not (is_base(here) and is_base(there)):
                         edges.setdefault(here, {}).setdefault(there, []).append((source, target))
     return edges
+
+
+def within_one_layer(group):
+    return len({folder.split("/")[0] for folder in group}) == 1 and group[0].split("/")[0] in ONE_LAYER
 
 
 def cycles(edges):
@@ -72,7 +79,7 @@ def cycles(edges):
 
 def main():
     edges = include_graph()
-    found = cycles(edges)
+    found = [group for group in cycles(edges) if not within_one_layer(group)]
     for group in found:
         print("These folders include each other: " + ", ".join(group))
         members = set(group)

@@ -5,7 +5,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF >/dev/null
+# Without unity units: every source is compiled on its own, which CI counts
+# on (its include check leaves the sources of src/ to this build).
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_UNITY_BUILD=OFF >/dev/null
 cmake --build build --target dravix -j "${DRAVIX_JOBS:-$(nproc)}"
 
 dravix="$PWD/build/dravix"

@@ -105,8 +105,9 @@ TEST(EntityExamples, EveryTypeWithClassesHasOne)
             shown.insert(text.substr(start + 12, text.find('"', start + 12) - start - 12));
     }
     for (const std::string& name : EveryEntityTypeName()) {
-        if (EntityTypeHasClasses(EntityTypeFromName(TestKit::Wide(name))))
+        if (EntityTypeHasClasses(EntityTypeFromName(TestKit::Wide(name)))) {
             EXPECT_TRUE(shown.count(name)) << name;
+        }
     }
 }
 

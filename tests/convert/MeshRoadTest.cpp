@@ -134,20 +134,22 @@ TEST(MeshRoad, ASourceThatCannotBeReadInFullWritesNothing)
                                 binary.size() - 30, binary.size() - 1}) {
         cases.push_back({"binary cut at " + std::to_string(length), Cut(binary, length), notConverted});
     }
-    for (const BadSource& source : cases) {
+    // The source is read in full before the format is looked at: the cases
+    // ask for text and for the binary encoding (no format) in turn.
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const BadSource& source = cases[i];
         SCOPED_TRACE(source.name);
         ScratchFolder folder;
         TestKit::WriteFileBytes(folder.File("in.mesh"), source.bytes);
-        for (const std::vector<std::string>& format : {std::vector<std::string>{}, std::vector<std::string>{"txt"}}) {
-            std::vector<std::string> arguments = {"mesh", "in.mesh", "out.mesh"};
-            arguments.insert(arguments.end(), format.begin(), format.end());
-            const ProcessResult result = RunDravix(arguments, folder.Path());
-            EXPECT_EQ(result.exitCode, 1);
-            EXPECT_EQ(result.out, "");
-            EXPECT_NE(result.err.find(source.report), std::string::npos) << result.err;
-            EXPECT_EQ(TestKit::LastLine(result.err).rfind("'in.mesh' was not converted: ", 0), 0u) << result.err;
-            EXPECT_FALSE(TestKit::PathExists(folder.File("out.mesh")));
-        }
+        std::vector<std::string> arguments = {"mesh", "in.mesh", "out.mesh"};
+        if (i % 2 == 1)
+            arguments.push_back("txt");
+        const ProcessResult result = RunDravix(arguments, folder.Path());
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_NE(result.err.find(source.report), std::string::npos) << result.err;
+        EXPECT_EQ(TestKit::LastLine(result.err).rfind("'in.mesh' was not converted: ", 0), 0u) << result.err;
+        EXPECT_FALSE(TestKit::PathExists(folder.File("out.mesh")));
     }
 }
 

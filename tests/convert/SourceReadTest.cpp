@@ -87,12 +87,14 @@ TEST_P(SourceRead, ConvertsOnlyWhatWasReadCleanlyAndInFull)
     }
     const TestKit::ProcessResult result = RunDravix({c.type, "source", "out", "txt"}, folder.Path());
     EXPECT_EQ(result.out, "");
-    if (!c.report.empty())
+    if (!c.report.empty()) {
         EXPECT_NE(result.err.find(c.report), std::string::npos) << result.err;
+    }
     if (c.why.empty()) {
         EXPECT_EQ(result.exitCode, 0) << result.err;
-        if (!c.expected.empty())
+        if (!c.expected.empty()) {
             EXPECT_EQ(ReadFileBytes(folder.File("out")), c.expected);
+        }
         return;
     }
     EXPECT_EQ(result.exitCode, 1);

@@ -240,8 +240,9 @@ TEST(AbilityCast, TheAutoCastSearchAnswersInTheOrderOfItsSteps)
         Entity* target = world.planet;
         Vector3 offset;
         EXPECT_EQ(world.ability->FindAutoCastTarget(target, offset, false), c.code);
-        if (IsAutoCastSuccess(c.code) || c.target >= 0)
+        if (IsAutoCastSuccess(c.code) || c.target >= 0) {
             EXPECT_EQ(target, c.target >= 0 ? world.enemies[static_cast<size_t>(c.target)] : nullptr);
+        }
         EXPECT_EQ(offset.x, 3.4028235e38f) << "no place is found";
     }
 }

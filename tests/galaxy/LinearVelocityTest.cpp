@@ -222,8 +222,9 @@ TEST(LinearVelocity, AProjectileLeadsItsTargetByItsLinearVelocity)
         EXPECT_NEAR(lead.x, expected.x, 0.01f);
         EXPECT_NEAR(lead.y, expected.y, 0.01f);
         EXPECT_NEAR(lead.z, expected.z, 0.01f);
-        if (entry.source == VelocitySource::RigidBody)
+        if (entry.source == VelocitySource::RigidBody) {
             EXPECT_GT(Vector3Length(lead), 1.0f);
+        }
     }
 }
 

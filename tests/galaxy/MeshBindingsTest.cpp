@@ -486,8 +486,9 @@ TEST_F(LastingEffectWorld, AFrameThatDoesNotSeeAHolderLeavesItsEffectsToEnd)
     view.DrawFrame();
     for (const LastingEffects& c : holders) {
         EXPECT_EQ(HeldGlowOf(*c.holder), nullptr) << c.what;
-        if (c.marked)
+        if (c.marked) {
             EXPECT_EQ(HullMarkOf(*c.holder), nullptr) << c.what;
+        }
     }
 }
 

@@ -883,35 +883,29 @@ TEST_F(ThreeStarMissions, MissionsColoniseBuildAStarBaseLayMinesAndAttack)
     ExpectOutcome();
 }
 
-// Where a save is taken: the tick and how many missions the computer player
-// runs then.
-struct ThreeStarSavePoint {
-    int32_t tick;
-    int32_t missions;
-};
-
-class ThreeStarSave : public ThreeStarMissions,
-                      public testing::WithParamInterface<std::tuple<ThreeStarSavePoint, bool>> {};
-
-// Saved while all four missions hold their ships, beside the attack the
-// colonising mission asked for to clear its route; and while the attack's
-// fleet launches against the rival, the colonisation still under way.
-TEST_P(ThreeStarSave, TheMissionsGoOnAlikeThroughASave)
+// Saved, loaded and run on at two points: while all four missions hold their
+// ships, beside the attack the colonising mission asked for to clear its
+// route; and while the attack's fleet launches against the rival, the
+// colonisation still under way. At each the galaxy goes through both
+// encodings in turn, so what either loses shows in the trace that follows.
+TEST_F(ThreeStarMissions, TheMissionsGoOnAlikeThroughSavesInBothEncodings)
 {
-    const auto [point, binary] = GetParam();
-    scenario.RunTicks(point.tick);
-    EXPECT_EQ(Missions().Missions().Count(), point.missions);
-    const std::string saved = scenario.Save(binary);
-    ASSERT_TRUE(ReloadWithPlanner(saved));
-    EXPECT_EQ(scenario.Save(binary), saved);
-    EXPECT_EQ(Missions().Missions().Count(), point.missions);
-    scenario.RunTicks(kThreeStarTicks - point.tick);
+    int32_t ticksRun = 0;
+    for (const auto& [tick, missions] : {std::pair{1500, 5}, std::pair{30000, 3}}) {
+        scenario.RunTicks(tick - ticksRun);
+        ticksRun = tick;
+        EXPECT_EQ(Missions().Missions().Count(), missions);
+        for (const bool binary : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "tick " << tick << (binary ? ", binary" : ", text"));
+            const std::string saved = scenario.Save(binary);
+            ASSERT_TRUE(ReloadWithPlanner(saved));
+            EXPECT_EQ(scenario.Save(binary), saved);
+            EXPECT_EQ(Missions().Missions().Count(), missions);
+        }
+    }
+    scenario.RunTicks(kThreeStarTicks - ticksRun);
     ExpectOutcome();
 }
-
-INSTANTIATE_TEST_SUITE_P(Points, ThreeStarSave,
-                         testing::Combine(testing::Values(ThreeStarSavePoint{1500, 5}, ThreeStarSavePoint{30000, 3}),
-                                          testing::Bool()));
 
 } // namespace
 } // namespace Tarv

@@ -428,8 +428,9 @@ TEST_F(ShipYard, NewShipsOfTheLocalPlayerArePinnedAsItsSettingsSay)
         EntityDefName type(c.ship);
         ASSERT_NE(Yard().SpawnShip(c.player, type, nullptr, false), nullptr);
         ASSERT_EQ(spawns.spawns.size(), c.heard ? 1u : 0u) << static_cast<int32_t>(&c - cases);
-        if (c.heard)
+        if (c.heard) {
             EXPECT_EQ(spawns.spawns.front().pinned, c.pinned) << static_cast<int32_t>(&c - cases);
+        }
     }
 }
 

@@ -108,6 +108,8 @@ void ResetSoundSystemState(SoundSystem& sound)
     sound.globalMusic.currentVolume = -1.0f;
     sound.globalMusic.fadeRate = 0.0f;
     sound.SetListener(GalaxyBasis());
+    // Each bench is a run of its own for the once-only report of a miss.
+    sound.soundData.ForgetReportedMiss();
 }
 
 } // namespace

@@ -54,7 +54,8 @@ public:
 
 private:
     Entity& owner_;
-    const IFormationDefinition& definition_;
+    // Nothing of the formation's definition is read yet.
+    [[maybe_unused]] const IFormationDefinition& definition_;
     EntityList ships_;
     Entity* leader_ = nullptr;
 };

@@ -46,22 +46,23 @@ void Pool::Init()
         return;
     block_ = static_cast<std::byte*>(::operator new(static_cast<size_t>(capacity_) * static_cast<size_t>(elementSize_),
                                                     std::align_val_t(static_cast<size_t>(alignment_))));
-    for (int32_t i = 0; i < capacity_; ++i) {
-        std::byte* element = block_ + static_cast<ptrdiff_t>(i) * elementSize_;
-        SetNextFree(element, i + 1 < capacity_ ? element + elementSize_ : nullptr);
-    }
-    freeHead_ = block_;
+    untouched_ = 0;
+    freeHead_ = nullptr;
     blockMade_ = true;
 }
 
 void* Pool::Allocate()
 {
     Init();
-    if (used_ < capacity_ && freeHead_) {
+    if (freeHead_) {
         void* element = freeHead_;
         freeHead_ = NextFree(element);
         ++used_;
         return element;
+    }
+    if (untouched_ < capacity_) {
+        ++used_;
+        return block_ + static_cast<ptrdiff_t>(untouched_++) * elementSize_;
     }
     ++overflowCount_;
     return AllocateFromHeap();
@@ -88,6 +89,7 @@ void Pool::Destroy()
     blockMade_ = false;
     used_ = 0;
     capacity_ = 0;
+    untouched_ = 0;
     block_ = nullptr;
     freeHead_ = nullptr;
 }

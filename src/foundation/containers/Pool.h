@@ -1,9 +1,13 @@
 #pragma once
 // A fixed block of equal-sized elements with a free list threaded through
-// the free elements' first word. When the block is exhausted, elements come
+// the freed elements' first word. When the block is exhausted, elements come
 // from the heap instead and are counted as overflow; allocation never fails
 // and never reports. The pool hands out raw memory: owners construct and
 // destroy their objects in it.
+//
+// Elements never handed out are taken in block order after the free list,
+// so a block is touched only as far as it is used: a pool sized for the
+// largest game costs a small one only the memory it fills.
 //
 // The element size is the owner's type size, raised to hold the free-list
 // pointer and rounded up to the alignment, so the layout follows the types
@@ -27,8 +31,7 @@ public:
         return Pool(static_cast<int32_t>(sizeof(T)), capacity, static_cast<int32_t>(alignof(T)));
     }
 
-    // Allocates the block and chains its elements; Allocate does it on first
-    // use when nobody has.
+    // Allocates the block; Allocate does it on first use when nobody has.
     void Init();
     void* Allocate();
     // Null is ignored. Elements outside the block go back to the heap.
@@ -53,6 +56,8 @@ private:
     int32_t used_ = 0;
     int32_t capacity_;
     int32_t overflowCount_ = 0;
+    // Elements from here on have never been handed out.
+    int32_t untouched_ = 0;
     std::byte* block_ = nullptr;
     void* freeHead_ = nullptr;
 };

@@ -194,6 +194,8 @@ public:
     // reported and later ones are not.
     SoundData* FindSound(std::u16string_view name, bool report);
     const SoundData* FindSound(std::u16string_view name) const;
+    // The next miss is reported again, as the first of a run is.
+    void ForgetReportedMiss() { missReported_ = false; }
 
     int32_t Count() const { return count_; }
     SoundData& operator[](int32_t index) { return records_[index]; }

@@ -14,6 +14,7 @@
 #include "entity/system/EntitySystem.h"
 #include "facets/presentation/IEmpireWindowNode.h"
 #include "files/DataFileSystem.h"
+#include "media/sound/SoundDataPool.h"
 #include "player/IPlayerDef.h"
 #include "support/TestSupport.h"
 
@@ -58,6 +59,9 @@ class EveryTypeManifest : public testing::Test {
 protected:
     void SetUp() override
     {
+        // The sound pool reports only the first miss of a run, and tests
+        // before this one may have had it.
+        GetSoundDataPool().ForgetReportedMiss();
         ReportCapture capture;
         system.LoadAll();
         reports = capture.Messages();
@@ -177,8 +181,9 @@ TEST_F(EveryTypeManifest, LoadsEachDefinitionInFullAndReportsOnlyNamesNoFixtureH
         const EntityType type = EntityTypeFromName(TestKit::Wide(typeName));
         const bool hasEntityClass = EntityTypeHasClasses(type) && GetEntityClassTable()[TypeIndex(type)].createEntity;
         EXPECT_EQ(entry.prototype != nullptr, hasEntityClass);
-        if (entry.prototype)
+        if (entry.prototype) {
             EXPECT_EQ(entry.prototype->definition, entry.definition);
+        }
         if (!EntityTypeHasClasses(type)) {
             EXPECT_EQ(entry.definition, nullptr);
             continue;

@@ -281,8 +281,9 @@ TEST_F(MoveQueueOverARoute, OneBodyBetweenPutsOneGoToInFront)
         if (!jump || (!jumps.empty() && jumps.back() == jump->hyperspaceTarget))
             return;
         jumps.push_back(jump->hyperspaceTarget);
-        if (jump->hyperspaceTarget == q)
+        if (jump->hyperspaceTarget == q) {
             EXPECT_EQ(GetEntityOrbitBody(ship), star);
+        }
     };
     for (int32_t i = 0; i < 600 && !move->IsEmpty(); ++i)
         scenario.RunTicks(100);

@@ -87,8 +87,9 @@ TEST(UnitSound, RandomPicksOfTwoSoundsAlternateAndThreeUseEverySound)
         for (size_t index = 0; index < picks.size(); ++index) {
             ASSERT_TRUE(picks[index] >= 0 && picks[index] < count) << index;
             ++uses[picks[index]];
-            if (index > 0)
+            if (index > 0) {
                 EXPECT_NE(picks[index], picks[index - 1]) << count << " sounds, pick " << index;
+            }
         }
         for (int32_t sound = 0; sound < count; ++sound)
             EXPECT_GT(uses[sound], 0) << count << " sounds, sound " << sound;

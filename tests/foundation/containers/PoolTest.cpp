@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <set>
 
@@ -45,6 +46,33 @@ TEST(Pool, HandsOutEveryElementOnce)
     EXPECT_EQ(pool.OverflowCount(), 0);
     for (void* element : handedOut)
         pool.Free(element);
+    EXPECT_EQ(pool.Used(), 0);
+}
+
+// Freed elements come back last freed first, then the block's unused ones
+// in block order: the order a chain of the whole block made at the start
+// would give.
+TEST(Pool, HandsOutFreedElementsFirstThenTheBlockInOrder)
+{
+    Pool pool(32, 5);
+    void* elements[3];
+    for (void*& element : elements)
+        element = pool.Allocate();
+    auto* const block = static_cast<std::byte*>(elements[0]);
+    EXPECT_EQ(elements[1], block + 32);
+    EXPECT_EQ(elements[2], block + 64);
+    pool.Free(elements[0]);
+    pool.Free(elements[2]);
+    EXPECT_EQ(pool.Allocate(), elements[2]);
+    EXPECT_EQ(pool.Allocate(), elements[0]);
+    EXPECT_EQ(pool.Allocate(), block + 96);
+    EXPECT_EQ(pool.Allocate(), block + 128);
+    void* overflow = pool.Allocate();
+    EXPECT_FALSE(pool.Contains(overflow));
+    EXPECT_EQ(pool.Used(), 5);
+    pool.Free(overflow);
+    for (int32_t i = 0; i < 5; ++i)
+        pool.Free(block + i * 32);
     EXPECT_EQ(pool.Used(), 0);
 }
 

@@ -52,6 +52,10 @@ class Prim2DTest : public testing::Test {
 protected:
     Prim2DTest()
     {
+        // Drawing without a device earlier in the run leaves the buffers'
+        // start-over pending; the bench's are new, as after a lost device.
+        EXPECT_EQ(prim2D.Vertices().DeviceBuffer(), nullptr);
+        prim2D.OnDeviceLost();
         bench.root.AddFile("Textures/Ship.dds", "image");
         ship = GetTextureSystem().AcquireTextureImmediate(false, u"Ship");
     }

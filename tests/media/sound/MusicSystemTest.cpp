@@ -156,8 +156,9 @@ TEST_F(MusicSystemTest, TheTargetVolumeRisesWithTheZoomInBattleAndDropsForDialog
         music.action = c.action;
         bench.game.zoom = c.zoom;
         GetSettings().SetBool(kSettingChangeMusicVolumeInBattle, c.setting);
-        if (c.dialogue)
+        if (c.dialogue) {
             ASSERT_NE(sound.PlayEffect(u"Hello"), nullptr);
+        }
         EXPECT_FLOAT_EQ(music.ComputeTargetVolume(), c.volume);
         sound.StopAll();
         bench.ticks.Advance(1.0);
