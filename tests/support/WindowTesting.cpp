@@ -10,8 +10,11 @@
 #include "ui/MainWindow.h"
 #include "ui/WindowCursor.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -238,6 +241,14 @@ void WindowBench::LoadStrings()
     stringsLoaded_ = true;
 }
 
+std::vector<std::string> LinesWith(const std::vector<std::string>& lines, std::string_view part)
+{
+    std::vector<std::string> kept;
+    std::copy_if(lines.begin(), lines.end(), std::back_inserter(kept),
+                 [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    return kept;
+}
+
 std::string ReadFixture(std::string_view relative)
 {
     return ReadFileBytes(std::string(TEST_DATA_DIR) + "/ui/" + std::string(relative));
@@ -292,6 +303,14 @@ InterfaceSoundRecorder::InterfaceSoundRecorder()
         files.effects.push_back(EffectRecord(name, SoundType::UI));
     sound.Load(files);
     GetSoundSystem().uiSoundsEnabled = true;
+}
+
+std::vector<std::string> WindowBench::CheckedFrame()
+{
+    render.TakeDraws();
+    std::vector<std::string> lines = Frame();
+    EXPECT_EQ(DeviceDrawSequence(render.TakeDraws()), ExpectedDrawSequence(lines));
+    return lines;
 }
 
 WindowImplForKX& WindowBench::Impl()

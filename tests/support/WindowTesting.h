@@ -65,6 +65,9 @@ std::vector<std::string> DeviceDrawSequence(const std::vector<Platform::DrawReco
 // without a texture, a text by its text; a run of like entries is one.
 std::vector<std::string> ExpectedDrawSequence(const std::vector<std::string>& lines);
 
+// The lines that hold the part, in order.
+std::vector<std::string> LinesWith(const std::vector<std::string>& lines, std::string_view part);
+
 // The bytes of tests/data/ui/<relative>.
 std::string ReadFixture(std::string_view relative);
 // The image files ("<name>.tga" in quotes) a brush or animation file names,
@@ -98,6 +101,9 @@ public:
     // One frame: the queued input routed and the cursor queried, then the
     // window tree painted; answers what was painted.
     std::vector<std::string> Frame();
+    // A frame whose drawing the render device received as the painter
+    // drew it (a failure otherwise).
+    std::vector<std::string> CheckedFrame();
     // The string table of tests/data/ui/String becomes the program's until
     // the bench goes.
     void LoadStrings();

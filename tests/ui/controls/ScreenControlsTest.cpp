@@ -1,8 +1,8 @@
-#include "archive/ArchiveFields.h"
 #include "files/Settings.h"
 #include "media/sound/SoundSystem.h"
 #include "platform/FileSystem.h"
 #include "support/ScopedSetting.h"
+#include "support/TestScreen.h"
 #include "support/WindowTesting.h"
 #include "ui/FocusWindow.h"
 #include "ui/MainWindow.h"
@@ -17,7 +17,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -26,54 +25,29 @@ namespace Tarv {
 namespace {
 
 // A screen of every control, laid out from tests/data/ui/Window/
-// Controls.window at (100, 50), 400 x 300, in its parent. It owns their
-// tab order and logs what they tell it.
-class ControlsScreen final : public Window,
-                             public WindowDef,
-                             public FocusWindowCallback,
-                             public ScreenButtonCallback,
+// Controls.window at (100, 50), 400 x 300, in its parent; it hears the
+// check box and the slider.
+class ControlsScreen final : public TestKit::TestScreen,
                              public ScreenCheckBoxCallback,
                              public ScreenScrollBarCallback {
 public:
-    static constexpr std::u16string_view kDefName = u"Controls";
-
-    explicit ControlsScreen(WindowDefs& registry) : Window(u"ControlsScreen"), defs(registry)
+    explicit ControlsScreen(WindowDefs& registry) : TestScreen(registry, u"Controls")
     {
-        for (Window* control : std::initializer_list<Window*>{&okButton, &iconButton, &label, &checkBox,
-                                                              &settingCheckBox, &volume, &nameEntry, &list})
-            AddChild(*control);
+        AddPart(u"checkBoxDef", checkDef);
+        AddPart(u"scrollBarDef", barDef);
+        AddPart(u"textEntryDef", entryDef);
+        AddControl(okButton);
+        AddControl(iconButton);
+        AddControl(label);
+        AddControl(checkBox);
+        AddControl(settingCheckBox);
+        AddControl(volume);
+        AddControl(nameEntry);
+        AddControl(list);
         volume.callback = this;
-        defs.Register(*this, this, kDefName);
-    }
-    ~ControlsScreen() override
-    {
-        defs.Unregister(*this);
-        RemoveAllChildren();
+        Register();
     }
 
-    void Read(Archive& archive) override
-    {
-        FieldReader fields(archive);
-        fields(u"area", defArea);
-        fields(u"checkBoxDef", checkDef);
-        fields(u"scrollBarDef", barDef);
-        fields(u"textEntryDef", entryDef);
-        fields(u"okButton", okButton);
-        fields(u"iconButton", iconButton);
-        fields(u"label", label);
-        fields(u"checkBox", checkBox);
-        fields(u"settingCheckBox", settingCheckBox);
-        fields(u"volume", volume);
-        fields(u"nameEntry", nameEntry);
-        fields(u"list", list);
-    }
-    void Write(Archive&) override {}
-    void Relayout() override { ApplyDefLayout(*this, defArea); }
-
-    void OnScreenButtonPressed(ScreenButton& button, int32_t pressKind) override
-    {
-        log.push_back(TestKit::Narrow(button.name) + " " + std::to_string(pressKind));
-    }
     bool IsChecked(ScreenCheckBox&) override { return checked; }
     void Toggle(ScreenCheckBox&) override { checked = !checked; }
     void OnScreenScrollBarChanged(ScreenScrollBar& bar) override
@@ -81,11 +55,7 @@ public:
         log.push_back("volume " + std::to_string(bar.scrollBar.position));
     }
 
-    WindowDefs& defs;
-    IntRect defArea;
-    std::vector<std::string> log;
     bool checked = false;
-    FocusWindow focus{*this, this};
     ScreenCheckBoxDef checkDef;
     ScreenScrollBarDef barDef;
     ScreenTextEntryDef entryDef;
@@ -114,21 +84,7 @@ protected:
     }
     ~ScreenControlsTest() override { GetMainWindow().Proxy().RemoveChild(*screen); }
 
-    // A frame, checked against what the device drew.
-    std::vector<std::string> Frame()
-    {
-        bench.render.TakeDraws();
-        std::vector<std::string> lines = bench.Frame();
-        EXPECT_EQ(TestKit::DeviceDrawSequence(bench.render.TakeDraws()), TestKit::ExpectedDrawSequence(lines));
-        return lines;
-    }
-    static std::vector<std::string> Matching(const std::vector<std::string>& lines, const std::string& part)
-    {
-        std::vector<std::string> kept;
-        std::copy_if(lines.begin(), lines.end(), std::back_inserter(kept),
-                     [&](const std::string& line) { return line.find(part) != std::string::npos; });
-        return kept;
-    }
+    std::vector<std::string> Frame() { return bench.CheckedFrame(); }
 
     TestKit::ScopedSetting autosave{kSettingIsAutoSaveOn, false};
     TestKit::WindowBench bench;
@@ -205,10 +161,10 @@ TEST_F(ScreenControlsTest, WhileHeldDownIconAndTextMoveByThePressedOffset)
     bench.input.PressButton(0);
     const std::vector<std::string> frame = Frame();
     // "offsetWhenPressed" [ 1 , 2 ] of the common look; the underlay stays.
-    EXPECT_EQ(Matching(frame, "ButtonUnder(Pressed)"),
+    EXPECT_EQ(TestKit::LinesWith(frame, "ButtonUnder(Pressed)"),
               (std::vector<std::string>{"L0 brush ButtonUnder(Pressed) 220,60,340,90"}));
-    EXPECT_EQ(Matching(frame, "IconA"), (std::vector<std::string>{"L1 brush IconA(Pressed) 225,62,261,92"}));
-    EXPECT_EQ(Matching(frame, "\"Play\""),
+    EXPECT_EQ(TestKit::LinesWith(frame, "IconA"), (std::vector<std::string>{"L1 brush IconA(Pressed) 225,62,261,92"}));
+    EXPECT_EQ(TestKit::LinesWith(frame, "\"Play\""),
               (std::vector<std::string>{"L2 text \"Play\" font 7 261,62,341,92 fmt 0,2,1,0,1"}));
     bench.input.ReleaseButton(0);
     Frame();
@@ -223,9 +179,9 @@ TEST_F(ScreenControlsTest, AButtonOfADisabledParentDrawsTheDisabledLook)
     screen->SetAlpha(0.5f);
     const std::vector<std::string> frame = Frame();
     // "textColorWhenDisabled" ff808080 at half the alpha.
-    EXPECT_EQ(Matching(frame, "\"OK\""),
+    EXPECT_EQ(TestKit::LinesWith(frame, "\"OK\""),
               (std::vector<std::string>{"L2 text \"OK\" font 7 110,60,210,90 fmt 2,2,1,0,1 #80808080"}));
-    EXPECT_EQ(Matching(frame, "ButtonUnder"), (std::vector<std::string>{
+    EXPECT_EQ(TestKit::LinesWith(frame, "ButtonUnder"), (std::vector<std::string>{
                                                   "L0 brush ButtonUnder(Disabled) 110,60,210,90 #80ffffff",
                                                   "L0 brush ButtonUnder(Disabled) 220,60,340,90 #80ffffff",
                                               }));
@@ -240,7 +196,7 @@ TEST_F(ScreenControlsTest, ACheckBoxTogglesOnAnyButtonAndOnSpaceWhenFocused)
     bench.input.Click(200, 138, 1);
     std::vector<std::string> frame = Frame();
     EXPECT_TRUE(screen->checked);
-    EXPECT_EQ(Matching(frame, "L1 brush Check"), (std::vector<std::string>{
+    EXPECT_EQ(TestKit::LinesWith(frame, "L1 brush Check"), (std::vector<std::string>{
                                                      "L1 brush CheckOn(Normal) 110,130,126,146",
                                                      "L1 brush CheckOff(Normal) 110,150,126,166",
                                                  }));
@@ -264,7 +220,7 @@ TEST_F(ScreenControlsTest, ASettingCheckBoxSavesTheSettingsEveryTime)
         const std::vector<std::string> frame = Frame();
         EXPECT_EQ(GetSettings().GetBool(kSettingIsAutoSaveOn), expected);
         EXPECT_TRUE(Platform::StatPath(file).regular);
-        EXPECT_EQ(Matching(frame, "110,150,126,166").back(),
+        EXPECT_EQ(TestKit::LinesWith(frame, "110,150,126,166").back(),
                   std::string("L1 brush ") + (expected ? "CheckOn" : "CheckOff") + "(Normal) 110,150,126,166");
     }
 }
@@ -297,7 +253,7 @@ TEST_F(ScreenControlsTest, TheEntryTakesTheFocusAndItsFontFromTheSharedLooks)
     EXPECT_EQ(TestKit::Narrow(screen->nameEntry.textEntry.Text()), "Ada");
     // "TextEntry" is font usage 20; the text starts inside the backdrop's
     // margins (left 4, top and bottom 2).
-    EXPECT_EQ(Matching(frame, "\"Ada\""),
+    EXPECT_EQ(TestKit::LinesWith(frame, "\"Ada\""),
               (std::vector<std::string>{"text \"Ada\" font 20 194,212,218,238 fmt 0,2,0,0,0"}));
 }
 
@@ -308,7 +264,7 @@ TEST_F(ScreenControlsTest, TheListTakesTheGapBetweenItsItems)
     const std::vector<std::string> frame = Frame();
     // Items of the list font are 14 high, 2 more with the gap, from the
     // content's top (251); their text starts 4 in.
-    EXPECT_EQ(Matching(frame, "font 1 "), (std::vector<std::string>{
+    EXPECT_EQ(TestKit::LinesWith(frame, "font 1 "), (std::vector<std::string>{
                                               "text \"One\" font 1 116,251,292,267 fmt 0,2,1,0,0",
                                               "text \"Two\" font 1 116,267,292,283 fmt 0,2,1,0,0",
                                           }));
@@ -317,7 +273,7 @@ TEST_F(ScreenControlsTest, TheListTakesTheGapBetweenItsItems)
 TEST_F(ScreenControlsTest, ALabelWithoutTextDrawsNothing)
 {
     screen->label.textId.Clear();
-    EXPECT_TRUE(Matching(Frame(), "110,100,310,120").empty());
+    EXPECT_TRUE(TestKit::LinesWith(Frame(), "110,100,310,120").empty());
 }
 
 TEST_F(ScreenControlsTest, ButtonsSoundWhenPressedAndWhenTheCursorFirstComesOver)
