@@ -1,6 +1,7 @@
 #include "ui/controls/MessageWindow.h"
 
 #include "media/render/Font.h"
+#include "ui/MainWindow.h"
 #include "ui/WindowPainter.h"
 
 namespace Tarv {
@@ -32,6 +33,9 @@ void MessageWindow::Render(const Point& cursor)
 
 MessageWindow& GetMessageWindow()
 {
+    // The main window is made first, so it outlives the box that may still
+    // be its child at exit.
+    GetMainWindow();
     static MessageWindow window;
     return window;
 }

@@ -132,6 +132,9 @@ void ProfilerCard::AddWorstTimes(DebugTextRender::StringList& lines)
 
 ProfilerCard& GetProfilerCard()
 {
+    // The main window is made first, so it outlives the card that may still
+    // be its child at exit.
+    GetMainWindow();
     static ProfilerCard card;
     return card;
 }
