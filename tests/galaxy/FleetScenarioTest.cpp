@@ -203,20 +203,19 @@ TEST(FleetVoyage, SavedInHyperspaceArrivesOnTheSameTickWithTheSameTrace)
     int32_t saveTick = 0;
     for (const auto& [id, ticks] : wholeLog.jumpTicks)
         saveTick = std::max(saveTick, ticks.at(2) + 100);
-    for (const bool binary : {false, true}) {
-        SCOPED_TRACE(binary ? "binary" : "text");
+    TestKit::ForEachSavePoint(TestKit::SavePointsAt({saveTick}), [&](const TestKit::SavePoint& save) {
         GalaxyScenario scenario;
         const Voyage v = BuildVoyage(scenario);
         VoyageLog log;
         WatchVoyage(scenario, v, log);
-        scenario.RunTicks(saveTick);
-        for (const int32_t id : v.shipIds)
-            ASSERT_EQ(scenario.World().FindEntityByID(id)->GetIHyperspace()->state, IHyperspace::kHyperspace);
-        ASSERT_TRUE(scenario.Reload(binary));
-        scenario.RunTicks(kVoyageTicks - saveTick);
+        const auto inHyperspace = [&](const TestKit::SavePoint&) {
+            for (const int32_t id : v.shipIds)
+                ASSERT_EQ(scenario.World().FindEntityByID(id)->GetIHyperspace()->state, IHyperspace::kHyperspace);
+        };
+        scenario.RunThroughSaves(kVoyageTicks, {save}, {.beforeSave = inHyperspace});
         EXPECT_EQ(scenario.Trace(), whole);
         EXPECT_EQ(log.arrivalTick, wholeLog.arrivalTick);
-    }
+    });
 }
 
 // A follower fights within its fleet's cohesion range; the leader, and a

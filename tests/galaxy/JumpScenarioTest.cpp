@@ -179,21 +179,16 @@ TEST(ShipJourney, SavedWhileChargingOrInHyperspaceGoesOnTheSameWay)
     Log wholeLog;
     const std::vector<TracePoint> whole = TravelWhole(wholeLog);
     // Charging at P1; in hyperspace between the stars.
-    for (const int32_t saveTick : {7000, 17000}) {
-        for (const bool binary : {false, true}) {
-            SCOPED_TRACE(std::to_string(saveTick) + (binary ? " binary" : " text"));
-            GalaxyScenario scenario;
-            const Journey j = BuildJourney(scenario);
-            Log log;
-            Watch(scenario, j, log);
-            scenario.RunTicks(saveTick);
-            ASSERT_TRUE(scenario.Reload(binary));
-            scenario.RunTicks(kJourneyTicks - saveTick);
-            EXPECT_EQ(scenario.Trace(), whole);
-            EXPECT_EQ(log.jumpTicks, wholeLog.jumpTicks);
-            EXPECT_EQ(log.arrivalTick, wholeLog.arrivalTick);
-        }
-    }
+    TestKit::ForEachSavePoint(TestKit::SavePointsAt({7000, 17000}), [&](const TestKit::SavePoint& save) {
+        GalaxyScenario scenario;
+        const Journey j = BuildJourney(scenario);
+        Log log;
+        Watch(scenario, j, log);
+        scenario.RunThroughSaves(kJourneyTicks, {save});
+        EXPECT_EQ(scenario.Trace(), whole);
+        EXPECT_EQ(log.jumpTicks, wholeLog.jumpTicks);
+        EXPECT_EQ(log.arrivalTick, wholeLog.arrivalTick);
+    });
 }
 
 } // namespace

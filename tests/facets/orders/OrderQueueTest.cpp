@@ -317,18 +317,16 @@ TEST_F(OrderQueue, ASavedQueueOfThreeReadsBack)
     const int32_t sum = order->ComputeCheckSum();
     const int32_t id = ship->id;
     const int32_t starId = star->id;
+    EXPECT_NE(scenario.Save(false).find("orderSegmentCount 3"), std::string::npos);
     for (const bool binary : {false, true}) {
         SCOPED_TRACE(binary ? "binary" : "text");
-        const std::string saved = scenario.Save(binary);
-        ASSERT_TRUE(scenario.Load(saved));
-        EXPECT_EQ(scenario.Save(binary), saved);
+        ASSERT_TRUE(scenario.Reload(binary));
         Entity* loaded = scenario.World().FindEntityByID(id);
         IOrder* orders = loaded->GetIOrder();
         ASSERT_EQ(orders->Segments().Count(), 3);
         EXPECT_EQ(orders->GetCurrentSegment()->kind, OrderKind::kExitGravityWell);
         EXPECT_EQ(orders->GetCurrentSegment()->exitGravityWellTarget, scenario.World().FindEntityByID(starId));
         EXPECT_EQ(orders->ComputeCheckSum(), sum);
-        EXPECT_TRUE(saved.find("orderSegmentCount 3") != std::string::npos || binary);
     }
 }
 

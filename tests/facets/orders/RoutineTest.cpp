@@ -236,7 +236,7 @@ TEST_F(Routines, RoutineStateIsSavedAndSummed)
     const std::string saved = scenario.Save(false);
     for (const char* label : {"State 2", "lastRefreshTime 4.5", "usedAbility TRUE", "state 3"})
         EXPECT_NE(saved.find(label), std::string::npos) << label;
-    ASSERT_TRUE(scenario.Load(saved));
+    ASSERT_TRUE(scenario.Reload(false));
     OrderAI& loaded = scenario.World().FindEntityByID(id)->GetIOrder()->GetOrderAI();
     EXPECT_EQ(loaded.bomb.state, 2);
     EXPECT_EQ(loaded.bomb.lastRefreshTime, 4.5f);
