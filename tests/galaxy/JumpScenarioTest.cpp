@@ -56,13 +56,11 @@ Journey BuildJourney(GalaxyScenario& scenario)
 {
     scenario.PlaceTravellingPlayers(2);
     Journey j;
-    j.s1 = scenario.PlaceStar(u"StarYellow", kOrigin);
-    j.s2 = scenario.PlaceStar(u"StarYellow", kOrigin.Offset({600000.0f, 0.0f, 0.0f}));
-    j.p1 = scenario.PlacePlanet(u"PlanetTerran", *j.s1, {150000.0f, 0.0f, 0.0f});
-    j.p3 = scenario.PlacePlanet(u"PlanetTerran", *j.s2, {-150000.0f, 0.0f, 0.0f});
-    scenario.Connect(*j.p1, *j.s1);
-    scenario.Connect(*j.s1, *j.s2);
-    scenario.Connect(*j.s2, *j.p3);
+    const TestKit::StarChain chain = scenario.PlaceStarChain(kOrigin, 2);
+    j.s1 = chain.stars[0];
+    j.s2 = chain.stars[1];
+    j.p1 = chain.first;
+    j.p3 = chain.last;
     j.ship = scenario.PlaceShip(u"CapitalShipCruiser", *j.p1, {3000.0f, 0.0f, 0.0f}, 0);
     scenario.Flush();
     for (Entity* body : {j.s1, j.s2, j.p1})

@@ -285,6 +285,26 @@ Entity* GalaxyScenario::PlaceBuiltShip(std::u16string_view definitionName, Entit
     return ship;
 }
 
+StarChain GalaxyScenario::PlaceStarChain(const GalaxyPosition& origin, int32_t stars)
+{
+    StarChain chain;
+    for (int32_t i = 0; i < stars; ++i) {
+        const GalaxyPosition at = i == 0 ? origin : origin.Offset({600000.0f * static_cast<float>(i), 0.0f, 0.0f});
+        chain.stars.push_back(PlaceStar(u"StarYellow", at));
+    }
+    if (chain.stars.empty())
+        return chain;
+    chain.first = PlacePlanet(u"PlanetTerran", *chain.stars.front(), {150000.0f, 0.0f, 0.0f});
+    chain.last = PlacePlanet(u"PlanetTerran", *chain.stars.back(), {-150000.0f, 0.0f, 0.0f});
+    Entity* from = chain.first;
+    for (Entity* star : chain.stars) {
+        Connect(*from, *star);
+        from = star;
+    }
+    Connect(*from, *chain.last);
+    return chain;
+}
+
 Entity* GalaxyScenario::Connect(Entity& a, Entity& b, PlanetConnectionType type)
 {
     Entity* connection = Create(u"PlanetConnection");

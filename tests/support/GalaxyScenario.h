@@ -100,6 +100,15 @@ struct SaveChecks {
     std::function<void(const SavePoint&)> afterLoad;
 };
 
+// The hand-built world of the travel tests: see PlaceStarChain.
+struct StarChain {
+    std::vector<Entity*> stars;
+    // At the first star, 150,000 out on +x.
+    Entity* first = nullptr;
+    // At the last star, 150,000 out on -x.
+    Entity* last = nullptr;
+};
+
 class GalaxyScenario {
 public:
     static constexpr int32_t kChecksumPeriod = 100;
@@ -180,6 +189,12 @@ public:
     Entity* PlaceBuiltShip(std::u16string_view definitionName, Entity& orbitBody, const Vector3& offset, int32_t owner);
     // A phase lane or wormhole between the two bodies, listed by both.
     Entity* Connect(Entity& a, Entity& b, PlanetConnectionType type = PlanetConnectionType::PhaseLane);
+
+    // Yellow stars in a row along x, 600,000 apart from the origin, each
+    // joined to the next; a terran planet at the first and one at the last
+    // (see StarChain), each joined to its star: the lanes run from the
+    // first planet through the stars to the last. Placed in that order.
+    StarChain PlaceStarChain(const GalaxyPosition& origin, int32_t stars);
 
     // The galaxy's flushes, as the end of a tick runs them.
     void Flush();

@@ -37,15 +37,14 @@ protected:
     OrderQueue()
     {
         scenario.PlaceTravellingPlayers(2);
-        star = scenario.PlaceStar(u"StarYellow", kOrderStarPlace);
-        star2 = scenario.PlaceStar(u"StarYellow", kOrderStarPlace.Offset({600000.0f, 0.0f, 0.0f}));
-        p = scenario.PlacePlanet(u"PlanetTerran", *star, {150000.0f, 0.0f, 0.0f});
+        const TestKit::StarChain chain = scenario.PlaceStarChain(kOrderStarPlace, 2);
+        star = chain.stars[0];
+        star2 = chain.stars[1];
+        p = chain.first;
+        r = chain.last;
+        // A second planet at the first star, off the chain.
         q = scenario.PlacePlanet(u"PlanetTerran", *star, {-150000.0f, 0.0f, 0.0f});
-        r = scenario.PlacePlanet(u"PlanetTerran", *star2, {-150000.0f, 0.0f, 0.0f});
-        scenario.Connect(*p, *star);
         scenario.Connect(*q, *star);
-        scenario.Connect(*star, *star2);
-        scenario.Connect(*star2, *r);
         ship = scenario.PlaceShip(u"CapitalShipCruiser", *p, {3000.0f, 0.0f, 0.0f}, 0);
         lancer = scenario.PlaceShip(u"FrigateLancer", *p, {3000.0f, 0.0f, 3000.0f}, 0);
         scenario.Flush();
