@@ -530,7 +530,7 @@ TEST(InstantActionsThroughPlayers, EachTypeChangesWhatItActsOn)
         const BuffInstantActionContext context = c.prepare(world, action);
         PerformInstantAction(action, context);
         c.check(world);
-        EXPECT_TRUE(world.delegates.delegated.empty()) << "nothing is left to the systems not built";
+        EXPECT_TRUE(world.delegates.delegated.empty()) << "the facets act themselves: nothing is handed on";
     }
 }
 
