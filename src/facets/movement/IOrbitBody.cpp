@@ -29,8 +29,8 @@ namespace {
 constexpr int32_t kNudgeTries = 25;
 constexpr int32_t kRandomTries = 25;
 
-// An empty block at the place of a member not built yet.
-using NotYetBuilt = EmptyRecord<>;
+// An empty block at the place of a member the body does not have.
+using AbsentMember = EmptyRecord<>;
 
 bool IsWormholeConnection(const Entity* connection)
 {
@@ -228,7 +228,7 @@ void IOrbitBody::ArchiveState(Fields& fields)
     if (pipCloudBlock) {
         fields(u"pipCloudContainer", *pipCloudBlock);
     } else {
-        NotYetBuilt pipCloudContainer;
+        AbsentMember pipCloudContainer;
         fields(u"pipCloudContainer", pipCloudContainer);
     }
     fields(u"cultureInfo", cultureInfo);

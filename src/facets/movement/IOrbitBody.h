@@ -6,8 +6,8 @@
 // entities (PlanetConnection); the body lists them when the galaxy is
 // built.
 //
-// The pip-cloud container has its place in the saved state as an empty
-// block until it is built.
+// The pip-cloud container has its place in the saved state: the body's
+// own block, or an empty one for a body without it.
 
 #include "facets/FacetState.h"
 #include "facets/planets/OrbitBodyCultureInfo.h"
