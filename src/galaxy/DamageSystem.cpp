@@ -5,7 +5,7 @@
 #include "facets/combat/IDamage.h"
 #include "foundation/CheckSum.h"
 #include "foundation/GameClock.h"
-#include "galaxy/Galaxy.h"
+#include "galaxy/GalaxySystemHost.h"
 
 namespace Tarv {
 
@@ -39,7 +39,7 @@ void DamageSystem::Update()
         entity->GetIDamage()->UpdateDying(dt);
 }
 
-void DamageSystem::RunDeadPass(Galaxy& galaxy)
+void DamageSystem::RunDeadPass(GalaxySystemHost& galaxy)
 {
     for (Entity* entity : deadEntities_) {
         IDamage* damage = entity->GetIDamage();

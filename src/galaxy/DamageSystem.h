@@ -16,7 +16,7 @@
 namespace Tarv {
 
 class Entity;
-class Galaxy;
+class GalaxySystemHost;
 
 class DamageSystem final : public ArchivedRecord<DamageSystem> {
 public:
@@ -32,7 +32,7 @@ public:
     // Every frame.
     void Update();
     // At the end of the tick: the newly dead leave the galaxy's lists.
-    void RunDeadPass(Galaxy& galaxy);
+    void RunDeadPass(GalaxySystemHost& galaxy);
     void AddDeadEntity(Entity* entity);
     void RegisterEntity(Entity* entity);
     // Leaving for good, the entity is forgotten as a dealer of damage, and

@@ -6,7 +6,7 @@
 #include "facets/movement/ICollidable.h"
 #include "facets/movement/IParent.h"
 #include "facets/movement/IShipPhysics.h"
-#include "galaxy/Galaxy.h"
+#include "galaxy/GalaxySystemHost.h"
 
 #include <array>
 

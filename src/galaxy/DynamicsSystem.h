@@ -8,11 +8,11 @@
 
 namespace Tarv {
 
-class Galaxy;
+class GalaxySystemHost;
 
 class DynamicsSystem {
 public:
-    explicit DynamicsSystem(Galaxy& galaxy) : galaxy_(galaxy) {}
+    explicit DynamicsSystem(GalaxySystemHost& galaxy) : galaxy_(galaxy) {}
     DynamicsSystem(const DynamicsSystem&) = delete;
     DynamicsSystem& operator=(const DynamicsSystem&) = delete;
 
@@ -22,7 +22,7 @@ public:
     void UpdateCollisions(bool fullRebuild);
 
 private:
-    Galaxy& galaxy_;
+    GalaxySystemHost& galaxy_;
 };
 
 } // namespace Tarv

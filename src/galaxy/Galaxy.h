@@ -25,7 +25,6 @@
 
 #include "archive/Archivable.h"
 #include "archive/ArchiveFields.h"
-#include "entity/model/EntityGalaxyCallback.h"
 #include "entity/model/EntitySet.h"
 #include "entity/model/EntityType.h"
 #include "entity/model/TutorialEvents.h"
@@ -44,6 +43,7 @@
 #include "galaxy/EntityIndexes.h"
 #include "galaxy/FrigateSystem.h"
 #include "galaxy/GalaxyPass.h"
+#include "galaxy/GalaxySystemHost.h"
 #include "galaxy/OrbitBodyFindPath.h"
 #include "galaxy/OrbitSystem.h"
 #include "galaxy/PeriodicSystems.h"
@@ -61,7 +61,7 @@ class Entity;
 class EntityPool;
 struct OpenedFile;
 
-class Galaxy final : public Archivable, public EntityGalaxyCallback, public PlayerSystemCallback {
+class Galaxy final : public Archivable, public GalaxySystemHost, public PlayerSystemCallback {
 public:
     // The frame periods of the physics and squad passes.
     static constexpr int32_t kCollisionBubblePeriod = 10;
@@ -184,11 +184,11 @@ public:
     // leaving, it is taken out again. A partial removal (the entity died and
     // stays for its death) leaves the lists that a dead entity stays in.
     void RegisterEntity(Entity* entity);
-    void UnregisterEntity(Entity* entity, bool fullRemoval);
+    void UnregisterEntity(Entity* entity, bool fullRemoval) override;
 
     const EntityList& PendingAdds() const { return pendingAdds_; }
     const EntityList& PendingRemovals() const { return pendingRemovals_; }
-    const EntityList& SpatialEntities() const { return spatialList_; }
+    const EntityList& SpatialEntities() const override { return spatialList_; }
     int32_t NextEntityID() const { return nextEntityID_; }
     bool IsSimulating() const { return isSimulating_; }
     bool IsLoading() const { return isLoading_; }
@@ -211,9 +211,9 @@ public:
     void SpawnShips(const SpawnShipsWithInternalFleetPoints& ships, int32_t spawnMode, int32_t playerIndex,
                     Entity& planet, float fleetPointsScale, float arrivalDelay) override;
     PlanetModuleSystem& PlanetModules() { return planetModuleSystem_; }
-    OrbitSystem& Orbits() { return orbitSystem_; }
+    OrbitSystem& Orbits() override { return orbitSystem_; }
     SensorSystem& Sensors() { return sensorSystem_; }
-    PipCloudContainerSystem& PipClouds() { return pipCloudContainerSystem_; }
+    PipCloudContainerSystem& PipClouds() override { return pipCloudContainerSystem_; }
     DynamicsSystem& Dynamics() { return dynamicsSystem_; }
     OrbitBodyFindPath& PathFinder() { return pathFinder_; }
     AIUpdateSystem& AIUpdates() { return aiUpdateSystem_; }

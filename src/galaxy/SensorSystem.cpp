@@ -2,6 +2,7 @@
 
 #include "entity/model/Entity.h"
 #include "facets/PlayerQueries.h"
+#include "facets/display/PipCloudContainerSystem.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IMove.h"
 #include "facets/movement/IOrbitBody.h"
@@ -10,7 +11,8 @@
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "foundation/CheckSum.h"
 #include "foundation/GameClock.h"
-#include "galaxy/Galaxy.h"
+#include "galaxy/GalaxySystemHost.h"
+#include "galaxy/OrbitSystem.h"
 #include "player/PlayerOrbitBodyInfo.h"
 
 #include <algorithm>
@@ -24,7 +26,7 @@ constexpr int32_t kLastNormalPlayer = 9;
 
 } // namespace
 
-SensorSystem::SensorSystem(Galaxy& galaxy) : galaxy_(galaxy)
+SensorSystem::SensorSystem(GalaxySystemHost& galaxy) : galaxy_(galaxy)
 {
     updater_.slowPeriod = kKnowledgePeriod;
     updater_.slowCount = 1;

@@ -20,13 +20,13 @@ namespace Tarv {
 
 class Entity;
 class EntityGalaxyCallback;
-class Galaxy;
+class GalaxySystemHost;
 
 class SensorSystem final : public ArchivedRecord<SensorSystem>, private EntityStaggerUpdateCallback {
 public:
     static constexpr int32_t kKnowledgePeriod = 10;
 
-    explicit SensorSystem(Galaxy& galaxy);
+    explicit SensorSystem(GalaxySystemHost& galaxy);
     SensorSystem(const SensorSystem&) = delete;
     SensorSystem& operator=(const SensorSystem&) = delete;
     virtual ~SensorSystem() = default;
@@ -72,7 +72,7 @@ private:
     // The visible list made equal to the galaxy's spatial list.
     void CopySpatialEntities();
 
-    Galaxy& galaxy_;
+    GalaxySystemHost& galaxy_;
     // The list and those that left the galaxy since it was last walked,
     // taken out when it is next read.
     mutable EntityList visible_;
