@@ -1,4 +1,4 @@
-#include "galaxy/PeriodicSystems.h"
+#include "galaxy/systems/PeriodicSystems.h"
 
 #include "foundation/GameClock.h"
 

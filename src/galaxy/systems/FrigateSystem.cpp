@@ -1,4 +1,4 @@
-#include "galaxy/FrigateSystem.h"
+#include "galaxy/systems/FrigateSystem.h"
 
 #include "entity/model/Entity.h"
 #include "facets/IScuttle.h"

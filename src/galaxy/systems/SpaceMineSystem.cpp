@@ -1,4 +1,4 @@
-#include "galaxy/SpaceMineSystem.h"
+#include "galaxy/systems/SpaceMineSystem.h"
 
 #include "entity/model/Entity.h"
 #include "entity/model/EntityLists.h"

@@ -1,4 +1,4 @@
-#include "galaxy/SensorSystem.h"
+#include "galaxy/systems/SensorSystem.h"
 
 #include "entity/model/Entity.h"
 #include "facets/PlayerQueries.h"
@@ -11,8 +11,8 @@
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "foundation/CheckSum.h"
 #include "foundation/GameClock.h"
-#include "galaxy/GalaxySystemHost.h"
-#include "galaxy/OrbitSystem.h"
+#include "galaxy/systems/GalaxySystemHost.h"
+#include "galaxy/systems/OrbitSystem.h"
 #include "player/PlayerOrbitBodyInfo.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 // The systems the tick calls every frame that act every 50 frames with a
-// step of 0.5 s: the planet modules (galaxy/PlanetModuleSystem.cpp), the
+// step of 0.5 s: the planet modules (galaxy/systems/PlanetModuleSystem.cpp), the
 // stars' ship factories and the star bases. The planet-module system keeps
 // the list of modules that registration fills and is saved as an empty
 // block.

@@ -1,11 +1,11 @@
-#include "galaxy/DamageSystem.h"
+#include "galaxy/systems/DamageSystem.h"
 
 #include "entity/model/Entity.h"
 #include "facets/EntityReferences.h"
 #include "facets/combat/IDamage.h"
 #include "foundation/CheckSum.h"
 #include "foundation/GameClock.h"
-#include "galaxy/GalaxySystemHost.h"
+#include "galaxy/systems/GalaxySystemHost.h"
 
 namespace Tarv {
 

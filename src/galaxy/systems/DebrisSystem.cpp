@@ -1,4 +1,4 @@
-#include "galaxy/DebrisSystem.h"
+#include "galaxy/systems/DebrisSystem.h"
 
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDef.h"

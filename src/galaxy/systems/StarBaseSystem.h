@@ -3,7 +3,7 @@
 // its upgrade queue while it is operational, and what its facets add. It
 // saves nothing.
 
-#include "galaxy/PeriodicSystems.h"
+#include "galaxy/systems/PeriodicSystems.h"
 
 namespace Tarv {
 

@@ -1,4 +1,4 @@
-#include "galaxy/PipCloudLinks.h"
+#include "galaxy/systems/PipCloudLinks.h"
 
 #include "entity/model/Entity.h"
 #include "entity/system/EntitySystem.h"

@@ -1,4 +1,4 @@
-#include "galaxy/PlanetSystem.h"
+#include "galaxy/systems/PlanetSystem.h"
 
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"

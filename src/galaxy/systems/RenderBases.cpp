@@ -1,4 +1,4 @@
-#include "galaxy/RenderBases.h"
+#include "galaxy/systems/RenderBases.h"
 
 #include "entity/model/Entity.h"
 #include "facets/movement/ISpatial.h"

@@ -1,4 +1,4 @@
-#include "galaxy/DynamicsSystem.h"
+#include "galaxy/systems/DynamicsSystem.h"
 
 #include "entity/model/Entity.h"
 #include "facets/movement/Collision.h"
@@ -6,7 +6,7 @@
 #include "facets/movement/ICollidable.h"
 #include "facets/movement/IParent.h"
 #include "facets/movement/IShipPhysics.h"
-#include "galaxy/GalaxySystemHost.h"
+#include "galaxy/systems/GalaxySystemHost.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "galaxy/AIUpdateSystem.h"
+#include "galaxy/systems/AIUpdateSystem.h"
 
 #include "entity/model/Entity.h"
 #include "facets/IPlayer.h"

@@ -12,7 +12,7 @@
 #include "facets/production/IBuildEffectHolder.h"
 #include "facets/production/IBuildOverTime.h"
 #include "facets/trade/CargoShipSpawning.h"
-#include "galaxy/PeriodicSystems.h"
+#include "galaxy/systems/PeriodicSystems.h"
 
 namespace Tarv {
 

@@ -1,4 +1,4 @@
-#include "galaxy/OrbitSystem.h"
+#include "galaxy/systems/OrbitSystem.h"
 
 #include "entity/model/Entity.h"
 #include "entity/model/EntityLists.h"

@@ -1,4 +1,4 @@
-#include "galaxy/GalaxyPass.h"
+#include "galaxy/systems/GalaxyPass.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "galaxy/CapitalShipSystem.h"
+#include "galaxy/systems/CapitalShipSystem.h"
 
 #include "entity/model/Entity.h"
 #include "facets/IScuttle.h"

@@ -1,4 +1,4 @@
-#include "galaxy/StarBaseSystem.h"
+#include "galaxy/systems/StarBaseSystem.h"
 
 #include "entity/model/Entity.h"
 #include "facets/production/IStarBase.h"
