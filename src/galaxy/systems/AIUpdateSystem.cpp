@@ -157,4 +157,9 @@ void AIUpdateSystem::ResolveLoadedCursors()
         updater->RestoreCursors();
 }
 
+void AIUpdateSystem::RunPass(GalaxySystemHost& /*galaxy*/, GalaxyPass /*pass*/, int32_t /*frame*/)
+{
+    Update();
+}
+
 } // namespace Tarv

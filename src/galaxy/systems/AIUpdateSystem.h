@@ -14,15 +14,24 @@
 
 #include "archive/ArchiveFields.h"
 #include "entity/model/EntityStaggerUpdater.h"
+#include "galaxy/systems/GalaxySystem.h"
 
+#include <array>
 #include <cstdint>
 
 namespace Tarv {
 
 class Entity;
+class GalaxySystemHost;
 
-class AIUpdateSystem final : public ArchivedRecord<AIUpdateSystem> {
+class AIUpdateSystem final : public ArchivedRecord<AIUpdateSystem>, public GalaxySystem {
 public:
+    static constexpr std::array kPasses{GalaxyPass::AIUpdate};
+    static constexpr GalaxyBlock kBlock = GalaxyBlock::AIUpdateSystem;
+
+    void RunPass(GalaxySystemHost& galaxy, GalaxyPass pass, int32_t frame) override;
+    int32_t ChecksumPart() const override { return ComputeChecksum(); }
+
     static constexpr int32_t kOrderFastPeriod = 50;
     static constexpr int32_t kPlanetSlowPeriod = 5;
     static constexpr int32_t kAllianceOfferPeriod = 5000;

@@ -4,6 +4,7 @@
 #include "facets/IScuttle.h"
 #include "facets/presentation/IChangeMesh.h"
 #include "facets/units/ICapitalShip.h"
+#include "galaxy/systems/GalaxySystemHost.h"
 
 namespace Tarv {
 
@@ -14,6 +15,11 @@ void CapitalShipSystem::Update(const EntityList& capitalShips)
         ship->GetCapitalShipChangeMesh()->UpdateMesh();
         ship->GetICapitalShip()->CompleteLevelPurchase();
     }
+}
+
+void CapitalShipSystem::RunPass(GalaxySystemHost& galaxy, GalaxyPass /*pass*/, int32_t /*frame*/)
+{
+    Update(galaxy.EntitiesOfType(EntityType::CapitalShip));
 }
 
 } // namespace Tarv

@@ -6,11 +6,22 @@
 
 #include "archive/ArchiveFields.h"
 #include "foundation/containers/ListKinds.h"
+#include "galaxy/systems/GalaxySystem.h"
+
+#include <array>
+#include <cstdint>
 
 namespace Tarv {
 
-class CapitalShipSystem final : public EmptyRecord<> {
+class GalaxySystemHost;
+
+class CapitalShipSystem final : public EmptyRecord<>, public GalaxySystem {
 public:
+    static constexpr std::array kPasses{GalaxyPass::CapitalShips};
+    static constexpr GalaxyBlock kBlock = GalaxyBlock::CapitalShipSystem;
+
+    void RunPass(GalaxySystemHost& galaxy, GalaxyPass pass, int32_t frame) override;
+
     // One completed purchase per ship and pass.
     void Update(const EntityList& capitalShips);
 };

@@ -104,4 +104,12 @@ void DamageSystem::ArchiveFields(Fields& fields)
 template void DamageSystem::ArchiveFields<FieldReader>(FieldReader&);
 template void DamageSystem::ArchiveFields<FieldWriter>(FieldWriter&);
 
+void DamageSystem::RunPass(GalaxySystemHost& galaxy, GalaxyPass pass, int32_t /*frame*/)
+{
+    if (pass == GalaxyPass::DeadPass)
+        RunDeadPass(galaxy);
+    else
+        Update();
+}
+
 } // namespace Tarv

@@ -10,7 +10,9 @@
 #include "archive/ArchiveFields.h"
 #include "entity/model/EntityStaggerUpdater.h"
 #include "foundation/containers/ListKinds.h"
+#include "galaxy/systems/GalaxySystem.h"
 
+#include <array>
 #include <cstdint>
 
 namespace Tarv {
@@ -18,8 +20,14 @@ namespace Tarv {
 class Entity;
 class GalaxySystemHost;
 
-class DamageSystem final : public ArchivedRecord<DamageSystem> {
+class DamageSystem final : public ArchivedRecord<DamageSystem>, public GalaxySystem {
 public:
+    static constexpr std::array kPasses{GalaxyPass::Damage, GalaxyPass::DeadPass};
+    static constexpr GalaxyBlock kBlock = GalaxyBlock::DamageSystem;
+
+    void RunPass(GalaxySystemHost& galaxy, GalaxyPass pass, int32_t frame) override;
+    int32_t ChecksumPart() const override { return ComputeCheckSum(); }
+
     static constexpr int32_t kFastPeriod = 250;
     static constexpr int32_t kSlowPeriod = 1;
     static constexpr int32_t kSlowCount = 1;

@@ -126,4 +126,10 @@ Entity* DebrisSystem::SpawnDebrisPieceAt(Entity& source, std::u16string_view deb
     return piece;
 }
 
+void DebrisSystem::RunPass(GalaxySystemHost& /*galaxy*/, GalaxyPass /*pass*/, int32_t /*frame*/)
+{
+    updater_.FastUpdate();
+    updater_.SlowUpdate();
+}
+
 } // namespace Tarv

@@ -7,7 +7,9 @@
 
 #include "archive/ArchiveFields.h"
 #include "entity/model/EntityStaggerUpdater.h"
+#include "galaxy/systems/GalaxySystem.h"
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -15,11 +17,18 @@
 namespace Tarv {
 
 class Entity;
-class EntityGalaxyCallback;
 class EntityDefName;
+class EntityGalaxyCallback;
+class GalaxySystemHost;
 
-class DebrisSystem final : public ArchivedRecord<DebrisSystem> {
+class DebrisSystem final : public ArchivedRecord<DebrisSystem>, public GalaxySystem {
 public:
+    static constexpr std::array kPasses{GalaxyPass::DebrisStagger};
+    static constexpr GalaxyBlock kBlock = GalaxyBlock::DebrisSystem;
+
+    void RunPass(GalaxySystemHost& galaxy, GalaxyPass pass, int32_t frame) override;
+    int32_t ChecksumPart() const override { return updater_.ComputeCheckSum(); }
+
     static constexpr int32_t kFastPeriod = 50;
     // A definition's count of random pieces beyond this is damaged data: it
     // throws out no more.

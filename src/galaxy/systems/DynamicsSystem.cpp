@@ -64,4 +64,14 @@ void DynamicsSystem::UpdateCollisions(bool fullRebuild)
     }
 }
 
+void DynamicsSystem::RunPass(GalaxySystemHost& /*galaxy*/, GalaxyPass pass, int32_t frame)
+{
+    if (pass == GalaxyPass::ShipPhysics)
+        UpdateShipPhysics(PassSeconds(kShipPhysicsPeriod));
+    else if (pass == GalaxyPass::CollisionBubbles)
+        UpdateCollisions(frame % kFullRebuildPeriod == 0);
+    else
+        UpdateSmallCraftPhysics(PassSeconds(kSmallCraftPhysicsPeriod));
+}
+
 } // namespace Tarv

@@ -6,12 +6,26 @@
 // built, the shapes refreshed, overlapping pairs pushed apart and, on the
 // full pass, detours planned. It keeps no state.
 
+#include "galaxy/systems/GalaxySystem.h"
+
+#include <array>
+#include <cstdint>
+
 namespace Tarv {
 
 class GalaxySystemHost;
 
-class DynamicsSystem {
+class DynamicsSystem final : public GalaxySystem {
 public:
+    // The frame periods of its passes, and of the full rebuild.
+    static constexpr int32_t kShipPhysicsPeriod = 10;
+    static constexpr int32_t kSmallCraftPhysicsPeriod = 10;
+    static constexpr int32_t kFullRebuildPeriod = 100;
+    static constexpr std::array kPasses{GalaxyPass::ShipPhysics, GalaxyPass::CollisionBubbles,
+                                        GalaxyPass::SmallCraftPhysics};
+
+    void RunPass(GalaxySystemHost& galaxy, GalaxyPass pass, int32_t frame) override;
+
     explicit DynamicsSystem(GalaxySystemHost& galaxy) : galaxy_(galaxy) {}
     DynamicsSystem(const DynamicsSystem&) = delete;
     DynamicsSystem& operator=(const DynamicsSystem&) = delete;

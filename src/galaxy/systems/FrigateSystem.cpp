@@ -3,6 +3,7 @@
 #include "entity/model/Entity.h"
 #include "facets/IScuttle.h"
 #include "facets/presentation/IChangeMesh.h"
+#include "galaxy/systems/GalaxySystemHost.h"
 
 namespace Tarv {
 
@@ -12,6 +13,11 @@ void FrigateSystem::Update(const EntityList& frigates)
         frigate->GetIScuttle()->Update();
         frigate->GetFrigateChangeMesh()->UpdateMesh();
     }
+}
+
+void FrigateSystem::RunPass(GalaxySystemHost& galaxy, GalaxyPass /*pass*/, int32_t /*frame*/)
+{
+    Update(galaxy.EntitiesOfType(EntityType::Frigate));
 }
 
 } // namespace Tarv

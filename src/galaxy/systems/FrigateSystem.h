@@ -5,11 +5,22 @@
 
 #include "archive/ArchiveFields.h"
 #include "foundation/containers/ListKinds.h"
+#include "galaxy/systems/GalaxySystem.h"
+
+#include <array>
+#include <cstdint>
 
 namespace Tarv {
 
-class FrigateSystem final : public EmptyRecord<> {
+class GalaxySystemHost;
+
+class FrigateSystem final : public EmptyRecord<>, public GalaxySystem {
 public:
+    static constexpr std::array kPasses{GalaxyPass::Frigates};
+    static constexpr GalaxyBlock kBlock = GalaxyBlock::FrigateSystem;
+
+    void RunPass(GalaxySystemHost& galaxy, GalaxyPass pass, int32_t frame) override;
+
     void Update(const EntityList& frigates);
 };
 

@@ -6,7 +6,8 @@
 // and planet-module systems every 50, the victory check every 100).
 //
 // A pass is added by a value here, its row in the schedule (GalaxyPass.cpp)
-// and its case in Galaxy::RunPass. An observer, when one is set, hears of
+// and the system that runs it (GalaxySystems.h), or, for the passes
+// over the galaxy's own lists, its case in Galaxy::RunOwnPass. An observer, when one is set, hears of
 // each pass as it runs and of each entity as it leaves the galaxy; tests
 // record the schedule and the order of removals through it.
 
@@ -51,6 +52,14 @@ enum class GalaxyPass : int32_t {
     DeadPass,
     Flush,
 };
+
+inline constexpr int32_t kGalaxyPassCount = static_cast<int32_t>(GalaxyPass::Flush) + 1;
+
+// A pass's time step: its period of 0.01 s frames, formed in double.
+inline float PassSeconds(int32_t period)
+{
+    return static_cast<float>(period * 0.01);
+}
 
 struct GalaxyPassPeriod {
     GalaxyPass pass;

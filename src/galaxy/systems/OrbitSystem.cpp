@@ -3,6 +3,7 @@
 #include "entity/model/Entity.h"
 #include "entity/model/EntityLists.h"
 #include "facets/EntityReferences.h"
+#include "facets/constants/GameOptions.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/IOrbiter.h"
@@ -12,6 +13,7 @@
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/orders/IFormation.h"
 #include "facets/orders/IOrder.h"
+#include "galaxy/systems/GalaxySystemHost.h"
 
 #include <iterator>
 
@@ -155,6 +157,12 @@ void OrbitSystem::PlaceSpawnedShips(const EntityList& ships, Entity& anchor, con
         if (IOrder* orders = ship->GetIOrder())
             orders->IssueExitGravityWellOrder(&anchor, &anchor);
     }
+}
+
+void OrbitSystem::RunPass(GalaxySystemHost& galaxy, GalaxyPass /*pass*/, int32_t /*frame*/)
+{
+    Update(PassSeconds(kPeriod), galaxy.EntitiesOfType(EntityType::Planet),
+           galaxy.EntitiesOfType(EntityType::PlanetConnection), galaxy.GetGameOptions().cultureSpeed);
 }
 
 } // namespace Tarv

@@ -12,15 +12,26 @@
 #include "facets/planets/culture/CultureSpread.h"
 #include "foundation/containers/ListKinds.h"
 #include "foundation/math/Vector3.h"
+#include "galaxy/systems/GalaxySystem.h"
 
+#include <array>
 #include <cstdint>
 
 namespace Tarv {
 
 class Entity;
+class GalaxySystemHost;
 
-class OrbitSystem final : public Archivable {
+class OrbitSystem final : public Archivable, public GalaxySystem {
 public:
+    // The frame period of its pass.
+    static constexpr int32_t kPeriod = 50;
+    static constexpr std::array kPasses{GalaxyPass::OrbitSystem};
+    static constexpr GalaxyBlock kBlock = GalaxyBlock::OrbitSystem;
+
+    void RunPass(GalaxySystemHost& galaxy, GalaxyPass pass, int32_t frame) override;
+    int32_t ChecksumPart() const override { return GetHyperspaceChecksum(); }
+
     OrbitSystem() = default;
     OrbitSystem(const OrbitSystem&) = delete;
     OrbitSystem& operator=(const OrbitSystem&) = delete;

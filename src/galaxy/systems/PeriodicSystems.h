@@ -7,10 +7,14 @@
 
 #include "archive/ArchiveFields.h"
 #include "foundation/containers/ListKinds.h"
+#include "galaxy/systems/GalaxySystem.h"
 
+#include <array>
 #include <cstdint>
 
 namespace Tarv {
+
+class GalaxySystemHost;
 
 class PeriodicEntitySystem {
 public:
@@ -21,8 +25,13 @@ public:
     static bool IsDue();
 };
 
-class PlanetModuleSystem final : public EmptyRecord<>, public PeriodicEntitySystem {
+class PlanetModuleSystem final : public EmptyRecord<>, public PeriodicEntitySystem, public GalaxySystem {
 public:
+    static constexpr std::array kPasses{GalaxyPass::PlanetModules};
+    static constexpr GalaxyBlock kBlock = GalaxyBlock::PlanetModuleSystem;
+
+    void RunPass(GalaxySystemHost& galaxy, GalaxyPass pass, int32_t frame) override;
+
     virtual ~PlanetModuleSystem() = default;
 
     // On due frames: each module that is alive and built picks its mesh

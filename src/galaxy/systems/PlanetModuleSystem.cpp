@@ -12,6 +12,7 @@
 #include "facets/production/IBuildEffectHolder.h"
 #include "facets/production/IBuildOverTime.h"
 #include "facets/trade/CargoShipSpawning.h"
+#include "galaxy/systems/GalaxySystemHost.h"
 #include "galaxy/systems/PeriodicSystems.h"
 
 namespace Tarv {
@@ -68,6 +69,11 @@ void PlanetModuleSystem::StepModule(Entity& module, float dt)
             rotate->RotateConstantly(dt, place->GetModifiableBasis().orientation.Row(2), speed);
     }
     SpawnCargoShipsAt(module, facet->GetModulePlanet());
+}
+
+void PlanetModuleSystem::RunPass(GalaxySystemHost& /*galaxy*/, GalaxyPass /*pass*/, int32_t /*frame*/)
+{
+    Update();
 }
 
 } // namespace Tarv

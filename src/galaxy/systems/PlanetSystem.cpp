@@ -9,6 +9,7 @@
 #include "facets/movement/IOrbitBody.h"
 #include "facets/planets/state/IPlanet.h"
 #include "facets/production/IShipBuilder.h"
+#include "galaxy/systems/GalaxySystemHost.h"
 
 namespace Tarv {
 
@@ -61,6 +62,11 @@ void PlanetSystem::RefreshHyperspaceDetectors(EntityGalaxyCallback& galaxy, cons
                 AddDetector(GetConnectionOtherEnd(*connection, *planet), player);
         }
     }
+}
+
+void PlanetSystem::RunPass(GalaxySystemHost& galaxy, GalaxyPass /*pass*/, int32_t /*frame*/)
+{
+    Update(galaxy, galaxy.EntitiesOfType(EntityType::Planet), kTimeStep);
 }
 
 } // namespace Tarv

@@ -10,13 +10,23 @@
 
 #include "archive/ArchiveFields.h"
 #include "foundation/containers/ListKinds.h"
+#include "galaxy/systems/GalaxySystem.h"
+
+#include <array>
+#include <cstdint>
 
 namespace Tarv {
 
 class EntityGalaxyCallback;
+class GalaxySystemHost;
 
-class PlanetSystem final : public EmptyRecord<> {
+class PlanetSystem final : public EmptyRecord<>, public GalaxySystem {
 public:
+    static constexpr std::array kPasses{GalaxyPass::PlanetSystem};
+    static constexpr GalaxyBlock kBlock = GalaxyBlock::PlanetSystem;
+
+    void RunPass(GalaxySystemHost& galaxy, GalaxyPass pass, int32_t frame) override;
+
     static constexpr float kTimeStep = 0.5f;
 
     virtual ~PlanetSystem() = default;

@@ -240,4 +240,14 @@ int32_t SensorSystem::ComputeCheckSum() const
     return CheckSumTotal().Add(lastUpdateFrame).Add(updater_.ComputeCheckSum()).Value();
 }
 
+void SensorSystem::RunPass(GalaxySystemHost& /*galaxy*/, GalaxyPass pass, int32_t /*frame*/)
+{
+    if (pass == GalaxyPass::SensorUpdate) {
+        Update();
+        return;
+    }
+    updater_.FastUpdate();
+    updater_.SlowUpdate();
+}
+
 } // namespace Tarv

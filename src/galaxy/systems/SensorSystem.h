@@ -12,7 +12,9 @@
 #include "archive/ArchiveFields.h"
 #include "entity/model/EntityStaggerUpdater.h"
 #include "foundation/containers/ListKinds.h"
+#include "galaxy/systems/GalaxySystem.h"
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -22,8 +24,16 @@ class Entity;
 class EntityGalaxyCallback;
 class GalaxySystemHost;
 
-class SensorSystem final : public ArchivedRecord<SensorSystem>, private EntityStaggerUpdateCallback {
+class SensorSystem final : public ArchivedRecord<SensorSystem>,
+                           private EntityStaggerUpdateCallback,
+                           public GalaxySystem {
 public:
+    static constexpr std::array kPasses{GalaxyPass::SensorUpdate, GalaxyPass::SensorStagger};
+    static constexpr GalaxyBlock kBlock = GalaxyBlock::SensorSystem;
+
+    void RunPass(GalaxySystemHost& galaxy, GalaxyPass pass, int32_t frame) override;
+    int32_t ChecksumPart() const override { return ComputeCheckSum(); }
+
     static constexpr int32_t kKnowledgePeriod = 10;
 
     explicit SensorSystem(GalaxySystemHost& galaxy);

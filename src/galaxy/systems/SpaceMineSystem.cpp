@@ -4,6 +4,7 @@
 #include "entity/model/EntityLists.h"
 #include "facets/IScuttle.h"
 #include "facets/spawned/ISpaceMine.h"
+#include "galaxy/systems/GalaxySystemHost.h"
 
 namespace Tarv {
 
@@ -15,6 +16,11 @@ void SpaceMineSystem::Update(const EntityList& mines)
         if (IScuttle* scuttle = entity->GetIScuttle())
             scuttle->Update();
     }
+}
+
+void SpaceMineSystem::RunPass(GalaxySystemHost& galaxy, GalaxyPass /*pass*/, int32_t /*frame*/)
+{
+    Update(galaxy.EntitiesOfType(EntityType::SpaceMine));
 }
 
 } // namespace Tarv

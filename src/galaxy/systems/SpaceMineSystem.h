@@ -4,13 +4,22 @@
 // countdown steps. It saves nothing.
 
 #include "foundation/containers/ListKinds.h"
+#include "galaxy/systems/GalaxySystem.h"
+
+#include <array>
+#include <cstdint>
 
 namespace Tarv {
 
 class Entity;
+class GalaxySystemHost;
 
-class SpaceMineSystem final {
+class SpaceMineSystem final : public GalaxySystem {
 public:
+    static constexpr std::array kPasses{GalaxyPass::SpaceMines};
+
+    void RunPass(GalaxySystemHost& galaxy, GalaxyPass pass, int32_t frame) override;
+
     static constexpr float kStepSeconds = 1.0f;
 
     // The galaxy's space mines, in the order they joined.

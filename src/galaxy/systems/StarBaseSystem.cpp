@@ -2,6 +2,7 @@
 
 #include "entity/model/Entity.h"
 #include "facets/production/IStarBase.h"
+#include "galaxy/systems/GalaxySystemHost.h"
 
 namespace Tarv {
 
@@ -21,6 +22,11 @@ void StarBaseSystem::FinishLoad(const EntityList& starBases)
         if (IStarBase* starBase = entity->GetIStarBase())
             starBase->DropForeignUpgrades();
     }
+}
+
+void StarBaseSystem::RunPass(GalaxySystemHost& galaxy, GalaxyPass /*pass*/, int32_t /*frame*/)
+{
+    Update(galaxy.EntitiesOfType(EntityType::StarBase));
 }
 
 } // namespace Tarv

@@ -3,12 +3,21 @@
 // its upgrade queue while it is operational, and what its facets add. It
 // saves nothing.
 
+#include "galaxy/systems/GalaxySystem.h"
 #include "galaxy/systems/PeriodicSystems.h"
+
+#include <array>
+#include <cstdint>
 
 namespace Tarv {
 
-class StarBaseSystem final : public PeriodicEntitySystem {
+class GalaxySystemHost;
+class StarBaseSystem final : public PeriodicEntitySystem, public GalaxySystem {
 public:
+    static constexpr std::array kPasses{GalaxyPass::StarBases};
+
+    void RunPass(GalaxySystemHost& galaxy, GalaxyPass pass, int32_t frame) override;
+
     // The galaxy's star bases, in the order they joined; acts on due frames
     // only.
     static void Update(const EntityList& starBases);
