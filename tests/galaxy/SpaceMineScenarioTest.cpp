@@ -22,7 +22,7 @@
 #include "facets/orders/IOrder.h"
 #include "facets/orders/OrderKind.h"
 #include "facets/spawned/ISpaceMine.h"
-#include "galaxy/GalaxyPass.h"
+#include "galaxy/systems/GalaxyPass.h"
 #include "player/PlayerOrbitBodyInfo.h"
 #include "support/CombatTesting.h"
 #include "support/GalaxyScenario.h"

@@ -15,7 +15,7 @@
 #include "facets/movement/IParent.h"
 #include "facets/orders/IFleet.h"
 #include "facets/units/FrigateRoles.h"
-#include "galaxy/PipCloudLinks.h"
+#include "galaxy/systems/PipCloudLinks.h"
 #include "support/GalaxyScenario.h"
 #include "support/RecordingArchive.h"
 

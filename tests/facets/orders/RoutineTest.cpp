@@ -18,7 +18,7 @@
 #include "facets/orders/Routine.h"
 #include "foundation/CheckSum.h"
 #include "foundation/DebugTextRender.h"
-#include "galaxy/AIUpdateSystem.h"
+#include "galaxy/systems/AIUpdateSystem.h"
 #include "player/PlayerFacet.h"
 #include "player/PlayerOrbitBodyInfo.h"
 #include "support/GalaxyScenario.h"
