@@ -389,15 +389,11 @@ public:
 
     int32_t ComputeCheckSum() const
     {
-        SumFields fields;
-        Mutable().ArchiveFields(fields);
-        return fields.Value();
+        return SumOfFields([this](SumFields& fields) { Mutable().ArchiveFields(fields); });
     }
     void DumpCheckSums(SumDump& dump) const
     {
-        SumFields fields(true);
-        Mutable().ArchiveFields(fields);
-        fields.WriteDump(dump);
+        DumpOfFields(dump, [this](SumFields& fields) { Mutable().ArchiveFields(fields); });
     }
 
 protected:
@@ -433,9 +429,7 @@ private:
     TARV_ARCHIVE_FIELDS_READ_WRITE(Class)                                                                              \
     int32_t Class::ComputeCheckSum() const                                                                             \
     {                                                                                                                  \
-        SumFields fields;                                                                                              \
-        const_cast<Class*>(this)->ArchiveFields(fields);                                                               \
-        return fields.Value();                                                                                         \
+        return SumOfFields([this](SumFields& fields) { const_cast<Class*>(this)->ArchiveFields(fields); });            \
     }
 
 // Read and Write of a record that stores nothing.

@@ -280,4 +280,20 @@ private:
     SumDump inside_;
 };
 
+// The sum of a record's list, and its dump, as the visit runs the list.
+template <class Visit>
+int32_t SumOfFields(Visit visit)
+{
+    SumFields fields;
+    visit(fields);
+    return fields.Value();
+}
+template <class Visit>
+void DumpOfFields(SumDump& dump, Visit visit)
+{
+    SumFields fields(true);
+    visit(fields);
+    fields.WriteDump(dump);
+}
+
 } // namespace Tarv

@@ -31,15 +31,11 @@ public:
 
     int32_t ComputeCheckSum() const
     {
-        SumFields fields;
-        Mutable().ArchiveState(fields);
-        return fields.Value();
+        return SumOfFields([this](SumFields& fields) { Mutable().ArchiveState(fields); });
     }
     void DumpCheckSums(SumDump& dump) const
     {
-        SumFields fields(true);
-        Mutable().ArchiveState(fields);
-        fields.WriteDump(dump);
+        DumpOfFields(dump, [this](SumFields& fields) { Mutable().ArchiveState(fields); });
     }
 
 private:
