@@ -73,10 +73,6 @@ public:
     bool FindPlacementPosition(const GalaxyPosition& start, GalaxyPosition& out, RandomStream& random,
                                float clearance, float minimum, float maximum, float stepLow, float stepHigh) const;
 
-    // The nine values of initialRot, the ids of the three lists, every
-    // player's record, and 1 while the body is an available node.
-    int32_t ComputeCheckSum() const;
-
     const IOrbitBodyDefinition& GetOrbitBodyDefinition() const { return definition_; }
     OrbitBodyKnowledgeCallback& Knowledge() const { return knowledge_; }
     const EntityList& AllConnections() const { return allConnections_; }
