@@ -5,7 +5,7 @@
 // its mission management.
 #include "ai/missions/MissionManagement.h"
 #include "ai/missions/MissionPlanner.h"
-#include "ai/TauntType.h"
+#include "player/TauntType.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefName.h"
 #include "entitytypes/missions/MissionEntity.h"
