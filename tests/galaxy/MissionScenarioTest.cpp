@@ -27,7 +27,7 @@
 #include "facets/orders/IFleet.h"
 #include "facets/orders/IMission.h"
 #include "facets/orders/IMissionKinds.h"
-#include "facets/orders/OrderKind.h"
+#include "facets/movement/OrderKind.h"
 #include "facets/orders/MissionPlannerCallback.h"
 #include "facets/ICheckSum.h"
 #include "foundation/CheckSum.h"
