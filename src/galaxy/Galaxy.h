@@ -9,23 +9,20 @@
 // once, leaves at the next flush of removals. So every pass may create and
 // remove entities while it walks the lists.
 //
-// One tick (Update) runs the passes of GalaxyPass.h at their periods. The
-// galaxy saves and loads the whole simulated state as one section of a
-// saved game, entities in ascending id order, and sums it for the sync
-// check.
+// One tick (Update) runs the passes of GalaxyPass.h at their periods, each
+// by the system of the galaxy's table that runs it (GalaxySystems.h) or by
+// the galaxy itself. The galaxy saves and loads the whole simulated state
+// as one section of a saved game, its blocks in the order of GalaxyBlock.h
+// and the entities in ascending id order, and sums it for the sync check.
 //
-// Members whose systems are not part of the galaxy yet (the market and its
-// statistics, the pirate raids, the pip-cloud
-// containers, the planet, AI-update and damage systems) keep their place
-// and label in the saved section as empty blocks (the capital-ship and
-// frigate systems save nothing and keep theirs), and add nothing to the checksum until they arrive. A later
-// system takes its place there, joins the checksum's systems part, and
-// registers and unregisters entities at its step of RegisterEntity and
-// UnregisterEntity.
+// The blocks of the systems that are not part of the galaxy yet (the market
+// and its statistics, the pirate raids) keep their place and label in the
+// saved section, empty. A later system takes its place there as a row of
+// the table; it registers and unregisters entities at its step of
+// RegisterEntity and UnregisterEntity.
 
 #include "archive/Archivable.h"
 #include "archive/ArchiveFields.h"
-#include "entity/model/EntityGalaxyCallback.h"
 #include "entity/model/EntitySet.h"
 #include "entity/model/EntityType.h"
 #include "entity/model/TutorialEvents.h"
@@ -36,19 +33,11 @@
 #include "facets/constants/GameOptions.h"
 #include "facets/display/PipCloudContainerSystem.h"
 #include "foundation/space/GalaxyPosition.h"
-#include "galaxy/AIUpdateSystem.h"
-#include "galaxy/CapitalShipSystem.h"
-#include "galaxy/DamageSystem.h"
-#include "galaxy/DebrisSystem.h"
-#include "galaxy/DynamicsSystem.h"
 #include "galaxy/EntityIndexes.h"
-#include "galaxy/FrigateSystem.h"
-#include "galaxy/GalaxyPass.h"
+#include "galaxy/systems/GalaxyPass.h"
+#include "galaxy/systems/GalaxySystemHost.h"
+#include "galaxy/systems/GalaxySystems.h"
 #include "galaxy/OrbitBodyFindPath.h"
-#include "galaxy/OrbitSystem.h"
-#include "galaxy/PeriodicSystems.h"
-#include "galaxy/PlanetSystem.h"
-#include "galaxy/SensorSystem.h"
 #include "galaxy/scenario/GalaxySetup.h"
 #include "player/PlayerSystem.h"
 
@@ -61,17 +50,17 @@ class Entity;
 class EntityPool;
 struct OpenedFile;
 
-class Galaxy final : public Archivable, public EntityGalaxyCallback, public PlayerSystemCallback {
+class Galaxy final : public Archivable, public GalaxySystemHost, public PlayerSystemCallback {
 public:
     // The frame periods of the physics and squad passes.
     static constexpr int32_t kCollisionBubblePeriod = 10;
-    static constexpr int32_t kFullRebuildPeriod = 100;
-    static constexpr int32_t kShipPhysicsPeriod = 10;
-    static constexpr int32_t kSmallCraftPhysicsPeriod = 10;
+    static constexpr int32_t kFullRebuildPeriod = DynamicsSystem::kFullRebuildPeriod;
+    static constexpr int32_t kShipPhysicsPeriod = DynamicsSystem::kShipPhysicsPeriod;
+    static constexpr int32_t kSmallCraftPhysicsPeriod = DynamicsSystem::kSmallCraftPhysicsPeriod;
     static constexpr int32_t kSquadPeriod = 50;
     static constexpr int32_t kSquadBasisPeriod = 10;
     // The orbit pass's period.
-    static constexpr int32_t kOrbitPeriod = 50;
+    static constexpr int32_t kOrbitPeriod = OrbitSystem::kPeriod;
     // The period of the antimatter, buff and ability passes.
     static constexpr int32_t kBuffPeriod = 50;
     // The periods of the cannon-shell and entry-vehicle passes.
@@ -104,15 +93,15 @@ public:
     void OnExitHyperspace(Entity& ship, Entity* destination) override;
     bool IsEverythingVisibleToLocalPlayer() const override;
     bool IsEntityVisibleToLocalPlayer(const Entity& entity) const override;
-    const EntityList* GetOrbitBodies() const override { return &orbitSystem_.OrbitBodies(); }
+    const EntityList* GetOrbitBodies() const override { return &systems_.Get<OrbitSystem>().OrbitBodies(); }
     const EntityList* GetOrderedEntities() const override { return &orderList_; }
-    int32_t GetDetectionFrame() const override { return sensorSystem_.lastUpdateFrame; }
+    int32_t GetDetectionFrame() const override { return systems_.Get<SensorSystem>().lastUpdateFrame; }
     void QueueNewBuffs(Entity& owner) override;
     // The attackers drop it as a target and the movers that follow it stop
     // following; the computer players forget it as they are built.
     void OnEntityPhasedOut(Entity& entity) override;
-    void OnEntityDied(Entity& entity) override { damageSystem_.AddDeadEntity(&entity); }
-    void SpawnDeathDebris(Entity& entity) override { debrisSystem_.SpawnDebrisForEntity(entity); }
+    void OnEntityDied(Entity& entity) override { Damage().AddDeadEntity(&entity); }
+    void SpawnDeathDebris(Entity& entity) override { Debris().SpawnDebrisForEntity(entity); }
     bool IsRunning() const override { return isSimulating_ && !isLoading_; }
     bool IsActive() const override { return isActive_ && !isLoading_; }
     TutorialEvents* GetTutorialEvents() override { return &tutorialEvents_; }
@@ -184,18 +173,18 @@ public:
     // leaving, it is taken out again. A partial removal (the entity died and
     // stays for its death) leaves the lists that a dead entity stays in.
     void RegisterEntity(Entity* entity);
-    void UnregisterEntity(Entity* entity, bool fullRemoval);
+    void UnregisterEntity(Entity* entity, bool fullRemoval) override;
 
     const EntityList& PendingAdds() const { return pendingAdds_; }
     const EntityList& PendingRemovals() const { return pendingRemovals_; }
-    const EntityList& SpatialEntities() const { return spatialList_; }
+    const EntityList& SpatialEntities() const override { return spatialList_; }
     int32_t NextEntityID() const { return nextEntityID_; }
     bool IsSimulating() const { return isSimulating_; }
     bool IsLoading() const { return isLoading_; }
     float SpatialRadius() const { return spatialRadius_; }
     const GalaxyPosition& Center() const { return center_; }
-    DebrisSystem& Debris() { return debrisSystem_; }
-    DamageSystem& Damage() { return damageSystem_; }
+    DebrisSystem& Debris() { return systems_.Get<DebrisSystem>(); }
+    DamageSystem& Damage() { return systems_.Get<DamageSystem>(); }
     PlayerSystem& Players() { return playerSystem_; }
     const PlayerSystem& Players() const { return playerSystem_; }
 
@@ -210,13 +199,13 @@ public:
     // hyperspace spawn type the ships arrive with.
     void SpawnShips(const SpawnShipsWithInternalFleetPoints& ships, int32_t spawnMode, int32_t playerIndex,
                     Entity& planet, float fleetPointsScale, float arrivalDelay) override;
-    PlanetModuleSystem& PlanetModules() { return planetModuleSystem_; }
-    OrbitSystem& Orbits() { return orbitSystem_; }
-    SensorSystem& Sensors() { return sensorSystem_; }
-    PipCloudContainerSystem& PipClouds() { return pipCloudContainerSystem_; }
-    DynamicsSystem& Dynamics() { return dynamicsSystem_; }
+    PlanetModuleSystem& PlanetModules() { return systems_.Get<PlanetModuleSystem>(); }
+    OrbitSystem& Orbits() override { return systems_.Get<OrbitSystem>(); }
+    SensorSystem& Sensors() { return systems_.Get<SensorSystem>(); }
+    PipCloudContainerSystem& PipClouds() override { return pipCloudContainerSystem_; }
+    DynamicsSystem& Dynamics() { return systems_.Get<DynamicsSystem>(); }
     OrbitBodyFindPath& PathFinder() { return pathFinder_; }
-    AIUpdateSystem& AIUpdates() { return aiUpdateSystem_; }
+    AIUpdateSystem& AIUpdates() { return systems_.Get<AIUpdateSystem>(); }
     // The entities with a move queue that are alive, in the order they
     // joined.
     const EntityList& Movers() const { return moverList_; }
@@ -244,10 +233,9 @@ public:
     bool isHyperspaceDisabled = false;
 
 private:
-    // A member whose system is not part of the galaxy yet: an empty block
-    // at its place in the saved section.
-    using EmptySection = EmptyRecord<>;
-
+    // The saved section's block of that name: the galaxy's own, its
+    // system's, or an empty one for a block no system holds yet.
+    Archivable& SavedBlock(GalaxyBlock block);
     template <class Fields>
     void ArchiveSystemsBefore(Fields& fields);
     template <class Fields>
@@ -272,7 +260,8 @@ private:
     void DropMalformedMissionLinks();
     template <class Action>
     void ForEachMission(Action action);
-    void RunPass(GalaxyPass pass, int32_t frame);
+    // The passes over the galaxy's own lists.
+    void RunOwnPass(GalaxyPass pass, int32_t frame);
     void UpdateBuffContainers();
     // A leaving entity's buffs, its holder's, and the references to it.
     void UnregisterBuffs(Entity& entity);
@@ -288,9 +277,8 @@ private:
 
     bool isLoading_ = false;
     PipCloudContainerSystem pipCloudContainerSystem_{*this};
-    EmptySection market_;
-    EmptySection marketStats_;
-    DamageSystem damageSystem_;
+    GalaxySystems systems_{*this};
+    EmptyRecord<> emptyBlock_;
     bool isSimulating_ = false;
     // Set as the galaxy is made, started or loaded; cleared by Clear.
     bool isActive_ = true;
@@ -303,29 +291,19 @@ private:
     EntityIdIndex idIndex_;
     EntitySet pendingRemovalSet_;
 
-    // The facet lists and systems, in the order of the tick's passes.
+    // The facet lists, in the order of the tick's passes.
     EntityList antimatterList_;
     EntityList attackerList_;
     EntityList bombPlanetList_;
     EntityList buffContainerList_;
     EntityList queuedBuffContainerList_;
     EntityList cannonShellList_;
-    CapitalShipSystem capitalShipSystem_;
-    DynamicsSystem dynamicsSystem_;
-    FrigateSystem frigateSystem_;
     EntityList moverList_;
-    OrbitSystem orbitSystem_;
     EntityList orderList_;
-    PlanetSystem planetSystem_;
-    SensorSystem sensorSystem_;
-    AIUpdateSystem aiUpdateSystem_;
-    DebrisSystem debrisSystem_;
     EntityList spatialList_;
     EntityList movingSoundList_;
     EntityList squadOwnerList_;
     EntityList cargoList_;
-    EmptySection pirateRaidSystem_;
-    PlanetModuleSystem planetModuleSystem_;
 
     float spatialRadius_ = 0.0f;
     GalaxyPosition center_;
