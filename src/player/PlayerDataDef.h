@@ -15,11 +15,11 @@
 #include "foundation/math/Color.h"
 #include "foundation/math/IntRect.h"
 #include "foundation/text/FixedString.h"
-#include "hud/UIBrushType.h"
 #include "media/brushes/BrushRef.h"
 #include "media/scene/PlanetElevators.h"
 #include "media/sound/SoundID.h"
 #include "particles/simulation/ParticleSimulationDefinitionRef.h"
+#include "player/UIBrushType.h"
 
 #include <cstdint>
 #include <string_view>

@@ -6,10 +6,10 @@
 // ("IDS_TAUNT_<prefix>_<kind>..."), in table order, whenever the prefixes
 // are read. Without a loaded string table every kind stays empty.
 
-#include "ai/TauntType.h"
 #include "foundation/containers/FixedArray.h"
 #include "foundation/containers/FixedVector.h"
 #include "foundation/text/FixedString.h"
+#include "player/TauntType.h"
 
 #include <cstdint>
 #include <string_view>

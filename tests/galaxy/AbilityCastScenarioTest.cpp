@@ -24,7 +24,7 @@
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/SpatialQueries.h"
 #include "facets/orders/IOrder.h"
-#include "facets/orders/OrderKind.h"
+#include "facets/movement/OrderKind.h"
 #include "foundation/GameClock.h"
 #include "foundation/Timer.h"
 #include "facets/ResourceChangeContext.h"

@@ -20,7 +20,7 @@
 #include "facets/orders/IMission.h"
 #include "facets/orders/IOrder.h"
 #include "facets/orders/MissionPlannerCallback.h"
-#include "facets/orders/OrderKind.h"
+#include "facets/movement/OrderKind.h"
 #include "facets/planets/state/IPlanet.h"
 #include "foundation/DebugTextRender.h"
 #include "player/PlayerFacet.h"

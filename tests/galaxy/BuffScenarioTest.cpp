@@ -28,7 +28,7 @@
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/SpatialQueries.h"
 #include "facets/orders/IOrder.h"
-#include "facets/orders/OrderKind.h"
+#include "facets/movement/OrderKind.h"
 #include "facets/buffs/IAbilityDefinition.h"
 #include "foundation/GameClock.h"
 #include "player/PlayerFacet.h"

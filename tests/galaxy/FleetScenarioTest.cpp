@@ -22,10 +22,10 @@
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/MoveSegment.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/movement/OrderKind.h"
 #include "facets/orders/IFleet.h"
 #include "facets/orders/IFormation.h"
 #include "facets/orders/IOrder.h"
-#include "facets/orders/OrderKind.h"
 #include "player/PlayerOrbitBodyInfo.h"
 #include "support/GalaxyScenario.h"
 

@@ -5,7 +5,7 @@
 // its mission management.
 #include "ai/missions/MissionManagement.h"
 #include "ai/missions/MissionPlanner.h"
-#include "ai/TauntType.h"
+#include "player/TauntType.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefName.h"
 #include "entitytypes/missions/MissionEntity.h"
@@ -27,7 +27,7 @@
 #include "facets/orders/IFleet.h"
 #include "facets/orders/IMission.h"
 #include "facets/orders/IMissionKinds.h"
-#include "facets/orders/OrderKind.h"
+#include "facets/movement/OrderKind.h"
 #include "facets/orders/MissionPlannerCallback.h"
 #include "facets/ICheckSum.h"
 #include "foundation/CheckSum.h"

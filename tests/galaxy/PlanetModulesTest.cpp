@@ -19,7 +19,7 @@
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/orders/IOrder.h"
-#include "facets/orders/OrderKind.h"
+#include "facets/movement/OrderKind.h"
 #include "facets/planets/features/PlanetModules.h"
 #include "facets/planets/IPlanetModule.h"
 #include "facets/planets/IPlanetModuleDefinition.h"

@@ -13,7 +13,7 @@
 #include "facets/movement/IChild.h"
 #include "facets/movement/IShipPhysics.h"
 #include "facets/orders/IOrder.h"
-#include "facets/orders/OrderKind.h"
+#include "facets/movement/OrderKind.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/squads/IFighter.h"
 #include "facets/squads/ISquad.h"

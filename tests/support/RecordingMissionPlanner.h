@@ -2,8 +2,8 @@
 // The taunts missions ask the computer players' diplomacy to send, recorded
 // while it lives; every other answer is that of a player with no plans.
 
-#include "ai/TauntType.h"
 #include "facets/orders/MissionPlannerCallback.h"
+#include "player/TauntType.h"
 
 #include <cstdint>
 #include <vector>

@@ -10,7 +10,7 @@
 #include "facets/spawned/IEntryVehicleDefinition.h"
 #include "foundation/text/FixedString.h"
 #include "media/sound/SoundID.h"
-#include "particles/effects/ExhaustParticleEffect.h"
+#include "particles/effects/ExhaustPointCache.h"
 #include "particles/simulation/ParticleSimulationDefinitionRef.h"
 
 namespace Tarv {

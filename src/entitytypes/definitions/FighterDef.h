@@ -17,8 +17,8 @@
 #include "facets/units/IFighterDefinition.h"
 #include "foundation/text/FixedString.h"
 #include "media/sound/SoundID.h"
+#include "particles/effects/ExhaustPointCache.h"
 #include "particles/effects/ExplosionEffectDefGroupRef.h"
-#include "particles/effects/ExhaustParticleEffect.h"
 #include "particles/simulation/ParticleSimulationDefinitionRef.h"
 
 namespace Tarv {

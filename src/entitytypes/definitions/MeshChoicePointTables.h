@@ -7,7 +7,7 @@
 #include "facets/buffs/IBuffContainerDef.h"
 #include "facets/combat/IBombPlanet.h"
 #include "facets/presentation/IChangeMeshDef.h"
-#include "particles/effects/ExhaustParticleEffect.h"
+#include "particles/effects/ExhaustPointCache.h"
 
 #include <array>
 

@@ -1,6 +1,5 @@
 #include "entitytypes/missions/Mission_AttackPlanet.h"
 
-#include "ai/TauntType.h"
 #include "archive/Archive.h"
 #include "entity/model/DefinitionEnums.h"
 #include "entity/model/EntityGalaxyCallback.h"
@@ -15,8 +14,8 @@
 #include "facets/movement/IChild.h"
 #include "facets/movement/IMove.h"
 #include "facets/movement/IOrbitBody.h"
-#include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/movement/ISpatial.h"
+#include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/movement/SpatialQueries.h"
 #include "facets/orders/IFormation.h"
 #include "facets/orders/IOrder.h"
@@ -31,6 +30,7 @@
 #include "player/PlayerFacet.h"
 #include "player/PlayerOrbitBodyInfo.h"
 #include "player/PlayerSystem.h"
+#include "player/TauntType.h"
 
 #include <cmath>
 

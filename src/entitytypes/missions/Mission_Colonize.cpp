@@ -1,7 +1,7 @@
 #include "entitytypes/missions/Mission_Colonize.h"
 
+#include "facets/movement/OrderKind.h"
 #include "facets/orders/IOrder.h"
-#include "facets/orders/OrderKind.h"
 #include "facets/orders/OrderSegment.h"
 #include "facets/planets/state/IPlanet.h"
 #include "player/PlayerFacet.h"

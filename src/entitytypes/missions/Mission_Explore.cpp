@@ -2,8 +2,8 @@
 
 #include "facets/movement/IHyperspace.h"
 #include "facets/movement/IShipPhysics.h"
+#include "facets/movement/OrderKind.h"
 #include "facets/orders/IOrder.h"
-#include "facets/orders/OrderKind.h"
 #include "facets/units/FrigateRoles.h"
 #include "player/PlayerFacet.h"
 

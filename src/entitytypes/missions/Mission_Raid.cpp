@@ -1,6 +1,5 @@
 #include "entitytypes/missions/Mission_Raid.h"
 
-#include "ai/TauntType.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/TradeCombatQueries.h"
@@ -13,6 +12,7 @@
 #include "foundation/Core.h"
 #include "media/sound/MusicSystem.h"
 #include "player/PlayerOrbitBodyInfo.h"
+#include "player/TauntType.h"
 
 #include <algorithm>
 

@@ -27,6 +27,7 @@
 #include "facets/movement/MoveSegment.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/movement/OrderKind.h"
 #include "facets/movement/SpatialQueries.h"
 #include "facets/units/IFrigate.h"
 #include "facets/units/IModuleConstructor.h"
@@ -40,13 +41,6 @@
 namespace Tarv {
 
 namespace {
-
-// The order kinds the automatic cast weighs (the order layer's numbers).
-constexpr int32_t kOrderNone = 0;
-constexpr int32_t kOrderAttack = 1;
-constexpr int32_t kOrderAttackAuto = 2;
-constexpr int32_t kOrderBomb = 3;
-constexpr int32_t kOrderBombAuto = 4;
 
 // The shield damage the targets in range must reach under
 // OnlyWhenManyTargetsHaveShieldDamage.
@@ -465,8 +459,8 @@ bool IAbility::FailsAIUseTime(AIUseTime time) const
     const bool recentlyDamaged = damage && damage->WasRecentlyDamaged();
     const bool inCombat = attacker && attacker->IsInCombat();
     const int32_t order = GetMoveOrders().GetFrontOrderKind(*owner);
-    const bool hasOrder = order > kOrderNone;
-    const bool autoAttacking = order == kOrderAttackAuto;
+    const bool hasOrder = order > OrderKind::kNone;
+    const bool autoAttacking = order == OrderKind::kAttackAuto;
     const int32_t current = GetLevel(false);
     using enum AIUseTime;
     switch (time) {
@@ -495,7 +489,7 @@ bool IAbility::FailsAIUseTime(AIUseTime time) const
     case OnlyWhenBombing:
         return GetBuffActions().GetBombingTarget(*owner) == nullptr;
     case OnlyWhenAttackTargetIsInFiringSolutionAndHasAttackOrder:
-        return (order != kOrderAttack && order != kOrderAttackAuto) ||
+        return (order != OrderKind::kAttack && order != OrderKind::kAttackAuto) ||
                (!inCombat && !(attacker && attacker->CanAnyWeaponHitCurrentTarget()));
     case OnlyWhenOrbitingEnemyPlanet: {
         Entity* body = OwnerOrbitBody();
@@ -534,12 +528,12 @@ bool IAbility::CanCastWithCurrentOrder(const Entity* candidate) const
     if (!definition_ || !owner)
         return false;
     const int32_t order = GetMoveOrders().GetFrontOrderKind(*owner);
-    if (order == kOrderNone || order == kOrderAttackAuto || order == kOrderBombAuto)
+    if (order == OrderKind::kNone || order == OrderKind::kAttackAuto || order == OrderKind::kBombAuto)
         return true;
     const IAttacker* attacker = owner->GetIAttacker();
-    if (order == kOrderAttack && candidate && attacker && attacker->GetCurrentTarget() == candidate)
+    if (order == OrderKind::kAttack && candidate && attacker && attacker->GetCurrentTarget() == candidate)
         return true;
-    if (order == kOrderBomb && candidate && GetBuffActions().GetBombingTarget(*owner) == candidate)
+    if (order == OrderKind::kBomb && candidate && GetBuffActions().GetBombingTarget(*owner) == candidate)
         return true;
     // Otherwise only a cast that does not stop the ship.
     const IBuffDef* buff = BuffDefinitionNamed(definition_->buffType);

@@ -24,6 +24,7 @@
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/MoveOrdersCallback.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/movement/OrderKind.h"
 #include "facets/movement/SpatialQueries.h"
 #include "facets/planets/IPlanetModule.h"
 #include "facets/units/FrigateRoles.h"
@@ -214,17 +215,6 @@ TargetChoiceSets& ChoiceSets()
 {
     static TargetChoiceSets sets;
     return sets;
-}
-
-bool CanMove(const Entity& entity)
-{
-    if (entity.GetISquad())
-        return true;
-    const IShipPhysics* physics = entity.GetIShipPhysics();
-    if (!physics)
-        return false;
-    const IShipPhysicsDefinition& definition = physics->GetShipPhysicsDefinition();
-    return definition.maxAccelerationLinear > 0.0f || definition.maxAccelerationStrafe > 0.0f;
 }
 
 } // namespace
@@ -434,16 +424,15 @@ bool IAttacker::MayAutoAttack() const
 
 bool IAttacker::IsEngagedWithMines() const
 {
-    // The order kind of exploring; an explore mission joins with missions.
-    constexpr int32_t kExploreOrderKind = 5;
     const int32_t player = GetEntityPlayerIndex(&owner_);
     if (player == -1 || !IsFrigateOfRoleType(&owner_, FrigateRoleType::AntiMine))
         return false;
     const Entity* body = GetEntityOrbitBody(&owner_);
     const IOrbitBody* orbitBody = body ? body->GetIOrbitBody() : nullptr;
     const MoveOrdersCallback& orders = GetMoveOrders();
+    // Not while exploring: an explore mission joins with missions.
     if (orbitBody && orbitBody->Knowledge().KnowsEnemyMines(player) &&
-        orders.GetFrontOrderKind(owner_) != kExploreOrderKind)
+        orders.GetFrontOrderKind(owner_) != OrderKind::kExplore)
         return true;
     const Entity* orderTarget = orders.GetFrontOrderTarget(owner_);
     const Entity* current = GetCurrentTarget();
@@ -511,7 +500,7 @@ CanAttackStatus IAttacker::GetCanAttackStatus(const Entity& attacker, const Enti
         !target->GetIStarBase())
         return CanAttackStatus::CanOnlyAttackStructures;
     const IMove* move = attacker.GetIMove();
-    if (move && CanMove(attacker)) {
+    if (move && CanEntityMove(attacker)) {
         if (move->CheckCanMoveTo(const_cast<Entity*>(target), false, true) != 0)
             return CanAttackStatus::CannotMoveToTarget;
     } else {

@@ -20,6 +20,7 @@
 #include "facets/movement/MovementMath.h"
 #include "facets/movement/OrbitBodyFindPathRequest.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/movement/OrderKind.h"
 #include "facets/movement/SpatialQueries.h"
 #include "facets/planets/IPlanetModule.h"
 #include "files/OpenedFile.h"
@@ -41,15 +42,12 @@ constexpr std::u16string_view kSegmentLabel = u"moveSegment";
 // fires this many seconds later.
 constexpr float kFailSafeDistance = 3000.0f;
 constexpr float kFailSafeSeconds = 30.0f;
-// The order kind of an automatic move (MOVEARBITRARYAUTO).
-constexpr int32_t kMoveArbitraryAutoKind = 8;
 
-// The automatic order kinds that never lead to a jump: automatic attacks,
-// bombings and ability uses, docking and launching (an automatic move back
-// may jump).
+// The automatic order kinds that never lead to a jump: all but the
+// automatic move back, which may jump.
 bool IsNonJumpingAutomaticKind(int32_t kind)
 {
-    return kind == 2 || kind == 4 || kind == 10 || kind == 12 || kind == 13;
+    return IsAutomaticOrderKind(kind) && kind != OrderKind::kMoveArbitraryAuto;
 }
 
 IShipPhysics::State* PhysicsStateOf(Entity& entity)
@@ -493,7 +491,7 @@ bool IMove::IsReadyToJumpWithOthers() const
     // A fleet member sent back by an automatic move waits for its leader
     // at the same body to begin its own jump.
     const Entity* leader = orders.GetFleetLeader(owner_);
-    if (leader && leader != &owner_ && orders.GetFrontOrderKind(owner_) == kMoveArbitraryAutoKind &&
+    if (leader && leader != &owner_ && orders.GetFrontOrderKind(owner_) == OrderKind::kMoveArbitraryAuto &&
         GetEntityOrbitBody(leader) == GetEntityOrbitBody(&owner_) && GetHyperspaceState(*leader) == IHyperspace::kNone)
         return false;
     return true;

@@ -14,10 +14,10 @@
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/MoveSegment.h"
 #include "facets/movement/MovementMath.h"
+#include "facets/movement/OrderKind.h"
 #include "facets/movement/SpatialQueries.h"
 #include "facets/orders/IFleet.h"
 #include "facets/orders/IFormation.h"
-#include "facets/orders/OrderKind.h"
 #include "facets/orders/OrdersMovementLink.h"
 #include "foundation/math/FloatMath.h"
 

@@ -9,7 +9,7 @@
 #include "facets/movement/IShipPhysics.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/orders/IOrder.h"
-#include "facets/orders/OrderKind.h"
+#include "facets/movement/OrderKind.h"
 #include "facets/squads/IFighter.h"
 #include "facets/squads/ISquad.h"
 #include "facets/squads/ISquadOwner.h"

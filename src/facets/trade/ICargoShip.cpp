@@ -14,7 +14,7 @@
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/SpatialQueries.h"
 #include "facets/orders/IOrder.h"
-#include "facets/orders/OrderKind.h"
+#include "facets/movement/OrderKind.h"
 #include "facets/planets/IPlanetModule.h"
 #include "facets/spawned/ICargoShipDef.h"
 #include "facets/trade/IRefinery.h"

@@ -8,9 +8,9 @@
 // a point cache per mesh, filled when its first exhaust attaches and
 // emptied when its last one lets go.
 
-#include "foundation/containers/FixedVector.h"
 #include "foundation/math/Color.h"
 #include "particles/effects/EffectBases.h"
+#include "particles/effects/ExhaustPointCache.h"
 
 #include <cstdint>
 
@@ -19,15 +19,6 @@ namespace Tarv {
 class AttachedEffect;
 class Entity;
 class ParticleSimulationDefinitionRef;
-
-struct ExhaustPointCache {
-    static constexpr int32_t kMaxPoints = 10;
-
-    // Mesh point indices, in point order.
-    FixedVector<int32_t, kMaxPoints> points;
-    // The exhaust effects attached to it.
-    int32_t useCount = 0;
-};
 
 class ExhaustParticleEffect final : public ReferenceToEffect {
 public:

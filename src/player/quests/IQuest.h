@@ -8,7 +8,7 @@
 
 #include "facets/FacetState.h"
 #include "facets/Price.h"
-#include "hud/UIBrushType.h"
+#include "player/UIBrushType.h"
 
 #include <cstdint>
 

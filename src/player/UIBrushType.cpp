@@ -1,4 +1,4 @@
-#include "hud/UIBrushType.h"
+#include "player/UIBrushType.h"
 
 namespace Tarv {
 

@@ -1,4 +1,4 @@
-#include "facets/orders/OrderKind.h"
+#include "facets/movement/OrderKind.h"
 
 #include <array>
 #include <cstddef>
