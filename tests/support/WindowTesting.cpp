@@ -201,6 +201,14 @@ void WriteCommonDefinition(Archive& archive, WindowImplForKX::ImplDef& def)
                [&](Archive& out) { WriteScrollBarDef(out, def.verticalScrollBarDef); });
 }
 
+// The painter keeps the cursor of its last pass; an empty pass hands it the
+// cursor as it is now, so no test sees where an earlier one left it.
+static void ForgetPaintedCursor()
+{
+    GetWindowPainter().BeginPaintPass(nullptr);
+    GetWindowPainter().EndPaintPass();
+}
+
 WindowBench::WindowBench()
 {
     for (const char* fixture : kImageFixtures) {
@@ -215,6 +223,7 @@ WindowBench::WindowBench()
     Impl().def = WindowImplForKX::ImplDef{};
     Impl().RegisterDefs(defs);
     GetWindowCursor() = WindowCursor{};
+    ForgetPaintedCursor();
     savedUISounds_ = std::exchange(GetSoundSystem().uiSoundsEnabled, false);
 }
 
@@ -227,6 +236,7 @@ WindowBench::~WindowBench()
     GetBrushSystem().brushSets.Clear();
     GetFontSystem().UnloadFonts();
     GetWindowCursor() = WindowCursor{};
+    ForgetPaintedCursor();
     GetSoundSystem().uiSoundsEnabled = savedUISounds_;
     if (stringsLoaded_) {
         render.root.RemoveFile("String/English.str");
