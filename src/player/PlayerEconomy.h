@@ -18,6 +18,7 @@
 #include "facets/ResourceChangeContext.h"
 #include "foundation/containers/FixedArray.h"
 #include "facets/PerNormalPlayerArray.h"
+#include "player/PlayerMarketBucket.h"
 
 #include <cstdint>
 
@@ -98,38 +99,6 @@ private:
     }
 };
 
-// The player's stock held at the market, one bucket per tradable resource;
-// the market fills and empties them.
-class PlayerMarketBucket final : public ArchivedRecord<PlayerMarketBucket> {
-public:
-    class ResourceBucket final : public ArchivedRecord<ResourceBucket> {
-    public:
-        float pricePerc = 0.5f;
-        float amount = 0.0f;
-
-    private:
-        friend ArchivedRecord<ResourceBucket>;
-        template <class Fields>
-        void ArchiveFields(Fields& fields)
-        {
-            fields(u"pricePerc", pricePerc);
-            fields(u"amount", amount);
-        }
-    };
-
-    ResourceBucket metal;
-    ResourceBucket crystal;
-
-private:
-    friend ArchivedRecord<PlayerMarketBucket>;
-    template <class Fields>
-    void ArchiveFields(Fields& fields)
-    {
-        fields(u"metalResourceBucket", metal);
-        fields(u"crystalResourceBucket", crystal);
-    }
-};
-
 class PlayerEconomy final : public ArchivedRecord<PlayerEconomy> {
 public:
     static constexpr int32_t kModuleSlotKindCount = 2;
@@ -196,7 +165,7 @@ public:
     float population = 0.0f;
     PlayerEconomyShipSlots shipSlots;
     bool hasBuiltFirstCapitalShip = false;
-    PlayerMarketBucket marketBucket;
+    PlayerMarketBucket marketBucket{*this};
 
 private:
     friend ArchivedRecord<PlayerEconomy>;
