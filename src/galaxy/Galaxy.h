@@ -217,6 +217,8 @@ public:
     DynamicsSystem& Dynamics() { return dynamicsSystem_; }
     OrbitBodyFindPath& PathFinder() { return pathFinder_; }
     AIUpdateSystem& AIUpdates() { return aiUpdateSystem_; }
+    // The cargo ships that carry a cargo type, in the order they joined.
+    const EntityList& CargoShips() const { return cargoList_; }
     // The entities with a move queue that are alive, in the order they
     // joined.
     const EntityList& Movers() const { return moverList_; }

@@ -359,7 +359,7 @@ void PlayerSystem::OnEntityOwnerChanged(Entity& entity, int32_t oldPlayerIndex)
     });
 }
 
-void PlayerSystem::OnPirateRaidLaunched()
+void PlayerSystem::OnPirateRaidNotice()
 {
     ForEachPlayer([](PlayerFacet& player) { player.economy.bounty.increaseSinceAnnouncement = 0.0f; });
 }

@@ -107,9 +107,9 @@ public:
     // --- What happens to entities ---
     void OnEntityRemoved(Entity& entity, EntityRemovalKind kind);
     void OnEntityOwnerChanged(Entity& entity, int32_t oldPlayerIndex);
-    // A pirate raid was launched: the bounty increases noted so far are
+    // The pirates warned of a raid: the bounty increases noted so far are
     // forgotten.
-    void OnPirateRaidLaunched();
+    void OnPirateRaidNotice();
 
     // --- Reports ---
     void WriteSyncLog(OpenedFile* log) const;
