@@ -38,6 +38,7 @@
 #include "facets/orders/IMission.h"
 #include "facets/orders/IOrder.h"
 #include "facets/SpawnShips.h"
+#include "facets/constants/GameplayConstants.h"
 #include "facets/TradeCombatQueries.h"
 #include "facets/planets/IResourceAsteroid.h"
 #include "facets/planets/features/PlanetFeatures.h"
@@ -122,7 +123,9 @@ void KnowPlayersAt(Entity& body)
 } // namespace
 
 Galaxy::Galaxy(EntityPool& pool)
-    : pool_(pool), dynamicsSystem_(*this), sensorSystem_(*this), debrisSystem_(*this), playerSystem_(*this, *this)
+    : pool_(pool), market_(GetGameplayConstants().marketDef, playerSystem_), dynamicsSystem_(*this),
+      sensorSystem_(*this), debrisSystem_(*this), pirateRaidSystem_(*this, GetGameplayConstants().pirateRaidDef),
+      playerSystem_(*this, *this)
 {
     InstallRetreatSearch();
     InstallPlayerBuffLink();
@@ -374,6 +377,7 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
         e.GetIMovingSound()->StopMovingSounds();
         movingSoundList_.EraseValue(entity);
     }
+    pirateRaidSystem_.OnEntityRemoved(e);
     if (fullRemoval && cargoList_.Contains(entity)) {
         e.GetICargoShip()->LeaveHome();
         cargoList_.EraseValue(entity);
@@ -473,6 +477,18 @@ void Galaxy::SpawnShips(const SpawnShipsWithInternalFleetPoints& ships, int32_t 
     request.travelTime = arrivalDelay;
     request.hyperspaceSpawnType = static_cast<HyperspaceSpawnType>(spawnMode);
     ShipSpawner::Spawn(*this, ships, nullptr, request);
+}
+
+float Galaxy::GetMarketBuyPrice(int32_t resource, int32_t playerIndex) const
+{
+    const Market::ResourceState* state = market_.GetState(resource);
+    return state ? state->GetBuyPrice(playerIndex) : 0.0f;
+}
+
+float Galaxy::GetMarketSellPrice(int32_t resource) const
+{
+    const Market::ResourceState* state = market_.GetState(resource);
+    return state ? state->GetSellPrice() : 0.0f;
 }
 
 void Galaxy::OnPlayerRelationsChanged()
@@ -593,6 +609,9 @@ void Galaxy::Start()
     isSimulating_ = true;
     isActive_ = true;
     GetMusicSystem().OnGalaxyStarted();
+    pirateRaidSystem_.Start();
+    market_.ResetForNewGame();
+    marketStats_.Reset();
 }
 
 void Galaxy::Create(const GalaxySetup& setup)
@@ -762,6 +781,14 @@ void Galaxy::RunPass(GalaxyPass pass, int32_t frame)
         for (Entity* ship : cargoList_)
             ship->GetICargoShip()->Update();
         break;
+    case GalaxyPass::PirateRaids:
+        pirateRaidSystem_.Update();
+        break;
+    case GalaxyPass::Market:
+        market_.Update();
+        if (MarketStats::IsSampleFrame(frame))
+            marketStats_.Sample(market_.metal.shift, market_.crystal.shift);
+        break;
     case GalaxyPass::DebrisStagger:
         debrisSystem_.Updater().FastUpdate();
         debrisSystem_.Updater().SlowUpdate();
@@ -921,6 +948,7 @@ void Galaxy::FinishLoad()
     DropMissingGroupMembers();
     DropUnlinkedSquadMembers();
     DropMalformedMissionLinks();
+    pirateRaidSystem_.FinishLoad();
     aiUpdateSystem_.ResolveLoadedCursors();
     debrisSystem_.Updater().RestoreCursors();
     sensorSystem_.Updater().RestoreCursors();
@@ -1097,7 +1125,9 @@ int32_t Galaxy::ComputeChecksum(bool full)
             .Add(sensorSystem_.ComputeCheckSum())
             .Add(aiUpdateSystem_.ComputeChecksum())
             .Add(debrisSystem_.Updater().ComputeCheckSum())
-            .Add(damageSystem_.ComputeCheckSum());
+            .Add(damageSystem_.ComputeCheckSum())
+            .Add(pirateRaidSystem_.ComputeChecksum())
+            .Add(market_.ComputeCheckSum());
         ForEachEntity([&total](Entity& entity) {
             if (ICheckSum* sum = entity.GetICheckSum())
                 total.Add(sum->ComputeSum());
@@ -1151,9 +1181,9 @@ void Galaxy::DumpChecksums(OpenedFile* log)
     FilePrintf(log, u"SensorSystem:%d\n", sensorSystem_.ComputeCheckSum());
     FilePrintf(log, u"DamageSystem:%d\n", damageSystem_.ComputeCheckSum());
     for (const std::u16string_view system :
-         {u"PlayerSystem", u"m_planetModuleSystem", u"m_PlanetSystem", u"m_CapitalShipSystem", u"m_FrigateSystem",
-          u"m_pirateRaidSystem"})
+         {u"PlayerSystem", u"m_planetModuleSystem", u"m_PlanetSystem", u"m_CapitalShipSystem", u"m_FrigateSystem"})
         FilePrintf(log, u"%s:%d\n", system, 0);
+    FilePrintf(log, u"m_pirateRaidSystem:%d\n", pirateRaidSystem_.ComputeChecksum());
     CheckSumTotal combined;
     ForEachEntity([&](Entity& entity) {
         ICheckSum* sum = entity.GetICheckSum();

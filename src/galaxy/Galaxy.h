@@ -14,14 +14,9 @@
 // saved game, entities in ascending id order, and sums it for the sync
 // check.
 //
-// Members whose systems are not part of the galaxy yet (the market and its
-// statistics, the pirate raids, the pip-cloud
-// containers, the planet, AI-update and damage systems) keep their place
-// and label in the saved section as empty blocks (the capital-ship and
-// frigate systems save nothing and keep theirs), and add nothing to the checksum until they arrive. A later
-// system takes its place there, joins the checksum's systems part, and
-// registers and unregisters entities at its step of RegisterEntity and
-// UnregisterEntity.
+// Members whose systems save nothing (the capital-ship and frigate
+// systems) keep their place and label in the saved section as empty
+// blocks, and add nothing to the checksum.
 
 #include "archive/Archivable.h"
 #include "archive/ArchiveFields.h"
@@ -48,6 +43,9 @@
 #include "galaxy/OrbitSystem.h"
 #include "galaxy/PeriodicSystems.h"
 #include "galaxy/PlanetSystem.h"
+#include "galaxy/market/Market.h"
+#include "galaxy/market/MarketStats.h"
+#include "galaxy/pirates/PirateRaidSystem.h"
 #include "galaxy/SensorSystem.h"
 #include "galaxy/scenario/GalaxySetup.h"
 #include "player/PlayerSystem.h"
@@ -199,10 +197,11 @@ public:
     PlayerSystem& Players() { return playerSystem_; }
     const PlayerSystem& Players() const { return playerSystem_; }
 
-    // What the players ask of the systems around them; each answers
-    // nothing until its system is part of the galaxy (the pirate raids).
-    int32_t GetPirateRaidState() const override { return 0; }
-    void OnBountiesChanged() override {}
+    // What the players ask of the systems around them.
+    int32_t GetPirateRaidState() const override { return pirateRaidSystem_.state; }
+    void OnBountiesChanged() override { pirateRaidSystem_.ChooseTarget(); }
+    float GetMarketBuyPrice(int32_t resource, int32_t playerIndex) const override;
+    float GetMarketSellPrice(int32_t resource) const override;
     // Every orbit body's players' attackable lists follow.
     void OnPlayerRelationsChanged() override;
     void OnPlayerTableChanged() override { KnowPlayers(); }
@@ -217,6 +216,9 @@ public:
     DynamicsSystem& Dynamics() { return dynamicsSystem_; }
     OrbitBodyFindPath& PathFinder() { return pathFinder_; }
     AIUpdateSystem& AIUpdates() { return aiUpdateSystem_; }
+    Market& GetMarket() { return market_; }
+    const MarketStats& GetMarketStats() const { return marketStats_; }
+    PirateRaidSystem& PirateRaids() { return pirateRaidSystem_; }
     // The cargo ships that carry a cargo type, in the order they joined.
     const EntityList& CargoShips() const { return cargoList_; }
     // The entities with a move queue that are alive, in the order they
@@ -246,10 +248,6 @@ public:
     bool isHyperspaceDisabled = false;
 
 private:
-    // A member whose system is not part of the galaxy yet: an empty block
-    // at its place in the saved section.
-    using EmptySection = EmptyRecord<>;
-
     template <class Fields>
     void ArchiveSystemsBefore(Fields& fields);
     template <class Fields>
@@ -290,8 +288,8 @@ private:
 
     bool isLoading_ = false;
     PipCloudContainerSystem pipCloudContainerSystem_{*this};
-    EmptySection market_;
-    EmptySection marketStats_;
+    Market market_;
+    MarketStats marketStats_;
     DamageSystem damageSystem_;
     bool isSimulating_ = false;
     // Set as the galaxy is made, started or loaded; cleared by Clear.
@@ -326,7 +324,7 @@ private:
     EntityList movingSoundList_;
     EntityList squadOwnerList_;
     EntityList cargoList_;
-    EmptySection pirateRaidSystem_;
+    PirateRaidSystem pirateRaidSystem_;
     PlanetModuleSystem planetModuleSystem_;
 
     float spatialRadius_ = 0.0f;

@@ -140,11 +140,13 @@ void Market::ResourceState::StartLeg(float now, float minDuration, float maxDura
 
 float Market::ResourceState::ShiftAlongLeg(float now) const
 {
+    // A leg over (none drawn after it) or lasting no time holds its
+    // target; a loaded leg that starts later holds the shift to 0 to 1.
     const float duration = timeOfLerpEnd - timeOfLerpStart;
-    if (!(duration > 0.0f))
+    if (!(duration > 0.0f) || !(now < timeOfLerpEnd))
         return shiftAtLerpEnd;
     const float slope = (shiftAtLerpEnd - shiftAtLerpStart) / duration;
-    return now * slope + (shiftAtLerpEnd - slope * timeOfLerpEnd);
+    return std::clamp(now * slope + (shiftAtLerpEnd - slope * timeOfLerpEnd), 0.0f, 1.0f);
 }
 
 int32_t Market::ResourceState::ComputeCheckSum() const

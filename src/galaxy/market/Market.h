@@ -121,7 +121,8 @@ public:
         // A leg from now, its duration and then its target drawn; none
         // when its duration range holds no time.
         void StartLeg(float now, float minDuration, float maxDuration);
-        // The leg's shift at the time; its target when it lasts no time.
+        // The leg's shift at the time, 0 to 1; its target once the leg is
+        // over or when it lasts no time.
         float ShiftAlongLeg(float now) const;
         // What is left of the units once the other players' buckets have
         // served them, cheapest first.

@@ -2,8 +2,8 @@
 // purchase and a sale with their limits, the players' buckets and their
 // sales, the boom and crash thresholds, and the price history.
 //
-// Each test runs a market of its own over the scenario's players, with the
-// tuning set here: at shift s one unit costs 8 + 8 s credits and sells for
+// The galaxy's own market, its game started by hand unless a test starts
+// the galaxy, with the tuning set here: at shift s one unit costs 8 + 8 s credits and sells for
 // 4 + (4 / 8) x 8 s = 4 + 4 s; a bucket asking the share p of the way
 // between them takes 4 + 4 s + (4 + 4 s) p. Three human players hold 1000
 // credits, 500 metal and 300 crystal each.
@@ -12,14 +12,17 @@
 #include "galaxy/market/Market.h"
 #include "galaxy/market/MarketStats.h"
 #include "player/PlayerFacet.h"
+#include "player/PlayerSystem.h"
 #include "support/GalaxyScenario.h"
 #include "support/PlayerTesting.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <iterator>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <vector>
 
 namespace Tarv {
@@ -84,7 +87,7 @@ protected:
 
     TestKit::ScopedGameplayConstants constants;
     GalaxyScenario scenario;
-    Market market{constants->marketDef, scenario.World().Players()};
+    Market& market = scenario.World().GetMarket();
 };
 
 TEST_F(MarketWorld, PricesFollowTheShift)
@@ -311,6 +314,172 @@ TEST(MarketStats, TheHistoryKeepsTheLatestFiftySamples)
     EXPECT_EQ(stats.GetSample(50, MarketStats::kMetalColumn), 0.0f);
     EXPECT_TRUE(MarketStats::IsSampleFrame(500));
     EXPECT_FALSE(MarketStats::IsSampleFrame(250));
+}
+
+
+// --- In the galaxy ------------------------------------------------------------------
+
+// The galaxy's market over 20,000 ticks (200 s) of scripted trading by
+// players 0 and 1, the thresholds held at 3 x 100 = 300 and -300 (no share
+// of what is available) and booms and crashes lasting 30.255 s. A tick's
+// trades come before its market step, which starts a swing the tick its
+// net change passes a threshold; the swing ends at the first step after
+// its end, 3026 ticks on (0.01 s a tick).
+struct MarketSwing {
+    int32_t tick;
+    MarketState state;
+    bool operator==(const MarketSwing&) const = default;
+};
+
+void PrintTo(const MarketSwing& swing, std::ostream* out)
+{
+    *out << "{" << swing.tick << ", " << static_cast<int32_t>(swing.state) << "}";
+}
+
+struct MarketTrade {
+    int32_t tick;
+    int32_t player;
+    float units; // bought when positive, else sold
+};
+
+constexpr int32_t kMarketTicks = 20000;
+// Net change: +150, +160 = 310 (boom, back to 0); -100, -150 = -250;
+// -310 (crash, back to 0); +350 (boom).
+constexpr MarketTrade kTrades[] = {{1000, 0, 150.0f}, {2000, 1, 160.0f}, {3000, 0, -100.0f},
+                                   {4000, 1, -150.0f}, {6000, 0, -60.0f}, {12000, 1, 350.0f}};
+// Past the 2 to 4 s of each swing's first leg.
+constexpr int32_t kSwingLegOverTicks[] = {2500, 6500, 12500};
+
+class MarketRun {
+public:
+    explicit MarketRun(GalaxyScenario& scenario)
+    {
+        MarketDef& market = GetGameplayConstants().marketDef;
+        market.netChangeForBoom = market.netChangeForCrash = 0.0f;
+        market.minLengthOfCrashOrBoom = market.maxLengthOfCrashOrBoom = 30.255f;
+        for (int32_t player = 0; player < 2; ++player)
+            scenario.PlayerAt(player).economy.AddResource(kResourceCredits, ResourceChangeContext::GainedFromDebug,
+                                                          10000.0f);
+        scenario.World().Start();
+        scenario.actions = [this](GalaxyScenario& run, int32_t tick) { Act(run, tick); };
+    }
+
+    std::vector<MarketSwing> swings;
+    // The metal buy price right after each swing began or ended.
+    std::vector<float> prices;
+    // The metal shift at the ticks of kSwingLegOverTicks.
+    std::vector<float> swingShifts;
+    // Credits paid over the market price worked out before each purchase.
+    float overpaid = 0.0f;
+
+private:
+    void Act(GalaxyScenario& run, int32_t tick)
+    {
+        Market& market = run.World().GetMarket();
+        // What the previous tick's step left.
+        if (market.metal.marketState != state_) {
+            state_ = market.metal.marketState;
+            swings.push_back({tick - 1, state_});
+            prices.push_back(market.metal.GetBuyPrice(0));
+        }
+        for (const int32_t legOver : kSwingLegOverTicks) {
+            if (legOver == tick)
+                swingShifts.push_back(market.metal.shift);
+        }
+        for (const MarketTrade& trade : kTrades) {
+            if (trade.tick != tick)
+                continue;
+            PlayerEconomy& economy = run.PlayerAt(trade.player).economy;
+            if (trade.units > 0.0f) {
+                const float expected = market.metal.GetBuyPrice(trade.player) * trade.units;
+                const float before = economy.GetResource(kResourceCredits, false);
+                market.Buy(trade.player, kResourceMetal, trade.units);
+                overpaid += before - economy.GetResource(kResourceCredits, false) - expected;
+            } else {
+                market.Sell(trade.player, kResourceMetal, -trade.units);
+            }
+        }
+    }
+
+    MarketState state_ = MarketState::Normal;
+};
+
+constexpr int32_t kMidBoomTick = 2500;
+
+TEST_F(MarketWorld, BoomsAndCrashesComeOnTheTicksTheTradesMakeThemThroughASave)
+{
+    MarketRun run(scenario);
+    scenario.RunTicks(kMarketTicks);
+    // Boom at 2000 until 20 + 30.255 = 50.255 s: tick 5026 is the first
+    // after it. Crash at 6000 until 90.255 s; boom at 12000 until 150.255 s.
+    const std::vector<MarketSwing> expected = {{2000, MarketState::Boom},  {5026, MarketState::Normal},
+                                               {6000, MarketState::Crash}, {9026, MarketState::Normal},
+                                               {12000, MarketState::Boom}, {15026, MarketState::Normal}};
+    EXPECT_EQ(run.swings, expected);
+    // A swing's first leg starts at its shift of the moment; each price is
+    // 8 + 8 x that shift.
+    const float prices[] = {12.0141f, 15.2602f, 12.026f, 8.66342f, 12.097f, 15.5312f};
+    ASSERT_EQ(run.prices.size(), std::size(prices));
+    for (size_t i = 0; i < std::size(prices); ++i)
+        EXPECT_NEAR(run.prices[i], prices[i], 1e-3f) << i;
+    // Booms aim between 0.9 and 1, crashes between 0 and 0.1.
+    ASSERT_EQ(run.swingShifts.size(), 3u);
+    EXPECT_GE(run.swingShifts[0], 0.9f);
+    EXPECT_LE(run.swingShifts[1], 0.1f);
+    EXPECT_GE(run.swingShifts[2], 0.9f);
+    EXPECT_NEAR(run.overpaid, 0.0f, 0.01f);
+    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), 1628679363);
+
+    for (const bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        GalaxyScenario resumed;
+        PlaceTraders(resumed);
+        MarketRun again(resumed);
+        resumed.RunTicks(kMidBoomTick);
+        ASSERT_EQ(resumed.World().GetMarket().metal.marketState, MarketState::Boom);
+        ASSERT_TRUE(resumed.Reload(binary));
+        resumed.RunTicks(kMarketTicks - kMidBoomTick);
+        EXPECT_EQ(again.swings, run.swings);
+        EXPECT_EQ(resumed.Trace(), scenario.Trace());
+    }
+}
+
+TEST_F(MarketWorld, PlayersValueResourcesAtTheMarketsPrices)
+{
+    // At shift 0.5 metal and crystal cost 12 and sell for 6.
+    PlayerEconomy& economy = Economy(0);
+    EXPECT_FLOAT_EQ(economy.GetResourceValue(Price(10.0f, 2.0f, 3.0f)), 10.0f + 24.0f + 36.0f);
+    // Without income: a shortfall the market makes up costs no time, any
+    // other never ends. 200 credits short: the 500 metal sell for 3000.
+    // 50 metal short: the 1000 credits buy 83. 100 short: they do not.
+    constexpr float kNever = std::numeric_limits<float>::max();
+    struct Case {
+        Price price;
+        float seconds;
+    };
+    const Case cases[] = {{Price(1200.0f, 0.0f, 0.0f), 0.0f},
+                          {Price(5000.0f, 500.0f, 300.0f), kNever},
+                          {Price(0.0f, 550.0f, 0.0f), 0.0f},
+                          {Price(0.0f, 600.0f, 0.0f), kNever}};
+    for (const Case& c : cases)
+        EXPECT_EQ(economy.GetTimeUntilAffordable(c.price), c.seconds)
+            << c.price.credits << " " << c.price.metal << " " << c.price.crystal;
+
+    // Income: player 0 5 credits and 2 metal a second (5 + 2 x 12 = 29),
+    // player 1 a crystal (12); they trade with each other.
+    PlayerEconomyRates& rates0 = scenario.PlayerAt(0).economyRates;
+    rates0.planetTaxIncomeRate = 5.0f;
+    rates0.metalExtractionRate = 2.0f;
+    scenario.PlayerAt(1).economyRates.crystalExtractionRate = 1.0f;
+    EXPECT_FLOAT_EQ(rates0.GetIncomeValue(), 29.0f);
+    // 100 credits short at 5 a second: 20 s; 20 metal at 2: 10 s.
+    EXPECT_FLOAT_EQ(economy.GetTimeUntilAffordable(Price(1100.0f, 520.0f, 0.0f)), 20.0f);
+    PlayerSystem& players = scenario.World().Players();
+    EXPECT_FLOAT_EQ(players.GetAlliedIncomeValue(0), 29.0f);
+    scenario.Ally(0, 1, AllianceType::Trade);
+    EXPECT_FLOAT_EQ(players.GetAlliedIncomeValue(0), 41.0f);
+    EXPECT_FLOAT_EQ(players.GetAlliedIncomeValue(2), 0.0f);
+    EXPECT_FLOAT_EQ(players.GetHighestAlliedIncomeValue(), 41.0f);
 }
 
 } // namespace

@@ -1,8 +1,8 @@
 // Pirate raids over a real galaxy: the choice of the player to raid, the
 // warning, the fleet sent at one of its planets and its strength.
 //
-// Each test runs a raid system of its own over the scenario's galaxy, its
-// updates called at the game times set here. One star holds the pirates'
+// The galaxy's own raid system, its updates called at the game times set
+// here unless a test runs the galaxy. One star holds the pirates'
 // base (player 10), player 0's planet and player 1's two planets: lanes run
 // from the base to player 0's planet and to player 1's first, and on from
 // there to its second. Players 0 to 2 are human.
@@ -32,6 +32,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 
@@ -137,7 +138,7 @@ protected:
         scenario.Flush();
     }
 
-    PirateRaidSystem raids{scenario.World(), constants->pirateRaidDef};
+    PirateRaidSystem& raids = scenario.World().PirateRaids();
 };
 
 TEST_F(PirateWorld, TheLargestBountyIsWarnedAndRaidedFromTheBase)
@@ -269,6 +270,66 @@ TEST_F(PirateWorld, ARaidMissionLeavesTheListWhenItLeavesTheGame)
     raids.OnEntityRemoved(*mission);
     EXPECT_TRUE(raids.currentRaidMissions.IsEmpty());
     EXPECT_FALSE(raids.IsPlayerRaided(1));
+}
+
+// --- In the galaxy ------------------------------------------------------------------
+
+// The galaxy's raids every 100 ticks (0.01 s a tick), the game started at
+// tick 0: the first wait ends at 10.5 s, so tick 1100 warns (tick 1000 is
+// 10 s) and the launch wait of 5.5 s ends for tick 1700; the next warning
+// comes 60.5 s later at 77.5 s: tick 7800, and its launch at tick 8400.
+struct RaidNews {
+    int32_t tick;
+    GameEventType type;
+    bool operator==(const RaidNews&) const = default;
+};
+
+void PrintTo(const RaidNews& news, std::ostream* out)
+{
+    *out << "{" << news.tick << ", " << static_cast<int32_t>(news.type) << "}";
+}
+
+constexpr int32_t kRaidTicks = 9000;
+constexpr int32_t kRaidSaveTick = 2000;
+
+void StartRaids(RaidWorld& world, std::vector<RaidNews>& news)
+{
+    world.scenario.World().Start();
+    world.PlaceBounty(2, 1, 400.0f);
+    world.scenario.actions = [&world, &news](GalaxyScenario&, int32_t tick) {
+        // What the previous tick posted.
+        while (news.size() < world.events.events.size())
+            news.push_back({tick - 1, world.events.events[news.size()].type});
+    };
+}
+
+TEST(PirateRaids, InTheGalaxyARaidComesOnItsTicksAndGoesOnThroughASave)
+{
+    RaidWorld whole;
+    std::vector<RaidNews> news;
+    StartRaids(whole, news);
+    whole.scenario.RunTicks(kRaidTicks);
+    const std::vector<RaidNews> expected = {{1100, GameEventType::PirateRaidImminent},
+                                            {1700, GameEventType::PirateRaidLaunched},
+                                            {7800, GameEventType::PirateRaidImminent},
+                                            {8400, GameEventType::PirateRaidLaunched}};
+    EXPECT_EQ(news, expected);
+    EXPECT_EQ(whole.scenario.PlayerAt(1).stats.playerMiscStats[PlayerMiscStat::ChosenAsPirateAttackTarget], 2.0f);
+    EXPECT_EQ(TestKit::FoldTrace(whole.scenario.Trace()), -496394252);
+    for (const bool binary : {false, true}) {
+        SCOPED_TRACE(binary ? "binary" : "text");
+        RaidWorld world;
+        std::vector<RaidNews> resumed;
+        StartRaids(world, resumed);
+        world.scenario.RunTicks(kRaidSaveTick);
+        ASSERT_EQ(world.scenario.World().PirateRaids().currentRaidMissions.Count(), 1);
+        world.planner.reset();
+        ASSERT_TRUE(world.scenario.Reload(binary));
+        world.planner = std::make_unique<MissionPlanner>(world.scenario.World());
+        EXPECT_EQ(world.scenario.World().PirateRaids().currentRaidMissions.Count(), 1);
+        world.scenario.RunTicks(kRaidTicks - kRaidSaveTick);
+        EXPECT_EQ(world.scenario.Trace(), whole.scenario.Trace());
+    }
 }
 
 } // namespace
