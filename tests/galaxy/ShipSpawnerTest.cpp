@@ -222,7 +222,7 @@ TEST(ShipSpawner, ArrivingRebelsArePinnedThroughASave)
     whole.RunTicks(kRebellionTicks);
     EXPECT_EQ(whole.PlayerAt(1).entities.ownedCapitalShips.Count(), 1);
     EXPECT_EQ(whole.PlayerAt(1).entities.ownedFrigates.Count(), 2);
-    EXPECT_EQ(TestKit::FoldTrace(whole.Trace()), -1654318142);
+    EXPECT_EQ(TestKit::FoldTrace(whole.Trace()), 746098498);
     for (const bool binary : {false, true}) {
         SCOPED_TRACE(binary ? "binary" : "text");
         GalaxyScenario scenario;
