@@ -9,8 +9,8 @@
 
 #include "FuzzSupport.h"
 #include "archive/FileArchiveSystem.h"
-#include "entity/system/EntityPool.h"
-#include "entity/system/EntitySystem.h"
+#include "entitytypes/system/EntityPool.h"
+#include "entitytypes/system/EntitySystem.h"
 #include "files/DataFileSystem.h"
 #include "files/StringSystem.h"
 #include "foundation/Core.h"

@@ -10,8 +10,8 @@
 
 #include "FuzzSupport.h"
 #include "archive/FileArchiveSystem.h"
-#include "entity/system/EntityPool.h"
-#include "entity/system/EntitySystem.h"
+#include "entitytypes/system/EntityPool.h"
+#include "entitytypes/system/EntitySystem.h"
 #include "files/DataFileSystem.h"
 #include "foundation/Core.h"
 #include "galaxy/Galaxy.h"

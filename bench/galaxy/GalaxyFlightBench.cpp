@@ -18,7 +18,7 @@
 // is the average route's length.
 
 #include "entity/model/Entity.h"
-#include "entity/types/Planet.h"
+#include "entitytypes/Planet.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/movement/IMove.h"
 #include "facets/movement/IOrbitBody.h"

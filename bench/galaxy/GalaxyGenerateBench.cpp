@@ -11,8 +11,8 @@
 // galaxy takes from the simulation stream, "planets" its planets. Goal:
 // under 100 ms a galaxy on one core.
 
-#include "entity/system/EntityPool.h"
-#include "entity/system/EntitySystem.h"
+#include "entitytypes/system/EntityPool.h"
+#include "entitytypes/system/EntitySystem.h"
 #include "files/DataFileSystem.h"
 #include "foundation/Core.h"
 #include "foundation/RandomStream.h"

@@ -4,11 +4,11 @@
 // on, and the entities made from them.
 
 #include "entity/model/Entity.h"
-#include "entity/system/EntityPool.h"
-#include "entity/types/Planet.h"
+#include "entitytypes/system/EntityPool.h"
+#include "entitytypes/Planet.h"
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
-#include "entity/system/EntitySystem.h"
+#include "entitytypes/system/EntitySystem.h"
 #include "files/DataFileSystem.h"
 #include "facets/ResearchEnums.h"
 #include "galaxy/Galaxy.h"

@@ -1,7 +1,7 @@
 #include "convert/Converter.h"
 
 #include "entity/model/EntityDef.h"
-#include "entity/system/EntitySystem.h"
+#include "entitytypes/system/EntitySystem.h"
 #include "foundation/text/Format.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDef.h"
 #include "entity/model/EntityGalaxyCallback.h"
-#include "entity/system/EntitySystem.h"
+#include "entitytypes/system/EntitySystem.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IDamageDefinition.h"

@@ -1,7 +1,7 @@
 #include "galaxy/PipCloudLinks.h"
 
 #include "entity/model/Entity.h"
-#include "entity/system/EntitySystem.h"
+#include "entitytypes/system/EntitySystem.h"
 #include "facets/display/PipCloudContainer.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/orders/IFleet.h"

@@ -3,7 +3,7 @@
 #include "facets/EntityReferences.h"
 
 #include "entity/model/EntityUIDMap.h"
-#include "entity/types/definitions/FleetDef.h"
+#include "entitytypes/definitions/FleetDef.h"
 #include "support/GalaxyScenario.h"
 #include "support/PlainEntity.h"
 #include "support/RecordingArchive.h"

@@ -6,7 +6,7 @@
 #include "ai/missions/MissionManagement.h"
 #include "ai/missions/MissionPlanner.h"
 #include "entity/model/Entity.h"
-#include "entity/types/missions/Mission_AttackPlanet.h"
+#include "entitytypes/missions/Mission_AttackPlanet.h"
 #include "facets/ICheckSum.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/buffs/BuffActionCallback.h"

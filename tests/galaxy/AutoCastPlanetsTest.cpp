@@ -3,7 +3,7 @@
 // passes over. Player 0 has two cruisers at planet A; planets B and C are
 // joined to A by phase lanes, D (owned by player 1) to C.
 #include "entity/model/Entity.h"
-#include "entity/types/definitions/FrigateDef.h"
+#include "entitytypes/definitions/FrigateDef.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/buffs/BuffActionCallback.h"
 #include "facets/buffs/IAbility.h"

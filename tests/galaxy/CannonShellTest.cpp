@@ -5,7 +5,7 @@
 // "BuffShellImpact", which does 400 bombing damage at once. The galaxy
 // flies every shell every 10 ticks (0.1 s).
 #include "entity/model/Entity.h"
-#include "entity/types/spawned/CannonShell.h"
+#include "entitytypes/spawned/CannonShell.h"
 #include "facets/ICheckSum.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/PlayerMiscStat.h"

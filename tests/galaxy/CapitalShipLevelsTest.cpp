@@ -11,7 +11,7 @@
 #include "facets/buffs/IAbilityContainer.h"
 #include "facets/buffs/IAbilityDefinition.h"
 #include "facets/buffs/IAntiMatterPool.h"
-#include "entity/types/definitions/CapitalShipDef.h"
+#include "entitytypes/definitions/CapitalShipDef.h"
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IWeaponOwner.h"
 #include "facets/movement/IChild.h"

@@ -4,7 +4,7 @@
 // cargo ships; player 1 the warship that destroys one.
 #include "entity/model/Entity.h"
 #include "entity/model/EntityLists.h"
-#include "entity/types/modules/PlanetModuleOrbit.h"
+#include "entitytypes/modules/PlanetModuleOrbit.h"
 #include "facets/EntityLife.h"
 #include "facets/ResourceChangeContext.h"
 #include "facets/TradeCombatQueries.h"

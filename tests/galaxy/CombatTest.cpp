@@ -2,7 +2,7 @@
 // 300, armour 2, so hull damage is cut by 0.1 / 1.1) of players 0 and 1 at
 // a planet, with the damage tables of support/CombatTesting.h.
 #include "entity/model/Entity.h"
-#include "entity/types/CapitalShip.h"
+#include "entitytypes/CapitalShip.h"
 #include "entity/model/EntityDefName.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/buffs/IBuffContainer.h"

@@ -11,7 +11,7 @@
 // owner's colour, and drawing leaves the checksum trace as it was.
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefName.h"
-#include "entity/types/definitions/FighterDef.h"
+#include "entitytypes/definitions/FighterDef.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/buffs/IAntiMatterPool.h"
 #include "facets/movement/ILinearVelocity.h"

@@ -6,7 +6,7 @@
 // done. The galaxy steps every vehicle every 10 ticks. Saved state is
 // outside data.
 #include "entity/model/Entity.h"
-#include "entity/types/EntryVehicle.h"
+#include "entitytypes/EntryVehicle.h"
 #include "facets/ICheckSum.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/movement/IChild.h"

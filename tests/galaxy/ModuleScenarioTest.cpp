@@ -12,7 +12,7 @@
 // into a fresh galaxy goes on exactly as the run that never stopped, in
 // both encodings.
 #include "entity/model/Entity.h"
-#include "entity/types/modules/PlanetModuleOrbit.h"
+#include "entitytypes/modules/PlanetModuleOrbit.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/buffs/BuffActionCallback.h"
 #include "facets/buffs/IAntiMatterPool.h"

@@ -4,7 +4,7 @@
 // shield meshes ships hold.
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefName.h"
-#include "entity/types/definitions/PlanetDef.h"
+#include "entitytypes/definitions/PlanetDef.h"
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IShield.h"
 #include "facets/combat/IShieldDefinition.h"

@@ -11,7 +11,7 @@
 // 0.5 s, 120 times in 6,000 ticks.
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefName.h"
-#include "entity/types/definitions/PlanetDef.h"
+#include "entitytypes/definitions/PlanetDef.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/combat/IDamage.h"
 #include "facets/constants/GameplayConstants.h"

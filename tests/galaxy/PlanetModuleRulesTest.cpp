@@ -5,7 +5,7 @@
 // modules that are unbuilt or switched off by their buffs; a weapon defence
 // that fires only while operational.
 #include "entity/model/Entity.h"
-#include "entity/types/modules/PlanetModuleOrbit.h"
+#include "entitytypes/modules/PlanetModuleOrbit.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/buffs/IBuffContainer.h"
 #include "facets/combat/IAttacker.h"

@@ -7,7 +7,7 @@
 // culture rate 0.
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefName.h"
-#include "entity/types/Planet.h"
+#include "entitytypes/Planet.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/PlayerMiscStat.h"
 #include "facets/ResearchEnums.h"

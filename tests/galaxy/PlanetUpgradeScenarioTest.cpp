@@ -11,7 +11,7 @@
 // (1 - f) of its price. Until the planet system runs the planet's step, a
 // stand-in builds each owned planet's queue for 0.5 s every 50 ticks.
 #include "entity/model/Entity.h"
-#include "entity/types/definitions/PlanetDef.h"
+#include "entitytypes/definitions/PlanetDef.h"
 #include "facets/DebugBuildSwitches.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/PendingValue.h"

@@ -5,8 +5,8 @@
 // and the constraints that choose receivers and targets.
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefName.h"
-#include "entity/system/EntitySystem.h"
-#include "entity/types/definitions/QuestDef.h"
+#include "entitytypes/system/EntitySystem.h"
+#include "entitytypes/definitions/QuestDef.h"
 #include "facets/ICheckSum.h"
 #include "facets/PlayerMiscStat.h"
 #include "facets/ResearchEnums.h"

@@ -4,9 +4,9 @@
 // it: a planet takes 20 s and is abandoned, not destroyed.
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefName.h"
-#include "entity/types/definitions/BuffDef.h"
-#include "entity/types/definitions/CapitalShipDef.h"
-#include "entity/types/definitions/FrigateDef.h"
+#include "entitytypes/definitions/BuffDef.h"
+#include "entitytypes/definitions/CapitalShipDef.h"
+#include "entitytypes/definitions/FrigateDef.h"
 #include "facets/DebugBuildSwitches.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/IScuttle.h"

@@ -5,9 +5,9 @@
 // and an enemy frigate of player 1.
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefName.h"
-#include "entity/types/definitions/FrigateDef.h"
-#include "entity/types/definitions/SpaceMineDef.h"
-#include "entity/types/spawned/SpaceMine.h"
+#include "entitytypes/definitions/FrigateDef.h"
+#include "entitytypes/definitions/SpaceMineDef.h"
+#include "entitytypes/spawned/SpaceMine.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/buffs/BuffActionCallback.h"
 #include "facets/buffs/BuffInstantAction.h"

@@ -10,7 +10,7 @@
 // into a fresh galaxy goes on exactly as the run that never stopped, in
 // both encodings.
 #include "entity/model/Entity.h"
-#include "entity/types/modules/PlanetModuleOrbit.h"
+#include "entitytypes/modules/PlanetModuleOrbit.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/planets/IResourceAsteroid.h"

@@ -4,8 +4,8 @@
 // and 100 are the frigates' highest; slots 60 and 12; the civilian modules
 // take 1 slot, the tactical ones 1.5.
 #include "entity/model/Entity.h"
-#include "entity/system/EntityPool.h"
-#include "entity/system/EntitySystem.h"
+#include "entitytypes/system/EntityPool.h"
+#include "entitytypes/system/EntitySystem.h"
 #include "player/PlayerFacet.h"
 #include "support/RenderTesting.h"
 #include "support/TestSupport.h"

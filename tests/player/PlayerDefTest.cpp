@@ -1,5 +1,5 @@
-#include "entity/system/EntitySystem.h"
-#include "entity/types/definitions/PlayerDef.h"
+#include "entitytypes/system/EntitySystem.h"
+#include "entitytypes/definitions/PlayerDef.h"
 #include "files/DataFileSystem.h"
 #include "files/StringSystem.h"
 #include "foundation/RandomStream.h"

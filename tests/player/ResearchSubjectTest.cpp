@@ -3,7 +3,7 @@
 // each step posts, cancelling with its refunds, and the lab and artifact
 // rules of its effective level.
 #include "entity/model/Entity.h"
-#include "entity/types/definitions/ResearchSubjectDef.h"
+#include "entitytypes/definitions/ResearchSubjectDef.h"
 #include "facets/production/IResearchSubject.h"
 #include "player/PlayerFacet.h"
 #include "support/GalaxyScenario.h"

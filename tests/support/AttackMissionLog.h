@@ -6,7 +6,7 @@
 // log reads on alike after a save and load.
 
 #include "entity/model/Entity.h"
-#include "entity/types/missions/Mission_AttackPlanet.h"
+#include "entitytypes/missions/Mission_AttackPlanet.h"
 #include "facets/movement/IChild.h"
 #include "facets/orders/IFleet.h"
 #include "facets/orders/IMission.h"

@@ -13,8 +13,8 @@
 // stream and the checksum.
 
 #include "entity/model/DefinitionEnums.h"
-#include "entity/system/EntityPool.h"
-#include "entity/system/EntitySystem.h"
+#include "entitytypes/system/EntityPool.h"
+#include "entitytypes/system/EntitySystem.h"
 #include "facets/AllianceType.h"
 #include "foundation/space/GalaxyPosition.h"
 #include "facets/Price.h"

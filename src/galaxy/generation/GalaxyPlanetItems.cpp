@@ -4,7 +4,7 @@
 #include "entity/model/EntityDef.h"
 #include "entity/model/EntityDefName.h"
 #include "entity/model/EntityGalaxyCallback.h"
-#include "entity/system/EntitySystem.h"
+#include "entitytypes/system/EntitySystem.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/planets/IPlanetBonus.h"

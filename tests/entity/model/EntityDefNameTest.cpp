@@ -1,8 +1,8 @@
 #include "entity/model/EntityDefName.h"
 
 #include "entity/model/ArchivableEntityPtrArray.h"
-#include "entity/system/EntitySystem.h"
-#include "entity/types/definitions/FleetDef.h"
+#include "entitytypes/system/EntitySystem.h"
+#include "entitytypes/definitions/FleetDef.h"
 #include "support/RecordingArchive.h"
 #include "support/TestSupport.h"
 

@@ -4,7 +4,7 @@
 #include "entity/model/EntityUIDMap.h"
 
 #include "entity/model/Entity.h"
-#include "entity/types/definitions/FleetDef.h"
+#include "entitytypes/definitions/FleetDef.h"
 #include "support/PlainEntity.h"
 
 #include <gtest/gtest.h>

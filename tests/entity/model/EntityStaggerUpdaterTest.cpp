@@ -3,7 +3,7 @@
 #include "entity/model/EntityStaggerUpdater.h"
 
 #include "entity/model/Entity.h"
-#include "entity/types/definitions/FleetDef.h"
+#include "entitytypes/definitions/FleetDef.h"
 #include "foundation/CheckSum.h"
 #include "foundation/GameClock.h"
 #include "support/PlainEntity.h"

@@ -1,7 +1,7 @@
 #include "entity/model/Entity.h"
 
-#include "entity/FakeEntities.h"
-#include "entity/types/definitions/FleetDef.h"
+#include "support/FakeEntities.h"
+#include "entitytypes/definitions/FleetDef.h"
 #include "facets/IArchive.h"
 #include "facets/ICheckSum.h"
 

@@ -3,7 +3,7 @@
 #include "facets/display/EntityDisplayOrder.h"
 
 #include "entity/model/Entity.h"
-#include "entity/types/definitions/FrigateDef.h"
+#include "entitytypes/definitions/FrigateDef.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"

@@ -4,8 +4,8 @@
 // clouds a container asks for, and a view that records what is drawn.
 
 #include "entity/model/Entity.h"
-#include "entity/types/PipCloud.h"
-#include "entity/types/definitions/PipCloudDef.h"
+#include "entitytypes/PipCloud.h"
+#include "entitytypes/definitions/PipCloudDef.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/display/PipCloudContainer.h"
 #include "facets/display/PipCloudView.h"

@@ -9,7 +9,7 @@
 
 #include "entity/model/EntityUIDMap.h"
 #include "facets/IPlayerOwned.h"
-#include "entity/types/definitions/FrigateDef.h"
+#include "entitytypes/definitions/FrigateDef.h"
 #include "facets/combat/IDamage.h"
 #include "facets/movement/IHyperspace.h"
 #include "facets/movement/IParent.h"

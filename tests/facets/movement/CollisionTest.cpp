@@ -5,7 +5,7 @@
 // by the depth of their boxes' overlap (when that is below the spheres'),
 // as far as each may be moved; detours are planned around what lies ahead.
 #include "entity/model/Entity.h"
-#include "entity/types/definitions/FleetDef.h"
+#include "entitytypes/definitions/FleetDef.h"
 #include "facets/buffs/IAbilityContainer.h"
 #include "facets/movement/Collision.h"
 #include "facets/movement/ICollidable.h"

@@ -3,7 +3,7 @@
 // each answers only the facets a test needs, from plain members.
 
 #include "entity/model/Entity.h"
-#include "entity/types/definitions/FleetDef.h"
+#include "entitytypes/definitions/FleetDef.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"

@@ -4,7 +4,7 @@
 // and -0.2 at full enemy culture, a passive gain of 0.02 and loss of 0.01 a
 // second; each step is 0.5 s.
 #include "entity/model/Entity.h"
-#include "entity/types/definitions/FleetDef.h"
+#include "entitytypes/definitions/FleetDef.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/planets/IPlanetDefinition.h"
 #include "facets/planets/PlanetPartsCallback.h"

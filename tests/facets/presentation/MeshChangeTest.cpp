@@ -5,8 +5,8 @@
 #include "facets/presentation/IRender.h"
 #include "facets/presentation/MeshChangeEffect.h"
 
-#include "entity/types/bases/MovingShip.h"
-#include "entity/types/definitions/CapitalShipDef.h"
+#include "entitytypes/bases/MovingShip.h"
+#include "entitytypes/definitions/CapitalShipDef.h"
 #include "facets/constants/GameplayConstants.h"
 #include "facets/movement/ISpatial.h"
 #include "particles/effects/AttachedEffect.h"

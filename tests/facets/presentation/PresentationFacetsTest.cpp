@@ -2,8 +2,8 @@
 // the voices it sends to the recording audio device, the highlight fades
 // on the wall clock, the empire window's row records, the game-event
 // times, and the geometry of main-view icons.
-#include "entity/types/bases/ShipSounds.h"
-#include "entity/types/definitions/EmpireWindowNodeDef.h"
+#include "entitytypes/bases/ShipSounds.h"
+#include "entitytypes/definitions/EmpireWindowNodeDef.h"
 #include "facets/presentation/IEmpireWindow.h"
 #include "facets/presentation/IGameEvent.h"
 #include "facets/presentation/IMainViewIcon.h"

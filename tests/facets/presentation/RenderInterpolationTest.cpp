@@ -3,7 +3,7 @@
 #include "facets/presentation/IRender.h"
 
 #include "facets/presentation/IRenderDefinition.h"
-#include "entity/types/definitions/FleetDef.h"
+#include "entitytypes/definitions/FleetDef.h"
 #include "entity/model/Entity.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "facets/production/ShipBuilderRequests.h"
 
 #include "entity/model/Entity.h"
-#include "entity/types/definitions/FleetDef.h"
+#include "entitytypes/definitions/FleetDef.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,34 @@
+#include "entitytypes/ResearchSubject.h"
+
+#include "entitytypes/definitions/ResearchSubjectDef.h"
+#include "files/OpenedFile.h"
+#include "foundation/CheckSum.h"
+
+namespace Tarv {
+
+Brush* ResearchSubject::GetHUDIcon()
+{
+    if (GetResearchField() == ResearchField::Artifact && GetHighestArtifactOwnershipCount() <= 0)
+        return nullptr;
+    return IHUD::GetHUDIcon();
+}
+
+ResearchSubject::ResearchSubject(EntityDef& definition)
+    : Entity(definition), OwnedByPlayer(static_cast<Entity&>(*this)),
+      IResearchSubject(static_cast<Entity&>(*this),
+                       static_cast<ResearchSubjectDef&>(definition).researchSubjectDefinition),
+      IHUD(&static_cast<ResearchSubjectDef&>(definition).hudDefinition)
+{
+}
+
+int32_t ResearchSubject::ComputeSum()
+{
+    return CheckSumTotal().Add(IResearchSubject::ComputeCheckSum()).Add(GetPlayerIndex()).Value();
+}
+
+void ResearchSubject::PrintSums(OpenedFile* file)
+{
+    FilePrintf(file, u"ResearchSubject:%d\n", ComputeSum());
+}
+
+} // namespace Tarv

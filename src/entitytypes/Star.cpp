@@ -1,0 +1,87 @@
+#include "entitytypes/Star.h"
+#include "facets/constants/GameplayConstants.h"
+
+#include "archive/ArchiveFields.h"
+#include "entitytypes/definitions/StarDef.h"
+#include "facets/FacetState.h"
+#include "files/OpenedFile.h"
+#include "foundation/CheckSum.h"
+#include "media/mesh/Mesh.h"
+
+namespace Tarv {
+
+namespace {
+
+constexpr MeshLoadOptions kStarMeshOptions{true, false, 24, 24, 24};
+
+} // namespace
+
+Star::Star(EntityDef& definition)
+    : Entity(definition), HoldsPlayerOrbitBodyInfo(static_cast<Entity&>(*this)),
+      IBuffContainer(static_cast<Entity&>(*this)), IChild(static_cast<Entity&>(*this)),
+      ICollidable(static_cast<Entity&>(*this)),
+      IOrbitBody(static_cast<Entity&>(*this), static_cast<StarDef&>(definition).orbitBodyDefinition, playersKnowledge_),
+      IParent(static_cast<Entity&>(*this)), IShipBuilder(static_cast<Entity&>(*this)),
+      IStar(&static_cast<StarDef&>(definition).starDefinition),
+      IRender(static_cast<Entity&>(*this), &static_cast<StarDef&>(definition).renderDefinition, 50),
+      OrbitBodyPresentation(static_cast<Entity&>(*this), &static_cast<StarDef&>(definition).hudDefinition,
+                            &static_cast<StarDef&>(definition).userInterfaceDefinition)
+{
+    IOrbitBody::pipCloudBlock = &pipCloudBlock_;
+    mesh_.Acquire(kStarMeshOptions, static_cast<StarDef&>(definition).meshName.View());
+    if (const Mesh* mesh = mesh_.Get())
+        IBuffContainer::AttachMeshPoints(static_cast<StarDef&>(definition).buffMeshPoints, mesh->data);
+}
+
+Mesh* Star::RefreshMesh()
+{
+    RefreshBuffEffects();
+    if (!flair_.IsAttached())
+        flair_.AttachToMesh(flairPoints_, *this, mesh_.Get());
+    flair_.StartPending();
+    return mesh_.Get();
+}
+
+bool Star::IsMeshVisibleInView(int32_t view)
+{
+    const RenderViewRecord* record = GetViewRecord(view);
+    if (!record || record->distanceFrame < 0)
+        return false;
+    return TestMeshVisibility(view, record->cameraDistance,
+                              GetRenderRadius() * GetGameplayConstants().visibilityDistance.starRadiusMultiplier);
+}
+
+template <class Fields>
+void Star::ArchiveState(Fields& fields)
+{
+    fields(u"Basis", basis_);
+    ArchiveFacetState(fields, static_cast<IBuffContainer&>(*this));
+    ArchiveFacetState(fields, static_cast<IChild&>(*this));
+    ArchiveOrbitBodyPresentation(fields);
+    fields(u"Name", name);
+    ArchiveFacetState(fields, static_cast<IOrbitBody&>(*this));
+    ArchiveFacetState(fields, static_cast<IParent&>(*this));
+    ArchiveFacetState(fields, static_cast<IStar&>(*this));
+    ArchiveFacetState(fields, static_cast<IShipBuilder&>(*this));
+}
+
+int32_t Star::ComputeSum()
+{
+    return CheckSumTotal()
+        .Add(basis_.ComputeCheckSum())
+        .Add(IBuffContainer::ComputeCheckSum())
+        .Add(ComputeStringCheckSum(name.text))
+        .Add(IOrbitBody::ComputeCheckSum())
+        .Add(IParent::ComputeCheckSum())
+        .Add(IShipBuilder::ComputeCheckSum())
+        .Value();
+}
+
+void Star::PrintSums(OpenedFile* file)
+{
+    FilePrintf(file, u"Star:%d\n", ComputeSum());
+}
+
+TARV_ARCHIVED_STATE(Star)
+
+} // namespace Tarv

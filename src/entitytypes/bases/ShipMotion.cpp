@@ -1,0 +1,34 @@
+#include "entitytypes/bases/ShipMotion.h"
+
+#include "facets/movement/ISpatial.h"
+#include "facets/orders/IOrder.h"
+#include "facets/presentation/IMesh.h"
+
+namespace Tarv {
+
+ShipMotion::ShipMotion(Entity& owner, const IRigidBodyDefinition& rigidBody, const IShipPhysicsDefinition& physics,
+                       const IShieldDefinition& shield)
+    : ICollidable(owner), IMove(owner), IRigidBody(owner, rigidBody), IShield(shield), IShipPhysics(owner, physics),
+      mover_(owner)
+{
+}
+
+float ShipMotion::GetArrivalTolerance() const
+{
+    const ISpatial* spatial = mover_.GetISpatial();
+    return spatial ? spatial->GetRadius() * 0.25f : 0.0f;
+}
+
+const Mesh* ShipMotion::GetCollisionMesh() const
+{
+    const IMesh* mesh = mover_.GetIMesh();
+    return mesh ? mesh->GetMesh() : nullptr;
+}
+
+bool ShipMotion::CanCollideWith(const Entity&) const
+{
+    const IOrder* order = mover_.GetIOrder();
+    return !order || order->CanCollideWithOrderTarget();
+}
+
+} // namespace Tarv

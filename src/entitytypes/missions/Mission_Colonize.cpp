@@ -1,0 +1,68 @@
+#include "entitytypes/missions/Mission_Colonize.h"
+
+#include "facets/orders/IOrder.h"
+#include "facets/orders/OrderKind.h"
+#include "facets/orders/OrderSegment.h"
+#include "facets/planets/state/IPlanet.h"
+#include "player/PlayerFacet.h"
+#include "player/PlayerOrbitBodyInfo.h"
+
+namespace Tarv {
+
+namespace {
+
+// The allies' strength at the planet outmatches the player's own there.
+constexpr float kColonizeOutmatchThreshold = 1.25f;
+
+bool ColonizeOrderUsesAbility(const IOrder& order, int32_t ability)
+{
+    const OrderSegment* current = order.GetCurrentSegment();
+    return current && current->kind == OrderKind::kUseTargetAbility && current->abilityIndex == ability;
+}
+
+} // namespace
+
+bool Mission_Colonize::IsTargetValid() const
+{
+    const IPlanet* planet = target ? target->GetIPlanet() : nullptr;
+    const PlayerOrbitBodyInfo* record = Knows(target);
+    if (!planet || !record || !record->isExplored ||
+        planet->GetCanColonizeStatus(playerOwnerIndex, false) != ColonizeStatus::CanColonize)
+        return false;
+    const PlayerFacet* player = OwnerPlayer();
+    if (!player || !player->IsPlayerAIControlActive())
+        return true;
+    const FleetInfo& allied = record->lastDetectedFleetInfoOfAlliedEntities;
+    return !(allied.HasAnyDps() &&
+             FleetInfo::IsOutmatchedBy(record->lastDetectedFleetInfoOfOwnedEntities, allied, kColonizeOutmatchThreshold));
+}
+
+void Mission_Colonize::UpdateKind(float)
+{
+    if (!IsTargetValid()) {
+        Stop();
+        return;
+    }
+    Recruit(FrigateRoleType::Colony, true);
+    Entity* member = FirstMember();
+    if (!member || !ClearRoute(AttackObjective::kClearOrbitForColonize))
+        return;
+    IOrder* order = member->GetIOrder();
+    if (!order)
+        return;
+    if (!IsRouteSafe(member)) {
+        HoldFirstMember(true, true);
+        return;
+    }
+    // The ability's own approach stays within a gravity well: the ship
+    // travels to the planet's first.
+    if (!IsAtTargetBody(*member)) {
+        MoveToTarget(*member);
+        return;
+    }
+    const int32_t ability = FindMissionAbility(*member, MissionType::Colonize);
+    if (!ColonizeOrderUsesAbility(*order, ability))
+        order->IssueUseTargetAbilityOrder(Vector3(), ability, target, true, IOrder::kReplaceAndLeaveFormation);
+}
+
+} // namespace Tarv

@@ -1,0 +1,34 @@
+#include "entitytypes/modules/PlanetModuleOrbit_WeaponDefense.h"
+
+#include "entitytypes/definitions/PlanetModuleOrbitDef.h"
+#include "foundation/CheckSum.h"
+
+namespace Tarv {
+
+PlanetModuleOrbit_WeaponDefense::PlanetModuleOrbit_WeaponDefense(EntityDef& definition)
+    : ArmedModule(definition, static_cast<PlanetModuleOrbit_WeaponDefenseDef&>(definition).attackerDefinition,
+                  static_cast<PlanetModuleOrbit_WeaponDefenseDef&>(definition).weaponOwnerDefinition)
+{
+}
+
+template <class Fields>
+void PlanetModuleOrbit_WeaponDefense::ArchiveState(Fields& fields)
+{
+    ArchiveModuleState(fields);
+    ArchiveFacetState(fields, static_cast<IAttacker&>(*this));
+    ArchiveFacetState(fields, static_cast<IWeaponOwner&>(*this));
+}
+
+int32_t PlanetModuleOrbit_WeaponDefense::ComputeSum()
+{
+    return CheckSumTotal().Add(ModuleSum()).Add(IAttacker::ComputeCheckSum()).Add(GetWeaponCount(*this)).Value();
+}
+
+void PlanetModuleOrbit_WeaponDefense::PrintSums(OpenedFile* file)
+{
+    PrintModuleSums(file, ComputeSum());
+}
+
+TARV_ARCHIVED_STATE(PlanetModuleOrbit_WeaponDefense)
+
+} // namespace Tarv

@@ -1,0 +1,31 @@
+#pragma once
+// A module kind whose saved record, checksum and print are the shared ones
+// alone (so far): the standard module and the ship factory.
+
+#include "entitytypes/modules/PlanetModuleOrbit.h"
+#include "facets/FacetState.h"
+
+namespace Tarv {
+
+template <class Self>
+class SharedRecordModule : public PlanetModuleOrbit, public ArchivedEntityState<Self> {
+public:
+    TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
+
+    int32_t ComputeSum() override { return ModuleSum(); }
+    void PrintSums(OpenedFile* file) override { PrintModuleSums(file, ComputeSum()); }
+
+protected:
+    explicit SharedRecordModule(EntityDef& definition) : PlanetModuleOrbit(definition) {}
+    ~SharedRecordModule() override = default;
+
+private:
+    friend ArchivedEntityState<Self>;
+    template <class Fields>
+    void ArchiveState(Fields& fields)
+    {
+        ArchiveModuleState(fields);
+    }
+};
+
+} // namespace Tarv
