@@ -11,7 +11,7 @@
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "galaxy/market/Market.h"
-#include "galaxy/pirates/PirateRaidSystem.h"
+#include "galaxy/PirateRaidSystem.h"
 #include "media/scene/SkyboxRenderer.h"
 #include "player/PlayerFacet.h"
 #include "player/PlayerOrbitBodyInfo.h"

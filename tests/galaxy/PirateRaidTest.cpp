@@ -22,7 +22,7 @@
 #include "facets/orders/IMission.h"
 #include "facets/orders/IMissionKinds.h"
 #include "facets/planets/state/IPlanet.h"
-#include "galaxy/pirates/PirateRaidSystem.h"
+#include "galaxy/PirateRaidSystem.h"
 #include "player/PlayerFacet.h"
 #include "support/GalaxyScenario.h"
 #include "support/PlayerTesting.h"

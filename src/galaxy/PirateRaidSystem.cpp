@@ -1,4 +1,4 @@
-#include "galaxy/pirates/PirateRaidSystem.h"
+#include "galaxy/PirateRaidSystem.h"
 
 #include "archive/ArchiveFields.h"
 #include "archive/SavedRange.h"
@@ -7,6 +7,7 @@
 #include "entity/model/EntityDef.h"
 #include "facets/EntityReferences.h"
 #include "facets/PlayerMiscStat.h"
+#include "facets/PlayerQueries.h"
 #include "facets/ResearchEnums.h"
 #include "facets/combat/IAttacker.h"
 #include "facets/constants/PirateRaidDef.h"
@@ -42,12 +43,6 @@ int32_t DrawRaidIndex(int32_t count)
 {
     return std::min(static_cast<int32_t>(GetCore().SynchronisedRandom().NextFloat() * static_cast<float>(count)),
                     count - 1);
-}
-
-int32_t PlayerIndexOf(const Entity* player)
-{
-    const PlayerFacet* facet = GetPlayerFacet(player);
-    return facet ? facet->index : -1;
 }
 
 } // namespace
@@ -154,7 +149,7 @@ void PirateRaidSystem::ChooseTarget()
         currentTargetPlayer = nullptr;
     const PlayerSystem& players = galaxy_.Players();
     const float current =
-        currentTargetPlayer ? players.GetTotalBountyOnPlayer(PlayerIndexOf(currentTargetPlayer), false) : -1.0f;
+        currentTargetPlayer ? players.GetTotalBountyOnPlayer(GetPlayerIndexOf(currentTargetPlayer), false) : -1.0f;
     float best = -1.0f;
     FixedVector<Entity*, kNormalPlayerCount> richest;
     for (int32_t slot = 0; slot < kNormalPlayerCount; ++slot) {
@@ -182,8 +177,10 @@ Vector3 PirateRaidSystem::ComputeStrength() const
     Vector3 strength;
     for (int32_t slot = 0; slot < kNormalPlayerCount; ++slot) {
         const PlayerFacet* player = GetPlayerFacet(players.GetNormalPlayer(slot));
-        if (player)
-            strength.x += static_cast<float>(player->entities.ownedPlanets.Count()) * definition_.strengthPerOwnedPlanet;
+        if (player) {
+            const auto planets = static_cast<float>(player->entities.ownedPlanets.Count());
+            strength.x += planets * definition_.strengthPerOwnedPlanet;
+        }
         strength.z += players.GetTotalBountyOnPlayer(slot, false) * definition_.strengthPerBounty;
     }
     strength.y = static_cast<float>(galaxy_.CargoShips().Count()) * definition_.strengthPerCargoShip;
@@ -238,7 +235,7 @@ void PirateRaidSystem::Warn(const Entity& pirates)
     PostRaidEvent(GameEventType::PirateRaidImminent, u"IDS_GAMEMESSAGE_PIRATERAIDIMMINENT",
                   u"IDS_GAMEMESSAGE_PIRATERAIDIMMINENT_DETAILS_ACTIVEPLAYER",
                   u"IDS_GAMEMESSAGE_PIRATERAIDIMMINENT_DETAILS");
-    GetMusicSystem().PickPlayerRaceTheme(PlayerIndexOf(&pirates));
+    GetMusicSystem().PickPlayerRaceTheme(GetPlayerIndexOf(&pirates));
     galaxy_.Players().OnPirateRaidNotice();
 }
 
@@ -294,13 +291,13 @@ void PirateRaidSystem::SendFleet(Entity& pirates, Entity& planet, Entity& base)
 {
     const PlayerFacet& target = *GetPlayerFacet(currentTargetPlayer);
     const Vector3 strength = ComputeStrength();
-    const float supply =
-        definition_.minSupply + (strength.x + strength.y + strength.z) * (definition_.maxSupply - definition_.minSupply);
+    const float sum = strength.x + strength.y + strength.z;
+    const float supply = definition_.minSupply + sum * (definition_.maxSupply - definition_.minSupply);
     const float share = std::max(
         0.0f, 1.0f + target.GetResearchFloatModifier(ResearchFloatModifier::PirateStrengthAgainstYouAdjustment));
     ShipSpawnRequest request;
     request.at = &base;
-    request.playerIndex = PlayerIndexOf(&pirates);
+    request.playerIndex = GetPlayerIndexOf(&pirates);
     request.minPoints = share * supply;
     request.maxPoints = supply;
     request.scale = 1.0f;
