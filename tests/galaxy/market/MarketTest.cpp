@@ -156,6 +156,21 @@ TEST_F(MarketWorld, APurchaseBuysWhatTheCreditsCoverAndASaleSellsWhatIsHeld)
     EXPECT_FLOAT_EQ(changes.GetContextAmount(kResourceMetal, ResourceChangeContext::LostToStockMarketPurchase), 500.0f);
 }
 
+TEST_F(MarketWorld, APlayerInDebtBuysNothingAndOneOwingStockSellsNothing)
+{
+    // Upkeep can take credits below 0, and a debt is no credit: taken as
+    // one, the purchase would pay the player for giving up metal.
+    Economy(2).AddResource(kResourceCredits, ResourceChangeContext::GainedFromDebug, -1500.0f);
+    Economy(2).AddResource(kResourceCrystal, ResourceChangeContext::GainedFromDebug, -400.0f);
+    market.Buy(2, kResourceMetal, 10.0f);
+    market.Sell(2, kResourceCrystal, 10.0f);
+    EXPECT_EQ(Held(2, kResourceCredits), -500.0f);
+    EXPECT_EQ(Held(2, kResourceMetal), 500.0f);
+    EXPECT_EQ(Held(2, kResourceCrystal), -100.0f);
+    EXPECT_EQ(market.metal.netChange, 0.0f);
+    EXPECT_EQ(market.crystal.netChange, 0.0f);
+}
+
 TEST_F(MarketWorld, AmountsThatAreNoNumberNegativeOrTooLargeAreRefused)
 {
     const float nan = std::numeric_limits<float>::quiet_NaN();
