@@ -1,10 +1,11 @@
 // Feeds arbitrary bytes, in either encoding, to the window definition
-// readers: as the "Common" definition of the widgets' looks and as the
+// readers: as the "Common" definition of the widgets' looks, as the
 // definition of a dialog holding a text entry, a text list and a scroll
-// bar. Whatever the sizes, margins, steps, font ids and ranges read, laying
-// the dialog out, routing clicks, drags, the wheel and keys to it and
-// painting its frames stays inside the painter's tables and the widgets'
-// buffers. The brushes, fonts and effects are in memory files and a
+// bar, as the message box's definition and as the brush animations.
+// Whatever the sizes, margins, steps, font ids, ranges, frame counts and
+// rates read, laying the dialogs out, routing clicks, drags, the wheel and
+// keys to them, painting their frames and asking every animation for its
+// frame stays inside the painter's tables and the widgets' buffers. The brushes, fonts and effects are in memory files and a
 // recording render device draws (its records emptied after each run);
 // nothing touches the disk.
 
@@ -19,9 +20,11 @@
 #include "platform/RecordingInputSource.h"
 #include "platform/RecordingRenderDevice.h"
 #include "support/TestDialog.h"
+#include "ui/BrushAnimationSystem.h"
 #include "ui/MainWindow.h"
 #include "ui/WindowImplForKX.h"
 #include "ui/WindowInputDispatcher.h"
+#include "ui/controls/MessageWindow.h"
 
 #include <filesystem>
 #include <fstream>
@@ -141,6 +144,32 @@ void Exercise(Toolkit& toolkit, TestKit::TestDialog& dialog)
     Frame(toolkit);
 }
 
+// The message box shown, its button clicked and Enter typed; then every
+// animation asked for its frame at two times.
+void ExerciseMessageAndAnimations(Toolkit& toolkit)
+{
+    MessageWindow message;
+    toolkit.defs.Register(message, &message, MessageWindow::kDefName);
+    GetMainWindow().Proxy().AddChild(message);
+    message.ShowMessage(u"Title", u"A message over the whole screen", kFontUsageListItem);
+    Frame(toolkit);
+    const Point accept = Centre(message.acceptButton.area);
+    toolkit.input.Click(accept.x, accept.y);
+    Frame(toolkit);
+    message.Open();
+    toolkit.input.TapKey(Platform::InputKey::Enter);
+    Frame(toolkit);
+    GetMainWindow().Proxy().RemoveChild(message);
+    toolkit.defs.Unregister(message);
+
+    BrushAnimationSystem animations;
+    animations.Load();
+    for (int32_t pass = 0; pass < 2; ++pass) {
+        for (int32_t i = 0; i < BrushAnimationSystem::kAnimationCount; ++i)
+            animations.GetCurrentFrameBrush(i);
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -149,6 +178,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     static Toolkit toolkit;
     Fuzz::MemoryFilesOnly().Put("ui-data/Window/Common.window", {data, size});
     Fuzz::MemoryFilesOnly().Put("ui-data/Window/Dialog.window", {data, size});
+    Fuzz::MemoryFilesOnly().Put("ui-data/Window/MessageDialog.window", {data, size});
+    Fuzz::MemoryFilesOnly().Put("ui-data/Window/BrushAnimation.brushanimations", {data, size});
 
     auto& impl = static_cast<WindowImplForKX&>(GetWindowImpl());
     impl.def = WindowImplForKX::ImplDef{};
@@ -161,6 +192,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Exercise(toolkit, dialog);
         GetMainWindow().Proxy().RemoveChild(dialog);
     }
+    ExerciseMessageAndAnimations(toolkit);
     impl.UnregisterDefs(toolkit.defs);
     GetWindowPainter().Flush();
     toolkit.device.draws.clear();

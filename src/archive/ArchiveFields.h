@@ -33,8 +33,12 @@
 // Where a label is missing the value keeps what it had, except in the forms
 // named for it: IntOrInvalid reads -1, and a typed enumeration reads Invalid
 // (EnumNameField.h); EnumName, a plain int against a name table, keeps it.
+//
+// The same list gives the record's checksum and its dump (CheckSumFields.h);
+// the marks it holds for them read and write as plain fields.
 
 #include "archive/ArchiveValue.h"
+#include "archive/CheckSumFields.h"
 #include "archive/CountedArrayField.h"
 #include "archive/EnumNameField.h"
 #include "foundation/ErrorReport.h"
@@ -44,9 +48,11 @@
 #include "foundation/containers/List.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <utility>
 
@@ -93,10 +99,51 @@ To ConvertItem(const From& from)
         return To(from.View());
 }
 
+// The checksum's marks (CheckSumFields.h) as the reader and the writer take
+// them: a field marked is read and written as any other, and what only the
+// checksum and its dump use is passed over.
+template <class Visitor>
+class ArchiveFieldMarks {
+public:
+    static constexpr bool kSumming = false;
+
+    template <class... Args>
+    decltype(auto) NotSummed(Args&&... args) const
+    {
+        return Self()(std::forward<Args>(args)...);
+    }
+    const Visitor& Unsummed() const { return Self(); }
+    // All but the last argument, the term.
+    template <class... Args>
+    decltype(auto) SummedAs(Args&&... args) const
+    {
+        return WithoutLast(std::forward_as_tuple(args...), std::make_index_sequence<sizeof...(Args) - 1>{});
+    }
+    template <class Term>
+    void SumTerm(std::u16string_view, Term&&) const
+    {
+    }
+    void DumpTitle(std::u16string_view) const {}
+    void DumpTerms() const {}
+    template <class T>
+    decltype(auto) DumpedAs(std::u16string_view, std::u16string_view label, T& value) const
+    {
+        return Self()(label, value);
+    }
+
+private:
+    const Visitor& Self() const { return static_cast<const Visitor&>(*this); }
+    template <class Tuple, size_t... I>
+    decltype(auto) WithoutLast(Tuple all, std::index_sequence<I...>) const
+    {
+        return Self()(std::get<I>(all)...);
+    }
+};
+
 // Reads on past damage (a missing or unreadable value keeps what it had),
 // and asks nothing more of an archive once it has failed: its stream is
 // then out of step or ended, and every later value would only be lost.
-class FieldReader {
+class FieldReader : public ArchiveFieldMarks<FieldReader> {
 public:
     static constexpr bool kReading = true;
 
@@ -256,7 +303,7 @@ private:
     Archive& archive_;
 };
 
-class FieldWriter {
+class FieldWriter : public ArchiveFieldMarks<FieldWriter> {
 public:
     static constexpr bool kReading = false;
 
@@ -308,6 +355,19 @@ private:
     Archive& archive_;
 };
 
+// A part that reads and writes itself with Read(Archive&) and Write(Archive&)
+// at its place in a list, summed as the term (a function of nothing) says.
+template <class Fields, class Part, class Term>
+void ArchiveSelfArchivedPart(Fields& fields, std::u16string_view label, Part& part, Term&& term)
+{
+    if constexpr (Fields::kSumming)
+        fields.SumTerm(label, std::forward<Term>(term));
+    else if constexpr (Fields::kReading)
+        part.Read(fields.GetArchive());
+    else
+        part.Write(fields.GetArchive());
+}
+
 // Read and Write of a record that lists its fields in
 // `template <class Fields> void ArchiveFields(Fields&)`, which may be
 // private: records befriend ArchivedRecord.
@@ -327,6 +387,15 @@ public:
         static_cast<Self*>(this)->ArchiveFields(fields);
     }
 
+    int32_t ComputeCheckSum() const
+    {
+        return SumOfFields([this](SumFields& fields) { Mutable().ArchiveFields(fields); });
+    }
+    void DumpCheckSums(SumDump& dump) const
+    {
+        DumpOfFields(dump, [this](SumFields& fields) { Mutable().ArchiveFields(fields); });
+    }
+
 protected:
     // Runs the record's list with other visitors (RecordLayout.h).
     template <class Fields>
@@ -334,6 +403,10 @@ protected:
     {
         self.ArchiveFields(fields);
     }
+
+private:
+    // Summing runs the list without changing what it lists.
+    Self& Mutable() const { return const_cast<Self&>(static_cast<const Self&>(*this)); }
 };
 
 // In a source: Read and Write of a class that declares them and lists its
@@ -349,6 +422,14 @@ protected:
     {                                                                                                                  \
         FieldWriter fields(archive);                                                                                   \
         ArchiveFields(fields);                                                                                         \
+    }
+
+// The same, and the ComputeCheckSum the class declares, from its list.
+#define TARV_ARCHIVE_FIELDS_READ_WRITE_SUM(Class)                                                                      \
+    TARV_ARCHIVE_FIELDS_READ_WRITE(Class)                                                                              \
+    int32_t Class::ComputeCheckSum() const                                                                             \
+    {                                                                                                                  \
+        return SumOfFields([this](SumFields& fields) { const_cast<Class*>(this)->ArchiveFields(fields); });            \
     }
 
 // Read and Write of a record that stores nothing.

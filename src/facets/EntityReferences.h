@@ -17,6 +17,7 @@
 //     archive.ReadObject(u"parent", parent);
 
 #include "archive/Archivable.h"
+#include "entity/model/EntityLists.h"
 #include "foundation/containers/ListKinds.h"
 
 #include <cstdint>
@@ -83,12 +84,14 @@ private:
 };
 
 // A reference in a record's field list (archive/ArchiveFields.h), stored
-// flat under the label.
+// flat under the label; a checksum adds its id (0 for none).
 template <class Fields>
 void ArchiveEntityReference(Fields& fields, std::u16string_view label, Entity*& field)
 {
     EntityReference reference(label, field);
-    if constexpr (Fields::kReading)
+    if constexpr (Fields::kSumming)
+        fields.SumTerm(label, [&] { return EntityIdOrZero(field); });
+    else if constexpr (Fields::kReading)
         reference.Read(fields.GetArchive());
     else
         reference.Write(fields.GetArchive());
@@ -99,14 +102,20 @@ template <class Fields>
 void ArchiveNestedEntityReference(Fields& fields, std::u16string_view label, Entity*& field)
 {
     EntityReference reference(EntityReference::kNestedLabel, field);
-    fields(label, reference);
+    if constexpr (Fields::kSumming)
+        fields.SumTerm(label, [&] { return EntityIdOrZero(field); });
+    else
+        fields(label, reference);
 }
 
+// A list of references; a checksum adds the sum of their ids.
 template <class Fields>
 void ArchiveEntityReferences(Fields& fields, std::u16string_view label, EntityList& list)
 {
     EntityReferenceList references(label, list);
-    if constexpr (Fields::kReading)
+    if constexpr (Fields::kSumming)
+        fields.SumTerm(label, [&] { return SumEntityIds(list); });
+    else if constexpr (Fields::kReading)
         references.Read(fields.GetArchive());
     else
         references.Write(fields.GetArchive());

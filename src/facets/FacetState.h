@@ -4,7 +4,8 @@
 // archive/ArchiveFields.h), which may be private: the class befriends the
 // helper it derives from.
 //
-// ArchivedFacetState gives a facet its ReadState and WriteState;
+// ArchivedFacetState gives a facet its ReadState and WriteState, and its
+// ComputeCheckSum and DumpCheckSums from the same list;
 // ArchivedEntityState gives an entity class its IArchive, whose record
 // lists its own values and, in their places, its facets' records with
 // ArchiveFacetState.
@@ -27,6 +28,19 @@ public:
         FieldWriter fields(archive);
         static_cast<Self*>(this)->ArchiveState(fields);
     }
+
+    int32_t ComputeCheckSum() const
+    {
+        return SumOfFields([this](SumFields& fields) { Mutable().ArchiveState(fields); });
+    }
+    void DumpCheckSums(SumDump& dump) const
+    {
+        DumpOfFields(dump, [this](SumFields& fields) { Mutable().ArchiveState(fields); });
+    }
+
+private:
+    // Summing runs the list without changing what it lists.
+    Self& Mutable() const { return const_cast<Self&>(static_cast<const Self&>(*this)); }
 };
 
 template <class Self>
@@ -45,16 +59,23 @@ public:
 };
 
 // In the source that defines Class::ArchiveState: its reading and writing
-// forms, which the helpers above call from every source.
+// forms, which the helpers above call from every source, and with
+// TARV_SUMMED_STATE its summing form too.
 #define TARV_ARCHIVED_STATE(Class)                                                                                     \
     template void Class::ArchiveState<FieldReader>(FieldReader&);                                                      \
     template void Class::ArchiveState<FieldWriter>(FieldWriter&);
+#define TARV_SUMMED_STATE(Class)                                                                                       \
+    TARV_ARCHIVED_STATE(Class)                                                                                         \
+    template void Class::ArchiveState<SumFields>(SumFields&);
 
-// A facet's record at its place in its entity's record.
+// A facet's record at its place in its entity's record; in a checksum, the
+// facet's own sum.
 template <class Fields, class Facet>
 void ArchiveFacetState(Fields& fields, Facet& facet)
 {
-    if constexpr (Fields::kReading)
+    if constexpr (Fields::kSumming)
+        fields(facet);
+    else if constexpr (Fields::kReading)
         facet.ReadState(fields.GetArchive());
     else
         facet.WriteState(fields.GetArchive());

@@ -63,9 +63,6 @@ public:
     // owner, or with a timed death on its way.
     Price GetScuttleRefund() const;
 
-    // The flag and the seconds since the timer started.
-    int32_t ComputeCheckSum() const;
-
     bool isScuttling = false;
     GameTimer timer;
 

@@ -5,7 +5,6 @@
 // and dropped, so the fields after it stay in step.
 
 #include "archive/ArchiveFields.h"
-#include "foundation/CheckSum.h"
 #include "foundation/containers/FixedArray.h"
 
 #include <cstdint>
@@ -40,14 +39,5 @@ private:
 using BoolPerNormalPlayerArray = PerNormalPlayerArray<bool>;
 using IntPerNormalPlayerArray = PerNormalPlayerArray<int32_t>;
 using FloatPerNormalPlayerArray = PerNormalPlayerArray<float>;
-
-// The sum of the float hashes of the ten values.
-inline int32_t ComputeCheckSum(const FloatPerNormalPlayerArray& array)
-{
-    CheckSumTotal total;
-    for (const float value : array.values)
-        total.AddFloat(value);
-    return total.Value();
-}
 
 } // namespace Tarv

@@ -15,9 +15,6 @@ namespace Tarv {
 
 class ResearchPrerequisite final : public ArchivedRecord<ResearchPrerequisite> {
 public:
-    // The subject's name enters through the string hash, then the level.
-    int32_t ComputeCheckSum() const;
-
     EntityDefName subject;
     int32_t level = -1;
 
@@ -38,7 +35,6 @@ public:
     // Whether an entry names the subject (by resolved index when both names
     // have one, else by text).
     bool ContainsSubject(const EntityDefName& subject) const;
-    int32_t ComputeCheckSum() const;
     std::span<ResearchPrerequisite> Span() { return {entries.Data(), static_cast<size_t>(entries.Count())}; }
 
     FixedVector<ResearchPrerequisite, kCapacity> entries;

@@ -56,12 +56,12 @@
 #include "foundation/CheckSum.h"
 #include "foundation/ErrorReport.h"
 #include "foundation/GameClock.h"
-#include "galaxy/PipCloudLinks.h"
-#include "galaxy/RenderBases.h"
+#include "galaxy/systems/PipCloudLinks.h"
+#include "galaxy/systems/RenderBases.h"
 #include "galaxy/ShipSpawner.h"
-#include "galaxy/SpaceMineSystem.h"
+#include "galaxy/systems/SpaceMineSystem.h"
 #include "galaxy/StarBaseCultureSources.h"
-#include "galaxy/StarBaseSystem.h"
+#include "galaxy/systems/StarBaseSystem.h"
 #include "media/scene/SkyboxRenderer.h"
 #include "media/sound/MusicSystem.h"
 #include "particles/effects/EffectSystem.h"
@@ -123,9 +123,8 @@ void KnowPlayersAt(Entity& body)
 } // namespace
 
 Galaxy::Galaxy(EntityPool& pool)
-    : pool_(pool), market_(GetGameplayConstants().marketDef, playerSystem_), dynamicsSystem_(*this),
-      sensorSystem_(*this), debrisSystem_(*this), pirateRaidSystem_(*this, GetGameplayConstants().pirateRaidDef),
-      playerSystem_(*this, *this)
+    : pool_(pool), market_(GetGameplayConstants().marketDef, playerSystem_),
+      pirateRaidSystem_(*this, GetGameplayConstants().pirateRaidDef), playerSystem_(*this, *this)
 {
     InstallRetreatSearch();
     InstallPlayerBuffLink();
@@ -258,7 +257,7 @@ void Galaxy::RegisterEntity(Entity* entity)
     idIndex_.Add(entity);
     const bool alive = IsEntityAlive(e);
     InitEntityRenderBasis(e);
-    damageSystem_.RegisterEntity(entity);
+    Damage().RegisterEntity(entity);
     // The damage system's updater, the antimatter pools,
     // the orbit system, the cargo ships, the enabled squad owners, the
     // sensor's orbit bodies and the AI updaters take their entities at their
@@ -269,25 +268,25 @@ void Galaxy::RegisterEntity(Entity* entity)
     PushIf(e.GetIBuffContainer() && alive, buffContainerList_, entity);
     PushIf(e.GetICannonShell(), cannonShellList_, entity);
     PushIf(e.GetIMove() && alive, moverList_, entity);
-    orbitSystem_.RegisterEntity(entity);
+    Orbits().RegisterEntity(entity);
     PushIf(e.GetIOrder() && alive, orderList_, entity);
     if (e.GetIDebris())
-        debrisSystem_.Updater().Add(entity);
+        Debris().Updater().Add(entity);
     PushIf(e.GetISpatial(), spatialList_, entity);
     PushIf(e.GetIMovingSound() && alive, movingSoundList_, entity);
     PushIf(IsCargoShip(e), cargoList_, entity);
     PushIf(e.GetISquadOwner() && alive, squadOwnerList_, entity);
-    PushIf(e.GetIPlanetModule(), planetModuleSystem_.modules, entity);
+    PushIf(e.GetIPlanetModule(), PlanetModules().modules, entity);
     if (IResourceAsteroid* asteroid = e.GetIResourceAsteroid())
         asteroid->ApplyMesh();
     if (e.GetIOrbitBody()) {
-        sensorSystem_.Updater().Add(entity);
+        Sensors().Updater().Add(entity);
         // A body made in a running game knows the players from the start; a
         // loaded one has its records from its saved state.
         if (!isLoading_)
             KnowPlayersAt(e);
     }
-    aiUpdateSystem_.RegisterEntity(entity);
+    AIUpdates().RegisterEntity(entity);
 }
 
 void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
@@ -337,7 +336,7 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
         ReleasePipCloudLinks(e, EntitiesOfType(EntityType::PipCloud));
     }
     cannonShellList_.EraseValue(entity);
-    damageSystem_.UnregisterEntity(entity, fullRemoval);
+    Damage().UnregisterEntity(entity, fullRemoval);
     if (IMove* move = e.GetIMove(); move && moverList_.Contains(entity)) {
         move->ClearMoves();
         moverList_.EraseValue(entity);
@@ -346,7 +345,7 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
         for (Entity* mover : moverList_)
             mover->GetIMove()->RemoveSegmentsTargeting(entity);
     }
-    orbitSystem_.UnregisterEntity(entity);
+    Orbits().UnregisterEntity(entity);
     // No rally point may name what has gone.
     if (fullRemoval && e.GetISpatial()) {
         for (const EntityType type : {EntityType::Planet, EntityType::Star}) {
@@ -367,7 +366,7 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
         LeaveGroupsOnRemoval(e);
     if (fullRemoval) {
         if (e.GetIDebris())
-            debrisSystem_.Updater().Remove(entity);
+            Debris().Updater().Remove(entity);
         // The bodies that stay (stars, planets) joined first; what comes and
         // goes is found from the back.
         if (e.GetISpatial())
@@ -389,19 +388,19 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
     if (e.GetISquadOwner())
         UnregisterSquadOwner(e, fullRemoval);
     if (fullRemoval) {
-        sensorSystem_.OnEntityRemoved(entity);
+        Sensors().OnEntityRemoved(entity);
         if (e.GetIOrbitBody())
-            sensorSystem_.Updater().Remove(entity);
+            Sensors().Updater().Remove(entity);
     }
     if (fullRemoval && e.GetIPlanetModule())
-        planetModuleSystem_.modules.EraseValue(entity);
+        PlanetModules().modules.EraseValue(entity);
     if (e.GetISpatial())
         pipCloudContainerSystem_.OnEntityRemoved(entity);
     // The node leaves too as a galaxy empties; nothing may name it after.
     if (fullRemoval && entity == pipCloudContainerSystem_.GetHyperspaceNode())
         pipCloudContainerSystem_.ForgetHyperspaceNode();
     if (fullRemoval)
-        aiUpdateSystem_.UnregisterEntity(entity);
+        AIUpdates().UnregisterEntity(entity);
     if (IChild* child = e.GetIChild())
         child->OnRemovedFromGalaxy(fullRemoval ? IChild::Removal::Removed : IChild::Removal::Died);
 }
@@ -461,7 +460,7 @@ void Galaxy::RefreshPlayerEconomies()
 
 void Galaxy::KnowPlayers()
 {
-    for (Entity* body : orbitSystem_.OrbitBodies())
+    for (Entity* body : Orbits().OrbitBodies())
         KnowPlayersAt(*body);
 }
 
@@ -493,7 +492,7 @@ float Galaxy::GetMarketSellPrice(int32_t resource) const
 
 void Galaxy::OnPlayerRelationsChanged()
 {
-    orbitSystem_.RefreshPlayerKnowledge();
+    Orbits().RefreshPlayerKnowledge();
     // The attackers drop the targets that are no longer hostile.
     for (Entity* attacker : attackerList_)
         attacker->GetIAttacker()->DropTargetsNoLongerHostile();
@@ -503,12 +502,12 @@ void Galaxy::OnPlayerRelationsChanged()
 
 bool Galaxy::IsEverythingVisibleToLocalPlayer() const
 {
-    return sensorSystem_.IsEverythingVisibleToLocalPlayer();
+    return systems_.Get<SensorSystem>().IsEverythingVisibleToLocalPlayer();
 }
 
 bool Galaxy::IsEntityVisibleToLocalPlayer(const Entity& entity) const
 {
-    return sensorSystem_.IsEntityVisibleToLocalPlayer(entity);
+    return systems_.Get<SensorSystem>().IsEntityVisibleToLocalPlayer(entity);
 }
 
 int32_t Galaxy::FindOrbitBodyPath(EntityList* path, const OrbitBodyFindPathRequest& request)
@@ -518,7 +517,7 @@ int32_t Galaxy::FindOrbitBodyPath(EntityList* path, const OrbitBodyFindPathReque
 
 void Galaxy::OnEnterHyperspace(Entity& ship, Entity* destination)
 {
-    orbitSystem_.EnterHyperspace(&ship, destination);
+    Orbits().EnterHyperspace(&ship, destination);
     if (IBuffContainer* buffs = ship.GetIBuffContainer())
         buffs->OnEnterHyperspace();
     if (ISquadOwner* hangar = ship.GetISquadOwner())
@@ -527,7 +526,7 @@ void Galaxy::OnEnterHyperspace(Entity& ship, Entity* destination)
 
 void Galaxy::OnExitHyperspace(Entity& ship, Entity* destination)
 {
-    orbitSystem_.ExitHyperspace(&ship, destination);
+    Orbits().ExitHyperspace(&ship, destination);
     if (IBuffContainer* buffs = ship.GetIBuffContainer())
         buffs->OnExitHyperspace();
     if (ISquadOwner* hangar = ship.GetISquadOwner())
@@ -631,8 +630,8 @@ void Galaxy::Clear(int32_t playerSystemArgument)
     FlushPendingAdds();
     FlushPendingRemovals();
     nextEntityID_ = 0;
-    sensorSystem_.lastUpdateFrame = 0;
-    damageSystem_.Clear();
+    Sensors().lastUpdateFrame = 0;
+    Damage().Clear();
     for (const EntityType type : kClearOrder)
         RemoveAllOfType(type);
     if (Entity* node = pipCloudContainerSystem_.GetHyperspaceNode()) {
@@ -668,22 +667,15 @@ void Galaxy::Update()
             continue;
         if (observer_)
             observer_->OnPassRun(scheduled.pass, frame);
-        RunPass(scheduled.pass, frame);
+        if (GalaxySystem* system = systems_.RunnerOf(scheduled.pass))
+            system->RunPass(*this, scheduled.pass, frame);
+        else
+            RunOwnPass(scheduled.pass, frame);
     }
     pathFinder_.isCacheEnabled = false;
 }
 
-namespace {
-
-// A pass's time step: its period of 0.01 s frames, formed in double.
-float PeriodSeconds(int32_t period)
-{
-    return static_cast<float>(period * 0.01);
-}
-
-} // namespace
-
-void Galaxy::RunPass(GalaxyPass pass, int32_t frame)
+void Galaxy::RunOwnPass(GalaxyPass pass, int32_t frame)
 {
     switch (pass) {
     case GalaxyPass::RenderBasis:
@@ -698,54 +690,16 @@ void Galaxy::RunPass(GalaxyPass pass, int32_t frame)
     case GalaxyPass::PlayerRankings:
         playerSystem_.UpdateRankings();
         break;
-    case GalaxyPass::SensorUpdate:
-        sensorSystem_.Update();
-        break;
-    case GalaxyPass::SensorStagger:
-        sensorSystem_.Updater().FastUpdate();
-        sensorSystem_.Updater().SlowUpdate();
-        break;
-    case GalaxyPass::OrbitSystem:
-        orbitSystem_.Update(PeriodSeconds(kOrbitPeriod), EntitiesOfType(EntityType::Planet),
-                            EntitiesOfType(EntityType::PlanetConnection), gameOptions.cultureSpeed);
-        break;
-    case GalaxyPass::Damage:
-        damageSystem_.Update();
-        break;
-    case GalaxyPass::PlanetSystem:
-        planetSystem_.Update(*this, EntitiesOfType(EntityType::Planet), PlanetSystem::kTimeStep);
-        break;
-    case GalaxyPass::DeadPass:
-        damageSystem_.RunDeadPass(*this);
-        break;
-    case GalaxyPass::ShipPhysics:
-        dynamicsSystem_.UpdateShipPhysics(PeriodSeconds(kShipPhysicsPeriod));
-        break;
-    case GalaxyPass::CollisionBubbles:
-        dynamicsSystem_.UpdateCollisions(frame % kFullRebuildPeriod == 0);
-        break;
-    case GalaxyPass::SmallCraftPhysics:
-        dynamicsSystem_.UpdateSmallCraftPhysics(PeriodSeconds(kSmallCraftPhysicsPeriod));
-        break;
-    case GalaxyPass::AIUpdate:
-        aiUpdateSystem_.Update();
-        break;
     case GalaxyPass::AntiMatter:
         for (Entity* entity : antimatterList_)
-            entity->GetIAntiMatterPool()->Update(PeriodSeconds(kBuffPeriod));
+            entity->GetIAntiMatterPool()->Update(PassSeconds(kBuffPeriod));
         break;
     case GalaxyPass::Buffs:
         UpdateBuffContainers();
         break;
     case GalaxyPass::Abilities:
         for (Entity* ability : EntitiesOfType(EntityType::Ability))
-            ability->GetIAbility()->Update(PeriodSeconds(kBuffPeriod));
-        break;
-    case GalaxyPass::CapitalShips:
-        capitalShipSystem_.Update(EntitiesOfType(EntityType::CapitalShip));
-        break;
-    case GalaxyPass::Frigates:
-        frigateSystem_.Update(EntitiesOfType(EntityType::Frigate));
+            ability->GetIAbility()->Update(PassSeconds(kBuffPeriod));
         break;
     case GalaxyPass::Stars:
         if (frame % IShipBuilder::kStepPeriod == 0) {
@@ -753,17 +707,8 @@ void Galaxy::RunPass(GalaxyPass pass, int32_t frame)
                 star->GetIShipBuilder()->Update(IShipBuilder::kStepSeconds);
         }
         break;
-    case GalaxyPass::SpaceMines:
-        SpaceMineSystem::Update(EntitiesOfType(EntityType::SpaceMine));
-        break;
-    case GalaxyPass::StarBases:
-        StarBaseSystem::Update(EntitiesOfType(EntityType::StarBase));
-        break;
-    case GalaxyPass::PlanetModules:
-        planetModuleSystem_.Update();
-        break;
     case GalaxyPass::Squads:
-        UpdateSquads(PeriodSeconds(kSquadPeriod));
+        UpdateSquads(PassSeconds(kSquadPeriod));
         break;
     case GalaxyPass::SquadBasis:
         for (Entity* squad : EntitiesOfType(EntityType::Squad))
@@ -771,7 +716,7 @@ void Galaxy::RunPass(GalaxyPass pass, int32_t frame)
         break;
     case GalaxyPass::CannonShells:
         for (Entity* shell : cannonShellList_)
-            shell->GetICannonShell()->Update(PeriodSeconds(kCannonShellPeriod));
+            shell->GetICannonShell()->Update(PassSeconds(kCannonShellPeriod));
         break;
     case GalaxyPass::EntryVehicles:
         for (Entity* vehicle : EntitiesOfType(EntityType::EntryVehicle))
@@ -789,10 +734,6 @@ void Galaxy::RunPass(GalaxyPass pass, int32_t frame)
         if (MarketStats::IsSampleFrame(frame))
             marketStats_.Sample(market_.metal.shift, market_.crystal.shift);
         break;
-    case GalaxyPass::DebrisStagger:
-        debrisSystem_.Updater().FastUpdate();
-        debrisSystem_.Updater().SlowUpdate();
-        break;
     case GalaxyPass::VictoryCheck:
         galaxySetup.CheckVictoryConditions(*this);
         break;
@@ -801,25 +742,42 @@ void Galaxy::RunPass(GalaxyPass pass, int32_t frame)
         FlushPendingRemovals();
         break;
     default:
-        // The pass of a system or facet that is not part of the galaxy yet.
+        // The pass of a system that is not part of the galaxy yet.
         break;
     }
 }
 
 // --- Saved state -----------------------------------------------------------
 
+Archivable& Galaxy::SavedBlock(GalaxyBlock block)
+{
+    switch (block) {
+    case GalaxyBlock::GalaxySetup:
+        return galaxySetup;
+    case GalaxyBlock::PlayerSystem:
+        return playerSystem_;
+    case GalaxyBlock::PipCloudContainerSystem:
+        return pipCloudContainerSystem_;
+    case GalaxyBlock::SkyboxRenderer:
+        return GetSkyboxRenderer();
+    case GalaxyBlock::Market:
+        return market_;
+    case GalaxyBlock::MarketStats:
+        return marketStats_;
+    case GalaxyBlock::PirateRaidSystem:
+        return pirateRaidSystem_;
+    default:
+        break;
+    }
+    Archivable* held = systems_.BlockOf(block);
+    return held ? *held : emptyBlock_;
+}
+
 template <class Fields>
 void Galaxy::ArchiveSystemsBefore(Fields& fields)
 {
-    fields(u"galaxySetup", galaxySetup);
-    fields(u"playerSystem", playerSystem_);
-    fields(u"market", market_);
-    fields(u"marketStats", marketStats_);
-    fields(u"PlanetModuleSystem", planetModuleSystem_);
-    fields(u"CapitalShipSystem", capitalShipSystem_);
-    fields(u"FrigateSystem", frigateSystem_);
-    fields(u"pirateRaidSystem", pirateRaidSystem_);
-    fields(u"pipCloudContainerSystem", pipCloudContainerSystem_);
+    for (int32_t block = 0; block < static_cast<int32_t>(kFirstBlockAfterEntities); ++block)
+        fields(GalaxyBlockLabel(static_cast<GalaxyBlock>(block)), SavedBlock(static_cast<GalaxyBlock>(block)));
     fields(u"spatialRadius", spatialRadius_);
     fields(u"Center", center_);
 }
@@ -827,13 +785,8 @@ void Galaxy::ArchiveSystemsBefore(Fields& fields)
 template <class Fields>
 void Galaxy::ArchiveSystemsAfter(Fields& fields)
 {
-    fields(u"orbitSystem", orbitSystem_);
-    fields(u"sensorSystem", sensorSystem_);
-    fields(u"PlanetSystem", planetSystem_);
-    fields(u"AIUpdateSystem", aiUpdateSystem_);
-    fields(u"damageSystem", damageSystem_);
-    fields(u"debrisSystem", debrisSystem_);
-    fields(u"skyboxRenderer", GetSkyboxRenderer());
+    for (auto block = static_cast<int32_t>(kFirstBlockAfterEntities); block < kGalaxyBlockCount; ++block)
+        fields(GalaxyBlockLabel(static_cast<GalaxyBlock>(block)), SavedBlock(static_cast<GalaxyBlock>(block)));
 }
 
 void Galaxy::Read(Archive& archive)
@@ -940,8 +893,8 @@ void Galaxy::FinishLoad()
     // The player table first: the orbit bodies' knowledge names its players
     // from it. The knowledge itself is saved state and is kept as loaded.
     playerSystem_.FinishLoad();
-    orbitSystem_.FinishLoad();
-    for (Entity* body : orbitSystem_.OrbitBodies())
+    Orbits().FinishLoad();
+    for (Entity* body : Orbits().OrbitBodies())
         body->GetIOrbitBody()->Knowledge().FinishLoad();
     for (Entity* mover : moverList_)
         mover->GetIMove()->DropMalformedSegments();
@@ -949,10 +902,10 @@ void Galaxy::FinishLoad()
     DropUnlinkedSquadMembers();
     DropMalformedMissionLinks();
     pirateRaidSystem_.FinishLoad();
-    aiUpdateSystem_.ResolveLoadedCursors();
-    debrisSystem_.Updater().RestoreCursors();
-    sensorSystem_.Updater().RestoreCursors();
-    damageSystem_.FinishLoad();
+    AIUpdates().ResolveLoadedCursors();
+    Debris().Updater().RestoreCursors();
+    Sensors().Updater().RestoreCursors();
+    Damage().FinishLoad();
     ForEachPlanetFeatures([](PlanetFeatures& features) { features.FinishLoad(); });
     ForEachEntity([](Entity& entity) { ForgetUnlistedModulePlanet(entity); });
     StarBaseSystem::FinishLoad(EntitiesOfType(EntityType::StarBase));
@@ -1096,7 +1049,7 @@ void Galaxy::UpdateBuffContainers()
     const EntityList walk(buffContainerList_);
     for (Entity* entity : walk) {
         if (!IsEntityPendingRemoval(entity))
-            entity->GetIBuffContainer()->Update(PeriodSeconds(kBuffPeriod));
+            entity->GetIBuffContainer()->Update(PassSeconds(kBuffPeriod));
     }
 }
 
@@ -1120,14 +1073,8 @@ int32_t Galaxy::ComputeChecksum(bool full)
 {
     CheckSumTotal total;
     if (full) {
-        total.AddFloat(spatialRadius_)
-            .Add(orbitSystem_.GetHyperspaceChecksum())
-            .Add(sensorSystem_.ComputeCheckSum())
-            .Add(aiUpdateSystem_.ComputeChecksum())
-            .Add(debrisSystem_.Updater().ComputeCheckSum())
-            .Add(damageSystem_.ComputeCheckSum())
-            .Add(pirateRaidSystem_.ComputeChecksum())
-            .Add(market_.ComputeCheckSum());
+        total.AddFloat(spatialRadius_).Add(pirateRaidSystem_.ComputeChecksum()).Add(market_.ComputeCheckSum());
+        systems_.ForEach([&total](const GalaxySystem& system) { total.Add(system.ChecksumPart()); });
         ForEachEntity([&total](Entity& entity) {
             if (ICheckSum* sum = entity.GetICheckSum())
                 total.Add(sum->ComputeSum());
@@ -1173,13 +1120,13 @@ void Galaxy::ComputeChecksumParts(int32_t& entitySum, int32_t& spatialSum, int32
 void Galaxy::DumpChecksums(OpenedFile* log)
 {
     FilePrintf(log, u"Galaxy:%d\n", ComputeChecksum(true));
-    FilePrintf(log, u"OrbitSystem Checksum: %d\n", orbitSystem_.GetHyperspaceChecksum());
-    FilePrintf(log, u"SensorSystem Checksum: %d\n", sensorSystem_.ComputeCheckSum());
+    FilePrintf(log, u"OrbitSystem Checksum: %d\n", Orbits().GetHyperspaceChecksum());
+    FilePrintf(log, u"SensorSystem Checksum: %d\n", Sensors().ComputeCheckSum());
     playerSystem_.WriteSyncLog(log);
     FilePrintf(log, u"SpatialRadius:%d\n", FloatCheckSum(spatialRadius_));
-    FilePrintf(log, u"OrbitSystem:%d\n", orbitSystem_.GetHyperspaceChecksum());
-    FilePrintf(log, u"SensorSystem:%d\n", sensorSystem_.ComputeCheckSum());
-    FilePrintf(log, u"DamageSystem:%d\n", damageSystem_.ComputeCheckSum());
+    FilePrintf(log, u"OrbitSystem:%d\n", Orbits().GetHyperspaceChecksum());
+    FilePrintf(log, u"SensorSystem:%d\n", Sensors().ComputeCheckSum());
+    FilePrintf(log, u"DamageSystem:%d\n", Damage().ComputeCheckSum());
     for (const std::u16string_view system :
          {u"PlayerSystem", u"m_planetModuleSystem", u"m_PlanetSystem", u"m_CapitalShipSystem", u"m_FrigateSystem"})
         FilePrintf(log, u"%s:%d\n", system, 0);

@@ -9,18 +9,19 @@
 // once, leaves at the next flush of removals. So every pass may create and
 // remove entities while it walks the lists.
 //
-// One tick (Update) runs the passes of GalaxyPass.h at their periods. The
-// galaxy saves and loads the whole simulated state as one section of a
-// saved game, entities in ascending id order, and sums it for the sync
-// check.
+// One tick (Update) runs the passes of GalaxyPass.h at their periods, each
+// by the system of the galaxy's table that runs it (GalaxySystems.h) or by
+// the galaxy itself. The galaxy saves and loads the whole simulated state
+// as one section of a saved game, its blocks in the order of GalaxyBlock.h
+// and the entities in ascending id order, and sums it for the sync check.
 //
-// Members whose systems save nothing (the capital-ship and frigate
-// systems) keep their place and label in the saved section as empty
-// blocks, and add nothing to the checksum.
+// The market, its statistics and the pirate raids are the galaxy's own
+// members: it runs their passes, holds their blocks of the saved section
+// and adds their checksum terms beside the table's. A block no system holds
+// is an empty one at its place.
 
 #include "archive/Archivable.h"
 #include "archive/ArchiveFields.h"
-#include "entity/model/EntityGalaxyCallback.h"
 #include "entity/model/EntitySet.h"
 #include "entity/model/EntityType.h"
 #include "entity/model/TutorialEvents.h"
@@ -31,22 +32,14 @@
 #include "facets/constants/GameOptions.h"
 #include "facets/display/PipCloudContainerSystem.h"
 #include "foundation/space/GalaxyPosition.h"
-#include "galaxy/AIUpdateSystem.h"
-#include "galaxy/CapitalShipSystem.h"
-#include "galaxy/DamageSystem.h"
-#include "galaxy/DebrisSystem.h"
-#include "galaxy/DynamicsSystem.h"
 #include "galaxy/EntityIndexes.h"
-#include "galaxy/FrigateSystem.h"
-#include "galaxy/GalaxyPass.h"
+#include "galaxy/systems/GalaxyPass.h"
+#include "galaxy/systems/GalaxySystemHost.h"
+#include "galaxy/systems/GalaxySystems.h"
 #include "galaxy/OrbitBodyFindPath.h"
-#include "galaxy/OrbitSystem.h"
-#include "galaxy/PeriodicSystems.h"
 #include "galaxy/PirateRaidSystem.h"
-#include "galaxy/PlanetSystem.h"
 #include "galaxy/market/Market.h"
 #include "galaxy/market/MarketStats.h"
-#include "galaxy/SensorSystem.h"
 #include "galaxy/scenario/GalaxySetup.h"
 #include "player/PlayerSystem.h"
 
@@ -59,17 +52,17 @@ class Entity;
 class EntityPool;
 struct OpenedFile;
 
-class Galaxy final : public Archivable, public EntityGalaxyCallback, public PlayerSystemCallback {
+class Galaxy final : public Archivable, public GalaxySystemHost, public PlayerSystemCallback {
 public:
     // The frame periods of the physics and squad passes.
     static constexpr int32_t kCollisionBubblePeriod = 10;
-    static constexpr int32_t kFullRebuildPeriod = 100;
-    static constexpr int32_t kShipPhysicsPeriod = 10;
-    static constexpr int32_t kSmallCraftPhysicsPeriod = 10;
+    static constexpr int32_t kFullRebuildPeriod = DynamicsSystem::kFullRebuildPeriod;
+    static constexpr int32_t kShipPhysicsPeriod = DynamicsSystem::kShipPhysicsPeriod;
+    static constexpr int32_t kSmallCraftPhysicsPeriod = DynamicsSystem::kSmallCraftPhysicsPeriod;
     static constexpr int32_t kSquadPeriod = 50;
     static constexpr int32_t kSquadBasisPeriod = 10;
     // The orbit pass's period.
-    static constexpr int32_t kOrbitPeriod = 50;
+    static constexpr int32_t kOrbitPeriod = OrbitSystem::kPeriod;
     // The period of the antimatter, buff and ability passes.
     static constexpr int32_t kBuffPeriod = 50;
     // The periods of the cannon-shell and entry-vehicle passes.
@@ -102,15 +95,15 @@ public:
     void OnExitHyperspace(Entity& ship, Entity* destination) override;
     bool IsEverythingVisibleToLocalPlayer() const override;
     bool IsEntityVisibleToLocalPlayer(const Entity& entity) const override;
-    const EntityList* GetOrbitBodies() const override { return &orbitSystem_.OrbitBodies(); }
+    const EntityList* GetOrbitBodies() const override { return &systems_.Get<OrbitSystem>().OrbitBodies(); }
     const EntityList* GetOrderedEntities() const override { return &orderList_; }
-    int32_t GetDetectionFrame() const override { return sensorSystem_.lastUpdateFrame; }
+    int32_t GetDetectionFrame() const override { return systems_.Get<SensorSystem>().lastUpdateFrame; }
     void QueueNewBuffs(Entity& owner) override;
     // The attackers drop it as a target and the movers that follow it stop
     // following; the computer players forget it as they are built.
     void OnEntityPhasedOut(Entity& entity) override;
-    void OnEntityDied(Entity& entity) override { damageSystem_.AddDeadEntity(&entity); }
-    void SpawnDeathDebris(Entity& entity) override { debrisSystem_.SpawnDebrisForEntity(entity); }
+    void OnEntityDied(Entity& entity) override { Damage().AddDeadEntity(&entity); }
+    void SpawnDeathDebris(Entity& entity) override { Debris().SpawnDebrisForEntity(entity); }
     bool IsRunning() const override { return isSimulating_ && !isLoading_; }
     bool IsActive() const override { return isActive_ && !isLoading_; }
     TutorialEvents* GetTutorialEvents() override { return &tutorialEvents_; }
@@ -182,18 +175,18 @@ public:
     // leaving, it is taken out again. A partial removal (the entity died and
     // stays for its death) leaves the lists that a dead entity stays in.
     void RegisterEntity(Entity* entity);
-    void UnregisterEntity(Entity* entity, bool fullRemoval);
+    void UnregisterEntity(Entity* entity, bool fullRemoval) override;
 
     const EntityList& PendingAdds() const { return pendingAdds_; }
     const EntityList& PendingRemovals() const { return pendingRemovals_; }
-    const EntityList& SpatialEntities() const { return spatialList_; }
+    const EntityList& SpatialEntities() const override { return spatialList_; }
     int32_t NextEntityID() const { return nextEntityID_; }
     bool IsSimulating() const { return isSimulating_; }
     bool IsLoading() const { return isLoading_; }
     float SpatialRadius() const { return spatialRadius_; }
     const GalaxyPosition& Center() const { return center_; }
-    DebrisSystem& Debris() { return debrisSystem_; }
-    DamageSystem& Damage() { return damageSystem_; }
+    DebrisSystem& Debris() { return systems_.Get<DebrisSystem>(); }
+    DamageSystem& Damage() { return systems_.Get<DamageSystem>(); }
     PlayerSystem& Players() { return playerSystem_; }
     const PlayerSystem& Players() const { return playerSystem_; }
 
@@ -209,13 +202,13 @@ public:
     // hyperspace spawn type the ships arrive with.
     void SpawnShips(const SpawnShipsWithInternalFleetPoints& ships, int32_t spawnMode, int32_t playerIndex,
                     Entity& planet, float fleetPointsScale, float arrivalDelay) override;
-    PlanetModuleSystem& PlanetModules() { return planetModuleSystem_; }
-    OrbitSystem& Orbits() { return orbitSystem_; }
-    SensorSystem& Sensors() { return sensorSystem_; }
-    PipCloudContainerSystem& PipClouds() { return pipCloudContainerSystem_; }
-    DynamicsSystem& Dynamics() { return dynamicsSystem_; }
+    PlanetModuleSystem& PlanetModules() { return systems_.Get<PlanetModuleSystem>(); }
+    OrbitSystem& Orbits() override { return systems_.Get<OrbitSystem>(); }
+    SensorSystem& Sensors() { return systems_.Get<SensorSystem>(); }
+    PipCloudContainerSystem& PipClouds() override { return pipCloudContainerSystem_; }
+    DynamicsSystem& Dynamics() { return systems_.Get<DynamicsSystem>(); }
     OrbitBodyFindPath& PathFinder() { return pathFinder_; }
-    AIUpdateSystem& AIUpdates() { return aiUpdateSystem_; }
+    AIUpdateSystem& AIUpdates() { return systems_.Get<AIUpdateSystem>(); }
     Market& GetMarket() { return market_; }
     const MarketStats& GetMarketStats() const { return marketStats_; }
     PirateRaidSystem& PirateRaids() { return pirateRaidSystem_; }
@@ -248,6 +241,9 @@ public:
     bool isHyperspaceDisabled = false;
 
 private:
+    // The saved section's block of that name: the galaxy's own, its
+    // system's, or an empty one for a block no system holds yet.
+    Archivable& SavedBlock(GalaxyBlock block);
     template <class Fields>
     void ArchiveSystemsBefore(Fields& fields);
     template <class Fields>
@@ -272,7 +268,8 @@ private:
     void DropMalformedMissionLinks();
     template <class Action>
     void ForEachMission(Action action);
-    void RunPass(GalaxyPass pass, int32_t frame);
+    // The passes over the galaxy's own lists.
+    void RunOwnPass(GalaxyPass pass, int32_t frame);
     void UpdateBuffContainers();
     // A leaving entity's buffs, its holder's, and the references to it.
     void UnregisterBuffs(Entity& entity);
@@ -290,7 +287,8 @@ private:
     PipCloudContainerSystem pipCloudContainerSystem_{*this};
     Market market_;
     MarketStats marketStats_;
-    DamageSystem damageSystem_;
+    GalaxySystems systems_{*this};
+    EmptyRecord<> emptyBlock_;
     bool isSimulating_ = false;
     // Set as the galaxy is made, started or loaded; cleared by Clear.
     bool isActive_ = true;
@@ -303,29 +301,20 @@ private:
     EntityIdIndex idIndex_;
     EntitySet pendingRemovalSet_;
 
-    // The facet lists and systems, in the order of the tick's passes.
+    // The facet lists, in the order of the tick's passes.
     EntityList antimatterList_;
     EntityList attackerList_;
     EntityList bombPlanetList_;
     EntityList buffContainerList_;
     EntityList queuedBuffContainerList_;
     EntityList cannonShellList_;
-    CapitalShipSystem capitalShipSystem_;
-    DynamicsSystem dynamicsSystem_;
-    FrigateSystem frigateSystem_;
     EntityList moverList_;
-    OrbitSystem orbitSystem_;
     EntityList orderList_;
-    PlanetSystem planetSystem_;
-    SensorSystem sensorSystem_;
-    AIUpdateSystem aiUpdateSystem_;
-    DebrisSystem debrisSystem_;
     EntityList spatialList_;
     EntityList movingSoundList_;
     EntityList squadOwnerList_;
     EntityList cargoList_;
     PirateRaidSystem pirateRaidSystem_;
-    PlanetModuleSystem planetModuleSystem_;
 
     float spatialRadius_ = 0.0f;
     GalaxyPosition center_;

@@ -13,7 +13,7 @@
 #include "foundation/Core.h"
 #include "foundation/RandomStream.h"
 #include "galaxy/Galaxy.h"
-#include "galaxy/OrbitSystem.h"
+#include "galaxy/systems/OrbitSystem.h"
 #include "player/PlayerFacet.h"
 
 #include <algorithm>

@@ -11,7 +11,6 @@
 #include "facets/units/IFrigate.h"
 #include "facets/units/IFrigateDefinition.h"
 #include "facets/constants/GameplayConstants.h"
-#include "foundation/CheckSum.h"
 #include "foundation/math/FloatMath.h"
 
 #include <array>
@@ -37,13 +36,6 @@ void Zero(Array& values)
 {
     for (float& value : values)
         value = 0.0f;
-}
-
-template <class Array>
-void SumFloats(CheckSumTotal& total, const Array& values)
-{
-    for (const float value : values)
-        total.AddFloat(value);
 }
 
 // One float per value of a table, each under the value's name and a suffix.
@@ -221,17 +213,6 @@ bool FleetInfo::IsOutmatchedBy(const FleetInfo& a, const FleetInfo& b, float thr
     return threshold < GetTimeToDestroyRatio(a, b);
 }
 
-int32_t FleetInfo::ComputeCheckSum() const
-{
-    CheckSumTotal total;
-    SumFloats(total, dps);
-    SumFloats(total, combatHitPoints);
-    SumFloats(total, nonCombatHitPoints);
-    SumFloats(total, targetTypeWeight);
-    SumFloats(total, frigateRoleWeight);
-    return total.Value();
-}
-
 template <class Fields>
 void FleetInfo::ArchiveFields(Fields& fields)
 {
@@ -249,5 +230,6 @@ void FleetInfo::ArchiveFields(Fields& fields)
 
 template void FleetInfo::ArchiveFields<FieldReader>(FieldReader&);
 template void FleetInfo::ArchiveFields<FieldWriter>(FieldWriter&);
+template void FleetInfo::ArchiveFields<SumFields>(SumFields&);
 
 } // namespace Tarv

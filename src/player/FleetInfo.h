@@ -50,9 +50,6 @@ public:
     // that need the player's reference frigate are built.
     static float GetSlotWeight(const Entity& entity, const Entity* player);
 
-    // The float hashes of the 54 values in member order.
-    int32_t ComputeCheckSum() const;
-
     FixedArray<float, kAttackTypeCount> dps{};
     HitPoints combatHitPoints{};
     HitPoints nonCombatHitPoints{};

@@ -7,7 +7,6 @@
 // computer players are built.
 
 #include "archive/ArchiveFields.h"
-#include "foundation/CheckSum.h"
 #include "player/PlayerMissionList.h"
 
 #include <cstdint>
@@ -18,18 +17,6 @@ class AllPlayerSensorInfo;
 
 class PlayerAI final : public ArchivedRecord<PlayerAI> {
 public:
-    int32_t ComputeCheckSum() const
-    {
-        return CheckSumTotal()
-            .Add(isPlayerAIControlActive ? 1 : 0)
-            .Add(isUnitAIControlActive ? 1 : 0)
-            .Add(isPirateRaider ? 1 : 0)
-            .Add(isRebel ? 1 : 0)
-            .Add(missionList.ComputeCheckSum())
-            .AddFloat(averageShipSpeed)
-            .Value();
-    }
-
     bool isPlayerAIControlActive = false;
     bool isUnitAIControlActive = false;
     bool isPirateRaider = false;

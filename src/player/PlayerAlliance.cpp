@@ -283,21 +283,6 @@ void PlayerAlliance::ArchiveFields(Fields& fields)
     }
 }
 
-TARV_ARCHIVE_FIELDS_READ_WRITE(PlayerAlliance)
-
-int32_t PlayerAlliance::ComputeCheckSum() const
-{
-    CheckSumTotal total;
-    for (const PerPlayerInfo& info : perPlayer) {
-        for (const AllianceStatus& status : info.statuses) {
-            total.Add(status.isAllied ? 1 : 0)
-                .Add(status.forceHandleAllianceChangedWhenTimeExpired ? 1 : 0)
-                .AddFloat(status.lastBrokenAllianceTime);
-        }
-    }
-    for (const EntityList* list : {&tradePartnerPlayers, &shareExternalVisionPlayers, &shareInternalVisionPlayers})
-        total.Add(SumEntityIds(*list));
-    return total.Value();
-}
+TARV_ARCHIVE_FIELDS_READ_WRITE_SUM(PlayerAlliance)
 
 } // namespace Tarv

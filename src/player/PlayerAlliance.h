@@ -105,6 +105,7 @@ public:
 
     void Read(Archive& archive) override;
     void Write(Archive& archive) override;
+    // From the field list.
     int32_t ComputeCheckSum() const;
 
     DynamicVector<PerPlayerInfo> perPlayer;

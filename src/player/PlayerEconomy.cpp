@@ -604,7 +604,7 @@ int32_t PlayerEconomy::ComputeCheckSum() const
         .AddFloat(marketBucket.crystal.pricePerc)
         .AddFloat(marketBucket.crystal.amount)
         .Add(shipSlots.ComputeCheckSum())
-        .Add(Tarv::ComputeCheckSum(bounty.amountOnPlayers))
+        .Add(bounty.amountOnPlayers.ComputeCheckSum())
         .Add(hasBuiltFirstCapitalShip ? 1 : 0);
     return total.Value();
 }

@@ -355,21 +355,6 @@ void PlayerEntities::DropEntriesNamingNothing()
     ForEachList([](std::u16string_view, EntityList& list) { list.EraseEvery(nullptr); });
 }
 
-TARV_ARCHIVE_FIELDS_READ_WRITE(PlayerEntities)
-
-int32_t PlayerEntities::ComputeCheckSum() const
-{
-    CheckSumTotal total;
-    total.Add(EntityIdOrZero(homePlanet));
-    const_cast<PlayerEntities*>(this)->ForEachList(
-        [&total](std::u16string_view, const EntityList& list) { total.Add(SumEntityIds(list)); });
-    for (const int32_t entry : capitalShipNamePool)
-        total.Add(entry);
-    total.Add(capitalShipNameIndex);
-    for (const int32_t entry : starBaseNamePool)
-        total.Add(entry);
-    total.Add(starBaseNameIndex).Add(maxOwnedPlanetsCount).Add(hasTravelledStarLane ? 1 : 0);
-    return total.Value();
-}
+TARV_ARCHIVE_FIELDS_READ_WRITE_SUM(PlayerEntities)
 
 } // namespace Tarv

@@ -63,6 +63,7 @@ public:
 
     void Read(Archive& archive) override;
     void Write(Archive& archive) override;
+    // From the field list.
     int32_t ComputeCheckSum() const;
 
     // The definition indices of the capital ships built for the player, in

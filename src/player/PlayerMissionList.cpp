@@ -6,17 +6,6 @@
 
 namespace Tarv {
 
-void PlayerMissionList::Read(Archive& archive)
-{
-    missions.Clear();
-    EntityReferenceList(u"Missions", missions).Read(archive);
-}
-
-void PlayerMissionList::Write(Archive& archive)
-{
-    EntityReferenceList(u"Missions", missions).Write(archive);
-}
-
 void PlayerMissionList::DropEntriesNamingNoMission(int32_t playerIndex)
 {
     EntityList kept;

@@ -4,7 +4,8 @@
 // management (src/ai/missions) works on this list; the record saves it as
 // "missionManagement" holding the references "Missions".
 
-#include "archive/Archivable.h"
+#include "archive/ArchiveFields.h"
+#include "facets/EntityReferences.h"
 #include "foundation/containers/ListKinds.h"
 
 #include <cstdint>
@@ -13,10 +14,8 @@ namespace Tarv {
 
 class Entity;
 
-class PlayerMissionList final : public Archivable {
+class PlayerMissionList final : public ArchivedRecord<PlayerMissionList> {
 public:
-    void Read(Archive& archive) override;
-    void Write(Archive& archive) override;
 
     // After a load: saved ids are outside data, so an entry that names no
     // mission of the player, or names one again, leaves the list.
@@ -24,10 +23,21 @@ public:
     // A mission leaving the galaxy leaves the list.
     void OnEntityRemoved(const Entity& entity) { missions.EraseValue(const_cast<Entity*>(&entity)); }
 
-    // The number of missions.
-    int32_t ComputeCheckSum() const { return missions.Count(); }
-
     EntityList missions;
+
+private:
+    friend ArchivedRecord<PlayerMissionList>;
+    // "Missions"; the checksum counts them.
+    template <class Fields>
+    void ArchiveFields(Fields& fields)
+    {
+        if constexpr (Fields::kReading)
+            missions.Clear();
+        if constexpr (Fields::kSumming)
+            fields.SumTerm(u"Missions", [this] { return missions.Count(); });
+        else
+            ArchiveEntityReferences(fields, u"Missions", missions);
+    }
 };
 
 } // namespace Tarv

@@ -272,23 +272,6 @@ void ForEachList(Record& record, Visit visit)
 
 } // namespace
 
-int32_t PlayerOrbitBodyInfo::ComputeCheckSum() const
-{
-    CheckSumTotal total;
-    total.Add(EntityIdOrZero(orbitBody)).Add(EntityIdOrZero(player));
-    ForEachList(*this, [&total](std::u16string_view, const EntityList& list) { total.Add(SumEntityIds(list)); });
-    return total.AddFloat(lastDetectedMaxPopulation)
-        .Add(lastDetectedFleetInfoOfOwnedEntities.ComputeCheckSum())
-        .Add(lastDetectedFleetInfoOfAlliedEntities.ComputeCheckSum())
-        .Add(lastDetectedFleetInfoOfEnemyEntities.ComputeCheckSum())
-        .Add(isExplored ? 1 : 0)
-        .Add(spaceMineCount)
-        .Add(starShipCount)
-        .Add(lastDetectedPlayerOwnerIndex)
-        .Add(sensorSystemLastDetectedFrame)
-        .Value();
-}
-
 template <class Fields>
 void PlayerOrbitBodyInfo::ArchiveFields(Fields& fields)
 {
@@ -309,13 +292,14 @@ void PlayerOrbitBodyInfo::ArchiveFields(Fields& fields)
     // The local player's entity group has its place once groups are built;
     // an empty one is written, as in the sync-error dump.
     EmptyRecord<> entityGroup;
-    fields(u"lastDetectedEntityGroup", entityGroup);
+    fields.NotSummed(u"lastDetectedEntityGroup", entityGroup);
     fields(u"starShipCount", starShipCount);
     fields(u"spaceMineCount", spaceMineCount);
 }
 
 template void PlayerOrbitBodyInfo::ArchiveFields<FieldReader>(FieldReader&);
 template void PlayerOrbitBodyInfo::ArchiveFields<FieldWriter>(FieldWriter&);
+template void PlayerOrbitBodyInfo::ArchiveFields<SumFields>(SumFields&);
 
 bool PlayerOrbitBodyInfo::Holds(Entity* entity) const
 {

@@ -59,7 +59,6 @@ public:
     float GetSecondsSinceDetection() const;
     Entity* GetLastDetectedOwner() const;
     bool IsRevealedOnMap() const;
-    int32_t ComputeCheckSum() const;
 
     // After a load: entries that name nothing, or that are not children of
     // the body, or in owned lists not the player's, are dropped, and so is

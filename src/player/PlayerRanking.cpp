@@ -92,12 +92,4 @@ Color PlayerRanking::GetNumberColor(int32_t type, float alphaFactor) const
                            alphaFactor);
 }
 
-int32_t PlayerRanking::ComputeCheckSum() const
-{
-    CheckSumTotal total;
-    for (const PlayerRankingInfo& record : records)
-        total.AddFloat(record.value).Add(record.number).Add(record.lowestNumber);
-    return total.Value();
-}
-
 } // namespace Tarv

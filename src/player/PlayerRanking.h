@@ -85,8 +85,6 @@ public:
     // the factor.
     Color GetNumberColor(int32_t type, float alphaFactor) const;
 
-    int32_t ComputeCheckSum() const;
-
     FixedArray<PlayerRankingInfo, kRankingCount> records;
 
 private:

@@ -41,12 +41,4 @@ PlayerShipResurrection::DeadShipLevelInfo* PlayerShipResurrection::FindDeadShipL
     return nullptr;
 }
 
-int32_t PlayerShipResurrection::ComputeCheckSum() const
-{
-    CheckSumTotal total;
-    for (const DeadShipLevelInfo& record : deadShipLevels)
-        total.Add(ComputeStringCheckSum(record.shipType.text)).Add(record.level);
-    return total.Value();
-}
-
 } // namespace Tarv

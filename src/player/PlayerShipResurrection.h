@@ -42,7 +42,6 @@ public:
     // there is room.
     void RecordLostShip(const EntityDefName& shipType, int32_t level);
     DeadShipLevelInfo* FindDeadShipLevelInfo(const EntityDefName& shipType);
-    int32_t ComputeCheckSum() const;
 
     FixedVector<DeadShipLevelInfo, kCapacity> deadShipLevels;
 

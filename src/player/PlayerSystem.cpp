@@ -409,7 +409,7 @@ void PlayerSystem::WriteSyncLog(OpenedFile* log) const
         FilePrintf(log, u"PlayerEconomy%d Cr%d Me%d Cr%d Ss%d Bo%d Hp%d Hfp%d LS%d LM%d Po%d\n",
                    economy.ComputeCheckSum(), FloatCheckSum(economy.credits.value), FloatCheckSum(economy.metal.value),
                    FloatCheckSum(economy.crystal.value), economy.shipSlots.ComputeCheckSum(),
-                   ComputeCheckSum(economy.bounty.amountOnPlayers), priceSum(economy.highestPurchasePrice),
+                   economy.bounty.amountOnPlayers.ComputeCheckSum(), priceSum(economy.highestPurchasePrice),
                    priceSum(economy.highestFrigatePrice), FloatCheckSum(economy.highestCapitalShipSlotCost),
                    FloatCheckSum(economy.highestFrigateSlotCost), FloatCheckSum(economy.population));
         const PlayerAI& ai = player->ai;

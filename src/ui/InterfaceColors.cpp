@@ -23,4 +23,10 @@ Color GetInterfaceColor(std::u16string_view name)
     return colour;
 }
 
+Color FadedBy(Color colour, float alpha)
+{
+    colour.alpha *= alpha;
+    return colour;
+}
+
 } // namespace Tarv

@@ -26,5 +26,7 @@ protected:
 // Installs the source (null removes it) and answers the previous one.
 InterfaceColorSource* SetInterfaceColorSource(InterfaceColorSource* source);
 Color GetInterfaceColor(std::u16string_view name);
+// The colour with its alpha multiplied by a window's alpha.
+Color FadedBy(Color colour, float alpha);
 
 } // namespace Tarv

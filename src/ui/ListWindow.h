@@ -14,6 +14,7 @@
 #include "media/render/Viewport.h"
 #include "ui/ScrollBar.h"
 #include "ui/WindowDebugSwitches.h"
+#include "ui/WindowImpl.h"
 #include "ui/WindowPainter.h"
 
 #include <algorithm>
@@ -201,6 +202,18 @@ public:
         }
         if (GetWindowDebugSwitches().showWindowAreas)
             painter.PaintRectangleBorder(Color::Named(NamedColor::White), GetContentArea(), 2);
+    }
+
+    // The common list backdrop under the items and the scroll bar, when the
+    // list draws one.
+    void DrawBackdrop()
+    {
+        if (!drawBackdrop)
+            return;
+        IntRect backdrop = contentArea;
+        if (hasScrollBar)
+            backdrop.right = WrappingAdd(backdrop.right, scrollBar.thickness);
+        GetWindowImpl().DrawTextListBackdrop(*this, backdrop);
     }
 
     // Paints, or offers the cursor to, the visible items from the first.

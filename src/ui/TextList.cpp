@@ -186,12 +186,7 @@ bool TextList::OnPadDirection(const WindowPadEvent& event)
 
 void TextList::Render(const Point&)
 {
-    if (!drawBackdrop)
-        return;
-    IntRect backdrop = contentArea;
-    if (hasScrollBar)
-        backdrop.right = WrappingAdd(backdrop.right, scrollBar.thickness);
-    GetWindowImpl().DrawTextListBackdrop(*this, backdrop);
+    DrawBackdrop();
 }
 
 } // namespace Tarv

@@ -18,6 +18,7 @@ namespace Tarv {
 class ScrollBar;
 class TextEntry;
 class TextList;
+class Window;
 class WindowDefs;
 struct ScreenButtonDef;
 struct TextListItem;
@@ -53,7 +54,7 @@ public:
     virtual std::u16string_view GetPasswordCharacter() = 0;
     virtual TextFormat GetListItemTextFormat(const TextListItem& item) = 0;
     virtual void DrawListItem(TextList& list, int32_t index, const IntRect& itemArea) = 0;
-    virtual void DrawTextListBackdrop(TextList& list, const IntRect& area) = 0;
+    virtual void DrawTextListBackdrop(Window& list, const IntRect& area) = 0;
     // The list's scroll bar thickness and its wheel and line steps.
     virtual void InitTextListMetrics(TextList& list) = 0;
     virtual IntRect ShrinkByTextListContentMargins(const IntRect& rect) = 0;

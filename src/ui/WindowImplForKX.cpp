@@ -32,12 +32,6 @@ WidgetState StateOf(Window& widget)
     return WidgetState{widget.IsEnabled(), widget.IsFocused()};
 }
 
-Color WithAlpha(Color colour, float alpha)
-{
-    colour.alpha *= alpha;
-    return colour;
-}
-
 WindowPaintLayer BrushLayer(const Color& colour, const IntRect& area, WidgetState state, Brush* brush, int32_t mode)
 {
     const WindowBrushItem item =
@@ -218,12 +212,12 @@ void WindowImplForKX::DrawTextEntry(TextEntry& entry)
         const int32_t shrink = def.textEntryDef.selectionAreaShrinkWidth;
         const IntRect marked{WrappingSubtract(selected.left, shrink), selected.top, WrappingAdd(selected.right, shrink),
                              selected.bottom};
-        painter.PaintRectangle(WithAlpha(GetInterfaceColor(kColorTextListSelectionBackdrop), entry.alpha), marked);
-        painter.PaintRectangleBorder(WithAlpha(GetInterfaceColor(kColorTextListSelectionBorder), entry.alpha), marked,
+        painter.PaintRectangle(FadedBy(GetInterfaceColor(kColorTextListSelectionBackdrop), entry.alpha), marked);
+        painter.PaintRectangleBorder(FadedBy(GetInterfaceColor(kColorTextListSelectionBorder), entry.alpha), marked,
                                      1);
     }
 
-    const Color textColour = WithAlpha(entry.textColour, entry.alpha);
+    const Color textColour = FadedBy(entry.textColour, entry.alpha);
     for (int32_t part = 0; part < 4; ++part)
         painter.QueueTextItem(WindowPainter::InitTextItem(layout.texts[part].View(), textColour, layout.rects[part],
                                                           entry.font, kTextEntryFormat));
@@ -250,7 +244,7 @@ void WindowImplForKX::DrawListItem(TextList& list, int32_t index, const IntRect&
 
     Color colour;
     if (selected) {
-        colour = WithAlpha(GetInterfaceColor(kColorHighlight), list.alpha);
+        colour = FadedBy(GetInterfaceColor(kColorHighlight), list.alpha);
     } else {
         colour = item.colour;
         const float a = item.fades ? item.Alpha() : colour.alpha;
@@ -262,7 +256,7 @@ void WindowImplForKX::DrawListItem(TextList& list, int32_t index, const IntRect&
         WindowPainter::InitTextItem(item.text.View(), colour, textArea, list.font, GetListItemTextFormat(item)));
 }
 
-void WindowImplForKX::DrawTextListBackdrop(TextList& list, const IntRect& area)
+void WindowImplForKX::DrawTextListBackdrop(Window& list, const IntRect& area)
 {
     QueueWidgetBrush(list, area, def.textListDef.backdropBrush.GetBrush(), kBrushDrawFramed);
 }

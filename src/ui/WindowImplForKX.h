@@ -95,7 +95,7 @@ public:
     std::u16string_view GetPasswordCharacter() override { return u"*"; }
     TextFormat GetListItemTextFormat(const TextListItem& item) override;
     void DrawListItem(TextList& list, int32_t index, const IntRect& itemArea) override;
-    void DrawTextListBackdrop(TextList& list, const IntRect& area) override;
+    void DrawTextListBackdrop(Window& list, const IntRect& area) override;
     void InitTextListMetrics(TextList& list) override;
     IntRect ShrinkByTextListContentMargins(const IntRect& rect) override;
     Brush::Margins GetTextListBackdropMargins() override;

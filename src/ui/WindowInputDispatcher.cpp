@@ -1,6 +1,7 @@
 #include "ui/WindowInputDispatcher.h"
 
 #include "media/display/InputDevices.h"
+#include "ui/Button.h"
 #include "ui/FocusWindow.h"
 #include "ui/WindowCursor.h"
 
@@ -107,7 +108,9 @@ bool WindowInputDispatcher::QueryCursor(Window& root)
 {
     const Point position = GetWindowCursor().position;
     root.RouteInput(kWindowInputPreCursorQuery, u"PreCursorQuery", std::nullopt, -1, 0.0f, 0, nullptr);
+    BeginButtonHoverFrame();
     const bool claimed = root.RouteInput(kWindowInputCursorQuery, u"CursorQuery", position, -1, 0.0f, 0, nullptr);
+    EndButtonHoverFrame();
     if (!claimed && callback)
         callback->OnUnclaimedCursorQuery(position);
     return claimed;

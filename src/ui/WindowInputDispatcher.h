@@ -3,7 +3,8 @@
 // window input, once a frame, in the order they happened: a button press
 // is routed as "CursorDown" and a release as "CursorUp" at the cursor's
 // position, a wheel turn as "ScrollWheelMoved"; then the cursor is queried
-// ("PreCursorQuery" to every visible enabled window, then "CursorQuery").
+// ("PreCursorQuery" to every visible enabled window, then "CursorQuery"),
+// and a button newly claiming the hover sounds (Button.h).
 // What no window takes goes to the callback, the game view's own handling.
 //
 // Keys go to the focus containers (FocusWindow.h) from the topmost visible

@@ -97,13 +97,12 @@ WindowBrushItem WindowPainter::InitBrushItemTurned(const Color& colour, const In
 
 void WindowPainter::PaintWindowBrush(const Window& window, Brush* brush)
 {
-    if (brush)
-        PaintBrushInArea(window, brush, window.area);
+    PaintBrushInArea(window, brush, window.area);
 }
 
 int32_t WindowPainter::PaintBrushInArea(const Window& window, Brush* brush, const IntRect& area)
 {
-    return PaintBrush(brush, area, window.WindowColor());
+    return brush ? PaintBrush(brush, area, window.WindowColor()) : -1;
 }
 
 int32_t WindowPainter::PaintBrush(Brush* brush, const IntRect& area, const Color& colour)
@@ -394,6 +393,7 @@ void WindowPainter::DrawTextItem(const WindowTextItem& item, int32_t layer, int3
     painted.groupKey = groupKey;
     painted.text = item.text.View();
     painted.font = item.font;
+    painted.format = item.format;
     painted.area = item.area;
     painted.colour = item.colour;
     Notify(painted);

@@ -127,6 +127,7 @@ struct PaintedItem {
     int32_t brushState = -1; // the state image chosen
     std::u16string_view text;
     int32_t font = -1;
+    TextFormat format; // of a text
     IntRect area;
     Color colour;
     int32_t width = 0; // of a border
@@ -174,6 +175,7 @@ public:
     // Over the window's whole area in the window colour; nothing without a
     // brush.
     void PaintWindowBrush(const Window& window, Brush* brush);
+    // The same over the area; -1 without a brush.
     int32_t PaintBrushInArea(const Window& window, Brush* brush, const IntRect& area);
     int32_t PaintBrush(Brush* brush, const IntRect& area, const Color& colour);
 

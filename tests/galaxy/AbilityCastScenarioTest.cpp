@@ -530,7 +530,7 @@ TEST(InstantActionsThroughPlayers, EachTypeChangesWhatItActsOn)
         const BuffInstantActionContext context = c.prepare(world, action);
         PerformInstantAction(action, context);
         c.check(world);
-        EXPECT_TRUE(world.delegates.delegated.empty()) << "nothing is left to the systems not built";
+        EXPECT_TRUE(world.delegates.delegated.empty()) << "the facets act themselves: nothing is handed on";
     }
 }
 
@@ -550,9 +550,9 @@ const std::vector<TestKit::TracePoint>& CastBattleTrace()
     return pinned;
 }
 
-// The trace of the battle, saved and loaded at the save tick in the
-// encoding asked (none: run straight through); the casts counted.
-std::vector<TestKit::TracePoint> RunCastBattle(int32_t saveEncoding, int32_t& casts)
+// The trace of the battle, run through the saves given (none: straight
+// through); the casts counted.
+std::vector<TestKit::TracePoint> RunCastBattle(const std::vector<TestKit::SavePoint>& saves, int32_t& casts)
 {
     AbilityCastWorld world;
     AbilityCastWorld::SetLevelTable(world.Definition().cooldownTime, 2.0f);
@@ -572,28 +572,19 @@ std::vector<TestKit::TracePoint> RunCastBattle(int32_t saveEncoding, int32_t& ca
         casts += recovery < lastRecovery ? 1 : 0;
         lastRecovery = recovery;
     };
-    if (saveEncoding < 0) {
-        world.scenario.RunTicks(kCastBattleTicks);
-        return world.scenario.Trace();
-    }
-    world.scenario.RunTicks(kCastBattleSaveTick);
-    const std::string saved = world.scenario.Save(saveEncoding == 1);
-    EXPECT_TRUE(world.scenario.Load(saved));
-    EXPECT_EQ(world.scenario.Save(saveEncoding == 1), saved);
-    world.scenario.RunTicks(kCastBattleTicks - kCastBattleSaveTick);
+    world.scenario.RunThroughSaves(kCastBattleTicks, saves);
     return world.scenario.Trace();
 }
 
 TEST(AbilityCastBattle, ItsTraceIsPinnedAndGoesOnThroughASave)
 {
     int32_t casts = 0;
-    const std::vector<TestKit::TracePoint> straight = RunCastBattle(-1, casts);
+    const std::vector<TestKit::TracePoint> straight = RunCastBattle({}, casts);
     EXPECT_EQ(straight, CastBattleTrace());
     EXPECT_EQ(casts, 3) << "cast again whenever the buff has ended";
-    for (const int32_t encoding : {0, 1}) {
-        SCOPED_TRACE(encoding == 1 ? "binary" : "text");
-        EXPECT_EQ(RunCastBattle(encoding, casts), CastBattleTrace());
-    }
+    TestKit::ForEachSavePoint(TestKit::SavePointsAt({kCastBattleSaveTick}), [&](const TestKit::SavePoint& save) {
+        EXPECT_EQ(RunCastBattle({save}, casts), CastBattleTrace());
+    });
 }
 
 } // namespace

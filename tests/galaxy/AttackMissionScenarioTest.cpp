@@ -77,6 +77,14 @@ protected:
         // The computer player has seen every planet.
         for (Entity* planet : {home, relay, target})
             planet->GetIOrbitBody()->Knowledge().RecordDetectionNow(kAttacker);
+        // The planner and the planets of a loaded galaxy.
+        scenario.beforeLoad = [this] { planner.reset(); };
+        scenario.afterLoad = [this, homeId = home->id, relayId = relay->id, targetId = target->id] {
+            home = scenario.World().FindEntityByID(homeId);
+            relay = scenario.World().FindEntityByID(relayId);
+            target = scenario.World().FindEntityByID(targetId);
+            planner = std::make_unique<MissionPlanner>(scenario.World());
+        };
     }
 
     MissionManagement& Missions() { return *planner->For(kAttacker); }
@@ -321,7 +329,6 @@ TEST_F(AttackWorld, AMissionSumsAndShowsItsStateAndReadsBackOnlyWhatItKnows)
         ASSERT_NE(at, std::string::npos) << label;
         saved.replace(at, std::string(label).size(), value);
     }
-    planner.reset();
     scenario.Load(saved);
     const auto* loaded =
         static_cast<const Mission_AttackPlanet*>(scenario.World().FindEntityByID(missionId)->GetIMission());
@@ -343,9 +350,7 @@ TEST_F(AttackWorld, AMissionWhoseTargetNoLongerExistsStopsAndLeaves)
     ASSERT_NE(at, std::string::npos);
     const std::string entry = "target " + std::to_string(target->id) + "\r\n";
     saved.replace(saved.find(entry, at), entry.size(), "target 9999\r\n");
-    planner.reset();
     scenario.Load(saved);
-    planner = std::make_unique<MissionPlanner>(scenario.World());
     Entity* loaded = scenario.World().FindEntityByID(missionId);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(loaded->GetIMission()->target, nullptr);
@@ -386,9 +391,6 @@ protected:
             defenderIds.push_back(
                 scenario.PlaceBuiltShip(u"FrigateLancer", *target, {offset, 0.0f, 0.0f}, kDefender)->id);
         target->GetIOrbitBody()->Knowledge().RecordDetectionNow(kAttacker);
-        homeId = home->id;
-        relayId = relay->id;
-        targetId = target->id;
         scenario.actions = [this](GalaxyScenario&, int32_t tick) {
             if (tick == kAttackStartTick)
                 log.missionId =
@@ -401,18 +403,6 @@ protected:
     }
 
     Entity* ByID(int32_t id) { return scenario.World().FindEntityByID(id); }
-
-    // False when the loaded state's checksum is not the saved one.
-    bool Reload(const std::string& saved)
-    {
-        planner.reset();
-        const bool matches = scenario.Load(saved);
-        home = ByID(homeId);
-        relay = ByID(relayId);
-        target = ByID(targetId);
-        planner = std::make_unique<MissionPlanner>(scenario.World());
-        return matches;
-    }
 
     void ExpectTheAttack()
     {
@@ -434,9 +424,6 @@ protected:
     }
 
     std::vector<int32_t> defenderIds;
-    int32_t homeId = -1;
-    int32_t relayId = -1;
-    int32_t targetId = -1;
     TestKit::AttackMissionLog log;
 };
 
@@ -453,11 +440,7 @@ class AttackSave : public AttackScenario, public testing::WithParamInterface<boo
 // Saved while the fleet jumps from the relay to the target.
 TEST_P(AttackSave, ItGoesOnAlikeThroughASave)
 {
-    scenario.RunTicks(kAttackSaveTick);
-    const std::string saved = scenario.Save(GetParam());
-    ASSERT_TRUE(Reload(saved));
-    EXPECT_EQ(scenario.Save(GetParam()), saved);
-    scenario.RunTicks(kAttackTicks - kAttackSaveTick);
+    scenario.RunThroughSaves(kAttackTicks, {{kAttackSaveTick, GetParam()}});
     ExpectTheAttack();
 }
 

@@ -134,34 +134,20 @@ struct BattleResult {
     std::string outcome;
 };
 
-BattleResult FightWhole()
+// Fought straight through, or through the saves given.
+BattleResult Fight(const std::vector<TestKit::SavePoint>& saves = {})
 {
     TestKit::ScopedCombatConstants constants;
     SetBattleBonuses();
     GalaxyScenario scenario;
     const Battle battle = BuildBattle(scenario);
-    scenario.RunTicks(kBattleTicks);
-    return {scenario.Trace(), Outcome(scenario, battle)};
-}
-
-BattleResult FightWithSave(bool binary)
-{
-    TestKit::ScopedCombatConstants constants;
-    SetBattleBonuses();
-    GalaxyScenario scenario;
-    const Battle battle = BuildBattle(scenario);
-    scenario.RunTicks(kSaveTick);
-    const std::string saved = scenario.Save(binary);
-    EXPECT_TRUE(scenario.Load(saved));
-    // Saving what was loaded gives the same bytes.
-    EXPECT_TRUE(scenario.Save(binary) == saved);
-    scenario.RunTicks(kBattleTicks - kSaveTick);
+    scenario.RunThroughSaves(kBattleTicks, saves);
     return {scenario.Trace(), Outcome(scenario, battle)};
 }
 
 TEST(BattleScenario, OutcomeAndTraceArePinned)
 {
-    const BattleResult result = FightWhole();
+    const BattleResult result = Fight();
     // One of player 0's lancers falls to the lancer 57 near the end and is
     // still exploding when the battle ends (the lancers' explosions, drawn
     // from the synchronised stream as they are built, move the battle's
@@ -189,12 +175,12 @@ TEST(BattleScenario, OutcomeAndTraceArePinned)
 
 TEST(BattleScenario, ASaveAndLoadMidBattleChangesNothing)
 {
-    const BattleResult whole = FightWhole();
-    for (const bool binary : {false, true}) {
-        const BattleResult split = FightWithSave(binary);
-        EXPECT_EQ(split.trace, whole.trace) << binary;
-        EXPECT_EQ(split.outcome, whole.outcome) << binary;
-    }
+    const BattleResult whole = Fight();
+    TestKit::ForEachSavePoint(TestKit::SavePointsAt({kSaveTick}), [&](const TestKit::SavePoint& save) {
+        const BattleResult split = Fight({save});
+        EXPECT_EQ(split.trace, whole.trace);
+        EXPECT_EQ(split.outcome, whole.outcome);
+    });
 }
 
 // The battle watched by player 0: the camera stands above and behind its
@@ -331,7 +317,7 @@ TEST(BattleScenario, DrawnForOnePlayersViewGivesTheGoldenFrames)
     const std::string golden = TestKit::ReadFileBytes(std::string(TEST_DATA_DIR) + "/galaxyview/BattleFrames.txt");
     EXPECT_EQ(watched.frames, golden) << watched.frames;
     // Drawing reads the simulation and never writes it.
-    const BattleResult unwatched = FightWhole();
+    const BattleResult unwatched = Fight();
     EXPECT_EQ(watched.result.trace, unwatched.trace);
     EXPECT_EQ(watched.result.outcome, unwatched.outcome);
 }

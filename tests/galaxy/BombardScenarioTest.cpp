@@ -157,20 +157,19 @@ std::vector<TracePoint> BombardWhole()
 TEST(BombardScenario, SavedWithShellsInFlightGoesOnTheSameWay)
 {
     const std::vector<TracePoint> whole = BombardWhole();
-    for (const bool binary : {false, true}) {
-        SCOPED_TRACE(binary ? "binary" : "text");
+    TestKit::ForEachSavePoint(TestKit::SavePointsAt({250}), [&](const TestKit::SavePoint& save) {
         TestKit::ScopedGameplayConstants constants;
-            GalaxyScenario scenario;
+        GalaxyScenario scenario;
         const BombardWorld w = BuildBombardWorld(scenario);
         BombardLog log;
         WatchBombard(scenario, w, log);
-        scenario.RunTicks(250);
-        ASSERT_FALSE(scenario.World().EntitiesOfType(EntityType::CannonShell).IsEmpty());
-        ASSERT_FALSE(scenario.World().EntitiesOfType(EntityType::EntryVehicle).IsEmpty());
-        ASSERT_TRUE(scenario.Reload(binary));
-        scenario.RunTicks(kBombardTicks - 250);
+        const auto inFlight = [&](const TestKit::SavePoint&) {
+            ASSERT_FALSE(scenario.World().EntitiesOfType(EntityType::CannonShell).IsEmpty());
+            ASSERT_FALSE(scenario.World().EntitiesOfType(EntityType::EntryVehicle).IsEmpty());
+        };
+        scenario.RunThroughSaves(kBombardTicks, {save}, {.beforeSave = inFlight});
         EXPECT_EQ(scenario.Trace(), whole);
-    }
+    });
 }
 
 } // namespace

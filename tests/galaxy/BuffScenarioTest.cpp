@@ -1017,14 +1017,15 @@ protected:
 
     void RunThroughASave(bool binary)
     {
-        scenario.RunTicks(kBuffBattleSaveTick);
-        EXPECT_EQ(RunningBuffs(), 3);
-        ASSERT_TRUE(scenario.Reload(binary));
-        EXPECT_EQ(RunningBuffs(), 3);
-        // The shield's level-0 armour, rebuilt from the loaded buffs.
-        const Entity* loaded = scenario.World().FindEntityByID(battle.holder);
-        EXPECT_EQ(loaded->GetIBuffContainer()->GetModifierSum(BuffEntityModifierType::ArmorAsDamageTarget), 0.5f);
-        scenario.RunTicks(kBuffBattleTicks - kBuffBattleSaveTick);
+        const auto loaded = [this](const TestKit::SavePoint&) {
+            EXPECT_EQ(RunningBuffs(), 3);
+            // The shield's level-0 armour, rebuilt from the loaded buffs.
+            const Entity* holder = scenario.World().FindEntityByID(battle.holder);
+            EXPECT_EQ(holder->GetIBuffContainer()->GetModifierSum(BuffEntityModifierType::ArmorAsDamageTarget), 0.5f);
+        };
+        scenario.RunThroughSaves(
+            kBuffBattleTicks, {{kBuffBattleSaveTick, binary}},
+            {.beforeSave = [this](const TestKit::SavePoint&) { EXPECT_EQ(RunningBuffs(), 3); }, .afterLoad = loaded});
         EXPECT_EQ(scenario.Trace(), BuffBattleTrace());
     }
 

@@ -141,28 +141,21 @@ struct CareerResult {
     std::string outcome;
 };
 
-CareerResult RunCareer(bool save, bool binary)
+// Run straight through, or through the saves given.
+CareerResult RunCareer(const std::vector<TestKit::SavePoint>& saves = {})
 {
     TestKit::ScopedCombatConstants combat;
     TestKit::ScopedGameplayConstants constants;
     SetCareerConstants();
     GalaxyScenario scenario;
     const Career career = BuildCareer(scenario);
-    if (!save) {
-        scenario.RunTicks(kCareerTicks);
-        return {scenario.Trace(), CareerOutcome(scenario, career)};
-    }
-    scenario.RunTicks(kCareerSaveTick);
-    const std::string saved = scenario.Save(binary);
-    EXPECT_TRUE(scenario.Load(saved));
-    EXPECT_TRUE(scenario.Save(binary) == saved);
-    scenario.RunTicks(kCareerTicks - kCareerSaveTick);
+    scenario.RunThroughSaves(kCareerTicks, saves);
     return {scenario.Trace(), CareerOutcome(scenario, career)};
 }
 
 TEST(CapitalShipCareer, OutcomeAndTraceArePinned)
 {
-    const CareerResult result = RunCareer(false, false);
+    const CareerResult result = RunCareer();
     // The first kill (by tick 200) makes the cruiser level 1; the bought
     // level arrives at the pass of tick 700 and its experience starts
     // level 2 at 100, after the two kills' 12. Of its three points one
@@ -190,12 +183,12 @@ TEST(CapitalShipCareer, OutcomeAndTraceArePinned)
 
 TEST(CapitalShipCareer, ASaveAndLoadMidCareerChangesNothing)
 {
-    const CareerResult whole = RunCareer(false, false);
-    for (const bool binary : {false, true}) {
-        const CareerResult split = RunCareer(true, binary);
-        EXPECT_EQ(split.trace, whole.trace) << binary;
-        EXPECT_EQ(split.outcome, whole.outcome) << binary;
-    }
+    const CareerResult whole = RunCareer();
+    TestKit::ForEachSavePoint(TestKit::SavePointsAt({kCareerSaveTick}), [&](const TestKit::SavePoint& save) {
+        const CareerResult split = RunCareer({save});
+        EXPECT_EQ(split.trace, whole.trace);
+        EXPECT_EQ(split.outcome, whole.outcome);
+    });
 }
 
 } // namespace

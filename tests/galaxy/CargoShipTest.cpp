@@ -332,14 +332,12 @@ TEST_F(CargoWorld, CargoStateSurvivesASaveAndADamagedStateIsReset)
     const int32_t starId = star->id;
     const int32_t homeId = home->id;
     for (const bool binary : {false, true}) {
-        const std::string saved = scenario.Save(binary);
-        ASSERT_TRUE(scenario.Load(saved));
+        ASSERT_TRUE(scenario.Reload(binary));
         ICargoShip& loaded = Cargo(*scenario.World().FindEntityByID(shipId));
         EXPECT_EQ(loaded.state, CargoShipState::Dropoff);
         EXPECT_EQ(loaded.pickupModule->id, starId);
         EXPECT_EQ(loaded.dropoffModule->id, homeId);
         EXPECT_EQ(loaded.lastFindPickupModuleTime, 20.0f);
-        EXPECT_EQ(scenario.Save(binary), saved);
     }
     std::string text = scenario.Save(false);
     const std::regex stateLine("\n([ \t]*)state 3\r");
@@ -402,15 +400,12 @@ TEST(CargoRun, SavedInFlightItGoesOnTheSameWay)
     GalaxyScenario whole;
     BuildCargoRun(whole);
     whole.RunTicks(kCargoRunTicks);
-    for (const bool binary : {false, true}) {
-        SCOPED_TRACE(binary ? "binary" : "text");
+    TestKit::ForEachSavePoint(TestKit::SavePointsAt({1000}), [&](const TestKit::SavePoint& save) {
         GalaxyScenario scenario;
         BuildCargoRun(scenario);
-        scenario.RunTicks(1000);
-        ASSERT_TRUE(scenario.Reload(binary));
-        scenario.RunTicks(kCargoRunTicks - 1000);
+        scenario.RunThroughSaves(kCargoRunTicks, {save});
         EXPECT_EQ(scenario.Trace(), whole.Trace());
-    }
+    });
 }
 
 } // namespace

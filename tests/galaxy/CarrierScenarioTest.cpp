@@ -178,21 +178,16 @@ TEST(CarrierScenario, SavedWhileDockingOrInHyperspaceGoesOnTheSameWay)
     CarrierLog wholeLog;
     const std::vector<TracePoint> whole = FlyCarrierWhole(wholeLog);
     // The recalled squad flying home; the carrier between the planets.
-    for (const int32_t saveTick : {9400, 17500}) {
-        for (const bool binary : {false, true}) {
-            SCOPED_TRACE(std::to_string(saveTick) + (binary ? " binary" : " text"));
-            GalaxyScenario scenario;
-            const CarrierWorld w = BuildCarrierWorld(scenario);
-            CarrierLog log;
-            WatchCarrier(scenario, w, log);
-            scenario.RunTicks(saveTick);
-            ASSERT_TRUE(scenario.Reload(binary));
-            scenario.RunTicks(kCarrierTicks - saveTick);
-            EXPECT_EQ(scenario.Trace(), whole);
-            EXPECT_EQ(log.launchTicks, wholeLog.launchTicks);
-            EXPECT_EQ(log.dockTicks, wholeLog.dockTicks);
-        }
-    }
+    TestKit::ForEachSavePoint(TestKit::SavePointsAt({9400, 17500}), [&](const TestKit::SavePoint& save) {
+        GalaxyScenario scenario;
+        const CarrierWorld w = BuildCarrierWorld(scenario);
+        CarrierLog log;
+        WatchCarrier(scenario, w, log);
+        scenario.RunThroughSaves(kCarrierTicks, {save});
+        EXPECT_EQ(scenario.Trace(), whole);
+        EXPECT_EQ(log.launchTicks, wholeLog.launchTicks);
+        EXPECT_EQ(log.dockTicks, wholeLog.dockTicks);
+    });
 }
 
 // The fighters of the carrier's squads are linked to it, squad by squad:

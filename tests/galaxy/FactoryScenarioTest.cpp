@@ -114,13 +114,9 @@ protected:
     PlayerFacet& Player() { return scenario.PlayerAt(0); }
     void RunThroughASave(bool binary)
     {
-        scenario.RunTicks(kFactorySaveTick);
         const int32_t planetId = planet->id;
-        const std::string saved = scenario.Save(binary);
-        ASSERT_TRUE(scenario.Load(saved));
-        EXPECT_EQ(scenario.Save(binary), saved);
-        planet = scenario.World().FindEntityByID(planetId);
-        scenario.RunTicks(kFactoryTicks - kFactorySaveTick);
+        scenario.afterLoad = [this, planetId] { planet = scenario.World().FindEntityByID(planetId); };
+        scenario.RunThroughSaves(kFactoryTicks, {{kFactorySaveTick, binary}});
         EXPECT_EQ(scenario.Trace(), FactoryTrace());
     }
 

@@ -62,15 +62,12 @@ Voyage BuildVoyage(GalaxyScenario& scenario)
 {
     scenario.PlaceTravellingPlayers(2);
     Voyage v;
-    v.s1 = scenario.PlaceStar(u"StarYellow", kVoyageOrigin);
-    v.s2 = scenario.PlaceStar(u"StarYellow", kVoyageOrigin.Offset({600000.0f, 0.0f, 0.0f}));
-    v.s3 = scenario.PlaceStar(u"StarYellow", kVoyageOrigin.Offset({1200000.0f, 0.0f, 0.0f}));
-    v.p1 = scenario.PlacePlanet(u"PlanetTerran", *v.s1, {150000.0f, 0.0f, 0.0f});
-    v.p3 = scenario.PlacePlanet(u"PlanetTerran", *v.s3, {-150000.0f, 0.0f, 0.0f});
-    scenario.Connect(*v.p1, *v.s1);
-    scenario.Connect(*v.s1, *v.s2);
-    scenario.Connect(*v.s2, *v.s3);
-    scenario.Connect(*v.s3, *v.p3);
+    const TestKit::StarChain chain = scenario.PlaceStarChain(kVoyageOrigin, 3);
+    v.s1 = chain.stars[0];
+    v.s2 = chain.stars[1];
+    v.s3 = chain.stars[2];
+    v.p1 = chain.first;
+    v.p3 = chain.last;
     EntityList ships;
     ships.PushBack(scenario.PlaceShip(u"CapitalShipCruiser", *v.p1, {3000.0f, 0.0f, 0.0f}, 0));
     for (int32_t i = 0; i < kVoyageShips - 1; ++i) {
@@ -203,20 +200,19 @@ TEST(FleetVoyage, SavedInHyperspaceArrivesOnTheSameTickWithTheSameTrace)
     int32_t saveTick = 0;
     for (const auto& [id, ticks] : wholeLog.jumpTicks)
         saveTick = std::max(saveTick, ticks.at(2) + 100);
-    for (const bool binary : {false, true}) {
-        SCOPED_TRACE(binary ? "binary" : "text");
+    TestKit::ForEachSavePoint(TestKit::SavePointsAt({saveTick}), [&](const TestKit::SavePoint& save) {
         GalaxyScenario scenario;
         const Voyage v = BuildVoyage(scenario);
         VoyageLog log;
         WatchVoyage(scenario, v, log);
-        scenario.RunTicks(saveTick);
-        for (const int32_t id : v.shipIds)
-            ASSERT_EQ(scenario.World().FindEntityByID(id)->GetIHyperspace()->state, IHyperspace::kHyperspace);
-        ASSERT_TRUE(scenario.Reload(binary));
-        scenario.RunTicks(kVoyageTicks - saveTick);
+        const auto inHyperspace = [&](const TestKit::SavePoint&) {
+            for (const int32_t id : v.shipIds)
+                ASSERT_EQ(scenario.World().FindEntityByID(id)->GetIHyperspace()->state, IHyperspace::kHyperspace);
+        };
+        scenario.RunThroughSaves(kVoyageTicks, {save}, {.beforeSave = inHyperspace});
         EXPECT_EQ(scenario.Trace(), whole);
         EXPECT_EQ(log.arrivalTick, wholeLog.arrivalTick);
-    }
+    });
 }
 
 // A follower fights within its fleet's cohesion range; the leader, and a

@@ -104,19 +104,13 @@ TEST(GalaxyScenario, DebrisIsThrownAndAgesOut)
 TEST(GalaxyScenario, SavedAtTick500AndLoadedGivesTheSameTrace)
 {
     const std::vector<TracePoint> whole = RunWhole();
-    for (const bool binary : {false, true}) {
-        SCOPED_TRACE(binary ? "binary" : "text");
+    TestKit::ForEachSavePoint(TestKit::SavePointsAt({500}), [&](const TestKit::SavePoint& save) {
         GalaxyScenario scenario;
         BuildScenario(scenario);
-        scenario.RunTicks(500);
-        const std::string saved = scenario.Save(binary);
-        EXPECT_TRUE(scenario.Load(saved));
-        EXPECT_EQ(GetEntityUIDMap(), nullptr);
-        // Save, load, save: the same bytes.
-        EXPECT_EQ(scenario.Save(binary), saved);
-        scenario.RunTicks(kTicks - 500);
+        scenario.RunThroughSaves(kTicks, {save},
+                                 {.afterLoad = [](const TestKit::SavePoint&) { EXPECT_EQ(GetEntityUIDMap(), nullptr); }});
         EXPECT_EQ(scenario.Trace(), whole);
-    }
+    });
 }
 
 } // namespace

@@ -4,8 +4,8 @@
 #include "facets/movement/IChild.h"
 #include "facets/movement/IParent.h"
 #include "facets/spawned/IDebris.h"
-#include "galaxy/GalaxyPass.h"
-#include "galaxy/PeriodicSystems.h"
+#include "galaxy/systems/GalaxyPass.h"
+#include "galaxy/systems/PeriodicSystems.h"
 #include "support/GalaxyScenario.h"
 
 #include <gtest/gtest.h>

@@ -56,13 +56,11 @@ Journey BuildJourney(GalaxyScenario& scenario)
 {
     scenario.PlaceTravellingPlayers(2);
     Journey j;
-    j.s1 = scenario.PlaceStar(u"StarYellow", kOrigin);
-    j.s2 = scenario.PlaceStar(u"StarYellow", kOrigin.Offset({600000.0f, 0.0f, 0.0f}));
-    j.p1 = scenario.PlacePlanet(u"PlanetTerran", *j.s1, {150000.0f, 0.0f, 0.0f});
-    j.p3 = scenario.PlacePlanet(u"PlanetTerran", *j.s2, {-150000.0f, 0.0f, 0.0f});
-    scenario.Connect(*j.p1, *j.s1);
-    scenario.Connect(*j.s1, *j.s2);
-    scenario.Connect(*j.s2, *j.p3);
+    const TestKit::StarChain chain = scenario.PlaceStarChain(kOrigin, 2);
+    j.s1 = chain.stars[0];
+    j.s2 = chain.stars[1];
+    j.p1 = chain.first;
+    j.p3 = chain.last;
     j.ship = scenario.PlaceShip(u"CapitalShipCruiser", *j.p1, {3000.0f, 0.0f, 0.0f}, 0);
     scenario.Flush();
     for (Entity* body : {j.s1, j.s2, j.p1})
@@ -179,21 +177,16 @@ TEST(ShipJourney, SavedWhileChargingOrInHyperspaceGoesOnTheSameWay)
     Log wholeLog;
     const std::vector<TracePoint> whole = TravelWhole(wholeLog);
     // Charging at P1; in hyperspace between the stars.
-    for (const int32_t saveTick : {7000, 17000}) {
-        for (const bool binary : {false, true}) {
-            SCOPED_TRACE(std::to_string(saveTick) + (binary ? " binary" : " text"));
-            GalaxyScenario scenario;
-            const Journey j = BuildJourney(scenario);
-            Log log;
-            Watch(scenario, j, log);
-            scenario.RunTicks(saveTick);
-            ASSERT_TRUE(scenario.Reload(binary));
-            scenario.RunTicks(kJourneyTicks - saveTick);
-            EXPECT_EQ(scenario.Trace(), whole);
-            EXPECT_EQ(log.jumpTicks, wholeLog.jumpTicks);
-            EXPECT_EQ(log.arrivalTick, wholeLog.arrivalTick);
-        }
-    }
+    TestKit::ForEachSavePoint(TestKit::SavePointsAt({7000, 17000}), [&](const TestKit::SavePoint& save) {
+        GalaxyScenario scenario;
+        const Journey j = BuildJourney(scenario);
+        Log log;
+        Watch(scenario, j, log);
+        scenario.RunThroughSaves(kJourneyTicks, {save});
+        EXPECT_EQ(scenario.Trace(), whole);
+        EXPECT_EQ(log.jumpTicks, wholeLog.jumpTicks);
+        EXPECT_EQ(log.arrivalTick, wholeLog.arrivalTick);
+    });
 }
 
 } // namespace

@@ -96,6 +96,13 @@ protected:
     void MakePlanner(std::initializer_list<Entity*> seen)
     {
         planner = std::make_unique<MissionPlanner>(scenario.World());
+        // A loaded galaxy gets a planner of its own, and the world finds
+        // its bodies in it.
+        scenario.beforeLoad = [this] { planner.reset(); };
+        scenario.afterLoad = [this] {
+            planner = std::make_unique<MissionPlanner>(scenario.World());
+            FindBodies();
+        };
         for (Entity* body : seen)
             body->GetIOrbitBody()->Knowledge().RecordDetectionNow(kComputer);
     }
@@ -135,14 +142,8 @@ protected:
         };
     }
 
-    // False when the loaded state's checksum is not the saved one.
-    bool ReloadWithPlanner(const std::string& saved)
-    {
-        planner.reset();
-        const bool matches = scenario.Load(saved);
-        planner = std::make_unique<MissionPlanner>(scenario.World());
-        return matches;
-    }
+    // What the world holds of its galaxy, found again in a loaded one.
+    virtual void FindBodies() {}
 
     static IMission& Facet(Entity* mission) { return *mission->GetIMission(); }
     static Entity* MissionOfShip(const Entity* ship) { return ship->GetIMissionRosterMember()->GetMission(); }
@@ -163,6 +164,14 @@ protected:
         scenario.World().Start();
         Settle(*home, kComputer);
         MakePlanner({home, frontier});
+        homeId = home->id;
+        frontierId = frontier->id;
+    }
+
+    void FindBodies() override
+    {
+        home = scenario.World().FindEntityByID(homeId);
+        frontier = scenario.World().FindEntityByID(frontierId);
     }
 
     std::unique_ptr<PlainAttackMission> AttackMission(int32_t objective, float priority, Entity* target)
@@ -179,6 +188,8 @@ protected:
     Entity* star = nullptr;
     Entity* home = nullptr;
     Entity* frontier = nullptr;
+    int32_t homeId = -1;
+    int32_t frontierId = -1;
 };
 
 // --- The mission facet ------------------------------------------------------------------------
@@ -617,19 +628,8 @@ protected:
         RunMissionsEachSecond();
     }
 
-    // False when the loaded state's checksum is not the saved one.
-    bool Reload(const std::string& saved)
-    {
-        const bool matches = ReloadWithPlanner(saved);
-        home = scenario.World().FindEntityByID(homeId);
-        frontier = scenario.World().FindEntityByID(frontierId);
-        return matches;
-    }
-
     int32_t colony = -1;
     int32_t missionId = -1;
-    int32_t homeId = home->id;
-    int32_t frontierId = frontier->id;
 };
 
 TEST_F(ColonizeScenario, AComputerPlayersMissionColonisesTheFrontier)
@@ -651,13 +651,14 @@ class ColonizeSave : public ColonizeScenario, public testing::WithParamInterface
 // Saved while the ship is in hyperspace.
 TEST_P(ColonizeSave, ItGoesOnAlikeThroughASave)
 {
-    scenario.RunTicks(kColonizeSaveTick);
-    EXPECT_EQ(Facet(scenario.World().FindEntityByID(missionId)).roster.Count(), 1);
-    const std::string saved = scenario.Save(GetParam());
-    ASSERT_TRUE(Reload(saved));
-    EXPECT_EQ(scenario.Save(GetParam()), saved);
-    EXPECT_EQ(MissionOfShip(scenario.World().FindEntityByID(colony)), scenario.World().FindEntityByID(missionId));
-    scenario.RunTicks(kColonizeTicks - kColonizeSaveTick);
+    const auto enlisted = [this](const TestKit::SavePoint&) {
+        EXPECT_EQ(Facet(scenario.World().FindEntityByID(missionId)).roster.Count(), 1);
+    };
+    const auto linked = [this](const TestKit::SavePoint&) {
+        EXPECT_EQ(MissionOfShip(scenario.World().FindEntityByID(colony)), scenario.World().FindEntityByID(missionId));
+    };
+    scenario.RunThroughSaves(kColonizeTicks, {{kColonizeSaveTick, GetParam()}},
+                             {.beforeSave = enlisted, .afterLoad = linked});
     EXPECT_EQ(TestKit::SampleTrace(scenario.Trace(), kMissionTraceSamplePeriod), ColonizeTrace());
     EXPECT_EQ(GetEntityPlayerIndex(scenario.World().FindEntityByID(frontierId)), kComputer);
 }
@@ -675,7 +676,7 @@ TEST_F(ColonizeScenario, ARosterEntryNamingNothingIsDroppedWithTheShipsLink)
     ASSERT_NE(roster, std::string::npos);
     const std::string entry = "id " + std::to_string(colony);
     saved.replace(saved.find(entry, roster), entry.size(), "id 9999");
-    Reload(saved);
+    scenario.Load(saved);
     EXPECT_TRUE(Facet(scenario.World().FindEntityByID(missionId)).roster.IsEmpty());
     EXPECT_EQ(MissionOfShip(scenario.World().FindEntityByID(colony)), nullptr);
 }
@@ -689,7 +690,7 @@ TEST_F(ColonizeScenario, ARosterEntryNamingNoShipIsDroppedWithTheShipsLink)
     ASSERT_NE(roster, std::string::npos);
     const std::string entry = "id " + std::to_string(colony);
     saved.replace(saved.find(entry, roster), entry.size(), "id " + std::to_string(homeId));
-    Reload(saved);
+    scenario.Load(saved);
     EXPECT_TRUE(Facet(scenario.World().FindEntityByID(missionId)).roster.IsEmpty());
     EXPECT_EQ(MissionOfShip(scenario.World().FindEntityByID(colony)), nullptr);
 }
@@ -707,7 +708,7 @@ TEST_F(ColonizeScenario, TheComputerPlayersRecordKeepsItsMissionsAndDropsWhatNam
     const int32_t secondId = listed[1];
     // The home planet, the mission twice and an id naming nothing.
     ASSERT_TRUE(TestKit::ReplaceSavedIds(saved, "Missions", {homeId, missionId, missionId, 9999, secondId}));
-    Reload(saved);
+    scenario.Load(saved);
     EXPECT_EQ(IdsOf(Missions().Missions()), (std::vector<int32_t>{missionId, secondId}));
     scenario.RunTicks(10);
     EXPECT_EQ(MissionOfShip(scenario.World().FindEntityByID(colony)), scenario.World().FindEntityByID(missionId));
@@ -890,20 +891,11 @@ TEST_F(ThreeStarMissions, MissionsColoniseBuildAStarBaseLayMinesAndAttack)
 // encodings in turn, so what either loses shows in the trace that follows.
 TEST_F(ThreeStarMissions, TheMissionsGoOnAlikeThroughSavesInBothEncodings)
 {
-    int32_t ticksRun = 0;
-    for (const auto& [tick, missions] : {std::pair{1500, 5}, std::pair{30000, 3}}) {
-        scenario.RunTicks(tick - ticksRun);
-        ticksRun = tick;
-        EXPECT_EQ(Missions().Missions().Count(), missions);
-        for (const bool binary : {false, true}) {
-            SCOPED_TRACE(testing::Message() << "tick " << tick << (binary ? ", binary" : ", text"));
-            const std::string saved = scenario.Save(binary);
-            ASSERT_TRUE(ReloadWithPlanner(saved));
-            EXPECT_EQ(scenario.Save(binary), saved);
-            EXPECT_EQ(Missions().Missions().Count(), missions);
-        }
-    }
-    scenario.RunTicks(kThreeStarTicks - ticksRun);
+    const auto held = [this](const TestKit::SavePoint& save) {
+        EXPECT_EQ(Missions().Missions().Count(), save.tick == 1500 ? 5 : 3);
+    };
+    scenario.RunThroughSaves(kThreeStarTicks, TestKit::SavePointsAt({1500, 30000}),
+                             {.beforeSave = held, .afterLoad = held});
     ExpectOutcome();
 }
 

@@ -185,19 +185,14 @@ std::vector<TracePoint> RunModuleWhole()
 TEST(ModuleScenario, SavedWhileBuildingOrFightingGoesOnTheSameWay)
 {
     const std::vector<TracePoint> whole = RunModuleWhole();
-    for (const int32_t saveTick : {kHalfBuiltTick, 4500}) {
-        for (const bool binary : {false, true}) {
-            SCOPED_TRACE(std::to_string(saveTick) + (binary ? " binary" : " text"));
-            TestKit::ScopedCombatConstants constants;
-            GalaxyScenario scenario;
-            ModuleWorld w = BuildModuleWorld(scenario);
-            RunModuleWorld(scenario, w);
-            scenario.RunTicks(saveTick);
-            ASSERT_TRUE(scenario.Reload(binary));
-            scenario.RunTicks(kModuleTicks - saveTick);
-            EXPECT_EQ(scenario.Trace(), whole);
-        }
-    }
+    TestKit::ForEachSavePoint(TestKit::SavePointsAt({kHalfBuiltTick, 4500}), [&](const TestKit::SavePoint& save) {
+        TestKit::ScopedCombatConstants constants;
+        GalaxyScenario scenario;
+        ModuleWorld w = BuildModuleWorld(scenario);
+        RunModuleWorld(scenario, w);
+        scenario.RunThroughSaves(kModuleTicks, {save});
+        EXPECT_EQ(scenario.Trace(), whole);
+    });
 }
 
 } // namespace

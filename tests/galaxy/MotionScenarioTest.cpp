@@ -83,31 +83,38 @@ struct FlightResult {
     std::vector<TracePoint> trace;
 };
 
-// Runs the flight, recording at the start of each tick what the last left.
-FlightResult Fly(GalaxyScenario& scenario, Entity& ship, int32_t ticks, TrajectoryRecorder& recorder,
-                 int32_t& arrivalTick)
+// Runs the flight through the saves given (none: straight through),
+// recording at the start of each tick what the last left; the ship is
+// found anew after each load.
+FlightResult Fly(GalaxyScenario& scenario, Entity* ship, TrajectoryRecorder& recorder,
+                 const std::vector<TestKit::SavePoint>& saves = {})
 {
-    scenario.actions = [&](GalaxyScenario&, int32_t tick) {
-        recorder.Record(ship, tick);
-        if (arrivalTick < 0 && ship.GetIMove()->IsEmpty())
-            arrivalTick = tick;
-    };
-    scenario.RunTicks(ticks);
+    const int32_t shipId = ship->id;
+    scenario.afterLoad = [&scenario, &ship, shipId] { ship = scenario.World().FindEntityByID(shipId); };
     FlightResult result;
+    scenario.actions = [&](GalaxyScenario&, int32_t tick) {
+        recorder.Record(*ship, tick);
+        if (result.arrivalTick < 0 && ship->GetIMove()->IsEmpty())
+            result.arrivalTick = tick;
+    };
+    scenario.RunThroughSaves(kFlightTicks, saves,
+                             {.afterLoad = [&ship](const TestKit::SavePoint&) { ASSERT_NE(ship, nullptr); }});
+    scenario.afterLoad = nullptr;
+    scenario.actions = nullptr;
+    if (!ship)
+        return result;
     result.fold = recorder.Fold();
-    result.arrivalTick = arrivalTick;
-    result.end = ship.GetISpatial()->GetBasis().position;
+    result.end = ship->GetISpatial()->GetBasis().position;
     result.trace = scenario.Trace();
     return result;
 }
 
-FlightResult FlyWhole()
+FlightResult FlyWhole(const std::vector<TestKit::SavePoint>& saves = {})
 {
     GalaxyScenario scenario;
     const Flight flight = BuildFlight(scenario);
     TrajectoryRecorder recorder;
-    int32_t arrival = -1;
-    return Fly(scenario, *flight.ship, kFlightTicks, recorder, arrival);
+    return Fly(scenario, flight.ship, recorder, saves);
 }
 
 // Every point, for pinning anew.
@@ -131,8 +138,7 @@ TEST(ShipFlight, TrajectoryIsPinnedAndEndsAtRestWithinTheTolerance)
     GalaxyScenario scenario;
     const Flight flight = BuildFlight(scenario);
     TrajectoryRecorder recorder;
-    int32_t arrival = -1;
-    const FlightResult result = Fly(scenario, *flight.ship, kFlightTicks, recorder, arrival);
+    const FlightResult result = Fly(scenario, flight.ship, recorder);
     EXPECT_EQ(recorder.Samples(), kFlightTicks / 10);
 
     EXPECT_LT(DistanceToPoint(flight), 105.0f);
@@ -204,23 +210,13 @@ TEST(ShipFlight, CrossingShipsSwerveAndDoNotPassThroughEachOther)
 TEST(ShipFlight, SavedMidFlightAndLoadedFliesOnTheSameTrajectory)
 {
     const FlightResult whole = FlyWhole();
-    for (const bool binary : {false, true}) {
-        SCOPED_TRACE(binary ? "binary" : "text");
-        GalaxyScenario scenario;
-        Entity* ship = BuildFlight(scenario).ship;
-        const int32_t shipId = ship->id;
-        TrajectoryRecorder recorder;
-        int32_t arrival = -1;
-        Fly(scenario, *ship, 1234, recorder, arrival);
-        ASSERT_TRUE(scenario.Reload(binary));
-        ship = scenario.World().FindEntityByID(shipId);
-        ASSERT_NE(ship, nullptr);
-        const FlightResult rest = Fly(scenario, *ship, kFlightTicks - 1234, recorder, arrival);
+    TestKit::ForEachSavePoint(TestKit::SavePointsAt({1234}), [&](const TestKit::SavePoint& save) {
+        const FlightResult rest = FlyWhole({save});
         EXPECT_EQ(rest.trace, whole.trace);
         EXPECT_EQ(rest.fold, whole.fold);
         EXPECT_EQ(rest.arrivalTick, whole.arrivalTick);
         EXPECT_EQ(rest.end, whole.end);
-    }
+    });
 }
 
 } // namespace

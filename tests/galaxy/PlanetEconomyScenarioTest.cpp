@@ -680,11 +680,7 @@ class PlanetEconomySave : public PlanetEconomyRun, public ::testing::WithParamIn
 
 TEST_P(PlanetEconomySave, TheRunGoesOnThroughASave)
 {
-    scenario.RunTicks(kEconomySaveTick);
-    const std::string saved = scenario.Save(GetParam());
-    ASSERT_TRUE(scenario.Load(saved));
-    EXPECT_EQ(scenario.Save(GetParam()), saved);
-    scenario.RunTicks(kEconomyTicks - kEconomySaveTick);
+    scenario.RunThroughSaves(kEconomyTicks, {{kEconomySaveTick, GetParam()}});
     EXPECT_EQ(scenario.Trace(), EconomyTrace());
     CheckTheEnd();
 }

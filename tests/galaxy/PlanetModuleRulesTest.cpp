@@ -15,7 +15,7 @@
 #include "facets/orders/IOrder.h"
 #include "facets/production/IBuildOverTime.h"
 #include "facets/squads/ISquadOwner.h"
-#include "galaxy/PeriodicSystems.h"
+#include "galaxy/systems/PeriodicSystems.h"
 #include "support/CombatTesting.h"
 #include "support/GalaxyScenario.h"
 #include "support/PlayerTesting.h"

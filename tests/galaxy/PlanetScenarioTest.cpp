@@ -577,9 +577,7 @@ protected:
 
     void RunThroughASave(bool binary)
     {
-        scenario.RunTicks(kPlanetScenarioSaveTick);
-        ASSERT_TRUE(scenario.Reload(binary));
-        scenario.RunTicks(kPlanetScenarioTicks - kPlanetScenarioSaveTick);
+        scenario.RunThroughSaves(kPlanetScenarioTicks, {{kPlanetScenarioSaveTick, binary}});
         EXPECT_EQ(scenario.Trace(), PlanetScenarioTrace());
         EXPECT_EQ(Owner(scenario.World().FindEntityByID(frontierId)), 1);
     }

@@ -513,19 +513,13 @@ TEST_F(PlanetUpgradeScenario, QueuesRefundsAndCompletesWithAPinnedTrace)
 TEST_F(PlanetUpgradeScenario, ASaveMidBuildGoesOnAlikeInBothEncodings)
 {
     const int32_t firstId = first->id;
-    scenario.RunTicks(kUpgradeSaveTick);
-    const std::string text = scenario.Save(false);
-    const std::string binary = scenario.Save(true);
-    for (const std::string* saved : {&text, &binary}) {
-        SCOPED_TRACE(saved == &text ? "text" : "binary");
-        ASSERT_TRUE(scenario.Load(*saved));
-        EXPECT_TRUE(scenario.Save(saved == &binary) == *saved) << "saving what was loaded gives the same bytes";
-    }
-    first = scenario.World().FindEntityByID(firstId);
-    ASSERT_NE(first, nullptr);
-    EXPECT_EQ(PathOf(*first, ArtifactLevel).queuedStageCount, 1);
-    EXPECT_EQ(PathOf(*first, Infrastructure).queuedStageCount, 1);
-    scenario.RunTicks(kUpgradeTicks - kUpgradeSaveTick);
+    scenario.afterLoad = [this, firstId] { first = scenario.World().FindEntityByID(firstId); };
+    const auto queued = [this](const TestKit::SavePoint&) {
+        ASSERT_NE(first, nullptr);
+        EXPECT_EQ(PathOf(*first, ArtifactLevel).queuedStageCount, 1);
+        EXPECT_EQ(PathOf(*first, Infrastructure).queuedStageCount, 1);
+    };
+    scenario.RunThroughSaves(kUpgradeTicks, TestKit::SavePointsAt({kUpgradeSaveTick}), {.afterLoad = queued});
     ExpectOutcome();
     EXPECT_EQ(EveryThousand(), kPinnedUpgradeTrace);
     EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), kPinnedUpgradeFold);

@@ -408,11 +408,7 @@ class PlayerIncomeSave : public PlayerIncomeRun, public ::testing::WithParamInte
 
 TEST_P(PlayerIncomeSave, TheRunGoesOnThroughASave)
 {
-    scenario.RunTicks(kIncomeSaveTick);
-    const std::string saved = scenario.Save(GetParam());
-    ASSERT_TRUE(scenario.Load(saved));
-    EXPECT_EQ(scenario.Save(GetParam()), saved);
-    scenario.RunTicks(kIncomeTicks - kIncomeSaveTick);
+    scenario.RunThroughSaves(kIncomeTicks, {{kIncomeSaveTick, GetParam()}});
     EXPECT_EQ(scenario.Trace(), IncomeTrace());
     CheckIncomeAfter(kIncomeSteps);
 }

@@ -272,13 +272,11 @@ TEST_F(QuestWorld, ItsStateComesBackThroughASaveInBothEncodings)
     const int32_t questId = quest.Owner().id;
     const int32_t sum = quest.Owner().GetICheckSum()->ComputeSum();
     for (const bool binary : {false, true}) {
-        const std::string saved = scenario.Save(binary);
-        ASSERT_TRUE(scenario.Load(saved));
+        ASSERT_TRUE(scenario.Reload(binary));
         Entity* loaded = scenario.World().FindEntityByID(questId);
         ASSERT_NE(loaded, nullptr);
         EXPECT_EQ(loaded->GetICheckSum()->ComputeSum(), sum);
         EXPECT_EQ(loaded->GetIQuest()->priceRemaining.metal, 200.0f);
-        EXPECT_EQ(scenario.Save(binary), saved);
     }
 }
 

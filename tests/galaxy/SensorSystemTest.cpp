@@ -9,7 +9,7 @@
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/IParent.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
-#include "galaxy/SensorSystem.h"
+#include "galaxy/systems/SensorSystem.h"
 #include "player/PlayerFacet.h"
 #include "player/PlayerOrbitBodyInfo.h"
 #include "support/GalaxyScenario.h"

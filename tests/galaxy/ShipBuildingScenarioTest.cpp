@@ -475,9 +475,7 @@ protected:
     }
     void RunThroughASave(bool binary)
     {
-        scenario.RunTicks(kYardSaveTick);
-        ASSERT_TRUE(scenario.Reload(binary));
-        scenario.RunTicks(kYardTicks - kYardSaveTick);
+        scenario.RunThroughSaves(kYardTicks, {{kYardSaveTick, binary}});
         EXPECT_EQ(scenario.Trace(), YardTrace());
     }
 };

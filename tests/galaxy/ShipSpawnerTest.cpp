@@ -223,15 +223,12 @@ TEST(ShipSpawner, ArrivingRebelsArePinnedThroughASave)
     EXPECT_EQ(whole.PlayerAt(1).entities.ownedCapitalShips.Count(), 1);
     EXPECT_EQ(whole.PlayerAt(1).entities.ownedFrigates.Count(), 2);
     EXPECT_EQ(TestKit::FoldTrace(whole.Trace()), 746098498);
-    for (const bool binary : {false, true}) {
-        SCOPED_TRACE(binary ? "binary" : "text");
+    TestKit::ForEachSavePoint(TestKit::SavePointsAt({kRebellionSaveTick}), [&](const TestKit::SavePoint& save) {
         GalaxyScenario scenario;
         ArriveRebels(scenario);
-        scenario.RunTicks(kRebellionSaveTick);
-        ASSERT_TRUE(scenario.Reload(binary));
-        scenario.RunTicks(kRebellionTicks - kRebellionSaveTick);
+        scenario.RunThroughSaves(kRebellionTicks, {save});
         EXPECT_EQ(scenario.Trace(), whole.Trace());
-    }
+    });
 }
 
 } // namespace

@@ -22,7 +22,7 @@
 #include "facets/orders/IOrder.h"
 #include "facets/orders/OrderKind.h"
 #include "facets/spawned/ISpaceMine.h"
-#include "galaxy/GalaxyPass.h"
+#include "galaxy/systems/GalaxyPass.h"
 #include "player/PlayerOrbitBodyInfo.h"
 #include "support/CombatTesting.h"
 #include "support/GalaxyScenario.h"
@@ -200,21 +200,14 @@ TEST(SpaceMineScenario, SavedWhileMinesFollowOrDetonateGoesOnTheSameWay)
 {
     const std::vector<TracePoint> whole = RunWholeMineField();
     // Armed and following; then detonating.
-    for (const int32_t saveTick : {1200, 1700, 2550}) {
-        for (const bool binary : {true, false}) {
-            TestKit::ScopedCombatConstants constants;
-            GalaxyScenario scenario;
-            BuildMineField(scenario);
-            MineLog log;
-            scenario.actions = [](GalaxyScenario& s, int32_t tick) { LayMinesAt(s, tick); };
-            RunMineField(scenario, log, saveTick);
-            const std::string saved = scenario.Save(binary);
-            ASSERT_TRUE(scenario.Load(saved)) << saveTick << " " << binary;
-            EXPECT_EQ(scenario.Save(binary), saved) << saveTick << " " << binary;
-            RunMineField(scenario, log, kMineFieldTicks - saveTick);
-            EXPECT_EQ(scenario.Trace(), whole) << saveTick << " " << binary;
-        }
-    }
+    TestKit::ForEachSavePoint(TestKit::SavePointsAt({1200, 1700, 2550}), [&](const TestKit::SavePoint& save) {
+        TestKit::ScopedCombatConstants constants;
+        GalaxyScenario scenario;
+        BuildMineField(scenario);
+        scenario.actions = [](GalaxyScenario& s, int32_t tick) { LayMinesAt(s, tick); };
+        scenario.RunThroughSaves(kMineFieldTicks, {save});
+        EXPECT_EQ(scenario.Trace(), whole);
+    });
 }
 
 // Each piece of debris: its id, its owner, and whether the owner's record
@@ -246,25 +239,25 @@ TEST(SpaceMineScenario, SavedWhileDebrisLiesAtThePlanetGoesOnTheSameWay)
     ASSERT_GE(whole.firstDebrisTick, 0);
     // Saved just after the first mine broke up.
     const int32_t saveTick = whole.firstDebrisTick + 1;
-    for (const bool binary : {true, false}) {
+    TestKit::ForEachSavePoint(TestKit::SavePointsAt({saveTick}), [&](const TestKit::SavePoint& save) {
         TestKit::ScopedCombatConstants constants;
         GalaxyScenario scenario;
         BuildMineField(scenario);
-        MineLog log;
         scenario.actions = [](GalaxyScenario& s, int32_t tick) { LayMinesAt(s, tick); };
-        RunMineField(scenario, log, saveTick);
-        const std::vector<DebrisOwner> before = DebrisOwners(scenario);
-        ASSERT_FALSE(before.empty());
-        // The layer's mine leaves the layer's piece, filed under it at the planet.
-        EXPECT_EQ(before.front().owner, 0);
-        EXPECT_TRUE(before.front().listedAtBody);
-        const std::string saved = scenario.Save(binary);
-        ASSERT_TRUE(scenario.Load(saved)) << binary;
-        EXPECT_EQ(DebrisOwners(scenario), before) << binary;
-        EXPECT_EQ(scenario.Save(binary), saved) << binary;
-        RunMineField(scenario, log, kMineFieldTicks - saveTick);
-        EXPECT_EQ(scenario.Trace(), trace) << binary;
-    }
+        std::vector<DebrisOwner> before;
+        const auto layersPiece = [&](const TestKit::SavePoint&) {
+            before = DebrisOwners(scenario);
+            ASSERT_FALSE(before.empty());
+            // The layer's mine leaves the layer's piece, filed under it at the planet.
+            EXPECT_EQ(before.front().owner, 0);
+            EXPECT_TRUE(before.front().listedAtBody);
+        };
+        scenario.RunThroughSaves(kMineFieldTicks, {save},
+                                 {.beforeSave = layersPiece, .afterLoad = [&](const TestKit::SavePoint&) {
+                                      EXPECT_EQ(DebrisOwners(scenario), before);
+                                  }});
+        EXPECT_EQ(scenario.Trace(), trace);
+    });
 }
 
 } // namespace

@@ -169,12 +169,10 @@ TEST(SquadOwnerRules, ASurplusSquadScuttlesAsShipsDo)
     // before the save, the countdown runs its 10 s.
     SetScuttleResearch(scenario, 0.0f);
     const int32_t squadId = squad->id;
-    const std::string saved = scenario.Save(false);
-    ASSERT_TRUE(scenario.Load(saved));
+    ASSERT_TRUE(scenario.Reload(false));
     Entity* loaded = scenario.World().FindEntityByID(squadId);
     ASSERT_NE(loaded, nullptr);
     EXPECT_TRUE(IsEntityScuttling(loaded));
-    EXPECT_EQ(scenario.Save(false), saved);
     // Gone within the 10 s and the pass after them.
     scenario.RunTicks(1000);
     scenario.Flush();

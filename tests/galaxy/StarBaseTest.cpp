@@ -846,9 +846,7 @@ protected:
     }
     void RunThroughASave(bool binary)
     {
-        scenario.RunTicks(kOutpostSaveTick);
-        ASSERT_TRUE(scenario.Reload(binary));
-        scenario.RunTicks(kOutpostTicks - kOutpostSaveTick);
+        scenario.RunThroughSaves(kOutpostTicks, {{kOutpostSaveTick, binary}});
         EXPECT_EQ(scenario.Trace(), OutpostTrace());
     }
 
@@ -1006,13 +1004,12 @@ TEST_F(ConstructionScenario, ItsTraceIsPinned)
 
 TEST_F(ConstructionScenario, HalfBuiltItGoesOnAlikeThroughASaveInEitherEncoding)
 {
-    scenario.RunTicks(kConstructionSaveTick);
-    EXPECT_FALSE(Building().IsConstructionFinished());
-    EXPECT_GT(Building().nextConstructionPerc, 0.0f);
-    for (const bool binary : {false, true}) {
-        ASSERT_TRUE(scenario.Reload(binary));
-    }
-    scenario.RunTicks(kConstructionTicks - kConstructionSaveTick);
+    const auto halfBuilt = [this](const TestKit::SavePoint&) {
+        EXPECT_FALSE(Building().IsConstructionFinished());
+        EXPECT_GT(Building().nextConstructionPerc, 0.0f);
+    };
+    scenario.RunThroughSaves(kConstructionTicks, TestKit::SavePointsAt({kConstructionSaveTick}),
+                             {.beforeSave = halfBuilt});
     EXPECT_EQ(scenario.Trace(), ConstructionTrace());
 }
 
@@ -1125,16 +1122,12 @@ TEST_F(BastionScenario, ItsWeaponsStageRaisesTheDamageOfTheWeaponsItFightsTheRai
 
 TEST_F(BastionScenario, ItGoesOnAlikeThroughASaveInEitherEncoding)
 {
-    scenario.RunTicks(kBastionSaveTick);
-    for (const bool binary : {false, true}) {
-        const std::string saved = scenario.Save(binary);
-        ASSERT_TRUE(scenario.Load(saved));
-        EXPECT_EQ(scenario.Save(binary), saved);
-    }
-    starBase = scenario.World().FindEntityByID(id);
-    ASSERT_NE(starBase, nullptr);
-    EXPECT_EQ(starBase->GetIWeaponOwner()->Weapons().Count(), 2);
-    scenario.RunTicks(kBastionTicks - kBastionSaveTick);
+    scenario.afterLoad = [this] { starBase = scenario.World().FindEntityByID(id); };
+    const auto armed = [this](const TestKit::SavePoint&) {
+        ASSERT_NE(starBase, nullptr);
+        EXPECT_EQ(starBase->GetIWeaponOwner()->Weapons().Count(), 2);
+    };
+    scenario.RunThroughSaves(kBastionTicks, TestKit::SavePointsAt({kBastionSaveTick}), {.afterLoad = armed});
     EXPECT_EQ(scenario.Trace(), BastionTrace());
 }
 
@@ -1253,9 +1246,7 @@ protected:
     }
     void RunThroughASave(bool binary)
     {
-        scenario.RunTicks(kDriveSaveTick);
-        ASSERT_TRUE(scenario.Reload(binary));
-        scenario.RunTicks(kDriveTicks - kDriveSaveTick);
+        scenario.RunThroughSaves(kDriveTicks, {{kDriveSaveTick, binary}});
         EXPECT_EQ(scenario.Trace(), DriveTrace());
     }
 };

@@ -136,18 +136,18 @@ TEST(TradePortScenario, SavedWithShipsInFlightItGoesOnTheSameWay)
         scenario.RunTicks(kTradeTicks);
         whole = scenario.Trace();
     }
-    for (const bool binary : {false, true}) {
-        SCOPED_TRACE(binary ? "binary" : "text");
+    TestKit::ForEachSavePoint(TestKit::SavePointsAt({kTradeSaveTick}), [&](const TestKit::SavePoint& save) {
         GalaxyScenario scenario;
         TradeWorld w = BuildTradeWorld(scenario);
         RunTradeWorld(scenario, w);
-        scenario.RunTicks(kTradeSaveTick);
-        ASSERT_EQ(TradePortOf(scenario, w.portId).GetITradePort()->GetController().cargoShips.Count(), 2);
-        ASSERT_TRUE(scenario.Reload(binary));
-        EXPECT_EQ(TradePortOf(scenario, w.portId).GetITradePort()->GetController().cargoShips.Count(), 2);
-        scenario.RunTicks(kTradeTicks - kTradeSaveTick);
+        const auto cargoShips = [&] {
+            return TradePortOf(scenario, w.portId).GetITradePort()->GetController().cargoShips.Count();
+        };
+        scenario.RunThroughSaves(kTradeTicks, {save},
+                                 {.beforeSave = [&](const TestKit::SavePoint&) { ASSERT_EQ(cargoShips(), 2); },
+                                  .afterLoad = [&](const TestKit::SavePoint&) { EXPECT_EQ(cargoShips(), 2); }});
         EXPECT_EQ(scenario.Trace(), whole);
-    }
+    });
 }
 
 // The module system's step serves refineries too, and only built modules:

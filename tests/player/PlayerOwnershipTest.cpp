@@ -116,8 +116,7 @@ TEST(PlayerOwnership, APlayersRecordSurvivesASaveInEitherEncoding)
     player.nextFleetIconIndex = 3;
     player.victoryStatus = 1;
     for (const bool binary : {false, true}) {
-        const std::string saved = scenario.Save(binary);
-        ASSERT_TRUE(scenario.Load(saved));
+        ASSERT_TRUE(scenario.Reload(binary));
         const PlayerFacet& loaded = scenario.PlayerAt(0);
         EXPECT_TRUE(loaded.alliance.IsOffering(1, AllianceType::Trade, false));
         EXPECT_EQ(loaded.economy.GetBountyOnPlayer(1, false), 5.0f);
@@ -129,7 +128,6 @@ TEST(PlayerOwnership, APlayersRecordSurvivesASaveInEitherEncoding)
         EXPECT_EQ(loaded.victoryStatus, 1);
         EXPECT_EQ(loaded.name, u"Player0");
         EXPECT_EQ(loaded.research.subjects.Count(), 3);
-        EXPECT_EQ(scenario.Save(binary), saved);
     }
 }
 

@@ -186,11 +186,9 @@ TEST_F(Rankings, RecordsSurviveASaveInBothEncodings)
     const int32_t sum = Player(2).ranking.ComputeCheckSum();
     EXPECT_NE(sum, PlayerRanking().ComputeCheckSum());
     for (const bool binary : {false, true}) {
-        const std::string saved = scenario.Save(binary);
-        ASSERT_TRUE(scenario.Load(saved));
+        ASSERT_TRUE(scenario.Reload(binary));
         EXPECT_EQ(Player(2).ranking.ComputeCheckSum(), sum);
         EXPECT_EQ(Player(2).ranking[Type::Fleet].number, 2);
-        EXPECT_EQ(scenario.Save(binary), saved);
     }
 }
 

@@ -161,14 +161,12 @@ TEST(PlayerSavedState, ATableOfTwelveRestoresTheComputerOnlyPlayers)
         system.AddNpcPlayer(scenario.Create(u"PlayerSurveyor"));
     system.RebuildPlayerTable();
     for (const bool binary : {false, true}) {
-        const std::string saved = scenario.Save(binary);
-        EXPECT_TRUE(scenario.Load(saved));
+        EXPECT_TRUE(scenario.Reload(binary));
         PlayerSystem& loaded = scenario.World().Players();
         EXPECT_EQ(loaded.GetPlayerCount(), 12);
         EXPECT_EQ(loaded.NpcPlayers().Count(), 2);
         EXPECT_EQ(GetPlayerFacet(loaded.GetPlayer(11))->index, 11);
         EXPECT_EQ(GetPlayerFacet(loaded.GetPlayer(11))->System(), &loaded);
-        EXPECT_EQ(scenario.Save(binary), saved);
     }
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // Small owned entities for the player tests, standing for the planets,
-// planet modules and capital ships that no issue has built yet: one class
-// that answers the owner facet, the child link, and the facets of the kind
-// it is made as, with the few values the players read of them. They live
-// outside the galaxy's lists but know the galaxy, so an owner change
-// reaches its players as a real entity's does.
+// planet modules and capital ships without the weight of the real ones:
+// one class that answers the owner facet, the child link, and the facets
+// of the kind it is made as, with the few values the players read of them.
+// They live outside the galaxy's lists but know the galaxy, so an owner
+// change reaches its players as a real entity's does.
 
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDef.h"

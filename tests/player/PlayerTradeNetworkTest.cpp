@@ -130,13 +130,11 @@ TEST_F(TradeNetwork, ThePathSurvivesASaveInBothEncodings)
     Player(0).research.RecomputeModifiers(false);
     const std::vector<int32_t> ids = {a->id, b->id, d->id};
     for (const bool binary : {false, true}) {
-        const std::string saved = scenario.Save(binary);
-        ASSERT_TRUE(scenario.Load(saved));
+        ASSERT_TRUE(scenario.Reload(binary));
         std::vector<int32_t> loaded;
         for (Entity* body : Player(0).tradeNetwork.longestPath)
             loaded.push_back(body->id);
         EXPECT_EQ(loaded, ids) << (binary ? "binary" : "text");
-        EXPECT_EQ(scenario.Save(binary), saved);
     }
 }
 

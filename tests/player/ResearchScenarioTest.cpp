@@ -280,20 +280,15 @@ TEST(ResearchScenario, TraceIsPinned)
 TEST(ResearchScenario, SavedMidResearchAndLoadedGivesTheSameTrace)
 {
     const std::vector<TracePoint> whole = RunWhole();
-    for (const bool binary : {false, true}) {
-        SCOPED_TRACE(binary ? "binary" : "text");
+    TestKit::ForEachSavePoint(TestKit::SavePointsAt({1250}), [&](const TestKit::SavePoint& save) {
         GalaxyScenario scenario;
         LevelWatch watch;
         BuildScenario(scenario, watch);
-        scenario.RunTicks(1250);
-        const std::string saved = scenario.Save(binary);
-        EXPECT_TRUE(scenario.Load(saved));
-        EXPECT_EQ(GetEntityUIDMap(), nullptr);
-        EXPECT_EQ(scenario.Save(binary), saved);
-        scenario.RunTicks(kTicks - 1250);
+        scenario.RunThroughSaves(kTicks, {save},
+                                 {.afterLoad = [](const TestKit::SavePoint&) { EXPECT_EQ(GetEntityUIDMap(), nullptr); }});
         EXPECT_EQ(scenario.Trace(), whole);
         EXPECT_EQ(Subject(scenario, 1, kArmor).GetCurrentLevel(), 3);
-    }
+    });
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 #pragma once
-// Stands in for the systems that buffs and abilities hand work to and that
-// are not built yet (planets, star bases, squads, mines, the entities an
-// action makes), as they reach them (BuffActionCallback): every delegated
-// action is recorded and nothing is done; the counts of mines and star
-// bases, a mine's activation and a bombing are what the test sets.
+// Stands in for the galaxy's systems that buffs and abilities hand work to
+// (planets, star bases, squads, mines, the entities an action makes), as
+// they reach them (BuffActionCallback): every delegated action is recorded
+// and nothing is done; the counts of mines and star bases, a mine's
+// activation and a bombing are what the test sets.
 // Installed while it lives.
 
 #include "facets/buffs/BuffActionCallback.h"

@@ -285,6 +285,26 @@ Entity* GalaxyScenario::PlaceBuiltShip(std::u16string_view definitionName, Entit
     return ship;
 }
 
+StarChain GalaxyScenario::PlaceStarChain(const GalaxyPosition& origin, int32_t stars)
+{
+    StarChain chain;
+    for (int32_t i = 0; i < stars; ++i) {
+        const GalaxyPosition at = i == 0 ? origin : origin.Offset({600000.0f * static_cast<float>(i), 0.0f, 0.0f});
+        chain.stars.push_back(PlaceStar(u"StarYellow", at));
+    }
+    if (chain.stars.empty())
+        return chain;
+    chain.first = PlacePlanet(u"PlanetTerran", *chain.stars.front(), {150000.0f, 0.0f, 0.0f});
+    chain.last = PlacePlanet(u"PlanetTerran", *chain.stars.back(), {-150000.0f, 0.0f, 0.0f});
+    Entity* from = chain.first;
+    for (Entity* star : chain.stars) {
+        Connect(*from, *star);
+        from = star;
+    }
+    Connect(*from, *chain.last);
+    return chain;
+}
+
 Entity* GalaxyScenario::Connect(Entity& a, Entity& b, PlanetConnectionType type)
 {
     Entity* connection = Create(u"PlanetConnection");
@@ -515,11 +535,47 @@ bool GalaxyScenario::Reload(bool binary)
     return true;
 }
 
+void GalaxyScenario::RunThroughSaves(int32_t ticks, const std::vector<SavePoint>& saves, const SaveChecks& checks)
+{
+    int32_t run = 0;
+    bool firstAtTick = true;
+    for (const SavePoint& save : saves) {
+        SCOPED_TRACE(testing::PrintToString(save));
+        RunTicks(save.tick - run);
+        firstAtTick = firstAtTick || save.tick != run;
+        run = save.tick;
+        if (checks.beforeSave && firstAtTick)
+            checks.beforeSave(save);
+        firstAtTick = false;
+        if (testing::Test::HasFatalFailure())
+            return;
+        if (!Reload(save.binary)) {
+            ADD_FAILURE() << "the saved game did not load";
+            return;
+        }
+        if (checks.afterLoad)
+            checks.afterLoad(save);
+        if (testing::Test::HasFatalFailure())
+            return;
+    }
+    RunTicks(ticks - run);
+}
+
 bool GalaxyScenario::Load(const std::string& bytes)
 {
     const std::string path = scratch_.File("loaded.save");
     WriteFileBytes(path, bytes);
+    if (beforeLoad)
+        beforeLoad();
     MakeGalaxy();
+    const bool matches = ReadSaved(path);
+    if (afterLoad)
+        afterLoad();
+    return matches;
+}
+
+bool GalaxyScenario::ReadSaved(const std::string& path)
+{
     sectionReadWhole_ = false;
     FileArchiveSystem& files = GetFileArchiveSystem();
     FileArchive* archive = files.OpenForRead(Wide(path), true);
@@ -536,6 +592,24 @@ bool GalaxyScenario::Load(const std::string& bytes)
     archive->ReadInt(u"checkSum", saved);
     files.Close(archive);
     return saved == galaxy_->ComputeChecksum(true);
+}
+
+std::vector<SavePoint> SavePointsAt(std::initializer_list<int32_t> ticks)
+{
+    std::vector<SavePoint> points;
+    for (const int32_t tick : ticks) {
+        points.push_back({tick, false});
+        points.push_back({tick, true});
+    }
+    return points;
+}
+
+void ForEachSavePoint(const std::vector<SavePoint>& points, const std::function<void(const SavePoint&)>& run)
+{
+    for (const SavePoint& point : points) {
+        SCOPED_TRACE(testing::PrintToString(point));
+        run(point);
+    }
 }
 
 int32_t DrawsBetween(const RandomStream& from, const RandomStream& to, int32_t limit)

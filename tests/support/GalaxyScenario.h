@@ -30,6 +30,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -76,6 +77,36 @@ struct TracePoint {
     int32_t tick = 0;
     int32_t checksum = 0;
     bool operator==(const TracePoint&) const = default;
+};
+
+// Where a run is saved and loaded back on its way: after so many of its
+// ticks, in one encoding.
+struct SavePoint {
+    int32_t tick = 0;
+    bool binary = false;
+};
+
+// Each tick in both encodings, text first.
+std::vector<SavePoint> SavePointsAt(std::initializer_list<int32_t> ticks);
+
+// `run` once a save point, each under a trace naming the point: for a run
+// made afresh for each.
+void ForEachSavePoint(const std::vector<SavePoint>& points, const std::function<void(const SavePoint&)>& run);
+
+// What a run looks at where it is saved: at each save tick before its first
+// save there, and after each load.
+struct SaveChecks {
+    std::function<void(const SavePoint&)> beforeSave;
+    std::function<void(const SavePoint&)> afterLoad;
+};
+
+// The hand-built world of the travel tests: see PlaceStarChain.
+struct StarChain {
+    std::vector<Entity*> stars;
+    // At the first star, 150,000 out on +x.
+    Entity* first = nullptr;
+    // At the last star, 150,000 out on -x.
+    Entity* last = nullptr;
 };
 
 class GalaxyScenario {
@@ -159,6 +190,12 @@ public:
     // A phase lane or wormhole between the two bodies, listed by both.
     Entity* Connect(Entity& a, Entity& b, PlanetConnectionType type = PlanetConnectionType::PhaseLane);
 
+    // Yellow stars in a row along x, 600,000 apart from the origin, each
+    // joined to the next; a terran planet at the first and one at the last
+    // (see StarChain), each joined to its star: the lanes run from the
+    // first planet through the stars to the last. Placed in that order.
+    StarChain PlaceStarChain(const GalaxyPosition& origin, int32_t stars);
+
     // The galaxy's flushes, as the end of a tick runs them.
     void Flush();
 
@@ -226,9 +263,18 @@ public:
     // Saves in the encoding and loads it back, as a saved game resumes; the
     // loaded galaxy must save to the same bytes. False when it did not load.
     bool Reload(bool binary);
+    // Runs the ticks, reloaded at each save point on the way in turn (a
+    // point's tick counts from the start of this run; none: straight
+    // through). A save that does not load fails the test and ends the run.
+    void RunThroughSaves(int32_t ticks, const std::vector<SavePoint>& saves, const SaveChecks& checks = {});
+    // Run by each Load around the galaxy it replaces: what the test holds of
+    // the old galaxy is let go before, and found in the new one after.
+    std::function<void()> beforeLoad;
+    std::function<void()> afterLoad;
 
 private:
     void MakeGalaxy();
+    bool ReadSaved(const std::string& path);
     // Slot 0 a human, the rest the computer, all of the data folder's race.
     void PlaceRaceAtMedium(int32_t count, const Price& means);
 
@@ -277,6 +323,11 @@ bool ReplaceSavedIds(std::string& saved, std::string_view label, const std::vect
 inline void PrintTo(const TracePoint& point, std::ostream* out)
 {
     *out << "{" << point.tick << ", " << point.checksum << "}";
+}
+
+inline void PrintTo(const SavePoint& point, std::ostream* out)
+{
+    *out << "saved at tick " << point.tick << " in " << (point.binary ? "binary" : "text");
 }
 
 } // namespace Tarv::TestKit

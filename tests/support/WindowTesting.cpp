@@ -1,21 +1,29 @@
 #include "support/WindowTesting.h"
 
 #include "archive/ArchiveFields.h"
+#include "files/StringSystem.h"
 #include "media/brushes/Brush.h"
 #include "media/brushes/BrushSystem.h"
 #include "media/render/FontSystem.h"
+#include "media/sound/SoundSystem.h"
+#include "support/ScopedEnvironment.h"
 #include "ui/MainWindow.h"
 #include "ui/WindowCursor.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <optional>
 #include <utility>
 
 namespace Tarv::TestKit {
 
 namespace {
 
-// The images of the brushes of tests/data/ui/Window/UI.brushes.
-constexpr const char* kBrushImages[] = {"VBack",      "HBack",    "Thumb",     "ThumbDrag", "Overlay",      "OverlayDrag",
-                                        "ArrowBegin", "ArrowEnd", "EntryBack", "ListBack",  "ListSelected", "DialogBack"};
+// The fixtures whose ".tga" images the bench makes.
+constexpr const char* kImageFixtures[] = {"Window/UI.brushes", "Window/BrushAnimation.brushanimations"};
 
 } // namespace
 
@@ -52,6 +60,10 @@ void PaintRecorder::OnItemPainted(const PaintedItem& item)
         break;
     case kPaintText:
         line += "text \"" + Narrow(item.text) + "\" font " + std::to_string(item.font) + " " + RectText(item.area);
+        if (showFormats)
+            line += " fmt " + std::to_string(item.format.horizontal) + "," + std::to_string(item.format.vertical) +
+                    "," + std::to_string(item.format.third) + "," + std::to_string(item.format.wordWrap) + "," +
+                    std::to_string(item.format.noShadow);
         break;
     case kPaintRectangle:
         line += "rect " + RectText(item.area);
@@ -63,6 +75,11 @@ void PaintRecorder::OnItemPainted(const PaintedItem& item)
         line += "line";
         break;
     }
+    if (showColours) {
+        char argb[16];
+        std::snprintf(argb, sizeof argb, " #%08x", item.colour.ToARGB());
+        line += argb;
+    }
     lines.push_back(line);
 }
 
@@ -72,6 +89,12 @@ std::vector<std::string> PaintRecorder::Take()
 }
 
 namespace {
+
+void ReloadStrings()
+{
+    const ScopedEnvironment language("DRAVIX_LANGUAGE", std::nullopt);
+    GetStringSystem().Reload();
+}
 
 void AppendRun(std::vector<std::string>& runs, std::string entry)
 {
@@ -180,8 +203,10 @@ void WriteCommonDefinition(Archive& archive, WindowImplForKX::ImplDef& def)
 
 WindowBench::WindowBench()
 {
-    for (const char* image : kBrushImages)
-        render.root.AddFile(std::string("Textures/") + image + ".tga", "image");
+    for (const char* fixture : kImageFixtures) {
+        for (const std::string& image : ImageNamesIn(ReadFixture(fixture)))
+            render.root.AddFile("Textures/" + image, "image");
+    }
     AddFontFiles(render.root);
     GetFontSystem().LoadFonts();
     AddFixture("Window/UI.brushes");
@@ -190,6 +215,7 @@ WindowBench::WindowBench()
     Impl().def = WindowImplForKX::ImplDef{};
     Impl().RegisterDefs(defs);
     GetWindowCursor() = WindowCursor{};
+    savedUISounds_ = std::exchange(GetSoundSystem().uiSoundsEnabled, false);
 }
 
 WindowBench::~WindowBench()
@@ -201,11 +227,48 @@ WindowBench::~WindowBench()
     GetBrushSystem().brushSets.Clear();
     GetFontSystem().UnloadFonts();
     GetWindowCursor() = WindowCursor{};
+    GetSoundSystem().uiSoundsEnabled = savedUISounds_;
+    if (stringsLoaded_) {
+        render.root.RemoveFile("String/English.str");
+        ReloadStrings();
+    }
+}
+
+void WindowBench::LoadStrings()
+{
+    AddFixture("String/English.str");
+    ReloadStrings();
+    stringsLoaded_ = true;
+}
+
+std::vector<std::string> LinesWith(const std::vector<std::string>& lines, std::string_view part)
+{
+    std::vector<std::string> kept;
+    std::copy_if(lines.begin(), lines.end(), std::back_inserter(kept),
+                 [&](const std::string& line) { return line.find(part) != std::string::npos; });
+    return kept;
+}
+
+std::string ReadFixture(std::string_view relative)
+{
+    return ReadFileBytes(std::string(TEST_DATA_DIR) + "/ui/" + std::string(relative));
+}
+
+std::vector<std::string> ImageNamesIn(const std::string& text)
+{
+    std::vector<std::string> names;
+    for (size_t end = text.find(".tga\""); end != std::string::npos; end = text.find(".tga\"", end + 1)) {
+        const size_t start = text.rfind('"', end) + 1;
+        const std::string name = text.substr(start, end + 4 - start);
+        if (std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    }
+    return names;
 }
 
 void WindowBench::AddFixture(std::string_view relative)
 {
-    render.root.AddFile(relative, ReadFileBytes(std::string(TEST_DATA_DIR) + "/ui/" + std::string(relative)));
+    render.root.AddFile(relative, ReadFixture(relative));
 }
 
 std::string WindowBench::Path(std::string_view relative) const
@@ -231,6 +294,23 @@ std::vector<std::string> WindowBench::Frame()
     dispatcher.Update(input, main);
     PaintWindowTree(main);
     return recorder.Take();
+}
+
+InterfaceSoundRecorder::InterfaceSoundRecorder()
+{
+    SoundDataFiles files;
+    for (const char16_t* name : {u"BUTTONPRESS", u"BUTTONHOVER", u"WINDOWOPEN", u"WINDOWCLOSE"})
+        files.effects.push_back(EffectRecord(name, SoundType::UI));
+    sound.Load(files);
+    GetSoundSystem().uiSoundsEnabled = true;
+}
+
+std::vector<std::string> WindowBench::CheckedFrame()
+{
+    render.TakeDraws();
+    std::vector<std::string> lines = Frame();
+    EXPECT_EQ(DeviceDrawSequence(render.TakeDraws()), ExpectedDrawSequence(lines));
+    return lines;
 }
 
 WindowImplForKX& WindowBench::Impl()

@@ -7,6 +7,7 @@
 #include "platform/RecordingInputSource.h"
 #include "support/FakeTicks.h"
 #include "support/RenderTesting.h"
+#include "support/SoundTesting.h"
 #include "support/TestSupport.h"
 #include "ui/WindowDefs.h"
 #include "ui/WindowImplForKX.h"
@@ -32,6 +33,8 @@ std::string RectText(const IntRect& rect);
 //   rect r
 //   border w r
 //   line
+// With showFormats a text line ends in " fmt h,v,t,w,s" (its five format
+// values); with showColours every item line ends in " #aarrggbb".
 class PaintRecorder final : public WindowPaintObserver {
 public:
     PaintRecorder();
@@ -46,6 +49,8 @@ public:
     std::vector<std::string> Take();
 
     std::vector<std::string> lines;
+    bool showFormats = false;
+    bool showColours = false;
 
 private:
     WindowPaintObserver* previous_;
@@ -60,6 +65,15 @@ std::vector<std::string> DeviceDrawSequence(const std::vector<Platform::DrawReco
 // without a texture, a text by its text; a run of like entries is one.
 std::vector<std::string> ExpectedDrawSequence(const std::vector<std::string>& lines);
 
+// The lines that hold the part, in order.
+std::vector<std::string> LinesWith(const std::vector<std::string>& lines, std::string_view part);
+
+// The bytes of tests/data/ui/<relative>.
+std::string ReadFixture(std::string_view relative);
+// The image files ("<name>.tga" in quotes) a brush or animation file names,
+// each once, in order.
+std::vector<std::string> ImageNamesIn(const std::string& text);
+
 // Writes the "Common" definition with the labels its reader reads, in their
 // order (the definition itself writes nothing), to make binary fixtures.
 void WriteCommonDefinition(Archive& archive, WindowImplForKX::ImplDef& def);
@@ -67,7 +81,8 @@ void WriteCommonDefinition(Archive& archive, WindowImplForKX::ImplDef& def);
 // A data root holding the toolkit's fixtures (the "Common" definition, the
 // brush set "UI.brushes" with an image per brush, the test definitions),
 // every font, and a recording render device; the window implementation's
-// "Common" registered with the bench's registry; the wall clock at 10 s.
+// "Common" registered with the bench's registry; the wall clock at 10 s;
+// interface sounds off (a test of them turns them on with a sound bench).
 // Windows the test adds to the main window's proxy are painted by Frame.
 class WindowBench {
 public:
@@ -86,6 +101,12 @@ public:
     // One frame: the queued input routed and the cursor queried, then the
     // window tree painted; answers what was painted.
     std::vector<std::string> Frame();
+    // A frame whose drawing the render device received as the painter
+    // drew it (a failure otherwise).
+    std::vector<std::string> CheckedFrame();
+    // The string table of tests/data/ui/String becomes the program's until
+    // the bench goes.
+    void LoadStrings();
 
     static WindowImplForKX& Impl();
 
@@ -96,6 +117,29 @@ public:
     Platform::RecordingInputSource input;
     WindowInputDispatcher dispatcher;
     PaintRecorder recorder;
+
+private:
+    bool savedUISounds_;
+    bool stringsLoaded_ = false;
+};
+
+// Refuses to enable the window it is installed on.
+class RefuseEnabling final : public IsWindowEnabledCallback {
+public:
+    bool IsWindowEnabled(Window&) override { return false; }
+};
+
+// The four interface sounds loaded on the program's sound system, played
+// on a recording audio device, with interface sounds on, while it lives.
+// Its sound bench's wall clock is the program's meanwhile.
+class InterfaceSoundRecorder {
+public:
+    InterfaceSoundRecorder();
+
+    // The sounds started since the last call, by name, in order.
+    std::vector<std::string> Take() { return sound.TakeVoices(); }
+
+    SoundBench sound;
 };
 
 } // namespace Tarv::TestKit

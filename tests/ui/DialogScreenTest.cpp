@@ -249,12 +249,6 @@ TEST_F(DialogScreenTest, ABinaryDefinitionLaysTheDialogOutTheSame)
     EXPECT_EQ(Frame(), kFrameAt800);
 }
 
-// Refuses to enable what it is installed on.
-class Refuse final : public IsWindowEnabledCallback {
-public:
-    bool IsWindowEnabled(Window&) override { return false; }
-};
-
 TEST_F(DialogScreenTest, AHiddenOrDisabledWindowReceivesNothing)
 {
     Bar().SetVisible(false);
@@ -263,7 +257,7 @@ TEST_F(DialogScreenTest, AHiddenOrDisabledWindowReceivesNothing)
     EXPECT_EQ(Bar().position, 0);
     EXPECT_TRUE(Matching(frame, " 520,").empty());
 
-    Refuse refuse;
+    TestKit::RefuseEnabling refuse;
     dialog->list.enabledCallback = &refuse;
     bench.input.MoveCursor(300, 300);
     bench.input.TurnWheel(-1.0f);

@@ -1,10 +1,10 @@
 #pragma once
-// What buffs and abilities ask of the systems not built yet: star-base
+// What buffs and abilities ask of the systems above the facets: star-base
 // levels, construction, space mines, bombing and missions, and the
 // instant and over-time actions whose work belongs to planets, star bases
 // and the entities an action makes. Damage, the target filter, players'
 // research and economies are reached directly, orders through
-// BuffOrdersCallback. The game installs the answerer; while none is
+// BuffOrdersCallback. The galaxy installs the answerer; while none is
 // installed (a test, a tool) each question gets the answer of a world
 // without those systems: no star-base level, nothing under construction,
 // no mines or star bases counted, no bombing, no planets named for

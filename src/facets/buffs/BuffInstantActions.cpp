@@ -2,9 +2,9 @@
 // applying the action's buff, the area gathers, and the dispatch over the
 // action types. Damage goes to the damage facets and the gathers to the
 // target filter; orders, attackers, economies and teleports are
-// BuffUnitActions.cpp's; what belongs to systems not built yet (planets,
-// debris, star bases, the entities an action makes) is handed to the
-// installed BuffActionCallback; what an action shows is BuffEffects.cpp's.
+// BuffUnitActions.cpp's; what belongs to systems above the facets
+// (planets, debris, star bases, the entities an action makes) is handed to
+// the installed BuffActionCallback; what an action shows is BuffEffects.cpp's.
 
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"

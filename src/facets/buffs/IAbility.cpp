@@ -478,18 +478,6 @@ bool IAbility::IsAutoCastEnabled(bool includePending) const
 
 // --- State ---------------------------------------------------------------------------------
 
-int32_t IAbility::ComputeCheckSum() const
-{
-    return CheckSumTotal()
-        .Add(EntityIdOrZero(owner))
-        .Add(EntityIdOrZero(target))
-        .Add(level)
-        .Add(lastCooldownRecoveryTick)
-        .Add(isAutoCastEnabled ? 1 : 0)
-        .AddFloat(cooldownRecoveryPerc)
-        .Value();
-}
-
 template <class Fields>
 void IAbility::ArchiveState(Fields& fields)
 {
@@ -501,6 +489,6 @@ void IAbility::ArchiveState(Fields& fields)
     fields(u"lastCooldownRecoveryTick", lastCooldownRecoveryTick);
 }
 
-TARV_ARCHIVED_STATE(IAbility)
+TARV_SUMMED_STATE(IAbility)
 
 } // namespace Tarv

@@ -131,8 +131,6 @@ public:
     // Whether casting at the candidate leaves the owner's current order be.
     bool CanCastWithCurrentOrder(const Entity* candidate) const;
 
-    int32_t ComputeCheckSum() const;
-
     const IAbilityDefinition* Definition() const { return definition_; }
     Entity* AbilityEntity() const { return abilityEntity_; }
 

@@ -217,29 +217,6 @@ float IBuff::SumOverTimeActionValues(OverTimeActionValueKind kind) const
     return sum;
 }
 
-int32_t IBuff::ComputeCheckSum() const
-{
-    CheckSumTotal total;
-    for (const Entity* entity : {firstSpawner, firstSpawnerPlayer, lastSpawner, owner, playerOwnerOnSpawn, target})
-        total.Add(EntityIdOrZero(entity));
-    total.AddFloat(range)
-        .AddFloat(startTime)
-        .AddFloat(hullDamageTaken)
-        .AddFloat(shieldDamageTaken)
-        .AddFloat(damageRecorded);
-    for (const Vector3* v : {&physicsRotationAxis, &physicsVelocity})
-        total.AddFloat(v->x).AddFloat(v->y).AddFloat(v->z);
-    total.AddFloat(physicsAngularSpeed).Add(lastUpdateTick).Add(level).Add(fightersKilled);
-    for (const int32_t count : periodicActionCount)
-        total.Add(count);
-    int32_t flags = 0;
-    for (const bool flag : {hasUsedAbility, hasExitedHyperspace, hasEnteredHyperspace, started, hasPhysicsValues})
-        flags += flag ? 1 : 0;
-    for (const bool done : didInstantAction)
-        flags += done ? 1 : 0;
-    return total.Add(flags).Value();
-}
-
 template <class Fields>
 void IBuff::ArchiveState(Fields& fields)
 {
@@ -262,8 +239,8 @@ void IBuff::ArchiveState(Fields& fields)
     fields(u"fightersKilled", fightersKilled);
     fields(u"damageRecorded", damageRecorded);
     fields(u"hasPhysicsValues", hasPhysicsValues);
-    fields(u"physicsRotationAxis", physicsRotationAxis);
-    fields(u"physicsVelocity", physicsVelocity);
+    fields.SummedAs(u"physicsRotationAxis", physicsRotationAxis, SumEachFloat{});
+    fields.SummedAs(u"physicsVelocity", physicsVelocity, SumEachFloat{});
     fields(u"physicsAngularSpeed", physicsAngularSpeed);
     for (int32_t i = 0; i < IBuffDef::kMaxInstantActions; ++i)
         fields(kDidInstantActionLabels[i], didInstantAction[i]);
@@ -271,6 +248,6 @@ void IBuff::ArchiveState(Fields& fields)
         fields(kPeriodicActionCountLabels[i], periodicActionCount[i]);
 }
 
-TARV_ARCHIVED_STATE(IBuff)
+TARV_SUMMED_STATE(IBuff)
 
 } // namespace Tarv

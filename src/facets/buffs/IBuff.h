@@ -58,8 +58,6 @@ public:
     float SumInstantActionValues(InstantActionValueKind kind) const;
     float SumOverTimeActionValues(OverTimeActionValueKind kind) const;
 
-    int32_t ComputeCheckSum() const;
-
     const IBuffDef& Definition() const { return definition_; }
     Entity& BuffEntity() const { return buffEntity_; }
     // The lasting effect its actions started, shown only; null for none.

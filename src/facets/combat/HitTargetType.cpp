@@ -23,7 +23,7 @@ int32_t GetHitTargetType(const Entity& entity)
     if (entity.GetIPlanetModule() || entity.GetISpaceMine() || entity.GetICapitalShip() || entity.GetIFrigate() ||
         entity.GetIStarBase())
         return 0;
-    // A squad answers for its fighters once squads are built.
+    // A squad answers for its fighters.
     if (entity.GetISquad())
         return 1;
     if (entity.GetIFighter())

@@ -894,7 +894,7 @@ void IAttacker::ArchiveState(Fields& fields)
         if constexpr (Fields::kReading)
             bankTargets_[bank].Clear();
         BankTargetsRecord record(bankTargets_[bank]);
-        fields(kBankTargetLabels[static_cast<size_t>(bank)], record);
+        fields.NotSummed(kBankTargetLabels[static_cast<size_t>(bank)], record);
     }
     ArchiveNestedEntityReference(fields, u"m_UserTarget", userTarget);
     fields(u"EvalTargetsTimer", evalTargetsTimer);
@@ -905,21 +905,6 @@ void IAttacker::ArchiveState(Fields& fields)
     fields(u"m_canMoveToAttack", canMoveToAttack);
 }
 
-template void IAttacker::ArchiveState<FieldReader>(FieldReader&);
-template void IAttacker::ArchiveState<FieldWriter>(FieldWriter&);
-
-int32_t IAttacker::ComputeCheckSum() const
-{
-    const float elapsed = evalTargetsTimer.GetElapsedSeconds();
-    return CheckSumTotal()
-        .Add(EntityIdOrZero(userTarget))
-        .AddWords(elapsed)
-        .Add(EntityIdOrZero(aiTarget))
-        .Add(EntityIdOrZero(tauntTarget))
-        .Add(autoAttackEnabled ? 1 : 0)
-        .Add(canMoveToAttack ? 1 : 0)
-        .Add(static_cast<int32_t>(autoAttackRange))
-        .Value();
-}
+TARV_SUMMED_STATE(IAttacker)
 
 } // namespace Tarv

@@ -126,9 +126,6 @@ public:
     const IAttackerDefinition& Definition() const { return definition_; }
     const BankTargetLists& BankTargets() const { return bankTargets_; }
 
-    // The target ids, the evaluation timer, the switches and the range.
-    int32_t ComputeCheckSum() const;
-
     Entity* userTarget = nullptr;
     Entity* aiTarget = nullptr;
     Entity* tauntTarget = nullptr;

@@ -161,11 +161,6 @@ void IBombPlanet::ReleaseBombEffectPoints()
     effectPoints_ = nullptr;
 }
 
-int32_t IBombPlanet::ComputeCheckSum() const
-{
-    return CheckSumTotal().Add(EntityIdOrZero(target)).AddFloat(lastTimeBombed).Value();
-}
-
 template <class Fields>
 void IBombPlanet::ArchiveState(Fields& fields)
 {
@@ -173,7 +168,7 @@ void IBombPlanet::ArchiveState(Fields& fields)
     fields(u"lastTimeBombed", lastTimeBombed);
 }
 
-TARV_ARCHIVED_STATE(IBombPlanet)
+TARV_SUMMED_STATE(IBombPlanet)
 
 bool IsPlanetBomber(const Entity* entity)
 {

@@ -49,9 +49,6 @@ public:
     // The table of the mesh shown; null before one is set up.
     const BombEffectPoints* GetBombEffectPoints() const { return effectPoints_; }
 
-    // The target's id and the last bombing time.
-    int32_t ComputeCheckSum() const;
-
     Entity* target = nullptr;
     float lastTimeBombed = 0.0f;
 

@@ -67,17 +67,6 @@ void IStats::RecordRecentDamage(float amount)
     }
 }
 
-int32_t IStats::ComputeCheckSum() const
-{
-    CheckSumTotal total;
-    for (const float value : statistics)
-        total.AddFloat(value);
-    return total.AddFloat(recentDamageBackBuffer)
-        .AddFloat(recentDamageFrontBuffer)
-        .AddFloat(recentDamageTime)
-        .Value();
-}
-
 template <class Fields>
 void IStats::ArchiveState(Fields& fields)
 {
@@ -88,8 +77,7 @@ void IStats::ArchiveState(Fields& fields)
     fields(u"recentDamageTime", recentDamageTime);
 }
 
-template void IStats::ArchiveState<FieldReader>(FieldReader&);
-template void IStats::ArchiveState<FieldWriter>(FieldWriter&);
+TARV_SUMMED_STATE(IStats)
 
 void AddDamageStatistics(Entity* attacker, Entity* target, float amount, StatType targetType, StatType attackerType)
 {

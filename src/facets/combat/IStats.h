@@ -40,8 +40,6 @@ public:
     // The damage done now goes into the current window, or opens a new one.
     void RecordRecentDamage(float amount);
 
-    int32_t ComputeCheckSum() const;
-
     FixedArray<float, kStatCount> statistics{};
     float recentDamageBackBuffer = 0.0f;
     float recentDamageFrontBuffer = 0.0f;

@@ -35,13 +35,18 @@ float Research(const Entity* owner, const IWeaponDefinition& definition, Researc
 constexpr float kMuzzleSoundSlot = 0.17f;
 
 // One bank's record in the saved state.
-class BankInfo final : public Archivable {
+class BankInfo final : public ArchivedRecord<BankInfo> {
 public:
     explicit BankInfo(float& lastFireTime) : lastFireTime_(lastFireTime) {}
-    void Read(Archive& archive) override { archive.ReadFloat(u"lastFireTime", lastFireTime_); }
-    void Write(Archive& archive) override { archive.WriteFloat(u"lastFireTime", lastFireTime_); }
 
 private:
+    friend ArchivedRecord<BankInfo>;
+    template <class Fields>
+    void ArchiveFields(Fields& fields)
+    {
+        fields(u"lastFireTime", lastFireTime_);
+    }
+
     float& lastFireTime_;
 };
 
@@ -282,7 +287,7 @@ void IWeapon::ArchiveState(Fields& fields)
 {
     ArchiveNestedEntityReference(fields, u"owner", owner_);
     int32_t bankCount = kWeaponBankCount;
-    fields(u"bankCount", bankCount);
+    fields.NotSummed(u"bankCount", bankCount);
     if constexpr (Fields::kReading) {
         // Banks past the four are read to stay in step and dropped.
         Archive& archive = fields.GetArchive();
@@ -301,16 +306,6 @@ void IWeapon::ArchiveState(Fields& fields)
     fields(u"RandomTimeOffset", randomTimeOffset);
 }
 
-template void IWeapon::ArchiveState<FieldReader>(FieldReader&);
-template void IWeapon::ArchiveState<FieldWriter>(FieldWriter&);
-
-int32_t IWeapon::ComputeCheckSum() const
-{
-    CheckSumTotal total;
-    total.Add(EntityIdOrZero(owner_));
-    for (const float fired : lastFireTime)
-        total.AddFloat(fired);
-    return total.AddFloat(randomTimeOffset).Value();
-}
+TARV_SUMMED_STATE(IWeapon)
 
 } // namespace Tarv

@@ -45,9 +45,6 @@ public:
     const IWeaponDefinition* GetDefinition() const { return definition_; }
     int32_t GetIndex() const { return index_; }
 
-    // The owner's id, the four last fire times and the random offset.
-    int32_t ComputeCheckSum() const;
-
     FixedArray<float, kWeaponBankCount> lastFireTime{};
     float randomTimeOffset = 0.0f;
 

@@ -1,8 +1,9 @@
 // Validation of a target against a filter, and the collectors of every
 // valid target about an entity. The target's buffs, abilities and
-// antimatter are read through facets/BuffCombatQueries.h. Cargo, squads and
-// construction are not part of the game yet: every structure counts as
-// built, and a constraint on a facet that is not built does not hold.
+// antimatter are read through facets/BuffCombatQueries.h, squads through
+// facets/SquadCombatQueries.h and construction through
+// facets/ConstructionQueries.h; a constraint on a facet the target lacks
+// does not hold.
 #include "facets/combat/TargetFilter.h"
 
 #include "entity/model/Entity.h"
@@ -112,7 +113,7 @@ bool IsModuleOfType(const Entity& target, bool spaceMine)
     return module && (module->GetPlanetModuleType() == PlanetModuleRoleType::SPACEMINE) == spaceMine;
 }
 
-// Every structure counts as begun until construction over time is built.
+// A structure matches its kind whether or not it is finished.
 bool MatchesObject(const Entity& target, TargetObjectType object)
 {
     switch (object) {

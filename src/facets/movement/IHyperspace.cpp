@@ -244,16 +244,6 @@ bool IHyperspace::IsJumpBlocked() const
     return (owner_.galaxy && owner_.galaxy->IsHyperspaceDisabled()) || IsBuffPhaseJumpDisabled(owner_);
 }
 
-int32_t IHyperspace::ComputeCheckSum() const
-{
-    return CheckSumTotal()
-        .Add(state)
-        .Add(spawnType)
-        .AddFloat(chargeUpProgress)
-        .AddFloat(randomJumpTimeOffset)
-        .Value();
-}
-
 // --- Queries -------------------------------------------------------------------
 
 int32_t GetHyperspaceState(const Entity& entity)

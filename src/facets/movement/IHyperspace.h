@@ -56,8 +56,6 @@ public:
     // By the game's switch, or by the ship's buffs.
     bool IsJumpBlocked() const;
 
-    // The state, the spawn type, the progress and the random offset.
-    int32_t ComputeCheckSum() const;
     // "HyperState: %s" (no name for state 3), "HyperChargeUpProg: %.2f",
     // "Charged: %d", then an empty line.
     void DrawHyperspaceDebugText(DebugTextRender::StringList& lines) const;

@@ -29,8 +29,8 @@ namespace {
 constexpr int32_t kNudgeTries = 25;
 constexpr int32_t kRandomTries = 25;
 
-// An empty block at the place of a member not built yet.
-using NotYetBuilt = EmptyRecord<>;
+// An empty block at the place of a member the body does not have.
+using AbsentMember = EmptyRecord<>;
 
 bool IsWormholeConnection(const Entity* connection)
 {
@@ -201,41 +201,25 @@ bool IOrbitBody::FindPlacementPosition(const GalaxyPosition& start, GalaxyPositi
     return false;
 }
 
-int32_t IOrbitBody::ComputeCheckSum() const
-{
-    CheckSumTotal total;
-    for (const auto& row : initialRot.m) {
-        for (const float value : row)
-            total.AddFloat(value);
-    }
-    total.Add(SumEntityIds(allConnections_))
-        .Add(SumEntityIds(phaseLaneConnections_))
-        .Add(SumEntityIds(incomingHyperspacers_))
-        .Add(knowledge_.ComputeCheckSum());
-    if (isAvailableHyperspaceNode)
-        total.Add(1);
-    return total.Value();
-}
-
 template <class Fields>
 void IOrbitBody::ArchiveState(Fields& fields)
 {
-    fields(u"initialRot", initialRot);
+    fields.SummedAs(u"initialRot", initialRot, SumEachFloat{});
     ArchiveEntityReferences(fields, u"allConnections", allConnections_);
     ArchiveEntityReferences(fields, u"phaseLaneConnections", phaseLaneConnections_);
     ArchiveEntityReferences(fields, u"incomingHyperspacers", incomingHyperspacers_);
     fields(u"playerOrbitBodyInfo", knowledge_);
     if (pipCloudBlock) {
-        fields(u"pipCloudContainer", *pipCloudBlock);
+        fields.NotSummed(u"pipCloudContainer", *pipCloudBlock);
     } else {
-        NotYetBuilt pipCloudContainer;
-        fields(u"pipCloudContainer", pipCloudContainer);
+        AbsentMember pipCloudContainer;
+        fields.NotSummed(u"pipCloudContainer", pipCloudContainer);
     }
-    fields(u"cultureInfo", cultureInfo);
+    fields.NotSummed(u"cultureInfo", cultureInfo);
     fields(u"isAvailableHyperspaceNode", isAvailableHyperspaceNode);
 }
 
-TARV_ARCHIVED_STATE(IOrbitBody)
+TARV_SUMMED_STATE(IOrbitBody)
 
 float GetOrbitBodyExitRadius(const Entity& body)
 {

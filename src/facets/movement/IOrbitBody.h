@@ -6,8 +6,8 @@
 // entities (PlanetConnection); the body lists them when the galaxy is
 // built.
 //
-// The pip-cloud container has its place in the saved state as an empty
-// block until it is built.
+// The pip-cloud container has its place in the saved state: the body's
+// own block, or an empty one for a body without it.
 
 #include "facets/FacetState.h"
 #include "facets/planets/OrbitBodyCultureInfo.h"
@@ -72,10 +72,6 @@ public:
                                                 float fractionHigh, float minimum, float maximum);
     bool FindPlacementPosition(const GalaxyPosition& start, GalaxyPosition& out, RandomStream& random,
                                float clearance, float minimum, float maximum, float stepLow, float stepHigh) const;
-
-    // The nine values of initialRot, the ids of the three lists, every
-    // player's record, and 1 while the body is an available node.
-    int32_t ComputeCheckSum() const;
 
     const IOrbitBodyDefinition& GetOrbitBodyDefinition() const { return definition_; }
     OrbitBodyKnowledgeCallback& Knowledge() const { return knowledge_; }

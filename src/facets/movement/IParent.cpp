@@ -98,14 +98,6 @@ void IParent::CollectNonOrbitBodyDescendants(EntityList& out, bool includeDead) 
         out.AppendAll(List(kDeadChildren));
 }
 
-int32_t IParent::ComputeCheckSum() const
-{
-    CheckSumTotal total;
-    for (const EntityList& list : lists_)
-        total.Add(SumEntityIds(list));
-    return total.Value();
-}
-
 bool IParent::HoldsChild(const Entity* child) const
 {
     Entity* entry = const_cast<Entity*>(child);
@@ -165,17 +157,14 @@ void RepairTreeLinks(const EntityList& entities)
     }
 }
 
-void IParent::ReadState(Archive& archive)
+template <class Fields>
+void IParent::ArchiveState(Fields& fields)
 {
     for (int32_t list = 0; list < kListCount; ++list)
-        EntityReferenceList(kListLabels[static_cast<size_t>(list)], lists_[list]).Read(archive);
+        ArchiveEntityReferences(fields, kListLabels[static_cast<size_t>(list)], lists_[list]);
 }
 
-void IParent::WriteState(Archive& archive)
-{
-    for (int32_t list = 0; list < kListCount; ++list)
-        EntityReferenceList(kListLabels[static_cast<size_t>(list)], lists_[list]).Write(archive);
-}
+TARV_SUMMED_STATE(IParent)
 
 void IParent::SetParentLink(Entity* child, Entity* parent)
 {

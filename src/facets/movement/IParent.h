@@ -6,6 +6,7 @@
 // caller moves a child between parents: RemoveChild on the old parent, then
 // AddChild on the new.
 
+#include "facets/FacetState.h"
 #include "foundation/containers/FixedArray.h"
 #include "foundation/containers/ListKinds.h"
 
@@ -16,7 +17,7 @@ namespace Tarv {
 class Archive;
 class Entity;
 
-class IParent {
+class IParent : public ArchivedFacetState<IParent> {
 public:
     enum ListIndex : int32_t {
         kChildren = 0,
@@ -46,10 +47,6 @@ public:
     void CollectDescendants(EntityList& out, bool includeDead) const;
     // The same, passing over the orbit bodies among the direct children.
     void CollectNonOrbitBodyDescendants(EntityList& out, bool includeDead) const;
-    // The sum of the ids in all eight lists (an entity in several counts as
-    // often).
-    int32_t ComputeCheckSum() const;
-
     // Whether the child is among the live or the dead children.
     bool HoldsChild(const Entity* child) const;
     // After a load of damaged state: drops every entry that is not a child
@@ -58,13 +55,16 @@ public:
     // holds what it does not own once its children are removed.
     void DropUnlinkedEntries();
 
-    void ReadState(Archive& archive);
-    void WriteState(Archive& archive);
-
     const EntityList& List(ListIndex index) const { return lists_[index]; }
     const EntityList& Children() const { return lists_[kChildren]; }
 
 private:
+    friend ArchivedFacetState<IParent>;
+    // The eight lists; a checksum adds the ids in all of them (an entity in
+    // several counts as often).
+    template <class Fields>
+    void ArchiveState(Fields& fields);
+
     EntityList& ListAt(ListIndex index) { return lists_[index]; }
     static void SetParentLink(Entity* child, Entity* parent);
 

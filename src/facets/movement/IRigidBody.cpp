@@ -105,17 +105,4 @@ void IRigidBody::SetAngularVelocity(const Vector3& velocity)
     angularMomentum_ = velocity * GetMass();
 }
 
-int32_t IRigidBody::ComputeCheckSum() const
-{
-    return CheckSumTotal()
-        .AddWords(linearVelocity_)
-        .AddWords(angularVelocity_)
-        .AddWords(force_)
-        .AddWords(torque_)
-        .AddWords(linearMomentum_)
-        .AddWords(angularMomentum_)
-        .AddWords(inertiaTensorInverse_)
-        .Value();
-}
-
 } // namespace Tarv

@@ -35,7 +35,6 @@ public:
     void SetLinearVelocity(const Vector3& velocity);
     // Through the mass, as the linear one.
     void SetAngularVelocity(const Vector3& velocity);
-    int32_t ComputeCheckSum() const;
 
     const Vector3& LinearVelocity() const { return linearVelocity_; }
     const Vector3& AngularVelocity() const { return angularVelocity_; }

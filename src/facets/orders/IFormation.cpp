@@ -267,15 +267,6 @@ void IFormationMember::LeaveFormation()
         formation->RemoveMember(&owner_, true);
 }
 
-int32_t IFormationMember::ComputeCheckSum() const
-{
-    return CheckSumTotal()
-        .Add(EntityIdOrZero(formation_))
-        .AddWords(offset)
-        .Add(moveWithFormation ? 1 : 0)
-        .Value();
-}
-
 IFormation* IFormationMember::GetFormationFacet() const
 {
     return formation_ ? formation_->GetIFormation() : nullptr;

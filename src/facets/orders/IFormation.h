@@ -80,8 +80,12 @@ public:
     float GetSlotCount() const { return slotCount_; }
     // Out of its formation, if it is in one.
     void LeaveFormation();
-    // The formation's id (0 for none), the offset's words and the flag.
-    int32_t ComputeCheckSum() const;
+    // From its field list.
+    int32_t ComputeCheckSum() const
+    {
+        auto& self = const_cast<IFormationMember&>(*this);
+        return SumOfFields([&self](SumFields& fields) { self.ArchiveFormationMember(fields); });
+    }
 
     Vector3 offset;
     Entity* formation_ = nullptr;

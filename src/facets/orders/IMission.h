@@ -118,7 +118,7 @@ private:
 
 // The attack-planet mission's own record: its objective and whether its
 // roster is complete. The attack mission answers which roles it still
-// needs; until it is built every role is needed.
+// needs; by default every role is needed.
 class IMissionAttackPlanet {
 public:
     virtual ~IMissionAttackPlanet() = default;

@@ -24,11 +24,6 @@ public:
     OrderSegment() = default;
     OrderSegment(Entity* segmentOwner, int32_t segmentKind) : owner(segmentOwner), kind(segmentKind) {}
 
-    // The owner's id, the kind, the target ids (0 for none), the float sums
-    // of the tolerance, the offset and the formation direction, the flag,
-    // the ability slot and the destination's sum.
-    int32_t ComputeCheckSum() const;
-
     Entity* owner = nullptr;
     int32_t kind = 0;
     float reachTolerance = 0.0f;

@@ -7,16 +7,6 @@
 
 namespace Tarv {
 
-int32_t IPlanetConnection::ComputeCheckSum() const
-{
-    return CheckSumTotal()
-        .Add(EntityIdOrZero(endPointA))
-        .Add(EntityIdOrZero(endPointB))
-        .Add(playerCultureInfoFromA.ComputeCheckSum())
-        .Add(playerCultureInfoFromB.ComputeCheckSum())
-        .Value();
-}
-
 void IPlanetConnection::StepCulture(float dt, float referenceLength, float decayRate)
 {
     if (type == PlanetConnectionType::Wormhole)
@@ -49,12 +39,12 @@ void IPlanetConnection::ArchiveState(Fields& fields)
 {
     ArchiveEntityReference(fields, u"endPointA", endPointA);
     ArchiveEntityReference(fields, u"endPointB", endPointB);
-    fields(u"length", length);
+    fields.NotSummed(u"length", length);
     fields(u"playerCultureInfoFromA", playerCultureInfoFromA);
     fields(u"playerCultureInfoFromB", playerCultureInfoFromB);
-    fields(u"type", type);
+    fields.NotSummed(u"type", type);
 }
 
-TARV_ARCHIVED_STATE(IPlanetConnection)
+TARV_SUMMED_STATE(IPlanetConnection)
 
 } // namespace Tarv

@@ -21,10 +21,6 @@ public:
     IPlanetConnection& operator=(const IPlanetConnection&) = delete;
     virtual ~IPlanetConnection() = default;
 
-    // The ids of both ends (0 for none) and both ends' culture; the kind
-    // is not summed.
-    int32_t ComputeCheckSum() const;
-
     // The culture step of a phase lane over dt: the points become the
     // previous ones, both ends' leaders move, then the two are balanced. A
     // wormhole gathers no culture.

@@ -120,17 +120,6 @@ float IResourceAsteroid::GetIncomeRate(const Entity* player) const
     return rate * planets.GetBaseAllegianceAtDistance(PlanetData::kAllegianceDistanceCount - 1);
 }
 
-int32_t IResourceAsteroid::ComputeCheckSum() const
-{
-    return CheckSumTotal()
-        .Add(EntityIdOrZero(extractor))
-        .AddFloat(extractionRate)
-        .AddFloat(refineryRate)
-        .Add(maxRefineryCount)
-        .Add(refineryCount)
-        .Value();
-}
-
 template <class Fields>
 void IResourceAsteroid::ArchiveState(Fields& fields)
 {
@@ -139,9 +128,9 @@ void IResourceAsteroid::ArchiveState(Fields& fields)
     fields(u"refineryRate", refineryRate);
     fields(u"maxRefineryCount", maxRefineryCount);
     fields(u"refineryCount", refineryCount);
-    fields(u"meshNameIndex", meshNameIndex);
+    fields.NotSummed(u"meshNameIndex", meshNameIndex);
 }
 
-TARV_ARCHIVED_STATE(IResourceAsteroid)
+TARV_SUMMED_STATE(IResourceAsteroid)
 
 } // namespace Tarv

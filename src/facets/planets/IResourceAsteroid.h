@@ -32,8 +32,6 @@ public:
     IResourceAsteroid& operator=(const IResourceAsteroid&) = delete;
     virtual ~IResourceAsteroid() = default;
 
-    // The extractor's id (0 for none), both rates and both counts.
-    int32_t ComputeCheckSum() const;
     // Takes on the mesh of its drawn mesh name: as it is set up at its
     // planet, and as it joins a galaxy.
     virtual void ApplyMesh() {}

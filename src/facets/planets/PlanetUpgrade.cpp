@@ -95,14 +95,6 @@ float PlanetUpgrade::GetResourceBonus(int32_t resource) const
     return resource == 1 || resource == 2 ? home.GetResourceBonus(resource) : 0.0f;
 }
 
-int32_t PlanetUpgrade::ComputeCheckSum() const
-{
-    CheckSumTotal total;
-    for (const PlanetUpgradePath& path : paths)
-        total.Add(path.ComputeCheckSum());
-    return total.Value();
-}
-
 template <class Fields>
 void PlanetUpgrade::ArchiveFields(Fields& fields)
 {
@@ -110,6 +102,6 @@ void PlanetUpgrade::ArchiveFields(Fields& fields)
         fields(EnumValueLabel(u"path:", path.GetType()).View(), path);
 }
 
-TARV_ARCHIVE_FIELDS_READ_WRITE(PlanetUpgrade)
+TARV_ARCHIVE_FIELDS_READ_WRITE_SUM(PlanetUpgrade)
 
 } // namespace Tarv

@@ -42,6 +42,7 @@ public:
     // the stages reached; 0 for another.
     float GetResourceBonus(int32_t resource) const;
 
+    // From the field list.
     int32_t ComputeCheckSum() const;
 
     void Read(Archive& archive) override;

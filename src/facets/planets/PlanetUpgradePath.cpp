@@ -422,18 +422,6 @@ float PlanetUpgradePath::GetModifiedMaxPopulation(float maxPopulation) const
 
 // --- State ----------------------------------------------------------------------------
 
-int32_t PlanetUpgradePath::ComputeCheckSum() const
-{
-    CheckSumTotal total;
-    total.AddFloat(prevQueuedPerc).AddFloat(prevQueuedTime).AddFloat(nextQueuedPerc).AddFloat(nextQueuedTime);
-    total.Add(currentStage).Add(queuedStageCount);
-    for (const float time : queuedTimes.items)
-        total.AddFloat(time);
-    for (const int32_t level : highestLevelReachedPerPlayer.values.items)
-        total.Add(level);
-    return total.Value();
-}
-
 template <class Fields>
 void PlanetUpgradePath::ArchiveFields(Fields& fields)
 {
@@ -449,7 +437,7 @@ void PlanetUpgradePath::ArchiveFields(Fields& fields)
         RepairAfterRead();
 }
 
-TARV_ARCHIVE_FIELDS_READ_WRITE(PlanetUpgradePath)
+TARV_ARCHIVE_FIELDS_READ_WRITE_SUM(PlanetUpgradePath)
 
 void PlanetUpgradePath::RepairAfterRead()
 {

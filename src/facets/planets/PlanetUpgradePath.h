@@ -121,6 +121,7 @@ public:
     PlanetPopulationInfo GetPopulationInfo() const;
     float GetModifiedMaxPopulation(float maxPopulation) const;
 
+    // From the field list.
     int32_t ComputeCheckSum() const;
 
     void Read(Archive& archive) override;

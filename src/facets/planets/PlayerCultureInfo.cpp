@@ -104,17 +104,6 @@ void PlayerCultureInfoWithLeader::CopyPointsToPrevious()
         record.prevCulturePoints = record.culturePoints;
 }
 
-int32_t PlayerCultureInfoWithLeader::ComputeCheckSum() const
-{
-    CheckSumTotal total;
-    for (const PlayerCultureInfo& record : records)
-        total.Add(record.playerIndex)
-            .AddFloat(record.cultureRate)
-            .AddFloat(record.culturePoints)
-            .AddFloat(record.prevCulturePoints);
-    return total.Add(leaderIndex).Value();
-}
-
 void BalanceCulture(PlayerCultureInfoWithLeader& endA, PlayerCultureInfoWithLeader& endB)
 {
     const bool ledA = endA.leaderIndex != -1;

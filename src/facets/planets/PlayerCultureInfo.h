@@ -54,10 +54,6 @@ public:
     void ClearRates();
     void CopyPointsToPrevious();
 
-    // Over the records: the indices and the float hashes of the rate and
-    // both points; then the leader.
-    int32_t ComputeCheckSum() const;
-
     FixedArray<PlayerCultureInfo, kNormalPlayerCount> records;
     int32_t leaderIndex = -1;
 

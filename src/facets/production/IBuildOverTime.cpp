@@ -171,11 +171,4 @@ int32_t IBuildOverTime::GetOperationalStatus() const
     return kOperational;
 }
 
-int32_t IBuildOverTime::ComputeCheckSum() const
-{
-    const float shares[4] = {prevConstructionPerc, nextConstructionPerc, prevConstructionPercTime,
-                             nextConstructionPercTime};
-    return CheckSumTotal().AddWords(shares).Add(isConstructionFinished ? 1 : 0).Value();
-}
-
 } // namespace Tarv

@@ -70,8 +70,6 @@ public:
     void StopBuildEffect() { buildEffect_.StopEffects(); }
 
     const IBuildOverTimeDefinition& Definition() const { return definition_; }
-    // The four shares and times as one block, plus the finished flag.
-    int32_t ComputeCheckSum() const;
 
     bool isConstructionFinished = false;
     float prevConstructionPerc = 0.0f;
@@ -85,10 +83,16 @@ private:
     void ArchiveState(Fields& fields)
     {
         fields(u"IsConstructionFinished", isConstructionFinished);
-        fields(u"prevConstructionPerc", prevConstructionPerc);
-        fields(u"nextConstructionPerc", nextConstructionPerc);
-        fields(u"prevConstructionPercTime", prevConstructionPercTime);
-        fields(u"nextConstructionPercTime", nextConstructionPercTime);
+        // The four shares enter the checksum as one block.
+        fields.NotSummed(u"prevConstructionPerc", prevConstructionPerc);
+        fields.NotSummed(u"nextConstructionPerc", nextConstructionPerc);
+        fields.NotSummed(u"prevConstructionPercTime", prevConstructionPercTime);
+        fields.NotSummed(u"nextConstructionPercTime", nextConstructionPercTime);
+        fields.SumTerm(u"constructionShares", [this] {
+            const float shares[4] = {prevConstructionPerc, nextConstructionPerc, prevConstructionPercTime,
+                                     nextConstructionPercTime};
+            return CheckSumTotal().AddWords(shares).Value();
+        });
     }
 
     // The owner's records at its orbit body file it anew, now begun.

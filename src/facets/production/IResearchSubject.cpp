@@ -420,20 +420,6 @@ void IResearchSubject::ArchiveState(Fields& fields)
         highestArtifactOwnershipCount_ = std::clamp(highestArtifactOwnershipCount_, 0, kMaxArtifactCount);
     }
 }
-TARV_ARCHIVED_STATE(IResearchSubject)
-
-int32_t IResearchSubject::ComputeCheckSum() const
-{
-    return CheckSumTotal()
-        .Add(currentLevel_)
-        .Add(queuedLevels_)
-        .Add(artifactOwnershipCount_)
-        .Add(highestArtifactOwnershipCount_)
-        .AddFloat(prevUpgradePerc_)
-        .AddFloat(nextUpgradePerc_)
-        .AddFloat(prevUpgradePercTime_)
-        .AddFloat(nextUpgradePercTime_)
-        .Value();
-}
+TARV_SUMMED_STATE(IResearchSubject)
 
 } // namespace Tarv

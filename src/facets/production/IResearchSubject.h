@@ -127,8 +127,6 @@ public:
     // A table's value at a level of this subject; 0 without the table.
     float GetModifierValueAtLevel(ResearchFloatModifier modifier, int32_t level) const;
 
-    int32_t ComputeCheckSum() const;
-
     // The changes of unexecuted commands to the queued levels.
     DynamicVector<int32_t> pendingQueueChanges;
 

@@ -146,10 +146,4 @@ bool IsEntityScuttling(const Entity* entity)
     return scuttle && scuttle->IsScuttling();
 }
 
-int32_t IScuttle::ComputeCheckSum() const
-{
-    const float elapsed = std::max(GameTimer::Now() - timer.GetStartTime(), 0.0f);
-    return CheckSumTotal().Add(isScuttling ? 1 : 0).AddFloat(elapsed).Value();
-}
-
 } // namespace Tarv

@@ -109,18 +109,7 @@ void IShipBuilder::RallyPointInfo::ArchiveFields(Fields& fields)
 {
     fields(u"useRallyOffset", useRallyOffset);
     ArchiveNestedEntityReference(fields, u"rallyTarget", target);
-    fields(u"rallyOffset", offset);
-}
-
-int32_t IShipBuilder::RallyPointInfo::ComputeCheckSum() const
-{
-    return CheckSumTotal()
-        .Add(target ? target->id : 0)
-        .AddFloat(offset.x)
-        .AddFloat(offset.y)
-        .AddFloat(offset.z)
-        .Add(useRallyOffset ? 1 : 0)
-        .Value();
+    fields.SummedAs(u"rallyOffset", offset, SumEachFloat{});
 }
 
 // --- The facet -----------------------------------------------------------------------
@@ -877,21 +866,6 @@ void IShipBuilder::ArchiveState(Fields& fields)
     }
 }
 
-int32_t IShipBuilder::ComputeCheckSum() const
-{
-    CheckSumTotal total;
-    for (const ShipRequest& request : requests_) {
-        total.Add(ComputeStringCheckSum(request.capitalShipType.text))
-            .Add(ComputeStringCheckSum(request.frigateType.text))
-            .Add(request.playerIndex)
-            .AddFloat(request.progress);
-    }
-    total.Add(Tarv::ComputeCheckSum(slotsUsedByCapitalShips_)).Add(Tarv::ComputeCheckSum(slotsUsedByFrigates_));
-    for (const RallyPointInfo& rally : rallyPoints_)
-        total.Add(rally.ComputeCheckSum());
-    return total.Value();
-}
-
 void IShipBuilder::PrintDebugText(OpenedFile* file)
 {
     FilePrintf(file, u"numRequests:%d\n", requests_.Count());
@@ -910,6 +884,6 @@ void IShipBuilder::PrintDebugText(OpenedFile* file)
     }
 }
 
-TARV_ARCHIVED_STATE(IShipBuilder)
+TARV_SUMMED_STATE(IShipBuilder)
 
 } // namespace Tarv

@@ -77,7 +77,6 @@ public:
     class RallyPointInfo final : public ArchivedRecord<RallyPointInfo> {
     public:
         void Clear() { *this = RallyPointInfo(); }
-        int32_t ComputeCheckSum() const;
 
         bool useRallyOffset = false;
         Entity* target = nullptr;
@@ -181,9 +180,6 @@ public:
     void CancelAllRequestsOfKind(bool capital, int32_t player);
     // The slots the player's requests here hold, then its totals.
     void UpdateSlotsUsed(int32_t player);
-
-    // The requests, the slots and the rally points.
-    int32_t ComputeCheckSum() const;
 
 private:
     friend ArchivedFacetState<IShipBuilder>;

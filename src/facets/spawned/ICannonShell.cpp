@@ -134,11 +134,6 @@ void ICannonShell::ForgetPlanet(const Entity* planet)
         targetPlanet_ = nullptr;
 }
 
-int32_t ICannonShell::ComputeCheckSum() const
-{
-    return CheckSumTotal().Add(StateChecksum(&speed_, 1)).Add(EntityIdOrZero(targetPlanet_)).Value();
-}
-
 template <class Fields>
 void ICannonShell::ArchiveState(Fields& fields)
 {
@@ -146,6 +141,6 @@ void ICannonShell::ArchiveState(Fields& fields)
     ArchiveEntityReference(fields, u"targetPlanet", targetPlanet_);
 }
 
-TARV_ARCHIVED_STATE(ICannonShell)
+TARV_SUMMED_STATE(ICannonShell)
 
 } // namespace Tarv

@@ -41,8 +41,6 @@ public:
     Entity* GetTargetPlanet() const;
     float GetSpeed() const { return speed_; }
     const ICannonShellDef& Definition() const { return definition_; }
-    // The speed's state sum and the target's id (0 for none).
-    int32_t ComputeCheckSum() const;
     // A planet that leaves the galaxy is no longer struck.
     void ForgetPlanet(const Entity* planet);
 

@@ -86,31 +86,14 @@ bool IDebris::Update()
     return false;
 }
 
-int32_t IDebris::ComputeCheckSum() const
-{
-    return CheckSumTotal()
-        .Add(basis_.ComputeCheckSum())
-        .AddFloat(lastTimeUpdated_)
-        .AddFloat(lifetime_)
-        .AddFloat(linearVelocity_.x)
-        .AddFloat(linearVelocity_.y)
-        .AddFloat(linearVelocity_.z)
-        .AddFloat(axisOfSelfRotation_.x)
-        .AddFloat(axisOfSelfRotation_.y)
-        .AddFloat(axisOfSelfRotation_.z)
-        .AddFloat(angularSpeed_)
-        .Add(ComputeStringCheckSum(mesh_.Name().text))
-        .Value();
-}
-
 template <class Fields>
 void IDebris::ArchiveState(Fields& fields)
 {
     fields(u"basis", basis_);
     fields(u"lastTimeUpdated", lastTimeUpdated_);
     fields(u"lifetime", lifetime_);
-    fields(u"linearVelocity", linearVelocity_);
-    fields(u"axisOfSelfRotation", axisOfSelfRotation_);
+    fields.SummedAs(u"linearVelocity", linearVelocity_, SumEachFloat{});
+    fields.SummedAs(u"axisOfSelfRotation", axisOfSelfRotation_, SumEachFloat{});
     fields(u"angularSpeed", angularSpeed_);
     FixedString<256> meshName = mesh_.Name();
     fields(u"meshName", meshName);
@@ -118,6 +101,6 @@ void IDebris::ArchiveState(Fields& fields)
         LoadMesh(meshName.View());
 }
 
-TARV_ARCHIVED_STATE(IDebris)
+TARV_SUMMED_STATE(IDebris)
 
 } // namespace Tarv

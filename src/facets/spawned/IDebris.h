@@ -32,8 +32,6 @@ public:
     // Ages the piece by the game time since its last update and moves it;
     // true once it has expired.
     bool Update();
-    int32_t ComputeCheckSum() const;
-
 
     GalaxyBasis& Basis() { return basis_; }
     const GalaxyBasis& Basis() const { return basis_; }

@@ -108,34 +108,18 @@ void IFighter::DropSquadNotHolding()
         squad = nullptr;
 }
 
-int32_t IFighter::ComputeCheckSum() const
-{
-    return CheckSumTotal()
-        .Add(EntityIdOrZero(squad))
-        .Add(routines.CheckSum())
-        .Add(noOrderSinceLaunch ? 1 : 0)
-        .AddWords(formationOffset)
-        .AddFloat(illusionExpiryTime)
-        .Add(isIllusion ? 1 : 0)
-        .Value();
-}
-
 template <class Fields>
 void IFighter::ArchiveState(Fields& fields)
 {
     ArchiveEntityReference(fields, u"squad", squad);
-    if constexpr (Fields::kReading)
-        routines.Read(fields.GetArchive());
-    else
-        routines.Write(fields.GetArchive());
-    fields(u"isDocked", docked);
+    ArchiveSelfArchivedPart(fields, u"routines", routines, [&] { return routines.CheckSum(); });
+    fields.NotSummed(u"isDocked", docked);
     fields(u"m_noOrderSinceLaunch", noOrderSinceLaunch);
     fields(u"formationOffset", formationOffset);
     fields(u"isIllusion", isIllusion);
     fields(u"illusionExpiryTime", illusionExpiryTime);
 }
 
-template void IFighter::ArchiveState<FieldReader>(FieldReader&);
-template void IFighter::ArchiveState<FieldWriter>(FieldWriter&);
+TARV_SUMMED_STATE(IFighter)
 
 } // namespace Tarv

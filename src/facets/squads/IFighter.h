@@ -54,9 +54,6 @@ public:
     // the fighter is dropped.
     void DropSquadNotHolding();
 
-    // The squad, the routines' sums, the launch flag, the offset, the expiry
-    // and the illusion flag.
-    int32_t ComputeCheckSum() const;
     const IFighterDefinition& Definition() const { return definition_; }
 
     // The fast fighter step: the routine of the squad's order.

@@ -33,7 +33,6 @@ IFighter* SquadMemberFacet(const Entity* fighter)
     return fighter ? const_cast<Entity*>(fighter)->GetIFighter() : nullptr;
 }
 
-
 } // namespace
 
 ISquad* GetFighterSquad(const Entity* fighter)
@@ -279,17 +278,6 @@ void ISquad::Teardown()
     fighters.Clear();
 }
 
-int32_t ISquad::ComputeCheckSum() const
-{
-    return CheckSumTotal()
-        .Add(EntityIdOrZero(owner))
-        .Add(EntityIdOrZero(illusionOwner))
-        .Add(SumEntityIds(fighters))
-        .Add(lastKnownBasis.ComputeCheckSum())
-        .AddFloat(fighterConstructionPerc)
-        .Value();
-}
-
 template <class Fields>
 void ISquad::ArchiveState(Fields& fields)
 {
@@ -306,7 +294,6 @@ void ISquad::ArchiveState(Fields& fields)
     }
 }
 
-template void ISquad::ArchiveState<FieldReader>(FieldReader&);
-template void ISquad::ArchiveState<FieldWriter>(FieldWriter&);
+TARV_SUMMED_STATE(ISquad)
 
 } // namespace Tarv

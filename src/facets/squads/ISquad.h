@@ -86,9 +86,6 @@ public:
     // cleared.
     void Teardown();
 
-    // Owner, illusion owner, fighter ids, last basis and progress.
-    int32_t ComputeCheckSum() const;
-
     const ISquadDefinition& Definition() const { return *definition_; }
     Entity& SquadEntity() const { return *squad_; }
 

@@ -42,7 +42,6 @@ namespace Tarv {
 
 namespace {
 
-
 void GiveSquadPlayerIndex(Entity& entity, int32_t index)
 {
     if (IPlayerOwned* owned = entity.GetIPlayerOwned())
@@ -120,6 +119,7 @@ void SquadTypeInfo::ArchiveFields(Fields& fields)
 // these.
 template void SquadTypeInfo::ArchiveFields<FieldReader>(FieldReader&);
 template void SquadTypeInfo::ArchiveFields<FieldWriter>(FieldWriter&);
+template void SquadTypeInfo::ArchiveFields<SumFields>(SumFields&);
 
 bool HasSquadHangar(const Entity* entity)
 {
@@ -529,15 +529,6 @@ void ISquadOwner::Teardown()
     }
 }
 
-int32_t ISquadOwner::ComputeCheckSum() const
-{
-    CheckSumTotal sum;
-    sum.Add(SumEntityIds(squads_));
-    for (const SquadTypeInfo& info : types_)
-        sum.Add(SumEntityIds(info.squads)).Add(info.requested.value);
-    return sum.Value();
-}
-
 template <class Fields>
 void ISquadOwner::ArchiveState(Fields& fields)
 {
@@ -547,7 +538,6 @@ void ISquadOwner::ArchiveState(Fields& fields)
     fields(u"numSquadTypes", u"squadTypeInfo", types_);
 }
 
-template void ISquadOwner::ArchiveState<FieldReader>(FieldReader&);
-template void ISquadOwner::ArchiveState<FieldWriter>(FieldWriter&);
+TARV_SUMMED_STATE(ISquadOwner)
 
 } // namespace Tarv

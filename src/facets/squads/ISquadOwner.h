@@ -129,8 +129,6 @@ public:
     // Every squad lets go of the owner; the lists are cleared.
     void Teardown();
 
-    // The squads' ids, each type's ids and requested count.
-    int32_t ComputeCheckSum() const;
     const EntityList& Squads() const { return squads_; }
     Entity& OwnerEntity() const { return *owner_; }
 

@@ -67,24 +67,15 @@ float CargoShipController::GetShipShare() const
     return static_cast<float>(cargoShips.Count()) / static_cast<float>(definition_.maxCargoShipCount);
 }
 
-void CargoShipController::Read(Archive& archive)
+template <class Fields>
+void CargoShipController::ArchiveFields(Fields& fields)
 {
-    FieldReader fields(archive);
-    cargoShips.Clear();
+    if constexpr (Fields::kReading)
+        cargoShips.Clear();
     ArchiveEntityReferences(fields, u"cargoShips", cargoShips);
     fields(u"cargoShipRespawnTime", nextSpawnTime);
 }
 
-void CargoShipController::Write(Archive& archive)
-{
-    FieldWriter fields(archive);
-    ArchiveEntityReferences(fields, u"cargoShips", cargoShips);
-    fields(u"cargoShipRespawnTime", nextSpawnTime);
-}
-
-int32_t CargoShipController::ComputeCheckSum() const
-{
-    return CheckSumTotal().Add(SumEntityIds(cargoShips)).AddFloat(nextSpawnTime).Value();
-}
+TARV_ARCHIVE_FIELDS_READ_WRITE_SUM(CargoShipController)
 
 } // namespace Tarv

@@ -56,12 +56,16 @@ public:
     // "cargoShips", then the next spawn time as "cargoShipRespawnTime".
     void Read(Archive& archive) override;
     void Write(Archive& archive) override;
+    // From the field list.
     int32_t ComputeCheckSum() const;
 
     EntityList cargoShips;
     float nextSpawnTime = 0.0f;
 
 private:
+    template <class Fields>
+    void ArchiveFields(Fields& fields);
+
     const CargoShipControllerDef& definition_;
     Entity& owner_;
 };

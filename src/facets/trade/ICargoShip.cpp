@@ -262,16 +262,6 @@ void ICargoShip::ClearOrders()
         order->StopAndLeaveFormation();
 }
 
-int32_t ICargoShip::ComputeCheckSum() const
-{
-    return CheckSumTotal()
-        .Add(EntityIdOrZero(pickupModule))
-        .Add(EntityIdOrZero(dropoffModule))
-        .AddFloat(lastFindPickupModuleTime)
-        .Add(static_cast<int32_t>(state))
-        .Value();
-}
-
 template <class Fields>
 void ICargoShip::ArchiveState(Fields& fields)
 {
@@ -290,7 +280,7 @@ void ICargoShip::ArchiveState(Fields& fields)
     fields(u"lastFindPickupModuleTime", lastFindPickupModuleTime);
 }
 
-TARV_ARCHIVED_STATE(ICargoShip)
+TARV_SUMMED_STATE(ICargoShip)
 
 void AwardCargoToKiller(const Entity* killer, const Entity& cargoShip)
 {

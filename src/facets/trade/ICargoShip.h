@@ -53,8 +53,6 @@ public:
     // Whether the definition names a cargo type.
     bool IsCargoShip() const;
 
-    // The state, the two links (by id) and the search time.
-    int32_t ComputeCheckSum() const;
     // The name the debug text shows ("FindPickupModule", ...); "Invalid"
     // for any other value.
     static std::u16string_view GetStateName(CargoShipState state);

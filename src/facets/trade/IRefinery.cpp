@@ -46,18 +46,16 @@ float RefinedShare(const IResourceAsteroid& asteroid)
 
 } // namespace
 
-void IRefinery::ReadState(Archive& archive)
+template <class Fields>
+void IRefinery::ArchiveState(Fields& fields)
 {
-    controller_.Read(archive);
-    resourceExtractors.Clear();
-    EntityReferenceList(kExtractorsLabel, resourceExtractors).Read(archive);
+    ArchiveSelfArchivedPart(fields, u"controller", controller_, [this] { return controller_.ComputeCheckSum(); });
+    if constexpr (Fields::kReading)
+        resourceExtractors.Clear();
+    ArchiveEntityReferences(fields, kExtractorsLabel, resourceExtractors);
 }
 
-void IRefinery::WriteState(Archive& archive)
-{
-    controller_.Write(archive);
-    EntityReferenceList(kExtractorsLabel, resourceExtractors).Write(archive);
-}
+TARV_SUMMED_STATE(IRefinery)
 
 void IRefinery::FinishLoad()
 {
@@ -90,11 +88,6 @@ float IRefinery::GetRefineryIncome(ResourceType resource) const
     if (GetEntityPlayer(owner_))
         income *= ModifierFactor(OwnerResearchFloat(owner_, ResearchFloatModifier::CargoShipCapacityAdjustment));
     return income * GetIncomeSpeedFactor(owner_);
-}
-
-int32_t IRefinery::ComputeCheckSum() const
-{
-    return CheckSumTotal().Add(controller_.ComputeCheckSum()).Add(SumEntityIds(resourceExtractors)).Value();
 }
 
 } // namespace Tarv

@@ -4,6 +4,7 @@
 // maximum scales what it refines. The owner's economy keeps the extractor
 // list (its refinery links).
 
+#include "facets/FacetState.h"
 #include "facets/trade/CargoShipController.h"
 #include "foundation/containers/ListKinds.h"
 
@@ -16,7 +17,7 @@ class CargoShipControllerDef;
 class Entity;
 enum class ResourceType : int32_t;
 
-class IRefinery {
+class IRefinery : public ArchivedFacetState<IRefinery> {
 public:
     IRefinery(const CargoShipControllerDef& definition, Entity& owner)
         : definition_(definition), owner_(owner), controller_(definition, owner)
@@ -25,10 +26,6 @@ public:
     IRefinery(const IRefinery&) = delete;
     IRefinery& operator=(const IRefinery&) = delete;
     virtual ~IRefinery() = default;
-
-    // The controller's block, then "resourceExtractors".
-    void ReadState(Archive& archive);
-    void WriteState(Archive& archive);
 
     // After the references of a load are resolved: the controller's check,
     // and the extractor list keeps only planet modules, each once.
@@ -45,11 +42,15 @@ public:
     Entity& GetOwner() const { return owner_; }
     CargoShipController& GetController() { return controller_; }
     const CargoShipController& GetController() const { return controller_; }
-    int32_t ComputeCheckSum() const;
 
     EntityList resourceExtractors;
 
 private:
+    friend ArchivedFacetState<IRefinery>;
+    // The controller's block, then "resourceExtractors".
+    template <class Fields>
+    void ArchiveState(Fields& fields);
+
     const CargoShipControllerDef& definition_;
     Entity& owner_;
     CargoShipController controller_;

@@ -41,13 +41,4 @@ GalaxyBasis GalaxyBasis::Carry(const Vector3& localPosition, const Matrix3& loca
     return GalaxyBasis(turned, position.Offset(RotateVector3(localPosition, orientation)));
 }
 
-int32_t GalaxyBasis::ComputeCheckSum() const
-{
-    CheckSumTotal total;
-    total.Add(position.ComputeCheckSum());
-    for (const auto& row : orientation.m)
-        total.AddWords(row);
-    return total.Value();
-}
-
 } // namespace Tarv

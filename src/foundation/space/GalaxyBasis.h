@@ -41,9 +41,6 @@ public:
     // orientation turned and re-orthonormalised.
     GalaxyBasis Carry(const Vector3& localPosition, const Matrix3& localOrientation) const;
 
-    // The position's checksum and the state checksum of each row.
-    int32_t ComputeCheckSum() const;
-
     bool operator==(const GalaxyBasis& other) const
     {
         return orientation == other.orientation && position == other.position;
@@ -58,7 +55,7 @@ private:
     void ArchiveFields(Fields& fields)
     {
         fields(u"Pos", position);
-        fields(u"Rot", orientation);
+        fields.SummedAs(u"Rot", orientation, SumEachRow{});
     }
 };
 

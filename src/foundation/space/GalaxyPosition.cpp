@@ -80,18 +80,6 @@ bool GalaxyPosition::operator==(const GalaxyPosition& other) const
     return SameSector(other) && local == other.local;
 }
 
-int32_t GalaxyPosition::ComputeCheckSum() const
-{
-    return CheckSumTotal()
-        .Add(sectorX)
-        .Add(sectorY)
-        .Add(sectorZ)
-        .AddFloat(local.x)
-        .AddFloat(local.y)
-        .AddFloat(local.z)
-        .Value();
-}
-
 Vector3 GalaxyPosition::GetOffsetTo(const GalaxyPosition& other) const
 {
     if (SameSector(other))

@@ -40,10 +40,6 @@ public:
     bool SameSector(const GalaxyPosition& other) const;
     bool operator==(const GalaxyPosition& other) const;
 
-    // The sync checksum: the three sector indices and the state checksum of
-    // each local coordinate, wrapping at 32 bits.
-    int32_t ComputeCheckSum() const;
-
     int32_t sectorX = 0;
     int32_t sectorY = 0;
     int32_t sectorZ = 0;
@@ -57,7 +53,7 @@ private:
         fields(u"SectorIndexX", sectorX);
         fields(u"SectorIndexY", sectorY);
         fields(u"SectorIndexZ", sectorZ);
-        fields(u"SectorPosition", local);
+        fields.SummedAs(u"SectorPosition", local, SumEachFloat{});
     }
 };
 

@@ -57,7 +57,7 @@ void IQuest::ArchiveState(Fields& fields)
     fields(u"valueToKillRemaining", valueToKillRemaining);
 }
 
-TARV_ARCHIVED_STATE(IQuest)
+TARV_SUMMED_STATE(IQuest)
 
 PlayerFacet* IQuest::PlayerAt(int32_t playerIndex) const
 {
@@ -217,21 +217,6 @@ void IQuest::Complete(bool success)
             senderPlayerIndex, ResearchField::Invalid));
     }
     receiver->stats.AddMiscStat(success ? PlayerMiscStat::QuestsCompleted : PlayerMiscStat::QuestsFailed, 1.0f);
-}
-
-int32_t IQuest::ComputeCheckSum() const
-{
-    return CheckSumTotal()
-        .AddFloat(startTime)
-        .AddFloat(priceRemaining.credits)
-        .AddFloat(priceRemaining.metal)
-        .AddFloat(priceRemaining.crystal)
-        .AddFloat(valueToKillRemaining)
-        .Add(isDone ? 1 : 0)
-        .Add(senderPlayerIndex)
-        .Add(receiverPlayerIndex)
-        .Add(targetPlayerIndex)
-        .Value();
 }
 
 } // namespace Tarv

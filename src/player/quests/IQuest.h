@@ -56,10 +56,6 @@ public:
     // local receiver and counts the outcome in the receiver's statistics.
     void Complete(bool success);
 
-    // The float sums of the start time and the remaining amounts, plus the
-    // done flag and the three player indices.
-    int32_t ComputeCheckSum() const;
-
     const IQuestDefinition& Definition() const { return definition_; }
     Entity& Owner() const { return owner_; }
 

@@ -15,7 +15,7 @@
 #include "facets/movement/IParent.h"
 #include "facets/orders/IFleet.h"
 #include "facets/units/FrigateRoles.h"
-#include "galaxy/PipCloudLinks.h"
+#include "galaxy/systems/PipCloudLinks.h"
 #include "support/GalaxyScenario.h"
 #include "support/RecordingArchive.h"
 
@@ -256,8 +256,10 @@ TEST_F(PipCloudGalaxy, AFleetKeepsItsMembersInItsClouds)
 
     const int32_t fleetId = fleet->id;
     const int32_t leavingId = second->id;
-    const std::string saved = scenario.Save(false);
-    scenario.Load(saved);
+    // Saved as a game saves, between ticks: the fleet's formation made by
+    // its set-up has joined.
+    scenario.Flush();
+    ASSERT_TRUE(scenario.Reload(false));
     Entity* loaded = scenario.World().FindEntityByID(fleetId);
     ASSERT_NE(loaded, nullptr);
     EXPECT_EQ(GetEntityPipCloudContainer(loaded)->GetPipCloud(PipCloudType::FriendlyShips)->entities.Count(), 2);

@@ -37,15 +37,14 @@ protected:
     OrderQueue()
     {
         scenario.PlaceTravellingPlayers(2);
-        star = scenario.PlaceStar(u"StarYellow", kOrderStarPlace);
-        star2 = scenario.PlaceStar(u"StarYellow", kOrderStarPlace.Offset({600000.0f, 0.0f, 0.0f}));
-        p = scenario.PlacePlanet(u"PlanetTerran", *star, {150000.0f, 0.0f, 0.0f});
+        const TestKit::StarChain chain = scenario.PlaceStarChain(kOrderStarPlace, 2);
+        star = chain.stars[0];
+        star2 = chain.stars[1];
+        p = chain.first;
+        r = chain.last;
+        // A second planet at the first star, off the chain.
         q = scenario.PlacePlanet(u"PlanetTerran", *star, {-150000.0f, 0.0f, 0.0f});
-        r = scenario.PlacePlanet(u"PlanetTerran", *star2, {-150000.0f, 0.0f, 0.0f});
-        scenario.Connect(*p, *star);
         scenario.Connect(*q, *star);
-        scenario.Connect(*star, *star2);
-        scenario.Connect(*star2, *r);
         ship = scenario.PlaceShip(u"CapitalShipCruiser", *p, {3000.0f, 0.0f, 0.0f}, 0);
         lancer = scenario.PlaceShip(u"FrigateLancer", *p, {3000.0f, 0.0f, 3000.0f}, 0);
         scenario.Flush();
@@ -317,18 +316,16 @@ TEST_F(OrderQueue, ASavedQueueOfThreeReadsBack)
     const int32_t sum = order->ComputeCheckSum();
     const int32_t id = ship->id;
     const int32_t starId = star->id;
+    EXPECT_NE(scenario.Save(false).find("orderSegmentCount 3"), std::string::npos);
     for (const bool binary : {false, true}) {
         SCOPED_TRACE(binary ? "binary" : "text");
-        const std::string saved = scenario.Save(binary);
-        ASSERT_TRUE(scenario.Load(saved));
-        EXPECT_EQ(scenario.Save(binary), saved);
+        ASSERT_TRUE(scenario.Reload(binary));
         Entity* loaded = scenario.World().FindEntityByID(id);
         IOrder* orders = loaded->GetIOrder();
         ASSERT_EQ(orders->Segments().Count(), 3);
         EXPECT_EQ(orders->GetCurrentSegment()->kind, OrderKind::kExitGravityWell);
         EXPECT_EQ(orders->GetCurrentSegment()->exitGravityWellTarget, scenario.World().FindEntityByID(starId));
         EXPECT_EQ(orders->ComputeCheckSum(), sum);
-        EXPECT_TRUE(saved.find("orderSegmentCount 3") != std::string::npos || binary);
     }
 }
 

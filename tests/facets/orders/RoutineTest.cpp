@@ -18,7 +18,7 @@
 #include "facets/orders/Routine.h"
 #include "foundation/CheckSum.h"
 #include "foundation/DebugTextRender.h"
-#include "galaxy/AIUpdateSystem.h"
+#include "galaxy/systems/AIUpdateSystem.h"
 #include "player/PlayerFacet.h"
 #include "player/PlayerOrbitBodyInfo.h"
 #include "support/GalaxyScenario.h"
@@ -43,13 +43,11 @@ protected:
     Routines()
     {
         scenario.PlaceTravellingPlayers(2);
-        star = scenario.PlaceStar(u"StarYellow", kRoutineStarPlace);
-        star2 = scenario.PlaceStar(u"StarYellow", kRoutineStarPlace.Offset({600000.0f, 0.0f, 0.0f}));
-        p = scenario.PlacePlanet(u"PlanetTerran", *star, {150000.0f, 0.0f, 0.0f});
-        r = scenario.PlacePlanet(u"PlanetTerran", *star2, {-150000.0f, 0.0f, 0.0f});
-        scenario.Connect(*p, *star);
-        scenario.Connect(*star, *star2);
-        scenario.Connect(*star2, *r);
+        const TestKit::StarChain chain = scenario.PlaceStarChain(kRoutineStarPlace, 2);
+        star = chain.stars[0];
+        star2 = chain.stars[1];
+        p = chain.first;
+        r = chain.last;
         ship = scenario.PlaceShip(u"CapitalShipCruiser", *p, {3000.0f, 0.0f, 0.0f}, 0);
         scenario.Flush();
         scenario.World().Start();
@@ -236,7 +234,7 @@ TEST_F(Routines, RoutineStateIsSavedAndSummed)
     const std::string saved = scenario.Save(false);
     for (const char* label : {"State 2", "lastRefreshTime 4.5", "usedAbility TRUE", "state 3"})
         EXPECT_NE(saved.find(label), std::string::npos) << label;
-    ASSERT_TRUE(scenario.Load(saved));
+    ASSERT_TRUE(scenario.Reload(false));
     OrderAI& loaded = scenario.World().FindEntityByID(id)->GetIOrder()->GetOrderAI();
     EXPECT_EQ(loaded.bomb.state, 2);
     EXPECT_EQ(loaded.bomb.lastRefreshTime, 4.5f);

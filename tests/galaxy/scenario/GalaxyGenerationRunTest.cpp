@@ -116,16 +116,13 @@ TEST(FrontierRun, ItsTraceIsPinned)
 
 TEST(FrontierRun, ItGoesOnAlikeThroughASaveInEitherEncoding)
 {
-    for (const bool binary : {false, true}) {
-        SCOPED_TRACE(binary ? "binary" : "text");
+    TestKit::ForEachSavePoint(TestKit::SavePointsAt({kSaveTick}), [](const TestKit::SavePoint& save) {
         ReportCapture capture;
         Generated generated = GenerateFrontier(7);
         TestKit::GalaxyScenario& world = *generated.world;
-        world.RunTicks(kSaveTick);
-        ASSERT_TRUE(world.Reload(binary));
-        world.RunTicks(kTicks - kSaveTick);
+        world.RunThroughSaves(kTicks, {save});
         EXPECT_EQ(world.Trace(), FrontierTrace());
-    }
+    });
 }
 
 // Cleared, a galaxy gives its entity ids from 0 again and lets its

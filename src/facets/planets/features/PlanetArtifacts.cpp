@@ -109,15 +109,6 @@ void PlanetArtifacts::NotifyDiscovered(int32_t playerIndex)
                           planet);
 }
 
-int32_t PlanetArtifacts::ComputeCheckSum() const
-{
-    return CheckSumTotal()
-        .Add(ComputeStringCheckSum(artifactDefName.text))
-        .Add(artifactLevel)
-        .Add(hasArtifactBeenDiscoveredByAnyPlayer ? 1 : 0)
-        .Value();
-}
-
 template <class Fields>
 void PlanetArtifacts::ArchiveFields(Fields& fields)
 {
@@ -132,6 +123,6 @@ void PlanetArtifacts::ArchiveFields(Fields& fields)
     }
 }
 
-TARV_ARCHIVE_FIELDS_READ_WRITE(PlanetArtifacts)
+TARV_ARCHIVE_FIELDS_READ_WRITE_SUM(PlanetArtifacts)
 
 } // namespace Tarv

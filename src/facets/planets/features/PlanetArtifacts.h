@@ -28,7 +28,7 @@ public:
     bool TryDiscover(int32_t playerIndex, bool force);
     bool IsActiveForPlayer(int32_t playerIndex) const;
 
-    // The string hash of the name, the level and the flag.
+    // From the field list.
     int32_t ComputeCheckSum() const;
 
     // "artifactDefName", "artifactLevel",

@@ -100,17 +100,12 @@ void PlanetBonuses::FinishLoad()
     KeepEntitiesOnce(bonuses_, [](const Entity& entity) { return BonusDefinition(&entity) != nullptr; });
 }
 
-int32_t PlanetBonuses::ComputeCheckSum() const
-{
-    return SumEntityIds(bonuses_);
-}
-
 template <class Fields>
 void PlanetBonuses::ArchiveFields(Fields& fields)
 {
     ArchiveEntityReferences(fields, u"bonusesCount", bonuses_);
 }
 
-TARV_ARCHIVE_FIELDS_READ_WRITE(PlanetBonuses)
+TARV_ARCHIVE_FIELDS_READ_WRITE_SUM(PlanetBonuses)
 
 } // namespace Tarv

@@ -36,6 +36,7 @@ public:
     // After a load: entries that are no planet bonuses, or listed twice,
     // are dropped.
     void FinishLoad();
+    // From the field list.
     int32_t ComputeCheckSum() const;
 
     // "bonusesCount".

@@ -766,20 +766,6 @@ void PlanetModules::FinishLoad()
     KeepEntitiesOnce(moduleConstructors_, [](const Entity& entity) { return entity.GetIModuleConstructor() != nullptr; });
 }
 
-int32_t PlanetModules::ComputeCheckSum() const
-{
-    CheckSumTotal total;
-    total.Add(SumEntityIds(allModules_)).Add(SumEntityIds(modulesOwnedByPlanet_));
-    for (const EntityList& page : modulesOnPage_)
-        total.Add(SumEntityIds(page));
-    total.Add(SumEntityIds(moduleConstructors_))
-        .Add(Tarv::ComputeCheckSum(cachedResourceFocusScalar_))
-        .AddFloat(moduleConstructorLastSpawnTime);
-    for (const int32_t count : playerModuleCount_.values)
-        total.Add(count);
-    return total.Value();
-}
-
 template <class Fields>
 void PlanetModules::ArchiveFields(Fields& fields)
 {
@@ -793,6 +779,6 @@ void PlanetModules::ArchiveFields(Fields& fields)
     fields(u"playerModuleCount", playerModuleCount_);
 }
 
-TARV_ARCHIVE_FIELDS_READ_WRITE(PlanetModules)
+TARV_ARCHIVE_FIELDS_READ_WRITE_SUM(PlanetModules)
 
 } // namespace Tarv

@@ -159,6 +159,7 @@ public:
     // After a load: entries that are no modules (or no constructors), or
     // listed twice, are dropped.
     void FinishLoad();
+    // From the field list.
     int32_t ComputeCheckSum() const;
     void Read(Archive& archive) override;
     void Write(Archive& archive) override;

@@ -28,15 +28,6 @@ void PlanetRuin::Update(float dt)
     }
 }
 
-int32_t PlanetRuin::ComputeCheckSum() const
-{
-    CheckSumTotal total;
-    total.Add(currRuinType);
-    for (const ProgressInfo& entry : progress)
-        total.Add(entry.isStarted ? 1 : 0).AddFloat(entry.timeRemaining);
-    return total.Value();
-}
-
 template <class Fields>
 void PlanetRuin::ArchiveFields(Fields& fields)
 {
@@ -50,6 +41,6 @@ void PlanetRuin::ArchiveFields(Fields& fields)
     fields(u"numProgressInfo", u"progressInfo", progress);
 }
 
-TARV_ARCHIVE_FIELDS_READ_WRITE(PlanetRuin)
+TARV_ARCHIVE_FIELDS_READ_WRITE_SUM(PlanetRuin)
 
 } // namespace Tarv

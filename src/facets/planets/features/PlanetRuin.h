@@ -39,6 +39,7 @@ public:
     void Start(int32_t ruinType, float seconds);
     // A countdown reaching 0 fires.
     void Update(float dt);
+    // From the field list.
     int32_t ComputeCheckSum() const;
 
     // "currRuinType" (-1 when missing or outside -1 to 2), then the three

@@ -1,0 +1,17 @@
+#include "ui/controls/UserInputCatalog.h"
+
+#include "foundation/InstalledCallback.h"
+
+namespace Tarv {
+
+UserInputCatalog* SetUserInputCatalog(UserInputCatalog* catalog)
+{
+    return InstalledCallback<UserInputCatalog>::Set(catalog);
+}
+
+UserInputCatalog& GetUserInputCatalog()
+{
+    return InstalledCallback<UserInputCatalog>::Get();
+}
+
+} // namespace Tarv
