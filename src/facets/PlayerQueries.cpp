@@ -19,6 +19,12 @@ const PlayerQueries* GetPlayerQueries(const Entity* player)
     return facet ? facet->GetQueries() : nullptr;
 }
 
+int32_t GetPlayerIndexOf(const Entity* player)
+{
+    const PlayerQueries* queries = GetPlayerQueries(player);
+    return queries ? queries->GetPlayerIndex() : -1;
+}
+
 PlayerQueries* GetOwnerQueries(const Entity& entity)
 {
     return GetPlayerQueries(GetEntityPlayer(entity));

@@ -98,6 +98,8 @@ protected:
 // player.
 PlayerQueries* GetPlayerQueries(Entity* player);
 const PlayerQueries* GetPlayerQueries(const Entity* player);
+// The player entity's index; -1 for none or an entity that is no player.
+int32_t GetPlayerIndexOf(const Entity* player);
 // Those of the entity's owning player; null for an unowned entity.
 PlayerQueries* GetOwnerQueries(const Entity& entity);
 // The owning player's bool research switch; false without an owner.

@@ -22,6 +22,11 @@ public:
 // Installs the clock and returns the previous one (null: none).
 GameClockCallback* SetGameClock(GameClockCallback* clock);
 double GetGameTime();
+// Game time as the simulation's saved times hold it, in single precision.
+inline float GetGameTimeFloat()
+{
+    return static_cast<float>(GetGameTime());
+}
 int32_t GetGameTick();
 
 } // namespace Tarv

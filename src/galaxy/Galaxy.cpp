@@ -38,6 +38,7 @@
 #include "facets/orders/IMission.h"
 #include "facets/orders/IOrder.h"
 #include "facets/SpawnShips.h"
+#include "facets/constants/GameplayConstants.h"
 #include "facets/TradeCombatQueries.h"
 #include "facets/planets/IResourceAsteroid.h"
 #include "facets/planets/features/PlanetFeatures.h"
@@ -122,7 +123,8 @@ void KnowPlayersAt(Entity& body)
 } // namespace
 
 Galaxy::Galaxy(EntityPool& pool)
-    : pool_(pool), playerSystem_(*this, *this)
+    : pool_(pool), market_(GetGameplayConstants().marketDef, playerSystem_),
+      pirateRaidSystem_(*this, GetGameplayConstants().pirateRaidDef), playerSystem_(*this, *this)
 {
     InstallRetreatSearch();
     InstallPlayerBuffLink();
@@ -374,6 +376,7 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
         e.GetIMovingSound()->StopMovingSounds();
         movingSoundList_.EraseValue(entity);
     }
+    pirateRaidSystem_.OnEntityRemoved(e);
     if (fullRemoval && cargoList_.Contains(entity)) {
         e.GetICargoShip()->LeaveHome();
         cargoList_.EraseValue(entity);
@@ -473,6 +476,18 @@ void Galaxy::SpawnShips(const SpawnShipsWithInternalFleetPoints& ships, int32_t 
     request.travelTime = arrivalDelay;
     request.hyperspaceSpawnType = static_cast<HyperspaceSpawnType>(spawnMode);
     ShipSpawner::Spawn(*this, ships, nullptr, request);
+}
+
+float Galaxy::GetMarketBuyPrice(int32_t resource, int32_t playerIndex) const
+{
+    const Market::ResourceState* state = market_.GetState(resource);
+    return state ? state->GetBuyPrice(playerIndex) : 0.0f;
+}
+
+float Galaxy::GetMarketSellPrice(int32_t resource) const
+{
+    const Market::ResourceState* state = market_.GetState(resource);
+    return state ? state->GetSellPrice() : 0.0f;
 }
 
 void Galaxy::OnPlayerRelationsChanged()
@@ -593,6 +608,9 @@ void Galaxy::Start()
     isSimulating_ = true;
     isActive_ = true;
     GetMusicSystem().OnGalaxyStarted();
+    pirateRaidSystem_.Start();
+    market_.ResetForNewGame();
+    marketStats_.Reset();
 }
 
 void Galaxy::Create(const GalaxySetup& setup)
@@ -708,6 +726,14 @@ void Galaxy::RunOwnPass(GalaxyPass pass, int32_t frame)
         for (Entity* ship : cargoList_)
             ship->GetICargoShip()->Update();
         break;
+    case GalaxyPass::PirateRaids:
+        pirateRaidSystem_.Update();
+        break;
+    case GalaxyPass::Market:
+        market_.Update();
+        if (MarketStats::IsSampleFrame(frame))
+            marketStats_.Sample(market_.metal.shift, market_.crystal.shift);
+        break;
     case GalaxyPass::VictoryCheck:
         galaxySetup.CheckVictoryConditions(*this);
         break;
@@ -734,6 +760,12 @@ Archivable& Galaxy::SavedBlock(GalaxyBlock block)
         return pipCloudContainerSystem_;
     case GalaxyBlock::SkyboxRenderer:
         return GetSkyboxRenderer();
+    case GalaxyBlock::Market:
+        return market_;
+    case GalaxyBlock::MarketStats:
+        return marketStats_;
+    case GalaxyBlock::PirateRaidSystem:
+        return pirateRaidSystem_;
     default:
         break;
     }
@@ -869,6 +901,7 @@ void Galaxy::FinishLoad()
     DropMissingGroupMembers();
     DropUnlinkedSquadMembers();
     DropMalformedMissionLinks();
+    pirateRaidSystem_.FinishLoad();
     AIUpdates().ResolveLoadedCursors();
     Debris().Updater().RestoreCursors();
     Sensors().Updater().RestoreCursors();
@@ -1040,7 +1073,7 @@ int32_t Galaxy::ComputeChecksum(bool full)
 {
     CheckSumTotal total;
     if (full) {
-        total.AddFloat(spatialRadius_);
+        total.AddFloat(spatialRadius_).Add(pirateRaidSystem_.ComputeChecksum()).Add(market_.ComputeCheckSum());
         systems_.ForEach([&total](const GalaxySystem& system) { total.Add(system.ChecksumPart()); });
         ForEachEntity([&total](Entity& entity) {
             if (ICheckSum* sum = entity.GetICheckSum())
@@ -1095,9 +1128,9 @@ void Galaxy::DumpChecksums(OpenedFile* log)
     FilePrintf(log, u"SensorSystem:%d\n", Sensors().ComputeCheckSum());
     FilePrintf(log, u"DamageSystem:%d\n", Damage().ComputeCheckSum());
     for (const std::u16string_view system :
-         {u"PlayerSystem", u"m_planetModuleSystem", u"m_PlanetSystem", u"m_CapitalShipSystem", u"m_FrigateSystem",
-          u"m_pirateRaidSystem"})
+         {u"PlayerSystem", u"m_planetModuleSystem", u"m_PlanetSystem", u"m_CapitalShipSystem", u"m_FrigateSystem"})
         FilePrintf(log, u"%s:%d\n", system, 0);
+    FilePrintf(log, u"m_pirateRaidSystem:%d\n", pirateRaidSystem_.ComputeChecksum());
     CheckSumTotal combined;
     ForEachEntity([&](Entity& entity) {
         ICheckSum* sum = entity.GetICheckSum();

@@ -15,11 +15,10 @@
 // as one section of a saved game, its blocks in the order of GalaxyBlock.h
 // and the entities in ascending id order, and sums it for the sync check.
 //
-// The blocks of the systems that are not part of the galaxy yet (the market
-// and its statistics, the pirate raids) keep their place and label in the
-// saved section, empty. A later system takes its place there as a row of
-// the table; it registers and unregisters entities at its step of
-// RegisterEntity and UnregisterEntity.
+// The market, its statistics and the pirate raids are the galaxy's own
+// members: it runs their passes, holds their blocks of the saved section
+// and adds their checksum terms beside the table's. A block no system holds
+// is an empty one at its place.
 
 #include "archive/Archivable.h"
 #include "archive/ArchiveFields.h"
@@ -38,6 +37,9 @@
 #include "galaxy/systems/GalaxySystemHost.h"
 #include "galaxy/systems/GalaxySystems.h"
 #include "galaxy/OrbitBodyFindPath.h"
+#include "galaxy/PirateRaidSystem.h"
+#include "galaxy/market/Market.h"
+#include "galaxy/market/MarketStats.h"
 #include "galaxy/scenario/GalaxySetup.h"
 #include "player/PlayerSystem.h"
 
@@ -188,10 +190,11 @@ public:
     PlayerSystem& Players() { return playerSystem_; }
     const PlayerSystem& Players() const { return playerSystem_; }
 
-    // What the players ask of the systems around them; each answers
-    // nothing until its system is part of the galaxy (the pirate raids).
-    int32_t GetPirateRaidState() const override { return 0; }
-    void OnBountiesChanged() override {}
+    // What the players ask of the systems around them.
+    int32_t GetPirateRaidState() const override { return pirateRaidSystem_.state; }
+    void OnBountiesChanged() override { pirateRaidSystem_.ChooseTarget(); }
+    float GetMarketBuyPrice(int32_t resource, int32_t playerIndex) const override;
+    float GetMarketSellPrice(int32_t resource) const override;
     // Every orbit body's players' attackable lists follow.
     void OnPlayerRelationsChanged() override;
     void OnPlayerTableChanged() override { KnowPlayers(); }
@@ -206,6 +209,11 @@ public:
     DynamicsSystem& Dynamics() { return systems_.Get<DynamicsSystem>(); }
     OrbitBodyFindPath& PathFinder() { return pathFinder_; }
     AIUpdateSystem& AIUpdates() { return systems_.Get<AIUpdateSystem>(); }
+    Market& GetMarket() { return market_; }
+    const MarketStats& GetMarketStats() const { return marketStats_; }
+    PirateRaidSystem& PirateRaids() { return pirateRaidSystem_; }
+    // The cargo ships that carry a cargo type, in the order they joined.
+    const EntityList& CargoShips() const { return cargoList_; }
     // The entities with a move queue that are alive, in the order they
     // joined.
     const EntityList& Movers() const { return moverList_; }
@@ -277,6 +285,8 @@ private:
 
     bool isLoading_ = false;
     PipCloudContainerSystem pipCloudContainerSystem_{*this};
+    Market market_;
+    MarketStats marketStats_;
     GalaxySystems systems_{*this};
     EmptyRecord<> emptyBlock_;
     bool isSimulating_ = false;
@@ -304,6 +314,7 @@ private:
     EntityList movingSoundList_;
     EntityList squadOwnerList_;
     EntityList cargoList_;
+    PirateRaidSystem pirateRaidSystem_;
 
     float spatialRadius_ = 0.0f;
     GalaxyPosition center_;

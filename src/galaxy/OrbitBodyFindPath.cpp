@@ -30,12 +30,6 @@ float AtLeastOne(float value)
     return value < 1.0f ? 1.0f : value;
 }
 
-int32_t PlayerIndexOf(const Entity* player)
-{
-    const PlayerQueries* queries = GetPlayerQueries(player);
-    return queries ? queries->GetPlayerIndex() : -1;
-}
-
 const PlayerOrbitBodyInfo* KnowledgeOf(const Entity& body, int32_t playerIndex)
 {
     const IOrbitBody* facet = body.GetIOrbitBody();
@@ -111,7 +105,8 @@ bool OrbitBodyFindPath::IsCacheable(const Request& request) const
 
 int32_t OrbitBodyFindPath::FindPathCached(EntityList* path, const Request& request, Entity& start)
 {
-    PlayerOrbitBodyInfo* known = start.GetIOrbitBody()->Knowledge().GetPlayerInfo(PlayerIndexOf(request.GetPlayer()));
+    PlayerOrbitBodyInfo* known =
+        start.GetIOrbitBody()->Knowledge().GetPlayerInfo(GetPlayerIndexOf(request.GetPlayer()));
     if (!known)
         return Search(path, request, start);
     OrbitBodyFindPathCache& cache = known->pathCache;

@@ -183,12 +183,6 @@ void ConsumeForSpawn(Entity& entity)
         damage->DestroyBy(nullptr, false);
 }
 
-int32_t SpawnPlayerIndexOf(const Entity* player)
-{
-    const PlayerQueries* queries = GetPlayerQueries(player);
-    return queries ? queries->GetPlayerIndex() : -1;
-}
-
 // The galaxy the entity is in; null outside one.
 Galaxy* SpawnGalaxyOf(const Entity& entity)
 {
@@ -432,7 +426,7 @@ int32_t MakeCannonShell(const BuffInstantAction& action, const BuffInstantAction
     if (!flight)
         return 0;
     PlaceUnderOrbitBodyOf(*shell, *owner);
-    flight->Launch(context.target, FindSpawnPoint(*owner, 0).basis, SpawnPlayerIndexOf(context.firstSpawnerPlayer));
+    flight->Launch(context.target, FindSpawnPoint(*owner, 0).basis, GetPlayerIndexOf(context.firstSpawnerPlayer));
     return 1;
 }
 
@@ -488,7 +482,7 @@ Entity* BuildExtractor(PlanetModules& modules, Entity& asteroid, ResourceType re
     // whoever owns the planet, with its extras.
     Entity* module = modules.CreateModule(place->GetBasis().position, &asteroid, name, true, true, true, false);
     if (IPlayerOwned* owned = module ? module->GetIPlayerOwned() : nullptr)
-        owned->SetPlayerIndex(SpawnPlayerIndexOf(context.firstSpawnerPlayer), false);
+        owned->SetPlayerIndex(GetPlayerIndexOf(context.firstSpawnerPlayer), false);
     return module;
 }
 
@@ -524,7 +518,7 @@ int32_t SpawnArrivingShips(const BuffInstantAction& action, const BuffInstantAct
     if (!body || !galaxy || context.level < 0 || context.level >= action.spawnShips.Count())
         return 0;
     galaxy->SpawnShips(action.spawnShips[context.level], static_cast<int32_t>(action.spawnShipsHyperspaceSpawnType),
-                       SpawnPlayerIndexOf(context.firstSpawnerPlayer), *body, 1.0f,
+                       GetPlayerIndexOf(context.firstSpawnerPlayer), *body, 1.0f,
                        action.spawnShipsArrivalDelayTime);
     return 1;
 }

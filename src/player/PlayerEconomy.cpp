@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace Tarv {
@@ -218,6 +219,54 @@ void PlayerEconomy::GiveResources(int32_t resource, int32_t receiverIndex, float
     AddResource(resource, ResourceChangeContext::LostToPlayerTransfer, -given);
     receiver->economy.AddResource(resource, ResourceChangeContext::GainedFromPlayerTransfer,
                                   receiver->economy.LostShare(given));
+}
+
+// --- Valued at the market ------------------------------------------------------------
+
+float PlayerEconomy::GetResourceValue(const Price& price) const
+{
+    const PlayerSystem* system = player_.System();
+    if (!system)
+        return price.credits;
+    const PlayerSystemCallback& market = system->Callback();
+    return price.credits + price.metal * market.GetMarketBuyPrice(kResourceMetal, player_.index) +
+           price.crystal * market.GetMarketBuyPrice(kResourceCrystal, player_.index);
+}
+
+float PlayerEconomy::GetTimeUntilAffordable(const Price& price) const
+{
+    const PlayerEconomyRates& rates = player_.economyRates;
+    const float creditShortfall = std::max(price.credits - GetResource(kResourceCredits, false), 0.0f);
+    float longest = 0.0f;
+    for (int32_t resource = 0; resource < kResourceCount; ++resource) {
+        const float shortfall = std::max(price.GetResource(resource) - GetResource(resource, false), 0.0f);
+        const float rate = rates.GetIncomeRate(resource, true);
+        float time = 0.0f;
+        if (rate > 0.0f)
+            time = shortfall / rate;
+        else if (shortfall > 0.0f)
+            time = MarketCovers(resource, price, creditShortfall, shortfall) ? 0.0f : std::numeric_limits<float>::max();
+        longest = std::max(longest, time);
+    }
+    return longest;
+}
+
+bool PlayerEconomy::MarketCovers(int32_t resource, const Price& price, float creditShortfall, float shortfall) const
+{
+    const PlayerSystem* system = player_.System();
+    if (!system)
+        return false;
+    const PlayerSystemCallback& market = system->Callback();
+    if (resource == kResourceCredits) {
+        for (const int32_t sold : {kResourceMetal, kResourceCrystal}) {
+            const float surplus = GetResource(sold, false) - price.GetResource(sold);
+            if (surplus * market.GetMarketSellPrice(sold) >= shortfall)
+                return true;
+        }
+        return false;
+    }
+    const float surplusCredits = GetResource(kResourceCredits, false) - creditShortfall;
+    return surplusCredits >= shortfall * market.GetMarketBuyPrice(resource, player_.index);
 }
 
 // --- Bounty ------------------------------------------------------------------------
@@ -574,6 +623,13 @@ float PlayerEconomyRates::GetIncomeRate(int32_t resource, bool afterLostShare) c
     case kResourceCrystal: return income(crystalExtractionRate) + income(crystalRefineryIncomeRate);
     default: return 0.0f;
     }
+}
+
+float PlayerEconomyRates::GetIncomeValue() const
+{
+    return player_.economy.GetResourceValue(Price(GetIncomeRate(kResourceCredits, true),
+                                                  GetIncomeRate(kResourceMetal, true),
+                                                  GetIncomeRate(kResourceCrystal, true)));
 }
 
 void PlayerEconomyRates::Update()

@@ -18,6 +18,7 @@
 #include "facets/ResourceChangeContext.h"
 #include "foundation/containers/FixedArray.h"
 #include "facets/PerNormalPlayerArray.h"
+#include "player/PlayerMarketBucket.h"
 
 #include <cstdint>
 
@@ -98,38 +99,6 @@ private:
     }
 };
 
-// The player's stock held at the market, one bucket per tradable resource;
-// the market fills and empties them.
-class PlayerMarketBucket final : public ArchivedRecord<PlayerMarketBucket> {
-public:
-    class ResourceBucket final : public ArchivedRecord<ResourceBucket> {
-    public:
-        float pricePerc = 0.5f;
-        float amount = 0.0f;
-
-    private:
-        friend ArchivedRecord<ResourceBucket>;
-        template <class Fields>
-        void ArchiveFields(Fields& fields)
-        {
-            fields(u"pricePerc", pricePerc);
-            fields(u"amount", amount);
-        }
-    };
-
-    ResourceBucket metal;
-    ResourceBucket crystal;
-
-private:
-    friend ArchivedRecord<PlayerMarketBucket>;
-    template <class Fields>
-    void ArchiveFields(Fields& fields)
-    {
-        fields(u"metalResourceBucket", metal);
-        fields(u"crystalResourceBucket", crystal);
-    }
-};
-
 class PlayerEconomy final : public ArchivedRecord<PlayerEconomy> {
 public:
     static constexpr int32_t kModuleSlotKindCount = 2;
@@ -152,6 +121,19 @@ public:
     void RefundPrice(const Entity* entity, const Price& price, float completedFraction);
     // Gives up to the held amount of one resource to another player.
     void GiveResources(int32_t resource, int32_t receiverIndex, float amount);
+
+    // --- Valued at the market ---
+    // Credits plus metal and crystal at what this player pays the market
+    // for them now.
+    float GetResourceValue(const Price& price) const;
+    // Seconds until the held amounts cover the price at the current income
+    // (with the lost share): the longest over the three resources. A
+    // resource without income is covered at once when the market can make
+    // up its shortfall (credits by selling the metal, or else the crystal,
+    // the price does not need; metal or crystal by buying with the credits
+    // left after the credit shortfall), and never otherwise (the largest
+    // float).
+    float GetTimeUntilAffordable(const Price& price) const;
 
     // --- Bounty ---
     // Places bounty on a player, from the credits held when asked.
@@ -196,7 +178,7 @@ public:
     float population = 0.0f;
     PlayerEconomyShipSlots shipSlots;
     bool hasBuiltFirstCapitalShip = false;
-    PlayerMarketBucket marketBucket;
+    PlayerMarketBucket marketBucket{*this};
 
 private:
     friend ArchivedRecord<PlayerEconomy>;
@@ -231,6 +213,9 @@ private:
     void PayDerivativeCredits(float creditsSpent);
     // The amount after the player's IncomePercLost.
     float LostShare(float amount) const;
+    // Whether the market makes up the shortfall of a resource without
+    // income from what the price leaves of the others.
+    bool MarketCovers(int32_t resource, const Price& price, float creditShortfall, float shortfall) const;
     void AnnounceBountyIncrease();
 
     PlayerFacet& player_;
@@ -245,6 +230,9 @@ public:
     // crystal: extraction + refinery income; with the lost share each
     // income term after the player's IncomePercLost; 0 for another number.
     float GetIncomeRate(int32_t resource, bool afterLostShare) const;
+    // The three rates with the lost share, valued as a price at the market
+    // (PlayerEconomy::GetResourceValue).
+    float GetIncomeValue() const;
     // Every rate from 0 again, in the economy step's order: the owned
     // planets' tax (a negative tax is upkeep), the trade ports' income, the
     // star bases' tax, the extraction at the planets holding the player's

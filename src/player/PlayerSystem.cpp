@@ -211,6 +211,35 @@ int32_t PlayerSystem::GetLocalAllianceOfferState(int32_t playerIndex, AllianceTy
 
 // --- Bounty ------------------------------------------------------------------------
 
+float PlayerSystem::GetAlliedIncomeValue(int32_t playerIndex) const
+{
+    const PlayerFacet* player = GetPlayerFacet(GetPlayer(playerIndex));
+    if (!player)
+        return 0.0f;
+    float value = player->economyRates.GetIncomeValue();
+    for (int32_t slot = 0; slot < kNormalPlayerCount; ++slot) {
+        const PlayerFacet* other = GetPlayerFacet(GetNormalPlayer(slot));
+        if (other && other != player && player->alliance.HasMutualAlliance(slot, AllianceType::Trade, false))
+            value += other->economyRates.GetIncomeValue();
+    }
+    return value;
+}
+
+float PlayerSystem::GetHighestAlliedIncomeValue() const
+{
+    // Upkeep can make every value negative.
+    float highest = 0.0f;
+    bool any = false;
+    for (int32_t slot = 0; slot < kNormalPlayerCount; ++slot) {
+        if (!GetNormalPlayer(slot))
+            continue;
+        const float value = GetAlliedIncomeValue(slot);
+        highest = any ? std::max(highest, value) : value;
+        any = true;
+    }
+    return highest;
+}
+
 float PlayerSystem::GetTotalBountyOnPlayer(int32_t playerIndex, bool includePending) const
 {
     float total = 0.0f;
@@ -359,7 +388,7 @@ void PlayerSystem::OnEntityOwnerChanged(Entity& entity, int32_t oldPlayerIndex)
     });
 }
 
-void PlayerSystem::OnPirateRaidLaunched()
+void PlayerSystem::OnPirateRaidNotice()
 {
     ForEachPlayer([](PlayerFacet& player) { player.economy.bounty.increaseSinceAnnouncement = 0.0f; });
 }

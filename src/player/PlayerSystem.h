@@ -44,6 +44,11 @@ public:
     // Sends ships of the list to the planet for a player.
     virtual void SpawnShips(const SpawnShipsWithInternalFleetPoints& ships, int32_t spawnMode, int32_t playerIndex,
                             Entity& planet, float fleetPointsScale, float arrivalDelay) = 0;
+    // The market's price of one unit of metal or crystal now: what the
+    // player pays to buy one (-1: no player's research applies), and what
+    // a sale of one brings; 0 for another resource number.
+    virtual float GetMarketBuyPrice(int32_t resource, int32_t playerIndex) const = 0;
+    virtual float GetMarketSellPrice(int32_t resource) const = 0;
 
 protected:
     ~PlayerSystemCallback() = default;
@@ -90,6 +95,13 @@ public:
     // other does, 3 when neither or without a local normal player.
     int32_t GetLocalAllianceOfferState(int32_t playerIndex, AllianceType type) const;
 
+    // --- Income ---
+    // The player's income value plus that of every other normal player
+    // with whom it has a mutual trade agreement; 0 for no player.
+    float GetAlliedIncomeValue(int32_t playerIndex) const;
+    // The largest of the normal players' allied income values.
+    float GetHighestAlliedIncomeValue() const;
+
     // --- Bounty ---
     float GetTotalBountyOnPlayer(int32_t playerIndex, bool includePending) const;
     // What destroying the entity adds to a bounty on its owner o: its
@@ -107,9 +119,9 @@ public:
     // --- What happens to entities ---
     void OnEntityRemoved(Entity& entity, EntityRemovalKind kind);
     void OnEntityOwnerChanged(Entity& entity, int32_t oldPlayerIndex);
-    // A pirate raid was launched: the bounty increases noted so far are
+    // The pirates warned of a raid: the bounty increases noted so far are
     // forgotten.
-    void OnPirateRaidLaunched();
+    void OnPirateRaidNotice();
 
     // --- Reports ---
     void WriteSyncLog(OpenedFile* log) const;

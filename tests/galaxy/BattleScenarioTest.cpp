@@ -168,8 +168,8 @@ TEST(BattleScenario, OutcomeAndTraceArePinned)
         "player 1 lost 0 credits 850 hull done 3700.09\n";
     EXPECT_EQ(result.outcome, pinnedOutcome);
     const std::vector<TracePoint> pinned = {
-        {0, 233405413}, {100, -178899299}, {200, 640347241}, {300, 1240393177}, {400, -277663506},
-        {500, 1582367772}};
+        {0, 266501585}, {100, -145803127}, {200, 673443413}, {300, 1273489349}, {400, -244567334},
+        {500, 1615463944}};
     EXPECT_EQ(result.trace, pinned) << testing::PrintToString(result.trace);
 }
 

@@ -274,7 +274,7 @@ TEST(BuildGhostView, DrawingTheGhostsAndMarkersLeavesTheTraceAlone)
     const std::vector<TracePoint> unwatched = GhostYardTrace(false);
     ASSERT_EQ(unwatched.size(), 16u);
     EXPECT_NE(unwatched.front().checksum, unwatched.back().checksum);
-    EXPECT_EQ(TestKit::FoldTrace(unwatched), -815517847);
+    EXPECT_EQ(TestKit::FoldTrace(unwatched), 28451945);
     EXPECT_EQ(GhostYardTrace(true), unwatched);
 }
 

@@ -176,8 +176,8 @@ TEST(CapitalShipCareer, OutcomeAndTraceArePinned)
         "player 1 credits 1075 metal 1060 experience 0 bought 0\n";
     EXPECT_EQ(result.outcome, pinnedOutcome);
     const std::vector<TracePoint> pinned = {
-        {0, 801324822}, {100, 1951634977},   {200, 81226299}, {300, 1717075002},
-        {400, 1083534954}, {500, -898501993}, {600, -877676237},  {700, -646916454}};
+        {0, 834420994}, {100, 1984731149},   {200, 114322471}, {300, 1750171174},
+        {400, -2103963553}, {500, 208966796}, {600, 229792552},  {700, 460552335}};
     EXPECT_EQ(result.trace, pinned) << testing::PrintToString(result.trace);
 }
 

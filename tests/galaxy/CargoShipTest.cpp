@@ -392,7 +392,7 @@ TEST(CargoRun, TheShipFliesHomeThenSearchesAndItsTraceIsPinned)
     // pass, then one every pass more than 15 s after the last: 16 s apart.
     EXPECT_EQ(homeTick, 6601);
     EXPECT_EQ(searches, (std::vector<float>{0.0f, 67.0f, 83.0f, 99.0f, 115.0f}));
-    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), -1312604831);
+    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), -822089887);
 }
 
 TEST(CargoRun, SavedInFlightItGoesOnTheSameWay)

@@ -161,7 +161,7 @@ TEST(CarrierScenario, BuildsLaunchesDocksBeforeTheJumpAndRelaunches)
     }
     EXPECT_EQ(w.carrier->GetIStats()->Get(StatType::NumFightersBuilt), 6.0f);
 
-    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), 1906087182);
+    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), 2057832334);
 }
 
 std::vector<TracePoint> FlyCarrierWhole(CarrierLog& log)

@@ -263,7 +263,7 @@ TEST(CraftExhaustScenario, FightersDrawTheirTrailsAndExhaustInTheirOwnersColour)
     EXPECT_GT(frames.mostTrailParts, 0);
     EXPECT_GT(frames.mostExhaustEffects, 0);
     // Drawing reads the simulation and never writes it.
-    EXPECT_EQ(TestKit::FoldTrace(frames.trace), -1432238006);
+    EXPECT_EQ(TestKit::FoldTrace(frames.trace), 1457507254);
     EXPECT_EQ(frames.trace, RunCraft(kSquadPlan, false, kNearEye, kCraftTicks).trace);
 }
 
@@ -291,7 +291,7 @@ TEST(CraftExhaustScenario, APodDrawsItsTrailInItsLaunchersOwnersColour)
     // The pod names no particle exhaust.
     EXPECT_EQ(frames.mostExhaustEffects, 0);
     EXPECT_GT(frames.mostTrailParts, 0);
-    EXPECT_EQ(TestKit::FoldTrace(frames.trace), -405694286);
+    EXPECT_EQ(TestKit::FoldTrace(frames.trace), -1810916322);
     EXPECT_EQ(frames.trace, RunCraft(kPodPlan, false, kNearEye, kCraftTicks).trace);
 }
 

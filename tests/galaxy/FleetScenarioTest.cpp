@@ -180,7 +180,7 @@ TEST(FleetVoyage, JumpsTogetherWhenReadyAndArrivesInFormation)
 
     // The fleet is at rest at P3 at 775.6 s.
     EXPECT_EQ(log.arrivalTick, 77557);
-    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), -1007088118);
+    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), 1425810954);
 }
 
 TEST(FleetVoyage, SavedInHyperspaceArrivesOnTheSameTickWithTheSameTrace)

@@ -10,7 +10,10 @@
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
+#include "galaxy/market/Market.h"
+#include "galaxy/PirateRaidSystem.h"
 #include "media/scene/SkyboxRenderer.h"
+#include "player/PlayerFacet.h"
 #include "player/PlayerOrbitBodyInfo.h"
 #include "support/GalaxyScenario.h"
 
@@ -290,6 +293,41 @@ TEST_F(GalaxyLoadDamage, AStaggerCarryOutsideAFractionReadsAsZero)
         EXPECT_GE(scenario.World().Damage().Updater().FastCarry(), 0.0f);
         EXPECT_LT(scenario.World().Damage().Updater().FastCarry(), 1.0f);
     }
+}
+
+// The market's saved prices, times and states, the players' buckets and
+// the raids' state are outside data: each fault is reported and held to
+// what the simulation runs on.
+TEST_F(GalaxyLoadDamage, SavedMarketAndRaidValuesAreHeldToWhatRuns)
+{
+    // NaN, infinity, 7 and -5, by their bit patterns.
+    ASSERT_TRUE(ReplaceLineAfter(saved, "metalState", "shift", "shift 0.00 Bits=2143289344"));
+    ASSERT_TRUE(ReplaceLineAfter(saved, "metalState", "stateEndTime", "stateEndTime 0.00 Bits=2139095040"));
+    ASSERT_TRUE(ReplaceLineAfter(saved, "crystalState", "shiftAtLerpEnd", "shiftAtLerpEnd 7.00 Bits=1088421888"));
+    ASSERT_TRUE(ReplaceLineAfter(saved, "crystalState", "marketState", "marketState \"Bogus\""));
+    ASSERT_TRUE(ReplaceLineAfter(saved, "metalResourceBucket", "amount", "amount -5.00 Bits=-1063256064"));
+    ASSERT_TRUE(ReplaceLineAfter(saved, "pirateRaidSystem", "state", "state 9"));
+    ReportCapture reports;
+    scenario.Load(saved);
+    for (const char* report :
+         {"Market: the saved \"shift\" is no finite number; it reads 0.5\n",
+          "Market: the saved \"stateEndTime\" is no finite number; it reads -1\n",
+          "Market: the saved \"shiftAtLerpEnd\" 7 lies outside 0 to 1; it reads 1\n",
+          "Market: the saved \"marketState\" is none of Normal, Boom and Crash; it reads Normal\n",
+          "PlayerMarketBucket: the saved \"amount\" -5 lies outside 0 to 1e+09; it reads 0\n",
+          "PirateRaidSystem: the saved \"state\" 9 is none of 0, 1 and 2; it reads -1\n"})
+        EXPECT_TRUE(reports.Contains(report)) << report << reports.Text();
+    const Market& market = scenario.World().GetMarket();
+    EXPECT_EQ(market.metal.shift, 0.5f);
+    EXPECT_EQ(market.metal.stateEndTime, -1.0f);
+    EXPECT_EQ(market.crystal.shiftAtLerpEnd, 1.0f);
+    EXPECT_EQ(market.crystal.marketState, MarketState::Normal);
+    for (int32_t player = 0; player < kNormalPlayerCount; ++player)
+        EXPECT_EQ(scenario.PlayerAt(player).economy.marketBucket.metal.amount, 0.0f) << player;
+    EXPECT_EQ(scenario.World().PirateRaids().state, PirateRaidSystem::kNone);
+    scenario.RunTicks(100);
+    EXPECT_GE(scenario.World().GetMarket().crystal.shift, 0.0f);
+    EXPECT_LE(scenario.World().GetMarket().crystal.shift, 1.0f);
 }
 
 // A skybox mesh named in a save is a file name looked up in the data

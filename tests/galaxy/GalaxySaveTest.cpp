@@ -268,7 +268,8 @@ TEST_F(GalaxySave, ChecksumReportWritesItsLines)
         "m_PlanetSystem:0",
         "m_CapitalShipSystem:0",
         "m_FrigateSystem:0",
-        "m_pirateRaidSystem:0"};
+        // The raids idle, both waits at 0.
+        "m_pirateRaidSystem:" + std::to_string(galaxy.PirateRaids().ComputeChecksum())};
     uint32_t combined = 0;
     const auto entityLine = [&](int32_t id, const std::string& name, const std::string& print) {
         const int32_t sum = galaxy.FindEntityByID(id)->GetICheckSum()->ComputeSum();

@@ -142,7 +142,7 @@ TEST(ShipJourney, ExitsEachWellJumpsThreeTimesAndStopsAtThePoint)
     // updates, every 0.5 s, so each leg ends on one of them.
     EXPECT_EQ(log.jumpTicks, (std::vector<int32_t>{7551, 13741, 23781}));
     EXPECT_EQ(log.arrivalTick, 34351);
-    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), -1252480098);
+    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), 1883724682);
 }
 
 // Where the game's notices place the ship: while it charges at the body it

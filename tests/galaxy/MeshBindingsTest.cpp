@@ -571,7 +571,7 @@ TEST(MeshBindingTrace, DrawingTheChangeAndItsEffectsLeavesTheTraceAlone)
 {
     const std::vector<TracePoint> quiet = MeshChangeBindingTrace(false);
     ASSERT_EQ(quiet.size(), 3u);
-    EXPECT_EQ(TestKit::FoldTrace(quiet), -511565750);
+    EXPECT_EQ(TestKit::FoldTrace(quiet), -1486965834);
     EXPECT_EQ(MeshChangeBindingTrace(true), quiet);
 }
 

@@ -169,7 +169,7 @@ TEST(ModuleScenario, AModuleUnbuiltStaysIdleAndBuiltItWorks)
     EXPECT_GT(module.GetIStats()->Get(StatType::HullDamageDone) + module.GetIStats()->Get(StatType::ShieldDamageDone),
               0.0f);
 
-    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), 210660317);
+    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), 870841181);
 }
 
 std::vector<TracePoint> RunModuleWhole()

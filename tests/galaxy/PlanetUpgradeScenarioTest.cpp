@@ -491,9 +491,9 @@ protected:
 
 // The checksum at every thousandth tick, and all of them folded.
 const std::vector<TracePoint> kPinnedUpgradeTrace = {
-    {0, 1389393809}, {1000, -340153027}, {2000, 1278754333}, {3000, -1490022693},
-    {4000, 974590468}, {5000, 461731719}, {6000, 2099395124}};
-constexpr int32_t kPinnedUpgradeFold = 1710347718;
+    {0, 1439267453}, {1000, 1856040982}, {2000, -820018954}, {3000, 706171316},
+    {4000, -1124182819}, {5000, -1637041568}, {6000, 621837}};
+constexpr int32_t kPinnedUpgradeFold = 939835635;
 
 TEST_F(PlanetUpgradeScenario, QueuesRefundsAndCompletesWithAPinnedTrace)
 {

@@ -222,7 +222,7 @@ TEST(ShipSpawner, ArrivingRebelsArePinnedThroughASave)
     whole.RunTicks(kRebellionTicks);
     EXPECT_EQ(whole.PlayerAt(1).entities.ownedCapitalShips.Count(), 1);
     EXPECT_EQ(whole.PlayerAt(1).entities.ownedFrigates.Count(), 2);
-    EXPECT_EQ(TestKit::FoldTrace(whole.Trace()), -1654318142);
+    EXPECT_EQ(TestKit::FoldTrace(whole.Trace()), 746098498);
     TestKit::ForEachSavePoint(TestKit::SavePointsAt({kRebellionSaveTick}), [&](const TestKit::SavePoint& save) {
         GalaxyScenario scenario;
         ArriveRebels(scenario);

@@ -123,7 +123,7 @@ TEST(TradePortScenario, ABuiltPortSpawnsItsCargoShipsAndEarnsTheirShare)
     EXPECT_FLOAT_EQ(w.incomeAtThree, w.incomeAtSix * 0.5f);
     EXPECT_FLOAT_EQ(w.ownerRateAtThree, w.incomeAtThree);
 
-    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), -1665216435);
+    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), -1005035571);
 }
 
 TEST(TradePortScenario, SavedWithShipsInFlightItGoesOnTheSameWay)

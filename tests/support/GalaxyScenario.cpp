@@ -407,6 +407,26 @@ void GalaxyScenario::PlacePlayers(const std::vector<ScenarioPlayer>& players)
     }
 }
 
+Entity* GalaxyScenario::AddPiratePlayer()
+{
+    PlayerSystem& system = galaxy_->Players();
+    Entity* entity = Create(system.GetPlayerSetup().slots[0].actualRace.View());
+    system.AddNpcPlayer(entity);
+    system.RebuildPlayerTable();
+    PlayerFacet& pirates = *GetPlayerFacet(entity);
+    pirates.InitFromRace(u"Pirates", u"", pirates.index, pirates.index);
+    pirates.ai.isPirateRaider = true;
+    pirates.ai.isUnitAIControlActive = true;
+    pirates.research.CreateResearchSubjects();
+    pirates.economy.ComputeHighestPrices();
+    for (Entity* player : galaxy_->EntitiesOfType(EntityType::Player)) {
+        PlayerAlliance& alliance = GetPlayerFacet(player)->alliance;
+        while (alliance.perPlayer.Count() < system.GetPlayerCount())
+            alliance.perPlayer.PushBack(PlayerAlliance::PerPlayerInfo());
+    }
+    return entity;
+}
+
 PlayerFacet& GalaxyScenario::PlayerAt(int32_t index)
 {
     PlayerFacet* player = GetPlayerFacet(galaxy_->Players().GetPlayer(index));

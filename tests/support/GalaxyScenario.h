@@ -207,6 +207,11 @@ public:
     // computer control and starting resources; players of one team start
     // with every agreement.
     void PlacePlayers(const std::vector<ScenarioPlayer>& players);
+    // The pirate raider player after the players placed, as the galaxy
+    // build makes a scenario's raiding player: the next computer-only index
+    // (10 for the first), of the first slot's race, every player's alliance
+    // table grown to take it in.
+    Entity* AddPiratePlayer();
     // The lobby alone, as PlacePlayers sets it, for a galaxy that makes its
     // own players.
     void SetLobby(const std::vector<ScenarioPlayer>& players);

@@ -57,6 +57,12 @@ Entity* MissionPlanner::CreateAttackPlanetMissionForSelf(int32_t playerIndex, in
     return missions ? missions->CreateAttackPlanetMissionForSelf(objective, target) : nullptr;
 }
 
+Entity* MissionPlanner::CreateRaidMission(int32_t playerIndex, Entity* target, Entity* returnPlanet)
+{
+    MissionManagement* missions = For(playerIndex);
+    return missions ? missions->CreateRaidMission(target, returnPlanet) : nullptr;
+}
+
 Entity* MissionPlanner::GetStarWithMostShips(int32_t playerIndex) const
 {
     PlayerQueries* player = GetPlayerQueries(galaxy_.GetPlayerEntity(playerIndex));

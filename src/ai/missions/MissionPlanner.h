@@ -32,6 +32,7 @@ public:
 
     Entity* FindMission(int32_t playerIndex, MissionType type, const Entity* target) const override;
     Entity* CreateAttackPlanetMissionForSelf(int32_t playerIndex, int32_t objective, Entity* target) override;
+    Entity* CreateRaidMission(int32_t playerIndex, Entity* target, Entity* returnPlanet) override;
     Entity* GetStarWithMostShips(int32_t playerIndex) const override;
     bool RatesTargetBetter(int32_t playerIndex, int32_t objective, const Entity& a, const Entity& b) const override;
     void CollectAttackTargets(int32_t playerIndex, EntityList& out) const override;

@@ -4,13 +4,13 @@
 // target searches, the players' missions by type and target, the busiest
 // star, the research a kind of mission needs, the player's style and its
 // taunts; for the attack missions its fallback staging planets, the
-// frigates it wants and the ships it is about to build. The computer
-// players (src/ai) install their answers; without them the answers are
-// those of a player with no plans: no request, every planet reachable, no
-// target better than another, no missions, no busiest star, the research
-// in place, not defensive, no taunt sent, no fallback planet, no frigate
-// wanted, a ship always on its way, the target neither observed nor
-// approached.
+// frigates it wants and the ships it is about to build; for the pirate
+// raids a raid mission. The computer players (src/ai) install their
+// answers; without them the answers are those of a player with no plans:
+// no request, every planet reachable, no target better than another, no
+// missions (none made either), no busiest star, the research in place, not
+// defensive, no taunt sent, no fallback planet, no frigate wanted, a ship
+// always on its way, the target neither observed nor approached.
 
 #include "foundation/containers/ListKinds.h"
 
@@ -42,6 +42,12 @@ public:
     // A started attack-planet mission of the player for itself.
     virtual Entity* CreateAttackPlanetMissionForSelf(int32_t /*playerIndex*/, int32_t /*objective*/,
                                                      Entity* /*target*/)
+    {
+        return nullptr;
+    }
+    // A started raid of the player on the planet, which returns to the
+    // planet it came from.
+    virtual Entity* CreateRaidMission(int32_t /*playerIndex*/, Entity* /*target*/, Entity* /*returnPlanet*/)
     {
         return nullptr;
     }

@@ -56,7 +56,7 @@ Generated GenerateFrontier(int32_t seed)
 
 // The galaxy's full checksum right after generation and the draws
 // generation took, with seed 7.
-constexpr int32_t kFrontierChecksum = 1176192989;
+constexpr int32_t kFrontierChecksum = -1105215532;
 constexpr int32_t kFrontierDraws = 1161;
 
 TEST(FrontierGeneration, TheSameSeedMakesThePinnedGalaxy)
@@ -98,10 +98,10 @@ TEST(FrontierGeneration, SeatsEveryPlayerOnAHomePlanet)
 const std::vector<TracePoint>& FrontierTrace()
 {
     static const std::vector<TracePoint> trace = {
-        {0, 760754792},    {100, 1191930671},   {200, 591343540},   {300, -1854579208},  {400, 320466433},
-        {500, -1919589093},   {600, 1908166028},    {700, -1612379245},  {800, -772793631},    {900, -1593849664},
-        {1000, 6788009},  {1100, 269194376},  {1200, -1255261556},   {1300, 548937710},  {1400, 866200294},
-        {1500, -1448610003},  {1600, -1632882336}, {1700, 1525954091},   {1800, 14536762},   {1900, 1579884201},
+        {0, 772354828},    {100, 1203530707},   {200, 602943576},   {300, -1842979172},  {400, 332066469},
+        {500, -1907989057},   {600, 1919766064},    {700, -1600779209},  {800, -761193595},    {900, -1582249628},
+        {1000, 18388045},  {1100, 280794412},  {1200, -1243661520},   {1300, 560537746},  {1400, 877800330},
+        {1500, -1437009967},  {1600, -1621282300}, {1700, 1537554127},   {1800, 26136798},   {1900, 1591484237},
     };
     return trace;
 }
