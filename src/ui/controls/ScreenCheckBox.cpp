@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveFields.h"
 #include "files/Settings.h"
+#include "media/brushes/Brush.h"
 #include "media/render/Font.h"
 #include "ui/WindowDebugSwitches.h"
 #include "ui/WindowPainter.h"
