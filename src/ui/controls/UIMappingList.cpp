@@ -2,11 +2,11 @@
 
 #include "archive/ArchiveFields.h"
 #include "foundation/math/FloatMath.h"
+#include "input/UserInputCatalog.h"
 #include "media/render/Font.h"
 #include "ui/InterfaceColors.h"
 #include "ui/WindowImpl.h"
 #include "ui/controls/ScreenWindow.h"
-#include "ui/controls/UserInputCatalog.h"
 
 namespace Tarv {
 

@@ -3,7 +3,7 @@
 // user-input categories a heading row, one row per named action of the
 // category with the action's name and its current binding, and a blank
 // row. The identifiers, their names and bindings are the user-input
-// system's (UserInputCatalog.h); the tab rebuilds the list, reads the
+// system's (input/UserInputCatalog.h); the tab rebuilds the list, reads the
 // selected row and edits the bindings there.
 
 #include "archive/Archivable.h"

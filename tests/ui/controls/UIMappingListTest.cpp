@@ -1,8 +1,9 @@
+#include "input/UserInputCatalog.h"
+#include "input/UserInputSystem.h"
 #include "support/WindowTesting.h"
 #include "ui/InterfaceColors.h"
 #include "ui/MainWindow.h"
 #include "ui/controls/UIMappingList.h"
-#include "ui/controls/UserInputCatalog.h"
 
 #include <gtest/gtest.h>
 
@@ -190,6 +191,22 @@ TEST_F(UIMappingListTest, WithoutTheInputSystemOnlyHeadingsAndBlankRowsRemain)
     catalog.actions.clear();
     list.Rebuild();
     EXPECT_EQ(list.items.Count(), 2 * UserInputCatalog::kCategoryCount);
+}
+
+// The user-input system as the catalog: the identifiers with a display
+// text, 313 less the 14 without one, under their categories.
+TEST_F(UIMappingListTest, TheUserInputSystemListsEveryNamedIdentifier)
+{
+    UserInputSystem system;
+    UserInputCatalog* previous = SetUserInputCatalog(&system);
+    list.Rebuild();
+    SetUserInputCatalog(previous);
+    const std::vector<std::string> rows = Rows();
+    EXPECT_EQ(rows.size(), static_cast<size_t>(2 * UserInputCatalog::kCategoryCount + 313 - 14));
+    // Screens: 24 to 34 (23 has no text); then the action grid's 271 to 290.
+    const std::vector<std::string> first(rows.begin(), rows.begin() + 15);
+    EXPECT_EQ(first, (std::vector<std::string>{"h0", "b24", "b25", "b26", "b27", "b28", "b29", "b30", "b31", "b32",
+                                               "b33", "b34", "-", "h1", "b271"}));
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-#include "ui/controls/UserInputCatalog.h"
+#include "input/UserInputCatalog.h"
 
 #include "foundation/InstalledCallback.h"
 

@@ -1,9 +1,10 @@
 #pragma once
-// What the key-binding list needs of the user-input identifiers: each
-// identifier's category and display-name identifier, each category's
-// display-name identifier, and the text of an identifier's current
-// bindings. The user-input system, above the toolkit, answers it and
-// installs itself; until it does, no identifier has a category or a name.
+// What the key-binding list of the window toolkit needs of the user-input
+// identifiers: each identifier's category and display-name identifier, each
+// category's display-name identifier, and the text of an identifier's
+// current bindings. The user-input system answers it (UserInputSystem.h)
+// and installs itself while it lives; until one does, no identifier has a
+// category or a name.
 
 #include "foundation/text/FixedString.h"
 
