@@ -1,0 +1,251 @@
+#include "input/Selection.h"
+
+#include "archive/Archive.h"
+#include "entity/model/Entity.h"
+#include "entity/model/EntityGalaxyCallback.h"
+#include "facets/EntityReferences.h"
+#include "facets/IPlayer.h"
+#include "facets/OwnedByPlayer.h"
+#include "facets/PlayerQueries.h"
+#include "facets/display/EntityDisplayOrder.h"
+#include "facets/movement/IParent.h"
+#include "facets/orders/IFleet.h"
+#include "facets/presentation/IPipCloud.h"
+#include "facets/presentation/IUserInterface.h"
+#include "facets/squads/IFighter.h"
+#include "facets/squads/ISquad.h"
+#include "input/CapabilityKinds.h"
+#include "input/GroupSelection.h"
+
+namespace Tarv {
+
+namespace {
+
+// The display order as the selection asks it: the selection class ranks,
+// and the planets' news is not told apart (equal planets go by id).
+class SelectionDisplayOrder final : public EntityDisplayOrderCallback {
+public:
+    int32_t GetSelectionCategory(const Entity& entity) const override
+    {
+        return GroupSelection::GetSelectionClass(entity);
+    }
+    bool CanViewFocusOn(const Entity&) const override { return true; }
+    float GetOwnerChangeTime(const Entity&) const override { return 0.0f; }
+    float GetSecondsSinceLocalDetection(const Entity&) const override { return 0.0f; }
+};
+
+bool CanEnter(const Entity& entity)
+{
+    const IUserInterface* ui = entity.GetIUserInterface();
+    return ui && (entity.GetIFighter() || entity.GetISquad() || ui->CanBeSelected());
+}
+
+// Forward: the first candidate after the primary, else the first; backward:
+// the last before it, else the last. Only locally owned ones when asked.
+Entity* NextCandidate(const EntityList& candidates, const Entity* primary, bool forward, bool localOnly)
+{
+    Entity* wrap = nullptr;
+    Entity* found = nullptr;
+    bool passedPrimary = false;
+    for (Entity* entity : candidates) {
+        if (entity == primary) {
+            passedPrimary = true;
+            continue;
+        }
+        if (localOnly && !IsOwnedByLocalPlayer(*entity))
+            continue;
+        if (forward) {
+            if (!wrap)
+                wrap = entity;
+            if (passedPrimary && !found)
+                found = entity;
+        } else {
+            wrap = entity;
+            if (!passedPrimary)
+                found = entity;
+        }
+    }
+    // Backward with no primary in the list: the last one.
+    if (!forward && !passedPrimary)
+        found = nullptr;
+    return found ? found : wrap;
+}
+
+} // namespace
+
+SelectionCallback& Selection::Callback() const
+{
+    static SelectionCallback none;
+    return callback ? *callback : none;
+}
+
+void Selection::ReplacePrimary(Entity* entity)
+{
+    if (primary_)
+        previousPrimary_ = primary_;
+    primary_ = entity;
+}
+
+void Selection::SortInDisplayOrder()
+{
+    static const SelectionDisplayOrder order;
+    selected_.Sort([](const Entity* x, const Entity* y) { return IsListedBefore(*x, *y, false, order); });
+}
+
+void Selection::Add(Entity* entity)
+{
+    if (!entity || selected_.Contains(entity) || !CanEnter(*entity))
+        return;
+    selected_.PushBack(entity);
+    if (!primary_)
+        primary_ = entity;
+    if (selected_.Count() >= 2)
+        SortInDisplayOrder();
+    if (selected_.Count() == 1 && IsOwnedByLocalPlayer(*entity))
+        Callback().OnFirstEntitySelected(*entity);
+    Callback().OnSelectionChanged();
+    if (const IFighter* fighter = entity->GetIFighter(); fighter && fighter->squad) {
+        Entity* squad = fighter->squad;
+        if (!selected_.Contains(squad))
+            Add(squad);
+        if (selected_.Contains(squad) && primary_ != squad)
+            ReplacePrimary(squad);
+    }
+    Callback().OnEntitySelected(*entity);
+}
+
+void Selection::Remove(Entity* entity)
+{
+    auto found = selected_.FindValue(entity);
+    if (found == selected_.End())
+        return;
+    selected_.Erase(found);
+    if (const ISquad* squad = entity->GetISquad()) {
+        // A copy: removing a fighter may not change the squad, but the walk
+        // must not depend on it.
+        const EntityList fighters = squad->fighters;
+        for (Entity* fighter : fighters)
+            Remove(fighter);
+    }
+    if (primary_ == entity) {
+        previousPrimary_ = entity;
+        primary_ = selected_.IsEmpty() ? nullptr : selected_.Front();
+    }
+    Callback().OnSelectionChanged();
+}
+
+void Selection::SelectOnly(Entity* entity)
+{
+    selected_.Clear();
+    ReplacePrimary(nullptr);
+    if (entity)
+        Add(entity);
+    Callback().OnSelectionChanged();
+}
+
+bool Selection::Contains(const Entity* entity) const
+{
+    return primary_ && selected_.Contains(const_cast<Entity*>(entity));
+}
+
+void Selection::CycleSubSelected(bool forward, const EntityList& list)
+{
+    Entity* next = NextCandidate(list, primary_, forward, true);
+    if (!next)
+        next = NextCandidate(list, primary_, forward, false);
+    ReplacePrimary(next);
+    Callback().OnSubSelectionCycled();
+    Callback().OnSelectionChanged();
+}
+
+void Selection::RemoveIfSelected(Entity* entity)
+{
+    if (!entity)
+        return;
+    Remove(entity);
+    if (previousPrimary_ == entity)
+        previousPrimary_ = nullptr;
+}
+
+void Selection::DropIfUnseen(Entity* entity)
+{
+    if (!entity || !entity->galaxy)
+        return;
+    const IPlayer* local = GetLocalPlayerOf(*entity);
+    const PlayerQueries* queries = local ? local->GetQueries() : nullptr;
+    // Orbit bodies stay known once seen.
+    if (!entity->GetIOrbitBody() && queries && !queries->CanSeeEntity(*entity))
+        Remove(entity);
+}
+
+EntityList& Selection::CollectEntitiesWithCapabilityKind(EntityList& out, int32_t kind) const
+{
+    out.Clear();
+    for (Entity* entity : selected_) {
+        if (EntityHasCapabilityKind(*this, entity, kind, true, nullptr))
+            out.PushBack(entity);
+        if (kind != kCapabilityHoldSquads || !entity->GetIPlanet())
+            continue;
+        const IParent* parent = entity->GetIParent();
+        if (!parent)
+            continue;
+        for (Entity* child : parent->Children()) {
+            if (child && child->GetIPlanetModule() && EntityHasCapabilityKind(*this, child, kind, true, entity))
+                out.PushBack(child);
+        }
+    }
+    return out;
+}
+
+Entity* Selection::ResolvePrimary(int32_t kind) const
+{
+    return ResolveEntityForCapabilityKind(*this, primary_, kind);
+}
+
+Entity* Selection::GetEntityForCapabilityKind(int32_t kind) const
+{
+    if (Entity* resolved = ResolvePrimary(kind))
+        return resolved;
+    EntityList collected;
+    for (Entity* entity : CollectEntitiesWithCapabilityKind(collected, kind)) {
+        if (EntityHasCapabilityKind(*this, entity, kind, true, nullptr))
+            return entity;
+        Entity* related = GetCapabilityRelatedEntity(*entity, kind);
+        if (related && EntityHasCapabilityKind(*this, related, kind, true, entity))
+            return related;
+    }
+    return nullptr;
+}
+
+void Selection::Read(Archive& archive)
+{
+    selected_.Clear();
+    primary_ = nullptr;
+    EntityReferenceList(u"SelectedEntities", selected_).Read(archive);
+    EntityReference(u"SubSelectedEntity", primary_).Read(archive);
+}
+
+void Selection::Write(Archive& archive)
+{
+    EntityList none;
+    Entity* noEntity = nullptr;
+    EntityReferenceList(u"SelectedEntities", includeLocalState ? selected_ : none).Write(archive);
+    EntityReference(u"SubSelectedEntity", includeLocalState ? primary_ : noEntity).Write(archive);
+}
+
+Entity* ResolveTargetEntity(Entity* entity)
+{
+    if (!entity)
+        return nullptr;
+    if (const IPipCloud* cloud = entity->GetIPipCloud()) {
+        static const SelectionDisplayOrder order;
+        EntityList sorted = cloud->entities;
+        sorted.Sort([](const Entity* x, const Entity* y) { return IsListedBefore(*x, *y, true, order); });
+        return sorted.IsEmpty() ? nullptr : sorted.Front();
+    }
+    if (const IFleet* fleet = entity->GetIFleet())
+        return fleet->GetLeader();
+    return entity;
+}
+
+} // namespace Tarv

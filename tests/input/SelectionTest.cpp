@@ -1,0 +1,365 @@
+// The selection, the group selection's classes, the capability kinds and
+// the hot-key groups in a real galaxy: player 0 (the local player) and its
+// rival player 1, a terran world and their ships and modules about it.
+#include "entity/model/Entity.h"
+#include "facets/AllianceType.h"
+#include "entity/model/EntityDef.h"
+#include "facets/IPlayerOwned.h"
+#include "facets/OwnedByPlayer.h"
+#include "facets/combat/IDamage.h"
+#include "input/CapabilityKinds.h"
+#include "input/GroupSelection.h"
+#include "input/HotKeyGroups.h"
+#include "input/Selection.h"
+#include "input/SelectionObserver.h"
+#include "media/display/InputDevices.h"
+#include "player/PlayerFacet.h"
+#include "support/GalaxyScenario.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace Tarv {
+namespace {
+
+using TestKit::GalaxyScenario;
+
+const GalaxyPosition kWorld(0, 0, 0, {50000.0f, 50000.0f, 50000.0f});
+
+// What the selection told.
+class SelectionLog final : public SelectionCallback {
+public:
+    void OnSelectionChanged() override { ++changes; }
+    void OnFirstEntitySelected(Entity& entity) override { firstSelected.push_back(entity.id); }
+
+    int32_t changes = 0;
+    std::vector<int32_t> firstSelected;
+};
+
+class SelectionWorld : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        scenario.PlaceRivals(Price(5000.0f, 5000.0f, 5000.0f));
+        planet = scenario.PlaceTerranWorld(kWorld, {150000.0f, 0.0f, 0.0f});
+        scenario.Flush();
+        planet->GetIPlayerOwned()->SetPlayerIndex(0, false);
+        cruiser = Ship(u"CapitalShipCruiser", 3000.0f, 0);
+        lancer = Ship(u"FrigateLancer", 5000.0f, 0);
+        colony = Ship(u"FrigateColony", 7000.0f, 0);
+        starBaseBuilder = Ship(u"FrigateStarBaseBuilder", 9000.0f, 0);
+        constructor = Ship(u"FrigateBuilder", 11000.0f, 0);
+        enemy = Ship(u"FrigateLancer", -3000.0f, 1);
+        enemyCruiser = Ship(u"CapitalShipCruiser", -5000.0f, 1);
+        civicHub = scenario.PlaceModule(u"ModuleCivicHub", *planet, {0.0f, 4000.0f, 0.0f}, 0);
+        gunTower = scenario.PlaceModule(u"ModuleGunTower", *planet, {0.0f, -4000.0f, 0.0f}, 0);
+        scenario.Flush();
+        starBase = scenario.BuildStarBase(u"StarBaseOutpost", *starBaseBuilder);
+        scenario.Flush();
+        scenario.World().Start();
+        selection.callback = &log;
+    }
+    void TearDown() override { SetModifierHeld(false); }
+
+    Entity* Ship(std::u16string_view name, float x, int32_t owner)
+    {
+        return scenario.PlaceBuiltShip(name, *planet, {x, 0.0f, 2000.0f}, owner);
+    }
+    static std::vector<Entity*> Listed(const EntityList& list) { return {list.begin(), list.end()}; }
+    EntityList ListOf(std::initializer_list<Entity*> entities)
+    {
+        EntityList list;
+        for (Entity* entity : entities)
+            list.PushBack(entity);
+        return list;
+    }
+    // Definition names, the rival's marked.
+    static std::vector<std::string> Names(const std::vector<Entity*>& entities)
+    {
+        std::vector<std::string> names;
+        for (const Entity* entity : entities)
+            names.push_back(TestKit::Narrow(entity->definition->name.View()) +
+                            (GetEntityPlayerIndex(entity) == 1 ? "(1)" : ""));
+        return names;
+    }
+    std::vector<std::string> Collected(int32_t kind)
+    {
+        EntityList out;
+        return Names(Listed(selection.CollectEntitiesWithCapabilityKind(out, kind)));
+    }
+
+    GalaxyScenario scenario;
+    Selection selection;
+    HotKeyGroups groups;
+    SelectionLog log;
+    Entity* planet = nullptr;
+    Entity* cruiser = nullptr;
+    Entity* lancer = nullptr;
+    Entity* colony = nullptr;
+    Entity* starBaseBuilder = nullptr;
+    Entity* constructor = nullptr;
+    Entity* enemy = nullptr;
+    Entity* enemyCruiser = nullptr;
+    Entity* civicHub = nullptr;
+    Entity* gunTower = nullptr;
+    Entity* starBase = nullptr;
+};
+
+TEST_F(SelectionWorld, SelectionClassesOfShipsPlanetsAndModules)
+{
+    ASSERT_NE(starBase, nullptr);
+    const struct {
+        const char* name;
+        Entity* entity;
+        int32_t selectionClass;
+    } cases[] = {
+        {"warship", cruiser, 11},
+        {"lancer frigate", lancer, 11},
+        {"colony frigate", colony, 6},
+        {"star-base constructor", starBaseBuilder, 7},
+        {"module constructor", constructor, 4},
+        {"the rival's frigate", enemy, 2},
+        {"planet", planet, 3},
+        {"civilian module", civicHub, 5},
+        {"tactical module", gunTower, 8},
+        {"star base", starBase, 9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(GroupSelection::GetSelectionClass(*c.entity), c.selectionClass);
+    }
+    // An ally's entities are friendly (1).
+    scenario.Ally(0, 1, AllianceType::PeaceTreaty);
+    EXPECT_EQ(GroupSelection::GetSelectionClass(*enemy), 1);
+    EXPECT_EQ(GroupSelection::GetLowestClass(ListOf({cruiser, colony, planet})), 3);
+    EXPECT_EQ(GroupSelection::GetLowestClass(EntityList()), -1);
+}
+
+TEST_F(SelectionWorld, ADragBoxKeepsTheHighestClassOffered)
+{
+    // A planet and two warships: the warships (11 displaces 3).
+    GroupSelection box;
+    for (Entity* entity : {planet, cruiser, lancer, cruiser})
+        box.AddFiltered(entity, -1);
+    EXPECT_EQ(Listed(box.entities), (std::vector<Entity*>{cruiser, lancer}));
+    // The rival's frigates (2); a colony ship (6) displaces them, and a
+    // warship (11) the colony ship.
+    GroupSelection enemies;
+    enemies.AddFiltered(enemy, -1);
+    enemies.AddFiltered(enemyCruiser, -1);
+    EXPECT_EQ(Listed(enemies.entities), (std::vector<Entity*>{enemy, enemyCruiser}));
+    enemies.AddFiltered(colony, -1);
+    EXPECT_EQ(Listed(enemies.entities), (std::vector<Entity*>{colony}));
+    enemies.AddFiltered(cruiser, -1);
+    EXPECT_EQ(Listed(enemies.entities), (std::vector<Entity*>{cruiser}));
+    // With a limit of 5: the colony frigate (6), the warship (11) and the
+    // civilian module (5) are skipped; the module constructor (4) taken.
+    GroupSelection limited;
+    for (Entity* entity : {colony, cruiser, civicHub, constructor})
+        limited.AddFiltered(entity, 5);
+    EXPECT_EQ(Listed(limited.entities), (std::vector<Entity*>{constructor}));
+}
+
+TEST_F(SelectionWorld, SelectingShipsPlanetsAndAMix)
+{
+    // Ships and a planet through a box: the ships alone.
+    EXPECT_TRUE(SelectEntities(selection, ListOf({planet, colony, lancer}), true));
+    EXPECT_EQ(Listed(selection.Entities()), (std::vector<Entity*>{lancer}));
+    // Added one by one the mix stands, the higher class first.
+    log.firstSelected.clear();
+    selection.SelectOnly(planet);
+    EXPECT_EQ(log.firstSelected, (std::vector<int32_t>{planet->id}));
+    selection.Add(colony);
+    selection.Add(cruiser);
+    selection.Add(cruiser);
+    EXPECT_EQ(Listed(selection.Entities()), (std::vector<Entity*>{cruiser, colony, planet}));
+    EXPECT_EQ(selection.Primary(), planet);
+    // The sound of the first selection only.
+    EXPECT_EQ(log.firstSelected.size(), 1u);
+    // Removing the primary makes the first in display order the primary.
+    selection.Remove(planet);
+    EXPECT_EQ(selection.Primary(), cruiser);
+    EXPECT_EQ(selection.PreviousPrimary(), planet);
+    const int32_t changes = log.changes;
+    selection.Remove(planet);
+    EXPECT_EQ(log.changes, changes);
+    selection.SelectOnly(nullptr);
+    EXPECT_TRUE(selection.IsEmpty());
+    EXPECT_FALSE(selection.Contains(cruiser));
+}
+
+TEST_F(SelectionWorld, CyclingThePrimaryPrefersTheLocalPlayersEntities)
+{
+    for (Entity* entity : {cruiser, enemy, lancer})
+        selection.Add(entity);
+    // Display order: the two warships of class 11, then the rival's (2).
+    ASSERT_EQ(selection.Entities().Back(), enemy);
+    Entity* first = selection.Primary();
+    selection.CycleSubSelected(true, selection.Entities());
+    Entity* second = selection.Primary();
+    EXPECT_NE(second, first);
+    EXPECT_NE(second, enemy);
+    selection.CycleSubSelected(true, selection.Entities());
+    EXPECT_EQ(selection.Primary(), first);
+    selection.CycleSubSelected(false, selection.Entities());
+    EXPECT_EQ(selection.Primary(), second);
+    // With none of the local player's, the others are cycled.
+    selection.SelectOnly(enemy);
+    selection.Add(enemyCruiser);
+    selection.CycleSubSelected(true, selection.Entities());
+    EXPECT_NE(selection.Primary(), nullptr);
+    selection.CycleSubSelected(true, EntityList());
+    EXPECT_EQ(selection.Primary(), nullptr);
+}
+
+// The selected entities of each kind that player 0 may command. Every ship
+// here is built and armed; the modules were just placed and are not.
+TEST_F(SelectionWorld, CapabilityKindsOfAMixedSelection)
+{
+    for (Entity* entity : {cruiser, lancer, colony, constructor, enemy, planet, civicHub})
+        selection.Add(entity);
+    const struct {
+        int32_t kind;
+        std::vector<Entity*> entities;
+    } cases[] = {
+        {kCapabilityCapitalShip, {cruiser}},
+        {kCapabilityFrigate, {lancer, colony, constructor}},
+        {kCapabilityPlanet, {planet}},
+        // The colony frigate of this data carries a gun.
+        {kCapabilityAttack, {cruiser, lancer, colony}},
+        // Cargo and constructor frigates do not move as units.
+        {kCapabilityMove, {cruiser, lancer, colony}},
+        // The unfinished module only for scuttling.
+        {kCapabilityScuttle, {cruiser, lancer, colony, constructor, planet, civicHub}},
+        {kCapabilityNever, {}},
+        {kCapabilitySquad, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        std::vector<Entity*> expected;
+        // In selection order.
+        for (Entity* entity : selection.Entities()) {
+            if (std::find(c.entities.begin(), c.entities.end(), entity) != c.entities.end())
+                expected.push_back(entity);
+        }
+        EXPECT_EQ(Collected(c.kind), Names(expected));
+    }
+    // Kind 0 needs control too: the rival's frigate and the unfinished
+    // module are left out.
+    EXPECT_EQ(Collected(kCapabilityAny).size(), selection.Entities().Count() - 2u);
+    EXPECT_EQ(ResolveEntityForCapabilityKind(selection, enemy, kCapabilityAny), nullptr);
+    EXPECT_EQ(ResolveEntityForCapabilityKind(selection, cruiser, kCapabilityAttack), cruiser);
+    EXPECT_EQ(ResolveEntityForCapabilityKind(selection, civicHub, kCapabilityAttack), nullptr);
+}
+
+TEST_F(SelectionWorld, ADefeatedLocalPlayerCommandsNothing)
+{
+    selection.Add(cruiser);
+    EXPECT_EQ(selection.ResolvePrimary(kCapabilityMove), cruiser);
+    scenario.PlayerAt(0).victoryStatus = 2;
+    EXPECT_EQ(selection.ResolvePrimary(kCapabilityMove), nullptr);
+    EXPECT_EQ(selection.GetEntityForCapabilityKind(kCapabilityCapitalShip), nullptr);
+}
+
+TEST_F(SelectionWorld, HotKeyGroupsAreSetRecalledAndLoseEntitiesThatDie)
+{
+    SelectionObserver observer(selection, groups);
+    scenario.World().SetObserver(&observer);
+    for (Entity* entity : {cruiser, lancer, enemy})
+        selection.Add(entity);
+    // The rival's frigate is not the local player's and stays out.
+    groups.MapHotKeyGroup(4, selection);
+    EXPECT_EQ(Listed(groups.Group(4)), (std::vector<Entity*>{cruiser, lancer}));
+    groups.MapHotKeyGroup(3, selection);
+    groups.AddToHotKeyGroup(enemy, 3);
+    groups.AddToHotKeyGroup(colony, 3);
+    groups.AddToHotKeyGroup(colony, 3);
+    EXPECT_EQ(Listed(groups.Group(3)), (std::vector<Entity*>{cruiser, lancer, colony}));
+
+    selection.SelectOnly(planet);
+    EXPECT_TRUE(groups.SelectHotKeyGroup(4, selection));
+    EXPECT_EQ(selection.Entities().Count(), 2);
+    EXPECT_FALSE(selection.Contains(planet));
+    // Recalling the group that is the selection changes nothing.
+    EXPECT_FALSE(groups.SelectHotKeyGroup(4, selection));
+    // A group of two classes gives the warships (11) first; asked again
+    // with them selected, the class below them (the colony frigate, 6).
+    selection.SelectOnly(planet);
+    EXPECT_TRUE(groups.SelectHotKeyGroup(3, selection));
+    EXPECT_EQ(selection.Entities().Count(), 2);
+    EXPECT_TRUE(groups.SelectHotKeyGroup(3, selection));
+    EXPECT_EQ(Listed(selection.Entities()), (std::vector<Entity*>{colony}));
+
+    groups.SelectHotKeyGroup(4, selection);
+    const int32_t lancerId = lancer->id;
+    lancer->GetIDamage()->Destroy();
+    for (int32_t tick = 0; tick < 600 && scenario.World().FindEntityByID(lancerId); tick += 50)
+        scenario.RunTicks(50);
+    scenario.Flush();
+    ASSERT_EQ(scenario.World().FindEntityByID(lancerId), nullptr);
+    EXPECT_EQ(Listed(groups.Group(3)), (std::vector<Entity*>{cruiser, colony}));
+    EXPECT_EQ(Listed(groups.Group(4)), (std::vector<Entity*>{cruiser}));
+    EXPECT_EQ(Listed(selection.Entities()), (std::vector<Entity*>{cruiser}));
+    EXPECT_EQ(selection.Primary(), cruiser);
+    scenario.World().SetObserver(nullptr);
+}
+
+TEST_F(SelectionWorld, WithTheModifierAGroupTogglesInTheSelection)
+{
+    selection.Add(cruiser);
+    SetModifierHeld(true);
+    EXPECT_TRUE(SelectEntities(selection, ListOf({cruiser, lancer}), false));
+    EXPECT_EQ(Listed(selection.Entities()), (std::vector<Entity*>{lancer}));
+}
+
+// The same world run twice for 300 ticks, once with the selection, the
+// hot-key groups and the capability queries busy every tick: the checksum
+// trace is the same.
+TEST(SelectionAndTheSimulation, InputNeverChangesTheChecksumTrace)
+{
+    std::vector<std::vector<TestKit::TracePoint>> traces;
+    for (const bool busy : {false, true}) {
+        GalaxyScenario scenario;
+        scenario.PlaceRivals(Price(5000.0f, 5000.0f, 5000.0f));
+        Entity* planet = scenario.PlaceTerranWorld(kWorld, {150000.0f, 0.0f, 0.0f});
+        scenario.Flush();
+        planet->GetIPlayerOwned()->SetPlayerIndex(0, false);
+        const int32_t cruiserId = scenario.PlaceBuiltShip(u"CapitalShipCruiser", *planet, {3000.0f, 0.0f, 0.0f}, 0)->id;
+        const int32_t enemyId = scenario.PlaceBuiltShip(u"FrigateLancer", *planet, {-3000.0f, 0.0f, 0.0f}, 1)->id;
+        scenario.Flush();
+        scenario.World().Start();
+        Selection selection;
+        HotKeyGroups groups;
+        SelectionObserver observer(selection, groups);
+        scenario.World().SetObserver(&observer);
+        if (busy) {
+            scenario.actions = [&](GalaxyScenario& world, int32_t tick) {
+                Entity* cruiser = world.World().FindEntityByID(cruiserId);
+                Entity* enemy = world.World().FindEntityByID(enemyId);
+                selection.SelectOnly(tick % 2 ? cruiser : enemy);
+                selection.Add(world.World().FindEntityByID(planet->id));
+                groups.MapHotKeyGroup(tick % 10, selection);
+                groups.SelectHotKeyGroup((tick + 3) % 10, selection);
+                EntityList out;
+                for (int32_t kind = 0; kind < kCapabilityKindCount; ++kind) {
+                    selection.CollectEntitiesWithCapabilityKind(out, kind);
+                    selection.GetEntityForCapabilityKind(kind);
+                }
+                selection.CycleSubSelected(true, selection.Entities());
+            };
+        }
+        scenario.RunTicks(300);
+        traces.push_back(scenario.Trace());
+        scenario.World().SetObserver(nullptr);
+        selection.SelectOnly(nullptr);
+    }
+    ASSERT_EQ(traces[0].size(), 3u);
+    EXPECT_EQ(traces[1], traces[0]);
+}
+
+} // namespace
+} // namespace Tarv
