@@ -32,7 +32,6 @@ constexpr int32_t kUseAbility0 = 79;
 constexpr int32_t kToggleAutoCast0 = 84;
 constexpr int32_t kUpgradeAbility0 = 89;
 constexpr int32_t kSquadBuild0 = 94;
-constexpr int32_t kSquadRemove0 = 98;
 constexpr int32_t kLaunchAll0 = 102;
 constexpr int32_t kDockAll0 = 106;
 constexpr int32_t kBuildCapitalShip0 = 126;
