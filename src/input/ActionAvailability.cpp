@@ -12,6 +12,7 @@
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/OrderKind.h"
 #include "facets/orders/IFleet.h"
+#include "facets/planets/IPlanetModule.h"
 #include "facets/production/IStarBase.h"
 #include "facets/production/IStarBaseDef.h"
 #include "facets/squads/ISquad.h"
@@ -385,6 +386,13 @@ bool ActionAvailability::IsActionGridPageValid(int32_t gridPage) const
     default:
         return false;
     }
+}
+
+int32_t ActionAvailability::PageAfterSelectionChange() const
+{
+    const int32_t shown = page >= 0 && page < kPageCount && IsActionGridPageValid(page) ? page : 0;
+    const Entity* holder = Resolve(kCapabilityHoldSquads);
+    return holder && holder->GetIPlanetModule() ? 1 : shown;
 }
 
 } // namespace Tarv

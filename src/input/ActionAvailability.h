@@ -36,6 +36,10 @@ public:
     // outside 17 to 312.
     bool IsUserInputActionEnabled(int32_t id, bool report) const;
     bool IsActionGridPageValid(int32_t page) const;
+    // The page to show once the selection changed: the main page when the
+    // one shown is no longer valid, the squadron page when the primary
+    // stands as a squad holder for a planet module (a hangar).
+    int32_t PageAfterSelectionChange() const;
 
     // The action grid's page shown.
     int32_t page = 0;

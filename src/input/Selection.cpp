@@ -6,6 +6,10 @@
 #include "facets/EntityReferences.h"
 #include "facets/IPlayer.h"
 #include "facets/OwnedByPlayer.h"
+#include "facets/combat/IAttacker.h"
+#include "facets/movement/IMove.h"
+#include "facets/movement/OrderKind.h"
+#include "facets/orders/IFormation.h"
 #include "facets/PlayerQueries.h"
 #include "facets/display/EntityDisplayOrder.h"
 #include "facets/movement/IParent.h"
@@ -69,6 +73,45 @@ Entity* NextCandidate(const EntityList& candidates, const Entity* primary, bool 
     if (!forward && !passedPrimary)
         found = nullptr;
     return found ? found : wrap;
+}
+
+// 0 when none of the list passes, 2 when all do, else 1.
+template <class Test>
+int32_t ShareOf(const EntityList& list, Test passes)
+{
+    int32_t count = 0;
+    for (const Entity* entity : list)
+        count += passes(*entity) ? 1 : 0;
+    return count == 0 ? 0 : (count == list.Count() ? 2 : 1);
+}
+
+// -1 for an empty list; the first entity's setting (0, 1, 2) as 1 to 3,
+// or -1 for another; 0 when an entity's setting differs.
+template <class Setting>
+int32_t CommonSetting(const EntityList& list, Setting setting)
+{
+    if (list.IsEmpty())
+        return -1;
+    const int32_t first = setting(*list.Front());
+    int32_t common = first >= 0 && first <= 2 ? first + 1 : -1;
+    for (const Entity* entity : list) {
+        if (entity->GetIOrder() && setting(*entity) != first)
+            common = 0;
+    }
+    return common;
+}
+
+int32_t AutoAttackRangeOf(const Entity& entity)
+{
+    const IAttacker* attacker = entity.GetIAttacker();
+    return attacker ? static_cast<int32_t>(attacker->autoAttackRange) : -1;
+}
+
+int32_t CohesionRangeOf(const Entity& entity)
+{
+    const IFleetMember* member = entity.GetIFleetMember();
+    const IFleet* fleet = member ? member->GetFleetFacet() : nullptr;
+    return fleet ? static_cast<int32_t>(fleet->cohesionRange) : -1;
 }
 
 } // namespace
@@ -215,6 +258,60 @@ Entity* Selection::GetEntityForCapabilityKind(int32_t kind) const
             return related;
     }
     return nullptr;
+}
+
+int32_t Selection::GetCommonAutoAttackRange() const
+{
+    EntityList units;
+    return CommonSetting(CollectEntitiesWithCapabilityKind(units, kCapabilityRetreat), AutoAttackRangeOf);
+}
+
+int32_t Selection::GetCommonCohesionRange() const
+{
+    EntityList leaders;
+    return CommonSetting(CollectEntitiesWithCapabilityKind(leaders, kCapabilityFleetLeader), CohesionRangeOf);
+}
+
+int32_t Selection::GetAutoAttackToggleState() const
+{
+    EntityList attackers;
+    return ShareOf(CollectEntitiesWithCapabilityKind(attackers, kCapabilityAttack), [](const Entity& entity) {
+        const IAttacker* attacker = entity.GetIAttacker();
+        const bool running = entity.galaxy && entity.galaxy->IsRunning();
+        return running && attacker && (attacker->IsAutoAttackOn() || attacker->IsEngagedWithMines());
+    });
+}
+
+int32_t Selection::GetMoveOrderState() const
+{
+    EntityList units;
+    return ShareOf(CollectEntitiesWithCapabilityKind(units, kCapabilityMove), [](const Entity& entity) {
+        const int32_t order = GetFrontOrderKind(entity);
+        return order == OrderKind::kMoveTolerance || order == OrderKind::kMoveArbitrary;
+    });
+}
+
+int32_t Selection::GetFormationToggleState() const
+{
+    EntityList members;
+    return ShareOf(CollectEntitiesWithCapabilityKind(members, kCapabilityFormation), [](const Entity& entity) {
+        const IFormationMember* member = entity.GetIFormationMember();
+        return member && member->moveWithFormation;
+    });
+}
+
+bool Selection::IsPrimaryAutoAttackOn() const
+{
+    const Entity* attacker = ResolvePrimary(kCapabilityAttack);
+    const IAttacker* facet = attacker ? attacker->GetIAttacker() : nullptr;
+    return facet && facet->IsAutoAttackOn();
+}
+
+bool Selection::IsPrimaryAutoJoinFleetOn() const
+{
+    const Entity* member = ResolvePrimary(kCapabilityFleet);
+    const IFleetMember* facet = member ? member->GetIFleetMember() : nullptr;
+    return facet && facet->isAutoJoinFleetEnabled;
 }
 
 void Selection::Read(Archive& archive)

@@ -73,6 +73,22 @@ public:
     // The primary resolved for the kind.
     Entity* ResolvePrimary(int32_t kind) const;
 
+    // --- The settings the HUD's toggles show (stored values) ---
+    // Over the units that may retreat: -1 for none, 1 to 3 for the range
+    // (none, local area, gravity well) all share, 0 when they differ.
+    int32_t GetCommonAutoAttackRange() const;
+    // The same over the fleet leaders, with their fleets' cohesion range.
+    int32_t GetCommonCohesionRange() const;
+    // 0 for none, 1 for some, 2 for all of the attackers with auto-attack
+    // on (or engaged with mines) while the game runs; of the movable units
+    // under a move order; of the formation members that move with their
+    // formation.
+    int32_t GetAutoAttackToggleState() const;
+    int32_t GetMoveOrderState() const;
+    int32_t GetFormationToggleState() const;
+    bool IsPrimaryAutoAttackOn() const;
+    bool IsPrimaryAutoJoinFleetOn() const;
+
     // "SelectedEntities" and "SubSelectedEntity"; with local state left
     // out (the sync-error snapshot), an empty list and no entity.
     void Read(Archive& archive) override;

@@ -221,6 +221,15 @@ void UserInputSystem::GetMappingText(int32_t inputId, FixedString<kBindingTextCa
     }
 }
 
+bool UserInputSystem::HasSameBindings(const UserInputSystem& other) const
+{
+    for (int32_t id = 0; id < kUserInputIdCount; ++id) {
+        if (!(bindings_[id] == other.bindings_[id]))
+            return false;
+    }
+    return true;
+}
+
 void UserInputSystem::AddMapping(int32_t id, int32_t device, int32_t deviceInputID, bool alt, bool ctrl, bool shift)
 {
     if (id < 0 || id >= kUserInputIdCount)

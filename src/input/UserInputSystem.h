@@ -52,6 +52,12 @@ struct MappingInfo final : Archivable {
     // Whether the device is one of 0 to 5 and the input one it can have.
     bool IsValid() const;
     bool NeedsModifier() const { return isAltDown || isCtrlDown || isShiftDown; }
+    // The same input and modifiers.
+    friend bool operator==(const MappingInfo& a, const MappingInfo& b)
+    {
+        return a.device == b.device && a.deviceInputID == b.deviceInputID && a.isAltDown == b.isAltDown &&
+               a.isCtrlDown == b.isCtrlDown && a.isShiftDown == b.isShiftDown;
+    }
 
     int32_t device = kDeviceInvalid;
     int32_t deviceInputID = -1;
@@ -69,6 +75,18 @@ struct UserInputMappings final : Archivable {
 
     void Read(Archive& archive) override;
     void Write(Archive& archive) override;
+
+    // The same bindings in the same order.
+    friend bool operator==(const UserInputMappings& a, const UserInputMappings& b)
+    {
+        if (a.count != b.count)
+            return false;
+        for (int32_t i = 0; i < a.count; ++i) {
+            if (!(a.mappings[i] == b.mappings[i]))
+                return false;
+        }
+        return true;
+    }
 
     int32_t count = 0;
     FixedArray<MappingInfo, kMaxMappings> mappings;
@@ -123,6 +141,7 @@ public:
     void ClearMappings(int32_t id);
     void SetDefaultMappings();
     const UserInputMappings& Mappings(int32_t id) const { return bindings_[ClampId(id)]; }
+    bool HasSameBindings(const UserInputSystem& other) const;
 
     // The defaults, then the file over them (rewritten first when missing
     // or of another version). False when the file could not be read.

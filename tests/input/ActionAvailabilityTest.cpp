@@ -166,6 +166,20 @@ TEST_F(Availability, PagesValidForTheSelection)
     EXPECT_EQ(valid().back(), '1');
 }
 
+TEST_F(Availability, AChangedSelectionLeavesAPageItCannotShow)
+{
+    Select({cruiser});
+    ActionAvailability availability(selection, scenario.World());
+    availability.page = 2;
+    EXPECT_EQ(availability.PageAfterSelectionChange(), 2);
+    Select({planet});
+    EXPECT_EQ(availability.PageAfterSelectionChange(), 0);
+    availability.page = 9;
+    EXPECT_EQ(availability.PageAfterSelectionChange(), 9);
+    availability.page = 11;
+    EXPECT_EQ(availability.PageAfterSelectionChange(), 0);
+}
+
 TEST_F(Availability, EnabledDuringPlaybackOnlyTheCameraScreensAndOverlays)
 {
     Select({cruiser});

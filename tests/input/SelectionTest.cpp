@@ -2,8 +2,10 @@
 // the hot-key groups in a real galaxy: player 0 (the local player) and its
 // rival player 1, a terran world and their ships and modules about it.
 #include "entity/model/Entity.h"
+#include "entity/model/EntityUIDMap.h"
 #include "facets/AllianceType.h"
 #include "facets/IPlayerOwned.h"
+#include "facets/combat/IAttacker.h"
 #include "facets/combat/IDamage.h"
 #include "input/CapabilityKinds.h"
 #include "input/GroupSelection.h"
@@ -14,6 +16,7 @@
 #include "media/display/InputDevices.h"
 #include "player/PlayerFacet.h"
 #include "support/GalaxyScenario.h"
+#include "support/RecordingArchive.h"
 
 #include <gtest/gtest.h>
 
@@ -176,6 +179,30 @@ TEST_F(SelectionWorld, CapabilityKindsOfAMixedSelection)
     EXPECT_EQ(ResolveEntityForCapabilityKind(selection, civicHub, kCapabilityAttack), nullptr);
 }
 
+// The toggles the HUD shows for the cruiser and the lancer.
+TEST_F(SelectionWorld, CommonSettingsOfTheSelectedShips)
+{
+    EXPECT_EQ(selection.GetCommonAutoAttackRange(), -1);
+    EXPECT_EQ(selection.GetAutoAttackToggleState(), 0);
+    for (Entity* ship : {cruiser, lancer}) {
+        selection.Add(ship);
+        ship->GetIAttacker()->autoAttackEnabled = false;
+        ship->GetIAttacker()->autoAttackRange = AutoAttackRangeType::LocalArea;
+    }
+    // Local area (1) as 2, shared.
+    EXPECT_EQ(selection.GetCommonAutoAttackRange(), 2);
+    lancer->GetIAttacker()->autoAttackRange = AutoAttackRangeType::GravityWell;
+    EXPECT_EQ(selection.GetCommonAutoAttackRange(), 0);
+    EXPECT_EQ(selection.GetAutoAttackToggleState(), 0);
+    cruiser->GetIAttacker()->autoAttackEnabled = true;
+    EXPECT_EQ(selection.GetAutoAttackToggleState(), 1);
+    lancer->GetIAttacker()->autoAttackEnabled = true;
+    EXPECT_EQ(selection.GetAutoAttackToggleState(), 2);
+    EXPECT_TRUE(selection.IsPrimaryAutoAttackOn());
+    // No move orders given.
+    EXPECT_EQ(selection.GetMoveOrderState(), 0);
+}
+
 TEST_F(SelectionWorld, ADefeatedLocalPlayerCommandsNothing)
 {
     selection.Add(cruiser);
@@ -226,6 +253,45 @@ TEST_F(SelectionWorld, HotKeyGroupsAreSetRecalledAndLoseEntitiesThatDie)
     EXPECT_EQ(Listed(selection.Entities()), (std::vector<Entity*>{cruiser}));
     EXPECT_EQ(selection.Primary(), cruiser);
     scenario.World().SetObserver(nullptr);
+}
+
+TEST_F(SelectionWorld, TheSelectionAndTheGroupsAreSavedByEntityIds)
+{
+    selection.Add(planet);
+    selection.Add(cruiser);
+    groups.MapHotKeyGroup(2, selection);
+    TestKit::RecordingArchive archive;
+    selection.Write(archive);
+    groups.Write(archive);
+    const std::vector<std::string> lines = archive.Lines();
+    ASSERT_GE(lines.size(), 4u);
+    // The cruiser first in display order, the planet the primary.
+    EXPECT_EQ(lines[0], "SelectedEntities 2");
+    EXPECT_EQ(lines[1], "id " + std::to_string(cruiser->id));
+    EXPECT_EQ(lines[2], "id " + std::to_string(planet->id));
+    EXPECT_EQ(lines[3], "SubSelectedEntity " + std::to_string(planet->id));
+
+    Selection copy;
+    HotKeyGroups copiedGroups;
+    EntityUIDMap& map = CreateEntityUIDMap();
+    for (Entity* entity : {cruiser, planet})
+        map.Register(entity, entity->id);
+    archive.Rewind();
+    copy.Read(archive);
+    copiedGroups.Read(archive);
+    map.ResolveFixups();
+    DestroyEntityUIDMap();
+    EXPECT_TRUE(archive.AtEnd());
+    EXPECT_EQ(Listed(copy.Entities()), Listed(selection.Entities()));
+    EXPECT_EQ(copy.Primary(), planet);
+    EXPECT_EQ(Listed(copiedGroups.Group(2)), (std::vector<Entity*>{cruiser, planet}));
+    EXPECT_TRUE(copiedGroups.Group(0).IsEmpty());
+
+    // The sync-error snapshot holds no local state.
+    selection.includeLocalState = false;
+    TestKit::RecordingArchive snapshot;
+    selection.Write(snapshot);
+    EXPECT_EQ(snapshot.Lines(), (std::vector<std::string>{"SelectedEntities 0", "SubSelectedEntity -1"}));
 }
 
 TEST_F(SelectionWorld, WithTheModifierAGroupTogglesInTheSelection)

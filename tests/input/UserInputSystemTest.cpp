@@ -191,23 +191,6 @@ TEST_F(UserInputTest, DefaultBindings)
     EXPECT_EQ(system.Mappings(280).count, 1);
 }
 
-bool SameBindings(const UserInputSystem& a, const UserInputSystem& b)
-{
-    for (int32_t id = 0; id < kUserInputIdCount; ++id) {
-        const UserInputMappings& x = a.Mappings(id);
-        const UserInputMappings& y = b.Mappings(id);
-        if (x.count != y.count)
-            return false;
-        for (int32_t i = 0; i < x.count; ++i) {
-            const MappingInfo& p = x.mappings[i];
-            const MappingInfo& q = y.mappings[i];
-            if (p.device != q.device || p.deviceInputID != q.deviceInputID || p.isAltDown != q.isAltDown ||
-                p.isCtrlDown != q.isCtrlDown || p.isShiftDown != q.isShiftDown)
-                return false;
-        }
-    }
-    return true;
-}
 
 TEST_F(UserInputTest, TheDefaultsAreWrittenAndReadBackUnchanged)
 {
@@ -219,10 +202,10 @@ TEST_F(UserInputTest, TheDefaultsAreWrittenAndReadBackUnchanged)
     reader.SetFilePath(system.FilePath().View());
     ASSERT_TRUE(reader.LoadMappings());
     EXPECT_EQ(reader.RefusedEntryCount(), 0);
-    EXPECT_TRUE(SameBindings(system, reader));
+    EXPECT_TRUE(system.HasSameBindings(reader));
     UserInputSystem defaults;
     defaults.SetDefaultMappings();
-    EXPECT_TRUE(SameBindings(defaults, reader));
+    EXPECT_TRUE(defaults.HasSameBindings(reader));
     ASSERT_TRUE(reader.SaveMappings());
     EXPECT_EQ(TestKit::ReadFileBytes(scratch.File("uimappings.setting")), written);
 }
