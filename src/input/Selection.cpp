@@ -44,34 +44,27 @@ bool CanEnter(const Entity& entity)
     return ui && (entity.GetIFighter() || entity.GetISquad() || ui->CanBeSelected());
 }
 
-// Forward: the first candidate after the primary, else the first; backward:
-// the last before it, else the last. Only locally owned ones when asked.
+// Forward: the first candidate after the primary, else the first of the
+// list; backward: the last before it, else the last of the list. Only the
+// local player's when asked.
 Entity* NextCandidate(const EntityList& candidates, const Entity* primary, bool forward, bool localOnly)
 {
     Entity* wrap = nullptr;
     Entity* found = nullptr;
     bool passedPrimary = false;
     for (Entity* entity : candidates) {
-        if (entity == primary) {
-            passedPrimary = true;
-            continue;
-        }
+        const bool isPrimary = entity == primary;
+        passedPrimary = passedPrimary || isPrimary;
         if (localOnly && !IsOwnedByLocalPlayer(*entity))
             continue;
         if (forward) {
-            if (!wrap)
-                wrap = entity;
-            if (passedPrimary && !found)
-                found = entity;
+            wrap = wrap ? wrap : entity;
+            found = !found && passedPrimary && !isPrimary ? entity : found;
         } else {
             wrap = entity;
-            if (!passedPrimary)
-                found = entity;
+            found = passedPrimary ? found : entity;
         }
     }
-    // Backward with no primary in the list: the last one.
-    if (!forward && !passedPrimary)
-        found = nullptr;
     return found ? found : wrap;
 }
 

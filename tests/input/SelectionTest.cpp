@@ -130,6 +130,11 @@ TEST_F(SelectionWorld, CyclingThePrimaryPrefersTheLocalPlayersEntities)
     EXPECT_EQ(selection.Primary(), first);
     selection.CycleSubSelected(false, selection.Entities());
     EXPECT_EQ(selection.Primary(), second);
+    // The only one of the local player's stays the primary.
+    selection.SelectOnly(cruiser);
+    selection.Add(enemy);
+    selection.CycleSubSelected(true, selection.Entities());
+    EXPECT_EQ(selection.Primary(), cruiser);
     // With none of the local player's, the others are cycled.
     selection.SelectOnly(enemy);
     selection.Add(enemyCruiser);
