@@ -13,10 +13,12 @@
 #include "facets/movement/OrderKind.h"
 #include "facets/orders/IFleet.h"
 #include "facets/planets/IPlanetModule.h"
+#include "facets/production/IShipBuilder.h"
 #include "facets/production/IStarBase.h"
 #include "facets/production/IStarBaseDef.h"
 #include "facets/squads/ISquad.h"
 #include "facets/squads/ISquadOwner.h"
+#include "facets/units/ICapitalShip.h"
 #include "input/CapabilityKinds.h"
 #include "input/GroupSelection.h"
 #include "input/Selection.h"
@@ -176,24 +178,47 @@ bool ActionAvailability::IsAnyInFleet() const
     return false;
 }
 
-bool ActionAvailability::HasBuildType(int32_t id, bool pageTest) const
+const EntityDefName* ActionAvailability::BuildTypeOf(int32_t id, bool pageTest) const
 {
     const PlayerFacet* local = LocalPlayer();
     const IPlayerDef* race = local ? local->Race() : nullptr;
     if (!race)
-        return false;
+        return nullptr;
     if (InRange(id, kBuildCapitalShip0, 145) && pageTest && page != 4)
-        return false;
+        return nullptr;
     if (InRange(id, kBuildModule0, kCancelModule19) && pageTest) {
         const int32_t list = (id - kBuildModule0) % 20 / 10;
         if (page != 7 + list)
-            return false;
+            return nullptr;
     }
     const GroupedEntityDefNames* names = PageOf(race->entities, id, page);
     const int32_t slot = InRange(id, kBuildModule0, kCancelModule19) ? (id - kBuildModule0) % 10
                          : InRange(id, kBuildFrigate0, 165)          ? SlotOf(id, kBuildFrigate0)
                                                                      : SlotOf(id, kBuildCapitalShip0);
-    return names && slot < names->names.Count() && names->names[slot].IsSet();
+    const bool named = names && slot < names->names.Count() && names->names[slot].IsSet();
+    return named ? &names->names[slot] : nullptr;
+}
+
+// Building and cancelling ships at the builder the primary stands for.
+bool ActionAvailability::IsBuildEnabled(int32_t id, bool report) const
+{
+    const bool capital = InRange(id, kBuildCapitalShip0, 145);
+    const int32_t first = capital ? kBuildCapitalShip0 : kBuildFrigate0;
+    const bool cancel = id - first >= 10;
+    const EntityDefName* type = BuildTypeOf(id, false);
+    Entity* yard = Resolve(capital ? kCapabilityBuildCapitalShips : kCapabilityBuildFrigates);
+    IShipBuilder* builder = yard ? yard->GetIShipBuilder() : nullptr;
+    if (!type || !builder)
+        return false;
+    const int32_t local = galaxy_.GetLocalPlayerIndex();
+    EntityDefName name = *type;
+    const EntityDefName none;
+    if (cancel)
+        return builder->CountRequestsOfType(capital ? name : none, capital ? none : name, local, true) >= 1;
+    const CanRequestShipStatus status =
+        capital ? builder->GetCanRequestCapitalShipStatus(name, local, false, report, false, true)
+                : builder->GetCanRequestFrigateStatus(name, local, false, report, false, true);
+    return status == CanRequestShipStatus::CanRequest;
 }
 
 bool ActionAvailability::IsUserInputActionAvailable(int32_t id, bool pageTest) const
@@ -299,7 +324,7 @@ bool ActionAvailability::IsUserInputActionAvailable(int32_t id, bool pageTest) c
     if (InRange(id, kLaunchAll0, kDockAll0 + 3))
         return IsLaunchOrDockAllAvailable((id - kLaunchAll0) % 4, id < kDockAll0) && OnPage(1, pageTest);
     if (InRange(id, kBuildCapitalShip0, kCancelModule19))
-        return HasBuildType(id, pageTest);
+        return BuildTypeOf(id, pageTest) != nullptr;
     if (InRange(id, 208, 219))
         return Resolve(kCapabilityPlanet) && OnPage(9, pageTest);
     if (InRange(id, kStarBaseUpgrade0, kInputLastAction)) {
@@ -342,6 +367,39 @@ bool ActionAvailability::IsEnabledWhilePlaying(int32_t id, bool report) const
         const ISquadOwner* first = holders.IsEmpty() ? nullptr : holders.Front()->GetISquadOwner();
         return holders.IsEmpty() || (first && first->CanLaunchSquads(report));
     }
+    if (InRange(id, kUpgradeAbility0, kSquadBuild0 - 1)) {
+        const Entity* ship = Resolve(kCapabilityCapitalShip);
+        const ICapitalShip* facet = ship ? ship->GetICapitalShip() : nullptr;
+        const IAbilityContainer* container = ship ? ship->GetIAbilityContainer() : nullptr;
+        const int32_t slot = id - kUpgradeAbility0;
+        return facet && container && container->GetAbility(slot) &&
+               facet->GetCanUpgradeAbilityStatus(slot, report, true) == CanUpgradeAbilityStatus::Ok;
+    }
+    if (InRange(id, kSquadBuild0, kSquadBuild0 + 3)) {
+        EntityList holders;
+        for (Entity* holder : selection_.CollectEntitiesWithCapabilityKind(holders, kCapabilityHoldSquads)) {
+            const ISquadOwner* owner = holder->GetISquadOwner();
+            if (owner && owner->GetCanRequestSquadStatus(id - kSquadBuild0, true, true) == CanRequestSquadStatus::CanAdd)
+                return true;
+        }
+        return false;
+    }
+    if (id == 114 || id == 115) {
+        const Entity* ship = Resolve(kCapabilityCapitalShip);
+        const ICapitalShip* facet = ship ? ship->GetICapitalShip() : nullptr;
+        if (!facet)
+            return false;
+        return id == 114 ? facet->GetCanPurchaseLevelStatus(report, true) : facet->GetQueuedPurchasedLevels(true) > 0;
+    }
+    if (id == 116 || id == 118 || id == 120) {
+        const bool frigates = id != 116;
+        Entity* yard = Resolve(frigates ? kCapabilityBuildFrigates : kCapabilityBuildCapitalShips);
+        IShipBuilder* builder = yard ? yard->GetIShipBuilder() : nullptr;
+        return builder && builder->GetFactoryStatus(frigates, galaxy_.GetLocalPlayerIndex(), false, report) ==
+                              CanRequestShipStatus::CanRequest;
+    }
+    if (InRange(id, kBuildCapitalShip0, 165))
+        return IsBuildEnabled(id, report);
     if (id == 228)
         return !selection_.IsEmpty();
     return true;

@@ -16,6 +16,7 @@
 namespace Tarv {
 
 class Entity;
+class EntityDefName;
 class EntityGalaxyCallback;
 class PlayerFacet;
 class Selection;
@@ -59,8 +60,9 @@ private:
     bool IsAllyPingAvailable() const;
     bool IsRallyAvailable() const;
     bool IsAnyInFleet() const;
-    // The race's type of the build action's slot; empty for none.
-    bool HasBuildType(int32_t id, bool pageTest) const;
+    // The race's type of the build action's slot; null for none.
+    const EntityDefName* BuildTypeOf(int32_t id, bool pageTest) const;
+    bool IsBuildEnabled(int32_t id, bool report) const;
     bool IsEnabledWhilePlaying(int32_t id, bool report) const;
 
     const PlayerFacet* LocalPlayer() const;

@@ -180,6 +180,42 @@ TEST_F(Availability, AChangedSelectionLeavesAPageItCannotShow)
     EXPECT_EQ(availability.PageAfterSelectionChange(), 0);
 }
 
+// The planet has no finished factory and nothing is queued: neither the
+// management pages nor the cruiser of slot 1 can be built or cancelled;
+// the cruiser has no level bought to cancel.
+TEST_F(Availability, NothingToBuildWithoutAFactory)
+{
+    ActionAvailability availability(selection, scenario.World());
+    Select({planet});
+    for (int32_t id : {116, 118, 120, 127, 137, 146}) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(availability.IsUserInputActionEnabled(id, false));
+    }
+    Select({cruiser});
+    EXPECT_FALSE(availability.IsUserInputActionEnabled(115, false));
+    // The cruiser's hangar has no squad type to build.
+    EXPECT_FALSE(availability.IsUserInputActionEnabled(94, false));
+}
+
+TEST_F(Availability, ACarriersSquadTypesOnTheSquadronPage)
+{
+    Entity* carrier = Ship(u"CapitalShipCarrier", 13000.0f, 0);
+    scenario.Flush();
+    Select({carrier});
+    ActionAvailability availability(selection, scenario.World());
+    availability.page = 1;
+    // Slot 0 holds the interceptors; slot 1 is empty.
+    EXPECT_TRUE(availability.IsUserInputActionAvailable(94, true));
+    EXPECT_TRUE(availability.IsUserInputActionAvailable(98, true));
+    EXPECT_FALSE(availability.IsUserInputActionAvailable(95, true));
+    // No squad of the type yet: neither launched nor docked all.
+    EXPECT_FALSE(availability.IsUserInputActionAvailable(102, true));
+    EXPECT_FALSE(availability.IsUserInputActionAvailable(106, true));
+    availability.page = 0;
+    EXPECT_FALSE(availability.IsUserInputActionAvailable(94, true));
+    EXPECT_TRUE(availability.IsUserInputActionAvailable(61, true));
+}
+
 TEST_F(Availability, EnabledDuringPlaybackOnlyTheCameraScreensAndOverlays)
 {
     Select({cruiser});
