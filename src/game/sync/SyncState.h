@@ -14,9 +14,9 @@
 // command that follows a mismatch, come with the command layer; errorInfo
 // records what it detects.
 
-#include "archive/ArchiveFields.h"
 #include "files/FolderTable.h"
 #include "foundation/containers/DynamicVector.h"
+#include "game/commands/SyncErrorInfo.h"
 
 #include <cstdint>
 #include <string_view>
@@ -25,27 +25,6 @@ namespace Tarv {
 
 class Galaxy;
 struct OpenedFile;
-
-class SyncErrorInfo final : public ArchivedRecord<SyncErrorInfo> {
-public:
-    bool isDetected = false;
-    // The player whose checksum was recorded first for the slot, and the
-    // one whose checksum differed.
-    int32_t playerIndexA = -1;
-    int32_t playerIndexB = -1;
-    int32_t tick = -1;
-
-private:
-    friend ArchivedRecord<SyncErrorInfo>;
-    template <class Fields>
-    void ArchiveFields(Fields& fields)
-    {
-        fields(u"isDetected", isDetected);
-        fields(u"playerIndexA", playerIndexA);
-        fields(u"playerIndexB", playerIndexB);
-        fields(u"tick", tick);
-    }
-};
 
 class SyncState {
 public:

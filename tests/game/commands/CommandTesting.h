@@ -1,0 +1,65 @@
+#pragma once
+// What the command tests share: a command's fields as the bytes the bit
+// stream carries (two commands of one class hold equal fields exactly when
+// these are equal), and commands carried through every archive.
+
+#include "archive/BitStreamArchive.h"
+#include "archive/FileArchiveSystem.h"
+#include "game/commands/Command.h"
+#include "game/commands/CommandFactory.h"
+#include "support/TestSupport.h"
+
+#include <memory>
+#include <string>
+
+namespace Tarv::TestKit {
+
+inline std::string FieldBytes(Command& command)
+{
+    BitStreamArchive stream;
+    command.Write(stream);
+    return std::string(reinterpret_cast<const char*>(stream.Buffer()), static_cast<size_t>(stream.SentLength()));
+}
+
+// The command written into a bit stream and read back into a new one of
+// its id; null when the read refused it.
+inline std::unique_ptr<Command> ThroughBitStream(Command& command)
+{
+    BitStreamArchive writer;
+    command.Write(writer);
+    BitStreamArchive reader(writer.SentLength(), writer.Buffer());
+    return ReadCommand(command.commandId, reader);
+}
+
+// The same through a text or binary file archive, under "command".
+inline std::unique_ptr<Command> ThroughFile(Command& command, bool binary)
+{
+    const ScratchFolder scratch;
+    const std::u16string path = scratch.WideFile(binary ? "command.bin" : "command.txt");
+    FileArchiveSystem& files = GetFileArchiveSystem();
+    FileArchive* writer = files.OpenForWrite(path, true, binary);
+    if (!writer)
+        return nullptr;
+    writer->WriteObject(u"command", command);
+    if (!files.Close(writer))
+        return nullptr;
+    FileArchive* reader = files.OpenForRead(path, true);
+    if (!reader)
+        return nullptr;
+    std::unique_ptr<Command> read = CreateCommand(command.commandId);
+    class Fields final : public Archivable {
+    public:
+        explicit Fields(Command& target) : target_(target) {}
+        void Read(Archive& archive) override { ok = ReadCommandFields(target_, archive); }
+        void Write(Archive&) override {}
+        bool ok = false;
+
+    private:
+        Command& target_;
+    } fields(*read);
+    reader->ReadObject(u"command", fields);
+    const bool clean = files.CloseRead(reader).ReadCleanly();
+    return fields.ok && clean ? std::move(read) : nullptr;
+}
+
+} // namespace Tarv::TestKit
