@@ -2,7 +2,11 @@
 
 #include "foundation/ErrorReport.h"
 #include "game/commands/CommandIds.h"
+#include "game/commands/DiplomacyCommands.h"
+#include "game/commands/ProductionCommands.h"
 #include "game/commands/SessionCommands.h"
+#include "game/commands/UnitOrderCommands.h"
+#include "game/commands/UnitSettingCommands.h"
 
 namespace Tarv {
 
@@ -32,19 +36,50 @@ constexpr Creator kCreators[kCommandIdCount] = {
     Make<InGamePlayerDisconnectedCommand>,
     Make<SaveGameCommand>,
     Make<InGameChatMessageCommand>,
-    // ids 15 to 46
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    Make<RequestAllianceChangeCommand>,
+    Make<AddRemovePlanetModuleCommand>,
+    Make<RenameEntityCommand>,
+    Make<AddResearchUpgradeCommand>,
+    Make<RemoveResearchUpgradeCommand>,
+    Make<AddCapitalShipRequestCommand>,
+    Make<RemoveCapitalShipRequestCommand>,
+    Make<AddFrigateRequestCommand>,
+    Make<RemoveFrigateRequestCommand>,
+    Make<IncreaseCapitalAbilityLevelCommand>,
+    Make<SetCapitalShipUseAbilityCommand>,
+    Make<SetCapitalShipsAttackTargetCommand>,
+    Make<SetCapitalShipsMoveToTargetCommand>,
+    Make<SetCapitalShipsStopCommand>,
+    Make<SetAbilityAutoCastCommand>,
+    Make<ToggleCapitalShipItemCommand>,
+    Make<ToggleScuttleCapitalShipCommand>,
+    Make<TradeResourceCommand>,
+    Make<ChangeCapitalShipQueuedPurchasedLevelCommand>,
+    Make<ChangePlayerBountyCommand>,
+    Make<ChangeSquadRequestCommand>,
+    Make<ChangePlanetUpgradeQueuedLevelCommand>,
+    Make<ChangeMarketCommand>,
+    Make<LaunchOrDockSquadCommand>,
+    Make<MoveToRallyPointCommand>,
+    Make<PingCommand>,
+    Make<PingAllyRequestCommand>,
+    Make<ChangeAutoAttackRangeCommand>,
+    Make<ChangeCohesionRangeCommand>,
+    Make<ToggleAutoAttackCommand>,
+    Make<ToggleAutoJoinFleetCommand>,
+    Make<SetGroupHyperspaceStateCommand>,
     Make<SyncErrorDetectedCommand>,
-    nullptr, nullptr, nullptr, nullptr,
+    Make<SetShipsRetreatCommand>,
+    Make<CreateFleetCommand>,
+    Make<DisbandFleetCommand>,
+    Make<ChangeStarBaseUpgradeQueueCommand>,
 };
 
 } // namespace
 
 std::unique_ptr<Command> CreateCommand(int32_t commandId)
 {
-    if (!IsCommandIdValid(commandId) || !kCreators[commandId])
+    if (!IsCommandIdValid(commandId))
         return nullptr;
     return kCreators[commandId]();
 }

@@ -37,10 +37,6 @@ bool CommandVector::ReadEntry(Archive& archive)
         return false;
     }
     std::unique_ptr<Command> command = CreateCommand(commandId);
-    if (!command) {
-        archive.NoteDamage(ReadDamage::UnreadableValue);
-        return false;
-    }
     command->senderPlayerIndex = sender;
     archive.ReadObject(u"command", *command);
     if (!command->FieldsAreValid()) {

@@ -237,7 +237,8 @@ private:
     }
 };
 
-// Travels only in the bit stream, so its fields carry no labels.
+// Travels only in the bit stream, which carries no labels; the labels
+// serve the text archive alone.
 class LobbyChatMessageCommand final : public CommandOf<LobbyChatMessageCommand, CommandId::LobbyChatMessage> {
 public:
     LobbyChatMessageCommand() = default;
@@ -252,8 +253,8 @@ private:
     template <class Fields>
     void ArchiveFields(Fields& fields)
     {
-        fields(u"", text);
-        ArchivePlayerIndexBits(fields, u"", playerIndex);
+        fields(u"text", text);
+        ArchivePlayerIndexBits(fields, u"playerIndex", playerIndex);
     }
 };
 
