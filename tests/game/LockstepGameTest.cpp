@@ -48,6 +48,18 @@ bool PerturbOneHull(Galaxy& galaxy)
     return false;
 }
 
+// The senders of the commands that ran, in order of sender.
+std::vector<int32_t> SendersInHistory(const CommandSystem& commands)
+{
+    std::vector<int32_t> senders;
+    for (const SimulationCommandClump& clump : commands.clumps) {
+        for (const auto& command : clump.commands)
+            senders.push_back(command->senderPlayerIndex);
+    }
+    std::sort(senders.begin(), senders.end());
+    return senders;
+}
+
 class Lockstep : public testing::Test {
 protected:
     void Start()
@@ -101,6 +113,7 @@ TEST_F(Lockstep, ThreePeersAgreeEveryHundredTicksAndALocalGameRunsTheSameTrace)
     // Every peer's orders reached the history; the watcher's were stamped
     // with no player.
     EXPECT_EQ(TestKit::CountRan(peers.Peer(0).Commands()), orders.sent);
+    EXPECT_EQ(SendersInHistory(peers.Peer(0).Commands()), (std::vector<int32_t>{-1, -1, 0, 0, 0, 0, 1, 1, 1}));
 
     TestKit::ReplayedGame local(GalaxyScenario::SetupOfFile(u"Duel"), TestKit::DuelLobby(), kSeed,
                                 peers.Peer(0).Commands());

@@ -6,11 +6,16 @@
 // things too, and are refused everywhere alike. Header-only, so the
 // benchmarks play the same game.
 
+#include "facets/IPlayerOwned.h"
+#include "game/commands/CommandIdList.h"
+#include "game/commands/ProductionCommands.h"
 #include "game/commands/SessionCommands.h"
+#include "game/commands/UnitOrderCommands.h"
 #include "game/core/Game.h"
 #include "player/PlayerFacet.h"
 #include "support/ShipPlacing.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,27 +36,87 @@ inline void PlaceDuelFleets(Galaxy& galaxy)
     }
 }
 
+// The two players' capital ships in the galaxy's order.
+inline std::vector<Entity*> ShipsOf(Galaxy& galaxy, int32_t player)
+{
+    std::vector<Entity*> ships;
+    for (Entity* ship : galaxy.EntitiesOfType(EntityType::CapitalShip)) {
+        const IPlayerOwned* owned = ship->GetIPlayerOwned();
+        if (owned && owned->GetPlayerIndex() == player)
+            ships.push_back(ship);
+    }
+    return ships;
+}
+
+inline Entity* HomeOf(Galaxy& galaxy, int32_t player)
+{
+    PlayerFacet* facet = GetPlayerFacet(galaxy.GetPlayerEntity(player));
+    return facet ? facet->GetHomePlanet() : nullptr;
+}
+
 class LockstepOrders {
 public:
-    // Orders sent by the peer (0 the server, 1 the client, 2 the watcher)
-    // before its frame.
-    void OnFrame(int32_t peer, Game& game)
+    enum class Order { Move, Attack, Research };
+    struct Step {
+        int32_t tick;
+        // Whose ships or research the order names.
+        int32_t player;
+        Order order;
+        // The other player: the target's owner, or the home planet moved to.
+        int32_t other;
+    };
+
+    // Each peer's orders: the server plays 0, the first client 1; the
+    // watcher orders the players' things, which is refused.
+    static const std::vector<Step>& StepsOf(int32_t peer)
     {
-        const int32_t tick = game.gameTimeTick;
-        if (tick == lastTick_[peer] || tick % kPeriod != static_cast<int32_t>(peer) * 7)
-            return;
-        lastTick_[peer] = tick;
-        InGameChatMessageCommand chat;
-        chat.messageType = peer;
-        game.Send(chat);
-        ++sent;
+        static const std::vector<Step> steps[3] = {
+            {{200, 0, Order::Move, 1}, {900, 0, Order::Research, 0}, {1600, 0, Order::Attack, 1},
+             {3000, 0, Order::Move, 0}},
+            {{350, 1, Order::Research, 1}, {1100, 1, Order::Attack, 0}, {2500, 1, Order::Move, 0}},
+            {{500, 1, Order::Move, 0}, {1200, 0, Order::Research, 0}},
+        };
+        return steps[peer < 0 || peer > 2 ? 2 : peer];
     }
 
-    static constexpr int32_t kPeriod = 250;
+    // Before the peer's frame: the orders whose tick its clock has reached.
+    void OnFrame(int32_t peer, Game& game)
+    {
+        const std::vector<Step>& steps = StepsOf(peer);
+        size_t& next = next_[peer < 0 || peer > 2 ? 2 : peer];
+        while (next < steps.size() && game.gameTimeTick >= steps[next].tick)
+            Send(game, steps[next++]);
+    }
+
     int32_t sent = 0;
 
 private:
-    int32_t lastTick_[3] = {-1, -1, -1};
+    void Send(Game& game, const Step& step)
+    {
+        Galaxy& galaxy = game.GetGalaxy();
+        const std::vector<Entity*> ships = ShipsOf(galaxy, step.player);
+        Entity* home = HomeOf(galaxy, step.other);
+        switch (step.order) {
+        case Order::Move: {
+            SetCapitalShipsMoveToTargetCommand move(MakeIdList(ships), home ? home->id : -1, true);
+            game.Send(move);
+            break;
+        }
+        case Order::Attack: {
+            SetCapitalShipsAttackTargetCommand attack(MakeIdList(ships), MakeIdList(ShipsOf(galaxy, step.other)), true);
+            game.Send(attack);
+            break;
+        }
+        case Order::Research: {
+            AddResearchUpgradeCommand research(step.player, EntityDefName(u"ResearchArmorPlating"));
+            game.Send(research);
+            break;
+        }
+        }
+        ++sent;
+    }
+
+    size_t next_[3] = {0, 0, 0};
 };
 
 // The commands of the history's clumps.
