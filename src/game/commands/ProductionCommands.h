@@ -24,8 +24,6 @@ public:
 
     AddRemovePlanetModuleCommand() = default;
     void Execute(Galaxy* galaxy) override;
-    void ApplyLocalReservation(Galaxy* galaxy) override;
-    void UndoLocalReservation(Galaxy* galaxy) override;
     bool FieldsAreValid() const override { return count >= -1 && count <= kMaxCount; }
 
     int32_t planetID = -1;

@@ -31,35 +31,42 @@ inline std::unique_ptr<Command> ThroughBitStream(Command& command)
     return ReadCommand(command.commandId, reader);
 }
 
-// The same through a text or binary file archive, under "command".
-inline std::unique_ptr<Command> ThroughFile(Command& command, bool binary)
+// What the writer writes under "command" in a text or binary file archive,
+// read back as the fields of a new command of the id; null when the read
+// refused it.
+inline std::unique_ptr<Command> ReadThroughFile(Archivable& writer, int32_t commandId, bool binary)
 {
     const ScratchFolder scratch;
     const std::u16string path = scratch.WideFile(binary ? "command.bin" : "command.txt");
     FileArchiveSystem& files = GetFileArchiveSystem();
-    FileArchive* writer = files.OpenForWrite(path, true, binary);
-    if (!writer)
+    FileArchive* archive = files.OpenForWrite(path, true, binary);
+    if (!archive)
         return nullptr;
-    writer->WriteObject(u"command", command);
-    if (!files.Close(writer))
+    archive->WriteObject(u"command", writer);
+    if (!files.Close(archive))
         return nullptr;
-    FileArchive* reader = files.OpenForRead(path, true);
-    if (!reader)
+    archive = files.OpenForRead(path, true);
+    if (!archive)
         return nullptr;
-    std::unique_ptr<Command> read = CreateCommand(command.commandId);
+    std::unique_ptr<Command> read = CreateCommand(commandId);
     class Fields final : public Archivable {
     public:
         explicit Fields(Command& target) : target_(target) {}
-        void Read(Archive& archive) override { ok = ReadCommandFields(target_, archive); }
+        void Read(Archive& source) override { ok = ReadCommandFields(target_, source); }
         void Write(Archive&) override {}
         bool ok = false;
 
     private:
         Command& target_;
     } fields(*read);
-    reader->ReadObject(u"command", fields);
-    const bool clean = files.CloseRead(reader).ReadCleanly();
+    archive->ReadObject(u"command", fields);
+    const bool clean = files.CloseRead(archive).ReadCleanly();
     return fields.ok && clean ? std::move(read) : nullptr;
+}
+
+inline std::unique_ptr<Command> ThroughFile(Command& command, bool binary)
+{
+    return ReadThroughFile(command, command.commandId, binary);
 }
 
 } // namespace Tarv::TestKit
