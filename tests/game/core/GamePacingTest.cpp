@@ -285,6 +285,19 @@ TEST_F(NetworkPacing, AMultiplayerPauseStopsEveryPeerOnOneTickUntilItEnds)
     EXPECT_FALSE(Server().isMultiPlayerPaused);
 }
 
+// A client's report for the server's player, with another checksum, is
+// refused: it neither counts as that player's nor raises a sync error.
+TEST_F(NetworkPacing, AClientReportsForItsOwnPlayerOnly)
+{
+    SimulationUpdatedCommand forged;
+    forged.playerIndex = 0;
+    forged.gameTimeTick = 0;
+    forged.checkSum = 12345;
+    peers.Peer(1).Send(forged);
+    ASSERT_TRUE(peers.RunUntilTick(300, 1000));
+    EXPECT_FALSE(Server().Sync().errorInfo.isDetected);
+}
+
 TEST_F(NetworkPacing, AClientThatStopsReportingHoldsTheOthersAtTheirAllowance)
 {
     ScopedSetting tolerance(kSettingLaggingPlayersToleranceForDropping, 150);
