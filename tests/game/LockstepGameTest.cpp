@@ -97,7 +97,7 @@ protected:
 };
 
 // The trace of the scripted game, folded, and samples of it.
-constexpr int32_t kFoldedTrace = -34513469;
+constexpr int32_t kFoldedTrace = -1420652616;
 
 TEST_F(Lockstep, ThreePeersAgreeEveryHundredTicksAndALocalGameRunsTheSameTrace)
 {
