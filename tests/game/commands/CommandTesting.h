@@ -5,14 +5,23 @@
 
 #include "archive/BitStreamArchive.h"
 #include "archive/FileArchiveSystem.h"
+#include "foundation/containers/DynamicVector.h"
 #include "game/commands/Command.h"
 #include "game/commands/CommandFactory.h"
 #include "support/TestSupport.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Tarv::TestKit {
+
+// The entries of a pending list, oldest first.
+template <class T>
+std::vector<T> Entries(const DynamicVector<T>& changes)
+{
+    return std::vector<T>(changes.Data(), changes.Data() + changes.Count());
+}
 
 inline std::string FieldBytes(Command& command)
 {

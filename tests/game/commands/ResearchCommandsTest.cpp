@@ -8,6 +8,8 @@
 #include "support/GalaxyScenario.h"
 #include "support/PlayerTesting.h"
 
+#include "game/commands/CommandTesting.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -17,11 +19,7 @@ namespace {
 
 using TestKit::GalaxyScenario;
 
-template <class T>
-std::vector<T> Entries(const DynamicVector<T>& changes)
-{
-    return std::vector<T>(changes.Data(), changes.Data() + changes.Count());
-}
+using TestKit::Entries;
 
 class ResearchCommands : public testing::Test {
 protected:

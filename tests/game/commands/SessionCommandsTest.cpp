@@ -22,12 +22,12 @@ namespace {
 using TestKit::GalaxyScenario;
 
 // The game as the commands see it, installed while it lives.
-class RecordingGame final : public CommandGameCallback {
+class SessionTestGame final : public CommandGameCallback {
 public:
-    RecordingGame() : previous_(SetCommandGameCallback(this)) {}
-    ~RecordingGame() override { SetCommandGameCallback(previous_); }
-    RecordingGame(const RecordingGame&) = delete;
-    RecordingGame& operator=(const RecordingGame&) = delete;
+    SessionTestGame() : previous_(SetCommandGameCallback(this)) {}
+    ~SessionTestGame() override { SetCommandGameCallback(previous_); }
+    SessionTestGame(const SessionTestGame&) = delete;
+    SessionTestGame& operator=(const SessionTestGame&) = delete;
 
     int32_t CurrentTick() const override { return tick; }
     bool IsGameServer() const override { return isServer; }
@@ -71,7 +71,7 @@ protected:
     Galaxy* World() { return &scenario.World(); }
 
     GalaxyScenario scenario;
-    RecordingGame game;
+    SessionTestGame game;
 };
 
 TEST_F(SessionCommands, AnEmptyTickGrantStillGrantsFiveTicks)
