@@ -242,6 +242,8 @@ public:
     // The host kinds' announcement of the game to the clients and the lobby.
     void SendSetupCommands() const;
     PlayerSetupSnapshot FillSetupSnapshot(const GameOptions& options, bool flagA, bool flagB) const;
+    // The hosted game's settings, from the flow's options, to the lobby.
+    void AnnounceToLobby() const;
 
     // A client's check of its host when the host's setup type arrives.
     void ApplyHostSetupType(int32_t hostType, const HostExeInfo& host);
@@ -270,7 +272,6 @@ private:
                          const PlayerSetupSlot& wanted) const;
     PlayerSetupSlotPermissions GetPermissions(int32_t slotIndex, bool local) const;
     int32_t PickUnusedIndex(int32_t slotIndex, bool themes) const;
-    void AnnounceToLobby() const;
 };
 
 // The factors of a computer player's difficulty: its planet tax and

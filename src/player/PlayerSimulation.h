@@ -38,6 +38,8 @@ public:
     int32_t ticksBehind = 0;
     float averageTickTime = 0.0f;
     bool isLagging = false;
+    // The user actions the peer last reported.
+    float userActionCount = 0.0f;
     PlayerClientInfo clientInfo;
 };
 

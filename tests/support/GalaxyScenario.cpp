@@ -1,4 +1,5 @@
 #include "support/GalaxyScenario.h"
+#include "support/ShipPlacing.h"
 
 #include "archive/FileArchiveSystem.h"
 #include "entity/model/Entity.h"
@@ -136,11 +137,11 @@ void GalaxyScenario::MakeGalaxy()
 
 Entity* GalaxyScenario::Create(std::u16string_view definitionName)
 {
-    EntityDefName name(definitionName);
-    Entity* entity = galaxy_->CreateEntity(name);
+    Entity* entity = CreateIn(*galaxy_, definitionName);
     EXPECT_NE(entity, nullptr) << Narrow(definitionName);
     return entity;
 }
+
 
 Entity* GalaxyScenario::PlaceStar(std::u16string_view definitionName, const GalaxyPosition& position)
 {
@@ -200,21 +201,11 @@ GalaxyPosition GalaxyScenario::OnModuleRing(Entity& planet, std::u16string_view 
 Entity* GalaxyScenario::PlaceShip(std::u16string_view definitionName, Entity& orbitBody, const Vector3& offset,
                                   int32_t owner)
 {
-    Entity* ship = Create(definitionName);
-    if (!ship)
-        return nullptr;
-    // Owned before it arrives, so that the players' records file it.
-    if (IPlayerOwned* owned = ship->GetIPlayerOwned())
-        owned->SetPlayerIndex(owner, false);
-    ship->GetISpatialModification()->GetModifiableBasis().position =
-        orbitBody.GetISpatial()->GetBasis().position.Offset(offset);
-    orbitBody.GetIParent()->AddChild(ship);
-    for (IChangeMesh<10>* meshes : {ship->GetCapitalShipChangeMesh(), ship->GetFrigateChangeMesh()}) {
-        if (meshes)
-            meshes->UpdateMesh();
-    }
+    Entity* ship = PlaceShipIn(*galaxy_, definitionName, orbitBody, offset, owner);
+    EXPECT_NE(ship, nullptr) << Narrow(definitionName);
     return ship;
 }
+
 
 Entity* GalaxyScenario::FireCannonShell(std::u16string_view definitionName, Entity& planet,
                                         const GalaxyPosition& from, int32_t player)
@@ -265,25 +256,18 @@ Entity* GalaxyScenario::BuildStarBase(std::u16string_view definitionName, Entity
 
 void GalaxyScenario::ArmShip(Entity& ship)
 {
-    if (IDamage* damage = ship.GetIDamage())
-        damage->RestoreToMaximum();
-    if (IWeaponOwner* weapons = ship.GetIWeaponOwner())
-        weapons->CreateWeapons();
+    ArmNewShip(ship);
 }
+
 
 Entity* GalaxyScenario::PlaceBuiltShip(std::u16string_view definitionName, Entity& orbitBody, const Vector3& offset,
                                        int32_t owner)
 {
-    Entity* ship = PlaceShip(definitionName, orbitBody, offset, owner);
-    if (!ship)
-        return nullptr;
-    ArmShip(*ship);
-    Flush();
-    if (IAbilityContainer* abilities = ship->GetIAbilityContainer())
-        abilities->CreateAbilities(true);
-    Flush();
+    Entity* ship = PlaceBuiltShipIn(*galaxy_, definitionName, orbitBody, offset, owner);
+    EXPECT_NE(ship, nullptr) << Narrow(definitionName);
     return ship;
 }
+
 
 StarChain GalaxyScenario::PlaceStarChain(const GalaxyPosition& origin, int32_t stars)
 {
@@ -329,6 +313,11 @@ void GalaxyScenario::Flush()
 
 void GalaxyScenario::SetLobby(const std::vector<ScenarioPlayer>& players)
 {
+    galaxy_->Players().SetPlayerSetup(LobbySetup(players));
+}
+
+PlayerSetup GalaxyScenario::LobbySetup(const std::vector<ScenarioPlayer>& players)
+{
     PlayerSetup setup;
     setup.type = 1;
     // Every slot has a race; those not given play the first one given.
@@ -342,8 +331,9 @@ void GalaxyScenario::SetLobby(const std::vector<ScenarioPlayer>& players)
         slot.actualRace = EntityDefName(player.race);
         slot.teamIndex = player.team;
         slot.aiDifficulty = player.aiDifficulty;
+        slot.networkPlayerID = player.networkId;
     }
-    galaxy_->Players().SetPlayerSetup(setup);
+    return setup;
 }
 
 void GalaxyScenario::LoadGalaxyGeneration()

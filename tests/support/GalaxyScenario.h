@@ -63,6 +63,8 @@ struct ScenarioPlayer {
     int32_t team;
     // Granted as the galaxy setup grants starting resources.
     Price resources;
+    // The network player that holds the slot; the empty id: this machine.
+    uint32_t networkId = 0;
 };
 
 // Reloads the string table once the scenario's data folder is gone, when
@@ -215,6 +217,8 @@ public:
     // The lobby alone, as PlacePlayers sets it, for a galaxy that makes its
     // own players.
     void SetLobby(const std::vector<ScenarioPlayer>& players);
+    // That lobby's setup, for a game that starts from it.
+    static PlayerSetup LobbySetup(const std::vector<ScenarioPlayer>& players);
     // The data folder's scenario definition in the game's table and its
     // string table's name pools published, until the scenario ends.
     void LoadGalaxyGeneration();

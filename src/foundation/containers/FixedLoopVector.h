@@ -73,6 +73,16 @@ public:
     }
     // Element k, or a zero value when the ring holds no element k.
     T AtOrZero(int32_t k) const { return k >= 0 && k < currentSize_ ? At(k) : T{}; }
+    // The mean of the stored values, oldest to newest; 0 when empty.
+    T Average() const
+    {
+        if (currentSize_ == 0)
+            return T{};
+        T sum{};
+        for (int32_t k = 0; k < currentSize_; ++k)
+            sum += At(k);
+        return sum / static_cast<T>(currentSize_);
+    }
     T& Back() { return At(currentSize_ - 1); }
     const T& Back() const { return At(currentSize_ - 1); }
 

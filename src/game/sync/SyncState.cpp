@@ -161,6 +161,44 @@ void SyncState::OpenLog(int32_t localPlayerIndex, bool playingBack)
     logFile_ = OpenFile(ChecksumFilePath(name).View(), FileAccess::Write, FileMode::Text);
 }
 
+bool SyncState::OnCheckSumReported(int32_t tick, int32_t playerIndex, int32_t checkSum, SyncErrorInfo& detected)
+{
+    if (errorInfo.isDetected)
+        return false;
+    if (tick < 0) {
+        ReportError(u"Refused a checksum report for tick %d: a reported tick is never negative.\n", tick);
+        return false;
+    }
+    const int32_t slot = tick / kReportPeriod;
+    while (reportedCheckSums.Count() <= slot)
+        reportedCheckSums.PushBack(-1);
+    int32_t& first = reportedCheckSums[slot];
+    if (first == -1) {
+        first = checkSum;
+        firstReporterIndex = playerIndex;
+        return false;
+    }
+    if (checkSum == first)
+        return false;
+    detected = SyncErrorInfo();
+    detected.isDetected = true;
+    detected.playerIndexA = firstReporterIndex;
+    detected.playerIndexB = playerIndex;
+    detected.tick = tick;
+    return true;
+}
+
+PathString SyncState::SaveSyncError(const SyncErrorInfo& info, Galaxy& galaxy, int32_t localPlayerIndex,
+                                    bool playingBack)
+{
+    if (errorInfo.isDetected)
+        return {};
+    errorInfo = info;
+    const std::u16string name = FormatString(u"SyncError-Tick%d-Player%d%s", GetGameTick(), localPlayerIndex,
+                                             playingBack ? u"-Playback" : u"");
+    return WriteSnapshot(&errorInfo, name, galaxy);
+}
+
 void SyncState::Reset()
 {
     cachedCheckSum = 0;

@@ -10,13 +10,13 @@
 // they are capped: a game writes a bounded number, each of bounded size,
 // and a snapshot is named by a plain file name only.
 //
-// The comparison of the checksums that clients report, and the sync-error
-// command that follows a mismatch, come with the command layer; errorInfo
-// records what it detects.
+// On the game server it compares the checksums clients report for each
+// 100-tick slot; the first that differs is a sync error, which every peer
+// records once a game with a dump of its state.
 
-#include "archive/ArchiveFields.h"
 #include "files/FolderTable.h"
 #include "foundation/containers/DynamicVector.h"
+#include "game/commands/SyncErrorInfo.h"
 
 #include <cstdint>
 #include <string_view>
@@ -25,27 +25,6 @@ namespace Tarv {
 
 class Galaxy;
 struct OpenedFile;
-
-class SyncErrorInfo final : public ArchivedRecord<SyncErrorInfo> {
-public:
-    bool isDetected = false;
-    // The player whose checksum was recorded first for the slot, and the
-    // one whose checksum differed.
-    int32_t playerIndexA = -1;
-    int32_t playerIndexB = -1;
-    int32_t tick = -1;
-
-private:
-    friend ArchivedRecord<SyncErrorInfo>;
-    template <class Fields>
-    void ArchiveFields(Fields& fields)
-    {
-        fields(u"isDetected", isDetected);
-        fields(u"playerIndexA", playerIndexA);
-        fields(u"playerIndexB", playerIndexB);
-        fields(u"tick", tick);
-    }
-};
 
 class SyncState {
 public:
@@ -59,6 +38,9 @@ public:
 
     // What "CalculateCheckSumDetail" asks the checksum to hold.
     enum Detail : int32_t { kNone = 0, kRandomStream = 1, kGalaxyEntities = 2, kFullGalaxy = 3 };
+
+    // Clients report their checksum every so many ticks.
+    static constexpr int32_t kReportPeriod = 100;
 
     SyncState();
     SyncState(const SyncState&) = delete;
@@ -84,6 +66,15 @@ public:
     // When a game starts: a log of the local player's ticks, when
     // "IsCheckSumLoggingOn".
     void OpenLog(int32_t localPlayerIndex, bool playingBack);
+    // On the game server, a client's checksum for a tick: the first report
+    // of each 100-tick slot is kept; one that differs from it is a sync
+    // error, described in `detected` (true), unless one was saved already.
+    // A negative tick has no slot and is refused.
+    bool OnCheckSumReported(int32_t tick, int32_t playerIndex, int32_t checkSum, SyncErrorInfo& detected);
+    // On every peer, the first detected sync error of the game: kept, and
+    // the state dumped with it (once a game, of bounded size). The path
+    // written; empty when nothing was.
+    PathString SaveSyncError(const SyncErrorInfo& info, Galaxy& galaxy, int32_t localPlayerIndex, bool playingBack);
     void Reset();
 
     bool IsLogOpen() const { return logFile_ != nullptr; }

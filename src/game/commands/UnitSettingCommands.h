@@ -1,0 +1,161 @@
+#pragma once
+// A player's settings of its units and its fleets: names, auto-cast,
+// automatic ability points, scuttling, auto-attack range and switch,
+// cohesion range, joining fleets, creating and disbanding fleets. Only the
+// sender's own units take them.
+
+#include "foundation/text/FixedString.h"
+#include "game/commands/CommandFields.h"
+
+#include <cstdint>
+
+namespace Tarv {
+
+class RenameEntityCommand final : public CommandOf<RenameEntityCommand, CommandId::RenameEntity> {
+public:
+    RenameEntityCommand() = default;
+    void Execute(Galaxy* galaxy) override;
+
+    int32_t entityID = -1;
+    FixedString<25> newName;
+
+private:
+    friend ArchivedRecord<RenameEntityCommand, Command>;
+    template <class Fields>
+    void ArchiveFields(Fields& fields)
+    {
+        fields(u"EntityID", entityID);
+        fields(u"NewName", newName);
+    }
+};
+
+class SetAbilityAutoCastCommand final : public CommandOf<SetAbilityAutoCastCommand, CommandId::SetAbilityAutoCast> {
+public:
+    SetAbilityAutoCastCommand() = default;
+    void Execute(Galaxy* galaxy) override;
+
+    CommandIdList abilityEntityIDs;
+    bool isAutoCastEnabled = false;
+
+private:
+    friend ArchivedRecord<SetAbilityAutoCastCommand, Command>;
+    template <class Fields>
+    void ArchiveFields(Fields& fields)
+    {
+        ArchiveIdList(fields, u"abilityEntityIDCount", u"abilityEntityID", abilityEntityIDs);
+        fields(u"isAutoCastEnabled", isAutoCastEnabled);
+    }
+};
+
+class ToggleCapitalShipItemCommand final
+    : public CommandOf<ToggleCapitalShipItemCommand, CommandId::ToggleCapitalShipItem> {
+public:
+    // The one item: automatic spending of ability points.
+    static constexpr int32_t kAutoSpendAbilityPoints = 0;
+
+    ToggleCapitalShipItemCommand() = default;
+    void Execute(Galaxy* galaxy) override;
+    bool FieldsAreValid() const override { return item == -1 || item == kAutoSpendAbilityPoints; }
+
+    int32_t shipID = -1;
+    int32_t item = -1;
+
+private:
+    friend ArchivedRecord<ToggleCapitalShipItemCommand, Command>;
+    template <class Fields>
+    void ArchiveFields(Fields& fields)
+    {
+        fields(u"ShipID", shipID);
+        fields(u"Item", item);
+    }
+};
+
+class ToggleScuttleCapitalShipCommand final
+    : public CommandOf<ToggleScuttleCapitalShipCommand, CommandId::ToggleScuttleCapitalShip> {
+public:
+    ToggleScuttleCapitalShipCommand() = default;
+    void Execute(Galaxy* galaxy) override;
+
+    int32_t entityID = -1;
+
+private:
+    friend ArchivedRecord<ToggleScuttleCapitalShipCommand, Command>;
+    template <class Fields>
+    void ArchiveFields(Fields& fields)
+    {
+        fields(u"EntityID", entityID);
+    }
+};
+
+// The four settings that cycle or toggle over a list of units.
+template <class Self, CommandId Id>
+class UnitListSettingCommand : public CommandOf<Self, Id> {
+public:
+    CommandIdList entityIDs;
+
+    template <class Fields>
+    void ArchiveFields(Fields& fields)
+    {
+        ArchiveIdList(fields, u"entityIDCount", u"entityID", entityIDs);
+    }
+};
+
+class ChangeAutoAttackRangeCommand final
+    : public UnitListSettingCommand<ChangeAutoAttackRangeCommand, CommandId::ChangeAutoAttackRange> {
+public:
+    void Execute(Galaxy* galaxy) override;
+};
+
+class ChangeCohesionRangeCommand final
+    : public UnitListSettingCommand<ChangeCohesionRangeCommand, CommandId::ChangeCohesionRange> {
+public:
+    void Execute(Galaxy* galaxy) override;
+};
+
+class ToggleAutoAttackCommand final
+    : public UnitListSettingCommand<ToggleAutoAttackCommand, CommandId::ToggleAutoAttack> {
+public:
+    void Execute(Galaxy* galaxy) override;
+};
+
+class ToggleAutoJoinFleetCommand final
+    : public UnitListSettingCommand<ToggleAutoJoinFleetCommand, CommandId::ToggleAutoJoinFleet> {
+public:
+    void Execute(Galaxy* galaxy) override;
+};
+
+class CreateFleetCommand final : public CommandOf<CreateFleetCommand, CommandId::CreateFleet> {
+public:
+    CreateFleetCommand() = default;
+    void Execute(Galaxy* galaxy) override;
+
+    int32_t leaderID = 0;
+    CommandIdList shipIDs;
+
+private:
+    friend ArchivedRecord<CreateFleetCommand, Command>;
+    template <class Fields>
+    void ArchiveFields(Fields& fields)
+    {
+        fields(u"leaderID", leaderID);
+        ArchiveIdList(fields, u"ShipIDCount", u"ShipID", shipIDs);
+    }
+};
+
+class DisbandFleetCommand final : public CommandOf<DisbandFleetCommand, CommandId::DisbandFleet> {
+public:
+    DisbandFleetCommand() = default;
+    void Execute(Galaxy* galaxy) override;
+
+    CommandIdList shipIDs;
+
+private:
+    friend ArchivedRecord<DisbandFleetCommand, Command>;
+    template <class Fields>
+    void ArchiveFields(Fields& fields)
+    {
+        ArchiveIdList(fields, u"ShipIDCount", u"ShipID", shipIDs);
+    }
+};
+
+} // namespace Tarv

@@ -1,0 +1,115 @@
+#include "support/LockstepPeers.h"
+#include "support/LockstepScript.h"
+
+#include "archive/BitStreamArchive.h"
+#include "game/commands/SessionCommands.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+namespace Tarv::TestKit {
+
+void TickTrace::OnGameStarted(Game& game)
+{
+    PlaceDuelFleets(game.GetGalaxy());
+}
+
+void TickTrace::OnTickRun(Game& game, int32_t tick)
+{
+    if (tick % GalaxyScenario::kChecksumPeriod == 0)
+        points.push_back({tick, game.Sync().cachedCheckSum});
+}
+
+std::vector<ScenarioPlayer> DuelLobby()
+{
+    std::vector<ScenarioPlayer> lobby = {ScenarioPlayer(0, u"PlayerSurveyor", PlayerSlotStatus::Human),
+                                         ScenarioPlayer(1, u"PlayerSurveyor", PlayerSlotStatus::Human)};
+    lobby[0].networkId = LockstepPeers::kServerId;
+    lobby[1].networkId = LockstepPeers::kServerId + 1;
+    return lobby;
+}
+
+LockstepPeers::LockstepPeers(std::vector<uint32_t> networkIds, int32_t seed)
+    : environment_(GalaxyScenario::ScenarioDataFolders(), seed)
+{
+    environment_.LoadGalaxyGeneration();
+    bool first = true;
+    for (const uint32_t id : networkIds) {
+        auto game = std::make_unique<Game>();
+        game->Init(false);
+        game->SetTransport(first ? &network_.AddServer(id) : &network_.AddClient(id));
+        auto trace = std::make_unique<TickTrace>();
+        game->SetTickObserver(trace.get());
+        games_.push_back(std::move(game));
+        traces_.push_back(std::move(trace));
+        frozen.push_back(false);
+        first = false;
+    }
+}
+
+LockstepPeers::~LockstepPeers()
+{
+    for (std::unique_ptr<Game>& game : games_)
+        game->Shutdown();
+}
+
+void LockstepPeers::Start(const GalaxySetup& setup, const std::vector<ScenarioPlayer>& lobby, int32_t seed)
+{
+    StartGameCommand start(setup, GalaxyScenario::LobbySetup(lobby), seed);
+    games_.front()->Send(start);
+}
+
+void LockstepPeers::RunFrame()
+{
+    for (int32_t peer = 0; peer < Count(); ++peer) {
+        if (frozen[peer])
+            continue;
+        if (script)
+            script(peer, *games_[peer]);
+        games_[peer]->Update();
+    }
+}
+
+bool LockstepPeers::RunUntilTick(int32_t tick, int32_t maxFrames)
+{
+    for (int32_t frame = 0; frame < maxFrames && games_.front()->gameTimeTick < tick; ++frame)
+        RunFrame();
+    return games_.front()->gameTimeTick >= tick;
+}
+
+namespace {
+
+// The clumps of the history, each copied through the bit stream.
+void CopyHistory(CommandSystem& from, CommandSystem& to)
+{
+    for (SimulationCommandClump& clump : from.clumps) {
+        BitStreamArchive written;
+        clump.Write(written);
+        BitStreamArchive read(written.SentLength(), written.Buffer());
+        SimulationCommandClump& copy = to.clumps.emplace_back();
+        copy.Read(read);
+        EXPECT_FALSE(read.HasError());
+    }
+}
+
+} // namespace
+
+ReplayedGame::ReplayedGame(const GalaxySetup& setup, const std::vector<ScenarioPlayer>& lobby, int32_t seed,
+                           CommandSystem& history)
+{
+    game_.Init(false);
+    game_.SetTickObserver(&trace_);
+    game_.isPlayingBack = true;
+    StartGameCommand start(setup, GalaxyScenario::LobbySetup(lobby), seed);
+    game_.Send(start);
+    CopyHistory(history, game_.Commands());
+}
+
+void ReplayedGame::RunTicks(int32_t count)
+{
+    for (int32_t i = 0; i < count; ++i)
+        game_.Update();
+}
+
+} // namespace Tarv::TestKit

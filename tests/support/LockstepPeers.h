@@ -1,0 +1,99 @@
+#pragma once
+// Games kept in step over the in-memory network: one peer runs the game
+// server (its own client connected to it), the others are its clients,
+// all in this process on the scenario kit's data. The game starts as a
+// host starts it: the server sends the start-game command with the lobby,
+// the galaxy setup and the seed, and every peer builds the galaxy from it.
+// A frame runs each peer's Update in peer order; a script may act on a
+// peer before its frame (send its orders, change its state).
+//
+// Each peer's checksum trace (every 100th tick) is recorded, as is the
+// command history (the clumps that ran), so a local game can be given the
+// same commands on the same ticks.
+
+#include "game/core/Game.h"
+#include "game/transport/InMemoryNetwork.h"
+#include "support/FakeTicks.h"
+#include "support/GalaxyScenario.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Tarv::TestKit {
+
+// A game's checksum at every 100th tick it runs.
+// What the game's start adds on every peer alike: each player's fleet.
+class TickTrace final : public GameTickObserver {
+public:
+    void OnGameStarted(Game& game) override;
+    void OnTickRun(Game& game, int32_t tick) override;
+    std::vector<TracePoint> points;
+};
+
+class LockstepPeers {
+public:
+    // The peers' network ids: the server's first.
+    static constexpr uint32_t kServerId = 101;
+
+    // Peers given, server first; each takes the slot whose player names its
+    // network id (a peer whose id no slot names watches).
+    LockstepPeers(std::vector<uint32_t> networkIds, int32_t seed = GalaxyScenario::kDefaultSeed);
+    ~LockstepPeers();
+    LockstepPeers(const LockstepPeers&) = delete;
+    LockstepPeers& operator=(const LockstepPeers&) = delete;
+
+    // The server starts the game for the lobby.
+    void Start(const GalaxySetup& setup, const std::vector<ScenarioPlayer>& lobby, int32_t seed);
+    // One frame of every peer that is not frozen, in peer order.
+    void RunFrame();
+    // Frames until the server has run the ticks; false when it did not get
+    // there within the frames (the game stalled).
+    bool RunUntilTick(int32_t tick, int32_t maxFrames);
+
+    int32_t Count() const { return static_cast<int32_t>(games_.size()); }
+    Game& Peer(int32_t index) { return *games_[index]; }
+    const std::vector<TracePoint>& Trace(int32_t index) const { return traces_[index]->points; }
+    InMemoryNetwork& Network() { return network_; }
+    GalaxyScenario& Environment() { return environment_; }
+    FakeTicks& WallClock() { return wallClock_; }
+
+    // A frozen peer runs no frames: it neither receives nor reports.
+    std::vector<bool> frozen;
+    // Before each peer's frame.
+    std::function<void(int32_t peer, Game& game)> script;
+
+private:
+    FakeTicks wallClock_;
+    GalaxyScenario environment_;
+    InMemoryNetwork network_;
+    std::vector<std::unique_ptr<Game>> games_;
+    std::vector<std::unique_ptr<TickTrace>> traces_;
+};
+
+// The peers of the "Duel" games: the server (slot 0), a client (slot 1)
+// and a client that watches.
+inline std::vector<uint32_t> DuelPeerIds()
+{
+    return {LockstepPeers::kServerId, LockstepPeers::kServerId + 1, LockstepPeers::kServerId + 2};
+}
+// Two humans of the data folder's race on the first two peers.
+std::vector<ScenarioPlayer> DuelLobby();
+
+// A local game alone that plays the commands of another game's history on
+// their ticks, as a recording plays back.
+class ReplayedGame {
+public:
+    ReplayedGame(const GalaxySetup& setup, const std::vector<ScenarioPlayer>& lobby, int32_t seed,
+                 CommandSystem& history);
+    void RunTicks(int32_t count);
+    const std::vector<TracePoint>& Trace() const { return trace_.points; }
+    Game& GetGame() { return game_; }
+
+private:
+    Game game_;
+    TickTrace trace_;
+};
+
+} // namespace Tarv::TestKit
