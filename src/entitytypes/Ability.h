@@ -12,9 +12,8 @@
 namespace Tarv {
 
 class Ability final : public Entity,
-                      public ArchivedEntityState<Ability>,
+                      public SummedEntityState<Ability>,
                       public IAbility,
-                      public ICheckSum,
                       public IHUD {
 public:
     explicit Ability(EntityDef& definition);
@@ -24,11 +23,6 @@ public:
     TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
     TARV_ENTITY_ANSWERS(IHUD, GetIHUD)
-
-    // The ability facet's sum.
-    int32_t ComputeSum() override { return IAbility::ComputeCheckSum(); }
-    // Nothing.
-    void PrintSums(OpenedFile*) override {}
 
 private:
     friend ArchivedEntityState<Ability>;

@@ -9,7 +9,7 @@
 
 namespace Tarv {
 
-class Buff final : public Entity, public ArchivedEntityState<Buff>, public IBuff, public ICheckSum {
+class Buff final : public Entity, public SummedEntityState<Buff>, public IBuff {
 public:
     explicit Buff(EntityDef& definition);
     ~Buff() override = default;
@@ -17,11 +17,6 @@ public:
     TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
     TARV_ENTITY_ANSWERS(IBuff, GetIBuff)
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
-
-    // The buff facet's sum.
-    int32_t ComputeSum() override { return IBuff::ComputeCheckSum(); }
-    // Nothing.
-    void PrintSums(OpenedFile*) override {}
 
 private:
     friend ArchivedEntityState<Buff>;

@@ -3,11 +3,9 @@
 #include "archive/ArchiveFields.h"
 #include "entity/model/EntityLists.h"
 #include "entitytypes/definitions/CapitalShipDef.h"
-#include "files/OpenedFile.h"
 #include "files/StringSystem.h"
 #include "facets/ModifierRule.h"
 #include "facets/constants/GameplayConstants.h"
-#include "foundation/CheckSum.h"
 
 namespace Tarv {
 
@@ -89,6 +87,7 @@ CapitalShipDef& CapitalShip::Def() const
 template <class Fields>
 void CapitalShip::ArchiveState(Fields& fields)
 {
+    fields.DumpTerms();
     fields(u"Basis", basis_);
     ArchiveAbilityContainer(fields);
     ArchiveAntiMatter(fields);
@@ -97,7 +96,7 @@ void CapitalShip::ArchiveState(Fields& fields)
     ArchiveFacetState(fields, static_cast<ICapitalShip&>(*this));
     ArchiveMeshIndex(fields);
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
-    ArchiveEmpireWindow(fields);
+    ArchiveEmpireWindow(fields.Unsummed());
     ArchiveMemberships(fields);
     ArchiveFacetState(fields, static_cast<IHyperspace&>(*this));
     ArchiveFacetState(fields, static_cast<IMissionRosterMember&>(*this));
@@ -107,6 +106,7 @@ void CapitalShip::ArchiveState(Fields& fields)
     ArchiveOrders(fields);
     ArchiveFacetState(fields, static_cast<IParent&>(*this));
     ArchivePlayerIndex(fields);
+    SumSpatial(fields);
     fields(static_cast<IRigidBody&>(*this));
     ArchiveScuttle(fields);
     fields(GetPhysicsState());
@@ -115,60 +115,11 @@ void CapitalShip::ArchiveState(Fields& fields)
     ArchiveExplosion(fields, u"CapitalShip");
 }
 
-int32_t CapitalShip::ComputeSum()
-{
-    return CheckSumTotal()
-        .Add(basis_.ComputeCheckSum())
-        .Add(AbilityHolderSum())
-        .Add(IBombPlanet::ComputeCheckSum())
-        .Add(ICapitalShip::ComputeCheckSum())
-        .Add(CurrentMeshIndex())
-        .Add(EntityIdOrZero(GetParent()))
-        .Add(FleetMemberSum())
-        .Add(FormationMemberSum())
-        .Add(SharedHyperspaceSum())
-        .Add(IMissionRosterMember::ComputeCheckSum())
-        .AddWords(orbitVelocity)
-        .Add(IMove::ComputeCheckSum())
-        .Add(ComputeStringCheckSum(name.text))
-        .Add(IOrder::ComputeCheckSum())
-        .Add(IRigidBody::ComputeCheckSum())
-        .Add(GetPhysicsState().ComputeCheckSum())
-        .Add(IScuttle::ComputeCheckSum())
-        .Add(IParent::ComputeCheckSum())
-        .Add(GetPlayerIndex())
-        .Add(ISpatial::ComputeCheckSum())
-        .Add(IAttacker::ComputeCheckSum())
-        .Add(IDamage::ComputeCheckSum())
-        .Add(IStats::ComputeCheckSum())
-        .Add(ISquadOwner::ComputeCheckSum())
-        .Add(ExplosionSum())
-        .Value();
-}
-
-void CapitalShip::PrintSums(OpenedFile* file)
-{
-    FilePrintf(file,
-               u"Ba=%d , AC=%d, AM=%d , AT=%d , BO=%d , BU=%d , CA=%d , DA=%d , IF=%d , F=%d , HY=%d , MR=%d , MO=%d , "
-               u"NA=%d , OR=%d , OD=%d , PL=%d , IR=%d , SPh=%d , SPa=%d, SC=%d , SU=%d , WO=%d\n",
-               basis_.ComputeCheckSum(), IAbilityContainer::ComputeCheckSum(), FloatCheckSum(GetAntiMatter()),
-               IAttacker::ComputeCheckSum(), IBombPlanet::ComputeCheckSum(), IBuffContainer::ComputeCheckSum(), ICapitalShip::ComputeCheckSum(),
-               IDamage::ComputeCheckSum(), FleetMemberSum(), FormationMemberSum(), SharedHyperspaceSum(),
-               IMissionRosterMember::ComputeCheckSum(), IMove::ComputeCheckSum(), ComputeStringCheckSum(name.text),
-               CheckSumTotal().AddWords(orbitVelocity).Value(), IOrder::ComputeCheckSum(),
-               GetPlayerIndex(), IRigidBody::ComputeCheckSum(), GetPhysicsState().ComputeCheckSum(),
-               ISpatial::ComputeCheckSum(), IScuttle::ComputeCheckSum(), ISquadOwner::ComputeCheckSum(), 0);
-    IDamage::PrintCheckSums(file);
-    IMove::PrintCheckSums(file);
-    GetPhysicsState().PrintCheckSums(file);
-    ICapitalShip::PrintCheckSums(file);
-}
-
 void CapitalShip::OnPlayerIndexChanged(int32_t, bool)
 {
     SetSquadsPlayerIndex();
 }
 
-TARV_ARCHIVED_STATE(CapitalShip)
+TARV_SUMMED_STATE(CapitalShip)
 
 } // namespace Tarv

@@ -16,7 +16,7 @@ namespace Tarv {
 class CapitalShipDef;
 
 class CapitalShip final : public BuiltShip,
-                          public ArchivedEntityState<CapitalShip>,
+                          public SummedEntityState<CapitalShip>,
                           public ICapitalShip,
                           public ICultureRepel,
                           public IExperience,
@@ -27,6 +27,7 @@ public:
     ~CapitalShip() override = default;
 
     TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
+    TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
     TARV_ENTITY_ANSWERS(ICapitalShip, GetICapitalShip)
     TARV_ENTITY_ANSWERS(IChangeMesh<10>, GetCapitalShipChangeMesh)
     TARV_ENTITY_ANSWERS(ICultureRepel, GetICultureRepel)
@@ -55,18 +56,6 @@ public:
     std::u16string_view GetScuttleName() const override;
     int32_t GetMaxNameLength() const override { return 13; }
     void SetUpBuiltShip(int32_t playerIndex) override { SetUpForPlayer(playerIndex); }
-
-    // The basis, the antimatter, the ability and buff containers, the
-    // capital-ship facet, the mesh index, the parent's id, the damage, the
-    // memberships, the hyperspace terms, the orbit velocity, the move and
-    // order queues, the name, the rigid body, the physics state, the scuttle facet,
-    // the children, the owner, the spatial sum, the attacker and the
-    // statistics.
-    int32_t ComputeSum() override;
-    // The "Ba=%d , AC=%d, ..." line (0 for the facets not built), then the
-    // damage facet's, the move queue's, the physics state's and the
-    // capital-ship facet's lines.
-    void PrintSums(OpenedFile* file) override;
 
 protected:
     // The squads follow the ship's owner.

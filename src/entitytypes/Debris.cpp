@@ -3,9 +3,7 @@
 #include "entity/model/EntityLists.h"
 #include "entitytypes/definitions/DebrisDef.h"
 #include "facets/constants/GameplayConstants.h"
-#include "files/OpenedFile.h"
 #include "files/Settings.h"
-#include "foundation/CheckSum.h"
 
 namespace Tarv {
 
@@ -14,20 +12,6 @@ Debris::Debris(EntityDef& definition)
       IDebris(static_cast<DebrisDef&>(definition).debrisDefinition), OwnedByPlayer(static_cast<Entity&>(*this)),
       IRender(static_cast<Entity&>(*this), &static_cast<DebrisDef&>(definition).renderDefinition, 50)
 {
-}
-
-int32_t Debris::ComputeSum()
-{
-    return CheckSumTotal()
-        .Add(EntityIdOrZero(GetParent()))
-        .Add(IDebris::ComputeCheckSum())
-        .Add(ISpatial::ComputeCheckSum())
-        .Value();
-}
-
-void Debris::PrintSums(OpenedFile* file)
-{
-    FilePrintf(file, u"Debris:%d\n", ComputeSum());
 }
 
 int32_t Debris::GetMeshKind() const

@@ -18,8 +18,7 @@ namespace Tarv {
 class DebrisDef;
 
 class Debris final : public Entity,
-                     public ArchivedEntityState<Debris>,
-                     public ICheckSum,
+                     public SummedEntityState<Debris>,
                      public IChild,
                      public IDebris,
                      public OwnedByPlayer,
@@ -41,11 +40,6 @@ public:
     TARV_ENTITY_ANSWERS(IMesh, GetIMesh)
     TARV_ENTITY_ANSWERS(IRender, GetIRender)
 
-    // The parent's id, the debris facet's sum and the spatial sum.
-    int32_t ComputeSum() override;
-    // "Debris:%d".
-    void PrintSums(OpenedFile* file) override;
-
     const GalaxyBasis& GetBasis() const override { return Basis(); }
     float GetRadius() const override { return Mesh().Radius(); }
     GalaxyBasis& GetModifiableBasis() override { return Basis(); }
@@ -61,12 +55,15 @@ public:
 
 private:
     friend ArchivedEntityState<Debris>;
-    // The parent, then the debris facet's state.
+    // The parent, then the debris facet's state; the checksum adds the
+    // spatial sum, and the sync log a line "Debris:<sum>".
     template <class Fields>
     void ArchiveState(Fields& fields)
     {
+        fields.DumpTitle(u"Debris:");
         ArchiveFacetState(fields, static_cast<IChild&>(*this));
         ArchiveFacetState(fields, static_cast<IDebris&>(*this));
+        SumSpatial(fields);
     }
 };
 

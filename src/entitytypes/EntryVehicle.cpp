@@ -7,8 +7,6 @@
 #include "facets/OwnedByPlayer.h"
 #include "facets/constants/GameplayConstants.h"
 #include "facets/presentation/InterfaceColors.h"
-#include "files/OpenedFile.h"
-#include "foundation/CheckSum.h"
 #include "media/mesh/MeshSystem.h"
 
 namespace Tarv {
@@ -79,42 +77,19 @@ EntryVehicle::~EntryVehicle()
 template <class Fields>
 void EntryVehicle::ArchiveState(Fields& fields)
 {
+    fields.DumpTitle(u"EntryVehicle:");
     fields(u"Basis", basis_);
     if constexpr (Fields::kReading)
         ApplyMesh();
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
     ArchiveFacetState(fields, static_cast<IEntryVehicle&>(*this));
-    if constexpr (Fields::kReading)
-        ReadQueue(fields.GetArchive());
-    else
-        WriteQueue(fields.GetArchive());
-    ArchiveFailSafe(fields);
+    ArchiveMoveQueue(fields);
     fields(static_cast<IRigidBody&>(*this));
     fields(GetPhysicsState());
+    SumSpatial(fields);
 }
 
-int32_t EntryVehicle::ComputeSum()
-{
-    return CheckSumTotal()
-        .Add(basis_.ComputeCheckSum())
-        .Add(EntityIdOrZero(GetParent()))
-        .Add(EntityIdOrZero(GetTargetPlanet()))
-        .Add(GetImpactPointOffset().space)
-        .AddWords(GetImpactPointOffset().offset)
-        .Add(IRigidBody::ComputeCheckSum())
-        .Add(IMove::ComputeCheckSum())
-        .Add(GetPhysicsState().ComputeCheckSum())
-        .Add(ISpatial::ComputeCheckSum())
-        .Add(GetEntryState())
-        .Value();
-}
-
-void EntryVehicle::PrintSums(OpenedFile* file)
-{
-    FilePrintf(file, u"EntryVehicle:%d\n", ComputeSum());
-}
-
-TARV_ARCHIVED_STATE(EntryVehicle)
+TARV_SUMMED_STATE(EntryVehicle)
 
 bool EntryVehicle::IsMeshVisibleInView(int32_t view)
 {

@@ -30,9 +30,8 @@
 namespace Tarv {
 
 class EntryVehicle final : public Entity,
-                           public ArchivedEntityState<EntryVehicle>,
+                           public SummedEntityState<EntryVehicle>,
                            public IChild,
-                           public ICheckSum,
                            public IEntryVehicle,
                            public ILinearVelocity,
                            public IMove,
@@ -87,13 +86,6 @@ public:
     // The engines in the own colour of the entity's owner.
     void ApplyOwnerColor(Entity* entity) override;
     const CraftExhaust& Exhaust() const { return exhaust_; }
-
-    // The basis, the parent's and the target planet's ids, the impact
-    // point, the rigid body, the move queue, the physics state, the spatial
-    // sum and the entry state.
-    int32_t ComputeSum() override;
-    // "EntryVehicle:%d".
-    void PrintSums(OpenedFile* file) override;
 
 private:
     friend ArchivedEntityState<EntryVehicle>;

@@ -9,8 +9,6 @@
 #include "facets/constants/GameplayConstants.h"
 #include "facets/presentation/InterfaceColors.h"
 #include "facets/squads/ISquad.h"
-#include "files/OpenedFile.h"
-#include "foundation/CheckSum.h"
 #include "media/mesh/Mesh.h"
 #include "media/mesh/MeshSystem.h"
 
@@ -196,6 +194,7 @@ const IWeaponOwnerDefinition& Fighter::GetWeaponOwnerDefinition() const
 template <class Fields>
 void Fighter::ArchiveState(Fields& fields)
 {
+    fields.DumpTitle(u"Fighter:");
     fields(u"basis", basis_);
     if constexpr (Fields::kReading)
         ApplyMesh();
@@ -204,45 +203,19 @@ void Fighter::ArchiveState(Fields& fields)
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
     ArchiveFacetState(fields, static_cast<IDamage&>(*this));
     ArchiveFacetState(fields, static_cast<IFighter&>(*this));
-    if constexpr (Fields::kReading)
-        ReadQueue(fields.GetArchive());
-    else
-        WriteQueue(fields.GetArchive());
-    ArchiveFailSafe(fields);
+    ArchiveMoveQueue(fields);
     ArchivePlayerIndex(fields);
     fields(static_cast<IRigidBody&>(*this));
     fields(GetPhysicsState());
     ArchiveFacetState(fields, static_cast<IWeaponOwner&>(*this));
-    fields(u"defIndex", explosion_.variant);
-    fields(u"isStarted", explosion_.active);
-    fields(u"totalTimeElapsed", explosion_.elapsed);
+    // Of the explosion the checksum takes only the chosen one's length.
+    fields.NotSummed(u"defIndex", explosion_.variant);
+    fields.NotSummed(u"isStarted", explosion_.active);
+    fields.NotSummed(u"totalTimeElapsed", explosion_.elapsed);
+    explosion_.SumLength(fields);
 }
 
-int32_t Fighter::ComputeSum()
-{
-    return CheckSumTotal()
-        .Add(basis_.ComputeCheckSum())
-        .Add(IAttacker::ComputeCheckSum())
-        .Add(IBuffContainer::ComputeCheckSum())
-        .Add(EntityIdOrZero(GetParent()))
-        .Add(IDamage::ComputeCheckSum())
-        .Add(IFighter::ComputeCheckSum())
-        .Add(IRigidBody::ComputeCheckSum())
-        .Add(IMove::ComputeCheckSum())
-        .Add(GetPhysicsState().ComputeCheckSum())
-        .Add(Weapons().Count())
-        .Add(GetPlayerIndex())
-        .Add(explosion_.AddToChecksum())
-        .Value();
-}
-
-void Fighter::PrintSums(OpenedFile* file)
-{
-    FilePrintf(file, u"Fighter:%d\n", ComputeSum());
-    IMove::PrintCheckSums(file);
-}
-
-TARV_ARCHIVED_STATE(Fighter)
+TARV_SUMMED_STATE(Fighter)
 
 bool Fighter::IsMeshVisibleInView(int32_t view)
 {

@@ -46,11 +46,10 @@ namespace Tarv {
 class FighterDef;
 
 class Fighter final : public Entity,
-                      public ArchivedEntityState<Fighter>,
+                      public SummedEntityState<Fighter>,
                       public IAttacker,
                       public IBuffContainer,
                       public IChild,
-                      public ICheckSum,
                       public IDamage,
                       public IFighter,
                       public ILinearVelocity,
@@ -154,13 +153,6 @@ public:
     // The weapons leave the galaxy with the fighter, while their owner
     // still exists.
     void Release() override;
-
-    // The basis, the attacker, the buffs, the parent's id, the damage, the
-    // fighter facet, the rigid body, the move queue, the physics state, the
-    // weapon count, the owner and the explosion's length.
-    int32_t ComputeSum() override;
-    // "Fighter:%d", then the move queue's lines.
-    void PrintSums(OpenedFile* file) override;
 
 private:
     friend ArchivedEntityState<Fighter>;

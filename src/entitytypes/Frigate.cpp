@@ -3,9 +3,7 @@
 #include "archive/ArchiveFields.h"
 #include "entity/model/EntityLists.h"
 #include "entitytypes/definitions/FrigateDef.h"
-#include "files/OpenedFile.h"
 #include "files/StringSystem.h"
-#include "foundation/CheckSum.h"
 #include "foundation/ErrorReport.h"
 
 #include <algorithm>
@@ -92,6 +90,7 @@ bool Frigate::IsModuleConstructor() const
 template <class Fields>
 void Frigate::ArchiveState(Fields& fields)
 {
+    fields.DumpTerms();
     fields(u"Basis", basis_);
     fields(u"level", level_);
     if constexpr (Fields::kReading) {
@@ -106,7 +105,7 @@ void Frigate::ArchiveState(Fields& fields)
     ArchiveFacetState(fields, static_cast<IBombPlanet&>(*this));
     ArchiveBuffContainer(fields);
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
-    ArchiveEmpireWindow(fields);
+    ArchiveEmpireWindow(fields.Unsummed());
     ArchiveMemberships(fields);
     ArchiveFacetState(fields, static_cast<IHyperspace&>(*this));
     ArchiveFacetState(fields, static_cast<IMissionRosterMember&>(*this));
@@ -115,6 +114,7 @@ void Frigate::ArchiveState(Fields& fields)
     ArchiveOrders(fields);
     ArchiveFacetState(fields, static_cast<IParent&>(*this));
     ArchivePlayerIndex(fields);
+    SumSpatial(fields);
     fields(static_cast<IRigidBody&>(*this));
     ArchiveScuttle(fields);
     fields(GetPhysicsState());
@@ -125,53 +125,6 @@ void Frigate::ArchiveState(Fields& fields)
     ArchiveExplosion(fields, u"Frigate");
 }
 
-int32_t Frigate::ComputeSum()
-{
-    return CheckSumTotal()
-        .Add(basis_.ComputeCheckSum())
-        .Add(AbilityHolderSum())
-        .Add(IBombPlanet::ComputeCheckSum())
-        .Add(EntityIdOrZero(GetParent()))
-        .Add(FleetMemberSum())
-        .Add(FormationMemberSum())
-        .Add(SharedHyperspaceSum())
-        .Add(IMissionRosterMember::ComputeCheckSum())
-        .AddWords(orbitVelocity)
-        .Add(IMove::ComputeCheckSum())
-        .Add(IOrder::ComputeCheckSum())
-        .Add(IRigidBody::ComputeCheckSum())
-        .Add(GetPhysicsState().ComputeCheckSum())
-        .Add(IScuttle::ComputeCheckSum())
-        .Add(IParent::ComputeCheckSum())
-        .Add(GetPlayerIndex())
-        .Add(ISpatial::ComputeCheckSum())
-        .Add(level_)
-        .Add(CurrentMeshIndex())
-        .Add(ICargoShip::ComputeCheckSum())
-        .Add(IAttacker::ComputeCheckSum())
-        .Add(IDamage::ComputeCheckSum())
-        .Add(IStats::ComputeCheckSum())
-        .Add(EntityIdOrZero(targetPlanet))
-        .Add(ExplosionSum())
-        .Value();
-}
-
-void Frigate::PrintSums(OpenedFile* file)
-{
-    FilePrintf(file,
-               u"Ba=%d , AT=%d , AC=%d , AM=%d, BO=%d , BU=%d , DA=%d , IF=%d , FO=%d , HY=%d , MR=%d , MO=%d , OR=%d , "
-               u"OD=%d , PL=%d , IR=%d , SC=%d, SPh=%d , SPa=%d , SO=%d, WO=%d CM=%d\n",
-               basis_.ComputeCheckSum(), IAttacker::ComputeCheckSum(), IAbilityContainer::ComputeCheckSum(),
-               FloatCheckSum(GetAntiMatter()), IBombPlanet::ComputeCheckSum(), IBuffContainer::ComputeCheckSum(), IDamage::ComputeCheckSum(),
-               FleetMemberSum(), FormationMemberSum(), SharedHyperspaceSum(), IMissionRosterMember::ComputeCheckSum(), IMove::ComputeCheckSum(),
-               CheckSumTotal().AddWords(orbitVelocity).Value(), IOrder::ComputeCheckSum(), GetPlayerIndex(),
-               IRigidBody::ComputeCheckSum(), IScuttle::ComputeCheckSum(), GetPhysicsState().ComputeCheckSum(),
-               ISpatial::ComputeCheckSum(), 0, 0, CurrentMeshIndex());
-    IDamage::PrintCheckSums(file);
-    IMove::PrintCheckSums(file);
-    GetPhysicsState().PrintCheckSums(file);
-}
-
-TARV_ARCHIVED_STATE(Frigate)
+TARV_SUMMED_STATE(Frigate)
 
 } // namespace Tarv

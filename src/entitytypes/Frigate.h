@@ -16,7 +16,7 @@ namespace Tarv {
 class FrigateDef;
 
 class Frigate final : public BuiltShip,
-                      public ArchivedEntityState<Frigate>,
+                      public SummedEntityState<Frigate>,
                       public IFrigate,
                       public IModuleConstructor,
                       public ICargoShip {
@@ -27,6 +27,7 @@ public:
     ~Frigate() override = default;
 
     TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
+    TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
     TARV_ENTITY_ANSWERS(IFrigate, GetIFrigate)
     TARV_ENTITY_ANSWERS(ICargoShip, GetICargoShip)
     TARV_ENTITY_ANSWERS(IChangeMesh<10>, GetFrigateChangeMesh)
@@ -48,13 +49,6 @@ public:
     const IWeaponOwnerDefinition& GetWeaponOwnerDefinition() const override;
     // The text of the definition's name.
     std::u16string_view GetScuttleName() const override;
-
-    // The capital ship's terms for the facets a frigate has, then the level,
-    // the mesh index, the planet it builds at and the cargo ship's terms.
-    int32_t ComputeSum() override;
-    // The "Ba=%d , AT=%d , ..." line, then the damage facet's, the move
-    // queue's and the physics state's lines.
-    void PrintSums(OpenedFile* file) override;
 
     int32_t Level() const { return level_; }
     int32_t GetBombingLevel() const override { return level_; }

@@ -10,7 +10,6 @@
 #include "facets/presentation/InterfaceColors.h"
 #include "facets/production/IShipBuilderFactory.h"
 #include "facets/production/IStarBase.h"
-#include "files/OpenedFile.h"
 #include "foundation/CheckSum.h"
 #include "foundation/Core.h"
 #include "foundation/RandomStream.h"
@@ -360,54 +359,26 @@ std::u16string_view Planet::GetTypeNameStringID() const
 template <class Fields>
 void Planet::ArchiveState(Fields& fields)
 {
+    fields.DumpTerms();
     fields(u"Basis", basis_);
-    fields(u"MeshNameIndex", meshNameIndex_);
-    if constexpr (Fields::kReading)
-        IAbilityContainer::ReadState(fields.GetArchive());
-    else
-        IAbilityContainer::WriteState(fields.GetArchive());
+    fields.NotSummed(u"MeshNameIndex", meshNameIndex_);
+    ArchiveFacetState(fields, static_cast<IAbilityContainer&>(*this));
     ArchiveFacetState(fields, static_cast<IBuffContainer&>(*this));
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
-    ArchiveOrbitBodyPresentation(fields);
+    ArchiveOrbitBodyPresentation(fields.Unsummed());
     fields(u"Name", name);
     ArchiveFacetState(fields, static_cast<IOrbitBody&>(*this));
     ArchiveFacetState(fields, static_cast<IParent&>(*this));
     ArchivePlayerIndex(fields);
     ArchiveFacetState(fields, static_cast<IPlanet&>(*this));
     ArchiveFacetState(fields, static_cast<IShipBuilder&>(*this));
-    // A countdown under way lasts through a save.
-    ArchiveFacetState(fields, static_cast<IScuttle&>(*this));
+    // A countdown under way lasts through a save; it is not summed.
+    ArchiveFacetState(fields.Unsummed(), static_cast<IScuttle&>(*this));
+    SumSpatial(fields);
     if constexpr (Fields::kReading)
         ApplyMesh();
 }
 
-int32_t Planet::ComputeSum()
-{
-    return CheckSumTotal()
-        .Add(basis_.ComputeCheckSum())
-        .Add(IAbilityContainer::ComputeCheckSum())
-        .Add(IBuffContainer::ComputeCheckSum())
-        .Add(EntityIdOrZero(GetParent()))
-        .Add(ComputeStringCheckSum(name.text))
-        .Add(IOrbitBody::ComputeCheckSum())
-        .Add(IParent::ComputeCheckSum())
-        .Add(IPlanet::ComputeCheckSum())
-        .Add(GetPlayerIndex())
-        .Add(ISpatial::ComputeCheckSum())
-        .Add(IShipBuilder::ComputeCheckSum())
-        .Value();
-}
-
-void Planet::PrintSums(OpenedFile* file)
-{
-    FilePrintf(file, u"Planet ID-%d, C-%d, B-%d, AC-%d, BC-%d, Ch-%d, Na-%d, Ob=%d, Pa-%d, Pl=%d, Po=%d, Sp=%d, Sb=%d\n",
-               id, ComputeSum(), basis_.ComputeCheckSum(), IAbilityContainer::ComputeCheckSum(),
-               IBuffContainer::ComputeCheckSum(), EntityIdOrZero(GetParent()), ComputeStringCheckSum(name.text),
-               IOrbitBody::ComputeCheckSum(),
-               IParent::ComputeCheckSum(), IPlanet::ComputeCheckSum(), GetPlayerIndex(),
-               ISpatial::ComputeCheckSum(), IShipBuilder::ComputeCheckSum());
-}
-
-TARV_ARCHIVED_STATE(Planet)
+TARV_SUMMED_STATE(Planet)
 
 } // namespace Tarv

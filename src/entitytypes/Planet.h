@@ -49,11 +49,10 @@ class IPlanetDefinition;
 
 class Planet final : public Entity,
                      private HoldsPlayerOrbitBodyInfo,
-                     public ArchivedEntityState<Planet>,
+                     public SummedEntityState<Planet>,
                      public IAbilityContainer,
                      public IBuffContainer,
                      public IChild,
-                     public ICheckSum,
                      public ICollidable,
                      public IName,
                      public IOrbitBody,
@@ -136,13 +135,6 @@ public:
     float GetViewOpacity(int32_t /*view*/) const override { return 1.0f; }
     // Saved with the orbit body's state.
     PipCloudContainer& GetPipCloudContainer() override { return pipClouds_; }
-
-    // The basis, the ability and buff containers, the parent's id, the
-    // orbit body's sum, the children's, the planet facet's, the owner and
-    // the spatial sum, the ship builder's.
-    int32_t ComputeSum() override;
-    // "Planet ID-%d, C-%d, ..." (0 for the facets not built).
-    void PrintSums(OpenedFile* file) override;
 
     const GalaxyBasis& GetBasis() const override { return basis_; }
     // Half as much again as the mesh radius.

@@ -3,14 +3,13 @@
 // when it was placed.
 
 #include "entity/model/Entity.h"
-#include "facets/IArchive.h"
-#include "facets/ICheckSum.h"
+#include "facets/FacetState.h"
 #include "facets/planets/IPlanetBonus.h"
 #include "facets/presentation/IHUD.h"
 
 namespace Tarv {
 
-class PlanetBonus final : public Entity, public IArchive, public IPlanetBonus, public ICheckSum, public IHUD {
+class PlanetBonus final : public Entity, public SummedEntityState<PlanetBonus>, public IPlanetBonus, public IHUD {
 public:
     explicit PlanetBonus(EntityDef& definition);
     ~PlanetBonus() override = default;
@@ -20,11 +19,13 @@ public:
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
     TARV_ENTITY_ANSWERS(IHUD, GetIHUD)
 
-    // "upgradeLevelNeeded".
-    void LoadState(Archive& archive) override;
-    void SaveState(Archive& archive) override;
-    int32_t ComputeSum() override { return upgradeLevelNeeded; }
-    void PrintSums(OpenedFile*) override {}
+private:
+    friend ArchivedEntityState<PlanetBonus>;
+    template <class Fields>
+    void ArchiveState(Fields& fields)
+    {
+        fields(u"upgradeLevelNeeded", upgradeLevelNeeded);
+    }
 };
 
 } // namespace Tarv

@@ -2,13 +2,12 @@
 // A phase lane or wormhole between two orbit bodies.
 
 #include "entity/model/Entity.h"
-#include "facets/IArchive.h"
-#include "facets/ICheckSum.h"
+#include "facets/FacetState.h"
 #include "facets/planets/IPlanetConnection.h"
 
 namespace Tarv {
 
-class PlanetConnection final : public Entity, public IArchive, public ICheckSum, public IPlanetConnection {
+class PlanetConnection final : public Entity, public SummedEntityState<PlanetConnection>, public IPlanetConnection {
 public:
     explicit PlanetConnection(EntityDef& definition) : Entity(definition) {}
     ~PlanetConnection() override = default;
@@ -17,11 +16,14 @@ public:
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
     TARV_ENTITY_ANSWERS(IPlanetConnection, GetIPlanetConnection)
 
+private:
+    friend ArchivedEntityState<PlanetConnection>;
     // The connection facet's state.
-    void LoadState(Archive& archive) override { ReadState(archive); }
-    void SaveState(Archive& archive) override { WriteState(archive); }
-    int32_t ComputeSum() override { return IPlanetConnection::ComputeCheckSum(); }
-    void PrintSums(OpenedFile*) override {}
+    template <class Fields>
+    void ArchiveState(Fields& fields)
+    {
+        ArchiveFacetState(fields, static_cast<IPlanetConnection&>(*this));
+    }
 };
 
 } // namespace Tarv

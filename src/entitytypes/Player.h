@@ -4,13 +4,12 @@
 // saved state and checksum are the facet's.
 
 #include "entity/model/Entity.h"
-#include "facets/IArchive.h"
-#include "facets/ICheckSum.h"
+#include "facets/FacetState.h"
 #include "player/PlayerFacet.h"
 
 namespace Tarv {
 
-class Player final : public Entity, public IArchive, public ICheckSum, public PlayerFacet {
+class Player final : public Entity, public SummedEntityState<Player>, public PlayerFacet {
 public:
     explicit Player(EntityDef& definition);
     ~Player() override = default;
@@ -19,11 +18,15 @@ public:
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
     TARV_ENTITY_ANSWERS(IPlayer, GetIPlayer)
 
-    void LoadState(Archive& archive) override { PlayerFacet::Read(archive); }
-    void SaveState(Archive& archive) override { PlayerFacet::Write(archive); }
-    int32_t ComputeSum() override { return PlayerFacet::ComputeCheckSum(); }
-    // "Player Checksum: %d".
-    void PrintSums(OpenedFile* file) override;
+private:
+    friend ArchivedEntityState<Player>;
+    // The facet's record; the sync log has "Player Checksum: <sum>".
+    template <class Fields>
+    void ArchiveState(Fields& fields)
+    {
+        fields.DumpTitle(u"Player Checksum: ");
+        fields(static_cast<PlayerFacet&>(*this));
+    }
 };
 
 } // namespace Tarv

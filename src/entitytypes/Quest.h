@@ -10,7 +10,7 @@
 
 namespace Tarv {
 
-class Quest final : public Entity, public ArchivedEntityState<Quest>, public ICheckSum, public IQuest, public IRelease {
+class Quest final : public Entity, public SummedEntityState<Quest>, public IQuest, public IRelease {
 public:
     explicit Quest(EntityDef& definition);
     ~Quest() override = default;
@@ -20,15 +20,12 @@ public:
     TARV_ENTITY_ANSWERS(IQuest, GetIQuest)
     TARV_ENTITY_ANSWERS(IRelease, GetIRelease)
 
-    int32_t ComputeSum() override { return IQuest::ComputeCheckSum(); }
-    // "Quest Checksum: %d".
-    void PrintSums(OpenedFile* file) override;
-
 private:
     friend ArchivedEntityState<Quest>;
     template <class Fields>
     void ArchiveState(Fields& fields)
     {
+        fields.DumpTitle(u"Quest Checksum: ");
         ArchiveFacetState(fields, static_cast<IQuest&>(*this));
     }
 };

@@ -1,8 +1,6 @@
 #include "entitytypes/ResearchSubject.h"
 
 #include "entitytypes/definitions/ResearchSubjectDef.h"
-#include "files/OpenedFile.h"
-#include "foundation/CheckSum.h"
 
 namespace Tarv {
 
@@ -19,16 +17,6 @@ ResearchSubject::ResearchSubject(EntityDef& definition)
                        static_cast<ResearchSubjectDef&>(definition).researchSubjectDefinition),
       IHUD(&static_cast<ResearchSubjectDef&>(definition).hudDefinition)
 {
-}
-
-int32_t ResearchSubject::ComputeSum()
-{
-    return CheckSumTotal().Add(IResearchSubject::ComputeCheckSum()).Add(GetPlayerIndex()).Value();
-}
-
-void ResearchSubject::PrintSums(OpenedFile* file)
-{
-    FilePrintf(file, u"ResearchSubject:%d\n", ComputeSum());
 }
 
 } // namespace Tarv

@@ -13,8 +13,7 @@
 namespace Tarv {
 
 class ResearchSubject final : public Entity,
-                              public ArchivedEntityState<ResearchSubject>,
-                              public ICheckSum,
+                              public SummedEntityState<ResearchSubject>,
                               public OwnedByPlayer,
                               public IResearchSubject,
                               public IHUD {
@@ -31,17 +30,13 @@ public:
     // An artifact never owned shows no icon; one owned once keeps it.
     Brush* GetHUDIcon() override;
 
-    // The research subject facet's sum plus the owner's index.
-    int32_t ComputeSum() override;
-    // "ResearchSubject:%d".
-    void PrintSums(OpenedFile* file) override;
-
 private:
     friend ArchivedEntityState<ResearchSubject>;
     // "playerIndex", then the research subject facet's state.
     template <class Fields>
     void ArchiveState(Fields& fields)
     {
+        fields.DumpTitle(u"ResearchSubject:");
         ArchivePlayerIndex(fields);
         ArchiveFacetState(fields, static_cast<IResearchSubject&>(*this));
     }

@@ -6,7 +6,6 @@
 #include "facets/FacetState.h"
 #include "facets/constants/GameplayConstants.h"
 #include "facets/planets/IResourceAsteroidDef.h"
-#include "foundation/CheckSum.h"
 #include "media/mesh/Mesh.h"
 
 namespace Tarv {
@@ -42,23 +41,13 @@ void ResourceAsteroid::ArchiveState(Fields& fields)
 {
     fields(u"basis", basis_);
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
-    ArchiveFacetState(fields, static_cast<IEmpireWindow&>(*this));
+    ArchiveFacetState(fields.Unsummed(), static_cast<IEmpireWindow&>(*this));
     ArchivePlayerIndex(fields);
     ArchiveFacetState(fields, static_cast<IResourceAsteroid&>(*this));
+    SumSpatial(fields);
 }
 
-int32_t ResourceAsteroid::ComputeSum()
-{
-    return CheckSumTotal()
-        .Add(basis_.ComputeCheckSum())
-        .Add(EntityIdOrZero(GetParent()))
-        .Add(GetPlayerIndex())
-        .Add(ISpatial::ComputeCheckSum())
-        .Add(IResourceAsteroid::ComputeCheckSum())
-        .Value();
-}
-
-TARV_ARCHIVED_STATE(ResourceAsteroid)
+TARV_SUMMED_STATE(ResourceAsteroid)
 
 bool ResourceAsteroid::IsMeshVisibleInView(int32_t view)
 {

@@ -22,9 +22,8 @@
 namespace Tarv {
 
 class ResourceAsteroid final : public Entity,
-                               public ArchivedEntityState<ResourceAsteroid>,
+                               public SummedEntityState<ResourceAsteroid>,
                                public IChild,
-                               public ICheckSum,
                                public ICollidable,
                                public OwnedByPlayer,
                                public IResourceAsteroid,
@@ -55,11 +54,6 @@ public:
     TARV_ENTITY_ANSWERS(IRender, GetIRender)
     TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
 
-    // The basis, the parent's id, the owner, the spatial sum and the
-    // resource-asteroid facet's sum.
-    int32_t ComputeSum() override;
-    void PrintSums(OpenedFile*) override {}
-
     void ApplyMesh() override;
 
     const GalaxyBasis& GetBasis() const override { return basis_; }
@@ -79,8 +73,9 @@ public:
 
 private:
     friend ArchivedEntityState<ResourceAsteroid>;
-    // "basis", the parent, "playerIndex", then the resource-asteroid
-    // facet's state.
+    // "basis", the parent, the empire window (not summed), "playerIndex",
+    // then the resource-asteroid facet's state; the checksum adds the
+    // spatial sum.
     template <class Fields>
     void ArchiveState(Fields& fields);
 

@@ -7,9 +7,7 @@
 #include "facets/EntityReferences.h"
 #include "facets/SquadCombatQueries.h"
 #include "facets/constants/GameplayConstants.h"
-#include "files/OpenedFile.h"
 #include "files/StringSystem.h"
-#include "foundation/CheckSum.h"
 
 namespace Tarv {
 
@@ -99,21 +97,12 @@ bool Squad::IsIconShownAtDistance(float cameraDistance)
 template <class Fields>
 void Squad::ArchiveState(Fields& fields)
 {
-    if constexpr (Fields::kReading)
-        IAbilityContainer::ReadState(fields.GetArchive());
-    else
-        IAbilityContainer::WriteState(fields.GetArchive());
+    fields.DumpTitle(u"Squad:");
+    ArchiveFacetState(fields, static_cast<IAbilityContainer&>(*this));
     ArchiveFacetState(fields, static_cast<IAttacker&>(*this));
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
-    if constexpr (Fields::kReading)
-        ReadQueue(fields.GetArchive());
-    else
-        WriteQueue(fields.GetArchive());
-    ArchiveFailSafe(fields);
-    if constexpr (Fields::kReading)
-        IOrder::ReadState(fields.GetArchive());
-    else
-        IOrder::WriteState(fields.GetArchive());
+    ArchiveMoveQueue(fields);
+    ArchiveFacetState(fields, static_cast<IOrder&>(*this));
     ArchiveFacetState(fields, static_cast<IParent&>(*this));
     ArchivePlayerIndex(fields);
     ArchiveFacetState(fields, static_cast<IScuttle&>(*this));
@@ -121,28 +110,6 @@ void Squad::ArchiveState(Fields& fields)
     ArchiveFacetState(fields, static_cast<ISquad&>(*this));
 }
 
-int32_t Squad::ComputeSum()
-{
-    return CheckSumTotal()
-        .Add(IAbilityContainer::ComputeCheckSum())
-        .Add(IAttacker::ComputeCheckSum())
-        .Add(EntityIdOrZero(GetParent()))
-        .Add(IMove::ComputeCheckSum())
-        .Add(IOrder::ComputeCheckSum())
-        .Add(ISquad::ComputeCheckSum())
-        .Add(IStats::ComputeCheckSum())
-        .Add(IScuttle::ComputeCheckSum())
-        .Add(IParent::ComputeCheckSum())
-        .Add(GetPlayerIndex())
-        .Value();
-}
-
-void Squad::PrintSums(OpenedFile* file)
-{
-    FilePrintf(file, u"Squad:%d\n", ComputeSum());
-    IMove::PrintCheckSums(file);
-}
-
-TARV_ARCHIVED_STATE(Squad)
+TARV_SUMMED_STATE(Squad)
 
 } // namespace Tarv

@@ -34,11 +34,10 @@ namespace Tarv {
 class SquadDef;
 
 class Squad final : public Entity,
-                    public ArchivedEntityState<Squad>,
+                    public SummedEntityState<Squad>,
                     public IAbilityContainer,
                     public IAttacker,
                     public IChild,
-                    public ICheckSum,
                     public IMove,
                     public IOrder,
                     public IParent,
@@ -103,13 +102,6 @@ public:
     // The main view's common icon test joins it with the interface.
     bool IsIconShownAtDistance(float cameraDistance);
     const MeshVisibilityCache& IconCache() const { return iconCache_; }
-
-    // The ability container, the attacker, the parent's id, the move queue,
-    // the orders, the squad, the statistics, the scuttle state, the
-    // children and the owner.
-    int32_t ComputeSum() override;
-    // "Squad:%d", then the move queue's lines.
-    void PrintSums(OpenedFile* file) override;
 
 protected:
     void OnPlayerIndexChanged(int32_t oldPlayerIndex, bool flag) override;

@@ -4,8 +4,6 @@
 #include "archive/ArchiveFields.h"
 #include "entitytypes/definitions/StarDef.h"
 #include "facets/FacetState.h"
-#include "files/OpenedFile.h"
-#include "foundation/CheckSum.h"
 #include "media/mesh/Mesh.h"
 
 namespace Tarv {
@@ -54,34 +52,18 @@ bool Star::IsMeshVisibleInView(int32_t view)
 template <class Fields>
 void Star::ArchiveState(Fields& fields)
 {
+    fields.DumpTitle(u"Star:");
     fields(u"Basis", basis_);
     ArchiveFacetState(fields, static_cast<IBuffContainer&>(*this));
-    ArchiveFacetState(fields, static_cast<IChild&>(*this));
-    ArchiveOrbitBodyPresentation(fields);
+    ArchiveFacetState(fields.Unsummed(), static_cast<IChild&>(*this));
+    ArchiveOrbitBodyPresentation(fields.Unsummed());
     fields(u"Name", name);
     ArchiveFacetState(fields, static_cast<IOrbitBody&>(*this));
     ArchiveFacetState(fields, static_cast<IParent&>(*this));
-    ArchiveFacetState(fields, static_cast<IStar&>(*this));
+    ArchiveFacetState(fields.Unsummed(), static_cast<IStar&>(*this));
     ArchiveFacetState(fields, static_cast<IShipBuilder&>(*this));
 }
 
-int32_t Star::ComputeSum()
-{
-    return CheckSumTotal()
-        .Add(basis_.ComputeCheckSum())
-        .Add(IBuffContainer::ComputeCheckSum())
-        .Add(ComputeStringCheckSum(name.text))
-        .Add(IOrbitBody::ComputeCheckSum())
-        .Add(IParent::ComputeCheckSum())
-        .Add(IShipBuilder::ComputeCheckSum())
-        .Value();
-}
-
-void Star::PrintSums(OpenedFile* file)
-{
-    FilePrintf(file, u"Star:%d\n", ComputeSum());
-}
-
-TARV_ARCHIVED_STATE(Star)
+TARV_SUMMED_STATE(Star)
 
 } // namespace Tarv

@@ -31,9 +31,8 @@ namespace Tarv {
 
 class Star final : public Entity,
                    private HoldsPlayerOrbitBodyInfo,
-                   public ArchivedEntityState<Star>,
+                   public SummedEntityState<Star>,
                    public IBuffContainer,
-                   public ICheckSum,
                    public IChild,
                    public ICollidable,
                    public IName,
@@ -68,12 +67,6 @@ public:
     TARV_ENTITY_ANSWERS(IPipCloudContainer, GetIPipCloudContainer)
     TARV_ORBIT_BODY_PRESENTATION_ANSWERS
 
-    // The basis, the buffs', the name's sum, the orbit body's, the children's
-    // and the ship builder's.
-    int32_t ComputeSum() override;
-    // "Star:%d".
-    void PrintSums(OpenedFile* file) override;
-
     const GalaxyBasis& GetBasis() const override { return basis_; }
     // Half as much again as the mesh's radius.
     float GetRadius() const override { return mesh_.Radius() * 1.5f; }
@@ -100,7 +93,8 @@ public:
 private:
     friend ArchivedEntityState<Star>;
     // "Basis", the buffs, the parent, the orbit body, the children, then
-    // the star facet's state.
+    // the star facet's state. The checksum leaves out the parent, the
+    // presentation and the star facet; the sync log has "Star:<sum>".
     template <class Fields>
     void ArchiveState(Fields& fields);
 

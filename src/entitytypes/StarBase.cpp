@@ -17,9 +17,7 @@
 #include "facets/planets/state/OrbitBodyName.h"
 #include "facets/production/MeshChoice.h"
 #include "facets/trade/CargoShipSpawning.h"
-#include "files/OpenedFile.h"
 #include "files/StringSystem.h"
-#include "foundation/CheckSum.h"
 #include "media/mesh/MeshSystem.h"
 #include "player/PlayerFacet.h"
 
@@ -394,6 +392,7 @@ void StarBase::Release()
 template <class Fields>
 void StarBase::ArchiveState(Fields& fields)
 {
+    fields.DumpTerms();
     fields(u"Basis", basis_);
     ArchiveAbilityContainer(fields);
     ArchiveAntiMatter(fields);
@@ -405,23 +404,18 @@ void StarBase::ArchiveState(Fields& fields)
         ApplyMeshIndex(meshIndex_);
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
     ArchiveFacetState(fields, static_cast<IDamage&>(*this));
-    ArchiveEmpireWindow(fields);
+    ArchiveEmpireWindow(fields.Unsummed());
     fields(u"Name", name);
     fields(u"OrbitVelocity", orbitVelocity);
-    if constexpr (Fields::kReading)
-        IOrder::ReadState(fields.GetArchive());
-    else
-        IOrder::WriteState(fields.GetArchive());
+    ArchiveFacetState(fields, static_cast<IOrder&>(*this));
     ArchiveFacetState(fields, static_cast<IParent&>(*this));
     ArchivePlayerIndex(fields);
+    SumSpatial(fields);
     ArchiveFacetState(fields, static_cast<IScuttle&>(*this));
     ArchiveFacetState(fields, static_cast<IStats&>(*this));
     ArchiveFacetState(fields, static_cast<ISquadOwner&>(*this));
     ArchiveUpgrades(fields);
-    if constexpr (Fields::kReading)
-        ITradePort::ReadState(fields.GetArchive());
-    else
-        ITradePort::WriteState(fields.GetArchive());
+    ArchiveFacetState(fields, static_cast<ITradePort&>(*this));
     ArchiveFacetState(fields, static_cast<IWeaponOwner&>(*this));
     explosion_.ArchiveState(fields, u"StarBase", !Def().explosionName.name.View().empty());
     ArchiveMoveQueue(fields);
@@ -430,54 +424,6 @@ void StarBase::ArchiveState(Fields& fields)
     ArchiveFormationMember(fields);
 }
 
-
-int32_t StarBase::ComputeSum()
-{
-    return CheckSumTotal()
-        .Add(basis_.ComputeCheckSum())
-        .Add(AbilityHolderSum())
-        .Add(IAttacker::ComputeCheckSum())
-        .Add(IBuildOverTime::ComputeCheckSum())
-        .Add(meshIndex_)
-        .Add(IDamage::ComputeCheckSum())
-        .Add(ComputeStringCheckSum(name.text))
-        .Add(EntityIdOrZero(GetParent()))
-        .Add(IOrder::ComputeCheckSum())
-        .Add(IScuttle::ComputeCheckSum())
-        .Add(IParent::ComputeCheckSum())
-        .Add(GetPlayerIndex())
-        .Add(ISpatial::ComputeCheckSum())
-        .Add(IStats::ComputeCheckSum())
-        .Add(ISquadOwner::ComputeCheckSum())
-        .Add(UpgradeIdSum())
-        .Add(GetController().ComputeCheckSum())
-        .Add(GetWeaponCount(*this))
-        .Add(explosion_.ComputeStateCheckSum())
-        .AddWords(orbitVelocity)
-        .Add(IRigidBody::ComputeCheckSum())
-        .Add(IMove::ComputeCheckSum())
-        .Add(GetPhysicsState().ComputeCheckSum())
-        .Add(IFormationMember::ComputeCheckSum())
-        .Value();
-}
-
-
-void StarBase::PrintSums(OpenedFile* file)
-{
-    FilePrintf(file,
-               u"Ba=%d , AC=%d, AM=%d , AT=%d , BOT=%d , BC=%d , BE=%d , DA=%d , NA=%d , OR=%d , OD=%d , PL=%d , "
-               u"SPa=%d, SC=%d , ST=%d, SqO=%d , TP=%d , WO=%d , IM=%d , IS=%d , IR=%d , IF=%d\n",
-               basis_.ComputeCheckSum(), IAbilityContainer::ComputeCheckSum(), FloatCheckSum(GetAntiMatter()),
-               IAttacker::ComputeCheckSum(), IBuildOverTime::ComputeCheckSum(), IBuffContainer::ComputeCheckSum(), 0,
-               IDamage::ComputeCheckSum(), ComputeStringCheckSum(name.text),
-               CheckSumTotal().AddWords(orbitVelocity).Value(), IOrder::ComputeCheckSum(), GetPlayerIndex(),
-               ISpatial::ComputeCheckSum(), IScuttle::ComputeCheckSum(), IStats::ComputeCheckSum(),
-               ISquadOwner::ComputeCheckSum(), GetController().ComputeCheckSum(), GetWeaponCount(*this),
-               IMove::ComputeCheckSum(), GetPhysicsState().ComputeCheckSum(), IRigidBody::ComputeCheckSum(),
-               IFormationMember::ComputeCheckSum());
-    FilePrintf(file, u"ISB:%d\n", UpgradeIdSum());
-}
-
-TARV_ARCHIVED_STATE(StarBase)
+TARV_SUMMED_STATE(StarBase)
 
 } // namespace Tarv

@@ -66,14 +66,13 @@ namespace Tarv {
 class StarBaseDef;
 
 class StarBase final : public Entity,
-                       public ArchivedEntityState<StarBase>,
+                       public SummedEntityState<StarBase>,
                        public AbilityHolder,
                        public StructureArmament,
                        public IAutoRotate,
                        public IBuildOverTime,
                        public IBuildEffectHolder,
                        public IChangeMesh<25>,
-                       public ICheckSum,
                        public IChild,
                        public ICultureRepel,
                        public ShipMotion,
@@ -230,10 +229,6 @@ public:
     // The upgrades and the weapons go with the star base; it leaves its
     // formation.
     void Release() override;
-
-    // "Ba=%d , AC=%d, ..." then "ISB:%d".
-    int32_t ComputeSum() override;
-    void PrintSums(OpenedFile* file) override;
 
 protected:
     // Its build effects and the ship it shows follow the request it builds.

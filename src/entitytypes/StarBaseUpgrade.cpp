@@ -2,7 +2,6 @@
 
 #include "entitytypes/definitions/StarBaseUpgradeDef.h"
 #include "facets/production/StarBaseUpgradeStageDef.h"
-#include "files/OpenedFile.h"
 
 namespace Tarv {
 
@@ -19,11 +18,6 @@ Brush* StarBaseUpgrade::NextStageIcon(BrushRef IHUDDefinition::*icon) const
     // The reference keeps only a look-up cache; the definition itself is
     // the entity's own, not a constant.
     return stage ? (const_cast<IHUDDefinition&>(stage->icons).*icon).GetBrush() : nullptr;
-}
-
-void StarBaseUpgrade::PrintSums(OpenedFile* file)
-{
-    FilePrintf(file, u"SU=%d\n", GetCheckSum());
 }
 
 TARV_ARCHIVED_STATE(StarBaseUpgrade)

@@ -11,8 +11,7 @@
 namespace Tarv {
 
 class StarBaseUpgrade final : public Entity,
-                              public ArchivedEntityState<StarBaseUpgrade>,
-                              public ICheckSum,
+                              public SummedEntityState<StarBaseUpgrade>,
                               public IStarBaseUpgrade,
                               public IHUD {
 public:
@@ -30,16 +29,13 @@ public:
     Brush* GetInfoCardIcon() override { return NextStageIcon(&IHUDDefinition::infoCardIcon); }
     TARV_ENTITY_ANSWERS(IStarBaseUpgrade, GetIStarBaseUpgrade)
 
-    int32_t ComputeSum() override { return GetCheckSum(); }
-    // "SU=%d".
-    void PrintSums(OpenedFile* file) override;
-
 private:
     friend ArchivedEntityState<StarBaseUpgrade>;
     Brush* NextStageIcon(BrushRef IHUDDefinition::*icon) const;
     template <class Fields>
     void ArchiveState(Fields& fields)
     {
+        fields.DumpTitle(u"SU=");
         ArchiveFacetState(fields, static_cast<IStarBaseUpgrade&>(*this));
     }
 };

@@ -10,7 +10,7 @@
 
 namespace Tarv {
 
-class Weapon final : public Entity, public ArchivedEntityState<Weapon>, public ICheckSum, public IWeapon {
+class Weapon final : public Entity, public SummedEntityState<Weapon>, public IWeapon {
 public:
     explicit Weapon(EntityDef& definition) : Entity(definition) {}
     ~Weapon() override = default;
@@ -19,15 +19,12 @@ public:
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
     TARV_ENTITY_ANSWERS(IWeapon, GetIWeapon)
 
-    int32_t ComputeSum() override { return IWeapon::ComputeCheckSum(); }
-    // "Weapon:%d".
-    void PrintSums(OpenedFile* file) override;
-
 private:
     friend ArchivedEntityState<Weapon>;
     template <class Fields>
     void ArchiveState(Fields& fields)
     {
+        fields.DumpTitle(u"Weapon:");
         ArchiveFacetState(fields, static_cast<IWeapon&>(*this));
     }
 };

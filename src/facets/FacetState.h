@@ -8,10 +8,13 @@
 // ComputeCheckSum and DumpCheckSums from the same list;
 // ArchivedEntityState gives an entity class its IArchive, whose record
 // lists its own values and, in their places, its facets' records with
-// ArchiveFacetState.
+// ArchiveFacetState; SummedEntityState adds its ICheckSum, the sum and the
+// sync log's lines of the same list.
 
 #include "archive/ArchiveFields.h"
 #include "facets/IArchive.h"
+#include "facets/ICheckSum.h"
+#include "files/OpenedFile.h"
 
 namespace Tarv {
 
@@ -55,6 +58,29 @@ public:
     {
         FieldWriter fields(archive);
         static_cast<Self*>(this)->ArchiveState(fields);
+    }
+
+protected:
+    // The list with another visitor: the checksum's.
+    template <class Fields>
+    void ListState(Fields& fields)
+    {
+        static_cast<Self*>(this)->ArchiveState(fields);
+    }
+};
+
+template <class Self>
+class SummedEntityState : public ArchivedEntityState<Self>, public ICheckSum {
+public:
+    int32_t ComputeSum() override
+    {
+        return SumOfFields([this](SumFields& fields) { this->ListState(fields); });
+    }
+    void PrintSums(OpenedFile* file) override
+    {
+        SumDump dump;
+        DumpOfFields(dump, [this](SumFields& fields) { this->ListState(fields); });
+        WriteText(file, dump.Text());
     }
 };
 

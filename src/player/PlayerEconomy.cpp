@@ -708,18 +708,4 @@ void PlayerEconomyRates::Reset()
         *rate = 0.0f;
 }
 
-int32_t PlayerEconomyRates::ComputeCheckSum() const
-{
-    return CheckSumTotal()
-        .AddFloat(planetTaxIncomeRate)
-        .AddFloat(planetUpkeepRate)
-        .AddFloat(starBaseTaxIncomeRate)
-        .AddFloat(tradeNetworkIncomeRate)
-        .AddFloat(metalExtractionRate)
-        .AddFloat(crystalExtractionRate)
-        .AddFloat(metalRefineryIncomeRate)
-        .AddFloat(crystalRefineryIncomeRate)
-        .Value();
-}
-
 } // namespace Tarv

@@ -239,7 +239,6 @@ public:
     // extractors, and the refineries' income.
     void Update();
     void Reset();
-    int32_t ComputeCheckSum() const;
 
     float planetTaxIncomeRate = 0.0f;
     float planetUpkeepRate = 0.0f;

@@ -6,7 +6,6 @@
 #include "entity/model/EntityLists.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/production/IResearchSubject.h"
-#include "foundation/CheckSum.h"
 #include "foundation/text/Format.h"
 #include "player/IPlayerDef.h"
 #include "player/PlayerSetup.h"
@@ -332,48 +331,24 @@ void PlayerFacet::ArchiveFields(Fields& fields)
     fields(u"scenarioName", scenarioName);
     // A record without the label reads as -1.
     fields.IntOrInvalid(u"victoryStatus", victoryStatus);
-    fields(static_cast<Archivable&>(alliance));
-    fields(static_cast<Archivable&>(economy));
-    fields(static_cast<Archivable&>(economyRates));
-    fields(static_cast<Archivable&>(research));
-    fields(static_cast<Archivable&>(ai));
-    fields(static_cast<Archivable&>(shipResurrection));
-    fields(static_cast<Archivable&>(stats));
-    fields(static_cast<Archivable&>(entities));
-    fields(static_cast<Archivable&>(tradeNetwork));
-    fields(static_cast<Archivable&>(ranking));
+    fields(alliance);
+    fields(economy);
+    fields(economyRates);
+    fields(research);
+    fields(ai);
+    fields(shipResurrection);
+    // The statistics stay out of the checksum.
+    fields.NotSummed(stats);
+    fields(entities);
+    fields(tradeNetwork);
+    fields(ranking);
     fields(u"isThemeSelfColored", isThemeSelfColored);
     fields(u"themeRef", themeRef);
     fields(u"pictureRef", pictureRef);
     fields(u"nextFleetIconIndex", nextFleetIconIndex);
 }
 
-TARV_ARCHIVE_FIELDS_READ_WRITE(PlayerFacet)
-
-int32_t PlayerFacet::ComputeCheckSum() const
-{
-    return CheckSumTotal()
-        .Add(index)
-        .Add(ComputeStringCheckSum(name.c_str()))
-        .Add(ComputeStringCheckSum(scenarioName.c_str()))
-        .Add(economyRates.ComputeCheckSum())
-        .Add(economy.ComputeCheckSum())
-        .Add(alliance.ComputeCheckSum())
-        .Add(victoryStatus)
-        .Add(research.ComputeCheckSum())
-        .Add(ai.ComputeCheckSum())
-        .Add(shipResurrection.ComputeCheckSum())
-        .Add(SumEntityIds(tradeNetwork.longestPath))
-        .Add(ranking.ComputeCheckSum())
-        .Add(entities.ComputeCheckSum())
-        .Add(isThemeSelfColored ? 1 : 0)
-        .Add(themeRef.entryIndex)
-        .Add(ComputeStringCheckSum(themeRef.groupName.c_str()))
-        .Add(pictureRef.entryIndex)
-        .Add(ComputeStringCheckSum(pictureRef.groupName.c_str()))
-        .Add(nextFleetIconIndex)
-        .Value();
-}
+TARV_ARCHIVE_FIELDS_READ_WRITE_SUM(PlayerFacet)
 
 // --- Look-ups ----------------------------------------------------------------------------
 

@@ -79,15 +79,16 @@ float PlayerTradeNetwork::GetIncomeMultiplier() const
     return ModifierToMultiplier(GetIncomeModifier());
 }
 
-void PlayerTradeNetwork::Read(Archive& archive)
+template <class Fields>
+void PlayerTradeNetwork::ArchiveFields(Fields& fields)
 {
-    longestPath.Clear();
-    EntityReferenceList(kLongestPathLabel, longestPath).Read(archive);
+    if constexpr (Fields::kReading)
+        longestPath.Clear();
+    ArchiveEntityReferences(fields, kLongestPathLabel, longestPath);
 }
 
-void PlayerTradeNetwork::Write(Archive& archive)
-{
-    EntityReferenceList(kLongestPathLabel, longestPath).Write(archive);
-}
+template void PlayerTradeNetwork::ArchiveFields<FieldReader>(FieldReader&);
+template void PlayerTradeNetwork::ArchiveFields<FieldWriter>(FieldWriter&);
+template void PlayerTradeNetwork::ArchiveFields<SumFields>(SumFields&);
 
 } // namespace Tarv

@@ -4,7 +4,7 @@
 // body first. Its jumps, and those of the player's trade partners, raise
 // the income of every trade port the player owns.
 
-#include "archive/Archivable.h"
+#include "archive/ArchiveFields.h"
 #include "foundation/containers/ListKinds.h"
 
 #include <cstdint>
@@ -13,7 +13,7 @@ namespace Tarv {
 
 class PlayerFacet;
 
-class PlayerTradeNetwork final : public Archivable {
+class PlayerTradeNetwork final : public ArchivedRecord<PlayerTradeNetwork> {
 public:
     explicit PlayerTradeNetwork(PlayerFacet& player) : player_(player) {}
     PlayerTradeNetwork(const PlayerTradeNetwork&) = delete;
@@ -32,12 +32,14 @@ public:
     // The modifier rule of GetIncomeModifier.
     float GetIncomeMultiplier() const;
 
-    void Read(Archive& archive) override;
-    void Write(Archive& archive) override;
-
     EntityList longestPath;
 
 private:
+    friend ArchivedRecord<PlayerTradeNetwork>;
+    // "longestPath"; a checksum adds the sum of its ids.
+    template <class Fields>
+    void ArchiveFields(Fields& fields);
+
     PlayerFacet& player_;
 };
 

@@ -1,7 +1,6 @@
 #include "entitytypes/bases/AbilityHolder.h"
 
 #include "facets/combat/IDamage.h"
-#include "foundation/CheckSum.h"
 
 namespace Tarv {
 
@@ -13,15 +12,6 @@ AbilityHolder::AbilityHolder(Entity& owner, AbilityNames& names)
 bool AbilityHolder::CanRestore() const
 {
     return IsEntityAlive(holder_);
-}
-
-int32_t AbilityHolder::AbilityHolderSum() const
-{
-    return CheckSumTotal()
-        .AddFloat(GetAntiMatter())
-        .Add(IAbilityContainer::ComputeCheckSum())
-        .Add(IBuffContainer::ComputeCheckSum())
-        .Value();
 }
 
 } // namespace Tarv

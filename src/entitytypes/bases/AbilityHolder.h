@@ -3,9 +3,9 @@
 // their definition's five ability names, the antimatter pool the abilities
 // spend (the class answers its base maximum and rate) and the buff
 // container. The class answers the three facet queries with
-// TARV_ABILITY_HOLDER_ANSWERS, lists the ability container, the antimatter
-// and the buff container at their places in its saved state, and adds
-// AbilityHolderSum to its checksum.
+// TARV_ABILITY_HOLDER_ANSWERS and lists the ability container, the
+// antimatter and the buff container at their places in its saved state,
+// which its checksum sums.
 
 #include "entity/model/Entity.h"
 #include "facets/FacetState.h"
@@ -24,9 +24,6 @@ public:
     // A dead holder restores nothing.
     bool CanRestore() const override;
 
-    // The sums of the ability container and the buff container, and the
-    // antimatter.
-    int32_t AbilityHolderSum() const;
 
 protected:
     AbilityHolder(Entity& owner, AbilityNames& names);
@@ -35,10 +32,7 @@ protected:
     template <class Fields>
     void ArchiveAbilityContainer(Fields& fields)
     {
-        if constexpr (Fields::kReading)
-            IAbilityContainer::ReadState(fields.GetArchive());
-        else
-            IAbilityContainer::WriteState(fields.GetArchive());
+        ArchiveFacetState(fields, static_cast<IAbilityContainer&>(*this));
     }
     template <class Fields>
     void ArchiveAntiMatter(Fields& fields)

@@ -111,14 +111,14 @@ protected:
     // The kill for the killer's statistics and the price as salvage; the
     // explosion starts unless the ship dies unseen.
     void OnBuiltShipDestroyed(Entity* killer, StatType killKind);
-    // The explosion's index, flag and time, at their place in the state.
+    // The explosion's index, flag and time, at their place in the state;
+    // the checksum takes only the chosen explosion's length.
     template <class Fields>
     void ArchiveExplosion(Fields& fields, std::u16string_view ownerClass)
     {
-        explosion_.ArchiveState(fields, ownerClass, explosion_.group != nullptr);
+        explosion_.ArchiveState(fields.Unsummed(), ownerClass, explosion_.group != nullptr);
+        explosion_.SumLength(fields);
     }
-    // The chosen explosion's length.
-    int32_t ExplosionSum() { return explosion_.AddToChecksum(); }
     // The scuttle facet's flag and timer, at their place in the state.
     template <class Fields>
     void ArchiveScuttle(Fields& fields)

@@ -9,7 +9,6 @@
 #include "facets/presentation/MeshChangeEffect.h"
 #include "facets/production/MeshChoice.h"
 #include "facets/squads/ISquadOwner.h"
-#include "foundation/CheckSum.h"
 #include "media/mesh/MeshSystem.h"
 
 namespace Tarv {
@@ -71,16 +70,6 @@ void MovingShip::DetachDeathVisuals()
 }
 
 MovingShip::~MovingShip() = default;
-
-int32_t MovingShip::FleetMemberSum() const
-{
-    return CheckSumTotal().Add(EntityIdOrZero(GetFleet())).Add(isAutoJoinFleetEnabled ? 1 : 0).Value();
-}
-
-int32_t MovingShip::FormationMemberSum() const
-{
-    return IFormationMember::ComputeCheckSum();
-}
 
 bool MovingShip::IsMeshVisibleInView(int32_t view)
 {

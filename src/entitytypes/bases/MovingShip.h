@@ -9,7 +9,6 @@
 #include "entity/model/Entity.h"
 #include "entitytypes/bases/ShipMotion.h"
 #include "entitytypes/definitions/MeshChoicePointTables.h"
-#include "facets/ICheckSum.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/combat/IAttacker.h"
 #include "facets/combat/IBombPlanet.h"
@@ -73,7 +72,6 @@ struct MovingShipOrderParts {
 class MovingShip : public Entity,
                    public IAttacker,
                    public IBombPlanet,
-                   public ICheckSum,
                    public IChild,
                    public ShipMotion,
                    public IDamage,
@@ -96,7 +94,6 @@ public:
     TARV_ENTITY_ANSWERS(IBombPlanet, GetIBombPlanet)
     TARV_ENTITY_ANSWERS(IChild, GetIChild)
     TARV_SHIP_MOTION_ANSWERS
-    TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
     TARV_ENTITY_ANSWERS(IDamage, GetIDamage)
     TARV_ENTITY_ANSWERS(IFleetMember, GetIFleetMember)
     TARV_ENTITY_ANSWERS(IFormationMember, GetIFormationMember)
@@ -183,23 +180,17 @@ protected:
     template <class Fields>
     void ArchiveOrders(Fields& fields)
     {
-        if constexpr (Fields::kReading)
-            IOrder::ReadState(fields.GetArchive());
-        else
-            IOrder::WriteState(fields.GetArchive());
+        ArchiveFacetState(fields, static_cast<IOrder&>(*this));
     }
-    // The terms the two classes share, in their order: the hyperspace
-    // facet's four.
-    int32_t SharedHyperspaceSum() const { return IHyperspace::ComputeCheckSum(); }
     // The facets of combat, at their place in the state: the attacker, the
-    // damage, the statistics and the weapons.
+    // damage, the statistics and the weapons (not summed).
     template <class Fields>
     void ArchiveCombatState(Fields& fields)
     {
         ArchiveFacetState(fields, static_cast<IAttacker&>(*this));
         ArchiveFacetState(fields, static_cast<IDamage&>(*this));
         ArchiveFacetState(fields, static_cast<IStats&>(*this));
-        ArchiveFacetState(fields, static_cast<IWeaponOwner&>(*this));
+        ArchiveFacetState(fields.Unsummed(), static_cast<IWeaponOwner&>(*this));
     }
     // The kill for the killer's statistics, and salvage of the price for
     // the other players at the orbit body.
@@ -207,10 +198,6 @@ protected:
     // A dying ship's visuals leave it as it breaks up: the flair, exhaust,
     // persistent damage and buff effects stop.
     void DetachDeathVisuals();
-    // The fleet's id and the auto-join flag.
-    int32_t FleetMemberSum() const;
-    // The formation's id, the offset and the flag.
-    int32_t FormationMemberSum() const;
 
     GalaxyBasis basis_;
 

@@ -39,17 +39,6 @@ protected:
                const IShieldDefinition& shield);
     ~ShipMotion() override = default;
 
-    // The move queue with its fail-safe, at its place in the state.
-    template <class Fields>
-    void ArchiveMoveQueue(Fields& fields)
-    {
-        if constexpr (Fields::kReading)
-            ReadQueue(fields.GetArchive());
-        else
-            WriteQueue(fields.GetArchive());
-        ArchiveFailSafe(fields);
-    }
-
 private:
     Entity& mover_;
 };

@@ -21,9 +21,7 @@
 #include "facets/presentation/MeshChangeEffect.h"
 #include "facets/production/IBuildEffectHolder.h"
 #include "facets/production/MeshChoice.h"
-#include "files/OpenedFile.h"
 #include "files/StringSystem.h"
-#include "foundation/CheckSum.h"
 #include "media/mesh/MeshSystem.h"
 #include "player/PlayerFacet.h"
 
@@ -460,6 +458,7 @@ void PlanetModuleOrbit::Release()
 template <class Fields>
 void PlanetModuleOrbit::ArchiveModuleState(Fields& fields)
 {
+    fields.DumpTerms();
     ArchiveAbilityContainer(fields);
     ArchiveAntiMatter(fields);
     fields(u"oldMeshNameIndex", meshIndex_);
@@ -473,74 +472,22 @@ void PlanetModuleOrbit::ArchiveModuleState(Fields& fields)
     ArchiveFacetState(fields, static_cast<IBuildOverTime&>(*this));
     ArchiveBuffContainer(fields);
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
-    ArchiveEmpireWindow(fields);
+    ArchiveEmpireWindow(fields.Unsummed());
     ArchiveFacetState(fields, static_cast<IParent&>(*this));
     fields(u"OrbitVelocity", orbitVelocity);
-    if constexpr (Fields::kReading)
-        IOrder::ReadState(fields.GetArchive());
-    else
-        IOrder::WriteState(fields.GetArchive());
+    ArchiveFacetState(fields, static_cast<IOrder&>(*this));
     ArchiveFacetState(fields, static_cast<IStats&>(*this));
     ArchiveFacetState(fields, static_cast<IScuttle&>(*this));
     fields(u"defIndex", explosion_.variant);
     fields(u"isStarted", explosion_.active);
     fields(u"totalTimeElapsed", explosion_.elapsed);
+    explosion_.SumLength(fields);
     ArchiveFormationMember(fields);
+    SumSpatial(fields);
 }
 
 template void PlanetModuleOrbit::ArchiveModuleState<FieldReader>(FieldReader&);
 template void PlanetModuleOrbit::ArchiveModuleState<FieldWriter>(FieldWriter&);
-
-int32_t PlanetModuleOrbit::ExplosionSum()
-{
-    return explosion_.ComputeStateCheckSum();
-}
-
-int32_t PlanetModuleOrbit::PlacementSum() const
-{
-    return CheckSumTotal().Add(EntityIdOrZero(planet_)).Add(EntityIdOrZero(resourceAsteroid_)).Value();
-}
-
-int32_t PlanetModuleOrbit::FormationSum() const
-{
-    return IFormationMember::ComputeCheckSum();
-}
-
-int32_t PlanetModuleOrbit::ModuleSum()
-{
-    return CheckSumTotal()
-        .Add(AbilityHolderSum())
-        .Add(IDamage::ComputeCheckSum())
-        .Add(GetPlayerIndex())
-        .Add(meshIndex_)
-        .Add(PlacementSum())
-        .Add(basis_.ComputeCheckSum())
-        .Add(IBuildOverTime::ComputeCheckSum())
-        .Add(EntityIdOrZero(GetParent()))
-        .Add(IParent::ComputeCheckSum())
-        .AddWords(orbitVelocity)
-        .Add(IOrder::ComputeCheckSum())
-        .Add(IStats::ComputeCheckSum())
-        .Add(IScuttle::ComputeCheckSum())
-        .Add(ISpatial::ComputeCheckSum())
-        .Add(ExplosionSum())
-        .Add(FormationSum())
-        .Value();
-}
-
-void PlanetModuleOrbit::PrintModuleSums(OpenedFile* file, int32_t total)
-{
-    FilePrintf(file,
-               u"%d: AC-%d AM-%d DA-%d PO-%d PM-%d BA-%d BOT-%d BC-%d CH-%d PA-%d OB-%d OD-%d ST-%d SC-%d SP-%d EX-%d "
-               u"FO-%d\n",
-               total, IAbilityContainer::ComputeCheckSum(), FloatCheckSum(GetAntiMatter()),
-               IDamage::ComputeCheckSum(), GetPlayerIndex(), PlacementSum(),
-               basis_.ComputeCheckSum(), IBuildOverTime::ComputeCheckSum(), IBuffContainer::ComputeCheckSum(),
-               EntityIdOrZero(GetParent()), IParent::ComputeCheckSum(), CheckSumTotal().AddWords(orbitVelocity).Value(),
-               IOrder::ComputeCheckSum(), IStats::ComputeCheckSum(), IScuttle::ComputeCheckSum(),
-               ISpatial::ComputeCheckSum(), ExplosionSum(), FormationSum());
-    IDamage::PrintCheckSums(file);
-    IBuffContainer::PrintSums(file);
-}
+template void PlanetModuleOrbit::ArchiveModuleState<SumFields>(SumFields&);
 
 } // namespace Tarv

@@ -6,8 +6,8 @@
 // its owner, statistics and scuttling; and its explosion while it dies.
 //
 // Each kind (a file of its own) adds its facets, answers IArchive and
-// ICheckSum from the shared record and sum here, and binds its own mesh
-// points when a mesh level is applied.
+// ICheckSum from the shared record here with its own after it, and binds
+// its own mesh points when a mesh level is applied.
 //
 // The planet's module list (slots, placement, build time, advancing the
 // construction) keeps it; it leaves that list as it dies and is removed.
@@ -16,7 +16,6 @@
 #include "entitytypes/bases/AbilityHolder.h"
 #include "entitytypes/bases/UnitPresentation.h"
 #include "entitytypes/bases/StructureOrders.h"
-#include "facets/ICheckSum.h"
 #include "facets/IRelease.h"
 #include "facets/IScuttle.h"
 #include "facets/OwnedByPlayer.h"
@@ -49,14 +48,12 @@ namespace Tarv {
 
 class PlanetModuleOrbitDef;
 class PlanetModules;
-struct OpenedFile;
 
 class PlanetModuleOrbit : public Entity,
                           public AbilityHolder,
                           public IAutoRotate,
                           public IBuildOverTime,
                           public IChangeMesh<10>,
-                          public ICheckSum,
                           public IChild,
                           public ICollidable,
                           public ILinearVelocity,
@@ -85,7 +82,6 @@ public:
     TARV_ENTITY_ANSWERS(IChangeMesh<10>, GetPlanetModuleChangeMesh)
     TARV_ENTITY_ANSWERS(IMesh, GetIMesh)
     TARV_ENTITY_ANSWERS(IRender, GetIRender)
-    TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
     TARV_ENTITY_ANSWERS(IChild, GetIChild)
     TARV_ENTITY_ANSWERS(ICollidable, GetICollidable)
     TARV_ENTITY_ANSWERS(ILinearVelocity, GetILinearVelocity)
@@ -226,21 +222,14 @@ protected:
     // Once placed, with its mesh.
     virtual void OnPlaced() {}
 
-    // The shared record, in its order, with the kind's records after it.
+    // The shared record, in its order, with the kind's records after it;
+    // the checksum leaves out the empire window and adds the explosion's
+    // length and the spatial sum.
     template <class Fields>
     void ArchiveModuleState(Fields& fields);
-    // The shared sum the kind's total starts from.
-    int32_t ModuleSum();
-    // The shared line with the total and the damage and buff lines.
-    void PrintModuleSums(OpenedFile* file, int32_t total);
 
 private:
     void ApplyMeshIndex(int32_t index);
-    // The explosion's three values' and the chosen explosion's length.
-    int32_t ExplosionSum();
-    int32_t FormationSum() const;
-    // The planet's and the asteroid's ids.
-    int32_t PlacementSum() const;
     // Its planet's module list; null without a planet.
     PlanetModules* PlanetModuleList() const;
     // Completion messages wait for the last of several mines at a planet.

@@ -6,7 +6,6 @@
 #include "facets/ResearchEnums.h"
 #include "facets/production/IBuildOverTime.h"
 #include "facets/OwnedByPlayer.h"
-#include "foundation/CheckSum.h"
 
 #include <cmath>
 
@@ -75,16 +74,6 @@ void PlanetModuleOrbit_HangarDefense::ArchiveState(Fields& fields)
     ArchiveFacetState(fields, static_cast<IWeaponOwner&>(*this));
 }
 
-int32_t PlanetModuleOrbit_HangarDefense::ComputeSum()
-{
-    return CheckSumTotal().Add(ModuleSum()).Add(ISquadOwner::ComputeCheckSum()).Add(GetWeaponCount(*this)).Value();
-}
-
-void PlanetModuleOrbit_HangarDefense::PrintSums(OpenedFile* file)
-{
-    PrintModuleSums(file, ComputeSum());
-}
-
-TARV_ARCHIVED_STATE(PlanetModuleOrbit_HangarDefense)
+TARV_SUMMED_STATE(PlanetModuleOrbit_HangarDefense)
 
 } // namespace Tarv

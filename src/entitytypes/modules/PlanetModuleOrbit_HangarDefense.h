@@ -12,13 +12,14 @@ namespace Tarv {
 class PlanetModuleOrbit_HangarDefenseDef;
 
 class PlanetModuleOrbit_HangarDefense final : public ArmedModule,
-                                              public ArchivedEntityState<PlanetModuleOrbit_HangarDefense>,
+                                              public SummedEntityState<PlanetModuleOrbit_HangarDefense>,
                                               public ISquadOwner {
 public:
     explicit PlanetModuleOrbit_HangarDefense(EntityDef& definition);
     ~PlanetModuleOrbit_HangarDefense() override;
 
     TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
+    TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
     TARV_ENTITY_ANSWERS(ISquadOwner, GetISquadOwner)
 
     std::span<EntityDefName, kSquadTypeCount> GetSquadDefNames() override;
@@ -34,10 +35,6 @@ public:
     const Mesh* GetHangarMesh() const override { return GetCurrentMesh(); }
 
     bool CanAttackNow() const override { return true; }
-
-    // The shared sum, the squads' and the weapon count.
-    int32_t ComputeSum() override;
-    void PrintSums(OpenedFile* file) override;
 
 protected:
     void OnPlayerIndexChanged(int32_t oldPlayerIndex, bool flag) override;

@@ -2,7 +2,6 @@
 
 #include "archive/ArchiveFields.h"
 #include "entitytypes/definitions/PlanetModuleOrbitDef.h"
-#include "foundation/CheckSum.h"
 
 namespace Tarv {
 
@@ -17,17 +16,9 @@ template <class Fields>
 void PlanetModuleOrbit_Refinery::ArchiveState(Fields& fields)
 {
     ArchiveModuleState(fields);
-    if constexpr (Fields::kReading)
-        IRefinery::ReadState(fields.GetArchive());
-    else
-        IRefinery::WriteState(fields.GetArchive());
+    ArchiveFacetState(fields, static_cast<IRefinery&>(*this));
 }
 
-int32_t PlanetModuleOrbit_Refinery::ComputeSum()
-{
-    return CheckSumTotal().Add(ModuleSum()).Add(IRefinery::ComputeCheckSum()).Value();
-}
-
-TARV_ARCHIVED_STATE(PlanetModuleOrbit_Refinery)
+TARV_SUMMED_STATE(PlanetModuleOrbit_Refinery)
 
 } // namespace Tarv

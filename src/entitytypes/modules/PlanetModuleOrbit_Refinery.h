@@ -10,18 +10,14 @@
 namespace Tarv {
 
 class PlanetModuleOrbit_Refinery final : public PlanetModuleOrbit,
-                                         public ArchivedEntityState<PlanetModuleOrbit_Refinery>,
+                                         public SummedEntityState<PlanetModuleOrbit_Refinery>,
                                          public IRefinery {
 public:
     explicit PlanetModuleOrbit_Refinery(EntityDef& definition);
 
     TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
+    TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
     TARV_ENTITY_ANSWERS(IRefinery, GetIRefinery)
-
-    // The shared sum, the cargo ships' ids, the next spawn time and the
-    // extractors' ids.
-    int32_t ComputeSum() override;
-    void PrintSums(OpenedFile* file) override { PrintModuleSums(file, ComputeSum()); }
 
 private:
     friend ArchivedEntityState<PlanetModuleOrbit_Refinery>;

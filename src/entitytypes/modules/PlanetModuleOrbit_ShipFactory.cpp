@@ -1,7 +1,6 @@
 #include "entitytypes/modules/PlanetModuleOrbit_ShipFactory.h"
 
 #include "entitytypes/definitions/PlanetModuleOrbitDef.h"
-#include "files/OpenedFile.h"
 
 namespace Tarv {
 
@@ -15,12 +14,6 @@ PlanetModuleOrbit_ShipFactory::PlanetModuleOrbit_ShipFactory(EntityDef& definiti
 void PlanetModuleOrbit_ShipFactory::OnBuildingChanged(bool)
 {
     SetBuildingRequest(IShipBuilderFactory::GetBuildingRequest());
-}
-
-void PlanetModuleOrbit_ShipFactory::PrintSums(OpenedFile* file)
-{
-    SharedRecordModule::PrintSums(file);
-    FilePrintf(file, u"IBuildEffectHolder:%d\n", 0);
 }
 
 } // namespace Tarv

@@ -22,8 +22,6 @@ public:
     float GetBuildTimeMultiplier() const override { return 1.0f; }
     bool RequiresOrbitBodyOwnership() const override { return true; }
 
-    // The shared print, then "IBuildEffectHolder:0".
-    void PrintSums(OpenedFile* file) override;
 
 protected:
     // The build effects follow the request: they run while one is built

@@ -2,7 +2,6 @@
 
 #include "archive/ArchiveFields.h"
 #include "entitytypes/definitions/PlanetModuleOrbitDef.h"
-#include "foundation/CheckSum.h"
 
 namespace Tarv {
 
@@ -27,17 +26,9 @@ template <class Fields>
 void PlanetModuleOrbit_TradePort::ArchiveState(Fields& fields)
 {
     ArchiveModuleState(fields);
-    if constexpr (Fields::kReading)
-        ITradePort::ReadState(fields.GetArchive());
-    else
-        ITradePort::WriteState(fields.GetArchive());
+    ArchiveFacetState(fields, static_cast<ITradePort&>(*this));
 }
 
-int32_t PlanetModuleOrbit_TradePort::ComputeSum()
-{
-    return CheckSumTotal().Add(ModuleSum()).Add(GetController().ComputeCheckSum()).Value();
-}
-
-TARV_ARCHIVED_STATE(PlanetModuleOrbit_TradePort)
+TARV_SUMMED_STATE(PlanetModuleOrbit_TradePort)
 
 } // namespace Tarv

@@ -12,22 +12,19 @@ namespace Tarv {
 class PlanetModuleOrbit_TradePortDef;
 
 class PlanetModuleOrbit_TradePort final : public PlanetModuleOrbit,
-                                          public ArchivedEntityState<PlanetModuleOrbit_TradePort>,
+                                          public SummedEntityState<PlanetModuleOrbit_TradePort>,
                                           public ITradePort {
 public:
     explicit PlanetModuleOrbit_TradePort(EntityDef& definition);
 
     TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
+    TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
     TARV_ENTITY_ANSWERS(ITradePort, GetITradePort)
 
     // The definition's "baseTradeIncomeRate".
     float GetBaseTradeIncome() const override;
     // Trades only while operational.
     bool IsActive() const override { return IsOperational(); }
-
-    // The shared sum, the cargo ships' ids and the next spawn time.
-    int32_t ComputeSum() override;
-    void PrintSums(OpenedFile* file) override { PrintModuleSums(file, ComputeSum()); }
 
 private:
     friend ArchivedEntityState<PlanetModuleOrbit_TradePort>;

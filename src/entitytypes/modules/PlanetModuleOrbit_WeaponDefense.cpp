@@ -1,7 +1,6 @@
 #include "entitytypes/modules/PlanetModuleOrbit_WeaponDefense.h"
 
 #include "entitytypes/definitions/PlanetModuleOrbitDef.h"
-#include "foundation/CheckSum.h"
 
 namespace Tarv {
 
@@ -19,16 +18,6 @@ void PlanetModuleOrbit_WeaponDefense::ArchiveState(Fields& fields)
     ArchiveFacetState(fields, static_cast<IWeaponOwner&>(*this));
 }
 
-int32_t PlanetModuleOrbit_WeaponDefense::ComputeSum()
-{
-    return CheckSumTotal().Add(ModuleSum()).Add(IAttacker::ComputeCheckSum()).Add(GetWeaponCount(*this)).Value();
-}
-
-void PlanetModuleOrbit_WeaponDefense::PrintSums(OpenedFile* file)
-{
-    PrintModuleSums(file, ComputeSum());
-}
-
-TARV_ARCHIVED_STATE(PlanetModuleOrbit_WeaponDefense)
+TARV_SUMMED_STATE(PlanetModuleOrbit_WeaponDefense)
 
 } // namespace Tarv

@@ -9,17 +9,14 @@
 namespace Tarv {
 
 class PlanetModuleOrbit_WeaponDefense final : public ArmedModule,
-                                              public ArchivedEntityState<PlanetModuleOrbit_WeaponDefense> {
+                                              public SummedEntityState<PlanetModuleOrbit_WeaponDefense> {
 public:
     explicit PlanetModuleOrbit_WeaponDefense(EntityDef& definition);
 
     TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
+    TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
 
     bool CanAttackNow() const override { return false; }
-
-    // The shared sum, the attacker's and the weapon count.
-    int32_t ComputeSum() override;
-    void PrintSums(OpenedFile* file) override;
 
 protected:
     void AttachMeshPoints(int32_t) override { AttachWeaponPoints(); }

@@ -1,5 +1,5 @@
 #pragma once
-// A module kind whose saved record, checksum and print are the shared ones
+// A module kind whose saved record, checksum and dump are the shared ones
 // alone (so far): the standard module and the ship factory.
 
 #include "entitytypes/modules/PlanetModuleOrbit.h"
@@ -8,12 +8,10 @@
 namespace Tarv {
 
 template <class Self>
-class SharedRecordModule : public PlanetModuleOrbit, public ArchivedEntityState<Self> {
+class SharedRecordModule : public PlanetModuleOrbit, public SummedEntityState<Self> {
 public:
     TARV_ENTITY_ANSWERS(IArchive, GetIArchive)
-
-    int32_t ComputeSum() override { return ModuleSum(); }
-    void PrintSums(OpenedFile* file) override { PrintModuleSums(file, ComputeSum()); }
+    TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
 
 protected:
     explicit SharedRecordModule(EntityDef& definition) : PlanetModuleOrbit(definition) {}

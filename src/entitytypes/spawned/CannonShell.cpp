@@ -4,8 +4,6 @@
 #include "entity/model/EntityLists.h"
 #include "entitytypes/definitions/CannonShellDef.h"
 #include "facets/constants/GameplayConstants.h"
-#include "files/OpenedFile.h"
-#include "foundation/CheckSum.h"
 #include "media/mesh/MeshSystem.h"
 
 namespace Tarv {
@@ -54,6 +52,7 @@ bool CannonShell::IsMeshDrawn() const
 template <class Fields>
 void CannonShell::ArchiveState(Fields& fields)
 {
+    fields.DumpTitle(u"CannonShell:");
     fields(u"basis", basis_);
     if constexpr (Fields::kReading)
         ApplyMesh();
@@ -62,22 +61,7 @@ void CannonShell::ArchiveState(Fields& fields)
     ArchivePlayerIndex(fields);
 }
 
-int32_t CannonShell::ComputeSum()
-{
-    return CheckSumTotal()
-        .Add(basis_.ComputeCheckSum())
-        .Add(ICannonShell::ComputeCheckSum())
-        .Add(EntityIdOrZero(GetParent()))
-        .Add(GetPlayerIndex())
-        .Value();
-}
-
-void CannonShell::PrintSums(OpenedFile* file)
-{
-    FilePrintf(file, u"CannonShell:%d\n", ComputeSum());
-}
-
-TARV_ARCHIVED_STATE(CannonShell)
+TARV_SUMMED_STATE(CannonShell)
 
 bool CannonShell::IsMeshVisibleInView(int32_t view)
 {

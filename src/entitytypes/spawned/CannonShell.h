@@ -27,9 +27,8 @@
 namespace Tarv {
 
 class CannonShell final : public Entity,
-                          public ArchivedEntityState<CannonShell>,
+                          public SummedEntityState<CannonShell>,
                           public ICannonShell,
-                          public ICheckSum,
                           public IChild,
                           public OwnedByPlayer,
                           public ISpatial,
@@ -77,12 +76,6 @@ public:
     const FlairEffects<1>& Flair() const { return flair_; }
     // Whether a view draws the mesh; the icon shows either way.
     bool IsMeshDrawn() const;
-
-    // The basis, the speed's state sum, the target's and the parent's ids
-    // and the owner.
-    int32_t ComputeSum() override;
-    // "CannonShell:%d".
-    void PrintSums(OpenedFile* file) override;
 
 private:
     friend ArchivedEntityState<CannonShell>;

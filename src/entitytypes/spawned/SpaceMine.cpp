@@ -6,9 +6,7 @@
 #include "entitytypes/definitions/SpaceMineDef.h"
 #include "facets/BuffCombatQueries.h"
 #include "facets/constants/GameplayConstants.h"
-#include "files/OpenedFile.h"
 #include "files/StringSystem.h"
-#include "foundation/CheckSum.h"
 #include "foundation/ErrorReport.h"
 #include "media/mesh/MeshSystem.h"
 
@@ -191,9 +189,11 @@ template <class Fields>
 void SpaceMine::ArchiveMineState(Fields& fields)
 {
     fields(u"remainingActivationDelay", remainingActivationDelay);
-    fields(u"defIndex", explosion_.variant);
-    fields(u"isStarted", explosion_.active);
-    fields(u"totalTimeElapsed", explosion_.elapsed);
+    // Of the explosion the checksum takes only the chosen one's length.
+    fields.NotSummed(u"defIndex", explosion_.variant);
+    fields.NotSummed(u"isStarted", explosion_.active);
+    fields.NotSummed(u"totalTimeElapsed", explosion_.elapsed);
+    explosion_.SumLength(fields);
     if constexpr (Fields::kReading) {
         if (!std::isfinite(remainingActivationDelay)) {
             ReportError(u"SpaceMine: the saved activation delay is not a number; the full delay is taken\n");
@@ -206,60 +206,26 @@ void SpaceMine::ArchiveMineState(Fields& fields)
 template <class Fields>
 void SpaceMine::ArchiveState(Fields& fields)
 {
+    fields.DumpTerms();
     fields(u"Basis", basis_);
     ArchiveAbilityContainer(fields);
     ArchiveAntiMatter(fields);
     ArchiveBuffContainer(fields);
     ArchiveFacetState(fields, static_cast<IChild&>(*this));
     ArchiveFacetState(fields, static_cast<IDamage&>(*this));
-    ArchiveEmpireWindow(fields);
-    if constexpr (Fields::kReading)
-        ReadQueue(fields.GetArchive());
-    else
-        WriteQueue(fields.GetArchive());
-    ArchiveFailSafe(fields);
+    ArchiveEmpireWindow(fields.Unsummed());
+    ArchiveMoveQueue(fields);
     fields(u"OrbitVelocity", orbitVelocity);
-    if constexpr (Fields::kReading)
-        IOrder::ReadState(fields.GetArchive());
-    else
-        IOrder::WriteState(fields.GetArchive());
+    ArchiveFacetState(fields, static_cast<IOrder&>(*this));
     ArchivePlayerIndex(fields);
     fields(static_cast<IRigidBody&>(*this));
     ArchiveFacetState(fields, static_cast<IScuttle&>(*this));
     fields(GetPhysicsState());
     ArchiveMineState(fields);
+    SumSpatial(fields);
 }
 
-int32_t SpaceMine::ComputeSum()
-{
-    return CheckSumTotal()
-        .Add(AbilityHolderSum())
-        .Add(basis_.ComputeCheckSum())
-        .Add(EntityIdOrZero(GetParent()))
-        .AddWords(orbitVelocity)
-        .Add(IMove::ComputeCheckSum())
-        .Add(IDamage::ComputeCheckSum())
-        .Add(IOrder::ComputeCheckSum())
-        .Add(IRigidBody::ComputeCheckSum())
-        .Add(GetPhysicsState().ComputeCheckSum())
-        .Add(IScuttle::ComputeCheckSum())
-        .Add(GetPlayerIndex())
-        .Add(ISpatial::ComputeCheckSum())
-        .AddFloat(remainingActivationDelay)
-        .Add(explosion_.AddToChecksum())
-        .Value();
-}
-
-void SpaceMine::PrintSums(OpenedFile* file)
-{
-    FilePrintf(file, u"Ba=%d , AC=%d, BC=%d , DA=%d , Orb=%d , Ord=%d , PL=%d , Scu=%d , ShP=%d , SPa=%d , SpM=%d\n",
-               basis_.ComputeCheckSum(), IAbilityContainer::ComputeCheckSum(), IBuffContainer::ComputeCheckSum(),
-               IDamage::ComputeCheckSum(), CheckSumTotal().AddWords(orbitVelocity).Value(), IOrder::ComputeCheckSum(),
-               GetPlayerIndex(), IScuttle::ComputeCheckSum(), GetPhysicsState().ComputeCheckSum(),
-               ISpatial::ComputeCheckSum(), FloatCheckSum(remainingActivationDelay));
-}
-
-TARV_ARCHIVED_STATE(SpaceMine)
+TARV_SUMMED_STATE(SpaceMine)
 
 bool SpaceMine::IsMeshVisibleInView(int32_t view)
 {

@@ -42,10 +42,9 @@ namespace Tarv {
 class SpaceMineDef;
 
 class SpaceMine final : public Entity,
-                        public ArchivedEntityState<SpaceMine>,
+                        public SummedEntityState<SpaceMine>,
                         public AbilityHolder,
                         public IChild,
-                        public ICheckSum,
                         public IDamage,
                         public ILinearVelocity,
                         public IMove,
@@ -136,10 +135,6 @@ public:
     // Flair effects start within ten seconds of the mesh.
     static constexpr float kFlairMaxStartDelay = 10.0f;
     const FlairEffects<1>& Flair() const { return flair_; }
-
-    // The sixteen terms; the line gives eleven of them.
-    int32_t ComputeSum() override;
-    void PrintSums(OpenedFile* file) override;
 
 private:
     friend ArchivedEntityState<SpaceMine>;

@@ -17,7 +17,6 @@
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/presentation/IMesh.h"
-#include "files/OpenedFile.h"
 #include "foundation/CheckSum.h"
 #include "foundation/ErrorReport.h"
 #include "foundation/math/FloatMath.h"
@@ -735,18 +734,6 @@ void IBuffContainer::UpdateCachedOrbitBodyInfoState(const IBuff& buff)
 
 // --- State and checksum ------------------------------------------------------------------
 
-template <class Fields>
-void IBuffContainer::ArchiveState(Fields& fields)
-{
-    ArchiveEntityReferences(fields, u"buffs", buffs_);
-    ArchiveEntityReferences(fields, u"proxySensorPlayers", proxySensorPlayers_);
-    ArchiveEntityReferences(fields, u"proxyHyperspaceDetectorPlayers", proxyHyperspaceDetectorPlayers_);
-    ArchiveEntityReferences(fields, u"weaponPassiveBuffs", weaponPassiveBuffs_);
-    fields(u"cachedPlayerOrbitBodyInfoState", cachedPlayerOrbitBodyInfoState_);
-}
-
-TARV_ARCHIVED_STATE(IBuffContainer)
-
 namespace {
 
 int32_t FloatSumsCheckSum(const FixedArray<IBuffContainer::BuffFloatPerConstraint, IBuffContainer::kFloatModifierCount>& sums)
@@ -759,32 +746,23 @@ int32_t FloatSumsCheckSum(const FixedArray<IBuffContainer::BuffFloatPerConstrain
 
 } // namespace
 
-int32_t IBuffContainer::ComputeCheckSum() const
+template <class Fields>
+void IBuffContainer::ArchiveState(Fields& fields)
 {
-    int32_t flags = 0;
-    for (const bool flag : boolModifiers_)
-        flags += flag ? 1 : 0;
-    return CheckSumTotal()
-        .Add(SumEntityIds(buffs_))
-        .Add(SumEntityIds(proxySensorPlayers_))
-        .Add(SumEntityIds(proxyHyperspaceDetectorPlayers_))
-        .Add(SumEntityIds(weaponPassiveBuffs_))
-        .Add(FloatSumsCheckSum(floatModifiers_))
-        .Add(flags)
-        .Add(cachedPlayerOrbitBodyInfoState_ ? 1 : 0)
-        .Value();
+    ArchiveEntityReferences(fields, u"buffs", buffs_);
+    ArchiveEntityReferences(fields, u"proxySensorPlayers", proxySensorPlayers_);
+    ArchiveEntityReferences(fields, u"proxyHyperspaceDetectorPlayers", proxyHyperspaceDetectorPlayers_);
+    ArchiveEntityReferences(fields, u"weaponPassiveBuffs", weaponPassiveBuffs_);
+    fields(u"cachedPlayerOrbitBodyInfoState", cachedPlayerOrbitBodyInfoState_);
+    // What the buffs give, not saved: each modifier's two float sums and
+    // the count of flags set.
+    fields.SumTerm(u"floatModifiers", [this] { return FloatSumsCheckSum(floatModifiers_); });
+    fields.SumTerm(u"boolModifiers", [this] {
+        return static_cast<int32_t>(std::count(boolModifiers_.begin(), boolModifiers_.end(), true));
+    });
 }
 
-void IBuffContainer::PrintSums(OpenedFile* file) const
-{
-    int32_t flags = 0;
-    for (const bool flag : boolModifiers_)
-        flags += flag ? 1 : 0;
-    FilePrintf(file, u"BC:%d Bu:%d PP:%d PH:%d WP:%d CF:%d CB:%d CP:%d\n", ComputeCheckSum(), SumEntityIds(buffs_),
-               SumEntityIds(proxySensorPlayers_), SumEntityIds(proxyHyperspaceDetectorPlayers_),
-               SumEntityIds(weaponPassiveBuffs_), FloatSumsCheckSum(floatModifiers_), flags,
-               cachedPlayerOrbitBodyInfoState_ ? 1 : 0);
-}
+TARV_SUMMED_STATE(IBuffContainer)
 
 } // namespace Tarv
 

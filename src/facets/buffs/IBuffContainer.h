@@ -33,7 +33,6 @@ class Entity;
 class EntityDefName;
 class IBuff;
 class IBuffContainerDef;
-struct OpenedFile;
 
 class IBuffContainer : public ArchivedFacetState<IBuffContainer> {
 public:
@@ -141,9 +140,6 @@ public:
     // lists from the started buffs.
     void RecomputeModifiers();
 
-    int32_t ComputeCheckSum() const;
-    // "BC:%d Bu:%d PP:%d PH:%d WP:%d CF:%d CB:%d CP:%d".
-    void PrintSums(OpenedFile* file) const;
     // "numBuffs:%d", then each buff's name, level, id and its first
     // spawner's id (-1 for none).
     void PrintDebugText(DebugTextRender::StringList& lines) const;

@@ -28,7 +28,6 @@
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/SpatialQueries.h"
 #include "facets/units/IExperience.h"
-#include "files/OpenedFile.h"
 #include "foundation/CheckSum.h"
 #include "foundation/Core.h"
 #include "foundation/GameClock.h"
@@ -686,9 +685,12 @@ void IDamage::MakeRoomForReadApplier()
 template <class Fields>
 void IDamage::ArchiveAppliers(Fields& fields)
 {
-    Archive& archive = fields.GetArchive();
     int32_t count = appliers_.Count();
-    if constexpr (Fields::kReading) {
+    if constexpr (Fields::kSumming) {
+        // Each applier's own sum.
+        fields(u"NumDamageAppliers", u"DamageApplier", appliers_);
+    } else if constexpr (Fields::kReading) {
+        Archive& archive = fields.GetArchive();
         if (!fields(u"NumDamageAppliers", count))
             return;
         appliers_.Clear();
@@ -729,34 +731,7 @@ void IDamage::ArchiveState(Fields& fields)
     fields(u"shouldPlayDeathEffects", playDeathEffects);
 }
 
-template void IDamage::ArchiveState<FieldReader>(FieldReader&);
-template void IDamage::ArchiveState<FieldWriter>(FieldWriter&);
-
-int32_t IDamage::ComputeCheckSum() const
-{
-    CheckSumTotal total;
-    total.AddFloat(hullPoints).AddFloat(shieldPoints);
-    for (const DamageApplier& applier : appliers_)
-        total.Add(applier.ComputeCheckSum());
-    return total.AddFloat(shieldBonus)
-        .AddFloat(expiryTimer.GetElapsedSeconds())
-        .AddFloat(expiryTime)
-        .AddFloat(lastTimeDamaged)
-        .AddFloat(totalPendingDamage)
-        .AddFloat(lastFastUpdateTime)
-        .AddFloat(lastSlowUpdateTime)
-        .Add(dead ? 1 : 0)
-        .Add(detachPending ? 1 : 0)
-        .Add(playDeathEffects ? 1 : 0)
-        .Value();
-}
-
-void IDamage::PrintCheckSums(OpenedFile* file) const
-{
-    FilePrintf(file, u"CurrentHullPoints:%d\n", FloatCheckSum(hullPoints));
-    for (const DamageApplier& applier : appliers_)
-        FilePrintf(file, u"DamageApply:%d\n", applier.ComputeCheckSum());
-}
+TARV_SUMMED_STATE(IDamage)
 
 // --- Free functions -----------------------------------------------------------------
 

@@ -25,7 +25,6 @@ namespace Tarv {
 
 class Entity;
 class IDamageDefinition;
-struct OpenedFile;
 class Price;
 
 class IDamage : public ArchivedFacetState<IDamage> {
@@ -158,9 +157,6 @@ public:
     const IDamageDefinition& Definition() const { return definition_; }
     const DynamicVector<DamageApplier>& Appliers() const { return appliers_; }
 
-    int32_t ComputeCheckSum() const;
-    // "CurrentHullPoints:%d" and one "DamageApply:%d" per applier.
-    void PrintCheckSums(OpenedFile* file) const;
 
     float hullPoints = 0.0f;
     float shieldPoints = 0.0f;

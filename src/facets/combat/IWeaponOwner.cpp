@@ -293,9 +293,17 @@ bool IWeaponOwner::IsAnyBankCoolingDown() const
 template <class Fields>
 void IWeaponOwner::ArchiveState(Fields& fields)
 {
-    Archive& archive = fields.GetArchive();
     int32_t count = weapons_.Count();
     fields(u"NumWeapons", count);
+    // A checksum takes the count alone.
+    if constexpr (!Fields::kSumming)
+        ArchiveWeapons(fields, count);
+}
+
+template <class Fields>
+void IWeaponOwner::ArchiveWeapons(Fields& fields, int32_t count)
+{
+    Archive& archive = fields.GetArchive();
     if constexpr (Fields::kReading) {
         // Weapons past the room are read to stay in step, their references
         // set aside.
@@ -315,8 +323,7 @@ void IWeaponOwner::ArchiveState(Fields& fields)
     fields(u"IsSetup", isSetup_);
 }
 
-template void IWeaponOwner::ArchiveState<FieldReader>(FieldReader&);
-template void IWeaponOwner::ArchiveState<FieldWriter>(FieldWriter&);
+TARV_SUMMED_STATE(IWeaponOwner)
 
 int32_t GetWeaponCount(const Entity& entity)
 {

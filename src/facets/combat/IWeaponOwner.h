@@ -115,6 +115,9 @@ private:
     friend ArchivedFacetState<IWeaponOwner>;
     template <class Fields>
     void ArchiveState(Fields& fields);
+    // The references and "IsSetup", after the count.
+    template <class Fields>
+    void ArchiveWeapons(Fields& fields, int32_t count);
 
     // After a volley at the commanded target: the target's buffs may make
     // the attacker drop it.

@@ -72,17 +72,13 @@ void IChild::DropLinkNotHeld()
         parent_ = nullptr;
 }
 
-void IChild::ReadState(Archive& archive)
+template <class Fields>
+void IChild::ArchiveState(Fields& fields)
 {
-    EntityReference parent(EntityReference::kNestedLabel, parent_);
-    archive.ReadObject(kParentLabel, parent);
+    ArchiveNestedEntityReference(fields, kParentLabel, parent_);
 }
 
-void IChild::WriteState(Archive& archive)
-{
-    EntityReference parent(EntityReference::kNestedLabel, parent_);
-    archive.WriteObject(kParentLabel, parent);
-}
+TARV_SUMMED_STATE(IChild)
 
 Entity* GetEntityStar(const Entity* entity)
 {

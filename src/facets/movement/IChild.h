@@ -6,6 +6,7 @@
 // IParent changes it, so the two sides always agree.
 
 #include "archive/Archivable.h"
+#include "facets/FacetState.h"
 
 #include <cstdint>
 
@@ -14,7 +15,7 @@ namespace Tarv {
 class Archive;
 class Entity;
 
-class IChild {
+class IChild : public ArchivedFacetState<IChild> {
 public:
     enum class Kind : int32_t { Star = 0, Planet = 1, OrbitBody = 2 };
     // How an entity leaves play: it died and stays for its death, or it is
@@ -49,11 +50,13 @@ public:
 
     // The parent as a reference nested under "parent"; it is resolved when
     // the whole saved game has been read.
-    void ReadState(Archive& archive);
-    void WriteState(Archive& archive);
-
 private:
     friend class IParent;
+    friend ArchivedFacetState<IChild>;
+
+    // The parent as a nested reference; a checksum adds its id.
+    template <class Fields>
+    void ArchiveState(Fields& fields);
 
     Entity& owner_;
     Entity* parent_ = nullptr;

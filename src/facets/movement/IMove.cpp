@@ -23,9 +23,7 @@
 #include "facets/movement/OrderKind.h"
 #include "facets/movement/SpatialQueries.h"
 #include "facets/planets/IPlanetModule.h"
-#include "files/OpenedFile.h"
 #include "files/StringSystem.h"
-#include "foundation/CheckSum.h"
 #include "foundation/ErrorReport.h"
 #include "foundation/GameClock.h"
 #include "foundation/math/FloatMath.h"
@@ -36,8 +34,6 @@ namespace Tarv {
 
 namespace {
 
-constexpr std::u16string_view kSegmentCountLabel = u"moveSegmentCount";
-constexpr std::u16string_view kSegmentLabel = u"moveSegment";
 // The fail-safe starts within this distance of the point's surface and
 // fires this many seconds later.
 constexpr float kFailSafeDistance = 3000.0f;
@@ -839,21 +835,6 @@ GalaxyPosition IMove::GetDestinationPosition(const MoveSegment& segment, bool fo
 }
 
 // --- Saved state and sums ------------------------------------------------------------
-
-int32_t IMove::ComputeCheckSum() const
-{
-    CheckSumTotal total;
-    for (const MoveSegment& segment : segments_)
-        total.Add(segment.ComputeCheckSum());
-    return total.AddFloat(timerStart_).Add(usingTimer_ ? 1 : 0).Value();
-}
-
-void IMove::PrintCheckSums(OpenedFile* file) const
-{
-    for (const MoveSegment& segment : segments_)
-        segment.PrintCheckSums(file);
-    FilePrintf(file, u"FailSafe (%d) (%f)\n", usingTimer_ ? 1 : 0, timerStart_);
-}
 
 void IMove::DrawDebugText(DebugTextRender::StringList& lines) const
 {

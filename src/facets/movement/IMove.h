@@ -23,12 +23,12 @@
 #include "foundation/space/GalaxyBasis.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace Tarv {
 
 class Archive;
 class Entity;
-struct OpenedFile;
 
 class IMove {
 public:
@@ -102,27 +102,28 @@ public:
     bool IsEmpty() const { return segments_.IsEmpty(); }
     const SegmentList& Segments() const { return segments_; }
 
-    // The segments' sums, the timer start's and the timer flag.
-    int32_t ComputeCheckSum() const;
-    void PrintCheckSums(OpenedFile* file) const;
     // "Method = %s TargetName = %s Follow = %s" per segment.
     void DrawDebugText(DebugTextRender::StringList& lines) const;
 
     // The queue, then "failSafeTimerStarted" and
     // "failSafeHyperspaceTimerStartTime", at their place in the owner's
-    // state.
-    void ReadQueue(Archive& archive);
-    void WriteQueue(Archive& archive);
-    // Once the saved game's references are resolved: the segments that no
-    // queue makes (none or several kinds) are dropped, reported.
-    void DropMalformedSegments();
+    // state; a checksum adds the segments' sums and the fail-safe's two
+    // terms.
     template <class Fields>
-    void ArchiveFailSafe(Fields& fields)
+    void ArchiveMoveQueue(Fields& fields)
     {
+        if constexpr (Fields::kSumming)
+            fields(kSegmentCountLabel, kSegmentLabel, segments_);
+        else if constexpr (Fields::kReading)
+            ReadQueue(fields.GetArchive());
+        else
+            WriteQueue(fields.GetArchive());
         fields(u"failSafeTimerStarted", usingTimer_);
         fields(u"failSafeHyperspaceTimerStartTime", timerStart_);
     }
-
+    // Once the saved game's references are resolved: the segments that no
+    // queue makes (none or several kinds) are dropped, reported.
+    void DropMalformedSegments();
     bool IsUsingFailSafeTimer() const { return usingTimer_; }
     float FailSafeTimerStart() const { return timerStart_; }
 
@@ -132,6 +133,11 @@ public:
     float targetRangeLimit = -1.0f;
 
 private:
+    static constexpr std::u16string_view kSegmentCountLabel = u"moveSegmentCount";
+    static constexpr std::u16string_view kSegmentLabel = u"moveSegment";
+
+    void ReadQueue(Archive& archive);
+    void WriteQueue(Archive& archive);
     void Refresh(MoveSegment& segment);
     void UpdateSegment(MoveSegment& segment, const MoveSegment* next, bool starting);
     void SetPhysicsDestination(const MoveSegment* next, const GalaxyPosition& position, const MoveSegment& segment);

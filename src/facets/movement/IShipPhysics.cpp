@@ -19,8 +19,6 @@
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/movement/SpatialQueries.h"
-#include "files/OpenedFile.h"
-#include "foundation/CheckSum.h"
 #include "foundation/Core.h"
 #include "foundation/RandomStream.h"
 #include "foundation/math/FloatMath.h"
@@ -49,36 +47,6 @@ bool IsBetweenStars(const MoveSegment& segment)
 } // namespace
 
 // --- The request -------------------------------------------------------------
-
-int32_t IShipPhysics::DestinationState::ComputeCheckSum() const
-{
-    return CheckSumTotal()
-        .Add(goal)
-        .Add(position.ComputeCheckSum())
-        .AddWords(forward)
-        .AddFloat(speed)
-        .AddFloat(angleTolerance)
-        .Value();
-}
-
-int32_t IShipPhysics::State::ComputeCheckSum() const
-{
-    return CheckSumTotal()
-        .AddFloat(maxSpeedLinearRestriction)
-        .Add(destination.ComputeCheckSum())
-        .Add(doneLinear ? 1 : 0)
-        .Add(doneAngular ? 1 : 0)
-        .Add(restrictMaxSpeedLinear ? 1 : 0)
-        .Value();
-}
-
-void IShipPhysics::State::PrintCheckSums(OpenedFile* file) const
-{
-    FilePrintf(file, u"SP: DS=%d DL=%d DA=%d RM=%d MS=%f\n", destination.ComputeCheckSum(), doneLinear ? 1 : 0,
-               doneAngular ? 1 : 0, restrictMaxSpeedLinear ? 1 : 0, maxSpeedLinearRestriction);
-    FilePrintf(file, u"DS: G=%d P=%d F=%d S=%d\n", destination.goal, destination.position.ComputeCheckSum(),
-               CheckSumTotal().AddWords(destination.forward).Value(), FloatCheckSum(destination.speed));
-}
 
 namespace {
 

@@ -29,7 +29,6 @@ namespace Tarv {
 class Entity;
 class GalaxyBasis;
 class IShipPhysicsDefinition;
-struct OpenedFile;
 
 class IShipPhysics {
 public:
@@ -44,9 +43,6 @@ public:
     // The current request.
     class DestinationState final : public ArchivedRecord<DestinationState> {
     public:
-        // goal + position + forward + speed + angle tolerance.
-        int32_t ComputeCheckSum() const;
-
         int32_t goal = kGoalNone;
         GalaxyPosition position;
         Vector3 forward;
@@ -69,11 +65,6 @@ public:
 
     class State final : public ArchivedRecord<State> {
     public:
-        // The speed cap, the request and the three flags.
-        int32_t ComputeCheckSum() const;
-        // "SP: ..." and "DS: ..." of the sync log.
-        void PrintCheckSums(OpenedFile* file) const;
-
         // The request setters. Each move request clears both done flags and
         // the speed cap.
         void SetGoTo(const GalaxyPosition& position);
@@ -119,7 +110,7 @@ public:
             fields(u"DoneAngular", doneAngular);
             fields(u"RestrictMaxSpeedLinear", restrictMaxSpeedLinear);
             fields(u"MaxSpeedLinearRestriction", maxSpeedLinearRestriction);
-            fields(u"Roll", roll);
+            fields.NotSummed(u"Roll", roll);
         }
     };
 

@@ -25,6 +25,13 @@ public:
     // The basis, the radius, then the refreshed sphere's position and
     // radius.
     int32_t ComputeCheckSum();
+    // That sum as a term of the entity's checksum: none of it is saved
+    // where the list stands.
+    template <class Fields>
+    void SumSpatial(Fields& fields)
+    {
+        fields.SumTerm(u"Spatial", [this] { return ComputeCheckSum(); });
+    }
 
 private:
     GalaxySphere boundingSphere_;

@@ -1,8 +1,6 @@
 #include "facets/movement/MoveSegment.h"
 
 #include "entity/model/EntityLists.h"
-#include "files/OpenedFile.h"
-#include "foundation/CheckSum.h"
 
 #include <array>
 #include <utility>
@@ -66,49 +64,6 @@ std::u16string_view MoveSegment::MethodName() const
         break;
     }
     return u"";
-}
-
-int32_t MoveSegment::ComputeCheckSum() const
-{
-    return CheckSumTotal()
-        .Add(EntityIdOrZero(owner))
-        .Add(EntityIdOrZero(target))
-        .Add(EntityIdOrZero(hyperspaceTarget))
-        .Add(EntityIdOrZero(hyperspaceSource))
-        .Add(EntityIdOrZero(collisionTarget))
-        .Add(Flag(done))
-        .Add(Flag(goToPosition))
-        .Add(Flag(goThruPosition))
-        .Add(Flag(goToMovingPosition))
-        .Add(Flag(exitGravityWell))
-        .Add(Flag(rotateToCharge))
-        .Add(Flag(hyperspaceToPosition))
-        .Add(Flag(faceDirection))
-        .Add(Flag(avoidCollision))
-        .Add(Flag(travelThroughWormhole))
-        .Add(Flag(acceptCloser))
-        .Add(Flag(useTolerance))
-        .Add(Flag(follow))
-        .AddWords(offset)
-        .AddWords(offsetFromOrbitBodyWhenHyperspaceEntered)
-        .AddFloat(tolerance)
-        .AddWords(direction)
-        .Value();
-}
-
-void MoveSegment::PrintCheckSums(OpenedFile* file) const
-{
-    FilePrintf(file,
-               u"MoveSegment O=%d D=%d GTP=%d GThP=%d GTM=%d FD=%d EX=%d RC=%d HP=%d WH=%d AC=%d T=%d HT=%d HS=%d "
-               u"CT=%d O=%d EH=%d AC=%d UT=%d T=%d D=%d F=%d\n",
-               EntityIdOrZero(owner), Flag(done), Flag(goToPosition), Flag(goThruPosition), Flag(goToMovingPosition),
-               Flag(faceDirection), Flag(exitGravityWell), Flag(rotateToCharge), Flag(hyperspaceToPosition),
-               Flag(travelThroughWormhole), Flag(avoidCollision), EntityIdOrZero(target),
-               EntityIdOrZero(hyperspaceTarget), EntityIdOrZero(hyperspaceSource), EntityIdOrZero(collisionTarget),
-               CheckSumTotal().AddWords(offset).Value(),
-               CheckSumTotal().AddWords(offsetFromOrbitBodyWhenHyperspaceEntered).Value(), Flag(acceptCloser),
-               Flag(useTolerance), FloatCheckSum(tolerance), CheckSumTotal().AddWords(direction).Value(),
-               Flag(follow));
 }
 
 } // namespace Tarv

@@ -18,7 +18,6 @@
 namespace Tarv {
 
 class Entity;
-struct OpenedFile;
 
 class MoveSegment final : public ArchivedRecord<MoveSegment> {
 public:
@@ -41,12 +40,6 @@ public:
     int32_t KindCount() const;
     // "m_goToPosition" and the like; empty for none.
     std::u16string_view MethodName() const;
-
-    // The ids of the five references, the flags as 0/1 and the float
-    // checksums of the vectors and the tolerance.
-    int32_t ComputeCheckSum() const;
-    // "MoveSegment O=%d D=%d ...".
-    void PrintCheckSums(OpenedFile* file) const;
 
     Entity* owner = nullptr;
     bool done = false;

@@ -360,9 +360,25 @@ GalaxyPosition IOrder::GetPreAutoActionPosition() const
 
 // --- Archive and checksum ----------------------------------------------------------
 
-void IOrder::ReadState(Archive& archive)
+template <class Fields>
+void IOrder::ArchiveState(Fields& fields)
 {
-    orderAI_.Read(archive);
+    ArchiveSelfArchivedPart(fields, u"orderAI", orderAI_, [this] { return orderAI_.CheckSum(); });
+    if constexpr (Fields::kSumming)
+        fields(kOrderSegmentCountLabel, kOrderSegmentLabel, queue_);
+    else if constexpr (Fields::kReading)
+        ReadQueue(fields.GetArchive());
+    else
+        WriteQueue(fields.GetArchive());
+    ArchiveEntityReference(fields, u"preAutoActionTarget", preAutoActionTarget_);
+    fields(u"preAutoActionOffset", preAutoActionOffset_);
+    fields(u"lastKnownFormationDirection", lastKnownFormationDirection_);
+}
+
+TARV_SUMMED_STATE(IOrder)
+
+void IOrder::ReadQueue(Archive& archive)
+{
     queue_.Clear();
     int32_t count = 0;
     archive.ReadInt(kOrderSegmentCountLabel, count);
@@ -372,33 +388,13 @@ void IOrder::ReadState(Archive& archive)
         return TakeBackIfAbsent(archive, queue_,
                                 archive.ReadObject(kOrderSegmentLabel, *queue_.PushBack(OrderSegment(&owner_, -1))));
     });
-    EntityReference(u"preAutoActionTarget", preAutoActionTarget_).Read(archive);
-    archive.ReadObject(u"preAutoActionOffset", preAutoActionOffset_);
-    archive.ReadVector3(u"lastKnownFormationDirection", lastKnownFormationDirection_);
 }
 
-void IOrder::WriteState(Archive& archive)
+void IOrder::WriteQueue(Archive& archive)
 {
-    orderAI_.Write(archive);
     archive.WriteInt(kOrderSegmentCountLabel, queue_.Count());
     for (OrderSegment& segment : queue_)
         archive.WriteObject(kOrderSegmentLabel, segment);
-    EntityReference(u"preAutoActionTarget", preAutoActionTarget_).Write(archive);
-    archive.WriteObject(u"preAutoActionOffset", preAutoActionOffset_);
-    archive.WriteVector3(u"lastKnownFormationDirection", lastKnownFormationDirection_);
-}
-
-int32_t IOrder::ComputeCheckSum() const
-{
-    CheckSumTotal total;
-    total.Add(orderAI_.CheckSum());
-    for (const OrderSegment& segment : queue_)
-        total.Add(segment.ComputeCheckSum());
-    return total.Add(EntityIdOrZero(preAutoActionTarget_))
-        .Add(preAutoActionOffset_.space)
-        .AddWords(preAutoActionOffset_.offset)
-        .AddWords(lastKnownFormationDirection_)
-        .Value();
 }
 
 void IOrder::DrawOrderDebugText(DebugTextRender::StringList& lines) const

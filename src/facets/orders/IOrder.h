@@ -17,6 +17,7 @@
 // "preAutoActionTarget", "preAutoActionOffset" and
 // "lastKnownFormationDirection".
 
+#include "facets/FacetState.h"
 #include "facets/orders/OrderAI.h"
 #include "facets/orders/OrderSegment.h"
 #include "foundation/DebugTextRender.h"
@@ -34,7 +35,7 @@ class Entity;
 class IAbility;
 class MoveSegment;
 
-class IOrder {
+class IOrder : public ArchivedFacetState<IOrder> {
 public:
     using SegmentList = PooledList<OrderSegment, ListCapacity::kOrderSegments>;
 
@@ -129,15 +130,17 @@ public:
     // attack or a bombing.
     int32_t GetRouteLineStyle(const OrderSegment& segment, const Entity* from, const Entity* to) const;
 
-    // Archive and checksum.
-    void ReadState(Archive& archive);
-    void WriteState(Archive& archive);
-    int32_t ComputeCheckSum() const;
-
     // "Order: %s" per segment, then what the facets built so far add.
     void DrawOrderDebugText(DebugTextRender::StringList& lines) const;
 
 private:
+    friend ArchivedFacetState<IOrder>;
+    // The order AI, the queue, the target and offset before an automatic
+    // action and the last formation direction.
+    template <class Fields>
+    void ArchiveState(Fields& fields);
+    void ReadQueue(Archive& archive);
+    void WriteQueue(Archive& archive);
     bool ShouldRemember(bool asked) const;
     // The copy of the front that a clear or a pop keeps while in hyperspace.
     std::optional<OrderSegment> KeptFront() const;

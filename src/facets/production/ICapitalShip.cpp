@@ -18,8 +18,6 @@
 #include "facets/events/GameEventPostCallback.h"
 #include "facets/events/GameMessage.h"
 #include "facets/units/ICapitalShipDefinition.h"
-#include "files/OpenedFile.h"
-#include "foundation/CheckSum.h"
 #include "foundation/ErrorReport.h"
 
 #include <algorithm>
@@ -321,13 +319,15 @@ bool ICapitalShip::HasHighestLevelInList(const EntityList& ships) const
 template <class Fields>
 void ICapitalShip::ArchiveState(Fields& fields)
 {
-    fields(u"ExperiencePoints", experience_);
-    fields(u"ExperienceLevel", level_);
-    fields(u"UnspentAbilityPoints", unspentAbilityPoints.value);
-    fields(u"QueuedPurchasedLevels", queuedPurchasedLevels.value);
-    fields(u"PurchaseNextLevelTimer", purchaseTimer);
-    fields(u"m_isKing", isFirstCapitalShip);
-    fields(u"m_IsAutoSpendAbilityPointsEnabled", isAutoSpendEnabled);
+    // The sync log's line "ExP:%d ExL:%d UAP:%d QPL:%d PNLT:%d IK:%d IASAP:%d".
+    fields.DumpTerms();
+    fields.DumpedAs(u"ExP", u"ExperiencePoints", experience_);
+    fields.DumpedAs(u"ExL", u"ExperienceLevel", level_);
+    fields.DumpedAs(u"UAP", u"UnspentAbilityPoints", unspentAbilityPoints.value);
+    fields.DumpedAs(u"QPL", u"QueuedPurchasedLevels", queuedPurchasedLevels.value);
+    fields.DumpedAs(u"PNLT", u"PurchaseNextLevelTimer", purchaseTimer);
+    fields.DumpedAs(u"IK", u"m_isKing", isFirstCapitalShip);
+    fields.DumpedAs(u"IASAP", u"m_IsAutoSpendAbilityPointsEnabled", isAutoSpendEnabled);
     if constexpr (Fields::kReading) {
         // Saved counts are outside data: a level within the ten, no more
         // points than the levels give (one more for the ship's first), and
@@ -343,31 +343,7 @@ void ICapitalShip::ArchiveState(Fields& fields)
             experience_ = 0.0f;
     }
 }
-TARV_ARCHIVED_STATE(ICapitalShip)
 
-int32_t ICapitalShip::PurchaseTimerSum() const
-{
-    return FloatCheckSum(std::max(GameTimer::Now() - purchaseTimer.GetStartTime(), 0.0f));
-}
-
-int32_t ICapitalShip::ComputeCheckSum() const
-{
-    return CheckSumTotal()
-        .AddFloat(experience_)
-        .Add(queuedPurchasedLevels.value)
-        .Add(unspentAbilityPoints.value)
-        .Add(level_)
-        .Add(PurchaseTimerSum())
-        .Add(isFirstCapitalShip ? 1 : 0)
-        .Add(isAutoSpendEnabled ? 1 : 0)
-        .Value();
-}
-
-void ICapitalShip::PrintCheckSums(OpenedFile* file) const
-{
-    FilePrintf(file, u"ExP:%d ExL:%d UAP:%d QPL:%d PNLT:%d IK:%d IASAP:%d\n", FloatCheckSum(experience_), level_,
-               unspentAbilityPoints.value, queuedPurchasedLevels.value, PurchaseTimerSum(), isFirstCapitalShip ? 1 : 0,
-               isAutoSpendEnabled ? 1 : 0);
-}
+TARV_SUMMED_STATE(ICapitalShip)
 
 } // namespace Tarv

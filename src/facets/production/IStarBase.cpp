@@ -20,7 +20,6 @@
 #include "facets/production/IStarBaseDef.h"
 #include "facets/production/IStarBaseUpgrade.h"
 #include "facets/production/StarBaseUpgradeStageDef.h"
-#include "foundation/CheckSum.h"
 #include "foundation/space/GalaxyOrientation.h"
 
 #include <algorithm>
@@ -250,14 +249,6 @@ void IStarBase::ApplyTotalsChange(const StarBaseTotals& before)
 }
 
 // --- Upgrade entities ---------------------------------------------------------------
-
-int32_t IStarBase::UpgradeIdSum() const
-{
-    CheckSumTotal total;
-    for (Entity* upgrade : upgrades_)
-        total.Add(upgrade ? upgrade->id : 0);
-    return total.Value();
-}
 
 void IStarBase::ReleaseUpgrades()
 {

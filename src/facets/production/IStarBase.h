@@ -90,24 +90,21 @@ public:
     const EntityList& GetUpgrades() const { return upgrades_; }
     // The upgrade that runs now; null when none has a queued stage.
     IStarBaseUpgrade* ChooseRunningUpgrade() const;
-    // The sum of the upgrade entities' ids ("ISB:%d").
-    int32_t UpgradeIdSum() const;
+    // The sum of the upgrade entities' ids, the checksum's term.
+    int32_t UpgradeIdSum() const { return SumEntityIds(upgrades_); }
     // The upgrades leave the galaxy with the star base.
     void ReleaseUpgrades();
     // After a load: the list keeps the upgrades that name this star base
     // back, at most nine.
     void DropForeignUpgrades();
 
+    // The upgrade entities; a checksum adds the sum of their ids.
     template <class Fields>
     void ArchiveUpgrades(Fields& fields)
     {
-        EntityReferenceList list(u"starBaseUpgrades", upgrades_);
-        if constexpr (Fields::kReading) {
+        if constexpr (Fields::kReading)
             upgrades_.Clear();
-            list.Read(fields.GetArchive());
-        } else {
-            list.Write(fields.GetArchive());
-        }
+        ArchiveEntityReferences(fields, u"starBaseUpgrades", upgrades_);
     }
 
 protected:

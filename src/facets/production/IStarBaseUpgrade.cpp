@@ -16,7 +16,6 @@
 #include "facets/production/IStarBaseDef.h"
 #include "facets/production/IStarBaseUpgradeDef.h"
 #include "files/StringSystem.h"
-#include "foundation/CheckSum.h"
 #include "foundation/ErrorReport.h"
 #include "foundation/GameClock.h"
 
@@ -334,27 +333,12 @@ Price IStarBaseUpgrade::GetValue() const
     return value;
 }
 
-int32_t IStarBaseUpgrade::GetCheckSum() const
-{
-    CheckSumTotal total;
-    total.AddFloat(prevQueuedPerc_).AddFloat(nextQueuedTime_).AddFloat(nextQueuedPerc_).AddFloat(prevQueuedTime_);
-    for (const float time : queuedTimes_.items)
-        total.AddFloat(time);
-    return total.Add(queuedStageCount_).Add(currentStage_).Add(EntityIdOrZero(starBase_)).Value();
-}
-
 // --- Saved state ------------------------------------------------------------------
 
 template <class Fields>
 void IStarBaseUpgrade::ArchiveState(Fields& fields)
 {
-    if constexpr (Fields::kReading) {
-        EntityReference reference(EntityReference::kNestedLabel, starBase_);
-        fields.GetArchive().ReadObject(u"starBase", reference);
-    } else {
-        EntityReference reference(EntityReference::kNestedLabel, starBase_);
-        fields.GetArchive().WriteObject(u"starBase", reference);
-    }
+    ArchiveNestedEntityReference(fields, u"starBase", starBase_);
     fields(u"currentStage", currentStage_);
     fields(u"queuedStageCount", queuedStageCount_);
     fields(u"prevQueuedPerc", prevQueuedPerc_);
@@ -379,7 +363,6 @@ void IStarBaseUpgrade::CheckLoadedStages()
     }
 }
 
-template void IStarBaseUpgrade::ArchiveState<FieldReader>(FieldReader&);
-template void IStarBaseUpgrade::ArchiveState<FieldWriter>(FieldWriter&);
+TARV_SUMMED_STATE(IStarBaseUpgrade)
 
 } // namespace Tarv

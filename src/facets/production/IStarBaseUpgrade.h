@@ -102,7 +102,6 @@ public:
     // The prices of the stages held and queued, the next one weighted by
     // what is left of it.
     Price GetValue() const;
-    int32_t GetCheckSum() const;
 
     // +1 or -1 per queue command this client issued that has not executed;
     // never saved.

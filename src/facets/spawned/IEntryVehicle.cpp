@@ -161,7 +161,11 @@ void IEntryVehicle::ForgetPlanet(const Entity* planet)
 template <class Fields>
 void IEntryVehicle::ArchiveState(Fields& fields)
 {
-    ArchiveNestedEntityReference(fields, u"TargetPlanet", targetPlanet_);
+    // The checksum takes the target only while it is a planet in space.
+    if constexpr (Fields::kSumming)
+        fields.SumTerm(u"TargetPlanet", [this] { return EntityIdOrZero(GetTargetPlanet()); });
+    else
+        ArchiveNestedEntityReference(fields, u"TargetPlanet", targetPlanet_);
     fields(u"ImpactPointOffset", impactPointOffset_);
     fields(u"EntryState", entryState_);
     if constexpr (Fields::kReading) {
@@ -170,6 +174,6 @@ void IEntryVehicle::ArchiveState(Fields& fields)
     }
 }
 
-TARV_ARCHIVED_STATE(IEntryVehicle)
+TARV_SUMMED_STATE(IEntryVehicle)
 
 } // namespace Tarv

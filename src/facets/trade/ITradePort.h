@@ -4,6 +4,7 @@
 // income; what the income starts from and when the port works belong to
 // the entity that carries it (GetBaseTradeIncome, IsActive).
 
+#include "facets/FacetState.h"
 #include "facets/trade/CargoShipController.h"
 
 #include <cstdint>
@@ -14,7 +15,7 @@ class Archive;
 class CargoShipControllerDef;
 class Entity;
 
-class ITradePort {
+class ITradePort : public ArchivedFacetState<ITradePort> {
 public:
     ITradePort(const CargoShipControllerDef& definition, Entity& owner) : owner_(owner), controller_(definition, owner)
     {
@@ -31,9 +32,6 @@ public:
     // Whether its owner's trade network counts it: the module always; a
     // star base while its upgrades give trade income.
     virtual bool IsInTradeNetwork() const { return true; }
-    // The controller's block.
-    void ReadState(Archive& archive) { controller_.Read(archive); }
-    void WriteState(Archive& archive) { controller_.Write(archive); }
     // After the references of a load are resolved (the controller's check).
     void FinishLoad() { controller_.FinishLoad(); }
 
@@ -48,6 +46,14 @@ public:
     const CargoShipController& GetController() const { return controller_; }
 
 private:
+    friend ArchivedFacetState<ITradePort>;
+    // The controller's block.
+    template <class Fields>
+    void ArchiveState(Fields& fields)
+    {
+        ArchiveSelfArchivedPart(fields, u"controller", controller_, [this] { return controller_.ComputeCheckSum(); });
+    }
+
     Entity& owner_;
     CargoShipController controller_;
 };

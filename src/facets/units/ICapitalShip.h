@@ -28,7 +28,6 @@ namespace Tarv {
 class Entity;
 class ICapitalShipDefinition;
 class IPlayer;
-struct OpenedFile;
 
 // Why an ability cannot take another level, in the order the test finds
 // them, checked from the highest number down.
@@ -111,12 +110,6 @@ public:
     // Every other ship of the list is of a lower level.
     bool HasHighestLevelInList(const EntityList& ships) const;
 
-    // The experience, the queued levels, the points, the level, the time
-    // since the purchase timer started and the two flags.
-    int32_t ComputeCheckSum() const;
-    // "ExP:%d ExL:%d UAP:%d QPL:%d PNLT:%d IK:%d IASAP:%d".
-    void PrintCheckSums(OpenedFile* file) const;
-
     // The changes of unexecuted commands ride on the two counts.
     PendingInt unspentAbilityPoints;
     PendingInt queuedPurchasedLevels;
@@ -134,7 +127,6 @@ private:
     bool IsLocallyOwned() const;
     void SettlePurchases(int32_t levelsGained);
     void KeepSharesOfMaximums(float hull, float shields, float antimatter);
-    int32_t PurchaseTimerSum() const;
 
     Entity& owner_;
     ICapitalShipDefinition& definition_;

@@ -12,8 +12,7 @@ void IModuleConstructor::ArchiveState(Fields& fields)
     ArchiveEntityReference(fields, u"planet", targetPlanet);
 }
 
-template void IModuleConstructor::ArchiveState<FieldReader>(FieldReader&);
-template void IModuleConstructor::ArchiveState<FieldWriter>(FieldWriter&);
+TARV_SUMMED_STATE(IModuleConstructor)
 
 bool IsCargoOrConstructorShip(const Entity* entity)
 {

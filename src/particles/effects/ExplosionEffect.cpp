@@ -161,11 +161,6 @@ int32_t ExplosionEffect::AddToChecksum()
     return explosion ? StateChecksum(&explosion->totalPlayTime, 1) : 0;
 }
 
-int32_t ExplosionEffect::ComputeStateCheckSum()
-{
-    return CheckSumTotal().Add(variant).Add(active ? 1 : 0).AddFloat(elapsed).Add(AddToChecksum()).Value();
-}
-
 void ExplosionEffect::CheckLoadedState(std::u16string_view ownerClass, bool namesExplosion)
 {
     if (variant < -1 || (variant >= 0 && !namesExplosion)) {

@@ -43,8 +43,6 @@ public:
     bool HasExplosion() { return Chosen() != nullptr; }
     // The chosen explosion's total play time; 0 without one.
     int32_t AddToChecksum();
-    // The saved index, the started flag, the time and AddToChecksum.
-    int32_t ComputeStateCheckSum();
     // After a load: an index below -1, or any index of an owner that names
     // no explosion, becomes -1; a time that is no time becomes 0. Each is
     // reported with the owner's class name.
@@ -66,15 +64,23 @@ public:
     };
     DyingStep StepDying(float dt);
     // The saved index, started flag and time at the owner's place in its
-    // state; a load checks them (CheckLoadedState).
+    // state; a load checks them (CheckLoadedState). A checksum adds the
+    // three and the chosen explosion's length.
     template <class Fields>
     void ArchiveState(Fields& fields, std::u16string_view ownerClass, bool namesExplosion)
     {
         fields(u"defIndex", variant);
         fields(u"isStarted", active);
         fields(u"totalTimeElapsed", elapsed);
+        SumLength(fields);
         if constexpr (Fields::kReading)
             CheckLoadedState(ownerClass, namesExplosion);
+    }
+    // The length alone, for the owners that sum no more of it.
+    template <class Fields>
+    void SumLength(Fields& fields)
+    {
+        fields.SumTerm(u"ExplosionLength", [this] { return AddToChecksum(); });
     }
 
     Entity* owner = nullptr;

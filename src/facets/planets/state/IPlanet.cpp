@@ -532,7 +532,8 @@ void IPlanet::ReleaseWithPlanet()
 template <class Fields>
 void IPlanet::ArchivePart(Fields& fields, std::u16string_view label, PlanetPartsCallback::Part part)
 {
-    fields(label, parts_.GetPartRecord(part));
+    // The planet sums its parts together (ComputePartsCheckSum).
+    fields.NotSummed(label, parts_.GetPartRecord(part));
 }
 
 template <class Fields>
@@ -540,12 +541,12 @@ void IPlanet::ArchiveState(Fields& fields)
 {
     using Part = PlanetPartsCallback::Part;
     EntityReferenceList vehicles(u"numEntities", incomingEntryVehicles);
-    fields(u"incomingEntryVehicles", vehicles);
+    fields.SummedAs(u"incomingEntryVehicles", vehicles, [this] { return SumEntityIds(incomingEntryVehicles); });
     fields(u"hasBeenBombed", hasBeenBombed);
     fields(u"hasBeenBombedTimer", hasBeenBombedTimer);
     fields(u"lastBomberPlayerIndex", lastBomberPlayerIndex);
     EmptyRecord<> planetAI;
-    fields(u"planetAI", planetAI);
+    fields.NotSummed(u"planetAI", planetAI);
     fields(u"beingColonizedTimer", beingColonizedTimer);
     fields(u"timeUntilColonized", timeUntilColonized);
     fields(u"colonizingPlayerIndex", colonizingPlayerIndex);
@@ -561,6 +562,8 @@ void IPlanet::ArchiveState(Fields& fields)
     fields(u"hasRings", hasRings);
     ArchivePart(fields, u"planetUpgrade", Part::Upgrade);
     fields(u"homePlanetDistance", homePlanetDistance);
+    fields.SumTerm(u"population", [this] { return FloatCheckSum(parts_.GetPopulation()); });
+    fields.SumTerm(u"parts", [this] { return parts_.ComputePartsCheckSum(); });
     if constexpr (Fields::kReading) {
         // Saved state is outside data: a negative index means none; one
         // that names no player is dropped when the attempt completes.
@@ -570,28 +573,7 @@ void IPlanet::ArchiveState(Fields& fields)
     }
 }
 
-TARV_ARCHIVED_STATE(IPlanet)
-
-int32_t IPlanet::ComputeCheckSum() const
-{
-    return CheckSumTotal()
-        .Add(SumEntityIds(incomingEntryVehicles))
-        .AddFloat(hasBeenBombedTimer.GetElapsedSeconds())
-        .AddFloat(beingColonizedTimer.GetElapsedSeconds())
-        .AddFloat(timeUntilColonized)
-        .AddFloat(parts_.GetPopulation())
-        .AddFloat(lastTimePlayerOwnerChanged)
-        .AddFloat(health)
-        .AddFloat(allegiance)
-        .AddFloat(allegianceRate)
-        .Add(hasBeenBombed ? 1 : 0)
-        .Add(hasRings ? 1 : 0)
-        .Add(lastBomberPlayerIndex)
-        .Add(colonizingPlayerIndex)
-        .Add(homePlanetDistance)
-        .Add(parts_.ComputePartsCheckSum())
-        .Value();
-}
+TARV_SUMMED_STATE(IPlanet)
 
 // --- Jumps --------------------------------------------------------------------------
 

@@ -127,7 +127,6 @@ public:
     // planet.
     void ReleaseWithPlanet();
 
-    int32_t ComputeCheckSum() const;
 
     EntityList incomingEntryVehicles;
     bool hasBeenBombed = false;
