@@ -71,6 +71,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace Tarv {
@@ -262,16 +263,25 @@ void Galaxy::FlushPendingRemovals()
     while (!pendingRemovals_.IsEmpty()) {
         // Entities queued while this walks the list are reached too. Release
         // hooks, which may queue more, run after an entity is unregistered.
-        const bool batch = BeginRemovalBatch(pendingRemovals_);
-        for (Entity* entity : pendingRemovals_) {
+        const auto unregister = [this](Entity* entity) {
             entityLists_[TypeIndex(entity->definition->entityType)].Erase(entity);
             idIndex_.Remove(entity);
             UnregisterEntity(entity, true);
             if (IRelease* release = entity->GetIRelease())
                 release->Release();
+        };
+        const bool batch = BeginRemovalBatch(pendingRemovals_);
+        EntityList::Iterator last = pendingRemovals_.End();
+        for (auto it = pendingRemovals_.Begin(); it != pendingRemovals_.End(); ++it) {
+            unregister(*it);
+            last = it;
         }
-        if (batch)
+        if (batch) {
             EndRemovalBatch(true);
+            // What the batch's end queued leaves in this round too.
+            for (auto it = std::next(last); it != pendingRemovals_.End(); ++it)
+                unregister(*it);
+        }
         EntityList released;
         released.Swap(pendingRemovals_);
         for (Entity* entity : released)
