@@ -379,11 +379,8 @@ void Galaxy::RegisterEntity(Entity* entity)
     const bool alive = IsEntityAlive(e);
     InitEntityRenderBasis(e);
     systems_.ForEach([this, &e](GalaxySystem& system) { system.OnEntityAdded(*this, e); });
-    PushIf(e.GetIAntiMatterPool() && alive, antimatterList_, entity);
     PushIf(e.GetIAttacker() && alive, attackerList_, entity);
-    PushIf(e.GetIBombPlanet() && alive, bombPlanetList_, entity);
     PushIf(e.GetIBuffContainer() && alive, buffContainerList_, entity);
-    PushIf(e.GetICannonShell(), cannonShellList_, entity);
     PushIf(e.GetIMove() && alive, moverList_, entity);
     PushIf(e.GetIOrder() && alive, orderList_, entity);
     PushIf(e.GetISpatial(), spatialList_, entity);
@@ -403,7 +400,6 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
     Entity& e = *entity;
     playerSystem_.OnEntityRemoved(e, fullRemoval ? EntityRemovalKind::Removed : EntityRemovalKind::Died);
     GetEffectSystem().OnEntityRemoved(e, fullRemoval ? kEntityRemovedFromGalaxy : kEntityDied);
-    antimatterList_.Erase(entity);
     // Missions let go of what leaves, and a mission leaving lets its ships go.
     ForEachMission([&e](IMission& mission) { mission.OnEntityRemoved(e); });
     if (IMission* mission = e.GetIMission())
@@ -419,17 +415,15 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
         if (IWeaponOwner* weapons = owner ? owner->GetIWeaponOwner() : nullptr)
             weapons->ForgetWeapon(entity);
     }
-    bombPlanetList_.Erase(entity);
     // A bomber's target is in its checksum: it must not outlive the planet.
     // What goes is on its way to no planet.
     if (fullRemoval) {
         for (Entity* planet : EntitiesOfType(EntityType::Planet))
             planet->GetIPlanet()->incomingEntryVehicles.EraseValue(entity);
     }
-    // Shells and entry vehicles checksum their target planet.
+    // Entry vehicles checksum their target planet (the shells forget theirs
+    // in their system).
     if (e.GetIPlanet()) {
-        for (Entity* shell : cannonShellList_)
-            shell->GetICannonShell()->ForgetPlanet(entity);
         for (Entity* vehicle : EntitiesOfType(EntityType::EntryVehicle))
             vehicle->GetIEntryVehicle()->ForgetPlanet(entity);
     }
@@ -444,7 +438,6 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
         UnregisterBuffs(e);
         ReleasePipCloudLinks(e, EntitiesOfType(EntityType::PipCloud));
     }
-    cannonShellList_.Erase(entity);
     if (IMove* move = e.GetIMove(); move && moverList_.Contains(entity)) {
         move->ClearMoves();
         moverList_.Erase(entity);
@@ -786,10 +779,6 @@ void Galaxy::RunOwnPass(GalaxyPass pass, int32_t frame)
     case GalaxyPass::PlayerRankings:
         playerSystem_.UpdateRankings();
         break;
-    case GalaxyPass::AntiMatter:
-        for (Entity* entity : antimatterList_)
-            entity->GetIAntiMatterPool()->Update(PassSeconds(kBuffPeriod));
-        break;
     case GalaxyPass::Buffs:
         UpdateBuffContainers();
         break;
@@ -809,10 +798,6 @@ void Galaxy::RunOwnPass(GalaxyPass pass, int32_t frame)
     case GalaxyPass::SquadBasis:
         for (Entity* squad : EntitiesOfType(EntityType::Squad))
             squad->GetISquad()->UpdateLastKnownBasis();
-        break;
-    case GalaxyPass::CannonShells:
-        for (Entity* shell : cannonShellList_)
-            shell->GetICannonShell()->Update(PassSeconds(kCannonShellPeriod));
         break;
     case GalaxyPass::EntryVehicles:
         for (Entity* vehicle : EntitiesOfType(EntityType::EntryVehicle))

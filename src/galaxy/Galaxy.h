@@ -69,7 +69,7 @@ public:
     // The period of the antimatter, buff and ability passes.
     static constexpr int32_t kBuffPeriod = 50;
     // The periods of the cannon-shell and entry-vehicle passes.
-    static constexpr int32_t kCannonShellPeriod = 10;
+    static constexpr int32_t kCannonShellPeriod = CannonShellSystem::kPeriod;
     static constexpr int32_t kEntryVehiclePeriod = 10;
 
     // Entities are made from and given back to the pool.
@@ -225,10 +225,8 @@ public:
     // The entities with an order queue that are alive, in the order they
     // joined.
     const EntityList& OrderedEntities() const { return orderList_; }
-    // The living entities with a buff container and with an antimatter
-    // pool, in the order they joined.
+    // The living entities with a buff container, in the order they joined.
     const EntityList& BuffContainers() const { return buffContainerList_; }
-    const EntityList& AntiMatterPools() const { return antimatterList_; }
     // The entities with an attacker facet that are alive, in the order
     // they joined.
     const EntityList& Attackers() const { return attackerList_; }
@@ -316,12 +314,9 @@ private:
     ReferrerIndex buffsNaming_;
 
     // The facet lists, in the order of the tick's passes.
-    IndexedEntityList antimatterList_;
     IndexedEntityList attackerList_;
-    IndexedEntityList bombPlanetList_;
     IndexedEntityList buffContainerList_;
     EntityList queuedBuffContainerList_;
-    IndexedEntityList cannonShellList_;
     IndexedEntityList moverList_;
     IndexedEntityList orderList_;
     IndexedEntityList spatialList_;
