@@ -1,7 +1,12 @@
 // Ships in battle. GalaxyBattle: 8 players with 200 ships each (a cruiser
 // and a lancer in turn) at 40 planets of 4 stars; at each planet 20 ships
 // of one player face 20 of the next on a ring of 4000 units about it, each
-// facing the planet, with no orders. The order AI runs the battle: at its
+// facing the planet, with no orders. GalaxyBattleLarge: the same with 10
+// players of 400 ships, 50 a side at each planet. GalaxyMassDeath: the
+// large battle, warmed, then every other ship destroyed at once; one
+// iteration is the tick that takes the dead out of the lists ("death
+// tick ms"), then the flush that removes them, and the teardown of the
+// whole galaxy ("teardown ms"). The order AI runs the battle: at its
 // slow step (one ship of each kind a tick) a ship keeps up its targets by
 // auto-attack and takes its target up as an automatic attack order, whose
 // routine closes to range and faces the target; at its fast step (each
@@ -30,24 +35,31 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace Tarv {
 namespace {
 
-constexpr int32_t kBattlePlayers = 8;
 constexpr int32_t kBattleStars = 4;
 constexpr int32_t kBattlePlanetsPerStar = 10;
-constexpr int32_t kShipsPerSide = 20;
 constexpr float kBattleRing = 4000.0f;
 
-Entity* PlaceFighter(Galaxy& galaxy, Entity& planet, int32_t owner, int32_t slot, int32_t index)
+struct BattleSize {
+    int32_t players = 8;
+    int32_t shipsPerSide = 20;
+};
+constexpr BattleSize kBattle{8, 20};
+constexpr BattleSize kLargeBattle{10, 50};
+
+Entity* PlaceFighter(Galaxy& galaxy, Entity& planet, int32_t owner, int32_t slot, int32_t index, int32_t perSide)
 {
     Entity* ship = BenchKit::MakeEntity(galaxy, index % 2 == 0 ? u"CapitalShipCruiser" : u"FrigateLancer");
     ship->GetIPlayerOwned()->SetPlayerIndex(owner, false);
     // One side on each half of the ring, facing the planet.
-    const float angle = kPi * (static_cast<float>(slot) + (static_cast<float>(index) + 0.5f) / kShipsPerSide);
+    const float angle = kPi * (static_cast<float>(slot) + (static_cast<float>(index) + 0.5f) / static_cast<float>(perSide));
     const Vector3 offset{kBattleRing * Cos(angle), 0.0f, kBattleRing * Sin(angle)};
     GalaxyBasis& basis = ship->GetISpatialModification()->GetModifiableBasis();
     basis.position = planet.GetISpatial()->GetBasis().position.Offset(offset);
@@ -60,7 +72,7 @@ Entity* PlaceFighter(Galaxy& galaxy, Entity& planet, int32_t owner, int32_t slot
     return ship;
 }
 
-std::vector<int32_t> BuildBattle(Galaxy& galaxy)
+std::vector<int32_t> BuildBattle(Galaxy& galaxy, BattleSize size)
 {
     std::vector<Entity*> ships;
     int32_t planetIndex = 0;
@@ -71,9 +83,9 @@ std::vector<int32_t> BuildBattle(Galaxy& galaxy)
                                  100000.0f * static_cast<float>(p / 5 + 1)};
             Entity* planet = BenchKit::PlacePlanetNear(galaxy, *star, offset);
             for (int32_t side = 0; side < 2; ++side) {
-                const int32_t owner = (planetIndex + side) % kBattlePlayers;
-                for (int32_t i = 0; i < kShipsPerSide; ++i)
-                    ships.push_back(PlaceFighter(galaxy, *planet, owner, side, i));
+                const int32_t owner = (planetIndex + side) % size.players;
+                for (int32_t i = 0; i < size.shipsPerSide; ++i)
+                    ships.push_back(PlaceFighter(galaxy, *planet, owner, side, i, size.shipsPerSide));
             }
         }
     }
@@ -89,46 +101,129 @@ std::vector<int32_t> BuildBattle(Galaxy& galaxy)
     return ids;
 }
 
-void GalaxyBattle(benchmark::State& state)
-{
-    BenchKit::GalaxyBenchWorld& world = BenchKit::TheGalaxyBenchWorld();
-    const DamageData savedDamage = GetGameplayConstants().damage;
-    TestKit::SetPlainDamage(GetGameplayConstants().damage);
+// The battle of the size with its clock, the plain damage and the seed of
+// every run; warm runs 10 s of it, so every ship has chosen and fired and
+// every list has its size.
+class BattleRun {
+public:
+    explicit BattleRun(BattleSize size)
+        : world_(BenchKit::TheGalaxyBenchWorld()), savedDamage_(GetGameplayConstants().damage)
     {
-        TestKit::GameSimulationClock clock;
+        TestKit::SetPlainDamage(GetGameplayConstants().damage);
         GetCore().SynchronisedRandom().Seed(7);
-        Galaxy galaxy(world.pool);
-        BenchKit::PlacePlayers(galaxy, kBattlePlayers);
-        const std::vector<int32_t> ships = BuildBattle(galaxy);
-        const auto tick = [&] {
-            galaxy.Update();
-            clock.EndTick();
-        };
-        // Warm: 10 s, so every ship has chosen and fired and every list has
-        // its size.
+        galaxy_ = std::make_unique<Galaxy>(world_.pool);
+        BenchKit::PlacePlayers(*galaxy_, size.players);
+        ships = BuildBattle(*galaxy_, size);
         for (int32_t i = 0; i < 1000; ++i)
-            tick();
+            Tick();
+    }
+    BattleRun(const BattleRun&) = delete;
+    BattleRun& operator=(const BattleRun&) = delete;
+    ~BattleRun()
+    {
+        galaxy_.reset();
+        GetGameplayConstants().damage = savedDamage_;
+    }
 
-        int64_t ticks = 0;
-        int64_t allocations = 0;
-        for (auto _ : state) {
-            const int64_t before = BenchKit::AllocationCount();
-            tick();
-            allocations += BenchKit::AllocationCount() - before;
-            ++ticks;
-        }
+    Galaxy& galaxy() { return *galaxy_; }
+    void Tick()
+    {
+        galaxy_->Update();
+        clock_.EndTick();
+    }
+    int32_t CountAlive() const
+    {
         int32_t alive = 0;
         for (const int32_t id : ships)
-            alive += galaxy.FindEntityByID(id) ? 1 : 0;
-        const double perTick = 1.0 / static_cast<double>(ticks > 0 ? ticks : 1);
-        state.counters["ships"] = static_cast<double>(ships.size());
-        state.counters["alive"] = static_cast<double>(alive);
-        state.counters["allocations/tick"] = static_cast<double>(allocations) * perTick;
-        state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
+            alive += galaxy_->FindEntityByID(id) ? 1 : 0;
+        return alive;
     }
-    GetGameplayConstants().damage = savedDamage;
+    // Empties the galaxy; the seconds it took.
+    double TearDown()
+    {
+        const auto start = std::chrono::steady_clock::now();
+        galaxy_.reset();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+
+    std::vector<int32_t> ships;
+
+private:
+    BenchKit::GalaxyBenchWorld& world_;
+    const DamageData savedDamage_;
+    TestKit::GameSimulationClock clock_;
+    std::unique_ptr<Galaxy> galaxy_;
+};
+
+void RunBattle(benchmark::State& state, BattleSize size)
+{
+    BattleRun run(size);
+    int64_t ticks = 0;
+    int64_t allocations = 0;
+    for (auto _ : state) {
+        const int64_t before = BenchKit::AllocationCount();
+        run.Tick();
+        allocations += BenchKit::AllocationCount() - before;
+        ++ticks;
+    }
+    const double perTick = 1.0 / static_cast<double>(ticks > 0 ? ticks : 1);
+    state.counters["ships"] = static_cast<double>(run.ships.size());
+    state.counters["alive"] = static_cast<double>(run.CountAlive());
+    state.counters["allocations/tick"] = static_cast<double>(allocations) * perTick;
+    state.counters["ticks/s"] = benchmark::Counter(static_cast<double>(ticks), benchmark::Counter::kIsRate);
+}
+
+void GalaxyBattle(benchmark::State& state)
+{
+    RunBattle(state, kBattle);
 }
 BENCHMARK(GalaxyBattle)->Unit(benchmark::kMicrosecond);
+
+void GalaxyBattleLarge(benchmark::State& state)
+{
+    RunBattle(state, kLargeBattle);
+}
+BENCHMARK(GalaxyBattleLarge)->Unit(benchmark::kMicrosecond);
+
+void GalaxyMassDeath(benchmark::State& state)
+{
+    double deathSeconds = 0.0;
+    double flushSeconds = 0.0;
+    double teardownSeconds = 0.0;
+    int64_t runs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        BattleRun run(kLargeBattle);
+        int32_t killed = 0;
+        for (size_t i = 0; i < run.ships.size(); i += 2) {
+            Entity* ship = run.galaxy().FindEntityByID(run.ships[i]);
+            if (IDamage* damage = ship ? ship->GetIDamage() : nullptr; damage && !damage->IsDying()) {
+                damage->DestroyBy(nullptr, false);
+                ++killed;
+            }
+        }
+        state.counters["killed"] = static_cast<double>(killed);
+        state.ResumeTiming();
+        auto start = std::chrono::steady_clock::now();
+        run.Tick();
+        deathSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        // The dead leave the galaxy for good.
+        for (size_t i = 0; i < run.ships.size(); i += 2) {
+            if (Entity* ship = run.galaxy().FindEntityByID(run.ships[i]))
+                run.galaxy().QueueEntityRemoval(ship);
+        }
+        start = std::chrono::steady_clock::now();
+        run.galaxy().FlushPendingRemovals();
+        flushSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        teardownSeconds += run.TearDown();
+        ++runs;
+    }
+    const double perRun = 1000.0 / static_cast<double>(runs > 0 ? runs : 1);
+    state.counters["death tick ms"] = deathSeconds * perRun;
+    state.counters["removal ms"] = flushSeconds * perRun;
+    state.counters["teardown ms"] = teardownSeconds * perRun;
+}
+BENCHMARK(GalaxyMassDeath)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 } // namespace Tarv

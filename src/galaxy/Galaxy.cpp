@@ -71,6 +71,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <limits>
 
 namespace Tarv {
@@ -89,7 +90,7 @@ constexpr std::array kClearOrder = {
     EntityType::Frigate,     EntityType::StarBase,    EntityType::Squad,            EntityType::Fighter,
     EntityType::PlanetConnection, EntityType::ResourceAsteroid, EntityType::Planet, EntityType::Star};
 
-void PushIf(bool condition, EntityList& list, Entity* entity)
+void PushIf(bool condition, IndexedEntityList& list, Entity* entity)
 {
     if (condition)
         list.PushBack(entity);
@@ -108,6 +109,54 @@ void LeaveGroupsOnRemoval(Entity& entity)
         fleet->RemoveAllMembers(false);
     if (IFormation* formation = entity.GetIFormation())
         formation->RemoveAllMembers(false);
+}
+
+// What each kind of holder names, for the removals' look-ups of who names
+// what leaves. An attacker names itself too: it forgets everything as it
+// leaves.
+constexpr auto kAttackerNames = [](Entity& holder, auto note) {
+    const IAttacker& attacker = *holder.GetIAttacker();
+    note(&holder);
+    note(attacker.userTarget);
+    note(attacker.aiTarget);
+    note(attacker.tauntTarget);
+    for (const EntityList& bank : attacker.BankTargets()) {
+        for (const Entity* target : bank)
+            note(target);
+    }
+};
+constexpr auto kMoverNames = [](Entity& holder, auto note) {
+    for (const MoveSegment& segment : holder.GetIMove()->Segments()) {
+        note(segment.target);
+        note(segment.collisionTarget);
+    }
+};
+constexpr auto kOrderNames = [](Entity& holder, auto note) {
+    const IOrder* order = holder.GetIOrder();
+    if (!order)
+        return;
+    for (const OrderSegment& segment : order->Segments())
+        note(segment.target);
+    note(order->GetPreAutoActionTarget());
+};
+constexpr auto kBuffHolderNames = [](Entity& holder, auto note) {
+    for (const Entity* buff : holder.GetIBuffContainer()->Buffs()) {
+        if (const IBuff* facet = buff ? buff->GetIBuff() : nullptr) {
+            note(facet->firstSpawner);
+            note(facet->lastSpawner);
+            note(facet->target);
+        }
+    }
+};
+
+// Whether the holders of each kind are told when the entity leaves.
+bool AttackersForget(const Entity& entity)
+{
+    return entity.GetIDamage() || entity.GetISquad();
+}
+bool BuffHoldersForget(const Entity& entity)
+{
+    return entity.GetIBuffContainer() || entity.GetICannonShell();
 }
 
 void KnowPlayersAt(Entity& body)
@@ -214,12 +263,24 @@ void Galaxy::FlushPendingRemovals()
     while (!pendingRemovals_.IsEmpty()) {
         // Entities queued while this walks the list are reached too. Release
         // hooks, which may queue more, run after an entity is unregistered.
-        for (Entity* entity : pendingRemovals_) {
-            entityLists_[TypeIndex(entity->definition->entityType)].EraseValue(entity);
+        const auto unregister = [this](Entity* entity) {
+            entityLists_[TypeIndex(entity->definition->entityType)].Erase(entity);
             idIndex_.Remove(entity);
             UnregisterEntity(entity, true);
             if (IRelease* release = entity->GetIRelease())
                 release->Release();
+        };
+        const bool batch = BeginRemovalBatch(pendingRemovals_);
+        EntityList::Iterator last = pendingRemovals_.End();
+        for (auto it = pendingRemovals_.Begin(); it != pendingRemovals_.End(); ++it) {
+            unregister(*it);
+            last = it;
+        }
+        if (batch) {
+            EndRemovalBatch(true);
+            // What the batch's end queued leaves in this round too.
+            for (auto it = std::next(last); it != pendingRemovals_.End(); ++it)
+                unregister(*it);
         }
         EntityList released;
         released.Swap(pendingRemovals_);
@@ -232,6 +293,66 @@ void Galaxy::FlushPendingRemovals()
                 pendingRemovals_.EraseValue(entity);
         }
     }
+}
+
+bool Galaxy::BeginRemovalBatch(const EntityList& entities)
+{
+    if (inRemovalBatch_)
+        return false;
+    removalBatch_.Clear();
+    for (Entity* entity : entities)
+        removalBatch_.PushBack(entity);
+    inRemovalBatch_ = true;
+    Damage().SetRemovalBatch(&removalBatch_);
+    return true;
+}
+
+void Galaxy::EndRemovalBatch(bool fullRemoval)
+{
+    if (fullRemoval) {
+        // Only what the walks of each leaving would have reached, and only
+        // for the kinds some leaving entity is walked for.
+        bool attacked = false;
+        bool spatial = false;
+        bool buffed = false;
+        for (const Entity* entity : removalBatch_) {
+            attacked = attacked || AttackersForget(*entity);
+            spatial = spatial || entity->GetISpatial();
+            buffed = buffed || BuffHoldersForget(*entity);
+        }
+        if (attacked) {
+            ForgetBatchInHolders(attackersNaming_, removalBatch_, attackerList_, kAttackerNames,
+                                 [](Entity& holder, Entity& named) {
+                                     if (AttackersForget(named))
+                                         holder.GetIAttacker()->RemoveTargetReferences(&named);
+                                 });
+        }
+        if (spatial) {
+            ForgetBatchInHolders(moversNaming_, removalBatch_, moverList_, kMoverNames,
+                                 [](Entity& holder, Entity& named) {
+                                     if (named.GetISpatial())
+                                         holder.GetIMove()->RemoveSegmentsTargeting(&named);
+                                 });
+            ForgetBatchInHolders(ordersNaming_, removalBatch_, orderList_, kOrderNames,
+                                 [](Entity& holder, Entity& named) {
+                                     if (named.GetISpatial())
+                                         holder.GetIOrder()->RemoveOrdersOnTarget(&named, -1);
+                                 });
+        }
+        if (buffed) {
+            ForgetBatchInHolders(buffsNaming_, removalBatch_, buffContainerList_, kBuffHolderNames,
+                                 [](Entity& holder, Entity& named) {
+                                     if (BuffHoldersForget(named))
+                                         holder.GetIBuffContainer()->ForgetEntity(&named);
+                                 });
+        }
+        Damage().ForgetBatchDealers(removalBatch_);
+    }
+    for (ReferrerIndex* index : {&attackersNaming_, &moversNaming_, &ordersNaming_, &buffsNaming_})
+        index->Reset();
+    Damage().SetRemovalBatch(nullptr);
+    removalBatch_.Clear();
+    inRemovalBatch_ = false;
 }
 
 void Galaxy::ReleaseEntity(Entity* entity)
@@ -257,36 +378,21 @@ void Galaxy::RegisterEntity(Entity* entity)
     idIndex_.Add(entity);
     const bool alive = IsEntityAlive(e);
     InitEntityRenderBasis(e);
-    Damage().RegisterEntity(entity);
-    // The damage system's updater, the antimatter pools,
-    // the orbit system, the cargo ships, the enabled squad owners, the
-    // sensor's orbit bodies and the AI updaters take their entities at their
-    // places in this order as those systems join the galaxy.
-    PushIf(e.GetIAntiMatterPool() && alive, antimatterList_, entity);
+    systems_.ForEach([this, &e](GalaxySystem& system) { system.OnEntityAdded(*this, e); });
     PushIf(e.GetIAttacker() && alive, attackerList_, entity);
-    PushIf(e.GetIBombPlanet() && alive, bombPlanetList_, entity);
     PushIf(e.GetIBuffContainer() && alive, buffContainerList_, entity);
-    PushIf(e.GetICannonShell(), cannonShellList_, entity);
     PushIf(e.GetIMove() && alive, moverList_, entity);
-    Orbits().RegisterEntity(entity);
     PushIf(e.GetIOrder() && alive, orderList_, entity);
-    if (e.GetIDebris())
-        Debris().Updater().Add(entity);
     PushIf(e.GetISpatial(), spatialList_, entity);
     PushIf(e.GetIMovingSound() && alive, movingSoundList_, entity);
     PushIf(IsCargoShip(e), cargoList_, entity);
     PushIf(e.GetISquadOwner() && alive, squadOwnerList_, entity);
-    PushIf(e.GetIPlanetModule(), PlanetModules().modules, entity);
     if (IResourceAsteroid* asteroid = e.GetIResourceAsteroid())
         asteroid->ApplyMesh();
-    if (e.GetIOrbitBody()) {
-        Sensors().Updater().Add(entity);
-        // A body made in a running game knows the players from the start; a
-        // loaded one has its records from its saved state.
-        if (!isLoading_)
-            KnowPlayersAt(e);
-    }
-    AIUpdates().RegisterEntity(entity);
+    // A body made in a running game knows the players from the start; a
+    // loaded one has its records from its saved state.
+    if (e.GetIOrbitBody() && !isLoading_)
+        KnowPlayersAt(e);
 }
 
 void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
@@ -294,33 +400,30 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
     Entity& e = *entity;
     playerSystem_.OnEntityRemoved(e, fullRemoval ? EntityRemovalKind::Removed : EntityRemovalKind::Died);
     GetEffectSystem().OnEntityRemoved(e, fullRemoval ? kEntityRemovedFromGalaxy : kEntityDied);
-    antimatterList_.EraseValue(entity);
     // Missions let go of what leaves, and a mission leaving lets its ships go.
     ForEachMission([&e](IMission& mission) { mission.OnEntityRemoved(e); });
     if (IMission* mission = e.GetIMission())
         mission->RemoveAllFromRoster();
-    if (e.GetIDamage() || e.GetISquad()) {
-        for (Entity* attacker : attackerList_)
-            attacker->GetIAttacker()->RemoveTargetReferences(entity);
+    if (AttackersForget(e)) {
+        ForEachHolderNaming(attackersNaming_, RemovalBatch(), attackerList_, entity, kAttackerNames,
+                            [entity](Entity& attacker) { attacker.GetIAttacker()->RemoveTargetReferences(entity); });
     }
-    attackerList_.EraseValue(entity);
+    attackerList_.Erase(entity);
     // A weapon leaving for good is forgotten by its owner.
     if (const IWeapon* weapon = fullRemoval ? e.GetIWeapon() : nullptr) {
         Entity* owner = weapon->GetOwner();
         if (IWeaponOwner* weapons = owner ? owner->GetIWeaponOwner() : nullptr)
             weapons->ForgetWeapon(entity);
     }
-    bombPlanetList_.EraseValue(entity);
     // A bomber's target is in its checksum: it must not outlive the planet.
     // What goes is on its way to no planet.
     if (fullRemoval) {
         for (Entity* planet : EntitiesOfType(EntityType::Planet))
             planet->GetIPlanet()->incomingEntryVehicles.EraseValue(entity);
     }
-    // Shells and entry vehicles checksum their target planet.
+    // Entry vehicles checksum their target planet (the shells forget theirs
+    // in their system).
     if (e.GetIPlanet()) {
-        for (Entity* shell : cannonShellList_)
-            shell->GetICannonShell()->ForgetPlanet(entity);
         for (Entity* vehicle : EntitiesOfType(EntityType::EntryVehicle))
             vehicle->GetIEntryVehicle()->ForgetPlanet(entity);
     }
@@ -335,17 +438,16 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
         UnregisterBuffs(e);
         ReleasePipCloudLinks(e, EntitiesOfType(EntityType::PipCloud));
     }
-    cannonShellList_.EraseValue(entity);
-    Damage().UnregisterEntity(entity, fullRemoval);
     if (IMove* move = e.GetIMove(); move && moverList_.Contains(entity)) {
         move->ClearMoves();
-        moverList_.EraseValue(entity);
+        moverList_.Erase(entity);
     }
     if (e.GetISpatial()) {
-        for (Entity* mover : moverList_)
-            mover->GetIMove()->RemoveSegmentsTargeting(entity);
+        ForEachHolderNaming(moversNaming_, RemovalBatch(), moverList_, entity, kMoverNames,
+                            [entity](Entity& mover) { mover.GetIMove()->RemoveSegmentsTargeting(entity); });
     }
-    Orbits().UnregisterEntity(entity);
+    // The systems let go of it, each from its own lists.
+    systems_.ForEach([this, &e, fullRemoval](GalaxySystem& system) { system.OnEntityRemoved(*this, e, fullRemoval); });
     // No rally point may name what has gone.
     if (fullRemoval && e.GetISpatial()) {
         for (const EntityType type : {EntityType::Planet, EntityType::Star}) {
@@ -358,28 +460,24 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
         features->bonuses.QueueRemovalOfBonuses();
     if (IOrder* order = e.GetIOrder(); order && orderList_.Contains(entity)) {
         order->ClearOrderQueue(false);
-        orderList_.EraseValue(entity);
+        orderList_.Erase(entity);
     }
-    if (e.GetISpatial())
-        RemoveOrdersOnTargetFromAll(orderList_, entity);
+    if (e.GetISpatial()) {
+        ForEachHolderNaming(ordersNaming_, RemovalBatch(), orderList_, entity, kOrderNames,
+                            [entity](Entity& holder) { holder.GetIOrder()->RemoveOrdersOnTarget(entity, -1); });
+    }
     if (fullRemoval)
         LeaveGroupsOnRemoval(e);
-    if (fullRemoval) {
-        if (e.GetIDebris())
-            Debris().Updater().Remove(entity);
-        // The bodies that stay (stars, planets) joined first; what comes and
-        // goes is found from the back.
-        if (e.GetISpatial())
-            spatialList_.Erase(spatialList_.FindLastValue(entity));
-    }
+    if (fullRemoval)
+        spatialList_.Erase(entity);
     if (movingSoundList_.Contains(entity)) {
         e.GetIMovingSound()->StopMovingSounds();
-        movingSoundList_.EraseValue(entity);
+        movingSoundList_.Erase(entity);
     }
     pirateRaidSystem_.OnEntityRemoved(e);
     if (fullRemoval && cargoList_.Contains(entity)) {
         e.GetICargoShip()->LeaveHome();
-        cargoList_.EraseValue(entity);
+        cargoList_.Erase(entity);
     }
     // A cargo ship whose home leaves is destroyed; one whose pickup leaves
     // searches again.
@@ -387,20 +485,11 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
         ship->GetICargoShip()->OnEntityRemoved(e);
     if (e.GetISquadOwner())
         UnregisterSquadOwner(e, fullRemoval);
-    if (fullRemoval) {
-        Sensors().OnEntityRemoved(entity);
-        if (e.GetIOrbitBody())
-            Sensors().Updater().Remove(entity);
-    }
-    if (fullRemoval && e.GetIPlanetModule())
-        PlanetModules().modules.EraseValue(entity);
     if (e.GetISpatial())
         pipCloudContainerSystem_.OnEntityRemoved(entity);
     // The node leaves too as a galaxy empties; nothing may name it after.
     if (fullRemoval && entity == pipCloudContainerSystem_.GetHyperspaceNode())
         pipCloudContainerSystem_.ForgetHyperspaceNode();
-    if (fullRemoval)
-        AIUpdates().UnregisterEntity(entity);
     if (IChild* child = e.GetIChild())
         child->OnRemovedFromGalaxy(fullRemoval ? IChild::Removal::Removed : IChild::Removal::Died);
 }
@@ -419,11 +508,11 @@ void Galaxy::UnregisterBuffs(Entity& entity)
         if (container)
             container->ForgetAbility(&entity);
     }
-    buffContainerList_.EraseValue(&entity);
+    buffContainerList_.Erase(&entity);
     queuedBuffContainerList_.EraseEvery(&entity);
-    if (entity.GetIBuffContainer() || entity.GetICannonShell()) {
-        for (Entity* container : buffContainerList_)
-            container->GetIBuffContainer()->ForgetEntity(&entity);
+    if (BuffHoldersForget(entity)) {
+        ForEachHolderNaming(buffsNaming_, RemovalBatch(), buffContainerList_, &entity, kBuffHolderNames,
+                            [&entity](Entity& container) { container.GetIBuffContainer()->ForgetEntity(&entity); });
     }
     // An ability's target is checksummed: it must not outlive what it names.
     if (entity.GetISpatial()) {
@@ -556,7 +645,7 @@ void Galaxy::UpdateSquads(float seconds)
 
 void Galaxy::UnregisterSquadOwner(Entity& owner, bool fullRemoval)
 {
-    squadOwnerList_.EraseValue(&owner);
+    squadOwnerList_.Erase(&owner);
     if (!fullRemoval)
         return;
     // A temporary squad outlives the entity whose buff made it.
@@ -690,10 +779,6 @@ void Galaxy::RunOwnPass(GalaxyPass pass, int32_t frame)
     case GalaxyPass::PlayerRankings:
         playerSystem_.UpdateRankings();
         break;
-    case GalaxyPass::AntiMatter:
-        for (Entity* entity : antimatterList_)
-            entity->GetIAntiMatterPool()->Update(PassSeconds(kBuffPeriod));
-        break;
     case GalaxyPass::Buffs:
         UpdateBuffContainers();
         break;
@@ -713,10 +798,6 @@ void Galaxy::RunOwnPass(GalaxyPass pass, int32_t frame)
     case GalaxyPass::SquadBasis:
         for (Entity* squad : EntitiesOfType(EntityType::Squad))
             squad->GetISquad()->UpdateLastKnownBasis();
-        break;
-    case GalaxyPass::CannonShells:
-        for (Entity* shell : cannonShellList_)
-            shell->GetICannonShell()->Update(PassSeconds(kCannonShellPeriod));
         break;
     case GalaxyPass::EntryVehicles:
         for (Entity* vehicle : EntitiesOfType(EntityType::EntryVehicle))

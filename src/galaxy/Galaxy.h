@@ -23,6 +23,7 @@
 #include "archive/Archivable.h"
 #include "archive/ArchiveFields.h"
 #include "entity/model/EntitySet.h"
+#include "entity/model/IndexedEntityList.h"
 #include "entity/model/EntityType.h"
 #include "entity/model/TutorialEvents.h"
 #include "foundation/DebugTextRender.h"
@@ -36,6 +37,7 @@
 #include "galaxy/systems/GalaxyPass.h"
 #include "galaxy/systems/GalaxySystemHost.h"
 #include "galaxy/systems/GalaxySystems.h"
+#include "galaxy/systems/ReferrerIndex.h"
 #include "galaxy/OrbitBodyFindPath.h"
 #include "galaxy/PirateRaidSystem.h"
 #include "galaxy/market/Market.h"
@@ -43,6 +45,7 @@
 #include "galaxy/scenario/GalaxySetup.h"
 #include "player/PlayerSystem.h"
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -66,7 +69,7 @@ public:
     // The period of the antimatter, buff and ability passes.
     static constexpr int32_t kBuffPeriod = 50;
     // The periods of the cannon-shell and entry-vehicle passes.
-    static constexpr int32_t kCannonShellPeriod = 10;
+    static constexpr int32_t kCannonShellPeriod = CannonShellSystem::kPeriod;
     static constexpr int32_t kEntryVehiclePeriod = 10;
 
     // Entities are made from and given back to the pool.
@@ -96,7 +99,7 @@ public:
     bool IsEverythingVisibleToLocalPlayer() const override;
     bool IsEntityVisibleToLocalPlayer(const Entity& entity) const override;
     const EntityList* GetOrbitBodies() const override { return &systems_.Get<OrbitSystem>().OrbitBodies(); }
-    const EntityList* GetOrderedEntities() const override { return &orderList_; }
+    const EntityList* GetOrderedEntities() const override { return &orderList_.List(); }
     int32_t GetDetectionFrame() const override { return systems_.Get<SensorSystem>().lastUpdateFrame; }
     void QueueNewBuffs(Entity& owner) override;
     // The attackers drop it as a target and the movers that follow it stop
@@ -176,6 +179,8 @@ public:
     // stays for its death) leaves the lists that a dead entity stays in.
     void RegisterEntity(Entity* entity);
     void UnregisterEntity(Entity* entity, bool fullRemoval) override;
+    bool BeginRemovalBatch(const EntityList& entities) override;
+    void EndRemovalBatch(bool fullRemoval) override;
 
     const EntityList& PendingAdds() const { return pendingAdds_; }
     const EntityList& PendingRemovals() const { return pendingRemovals_; }
@@ -220,10 +225,8 @@ public:
     // The entities with an order queue that are alive, in the order they
     // joined.
     const EntityList& OrderedEntities() const { return orderList_; }
-    // The living entities with a buff container and with an antimatter
-    // pool, in the order they joined.
+    // The living entities with a buff container, in the order they joined.
     const EntityList& BuffContainers() const { return buffContainerList_; }
-    const EntityList& AntiMatterPools() const { return antimatterList_; }
     // The entities with an attacker facet that are alive, in the order
     // they joined.
     const EntityList& Attackers() const { return attackerList_; }
@@ -273,6 +276,8 @@ private:
     void UpdateBuffContainers();
     // A leaving entity's buffs, its holder's, and the references to it.
     void UnregisterBuffs(Entity& entity);
+    // The batch under way; null for none.
+    const IndexedEntityList* RemovalBatch() const { return inRemovalBatch_ ? &removalBatch_ : nullptr; }
     void DropOrphanedBuffsAndAbilities();
     // Queues every listed entity of the type and flushes.
     void RemoveAllOfType(EntityType type);
@@ -295,25 +300,29 @@ private:
     TutorialEvents tutorialEvents_;
     int32_t nextEntityID_ = 0;
     bool lastReadWhole_ = true;
-    FixedArray<EntityList, kEntityTypeCount> entityLists_;
+    std::array<IndexedEntityList, kEntityTypeCount> entityLists_;
     EntityList pendingAdds_;
     EntityList pendingRemovals_;
     EntityIdIndex idIndex_;
     EntitySet pendingRemovalSet_;
+    // The removals under way as one batch, and the holders that name them.
+    IndexedEntityList removalBatch_;
+    bool inRemovalBatch_ = false;
+    ReferrerIndex attackersNaming_;
+    ReferrerIndex moversNaming_;
+    ReferrerIndex ordersNaming_;
+    ReferrerIndex buffsNaming_;
 
     // The facet lists, in the order of the tick's passes.
-    EntityList antimatterList_;
-    EntityList attackerList_;
-    EntityList bombPlanetList_;
-    EntityList buffContainerList_;
+    IndexedEntityList attackerList_;
+    IndexedEntityList buffContainerList_;
     EntityList queuedBuffContainerList_;
-    EntityList cannonShellList_;
-    EntityList moverList_;
-    EntityList orderList_;
-    EntityList spatialList_;
-    EntityList movingSoundList_;
-    EntityList squadOwnerList_;
-    EntityList cargoList_;
+    IndexedEntityList moverList_;
+    IndexedEntityList orderList_;
+    IndexedEntityList spatialList_;
+    IndexedEntityList movingSoundList_;
+    IndexedEntityList squadOwnerList_;
+    IndexedEntityList cargoList_;
     PirateRaidSystem pirateRaidSystem_;
 
     float spatialRadius_ = 0.0f;

@@ -33,6 +33,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -315,6 +317,45 @@ TEST_F(Combat, OnlyAPhaseOutWithoutDelayMakesAttackersDropTheHolder)
     EXPECT_EQ(facet.userTarget, target);
     buffs.ApplyBuff(phaseOut, target, GetEntityPlayer(*target), target, nullptr, 0, 0.0f, 0.0f);
     EXPECT_EQ(facet.userTarget, nullptr);
+}
+
+// Four lancers of player 0 face four of player 1, each aiming at the one
+// across and the first of player 0 also at the last of player 1 by taunt.
+// All of player 1 and the first of player 0 leave in one flush: those that
+// stay name none of them, whichever way they were named.
+TEST_F(Combat, ShipsLeavingTogetherAreForgottenByEveryAttacker)
+{
+    std::vector<Entity*> sides[2];
+    for (int32_t i = 0; i < 4; ++i) {
+        for (int32_t owner = 0; owner < 2; ++owner)
+            sides[owner].push_back(Ship(u"FrigateLancer", {4000.0f + 200.0f * static_cast<float>(i), 0.0f,
+                                                            owner == 0 ? 300.0f : -300.0f},
+                                        owner));
+    }
+    for (int32_t i = 0; i < 4; ++i) {
+        sides[0][static_cast<size_t>(i)]->GetIAttacker()->SetUserTarget(sides[1][static_cast<size_t>(i)]);
+        sides[1][static_cast<size_t>(i)]->GetIAttacker()->SetUserTarget(sides[0][static_cast<size_t>(i)]);
+    }
+    sides[0][1]->GetIAttacker()->SetTauntTarget(sides[1][3]);
+    std::vector<const Entity*> leaving(sides[1].begin(), sides[1].end());
+    leaving.push_back(sides[0][0]);
+    for (const Entity* ship : leaving)
+        scenario.World().QueueEntityRemoval(const_cast<Entity*>(ship));
+    scenario.Flush();
+
+    const auto left = [&leaving](const Entity* named) {
+        return named && std::find(leaving.begin(), leaving.end(), named) != leaving.end();
+    };
+    for (size_t i = 1; i < 4; ++i) {
+        const IAttacker& attacker = *sides[0][i]->GetIAttacker();
+        EXPECT_FALSE(left(attacker.userTarget)) << i;
+        EXPECT_FALSE(left(attacker.aiTarget)) << i;
+        EXPECT_FALSE(left(attacker.tauntTarget)) << i;
+        for (const EntityList& bank : attacker.BankTargets())
+            EXPECT_TRUE(std::none_of(bank.begin(), bank.end(), left)) << i;
+    }
+    EXPECT_EQ(TestKit::IdsOf(scenario.World().Attackers()),
+              (std::vector<int32_t>{sides[0][1]->id, sides[0][2]->id, sides[0][3]->id}));
 }
 
 // A fleet summary adds each ship's damage per second under its main attack

@@ -22,20 +22,13 @@ void EntityStaggerUpdater::Add(Entity* entity)
 
 void EntityStaggerUpdater::Remove(Entity* entity)
 {
-    const EntityList::Iterator removed = entities_.FindValue(entity);
+    const EntityList::Iterator removed = entities_.Find(entity);
     if (removed == entities_.End())
         return;
     // A cursor at or after the removed entity keeps its index, which now
     // holds the entity that followed the one it stood on.
     const auto reposition = [this, removed](EntityList::Iterator& cursor) {
-        bool atOrAfter = true;
-        for (EntityList::Iterator it = entities_.Begin(); it != removed; ++it) {
-            if (it == cursor) {
-                atOrAfter = false;
-                break;
-            }
-        }
-        if (!atOrAfter)
+        if (cursor != entities_.End() && entities_.IsBefore(*cursor, *removed))
             return;
         const auto advance = [this, &cursor] {
             ++cursor;
@@ -50,7 +43,7 @@ void EntityStaggerUpdater::Remove(Entity* entity)
     };
     reposition(slowCursor_);
     reposition(fastCursor_);
-    entities_.Erase(removed);
+    entities_.Erase(*removed);
     if (entities_.IsEmpty()) {
         slowCursor_ = entities_.End();
         fastCursor_ = entities_.End();
@@ -116,7 +109,7 @@ int32_t EntityStaggerUpdater::ComputeCheckSum() const
 int32_t EntityStaggerUpdater::IndexOf(EntityList::Iterator cursor) const
 {
     int32_t index = 0;
-    for (EntityList::ConstIterator it = entities_.Begin(); it != entities_.End(); ++it, ++index) {
+    for (EntityList::ConstIterator it = entities_.List().Begin(); it != entities_.List().End(); ++it, ++index) {
         if (it == EntityList::ConstIterator(cursor))
             return index;
     }

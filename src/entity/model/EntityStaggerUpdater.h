@@ -14,6 +14,7 @@
 // only while the list is empty.
 
 #include "archive/ArchiveFields.h"
+#include "entity/model/IndexedEntityList.h"
 #include "foundation/containers/ListKinds.h"
 
 #include <cstdint>
@@ -38,10 +39,10 @@ public:
     EntityStaggerUpdater& operator=(const EntityStaggerUpdater&) = delete;
     virtual ~EntityStaggerUpdater() = default;
 
-    // Appends the entity; the cursors stay where they are (in an empty list
-    // both come to stand on it).
+    // Appends the entity, once; the cursors stay where they are (in an
+    // empty list both come to stand on it).
     void Add(Entity* entity);
-    // Takes out the first entry of the entity, if any. Each cursor goes back
+    // Takes out the entity, if held. Each cursor goes back
     // to the position it had, or to the first entity past the end; an empty
     // list loses its carry.
     void Remove(Entity* entity);
@@ -60,7 +61,8 @@ public:
     int32_t FastCursorIndex() const { return IndexOf(fastCursor_); }
     int32_t SlowCursorIndex() const { return IndexOf(slowCursor_); }
     float FastCarry() const { return fastCarry_; }
-    const EntityList& Entities() const { return entities_; }
+    const EntityList& Entities() const { return entities_.List(); }
+    const IndexedEntityList& Held() const { return entities_; }
 
     // Set by the owner right after construction.
     int32_t fastPeriod = 0;
@@ -103,7 +105,7 @@ private:
     // list, the end in an empty one.
     EntityList::Iterator At(int32_t index);
 
-    EntityList entities_;
+    IndexedEntityList entities_;
     EntityList::Iterator slowCursor_ = entities_.End();
     EntityList::Iterator fastCursor_ = entities_.End();
     float fastCarry_ = 0.0f;

@@ -162,4 +162,15 @@ void AIUpdateSystem::RunPass(GalaxySystemHost& /*galaxy*/, GalaxyPass /*pass*/, 
     Update();
 }
 
+void AIUpdateSystem::OnEntityAdded(GalaxySystemHost& /*galaxy*/, Entity& entity)
+{
+    RegisterEntity(&entity);
+}
+
+void AIUpdateSystem::OnEntityRemoved(GalaxySystemHost& /*galaxy*/, Entity& entity, bool fullRemoval)
+{
+    if (fullRemoval)
+        UnregisterEntity(&entity);
+}
+
 } // namespace Tarv

@@ -30,6 +30,8 @@ public:
     static constexpr GalaxyBlock kBlock = GalaxyBlock::AIUpdateSystem;
 
     void RunPass(GalaxySystemHost& galaxy, GalaxyPass pass, int32_t frame) override;
+    void OnEntityAdded(GalaxySystemHost& galaxy, Entity& entity) override;
+    void OnEntityRemoved(GalaxySystemHost& galaxy, Entity& entity, bool fullRemoval) override;
     int32_t ChecksumPart() const override { return ComputeChecksum(); }
 
     static constexpr int32_t kOrderFastPeriod = 50;

@@ -41,6 +41,14 @@ void DamageSystem::Update()
 
 void DamageSystem::RunDeadPass(GalaxySystemHost& galaxy)
 {
+    EntityList detaching;
+    for (Entity* entity : deadEntities_) {
+        if (entity->GetIDamage()->detachPending)
+            detaching.PushBack(entity);
+    }
+    if (detaching.IsEmpty())
+        return;
+    const bool batch = galaxy.BeginRemovalBatch(detaching);
     for (Entity* entity : deadEntities_) {
         IDamage* damage = entity->GetIDamage();
         if (!damage->detachPending)
@@ -49,12 +57,14 @@ void DamageSystem::RunDeadPass(GalaxySystemHost& galaxy)
         damage->detachPending = false;
         damage->OnDetachedFromGalaxy();
     }
+    if (batch)
+        galaxy.EndRemovalBatch(false);
 }
 
 void DamageSystem::AddDeadEntity(Entity* entity)
 {
     if (entity && entity->GetIDamage())
-        deadEntities_.PushBackUnique(entity);
+        deadEntities_.PushBack(entity);
 }
 
 void DamageSystem::RegisterEntity(Entity* entity)
@@ -66,16 +76,32 @@ void DamageSystem::RegisterEntity(Entity* entity)
         AddDeadEntity(entity);
 }
 
+namespace {
+
+// The dealers of the holder's queued deliveries.
+constexpr auto kDealersNamed = [](Entity& holder, auto note) {
+    for (const auto& applier : holder.GetIDamage()->Appliers())
+        note(applier.dealer);
+};
+
+} // namespace
+
 void DamageSystem::UnregisterEntity(Entity* entity, bool fullRemoval)
 {
     if (!fullRemoval)
         return;
-    for (Entity* other : updater_.Entities())
-        other->GetIDamage()->ForgetDealer(entity);
+    ForEachHolderNaming(dealersNaming_, batch_, updater_.Held(), entity, kDealersNamed,
+                        [entity](Entity& other) { other.GetIDamage()->ForgetDealer(entity); });
     if (entity->GetIDamage()) {
         updater_.Remove(entity);
-        deadEntities_.EraseValue(entity);
+        deadEntities_.Erase(entity);
     }
+}
+
+void DamageSystem::ForgetBatchDealers(const IndexedEntityList& batch)
+{
+    ForgetBatchInHolders(dealersNaming_, batch, updater_.Held(), kDealersNamed,
+                         [](Entity& holder, Entity& dealer) { holder.GetIDamage()->ForgetDealer(&dealer); });
 }
 
 int32_t DamageSystem::ComputeCheckSum() const
@@ -95,7 +121,8 @@ void DamageSystem::ArchiveFields(Fields& fields)
         savedDeadEntities_.Clear();
         ArchiveEntityReferences(fields, u"deadEntities", savedDeadEntities_);
     } else {
-        ArchiveEntityReferences(fields, u"deadEntities", deadEntities_);
+        EntityList dead(deadEntities_.List());
+        ArchiveEntityReferences(fields, u"deadEntities", dead);
     }
     fields(u"lastUpdateTime", lastUpdateTime_);
     fields(u"damageUpdater", updater_);
@@ -110,6 +137,16 @@ void DamageSystem::RunPass(GalaxySystemHost& galaxy, GalaxyPass pass, int32_t /*
         RunDeadPass(galaxy);
     else
         Update();
+}
+
+void DamageSystem::OnEntityAdded(GalaxySystemHost& /*galaxy*/, Entity& entity)
+{
+    RegisterEntity(&entity);
+}
+
+void DamageSystem::OnEntityRemoved(GalaxySystemHost& /*galaxy*/, Entity& entity, bool fullRemoval)
+{
+    UnregisterEntity(&entity, fullRemoval);
 }
 
 } // namespace Tarv

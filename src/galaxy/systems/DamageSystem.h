@@ -9,8 +9,10 @@
 
 #include "archive/ArchiveFields.h"
 #include "entity/model/EntityStaggerUpdater.h"
+#include "entity/model/IndexedEntityList.h"
 #include "foundation/containers/ListKinds.h"
 #include "galaxy/systems/GalaxySystem.h"
+#include "galaxy/systems/ReferrerIndex.h"
 
 #include <array>
 #include <cstdint>
@@ -26,6 +28,8 @@ public:
     static constexpr GalaxyBlock kBlock = GalaxyBlock::DamageSystem;
 
     void RunPass(GalaxySystemHost& galaxy, GalaxyPass pass, int32_t frame) override;
+    void OnEntityAdded(GalaxySystemHost& galaxy, Entity& entity) override;
+    void OnEntityRemoved(GalaxySystemHost& galaxy, Entity& entity, bool fullRemoval) override;
     int32_t ChecksumPart() const override { return ComputeCheckSum(); }
 
     static constexpr int32_t kFastPeriod = 250;
@@ -46,6 +50,15 @@ public:
     // Leaving for good, the entity is forgotten as a dealer of damage, and
     // leaves the updater and the dead list.
     void UnregisterEntity(Entity* entity, bool fullRemoval);
+    // The removals under way as one batch (null for none): a dealer of the
+    // batch is looked for only where it dealt damage.
+    void SetRemovalBatch(const IndexedEntityList* batch)
+    {
+        batch_ = batch;
+        dealersNaming_.Reset();
+    }
+    // After the batch: the deliveries queued meanwhile forget its dealers.
+    void ForgetBatchDealers(const IndexedEntityList& batch);
     void FinishLoad()
     {
         updater_.RestoreCursors();
@@ -79,8 +92,10 @@ private:
     SlowCallback slowCallback_;
     EntityStaggerUpdater updater_;
     float lastUpdateTime_ = 0.0f;
-    EntityList deadEntities_;
+    IndexedEntityList deadEntities_;
     EntityList savedDeadEntities_;
+    const IndexedEntityList* batch_ = nullptr;
+    ReferrerIndex dealersNaming_;
 };
 
 } // namespace Tarv

@@ -132,4 +132,16 @@ void DebrisSystem::RunPass(GalaxySystemHost& /*galaxy*/, GalaxyPass /*pass*/, in
     updater_.SlowUpdate();
 }
 
+void DebrisSystem::OnEntityAdded(GalaxySystemHost& /*galaxy*/, Entity& entity)
+{
+    if (entity.GetIDebris())
+        updater_.Add(&entity);
+}
+
+void DebrisSystem::OnEntityRemoved(GalaxySystemHost& /*galaxy*/, Entity& entity, bool fullRemoval)
+{
+    if (fullRemoval && entity.GetIDebris())
+        updater_.Remove(&entity);
+}
+
 } // namespace Tarv

@@ -27,6 +27,8 @@ public:
     static constexpr GalaxyBlock kBlock = GalaxyBlock::DebrisSystem;
 
     void RunPass(GalaxySystemHost& galaxy, GalaxyPass pass, int32_t frame) override;
+    void OnEntityAdded(GalaxySystemHost& galaxy, Entity& entity) override;
+    void OnEntityRemoved(GalaxySystemHost& galaxy, Entity& entity, bool fullRemoval) override;
     int32_t ChecksumPart() const override { return updater_.ComputeCheckSum(); }
 
     static constexpr int32_t kFastPeriod = 50;

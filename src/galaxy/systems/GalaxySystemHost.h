@@ -22,6 +22,12 @@ public:
     // The entity leaves the lists: for good with fullRemoval, or it has just
     // died and leaves those a dead entity does not stay in.
     virtual void UnregisterEntity(Entity* entity, bool fullRemoval) = 0;
+    // The entities about to leave, one after the other, as one batch: each
+    // leaving reaches only the holders that may name it. False (and no
+    // batch) while another batch is under way. Ending a batch of removals
+    // for good makes every holder forget what of it it came to name.
+    virtual bool BeginRemovalBatch(const EntityList& entities) = 0;
+    virtual void EndRemovalBatch(bool fullRemoval) = 0;
 
 protected:
     ~GalaxySystemHost() = default;

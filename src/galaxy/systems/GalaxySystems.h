@@ -11,6 +11,8 @@
 // section.
 
 #include "galaxy/systems/AIUpdateSystem.h"
+#include "galaxy/systems/AntiMatterSystem.h"
+#include "galaxy/systems/CannonShellSystem.h"
 #include "galaxy/systems/CapitalShipSystem.h"
 #include "galaxy/systems/DamageSystem.h"
 #include "galaxy/systems/DebrisSystem.h"
@@ -51,6 +53,8 @@ using GalaxySystemTable = GalaxySystemList<
     FrigateSystem,
     DamageSystem,
     DynamicsSystem,
+    AntiMatterSystem,
+    CannonShellSystem,
     DebrisSystem,
     PlanetModuleSystem>;
 

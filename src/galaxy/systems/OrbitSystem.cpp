@@ -43,9 +43,9 @@ void OrbitSystem::RegisterEntity(Entity* entity)
 void OrbitSystem::UnregisterEntity(Entity* entity)
 {
     if (IsActiveOrbiter(*entity))
-        orbiters_.EraseValue(entity);
+        orbiters_.Erase(entity);
     if (entity->GetIOrbitBody())
-        orbitBodies_.EraseValue(entity);
+        orbitBodies_.Erase(entity);
     if (entity->GetIHyperspace() && hyperspace_.Contains(entity)) {
         hyperspace_.EraseValue(entity);
         for (Entity* body : orbitBodies_)
@@ -163,6 +163,16 @@ void OrbitSystem::RunPass(GalaxySystemHost& galaxy, GalaxyPass /*pass*/, int32_t
 {
     Update(PassSeconds(kPeriod), galaxy.EntitiesOfType(EntityType::Planet),
            galaxy.EntitiesOfType(EntityType::PlanetConnection), galaxy.GetGameOptions().cultureSpeed);
+}
+
+void OrbitSystem::OnEntityAdded(GalaxySystemHost& /*galaxy*/, Entity& entity)
+{
+    RegisterEntity(&entity);
+}
+
+void OrbitSystem::OnEntityRemoved(GalaxySystemHost& /*galaxy*/, Entity& entity, bool /*fullRemoval*/)
+{
+    UnregisterEntity(&entity);
 }
 
 } // namespace Tarv

@@ -10,6 +10,7 @@
 
 #include "archive/Archivable.h"
 #include "facets/planets/culture/CultureSpread.h"
+#include "entity/model/IndexedEntityList.h"
 #include "foundation/containers/ListKinds.h"
 #include "foundation/math/Vector3.h"
 #include "galaxy/systems/GalaxySystem.h"
@@ -30,6 +31,8 @@ public:
     static constexpr GalaxyBlock kBlock = GalaxyBlock::OrbitSystem;
 
     void RunPass(GalaxySystemHost& galaxy, GalaxyPass pass, int32_t frame) override;
+    void OnEntityAdded(GalaxySystemHost& galaxy, Entity& entity) override;
+    void OnEntityRemoved(GalaxySystemHost& galaxy, Entity& entity, bool fullRemoval) override;
     int32_t ChecksumPart() const override { return GetHyperspaceChecksum(); }
 
     OrbitSystem() = default;
@@ -67,8 +70,8 @@ public:
 
 private:
     EntityList hyperspace_;
-    EntityList orbiters_;
-    EntityList orbitBodies_;
+    IndexedEntityList orbiters_;
+    IndexedEntityList orbitBodies_;
     CultureSpread culture_;
 };
 

@@ -6,6 +6,7 @@
 // block.
 
 #include "archive/ArchiveFields.h"
+#include "entity/model/IndexedEntityList.h"
 #include "foundation/containers/ListKinds.h"
 #include "galaxy/systems/GalaxySystem.h"
 
@@ -31,6 +32,8 @@ public:
     static constexpr GalaxyBlock kBlock = GalaxyBlock::PlanetModuleSystem;
 
     void RunPass(GalaxySystemHost& galaxy, GalaxyPass pass, int32_t frame) override;
+    void OnEntityAdded(GalaxySystemHost& galaxy, Entity& entity) override;
+    void OnEntityRemoved(GalaxySystemHost& galaxy, Entity& entity, bool fullRemoval) override;
 
     virtual ~PlanetModuleSystem() = default;
 
@@ -42,7 +45,7 @@ public:
     // One module's step over dt, whatever the frame.
     static void StepModule(Entity& module, float dt);
 
-    EntityList modules;
+    IndexedEntityList modules;
 };
 
 } // namespace Tarv

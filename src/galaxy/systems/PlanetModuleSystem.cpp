@@ -76,4 +76,16 @@ void PlanetModuleSystem::RunPass(GalaxySystemHost& /*galaxy*/, GalaxyPass /*pass
     Update();
 }
 
+void PlanetModuleSystem::OnEntityAdded(GalaxySystemHost& /*galaxy*/, Entity& entity)
+{
+    if (entity.GetIPlanetModule())
+        modules.PushBack(&entity);
+}
+
+void PlanetModuleSystem::OnEntityRemoved(GalaxySystemHost& /*galaxy*/, Entity& entity, bool fullRemoval)
+{
+    if (fullRemoval && entity.GetIPlanetModule())
+        modules.Erase(&entity);
+}
+
 } // namespace Tarv

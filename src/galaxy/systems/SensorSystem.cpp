@@ -250,4 +250,19 @@ void SensorSystem::RunPass(GalaxySystemHost& /*galaxy*/, GalaxyPass pass, int32_
     updater_.SlowUpdate();
 }
 
+void SensorSystem::OnEntityAdded(GalaxySystemHost& /*galaxy*/, Entity& entity)
+{
+    if (entity.GetIOrbitBody())
+        updater_.Add(&entity);
+}
+
+void SensorSystem::OnEntityRemoved(GalaxySystemHost& /*galaxy*/, Entity& entity, bool fullRemoval)
+{
+    if (!fullRemoval)
+        return;
+    OnEntityRemoved(&entity);
+    if (entity.GetIOrbitBody())
+        updater_.Remove(&entity);
+}
+
 } // namespace Tarv

@@ -32,6 +32,8 @@ public:
     static constexpr GalaxyBlock kBlock = GalaxyBlock::SensorSystem;
 
     void RunPass(GalaxySystemHost& galaxy, GalaxyPass pass, int32_t frame) override;
+    void OnEntityAdded(GalaxySystemHost& galaxy, Entity& entity) override;
+    void OnEntityRemoved(GalaxySystemHost& galaxy, Entity& entity, bool fullRemoval) override;
     int32_t ChecksumPart() const override { return ComputeCheckSum(); }
 
     static constexpr int32_t kKnowledgePeriod = 10;
