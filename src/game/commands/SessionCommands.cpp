@@ -142,9 +142,11 @@ void UpdatePlayerClientInfoCommand::Execute(Galaxy* galaxy)
         player->simulation.userActionCount = clientInfo.userActionCount;
 }
 
+// A peer reports for its own player only: the server stamped the sender
+// with the player of the peer it came from.
 void SimulationUpdatedCommand::Execute(Galaxy* galaxy)
 {
-    if (!galaxy)
+    if (!galaxy || playerIndex != senderPlayerIndex)
         return;
     PlayerFacet* player = FindPlayerFacet(*galaxy, playerIndex);
     if (!player)

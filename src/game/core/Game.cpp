@@ -101,7 +101,6 @@ bool Game::Init(bool loadData)
     if (loadData)
         LoadData();
     commandSystem_.ReserveClumps(kReservedClumps);
-    gameEvents_.SetCallback(nullptr);
     screens_->LoadScreens();
     return true;
 }

@@ -96,6 +96,7 @@ TEST_F(SessionCommands, AReportStoresTheTicksBehindAndPassesTheChecksumOn)
     } cases[] = {{1, 400, 100, 7.0f}, {1, 600, 0, 7.0f}, {0, 450, 50, 0.0f}};
     for (const auto& c : cases) {
         SimulationUpdatedCommand report;
+        report.senderPlayerIndex = c.player;
         report.playerIndex = c.player;
         report.gameTimeTick = c.tick;
         report.checkSum = 1234;

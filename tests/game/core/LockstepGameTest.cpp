@@ -9,6 +9,7 @@
 // writes its record.
 #include "entity/model/Entity.h"
 #include "facets/combat/IDamage.h"
+#include "facets/movement/ISpatial.h"
 #include "files/FolderTable.h"
 #include "galaxy/Galaxy.h"
 #include "game/commands/SessionCommands.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -58,6 +60,17 @@ std::vector<int32_t> SendersInHistory(const CommandSystem& commands)
     }
     std::sort(senders.begin(), senders.end());
     return senders;
+}
+
+// From the player's first ship to the other player's home planet.
+float DistanceToHome(Galaxy& galaxy, int32_t player, int32_t other)
+{
+    const std::vector<Entity*> ships = TestKit::ShipsOf(galaxy, player);
+    Entity* home = TestKit::HomeOf(galaxy, other);
+    if (ships.empty() || !home)
+        return 0.0f;
+    return std::sqrt(LengthSquared(
+        ships.front()->GetISpatial()->GetBasis().position.GetOffsetTo(home->GetISpatial()->GetBasis().position)));
 }
 
 class Lockstep : public testing::Test {
@@ -103,7 +116,14 @@ TEST_F(Lockstep, ThreePeersAgreeEveryHundredTicksAndALocalGameRunsTheSameTrace)
 {
     Start();
     TestKit::LockstepOrders orders;
-    peers.script = [&](int32_t peer, Game& game) { orders.OnFrame(peer, game); };
+    // How far the server's first ship is from the rival's home before its
+    // move order (at tick 200) and before the order back (at 3000).
+    std::vector<float> distances;
+    peers.script = [&](int32_t peer, Game& game) {
+        orders.OnFrame(peer, game);
+        if (peer == 0 && (game.gameTimeTick == 150 || game.gameTimeTick == 2950))
+            distances.push_back(DistanceToHome(game.GetGalaxy(), 0, 1));
+    };
     RunAllTo(kTicks);
     const std::vector<TracePoint> server = Upto(peers.Trace(0), kTicks);
     ASSERT_EQ(server.size(), static_cast<size_t>(kTicks / 100));
@@ -113,6 +133,8 @@ TEST_F(Lockstep, ThreePeersAgreeEveryHundredTicksAndALocalGameRunsTheSameTrace)
     // Every peer's orders reached the history; the watcher's were stamped
     // with no player.
     EXPECT_EQ(TestKit::CountRan(peers.Peer(0).Commands()), orders.sent);
+    ASSERT_EQ(distances.size(), 2u);
+    EXPECT_LT(distances[1], distances[0] - 5000.0f);
     EXPECT_EQ(SendersInHistory(peers.Peer(0).Commands()), (std::vector<int32_t>{-1, -1, 0, 0, 0, 0, 1, 1, 1}));
 
     TestKit::ReplayedGame local(GalaxyScenario::SetupOfFile(u"Duel"), TestKit::DuelLobby(), kSeed,

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,41 @@ TEST_F(LocalGame, ACommandSentAloneRunsTwoTicksLater)
     Frame();
     ASSERT_EQ(game.Commands().clumps.size(), 1u);
     EXPECT_EQ(game.Commands().clumps[0].executeTick, 12);
+}
+
+// A grant carrying one order, as it arrives.
+void Grant(Game& game, bool withOrder)
+{
+    Game::Scope scope(game);
+    UpdateSimulationCommand update;
+    if (withOrder)
+        update.simulationCommands.Append(std::make_unique<InGameChatMessageCommand>());
+    update.Execute(&game.GetGalaxy());
+}
+
+// Each grant adds 5 ticks; its commands run on the tick after all the
+// ticks granted before it: two before tick t with allowance a run at
+// t + a + 1 and t + a + 6. An empty one only grants.
+TEST_F(LocalGame, GrantsScheduleTheirCommandsPastTheTicksGrantedBefore)
+{
+    for (int32_t i = 0; i < 10; ++i)
+        Frame();
+    game.Pacing().ticksAvailable = 3;
+    Grant(game, true);
+    Grant(game, false);
+    Grant(game, true);
+    EXPECT_EQ(game.Pacing().ticksAvailable, 18);
+    EXPECT_EQ(game.Pacing().ticksGranted, 15);
+    ASSERT_EQ(game.Commands().clumps.size(), 2u);
+    EXPECT_EQ(game.Commands().clumps[0].executeTick, 10 + 3 + 1);
+    EXPECT_EQ(game.Commands().clumps[1].executeTick, 10 + 3 + 11);
+    // The first waits for its tick (ticks 10 to 13 run first), and the
+    // second for the first.
+    for (int32_t i = 0; i < 4; ++i)
+        Frame();
+    EXPECT_EQ(game.Commands().nextClumpIndex, 0);
+    Frame();
+    EXPECT_EQ(game.Commands().nextClumpIndex, 1);
 }
 
 TEST(ClientTickBudget, RunsTwoTicksFarBehindOneWithinAHundredNoneWithout)
@@ -247,6 +283,19 @@ TEST_F(NetworkPacing, AMultiplayerPauseStopsEveryPeerOnOneTickUntilItEnds)
     peers.Peer(1).Send(pause);
     RunFrames(60);
     EXPECT_FALSE(Server().isMultiPlayerPaused);
+}
+
+// A client's report for the server's player, with another checksum, is
+// refused: it neither counts as that player's nor raises a sync error.
+TEST_F(NetworkPacing, AClientReportsForItsOwnPlayerOnly)
+{
+    SimulationUpdatedCommand forged;
+    forged.playerIndex = 0;
+    forged.gameTimeTick = 0;
+    forged.checkSum = 12345;
+    peers.Peer(1).Send(forged);
+    ASSERT_TRUE(peers.RunUntilTick(300, 1000));
+    EXPECT_FALSE(Server().Sync().errorInfo.isDetected);
 }
 
 TEST_F(NetworkPacing, AClientThatStopsReportingHoldsTheOthersAtTheirAllowance)

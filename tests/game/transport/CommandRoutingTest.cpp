@@ -67,10 +67,10 @@ public:
 };
 
 // The session commands' effects here, by command id.
-class RecordingGame final : public CommandGameCallback {
+class SessionEffects final : public CommandGameCallback {
 public:
-    RecordingGame() : previous_(SetCommandGameCallback(this)) {}
-    ~RecordingGame() override { SetCommandGameCallback(previous_); }
+    SessionEffects() : previous_(SetCommandGameCallback(this)) {}
+    ~SessionEffects() override { SetCommandGameCallback(previous_); }
 
     void SetMultiPlayerPaused(bool) override { executed.push_back(7); }
     void ToggleMultiPlayerPaused(int32_t) override { executed.push_back(10); }
@@ -112,7 +112,7 @@ protected:
     ReportCapture reports;
     TestKit::GalaxyScenario scenario;
     FakeHost host;
-    RecordingGame game;
+    SessionEffects game;
 };
 
 TEST_F(CommandRouting, EachClassGoesWhereItsRoleSendsIt)
