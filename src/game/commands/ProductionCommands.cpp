@@ -109,9 +109,46 @@ void RemoveResearchUpgradeCommand::UndoLocalReservation(Galaxy* galaxy)
     UndoResourceReservation(*galaxy);
 }
 
-// --- Planet upgrade paths -----------------------------------------------------------------
+// --- Planet upgrade paths and star-base upgrades -------------------------------------------
 
 namespace {
+
+// A planet's upgrade path and a star-base upgrade queue stages alike: the
+// next stage is bought when the test allows it, the last queued one given
+// back, and a reservation shows the one change with its price.
+template <class Queue, class CanQueue>
+void ExecuteStageChange(Queue& queue, bool increase, CanQueue canQueue, int32_t playerIndex)
+{
+    if (increase) {
+        if (canQueue(false))
+            queue.QueueNextStage();
+    } else if (queue.GetQueuedStageCount(false) > 0) {
+        queue.UnqueueLastStage(playerIndex);
+    }
+}
+
+template <class Queue, class CanQueue>
+void ReserveStageChange(Galaxy& galaxy, Queue& queue, bool increase, CanQueue canQueue)
+{
+    int32_t change = 0;
+    Price price;
+    if (increase && canQueue(true)) {
+        change = 1;
+        price = queue.GetNextStagePrice(true) * -1.0f;
+    } else if (!increase && queue.GetQueuedStageCount(true) > 0) {
+        change = -1;
+        price = queue.GetLastQueuedStagePrice(true);
+    }
+    queue.pendingQueueChanges.PushBack(change);
+    ReserveResources(galaxy, price, 1.0f);
+}
+
+template <class Queue>
+void UndoStageChange(Galaxy& galaxy, Queue& queue)
+{
+    TakeBackOldest(queue.pendingQueueChanges);
+    UndoResourceReservation(galaxy);
+}
 
 PlanetUpgradePath* FindPath(Galaxy& galaxy, int32_t planetID, int32_t pathType, int32_t playerIndex)
 {
@@ -123,53 +160,12 @@ PlanetUpgradePath* FindPath(Galaxy& galaxy, int32_t planetID, int32_t pathType, 
     return &upgrade->GetPath(static_cast<PlanetUpgradePathType>(pathType));
 }
 
-} // namespace
-
-void ChangePlanetUpgradeQueuedLevelCommand::Execute(Galaxy* galaxy)
+auto CanQueuePathStage(const PlanetUpgradePath& path)
 {
-    PlanetUpgradePath* path = galaxy ? FindPath(*galaxy, planetID, pathType, senderPlayerIndex) : nullptr;
-    if (!path)
-        return;
-    if (doIncrease) {
-        if (path->GetCanQueueStatus(false, false) == PlanetUpgradeCanQueueStatus::CanQueue)
-            path->QueueNextStage();
-    } else if (path->GetQueuedStageCount(false) > 0) {
-        path->UnqueueLastStage(senderPlayerIndex);
-    }
+    return [&path](bool includePending) {
+        return path.GetCanQueueStatus(includePending, false) == PlanetUpgradeCanQueueStatus::CanQueue;
+    };
 }
-
-void ChangePlanetUpgradeQueuedLevelCommand::ApplyLocalReservation(Galaxy* galaxy)
-{
-    PlanetUpgradePath* path =
-        galaxy ? FindPath(*galaxy, planetID, pathType, galaxy->Players().localPlayerIndex) : nullptr;
-    if (!path)
-        return;
-    int32_t change = 0;
-    Price price;
-    if (doIncrease && path->GetCanQueueStatus(true, false) == PlanetUpgradeCanQueueStatus::CanQueue) {
-        change = 1;
-        price = path->GetNextStagePrice(true) * -1.0f;
-    } else if (!doIncrease && path->GetQueuedStageCount(true) > 0) {
-        change = -1;
-        price = path->GetLastQueuedStagePrice(true);
-    }
-    path->pendingQueueChanges.PushBack(change);
-    ReserveResources(*galaxy, price, 1.0f);
-}
-
-void ChangePlanetUpgradeQueuedLevelCommand::UndoLocalReservation(Galaxy* galaxy)
-{
-    PlanetUpgradePath* path =
-        galaxy ? FindPath(*galaxy, planetID, pathType, galaxy->Players().localPlayerIndex) : nullptr;
-    if (!path)
-        return;
-    TakeBackOldest(path->pendingQueueChanges);
-    UndoResourceReservation(*galaxy);
-}
-
-// --- Star-base upgrades -------------------------------------------------------------------
-
-namespace {
 
 // An upgrade belongs to the owner of its star base.
 IStarBaseUpgrade* FindUpgrade(Galaxy& galaxy, int32_t upgradeID, int32_t playerIndex)
@@ -182,58 +178,58 @@ IStarBaseUpgrade* FindUpgrade(Galaxy& galaxy, int32_t upgradeID, int32_t playerI
     return upgrade;
 }
 
-bool CanQueueStage(const IStarBaseUpgrade& upgrade, bool includePending)
+auto CanQueueUpgradeStage(const IStarBaseUpgrade& upgrade)
 {
-    const int32_t last = upgrade.GetStageCount() - 1;
-    if (!upgrade.HasEnoughUpgradePoints(false, includePending) || upgrade.GetCurrentStage() >= last ||
-        upgrade.GetCurrentStage() + upgrade.GetQueuedStageCount(includePending) >= last)
-        return false;
-    return upgrade.CanAffordNextStage(includePending, false) &&
-           upgrade.AreNextStagePrerequisitesMet(false, false, includePending);
+    return [&upgrade](bool includePending) {
+        const int32_t last = upgrade.GetStageCount() - 1;
+        if (!upgrade.HasEnoughUpgradePoints(false, includePending) || upgrade.GetCurrentStage() >= last ||
+            upgrade.GetCurrentStage() + upgrade.GetQueuedStageCount(includePending) >= last)
+            return false;
+        return upgrade.CanAffordNextStage(includePending, false) &&
+               upgrade.AreNextStagePrerequisitesMet(false, false, includePending);
+    };
 }
 
 } // namespace
 
+void ChangePlanetUpgradeQueuedLevelCommand::Execute(Galaxy* galaxy)
+{
+    if (PlanetUpgradePath* path = galaxy ? FindPath(*galaxy, planetID, pathType, senderPlayerIndex) : nullptr)
+        ExecuteStageChange(*path, doIncrease, CanQueuePathStage(*path), senderPlayerIndex);
+}
+
+void ChangePlanetUpgradeQueuedLevelCommand::ApplyLocalReservation(Galaxy* galaxy)
+{
+    if (PlanetUpgradePath* path =
+            galaxy ? FindPath(*galaxy, planetID, pathType, galaxy->Players().localPlayerIndex) : nullptr)
+        ReserveStageChange(*galaxy, *path, doIncrease, CanQueuePathStage(*path));
+}
+
+void ChangePlanetUpgradeQueuedLevelCommand::UndoLocalReservation(Galaxy* galaxy)
+{
+    if (PlanetUpgradePath* path =
+            galaxy ? FindPath(*galaxy, planetID, pathType, galaxy->Players().localPlayerIndex) : nullptr)
+        UndoStageChange(*galaxy, *path);
+}
+
 void ChangeStarBaseUpgradeQueueCommand::Execute(Galaxy* galaxy)
 {
-    IStarBaseUpgrade* upgrade = galaxy ? FindUpgrade(*galaxy, upgradeEntityID, senderPlayerIndex) : nullptr;
-    if (!upgrade)
-        return;
-    if (isIncrease) {
-        if (CanQueueStage(*upgrade, false))
-            upgrade->QueueNextStage();
-    } else if (upgrade->GetQueuedStageCount(false) > 0) {
-        upgrade->UnqueueLastStage(senderPlayerIndex);
-    }
+    if (IStarBaseUpgrade* upgrade = galaxy ? FindUpgrade(*galaxy, upgradeEntityID, senderPlayerIndex) : nullptr)
+        ExecuteStageChange(*upgrade, isIncrease, CanQueueUpgradeStage(*upgrade), senderPlayerIndex);
 }
 
 void ChangeStarBaseUpgradeQueueCommand::ApplyLocalReservation(Galaxy* galaxy)
 {
-    IStarBaseUpgrade* upgrade =
-        galaxy ? FindUpgrade(*galaxy, upgradeEntityID, galaxy->Players().localPlayerIndex) : nullptr;
-    if (!upgrade)
-        return;
-    int32_t change = 0;
-    Price price;
-    if (isIncrease && CanQueueStage(*upgrade, true)) {
-        change = 1;
-        price = upgrade->GetNextStagePrice(true) * -1.0f;
-    } else if (!isIncrease && upgrade->GetQueuedStageCount(true) > 0) {
-        change = -1;
-        price = upgrade->GetLastQueuedStagePrice(true);
-    }
-    upgrade->pendingQueueChanges.PushBack(change);
-    ReserveResources(*galaxy, price, 1.0f);
+    if (IStarBaseUpgrade* upgrade =
+            galaxy ? FindUpgrade(*galaxy, upgradeEntityID, galaxy->Players().localPlayerIndex) : nullptr)
+        ReserveStageChange(*galaxy, *upgrade, isIncrease, CanQueueUpgradeStage(*upgrade));
 }
 
 void ChangeStarBaseUpgradeQueueCommand::UndoLocalReservation(Galaxy* galaxy)
 {
-    IStarBaseUpgrade* upgrade =
-        galaxy ? FindUpgrade(*galaxy, upgradeEntityID, galaxy->Players().localPlayerIndex) : nullptr;
-    if (!upgrade)
-        return;
-    TakeBackOldest(upgrade->pendingQueueChanges);
-    UndoResourceReservation(*galaxy);
+    if (IStarBaseUpgrade* upgrade =
+            galaxy ? FindUpgrade(*galaxy, upgradeEntityID, galaxy->Players().localPlayerIndex) : nullptr)
+        UndoStageChange(*galaxy, *upgrade);
 }
 
 // Left for the planet modules, ship requests, ability levels, purchased
