@@ -1,0 +1,161 @@
+#!/usr/bin/env python3
+"""Lists the compiles of the include check, one shell command a line.
+
+Every source is compiled on its own, and every header once on its own,
+syntax only: a header that lacks an #include of what it uses, or a source
+that builds only beside the unit-mates of a unity unit, fails. A header
+that is the first thing its source includes is checked by that source's
+compile (nothing comes before it there), so only the other headers get a
+compile of their own.
+
+The standard library's headers that the checked files include (and, for
+tests/, GoogleTest's) are parsed once, into a precompiled header that
+every compile loads: they were most of each compile's work. The cost is
+that a file missing an #include of a standard header is not caught here.
+
+Usage: include-check.py <compile_commands.json> <root> <pch folder>
+       [folder or file...]  (what to check: all of the build's by default)
+The last lines printed make the precompiled headers; they are printed
+first, as "pch <command>".
+"""
+import json
+import os
+import re
+import shlex
+import sys
+
+INCLUDE = re.compile(r'\s*#\s*include\s*([<"])([^>"]+)[>"]')
+# Standard C++ headers are named without a suffix (<vector>, <cstdint>).
+STANDARD = re.compile(r"^[a-z_0-9]+$")
+
+
+def kept_flags(command):
+    """The flags that decide what a file means: language, defines, include
+    folders. Code generation, sanitizer and warning flags do not matter to
+    a syntax check, and leaving them out lets one precompiled header serve
+    every target."""
+    words, kept, i = shlex.split(command), [], 0
+    while i < len(words):
+        word = words[i]
+        if word in ("-I", "-D", "-isystem"):
+            kept += words[i:i + 2]
+            i += 2
+            continue
+        if word.startswith(("-I", "-D", "-isystem", "-std=")):
+            kept.append(word)
+        i += 1
+    return kept
+
+
+def first_directive(path):
+    """The first preprocessor line of a file, as (kind, name) for an
+    #include, else None."""
+    with open(path, encoding="utf-8", errors="replace") as text:
+        for line in text:
+            stripped = line.strip()
+            if stripped.startswith("#"):
+                match = INCLUDE.match(stripped)
+                return (match.group(1), match.group(2)) if match else None
+    return None
+
+
+def resolve(name, source, flags):
+    """The file a quoted #include names, as the compiler finds it."""
+    folders = [os.path.dirname(source)]
+    for i, word in enumerate(flags):
+        if word == "-I":
+            folders.append(flags[i + 1])
+        elif word.startswith("-I"):
+            folders.append(word[2:])
+    for folder in folders:
+        candidate = os.path.normpath(os.path.join(folder, name))
+        if os.path.isfile(candidate):
+            return candidate
+    return None
+
+
+def standard_includes(paths):
+    names = set()
+    for path in paths:
+        with open(path, encoding="utf-8", errors="replace") as text:
+            for line in text:
+                match = INCLUDE.match(line)
+                if match and match.group(1) == "<" and STANDARD.match(match.group(2)):
+                    names.add(match.group(2))
+    return sorted(names)
+
+
+def main():
+    database, root, pch_folder = sys.argv[1:4]
+    folders = [folder.strip("/") for folder in sys.argv[4:]]
+    root = os.path.abspath(root)
+
+    def relative(path):
+        return os.path.relpath(path, root)
+
+    def checked(path):
+        name = relative(path)
+        return not name.startswith("..") and (
+            not folders or any(name == folder or name.startswith(folder + "/") for folder in folders))
+
+    # Every compile of the build, (file, flags) -> flags in the build's
+    # order; those under what is checked are checked.
+    compiles = {}
+    for entry in json.load(open(database)):
+        path = os.path.normpath(os.path.join(entry["directory"], entry["file"]))
+        if relative(path).startswith(("..", "build")):
+            continue
+        flags = kept_flags(entry["command"])
+        compiles.setdefault((path, tuple(flags)), flags)
+    sources = {key: flags for key, flags in compiles.items() if checked(key[0])}
+
+    covered = set()
+    for (path, _), flags in sources.items():
+        first = first_directive(path)
+        if first and first[0] == '"':
+            header = resolve(first[1], path, flags)
+            if header:
+                covered.add(header)
+
+    headers = []
+    for top in sorted({relative(path).split(os.sep)[0] for path, _ in compiles}):
+        for folder, _, names in sorted(os.walk(os.path.join(root, top))):
+            headers += [os.path.join(folder, name) for name in sorted(names) if name.endswith(".h")]
+    # The standard headers any file includes (the same set whatever is
+    # checked).
+    standard = standard_includes([path for path, _ in compiles] + headers)
+    headers = [header for header in headers if checked(header) and header not in covered]
+
+    def flags_near(header):
+        """The flags of the build's source nearest the header in the tree."""
+        def shared(path):
+            return len(os.path.commonpath([path, header]))
+        return max(compiles.items(), key=lambda item: shared(item[0][0]))[1]
+
+    # Two precompiled headers: the standard library, and for tests/ the
+    # standard library with GoogleTest (which every test includes).
+    pch = {}
+    for kind, extra in (("std", []), ("tests", ["gtest/gtest.h"])):
+        listing = os.path.join(pch_folder, kind + ".h")
+        with open(listing, "w") as out:
+            out.writelines(f"#include <{name}>\n" for name in standard + extra)
+        pch[kind] = listing + ".pch"
+        print("pch", shlex.join(["clang++", "-std=c++20", "-x", "c++-header", listing, "-o", pch[kind]]))
+
+    def command(path, flags, as_header):
+        kind = "tests" if relative(path).startswith("tests/") else "std"
+        # The precompiled header was made moments before from the system's
+        # headers: checking its inputs again for every compile is not needed.
+        words = ["clang++", *flags, "-include-pch", pch[kind], "-Xclang", "-fno-validate-pch", "-fsyntax-only", "-w"]
+        if as_header:
+            words += ["-x", "c++"]
+        return shlex.join(words + [path])
+
+    for (path, _), flags in sources.items():
+        print(command(path, flags, False))
+    for header in headers:
+        print(command(header, flags_near(header), True))
+
+
+if __name__ == "__main__":
+    main()
