@@ -14,6 +14,11 @@
 #include "facets/display/EntityDisplayOrder.h"
 #include "facets/movement/IParent.h"
 #include "facets/orders/IFleet.h"
+#include "facets/movement/IOrbitBody.h"
+#include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/planets/state/IPlanet.h"
+#include "foundation/math/FloatMath.h"
+#include "player/PlayerOrbitBodyInfo.h"
 #include "facets/presentation/IPipCloud.h"
 #include "facets/presentation/IUserInterface.h"
 #include "facets/squads/IFighter.h"
@@ -25,8 +30,9 @@ namespace Tarv {
 
 namespace {
 
-// The display order as the selection asks it: the selection class ranks,
-// and the planets' news is not told apart (equal planets go by id).
+// The display order as the selection asks it: the selection class ranks;
+// the local player's planets go by when they changed owner, the others by
+// how fresh the local player's news of them is.
 class SelectionDisplayOrder final : public EntityDisplayOrderCallback {
 public:
     int32_t GetSelectionCategory(const Entity& entity) const override
@@ -34,8 +40,19 @@ public:
         return GroupSelection::GetSelectionClass(entity);
     }
     bool CanViewFocusOn(const Entity&) const override { return true; }
-    float GetOwnerChangeTime(const Entity&) const override { return 0.0f; }
-    float GetSecondsSinceLocalDetection(const Entity&) const override { return 0.0f; }
+    float GetOwnerChangeTime(const Entity& planet) const override
+    {
+        const IPlanet* state = planet.GetIPlanet();
+        return state ? state->lastTimePlayerOwnerChanged : 0.0f;
+    }
+    // A planet without a record of the local player is as unexplored.
+    float GetSecondsSinceLocalDetection(const Entity& planet) const override
+    {
+        const IOrbitBody* body = planet.GetIOrbitBody();
+        const int32_t local = planet.galaxy ? planet.galaxy->GetLocalPlayerIndex() : -1;
+        const PlayerOrbitBodyInfo* record = body ? body->Knowledge().GetPlayerInfo(local) : nullptr;
+        return record ? record->GetSecondsSinceDetection() : kLargestFloat;
+    }
 };
 
 bool CanEnter(const Entity& entity)
