@@ -19,6 +19,7 @@
 #include "facets/planets/state/IPlanet.h"
 #include "foundation/math/FloatMath.h"
 #include "player/PlayerOrbitBodyInfo.h"
+#include "facets/presentation/IEmpireWindow.h"
 #include "facets/presentation/IPipCloud.h"
 #include "facets/presentation/IUserInterface.h"
 #include "facets/squads/IFighter.h"
@@ -83,6 +84,20 @@ Entity* NextCandidate(const EntityList& candidates, const Entity* primary, bool 
         }
     }
     return found ? found : wrap;
+}
+
+// Whether a row the empire window placed in its current rebuild folds the
+// entity into a stack; rows of earlier rebuilds no longer count.
+bool IsFoldedInStack(const Entity& entity, int32_t rebuild)
+{
+    const IEmpireWindow* window = entity.GetIEmpireWindow();
+    if (!window || rebuild < 0)
+        return false;
+    for (const IEmpireWindow::EmpireWindowInfo& info : window->infos.items) {
+        if (info.stamp == rebuild && info.isStacked)
+            return true;
+    }
+    return false;
 }
 
 // 0 when none of the list passes, 2 when all do, else 1.
@@ -203,9 +218,15 @@ bool Selection::Contains(const Entity* entity) const
 
 void Selection::CycleSubSelected(bool forward, const EntityList& list)
 {
-    Entity* next = NextCandidate(list, primary_, forward, true);
+    const int32_t rebuild = Callback().GetEmpireWindowRebuildCount();
+    EntityList candidates;
+    for (Entity* entity : list) {
+        if (entity && !IsFoldedInStack(*entity, rebuild))
+            candidates.PushBack(entity);
+    }
+    Entity* next = NextCandidate(candidates, primary_, forward, true);
     if (!next)
-        next = NextCandidate(list, primary_, forward, false);
+        next = NextCandidate(candidates, primary_, forward, false);
     ReplacePrimary(next);
     Callback().OnSubSelectionCycled();
     Callback().OnSelectionChanged();

@@ -9,6 +9,7 @@
 #include "facets/combat/IDamage.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/presentation/IEmpireWindow.h"
 #include "foundation/GameClock.h"
 #include "input/CapabilityKinds.h"
 #include "input/GroupSelection.h"
@@ -191,6 +192,36 @@ TEST_F(SelectionWorld, CyclingThePrimaryPrefersTheLocalPlayersEntities)
 
 // The selected entities of each kind that player 0 may command. Every ship
 // here is built and armed; the modules were just placed and are not.
+TEST_F(SelectionWorld, CyclingThePrimaryPassesOverStackedRows)
+{
+    for (Entity* entity : {cruiser, lancer, colony})
+        selection.Add(entity);
+    ASSERT_EQ(Listed(selection.Entities()), (std::vector<Entity*>{cruiser, lancer, colony}));
+    ASSERT_EQ(selection.Primary(), cruiser);
+    IEmpireWindow* row = lancer->GetIEmpireWindow();
+    ASSERT_TRUE(row);
+    // The lancer's fleet row is folded into a stack in rebuild 4.
+    row->infos[1].stamp = 4;
+    row->infos[1].isStacked = true;
+    log.empireWindowRebuild = 4;
+    selection.CycleSubSelected(true, selection.Entities());
+    EXPECT_EQ(selection.Primary(), colony);
+    selection.CycleSubSelected(false, selection.Entities());
+    EXPECT_EQ(selection.Primary(), cruiser);
+    // Once the window has rebuilt, the stale row no longer hides it.
+    log.empireWindowRebuild = 5;
+    selection.CycleSubSelected(true, selection.Entities());
+    EXPECT_EQ(selection.Primary(), lancer);
+    // Without an empire window nothing is stacked.
+    row->infos[0].stamp = -1;
+    row->infos[0].isStacked = true;
+    log.empireWindowRebuild = -1;
+    selection.CycleSubSelected(false, selection.Entities());
+    EXPECT_EQ(selection.Primary(), cruiser);
+    selection.CycleSubSelected(true, selection.Entities());
+    EXPECT_EQ(selection.Primary(), lancer);
+}
+
 TEST_F(SelectionWorld, CapabilityKindsOfAMixedSelection)
 {
     for (Entity* entity : {cruiser, lancer, colony, constructor, enemy, planet, civicHub})
