@@ -12,7 +12,14 @@
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/OrderKind.h"
 #include "facets/orders/IFleet.h"
+#include "facets/IScuttle.h"
 #include "facets/planets/IPlanetModule.h"
+#include "facets/planets/PlanetUpgrade.h"
+#include "facets/planets/PlanetUpgradePath.h"
+#include "facets/planets/features/PlanetModules.h"
+#include "facets/planets/state/IPlanet.h"
+#include "facets/production/IBuildOverTime.h"
+#include "facets/production/IStarBaseUpgrade.h"
 #include "facets/production/IShipBuilder.h"
 #include "facets/production/IStarBase.h"
 #include "facets/production/IStarBaseDef.h"
@@ -40,7 +47,10 @@ constexpr int32_t kDockAll0 = 106;
 constexpr int32_t kBuildCapitalShip0 = 126;
 constexpr int32_t kBuildFrigate0 = 146;
 constexpr int32_t kBuildModule0 = 166;
+constexpr int32_t kCancelModule0 = 186;
 constexpr int32_t kCancelModule19 = 205;
+constexpr int32_t kPlanetUpgrade0 = 208;
+constexpr int32_t kPlanetCancelUpgrade0 = 214;
 constexpr int32_t kStarBaseUpgrade0 = 293;
 constexpr int32_t kStarBaseCancelUpgrade0 = 303;
 
@@ -71,6 +81,31 @@ const GroupedEntityDefNames* PageOf(const PlayerDefEntities& race, int32_t id, i
 bool IsOrderKind(const Entity& entity, int32_t kind)
 {
     return GetFrontOrderKind(entity) == kind;
+}
+
+// The upgrade paths in the order of the raise and lower actions.
+constexpr PlanetUpgradePathType kPathOfAction[] = {
+    PlanetUpgradePathType::Population,      PlanetUpgradePathType::Infrastructure,
+    PlanetUpgradePathType::CivilianModules, PlanetUpgradePathType::TacticalModules,
+    PlanetUpgradePathType::Home,            PlanetUpgradePathType::ArtifactLevel,
+};
+
+// A module of the type still under construction and not being scuttled.
+bool IsCancellableModule(const Entity& module, const EntityDefName& type)
+{
+    const IBuildOverTime* construction = module.GetIBuildOverTime();
+    const IScuttle* scuttle = module.GetIScuttle();
+    return module.definition->name.View() == type.View() && construction &&
+           !construction->IsConstructionFinished() && !(scuttle && scuttle->IsScuttling());
+}
+
+Entity* NthOf(const EntityList& list, int32_t n)
+{
+    for (Entity* entity : list) {
+        if (n-- == 0)
+            return entity;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -219,6 +254,57 @@ bool ActionAvailability::IsBuildEnabled(int32_t id, bool report) const
         capital ? builder->GetCanRequestCapitalShipStatus(name, local, false, report, false, true)
                 : builder->GetCanRequestFrigateStatus(name, local, false, report, false, true);
     return status == CanRequestShipStatus::CanRequest;
+}
+
+// Building a module at the planet the primary stands for, or cancelling
+// one there that is not finished.
+bool ActionAvailability::IsModuleBuildEnabled(int32_t id, bool report) const
+{
+    const EntityDefName* type = BuildTypeOf(id, false);
+    Entity* planet = Resolve(kCapabilityBuildModules);
+    IPlanet* facet = planet ? planet->GetIPlanet() : nullptr;
+    const PlanetModules* modules = facet ? facet->GetModules() : nullptr;
+    if (!type || !modules)
+        return false;
+    EntityDefName name = *type;
+    if (id < kCancelModule0)
+        return modules->GetCanBuildModuleStatus(name, false, false, false, report, nullptr) ==
+               CanBuildModuleStatus::CanBuild;
+    for (const Entity* module : modules->AllModules()) {
+        if (module && IsCancellableModule(*module, name))
+            return true;
+    }
+    return false;
+}
+
+// The local player's commands not yet carried out count: they have
+// reserved their stages on the path already.
+bool ActionAvailability::IsPlanetUpgradeEnabled(int32_t id, bool report) const
+{
+    Entity* planet = Resolve(kCapabilityPlanet);
+    IPlanet* facet = planet ? planet->GetIPlanet() : nullptr;
+    const PlanetUpgrade* upgrade = facet ? facet->GetPlanetUpgrade() : nullptr;
+    if (!upgrade)
+        return false;
+    const bool raise = id < kPlanetCancelUpgrade0;
+    const PlanetUpgradePath& path =
+        upgrade->GetPath(kPathOfAction[id - (raise ? kPlanetUpgrade0 : kPlanetCancelUpgrade0)]);
+    return raise ? path.GetCanQueueStatus(true, report) == PlanetUpgradeCanQueueStatus::CanQueue
+                 : path.GetQueuedStageCount(true) > 0;
+}
+
+bool ActionAvailability::IsStarBaseUpgradeEnabled(int32_t id, bool report) const
+{
+    const Entity* base = Resolve(kCapabilityStarBase);
+    const IStarBase* facet = base ? base->GetIStarBase() : nullptr;
+    const bool raise = id < kStarBaseCancelUpgrade0;
+    const Entity* entity =
+        facet ? NthOf(facet->GetUpgrades(), SlotOf(id, raise ? kStarBaseUpgrade0 : kStarBaseCancelUpgrade0)) : nullptr;
+    const IStarBaseUpgrade* upgrade = entity ? entity->GetIStarBaseUpgrade() : nullptr;
+    if (!upgrade)
+        return false;
+    return raise ? upgrade->GetCanQueueNextStageStatus(report, true) == CanQueueNextStageStatus::CanQueue
+                 : upgrade->GetQueuedStageCount(true) > 0;
 }
 
 bool ActionAvailability::IsUserInputActionAvailable(int32_t id, bool pageTest) const
@@ -400,6 +486,12 @@ bool ActionAvailability::IsEnabledWhilePlaying(int32_t id, bool report) const
     }
     if (InRange(id, kBuildCapitalShip0, 165))
         return IsBuildEnabled(id, report);
+    if (InRange(id, kBuildModule0, kCancelModule19))
+        return IsModuleBuildEnabled(id, report);
+    if (InRange(id, kPlanetUpgrade0, 219))
+        return IsPlanetUpgradeEnabled(id, report);
+    if (InRange(id, kStarBaseUpgrade0, kInputLastAction))
+        return IsStarBaseUpgradeEnabled(id, report);
     if (id == 228)
         return !selection_.IsEmpty();
     return true;

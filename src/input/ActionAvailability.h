@@ -63,6 +63,9 @@ private:
     // The race's type of the build action's slot; null for none.
     const EntityDefName* BuildTypeOf(int32_t id, bool pageTest) const;
     bool IsBuildEnabled(int32_t id, bool report) const;
+    bool IsModuleBuildEnabled(int32_t id, bool report) const;
+    bool IsPlanetUpgradeEnabled(int32_t id, bool report) const;
+    bool IsStarBaseUpgradeEnabled(int32_t id, bool report) const;
     bool IsEnabledWhilePlaying(int32_t id, bool report) const;
 
     const PlayerFacet* LocalPlayer() const;

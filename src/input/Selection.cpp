@@ -14,6 +14,12 @@
 #include "facets/display/EntityDisplayOrder.h"
 #include "facets/movement/IParent.h"
 #include "facets/orders/IFleet.h"
+#include "facets/movement/IOrbitBody.h"
+#include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/planets/state/IPlanet.h"
+#include "foundation/math/FloatMath.h"
+#include "player/PlayerOrbitBodyInfo.h"
+#include "facets/presentation/IEmpireWindow.h"
 #include "facets/presentation/IPipCloud.h"
 #include "facets/presentation/IUserInterface.h"
 #include "facets/squads/IFighter.h"
@@ -25,8 +31,9 @@ namespace Tarv {
 
 namespace {
 
-// The display order as the selection asks it: the selection class ranks,
-// and the planets' news is not told apart (equal planets go by id).
+// The display order as the selection asks it: the selection class ranks;
+// the local player's planets go by when they changed owner, the others by
+// how fresh the local player's news of them is.
 class SelectionDisplayOrder final : public EntityDisplayOrderCallback {
 public:
     int32_t GetSelectionCategory(const Entity& entity) const override
@@ -34,8 +41,19 @@ public:
         return GroupSelection::GetSelectionClass(entity);
     }
     bool CanViewFocusOn(const Entity&) const override { return true; }
-    float GetOwnerChangeTime(const Entity&) const override { return 0.0f; }
-    float GetSecondsSinceLocalDetection(const Entity&) const override { return 0.0f; }
+    float GetOwnerChangeTime(const Entity& planet) const override
+    {
+        const IPlanet* state = planet.GetIPlanet();
+        return state ? state->lastTimePlayerOwnerChanged : 0.0f;
+    }
+    // A planet without a record of the local player is as unexplored.
+    float GetSecondsSinceLocalDetection(const Entity& planet) const override
+    {
+        const IOrbitBody* body = planet.GetIOrbitBody();
+        const int32_t local = planet.galaxy ? planet.galaxy->GetLocalPlayerIndex() : -1;
+        const PlayerOrbitBodyInfo* record = body ? body->Knowledge().GetPlayerInfo(local) : nullptr;
+        return record ? record->GetSecondsSinceDetection() : kLargestFloat;
+    }
 };
 
 bool CanEnter(const Entity& entity)
@@ -66,6 +84,20 @@ Entity* NextCandidate(const EntityList& candidates, const Entity* primary, bool 
         }
     }
     return found ? found : wrap;
+}
+
+// Whether a row the empire window placed in its current rebuild folds the
+// entity into a stack; rows of earlier rebuilds no longer count.
+bool IsFoldedInStack(const Entity& entity, int32_t rebuild)
+{
+    const IEmpireWindow* window = entity.GetIEmpireWindow();
+    if (!window || rebuild < 0)
+        return false;
+    for (const IEmpireWindow::EmpireWindowInfo& info : window->infos.items) {
+        if (info.stamp == rebuild && info.isStacked)
+            return true;
+    }
+    return false;
 }
 
 // 0 when none of the list passes, 2 when all do, else 1.
@@ -186,9 +218,15 @@ bool Selection::Contains(const Entity* entity) const
 
 void Selection::CycleSubSelected(bool forward, const EntityList& list)
 {
-    Entity* next = NextCandidate(list, primary_, forward, true);
+    const int32_t rebuild = Callback().GetEmpireWindowRebuildCount();
+    EntityList candidates;
+    for (Entity* entity : list) {
+        if (entity && !IsFoldedInStack(*entity, rebuild))
+            candidates.PushBack(entity);
+    }
+    Entity* next = NextCandidate(candidates, primary_, forward, true);
     if (!next)
-        next = NextCandidate(list, primary_, forward, false);
+        next = NextCandidate(candidates, primary_, forward, false);
     ReplacePrimary(next);
     Callback().OnSubSelectionCycled();
     Callback().OnSelectionChanged();

@@ -33,6 +33,9 @@ public:
     virtual void OnFirstEntitySelected(Entity& /*entity*/) {}
     // The primary was cycled.
     virtual void OnSubSelectionCycled() {}
+    // The empire window's count of rebuilds, which stamps the rows it
+    // places; -1 while there is no empire window.
+    virtual int32_t GetEmpireWindowRebuildCount() const { return -1; }
 };
 
 class Selection final : public Archivable {
@@ -50,7 +53,8 @@ public:
     // False for everything while there is no primary.
     bool Contains(const Entity* entity) const;
     // The next (or previous) candidate of the list after the primary
-    // becomes the primary, the local player's entities first.
+    // becomes the primary, the local player's entities first; entities the
+    // empire window shows folded into a stack are passed over.
     void CycleSubSelected(bool forward, const EntityList& list);
     // The entity leaves the galaxy.
     void RemoveIfSelected(Entity* entity);

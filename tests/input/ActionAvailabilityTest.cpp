@@ -1,7 +1,12 @@
 // Which actions are available and enabled for a table of selections in the
 // selection tests' world (input/SelectionWorld.h).
 #include "entity/model/EntityDefName.h"
+#include "entity/model/Entity.h"
 #include "facets/AllianceType.h"
+#include "facets/IScuttle.h"
+#include "facets/PendingValue.h"
+#include "facets/production/IStarBase.h"
+#include "game/commands/ProductionCommands.h"
 #include "input/ActionAvailability.h"
 #include "input/SelectionWorld.h"
 #include "player/IPlayerDef.h"
@@ -195,6 +200,71 @@ TEST_F(Availability, NothingToBuildWithoutAFactory)
     EXPECT_FALSE(availability.IsUserInputActionEnabled(115, false));
     // The cruiser's hangar has no squad type to build.
     EXPECT_FALSE(availability.IsUserInputActionEnabled(94, false));
+}
+
+// The local player's commands sent but not carried out have reserved their
+// stages already: a raise reserved makes the matching cancel enabled, and
+// forcing the simulation's values shows the stored queue alone.
+TEST_F(Availability, UpgradeCancelsCountTheLocalPlayersPendingCommands)
+{
+    ActionAvailability availability(selection, scenario.World());
+    Galaxy* galaxy = &scenario.World();
+    LocalReservationSwitches& switches = GetLocalReservationSwitches();
+    const auto enabled = [&](int32_t id, bool simulationValues) {
+        switches.forceShowSimulationValues = simulationValues;
+        const bool result = availability.IsUserInputActionEnabled(id, false);
+        switches.forceShowSimulationValues = false;
+        return result;
+    };
+
+    // The star base's first upgrade (slot 0: raise 293, cancel 303).
+    Select({starBase});
+    ASSERT_FALSE(starBase->GetIStarBase()->GetUpgrades().IsEmpty());
+    ChangeStarBaseUpgradeQueueCommand raiseBase;
+    raiseBase.upgradeEntityID = starBase->GetIStarBase()->GetUpgrades().Front()->id;
+    raiseBase.isIncrease = true;
+    EXPECT_TRUE(enabled(293, false));
+    EXPECT_FALSE(enabled(303, false));
+    raiseBase.ApplyLocalReservation(galaxy);
+    EXPECT_TRUE(enabled(303, false));
+    EXPECT_FALSE(enabled(303, true));
+    raiseBase.UndoLocalReservation(galaxy);
+    EXPECT_FALSE(enabled(303, false));
+    // No upgrade stands in the star base's last slot.
+    EXPECT_FALSE(enabled(302, false));
+    EXPECT_FALSE(enabled(312, false));
+
+    // The home world's population path (raise 208, cancel 214).
+    Select({planet});
+    ChangePlanetUpgradeQueuedLevelCommand raisePopulation;
+    raisePopulation.planetID = planet->id;
+    raisePopulation.pathType = static_cast<int32_t>(PlanetUpgradePathType::Population);
+    EXPECT_TRUE(enabled(208, false));
+    EXPECT_FALSE(enabled(214, false));
+    raisePopulation.ApplyLocalReservation(galaxy);
+    EXPECT_TRUE(enabled(214, false));
+    EXPECT_FALSE(enabled(214, true));
+    // Another path's cancel stays disabled.
+    EXPECT_FALSE(enabled(215, false));
+    raisePopulation.UndoLocalReservation(galaxy);
+    EXPECT_FALSE(enabled(214, false));
+}
+
+// A module under construction can be cancelled until it is scuttled.
+TEST_F(Availability, AnUnfinishedModuleCanBeCancelled)
+{
+    ActionAvailability availability(selection, scenario.World());
+    IPlayerDef& race = *scenario.PlayerAt(0).Race();
+    race.entities.planetModuleInfo.pages[0].names.PushBack(EntityDefName(u"ModuleCivicHub"));
+    race.entities.planetModuleInfo.pages[1].names.PushBack(EntityDefName(u"ModuleRefinery"));
+    Select({planet});
+    // Slot 0 of the civilian page (186) holds the unfinished civic hub;
+    // slot 0 of the tactical page (196) names a module not placed here.
+    EXPECT_TRUE(availability.IsUserInputActionEnabled(186, false));
+    EXPECT_FALSE(availability.IsUserInputActionEnabled(196, false));
+    EXPECT_FALSE(availability.IsUserInputActionEnabled(187, false));
+    civicHub->GetIScuttle()->isScuttling = true;
+    EXPECT_FALSE(availability.IsUserInputActionEnabled(186, false));
 }
 
 TEST_F(Availability, ACarriersSquadTypesOnTheSquadronPage)

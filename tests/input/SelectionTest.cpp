@@ -7,6 +7,10 @@
 #include "facets/IPlayerOwned.h"
 #include "facets/combat/IAttacker.h"
 #include "facets/combat/IDamage.h"
+#include "facets/movement/IOrbitBody.h"
+#include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/presentation/IEmpireWindow.h"
+#include "foundation/GameClock.h"
 #include "input/CapabilityKinds.h"
 #include "input/GroupSelection.h"
 #include "input/HotKeyGroups.h"
@@ -15,6 +19,7 @@
 #include "input/SelectionWorld.h"
 #include "media/display/InputDevices.h"
 #include "player/PlayerFacet.h"
+#include "player/PlayerOrbitBodyInfo.h"
 #include "support/GalaxyScenario.h"
 #include "support/RecordingArchive.h"
 
@@ -115,6 +120,47 @@ TEST_F(SelectionWorld, SelectingShipsPlanetsAndAMix)
     EXPECT_FALSE(selection.Contains(cruiser));
 }
 
+TEST_F(SelectionWorld, PlanetsOfOneClassGoByTheirNews)
+{
+    // Three more worlds, their ids above the home world's and ascending.
+    std::vector<Entity*> worlds;
+    for (float x : {1.0e6f, 2.0e6f, 3.0e6f})
+        worlds.push_back(scenario.PlaceTerranWorld(GalaxyPosition(0, 0, 0, {x, 0.0f, 0.0f}), {150000.0f, 0.0f, 0.0f}));
+    scenario.Flush();
+    scenario.RunTicks(200);
+    // The local player's: the world taken first is listed first, so the
+    // home world, lost and retaken at tick 300, follows the one taken at
+    // tick 200 whatever their ids.
+    worlds[0]->GetIPlayerOwned()->SetPlayerIndex(0, false);
+    scenario.RunTicks(100);
+    planet->GetIPlayerOwned()->SetPlayerIndex(1, false);
+    planet->GetIPlayerOwned()->SetPlayerIndex(0, false);
+    selection.Add(planet);
+    selection.Add(worlds[0]);
+    EXPECT_EQ(Listed(selection.Entities()), (std::vector<Entity*>{worlds[0], planet}));
+
+    // The rival's: seen now (0 s), then seen a second ago (100 ticks),
+    // then never explored (the largest float), against the ids' order.
+    for (Entity* world : {worlds[1], worlds[2]})
+        world->GetIPlayerOwned()->SetPlayerIndex(1, false);
+    PlayerOrbitBodyInfo* stale = worlds[1]->GetIOrbitBody()->Knowledge().GetPlayerInfo(0);
+    PlayerOrbitBodyInfo* fresh = worlds[2]->GetIOrbitBody()->Knowledge().GetPlayerInfo(0);
+    ASSERT_TRUE(stale && fresh);
+    worlds[2]->GetIOrbitBody()->Knowledge().RecordDetectionNow(0);
+    stale->isExplored = true;
+    stale->sensorSystemLastDetectedFrame = GetGameTick() - 100;
+    EXPECT_FLOAT_EQ(stale->GetSecondsSinceDetection(), 1.0f);
+    EXPECT_FLOAT_EQ(fresh->GetSecondsSinceDetection(), 0.0f);
+    worlds[0]->GetIPlayerOwned()->SetPlayerIndex(1, false);
+    PlayerOrbitBodyInfo* unexplored = worlds[0]->GetIOrbitBody()->Knowledge().GetPlayerInfo(0);
+    unexplored->isExplored = false;
+    unexplored->sensorSystemLastDetectedFrame = -1;
+    selection.SelectOnly(nullptr);
+    for (Entity* world : {worlds[0], worlds[1], worlds[2]})
+        selection.Add(world);
+    EXPECT_EQ(Listed(selection.Entities()), (std::vector<Entity*>{worlds[2], worlds[1], worlds[0]}));
+}
+
 TEST_F(SelectionWorld, CyclingThePrimaryPrefersTheLocalPlayersEntities)
 {
     for (Entity* entity : {cruiser, enemy, lancer})
@@ -146,6 +192,36 @@ TEST_F(SelectionWorld, CyclingThePrimaryPrefersTheLocalPlayersEntities)
 
 // The selected entities of each kind that player 0 may command. Every ship
 // here is built and armed; the modules were just placed and are not.
+TEST_F(SelectionWorld, CyclingThePrimaryPassesOverStackedRows)
+{
+    for (Entity* entity : {cruiser, lancer, colony})
+        selection.Add(entity);
+    ASSERT_EQ(Listed(selection.Entities()), (std::vector<Entity*>{cruiser, lancer, colony}));
+    ASSERT_EQ(selection.Primary(), cruiser);
+    IEmpireWindow* row = lancer->GetIEmpireWindow();
+    ASSERT_TRUE(row);
+    // The lancer's fleet row is folded into a stack in rebuild 4.
+    row->infos[1].stamp = 4;
+    row->infos[1].isStacked = true;
+    log.empireWindowRebuild = 4;
+    selection.CycleSubSelected(true, selection.Entities());
+    EXPECT_EQ(selection.Primary(), colony);
+    selection.CycleSubSelected(false, selection.Entities());
+    EXPECT_EQ(selection.Primary(), cruiser);
+    // Once the window has rebuilt, the stale row no longer hides it.
+    log.empireWindowRebuild = 5;
+    selection.CycleSubSelected(true, selection.Entities());
+    EXPECT_EQ(selection.Primary(), lancer);
+    // Without an empire window nothing is stacked.
+    row->infos[0].stamp = -1;
+    row->infos[0].isStacked = true;
+    log.empireWindowRebuild = -1;
+    selection.CycleSubSelected(false, selection.Entities());
+    EXPECT_EQ(selection.Primary(), cruiser);
+    selection.CycleSubSelected(true, selection.Entities());
+    EXPECT_EQ(selection.Primary(), lancer);
+}
+
 TEST_F(SelectionWorld, CapabilityKindsOfAMixedSelection)
 {
     for (Entity* entity : {cruiser, lancer, colony, constructor, enemy, planet, civicHub})

@@ -31,7 +31,9 @@ class SelectionLog final : public SelectionCallback {
 public:
     void OnSelectionChanged() override { ++changes; }
     void OnFirstEntitySelected(Entity& entity) override { firstSelected.push_back(entity.id); }
+    int32_t GetEmpireWindowRebuildCount() const override { return empireWindowRebuild; }
 
+    int32_t empireWindowRebuild = -1;
     int32_t changes = 0;
     std::vector<int32_t> firstSelected;
 };
