@@ -5,6 +5,7 @@
 #include "entity/model/EntityGalaxyCallback.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/OwnedByPlayer.h"
+#include "facets/FacetState.h"
 #include "facets/PlayerQueries.h"
 #include "facets/combat/IBombPlanet.h"
 #include "facets/combat/IBombPlanetDefinition.h"
@@ -23,7 +24,6 @@
 #include "facets/planets/state/IPlanet.h"
 #include "facets/production/IBuildOverTime.h"
 #include "facets/units/FrigateRoles.h"
-#include "foundation/CheckSum.h"
 #include "foundation/GameClock.h"
 #include "foundation/math/FloatMath.h"
 #include "player/FleetInfo.h"
@@ -552,38 +552,43 @@ bool Mission_AttackPlanet::CanSiegeShipsTakeOutPlanet(EntityList& out, const Fle
 
 // --- Saved state, checksum, debug text ---------------------------------------------------------
 
-void Mission_AttackPlanet::ReadKind(Archive& archive)
+template <class Fields>
+void Mission_AttackPlanet::ArchiveKind(Fields& fields)
 {
-    state = kNoState;
-    archive.ReadInt(u"State", state);
+    if constexpr (Fields::kReading)
+        state = kNoState;
+    fields(u"State", state);
     // Saved state is outside data: an unknown state is none, a time that
     // is no number starts from 0.
-    if (state < kNoState || state > kRetreat)
-        state = kNoState;
-    IMissionAttackPlanet::ReadState(archive);
-    archive.ReadFloat(u"attackStartTime", attackStartTime);
-    archive.ReadFloat(u"nextTimeToAssignAttackFleet", nextTimeToAssignAttackFleet);
-    attackStartTime = AttackTimeOrZero(attackStartTime);
-    nextTimeToAssignAttackFleet = AttackTimeOrZero(nextTimeToAssignAttackFleet);
-    launchReason = kNoReason;
+    if constexpr (Fields::kReading) {
+        if (state < kNoState || state > kRetreat)
+            state = kNoState;
+    }
+    ArchiveFacetState(fields, static_cast<IMissionAttackPlanet&>(*this));
+    fields(u"attackStartTime", attackStartTime);
+    fields(u"nextTimeToAssignAttackFleet", nextTimeToAssignAttackFleet);
+    if constexpr (Fields::kReading) {
+        attackStartTime = AttackTimeOrZero(attackStartTime);
+        nextTimeToAssignAttackFleet = AttackTimeOrZero(nextTimeToAssignAttackFleet);
+        launchReason = kNoReason;
+    }
+}
+
+void Mission_AttackPlanet::ReadKind(Archive& archive)
+{
+    FieldReader fields(archive);
+    ArchiveKind(fields);
 }
 
 void Mission_AttackPlanet::WriteKind(Archive& archive)
 {
-    archive.WriteInt(u"State", state);
-    IMissionAttackPlanet::WriteState(archive);
-    archive.WriteFloat(u"attackStartTime", attackStartTime);
-    archive.WriteFloat(u"nextTimeToAssignAttackFleet", nextTimeToAssignAttackFleet);
+    FieldWriter fields(archive);
+    ArchiveKind(fields);
 }
 
 int32_t Mission_AttackPlanet::KindSum() const
 {
-    return CheckSumTotal()
-        .AddFloat(attackStartTime)
-        .AddFloat(nextTimeToAssignAttackFleet)
-        .Add(IMissionAttackPlanet::ComputeCheckSum())
-        .Add(state)
-        .Value();
+    return SumOfFields([this](SumFields& fields) { const_cast<Mission_AttackPlanet*>(this)->ArchiveKind(fields); });
 }
 
 void Mission_AttackPlanet::DrawKindDebugText(DebugTextRender::StringList& lines) const

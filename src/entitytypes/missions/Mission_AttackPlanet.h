@@ -88,6 +88,11 @@ protected:
     void DrawKindDebugText(DebugTextRender::StringList& lines) const override;
 
 private:
+    // The kind's fields after the mission's; a checksum adds the state, the
+    // objective's record and the two times' float terms.
+    template <class Fields>
+    void ArchiveKind(Fields& fields);
+
     AttackAllowances Allowances() const;
     // The owner's summaries at a body; empty without a record.
     const FleetInfo& EnemyAt(const Entity* body) const;

@@ -17,7 +17,6 @@
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/orders/IMissionDefinition.h"
 #include "facets/orders/MissionPlannerCallback.h"
-#include "foundation/CheckSum.h"
 
 #include <cmath>
 
@@ -168,39 +167,25 @@ const IMission* CurrentMissionOfShip(const Entity& ship)
 
 } // namespace
 
-void IMission::Read(Archive& archive)
+template <class Fields>
+void IMission::ArchiveRoutine(Fields& fields)
 {
-    Routine::Read(archive);
-    archive.ReadInt(u"playerOwnerIndex", playerOwnerIndex);
-    archive.ReadInt(u"sourcePlayerIndex", sourcePlayerIndex);
-    archive.ReadFloat(u"priority", priority);
+    Routine::ArchiveRoutine(fields);
+    fields(u"playerOwnerIndex", playerOwnerIndex);
+    fields(u"sourcePlayerIndex", sourcePlayerIndex);
+    fields(u"priority", priority);
     // Saved state is outside data: a priority that is no number would
     // leave the missions without an order.
-    if (std::isnan(priority))
-        priority = -1.0f;
-    EntityReference(u"target", target).Read(archive);
-    EntityReferenceList(u"roster", roster).Read(archive);
+    if constexpr (Fields::kReading) {
+        if (std::isnan(priority))
+            priority = -1.0f;
+    }
+    ArchiveEntityReference(fields, u"target", target);
+    ArchiveEntityReferences(fields, u"roster", roster);
 }
-
-void IMission::Write(Archive& archive)
-{
-    Routine::Write(archive);
-    archive.WriteInt(u"playerOwnerIndex", playerOwnerIndex);
-    archive.WriteInt(u"sourcePlayerIndex", sourcePlayerIndex);
-    archive.WriteFloat(u"priority", priority);
-    EntityReference(u"target", target).Write(archive);
-    EntityReferenceList(u"roster", roster).Write(archive);
-}
-
-int32_t IMission::CheckSum() const
-{
-    CheckSumTotal total;
-    total.Add(Routine::CheckSum()).Add(sourcePlayerIndex).Add(playerOwnerIndex).AddFloat(priority);
-    total.Add(EntityIdOrZero(target));
-    for (const Entity* ship : roster)
-        total.Add(EntityIdOrZero(ship));
-    return total.Value();
-}
+template void IMission::ArchiveRoutine<FieldReader>(FieldReader&);
+template void IMission::ArchiveRoutine<FieldWriter>(FieldWriter&);
+template void IMission::ArchiveRoutine<SumFields>(SumFields&);
 
 void IMission::AddToRoster(Entity& ship)
 {
@@ -284,40 +269,6 @@ void IMissionRosterMember::DropLinkNotListed(const Entity& ship)
     const IMission* mission = GetMissionFacet();
     if (mission_ && (!mission || !mission->roster.Contains(const_cast<Entity*>(&ship))))
         mission_ = nullptr;
-}
-
-void IMissionRosterMember::ReadState(Archive& archive)
-{
-    EntityReference reference(EntityReference::kNestedLabel, mission_);
-    archive.ReadObject(u"Mission", reference);
-    archive.ReadBool(u"isNotNeededInCurrentRoster", isNotNeededInCurrentRoster_);
-}
-
-void IMissionRosterMember::WriteState(Archive& archive)
-{
-    EntityReference reference(EntityReference::kNestedLabel, mission_);
-    archive.WriteObject(u"Mission", reference);
-    archive.WriteBool(u"isNotNeededInCurrentRoster", isNotNeededInCurrentRoster_);
-}
-
-int32_t IMissionRosterMember::ComputeCheckSum() const
-{
-    return EntityIdOrZero(mission_) + (isNotNeededInCurrentRoster_ ? 1 : 0);
-}
-
-void IMissionAttackPlanet::ReadState(Archive& archive)
-{
-    attackType = AttackObjective::kNone;
-    archive.ReadInt(u"m_attackType", attackType);
-    archive.ReadBool(u"isRosterComplete", isRosterComplete);
-    if (attackType < AttackObjective::kNone || attackType > AttackObjective::kAllyRequestDefendPlanet)
-        attackType = AttackObjective::kNone;
-}
-
-void IMissionAttackPlanet::WriteState(Archive& archive)
-{
-    archive.WriteInt(u"m_attackType", attackType);
-    archive.WriteBool(u"isRosterComplete", isRosterComplete);
 }
 
 IMission* GetMissionOf(Entity* entity)

@@ -10,6 +10,8 @@
 // Saved as "isDone", "playerOwnerIndex", "sourcePlayerIndex", "priority",
 // "target" and "roster".
 
+#include "facets/EntityReferences.h"
+#include "facets/FacetState.h"
 #include "facets/orders/Routine.h"
 #include "foundation/DebugTextRender.h"
 #include "foundation/containers/ListKinds.h"
@@ -35,17 +37,12 @@ constexpr int32_t kAllyRequestAttackPlanet = 5;
 constexpr int32_t kAllyRequestDefendPlanet = 6;
 } // namespace AttackObjective
 
-class IMission : public Routine {
+class IMission : public ListedRoutine<IMission> {
 public:
-    IMission(Entity& owner, const IMissionDefinition& definition) : Routine(owner), definition_(definition) {}
+    IMission(Entity& owner, const IMissionDefinition& definition) : ListedRoutine(owner), definition_(definition) {}
     ~IMission() override = default;
 
     void Update(float timeStep) override { UpdateKind(timeStep); }
-    void Read(Archive& archive) override;
-    void Write(Archive& archive) override;
-    // Done, the two player indices, the priority's float sum, the target's
-    // id and the roster's ids.
-    int32_t CheckSum() const override;
 
     // Roster changes; each tells the mission its roster changed.
     void AddToRoster(Entity& ship);
@@ -87,13 +84,19 @@ protected:
     virtual void DrawKindDebugText(DebugTextRender::StringList& lines) const;
 
 private:
+    friend ListedRoutine<IMission>;
+    // A checksum adds done, the two player indices, the priority's float
+    // term, the target's id and the roster's ids.
+    template <class Fields>
+    void ArchiveRoutine(Fields& fields);
+
     const IMissionDefinition& definition_;
 };
 
 // The mission record of a ship: the mission it serves (null when free) and
 // whether that mission could spare it. Saved as "Mission" (nested) and
 // "isNotNeededInCurrentRoster".
-class IMissionRosterMember {
+class IMissionRosterMember : public ArchivedFacetState<IMissionRosterMember> {
 public:
     Entity* GetMission() const { return mission_; }
     IMission* GetMissionFacet() const;
@@ -104,13 +107,17 @@ public:
     // roster does not list the ship, is dropped.
     void DropLinkNotListed(const Entity& ship);
 
-    void ReadState(Archive& archive);
-    void WriteState(Archive& archive);
-    // The mission's id and the flag.
-    int32_t ComputeCheckSum() const;
-
 private:
     friend class IMission;
+    friend ArchivedFacetState<IMissionRosterMember>;
+
+    // A checksum adds the mission's id and the flag.
+    template <class Fields>
+    void ArchiveState(Fields& fields)
+    {
+        ArchiveNestedEntityReference(fields, u"Mission", mission_);
+        fields(u"isNotNeededInCurrentRoster", isNotNeededInCurrentRoster_);
+    }
 
     bool isNotNeededInCurrentRoster_ = false;
     Entity* mission_ = nullptr;
@@ -119,7 +126,7 @@ private:
 // The attack-planet mission's own record: its objective and whether its
 // roster is complete. The attack mission answers which roles it still
 // needs; by default every role is needed.
-class IMissionAttackPlanet {
+class IMissionAttackPlanet : public ArchivedFacetState<IMissionAttackPlanet> {
 public:
     virtual ~IMissionAttackPlanet() = default;
 
@@ -128,12 +135,24 @@ public:
     virtual bool NeedsAntiModuleShips() const { return true; }
     virtual bool NeedsAntiMineShips() const { return true; }
 
-    void ReadState(Archive& archive);
-    void WriteState(Archive& archive);
-    int32_t ComputeCheckSum() const { return (isRosterComplete ? 1 : 0) + attackType; }
-
     bool isRosterComplete = false;
     int32_t attackType = AttackObjective::kNone;
+
+private:
+    friend ArchivedFacetState<IMissionAttackPlanet>;
+    // A missing or unknown objective reads as none.
+    template <class Fields>
+    void ArchiveState(Fields& fields)
+    {
+        if constexpr (Fields::kReading)
+            attackType = AttackObjective::kNone;
+        fields(u"m_attackType", attackType);
+        fields(u"isRosterComplete", isRosterComplete);
+        if constexpr (Fields::kReading) {
+            if (attackType < AttackObjective::kNone || attackType > AttackObjective::kAllyRequestDefendPlanet)
+                attackType = AttackObjective::kNone;
+        }
+    }
 };
 
 // The mission facet of an entity's mission, when the entity is a mission.

@@ -20,28 +20,20 @@ const char16_t* IMissionRaid::GetStateName() const
     }
 }
 
-void IMissionRaid::ReadState(Archive& archive)
+template <class Fields>
+void IMissionRaid::ArchiveState(Fields& fields)
 {
-    EntityReference(u"returnPlanet", returnPlanet).Read(archive);
-    archive.ReadInt(u"targetPlayerIndex", targetPlayerIndex);
-    state = kNone;
-    archive.ReadInt(u"state", state);
-    // Saved state is outside data: an unknown state is none.
-    if (state < kNone || state > kReturnToBase)
+    ArchiveEntityReference(fields, u"returnPlanet", returnPlanet);
+    fields(u"targetPlayerIndex", targetPlayerIndex);
+    if constexpr (Fields::kReading)
         state = kNone;
+    fields(u"state", state);
+    // Saved state is outside data: an unknown state is none.
+    if constexpr (Fields::kReading) {
+        if (state < kNone || state > kReturnToBase)
+            state = kNone;
+    }
 }
-
-void IMissionRaid::WriteState(Archive& archive)
-{
-    EntityReference(u"returnPlanet", returnPlanet).Write(archive);
-    archive.WriteInt(u"targetPlayerIndex", targetPlayerIndex);
-    archive.WriteInt(u"state", state);
-}
-
-int32_t IMissionRaid::ComputeCheckSum() const
-{
-    return static_cast<int32_t>(static_cast<uint32_t>(state) + static_cast<uint32_t>(targetPlayerIndex) +
-                                static_cast<uint32_t>(EntityIdOrZero(returnPlanet)));
-}
+TARV_SUMMED_STATE(IMissionRaid)
 
 } // namespace Tarv

@@ -6,6 +6,8 @@
 //
 // The raid is saved as "returnPlanet", "targetPlayerIndex" and "state".
 
+#include "facets/FacetState.h"
+
 #include <cstdint>
 
 namespace Tarv {
@@ -31,17 +33,12 @@ class IMissionColonize : public IMissionRoute {};
 class IMissionBuildStarBase : public IMissionRoute {};
 class IMissionBuildMines : public IMissionRoute {};
 
-class IMissionRaid {
+class IMissionRaid : public ArchivedFacetState<IMissionRaid> {
 public:
     enum State : int32_t { kNone = -1, kMoveToTarget = 0, kAttack = 1, kReturnToBase = 2 };
 
     // "MoveToTarget", "Attack", "ReturnToBase"; "" for none.
     const char16_t* GetStateName() const;
-
-    void ReadState(Archive& archive);
-    void WriteState(Archive& archive);
-    // The state, the target player and the return planet's id.
-    int32_t ComputeCheckSum() const;
 
     Entity* returnPlanet = nullptr;
     int32_t targetPlayerIndex = -1;
@@ -49,6 +46,13 @@ public:
 
 protected:
     ~IMissionRaid() = default;
+
+private:
+    friend ArchivedFacetState<IMissionRaid>;
+    // A checksum adds the return planet's id, the target player and the
+    // state.
+    template <class Fields>
+    void ArchiveState(Fields& fields);
 };
 
 } // namespace Tarv

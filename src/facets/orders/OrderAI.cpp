@@ -392,14 +392,9 @@ void OrderAI::ReturnAfterAutomaticAction()
 
 int32_t OrderAI::CheckSum() const
 {
-    return CheckSumTotal()
-        .Add(attack.CheckSum())
-        .Add(bomb.CheckSum())
-        .Add(explore.CheckSum())
-        .Add(move.CheckSum())
-        .Add(useAbility.CheckSum())
-        .Add(fighterAttack.CheckSum())
-        .Value();
+    CheckSumTotal total;
+    const_cast<OrderAI*>(this)->ForEachRoutine([&total](const Routine& routine) { total.Add(routine.CheckSum()); });
+    return total.Value();
 }
 
 void OrderAI::Read(Archive& archive)

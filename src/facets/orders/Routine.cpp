@@ -20,17 +20,19 @@ void Routine::Stop()
 
 void Routine::Read(Archive& archive)
 {
-    archive.ReadBool(u"isDone", isDone_);
+    FieldReader fields(archive);
+    ArchiveRoutine(fields);
 }
 
 void Routine::Write(Archive& archive)
 {
-    archive.WriteBool(u"isDone", isDone_);
+    FieldWriter fields(archive);
+    ArchiveRoutine(fields);
 }
 
 int32_t Routine::CheckSum() const
 {
-    return isDone_ ? 1 : 0;
+    return SumOfFields([this](SumFields& fields) { const_cast<Routine*>(this)->ArchiveRoutine(fields); });
 }
 
 } // namespace Tarv

@@ -6,7 +6,12 @@
 // done.
 //
 // Saved as "isDone" followed by what a kind adds, flat at its place in the
-// order facet's state.
+// order facet's state. A kind with fields of its own lists them once, after
+// its base's, in ArchiveRoutine and derives through ListedRoutine, which
+// reads, writes and sums that list.
+
+#include "archive/ArchiveFields.h"
+#include "archive/CheckSumFields.h"
 
 #include <cstdint>
 
@@ -38,10 +43,41 @@ protected:
     virtual void OnStart() {}
     virtual void OnStop() {}
 
+    template <class Fields>
+    void ArchiveRoutine(Fields& fields)
+    {
+        fields(u"isDone", isDone_);
+    }
+
     Entity& owner_;
 
 private:
     bool isDone_ = true;
+};
+
+// A kind's Read, Write and CheckSum from its ArchiveRoutine (which lists
+// Base's first); the kind befriends this helper.
+template <class Self, class Base = Routine>
+class ListedRoutine : public Base {
+public:
+    using Base::Base;
+
+    void Read(Archive& archive) override
+    {
+        FieldReader fields(archive);
+        static_cast<Self*>(this)->ArchiveRoutine(fields);
+    }
+    void Write(Archive& archive) override
+    {
+        FieldWriter fields(archive);
+        static_cast<Self*>(this)->ArchiveRoutine(fields);
+    }
+    int32_t CheckSum() const override
+    {
+        // Summing runs the list without changing what it lists.
+        auto& self = const_cast<Self&>(static_cast<const Self&>(*this));
+        return SumOfFields([&self](SumFields& fields) { self.ArchiveRoutine(fields); });
+    }
 };
 
 } // namespace Tarv

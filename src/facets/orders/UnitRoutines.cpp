@@ -24,7 +24,6 @@
 #include "facets/movement/SpatialQueries.h"
 #include "facets/orders/IOrder.h"
 #include "facets/orders/OrderSegment.h"
-#include "foundation/CheckSum.h"
 #include "foundation/GameClock.h"
 
 #include <cmath>
@@ -173,25 +172,6 @@ void AttackTargetRoutine::OnStop()
     StopRoutineMover(owner_);
 }
 
-void BombPlanetRoutine::Read(Archive& archive)
-{
-    Routine::Read(archive);
-    archive.ReadInt(u"State", state);
-    archive.ReadFloat(u"lastRefreshTime", lastRefreshTime);
-}
-
-void BombPlanetRoutine::Write(Archive& archive)
-{
-    Routine::Write(archive);
-    archive.WriteInt(u"State", state);
-    archive.WriteFloat(u"lastRefreshTime", lastRefreshTime);
-}
-
-int32_t BombPlanetRoutine::CheckSum() const
-{
-    return CheckSumTotal().Add(Routine::CheckSum()).Add(state).AddWords(lastRefreshTime).Value();
-}
-
 Entity* BombPlanetRoutine::Target() const
 {
     const IBombPlanet* bomber = owner_.GetIBombPlanet();
@@ -298,23 +278,6 @@ void BombPlanetRoutine::Bomb(Entity& planet)
 void BombPlanetRoutine::OnStop()
 {
     StopRoutineMover(owner_);
-}
-
-void UseTargetAbilityRoutine::Read(Archive& archive)
-{
-    Routine::Read(archive);
-    archive.ReadBool(u"usedAbility", usedAbility);
-}
-
-void UseTargetAbilityRoutine::Write(Archive& archive)
-{
-    Routine::Write(archive);
-    archive.WriteBool(u"usedAbility", usedAbility);
-}
-
-int32_t UseTargetAbilityRoutine::CheckSum() const
-{
-    return Routine::CheckSum() + (usedAbility ? 1 : 0);
 }
 
 void UseTargetAbilityRoutine::OnStart()
@@ -442,23 +405,6 @@ void UseTargetAbilityRoutine::OnStop()
 {
     usedAbility = false;
     StopRoutineMover(owner_);
-}
-
-void FighterAttackRoutine::Read(Archive& archive)
-{
-    Routine::Read(archive);
-    archive.ReadInt(u"state", state);
-}
-
-void FighterAttackRoutine::Write(Archive& archive)
-{
-    Routine::Write(archive);
-    archive.WriteInt(u"state", state);
-}
-
-int32_t FighterAttackRoutine::CheckSum() const
-{
-    return CheckSumTotal().Add(Routine::CheckSum()).Add(state).Value();
 }
 
 void FighterAttackRoutine::Update(float)

@@ -40,15 +40,11 @@ private:
 // drops a bomb whenever the bombing cycle has come round; done once the
 // ship may no longer bomb it. A ship its player's computer commands steps
 // round the planet every 3 seconds to a position clear of threats.
-class BombPlanetRoutine final : public Routine {
+class BombPlanetRoutine final : public ListedRoutine<BombPlanetRoutine> {
 public:
     // 0 starting, 1 moving to a clear bombing position, 2 closing to
     // bombing range, 3 bombing.
-    using Routine::Routine;
-    void Read(Archive& archive) override;
-    void Write(Archive& archive) override;
-    // Adds the state and the word of the refresh time.
-    int32_t CheckSum() const override;
+    using ListedRoutine::ListedRoutine;
     void Update(float timeStep) override;
 
     int32_t state = -1;
@@ -59,6 +55,15 @@ protected:
     void OnStop() override;
 
 private:
+    friend ListedRoutine<BombPlanetRoutine>;
+    template <class Fields>
+    void ArchiveRoutine(Fields& fields)
+    {
+        Routine::ArchiveRoutine(fields);
+        fields(u"State", state);
+        fields(u"lastRefreshTime", lastRefreshTime);
+    }
+
     Entity* Target() const;
     bool IsAutomatic() const;
     bool MayBomb(bool automatic) const;
@@ -95,13 +100,9 @@ public:
     void Update(float timeStep) override;
 };
 
-class UseTargetAbilityRoutine final : public Routine {
+class UseTargetAbilityRoutine final : public ListedRoutine<UseTargetAbilityRoutine> {
 public:
-    using Routine::Routine;
-    void Read(Archive& archive) override;
-    void Write(Archive& archive) override;
-    // Adds 1 when the ability was used.
-    int32_t CheckSum() const override;
+    using ListedRoutine::ListedRoutine;
     void Update(float timeStep) override;
 
     bool usedAbility = false;
@@ -111,6 +112,14 @@ protected:
     void OnStop() override;
 
 private:
+    friend ListedRoutine<UseTargetAbilityRoutine>;
+    template <class Fields>
+    void ArchiveRoutine(Fields& fields)
+    {
+        Routine::ArchiveRoutine(fields);
+        fields(u"usedAbility", usedAbility);
+    }
+
     // The ability in the slot the current order names; null without one.
     IAbility* OrderedAbility() const;
     void AbilityStep(bool starting);
@@ -123,20 +132,25 @@ private:
     void UseAbility(IAbility& ability);
 };
 
-class FighterAttackRoutine final : public Routine {
+class FighterAttackRoutine final : public ListedRoutine<FighterAttackRoutine> {
 public:
     // 0 approach, 1 strafing run, 2 closing on a fighter, 3 dogfighting.
-    using Routine::Routine;
-    void Read(Archive& archive) override;
-    void Write(Archive& archive) override;
-    // Adds the state.
-    int32_t CheckSum() const override;
+    using ListedRoutine::ListedRoutine;
     void Update(float timeStep) override;
 
     int32_t state = -1;
 
 protected:
     void OnStop() override;
+
+private:
+    friend ListedRoutine<FighterAttackRoutine>;
+    template <class Fields>
+    void ArchiveRoutine(Fields& fields)
+    {
+        Routine::ArchiveRoutine(fields);
+        fields(u"state", state);
+    }
 };
 
 // Whether the ship's queue finally leads to the body, by move or by order.

@@ -14,7 +14,6 @@
 #include "facets/squads/ISquad.h"
 #include "facets/squads/ISquadOwner.h"
 #include "facets/movement/SpatialQueries.h"
-#include "foundation/CheckSum.h"
 #include "foundation/Core.h"
 #include "foundation/RandomStream.h"
 
@@ -143,23 +142,6 @@ RandomStream& FighterDraws()
 } // namespace
 
 // --- Routines with a state ---------------------------------------------------------
-
-void SteppedFighterRoutine::Read(Archive& archive)
-{
-    Routine::Read(archive);
-    archive.ReadInt(u"state", state);
-}
-
-void SteppedFighterRoutine::Write(Archive& archive)
-{
-    Routine::Write(archive);
-    archive.WriteInt(u"state", state);
-}
-
-int32_t SteppedFighterRoutine::CheckSum() const
-{
-    return CheckSumTotal().Add(Routine::CheckSum()).Add(state).Value();
-}
 
 // --- Attack -----------------------------------------------------------------------
 
@@ -461,38 +443,35 @@ void FighterRoutineSet::FastUpdate()
         routine->Update(0.0f);
 }
 
+template <class Fields>
+void FighterRoutineSet::ArchiveState(Fields& fields)
+{
+    for (int32_t index = kAttack; index <= kMove; ++index) {
+        Routine& routine = *At(index);
+        ArchiveSelfArchivedPart(fields, {}, routine, [&routine] { return routine.CheckSum(); });
+    }
+    fields(u"currentRoutine", current_);
+    if constexpr (Fields::kReading) {
+        if (current_ < kNone || current_ > kMove)
+            current_ = kNone;
+    }
+}
+
 void FighterRoutineSet::Read(Archive& archive)
 {
-    attack.Read(archive);
-    dock.Read(archive);
-    formUp.Read(archive);
-    launch.Read(archive);
-    move.Read(archive);
-    archive.ReadInt(u"currentRoutine", current_);
-    if (current_ < kNone || current_ > kMove)
-        current_ = kNone;
+    FieldReader fields(archive);
+    ArchiveState(fields);
 }
 
 void FighterRoutineSet::Write(Archive& archive)
 {
-    attack.Write(archive);
-    dock.Write(archive);
-    formUp.Write(archive);
-    launch.Write(archive);
-    move.Write(archive);
-    archive.WriteInt(u"currentRoutine", current_);
+    FieldWriter fields(archive);
+    ArchiveState(fields);
 }
 
 int32_t FighterRoutineSet::CheckSum() const
 {
-    return CheckSumTotal()
-        .Add(attack.CheckSum())
-        .Add(dock.CheckSum())
-        .Add(formUp.CheckSum())
-        .Add(launch.CheckSum())
-        .Add(move.CheckSum())
-        .Add(current_)
-        .Value();
+    return SumOfFields([this](SumFields& fields) { const_cast<FighterRoutineSet*>(this)->ArchiveState(fields); });
 }
 
 } // namespace Tarv

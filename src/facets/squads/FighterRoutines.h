@@ -19,15 +19,20 @@ class Entity;
 class IFighter;
 
 // A routine with a state of its own, saved as "state" after "isDone".
-class SteppedFighterRoutine : public Routine {
+class SteppedFighterRoutine : public ListedRoutine<SteppedFighterRoutine> {
 public:
-    using Routine::Routine;
-    void Read(Archive& archive) override;
-    void Write(Archive& archive) override;
-    // Adds the state.
-    int32_t CheckSum() const override;
+    using ListedRoutine::ListedRoutine;
 
     int32_t state = -1;
+
+private:
+    friend ListedRoutine<SteppedFighterRoutine>;
+    template <class Fields>
+    void ArchiveRoutine(Fields& fields)
+    {
+        Routine::ArchiveRoutine(fields);
+        fields(u"state", state);
+    }
 };
 
 // 0 approach, 1 strafing run against a target that is no fighter, 2 closing
@@ -104,7 +109,7 @@ public:
 
     void Read(Archive& archive);
     void Write(Archive& archive);
-    // The routines' sums.
+    // The routines' sums and the current routine's index.
     int32_t CheckSum() const;
 
     FighterStrikeRoutine attack;
@@ -114,6 +119,9 @@ public:
     FighterMoveRoutine move;
 
 private:
+    // The five routines, flat, in their order, then the current one.
+    template <class Fields>
+    void ArchiveState(Fields& fields);
     Routine* At(int32_t index);
     // The routine the squad's front order asks for.
     int32_t Select(IFighter& facet);
