@@ -2,7 +2,8 @@
 // and a lancer in turn) at 40 planets of 4 stars; at each planet 20 ships
 // of one player face 20 of the next on a ring of 4000 units about it, each
 // facing the planet, with no orders. GalaxyBattleLarge: the same with 10
-// players of 400 ships, 50 a side at each planet. GalaxyMassDeath: the
+// players of 400 ships, 50 a side at each planet; GalaxyBattleHuge: 10
+// players of 640 ships, 80 a side. GalaxyMassDeath: the
 // large battle, warmed, then every other ship destroyed at once; one
 // iteration is the tick that takes the dead out of the lists ("death
 // tick ms"), then the flush that removes them, and the teardown of the
@@ -53,6 +54,7 @@ struct BattleSize {
 };
 constexpr BattleSize kBattle{8, 20};
 constexpr BattleSize kLargeBattle{10, 50};
+constexpr BattleSize kHugeBattle{10, 80};
 
 Entity* PlaceFighter(Galaxy& galaxy, Entity& planet, int32_t owner, int32_t slot, int32_t index, int32_t perSide)
 {
@@ -184,6 +186,13 @@ void GalaxyBattleLarge(benchmark::State& state)
     RunBattle(state, kLargeBattle);
 }
 BENCHMARK(GalaxyBattleLarge)->Unit(benchmark::kMicrosecond);
+
+// One fixed run: building and warming 6,400 ships takes seconds.
+void GalaxyBattleHuge(benchmark::State& state)
+{
+    RunBattle(state, kHugeBattle);
+}
+BENCHMARK(GalaxyBattleHuge)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
 void GalaxyMassDeath(benchmark::State& state)
 {

@@ -2,11 +2,10 @@
 // The one factory through which game code creates an entity from a
 // definition name and gives it back. Entities come and go all the time
 // (buffs, weapons, fighters, missions, debris), so every entity class but
-// four comes from a fixed pool of its class or group of classes; the
-// capacities are the most entities of a kind that live without touching the
-// heap, and beyond them the pool falls back to the heap, so they are not
-// limits of the game. Planets, players, research subjects and stars are made
-// on the heap.
+// four comes from a pool of its class or group of classes; the capacities
+// are the sizes of the pools' blocks, and a full pool adds a block, so they
+// are not limits of the game and a large galaxy allocates only as it grows.
+// Planets, players, research subjects and stars are made on the heap.
 //
 // Names are resolved through the published entity system (see
 // EntitySystem.h); prototypes and the empire-window stock are made by the

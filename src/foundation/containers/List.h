@@ -1,9 +1,9 @@
 #pragma once
 // A circular doubly linked list with a sentinel node. Its nodes, the sentinel
-// included, come from one fixed pool shared by every list of the same kind
+// included, come from one pool shared by every list of the same kind
 // (ListNodeFactory_Pool), so the many short lists of the simulation cost no
-// allocation while their pool has nodes; a full pool hands out heap nodes and
-// the lists keep working. Merge, Sort, SpliceRange, Swap and Reverse relink
+// allocation while their pool has nodes; a full pool grows by a block of its
+// first size and the lists keep working. Merge, Sort, SpliceRange, Swap and Reverse relink
 // nodes and never copy values.
 //
 // The kinds used across the system, with their pool capacities, are in
@@ -33,8 +33,8 @@ struct ListNode : ListLinks {
     T value;
 };
 
-// The node source of one list kind: a pool of N + 1 nodes (N elements and
-// one sentinel), built on first use and destroyed at exit. The tag only
+// The node source of one list kind: a pool of blocks of N + 1 nodes (N
+// elements and one sentinel), built on first use and destroyed at exit. The tag only
 // keeps kinds with the same element type and size apart; the flag is part of
 // the type only.
 template <class T, int32_t N, class Tag, int32_t Flag>

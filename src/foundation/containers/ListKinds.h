@@ -2,10 +2,11 @@
 // The pool capacities of the list kinds used across the system. Each owner
 // declares its kind next to its element type as
 //     PooledList<Element, capacity, Tag, flag>
-// with the capacity below; the pool holds one node more than the capacity,
-// so that N elements and one list's sentinel fit. Kinds that share an element
-// type and capacity but must not share nodes (the attached-effect kinds) use
-// distinct tags. The effect kinds use flag 0, all others flag 1.
+// with the capacity below; the pool's blocks hold one node more than the
+// capacity, so that N elements and one list's sentinel fit, and a full pool
+// adds a block. Kinds that share an element type and capacity but must not
+// share nodes (the attached-effect kinds) use distinct tags. The effect
+// kinds use flag 0, all others flag 1.
 
 #include "foundation/containers/List.h"
 

@@ -29,7 +29,7 @@ void SetNextFree(void* element, void* next)
 
 Pool::Pool(int32_t elementSize, int32_t capacity, int32_t alignment)
     : alignment_(alignment < static_cast<int32_t>(alignof(void*)) ? static_cast<int32_t>(alignof(void*)) : alignment),
-      capacity_(capacity < 0 ? 0 : capacity)
+      blockCapacity_(capacity < 0 ? 0 : capacity)
 {
     const int32_t pointerSize = static_cast<int32_t>(sizeof(void*));
     elementSize_ = RoundUp(elementSize < pointerSize ? pointerSize : elementSize, alignment_);
@@ -42,13 +42,16 @@ Pool::~Pool()
 
 void Pool::Init()
 {
-    if (blockMade_ || capacity_ == 0)
-        return;
-    block_ = static_cast<std::byte*>(::operator new(static_cast<size_t>(capacity_) * static_cast<size_t>(elementSize_),
-                                                    std::align_val_t(static_cast<size_t>(alignment_))));
+    if (blocks_.empty() && blockCapacity_ > 0)
+        AddBlock();
+}
+
+void Pool::AddBlock()
+{
+    blocks_.push_back(static_cast<std::byte*>(::operator new(
+        static_cast<size_t>(blockCapacity_) * static_cast<size_t>(elementSize_),
+        std::align_val_t(static_cast<size_t>(alignment_)))));
     untouched_ = 0;
-    freeHead_ = nullptr;
-    blockMade_ = true;
 }
 
 void* Pool::Allocate()
@@ -60,12 +63,14 @@ void* Pool::Allocate()
         ++used_;
         return element;
     }
-    if (untouched_ < capacity_) {
-        ++used_;
-        return block_ + static_cast<ptrdiff_t>(untouched_++) * elementSize_;
+    if (blocks_.empty()) {
+        ++overflowCount_;
+        return AllocateFromHeap();
     }
-    ++overflowCount_;
-    return AllocateFromHeap();
+    if (untouched_ == blockCapacity_)
+        AddBlock();
+    ++used_;
+    return blocks_.back() + static_cast<ptrdiff_t>(untouched_++) * elementSize_;
 }
 
 void Pool::Free(void* element)
@@ -84,23 +89,37 @@ void Pool::Free(void* element)
 
 void Pool::Destroy()
 {
-    if (blockMade_)
-        ::operator delete(block_, std::align_val_t(static_cast<size_t>(alignment_)));
-    blockMade_ = false;
+    for (std::byte* block : blocks_)
+        ::operator delete(block, std::align_val_t(static_cast<size_t>(alignment_)));
+    blocks_.clear();
+    blocks_.shrink_to_fit();
     used_ = 0;
-    capacity_ = 0;
+    blockCapacity_ = 0;
     untouched_ = 0;
-    block_ = nullptr;
     freeHead_ = nullptr;
+}
+
+int32_t Pool::Capacity() const
+{
+    const int32_t blocks = blocks_.empty() ? 1 : static_cast<int32_t>(blocks_.size());
+    return blockCapacity_ * blocks;
 }
 
 bool Pool::Contains(const void* element) const
 {
-    if (!block_)
-        return false;
-    const std::byte* end = block_ + static_cast<ptrdiff_t>(capacity_) * elementSize_;
+    // Newest first: a grown pool serves most of its elements from there.
+    for (auto block = blocks_.rbegin(); block != blocks_.rend(); ++block) {
+        if (InBlock(*block, element))
+            return true;
+    }
+    return false;
+}
+
+bool Pool::InBlock(const std::byte* block, const void* element) const
+{
+    const std::byte* end = block + static_cast<ptrdiff_t>(blockCapacity_) * elementSize_;
     std::less<const void*> before;
-    return !before(element, block_) && before(element, end);
+    return !before(element, block) && before(element, end);
 }
 
 void* Pool::AllocateFromHeap() const

@@ -1,8 +1,11 @@
 #pragma once
-// A fixed block of equal-sized elements with a free list threaded through
-// the freed elements' first word. When the block is exhausted, elements come
-// from the heap instead and are counted as overflow; allocation never fails
-// and never reports. The pool hands out raw memory: owners construct and
+// Blocks of equal-sized elements with a free list threaded through the
+// freed elements' first word. When every block is in use, the pool adds a
+// block as large as its first, so a galaxy larger than the pool was sized
+// for allocates once as it grows and never again per tick; allocation never
+// fails and never reports. Blocks stay until the pool is destroyed; after
+// that, and in a pool of no capacity, elements come from the heap and are
+// counted as overflow. The pool hands out raw memory: owners construct and
 // destroy their objects in it.
 //
 // Elements never handed out are taken in block order after the free list,
@@ -15,6 +18,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace Tarv {
 
@@ -31,34 +35,40 @@ public:
         return Pool(static_cast<int32_t>(sizeof(T)), capacity, static_cast<int32_t>(alignof(T)));
     }
 
-    // Allocates the block; Allocate does it on first use when nobody has.
+    // Allocates the first block; Allocate does it on first use when nobody
+    // has.
     void Init();
     void* Allocate();
-    // Null is ignored. Elements outside the block go back to the heap.
+    // Null is ignored. Elements outside the blocks go back to the heap.
     void Free(void* element);
-    // Frees the block; elements still out become invalid. Later allocations
+    // Frees the blocks; elements still out become invalid. Later allocations
     // come from the heap.
     void Destroy();
 
     bool Contains(const void* element) const;
     int32_t ElementSize() const { return elementSize_; }
-    int32_t Capacity() const { return capacity_; }
+    // The elements of all blocks made so far (of the first before any).
+    int32_t Capacity() const;
+    int32_t BlockCount() const { return static_cast<int32_t>(blocks_.size()); }
     int32_t Used() const { return used_; }
     int32_t OverflowCount() const { return overflowCount_; }
 
 private:
+    void AddBlock();
+    bool InBlock(const std::byte* block, const void* element) const;
     void* AllocateFromHeap() const;
     void FreeToHeap(void* element) const;
 
-    bool blockMade_ = false;
     int32_t elementSize_;
     int32_t alignment_;
     int32_t used_ = 0;
-    int32_t capacity_;
+    // Elements a block holds; 0 once destroyed.
+    int32_t blockCapacity_;
     int32_t overflowCount_ = 0;
-    // Elements from here on have never been handed out.
+    // Elements of the newest block from here on have never been handed out.
     int32_t untouched_ = 0;
-    std::byte* block_ = nullptr;
+    // In the order made; the newest last.
+    std::vector<std::byte*> blocks_;
     void* freeHead_ = nullptr;
 };
 

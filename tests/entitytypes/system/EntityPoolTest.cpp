@@ -39,7 +39,9 @@ protected:
     EntityPool pool{TestKit::FakeClassTable()};
 };
 
-TEST_F(EntityPoolTest, TakesHeapBlocksOnceAPoolIsFull)
+// The shell pool holds 25: the 26th shell opens a second block of 25, and
+// a shell freed there is the next one made.
+TEST_F(EntityPoolTest, GrowsByABlockOnceAPoolIsFull)
 {
     const Pool* shells = pool.PoolOf(EntityType::CannonShell);
     ASSERT_NE(shells, nullptr);
@@ -47,17 +49,21 @@ TEST_F(EntityPoolTest, TakesHeapBlocksOnceAPoolIsFull)
     std::vector<Entity*> made;
     for (int32_t i = 0; i < 26; ++i)
         made.push_back(Create(u"CannonShellA"));
-    EXPECT_EQ(shells->Used(), 25);
-    EXPECT_EQ(shells->OverflowCount(), 1);
-    EXPECT_FALSE(shells->Contains(made.back()));
+    EXPECT_EQ(shells->Used(), 26);
+    EXPECT_EQ(shells->Capacity(), 50);
+    EXPECT_EQ(shells->OverflowCount(), 0);
+    EXPECT_TRUE(shells->Contains(made.back()));
     EXPECT_TRUE(shells->Contains(made.front()));
 
-    pool.DestroyEntity(made.back());
-    made.pop_back();
+    Entity* const last = made.back();
+    pool.DestroyEntity(last);
     EXPECT_EQ(shells->Used(), 25);
+    made.back() = Create(u"CannonShellA");
+    EXPECT_EQ(made.back(), last);
     for (Entity* shell : made)
         pool.DestroyEntity(shell);
     EXPECT_EQ(shells->Used(), 0);
+    EXPECT_EQ(shells->Capacity(), 50);
 }
 
 TEST_F(EntityPoolTest, MakesEntitiesOutsideAnyGalaxy)

@@ -213,16 +213,18 @@ TEST(List, NodesComeFromThePoolOfTheKind)
         EXPECT_EQ(pool.Used(), 4);
         EXPECT_EQ(pool.OverflowCount(), 0);
 
-        // A full pool still serves, from the heap.
+        // A full pool still serves, from a new block of its first size.
         int32_t* extra = list.PushBack(3);
-        EXPECT_FALSE(pool.Contains(extra));
-        EXPECT_EQ(pool.OverflowCount(), 1);
+        EXPECT_TRUE(pool.Contains(extra));
+        EXPECT_EQ(pool.Capacity(), 8);
+        EXPECT_EQ(pool.OverflowCount(), 0);
         EXPECT_EQ(Items(list), (std::vector<int32_t>{0, 1, 2, 3}));
         list.Erase(list.IteratorAt(3));
-        EXPECT_EQ(pool.OverflowCount(), 0);
+        EXPECT_EQ(pool.Used(), 4);
 
-        list.Sort(std::greater<>()); // its working lists overflow and give their nodes back
+        list.Sort(std::greater<>()); // its working lists take nodes and give them back
         EXPECT_EQ(Items(list), (std::vector<int32_t>{2, 1, 0}));
+        EXPECT_EQ(pool.Used(), 4);
         EXPECT_EQ(pool.OverflowCount(), 0);
     }
     EXPECT_EQ(pool.Used(), 0);

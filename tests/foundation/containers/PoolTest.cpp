@@ -9,31 +9,51 @@
 namespace Tarv {
 namespace {
 
-TEST(Pool, FullBlockOverflowsToTheHeap)
+TEST(Pool, FullPoolGrowsByABlockOfItsFirstSize)
 {
     Pool pool(16, 2);
     void* first = pool.Allocate();
     void* second = pool.Allocate();
     EXPECT_EQ(pool.Used(), 2);
+    EXPECT_EQ(pool.BlockCount(), 1);
     EXPECT_TRUE(pool.Contains(first));
     EXPECT_TRUE(pool.Contains(second));
 
     void* third = pool.Allocate();
-    ASSERT_NE(third, nullptr);
-    EXPECT_FALSE(pool.Contains(third));
-    EXPECT_EQ(pool.OverflowCount(), 1);
-    EXPECT_EQ(pool.Used(), 2);
-    pool.Free(third);
+    void* fourth = pool.Allocate();
+    EXPECT_TRUE(pool.Contains(third));
+    EXPECT_EQ(static_cast<std::byte*>(fourth), static_cast<std::byte*>(third) + 16);
+    EXPECT_EQ(pool.BlockCount(), 2);
+    EXPECT_EQ(pool.Capacity(), 4);
+    EXPECT_EQ(pool.Used(), 4);
     EXPECT_EQ(pool.OverflowCount(), 0);
+    int32_t dummy = 0;
+    EXPECT_FALSE(pool.Contains(&dummy));
 
-    // A freed block element is the next one handed out.
+    // A freed element of either block is the next one handed out, and the
+    // pool grows no further while it has free elements.
+    pool.Free(third);
     pool.Free(first);
-    EXPECT_EQ(pool.Used(), 1);
+    EXPECT_EQ(pool.Used(), 2);
     EXPECT_EQ(pool.Allocate(), first);
-    pool.Free(first);
-    pool.Free(second);
+    EXPECT_EQ(pool.Allocate(), third);
+    EXPECT_EQ(pool.BlockCount(), 2);
+    for (void* element : {first, second, third, fourth})
+        pool.Free(element);
     pool.Free(nullptr);
     EXPECT_EQ(pool.Used(), 0);
+    EXPECT_EQ(pool.Capacity(), 4);
+}
+
+TEST(Pool, PoolOfNoCapacityAllocatesFromTheHeap)
+{
+    Pool pool(8, 0);
+    void* element = pool.Allocate();
+    EXPECT_FALSE(pool.Contains(element));
+    EXPECT_EQ(pool.OverflowCount(), 1);
+    EXPECT_EQ(pool.BlockCount(), 0);
+    pool.Free(element);
+    EXPECT_EQ(pool.OverflowCount(), 0);
 }
 
 TEST(Pool, HandsOutEveryElementOnce)
@@ -51,7 +71,7 @@ TEST(Pool, HandsOutEveryElementOnce)
 
 // Freed elements come back last freed first, then the block's unused ones
 // in block order: the order a chain of the whole block made at the start
-// would give.
+// would give; then a new block in its order.
 TEST(Pool, HandsOutFreedElementsFirstThenTheBlockInOrder)
 {
     Pool pool(32, 5);
@@ -67,10 +87,11 @@ TEST(Pool, HandsOutFreedElementsFirstThenTheBlockInOrder)
     EXPECT_EQ(pool.Allocate(), elements[0]);
     EXPECT_EQ(pool.Allocate(), block + 96);
     EXPECT_EQ(pool.Allocate(), block + 128);
-    void* overflow = pool.Allocate();
-    EXPECT_FALSE(pool.Contains(overflow));
-    EXPECT_EQ(pool.Used(), 5);
-    pool.Free(overflow);
+    void* grown = pool.Allocate();
+    EXPECT_TRUE(pool.Contains(grown));
+    EXPECT_NE(grown, block + 160);
+    EXPECT_EQ(pool.Used(), 6);
+    pool.Free(grown);
     for (int32_t i = 0; i < 5; ++i)
         pool.Free(block + i * 32);
     EXPECT_EQ(pool.Used(), 0);
@@ -87,12 +108,12 @@ TEST(Pool, ElementSizeFollowsTheTypesOfThisBuild)
     };
     Pool pool = Pool::For<Wide>(3);
     EXPECT_EQ(pool.ElementSize(), 64);
-    void* elements[4]; // the last one from the heap
+    void* elements[4]; // the last one from a second block
     for (void*& element : elements) {
         element = pool.Allocate();
         EXPECT_EQ(reinterpret_cast<uintptr_t>(element) % 32, 0u);
     }
-    EXPECT_EQ(pool.OverflowCount(), 1);
+    EXPECT_EQ(pool.BlockCount(), 2);
     for (void* element : elements)
         pool.Free(element);
 }
