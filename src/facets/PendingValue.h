@@ -33,6 +33,16 @@ T SumWithPending(T value, const DynamicVector<T>& changes)
     return value;
 }
 
+// A setting's newest pending entry while reservations are shown and one
+// waits; the setting itself otherwise.
+template <class T, class Entry>
+T NewestWithPending(T value, const DynamicVector<Entry>& entries)
+{
+    if (!GetLocalReservationSwitches().AreShown() || entries.IsEmpty())
+        return value;
+    return static_cast<T>(entries[entries.Count() - 1]);
+}
+
 template <class T>
 class PendingValue {
 public:

@@ -129,14 +129,14 @@ int32_t CommonSetting(const EntityList& list, Setting setting)
 int32_t AutoAttackRangeOf(const Entity& entity)
 {
     const IAttacker* attacker = entity.GetIAttacker();
-    return attacker ? static_cast<int32_t>(attacker->autoAttackRange) : -1;
+    return attacker ? static_cast<int32_t>(attacker->GetAutoAttackRange(true)) : -1;
 }
 
 int32_t CohesionRangeOf(const Entity& entity)
 {
     const IFleetMember* member = entity.GetIFleetMember();
     const IFleet* fleet = member ? member->GetFleetFacet() : nullptr;
-    return fleet ? static_cast<int32_t>(fleet->cohesionRange) : -1;
+    return fleet ? static_cast<int32_t>(fleet->GetCohesionRange(true)) : -1;
 }
 
 } // namespace
@@ -309,7 +309,7 @@ int32_t Selection::GetAutoAttackToggleState() const
     return ShareOf(CollectEntitiesWithCapabilityKind(attackers, kCapabilityAttack), [](const Entity& entity) {
         const IAttacker* attacker = entity.GetIAttacker();
         const bool running = entity.galaxy && entity.galaxy->IsRunning();
-        return running && attacker && (attacker->IsAutoAttackOn() || attacker->IsEngagedWithMines());
+        return running && attacker && attacker->IsAutoAttackOn(true);
     });
 }
 
@@ -335,14 +335,14 @@ bool Selection::IsPrimaryAutoAttackOn() const
 {
     const Entity* attacker = ResolvePrimary(kCapabilityAttack);
     const IAttacker* facet = attacker ? attacker->GetIAttacker() : nullptr;
-    return facet && facet->IsAutoAttackOn();
+    return facet && facet->IsAutoAttackOn(true);
 }
 
 bool Selection::IsPrimaryAutoJoinFleetOn() const
 {
     const Entity* member = ResolvePrimary(kCapabilityFleet);
     const IFleetMember* facet = member ? member->GetIFleetMember() : nullptr;
-    return facet && facet->isAutoJoinFleetEnabled;
+    return facet && facet->IsAutoJoinFleetEnabled(true);
 }
 
 void Selection::Read(Archive& archive)

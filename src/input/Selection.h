@@ -77,7 +77,8 @@ public:
     // The primary resolved for the kind.
     Entity* ResolvePrimary(int32_t kind) const;
 
-    // --- The settings the HUD's toggles show (stored values) ---
+    // --- The settings the HUD's toggles show, with the local player's
+    // unexecuted commands ---
     // Over the units that may retreat: -1 for none, 1 to 3 for the range
     // (none, local area, gravity well) all share, 0 when they differ.
     int32_t GetCommonAutoAttackRange() const;

@@ -412,9 +412,11 @@ bool IAttacker::IsInCombat() const
     return bomber && bomber->IsBombingInProgress();
 }
 
-bool IAttacker::IsAutoAttackOn() const
+bool IAttacker::IsAutoAttackOn(bool includePending) const
 {
-    return autoAttackEnabled || IsEngagedWithMines();
+    const bool enabled = includePending ? NewestWithPending(autoAttackEnabled, pendingAutoAttackSwitches)
+                                        : autoAttackEnabled;
+    return enabled || IsEngagedWithMines();
 }
 
 bool IAttacker::MayAutoAttack() const

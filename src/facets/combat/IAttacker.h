@@ -19,6 +19,7 @@
 
 #include "entity/model/DefinitionEnums.h"
 #include "facets/FacetState.h"
+#include "facets/PendingValue.h"
 #include "facets/combat/IWeaponOwner.h"
 #include "foundation/Timer.h"
 #include "foundation/space/GalaxyPosition.h"
@@ -93,7 +94,14 @@ public:
     bool IsTargetInAttackRange(const Entity& target) const { return IsTargetWithinDistance(target, GetAttackRange()); }
     bool CanAnyWeaponHitCurrentTarget() const;
     // Its switch, or its engagement with mines.
-    bool IsAutoAttackOn() const;
+    bool IsAutoAttackOn() const { return IsAutoAttackOn(false); }
+    // With the switch the local player's unexecuted commands give it when
+    // asked.
+    bool IsAutoAttackOn(bool includePending) const;
+    AutoAttackRangeType GetAutoAttackRange(bool includePending) const
+    {
+        return includePending ? NewestWithPending(autoAttackRange, pendingAutoAttackRanges) : autoAttackRange;
+    }
     // An owned anti-mine frigate whose player last saw enemy mines at its
     // orbit body (unless it explores), or whose order or current target is
     // a mine.
@@ -133,6 +141,10 @@ public:
     bool canMoveToAttack = true;
     AutoAttackRangeType autoAttackRange = AutoAttackRangeType::None;
     bool autoAttackEnabled = false;
+    // The settings of the local player's commands not yet executed, oldest
+    // first; interface state, neither saved nor summed.
+    DynamicVector<int32_t> pendingAutoAttackRanges;
+    DynamicVector<bool> pendingAutoAttackSwitches;
 
 private:
     friend ArchivedFacetState<IAttacker>;

@@ -329,7 +329,13 @@ Entity* ChooseFleetLeader(const EntityList& ships)
 
 Entity* CreateFleet(const EntityList& ships)
 {
-    Entity* leader = ChooseFleetLeader(ships);
+    return CreateFleet(ships, nullptr);
+}
+
+Entity* CreateFleet(const EntityList& ships, Entity* leader)
+{
+    if (!leader)
+        leader = ChooseFleetLeader(ships);
     if (!leader || !leader->galaxy)
         return nullptr;
     EntityDefName name(u"Fleet");

@@ -13,6 +13,7 @@
 #include "archive/ArchiveFields.h"
 #include "entity/model/DefinitionEnums.h"
 #include "facets/EntityReferences.h"
+#include "facets/PendingValue.h"
 #include "foundation/containers/ListKinds.h"
 
 #include <cstdint>
@@ -43,7 +44,15 @@ public:
     const EntityList& Ships() const { return ships_; }
     Entity* GetLeader() const { return leader_; }
 
+    CohesionRangeType GetCohesionRange(bool includePending) const
+    {
+        return includePending ? NewestWithPending(cohesionRange, pendingCohesionRanges) : cohesionRange;
+    }
+
     CohesionRangeType cohesionRange;
+    // The ranges of the local player's commands not yet executed, oldest
+    // first; interface state.
+    DynamicVector<int32_t> pendingCohesionRanges;
     int32_t iconIndex = 0;
     // The block of the fleet's pip clouds, which the fleet entity keeps;
     // an empty block without one.
@@ -89,8 +98,17 @@ public:
     Entity* GetFleetLeader() const;
     bool IsFleetLeader() const;
 
+    bool IsAutoJoinFleetEnabled(bool includePending) const
+    {
+        return includePending ? NewestWithPending(isAutoJoinFleetEnabled, pendingAutoJoinValues)
+                              : isAutoJoinFleetEnabled;
+    }
+
     Entity* fleet_ = nullptr;
     bool isAutoJoinFleetEnabled;
+    // The flags of the local player's commands not yet executed, oldest
+    // first; interface state.
+    DynamicVector<bool> pendingAutoJoinValues;
 
     template <class Fields>
     void ArchiveFleetMember(Fields& fields)
@@ -117,6 +135,8 @@ void AutoJoinFleet(Entity& ship);
 Entity* ChooseFleetLeader(const EntityList& ships);
 // A fleet of the ships in the galaxy of the chosen leader; null for none.
 Entity* CreateFleet(const EntityList& ships);
+// The same led by the leader given, one of the ships; chosen without one.
+Entity* CreateFleet(const EntityList& ships, Entity* leader);
 void CreateFleetsForGroups(EntityList& out, const EntityList& orbitBodies, const EntityList& ships);
 // The fleet facet of the entity's fleet; null outside one.
 IFleet* GetMemberFleet(const Entity& entity);

@@ -95,6 +95,9 @@ public:
     void AddSquadRequest(int32_t type);
     void RemoveSquadRequest(int32_t type);
     int32_t GetRequestedCount(int32_t type) const { return types_[type].requested.value; }
+    // The type's requested count with the changes of unexecuted commands.
+    PendingInt& RequestedSquads(int32_t type) { return types_[type].requested; }
+    const PendingInt& RequestedSquads(int32_t type) const { return types_[type].requested; }
     const EntityList& SquadsOfType(int32_t type) const { return types_[type].squads; }
 
     // Takes a squad into the lists and as its owner.

@@ -8,15 +8,11 @@
 
 namespace Tarv {
 
-namespace {
-
-bool IsOwnedBy(const Entity& entity, int32_t playerIndex)
+bool IsOwnedBySender(const Entity& entity, int32_t senderPlayerIndex)
 {
     const IPlayerOwned* owned = entity.GetIPlayerOwned();
-    return IsPlayerIndex(playerIndex) && owned && owned->GetPlayerIndex() == playerIndex;
+    return IsPlayerIndex(senderPlayerIndex) && owned && owned->GetPlayerIndex() == senderPlayerIndex;
 }
-
-} // namespace
 
 Entity* FindCommandEntity(Galaxy& galaxy, int32_t id)
 {
@@ -26,7 +22,7 @@ Entity* FindCommandEntity(Galaxy& galaxy, int32_t id)
 Entity* FindSenderEntity(Galaxy& galaxy, int32_t id, int32_t senderPlayerIndex)
 {
     Entity* entity = FindCommandEntity(galaxy, id);
-    return entity && IsOwnedBy(*entity, senderPlayerIndex) ? entity : nullptr;
+    return entity && IsOwnedBySender(*entity, senderPlayerIndex) ? entity : nullptr;
 }
 
 EntityList FindSenderEntities(Galaxy& galaxy, const CommandIdList& ids, int32_t senderPlayerIndex)

@@ -16,6 +16,8 @@ class Entity;
 class Galaxy;
 class PlayerFacet;
 
+// Whether the player is a normal player that owns the entity.
+bool IsOwnedBySender(const Entity& entity, int32_t senderPlayerIndex);
 // Null when the id names no entity.
 Entity* FindCommandEntity(Galaxy& galaxy, int32_t id);
 // The entity of the id when the sender owns it; null otherwise.

@@ -17,6 +17,8 @@ public:
 
     RequestAllianceChangeCommand() = default;
     void Execute(Galaxy* galaxy) override;
+    void ApplyLocalReservation(Galaxy* galaxy) override;
+    void UndoLocalReservation(Galaxy* galaxy) override;
     bool FieldsAreValid() const override
     {
         return action >= -1 && action <= 1 && IsPlayerIndexOrNone(requesterPlayerIndex) &&
@@ -44,6 +46,8 @@ class TradeResourceCommand final : public CommandOf<TradeResourceCommand, Comman
 public:
     TradeResourceCommand() = default;
     void Execute(Galaxy* galaxy) override;
+    void ApplyLocalReservation(Galaxy* galaxy) override;
+    void UndoLocalReservation(Galaxy* galaxy) override;
     bool FieldsAreValid() const override
     {
         return IsPlayerIndexOrNone(traderPlayerIndex) && IsPlayerIndexOrNone(tradeePlayerIndex) && resource >= -1 &&
@@ -71,6 +75,8 @@ class ChangePlayerBountyCommand final : public CommandOf<ChangePlayerBountyComma
 public:
     ChangePlayerBountyCommand() = default;
     void Execute(Galaxy* galaxy) override;
+    void ApplyLocalReservation(Galaxy* galaxy) override;
+    void UndoLocalReservation(Galaxy* galaxy) override;
     bool FieldsAreValid() const override
     {
         return IsPlayerIndexOrNone(playerChangingBounty) && IsPlayerIndexOrNone(bountyPlayerIndex) &&

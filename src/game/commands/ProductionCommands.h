@@ -103,6 +103,8 @@ class AddCapitalShipRequestCommand final
     : public ShipRequestCommand<AddCapitalShipRequestCommand, CommandId::AddCapitalShipRequest> {
 public:
     void Execute(Galaxy* galaxy) override;
+    void ApplyLocalReservation(Galaxy* galaxy) override;
+    void UndoLocalReservation(Galaxy* galaxy) override;
 
     template <class Fields>
     void ArchiveFields(Fields& fields);
@@ -112,6 +114,8 @@ class RemoveCapitalShipRequestCommand final
     : public ShipRequestCommand<RemoveCapitalShipRequestCommand, CommandId::RemoveCapitalShipRequest> {
 public:
     void Execute(Galaxy* galaxy) override;
+    void ApplyLocalReservation(Galaxy* galaxy) override;
+    void UndoLocalReservation(Galaxy* galaxy) override;
 
     template <class Fields>
     void ArchiveFields(Fields& fields);
@@ -121,6 +125,8 @@ class AddFrigateRequestCommand final
     : public ShipRequestCommand<AddFrigateRequestCommand, CommandId::AddFrigateRequest> {
 public:
     void Execute(Galaxy* galaxy) override;
+    void ApplyLocalReservation(Galaxy* galaxy) override;
+    void UndoLocalReservation(Galaxy* galaxy) override;
 
     template <class Fields>
     void ArchiveFields(Fields& fields);
@@ -130,6 +136,8 @@ class RemoveFrigateRequestCommand final
     : public ShipRequestCommand<RemoveFrigateRequestCommand, CommandId::RemoveFrigateRequest> {
 public:
     void Execute(Galaxy* galaxy) override;
+    void ApplyLocalReservation(Galaxy* galaxy) override;
+    void UndoLocalReservation(Galaxy* galaxy) override;
 
     template <class Fields>
     void ArchiveFields(Fields& fields);
@@ -172,6 +180,8 @@ public:
 
     IncreaseCapitalAbilityLevelCommand() = default;
     void Execute(Galaxy* galaxy) override;
+    void ApplyLocalReservation(Galaxy* galaxy) override;
+    void UndoLocalReservation(Galaxy* galaxy) override;
     bool FieldsAreValid() const override { return abilityIndex >= -1 && abilityIndex < kAbilitySlotCount; }
 
     int32_t capitalShipID = -1;
@@ -192,6 +202,8 @@ class ChangeCapitalShipQueuedPurchasedLevelCommand final
 public:
     ChangeCapitalShipQueuedPurchasedLevelCommand() = default;
     void Execute(Galaxy* galaxy) override;
+    void ApplyLocalReservation(Galaxy* galaxy) override;
+    void UndoLocalReservation(Galaxy* galaxy) override;
 
     int32_t capitalShipID = -1;
     bool doIncrease = true;
@@ -206,12 +218,17 @@ private:
     }
 };
 
+// The reservation gives every owner listed one entry, the first that takes
+// the change its +1 or -1 and every other a 0, so that the undo takes back
+// the oldest entry of each, whatever changed in between.
 class ChangeSquadRequestCommand final : public CommandOf<ChangeSquadRequestCommand, CommandId::ChangeSquadRequest> {
 public:
     static constexpr int32_t kSquadTypeCount = 4;
 
     ChangeSquadRequestCommand() = default;
     void Execute(Galaxy* galaxy) override;
+    void ApplyLocalReservation(Galaxy* galaxy) override;
+    void UndoLocalReservation(Galaxy* galaxy) override;
     bool FieldsAreValid() const override { return squadTypeIndex >= -1 && squadTypeIndex < kSquadTypeCount; }
 
     CommandIdList squadOwnerIDs;

@@ -1,6 +1,9 @@
 #include "game/commands/UnitOrderCommands.h"
 
 #include "entity/model/Entity.h"
+#include "facets/buffs/BuffEnums.h"
+#include "facets/buffs/IAbility.h"
+#include "facets/buffs/IAbilityContainer.h"
 #include "facets/combat/IAttacker.h"
 #include "facets/combat/IBombPlanet.h"
 #include "facets/combat/IBombPlanetDefinition.h"
@@ -10,11 +13,13 @@
 #include "facets/movement/IHyperspace.h"
 #include "facets/movement/IMove.h"
 #include "facets/movement/IOrbitBody.h"
+#include "facets/movement/ISpatial.h"
 #include "facets/movement/OrderKind.h"
 #include "facets/orders/IFleet.h"
 #include "facets/orders/IFormation.h"
 #include "facets/orders/IOrder.h"
 #include "facets/planets/state/IPlanet.h"
+#include "facets/production/IShipBuilder.h"
 #include "facets/squads/ISquadOwner.h"
 #include "galaxy/Galaxy.h"
 #include "game/commands/CommandTargets.h"
@@ -269,9 +274,46 @@ void SetGroupHyperspaceStateCommand::Execute(Galaxy* galaxy)
             member->moveWithFormation = isEnabled;
 }
 
-// Left for the unit abilities and the ship builders' rally points, which
-// have no operations for them yet; they change nothing.
-void SetCapitalShipUseAbilityCommand::Execute(Galaxy*) {}
-void MoveToRallyPointCommand::Execute(Galaxy*) {}
+// --- Abilities and rally points ---------------------------------------------------------
+
+// An ability that needs no target is appended to the queue and waits for
+// no jump; one aimed at an entity or a spot needs a target in space.
+void SetCapitalShipUseAbilityCommand::Execute(Galaxy* galaxy)
+{
+    Entity* user = galaxy ? FindSenderEntity(*galaxy, targetterID, senderPlayerIndex) : nullptr;
+    const IAbilityContainer* abilities = user ? user->GetIAbilityContainer() : nullptr;
+    IOrder* order = user ? user->GetIOrder() : nullptr;
+    const int32_t slot = abilities && order ? abilities->FindAbilityIndex(abilityType) : -1;
+    Entity* ability = slot >= 0 ? abilities->GetAbility(slot) : nullptr;
+    if (!ability || !ability->GetIAbility())
+        return;
+    const InstantActionTargetKind kind = ability->GetIAbility()->GetInstantActionTargetKind();
+    if (kind != InstantActionTargetKind::Entity && kind != InstantActionTargetKind::Location) {
+        constexpr float kNoOffset = 3.4028235e38f;
+        if (GetHyperspaceState(*user) == 0)
+            order->IssueUseTargetAbilityOrder(Vector3{kNoOffset, kNoOffset, kNoOffset}, slot, nullptr, true,
+                                              IOrder::kKeep);
+        return;
+    }
+    Entity* target = FindCommandEntity(*galaxy, targetID);
+    if (target && target->GetISpatial())
+        order->IssueUseTargetAbilityOrder(offset, slot, target, true, QueueModeOf(stopAllOrders));
+}
+
+// A player sets only its own rally point.
+void MoveToRallyPointCommand::Execute(Galaxy* galaxy)
+{
+    if (!galaxy || !IsPlayerIndex(rallySettingPlayerIndex) || rallySettingPlayerIndex != senderPlayerIndex)
+        return;
+    Entity* entity = FindCommandEntity(*galaxy, shipBuilderID);
+    IShipBuilder* builder = entity ? entity->GetIShipBuilder() : nullptr;
+    if (!builder)
+        return;
+    Entity* target = FindCommandEntity(*galaxy, targetID);
+    if (useTargetOffset)
+        builder->SetRallyOffset(targetOffset, rallySettingPlayerIndex, target);
+    else
+        builder->SetRallyTarget(target, rallySettingPlayerIndex);
+}
 
 } // namespace Tarv

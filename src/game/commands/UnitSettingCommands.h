@@ -33,6 +33,8 @@ class SetAbilityAutoCastCommand final : public CommandOf<SetAbilityAutoCastComma
 public:
     SetAbilityAutoCastCommand() = default;
     void Execute(Galaxy* galaxy) override;
+    void ApplyLocalReservation(Galaxy* galaxy) override;
+    void UndoLocalReservation(Galaxy* galaxy) override;
 
     CommandIdList abilityEntityIDs;
     bool isAutoCastEnabled = false;
@@ -87,7 +89,9 @@ private:
     }
 };
 
-// The four settings that cycle or toggle over a list of units.
+// The four settings that cycle or toggle over a list of units: the first
+// unit decides for all. Each reserves its new value on every unit it
+// names as it is sent, so that the sender's interface shows it at once.
 template <class Self, CommandId Id>
 class UnitListSettingCommand : public CommandOf<Self, Id> {
 public:
@@ -104,24 +108,32 @@ class ChangeAutoAttackRangeCommand final
     : public UnitListSettingCommand<ChangeAutoAttackRangeCommand, CommandId::ChangeAutoAttackRange> {
 public:
     void Execute(Galaxy* galaxy) override;
+    void ApplyLocalReservation(Galaxy* galaxy) override;
+    void UndoLocalReservation(Galaxy* galaxy) override;
 };
 
 class ChangeCohesionRangeCommand final
     : public UnitListSettingCommand<ChangeCohesionRangeCommand, CommandId::ChangeCohesionRange> {
 public:
     void Execute(Galaxy* galaxy) override;
+    void ApplyLocalReservation(Galaxy* galaxy) override;
+    void UndoLocalReservation(Galaxy* galaxy) override;
 };
 
 class ToggleAutoAttackCommand final
     : public UnitListSettingCommand<ToggleAutoAttackCommand, CommandId::ToggleAutoAttack> {
 public:
     void Execute(Galaxy* galaxy) override;
+    void ApplyLocalReservation(Galaxy* galaxy) override;
+    void UndoLocalReservation(Galaxy* galaxy) override;
 };
 
 class ToggleAutoJoinFleetCommand final
     : public UnitListSettingCommand<ToggleAutoJoinFleetCommand, CommandId::ToggleAutoJoinFleet> {
 public:
     void Execute(Galaxy* galaxy) override;
+    void ApplyLocalReservation(Galaxy* galaxy) override;
+    void UndoLocalReservation(Galaxy* galaxy) override;
 };
 
 class CreateFleetCommand final : public CommandOf<CreateFleetCommand, CommandId::CreateFleet> {
