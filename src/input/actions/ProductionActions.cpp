@@ -122,6 +122,8 @@ void ProductionActions::BuildPlanetModule(int32_t id)
     const Settings& settings = GetSettings();
     if (settings.GetBool(kSettingIsAutoPlaceModuleActive) ||
         (settings.GetBool(kSettingAlwaysAutoPlaceExtractors) && !extractsNothing)) {
+        if (ActionContext::BuildCount() <= 0)
+            return;
         AddRemovePlanetModuleCommand build;
         build.planetID = planet->id;
         build.moduleType = *type;

@@ -3,6 +3,7 @@
 // nothing where the action is not enabled for the selection.
 #include "facets/AllianceType.h"
 #include "facets/orders/IFormation.h"
+#include "facets/production/IStarBase.h"
 #include "files/Settings.h"
 #include "input/actions/ActionTesting.h"
 #include "player/IPlayerDef.h"
@@ -50,6 +51,7 @@ TEST_F(ActionCommands, EachActionSendsItsCommandsForItsSelection)
     const auto cruiserOnly = [](ActionWorld& w) { return std::vector<Entity*>{w.cruiser}; };
     const auto ships = [](ActionWorld& w) { return std::vector<Entity*>{w.cruiser, w.lancer}; };
     const auto planetOnly = [](ActionWorld& w) { return std::vector<Entity*>{w.planet}; };
+    const auto starBaseOnly = [](ActionWorld& w) { return std::vector<Entity*>{w.starBase}; };
     const auto someInFormation = [](ActionWorld& w) {
         w.lancer->GetIFormationMember()->moveWithFormation = false;
         return std::vector<Entity*>{w.cruiser, w.lancer};
@@ -99,6 +101,17 @@ TEST_F(ActionCommands, EachActionSendsItsCommandsForItsSelection)
           "count -1, assignPositions 0, removeEntityIdCount 1, removeEntityId {gunTower}"}},
         // The planet's one tactical slot holds the unfinished gun tower.
         {"build a gun tower with no tactical slot free", planetOnly, 166, false, {}},
+        // The star base's upgrade of slot 0; nothing queued to lower.
+        {"raise the star base's first upgrade", starBaseOnly, 293, false,
+         {"ChangeStarBaseUpgradeQueue: upgradeEntityID {upgrade0}, isIncrease 1"}},
+        {"lower it with nothing queued", starBaseOnly, 303, false, {}},
+        // The planet builds ships: clearing its rally point names no target.
+        {"clear the rally point", planetOnly, 241, false,
+         {"MoveToRallyPoint: shipBuilderID {planet}, rallySettingPlayerIndex 0, targetID -1, useTargetOffset 0, "
+          "targetOffset 0 0 0"}},
+        {"scuttle the planet", planetOnly, 112, false, {"TOGGLESCUTTLECAPITALSHIP: EntityID {planet}"}},
+        // The cruiser's shield (slot 0) offers no auto-cast.
+        {"auto-cast of the shield", cruiserOnly, 84, false, {}},
         // Move and attack begin their targeting modes and send nothing yet.
         {"move", ships, 72, false, {}},
         {"attack", ships, 68, false, {}},
@@ -115,8 +128,12 @@ TEST_F(ActionCommands, EachActionSendsItsCommandsForItsSelection)
         SCOPED_TRACE(row.name);
         Select(row.select(*this));
         std::vector<std::string> expected;
-        for (const std::string& line : row.sent)
+        for (std::string line : row.sent) {
+            const size_t at = line.find("{upgrade0}");
+            if (at != std::string::npos)
+                line.replace(at, 10, std::to_string(starBase->GetIStarBase()->GetUpgrades().Front()->id));
             expected.push_back(WithIds(line));
+        }
         EXPECT_EQ(Press(row.id, row.modifier), expected);
     }
 }
@@ -158,6 +175,32 @@ TEST_F(ActionCommands, ModulesAreBuiltAtOnceWithAutomaticPlacementElseTheCursorS
     host.log.clear();
     EXPECT_TRUE(Press(167).empty());
     EXPECT_EQ(host.log.front(), "placement ModuleRefinery");
+}
+
+} // namespace
+} // namespace Tarv
+
+namespace Tarv {
+namespace {
+
+// Launching and docking: one command per key press, however often the
+// action is dispatched for it.
+TEST_F(ActionCommands, LaunchingTakesEffectOncePerKeyPress)
+{
+    Select({cruiser});
+    dispatcher.UnitSettings().LaunchOrDockAllSquads(0, true);
+    dispatcher.UnitSettings().LaunchOrDockSelectedSquads(false);
+    // The cruiser holds squads (kind 16).
+    EXPECT_EQ(commands.sent, (std::vector<std::string>{WithIds("LaunchOrDockSquad: entityIDCount 1, entityID {cruiser}, "
+                                                               "squadTypeIndex 0, isLaunch 1, m_stopAllOrders 1")}));
+    Platform::RecordingInputSource source;
+    source.TapKey(kKey);
+    input.Update(source);
+    commands.sent.clear();
+    // The next press: no squad is selected (kind 18), type -1.
+    dispatcher.UnitSettings().LaunchOrDockSelectedSquads(false);
+    EXPECT_EQ(commands.sent, (std::vector<std::string>{"LaunchOrDockSquad: entityIDCount 0, squadTypeIndex -1, "
+                                                       "isLaunch 0, m_stopAllOrders 1"}));
 }
 
 } // namespace
