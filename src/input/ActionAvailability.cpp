@@ -90,15 +90,6 @@ constexpr PlanetUpgradePathType kPathOfAction[] = {
     PlanetUpgradePathType::Home,            PlanetUpgradePathType::ArtifactLevel,
 };
 
-// A module of the type still under construction and not being scuttled.
-bool IsCancellableModule(const Entity& module, const EntityDefName& type)
-{
-    const IBuildOverTime* construction = module.GetIBuildOverTime();
-    const IScuttle* scuttle = module.GetIScuttle();
-    return module.definition->name.View() == type.View() && construction &&
-           !construction->IsConstructionFinished() && !(scuttle && scuttle->IsScuttling());
-}
-
 Entity* NthOf(const EntityList& list, int32_t n)
 {
     for (Entity* entity : list) {
@@ -109,6 +100,26 @@ Entity* NthOf(const EntityList& list, int32_t n)
 }
 
 } // namespace
+
+bool IsCancellableModule(const Entity& module, const EntityDefName& type)
+{
+    const IBuildOverTime* construction = module.GetIBuildOverTime();
+    const IScuttle* scuttle = module.GetIScuttle();
+    return module.definition->name.View() == type.View() && construction &&
+           !construction->IsConstructionFinished() && !(scuttle && scuttle->IsScuttling());
+}
+
+const EntityDefName* GetBuildTypeForAction(const IPlayerDef& race, int32_t id, int32_t gridPage)
+{
+    if (!InRange(id, kBuildCapitalShip0, kCancelModule19))
+        return nullptr;
+    const GroupedEntityDefNames* names = PageOf(race.entities, id, gridPage);
+    const int32_t slot = InRange(id, kBuildModule0, kCancelModule19) ? (id - kBuildModule0) % 10
+                         : InRange(id, kBuildFrigate0, 165)          ? SlotOf(id, kBuildFrigate0)
+                                                                     : SlotOf(id, kBuildCapitalShip0);
+    const bool named = names && slot < names->names.Count() && names->names[slot].IsSet();
+    return named ? &names->names[slot] : nullptr;
+}
 
 const PlayerFacet* ActionAvailability::LocalPlayer() const
 {
@@ -226,12 +237,7 @@ const EntityDefName* ActionAvailability::BuildTypeOf(int32_t id, bool pageTest) 
         if (page != 7 + list)
             return nullptr;
     }
-    const GroupedEntityDefNames* names = PageOf(race->entities, id, page);
-    const int32_t slot = InRange(id, kBuildModule0, kCancelModule19) ? (id - kBuildModule0) % 10
-                         : InRange(id, kBuildFrigate0, 165)          ? SlotOf(id, kBuildFrigate0)
-                                                                     : SlotOf(id, kBuildCapitalShip0);
-    const bool named = names && slot < names->names.Count() && names->names[slot].IsSet();
-    return named ? &names->names[slot] : nullptr;
+    return GetBuildTypeForAction(*race, id, page);
 }
 
 // Building and cancelling ships at the builder the primary stands for.

@@ -18,8 +18,17 @@ namespace Tarv {
 class Entity;
 class EntityDefName;
 class EntityGalaxyCallback;
+class IPlayerDef;
 class PlayerFacet;
 class Selection;
+
+// The race's type in the slot of a build or cancel action (capital ships
+// 126-145, frigates 146-165 from the frigate page shown, modules 166-205);
+// null for none.
+const EntityDefName* GetBuildTypeForAction(const IPlayerDef& race, int32_t id, int32_t gridPage);
+
+// A module of the type still under construction and not being scuttled.
+bool IsCancellableModule(const Entity& module, const EntityDefName& type);
 
 class ActionAvailability {
 public:

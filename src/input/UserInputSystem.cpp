@@ -335,6 +335,7 @@ const MappingInfo* UserInputSystem::FindBinding(int32_t id, int32_t device, int3
 
 bool UserInputSystem::OnButton(int32_t device, int32_t inputID, bool pressed)
 {
+    ++inputStamp_;
     if (captureId_ != -1 && !pressed) {
         const bool modifier = IsModifierHeld();
         AddMapping(captureId_, device, inputID, modifier, modifier, modifier);
@@ -358,6 +359,7 @@ bool UserInputSystem::OnButton(int32_t device, int32_t inputID, bool pressed)
 
 bool UserInputSystem::OnMouseAxis(int32_t inputID, float value)
 {
+    ++inputStamp_;
     bool taken = false;
     for (int32_t id = 0; id < kUserInputIdCount; ++id) {
         if (FindBinding(id, kDeviceMouseAxis, inputID)) {
@@ -370,6 +372,7 @@ bool UserInputSystem::OnMouseAxis(int32_t inputID, float value)
 
 bool UserInputSystem::OnPadAxis(int32_t inputID, float value)
 {
+    ++inputStamp_;
     bool taken = false;
     for (int32_t id = 0; id < kUserInputIdCount; ++id) {
         if (FindBinding(id, kDeviceGamepadAxis, inputID)) {
@@ -382,6 +385,7 @@ bool UserInputSystem::OnPadAxis(int32_t inputID, float value)
 
 bool UserInputSystem::OnPad(int32_t inputID, const Point& direction)
 {
+    ++inputStamp_;
     bool taken = false;
     for (int32_t id = 0; id < kUserInputIdCount; ++id) {
         if (FindBinding(id, kDeviceGamepadPad, inputID)) {

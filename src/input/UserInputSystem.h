@@ -156,6 +156,9 @@ public:
     // The next button released is bound to the identifier.
     void BeginCapture(int32_t id) { captureId_ = id >= 0 && id < kUserInputIdCount ? id : -1; }
     int32_t CaptureId() const { return captureId_; }
+    // Changes with every device event, so that an action dispatched more
+    // than once for one press can take effect once.
+    int32_t InputStamp() const { return static_cast<int32_t>(inputStamp_); }
     bool IsPressed(int32_t id) const { return id >= 0 && id < kUserInputIdCount && inputs_[id].pressed; }
     const UserInput& Input(int32_t id) const { return inputs_[ClampId(id)]; }
 
@@ -200,6 +203,7 @@ private:
     FixedArray<UserInput, kUserInputIdCount> inputs_;
     FixedArray<UserInputMappings, kUserInputIdCount> bindings_;
     int32_t captureId_ = -1;
+    uint32_t inputStamp_ = 0;
     FixedString<260> path_;
     int32_t refusedEntries_ = 0;
     Point cursor_{};

@@ -13,6 +13,8 @@ namespace Tarv::TestKit {
 void TickTrace::OnGameStarted(Game& game)
 {
     PlaceDuelFleets(game.GetGalaxy());
+    if (started && *started)
+        (*started)(game);
 }
 
 void TickTrace::OnTickRun(Game& game, int32_t tick)
@@ -40,6 +42,7 @@ LockstepPeers::LockstepPeers(std::vector<uint32_t> networkIds, int32_t seed)
         game->Init(false);
         game->SetTransport(first ? &network_.AddServer(id) : &network_.AddClient(id));
         auto trace = std::make_unique<TickTrace>();
+        trace->started = &started;
         game->SetTickObserver(trace.get());
         games_.push_back(std::move(game));
         traces_.push_back(std::move(trace));

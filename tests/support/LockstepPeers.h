@@ -30,6 +30,8 @@ public:
     void OnGameStarted(Game& game) override;
     void OnTickRun(Game& game, int32_t tick) override;
     std::vector<TracePoint> points;
+    // What a test adds at the start, on every peer alike; null: nothing.
+    const std::function<void(Game&)>* started = nullptr;
 };
 
 class LockstepPeers {
@@ -63,6 +65,9 @@ public:
     std::vector<bool> frozen;
     // Before each peer's frame.
     std::function<void(int32_t peer, Game& game)> script;
+    // On every peer once its galaxy is built, before the first tick, after
+    // the fleets are placed.
+    std::function<void(Game& game)> started;
 
 private:
     FakeTicks wallClock_;
