@@ -60,6 +60,7 @@ void Game::Activate()
         return;
     previousClock_ = SetGameClock(this);
     previousCommandGame_ = SetCommandGameCallback(this);
+    previousWin_ = SetPlayerWinCallback(&achievements_);
     std::swap(GetCore().SynchronisedRandom(), random_);
 }
 
@@ -68,6 +69,7 @@ void Game::Deactivate()
     if (--scopeDepth_ > 0)
         return;
     std::swap(GetCore().SynchronisedRandom(), random_);
+    SetPlayerWinCallback(previousWin_);
     SetCommandGameCallback(previousCommandGame_);
     SetGameClock(previousClock_);
 }
@@ -80,6 +82,7 @@ RandomStream& Game::SimulationRandom()
 Game::Game() : galaxy_(entityPool_), commandSystem_(*this)
 {
     tickTimer_.Start();
+    achievements_.galaxy = &galaxy_;
     recorder_.addSystemMessage = [this](std::u16string_view text) { screens_->AddSystemMessage(text); };
 }
 
@@ -102,6 +105,7 @@ bool Game::Init(bool loadData)
     Scope scope(*this);
     if (loadData)
         LoadData();
+    achievements_.Load();
     commandSystem_.ReserveClumps(kReservedClumps);
     screens_->LoadScreens();
     return true;
@@ -224,6 +228,7 @@ void Game::StartGame(const GalaxySetup& setup, int32_t randomSeed)
         LoadGame(setup.savedGameType, setup.savedGameFileName.View());
     }
     isGameRunning = true;
+    achievements_.isGameRunning = true;
     skipNextAutoSave = true;
     if (tickObserver_)
         tickObserver_->OnGameStarted(*this);
@@ -251,6 +256,7 @@ void Game::EndGame(bool saveStats)
     galaxy_.Clear();
     syncState_.Reset();
     isGameRunning = false;
+    achievements_.isGameRunning = false;
     pacing_ = GamePacing();
 }
 
@@ -355,6 +361,7 @@ void Game::UpdateGame()
     Scope scope(*this);
     if (!isGameRunning)
         return;
+    achievements_.Update(gameTimeTick);
     if (IsGameServer())
         UpdateServer();
     if (IsClientConnected())

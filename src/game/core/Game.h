@@ -26,6 +26,7 @@
 #include "galaxy/Galaxy.h"
 #include "game/GameEventSystem.h"
 #include "game/commands/CommandGameCallback.h"
+#include "game/achievements/Achievements.h"
 #include "game/core/GameScreensCallback.h"
 #include "game/recording/Recorder.h"
 #include "game/save/SavedGame.h"
@@ -170,6 +171,7 @@ public:
     const GamePacing& Pacing() const { return pacing_; }
     GameEventSystem& GameEvents() { return gameEvents_; }
     GameStats& Stats() { return gameStats_; }
+    Achievements& GetAchievements() { return achievements_; }
     Recorder& Recording() { return recorder_; }
     // The pacing record of a normal player (0..9); null for none.
     PlayerSimulation* PlayerSync(int32_t playerIndex) const;
@@ -263,6 +265,7 @@ private:
     GameEventSystem gameEvents_;
     GameStats gameStats_;
     Recorder recorder_;
+    Achievements achievements_;
     RealTimer tickTimer_;
     // The simulation stream while the game is out of scope; the process's
     // while in it.
@@ -272,6 +275,7 @@ private:
     int32_t scopeDepth_ = 0;
     GameClockCallback* previousClock_ = nullptr;
     CommandGameCallback* previousCommandGame_ = nullptr;
+    PlayerWinCallback* previousWin_ = nullptr;
 };
 
 } // namespace Tarv

@@ -245,13 +245,16 @@ void GameStats::Sample(Galaxy& galaxy, int32_t tick)
 
 std::u16string_view GameStats::GetStatName(GameStatType stat)
 {
-    return EnumName(stat);
+    const auto index = static_cast<int32_t>(stat);
+    return index < 0 || index >= kGameStatTypeCount ? std::u16string_view() : EnumName(stat);
 }
 
 std::u16string GameStats::GetStatStringId(GameStatType stat)
 {
-    const std::u16string_view name = EnumName(stat);
-    return name.empty() ? std::u16string() : u"IDS_GameStat_" + std::u16string(name);
+    const auto index = static_cast<int32_t>(stat);
+    if (index < 0 || index >= kGameStatTypeCount)
+        return {};
+    return u"IDS_GameStat_" + std::u16string(EnumName(stat));
 }
 
 std::vector<GameStatType> GameStats::GetPageStats(int32_t page)
