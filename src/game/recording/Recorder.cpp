@@ -3,6 +3,7 @@
 #include "archive/CacheArchive.h"
 #include "archive/CountedArrayField.h"
 #include "archive/FileArchiveSystem.h"
+#include "files/OpenedFile.h"
 #include "files/SavedFilePaths.h"
 #include "files/Settings.h"
 #include "files/StringSystem.h"
