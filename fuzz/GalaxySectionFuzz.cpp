@@ -8,56 +8,23 @@
 // simulation too. The definitions are those of the galaxy tests, loaded
 // once from memory files; nothing touches the disk.
 
-#include "FuzzSupport.h"
+#include "GalaxyDataWorld.h"
 #include "archive/FileArchiveSystem.h"
-#include "entitytypes/system/EntityPool.h"
-#include "entitytypes/system/EntitySystem.h"
-#include "files/DataFileSystem.h"
 #include "foundation/Core.h"
 #include "galaxy/Galaxy.h"
 #include "galaxy/GalaxySection.h"
-#include "support/GameSimulationClock.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <string>
 #include <vector>
 
 namespace {
 
 using namespace Tarv;
 
-constexpr char kRoot[] = "galaxy-data";
 // Frame 0 runs every pass; the next ones the passes of every frame.
 constexpr int32_t kTicksAfterLoad = 3;
 
-// The definitions and meshes of the galaxy tests, put in memory and loaded.
-class World {
-public:
-    World()
-    {
-        Fuzz::SilenceReports();
-        Platform::MemoryFiles& files = Fuzz::MemoryFilesOnly();
-        const std::filesystem::path source(GALAXY_DATA_DIR);
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(source)) {
-            if (!entry.is_regular_file())
-                continue;
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            files.Put(std::string(kRoot) + "/" + std::filesystem::relative(entry.path(), source).generic_string(),
-                      std::move(bytes));
-        }
-        GetDataFileSystem().AddBaseRoot(u"galaxy-data");
-        definitions.LoadAll();
-        SetEntitySystem(&definitions);
-    }
-
-    EntitySystem definitions;
-    EntityPool pool;
-    TestKit::GameSimulationClock clock;
-};
+using World = Fuzz::GalaxyDataWorld;
 
 void RunTicks(World& world, Galaxy& galaxy)
 {

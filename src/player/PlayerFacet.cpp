@@ -1,4 +1,5 @@
 #include "player/PlayerFacet.h"
+#include "player/PlayerWinCallback.h"
 
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDef.h"
@@ -304,9 +305,8 @@ bool PlayerFacet::IsSlotOccupied() const
 
 void PlayerFacet::MarkAsWinner()
 {
-    // The local player's won-game achievements are checked here once the
-    // game tracks achievements.
     victoryStatus = static_cast<int32_t>(PlayerVictoryStatus::Won);
+    GetPlayerWinCallback().OnPlayerWon(*this);
 }
 
 void PlayerFacet::MarkAsDefeated()

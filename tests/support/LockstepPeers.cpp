@@ -2,7 +2,10 @@
 #include "support/LockstepScript.h"
 
 #include "archive/BitStreamArchive.h"
+#include "files/FolderTable.h"
+#include "foundation/text/Format.h"
 #include "game/commands/SessionCommands.h"
+#include "game/save/SavedGame.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +15,8 @@ namespace Tarv::TestKit {
 
 void TickTrace::OnGameStarted(Game& game)
 {
-    PlaceDuelFleets(game.GetGalaxy());
+    if (game.gameTimeTick == 0 && !game.Recording().IsPlayingBack())
+        PlaceDuelFleets(game.GetGalaxy());
     if (started && *started)
         (*started)(game);
 }
@@ -41,6 +45,10 @@ LockstepPeers::LockstepPeers(std::vector<uint32_t> networkIds, int32_t seed)
         auto game = std::make_unique<Game>();
         game->Init(false);
         game->SetTransport(first ? &network_.AddServer(id) : &network_.AddClient(id));
+        // Each peer records its own game.
+        if (!first)
+            game->Recording().cachePath = PathString(std::u16string_view(
+                FormatString(u"%s/AutoRecord-Peer%d.cache", GetFolderPath(kFolderCache), static_cast<int32_t>(games_.size()))));
         auto trace = std::make_unique<TickTrace>();
         trace->started = &started;
         game->SetTickObserver(trace.get());
@@ -79,6 +87,66 @@ bool LockstepPeers::RunUntilTick(int32_t tick, int32_t maxFrames)
     for (int32_t frame = 0; frame < maxFrames && games_.front()->gameTimeTick < tick; ++frame)
         RunFrame();
     return games_.front()->gameTimeTick >= tick;
+}
+
+bool LockstepPeers::RunAllUntilTick(int32_t tick)
+{
+    if (!RunUntilTick(tick, tick * 4))
+        return false;
+    auto allAt = [&] {
+        for (const std::unique_ptr<Game>& game : games_) {
+            if (game->gameTimeTick < tick)
+                return false;
+        }
+        return true;
+    };
+    for (int32_t frame = 0; frame < 100 && !allAt(); ++frame)
+        RunFrame();
+    return allAt();
+}
+
+SoloGame::SoloGame()
+{
+    game_.Init(false);
+    game_.SetTickObserver(&trace_);
+}
+
+SoloGame::~SoloGame()
+{
+    game_.Shutdown();
+}
+
+void SoloGame::Start(const GalaxySetup& setup, const PlayerSetup& lobby, int32_t seed)
+{
+    StartGameCommand start(setup, lobby, seed);
+    game_.Send(start);
+}
+
+void SoloGame::StartSaved(int32_t kind, std::u16string_view name)
+{
+    GameSaveInfo info;
+    PlayerSetup lobby;
+    EXPECT_TRUE(ReadSavedGamePlayerSetup(kind, name, info, lobby));
+    GalaxySetup setup;
+    setup.savedGameType = kind;
+    setup.savedGameFileName = name;
+    Start(setup, lobby, 0);
+}
+
+void SoloGame::RunTicks(int32_t count)
+{
+    const int32_t end = game_.gameTimeTick + count;
+    for (int32_t frame = 0; frame < count * 4 && game_.gameTimeTick < end; ++frame)
+        game_.Update();
+}
+
+void SoloGame::RunToEnd(int32_t maxFrames)
+{
+    int32_t lastTick = -1;
+    for (int32_t frame = 0; frame < maxFrames && game_.gameTimeTick != lastTick; ++frame) {
+        lastTick = game_.gameTimeTick;
+        game_.Update();
+    }
 }
 
 namespace {

@@ -24,7 +24,8 @@
 namespace Tarv::TestKit {
 
 // A game's checksum at every 100th tick it runs.
-// What the game's start adds on every peer alike: each player's fleet.
+// What the game's start adds on every peer alike: each player's fleet
+// (not to a game that continues a saved one or plays a recording).
 class TickTrace final : public GameTickObserver {
 public:
     void OnGameStarted(Game& game) override;
@@ -53,6 +54,9 @@ public:
     // Frames until the server has run the ticks; false when it did not get
     // there within the frames (the game stalled).
     bool RunUntilTick(int32_t tick, int32_t maxFrames);
+    // Frames until every peer has run the ticks (the server first; its
+    // clients follow within their allowance); false when they stalled.
+    bool RunAllUntilTick(int32_t tick);
 
     int32_t Count() const { return static_cast<int32_t>(games_.size()); }
     Game& Peer(int32_t index) { return *games_[index]; }
@@ -85,6 +89,28 @@ inline std::vector<uint32_t> DuelPeerIds()
 }
 // Two humans of the data folder's race on the first two peers.
 std::vector<ScenarioPlayer> DuelLobby();
+
+// A game alone on this machine, started as a host starts one: from a
+// saved game or a recording when the setup names one.
+class SoloGame {
+public:
+    SoloGame();
+    ~SoloGame();
+    SoloGame(const SoloGame&) = delete;
+    SoloGame& operator=(const SoloGame&) = delete;
+    void Start(const GalaxySetup& setup, const PlayerSetup& lobby, int32_t seed);
+    // The saved file of the kind, its lobby read from its header.
+    void StartSaved(int32_t kind, std::u16string_view name);
+    void RunTicks(int32_t count);
+    // Frames until no tick runs any more (a playback at its end).
+    void RunToEnd(int32_t maxFrames);
+    const std::vector<TracePoint>& Trace() const { return trace_.points; }
+    Game& GetGame() { return game_; }
+
+private:
+    Game game_;
+    TickTrace trace_;
+};
 
 // A local game alone that plays the commands of another game's history on
 // their ticks, as a recording plays back.

@@ -1,6 +1,7 @@
 #include "game/core/Game.h"
 
 #include "entitytypes/system/EntitySystem.h"
+#include "files/SavedFilePaths.h"
 #include "files/Settings.h"
 #include "files/StringSystem.h"
 #include "foundation/ErrorReport.h"
@@ -59,6 +60,7 @@ void Game::Activate()
         return;
     previousClock_ = SetGameClock(this);
     previousCommandGame_ = SetCommandGameCallback(this);
+    previousWin_ = SetPlayerWinCallback(&achievements_);
     std::swap(GetCore().SynchronisedRandom(), random_);
 }
 
@@ -67,6 +69,7 @@ void Game::Deactivate()
     if (--scopeDepth_ > 0)
         return;
     std::swap(GetCore().SynchronisedRandom(), random_);
+    SetPlayerWinCallback(previousWin_);
     SetCommandGameCallback(previousCommandGame_);
     SetGameClock(previousClock_);
 }
@@ -79,6 +82,8 @@ RandomStream& Game::SimulationRandom()
 Game::Game() : galaxy_(entityPool_), commandSystem_(*this)
 {
     tickTimer_.Start();
+    achievements_.galaxy = &galaxy_;
+    recorder_.addSystemMessage = [this](std::u16string_view text) { screens_->AddSystemMessage(text); };
 }
 
 Game::~Game()
@@ -100,6 +105,7 @@ bool Game::Init(bool loadData)
     Scope scope(*this);
     if (loadData)
         LoadData();
+    achievements_.Load();
     commandSystem_.ReserveClumps(kReservedClumps);
     screens_->LoadScreens();
     return true;
@@ -206,17 +212,31 @@ void Game::StartGame(const GalaxySetup& setup, int32_t randomSeed)
     Scope scope(*this);
     gameTimeTick = 0;
     gameTimeSeconds = 0.0;
+    gameStats_.Reset();
     gameSpeed = 1;
     pacing_ = GamePacing();
     // A peer of a network game plays the slot its network id holds.
     if (CommandTransport* transport = commandSystem_.Transport(); transport && IsClientConnected())
         galaxy_.Players().localPlayerIndex =
             galaxy_.Players().GetPlayerSetup().FindSlotIndexByNetworkPlayerID(transport->LocalNetworkId());
-    GetCore().SynchronisedRandom().Seed(randomSeed);
-    galaxy_.Create(setup);
+    const bool playsBack = IsSavedFileKind(setup.savedGameType) && setup.savedGameType >= kFirstRecordKind;
+    if (setup.savedGameType == -1) {
+        GetCore().SynchronisedRandom().Seed(randomSeed);
+        galaxy_.Create(setup);
+    } else {
+        galaxy_.Start();
+        LoadGame(setup.savedGameType, setup.savedGameFileName.View());
+    }
     isGameRunning = true;
+    achievements_.isGameRunning = true;
+    skipNextAutoSave = true;
     if (tickObserver_)
         tickObserver_->OnGameStarted(*this);
+    if (!playsBack) {
+        galaxy_.galaxySetup.gameOptions = setup.gameOptions;
+        SavedGameParts parts = Parts();
+        recorder_.StartRecording(parts, IsClientConnected());
+    }
 }
 
 void Game::ShowLocalPlayerStart(bool isNewGame)
@@ -225,12 +245,18 @@ void Game::ShowLocalPlayerStart(bool isNewGame)
     syncState_.OpenLog(galaxy_.GetLocalPlayerIndex(), false);
 }
 
-void Game::EndGame(bool /*saveStats*/)
+void Game::EndGame(bool saveStats)
 {
     Scope scope(*this);
+    if (saveStats && GetSettings().GetBool(kSettingSavePlayerStats))
+        gameStats_.WritePlayerStatsFile(galaxy_);
+    recorder_.StopRecordingOrPlayback(commandSystem_);
+    isPlayingBack = false;
+    syncState_.recordingKind = u"";
     galaxy_.Clear();
     syncState_.Reset();
     isGameRunning = false;
+    achievements_.isGameRunning = false;
     pacing_ = GamePacing();
 }
 
@@ -312,12 +338,17 @@ void Game::RunTick()
 {
     Scope scope(*this);
     tickTimer_.Start();
+    SavedGameParts parts = Parts();
+    if (!recorder_.Step(parts, LocalPlayerIndex()))
+        return;
     commandSystem_.ExecuteTickCommands(gameTimeTick);
     galaxy_.Update();
     syncState_.UpdateCachedCheckSum(galaxy_, false);
     syncState_.SaveSnapshotIfDue(galaxy_);
     syncState_.WriteLogLine(galaxy_);
+    gameStats_.Sample(galaxy_, gameTimeTick);
     gameEvents_.Update(gameTimeTick);
+    AutoSaveIfDue();
     if (tickObserver_)
         tickObserver_->OnTickRun(*this, gameTimeTick);
     ++gameTimeTick;
@@ -330,6 +361,7 @@ void Game::UpdateGame()
     Scope scope(*this);
     if (!isGameRunning)
         return;
+    achievements_.Update(gameTimeTick);
     if (IsGameServer())
         UpdateServer();
     if (IsClientConnected())
@@ -499,6 +531,9 @@ void Game::UpdateClient()
 
 void Game::UpdateLocal()
 {
+    // A playback holds on its last state.
+    if (recorder_.IsPlayingBack() && !recorder_.HasTicksToPlay())
+        return;
     bool run = true;
     if (IsPaused()) {
         run = singleStepCount > 0;

@@ -26,15 +26,22 @@
 #include "galaxy/Galaxy.h"
 #include "game/GameEventSystem.h"
 #include "game/commands/CommandGameCallback.h"
+#include "game/achievements/Achievements.h"
 #include "game/core/GameScreensCallback.h"
+#include "game/recording/Recorder.h"
+#include "game/save/SavedGame.h"
+#include "game/stats/GameStats.h"
 #include "game/sync/SyncState.h"
 #include "game/transport/CommandSystem.h"
 
 #include <cstdint>
+#include <string_view>
+#include <vector>
 
 namespace Tarv {
 
 class CommandTransport;
+struct SavedFileEntry;
 class PlayerSimulation;
 class Game;
 
@@ -77,6 +84,10 @@ public:
     static constexpr int32_t kStallFramesBeforeNotice = 100;
     static constexpr float kClientReportSeconds = 5.0f;
     static constexpr double kTickSeconds = static_cast<double>(0.01f);
+    static constexpr int32_t kSinglePlayerSaveKind = 0;
+    static constexpr int32_t kMultiPlayerSaveKind = 1;
+    static constexpr int32_t kSinglePlayerAutoSaveKind = 2;
+    static constexpr int32_t kMultiPlayerAutoSaveKind = 3;
 
     // The game's work on the process's clock, random stream and command
     // receiver while it lives; nested scopes of one game are free.
@@ -135,12 +146,33 @@ public:
     // Issues a command from this peer, in the game's scope.
     void Send(Command& command);
 
+    // --- Saved games and recordings ---
+    // Saves under a plain file name in the kind's folder (kinds 4 to 7 a
+    // recording); false when nothing was written (a name that is not a
+    // plain file name, a kind outside 0 .. 7, a file that cannot be
+    // written). The file is written whole or not at all.
+    bool SaveGame(std::u16string_view name, int32_t kind, bool announce);
+    // Into the galaxy (started, empty): a saved game, or for kinds 4 to 7
+    // the playback of a recording. False when the file is missing or was
+    // refused; the game then holds nothing of it.
+    bool LoadGame(int32_t kind, std::u16string_view name);
+    void WriteSavedGame(Archive& archive);
+    SavedGameRead ReadSavedGame(Archive& archive);
+    bool DoesSaveFileExist(int32_t kind, std::u16string_view name) const;
+    void ListSavedFiles(int32_t kind, std::vector<SavedFileEntry>& list) const;
+    bool DeleteSavedFile(int32_t kind, std::u16string_view name);
+    // Step 9 of every tick.
+    void AutoSaveIfDue();
+
     Galaxy& GetGalaxy() { return galaxy_; }
     CommandSystem& Commands() { return commandSystem_; }
     SyncState& Sync() { return syncState_; }
     GamePacing& Pacing() { return pacing_; }
     const GamePacing& Pacing() const { return pacing_; }
     GameEventSystem& GameEvents() { return gameEvents_; }
+    GameStats& Stats() { return gameStats_; }
+    Achievements& GetAchievements() { return achievements_; }
+    Recorder& Recording() { return recorder_; }
     // The pacing record of a normal player (0..9); null for none.
     PlayerSimulation* PlayerSync(int32_t playerIndex) const;
     RandomStream& SimulationRandom();
@@ -164,6 +196,8 @@ public:
     // A recorded game plays back: its commands are in the clumps already,
     // none is undone or issued.
     bool isPlayingBack = false;
+    // The start of a game skips the autosave due on its first tick.
+    bool skipNextAutoSave = false;
 
     // --- GameClockCallback ---
     double GetGameTime() const override { return gameTimeSeconds; }
@@ -197,6 +231,10 @@ public:
     }
     bool IsPlaybackShowingEverything() const override { return screens_->IsPlaybackShowingEverything(); }
     void AddLobbyChatLine(std::u16string_view line) override { screens_->AddLobbyChatLine(line); }
+    void SaveGame(std::u16string_view fileName, bool isMultiplayer) override
+    {
+        SaveGame(fileName, isMultiplayer ? kMultiPlayerSaveKind : kSinglePlayerSaveKind, true);
+    }
 
 private:
     void Activate();
@@ -211,6 +249,10 @@ private:
     bool IsRemoteHumanSlot(int32_t slot) const;
     void LoadData();
     void ReleaseData();
+    SavedGameParts Parts();
+    void ShowFileError(std::u16string_view textId, std::u16string_view path);
+    void WriteStatsFile(std::u16string_view savePath);
+    void ReadStatsFile(std::u16string_view savePath);
 
     GameScreensCallback noScreens_;
     GameScreensCallback* screens_ = &noScreens_;
@@ -221,6 +263,9 @@ private:
     SyncState syncState_;
     CommandSystem commandSystem_;
     GameEventSystem gameEvents_;
+    GameStats gameStats_;
+    Recorder recorder_;
+    Achievements achievements_;
     RealTimer tickTimer_;
     // The simulation stream while the game is out of scope; the process's
     // while in it.
@@ -230,6 +275,7 @@ private:
     int32_t scopeDepth_ = 0;
     GameClockCallback* previousClock_ = nullptr;
     CommandGameCallback* previousCommandGame_ = nullptr;
+    PlayerWinCallback* previousWin_ = nullptr;
 };
 
 } // namespace Tarv

@@ -42,6 +42,11 @@ public:
     virtual void OpenStallNotice() {}
     virtual void CloseStallNotice() {}
 
+    // The one message box: a title (a string id), the text and its style.
+    virtual void ShowMessageWindow(std::u16string_view /*titleId*/, std::u16string_view /*text*/, int32_t /*style*/) {}
+    // The empire window rebuilds its lists at its next frame.
+    virtual void RefreshEmpireWindow() {}
+
     // The chat window.
     virtual void AddSystemMessage(std::u16string_view /*text*/) {}
     virtual void AddChatMessage(int32_t /*fromPlayer*/, int32_t /*messageType*/, std::u16string_view /*text*/) {}
