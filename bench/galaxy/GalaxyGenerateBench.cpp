@@ -20,8 +20,6 @@
 #include "galaxy/scenario/GalaxyScenarioDef.h"
 #include "galaxy/scenario/GalaxySetup.h"
 
-#include "support/GalaxyGenerationWorld.h"
-
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -33,6 +31,46 @@ namespace {
 
 constexpr int32_t kPlayers = 10;
 constexpr int32_t kRingsPerStar = 3;
+
+// The scenario tests' definitions and scenario definition, published while
+// a benchmark of them runs.
+class GenerationWorld {
+public:
+    GenerationWorld()
+    {
+        // The scenario data first, whatever other benchmarks added before.
+        DataFileSystem& files = GetDataFileSystem();
+        files.RemoveBaseRoot(u"" GALAXY_DATA_DIR);
+        files.AddBaseRoot(u"" SCENARIO_DATA_DIR);
+        files.AddBaseRoot(u"" GALAXY_DATA_DIR);
+        EntitySystem* previous = GetEntitySystem();
+        definitions.LoadAll();
+        pool.InitPools();
+        SetEntitySystem(&definitions);
+        GetGalaxyScenarioDef().Load();
+        SetEntitySystem(previous);
+    }
+
+    EntitySystem definitions;
+    EntityPool pool;
+};
+
+GalaxyScenarioRandomizer::RadiusRange Range(float low, float high)
+{
+    GalaxyScenarioRandomizer::RadiusRange range;
+    range.minPercentage = low;
+    range.maxPercentage = high;
+    return range;
+}
+
+GalaxyScenarioRandomizer::PlanetGroup Exactly(int32_t count, std::initializer_list<std::u16string_view> types)
+{
+    GalaxyScenarioRandomizer::PlanetGroup group;
+    group.minCount = group.maxCount = count;
+    for (const std::u16string_view type : types)
+        group.planetTypes.PushBack(ScenarioText(type));
+    return group;
+}
 
 // Ten systems of 28 ring planets and a player's four, six of 32 ring
 // planets; each system's first ring holds a wormhole pick (two wormholes).
@@ -47,15 +85,15 @@ GalaxySetup LargestMap()
     map.planetArtifactDensity = 0.2f;
     map.normalStartHomePlanetLevels[static_cast<int32_t>(PlanetUpgradePathType::Home)] = 1;
     GalaxyScenarioRandomizer::Params& params = map.randomizerParams;
-    params.starPosOffsetRange = BenchKit::Range(1.2f, 1.6f);
+    params.starPosOffsetRange = Range(1.2f, 1.6f);
     GalaxyScenarioRandomizer::PlayerParams& players = params.playerParams;
     players.startingCredits = 1000;
     players.homePlanetType = u"Terran";
-    players.homePlanetStarRadiusRange = BenchKit::Range(0.3f, 0.35f);
+    players.homePlanetStarRadiusRange = Range(0.3f, 0.35f);
     players.areExtraPlanetsColonized = true;
     players.extraPlanetsMaxRadius = 4000.0f;
-    players.extraPlanetsRadiusRange = BenchKit::Range(0.6f, 1.0f);
-    players.extraPlanetGroups.PushBack(BenchKit::Exactly(3, {u"Terran", u"Desert"}));
+    players.extraPlanetsRadiusRange = Range(0.6f, 1.0f);
+    players.extraPlanetGroups.PushBack(Exactly(3, {u"Terran", u"Desert"}));
     for (int32_t s = 0; s < GalaxyScenarioRandomizer::kMaxStarCount; ++s) {
         GalaxyScenarioRandomizer::StarParams& star = params.stars.PushBack();
         star.type = u"Yellow";
@@ -66,12 +104,12 @@ GalaxySetup LargestMap()
         const int32_t ringPlanets = GalaxyScenarioRandomizer::kMaxPlanetsPerStar - (s < kPlayers ? 4 : 0);
         for (int32_t r = 0; r < kRingsPerStar; ++r) {
             GalaxyScenarioRandomizer::StarRingParams& ring = star.rings.PushBack();
-            ring.starRadiusRange = BenchKit::Range(0.4f + 0.2f * static_cast<float>(r), 0.5f + 0.2f * static_cast<float>(r));
+            ring.starRadiusRange = Range(0.4f + 0.2f * static_cast<float>(r), 0.5f + 0.2f * static_cast<float>(r));
             ring.militiaColonizationPerc = 0.1f;
             const int32_t planets = r == 0 ? ringPlanets - 2 * (kRingsPerStar - 1) : 2;
-            ring.planetGroups.PushBack(BenchKit::Exactly(r == 0 ? planets - 2 : planets, {u"Terran", u"Desert", u"Habitable"}));
+            ring.planetGroups.PushBack(Exactly(r == 0 ? planets - 2 : planets, {u"Terran", u"Desert", u"Habitable"}));
             if (r == 0)
-                ring.planetGroups.PushBack(BenchKit::Exactly(1, {u"Wormhole"}));
+                ring.planetGroups.PushBack(Exactly(1, {u"Wormhole"}));
         }
     }
     return setup;
@@ -90,7 +128,7 @@ void SetLobby(Galaxy& galaxy)
 
 void GalaxyGenerate(benchmark::State& state)
 {
-    BenchKit::GalaxyGenerationWorld& world = BenchKit::TheGalaxyGenerationWorld();
+    static GenerationWorld world;
     EntitySystem* previous = GetEntitySystem();
     SetEntitySystem(&world.definitions);
     const GalaxySetup setup = LargestMap();

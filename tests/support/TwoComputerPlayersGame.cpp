@@ -28,6 +28,14 @@ TwoComputerPlayersGame::TwoComputerPlayersGame(int32_t seed)
     world_->LoadGalaxyGeneration();
     world_->SetLobby(kTwoComputers);
     world_->Generate(GalaxyScenario::SetupOfFile(u"Frontier"));
+    // Each player's first ships at its home planet: a scout and a colony
+    // frigate, for its missions to take.
+    for (const ScenarioPlayer& player : kTwoComputers) {
+        Entity* home = world_->PlayerAt(player.slot).GetHomePlanet();
+        world_->PlaceBuiltShip(u"FrigatePicket", *home, {4000.0f, 0.0f, 0.0f}, player.slot);
+        world_->PlaceBuiltShip(u"FrigateColony", *home, {-4000.0f, 0.0f, 0.0f}, player.slot);
+    }
+    world_->Flush();
     ai_ = std::make_unique<ComputerPlayers>(world_->World());
     world_->beforeLoad = [this] { ai_.reset(); };
     world_->afterLoad = [this] { ai_ = std::make_unique<ComputerPlayers>(world_->World()); };
