@@ -66,6 +66,7 @@
 #include "media/sound/MusicSystem.h"
 #include "particles/effects/EffectSystem.h"
 #include "player/PlayerBuffLink.h"
+#include "player/PlayerFacet.h"
 #include "player/RetreatSearch.h"
 
 #include <algorithm>
@@ -256,6 +257,11 @@ void Galaxy::OnEntityPhasedOut(Entity& entity)
         attacker->GetIAttacker()->RemoveTargetReferences(&entity);
     for (Entity* mover : moverList_)
         mover->GetIMove()->StopFollowing(&entity);
+    const PlayerSystem& players = Players();
+    for (int32_t index = 0; index < players.GetPlayerCount(); ++index) {
+        if (PlayerFacet* player = GetPlayerFacet(players.GetPlayer(index)))
+            player->ai.missionList.OnTargetRemoved(entity);
+    }
 }
 
 void Galaxy::FlushPendingRemovals()

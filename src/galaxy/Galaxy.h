@@ -102,8 +102,8 @@ public:
     const EntityList* GetOrderedEntities() const override { return &orderList_.List(); }
     int32_t GetDetectionFrame() const override { return systems_.Get<SensorSystem>().lastUpdateFrame; }
     void QueueNewBuffs(Entity& owner) override;
-    // The attackers drop it as a target and the movers that follow it stop
-    // following; the computer players forget it as they are built.
+    // The attackers drop it as a target, the movers that follow it stop
+    // following and the computer players' missions forget it.
     void OnEntityPhasedOut(Entity& entity) override;
     void OnEntityDied(Entity& entity) override { Damage().AddDeadEntity(&entity); }
     void SpawnDeathDebris(Entity& entity) override { Debris().SpawnDebrisForEntity(entity); }

@@ -1,19 +1,18 @@
 #pragma once
-// The computer player's switches as the rest of the player reads them:
-// whether the computer plays the player and commands its units, and
-// whether the player is the pirate raider or a rebel. They lead the
-// computer player's saved record; its missions, knowledge of the other
-// players, diplomacy and build planning follow them in that record when the
-// computer players are built.
+// The computer player's saved record: whether the computer plays the
+// player and commands its units, whether the player is the pirate raider
+// or a rebel, its missions, its view of the other players and the offset
+// that picks its style when the lobby left it to chance. The computer
+// player itself (src/ai) works on this record; its diplomacy and build
+// planning join the record when they are built.
 
 #include "archive/ArchiveFields.h"
 #include "player/PlayerMissionList.h"
+#include "player/PlayerSensorInfo.h"
 
 #include <cstdint>
 
 namespace Tarv {
-
-class AllPlayerSensorInfo;
 
 class PlayerAI final : public ArchivedRecord<PlayerAI> {
 public:
@@ -23,9 +22,13 @@ public:
     bool isRebel = false;
     float averageShipSpeed = 0.0f;
     PlayerMissionList missionList;
-    // The computer player's view of the other players (PlayerSensorInfo.h),
-    // which the computer player holds once it is built; null until then.
-    AllPlayerSensorInfo* sensorInfo = nullptr;
+    // Bound to its player when the player facet hands it out.
+    AllPlayerSensorInfo sensors{nullptr, -1};
+    // 0 to 5, drawn when the game starts.
+    int32_t aiStyleRandomOffset = 0;
+    // 0 to 4, the computer player's judgement of its fights at its last
+    // update; not saved.
+    int32_t combatState = 0;
 
 private:
     friend ArchivedRecord<PlayerAI>;
@@ -38,6 +41,9 @@ private:
         fields(u"isRebel", isRebel);
         fields(u"averageShipSpeed", averageShipSpeed);
         fields(u"missionManagement", missionList);
+        fields.SummedAs(u"allPlayerSensorInfo", sensors, [this] { return sensors.ComputeCheckSum(); });
+        // A saved offset outside 0 to 5 is taken modulo the styles anyway.
+        fields(u"aiStyleRandomOffset", aiStyleRandomOffset);
     }
 };
 

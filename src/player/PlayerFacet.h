@@ -137,7 +137,11 @@ public:
     bool HasHyperspaceSight() const override;
     // Culture is not built yet: it shows nothing.
     bool HasCultureSight() const override { return false; }
-    AllPlayerSensorInfo* GetSensorInfo() override { return ai.sensorInfo; }
+    AllPlayerSensorInfo* GetSensorInfo() override
+    {
+        ai.sensors.Bind(&self_, index);
+        return &ai.sensors;
+    }
     bool IsPlayerAIControlActive() const override { return ai.isPlayerAIControlActive; }
     bool IsUnitAIControlActive() const override { return ai.isUnitAIControlActive; }
     int32_t TakeNextFleetIconIndex() override { return ++nextFleetIconIndex; }

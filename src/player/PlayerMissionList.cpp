@@ -17,4 +17,20 @@ void PlayerMissionList::DropEntriesNamingNoMission(int32_t playerIndex)
     missions.Swap(kept);
 }
 
+void PlayerMissionList::OnEntityRemoved(const Entity& entity)
+{
+    missions.EraseValue(const_cast<Entity*>(&entity));
+    for (Entity* mission : missions)
+        mission->GetIMission()->OnEntityRemoved(entity);
+}
+
+void PlayerMissionList::OnTargetRemoved(const Entity& entity)
+{
+    for (Entity* mission : missions) {
+        IMission* facet = mission->GetIMission();
+        if (facet->target == &entity)
+            facet->target = nullptr;
+    }
+}
+
 } // namespace Tarv

@@ -20,8 +20,11 @@ public:
     // After a load: saved ids are outside data, so an entry that names no
     // mission of the player, or names one again, leaves the list.
     void DropEntriesNamingNoMission(int32_t playerIndex);
-    // A mission leaving the galaxy leaves the list.
-    void OnEntityRemoved(const Entity& entity) { missions.EraseValue(const_cast<Entity*>(&entity)); }
+    // A mission leaving the galaxy leaves the list; a ship leaves the
+    // rosters it is on, and a target the missions aimed at it.
+    void OnEntityRemoved(const Entity& entity);
+    // A target that left the game (phased out) is no mission's target.
+    void OnTargetRemoved(const Entity& entity);
 
     EntityList missions;
 

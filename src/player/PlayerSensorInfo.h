@@ -51,6 +51,12 @@ public:
     AllPlayerSensorInfo& operator=(const AllPlayerSensorInfo&) = delete;
     virtual ~AllPlayerSensorInfo() = default;
 
+    // The player the view belongs to, of the index given.
+    void Bind(Entity* player, int32_t playerIndex)
+    {
+        player_ = player;
+        playerIndex_ = playerIndex;
+    }
     // Fresh records, one per player index.
     void SetPlayerCount(int32_t count);
     void SetDiscovered(int32_t playerIndex);
@@ -65,6 +71,7 @@ public:
     void Write(Archive& archive) override;
 
     const PlayerSensorInfo* GetRecord(int32_t playerIndex) const;
+    int32_t RecordCount() const { return static_cast<int32_t>(records_.size()); }
     Entity* starWithMostShips = nullptr;
 
 private:

@@ -4,7 +4,7 @@
 // holds home. The computer player's missions are made through its mission
 // management and run once a second (every 10 ticks).
 #include "ai/missions/MissionManagement.h"
-#include "ai/missions/MissionPlanner.h"
+#include "ai/player/MissionPlanner.h"
 #include "entity/model/Entity.h"
 #include "entitytypes/missions/Mission_AttackPlanet.h"
 #include "facets/ICheckSum.h"

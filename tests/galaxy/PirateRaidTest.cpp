@@ -11,7 +11,7 @@
 // launch 5.5 s after a warning, the next warning 60.5 s after a launch;
 // strength 0.1 a normal player's planet and 0.0005 a unit of bounty, per
 // player still in the game; fleets of 16 points at strength 0 and 48 at 1.
-#include "ai/missions/MissionPlanner.h"
+#include "ai/player/MissionPlanner.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDef.h"
 #include "facets/IPlayerOwned.h"

@@ -186,9 +186,8 @@ TEST_F(Knowledge, WhatIsRevealedOnTheMap)
 // discovered among the lobby's players still in the game.
 TEST_F(Knowledge, TheComputerPlayersViewOfTheOthers)
 {
-    AllPlayerSensorInfo view(&scenario.PlayerAt(0).Self(), 0);
+    AllPlayerSensorInfo& view = *scenario.PlayerAt(0).GetSensorInfo();
     view.SetPlayerCount(10);
-    scenario.PlayerAt(0).ai.sensorInfo = &view;
     near->GetIPlayerOwned()->SetPlayerIndex(4, false);
     beyond->GetIPlayerOwned()->SetPlayerIndex(4, false);
     for (Entity* body : {home, near, beyond})

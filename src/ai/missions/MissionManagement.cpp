@@ -215,6 +215,16 @@ EntityList::Iterator MissionManagement::RemoveMission(EntityList::Iterator posit
     return next;
 }
 
+void MissionManagement::RemoveMission(Entity& mission)
+{
+    for (auto it = missions_.Begin(); it != missions_.End(); ++it) {
+        if (*it == &mission) {
+            RemoveMission(it);
+            return;
+        }
+    }
+}
+
 void MissionManagement::RemoveAll()
 {
     while (!missions_.IsEmpty())

@@ -47,6 +47,8 @@ public:
     void CollectMissionsOfType(EntityList& out, MissionType type) const;
     void CollectAttackMissionsOfKind(EntityList& out, int32_t attackType) const;
     void StopMissionsNotTargeting(const EntityList& targets, int32_t attackType);
+    // Removes the mission when it is in the list.
+    void RemoveMission(Entity& mission);
 
     // Stopped, cleared, out of the list and queued for removal; the next
     // mission.
@@ -63,8 +65,10 @@ public:
     const EntityList& Missions() const { return missions_; }
     int32_t PlayerIndex() const;
 
-private:
+    // The priority an attack mission of the type on the target gets.
     float AttackPriorityFor(const Entity* target, int32_t attackType) const;
+
+private:
 
     Entity& player_;
     // Used only for an entity that is no player.

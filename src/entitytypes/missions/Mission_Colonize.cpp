@@ -1,5 +1,7 @@
 #include "entitytypes/missions/Mission_Colonize.h"
 
+#include "facets/movement/IOrbitBody.h"
+#include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/movement/OrderKind.h"
 #include "facets/orders/IOrder.h"
 #include "facets/orders/OrderSegment.h"
@@ -22,19 +24,25 @@ bool ColonizeOrderUsesAbility(const IOrder& order, int32_t ability)
 
 } // namespace
 
-bool Mission_Colonize::IsTargetValid() const
+bool IsValidColonizeTarget(const Entity* target, const PlayerFacet* player)
 {
-    const IPlanet* planet = target ? target->GetIPlanet() : nullptr;
-    const PlayerOrbitBodyInfo* record = Knows(target);
+    const IPlanet* planet = target ? const_cast<Entity*>(target)->GetIPlanet() : nullptr;
+    const IOrbitBody* body = target ? target->GetIOrbitBody() : nullptr;
+    const int32_t playerIndex = player ? player->index : -1;
+    const PlayerOrbitBodyInfo* record = body ? body->Knowledge().GetPlayerInfo(playerIndex) : nullptr;
     if (!planet || !record || !record->isExplored ||
-        planet->GetCanColonizeStatus(playerOwnerIndex, false) != ColonizeStatus::CanColonize)
+        planet->GetCanColonizeStatus(playerIndex, false) != ColonizeStatus::CanColonize)
         return false;
-    const PlayerFacet* player = OwnerPlayer();
-    if (!player || !player->IsPlayerAIControlActive())
+    if (!player->IsPlayerAIControlActive())
         return true;
     const FleetInfo& allied = record->lastDetectedFleetInfoOfAlliedEntities;
     return !(allied.HasAnyDps() &&
              FleetInfo::IsOutmatchedBy(record->lastDetectedFleetInfoOfOwnedEntities, allied, kColonizeOutmatchThreshold));
+}
+
+bool Mission_Colonize::IsTargetValid() const
+{
+    return IsValidColonizeTarget(target, OwnerPlayer());
 }
 
 void Mission_Colonize::UpdateKind(float)

@@ -10,6 +10,12 @@
 
 namespace Tarv {
 
+class PlayerFacet;
+
+// The player has explored the planet and may colonise it; a computer
+// player also needs its allies there not to outmatch its own strength.
+bool IsValidColonizeTarget(const Entity* target, const PlayerFacet* player);
+
 class Mission_Colonize final : public MissionEntity, public IMissionColonize {
 public:
     explicit Mission_Colonize(EntityDef& definition) : MissionEntity(definition, u"Mission_Colonize:%d\n") {}

@@ -362,9 +362,10 @@ void GalaxyGenerator::InitializePlayers()
         player.research.CreateResearchSubjects();
         player.economy.ComputeHighestPrices();
         player.entities.InitShipNamePools();
-        // The computer player draws the offset of its style here; it keeps
-        // it once the computer players are built.
-        random_.NextFloat();
+        // The computer player's view of the players and the offset of its
+        // style.
+        player.GetSensorInfo()->SetPlayerCount(system.GetPlayerCount());
+        player.ai.aiStyleRandomOffset = std::min(static_cast<int32_t>(random_.NextFloat() * 6.0f), 5);
         if (!IsNormalPlayerIndex(player.index))
             player.ai.isUnitAIControlActive = true;
         else if (lobby.slots[player.index].status == PlayerSlotStatus::AI)

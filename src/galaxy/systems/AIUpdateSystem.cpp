@@ -8,6 +8,7 @@
 #include "facets/orders/IOrder.h"
 #include "facets/squads/IFighter.h"
 #include "foundation/CheckSum.h"
+#include "galaxy/systems/AIUpdateCallback.h"
 
 namespace Tarv {
 
@@ -65,6 +66,26 @@ void AIUpdateSystem::SlowOrderCallback::Update(Entity* entity)
     IOrder* order = entity->GetIOrder();
     if (order && IsEntityAlive(*entity))
         order->GetOrderAI().SlowUpdate();
+}
+
+void AIUpdateSystem::SlowPlanetCallback::Update(Entity* entity)
+{
+    if (entity->GetIPlanet() && IsEntityAlive(*entity))
+        InstalledAIUpdate::Get().UpdatePlanet(*entity);
+}
+
+// The player AI judges for itself whether it plays (its switches, the
+// debug menu, the player's victory status).
+void AIUpdateSystem::PlayerAICallback::Update(Entity* entity)
+{
+    if (entity->GetIPlayer())
+        InstalledAIUpdate::Get().UpdatePlayer(*entity);
+}
+
+void AIUpdateSystem::AllianceOffersCallback::Update(Entity* entity)
+{
+    if (entity->GetIPlayer())
+        InstalledAIUpdate::Get().UpdateAllianceOffers(*entity);
 }
 
 EntityStaggerUpdater* AIUpdateSystem::UpdaterFor(const Entity& entity)

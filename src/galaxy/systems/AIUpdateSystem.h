@@ -9,8 +9,8 @@
 // frame; the cursors are saved as the galaxy's "AIUpdateSystem" section,
 // the lists are rebuilt by registration. The fighters fly their routines
 // and, one fighter a frame, take up their squad's target and aim their
-// weapons; the planets' and players' AI join their callbacks as they are
-// built.
+// weapons; the planets', the players' and the alliance offers' steps are
+// the computer players' (AIUpdateCallback).
 
 #include "archive/ArchiveFields.h"
 #include "entity/model/EntityStaggerUpdater.h"
@@ -102,18 +102,24 @@ private:
     struct SlowFighterCallback final : EntityStaggerUpdateCallback {
         void Update(Entity* entity) override;
     };
-    // The AI not built yet: the planets', the players'.
-    struct WaitingCallback final : EntityStaggerUpdateCallback {
-        void Update(Entity*) override {}
+    // Through the installed computer players.
+    struct SlowPlanetCallback final : EntityStaggerUpdateCallback {
+        void Update(Entity* entity) override;
+    };
+    struct PlayerAICallback final : EntityStaggerUpdateCallback {
+        void Update(Entity* entity) override;
+    };
+    struct AllianceOffersCallback final : EntityStaggerUpdateCallback {
+        void Update(Entity* entity) override;
     };
 
     FastOrderCallback fastOrder_;
     FastFighterCallback fastFighter_;
     SlowOrderCallback slowOrder_;
-    WaitingCallback slowPlanet_;
+    SlowPlanetCallback slowPlanet_;
     SlowFighterCallback slowFighter_;
-    WaitingCallback playerAI_;
-    WaitingCallback allianceOffers_;
+    PlayerAICallback playerAI_;
+    AllianceOffersCallback allianceOffers_;
 };
 
 } // namespace Tarv

@@ -56,7 +56,7 @@ Generated GenerateFrontier(int32_t seed)
 
 // The galaxy's full checksum right after generation and the draws
 // generation took, with seed 7.
-constexpr int32_t kFrontierChecksum = -1105215532;
+constexpr int32_t kFrontierChecksum = -1105215495;
 constexpr int32_t kFrontierDraws = 1161;
 
 TEST(FrontierGeneration, TheSameSeedMakesThePinnedGalaxy)
@@ -98,10 +98,10 @@ TEST(FrontierGeneration, SeatsEveryPlayerOnAHomePlanet)
 const std::vector<TracePoint>& FrontierTrace()
 {
     static const std::vector<TracePoint> trace = {
-        {0, 772354828},    {100, 1203530707},   {200, 602943576},   {300, -1842979172},  {400, 332066469},
-        {500, -1907989057},   {600, 1919766064},    {700, -1600779209},  {800, -761193595},    {900, -1582249628},
-        {1000, 18388045},  {1100, 280794412},  {1200, -1243661520},   {1300, 560537746},  {1400, 877800330},
-        {1500, -1437009967},  {1600, -1621282300}, {1700, 1537554127},   {1800, 26136798},   {1900, 1591484237},
+        {0, 772354865},    {100, 1203530746},   {200, 602943617},   {300, -1842979131},  {400, 332066510},
+        {500, -1907989016},   {600, 1919766105},    {700, -1600779168},  {800, -761193554},    {900, -1582249587},
+        {1000, 18388086},  {1100, 280794453},  {1200, -1243661479},   {1300, 560537787},  {1400, 877800371},
+        {1500, -1437009926},  {1600, -1621282259}, {1700, 1537554168},   {1800, 26136839},   {1900, 1591484278},
     };
     return trace;
 }

@@ -21,7 +21,12 @@
 #include "facets/movement/MovementMath.h"
 #include "facets/movement/OrbitBodyFindPathRequest.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/IPlayerOwned.h"
+#include "facets/combat/IAttacker.h"
+#include "facets/combat/IDamage.h"
+#include "facets/movement/IParent.h"
 #include "facets/planets/IPlanetDefinition.h"
+#include "facets/planets/features/PlanetModules.h"
 #include "foundation/CheckSum.h"
 #include "foundation/Core.h"
 #include "foundation/GameClock.h"
@@ -150,6 +155,43 @@ bool IPlanet::IsRecentlyBombed(bool forHealth) const
     const PlanetData& data = GetPlanetData();
     return IsBombedWithin(forHealth ? data.considerBeingBombedTimeForHealthRegen
                                     : data.considerBeingBombedTimeForPopulationGrowth);
+}
+
+namespace {
+
+// An attacker by its own test; a module without one, damaged lately.
+bool IsOwnedEntityInCombat(const Entity& entity, int32_t owner)
+{
+    const IPlayerOwned* owned = entity.GetIPlayerOwned();
+    if (!owned || owned->GetPlayerIndex() != owner)
+        return false;
+    if (const IAttacker* attacker = const_cast<Entity&>(entity).GetIAttacker())
+        return attacker->IsInCombat();
+    const IDamage* damage = entity.GetIPlanetModule() ? const_cast<Entity&>(entity).GetIDamage() : nullptr;
+    return damage && damage->WasRecentlyDamaged();
+}
+
+} // namespace
+
+bool IPlanet::IsInCombat() const
+{
+    if (IsRecentlyBombed(true))
+        return true;
+    const int32_t owner = OwnerIndex();
+    if (const IParent* parent = owner_.GetIParent()) {
+        for (const Entity* child : parent->Children()) {
+            if (child->GetIAttacker() && IsOwnedEntityInCombat(*child, owner))
+                return true;
+        }
+    }
+    const PlanetModules* modules = const_cast<IPlanet*>(this)->GetModules();
+    if (!modules)
+        return false;
+    for (const Entity* module : modules->AllModules()) {
+        if (IsOwnedEntityInCombat(*module, owner))
+            return true;
+    }
+    return false;
 }
 
 float IPlanet::GetHealthRegenRate() const

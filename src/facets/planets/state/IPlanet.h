@@ -90,6 +90,9 @@ public:
     float GetCultureAllegianceRate() const;
     float GetHealthRegenRate() const;
     bool IsRecentlyBombed(bool forHealth) const;
+    // For the computer players: bombed lately, or an entity of the owner at
+    // the planet (a child, or a module) in combat.
+    bool IsInCombat() const;
     // No health left and no star base of the owner keeping the planet.
     bool IsDead() const;
     ColonizeStatus GetCanColonizeStatus(int32_t playerIndex, bool useKnowledge) const;

@@ -1,11 +1,14 @@
-#include "ai/missions/MissionPlanner.h"
+#include "ai/player/MissionPlanner.h"
 
 #include "ai/missions/TargetOrdering.h"
+#include "ai/player/TargetSearches.h"
+#include "ai/player/ComputerPlayer.h"
 #include "entity/model/DefinitionEnums.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "facets/PlayerQueries.h"
 #include "facets/orders/IMission.h"
+#include "player/PlayerFacet.h"
 #include "player/PlayerSensorInfo.h"
 
 namespace Tarv {
@@ -86,6 +89,33 @@ void MissionPlanner::CollectAttackTargets(int32_t playerIndex, EntityList& out) 
         if (Entity* target = mission->GetIMission()->target)
             out.PushBack(target);
     }
+}
+
+PlayerFacet* MissionPlanner::PlayerFor(int32_t playerIndex) const
+{
+    return GetPlayerFacet(galaxy_.GetPlayerEntity(playerIndex));
+}
+
+bool MissionPlanner::IsReachable(int32_t playerIndex, const Entity& planet) const
+{
+    PlayerFacet* player = PlayerFor(playerIndex);
+    return player && TargetSearches(*player).IsPlanetReachable(const_cast<Entity&>(planet));
+}
+
+bool MissionPlanner::IsDefensiveStyle(int32_t playerIndex) const
+{
+    PlayerFacet* player = PlayerFor(playerIndex);
+    return player && ComputerPlayer(*player).GetStyle() == AIStyle::Defensive;
+}
+
+// Option 0 keeps to paths clear of hostile forces, 1 goes through them;
+// allowing enemies takes in owned planets where enemies were seen.
+Entity* MissionPlanner::FindFallbackStagingPlanet(int32_t playerIndex, Entity& target, EntityList& path,
+                                                  int32_t option, bool allowEnemies)
+{
+    PlayerFacet* player = PlayerFor(playerIndex);
+    return player ? TargetSearches(*player).FindNearestOwnedPlanet(target, &path, option != 0, allowEnemies)
+                  : nullptr;
 }
 
 } // namespace Tarv

@@ -2,9 +2,10 @@
 // The computer players' missions as the missions see them: one
 // MissionManagement per player of the galaxy, and the answers missions ask
 // of their players (MissionPlannerCallback), installed while the planner
-// lives. The parts of a computer player not built yet answer as a player
-// with no plans: no ally request, every planet reachable, no target rated
-// above another, the research in place, not defensive.
+// lives: reachability, the target ordering, the style, the fallback
+// staging planets from the target searches. The parts of a computer player
+// not built yet (ally requests, research, build planning, taunts) answer as
+// a player with no plans.
 
 #include "ai/missions/MissionManagement.h"
 #include "facets/orders/MissionPlannerCallback.h"
@@ -16,6 +17,7 @@
 namespace Tarv {
 
 class EntityGalaxyCallback;
+class PlayerFacet;
 
 class MissionPlanner final : public MissionPlannerCallback {
 public:
@@ -36,9 +38,14 @@ public:
     Entity* GetStarWithMostShips(int32_t playerIndex) const override;
     bool RatesTargetBetter(int32_t playerIndex, int32_t objective, const Entity& a, const Entity& b) const override;
     void CollectAttackTargets(int32_t playerIndex, EntityList& out) const override;
+    bool IsReachable(int32_t playerIndex, const Entity& planet) const override;
+    bool IsDefensiveStyle(int32_t playerIndex) const override;
+    Entity* FindFallbackStagingPlanet(int32_t playerIndex, Entity& target, EntityList& path, int32_t option,
+                                      bool allowEnemies) override;
 
 private:
     const MissionManagement* For(int32_t playerIndex) const;
+    PlayerFacet* PlayerFor(int32_t playerIndex) const;
 
     EntityGalaxyCallback& galaxy_;
     std::vector<std::unique_ptr<MissionManagement>> players_;

@@ -1,0 +1,33 @@
+#include "ai/player/ComputerPlayers.h"
+
+#include "ai/planets/PlanetAI.h"
+#include "ai/player/ComputerPlayer.h"
+#include "entity/model/Entity.h"
+#include "player/PlayerFacet.h"
+
+namespace Tarv {
+
+ComputerPlayers::ComputerPlayers(EntityGalaxyCallback& galaxy) : planner_(galaxy)
+{
+    previous_ = InstalledAIUpdate::Set(this);
+}
+
+ComputerPlayers::~ComputerPlayers()
+{
+    InstalledAIUpdate::Set(previous_);
+}
+
+void ComputerPlayers::UpdatePlanet(Entity& planet)
+{
+    PlanetAI(planet).Update();
+}
+
+void ComputerPlayers::UpdatePlayer(Entity& player)
+{
+    if (PlayerFacet* facet = GetPlayerFacet(&player))
+        ComputerPlayer(*facet).Update();
+}
+
+void ComputerPlayers::UpdateAllianceOffers(Entity& /*player*/) {}
+
+} // namespace Tarv

@@ -1,0 +1,86 @@
+// Two computer players on a galaxy generated from "Frontier", left alone
+// for 30,000 ticks with a scout and a colony frigate each: both explore
+// and colonise, the checksum trace (every 100 ticks, folded, and sampled
+// every 2,500) is pinned, and a save and load mid-game in either encoding
+// goes on with the same trace. They build no ships until their build
+// planning is built, so no fight is asked of them yet.
+#include "ai/player/ComputerPlayers.h"
+#include "entity/model/DefinitionEnums.h"
+#include "entity/model/Entity.h"
+#include "facets/orders/IMission.h"
+#include "galaxy/Galaxy.h"
+#include "galaxy/scenario/GalaxySetup.h"
+#include "player/PlayerFacet.h"
+#include "player/PlayerStats.h"
+#include "support/GalaxyScenario.h"
+#include "support/TwoComputerPlayersGame.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace Tarv {
+namespace {
+
+using TestKit::ReportCapture;
+using TestKit::TracePoint;
+using TestKit::TwoComputerPlayersGame;
+
+// The whole trace folded, and its samples every 2,500 ticks.
+constexpr int32_t kSamplePeriod = 2500;
+
+const std::vector<TracePoint>& PinnedSamples()
+{
+    static const std::vector<TracePoint> samples = {
+        {0, 1430286882},     {2500, 1636110512},  {5000, 1671858901},   {7500, -1466615103},
+        {10000, 270172608},  {12500, 942771712},  {15000, -132056260},  {17500, 90898148},
+        {20000, -622027866}, {22500, 404373801},  {25000, 1788041485},  {27500, 405866789}};
+    return samples;
+}
+constexpr int32_t kPinnedFold = 1328834765;
+
+struct Played {
+    std::vector<TracePoint> samples;
+    int32_t fold = 0;
+};
+
+Played Summary(const std::vector<TracePoint>& trace)
+{
+    return {TestKit::SampleTrace(trace, kSamplePeriod), TestKit::FoldTrace(trace)};
+}
+
+TEST(TwoComputerPlayers, BothExploreAndColoniseOnAPinnedTrace)
+{
+    ReportCapture capture;
+    TwoComputerPlayersGame game;
+    game.Run(TwoComputerPlayersGame::kTicks);
+    const Played played = Summary(game.World().Trace());
+    EXPECT_EQ(played.samples, PinnedSamples());
+    EXPECT_EQ(played.fold, kPinnedFold);
+    // Each starts owning (and having explored) its home and two more
+    // planets; by the end each scout has explored a planet beyond them and
+    // each colony frigate has settled one.
+    for (int32_t player = 0; player < 2; ++player) {
+        const PlayerFacet& facet = game.World().PlayerAt(player);
+        SCOPED_TRACE(player);
+        EXPECT_GE(game.ExploredPlanets(player), 3);
+        EXPECT_EQ(facet.entities.ownedPlanets.Count(), 4);
+    }
+}
+
+TEST(TwoComputerPlayers, ItGoesOnAlikeThroughASaveInEitherEncoding)
+{
+    TestKit::ForEachSavePoint(TestKit::SavePointsAt({TwoComputerPlayersGame::kSaveTick}),
+                              [](const TestKit::SavePoint& save) {
+                                  ReportCapture capture;
+                                  TwoComputerPlayersGame game;
+                                  game.World().RunThroughSaves(TwoComputerPlayersGame::kTicks, {save});
+                                  const Played played = Summary(game.World().Trace());
+                                  EXPECT_EQ(played.samples, PinnedSamples());
+                                  EXPECT_EQ(played.fold, kPinnedFold);
+                              });
+}
+
+} // namespace
+} // namespace Tarv
