@@ -66,6 +66,11 @@ float DistanceBetween(const Entity& a, const GalaxyPosition& position)
 // meets them.
 constexpr float kLargestBinnedRadius = 1500.0f;
 constexpr float kLeastMemberCell = 64.0f;
+// A bubble with fewer members than this is not binned: each query walks
+// them all, which costs less than the grid does.
+constexpr size_t kGriddedMembers = 24;
+// How far a mover may be pushed before the members near it are found anew.
+constexpr float kFarthestPush = 100.0f;
 
 // A bubble's members binned by position about its centre, so that a query
 // meets only those that may lie within its reach, in member order.
@@ -78,8 +83,11 @@ public:
         for (Entity* entity : bubble.entities)
             scratch_.members.push_back(entity);
         const size_t count = scratch_.members.size();
-        scratch_.entries.assign(count, -1);
         scratch_.erased.assign(count, 0);
+        gridded_ = count >= kGriddedMembers;
+        if (!gridded_)
+            return;
+        scratch_.entries.assign(count, -1);
         for (size_t i = 0; i < count; ++i) {
             const float radius = RadiusOf(static_cast<int32_t>(i));
             if (radius <= kLargestBinnedRadius)
@@ -97,6 +105,7 @@ public:
     }
 
     int32_t Count() const { return static_cast<int32_t>(scratch_.members.size()); }
+    bool IsGridded() const { return gridded_; }
     Entity* Member(int32_t member) const { return scratch_.members[static_cast<size_t>(member)]; }
     // The member left the separation's working list.
     void Erase(int32_t member) { scratch_.erased[static_cast<size_t>(member)] = 1; }
@@ -104,6 +113,8 @@ public:
     // The member moved: it is binned anew.
     void Refresh(int32_t member)
     {
+        if (!gridded_)
+            return;
         if (const int32_t entry = scratch_.entries[static_cast<size_t>(member)]; entry >= 0)
             scratch_.grid.MovePoint(entry, OffsetOf(EntityBasis(*Member(member)).position));
     }
@@ -114,6 +125,14 @@ public:
     template <class Keep>
     const std::vector<int32_t>& Near(const GalaxyPosition& position, float radius, int32_t after, Keep keep)
     {
+        if (!gridded_) {
+            scratch_.found.clear();
+            for (int32_t member = after + 1; member < Count(); ++member) {
+                if (keep(member))
+                    scratch_.found.push_back(member);
+            }
+            return scratch_.found;
+        }
         const Vector3 offset = OffsetOf(position);
         const float reach = radius + largestBinned_ + 2.0f * CollisionGrid::MarginAt(offset);
         scratch_.BeginQuery(scratch_.members.size());
@@ -138,6 +157,7 @@ private:
     const GalaxyPosition origin_;
     CollisionScratch& scratch_;
     float largestBinned_ = 0.0f;
+    bool gridded_ = false;
 };
 
 } // namespace
@@ -330,15 +350,16 @@ void SeparateBubble(const CollisionBubble& bubble, CollisionScratch& scratch)
             continue;
         grid.Erase(i);
         // Every member still in the working list, in its order; those too
-        // far to touch the entity would be tested and found apart. When a
-        // push moves the entity, those after the one pushing are found anew.
+        // far to touch the entity would be tested and found apart. The
+        // members are found about where the entity stood, reaching as far
+        // again as it may be pushed before they are found anew.
         const auto inWorkingList = [&grid](int32_t member) { return !grid.IsErased(member) && grid.Member(member); };
         int32_t after = -1;
-        bool moved = true;
-        while (moved) {
-            moved = false;
-            const GalaxyPosition before = EntityBasis(*entity).position;
-            for (const int32_t j : grid.Near(before, EntityRadius(*entity), after, inWorkingList)) {
+        bool pushedFar = true;
+        while (pushedFar) {
+            pushedFar = false;
+            const GalaxyPosition stood = EntityBasis(*entity).position;
+            for (const int32_t j : grid.Near(stood, EntityRadius(*entity) + kFarthestPush, after, inWorkingList)) {
                 Entity& other = *grid.Member(j);
                 Vector3 normal;
                 Vector3 correction;
@@ -347,9 +368,10 @@ void SeparateBubble(const CollisionBubble& bubble, CollisionScratch& scratch)
                 RespondToCollision(other, correction, *entity, normal);
                 grid.Refresh(j);
                 grid.Refresh(i);
-                if (!(EntityBasis(*entity).position == before)) {
+                if (grid.IsGridded() &&
+                    !(LengthSquared(EntityBasis(*entity).position.GetOffsetTo(stood)) <= kFarthestPush * kFarthestPush)) {
                     after = j;
-                    moved = true;
+                    pushedFar = true;
                     break;
                 }
             }

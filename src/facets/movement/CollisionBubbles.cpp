@@ -20,8 +20,11 @@ namespace {
 constexpr float kBubbleTurnAngle = 0.5235988f;
 constexpr float kLeastBubble = 200.0f;
 constexpr float kLargestBubble = 2000.0f;
-// The grid's cells are about as wide as a middling bubble.
-constexpr float kBubbleCell = 1000.0f;
+// The grid's cells are as wide as the largest bubble of a ship of middling
+// size; a body with fewer bubbles than this tests them all, which costs
+// less than the grid does.
+constexpr float kBubbleCell = 2000.0f;
+constexpr size_t kGriddedBubbles = 16;
 
 bool SphereOverlapsBubble(const GalaxySphere& sphere, const CollisionBubble& bubble)
 {
@@ -41,7 +44,6 @@ public:
     BubbleIndex(CollisionBubbleList& bubbles, const Entity& orbitBody, CollisionScratch& scratch)
         : bubbles_(bubbles), origin_(OriginOf(orbitBody)), scratch_(scratch)
     {
-        scratch_.grid.Reset(kBubbleCell);
         scratch_.bubbles.clear();
         // Bubbles already in the list are met as those opened here.
         for (CollisionBubble& bubble : bubbles)
@@ -64,6 +66,14 @@ public:
     const std::vector<int32_t>& Overlapping(Entity& entity)
     {
         const GalaxySphere& sphere = entity.GetISpatial()->UpdateBoundingSphere();
+        if (!gridded_) {
+            scratch_.found.clear();
+            for (size_t item = 0; item < scratch_.bubbles.size(); ++item) {
+                if (SphereOverlapsBubble(sphere, *scratch_.bubbles[item]))
+                    scratch_.found.push_back(static_cast<int32_t>(item));
+            }
+            return scratch_.found;
+        }
         const Vector3 offset = sphere.position.GetOffsetTo(origin_);
         scratch_.BeginQuery(scratch_.bubbles.size());
         scratch_.grid.ForEachNear(offset, sphere.radius + CollisionGrid::MarginAt(offset),
@@ -90,15 +100,27 @@ public:
 private:
     void Index(CollisionBubble& bubble)
     {
-        const Vector3 offset = bubble.centre.GetOffsetTo(origin_);
-        scratch_.grid.AddBox(static_cast<int32_t>(scratch_.bubbles.size()), offset,
-                             bubble.radius + CollisionGrid::MarginAt(offset));
         scratch_.bubbles.push_back(&bubble);
+        if (gridded_) {
+            AddToGrid(scratch_.bubbles.size() - 1);
+        } else if (scratch_.bubbles.size() >= kGriddedBubbles) {
+            scratch_.grid.Reset(kBubbleCell);
+            for (size_t item = 0; item < scratch_.bubbles.size(); ++item)
+                AddToGrid(item);
+            gridded_ = true;
+        }
+    }
+    void AddToGrid(size_t item)
+    {
+        const CollisionBubble& bubble = *scratch_.bubbles[item];
+        const Vector3 offset = bubble.centre.GetOffsetTo(origin_);
+        scratch_.grid.AddBox(static_cast<int32_t>(item), offset, bubble.radius + CollisionGrid::MarginAt(offset));
     }
 
     CollisionBubbleList& bubbles_;
     const GalaxyPosition origin_;
     CollisionScratch& scratch_;
+    bool gridded_ = false;
 };
 
 bool BubbleIndex::TryOpenBubble(Entity& entity)

@@ -11,6 +11,7 @@
 #include "entity/model/Entity.h"
 #include "facets/movement/Collision.h"
 #include "facets/movement/CollisionBubbles.h"
+#include "facets/movement/IChild.h"
 #include "facets/movement/ICollidable.h"
 #include "facets/movement/IMove.h"
 #include "facets/movement/IOrbitBody.h"
