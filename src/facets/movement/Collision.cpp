@@ -68,7 +68,7 @@ constexpr float kLargestBinnedRadius = 1500.0f;
 constexpr float kLeastMemberCell = 64.0f;
 // A bubble with fewer members than this is not binned: each query walks
 // them all, which costs less than the grid does.
-constexpr size_t kGriddedMembers = 24;
+constexpr size_t kGriddedMembers = 48;
 // How far a mover may be pushed before the members near it are found anew.
 constexpr float kFarthestPush = 100.0f;
 
@@ -349,6 +349,16 @@ void SeparateBubble(const CollisionBubble& bubble, CollisionScratch& scratch)
         if (!collidable || !collidable->IsActive())
             continue;
         grid.Erase(i);
+        if (!grid.IsGridded()) {
+            for (int32_t j = 0; j < grid.Count(); ++j) {
+                Vector3 normal;
+                Vector3 correction;
+                Entity* other = grid.Member(j);
+                if (!grid.IsErased(j) && other && TestCollision(*other, *entity, normal, correction))
+                    RespondToCollision(*other, correction, *entity, normal);
+            }
+            continue;
+        }
         // Every member still in the working list, in its order; those too
         // far to touch the entity would be tested and found apart. The
         // members are found about where the entity stood, reaching as far
@@ -368,8 +378,7 @@ void SeparateBubble(const CollisionBubble& bubble, CollisionScratch& scratch)
                 RespondToCollision(other, correction, *entity, normal);
                 grid.Refresh(j);
                 grid.Refresh(i);
-                if (grid.IsGridded() &&
-                    !(LengthSquared(EntityBasis(*entity).position.GetOffsetTo(stood)) <= kFarthestPush * kFarthestPush)) {
+                if (!(LengthSquared(EntityBasis(*entity).position.GetOffsetTo(stood)) <= kFarthestPush * kFarthestPush)) {
                     after = j;
                     pushedFar = true;
                     break;

@@ -39,11 +39,13 @@ void ICollidable::UpdateShapes()
     const float radius = owner_.GetISpatial()->GetRadius();
     // The mesh's box too, as it would be taken: another mesh may come to
     // stand where a freed one stood.
-    const bool sameBox = !mesh || (SameBits(meshBox.halfExtents, mesh->data.extentsHalfSize) &&
-                                   SameBits(meshBox.centre, RotateVector3(mesh->data.extentsCenter, basis.orientation)));
-    if (source_.built && source_.mesh == mesh && sameBox && SameBits(source_.radius, radius) &&
-        SameBits(source_.position, basis.position) && SameBits(source_.destination, destination) &&
-        SameBits(source_.orientation, basis.orientation))
+    const auto sameBox = [this, mesh, &basis] {
+        return !mesh || (SameBits(meshBox.halfExtents, mesh->data.extentsHalfSize) &&
+                         SameBits(meshBox.centre, RotateVector3(mesh->data.extentsCenter, basis.orientation)));
+    };
+    if (source_.built && SameBits(source_.position, basis.position) && SameBits(source_.orientation, basis.orientation) &&
+        SameBits(source_.destination, destination) && source_.mesh == mesh && SameBits(source_.radius, radius) &&
+        sameBox())
         return;
     BuildShapes(basis, mesh, destination, radius);
     source_ = ShapesSource{basis.position, basis.orientation, destination, mesh, radius, true};
