@@ -116,6 +116,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     static GameEventSystem definitions;
     static GameEventSystem definitionsAgain;
+    // Each input is read into fresh definitions: what an earlier input
+    // set and this one leaves out must not carry over.
+    definitions.data = GameEventData();
+    definitionsAgain.data = GameEventData();
     if (ReadFrom(u"input", {}, definitions.data)) {
         CheckRoundTrip({}, definitions.data, definitionsAgain.data);
         definitions.Reset();

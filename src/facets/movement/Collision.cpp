@@ -62,6 +62,104 @@ float DistanceBetween(const Entity& a, const GalaxyPosition& position)
     return Vector3Length(position.GetOffsetTo(EntityBasis(a).position));
 }
 
+// Members with a radius above this (bodies) are not binned: every query
+// meets them.
+constexpr float kLargestBinnedRadius = 1500.0f;
+constexpr float kLeastMemberCell = 64.0f;
+// A bubble with fewer members than this is not binned: each query walks
+// them all, which costs less than the grid does.
+constexpr size_t kGriddedMembers = 48;
+// How far a mover may be pushed before the members near it are found anew.
+constexpr float kFarthestPush = 100.0f;
+
+// A bubble's members binned by position about its centre, so that a query
+// meets only those that may lie within its reach, in member order.
+class MemberGrid {
+public:
+    MemberGrid(const CollisionBubble& bubble, CollisionScratch& scratch) : origin_(bubble.centre), scratch_(scratch)
+    {
+        scratch_.members.clear();
+        scratch_.large.clear();
+        for (Entity* entity : bubble.entities)
+            scratch_.members.push_back(entity);
+        const size_t count = scratch_.members.size();
+        scratch_.erased.assign(count, 0);
+        gridded_ = count >= kGriddedMembers;
+        if (!gridded_)
+            return;
+        scratch_.entries.assign(count, -1);
+        for (size_t i = 0; i < count; ++i) {
+            const float radius = RadiusOf(static_cast<int32_t>(i));
+            if (radius <= kLargestBinnedRadius)
+                largestBinned_ = std::max(largestBinned_, radius);
+        }
+        scratch_.grid.Reset(std::max(2.0f * largestBinned_, kLeastMemberCell));
+        for (size_t i = 0; i < count; ++i) {
+            const auto member = static_cast<int32_t>(i);
+            // Not "> largest": a radius that is not a number is met by all.
+            if (!(RadiusOf(member) <= kLargestBinnedRadius) || !scratch_.members[i])
+                scratch_.large.push_back(member);
+            else
+                scratch_.entries[i] = scratch_.grid.AddPoint(member, OffsetOf(EntityBasis(*scratch_.members[i]).position));
+        }
+    }
+
+    int32_t Count() const { return static_cast<int32_t>(scratch_.members.size()); }
+    bool IsGridded() const { return gridded_; }
+    Entity* Member(int32_t member) const { return scratch_.members[static_cast<size_t>(member)]; }
+    // The member left the separation's working list.
+    void Erase(int32_t member) { scratch_.erased[static_cast<size_t>(member)] = 1; }
+    bool IsErased(int32_t member) const { return scratch_.erased[static_cast<size_t>(member)] != 0; }
+    // The member moved: it is binned anew.
+    void Refresh(int32_t member)
+    {
+        if (!gridded_)
+            return;
+        if (const int32_t entry = scratch_.entries[static_cast<size_t>(member)]; entry >= 0)
+            scratch_.grid.MovePoint(entry, OffsetOf(EntityBasis(*Member(member)).position));
+    }
+
+    // The members, after the one given, that keep may accept and that may
+    // lie within reach of a sphere of the radius at the position, in
+    // member order.
+    template <class Keep>
+    const std::vector<int32_t>& Near(const GalaxyPosition& position, float radius, int32_t after, Keep keep)
+    {
+        if (!gridded_) {
+            scratch_.found.clear();
+            for (int32_t member = after + 1; member < Count(); ++member) {
+                if (keep(member))
+                    scratch_.found.push_back(member);
+            }
+            return scratch_.found;
+        }
+        const Vector3 offset = OffsetOf(position);
+        const float reach = radius + largestBinned_ + 2.0f * CollisionGrid::MarginAt(offset);
+        scratch_.BeginQuery(scratch_.members.size());
+        const auto note = [this, after, &keep](int32_t member) {
+            if (member > after && keep(member))
+                scratch_.Note(member);
+        };
+        scratch_.grid.ForEachNear(offset, reach, note);
+        for (const int32_t member : scratch_.large)
+            note(member);
+        return scratch_.SortedFound();
+    }
+
+private:
+    float RadiusOf(int32_t member) const
+    {
+        const Entity* entity = Member(member);
+        return entity ? EntityRadius(*entity) : 0.0f;
+    }
+    Vector3 OffsetOf(const GalaxyPosition& position) const { return position.GetOffsetTo(origin_); }
+
+    const GalaxyPosition origin_;
+    CollisionScratch& scratch_;
+    float largestBinned_ = 0.0f;
+    bool gridded_ = false;
+};
+
 } // namespace
 
 bool IsImmovableAgainst(const Entity& a, const Entity& b)
@@ -236,24 +334,67 @@ float ClosestApproachTime(const Entity& a, const Entity& b)
 
 void SeparateBubble(const CollisionBubble& bubble)
 {
-    EntityList working = bubble.entities;
-    for (Entity* entity : bubble.entities) {
+    CollisionScratch scratch;
+    SeparateBubble(bubble, scratch);
+}
+
+void SeparateBubble(const CollisionBubble& bubble, CollisionScratch& scratch)
+{
+    MemberGrid grid(bubble, scratch);
+    for (int32_t i = 0; i < grid.Count(); ++i) {
+        Entity* entity = grid.Member(i);
         if (!entity || !entity->GetIMove())
             break;
         const ICollidable* collidable = entity->GetICollidable();
         if (!collidable || !collidable->IsActive())
             continue;
-        working.EraseValue(entity);
-        for (Entity* other : working) {
-            Vector3 normal;
-            Vector3 correction;
-            if (other && TestCollision(*other, *entity, normal, correction))
-                RespondToCollision(*other, correction, *entity, normal);
+        grid.Erase(i);
+        if (!grid.IsGridded()) {
+            for (int32_t j = 0; j < grid.Count(); ++j) {
+                Vector3 normal;
+                Vector3 correction;
+                Entity* other = grid.Member(j);
+                if (!grid.IsErased(j) && other && TestCollision(*other, *entity, normal, correction))
+                    RespondToCollision(*other, correction, *entity, normal);
+            }
+            continue;
+        }
+        // Every member still in the working list, in its order; those too
+        // far to touch the entity would be tested and found apart. The
+        // members are found about where the entity stood, reaching as far
+        // again as it may be pushed before they are found anew.
+        const auto inWorkingList = [&grid](int32_t member) { return !grid.IsErased(member) && grid.Member(member); };
+        int32_t after = -1;
+        bool pushedFar = true;
+        while (pushedFar) {
+            pushedFar = false;
+            const GalaxyPosition stood = EntityBasis(*entity).position;
+            for (const int32_t j : grid.Near(stood, EntityRadius(*entity) + kFarthestPush, after, inWorkingList)) {
+                Entity& other = *grid.Member(j);
+                Vector3 normal;
+                Vector3 correction;
+                if (!TestCollision(other, *entity, normal, correction))
+                    continue;
+                RespondToCollision(other, correction, *entity, normal);
+                grid.Refresh(j);
+                grid.Refresh(i);
+                if (!(LengthSquared(EntityBasis(*entity).position.GetOffsetTo(stood)) <= kFarthestPush * kFarthestPush)) {
+                    after = j;
+                    pushedFar = true;
+                    break;
+                }
+            }
         }
     }
 }
 
 void LookAhead(Entity& orbitBody, const CollisionBubbleList& bubbles)
+{
+    CollisionScratch scratch;
+    LookAhead(orbitBody, bubbles, scratch);
+}
+
+void LookAhead(Entity& orbitBody, const CollisionBubbleList& bubbles, CollisionScratch& scratch)
 {
     const IParent* parent = orbitBody.GetIParent();
     if (!parent)
@@ -263,13 +404,21 @@ void LookAhead(Entity& orbitBody, const CollisionBubbleList& bubbles)
             collidable->avoidanceActive = false;
     }
     for (const CollisionBubble& bubble : bubbles) {
-        for (Entity* mover : bubble.entities) {
+        MemberGrid grid(bubble, scratch);
+        for (int32_t m = 0; m < grid.Count(); ++m) {
+            Entity* mover = grid.Member(m);
             if (!mover || !mover->GetIMove() || !(LengthSquared(LinearVelocityOf(*mover)) > 1.0f))
                 continue;
+            const ICollidable* collidable = mover->GetICollidable();
             EntityList candidates;
-            for (Entity* other : bubble.entities) {
-                if (other && other != mover && IsOnCollisionCourse(*mover, *other))
-                    candidates.PushBack(other);
+            // Without shapes nothing is on its course; an obstacle off the
+            // path's sphere is not either.
+            if (collidable) {
+                const auto notMover = [&grid, m](int32_t member) { return member != m && grid.Member(member); };
+                for (const int32_t other : grid.Near(collidable->pathSphereCentre, collidable->pathSphereRadius, -1, notMover)) {
+                    if (IsOnCollisionCourse(*mover, *grid.Member(other)))
+                        candidates.PushBack(grid.Member(other));
+                }
             }
             Entity* home = GetEntityOrbitBody(mover);
             if (home && IsOrbitBodySolid(*home) && IsOnCollisionCourse(*mover, *home))

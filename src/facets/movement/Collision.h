@@ -35,9 +35,11 @@ float ClosestApproachTime(const Entity& a, const Entity& b);
 
 // The separation step over one bubble: each active mover against every
 // entity after it in the bubble that it has not yet been tested with.
+void SeparateBubble(const CollisionBubble& bubble, CollisionScratch& scratch);
 void SeparateBubble(const CollisionBubble& bubble);
 // The look-ahead step over an orbit body's bubbles: detours for the movers
 // on a collision course, and the detours no longer needed dropped.
+void LookAhead(Entity& orbitBody, const CollisionBubbleList& bubbles, CollisionScratch& scratch);
 void LookAhead(Entity& orbitBody, const CollisionBubbleList& bubbles);
 
 } // namespace Tarv

@@ -20,30 +20,113 @@ namespace {
 constexpr float kBubbleTurnAngle = 0.5235988f;
 constexpr float kLeastBubble = 200.0f;
 constexpr float kLargestBubble = 2000.0f;
+// The grid's cells are as wide as the largest bubble of a ship of middling
+// size; a body with fewer bubbles than this tests them all, which costs
+// less than the grid does.
+constexpr float kBubbleCell = 2000.0f;
+constexpr size_t kGriddedBubbles = 16;
 
-bool OverlapsAny(Entity& entity, const CollisionBubbleList& bubbles)
+bool SphereOverlapsBubble(const GalaxySphere& sphere, const CollisionBubble& bubble)
 {
-    for (const CollisionBubble& bubble : bubbles) {
-        if (OverlapsBubble(entity, bubble))
-            return true;
-    }
-    return false;
+    const float reach = bubble.radius + sphere.radius;
+    return LengthSquared(sphere.position.GetOffsetTo(bubble.centre)) <= reach * reach;
 }
 
-void AddToOverlapping(CollisionBubbleList& bubbles, Entity* entity)
+GalaxyPosition OriginOf(const Entity& orbitBody)
 {
-    if (!entity || !entity->GetISpatial())
-        return;
-    for (CollisionBubble& bubble : bubbles) {
-        if (OverlapsBubble(*entity, bubble))
-            bubble.entities.PushBack(entity);
-    }
+    const ISpatial* spatial = orbitBody.GetISpatial();
+    return spatial ? spatial->GetBasis().position : GalaxyPosition();
 }
 
-bool TryOpenBubble(CollisionBubbleList& bubbles, Entity& entity)
+// The bubbles of one body with the grid that finds those near an entity.
+class BubbleIndex {
+public:
+    BubbleIndex(CollisionBubbleList& bubbles, const Entity& orbitBody, CollisionScratch& scratch)
+        : bubbles_(bubbles), origin_(OriginOf(orbitBody)), scratch_(scratch)
+    {
+        scratch_.bubbles.clear();
+        // Bubbles already in the list are met as those opened here.
+        for (CollisionBubble& bubble : bubbles)
+            Index(bubble);
+    }
+
+    bool IsEmpty() const { return scratch_.bubbles.empty(); }
+
+    void Open(Entity& opener, const GalaxyPosition& centre, float radius)
+    {
+        CollisionBubble& bubble = *bubbles_.PushBack(CollisionBubble{});
+        bubble.centre = centre;
+        bubble.radius = radius;
+        bubble.entities.PushBack(&opener);
+        Index(bubble);
+    }
+
+    // The bubbles the entity's sphere, refreshed from its basis, reaches,
+    // in the bubbles' order.
+    const std::vector<int32_t>& Overlapping(Entity& entity)
+    {
+        const GalaxySphere& sphere = entity.GetISpatial()->UpdateBoundingSphere();
+        if (!gridded_) {
+            scratch_.found.clear();
+            for (size_t item = 0; item < scratch_.bubbles.size(); ++item) {
+                if (SphereOverlapsBubble(sphere, *scratch_.bubbles[item]))
+                    scratch_.found.push_back(static_cast<int32_t>(item));
+            }
+            return scratch_.found;
+        }
+        const Vector3 offset = sphere.position.GetOffsetTo(origin_);
+        scratch_.BeginQuery(scratch_.bubbles.size());
+        scratch_.grid.ForEachNear(offset, sphere.radius + CollisionGrid::MarginAt(offset),
+                                  [this](int32_t item) { scratch_.Note(item); });
+        std::vector<int32_t>& found = scratch_.found;
+        found.erase(std::remove_if(found.begin(), found.end(),
+                                   [this, &sphere](int32_t item) {
+                                       return !SphereOverlapsBubble(sphere, *scratch_.bubbles[static_cast<size_t>(item)]);
+                                   }),
+                    found.end());
+        return scratch_.SortedFound();
+    }
+
+    void AddToOverlapping(Entity* entity)
+    {
+        if (!entity || !entity->GetISpatial() || IsEmpty())
+            return;
+        for (const int32_t item : Overlapping(*entity))
+            scratch_.bubbles[static_cast<size_t>(item)]->entities.PushBack(entity);
+    }
+
+    bool TryOpenBubble(Entity& entity);
+
+private:
+    void Index(CollisionBubble& bubble)
+    {
+        scratch_.bubbles.push_back(&bubble);
+        if (gridded_) {
+            AddToGrid(scratch_.bubbles.size() - 1);
+        } else if (scratch_.bubbles.size() >= kGriddedBubbles) {
+            scratch_.grid.Reset(kBubbleCell);
+            for (size_t item = 0; item < scratch_.bubbles.size(); ++item)
+                AddToGrid(item);
+            gridded_ = true;
+        }
+    }
+    void AddToGrid(size_t item)
+    {
+        const CollisionBubble& bubble = *scratch_.bubbles[item];
+        const Vector3 offset = bubble.centre.GetOffsetTo(origin_);
+        scratch_.grid.AddBox(static_cast<int32_t>(item), offset, bubble.radius + CollisionGrid::MarginAt(offset));
+    }
+
+    CollisionBubbleList& bubbles_;
+    const GalaxyPosition origin_;
+    CollisionScratch& scratch_;
+    bool gridded_ = false;
+};
+
+bool BubbleIndex::TryOpenBubble(Entity& entity)
 {
     const ICollidable* collidable = entity.GetICollidable();
-    if (!collidable || !collidable->IsActive() || OverlapsAny(entity, bubbles))
+    if (!collidable || !collidable->IsActive() || (!IsEmpty() && !Overlapping(entity).empty()))
         return false;
     const IRigidBody* body = entity.GetIRigidBody();
     const Vector3 velocity = body ? body->LinearVelocity() : Vector3{};
@@ -64,43 +147,63 @@ bool TryOpenBubble(CollisionBubbleList& bubbles, Entity& entity)
     }
     float bubbleRadius = std::max(radius + turnTime * speed, lower);
     bubbleRadius = std::min(bubbleRadius, upper);
-    CollisionBubble& bubble = *bubbles.PushBack(CollisionBubble{});
-    bubble.centre = entity.GetISpatial()->GetBasis().position.Offset(direction * (bubbleRadius - radius));
-    bubble.radius = bubbleRadius;
-    bubble.entities.PushBack(&entity);
+    Open(entity, entity.GetISpatial()->GetBasis().position.Offset(direction * (bubbleRadius - radius)), bubbleRadius);
     return true;
 }
 
 } // namespace
 
+void CollisionScratch::BeginQuery(size_t count)
+{
+    if (seen.size() < count)
+        seen.resize(count, 0);
+    // A new query number forgets what earlier queries found.
+    if (++query == 0) {
+        std::fill(seen.begin(), seen.end(), 0);
+        query = 1;
+    }
+    found.clear();
+}
+
+const std::vector<int32_t>& CollisionScratch::SortedFound()
+{
+    std::sort(found.begin(), found.end());
+    return found;
+}
+
 bool OverlapsBubble(Entity& entity, const CollisionBubble& bubble)
 {
-    const GalaxySphere& sphere = entity.GetISpatial()->UpdateBoundingSphere();
-    const float reach = bubble.radius + sphere.radius;
-    return LengthSquared(sphere.position.GetOffsetTo(bubble.centre)) <= reach * reach;
+    return SphereOverlapsBubble(entity.GetISpatial()->UpdateBoundingSphere(), bubble);
 }
 
 void BuildCollisionBubbles(CollisionBubbleList& bubbles, Entity& orbitBody)
 {
+    CollisionScratch scratch;
+    BuildCollisionBubbles(bubbles, orbitBody, scratch);
+}
+
+void BuildCollisionBubbles(CollisionBubbleList& bubbles, Entity& orbitBody, CollisionScratch& scratch)
+{
     const IParent* parent = orbitBody.GetIParent();
     if (!parent)
         return;
+    BubbleIndex index(bubbles, orbitBody, scratch);
     EntityList deferred;
     for (Entity* entity : parent->List(IParent::kCapitalShipsFrigatesAndStarBases)) {
-        if (entity && !TryOpenBubble(bubbles, *entity))
+        if (entity && !index.TryOpenBubble(*entity))
             deferred.PushBack(entity);
     }
     // Without a bubble nothing can join one: a body where nothing moves
     // (most of them, with their asteroids) costs no more than its ships.
-    if (bubbles.IsEmpty())
+    if (index.IsEmpty())
         return;
     for (Entity* entity : deferred)
-        AddToOverlapping(bubbles, entity);
+        index.AddToOverlapping(entity);
     // A planet's modules join here once modules are built.
     for (Entity* entity : parent->List(IParent::kResourceAsteroids))
-        AddToOverlapping(bubbles, entity);
+        index.AddToOverlapping(entity);
     if (IsOrbitBodySolid(orbitBody))
-        AddToOverlapping(bubbles, &orbitBody);
+        index.AddToOverlapping(&orbitBody);
 }
 
 } // namespace Tarv

@@ -5,13 +5,18 @@
 // degrees (between 200 and 2000 units, or its radius beyond that); ships at
 // rest, modules, asteroids and the body itself join every bubble they
 // overlap. The bubble list lives for one collision pass; its nodes and its
-// members' come from the list kinds' pools, so a warm pass allocates
-// nothing.
+// members' come from the list kinds' pools, and the pass's working storage
+// (CollisionScratch) is kept between passes, so a warm pass allocates
+// nothing. Bubbles and members are found through a grid
+// (CollisionGrid.h), so an entity is tested only against the bubbles near
+// it, in the bubbles' order, with the same outcome as against all of them.
 
+#include "facets/movement/CollisionGrid.h"
 #include "foundation/containers/ListKinds.h"
 #include "foundation/space/GalaxyPosition.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Tarv {
 
@@ -25,8 +30,39 @@ struct CollisionBubble {
 
 using CollisionBubbleList = PooledList<CollisionBubble, ListCapacity::kCollisionBubbles>;
 
+// The working storage of the collision pass: the grid and the lists the
+// steps fill, kept for the next pass.
+struct CollisionScratch {
+    CollisionGrid grid;
+    std::vector<CollisionBubble*> bubbles;
+    std::vector<Entity*> members;
+    // Per member: its grid entry (-1 for one too large for the grid), and
+    // whether it has left the separation's working list.
+    std::vector<int32_t> entries;
+    std::vector<uint8_t> erased;
+    std::vector<int32_t> large;
+    // Per bubble or member: the query that last found it.
+    std::vector<uint32_t> seen;
+    uint32_t query = 0;
+    std::vector<int32_t> found;
+
+    // Starts a query over items 0 .. count - 1, with nothing found.
+    void BeginQuery(size_t count);
+    // Notes the item found, once however often the grid gives it.
+    void Note(int32_t item)
+    {
+        if (seen[static_cast<size_t>(item)] != query) {
+            seen[static_cast<size_t>(item)] = query;
+            found.push_back(item);
+        }
+    }
+    // What the query found, in item order.
+    const std::vector<int32_t>& SortedFound();
+};
+
 // Appends the bubbles of the body's children (and of the body when it is
 // solid) to the list.
+void BuildCollisionBubbles(CollisionBubbleList& bubbles, Entity& orbitBody, CollisionScratch& scratch);
 void BuildCollisionBubbles(CollisionBubbleList& bubbles, Entity& orbitBody);
 // The entity's sphere, refreshed from its basis, reaches the bubble.
 bool OverlapsBubble(Entity& entity, const CollisionBubble& bubble);

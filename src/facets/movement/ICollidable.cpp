@@ -6,6 +6,8 @@
 #include "facets/movement/ISpatial.h"
 #include "media/mesh/Mesh.h"
 
+#include <cstring>
+
 namespace Tarv {
 
 namespace {
@@ -13,28 +15,58 @@ namespace {
 // A velocity counts as motion above 0.1 units a second.
 constexpr float kRestingSpeedSquared = 0.01f;
 
+// Equal to the bit: a zero of the other sign, or a value that is not a
+// number, counts as a change.
+template <class Value>
+bool SameBits(const Value& a, const Value& b)
+{
+    return std::memcmp(&a, &b, sizeof(Value)) == 0;
+}
+
+bool SameBits(const GalaxyPosition& a, const GalaxyPosition& b)
+{
+    return a.SameSector(b) && SameBits(a.local, b.local);
+}
+
 } // namespace
 
 void ICollidable::UpdateShapes()
 {
     const GalaxyBasis& basis = owner_.GetISpatial()->GetBasis();
+    const Mesh* mesh = GetCollisionMesh();
+    const IMove* move = owner_.GetIMove();
+    const GalaxyPosition destination = move ? move->GetFinalDestinationPosition() : GalaxyPosition();
+    const float radius = owner_.GetISpatial()->GetRadius();
+    // The mesh's box too, as it would be taken: another mesh may come to
+    // stand where a freed one stood.
+    const auto sameBox = [this, mesh, &basis] {
+        return !mesh || (SameBits(meshBox.halfExtents, mesh->data.extentsHalfSize) &&
+                         SameBits(meshBox.centre, RotateVector3(mesh->data.extentsCenter, basis.orientation)));
+    };
+    if (source_.built && SameBits(source_.position, basis.position) && SameBits(source_.orientation, basis.orientation) &&
+        SameBits(source_.destination, destination) && source_.mesh == mesh && SameBits(source_.radius, radius) &&
+        sameBox())
+        return;
+    BuildShapes(basis, mesh, destination, radius);
+    source_ = ShapesSource{basis.position, basis.orientation, destination, mesh, radius, true};
+}
+
+void ICollidable::BuildShapes(const GalaxyBasis& basis, const Mesh* mesh, const GalaxyPosition& destination,
+                              float radius)
+{
     const Matrix3& orientation = basis.orientation;
-    if (const Mesh* mesh = GetCollisionMesh()) {
+    if (mesh) {
         meshBox.orientation = orientation;
         meshBox.centre = RotateVector3(mesh->data.extentsCenter, orientation);
         meshBox.halfExtents = mesh->data.extentsHalfSize;
     }
-    const IMove* move = owner_.GetIMove();
-    if (!move)
+    if (!owner_.GetIMove())
         return;
-    const GalaxyPosition destination = move->GetFinalDestinationPosition();
     const Vector3 way = destination.GetOffsetTo(basis.position);
     const float length = Vector3Length(way);
     const Vector3 forward = orientation.Row(2);
     const Vector3 direction = length > 0.0f ? Vector3{way.x / length, way.y / length, way.z / length} : forward;
-    const float radius = owner_.GetISpatial()->GetRadius();
     const float half = length / 2.0f;
-
     pathSphereCentre = basis.position.Offset(direction * half);
     pathSphereRadius = radius + half;
 

@@ -1,7 +1,8 @@
 #pragma once
 // The collision shapes of a solid object: its mesh's oriented box, and for
 // a mover three shapes stretched toward its final destination (a capsule,
-// a box and a sphere), rebuilt by every collision pass before use and never
+// a box and a sphere), brought up to date by every collision pass before
+// use (rebuilt only when what they are built from changed) and never
 // saved. The galaxy's collision pass compares only the entities of one
 // collision bubble (CollisionBubbles.h): the separation step pushes
 // overlapping bodies apart, the look-ahead step queues detours
@@ -9,6 +10,7 @@
 
 #include "foundation/math/Matrix3.h"
 #include "foundation/math/Vector3.h"
+#include "foundation/space/GalaxyBasis.h"
 #include "foundation/space/GalaxyPosition.h"
 
 namespace Tarv {
@@ -40,6 +42,8 @@ public:
     // is built. Null for none: a zero box.
     virtual const Mesh* GetCollisionMesh() const = 0;
 
+    // Rebuilds the shapes when the basis, the radius, the mesh or the final
+    // destination differ, to the bit, from those they were last built from.
     void UpdateShapes();
     // A non-empty move queue, a velocity above 0.1 units a second, or a
     // star base.
@@ -58,7 +62,20 @@ public:
     float pathSphereRadius = 0.0f;
 
 private:
+    // What the shapes were last built from.
+    struct ShapesSource {
+        GalaxyPosition position;
+        Matrix3 orientation;
+        GalaxyPosition destination;
+        const Mesh* mesh = nullptr;
+        float radius = 0.0f;
+        bool built = false;
+    };
+
+    void BuildShapes(const GalaxyBasis& basis, const Mesh* mesh, const GalaxyPosition& destination, float radius);
+
     Entity& owner_;
+    ShapesSource source_;
 };
 
 } // namespace Tarv

@@ -48,7 +48,7 @@ void DynamicsSystem::UpdateCollisions(bool fullRebuild)
     for (const EntityType type : {EntityType::Planet, EntityType::Star}) {
         for (Entity* body : galaxy_.EntitiesOfType(type)) {
             CollisionBubbleList bubbles;
-            BuildCollisionBubbles(bubbles, *body);
+            BuildCollisionBubbles(bubbles, *body, scratch_);
             RefreshShapes(*body);
             if (const IParent* parent = body->GetIParent()) {
                 for (Entity* child : parent->Children()) {
@@ -57,9 +57,9 @@ void DynamicsSystem::UpdateCollisions(bool fullRebuild)
                 }
             }
             for (const CollisionBubble& bubble : bubbles)
-                SeparateBubble(bubble);
+                SeparateBubble(bubble, scratch_);
             if (fullRebuild)
-                LookAhead(*body, bubbles);
+                LookAhead(*body, bubbles, scratch_);
         }
     }
 }

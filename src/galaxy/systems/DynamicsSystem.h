@@ -4,8 +4,10 @@
 // mines in one pass and the small craft (fighters, entry vehicles) in
 // another; then around each planet and each star the collision bubbles are
 // built, the shapes refreshed, overlapping pairs pushed apart and, on the
-// full pass, detours planned. It keeps no state.
+// full pass, detours planned. It keeps no state but the collision pass's
+// working storage.
 
+#include "facets/movement/CollisionBubbles.h"
 #include "galaxy/systems/GalaxySystem.h"
 
 #include <array>
@@ -37,6 +39,7 @@ public:
 
 private:
     GalaxySystemHost& galaxy_;
+    CollisionScratch scratch_;
 };
 
 } // namespace Tarv

@@ -1,0 +1,277 @@
+// The collision pass finds what an entity may touch through a grid; the
+// outcome must be that of comparing everything at the body with
+// everything, as the pass did before the grid. The reference here is that
+// pass, kept as it was: bubbles built by testing each entity against
+// every bubble, each bubble separated pair by pair over its whole working
+// list, the look-ahead comparing every mover with every member. Crowds of
+// ships drawn at random about a planet (some on one spot, so that the box
+// test draws from the simulation stream) go through both, each in a
+// galaxy of its own built alike, and must end alike to the bit: the
+// bubbles, every position, every detour queued and the stream.
+#include "entity/model/Entity.h"
+#include "facets/movement/Collision.h"
+#include "facets/movement/CollisionBubbles.h"
+#include "facets/movement/IChild.h"
+#include "facets/movement/ICollidable.h"
+#include "facets/movement/IMove.h"
+#include "facets/movement/IOrbitBody.h"
+#include "facets/movement/IParent.h"
+#include "facets/movement/IRigidBody.h"
+#include "facets/movement/IShipPhysics.h"
+#include "facets/movement/ISpatial.h"
+#include "facets/movement/SpatialQueries.h"
+#include "foundation/Core.h"
+#include "foundation/RandomStream.h"
+#include "galaxy/Galaxy.h"
+#include "galaxy/systems/DynamicsSystem.h"
+#include "support/GalaxyScenario.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace Tarv {
+namespace {
+
+// The pass before the grid.
+namespace Reference {
+
+bool OverlapsAny(Entity& entity, const CollisionBubbleList& bubbles)
+{
+    for (const CollisionBubble& bubble : bubbles) {
+        if (OverlapsBubble(entity, bubble))
+            return true;
+    }
+    return false;
+}
+
+void AddToOverlapping(CollisionBubbleList& bubbles, Entity* entity)
+{
+    if (!entity || !entity->GetISpatial())
+        return;
+    for (CollisionBubble& bubble : bubbles) {
+        if (OverlapsBubble(*entity, bubble))
+            bubble.entities.PushBack(entity);
+    }
+}
+
+bool TryOpenBubble(CollisionBubbleList& bubbles, Entity& entity)
+{
+    const ICollidable* collidable = entity.GetICollidable();
+    if (!collidable || !collidable->IsActive() || OverlapsAny(entity, bubbles))
+        return false;
+    const IRigidBody* body = entity.GetIRigidBody();
+    const Vector3 velocity = body ? body->LinearVelocity() : Vector3{};
+    const float speed = Vector3Length(velocity);
+    const Vector3 direction = speed > 0.0f ? Vector3{velocity.x / speed, velocity.y / speed, velocity.z / speed}
+                                           : Vector3{};
+    const IShipPhysics* physics = entity.GetIShipPhysics();
+    const float turnTime = physics ? physics->GetTimeToTurn(0.5235988f) : 0.0f;
+    const float radius = entity.GetISpatial()->GetRadius();
+    const float upper = radius > 2000.0f ? 2000.0f + radius : 2000.0f;
+    float lower = 200.0f;
+    const IMove* move = entity.GetIMove();
+    const MoveSegment* front = move ? move->GetFrontSegment() : nullptr;
+    if (front && front->avoidCollision && front->collisionTarget && front->collisionTarget->GetISpatial()) {
+        const float toObstacle = GetEntityDistance(entity, *front->collisionTarget, false);
+        lower = std::min(std::max(toObstacle, 200.0f), upper);
+    }
+    float bubbleRadius = std::max(radius + turnTime * speed, lower);
+    bubbleRadius = std::min(bubbleRadius, upper);
+    CollisionBubble& bubble = *bubbles.PushBack(CollisionBubble{});
+    bubble.centre = entity.GetISpatial()->GetBasis().position.Offset(direction * (bubbleRadius - radius));
+    bubble.radius = bubbleRadius;
+    bubble.entities.PushBack(&entity);
+    return true;
+}
+
+void BuildBubbles(CollisionBubbleList& bubbles, Entity& orbitBody)
+{
+    const IParent* parent = orbitBody.GetIParent();
+    EntityList deferred;
+    for (Entity* entity : parent->List(IParent::kCapitalShipsFrigatesAndStarBases)) {
+        if (entity && !TryOpenBubble(bubbles, *entity))
+            deferred.PushBack(entity);
+    }
+    if (bubbles.IsEmpty())
+        return;
+    for (Entity* entity : deferred)
+        AddToOverlapping(bubbles, entity);
+    for (Entity* entity : parent->List(IParent::kResourceAsteroids))
+        AddToOverlapping(bubbles, entity);
+    if (IsOrbitBodySolid(orbitBody))
+        AddToOverlapping(bubbles, &orbitBody);
+}
+
+void Separate(const CollisionBubble& bubble)
+{
+    EntityList working = bubble.entities;
+    for (Entity* entity : bubble.entities) {
+        if (!entity || !entity->GetIMove())
+            break;
+        const ICollidable* collidable = entity->GetICollidable();
+        if (!collidable || !collidable->IsActive())
+            continue;
+        working.EraseValue(entity);
+        for (Entity* other : working) {
+            Vector3 normal;
+            Vector3 correction;
+            if (other && TestCollision(*other, *entity, normal, correction))
+                RespondToCollision(*other, correction, *entity, normal);
+        }
+    }
+}
+
+
+void LookAhead(Entity& orbitBody, const CollisionBubbleList& bubbles)
+{
+    const IParent* parent = orbitBody.GetIParent();
+    for (Entity* child : parent->Children()) {
+        if (ICollidable* collidable = child ? child->GetICollidable() : nullptr)
+            collidable->avoidanceActive = false;
+    }
+    for (const CollisionBubble& bubble : bubbles) {
+        for (Entity* mover : bubble.entities) {
+            const IRigidBody* body = mover->GetIRigidBody();
+            if (!mover->GetIMove() || !body || !(LengthSquared(body->LinearVelocity()) > 1.0f))
+                continue;
+            EntityList candidates;
+            for (Entity* other : bubble.entities) {
+                if (other && other != mover && IsOnCollisionCourse(*mover, *other))
+                    candidates.PushBack(other);
+            }
+            Entity* home = GetEntityOrbitBody(mover);
+            if (home && IsOrbitBodySolid(*home) && IsOnCollisionCourse(*mover, *home))
+                candidates.PushBack(home);
+            if (candidates.IsEmpty())
+                continue;
+            const Entity& from = *mover;
+            candidates.Sort([&from](const Entity* x, const Entity* y) {
+                return GetEntityDistance(from, *x, false) < GetEntityDistance(from, *y, false);
+            });
+            AvoidNearestObstacle(*mover, *candidates.Front());
+        }
+    }
+    for (Entity* child : parent->Children()) {
+        const ICollidable* collidable = child ? child->GetICollidable() : nullptr;
+        IMove* move = child ? child->GetIMove() : nullptr;
+        if (collidable && move && !collidable->avoidanceActive && move->IsFrontAvoidCollision())
+            move->RemoveFrontSegment();
+    }
+}
+
+} // namespace Reference
+
+// Draws of the crowd's layout, apart from the simulation's stream.
+class Layout {
+public:
+    explicit Layout(uint32_t seed) : state_(seed) {}
+    uint32_t Next()
+    {
+        state_ = state_ * 1664525u + 1013904223u;
+        return state_ >> 8;
+    }
+    float Between(float low, float high) { return low + (high - low) * static_cast<float>(Next() % 65536) / 65536.0f; }
+
+private:
+    uint32_t state_;
+};
+
+struct Crowd {
+    int32_t seed = 0;
+    int32_t ships = 0;
+    // Half the side of the square they are drawn in, about the planet.
+    float spread = 0.0f;
+};
+
+// What a pass leaves: the bubbles, then every ship's position and move
+// queue, then the stream's next draw.
+std::vector<uint32_t> Outcome(const Crowd& crowd, bool reference)
+{
+    TestKit::GalaxyScenario scenario;
+    scenario.PlaceTravellingPlayers(2);
+    Entity* star = scenario.PlaceStar(u"StarYellow", GalaxyPosition(0, 0, 0, {50000.0f, 50000.0f, 50000.0f}));
+    Entity* planet = scenario.PlacePlanet(u"PlanetTerran", *star, {30000.0f, 0.0f, 0.0f});
+    Layout layout(static_cast<uint32_t>(crowd.seed));
+    std::vector<Entity*> ships;
+    Vector3 last;
+    for (int32_t i = 0; i < crowd.ships; ++i) {
+        // One ship in eight on the spot of the one before.
+        const Vector3 offset = i > 0 && layout.Next() % 8 == 0
+                                   ? last
+                                   : Vector3{layout.Between(-crowd.spread, crowd.spread), layout.Between(-50.0f, 50.0f),
+                                             layout.Between(-crowd.spread, crowd.spread)};
+        last = offset;
+        ships.push_back(scenario.PlaceShip(i % 3 == 0 ? u"CapitalShipCruiser" : u"FrigateLancer", *planet, offset, i % 2));
+    }
+    scenario.Flush();
+    // Two ships in three under way, across the crowd.
+    for (Entity* ship : ships) {
+        if (layout.Next() % 3 != 0)
+            ship->GetIMove()->QueueGoToOffset({layout.Between(-9000.0f, 9000.0f), 0.0f, layout.Between(-9000.0f, 9000.0f)}, planet);
+    }
+    DynamicsSystem& dynamics = scenario.World().Dynamics();
+    for (int32_t step = 0; step < 3; ++step)
+        dynamics.UpdateShipPhysics(0.5f);
+
+    GetCore().SynchronisedRandom().Seed(crowd.seed);
+    CollisionBubbleList bubbles;
+    CollisionScratch scratch;
+    if (reference)
+        Reference::BuildBubbles(bubbles, *planet);
+    else
+        BuildCollisionBubbles(bubbles, *planet, scratch);
+    std::vector<uint32_t> outcome;
+    const auto add = [&outcome](float value) {
+        uint32_t bits = 0;
+        std::memcpy(&bits, &value, sizeof bits);
+        outcome.push_back(bits);
+    };
+    for (const CollisionBubble& bubble : bubbles) {
+        outcome.push_back(static_cast<uint32_t>(bubble.entities.Count()));
+        for (const Entity* member : bubble.entities)
+            outcome.push_back(static_cast<uint32_t>(member->id));
+        add(bubble.radius);
+    }
+    for (Entity* child : planet->GetIParent()->Children()) {
+        if (ICollidable* collidable = child->GetICollidable())
+            collidable->UpdateShapes();
+    }
+    for (const CollisionBubble& bubble : bubbles) {
+        if (reference)
+            Reference::Separate(bubble);
+        else
+            SeparateBubble(bubble, scratch);
+    }
+    if (reference)
+        Reference::LookAhead(*planet, bubbles);
+    else
+        LookAhead(*planet, bubbles, scratch);
+    for (const Entity* ship : ships) {
+        const GalaxyPosition& position = ship->GetISpatial()->GetBasis().position;
+        add(position.local.x);
+        add(position.local.y);
+        add(position.local.z);
+        outcome.push_back(static_cast<uint32_t>(ship->GetIMove()->IsFrontAvoidCollision()));
+    }
+    outcome.push_back(static_cast<uint32_t>(GetCore().SynchronisedRandom().State()));
+    return outcome;
+}
+
+TEST(CollisionBinning, CrowdsEndAsWhenEverythingWasComparedWithEverything)
+{
+    const Crowd crowds[] = {
+        {1, 40, 1500.0f}, {2, 120, 2500.0f}, {3, 160, 4000.0f}, {4, 200, 1200.0f}, {5, 60, 9000.0f}, {6, 1, 100.0f},
+    };
+    for (const Crowd& crowd : crowds) {
+        SCOPED_TRACE(testing::Message() << "seed " << crowd.seed << ", " << crowd.ships << " ships");
+        const std::vector<uint32_t> expected = Outcome(crowd, true);
+        EXPECT_EQ(Outcome(crowd, false), expected);
+    }
+}
+
+} // namespace
+} // namespace Tarv
