@@ -24,7 +24,6 @@
 #include "facets/trade/ITradePort.h"
 #include "facets/units/ICapitalShipDefinition.h"
 #include "facets/units/IFrigateDefinition.h"
-#include "foundation/CheckSum.h"
 #include "foundation/Timer.h"
 #include "player/IPlayerDef.h"
 #include "player/PlayerFacet.h"
@@ -80,23 +79,6 @@ void PlayerEconomyShipSlots::Reset()
     maxCapitalShipSlots = maxQueuedCapitalShipSlots = 0;
     for (PendingInt* count : {&usedCapitalShipSlots, &numFrigateRequests, &numCapitalShipRequests})
         count->value = 0;
-}
-
-int32_t PlayerEconomyShipSlots::ComputeCheckSum() const
-{
-    return CheckSumTotal()
-        .AddFloat(maxSupplySlots)
-        .AddFloat(maxQueuedSupplySlots)
-        .AddFloat(supplySlotsUsedByFrigateRequests.value)
-        .AddFloat(supplySlotsUsedByCapitalShipRequests.value)
-        .AddFloat(supplySlotsUsedByFrigates.value)
-        .AddFloat(supplySlotsUsedByCapitalShips.value)
-        .Add(maxCapitalShipSlots)
-        .Add(maxQueuedCapitalShipSlots)
-        .Add(usedCapitalShipSlots.value)
-        .Add(numFrigateRequests.value)
-        .Add(numCapitalShipRequests.value)
-        .Value();
 }
 
 void Bounty::NoteChange(float change)
@@ -587,26 +569,6 @@ void PlayerEconomy::RebuildRefineryLinks()
         for (Entity* served : PlanetsServedFrom(*planet))
             LinkExtractorsAt(*served, player_.Self(), *refinery);
     }
-}
-
-int32_t PlayerEconomy::ComputeCheckSum() const
-{
-    CheckSumTotal total;
-    total.AddFloat(credits.value).AddFloat(metal.value).AddFloat(crystal.value);
-    for (const Price* price : {&highestPurchasePrice, &highestFrigatePrice})
-        total.AddFloat(price->credits).AddFloat(price->metal).AddFloat(price->crystal);
-    total.AddFloat(highestCapitalShipSlotCost).AddFloat(highestFrigateSlotCost);
-    for (const float cost : highestModuleSlotCosts)
-        total.AddFloat(cost);
-    total.AddFloat(population)
-        .AddFloat(marketBucket.metal.pricePerc)
-        .AddFloat(marketBucket.metal.amount)
-        .AddFloat(marketBucket.crystal.pricePerc)
-        .AddFloat(marketBucket.crystal.amount)
-        .Add(shipSlots.ComputeCheckSum())
-        .Add(bounty.amountOnPlayers.ComputeCheckSum())
-        .Add(hasBuiltFirstCapitalShip ? 1 : 0);
-    return total.Value();
 }
 
 // --- Rates ---------------------------------------------------------------------------

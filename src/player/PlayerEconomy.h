@@ -37,7 +37,6 @@ class PlayerEconomyShipSlots final : public ArchivedRecord<PlayerEconomyShipSlot
 public:
     // Used by frigates plus used by capital ships.
     float GetSupplySlotsUsedByShips(bool includePending) const;
-    int32_t ComputeCheckSum() const;
     // Every value 0; the reservations stay.
     void Reset();
 
@@ -163,8 +162,6 @@ public:
     // at its planet and at the planets one connection away, and each of
     // their asteroids counts the refineries it feeds.
     void RebuildRefineryLinks();
-
-    int32_t ComputeCheckSum() const;
 
     PendingFloat credits;
     PendingFloat metal;

@@ -9,7 +9,6 @@
 #include "facets/movement/IChild.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
-#include "foundation/CheckSum.h"
 #include "foundation/ErrorReport.h"
 #include "player/PlayerOrbitBodyInfo.h"
 
@@ -93,15 +92,7 @@ AllPlayerSensorInfo::DiscoveredOpponents AllPlayerSensorInfo::ListDiscoveredOppo
     return opponents;
 }
 
-int32_t AllPlayerSensorInfo::ComputeCheckSum() const
-{
-    CheckSumTotal total;
-    for (const PlayerSensorInfo& record : records_)
-        total.Add(record.ownedPlanetCount).Add(record.isDiscovered ? 1 : 0);
-    return total.Add(EntityIdOrZero(starWithMostShips)).Value();
-}
-
-void AllPlayerSensorInfo::Read(Archive& archive)
+void AllPlayerSensorInfo::ReadRecords(Archive& archive)
 {
     int32_t count = 0;
     archive.ReadInt(u"playerCount", count);
@@ -116,15 +107,27 @@ void AllPlayerSensorInfo::Read(Archive& archive)
         PlayerSensorInfo dropped;
         return archive.ReadObject(u"playerSensorInfo", dropped);
     });
-    EntityReference(u"starWithMostShips", starWithMostShips).Read(archive);
 }
 
-void AllPlayerSensorInfo::Write(Archive& archive)
+void AllPlayerSensorInfo::WriteRecords(Archive& archive)
 {
     archive.WriteInt(u"playerCount", static_cast<int32_t>(records_.size()));
     for (PlayerSensorInfo& record : records_)
         archive.WriteObject(u"playerSensorInfo", record);
-    EntityReference(u"starWithMostShips", starWithMostShips).Write(archive);
 }
+
+template <class Fields>
+void AllPlayerSensorInfo::ArchiveFields(Fields& fields)
+{
+    if constexpr (Fields::kSumming)
+        fields(u"playerCount", u"playerSensorInfo", records_);
+    else if constexpr (Fields::kReading)
+        ReadRecords(fields.GetArchive());
+    else
+        WriteRecords(fields.GetArchive());
+    ArchiveEntityReference(fields, u"starWithMostShips", starWithMostShips);
+}
+
+TARV_ARCHIVE_FIELDS_READ_WRITE_SUM(AllPlayerSensorInfo)
 
 } // namespace Tarv

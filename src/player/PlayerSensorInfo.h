@@ -68,6 +68,12 @@ public:
     Entity* starWithMostShips = nullptr;
 
 private:
+    template <class Fields>
+    void ArchiveFields(Fields& fields);
+    // The records, as outside data: a count past kMaxRecords is reported.
+    void ReadRecords(Archive& archive);
+    void WriteRecords(Archive& archive);
+
     Entity* player_;
     int32_t playerIndex_;
     std::vector<PlayerSensorInfo> records_;
