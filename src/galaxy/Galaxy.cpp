@@ -68,7 +68,7 @@
 #include "media/sound/MusicSystem.h"
 #include "particles/effects/EffectSystem.h"
 #include "player/PlayerBuffLink.h"
-#include "player/RetreatSearch.h"
+#include "player/knowledge/RetreatSearch.h"
 
 #include <algorithm>
 #include <array>

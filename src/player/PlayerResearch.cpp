@@ -19,7 +19,7 @@
 #include "facets/units/IExperience.h"
 #include "foundation/Core.h"
 #include "foundation/GameClock.h"
-#include "player/IPlayerDef.h"
+#include "player/race/IPlayerDef.h"
 #include "player/PlayerFacet.h"
 #include "player/PlayerSystem.h"
 

@@ -6,7 +6,7 @@
 #include "entity/model/EntityGalaxyCallback.h"
 #include "facets/PlayerQueries.h"
 #include "facets/orders/IMission.h"
-#include "player/PlayerSensorInfo.h"
+#include "player/knowledge/PlayerSensorInfo.h"
 
 namespace Tarv {
 

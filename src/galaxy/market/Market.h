@@ -10,7 +10,7 @@
 // purchase in the same frame pays more.
 //
 // Players may also offer their own stock in their market bucket
-// (player/PlayerMarketBucket.h) at a price between the market's sell and
+// (player/economy/PlayerMarketBucket.h) at a price between the market's sell and
 // buy prices: purchases are served from the cheapest buckets of the other
 // players first. The buyer pays the market price for every unit, and the
 // market pays each bucket's owner its own price.

@@ -12,7 +12,7 @@
 #include "foundation/GameClock.h"
 #include "galaxy/systems/GalaxySystemHost.h"
 #include "galaxy/systems/OrbitSystem.h"
-#include "player/PlayerOrbitBodyInfo.h"
+#include "player/knowledge/PlayerOrbitBodyInfo.h"
 
 #include <algorithm>
 #include <vector>

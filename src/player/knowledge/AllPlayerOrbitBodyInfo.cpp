@@ -1,4 +1,4 @@
-#include "player/AllPlayerOrbitBodyInfo.h"
+#include "player/knowledge/AllPlayerOrbitBodyInfo.h"
 
 #include "archive/CountedArrayField.h"
 #include "entity/model/Entity.h"

@@ -1,4 +1,4 @@
-#include "player/PlayerOrbitBodyInfo.h"
+#include "player/knowledge/PlayerOrbitBodyInfo.h"
 
 #include "entity/model/DefinitionEnums.h"
 #include "entity/model/Entity.h"
@@ -29,7 +29,7 @@
 #include "foundation/GameClock.h"
 #include "foundation/math/FloatMath.h"
 #include "foundation/text/Format.h"
-#include "player/PlayerSensorInfo.h"
+#include "player/knowledge/PlayerSensorInfo.h"
 
 #include <algorithm>
 #include <array>

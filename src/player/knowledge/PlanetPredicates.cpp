@@ -1,4 +1,4 @@
-#include "player/PlanetPredicates.h"
+#include "player/knowledge/PlanetPredicates.h"
 
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
@@ -8,7 +8,7 @@
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/planets/features/CapturableExtractor.h"
 #include "facets/planets/state/IPlanet.h"
-#include "player/PlayerOrbitBodyInfo.h"
+#include "player/knowledge/PlayerOrbitBodyInfo.h"
 
 namespace Tarv {
 

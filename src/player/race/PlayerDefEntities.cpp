@@ -1,4 +1,4 @@
-#include "player/PlayerDefEntities.h"
+#include "player/race/PlayerDefEntities.h"
 
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefCallback.h"

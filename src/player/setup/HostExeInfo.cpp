@@ -1,4 +1,4 @@
-#include "player/HostExeInfo.h"
+#include "player/setup/HostExeInfo.h"
 
 #include "files/Settings.h"
 

@@ -1,8 +1,8 @@
-#include "player/PlayerWatchedFiles.h"
+#include "player/race/PlayerWatchedFiles.h"
 
 #include "files/FolderTable.h"
 #include "files/WatchedFileRegistration.h"
-#include "player/PlayerThemesDef.h"
+#include "player/race/PlayerThemesDef.h"
 
 #include <memory>
 #include <string>

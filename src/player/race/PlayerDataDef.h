@@ -19,7 +19,7 @@
 #include "media/scene/PlanetElevators.h"
 #include "media/sound/SoundID.h"
 #include "particles/simulation/ParticleSimulationDefinitionRef.h"
-#include "player/UIBrushType.h"
+#include "player/race/UIBrushType.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "player/PlayerTradeNetwork.h"
+#include "player/economy/PlayerTradeNetwork.h"
 
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"

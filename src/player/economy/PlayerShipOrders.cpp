@@ -1,7 +1,7 @@
-#include "player/PlayerShipOrders.h"
+#include "player/economy/PlayerShipOrders.h"
 
 #include "files/StringSystem.h"
-#include "player/IPlayerDef.h"
+#include "player/race/IPlayerDef.h"
 #include "player/PlayerFacet.h"
 
 namespace Tarv {

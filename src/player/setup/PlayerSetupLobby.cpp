@@ -1,10 +1,10 @@
 // The lobby's side of the setup: what each peer may change of a slot, the
 // slot changes the host sends and every peer applies, the host's seating of
 // joining and leaving peers, and a client's check of its host.
-#include "player/PlayerSetup.h"
+#include "player/setup/PlayerSetup.h"
 
 #include "facets/events/GameMessage.h"
-#include "player/PlayerSetupCallback.h"
+#include "player/setup/PlayerSetupCallback.h"
 
 #include <algorithm>
 

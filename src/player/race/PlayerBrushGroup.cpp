@@ -1,4 +1,4 @@
-#include "player/PlayerBrushGroup.h"
+#include "player/race/PlayerBrushGroup.h"
 
 #include "archive/ArchiveFields.h"
 #include "archive/CountedArrayField.h"

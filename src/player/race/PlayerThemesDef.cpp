@@ -1,4 +1,4 @@
-#include "player/PlayerThemesDef.h"
+#include "player/race/PlayerThemesDef.h"
 
 #include "archive/FileArchiveSystem.h"
 #include "files/DataFileSystem.h"

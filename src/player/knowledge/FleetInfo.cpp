@@ -1,4 +1,4 @@
-#include "player/FleetInfo.h"
+#include "player/knowledge/FleetInfo.h"
 
 #include "entity/model/DefinitionEnums.h"
 #include "entity/model/Entity.h"

@@ -1,11 +1,11 @@
-#include "player/RetreatSearch.h"
+#include "player/knowledge/RetreatSearch.h"
 
 #include "entity/model/Entity.h"
 #include "facets/movement/HyperspaceGeometry.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/MovementMath.h"
 #include "facets/orders/OrdersMovementLink.h"
-#include "player/PlanetPredicates.h"
+#include "player/knowledge/PlanetPredicates.h"
 
 namespace Tarv {
 

@@ -1,14 +1,14 @@
-#include "player/PlayerSetup.h"
+#include "player/setup/PlayerSetup.h"
 
 #include "entity/model/EntityDefCallback.h"
 #include "foundation/Core.h"
 #include "foundation/ErrorReport.h"
 #include "foundation/text/Format.h"
 #include "foundation/text/WideString.h"
-#include "player/IPlayerDef.h"
+#include "player/race/IPlayerDef.h"
 #include "player/PlayerFacet.h"
-#include "player/PlayerSetupCallback.h"
-#include "player/PlayerThemesDef.h"
+#include "player/setup/PlayerSetupCallback.h"
+#include "player/race/PlayerThemesDef.h"
 
 #include <algorithm>
 #include <array>

@@ -7,7 +7,7 @@
 // the lists keep only what is really at the body once the load resolves.
 
 #include "facets/movement/OrbitBodyKnowledge.h"
-#include "player/PlayerOrbitBodyInfo.h"
+#include "player/knowledge/PlayerOrbitBodyInfo.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "player/PlayerSensorInfo.h"
+#include "player/knowledge/PlayerSensorInfo.h"
 
 #include "archive/CountedArrayField.h"
 #include "entity/model/Entity.h"
@@ -10,7 +10,7 @@
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "foundation/ErrorReport.h"
-#include "player/PlayerOrbitBodyInfo.h"
+#include "player/knowledge/PlayerOrbitBodyInfo.h"
 
 #include <algorithm>
 

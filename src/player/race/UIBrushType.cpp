@@ -1,4 +1,4 @@
-#include "player/UIBrushType.h"
+#include "player/race/UIBrushType.h"
 
 namespace Tarv {
 

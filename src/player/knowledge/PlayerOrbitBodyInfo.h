@@ -12,7 +12,7 @@
 #include "archive/ArchiveFields.h"
 #include "foundation/containers/FixedArray.h"
 #include "foundation/containers/ListKinds.h"
-#include "player/FleetInfo.h"
+#include "player/knowledge/FleetInfo.h"
 
 #include <cstdint>
 

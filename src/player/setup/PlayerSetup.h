@@ -14,7 +14,7 @@
 #include "foundation/containers/FixedArray.h"
 #include "foundation/containers/FixedVector.h"
 #include "foundation/text/FixedString.h"
-#include "player/HostExeInfo.h"
+#include "player/setup/HostExeInfo.h"
 
 #include <cstdint>
 #include <optional>

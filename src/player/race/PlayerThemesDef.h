@@ -10,7 +10,7 @@
 
 #include "archive/ArchiveFields.h"
 #include "foundation/text/FixedString.h"
-#include "player/PlayerBrushGroup.h"
+#include "player/race/PlayerBrushGroup.h"
 
 #include <cstdint>
 #include <string_view>

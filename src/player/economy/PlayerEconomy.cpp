@@ -1,4 +1,4 @@
-#include "player/PlayerEconomy.h"
+#include "player/economy/PlayerEconomy.h"
 
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDef.h"
@@ -25,9 +25,9 @@
 #include "facets/units/ICapitalShipDefinition.h"
 #include "facets/units/IFrigateDefinition.h"
 #include "foundation/Timer.h"
-#include "player/IPlayerDef.h"
+#include "player/race/IPlayerDef.h"
 #include "player/PlayerFacet.h"
-#include "player/PlayerSetup.h"
+#include "player/setup/PlayerSetup.h"
 #include "player/PlayerSystem.h"
 
 #include <algorithm>

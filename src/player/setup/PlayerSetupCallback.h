@@ -8,7 +8,7 @@
 
 #include "facets/constants/GameOptions.h"
 #include "foundation/InstalledCallback.h"
-#include "player/HostExeInfo.h"
+#include "player/setup/HostExeInfo.h"
 
 #include <cstdint>
 #include <string_view>

@@ -18,7 +18,7 @@
 #include "facets/ResourceChangeContext.h"
 #include "foundation/containers/FixedArray.h"
 #include "facets/PerNormalPlayerArray.h"
-#include "player/PlayerMarketBucket.h"
+#include "player/economy/PlayerMarketBucket.h"
 
 #include <cstdint>
 

@@ -8,9 +8,9 @@
 
 #include "archive/ArchiveFields.h"
 #include "foundation/containers/FixedVector.h"
-#include "player/PlayerDataDef.h"
-#include "player/PlayerDefEntities.h"
-#include "player/PlayerDiplomacyDef.h"
+#include "player/race/PlayerDataDef.h"
+#include "player/race/PlayerDefEntities.h"
+#include "player/race/PlayerDiplomacyDef.h"
 
 #include <cstdint>
 

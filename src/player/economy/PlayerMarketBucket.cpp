@@ -1,9 +1,9 @@
-#include "player/PlayerMarketBucket.h"
+#include "player/economy/PlayerMarketBucket.h"
 
 #include "archive/SavedRange.h"
 #include "facets/ResourceChangeContext.h"
 #include "foundation/ErrorReport.h"
-#include "player/PlayerEconomy.h"
+#include "player/economy/PlayerEconomy.h"
 
 #include <algorithm>
 #include <cmath>

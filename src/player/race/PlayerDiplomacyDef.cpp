@@ -1,4 +1,4 @@
-#include "player/PlayerDiplomacyDef.h"
+#include "player/race/PlayerDiplomacyDef.h"
 
 #include "files/StringSystem.h"
 #include "foundation/Core.h"
