@@ -94,6 +94,9 @@ ONE_LAYER = {
     "foundation": {"foundation", "foundation/containers", "foundation/math"},
     # The facets' families ask one another through their interfaces.
     "facets": ALL,
+    # The player facet holds its economy and reads the lobby setup, which
+    # ask the player back.
+    "player": {"player", "player/economy", "player/setup"},
 }
 
 

@@ -34,7 +34,7 @@
 #include "foundation/math/FloatMath.h"
 #include "galaxy/Galaxy.h"
 #include "galaxy/OrbitBodyFindPath.h"
-#include "player/PlayerOrbitBodyInfo.h"
+#include "player/knowledge/PlayerOrbitBodyInfo.h"
 #include "support/AllocationCounter.h"
 #include "support/GalaxyBenchWorld.h"
 #include "support/GameSimulationClock.h"

@@ -260,7 +260,7 @@ Archivable& Planet::GetPartRecord(Part part)
 int32_t Planet::ComputePartsCheckSum() const
 {
     return CheckSumTotal()
-        .Add(features_.resources.ComputeAsteroidsCheckSum())
+        .Add(features_.resources.ComputeCheckSum())
         .Add(features_.bonuses.ComputeCheckSum())
         .Add(features_.artifacts.ComputeCheckSum())
         .Add(features_.modules.ComputeCheckSum())

@@ -40,7 +40,7 @@
 #include "facets/presentation/IName.h"
 #include "facets/presentation/IRender.h"
 #include "facets/production/IShipBuilder.h"
-#include "player/AllPlayerOrbitBodyInfo.h"
+#include "player/knowledge/AllPlayerOrbitBodyInfo.h"
 
 namespace Tarv {
 

@@ -25,7 +25,7 @@
 #include "facets/presentation/IRender.h"
 #include "facets/presentation/IName.h"
 #include "facets/production/IShipBuilder.h"
-#include "player/AllPlayerOrbitBodyInfo.h"
+#include "player/knowledge/AllPlayerOrbitBodyInfo.h"
 
 namespace Tarv {
 

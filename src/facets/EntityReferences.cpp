@@ -1,10 +1,12 @@
 #include "facets/EntityReferences.h"
 
+#include "archive/Archive.h"
 #include "archive/CountedArrayField.h"
 #include "entity/model/ArchivableEntityPtrArray.h"
 #include "entity/model/EntityDef.h"
 #include "entity/model/EntityDefCallback.h"
 #include "entity/model/EntityUIDMap.h"
+#include "foundation/CheckSum.h"
 
 namespace Tarv {
 
@@ -12,6 +14,12 @@ namespace {
 
 constexpr std::u16string_view kIdLabel = u"id";
 constexpr std::u16string_view kDefNameLabel = u"defName";
+
+// Reads with no load under way leave the slots empty.
+class NoFixUps final : public EntityFixUpQueue {
+public:
+    void QueueFixUp(Entity** slot, int32_t) override { *slot = nullptr; }
+};
 
 // The slot receives the entity once the read is resolved; with no read
 // under way there is nothing to resolve it against.
@@ -83,6 +91,28 @@ void PrototypeReferenceList::Write(Archive& archive)
         EntityDefName name = prototype ? prototype->definition->name : EntityDefName();
         archive.WriteInline(kDefNameLabel, name);
     }
+}
+
+void ReadEntitySlots(Archive& archive, std::u16string_view label, ArchivableEntityPtrArray::Slots& slots)
+{
+    NoFixUps none;
+    EntityUIDMap* map = GetEntityUIDMap();
+    ArchivableEntityPtrArray array(slots, map ? static_cast<EntityFixUpQueue&>(*map) : none);
+    archive.ReadObject(label, array);
+}
+
+void WriteEntitySlots(Archive& archive, std::u16string_view label, const ArchivableEntityPtrArray::Slots& slots)
+{
+    ArchivableEntityPtrArray array(slots);
+    archive.WriteObject(label, array);
+}
+
+int32_t SumEntitySlotIds(const ArchivableEntityPtrArray::Slots& slots)
+{
+    CheckSumTotal total;
+    for (const Entity* entity : slots)
+        total.Add(EntityIdOrZero(entity));
+    return total.Value();
 }
 
 } // namespace Tarv

@@ -17,6 +17,7 @@
 //     archive.ReadObject(u"parent", parent);
 
 #include "archive/Archivable.h"
+#include "entity/model/ArchivableEntityPtrArray.h"
 #include "entity/model/EntityLists.h"
 #include "foundation/containers/ListKinds.h"
 
@@ -119,6 +120,23 @@ void ArchiveEntityReferences(Fields& fields, std::u16string_view label, EntityLi
         references.Read(fields.GetArchive());
     else
         references.Write(fields.GetArchive());
+}
+
+// Five slots as a nested block under the label ("EntityID" five times, -1
+// for an empty slot); a checksum adds the sum of their ids.
+void ReadEntitySlots(Archive& archive, std::u16string_view label, ArchivableEntityPtrArray::Slots& slots);
+void WriteEntitySlots(Archive& archive, std::u16string_view label, const ArchivableEntityPtrArray::Slots& slots);
+int32_t SumEntitySlotIds(const ArchivableEntityPtrArray::Slots& slots);
+
+template <class Fields>
+void ArchiveEntitySlots(Fields& fields, std::u16string_view label, ArchivableEntityPtrArray::Slots& slots)
+{
+    if constexpr (Fields::kSumming)
+        fields.SumTerm(label, [&] { return SumEntitySlotIds(slots); });
+    else if constexpr (Fields::kReading)
+        ReadEntitySlots(fields.GetArchive(), label, slots);
+    else
+        WriteEntitySlots(fields.GetArchive(), label, slots);
 }
 
 } // namespace Tarv

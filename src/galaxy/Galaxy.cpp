@@ -56,6 +56,8 @@
 #include "foundation/CheckSum.h"
 #include "foundation/ErrorReport.h"
 #include "foundation/GameClock.h"
+#include "galaxy/GalaxyLoadRepairs.h"
+#include "galaxy/GalaxyWalks.h"
 #include "galaxy/systems/PipCloudLinks.h"
 #include "galaxy/systems/RenderBases.h"
 #include "galaxy/ShipSpawner.h"
@@ -67,7 +69,7 @@
 #include "particles/effects/EffectSystem.h"
 #include "player/PlayerBuffLink.h"
 #include "player/PlayerFacet.h"
-#include "player/RetreatSearch.h"
+#include "player/knowledge/RetreatSearch.h"
 
 #include <algorithm>
 #include <array>
@@ -293,7 +295,9 @@ void Galaxy::FlushPendingRemovals()
         for (Entity* entity : released)
             pendingRemovalSet_.Erase(entity);
         for (Entity* entity : released) {
-            ReleaseEntity(entity);
+            if (observer_)
+                observer_->OnEntityReleased(*entity);
+            pool_.DestroyEntity(entity);
             // An entity its own release queued again is not released twice.
             if (pendingRemovalSet_.Erase(entity))
                 pendingRemovals_.EraseValue(entity);
@@ -361,13 +365,6 @@ void Galaxy::EndRemovalBatch(bool fullRemoval)
     inRemovalBatch_ = false;
 }
 
-void Galaxy::ReleaseEntity(Entity* entity)
-{
-    if (observer_)
-        observer_->OnEntityReleased(*entity);
-    pool_.DestroyEntity(entity);
-}
-
 void Galaxy::RemoveAllOfType(EntityType type)
 {
     for (Entity* entity : entityLists_[TypeIndex(type)])
@@ -391,8 +388,6 @@ void Galaxy::RegisterEntity(Entity* entity)
     PushIf(e.GetIOrder() && alive, orderList_, entity);
     PushIf(e.GetISpatial(), spatialList_, entity);
     PushIf(e.GetIMovingSound() && alive, movingSoundList_, entity);
-    PushIf(IsCargoShip(e), cargoList_, entity);
-    PushIf(e.GetISquadOwner() && alive, squadOwnerList_, entity);
     if (IResourceAsteroid* asteroid = e.GetIResourceAsteroid())
         asteroid->ApplyMesh();
     // A body made in a running game knows the players from the start; a
@@ -407,7 +402,7 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
     playerSystem_.OnEntityRemoved(e, fullRemoval ? EntityRemovalKind::Removed : EntityRemovalKind::Died);
     GetEffectSystem().OnEntityRemoved(e, fullRemoval ? kEntityRemovedFromGalaxy : kEntityDied);
     // Missions let go of what leaves, and a mission leaving lets its ships go.
-    ForEachMission([&e](IMission& mission) { mission.OnEntityRemoved(e); });
+    ForEachGalaxyMission(*this, [&e](IMission& mission) { mission.OnEntityRemoved(e); });
     if (IMission* mission = e.GetIMission())
         mission->RemoveAllFromRoster();
     if (AttackersForget(e)) {
@@ -435,7 +430,7 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
     }
     // Dying bombers, off the list, keep theirs too.
     if (e.GetIPlanet()) {
-        ForEachEntity([entity](Entity& other) {
+        ForEachGalaxyEntity(*this, [entity](Entity& other) {
             if (IBombPlanet* bomber = other.GetIBombPlanet(); bomber && bomber->target == entity)
                 bomber->target = nullptr;
         });
@@ -461,7 +456,7 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
                 body->GetIShipBuilder()->ClearRallyPointsTargeting(entity);
         }
     }
-    ForEachPlanetFeatures([entity](PlanetFeatures& features) { features.OnEntityRemoved(entity); });
+    ForEachPlanetFeatures(*this, [entity](PlanetFeatures& features) { features.OnEntityRemoved(entity); });
     if (PlanetFeatures* features = fullRemoval && e.GetIPlanet() ? e.GetIPlanet()->GetFeatures() : nullptr)
         features->bonuses.QueueRemovalOfBonuses();
     if (IOrder* order = e.GetIOrder(); order && orderList_.Contains(entity)) {
@@ -481,16 +476,9 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
         movingSoundList_.Erase(entity);
     }
     pirateRaidSystem_.OnEntityRemoved(e);
-    if (fullRemoval && cargoList_.Contains(entity)) {
-        e.GetICargoShip()->LeaveHome();
-        cargoList_.Erase(entity);
-    }
-    // A cargo ship whose home leaves is destroyed; one whose pickup leaves
-    // searches again.
-    for (Entity* ship : cargoList_)
-        ship->GetICargoShip()->OnEntityRemoved(e);
+    systems_.Get<CargoSystem>().OnEntityLeaving(e, fullRemoval);
     if (e.GetISquadOwner())
-        UnregisterSquadOwner(e, fullRemoval);
+        systems_.Get<SquadSystem>().ForgetOwner(*this, e, fullRemoval);
     if (e.GetISpatial())
         pipCloudContainerSystem_.OnEntityRemoved(entity);
     // The node leaves too as a galaxy empties; nothing may name it after.
@@ -628,74 +616,6 @@ void Galaxy::OnExitHyperspace(Entity& ship, Entity* destination)
         hangar->RelaunchAutoDockedSquads();
 }
 
-// --- Squads ----------------------------------------------------------------
-
-void Galaxy::UpdateSquads(float seconds)
-{
-    // The owners build first, then every squad runs its rules.
-    const EntityList owners = squadOwnerList_;
-    for (Entity* owner : owners)
-        owner->GetISquadOwner()->Update(seconds);
-    const EntityList squads = EntitiesOfType(EntityType::Squad);
-    for (Entity* squad : squads) {
-        if (IsEntityPendingRemoval(squad))
-            continue;
-        if (IScuttle* scuttle = squad->GetIScuttle())
-            scuttle->Update();
-        ISquad& facet = *squad->GetISquad();
-        facet.DecayWithoutOwner(seconds);
-        facet.RemoveExpiredFighters();
-        facet.UpdateParent();
-    }
-}
-
-void Galaxy::UnregisterSquadOwner(Entity& owner, bool fullRemoval)
-{
-    squadOwnerList_.Erase(&owner);
-    if (!fullRemoval)
-        return;
-    // A temporary squad outlives the entity whose buff made it.
-    for (Entity* squad : EntitiesOfType(EntityType::Squad)) {
-        ISquad& facet = *squad->GetISquad();
-        if (facet.illusionOwner != &owner)
-            continue;
-        facet.illusionOwner = nullptr;
-        facet.UpdateParent();
-    }
-}
-
-template <class Action>
-void Galaxy::ForEachMission(Action action)
-{
-    for (int32_t type = TypeIndex(EntityType::MissionAttackPlanet); type <= TypeIndex(EntityType::MissionRaid); ++type) {
-        for (Entity* mission : entityLists_[type]) {
-            if (IMission* facet = mission->GetIMission())
-                action(*facet);
-        }
-    }
-}
-
-void Galaxy::DropMalformedMissionLinks()
-{
-    ForEachEntity([](Entity& entity) {
-        if (IMissionRosterMember* member = entity.GetIMissionRosterMember())
-            member->DropLinkNotListed(entity);
-    });
-    ForEachMission([](IMission& mission) { mission.DropMalformedRoster(); });
-}
-
-void Galaxy::DropUnlinkedSquadMembers()
-{
-    // Carriers, squads and fighters of a load keep only the links named
-    // from both sides.
-    for (Entity* owner : squadOwnerList_)
-        owner->GetISquadOwner()->DropUnlinkedSquads();
-    for (Entity* squad : EntitiesOfType(EntityType::Squad))
-        squad->GetISquad()->DropUnlinkedMembers();
-    for (Entity* fighter : EntitiesOfType(EntityType::Fighter))
-        fighter->GetIFighter()->DropSquadNotHolding();
-}
-
 // --- Life cycle ----------------------------------------------------------------
 
 void Galaxy::Start()
@@ -785,9 +705,17 @@ void Galaxy::RunOwnPass(GalaxyPass pass, int32_t frame)
     case GalaxyPass::PlayerRankings:
         playerSystem_.UpdateRankings();
         break;
-    case GalaxyPass::Buffs:
-        UpdateBuffContainers();
+    case GalaxyPass::Buffs: {
+        // Buffs a run applies join their holders at the next flush, so the
+        // walk is over a stable list; a holder that dies on the way is
+        // passed over.
+        const EntityList walk(buffContainerList_);
+        for (Entity* entity : walk) {
+            if (!IsEntityPendingRemoval(entity))
+                entity->GetIBuffContainer()->Update(PassSeconds(kBuffPeriod));
+        }
         break;
+    }
     case GalaxyPass::Abilities:
         for (Entity* ability : EntitiesOfType(EntityType::Ability))
             ability->GetIAbility()->Update(PassSeconds(kBuffPeriod));
@@ -798,20 +726,9 @@ void Galaxy::RunOwnPass(GalaxyPass pass, int32_t frame)
                 star->GetIShipBuilder()->Update(IShipBuilder::kStepSeconds);
         }
         break;
-    case GalaxyPass::Squads:
-        UpdateSquads(PassSeconds(kSquadPeriod));
-        break;
-    case GalaxyPass::SquadBasis:
-        for (Entity* squad : EntitiesOfType(EntityType::Squad))
-            squad->GetISquad()->UpdateLastKnownBasis();
-        break;
     case GalaxyPass::EntryVehicles:
         for (Entity* vehicle : EntitiesOfType(EntityType::EntryVehicle))
             vehicle->GetIEntryVehicle()->Update();
-        break;
-    case GalaxyPass::Cargo:
-        for (Entity* ship : cargoList_)
-            ship->GetICargoShip()->Update();
         break;
     case GalaxyPass::PirateRaids:
         pirateRaidSystem_.Update();
@@ -890,12 +807,12 @@ void Galaxy::Read(Archive& archive)
         // read is kept, and the read says it was not whole.
         ReportError(u"Galaxy: the saved entities end before their list does, after %d entities; the galaxy "
                     u"keeps what was read\n",
-                    CountEntities());
+                    CountGalaxyEntities(*this));
         lastReadWhole_ = false;
     }
     // An id handed out later must not be one a loaded entity holds.
     int32_t highestId = -1;
-    ForEachEntity([&highestId](Entity& entity) { highestId = std::max(highestId, entity.id); });
+    ForEachGalaxyEntity(*this, [&highestId](Entity& entity) { highestId = std::max(highestId, entity.id); });
     nextEntityID_ = std::max(nextId, highestId == std::numeric_limits<int32_t>::max() ? highestId : highestId + 1);
     ArchiveSystemsAfter(fields);
     isLoading_ = false;
@@ -956,7 +873,7 @@ void Galaxy::Write(Archive& archive)
     FieldWriter fields(archive);
     ArchiveSystemsBefore(fields);
     EntityList entities;
-    ForEachEntity([&entities](Entity& entity) { entities.PushBack(&entity); });
+    ForEachGalaxyEntity(*this, [&entities](Entity& entity) { entities.PushBack(&entity); });
     SortEntityListById(entities);
     archive.WriteInt(kSavedEntityCountLabel, entities.Count());
     for (Entity* entity : entities) {
@@ -973,9 +890,10 @@ void Galaxy::FinishLoad()
 {
     // Saved state is outside data: no position the simulation cannot run
     // on, and the tree's links made to agree, before anything walks them.
-    TakeFinitePositionsOnly();
+    if (!TakeFinitePositionsOnly(*this))
+        lastReadWhole_ = false;
     EntityList loaded;
-    ForEachEntity([&loaded](Entity& entity) { loaded.PushBack(&entity); });
+    ForEachGalaxyEntity(*this, [&loaded](Entity& entity) { loaded.PushBack(&entity); });
     RepairTreeLinks(loaded);
     // The player table first: the orbit bodies' knowledge names its players
     // from it. The knowledge itself is saved state and is kept as loaded.
@@ -985,103 +903,33 @@ void Galaxy::FinishLoad()
         body->GetIOrbitBody()->Knowledge().FinishLoad();
     for (Entity* mover : moverList_)
         mover->GetIMove()->DropMalformedSegments();
-    DropMissingGroupMembers();
-    DropUnlinkedSquadMembers();
-    DropMalformedMissionLinks();
+    DropMissingGroupMembers(*this);
+    systems_.Get<SquadSystem>().DropUnlinkedMembers(*this);
+    DropMalformedMissionLinks(*this);
     pirateRaidSystem_.FinishLoad();
     AIUpdates().ResolveLoadedCursors();
     Debris().Updater().RestoreCursors();
     Sensors().Updater().RestoreCursors();
     Damage().FinishLoad();
-    ForEachPlanetFeatures([](PlanetFeatures& features) { features.FinishLoad(); });
-    ForEachEntity([](Entity& entity) { ForgetUnlistedModulePlanet(entity); });
+    ForEachPlanetFeatures(*this, [](PlanetFeatures& features) { features.FinishLoad(); });
+    ForEachGalaxyEntity(*this, [](Entity& entity) { ForgetUnlistedModulePlanet(entity); });
     StarBaseSystem::FinishLoad(EntitiesOfType(EntityType::StarBase));
     // Cargo homes keep only the ships (and extractors) that are theirs.
-    ForEachEntity([](Entity& entity) {
+    ForEachGalaxyEntity(*this, [](Entity& entity) {
         if (ITradePort* port = entity.GetITradePort())
             port->FinishLoad();
         if (IRefinery* refinery = entity.GetIRefinery())
             refinery->FinishLoad();
     });
     // The weapons find their definitions again.
-    ForEachEntity([](Entity& entity) {
+    ForEachGalaxyEntity(*this, [](Entity& entity) {
         if (IWeaponOwner* weapons = entity.GetIWeaponOwner())
             weapons->BindWeaponStates();
     });
-    ForEachEntity([](Entity& entity) { RepairOwnedPipClouds(entity); });
-    ForEachEntity([](Entity& entity) { RepairPipCloudOwner(entity); });
+    ForEachGalaxyEntity(*this, [](Entity& entity) { RepairOwnedPipClouds(entity); });
+    ForEachGalaxyEntity(*this, [](Entity& entity) { RepairPipCloudOwner(entity); });
     for (Entity* fleet : EntitiesOfType(EntityType::Fleet))
         RebuildFleetPipClouds(*fleet);
-}
-
-void Galaxy::ReportNonFinite(const Entity& entity, std::u16string_view what, std::u16string_view instead)
-{
-    ReportError(u"Galaxy: the saved entity '%s' (id %d) has %s that is no finite number; %s\n",
-                entity.definition->name.View(), entity.id, what, instead);
-    lastReadWhole_ = false;
-}
-
-void Galaxy::TakeFinitePositionsOnly()
-{
-    ForEachEntity([this](Entity& entity) {
-        ISpatialModification* spatial = entity.GetISpatialModification();
-        Vector3* local = spatial ? &spatial->GetModifiableBasis().position.local : nullptr;
-        if (local && !IsFinite(*local)) {
-            ReportNonFinite(entity, u"a position", u"it stands at its sector's origin");
-            *local = Vector3{};
-        }
-    });
-}
-
-void Galaxy::TakeFiniteHullsOnly()
-{
-    // After the research and buffs are known, which the full hull depends
-    // on.
-    ForEachEntity([this](Entity& entity) {
-        IDamage* damage = entity.GetIDamage();
-        if (damage && !std::isfinite(damage->hullPoints)) {
-            ReportNonFinite(entity, u"a hull", u"it is whole");
-            const float whole = damage->GetMaxHullPoints();
-            damage->hullPoints = std::isfinite(whole) ? whole : 0.0f;
-        }
-    });
-}
-
-int32_t Galaxy::CountEntities() const
-{
-    int32_t count = 0;
-    for (const EntityList& list : entityLists_)
-        count += list.Count();
-    return count;
-}
-
-template <class Action>
-void Galaxy::ForEachPlanetFeatures(Action action)
-{
-    for (Entity* planet : EntitiesOfType(EntityType::Planet)) {
-        if (PlanetFeatures* features = planet->GetIPlanet() ? planet->GetIPlanet()->GetFeatures() : nullptr)
-            action(*features);
-    }
-}
-
-void Galaxy::DropMissingGroupMembers()
-{
-    // Fleets and formations of a load keep only the members that name them
-    // back.
-    ForEachEntity([](Entity& entity) {
-        if (IFleetMember* member = entity.GetIFleetMember();
-            member && member->GetFleet() &&
-            (!member->GetFleetFacet() || !member->GetFleetFacet()->Ships().Contains(&entity)))
-            member->fleet_ = nullptr;
-        if (IFormationMember* member = entity.GetIFormationMember();
-            member && member->GetFormation() &&
-            (!member->GetFormationFacet() || !member->GetFormationFacet()->Ships().Contains(&entity)))
-            member->formation_ = nullptr;
-    });
-    for (Entity* fleet : EntitiesOfType(EntityType::Fleet))
-        fleet->GetIFleet()->DropMissingMembers();
-    for (Entity* formation : EntitiesOfType(EntityType::Formation))
-        formation->GetIFormation()->DropMissingMembers();
 }
 
 void Galaxy::RefreshDerivedState()
@@ -1092,7 +940,7 @@ void Galaxy::RefreshDerivedState()
             player->RecomputeResearchModifiers(true);
         }
     }
-    ForEachEntity([](Entity& entity) {
+    ForEachGalaxyEntity(*this, [](Entity& entity) {
         if (IAbilityContainer* abilities = entity.GetIAbilityContainer())
             abilities->FinishLoad();
     });
@@ -1100,58 +948,9 @@ void Galaxy::RefreshDerivedState()
         entity->GetIBuffContainer()->FinishLoad();
     for (Entity* planet : EntitiesOfType(EntityType::Planet))
         planet->GetIPlanet()->FinishLoad();
-    DropOrphanedBuffsAndAbilities();
-    TakeFiniteHullsOnly();
-}
-
-void Galaxy::DropOrphanedBuffsAndAbilities()
-{
-    // A saved buff or ability whose owner does not hold it would name that
-    // owner after it is gone: it leaves the galaxy instead.
-    for (Entity* entity : EntitiesOfType(EntityType::Buff)) {
-        IBuff* buff = entity->GetIBuff();
-        const IBuffContainer* holder = buff->owner ? buff->owner->GetIBuffContainer() : nullptr;
-        if (holder && (holder->Buffs().Contains(entity) || holder->NewBuffs().Contains(entity)))
-            continue;
-        buff->owner = nullptr;
-        QueueEntityRemoval(entity);
-    }
-    for (Entity* entity : EntitiesOfType(EntityType::Ability)) {
-        IAbility* ability = entity->GetIAbility();
-        const IAbilityContainer* container = ability->owner ? ability->owner->GetIAbilityContainer() : nullptr;
-        bool held = false;
-        for (int32_t slot = 0; container && slot < IAbilityContainer::kSlotCount; ++slot)
-            held = held || container->GetAbility(slot) == entity;
-        if (held)
-            continue;
-        ability->owner = nullptr;
-        QueueEntityRemoval(entity);
-    }
-}
-
-void Galaxy::UpdateBuffContainers()
-{
-    // Buffs a run applies join their holders at the next flush, so the walk
-    // is over a stable list; a holder that dies on the way is passed over.
-    const EntityList walk(buffContainerList_);
-    for (Entity* entity : walk) {
-        if (!IsEntityPendingRemoval(entity))
-            entity->GetIBuffContainer()->Update(PassSeconds(kBuffPeriod));
-    }
-}
-
-void Galaxy::RefreshOwnedEntities()
-{
-    // Owners refresh what they own here.
-}
-
-template <class Visit>
-void Galaxy::ForEachEntity(Visit visit) const
-{
-    for (const EntityList& list : entityLists_) {
-        for (Entity* entity : list)
-            visit(*entity);
-    }
+    DropOrphanedBuffsAndAbilities(*this);
+    if (!TakeFiniteHullsOnly(*this))
+        lastReadWhole_ = false;
 }
 
 // --- Checksums ---------------------------------------------------------------
@@ -1162,13 +961,13 @@ int32_t Galaxy::ComputeChecksum(bool full)
     if (full) {
         total.AddFloat(spatialRadius_).Add(pirateRaidSystem_.ComputeChecksum()).Add(market_.ComputeCheckSum());
         systems_.ForEach([&total](const GalaxySystem& system) { total.Add(system.ChecksumPart()); });
-        ForEachEntity([&total](Entity& entity) {
+        ForEachGalaxyEntity(*this, [&total](Entity& entity) {
             if (ICheckSum* sum = entity.GetICheckSum())
                 total.Add(sum->ComputeSum());
         });
         return total.Value();
     }
-    ForEachEntity([&total](Entity& entity) {
+    ForEachGalaxyEntity(*this, [&total](Entity& entity) {
         const ISpatial* spatial = entity.GetISpatial();
         if (!spatial)
             return;
@@ -1190,7 +989,7 @@ void Galaxy::ComputeChecksumParts(int32_t& entitySum, int32_t& spatialSum, int32
     CheckSumTotal entities;
     CheckSumTotal spatials;
     CheckSumTotal damages;
-    ForEachEntity([&](Entity& entity) {
+    ForEachGalaxyEntity(*this, [&](Entity& entity) {
         if (ICheckSum* sum = entity.GetICheckSum())
             entities.Add(sum->ComputeSum());
         if (const ISpatial* spatial = entity.GetISpatial())
@@ -1219,7 +1018,7 @@ void Galaxy::DumpChecksums(OpenedFile* log)
         FilePrintf(log, u"%s:%d\n", system, 0);
     FilePrintf(log, u"m_pirateRaidSystem:%d\n", pirateRaidSystem_.ComputeChecksum());
     CheckSumTotal combined;
-    ForEachEntity([&](Entity& entity) {
+    ForEachGalaxyEntity(*this, [&](Entity& entity) {
         ICheckSum* sum = entity.GetICheckSum();
         if (!sum)
             return;

@@ -62,8 +62,8 @@ public:
     static constexpr int32_t kFullRebuildPeriod = DynamicsSystem::kFullRebuildPeriod;
     static constexpr int32_t kShipPhysicsPeriod = DynamicsSystem::kShipPhysicsPeriod;
     static constexpr int32_t kSmallCraftPhysicsPeriod = DynamicsSystem::kSmallCraftPhysicsPeriod;
-    static constexpr int32_t kSquadPeriod = 50;
-    static constexpr int32_t kSquadBasisPeriod = 10;
+    static constexpr int32_t kSquadPeriod = SquadSystem::kPeriod;
+    static constexpr int32_t kSquadBasisPeriod = SquadSystem::kBasisPeriod;
     // The orbit pass's period.
     static constexpr int32_t kOrbitPeriod = OrbitSystem::kPeriod;
     // The period of the antimatter, buff and ability passes.
@@ -143,12 +143,8 @@ public:
     // load fix-ups run (see GalaxySection.h).
     void Read(Archive& archive) override;
     void Write(Archive& archive) override;
-    // Each planet's features, in the planets' order.
-    template <class Action>
-    void ForEachPlanetFeatures(Action action);
     void FinishLoad();
     void RefreshDerivedState();
-    void RefreshOwnedEntities();
     // Whether the last read held the whole galaxy in values it can run on:
     // false when the saved entities ended before their list did (a file cut
     // off inside them) or a position or hull was no finite number (each
@@ -218,15 +214,7 @@ public:
     const MarketStats& GetMarketStats() const { return marketStats_; }
     PirateRaidSystem& PirateRaids() { return pirateRaidSystem_; }
     // The cargo ships that carry a cargo type, in the order they joined.
-    const EntityList& CargoShips() const { return cargoList_; }
-    // The entities with a move queue that are alive, in the order they
-    // joined.
-    const EntityList& Movers() const { return moverList_; }
-    // The entities with an order queue that are alive, in the order they
-    // joined.
-    const EntityList& OrderedEntities() const { return orderList_; }
-    // The living entities with a buff container, in the order they joined.
-    const EntityList& BuffContainers() const { return buffContainerList_; }
+    const EntityList& CargoShips() const { return systems_.Get<CargoSystem>().Ships(); }
     // The entities with an attacker facet that are alive, in the order
     // they joined.
     const EntityList& Attackers() const { return attackerList_; }
@@ -252,38 +240,16 @@ private:
     template <class Fields>
     void ArchiveSystemsAfter(Fields& fields);
     void ReadEntities(Archive& archive);
-    // Each value that is no finite number is reported and replaced; the
-    // read is then not whole.
-    void ReportNonFinite(const Entity& entity, std::u16string_view what, std::u16string_view instead);
-    void TakeFinitePositionsOnly();
-    void TakeFiniteHullsOnly();
-    int32_t CountEntities() const;
     // One saved entity; false when the archive holds none there.
     bool ReadEntity(Archive& archive, DynamicVector<int32_t>& idsRead);
-    void DropMissingGroupMembers();
-    // The squad pass: the owners' step, then each squad's rules.
-    void UpdateSquads(float seconds);
-    // A leaving owner is no longer updated; for good, its temporary squads
-    // forget it.
-    void UnregisterSquadOwner(Entity& owner, bool fullRemoval);
-    void DropUnlinkedSquadMembers();
-    // Missions and their ships keep only the links both sides name.
-    void DropMalformedMissionLinks();
-    template <class Action>
-    void ForEachMission(Action action);
     // The passes over the galaxy's own lists.
     void RunOwnPass(GalaxyPass pass, int32_t frame);
-    void UpdateBuffContainers();
     // A leaving entity's buffs, its holder's, and the references to it.
     void UnregisterBuffs(Entity& entity);
     // The batch under way; null for none.
     const IndexedEntityList* RemovalBatch() const { return inRemovalBatch_ ? &removalBatch_ : nullptr; }
-    void DropOrphanedBuffsAndAbilities();
     // Queues every listed entity of the type and flushes.
     void RemoveAllOfType(EntityType type);
-    void ReleaseEntity(Entity* entity);
-    template <class Visit>
-    void ForEachEntity(Visit visit) const;
 
     EntityPool& pool_;
     GalaxyObserver* observer_ = nullptr;
@@ -321,8 +287,6 @@ private:
     IndexedEntityList orderList_;
     IndexedEntityList spatialList_;
     IndexedEntityList movingSoundList_;
-    IndexedEntityList squadOwnerList_;
-    IndexedEntityList cargoList_;
     PirateRaidSystem pirateRaidSystem_;
 
     float spatialRadius_ = 0.0f;

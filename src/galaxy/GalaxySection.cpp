@@ -25,7 +25,6 @@ void FinishGalaxyLoad(Galaxy& galaxy)
         map->ResolveFixups();
     galaxy.FinishLoad();
     galaxy.RefreshDerivedState();
-    galaxy.RefreshOwnedEntities();
     DestroyEntityUIDMap();
 }
 

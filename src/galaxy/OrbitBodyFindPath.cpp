@@ -14,7 +14,7 @@
 #include "facets/planets/IPlanetConnection.h"
 #include "foundation/GameClock.h"
 #include "foundation/math/FloatMath.h"
-#include "player/PlayerOrbitBodyInfo.h"
+#include "player/knowledge/PlayerOrbitBodyInfo.h"
 
 #include <algorithm>
 

@@ -18,7 +18,6 @@
 #include "facets/orders/IMission.h"
 #include "facets/orders/IMissionKinds.h"
 #include "facets/orders/MissionPlannerCallback.h"
-#include "foundation/CheckSum.h"
 #include "foundation/Core.h"
 #include "foundation/ErrorReport.h"
 #include "foundation/GameClock.h"
@@ -319,12 +318,7 @@ void PirateRaidSystem::SendFleet(Entity& pirates, Entity& planet, Entity& base)
 
 int32_t PirateRaidSystem::ComputeChecksum() const
 {
-    CheckSumTotal total;
-    total.AddFloat(finishWaitingTime).AddFloat(totalWaitingTime).Add(state).Add(
-        currentTargetPlayer ? currentTargetPlayer->id : 0);
-    for (const Entity* mission : currentRaidMissions)
-        total.Add(mission->id);
-    return total.Value();
+    return SumOfFields([this](SumFields& fields) { const_cast<PirateRaidSystem*>(this)->ArchiveFields(fields); });
 }
 
 void PirateRaidSystem::DebugPrintRaidCount(DebugTextRender::StringList& lines) const

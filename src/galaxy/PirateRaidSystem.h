@@ -56,8 +56,8 @@ public:
     // Whether a raid under way targets the player.
     bool IsPlayerRaided(int32_t playerIndex) const;
 
-    // The terms of the waiting times, the state, the target's id and the
-    // missions' ids.
+    // The waiting times, the state, the target's id and the missions' ids,
+    // from the list.
     int32_t ComputeChecksum() const;
     // "CurrentRaidCount : %d".
     void DebugPrintRaidCount(DebugTextRender::StringList& lines) const;

@@ -6,7 +6,7 @@
 #include "facets/movement/IOrbitBodyDefinition.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/spawned/ISpaceMine.h"
-#include "player/PlayerOrbitBodyInfo.h"
+#include "player/knowledge/PlayerOrbitBodyInfo.h"
 
 namespace Tarv {
 

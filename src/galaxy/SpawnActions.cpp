@@ -35,7 +35,7 @@
 #include "media/mesh/Mesh.h"
 #include "media/scene/SceneEntityCallback.h"
 #include "particles/effects/EffectSounds.h"
-#include "player/IPlayerDef.h"
+#include "player/race/IPlayerDef.h"
 #include "player/PlayerFacet.h"
 #include "player/PlayerStats.h"
 

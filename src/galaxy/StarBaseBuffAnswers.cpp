@@ -20,7 +20,7 @@
 #include "foundation/space/GalaxyPositionOffset.h"
 #include "particles/effects/EffectSounds.h"
 #include "player/PlayerFacet.h"
-#include "player/PlayerOrbitBodyInfo.h"
+#include "player/knowledge/PlayerOrbitBodyInfo.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/planets/culture/CultureSourceCallback.h"
 #include "facets/production/IStarBase.h"
-#include "player/PlayerOrbitBodyInfo.h"
+#include "player/knowledge/PlayerOrbitBodyInfo.h"
 
 namespace Tarv {
 

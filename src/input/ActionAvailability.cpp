@@ -30,7 +30,7 @@
 #include "input/GroupSelection.h"
 #include "input/Selection.h"
 #include "input/UserInputIds.h"
-#include "player/IPlayerDef.h"
+#include "player/race/IPlayerDef.h"
 #include "player/PlayerFacet.h"
 
 namespace Tarv {

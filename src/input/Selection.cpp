@@ -18,7 +18,7 @@
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/planets/state/IPlanet.h"
 #include "foundation/math/FloatMath.h"
-#include "player/PlayerOrbitBodyInfo.h"
+#include "player/knowledge/PlayerOrbitBodyInfo.h"
 #include "facets/presentation/IEmpireWindow.h"
 #include "facets/presentation/IPipCloud.h"
 #include "facets/presentation/IUserInterface.h"

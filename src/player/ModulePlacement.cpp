@@ -18,7 +18,7 @@
 #include "foundation/RandomDraws.h"
 #include "foundation/math/FloatMath.h"
 #include "foundation/math/Matrix3.h"
-#include "player/PlanetPredicates.h"
+#include "player/knowledge/PlanetPredicates.h"
 
 #include <array>
 #include <vector>

@@ -8,7 +8,7 @@
 
 #include "archive/ArchiveFields.h"
 #include "player/PlayerMissionList.h"
-#include "player/PlayerSensorInfo.h"
+#include "player/knowledge/PlayerSensorInfo.h"
 
 #include <cstdint>
 

@@ -15,7 +15,7 @@
 #include "files/StringSystem.h"
 #include "foundation/Core.h"
 #include "foundation/CheckSum.h"
-#include "player/IPlayerDef.h"
+#include "player/race/IPlayerDef.h"
 #include "player/PlayerFacet.h"
 
 #include <algorithm>

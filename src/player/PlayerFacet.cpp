@@ -8,8 +8,8 @@
 #include "facets/OwnedByPlayer.h"
 #include "facets/production/IResearchSubject.h"
 #include "foundation/text/Format.h"
-#include "player/IPlayerDef.h"
-#include "player/PlayerSetup.h"
+#include "player/race/IPlayerDef.h"
+#include "player/setup/PlayerSetup.h"
 #include "player/PlayerSystem.h"
 
 namespace Tarv {

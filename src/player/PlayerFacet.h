@@ -23,16 +23,16 @@
 #include "facets/trade/PlayerTrade.h"
 #include "player/PlayerAI.h"
 #include "player/PlayerAlliance.h"
-#include "player/PlayerEconomy.h"
+#include "player/economy/PlayerEconomy.h"
 #include "player/PlayerEntities.h"
 #include "player/PlayerRanking.h"
 #include "player/PlayerResearch.h"
-#include "player/PlayerShipOrders.h"
+#include "player/economy/PlayerShipOrders.h"
 #include "player/PlayerShipResurrection.h"
 #include "player/PlayerSimulation.h"
 #include "player/PlayerStats.h"
-#include "player/PlayerThemesDef.h"
-#include "player/PlayerTradeNetwork.h"
+#include "player/race/PlayerThemesDef.h"
+#include "player/economy/PlayerTradeNetwork.h"
 
 #include <cstdint>
 #include <string_view>

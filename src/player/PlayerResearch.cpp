@@ -17,10 +17,9 @@
 #include "facets/production/IResearchSubjectDefinition.h"
 #include "facets/units/ICapitalShip.h"
 #include "facets/units/IExperience.h"
-#include "foundation/CheckSum.h"
 #include "foundation/Core.h"
 #include "foundation/GameClock.h"
-#include "player/IPlayerDef.h"
+#include "player/race/IPlayerDef.h"
 #include "player/PlayerFacet.h"
 #include "player/PlayerSystem.h"
 
@@ -122,22 +121,24 @@ void PlayerResearch::ModifierTotals::Reset()
         colonizable = true;
 }
 
+template <class Fields>
+void PlayerResearch::ModifierTotals::ListFields(Fields& fields)
+{
+    fields(u"floats", u"float", floats);
+    fields(u"bools", u"bool", bools);
+    fields(u"populationCapByPlanetType", u"float", populationCapByPlanetType);
+    fields(u"colonizableByPlanetType", u"bool", colonizableByPlanetType);
+    fields.NotSummed(u"upgradeBuildRateByUpgradeType", u"float", upgradeBuildRateByUpgradeType);
+    fields.NotSummed(u"upgradeCostByUpgradeType", u"float", upgradeCostByUpgradeType);
+    fields(u"weaponDamageByWeaponClass", u"float", weaponDamageByWeaponClass);
+    fields(u"weaponIgnoresShieldsByWeaponClass", u"float", weaponIgnoresShieldsByWeaponClass);
+    fields(u"weaponRangeByWeaponClass", u"float", weaponRangeByWeaponClass);
+    fields(u"weaponRateOfFireByWeaponClass", u"float", weaponRateOfFireByWeaponClass);
+}
+
 int32_t PlayerResearch::ModifierTotals::ComputeCheckSum() const
 {
-    CheckSumTotal total;
-    const auto addFloats = [&total](const auto& table) {
-        for (const float value : table)
-            total.AddFloat(value);
-    };
-    addFloats(floats);
-    addFloats(populationCapByPlanetType);
-    addFloats(weaponDamageByWeaponClass);
-    addFloats(weaponIgnoresShieldsByWeaponClass);
-    addFloats(weaponRangeByWeaponClass);
-    addFloats(weaponRateOfFireByWeaponClass);
-    total.Add(static_cast<int32_t>(std::count(bools.begin(), bools.end(), true)));
-    total.Add(static_cast<int32_t>(std::count(colonizableByPlanetType.begin(), colonizableByPlanetType.end(), true)));
-    return total.Value();
+    return SumOfFields([this](SumFields& fields) { const_cast<ModifierTotals*>(this)->ListFields(fields); });
 }
 
 PlayerResearch::PlayerResearch(PlayerFacet& player) : player_(player)
@@ -526,9 +527,12 @@ void PlayerResearch::ArchiveFields(Fields& fields)
         ArchiveEntityReferences(fields, label.View(), upgradeQueues[field]);
     }
     fields(u"timeOfNextRebellion", timeOfNextRebellion);
+    // The totals follow from the subjects: summed, not saved.
+    fields.SumTerm(u"currentTotals", [this] { return currentTotals.ComputeCheckSum(); });
+    fields.SumTerm(u"totalsWithQueuedLevels", [this] { return totalsWithQueuedLevels.ComputeCheckSum(); });
 }
 
-TARV_ARCHIVE_FIELDS_READ_WRITE(PlayerResearch)
+TARV_ARCHIVE_FIELDS_READ_WRITE_SUM(PlayerResearch)
 
 void PlayerResearch::RepairAfterLoad()
 {
@@ -563,20 +567,6 @@ void PlayerResearch::RepairAfterLoad()
         for (; held < wanted; ++held)
             queue->PushBack(entity);
     }
-}
-
-int32_t PlayerResearch::ComputeCheckSum() const
-{
-    CheckSumTotal total;
-    for (const ResearchFieldInfo& info : fieldInfos)
-        total.Add(info.builtModuleCount).Add(info.builtAndQueuedModuleCount).Add(info.currentTier).Add(info.futureTier);
-    total.Add(SumEntityIds(subjects));
-    for (const EntityList& queue : upgradeQueues)
-        total.Add(SumEntityIds(queue));
-    total.AddFloat(timeOfNextRebellion)
-        .Add(currentTotals.ComputeCheckSum())
-        .Add(totalsWithQueuedLevels.ComputeCheckSum());
-    return total.Value();
 }
 
 } // namespace Tarv

@@ -49,6 +49,7 @@ public:
         bool Bool(ResearchBoolModifier modifier) const;
         // Every float 0, every bool false, every planet type colonizable.
         void Reset();
+        // Derived, never saved: the list below serves the checksum alone.
         int32_t ComputeCheckSum() const;
 
         FixedArray<float, kResearchFloatModifierCount> floats;
@@ -61,6 +62,11 @@ public:
         FixedArray<float, kWeaponClassCount> weaponIgnoresShieldsByWeaponClass;
         FixedArray<float, kWeaponClassCount> weaponRangeByWeaponClass;
         FixedArray<float, kWeaponClassCount> weaponRateOfFireByWeaponClass;
+
+    private:
+        // A bool table sums to the count of its true entries.
+        template <class Fields>
+        void ListFields(Fields& fields);
     };
 
     explicit PlayerResearch(PlayerFacet& player);

@@ -15,7 +15,7 @@
 #include "foundation/containers/FixedArray.h"
 #include "foundation/containers/ListKinds.h"
 #include "facets/PerNormalPlayerArray.h"
-#include "player/PlayerSetup.h"
+#include "player/setup/PlayerSetup.h"
 
 #include <cstdint>
 #include <string_view>

@@ -17,7 +17,7 @@
 #include "facets/planets/state/IPlanet.h"
 #include "galaxy/Galaxy.h"
 #include "player/PlayerFacet.h"
-#include "player/PlayerOrbitBodyInfo.h"
+#include "player/knowledge/PlayerOrbitBodyInfo.h"
 #include "support/GalaxyScenario.h"
 
 #include <gtest/gtest.h>

@@ -24,7 +24,7 @@
 #include "facets/planets/state/IPlanet.h"
 #include "foundation/DebugTextRender.h"
 #include "player/PlayerFacet.h"
-#include "player/PlayerOrbitBodyInfo.h"
+#include "player/knowledge/PlayerOrbitBodyInfo.h"
 #include "support/AttackMissionLog.h"
 #include "support/CombatTesting.h"
 #include "support/GalaxyScenario.h"

@@ -10,7 +10,7 @@
 #include "facets/movement/OrderKind.h"
 #include "facets/movement/SpatialQueries.h"
 #include "facets/orders/IOrder.h"
-#include "player/IPlayerDef.h"
+#include "player/race/IPlayerDef.h"
 #include "player/PlayerFacet.h"
 #include "support/CombatTesting.h"
 #include "support/GalaxyScenario.h"

@@ -20,7 +20,7 @@
 #include "media/scene/CoronaSystem.h"
 #include "media/sound/SoundSystem.h"
 #include "particles/effects/EffectSystem.h"
-#include "player/IPlayerDef.h"
+#include "player/race/IPlayerDef.h"
 #include "player/PlayerFacet.h"
 #include "support/CombatTesting.h"
 #include "support/GalaxyScenario.h"

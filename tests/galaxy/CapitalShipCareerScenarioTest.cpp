@@ -19,7 +19,7 @@
 #include "facets/buffs/IAbilityContainer.h"
 #include "facets/combat/IDamage.h"
 #include "facets/units/ICapitalShip.h"
-#include "player/IPlayerDef.h"
+#include "player/race/IPlayerDef.h"
 #include "player/PlayerFacet.h"
 #include "support/CombatTesting.h"
 #include "support/GalaxyScenario.h"

@@ -14,7 +14,7 @@
 #include "galaxy/PirateRaidSystem.h"
 #include "media/scene/SkyboxRenderer.h"
 #include "player/PlayerFacet.h"
-#include "player/PlayerOrbitBodyInfo.h"
+#include "player/knowledge/PlayerOrbitBodyInfo.h"
 #include "support/GalaxyScenario.h"
 
 #include <gtest/gtest.h>

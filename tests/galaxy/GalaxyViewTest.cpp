@@ -16,7 +16,7 @@
 #include "particles/effects/EffectSystem.h"
 #include "particles/simulation/ParticleEmitter.h"
 #include "particles/simulation/ParticleSimulationDefinition.h"
-#include "player/IPlayerDef.h"
+#include "player/race/IPlayerDef.h"
 #include "player/PlayerFacet.h"
 #include "support/GalaxyScenario.h"
 #include "support/ParticleTesting.h"

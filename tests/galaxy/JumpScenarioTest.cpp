@@ -23,7 +23,7 @@
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/orders/IOrder.h"
 #include "player/PlayerFacet.h"
-#include "player/PlayerOrbitBodyInfo.h"
+#include "player/knowledge/PlayerOrbitBodyInfo.h"
 #include "support/GalaxyScenario.h"
 #include "support/RecordedGameEvents.h"
 

@@ -21,7 +21,7 @@
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "galaxy/OrbitBodyFindPath.h"
 #include "player/PlayerFacet.h"
-#include "player/PlayerOrbitBodyInfo.h"
+#include "player/knowledge/PlayerOrbitBodyInfo.h"
 #include "support/GalaxyScenario.h"
 #include "support/RecordedGameEvents.h"
 

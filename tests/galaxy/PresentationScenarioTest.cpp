@@ -27,7 +27,7 @@
 #include "galaxy/Galaxy.h"
 #include "media/brushes/BrushSystem.h"
 #include "media/sound/Sound.h"
-#include "player/IPlayerDef.h"
+#include "player/race/IPlayerDef.h"
 #include "player/PlayerFacet.h"
 #include "support/CombatTesting.h"
 #include "support/FakeTicks.h"

@@ -11,7 +11,7 @@
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "galaxy/systems/SensorSystem.h"
 #include "player/PlayerFacet.h"
-#include "player/PlayerOrbitBodyInfo.h"
+#include "player/knowledge/PlayerOrbitBodyInfo.h"
 #include "support/GalaxyScenario.h"
 
 #include <gtest/gtest.h>

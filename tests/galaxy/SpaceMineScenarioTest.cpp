@@ -23,7 +23,7 @@
 #include "facets/orders/IOrder.h"
 #include "facets/spawned/ISpaceMine.h"
 #include "galaxy/systems/GalaxyPass.h"
-#include "player/PlayerOrbitBodyInfo.h"
+#include "player/knowledge/PlayerOrbitBodyInfo.h"
 #include "support/CombatTesting.h"
 #include "support/GalaxyScenario.h"
 

@@ -38,7 +38,7 @@
 #include "facets/squads/ISquad.h"
 #include "facets/squads/ISquadOwner.h"
 #include "galaxy/SpaceMineAnswers.h"
-#include "player/IPlayerDef.h"
+#include "player/race/IPlayerDef.h"
 #include "player/PlayerFacet.h"
 #include "particles/effects/ExplosionData.h"
 #include "particles/effects/ExplosionEffectDefGroupRef.h"

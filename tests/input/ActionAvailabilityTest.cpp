@@ -9,7 +9,7 @@
 #include "game/commands/ProductionCommands.h"
 #include "input/ActionAvailability.h"
 #include "input/SelectionWorld.h"
-#include "player/IPlayerDef.h"
+#include "player/race/IPlayerDef.h"
 #include "player/PlayerFacet.h"
 
 #include <gtest/gtest.h>

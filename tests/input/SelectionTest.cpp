@@ -19,7 +19,7 @@
 #include "input/SelectionWorld.h"
 #include "media/display/InputDevices.h"
 #include "player/PlayerFacet.h"
-#include "player/PlayerOrbitBodyInfo.h"
+#include "player/knowledge/PlayerOrbitBodyInfo.h"
 #include "support/GalaxyScenario.h"
 #include "support/RecordingArchive.h"
 

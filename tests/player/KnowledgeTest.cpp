@@ -14,10 +14,10 @@
 #include "facets/movement/IParent.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "foundation/math/FloatMath.h"
-#include "player/PlanetPredicates.h"
+#include "player/knowledge/PlanetPredicates.h"
 #include "player/PlayerFacet.h"
-#include "player/PlayerOrbitBodyInfo.h"
-#include "player/PlayerSensorInfo.h"
+#include "player/knowledge/PlayerOrbitBodyInfo.h"
+#include "player/knowledge/PlayerSensorInfo.h"
 #include "support/GalaxyScenario.h"
 #include "support/RecordedGameEvents.h"
 

@@ -3,7 +3,7 @@
 #include "files/DataFileSystem.h"
 #include "files/StringSystem.h"
 #include "foundation/RandomStream.h"
-#include "player/IPlayerDef.h"
+#include "player/race/IPlayerDef.h"
 #include "support/ScopedEnvironment.h"
 #include "support/SystemMessageCapture.h"
 #include "support/TestSupport.h"

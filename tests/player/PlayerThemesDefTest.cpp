@@ -1,10 +1,10 @@
-#include "player/PlayerThemesDef.h"
+#include "player/race/PlayerThemesDef.h"
 
 #include "facets/constants/PlayerTradeNetworkDef.h"
 #include "files/Settings.h"
 #include "files/WatchedFileRegistration.h"
 #include "media/brushes/Brush.h"
-#include "player/PlayerWatchedFiles.h"
+#include "player/race/PlayerWatchedFiles.h"
 #include "support/RecordingArchive.h"
 #include "support/RenderTesting.h"
 #include "support/ScopedSetting.h"

@@ -23,7 +23,7 @@
 #include "galaxy/scenario/GalaxySetup.h"
 #include "game/NameSystem.h"
 #include "game/sync/SyncState.h"
-#include "player/PlayerSetup.h"
+#include "player/setup/PlayerSetup.h"
 #include "support/GameSimulationClock.h"
 #include "support/ScopedSetting.h"
 #include "support/TestSupport.h"

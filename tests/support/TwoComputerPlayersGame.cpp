@@ -7,7 +7,7 @@
 #include "galaxy/Galaxy.h"
 #include "galaxy/scenario/GalaxySetup.h"
 #include "player/PlayerFacet.h"
-#include "player/PlayerOrbitBodyInfo.h"
+#include "player/knowledge/PlayerOrbitBodyInfo.h"
 
 #include <vector>
 

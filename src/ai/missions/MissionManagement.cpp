@@ -12,7 +12,7 @@
 #include "facets/orders/IMission.h"
 #include "facets/orders/IMissionKinds.h"
 #include "player/PlayerFacet.h"
-#include "player/PlayerSensorInfo.h"
+#include "player/knowledge/PlayerSensorInfo.h"
 
 namespace Tarv {
 

@@ -9,7 +9,7 @@
 #include "facets/planets/PlanetUpgradeDef.h"
 #include "facets/planets/PlanetUpgradePath.h"
 #include "facets/planets/state/IPlanet.h"
-#include "player/PlayerOrbitBodyInfo.h"
+#include "player/knowledge/PlayerOrbitBodyInfo.h"
 
 namespace Tarv {
 

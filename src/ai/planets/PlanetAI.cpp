@@ -18,7 +18,7 @@
 #include "facets/planets/state/IPlanet.h"
 #include "facets/production/IBuildOverTime.h"
 #include "facets/squads/ISquadOwner.h"
-#include "player/PlayerOrbitBodyInfo.h"
+#include "player/knowledge/PlayerOrbitBodyInfo.h"
 
 #include <cstdlib>
 

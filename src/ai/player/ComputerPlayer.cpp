@@ -14,8 +14,8 @@
 #include "foundation/GameClock.h"
 #include "foundation/text/Format.h"
 #include "player/PlayerFacet.h"
-#include "player/PlayerOrbitBodyInfo.h"
-#include "player/PlayerSetup.h"
+#include "player/knowledge/PlayerOrbitBodyInfo.h"
+#include "player/setup/PlayerSetup.h"
 
 namespace Tarv {
 

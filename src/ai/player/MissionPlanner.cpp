@@ -9,7 +9,7 @@
 #include "facets/PlayerQueries.h"
 #include "facets/orders/IMission.h"
 #include "player/PlayerFacet.h"
-#include "player/PlayerSensorInfo.h"
+#include "player/knowledge/PlayerSensorInfo.h"
 
 namespace Tarv {
 

@@ -21,9 +21,9 @@
 #include "facets/orders/MissionPlannerCallback.h"
 #include "facets/orders/OrderAI.h"
 #include "facets/planets/features/CapturableExtractor.h"
-#include "player/PlanetPredicates.h"
+#include "player/knowledge/PlanetPredicates.h"
 #include "player/PlayerFacet.h"
-#include "player/PlayerOrbitBodyInfo.h"
+#include "player/knowledge/PlayerOrbitBodyInfo.h"
 
 #include <algorithm>
 

@@ -8,9 +8,9 @@
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "foundation/Core.h"
 #include "foundation/RandomStream.h"
-#include "player/PlanetPredicates.h"
+#include "player/knowledge/PlanetPredicates.h"
 #include "player/PlayerFacet.h"
-#include "player/PlayerOrbitBodyInfo.h"
+#include "player/knowledge/PlayerOrbitBodyInfo.h"
 #include "player/PlayerSystem.h"
 
 #include <algorithm>

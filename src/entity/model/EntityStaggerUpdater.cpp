@@ -1,6 +1,5 @@
 #include "entity/model/EntityStaggerUpdater.h"
 
-#include "foundation/CheckSum.h"
 #include "foundation/ErrorReport.h"
 #include "foundation/GameClock.h"
 
@@ -99,11 +98,6 @@ void EntityStaggerUpdater::RestoreCursors()
     fastCursor_ = At(fastIndex_);
     slowIndex_ = -1;
     fastIndex_ = -1;
-}
-
-int32_t EntityStaggerUpdater::ComputeCheckSum() const
-{
-    return CheckSumTotal().Add(FastCursorIndex()).Add(SlowCursorIndex()).AddFloat(fastCarry_).Value();
 }
 
 int32_t EntityStaggerUpdater::IndexOf(EntityList::Iterator cursor) const

@@ -54,10 +54,6 @@ public:
     // After a load, once the entities are registered again.
     void RestoreCursors();
 
-    // The positions of the fast and slow cursors plus the state checksum of
-    // the carry, as the galaxy's systems sum an updater.
-    int32_t ComputeCheckSum() const;
-
     int32_t FastCursorIndex() const { return IndexOf(fastCursor_); }
     int32_t SlowCursorIndex() const { return IndexOf(slowCursor_); }
     float FastCarry() const { return fastCarry_; }
@@ -76,19 +72,15 @@ private:
     template <class Fields>
     void ArchiveFields(Fields& fields)
     {
-        if constexpr (!Fields::kReading) {
-            slowIndex_ = SlowCursorIndex();
-            fastIndex_ = FastCursorIndex();
-        }
-        fields(u"slowIndex", slowIndex_);
-        fields(u"fastIndex", fastIndex_);
+        // Written and summed as the cursors stand; read into the indices
+        // that RestoreCursors takes.
+        int32_t slowIndex = Fields::kReading ? -1 : SlowCursorIndex();
+        int32_t fastIndex = Fields::kReading ? -1 : FastCursorIndex();
+        fields(u"slowIndex", Fields::kReading ? slowIndex_ : slowIndex);
+        fields(u"fastIndex", Fields::kReading ? fastIndex_ : fastIndex);
         fields(u"fastUpdateEntityCount", fastCarry_);
         if constexpr (Fields::kReading)
             KeepCarryAFraction();
-        if constexpr (!Fields::kReading) {
-            slowIndex_ = -1;
-            fastIndex_ = -1;
-        }
     }
 
     // The carry is what is left of a whole entity, in [0, 1): a saved one

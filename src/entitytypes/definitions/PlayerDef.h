@@ -2,7 +2,7 @@
 // The player's definition: its one part, the race definition.
 
 #include "entity/model/EntityDef.h"
-#include "player/IPlayerDef.h"
+#include "player/race/IPlayerDef.h"
 
 namespace Tarv {
 

@@ -24,7 +24,7 @@
 #include "facets/units/ICapitalShip.h"
 #include "foundation/CheckSum.h"
 #include "player/PlayerFacet.h"
-#include "player/PlayerOrbitBodyInfo.h"
+#include "player/knowledge/PlayerOrbitBodyInfo.h"
 
 namespace Tarv {
 

@@ -26,11 +26,11 @@
 #include "facets/units/FrigateRoles.h"
 #include "foundation/GameClock.h"
 #include "foundation/math/FloatMath.h"
-#include "player/FleetInfo.h"
+#include "player/knowledge/FleetInfo.h"
 #include "player/PlayerFacet.h"
-#include "player/PlayerOrbitBodyInfo.h"
+#include "player/knowledge/PlayerOrbitBodyInfo.h"
 #include "player/PlayerSystem.h"
-#include "player/TauntType.h"
+#include "player/race/TauntType.h"
 
 #include <cmath>
 

@@ -33,9 +33,9 @@
 #include "facets/units/IFrigateDefinition.h"
 #include "foundation/math/FloatMath.h"
 #include "foundation/math/Vector3.h"
-#include "player/FleetInfo.h"
+#include "player/knowledge/FleetInfo.h"
 #include "player/PlayerFacet.h"
-#include "player/PlayerOrbitBodyInfo.h"
+#include "player/knowledge/PlayerOrbitBodyInfo.h"
 
 namespace Tarv {
 

@@ -17,9 +17,9 @@
 #include "facets/orders/MissionPlannerCallback.h"
 #include "facets/orders/OrderSegment.h"
 #include "foundation/Core.h"
-#include "player/PlanetPredicates.h"
+#include "player/knowledge/PlanetPredicates.h"
 #include "player/PlayerFacet.h"
-#include "player/PlayerOrbitBodyInfo.h"
+#include "player/knowledge/PlayerOrbitBodyInfo.h"
 
 namespace Tarv {
 

@@ -7,7 +7,7 @@
 #include "facets/orders/OrderSegment.h"
 #include "facets/planets/state/IPlanet.h"
 #include "player/PlayerFacet.h"
-#include "player/PlayerOrbitBodyInfo.h"
+#include "player/knowledge/PlayerOrbitBodyInfo.h"
 
 namespace Tarv {
 

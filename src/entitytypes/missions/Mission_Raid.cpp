@@ -11,8 +11,8 @@
 #include "facets/units/FrigateRoles.h"
 #include "foundation/Core.h"
 #include "media/sound/MusicSystem.h"
-#include "player/PlayerOrbitBodyInfo.h"
-#include "player/TauntType.h"
+#include "player/knowledge/PlayerOrbitBodyInfo.h"
+#include "player/race/TauntType.h"
 
 #include <algorithm>
 

@@ -27,7 +27,7 @@
 #include "files/OpenedFile.h"
 #include "foundation/ErrorReport.h"
 #include "media/mesh/MeshSystem.h"
-#include "player/IPlayerDef.h"
+#include "player/race/IPlayerDef.h"
 
 #include <algorithm>
 #include <array>

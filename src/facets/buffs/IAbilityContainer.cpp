@@ -1,27 +1,13 @@
 #include "facets/buffs/IAbilityContainer.h"
 
-#include "archive/Archive.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDef.h"
 #include "entity/model/EntityGalaxyCallback.h"
-#include "entity/model/EntityLists.h"
-#include "entity/model/EntityUIDMap.h"
+#include "facets/EntityReferences.h"
 #include "facets/buffs/IAbility.h"
 #include "facets/buffs/IAbilityDefinition.h"
 
 namespace Tarv {
-
-namespace {
-
-constexpr std::u16string_view kAbilitiesLabel = u"abilities";
-
-// Reads with no load under way leave the slots empty.
-class NoFixUps final : public EntityFixUpQueue {
-public:
-    void QueueFixUp(Entity** slot, int32_t) override { *slot = nullptr; }
-};
-
-} // namespace
 
 IAbilityContainer::~IAbilityContainer()
 {
@@ -82,19 +68,13 @@ Entity* IAbilityContainer::GetAbility(int32_t slot) const
     return slot >= 0 && slot < kSlotCount ? abilities[slot] : nullptr;
 }
 
-void IAbilityContainer::ReadState(Archive& archive)
+template <class Fields>
+void IAbilityContainer::ArchiveState(Fields& fields)
 {
-    NoFixUps none;
-    EntityUIDMap* map = GetEntityUIDMap();
-    ArchivableEntityPtrArray slots(abilities, map ? static_cast<EntityFixUpQueue&>(*map) : none);
-    archive.ReadObject(kAbilitiesLabel, slots);
+    ArchiveEntitySlots(fields, u"abilities", abilities);
 }
 
-void IAbilityContainer::WriteState(Archive& archive)
-{
-    ArchivableEntityPtrArray slots(static_cast<const ArchivableEntityPtrArray::Slots&>(abilities));
-    archive.WriteObject(kAbilitiesLabel, slots);
-}
+TARV_SUMMED_STATE(IAbilityContainer)
 
 void IAbilityContainer::FinishLoad()
 {
@@ -105,14 +85,6 @@ void IAbilityContainer::FinishLoad()
         if (ability && (!facet || facet->owner != owner_))
             ability = nullptr;
     }
-}
-
-int32_t IAbilityContainer::ComputeCheckSum() const
-{
-    int32_t sum = 0;
-    for (const Entity* ability : abilities)
-        sum = static_cast<int32_t>(static_cast<uint32_t>(sum) + static_cast<uint32_t>(EntityIdOrZero(ability)));
-    return sum;
 }
 
 } // namespace Tarv

@@ -7,6 +7,7 @@
 #include "entity/model/ArchivableEntityPtrArray.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefName.h"
+#include "facets/FacetState.h"
 #include "foundation/containers/FixedArray.h"
 
 #include <cstdint>
@@ -14,10 +15,9 @@
 
 namespace Tarv {
 
-class Archive;
 class Entity;
 
-class IAbilityContainer {
+class IAbilityContainer : public ArchivedFacetState<IAbilityContainer> {
 public:
     static constexpr int32_t kSlotCount = 5;
 
@@ -41,16 +41,17 @@ public:
     // An ability leaving the galaxy leaves its slot.
     void ForgetAbility(const Entity* ability);
 
-    // "abilities": five ids, -1 for an empty slot.
-    void ReadState(Archive& archive);
-    void WriteState(Archive& archive);
     // Drops what a saved state names that is no ability of this owner.
     void FinishLoad();
-    int32_t ComputeCheckSum() const;
 
     ArchivableEntityPtrArray::Slots abilities;
 
 private:
+    friend ArchivedFacetState<IAbilityContainer>;
+    // "abilities": five ids, -1 for an empty slot.
+    template <class Fields>
+    void ArchiveState(Fields& fields);
+
     Entity* owner_ = nullptr;
 };
 

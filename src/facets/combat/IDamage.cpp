@@ -28,7 +28,6 @@
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/SpatialQueries.h"
 #include "facets/units/IExperience.h"
-#include "foundation/CheckSum.h"
 #include "foundation/Core.h"
 #include "foundation/GameClock.h"
 #include "foundation/math/FloatMath.h"
@@ -104,7 +103,7 @@ IDamage::DamageApplier::DamageApplier()
 }
 
 template <class Fields>
-void IDamage::DamageApplier::ArchiveState(Fields& fields)
+void IDamage::DamageApplier::ArchiveFields(Fields& fields)
 {
     ArchiveNestedEntityReference(fields, u"DamageDealer", dealer);
     fields(u"damageDealt", damageDealt);
@@ -117,38 +116,9 @@ void IDamage::DamageApplier::ArchiveState(Fields& fields)
     fields(u"canDamagePropagate", canPropagate);
 }
 
-void IDamage::DamageApplier::Read(Archive& archive)
-{
-    FieldReader fields(archive);
-    ArchiveState(fields);
-}
-
-void IDamage::DamageApplier::Write(Archive& archive)
-{
-    FieldWriter fields(archive);
-    ArchiveState(fields);
-}
-
-int32_t IDamage::DamageApplier::ComputeCheckSum() const
-{
-    const DamageInfoEnums& enums = damageInfo.m_enums;
-    return CheckSumTotal()
-        .Add(EntityIdOrZero(dealer))
-        .AddFloat(damageDealt)
-        .AddFloat(damageInfo.m_damageAmount)
-        .AddFloat(timeToDamage)
-        .AddFloat(damageDuration)
-        .Add(static_cast<int32_t>(enums.attackType))
-        .Add(static_cast<int32_t>(enums.damageAffectType))
-        .Add(static_cast<int32_t>(enums.damageApplyType))
-        .Add(static_cast<int32_t>(enums.damageType))
-        .Add(static_cast<int32_t>(enums.weaponClassType))
-        .AddFloat(timeToDamageTimer.GetElapsedSeconds())
-        .AddFloat(damageDurationTimer.GetElapsedSeconds())
-        .Add(ignoresShields ? 1 : 0)
-        .Add(canPropagate ? 1 : 0)
-        .Value();
-}
+template void IDamage::DamageApplier::ArchiveFields<FieldReader>(FieldReader&);
+template void IDamage::DamageApplier::ArchiveFields<FieldWriter>(FieldWriter&);
+template void IDamage::DamageApplier::ArchiveFields<SumFields>(SumFields&);
 
 bool IDamage::DamageApplier::Update(IDamage& facet, float elapsed)
 {

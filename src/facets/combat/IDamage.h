@@ -30,12 +30,9 @@ class Price;
 class IDamage : public ArchivedFacetState<IDamage> {
 public:
     // One queued delivery.
-    class DamageApplier final : public Archivable {
+    class DamageApplier final : public ArchivedRecord<DamageApplier> {
     public:
         DamageApplier();
-        void Read(Archive& archive) override;
-        void Write(Archive& archive) override;
-        int32_t ComputeCheckSum() const;
         // One step over the elapsed seconds; true when it is done.
         bool Update(IDamage& facet, float elapsed);
 
@@ -50,8 +47,9 @@ public:
         bool canPropagate = true;
 
     private:
+        friend ArchivedRecord<DamageApplier>;
         template <class Fields>
-        void ArchiveState(Fields& fields);
+        void ArchiveFields(Fields& fields);
     };
 
     // What a delivery did, for the statistics and the effects.

@@ -2,7 +2,6 @@
 
 #include "entity/model/EntityLists.h"
 #include "facets/EntityReferences.h"
-#include "foundation/CheckSum.h"
 
 namespace Tarv {
 
@@ -12,19 +11,13 @@ constexpr std::u16string_view kOrbitBodyLabel = u"orbitBody";
 
 } // namespace
 
-void IPipCloud::ReadState(Archive& archive)
+template <class Fields>
+void IPipCloud::ArchiveState(Fields& fields)
 {
-    EntityReference(kOrbitBodyLabel, orbitBody).Read(archive);
+    ArchiveEntityReference(fields, kOrbitBodyLabel, orbitBody);
+    fields.SumTerm(u"entities", [this] { return SumEntityIds(entities); });
 }
 
-void IPipCloud::WriteState(Archive& archive)
-{
-    EntityReference(kOrbitBodyLabel, orbitBody).Write(archive);
-}
-
-int32_t IPipCloud::ComputeCheckSum(int32_t ownId) const
-{
-    return CheckSumTotal().Add(ownId).Add(EntityIdOrZero(orbitBody)).Add(SumEntityIds(entities)).Value();
-}
+TARV_SUMMED_STATE(IPipCloud)
 
 } // namespace Tarv

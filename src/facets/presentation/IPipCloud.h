@@ -5,6 +5,7 @@
 // keep them.
 
 #include "entity/model/DefinitionEnums.h"
+#include "facets/FacetState.h"
 #include "foundation/containers/ListKinds.h"
 #include "foundation/math/IntRect.h"
 
@@ -12,11 +13,10 @@
 
 namespace Tarv {
 
-class Archive;
 class Entity;
 class IPipCloudDef;
 
-class IPipCloud {
+class IPipCloud : public ArchivedFacetState<IPipCloud> {
 public:
     IPipCloud() = default;
     IPipCloud(const IPipCloud&) = delete;
@@ -27,18 +27,26 @@ public:
     // Null where the cloud has no definition part.
     virtual IPipCloudDef* GetPipCloudDef() { return nullptr; }
 
-    // The orbit body, a reference resolved after a load.
-    void ReadState(Archive& archive);
-    void WriteState(Archive& archive);
-    // The cloud's own id, its orbit body's (0 for none) and the ids of the
-    // entities it stands for.
-    int32_t ComputeCheckSum(int32_t ownId) const;
+    using ArchivedFacetState<IPipCloud>::ComputeCheckSum;
+    // The cloud's own id plus its list's sum: its orbit body's id (0 for
+    // none) and the ids of the entities it stands for.
+    int32_t ComputeCheckSum(int32_t ownId) const
+    {
+        return static_cast<int32_t>(static_cast<uint32_t>(ownId) + static_cast<uint32_t>(ComputeCheckSum()));
+    }
 
     Entity* orbitBody = nullptr;
     EntityList entities;
     // Where the empire window's last measure put the cloud; interface
     // state, neither saved nor summed.
     IntRect empireWindowRect;
+
+private:
+    friend ArchivedFacetState<IPipCloud>;
+    // The orbit body, a reference resolved after a load; the sum adds the
+    // ids of the entities the cloud stands for.
+    template <class Fields>
+    void ArchiveState(Fields& fields);
 };
 
 } // namespace Tarv

@@ -32,7 +32,7 @@
 #include "galaxy/scenario/GalaxyScenarioDef.h"
 #include "galaxy/scenario/GalaxyScenarioText.h"
 #include "galaxy/scenario/GalaxySetup.h"
-#include "player/IPlayerDef.h"
+#include "player/race/IPlayerDef.h"
 #include "player/PlayerFacet.h"
 #include "player/PlayerSystem.h"
 

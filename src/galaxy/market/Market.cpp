@@ -10,7 +10,6 @@
 #include "facets/events/GameEventPostCallback.h"
 #include "facets/events/GameMessage.h"
 #include "files/StringSystem.h"
-#include "foundation/CheckSum.h"
 #include "foundation/Core.h"
 #include "foundation/GameClock.h"
 #include "foundation/RandomStream.h"
@@ -147,22 +146,6 @@ float Market::ResourceState::ShiftAlongLeg(float now) const
         return shiftAtLerpEnd;
     const float slope = (shiftAtLerpEnd - shiftAtLerpStart) / duration;
     return std::clamp(now * slope + (shiftAtLerpEnd - slope * timeOfLerpEnd), 0.0f, 1.0f);
-}
-
-int32_t Market::ResourceState::ComputeCheckSum() const
-{
-    return CheckSumTotal()
-        .AddFloat(shift)
-        .AddFloat(shiftAtLerpStart)
-        .AddFloat(timeOfLerpStart)
-        .AddFloat(shiftAtLerpEnd)
-        .AddFloat(timeOfLerpEnd)
-        .AddFloat(netChange)
-        .AddFloat(totalAvailable)
-        .AddFloat(stateStartTime)
-        .AddFloat(stateEndTime)
-        .Add(static_cast<int32_t>(marketState))
-        .Value();
 }
 
 void Market::ResourceState::KeepSavedValuesSound()
@@ -314,11 +297,6 @@ void Market::ResetForNewGame()
 {
     metal.ResetForNewGame();
     crystal.ResetForNewGame();
-}
-
-int32_t Market::ComputeCheckSum() const
-{
-    return CheckSumTotal().Add(metal.ComputeCheckSum()).Add(crystal.ComputeCheckSum()).Value();
 }
 
 Market::ResourceState* Market::GetState(int32_t resource)

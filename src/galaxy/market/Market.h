@@ -10,7 +10,7 @@
 // purchase in the same frame pays more.
 //
 // Players may also offer their own stock in their market bucket
-// (player/PlayerMarketBucket.h) at a price between the market's sell and
+// (player/economy/PlayerMarketBucket.h) at a price between the market's sell and
 // buy prices: purchases are served from the cheapest buckets of the other
 // players first. The buyer pays the market price for every unit, and the
 // market pays each bucket's owner its own price.
@@ -57,8 +57,6 @@ public:
         void Update();
         // A new game's state: the shift at 0.5 on a leg that ends now.
         void ResetForNewGame();
-        // The saved values' terms in their order, then the state number.
-        int32_t ComputeCheckSum() const;
 
         // The buy price at the current shift and minus the player's
         // BlackMarketBuyPriceAdjustment (0 for -1).
@@ -138,7 +136,6 @@ public:
     // Metal, then crystal.
     void Update();
     void ResetForNewGame();
-    int32_t ComputeCheckSum() const;
 
     // The state of metal or crystal; null for another resource number.
     ResourceState* GetState(int32_t resource);

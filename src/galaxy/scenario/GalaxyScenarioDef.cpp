@@ -8,7 +8,7 @@
 #include "files/OpenedFile.h"
 #include "foundation/ErrorReport.h"
 #include "foundation/RandomDraws.h"
-#include "player/PlayerThemesDef.h"
+#include "player/race/PlayerThemesDef.h"
 
 #include <algorithm>
 

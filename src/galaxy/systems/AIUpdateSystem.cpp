@@ -7,7 +7,6 @@
 #include "facets/combat/IDamage.h"
 #include "facets/orders/IOrder.h"
 #include "facets/squads/IFighter.h"
-#include "foundation/CheckSum.h"
 #include "galaxy/systems/AIUpdateCallback.h"
 
 namespace Tarv {
@@ -158,16 +157,6 @@ void AIUpdateSystem::Update()
         if (updater.slowCallback)
             updater.SlowUpdate();
     });
-}
-
-int32_t AIUpdateSystem::ComputeChecksum() const
-{
-    CheckSumTotal total;
-    for (const EntityStaggerUpdater* updater :
-         {&capitalShipUpdater, &frigateUpdater, &planetUpdater, &squadUpdater, &fighterUpdater, &moduleUpdater,
-          &starBaseUpdater, &spaceMineUpdater, &normalPlayerUpdater, &allPlayerUpdater})
-        total.Add(updater->ComputeCheckSum());
-    return total.Value();
 }
 
 void AIUpdateSystem::ResolveLoadedCursors()

@@ -32,7 +32,7 @@ public:
     void RunPass(GalaxySystemHost& galaxy, GalaxyPass pass, int32_t frame) override;
     void OnEntityAdded(GalaxySystemHost& galaxy, Entity& entity) override;
     void OnEntityRemoved(GalaxySystemHost& galaxy, Entity& entity, bool fullRemoval) override;
-    int32_t ChecksumPart() const override { return ComputeChecksum(); }
+    int32_t ChecksumPart() const override { return ComputeCheckSum(); }
 
     static constexpr int32_t kOrderFastPeriod = 50;
     static constexpr int32_t kPlanetSlowPeriod = 5;
@@ -51,8 +51,8 @@ public:
     void UnregisterEntity(Entity* entity);
     // Every frame: each updater's fast step, then its slow step.
     void Update();
-    // The updaters' cursors and carries.
-    int32_t ComputeChecksum() const;
+    // The updaters' cursors and carries, from the list.
+    int32_t ComputeChecksum() const { return ComputeCheckSum(); }
     // After a load, once every entity is registered again.
     void ResolveLoadedCursors();
 

@@ -3,7 +3,6 @@
 #include "entity/model/Entity.h"
 #include "facets/EntityReferences.h"
 #include "facets/combat/IDamage.h"
-#include "foundation/CheckSum.h"
 #include "foundation/GameClock.h"
 #include "galaxy/systems/GalaxySystemHost.h"
 
@@ -104,14 +103,6 @@ void DamageSystem::ForgetBatchDealers(const IndexedEntityList& batch)
                          [](Entity& holder, Entity& dealer) { holder.GetIDamage()->ForgetDealer(&dealer); });
 }
 
-int32_t DamageSystem::ComputeCheckSum() const
-{
-    CheckSumTotal total;
-    for (const Entity* entity : deadEntities_)
-        total.Add(entity->id);
-    return total.AddFloat(lastUpdateTime_).Add(updater_.ComputeCheckSum()).Value();
-}
-
 template <class Fields>
 void DamageSystem::ArchiveFields(Fields& fields)
 {
@@ -130,6 +121,7 @@ void DamageSystem::ArchiveFields(Fields& fields)
 
 template void DamageSystem::ArchiveFields<FieldReader>(FieldReader&);
 template void DamageSystem::ArchiveFields<FieldWriter>(FieldWriter&);
+template void DamageSystem::ArchiveFields<SumFields>(SumFields&);
 
 void DamageSystem::RunPass(GalaxySystemHost& galaxy, GalaxyPass pass, int32_t /*frame*/)
 {

@@ -67,10 +67,6 @@ public:
     // A fresh game starts at time 0.
     void Clear() { lastUpdateTime_ = 0.0f; }
 
-    // The ids on the dead list, the last update time's term and the
-    // updater's sum.
-    int32_t ComputeCheckSum() const;
-
     const EntityList& DeadEntities() const { return deadEntities_; }
     EntityStaggerUpdater& Updater() { return updater_; }
 

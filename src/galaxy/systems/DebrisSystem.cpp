@@ -12,7 +12,7 @@
 #include "facets/movement/ISpatial.h"
 #include "facets/spawned/IDebris.h"
 #include "foundation/Core.h"
-#include "player/IPlayerDef.h"
+#include "player/race/IPlayerDef.h"
 #include "player/PlayerFacet.h"
 
 #include <algorithm>

@@ -14,6 +14,7 @@
 #include "galaxy/systems/AntiMatterSystem.h"
 #include "galaxy/systems/CannonShellSystem.h"
 #include "galaxy/systems/CapitalShipSystem.h"
+#include "galaxy/systems/CargoSystem.h"
 #include "galaxy/systems/DamageSystem.h"
 #include "galaxy/systems/DebrisSystem.h"
 #include "galaxy/systems/DynamicsSystem.h"
@@ -24,6 +25,7 @@
 #include "galaxy/systems/PlanetSystem.h"
 #include "galaxy/systems/SensorSystem.h"
 #include "galaxy/systems/SpaceMineSystem.h"
+#include "galaxy/systems/SquadSystem.h"
 #include "galaxy/systems/StarBaseSystem.h"
 
 #include <algorithm>
@@ -50,11 +52,13 @@ using GalaxySystemTable = GalaxySystemList<
     AIUpdateSystem,
     SpaceMineSystem,
     StarBaseSystem,
+    SquadSystem,
     FrigateSystem,
     DamageSystem,
     DynamicsSystem,
     AntiMatterSystem,
     CannonShellSystem,
+    CargoSystem,
     DebrisSystem,
     PlanetModuleSystem>;
 

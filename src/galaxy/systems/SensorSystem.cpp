@@ -9,11 +9,10 @@
 #include "facets/movement/IParent.h"
 #include "facets/movement/MovementMath.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
-#include "foundation/CheckSum.h"
 #include "foundation/GameClock.h"
 #include "galaxy/systems/GalaxySystemHost.h"
 #include "galaxy/systems/OrbitSystem.h"
-#include "player/PlayerOrbitBodyInfo.h"
+#include "player/knowledge/PlayerOrbitBodyInfo.h"
 
 #include <algorithm>
 #include <vector>
@@ -233,11 +232,6 @@ void SensorSystem::Update(Entity* orbitBody)
         if (PlayerOrbitBodyInfo* known = orbitBody->GetIOrbitBody()->Knowledge().GetPlayerInfo(p))
             known->RecordDetection();
     }
-}
-
-int32_t SensorSystem::ComputeCheckSum() const
-{
-    return CheckSumTotal().Add(lastUpdateFrame).Add(updater_.ComputeCheckSum()).Value();
 }
 
 void SensorSystem::RunPass(GalaxySystemHost& /*galaxy*/, GalaxyPass pass, int32_t /*frame*/)

@@ -48,9 +48,6 @@ public:
     bool IsEverythingVisibleToLocalPlayer() const;
     bool IsEntityVisibleToLocalPlayer(const Entity& entity) const;
     bool IsEntityInVisibleList(Entity* entity) const { return VisibleList().Contains(entity); }
-    // The last run's frame plus the updater's state.
-    int32_t ComputeCheckSum() const;
-
     EntityStaggerUpdater& Updater() { return updater_; }
     const EntityList& VisibleList() const;
     // An entity leaving the galaxy leaves the visible list: at once for

@@ -19,7 +19,7 @@
 #include "particles/effects/AttachedEffect.h"
 #include "particles/effects/EffectSystem.h"
 #include "particles/simulation/ParticleSystem.h"
-#include "player/IPlayerDef.h"
+#include "player/race/IPlayerDef.h"
 #include "player/PlayerFacet.h"
 
 namespace Tarv {

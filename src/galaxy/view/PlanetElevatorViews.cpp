@@ -7,7 +7,7 @@
 #include "files/Settings.h"
 #include "galaxy/Galaxy.h"
 #include "media/scene/EntityMeshRenderer.h"
-#include "player/IPlayerDef.h"
+#include "player/race/IPlayerDef.h"
 #include "player/PlayerFacet.h"
 
 namespace Tarv {

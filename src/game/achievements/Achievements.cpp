@@ -10,7 +10,7 @@
 #include "foundation/text/Format.h"
 #include "galaxy/Galaxy.h"
 #include "player/PlayerFacet.h"
-#include "player/PlayerSetup.h"
+#include "player/setup/PlayerSetup.h"
 
 #include <cmath>
 

@@ -6,7 +6,7 @@
 #include "galaxy/Galaxy.h"
 #include "game/commands/CommandGameCallback.h"
 #include "player/PlayerFacet.h"
-#include "player/PlayerSetupCallback.h"
+#include "player/setup/PlayerSetupCallback.h"
 
 #include <algorithm>
 

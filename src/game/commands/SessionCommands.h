@@ -11,8 +11,8 @@
 #include "game/commands/CommandVector.h"
 #include "game/commands/GameServerMigration.h"
 #include "game/commands/SyncErrorInfo.h"
-#include "player/HostExeInfo.h"
-#include "player/PlayerSetup.h"
+#include "player/setup/HostExeInfo.h"
+#include "player/setup/PlayerSetup.h"
 #include "player/PlayerSimulation.h"
 
 #include <cstdint>

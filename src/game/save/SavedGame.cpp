@@ -10,7 +10,7 @@
 #include "game/GameEventSystem.h"
 #include "game/stats/GameStats.h"
 #include "game/sync/SyncState.h"
-#include "player/PlayerSetup.h"
+#include "player/setup/PlayerSetup.h"
 
 namespace Tarv {
 

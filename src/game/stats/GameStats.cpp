@@ -6,7 +6,7 @@
 #include "galaxy/Galaxy.h"
 #include "platform/Clock.h"
 #include "player/PlayerFacet.h"
-#include "player/PlayerSetup.h"
+#include "player/setup/PlayerSetup.h"
 
 #include <array>
 

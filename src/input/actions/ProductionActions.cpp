@@ -20,7 +20,7 @@
 #include "input/ActionAvailability.h"
 #include "input/CapabilityKinds.h"
 #include "input/Selection.h"
-#include "player/IPlayerDef.h"
+#include "player/race/IPlayerDef.h"
 #include "player/PlayerFacet.h"
 
 #include <vector>

@@ -16,7 +16,7 @@
 #include "foundation/GameClock.h"
 #include "foundation/text/Format.h"
 #include "media/brushes/BrushRef.h"
-#include "player/IPlayerDef.h"
+#include "player/race/IPlayerDef.h"
 #include "player/quests/IQuestDefinition.h"
 #include "player/PlayerFacet.h"
 #include "player/quests/QuestDiplomacyCallback.h"

@@ -8,7 +8,7 @@
 
 #include "facets/FacetState.h"
 #include "facets/Price.h"
-#include "player/UIBrushType.h"
+#include "player/race/UIBrushType.h"
 
 #include <cstdint>
 

@@ -15,7 +15,7 @@
 #include "facets/presentation/IEmpireWindowNode.h"
 #include "files/DataFileSystem.h"
 #include "media/sound/SoundDataPool.h"
-#include "player/IPlayerDef.h"
+#include "player/race/IPlayerDef.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

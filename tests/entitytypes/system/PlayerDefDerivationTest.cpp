@@ -4,7 +4,7 @@
 #include "support/FakeEntities.h"
 #include "entitytypes/system/EntitySystem.h"
 #include "entitytypes/definitions/PlayerDef.h"
-#include "player/IPlayerDef.h"
+#include "player/race/IPlayerDef.h"
 #include "support/SystemMessageCapture.h"
 #include "support/TestSupport.h"
 

@@ -9,7 +9,7 @@
 #include "facets/constants/GameplayConstants.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
-#include "player/PlayerOrbitBodyInfo.h"
+#include "player/knowledge/PlayerOrbitBodyInfo.h"
 #include "support/FakeTicks.h"
 #include "support/GalaxyScenario.h"
 #include "support/PlayerTesting.h"

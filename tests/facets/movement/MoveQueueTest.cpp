@@ -17,7 +17,7 @@
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/orders/IOrder.h"
 #include "foundation/math/FloatMath.h"
-#include "player/PlayerOrbitBodyInfo.h"
+#include "player/knowledge/PlayerOrbitBodyInfo.h"
 #include "support/GalaxyScenario.h"
 #include "support/TestSupport.h"
 

@@ -9,9 +9,9 @@
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
-#include "player/PlanetPredicates.h"
+#include "player/knowledge/PlanetPredicates.h"
 #include "player/PlayerFacet.h"
-#include "player/PlayerOrbitBodyInfo.h"
+#include "player/knowledge/PlayerOrbitBodyInfo.h"
 #include "support/GalaxyScenario.h"
 
 #include <gtest/gtest.h>

@@ -19,7 +19,7 @@
 #include "foundation/RandomStream.h"
 #include "foundation/math/FloatMath.h"
 #include "player/PlayerFacet.h"
-#include "player/PlayerOrbitBodyInfo.h"
+#include "player/knowledge/PlayerOrbitBodyInfo.h"
 #include "support/GalaxyScenario.h"
 #include "support/RecordingArchive.h"
 

@@ -16,7 +16,7 @@
 #include "facets/orders/IFormation.h"
 #include "facets/orders/IOrder.h"
 #include "player/PlayerFacet.h"
-#include "player/PlayerOrbitBodyInfo.h"
+#include "player/knowledge/PlayerOrbitBodyInfo.h"
 #include "support/GalaxyScenario.h"
 
 #include <gtest/gtest.h>

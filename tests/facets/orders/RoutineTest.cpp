@@ -20,7 +20,7 @@
 #include "foundation/DebugTextRender.h"
 #include "galaxy/systems/AIUpdateSystem.h"
 #include "player/PlayerFacet.h"
-#include "player/PlayerOrbitBodyInfo.h"
+#include "player/knowledge/PlayerOrbitBodyInfo.h"
 #include "support/GalaxyScenario.h"
 #include "support/RecordedGameEvents.h"
 

@@ -6,7 +6,7 @@
 #include "facets/movement/OrderKind.h"
 #include "facets/orders/IOrder.h"
 #include "game/commands/UnitOrderCommands.h"
-#include "player/IPlayerDef.h"
+#include "player/race/IPlayerDef.h"
 #include "player/PlayerFacet.h"
 #include "support/CombatTesting.h"
 #include "support/GalaxyScenario.h"

@@ -6,7 +6,7 @@
 #include "facets/production/IStarBase.h"
 #include "files/Settings.h"
 #include "input/actions/ActionTesting.h"
-#include "player/IPlayerDef.h"
+#include "player/race/IPlayerDef.h"
 #include "player/PlayerFacet.h"
 #include "support/ScopedSetting.h"
 

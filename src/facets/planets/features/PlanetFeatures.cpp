@@ -1,7 +1,5 @@
 #include "facets/planets/features/PlanetFeatures.h"
 
-#include "foundation/CheckSum.h"
-
 namespace Tarv {
 
 void PlanetFeatures::Update(float dt)
@@ -27,17 +25,6 @@ void PlanetFeatures::FinishLoad()
     resources.FinishLoad();
     bonuses.FinishLoad();
     modules.FinishLoad();
-}
-
-int32_t PlanetFeatures::ComputeCheckSum() const
-{
-    return CheckSumTotal()
-        .Add(resources.ComputeAsteroidsCheckSum())
-        .Add(bonuses.ComputeCheckSum())
-        .AddFloat(resources.population)
-        .Add(artifacts.ComputeCheckSum())
-        .Add(ruin.ComputeCheckSum())
-        .Value();
 }
 
 } // namespace Tarv

@@ -2,7 +2,7 @@
 // The parts of a planet that this folder builds, held together so the
 // planet owns one member: its ruin countdowns, resources and population,
 // bonuses and artifact. The planet saves each at its own place in its
-// state and adds their sums to its checksum.
+// state, and sums each from its list.
 
 #include "facets/planets/features/PlanetArtifacts.h"
 #include "facets/planets/features/PlanetBonuses.h"
@@ -32,9 +32,6 @@ public:
     void OnOwnerChanged(int32_t oldOwner, int32_t newOwner);
     void OnEntityRemoved(Entity* entity);
     void FinishLoad();
-    // The asteroid and bonus lists, the population, the artifact and the
-    // ruin.
-    int32_t ComputeCheckSum() const;
 
     PlanetRuin ruin;
     PlanetBonuses bonuses;

@@ -291,18 +291,13 @@ void PlanetResources::FinishLoad()
     KeepEntitiesOnce(resourceAsteroids_, [](const Entity& entity) { return AsteroidFacet(&entity) != nullptr; });
 }
 
-int32_t PlanetResources::ComputeAsteroidsCheckSum() const
-{
-    return SumEntityIds(resourceAsteroids_);
-}
-
 template <class Fields>
 void PlanetResources::ArchiveFields(Fields& fields)
 {
     ArchiveEntityReferences(fields, u"resourceAsteroids", resourceAsteroids_);
-    fields(u"population", population);
+    fields.NotSummed(u"population", population);
 }
 
-TARV_ARCHIVE_FIELDS_READ_WRITE(PlanetResources)
+TARV_ARCHIVE_FIELDS_READ_WRITE_SUM(PlanetResources)
 
 } // namespace Tarv

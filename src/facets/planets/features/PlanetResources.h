@@ -71,8 +71,8 @@ public:
     // After a load: entries that are no resource asteroids, or listed
     // twice, are dropped.
     void FinishLoad();
-    // The ids of the asteroids, then the population's float hash.
-    int32_t ComputeAsteroidsCheckSum() const;
+    // The ids of the asteroids: the planet sums the population on its own.
+    int32_t ComputeCheckSum() const;
 
     const EntityList& ResourceAsteroids() const { return resourceAsteroids_; }
     // "resourceAsteroids", then "population".

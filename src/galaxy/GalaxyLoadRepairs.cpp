@@ -1,0 +1,115 @@
+#include "galaxy/GalaxyLoadRepairs.h"
+
+#include "entity/model/Entity.h"
+#include "entity/model/EntityDef.h"
+#include "entity/model/EntityGalaxyCallback.h"
+#include "facets/buffs/IAbility.h"
+#include "facets/buffs/IAbilityContainer.h"
+#include "facets/buffs/IBuff.h"
+#include "facets/buffs/IBuffContainer.h"
+#include "facets/combat/IDamage.h"
+#include "facets/movement/ISpatial.h"
+#include "facets/orders/IFleet.h"
+#include "facets/orders/IFormation.h"
+#include "facets/orders/IMission.h"
+#include "foundation/ErrorReport.h"
+#include "galaxy/GalaxyWalks.h"
+
+#include <cmath>
+#include <string_view>
+
+namespace Tarv {
+
+namespace {
+
+void ReportNonFinite(const Entity& entity, std::u16string_view what, std::u16string_view instead)
+{
+    ReportError(u"Galaxy: the saved entity '%s' (id %d) has %s that is no finite number; %s\n",
+                entity.definition->name.View(), entity.id, what, instead);
+}
+
+} // namespace
+
+bool TakeFinitePositionsOnly(EntityGalaxyCallback& galaxy)
+{
+    bool whole = true;
+    ForEachGalaxyEntity(galaxy, [&whole](Entity& entity) {
+        ISpatialModification* spatial = entity.GetISpatialModification();
+        Vector3* local = spatial ? &spatial->GetModifiableBasis().position.local : nullptr;
+        if (local && !IsFinite(*local)) {
+            ReportNonFinite(entity, u"a position", u"it stands at its sector's origin");
+            whole = false;
+            *local = Vector3{};
+        }
+    });
+    return whole;
+}
+
+bool TakeFiniteHullsOnly(EntityGalaxyCallback& galaxy)
+{
+    bool whole = true;
+    ForEachGalaxyEntity(galaxy, [&whole](Entity& entity) {
+        IDamage* damage = entity.GetIDamage();
+        if (damage && !std::isfinite(damage->hullPoints)) {
+            ReportNonFinite(entity, u"a hull", u"it is whole");
+            whole = false;
+            const float full = damage->GetMaxHullPoints();
+            damage->hullPoints = std::isfinite(full) ? full : 0.0f;
+        }
+    });
+    return whole;
+}
+
+void DropMissingGroupMembers(EntityGalaxyCallback& galaxy)
+{
+    ForEachGalaxyEntity(galaxy, [](Entity& entity) {
+        if (IFleetMember* member = entity.GetIFleetMember();
+            member && member->GetFleet() &&
+            (!member->GetFleetFacet() || !member->GetFleetFacet()->Ships().Contains(&entity)))
+            member->fleet_ = nullptr;
+        if (IFormationMember* member = entity.GetIFormationMember();
+            member && member->GetFormation() &&
+            (!member->GetFormationFacet() || !member->GetFormationFacet()->Ships().Contains(&entity)))
+            member->formation_ = nullptr;
+    });
+    for (Entity* fleet : galaxy.EntitiesOfType(EntityType::Fleet))
+        fleet->GetIFleet()->DropMissingMembers();
+    for (Entity* formation : galaxy.EntitiesOfType(EntityType::Formation))
+        formation->GetIFormation()->DropMissingMembers();
+}
+
+void DropMalformedMissionLinks(EntityGalaxyCallback& galaxy)
+{
+    ForEachGalaxyEntity(galaxy, [](Entity& entity) {
+        if (IMissionRosterMember* member = entity.GetIMissionRosterMember())
+            member->DropLinkNotListed(entity);
+    });
+    ForEachGalaxyMission(galaxy, [](IMission& mission) { mission.DropMalformedRoster(); });
+}
+
+void DropOrphanedBuffsAndAbilities(EntityGalaxyCallback& galaxy)
+{
+    // A saved buff or ability whose owner does not hold it would name that
+    // owner after it is gone.
+    for (Entity* entity : galaxy.EntitiesOfType(EntityType::Buff)) {
+        IBuff* buff = entity->GetIBuff();
+        const IBuffContainer* holder = buff->owner ? buff->owner->GetIBuffContainer() : nullptr;
+        if (holder && (holder->Buffs().Contains(entity) || holder->NewBuffs().Contains(entity)))
+            continue;
+        buff->owner = nullptr;
+        galaxy.QueueEntityRemoval(entity);
+    }
+    for (Entity* entity : galaxy.EntitiesOfType(EntityType::Ability)) {
+        IAbility* ability = entity->GetIAbility();
+        const IAbilityContainer* container = ability->owner ? ability->owner->GetIAbilityContainer() : nullptr;
+        bool held = false;
+        for (int32_t slot = 0; container && slot < IAbilityContainer::kSlotCount; ++slot)
+            held = held || container->GetAbility(slot) == entity;
+        if (held)
+            continue;
+        ability->owner = nullptr;
+        galaxy.QueueEntityRemoval(entity);
+    }
+}
+
+} // namespace Tarv

@@ -1,0 +1,25 @@
+#pragma once
+// The repairs a loaded galaxy gets before it runs: saved state is outside
+// data, so values the simulation cannot run on are replaced, and links
+// between entities that only one side names are dropped. The galaxy calls
+// them in its load fix-ups, each at its place.
+
+namespace Tarv {
+
+class EntityGalaxyCallback;
+
+// Each position that is no finite number is reported and the entity stands
+// at its sector's origin; false when there was one.
+bool TakeFinitePositionsOnly(EntityGalaxyCallback& galaxy);
+// Each hull that is no finite number is reported and made whole (after the
+// research and buffs are known, which the full hull depends on); false
+// when there was one.
+bool TakeFiniteHullsOnly(EntityGalaxyCallback& galaxy);
+// Fleets and formations keep only the members that name them back.
+void DropMissingGroupMembers(EntityGalaxyCallback& galaxy);
+// Missions and their ships keep only the links both sides name.
+void DropMalformedMissionLinks(EntityGalaxyCallback& galaxy);
+// A buff or ability whose owner does not hold it leaves the galaxy.
+void DropOrphanedBuffsAndAbilities(EntityGalaxyCallback& galaxy);
+
+} // namespace Tarv
