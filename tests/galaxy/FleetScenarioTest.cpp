@@ -49,9 +49,9 @@ constexpr int32_t kVoyageTicks = 80000;
 // The whole voyage's pinned outcome: the fleet at rest at P3 at 775.6 s,
 // the fold of its checksum trace, and the tick of the save between S2 and
 // S3 (100 ticks after the last ship entered hyperspace on the third leg).
-constexpr int32_t kArrivalTick = 77557;
+constexpr int32_t kVoyageArrivalTick = 77557;
 constexpr int32_t kVoyageTrace = 1425810954;
-constexpr int32_t kSaveTick = 55531;
+constexpr int32_t kVoyageSaveTick = 55531;
 
 struct Voyage {
     Entity* s1 = nullptr;
@@ -183,19 +183,19 @@ TEST(FleetVoyage, JumpsTogetherWhenReadyAndArrivesInFormation)
         EXPECT_TRUE(body->GetIOrbitBody()->Knowledge().IsExploredBy(0)) << body->id;
     EXPECT_FALSE(v.s2->GetIOrbitBody()->Knowledge().IsExploredBy(1));
 
-    EXPECT_EQ(log.arrivalTick, kArrivalTick);
+    EXPECT_EQ(log.arrivalTick, kVoyageArrivalTick);
     EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), kVoyageTrace);
     int32_t saveTick = 0;
     for (const auto& [id, ticks] : log.jumpTicks)
         saveTick = std::max(saveTick, ticks.at(2) + 100);
-    EXPECT_EQ(saveTick, kSaveTick);
+    EXPECT_EQ(saveTick, kVoyageSaveTick);
 }
 
 TEST(FleetVoyage, SavedInHyperspaceArrivesOnTheSameTickWithTheSameTrace)
 {
     // The whole voyage is the one the test above pins, with the save tick
     // it derives.
-    TestKit::ForEachSavePoint(TestKit::SavePointsAt({kSaveTick}), [&](const TestKit::SavePoint& save) {
+    TestKit::ForEachSavePoint(TestKit::SavePointsAt({kVoyageSaveTick}), [&](const TestKit::SavePoint& save) {
         GalaxyScenario scenario;
         const Voyage v = BuildVoyage(scenario);
         VoyageLog log;
@@ -206,7 +206,7 @@ TEST(FleetVoyage, SavedInHyperspaceArrivesOnTheSameTickWithTheSameTrace)
         };
         scenario.RunThroughSaves(kVoyageTicks, {save}, {.beforeSave = inHyperspace});
         EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), kVoyageTrace);
-        EXPECT_EQ(log.arrivalTick, kArrivalTick);
+        EXPECT_EQ(log.arrivalTick, kVoyageArrivalTick);
     });
 }
 
