@@ -140,7 +140,11 @@ def main():
         with open(listing, "w") as out:
             out.writelines(f"#include <{name}>\n" for name in standard + extra)
         pch[kind] = listing + ".pch"
-        print("pch", shlex.join(["clang++", "-std=c++20", "-x", "c++-header", listing, "-o", pch[kind]]))
+        # Templates the headers leave waiting are instantiated in the
+        # precompiled header itself: else every compile that loads it
+        # instantiates them again at its end, which cost more than loading.
+        print("pch", shlex.join(["clang++", "-std=c++20", "-fpch-instantiate-templates", "-x", "c++-header",
+                                 listing, "-o", pch[kind]]))
 
     def command(path, flags, as_header):
         kind = "tests" if relative(path).startswith("tests/") else "std"

@@ -14,8 +14,11 @@ if [ -f build-test/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*c
   rm -rf build-test
 fi
 
-CXX=clang++ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDRAVIX_SANITIZE=ON -DDRAVIX_FUZZ=ON \
-  -DCMAKE_UNITY_BUILD=ON >/dev/null
+# Line tables are all the debug information the sanitizers' reports need
+# (each frame's file and line); full debug information made the build a
+# good deal slower to compile and to link.
+CXX=clang++ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
+  -DDRAVIX_SANITIZE=ON -DDRAVIX_FUZZ=ON -DCMAKE_UNITY_BUILD=ON >/dev/null
 targets=()
 for target in "$@"; do
   targets+=(--target "$target")

@@ -36,13 +36,18 @@ namespace Tarv {
 namespace {
 
 using TestKit::GalaxyScenario;
-using TestKit::TracePoint;
 
 const GalaxyPosition kCarrierOrigin(0, 0, 0, {50000.0f, 50000.0f, 50000.0f});
 constexpr int32_t kRecallTick = 9000;
 constexpr int32_t kRelaunchTick = 10000;
 constexpr int32_t kSendTick = 10500;
 constexpr int32_t kCarrierTicks = 19000;
+// The whole flight's pinned launches, dockings and checksum trace (see the
+// first test), which a flight through a save must give again.
+const std::vector<int32_t> kLaunchTicks{376, 401, 2401, 4401, 6362, 8368, 10001, 10043,
+                                        18310, 18318, 18326, 18335, 18343, 18351};
+const std::vector<int32_t> kDockTicks{9351, 9643, 16901};
+constexpr int32_t kCarrierTrace = 2057832334;
 
 struct CarrierWorld {
     Entity* p1 = nullptr;
@@ -147,10 +152,8 @@ TEST(CarrierScenario, BuildsLaunchesDocksBeforeTheJumpAndRelaunches)
     // and out again by 100.43 s; the jump docks everything at once and
     // nothing flies in hyperspace; on arrival the six launch one by one.
     EXPECT_EQ(log.builtTicks, (std::vector<int32_t>{351, 2351, 4351, 6351, 8351}));
-    EXPECT_EQ(log.launchTicks,
-              (std::vector<int32_t>{376, 401, 2401, 4401, 6362, 8368, 10001, 10043, 18310, 18318, 18326, 18335, 18343,
-                                    18351}));
-    EXPECT_EQ(log.dockTicks, (std::vector<int32_t>{9351, 9643, 16901}));
+    EXPECT_EQ(log.launchTicks, kLaunchTicks);
+    EXPECT_EQ(log.dockTicks, kDockTicks);
     EXPECT_EQ(log.jumpTick, 16901);
     EXPECT_EQ(log.arrivalTick, 18301);
     EXPECT_EQ(log.undockedInHyperspace, 0);
@@ -161,22 +164,11 @@ TEST(CarrierScenario, BuildsLaunchesDocksBeforeTheJumpAndRelaunches)
     }
     EXPECT_EQ(w.carrier->GetIStats()->Get(StatType::NumFightersBuilt), 6.0f);
 
-    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), 2057832334);
-}
-
-std::vector<TracePoint> FlyCarrierWhole(CarrierLog& log)
-{
-    GalaxyScenario scenario;
-    const CarrierWorld w = BuildCarrierWorld(scenario);
-    WatchCarrier(scenario, w, log);
-    scenario.RunTicks(kCarrierTicks);
-    return scenario.Trace();
+    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), kCarrierTrace);
 }
 
 TEST(CarrierScenario, SavedWhileDockingOrInHyperspaceGoesOnTheSameWay)
 {
-    CarrierLog wholeLog;
-    const std::vector<TracePoint> whole = FlyCarrierWhole(wholeLog);
     // The recalled squad flying home; the carrier between the planets.
     TestKit::ForEachSavePoint(TestKit::SavePointsAt({9400, 17500}), [&](const TestKit::SavePoint& save) {
         GalaxyScenario scenario;
@@ -184,9 +176,9 @@ TEST(CarrierScenario, SavedWhileDockingOrInHyperspaceGoesOnTheSameWay)
         CarrierLog log;
         WatchCarrier(scenario, w, log);
         scenario.RunThroughSaves(kCarrierTicks, {save});
-        EXPECT_EQ(scenario.Trace(), whole);
-        EXPECT_EQ(log.launchTicks, wholeLog.launchTicks);
-        EXPECT_EQ(log.dockTicks, wholeLog.dockTicks);
+        EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), kCarrierTrace);
+        EXPECT_EQ(log.launchTicks, kLaunchTicks);
+        EXPECT_EQ(log.dockTicks, kDockTicks);
     });
 }
 

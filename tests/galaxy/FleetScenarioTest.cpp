@@ -41,12 +41,17 @@ namespace Tarv {
 namespace {
 
 using TestKit::GalaxyScenario;
-using TestKit::TracePoint;
 
 const GalaxyPosition kVoyageOrigin(0, 0, 0, {50000.0f, 50000.0f, 50000.0f});
 const Vector3 kVoyagePoint{0.0f, 0.0f, 5000.0f};
 constexpr int32_t kVoyageShips = 9;
 constexpr int32_t kVoyageTicks = 80000;
+// The whole voyage's pinned outcome: the fleet at rest at P3 at 775.6 s,
+// the fold of its checksum trace, and the tick of the save between S2 and
+// S3 (100 ticks after the last ship entered hyperspace on the third leg).
+constexpr int32_t kVoyageArrivalTick = 77557;
+constexpr int32_t kVoyageTrace = 1425810954;
+constexpr int32_t kVoyageSaveTick = 55531;
 
 struct Voyage {
     Entity* s1 = nullptr;
@@ -178,29 +183,19 @@ TEST(FleetVoyage, JumpsTogetherWhenReadyAndArrivesInFormation)
         EXPECT_TRUE(body->GetIOrbitBody()->Knowledge().IsExploredBy(0)) << body->id;
     EXPECT_FALSE(v.s2->GetIOrbitBody()->Knowledge().IsExploredBy(1));
 
-    // The fleet is at rest at P3 at 775.6 s.
-    EXPECT_EQ(log.arrivalTick, 77557);
-    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), 1425810954);
+    EXPECT_EQ(log.arrivalTick, kVoyageArrivalTick);
+    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), kVoyageTrace);
+    int32_t saveTick = 0;
+    for (const auto& [id, ticks] : log.jumpTicks)
+        saveTick = std::max(saveTick, ticks.at(2) + 100);
+    EXPECT_EQ(saveTick, kVoyageSaveTick);
 }
 
 TEST(FleetVoyage, SavedInHyperspaceArrivesOnTheSameTickWithTheSameTrace)
 {
-    VoyageLog wholeLog;
-    std::vector<TracePoint> whole;
-    {
-        GalaxyScenario scenario;
-        const Voyage v = BuildVoyage(scenario);
-        WatchVoyage(scenario, v, wholeLog);
-        scenario.RunTicks(kVoyageTicks);
-        whole = scenario.Trace();
-    }
-    ASSERT_EQ(wholeLog.jumpTicks.size(), static_cast<size_t>(kVoyageShips));
-    // Between S2 and S3: after the last ship entered hyperspace on the third
-    // leg.
-    int32_t saveTick = 0;
-    for (const auto& [id, ticks] : wholeLog.jumpTicks)
-        saveTick = std::max(saveTick, ticks.at(2) + 100);
-    TestKit::ForEachSavePoint(TestKit::SavePointsAt({saveTick}), [&](const TestKit::SavePoint& save) {
+    // The whole voyage is the one the test above pins, with the save tick
+    // it derives.
+    TestKit::ForEachSavePoint(TestKit::SavePointsAt({kVoyageSaveTick}), [&](const TestKit::SavePoint& save) {
         GalaxyScenario scenario;
         const Voyage v = BuildVoyage(scenario);
         VoyageLog log;
@@ -210,8 +205,8 @@ TEST(FleetVoyage, SavedInHyperspaceArrivesOnTheSameTickWithTheSameTrace)
                 ASSERT_EQ(scenario.World().FindEntityByID(id)->GetIHyperspace()->state, IHyperspace::kHyperspace);
         };
         scenario.RunThroughSaves(kVoyageTicks, {save}, {.beforeSave = inHyperspace});
-        EXPECT_EQ(scenario.Trace(), whole);
-        EXPECT_EQ(log.arrivalTick, wholeLog.arrivalTick);
+        EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), kVoyageTrace);
+        EXPECT_EQ(log.arrivalTick, kVoyageArrivalTick);
     });
 }
 

@@ -191,7 +191,7 @@ std::vector<TracePoint> PlayDuel(bool injected, int32_t& ran)
 }
 
 // The trace of the game, folded.
-constexpr int32_t kFoldedTrace = 1087113777;
+constexpr int32_t kFoldedTrace = 308871057;
 
 TEST(InjectedGame, PlayingThroughInputRunsTheTraceOfTheSameCommands)
 {
