@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Runs the lockstep tests (the galaxy's scenarios and the game's peers,
-# whose checksum traces are pinned) against the example run's library: gcc
-# at -O3, where the tests otherwise run clang's unoptimised sanitizer build.
+# Runs the tests whose checksum traces are pinned (the galaxy's scenarios,
+# the game's peers, the computer players, the game played through input)
+# against the example run's library: gcc at -O3, where the tests otherwise run clang's unoptimised sanitizer build.
 # Every peer must compute the same checksums whatever built it, so a trace
 # that moves here is a fault in the simulation, not in the test. The test
 # code itself is compiled without optimisation: it only drives the library.
@@ -14,6 +14,6 @@ if [ ! -f build/CMakeCache.txt ]; then
 fi
 bash scripts/install-deps.sh
 cmake -S . -B build -DBUILD_TESTING=ON -DDRAVIX_TESTS_UNOPTIMISED=ON >/dev/null
-cmake --build build --target tarv_tests_galaxy tarv_tests_game -j "${DRAVIX_JOBS:-$(nproc)}"
+cmake --build build --target tarv_tests_galaxy tarv_tests_game tarv_tests_ai tarv_tests_input -j "${DRAVIX_JOBS:-$(nproc)}"
 source scripts/shuffled-order.sh
-ctest --test-dir build -R '^(galaxy-[0-9]+|game)$' --output-on-failure -j "${DRAVIX_JOBS:-$(nproc)}"
+ctest --test-dir build -R '^(galaxy-[0-9]+|game|ai|input)$' --output-on-failure -j "${DRAVIX_JOBS:-$(nproc)}"
