@@ -3,6 +3,7 @@
 // nothing where the action is not enabled for the selection.
 #include "facets/AllianceType.h"
 #include "facets/DebugBuildSwitches.h"
+#include "facets/IPlayer.h"
 #include "facets/buffs/IAntiMatterPool.h"
 #include "facets/orders/IFormation.h"
 #include "facets/planets/IResourceAsteroid.h"
@@ -244,6 +245,10 @@ public:
         scenario.PlayerAt(0).economy.UpdateShipSlots();
         cruiser->GetICapitalShip()->AddExperience(ExperienceNeededForNextLevel(0) + 1.0f);
         cruiser->GetIAntiMatterPool()->SetAntiMatter(300.0f);
+        // Levels may be bought up to 2.
+        scenario.PlayerAt(0)
+            .research.currentTotals.floats[static_cast<int32_t>(ResearchFloatModifier::CapitalShipMaxTrainableLevel)] =
+            2.0f;
     }
     static void SetPage(GroupedEntityDefNames& page, std::initializer_list<const char16_t*> names)
     {
@@ -283,6 +288,7 @@ TEST_F(ProductionAndAbilityCommands, EachActionSendsItsCommandsForItsSelection)
     const auto planetOnly = [](ProductionAndAbilityCommands& w) { return std::vector<Entity*>{w.planet}; };
     const auto cruiserOnly = [](ProductionAndAbilityCommands& w) { return std::vector<Entity*>{w.cruiser}; };
     const auto carriers = [](ProductionAndAbilityCommands& w) { return std::vector<Entity*>{w.carrier, w.cruiser}; };
+    const auto carrierOnly = [](ProductionAndAbilityCommands& w) { return std::vector<Entity*>{w.carrier}; };
     const auto asteroidOnly = [](ProductionAndAbilityCommands& w) { return std::vector<Entity*>{w.asteroid}; };
     const ProductionCase cases[] = {
         // Capital-ship slot 0 at the planet, one request a press, five
@@ -325,6 +331,11 @@ TEST_F(ProductionAndAbilityCommands, EachActionSendsItsCommandsForItsSelection)
         {"raise the shield's level", cruiserOnly, 63, 89, false,
          {"INCREASECAPITALABILITYLEVEL: CapitalShipID {cruiser}, AbilityIndex 0"}},
         {"raise an empty slot's level", cruiserOnly, 63, 90, false, {}},
+        // The carrier at level 0 may buy one; the cruiser is past the cap.
+        {"buy a level", carrierOnly, 63, 114, false,
+         {"ChangeCapitalShipQueuedPurchasedLevel: capitalShipID {carrier}, doIncrease 1"}},
+        {"buy a level past the cap", cruiserOnly, 63, 114, false, {}},
+        {"take back a level with none bought", carrierOnly, 63, 115, false, {}},
         // The metal rig is the race's metal extractor; the asteroid's orbit
         // body is the planet.
         {"build an extractor", asteroidOnly, 0, 220, false,
@@ -343,6 +354,15 @@ TEST_F(ProductionAndAbilityCommands, EachActionSendsItsCommandsForItsSelection)
             expected.push_back(Named(line));
         EXPECT_EQ(Press(row.id, row.modifier), expected);
     }
+}
+
+// Once a level is bought, taking it back is the same command lowering.
+TEST_F(ProductionAndAbilityCommands, ABoughtLevelIsTakenBack)
+{
+    carrier->GetICapitalShip()->ChangeQueuedPurchasedLevel(true);
+    Select({carrier});
+    EXPECT_EQ(Press(115), (std::vector<std::string>{
+                              Named("ChangeCapitalShipQueuedPurchasedLevel: capitalShipID {carrier}, doIncrease 0")}));
 }
 
 // Cancelling scuttles the extractor; the second press toggles it back.
