@@ -2,18 +2,27 @@
 // device: exactly the commands the action sends, with their fields, or
 // nothing where the action is not enabled for the selection.
 #include "facets/AllianceType.h"
+#include "facets/DebugBuildSwitches.h"
+#include "facets/IPlayer.h"
+#include "facets/buffs/IAntiMatterPool.h"
 #include "facets/orders/IFormation.h"
+#include "facets/planets/IResourceAsteroid.h"
+#include "facets/production/IBuildOverTime.h"
+#include "facets/units/ICapitalShip.h"
 #include "facets/production/IStarBase.h"
 #include "files/Settings.h"
 #include "input/actions/ActionTesting.h"
 #include "player/race/IPlayerDef.h"
 #include "player/PlayerFacet.h"
+#include "support/PlayerTesting.h"
 #include "support/ScopedSetting.h"
+#include "support/ScopedSwitch.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -201,6 +210,170 @@ TEST_F(ActionCommands, LaunchingTakesEffectOncePerKeyPress)
     dispatcher.UnitSettings().LaunchOrDockSelectedSquads(false);
     EXPECT_EQ(commands.sent, (std::vector<std::string>{"LaunchOrDockSquad: entityIDCount 0, squadTypeIndex -1, "
                                                        "isLaunch 0, m_stopAllOrders 1"}));
+}
+
+} // namespace
+} // namespace Tarv
+
+namespace Tarv {
+namespace {
+
+// The world grown by what production and capital-ship actions need: the
+// planet's finished capital-ship and frigate yards with the ship slots
+// to use them, a carrier, the cruiser raised to level 9 with its nine
+// ability points, and a metal asteroid at the planet, the local player's.
+class ProductionAndAbilityCommands : public ActionCommands {
+public:
+    void SetUp() override
+    {
+        for (auto& record : constants->fleetSupply.records)
+            record.fleetSupplyScalar = 1.0f;
+        ActionCommands::SetUp();
+        IPlayerDef& race = *scenario.PlayerAt(0).Race();
+        SetPage(race.entities.capitalShipInfo.pages[0], {u"CapitalShipCruiser"});
+        SetPage(race.entities.frigateInfo.pages[0], {u"FrigateLancer"});
+        SetPage(race.entities.frigateInfo.pages[1], {u"FrigateColony"});
+        race.entities.planetModuleInfo.pages[0].names.PushBack(EntityDefName(u"ModuleMetalRig"));
+        for (const char16_t* yardName : {u"ModuleCapitalYard", u"ModuleFrigateYard"}) {
+            Entity* yard = scenario.PlaceModule(yardName, *planet, {4000.0f, 0.0f, 0.0f}, 0);
+            yard->GetIBuildOverTime()->FinishConstruction(GetEntityPlayer(yard));
+        }
+        carrier = Ship(u"CapitalShipCarrier", 13000.0f, 0);
+        asteroid = scenario.PlaceAt(u"ResourceAsteroidMetal", *planet, {20000.0f, 0.0f, 0.0f});
+        scenario.Flush();
+        asteroid->GetIPlayerOwned()->SetPlayerIndex(0, false);
+        scenario.PlayerAt(0).economy.UpdateShipSlots();
+        cruiser->GetICapitalShip()->AddExperience(ExperienceNeededForNextLevel(0) + 1.0f);
+        cruiser->GetIAntiMatterPool()->SetAntiMatter(300.0f);
+        // Levels may be bought up to 2.
+        scenario.PlayerAt(0)
+            .research.currentTotals.floats[static_cast<int32_t>(ResearchFloatModifier::CapitalShipMaxTrainableLevel)] =
+            2.0f;
+    }
+    static void SetPage(GroupedEntityDefNames& page, std::initializer_list<const char16_t*> names)
+    {
+        page.names.Clear();
+        for (const char16_t* name : names)
+            page.names.PushBack(EntityDefName(name));
+    }
+    std::string Named(std::string text) const
+    {
+        const std::pair<const char*, Entity*> names[] = {{"{carrier}", carrier}, {"{asteroid}", asteroid}};
+        for (const auto& [name, entity] : names) {
+            for (size_t at = text.find(name); at != std::string::npos; at = text.find(name))
+                text.replace(at, std::string(name).size(), std::to_string(entity->id));
+        }
+        return WithIds(text);
+    }
+
+    TestKit::ScopedGameplayConstants constants;
+    // The selection world's fleet already fills the player's supply.
+    TestKit::ScopedSwitch noSlotLimits{GetDebugBuildSwitches().noSlotRestrictions};
+    Entity* carrier = nullptr;
+    Entity* asteroid = nullptr;
+};
+
+struct ProductionCase {
+    const char* name;
+    std::function<std::vector<Entity*>(ProductionAndAbilityCommands&)> select;
+    // The grid page action pressed first; 0 for none.
+    int32_t page;
+    int32_t id;
+    bool modifier;
+    std::vector<std::string> sent;
+};
+
+TEST_F(ProductionAndAbilityCommands, EachActionSendsItsCommandsForItsSelection)
+{
+    const auto planetOnly = [](ProductionAndAbilityCommands& w) { return std::vector<Entity*>{w.planet}; };
+    const auto cruiserOnly = [](ProductionAndAbilityCommands& w) { return std::vector<Entity*>{w.cruiser}; };
+    const auto carriers = [](ProductionAndAbilityCommands& w) { return std::vector<Entity*>{w.carrier, w.cruiser}; };
+    const auto carrierOnly = [](ProductionAndAbilityCommands& w) { return std::vector<Entity*>{w.carrier}; };
+    const auto asteroidOnly = [](ProductionAndAbilityCommands& w) { return std::vector<Entity*>{w.asteroid}; };
+    const ProductionCase cases[] = {
+        // Capital-ship slot 0 at the planet, one request a press, five
+        // with the modifier (the small and large build counts).
+        {"request a cruiser", planetOnly, 116, 126, false,
+         {"ADDCAPITALSHIPREQUEST: shipBuilderID {planet}, requestingPlayerIndex 0, "
+          "capitalShipType CapitalShipCruiser"}},
+        {"request five cruisers", planetOnly, 116, 126, true,
+         std::vector<std::string>(5, "ADDCAPITALSHIPREQUEST: shipBuilderID {planet}, requestingPlayerIndex 0, "
+                                     "capitalShipType CapitalShipCruiser")},
+        // The race's page holds one capital ship: slot 1 has no type.
+        {"request from an empty slot", planetOnly, 116, 127, false, {}},
+        {"cancel a cruiser with none requested", planetOnly, 116, 136, false, {}},
+        // Frigate slot 0 is the first entry of the page shown: frigate
+        // page 0 on grid page 5, frigate page 1 on grid page 6.
+        {"request a lancer", planetOnly, 118, 146, false,
+         {"ADDFRIGATEREQUEST: shipBuilderID {planet}, requestingPlayerIndex 0, frigateType FrigateLancer"}},
+        {"request a colony frigate", planetOnly, 120, 146, false,
+         {"ADDFRIGATEREQUEST: shipBuilderID {planet}, requestingPlayerIndex 0, frigateType FrigateColony"}},
+        {"cancel a colony frigate with none requested", planetOnly, 120, 156, false, {}},
+        // Every squad holder of the selection in one command, in the
+        // selection's order; the carrier has squad type 0.
+        {"request a squad", carriers, 0, 94, false,
+         {"ChangeSquadRequest: squadOwnerIDCount 2, squadOwnerID {cruiser}, squadOwnerID {carrier}, squadTypeIndex 0, "
+          "delta 1"}},
+        {"request five squads", carriers, 0, 94, true,
+         std::vector<std::string>(5, "ChangeSquadRequest: squadOwnerIDCount 2, squadOwnerID {cruiser}, squadOwnerID "
+                                     "{carrier}, squadTypeIndex 0, delta 1")},
+        {"cancel a squad", carriers, 0, 98, false,
+         {"ChangeSquadRequest: squadOwnerIDCount 2, squadOwnerID {cruiser}, squadOwnerID {carrier}, squadTypeIndex 0, "
+          "delta -1"}},
+        {"request a squad of a type no holder has", carriers, 0, 95, false, {}},
+        // The shield acts on its caster: used at once, no target, stopping
+        // all orders without the modifier.
+        {"use the shield", cruiserOnly, 0, 79, false,
+         {"SETCAPITALSHIPUSEABILITY: TargetterID {cruiser}, TargetID -1, abilityType AbilityShield, m_stopAllOrders 1, "
+          "m_offset 0 0 0"}},
+        {"use an empty ability slot", cruiserOnly, 0, 80, false, {}},
+        // Level 9 brings nine ability points; the shield needs level 0.
+        {"raise the shield's level", cruiserOnly, 63, 89, false,
+         {"INCREASECAPITALABILITYLEVEL: CapitalShipID {cruiser}, AbilityIndex 0"}},
+        {"raise an empty slot's level", cruiserOnly, 63, 90, false, {}},
+        // The carrier at level 0 may buy one; the cruiser is past the cap.
+        {"buy a level", carrierOnly, 63, 114, false,
+         {"ChangeCapitalShipQueuedPurchasedLevel: capitalShipID {carrier}, doIncrease 1"}},
+        {"buy a level past the cap", cruiserOnly, 63, 114, false, {}},
+        {"take back a level with none bought", carrierOnly, 63, 115, false, {}},
+        // The metal rig is the race's metal extractor; the asteroid's orbit
+        // body is the planet.
+        {"build an extractor", asteroidOnly, 0, 220, false,
+         {"ADDREMOVEPLANETMODULE: planetID {planet}, pos {, SectorIndexX 0, SectorIndexY 0, SectorIndexZ 0, "
+          "SectorPosition 0 0 0, }, moduleType ModuleMetalRig, resourceAsteroidID {asteroid}, count 1, "
+          "assignPositions 0, removeEntityIdCount 0"}},
+        {"cancel an extractor with none built", asteroidOnly, 0, 221, false, {}},
+    };
+    for (const ProductionCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        Select(row.select(*this));
+        if (row.page != 0)
+            Press(row.page);
+        std::vector<std::string> expected;
+        for (const std::string& line : row.sent)
+            expected.push_back(Named(line));
+        EXPECT_EQ(Press(row.id, row.modifier), expected);
+    }
+}
+
+// Once a level is bought, taking it back is the same command lowering.
+TEST_F(ProductionAndAbilityCommands, ABoughtLevelIsTakenBack)
+{
+    carrier->GetICapitalShip()->ChangeQueuedPurchasedLevel(true);
+    Select({carrier});
+    EXPECT_EQ(Press(115), (std::vector<std::string>{
+                              Named("ChangeCapitalShipQueuedPurchasedLevel: capitalShipID {carrier}, doIncrease 0")}));
+}
+
+// Cancelling scuttles the extractor; the second press toggles it back.
+TEST_F(ProductionAndAbilityCommands, CancellingAnExtractorTogglesItsScuttle)
+{
+    Entity* rig = scenario.PlaceModule(u"ModuleMetalRig", *planet, {20000.0f, 0.0f, 0.0f}, 0);
+    asteroid->GetIResourceAsteroid()->extractor = rig;
+    Select({asteroid});
+    const std::vector<std::string> scuttle{"TOGGLESCUTTLECAPITALSHIP: EntityID " + std::to_string(rig->id)};
+    EXPECT_EQ(Press(221), scuttle);
+    EXPECT_EQ(Press(221), scuttle);
 }
 
 } // namespace
