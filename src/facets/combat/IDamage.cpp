@@ -159,8 +159,9 @@ bool IDamage::DamageApplier::Update(IDamage& facet, float elapsed)
 
 IDamage::IDamage(Entity& owner, const IDamageDefinition& definition) : owner_(owner), definition_(definition)
 {
-    // Room for the deliveries of a volley or two, so that a battle's ticks
-    // seldom make more.
+    // Room for the deliveries of a ship under the focused fire of a crowded
+    // planet (60 at most in a battle of 160 ships a planet), so that a
+    // battle's ticks seldom make more.
     appliers_.Reserve(kAppliersReserved, false);
     expiryTimer.Start();
     lastFastUpdateTime = GameTimer::Now();

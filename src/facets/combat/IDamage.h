@@ -61,7 +61,7 @@ public:
     // A saved applier list longer than this is outside data; the rest is
     // passed over.
     static constexpr int32_t kMaxSavedAppliers = 4096;
-    static constexpr int32_t kAppliersReserved = 16;
+    static constexpr int32_t kAppliersReserved = 64;
 
     IDamage(Entity& owner, const IDamageDefinition& definition);
     IDamage(const IDamage&) = delete;

@@ -8,7 +8,8 @@
 #include "files/StringSystem.h"
 #include "foundation/text/Format.h"
 
-#include <string>
+#include <span>
+#include <string_view>
 
 namespace Tarv {
 
@@ -28,21 +29,30 @@ bool IsAllyEventVisible(const PlayerQueries& local, int32_t playerIndex, const E
 
 namespace {
 
-std::u16string MessageText(std::u16string_view stringId)
+// Formatted into the event's own text: a battle posts these every delivery,
+// and the tick allocates nothing. An entry that takes other than one text
+// falls back to an empty message.
+GameEvent::Text MessageText(std::u16string_view stringId)
 {
-    return FormatStringChecked(GetStringSystem().GetString(stringId), u"%s", u"");
+    const std::u16string_view entry = View(GetStringSystem().GetString(stringId));
+    const FormatArg args[] = {FormatArg(u""), FormatArg(0)};
+    const std::span<const FormatArg> span(args, 1);
+    GameEvent::Text text;
+    FormatTextV(text.Buffer(), FormatFits(entry, span) ? entry : u"%s", span);
+    return text;
 }
 
 } // namespace
 
 void PostEntityMessage(GameEventType type, std::u16string_view stringId, const Entity& focus)
 {
-    PostGameEvent(GameEvent::ConstructWithFocusEntity(type, MessageText(stringId), const_cast<Entity*>(&focus)));
+    const GameEvent::Text text = MessageText(stringId);
+    PostGameEvent(GameEvent::ConstructWithFocusEntity(type, text.View(), const_cast<Entity*>(&focus)));
 }
 
 void PostUnfocusedMessage(GameEventType type, std::u16string_view stringId)
 {
-    PostGameEvent(GameEvent::Construct(type, MessageText(stringId)));
+    PostGameEvent(GameEvent::Construct(type, MessageText(stringId).View()));
 }
 
 } // namespace Tarv

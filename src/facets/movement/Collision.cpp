@@ -83,6 +83,10 @@ public:
         for (Entity* entity : bubble.entities)
             scratch_.members.push_back(entity);
         const size_t count = scratch_.members.size();
+        // The per-member lists grow with the members' list, by doubling:
+        // assigned alone they would grow by each larger bubble met.
+        scratch_.erased.reserve(scratch_.members.capacity());
+        scratch_.entries.reserve(scratch_.members.capacity());
         scratch_.erased.assign(count, 0);
         gridded_ = count >= kGriddedMembers;
         if (!gridded_)
