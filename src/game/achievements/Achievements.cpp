@@ -4,12 +4,18 @@
 #include "facets/events/GameEventPostCallback.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDef.h"
+#include "facets/planets/IPlanetBonus.h"
+#include "facets/planets/IPlanetBonusDefinition.h"
+#include "facets/planets/features/PlanetFeatures.h"
+#include "facets/planets/state/IPlanet.h"
+#include "facets/production/IResearchSubject.h"
 #include "facets/units/ICapitalShip.h"
 #include "files/FolderTable.h"
 #include "files/StringSystem.h"
 #include "foundation/text/Format.h"
 #include "galaxy/Galaxy.h"
 #include "player/PlayerFacet.h"
+#include "player/race/IPlayerDef.h"
 #include "player/setup/PlayerSetup.h"
 
 #include <cmath>
@@ -41,6 +47,97 @@ float Misc(const PlayerFacet& player, PlayerMiscStat stat)
 bool IsOccupied(const PlayerSetupSlot& slot)
 {
     return slot.IsOccupied();
+}
+
+// The player's race among the three the definitions name: 0 the first
+// (Tech), 1 Psi, 2 Phase; -1 for none of them.
+int32_t RaceIndex(const AchievementsDef& def, const PlayerFacet& player)
+{
+    const EntityDefName& race = player.Self().definition->name;
+    const EntityDefName* names[] = {&def.techName, &def.psiName, &def.phaseName};
+    for (int32_t index = 0; index < 3; ++index) {
+        if (names[index]->IsSet() && race.Equals(*names[index]))
+            return index;
+    }
+    return -1;
+}
+
+// The achievement of the race among three consecutive ones.
+A OfRace(A first, int32_t race)
+{
+    return static_cast<A>(static_cast<int32_t>(first) + race);
+}
+
+// A research field's subjects and those standing at their maximum level
+// (the effective level: an artifact counts once found, a subject short of
+// its labs counts at 0). A field without subjects is never complete, so a
+// race that offers none earns nothing by it.
+struct FieldTally {
+    int32_t subjects = 0;
+    int32_t atMaximum = 0;
+    bool All() const { return subjects > 0 && atMaximum == subjects; }
+    bool None() const { return atMaximum == 0; }
+};
+
+FixedArray<FieldTally, kResearchFieldCount> TallyResearch(const PlayerFacet& player)
+{
+    FixedArray<FieldTally, kResearchFieldCount> tally{};
+    for (Entity* entity : player.research.subjects) {
+        const IResearchSubject* subject = SubjectOf(entity);
+        const int32_t field = subject ? static_cast<int32_t>(subject->GetResearchField()) : -1;
+        if (field < 0 || field >= kResearchFieldCount)
+            continue;
+        ++tally[field].subjects;
+        tally[field].atMaximum += subject->IsAtMaxLevel() ? 1 : 0;
+    }
+    return tally;
+}
+
+bool OwnsCapitalShipOfType(const PlayerFacet& player, const EntityDefName& type)
+{
+    for (const Entity* ship : player.entities.ownedCapitalShips) {
+        if (ship && ship->definition && ship->definition->name.Equals(type))
+            return true;
+    }
+    return false;
+}
+
+// Every capital-ship type the race lists owned at least once; a race that
+// lists none has nothing to complete.
+bool OwnsEveryCapitalShipType(const PlayerFacet& player)
+{
+    const IPlayerDef* race = player.Race();
+    if (!race)
+        return false;
+    bool listsAny = false;
+    for (const GroupedEntityDefNames& page : race->entities.capitalShipInfo.pages) {
+        for (const EntityDefName& type : page.names) {
+            listsAny = true;
+            if (!OwnsCapitalShipOfType(player, type))
+                return false;
+        }
+    }
+    return listsAny;
+}
+
+bool HoldsSpacePonies(Entity* planet)
+{
+    IPlanet* facet = planet ? planet->GetIPlanet() : nullptr;
+    const PlanetFeatures* features = facet ? facet->GetFeatures() : nullptr;
+    if (!features)
+        return false;
+    for (const Entity* bonus : features->bonuses.Bonuses()) {
+        const IPlanetBonus* held = bonus ? bonus->GetIPlanetBonus() : nullptr;
+        const IPlanetBonusDefinition* definition = held ? held->GetDefinition() : nullptr;
+        if (definition && definition->GetIntBonus(PlanetBonusIntType::SpacePonies) > 0)
+            return true;
+    }
+    return false;
+}
+
+int32_t SlotLevel(const PlayerFacet& player, ResearchFloatModifier modifier)
+{
+    return static_cast<int32_t>(std::floor(player.research.currentTotals.Float(modifier)));
 }
 
 } // namespace
@@ -238,11 +335,9 @@ void Achievements::OnPlayerWon(const PlayerFacet& player)
 
 void Achievements::OnLocalPlayerWon(const PlayerFacet& player)
 {
-    const AchievementsDef& def = definition;
-    const EntityDefName& race = player.Self().definition->name;
-    CompleteWhen(A::HasWonAsTech, def.techName.IsSet() && race.Equals(def.techName));
-    CompleteWhen(A::HasWonAsPsi, def.psiName.IsSet() && race.Equals(def.psiName));
-    CompleteWhen(A::HasWonAsPhase, def.phaseName.IsSet() && race.Equals(def.phaseName));
+    const int32_t race = RaceIndex(definition, player);
+    if (race >= 0)
+        Complete(OfRace(A::HasWonAsTech, race));
     const PlayerSetupSlot* own = player.GetSetupSlot();
     CompleteWhen(A::HasWonAsRandom, own && own->isRaceRandom);
     // Against computer players: nobody of a held slot friendly, and the
@@ -274,6 +369,20 @@ void Achievements::RunChecks(const PlayerFacet& player)
 {
     const AchievementsDef& def = definition;
     const PlayerEntityCounts& counts = player.stats.playerEntityCounts;
+    const int32_t race = RaceIndex(def, player);
+    const FixedArray<FieldTally, kResearchFieldCount> research = TallyResearch(player);
+    const auto field = [&research](ResearchField which) { return research[static_cast<int32_t>(which)]; };
+    if (race >= 0) {
+        CompleteWhen(OfRace(A::HasResearchedAllCombatTech, race), field(ResearchField::Combat).All() &&
+                                                                     field(ResearchField::Defense).None() &&
+                                                                     field(ResearchField::NonCombat).None());
+        CompleteWhen(OfRace(A::HasResearchedAllNonCombatTech, race), field(ResearchField::NonCombat).All() &&
+                                                                        field(ResearchField::Combat).None() &&
+                                                                        field(ResearchField::Defense).None());
+    }
+    CompleteWhen(A::HasFoundEveryArtifact, field(ResearchField::Artifact).All());
+    if (race >= 0)
+        CompleteWhen(OfRace(A::HasBuiltEveryCapitalShipTypeTech, race), OwnsEveryCapitalShipType(player));
     bool maxLevel = false;
     for (const Entity* ship : player.entities.ownedCapitalShips) {
         const ICapitalShip* capital = ship ? ship->GetICapitalShip() : nullptr;
@@ -281,6 +390,12 @@ void Achievements::RunChecks(const PlayerFacet& player)
     }
     CompleteWhen(A::HasReachedMaxCapitalShipLevel, maxLevel);
     CompleteWhen(A::HasBuiltSquads, CountOf(counts.alive, StatCountType::AllSquads) > def.squadsBuilt);
+    // Slot research at level 8 or more with no slot free.
+    CompleteWhen(A::HasMaxedCapitalShipSlots,
+                 SlotLevel(player, ResearchFloatModifier::CapitalShipMaxSlotLevel) >= 8 &&
+                     player.shipOrders.GetAvailableCapitalShipSlots(true, false) <= 0);
+    CompleteWhen(A::HasMaxedShipSlots, SlotLevel(player, ResearchFloatModifier::ShipMaxSlotLevel) >= 8 &&
+                                           player.shipOrders.GetAvailableSupply(true, false) <= 0.0f);
     CompleteWhen(A::HasDoneQuests,
                  static_cast<int32_t>(std::floor(Misc(player, PlayerMiscStat::QuestsCompleted))) >= def.questsCompleted);
     CompleteWhen(A::HasTravelledStarLane, player.entities.hasTravelledStarLane);
@@ -330,6 +445,10 @@ void Achievements::RunChecks(const PlayerFacet& player)
     for (const Entity* planet : player.entities.ownedPlanets)
         pirateBase = pirateBase || (planet && def.pirateBaseName.IsSet() && planet->definition->name.Equals(def.pirateBaseName));
     CompleteWhen(A::HasColonizedPiratePlanet, pirateBase);
+    bool ponies = false;
+    for (Entity* planet : player.entities.ownedPlanets)
+        ponies = ponies || HoldsSpacePonies(planet);
+    CompleteWhen(A::HasFoundSpacePonies, ponies);
     CompleteWhen(A::HasColonizedPlanets, player.entities.ownedPlanets.Count() >= def.planetsColonized);
     CompleteWhen(A::HasBoughtMetal, Amount(player, kResourceMetal, Context::GainedFromStockMarketPurchase) >= def.metalBought);
     CompleteWhen(A::HasSoldMetalToMarket,

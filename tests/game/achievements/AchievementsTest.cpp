@@ -2,12 +2,18 @@
 // folder's "AchievementsDef.AchievementsDef", a scripted win of the local
 // player as each race (the data folder's one race named as each in turn)
 // completing that race's achievement once, the periodic checks on the
-// multiples of 500 ticks, and the progress file, which round-trips and
-// falls back to the defaults when missing or damaged.
+// multiples of 500 ticks, the research, capital-ship, slot and planet-bonus
+// conditions reached (and just missed) by a scripted world, and the
+// progress file, which round-trips and falls back to the defaults when
+// missing or damaged.
+#include "facets/IPlayerOwned.h"
+#include "facets/planets/features/PlanetFeatures.h"
+#include "facets/planets/state/IPlanet.h"
 #include "files/FolderTable.h"
 #include "game/achievements/Achievements.h"
 #include "player/PlayerFacet.h"
 #include "player/PlayerWinCallback.h"
+#include "player/race/IPlayerDef.h"
 #include "support/GalaxyScenario.h"
 #include "support/RecordedGameEvents.h"
 
@@ -15,6 +21,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 
 namespace Tarv {
@@ -31,7 +38,11 @@ std::string ProgressPath()
 
 class AchievementsInAGame : public testing::Test {
 protected:
-    AchievementsInAGame() : previous_(SetPlayerWinCallback(&achievements))
+    // The scenario data over the galaxy data: its planet bonuses include
+    // one of space ponies.
+    AchievementsInAGame()
+        : scenario(GalaxyScenario::ScenarioDataFolders(), GalaxyScenario::kDefaultSeed),
+          previous_(SetPlayerWinCallback(&achievements))
     {
         std::filesystem::remove(ProgressPath());
         // The local human on team 0 against a hard computer player on team 1.
@@ -122,6 +133,145 @@ TEST_F(AchievementsInAGame, ChecksRunOnTheMultiplesOf500Ticks)
     Local().stats.playerMiscStats[PlayerMiscStat::OverallCulturePercentage] = 50.0f;
     achievements.Update(1500);
     EXPECT_TRUE(achievements.IsCompleted(A::HasUsedCulture));
+}
+
+// A condition of the periodic checks: the script brings the local player
+// just short of it (reach false), then onto it (reach true).
+struct ReachedCase {
+    const char* name;
+    A achievement;
+    std::function<void(GalaxyScenario&, AchievementsDef&, bool reach)> script;
+};
+
+void ResearchAsRace(AchievementsDef& def, int32_t race)
+{
+    const EntityDefName surveyor(u"PlayerSurveyor");
+    const EntityDefName other(u"PlayerNobody");
+    def.techName = race == 0 ? surveyor : other;
+    def.psiName = race == 1 ? surveyor : other;
+    def.phaseName = race == 2 ? surveyor : other;
+}
+
+void Grant(GalaxyScenario& scenario, std::u16string_view subject, int32_t levels)
+{
+    PlayerFacet& player = scenario.PlayerAt(0);
+    player.economy.credits.value = player.economy.metal.value = player.economy.crystal.value = 1.0e6f;
+    for (int32_t level = 0; level < levels; ++level)
+        scenario.GrantResearchLevel(0, subject);
+}
+
+// The data race's research: Combat "ResearchArmorPlating" (3 levels),
+// NonCombat "ResearchEfficientLabs" and "ResearchTradeRoutes" (2 each), no
+// Defense subject.
+ReachedCase AllCombat(const char* name, A achievement, int32_t race)
+{
+    return {name, achievement, [race](GalaxyScenario& scenario, AchievementsDef& def, bool reach) {
+                ResearchAsRace(def, race);
+                Grant(scenario, u"ResearchArmorPlating", reach ? 1 : 2);
+            }};
+}
+
+ReachedCase AllNonCombat(const char* name, A achievement, int32_t race)
+{
+    return {name, achievement, [race](GalaxyScenario& scenario, AchievementsDef& def, bool reach) {
+                ResearchAsRace(def, race);
+                if (!reach)
+                    Grant(scenario, u"ResearchEfficientLabs", 2);
+                Grant(scenario, u"ResearchTradeRoutes", 1);
+            }};
+}
+
+// The race lists the cruiser and the carrier: short owns a cruiser, reach
+// adds a carrier.
+ReachedCase EveryCapitalShipType(const char* name, A achievement, int32_t race)
+{
+    return {name, achievement, [race](GalaxyScenario& scenario, AchievementsDef& def, bool reach) {
+                ResearchAsRace(def, race);
+                auto& types = scenario.PlayerAt(0).Race()->entities.capitalShipInfo.pages[0].names;
+                if (!reach) {
+                    types.Clear();
+                    types.PushBack(EntityDefName(u"CapitalShipCruiser"));
+                    types.PushBack(EntityDefName(u"CapitalShipCarrier"));
+                }
+                Entity* planet =
+                    scenario.PlaceTerranWorld(GalaxyPosition(reach ? 1 : 0, 0, 0, {}), {150000.0f, 0.0f, 0.0f});
+                scenario.PlaceShip(reach ? u"CapitalShipCarrier" : u"CapitalShipCruiser", *planet,
+                                   {5000.0f, 0.0f, 0.0f}, 0);
+                scenario.Flush();
+            }};
+}
+
+const ReachedCase kReachedCases[] = {
+    AllCombat("AllCombatTech", A::HasResearchedAllCombatTech, 0),
+    AllCombat("AllCombatPsi", A::HasResearchedAllCombatPsi, 1),
+    AllCombat("AllCombatPhase", A::HasResearchedAllCombatPhase, 2),
+    AllNonCombat("AllNonCombatTech", A::HasResearchedAllNonCombatTech, 0),
+    AllNonCombat("AllNonCombatPsi", A::HasResearchedAllNonCombatPsi, 1),
+    AllNonCombat("AllNonCombatPhase", A::HasResearchedAllNonCombatPhase, 2),
+    EveryCapitalShipType("EveryCapitalShipTech", A::HasBuiltEveryCapitalShipTypeTech, 0),
+    EveryCapitalShipType("EveryCapitalShipPsi", A::HasBuiltEveryCapitalShipTypePsi, 1),
+    EveryCapitalShipType("EveryCapitalShipPhase", A::HasBuiltEveryCapitalShipTypePhase, 2),
+    // Slot level 7.9 rounds down to 7; with 8 and three of three capital
+    // slots used none is free.
+    {"CapitalShipSlots", A::HasMaxedCapitalShipSlots,
+     [](GalaxyScenario& scenario, AchievementsDef&, bool reach) {
+         PlayerFacet& player = scenario.PlayerAt(0);
+         player.research.currentTotals.floats[static_cast<int32_t>(ResearchFloatModifier::CapitalShipMaxSlotLevel)] =
+             reach ? 8.0f : 7.9f;
+         player.economy.shipSlots.maxCapitalShipSlots = 3;
+         player.economy.shipSlots.usedCapitalShipSlots.value = 3;
+     }},
+    // 100 supply: 60 held by frigates and 39.5 by capital ships leave half
+    // a slot free; 40 leave none.
+    {"ShipSlots", A::HasMaxedShipSlots,
+     [](GalaxyScenario& scenario, AchievementsDef&, bool reach) {
+         PlayerFacet& player = scenario.PlayerAt(0);
+         player.research.currentTotals.floats[static_cast<int32_t>(ResearchFloatModifier::ShipMaxSlotLevel)] = 8.0f;
+         player.economy.shipSlots.maxSupplySlots = 100.0f;
+         player.economy.shipSlots.supplySlotsUsedByFrigates.value = 60.0f;
+         player.economy.shipSlots.supplySlotsUsedByCapitalShips.value = reach ? 40.0f : 39.5f;
+     }},
+    // An owned planet with a market bonus (no ponies), then another with
+    // the pony bonus.
+    {"SpacePonies", A::HasFoundSpacePonies,
+     [](GalaxyScenario& scenario, AchievementsDef&, bool reach) {
+         Entity* planet = scenario.PlaceTerranWorld(GalaxyPosition(reach ? 1 : 0, 0, 0, {}), {150000.0f, 0.0f, 0.0f});
+         Entity* bonus = scenario.Create(reach ? u"PlanetBonusSpacePony" : u"PlanetBonusMarket");
+         planet->GetIPlanet()->GetFeatures()->bonuses.AddBonus(bonus);
+         planet->GetIPlayerOwned()->SetPlayerIndex(0, false);
+         scenario.Flush();
+     }},
+};
+
+class AchievementsReached : public AchievementsInAGame, public testing::WithParamInterface<ReachedCase> {};
+
+TEST_P(AchievementsReached, EarnedOnceWhenReachedAndNotJustShort)
+{
+    const ReachedCase& reached = GetParam();
+    reached.script(scenario, achievements.definition, false);
+    achievements.Update(500);
+    EXPECT_FALSE(achievements.IsCompleted(reached.achievement));
+    reached.script(scenario, achievements.definition, true);
+    achievements.Update(1000);
+    achievements.Update(1500);
+    EXPECT_TRUE(achievements.IsCompleted(reached.achievement));
+    int32_t earned = 0;
+    for (const GameEvent& event : events.events)
+        earned += event.type == GameEventType::AchievementCompleted &&
+                  event.achievementIndex == static_cast<int32_t>(reached.achievement);
+    EXPECT_EQ(earned, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Conditions, AchievementsReached, testing::ValuesIn(kReachedCases),
+                         [](const testing::TestParamInfo<ReachedCase>& info) { return std::string(info.param.name); });
+
+TEST_F(AchievementsInAGame, ARaceWithoutArtifactsOrCapitalShipsEarnsNeither)
+{
+    // The data race offers no artifact subject and lists no capital ship.
+    achievements.Update(500);
+    EXPECT_FALSE(achievements.IsCompleted(A::HasFoundEveryArtifact));
+    EXPECT_FALSE(achievements.IsCompleted(A::HasBuiltEveryCapitalShipTypeTech));
+    EXPECT_FALSE(achievements.IsCompleted(A::HasResearchedAllCombatTech));
 }
 
 TEST_F(AchievementsInAGame, AGameOfOneTeamCountsNothing)
