@@ -948,6 +948,10 @@ void Galaxy::RefreshDerivedState()
         entity->GetIBuffContainer()->FinishLoad();
     for (Entity* planet : EntitiesOfType(EntityType::Planet))
         planet->GetIPlanet()->FinishLoad();
+    for (Entity* player : EntitiesOfType(EntityType::Player)) {
+        if (PlayerFacet* facet = GetPlayerFacet(player))
+            facet->entities.DropEntitiesOwnedElsewhere();
+    }
     DropOrphanedBuffsAndAbilities(*this);
     if (!TakeFiniteHullsOnly(*this))
         lastReadWhole_ = false;

@@ -170,6 +170,17 @@ void PlayerEntities::RemoveModule(Entity& module)
     }
 }
 
+void PlayerEntities::DropEntitiesOwnedElsewhere()
+{
+    // A list naming another player's entity would keep it past its removal,
+    // which only its owner hears of.
+    const Entity* self = &player_.Self();
+    const auto ownedHere = [self](const Entity& entity) { return GetEntityPlayer(entity) == self; };
+    for (EntityList* list : {&ownedPlanets, &ownedFrigates, &ownedCapitalShips, &ownedPlanetModules,
+                             &ownedResourceExtractors, &ownedTradePorts, &ownedRefineries, &ownedStarBases})
+        KeepEntitiesOnce(*list, ownedHere);
+}
+
 void PlayerEntities::AddModule(Entity& module)
 {
     ownedPlanetModules.PushBack(&module);

@@ -24,6 +24,8 @@ class PlayerFacet;
 
 class PlayerEntities final : public Archivable {
 public:
+    // After a load: what the owned lists name that another player owns is dropped.
+    void DropEntitiesOwnedElsewhere();
     static constexpr int32_t kNamePoolCapacity = 512;
     using NamePool = FixedVector<int32_t, kNamePoolCapacity>;
 

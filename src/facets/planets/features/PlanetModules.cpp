@@ -758,11 +758,17 @@ void ForgetUnlistedModulePlanet(Entity& entity)
 
 void PlanetModules::FinishLoad()
 {
-    const auto isModule = [](const Entity& entity) { return entity.GetIPlanetModule() != nullptr; };
-    KeepEntitiesOnce(allModules_, isModule);
-    KeepEntitiesOnce(modulesOwnedByPlanet_, isModule);
+    // A module lives on the one planet it names: a list elsewhere naming it
+    // would keep it past its removal, which only its own planet hears of.
+    const Entity* planet = &Planet();
+    const auto isHere = [planet](const Entity& entity) {
+        const IPlanetModule* module = entity.GetIPlanetModule();
+        return module && module->GetModulePlanet() == planet;
+    };
+    KeepEntitiesOnce(allModules_, isHere);
+    KeepEntitiesOnce(modulesOwnedByPlanet_, isHere);
     for (EntityList& page : modulesOnPage_)
-        KeepEntitiesOnce(page, isModule);
+        KeepEntitiesOnce(page, isHere);
     KeepEntitiesOnce(moduleConstructors_, [](const Entity& entity) { return entity.GetIModuleConstructor() != nullptr; });
 }
 
