@@ -9,28 +9,18 @@
 // sender's reservation made and taken back when the sender is the local
 // player 0, executed, and a tick run after it.
 
-#include "FuzzSupport.h"
+#include "ScenarioDataWorld.h"
 #include "archive/BitStreamArchive.h"
-#include "entitytypes/system/EntityPool.h"
-#include "entitytypes/system/EntitySystem.h"
-#include "files/DataFileSystem.h"
-#include "files/StringSystem.h"
 #include "foundation/Core.h"
 #include "galaxy/Galaxy.h"
-#include "galaxy/scenario/GalaxyNamesCallback.h"
 #include "galaxy/scenario/GalaxyScenario.h"
-#include "galaxy/scenario/GalaxyScenarioDef.h"
 #include "galaxy/scenario/GalaxySetup.h"
-#include "game/NameSystem.h"
 #include "game/commands/CommandFactory.h"
 #include "game/commands/CommandIds.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,39 +34,7 @@ bool SameBytes(const BitStreamArchive& a, const BitStreamArchive& b)
     return a.SentLength() == b.SentLength() && std::memcmp(a.Buffer(), b.Buffer(), a.SentLength()) == 0;
 }
 
-void PutFolder(const char* source, const std::string& root)
-{
-    Platform::MemoryFiles& files = Fuzz::MemoryFilesOnly();
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(source)) {
-        if (!entry.is_regular_file())
-            continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        files.Put(root + "/" + std::filesystem::relative(entry.path(), source).generic_string(), std::move(bytes));
-    }
-}
-
-// The scenario tests' definitions, loaded once from memory files.
-class World {
-public:
-    World()
-    {
-        PutFolder(SCENARIO_DATA_DIR, "scenario-data");
-        PutFolder(GALAXY_DATA_DIR, "galaxy-data");
-        GetDataFileSystem().AddBaseRoot(u"scenario-data");
-        GetDataFileSystem().AddBaseRoot(u"galaxy-data");
-        definitions.LoadAll();
-        SetEntitySystem(&definitions);
-        GetGalaxyScenarioDef().Load();
-        GetStringSystem().Load();
-        names.BuildNamePools();
-        SetGalaxyNamesCallback(&names);
-    }
-
-    EntitySystem definitions;
-    EntityPool pool;
-    NameSystem names;
-};
+using World = Fuzz::ScenarioDataWorld;
 
 // The command as a tick runs it in a fresh "Duel" galaxy, player 0 local.
 void RunInGalaxy(Command& command, World& world)

@@ -7,24 +7,14 @@
 // the scenario tests, loaded once from memory files; nothing touches the
 // disk.
 
-#include "FuzzSupport.h"
+#include "ScenarioDataWorld.h"
 #include "archive/FileArchiveSystem.h"
-#include "entitytypes/system/EntityPool.h"
-#include "entitytypes/system/EntitySystem.h"
-#include "files/DataFileSystem.h"
-#include "files/StringSystem.h"
 #include "foundation/Core.h"
 #include "galaxy/Galaxy.h"
-#include "galaxy/scenario/GalaxyNamesCallback.h"
 #include "galaxy/scenario/GalaxyScenario.h"
-#include "galaxy/scenario/GalaxyScenarioDef.h"
 #include "galaxy/scenario/GalaxySetup.h"
-#include "game/NameSystem.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -35,40 +25,7 @@ using namespace Tarv;
 constexpr char16_t kScenarioName[] = u"Fuzzed";
 constexpr char kScenarioFile[] = "scenario-data/Galaxy/Fuzzed.galaxy";
 
-void PutFolder(const char* source, const std::string& root)
-{
-    Platform::MemoryFiles& files = Fuzz::MemoryFilesOnly();
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(source)) {
-        if (!entry.is_regular_file())
-            continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        files.Put(root + "/" + std::filesystem::relative(entry.path(), source).generic_string(), std::move(bytes));
-    }
-}
-
-// The scenario tests' data: their additions over the galaxy tests' data.
-class World {
-public:
-    World()
-    {
-        Fuzz::SilenceReports();
-        PutFolder(SCENARIO_DATA_DIR, "scenario-data");
-        PutFolder(GALAXY_DATA_DIR, "galaxy-data");
-        GetDataFileSystem().AddBaseRoot(u"scenario-data");
-        GetDataFileSystem().AddBaseRoot(u"galaxy-data");
-        definitions.LoadAll();
-        SetEntitySystem(&definitions);
-        GetGalaxyScenarioDef().Load();
-        GetStringSystem().Load();
-        names.BuildNamePools();
-        SetGalaxyNamesCallback(&names);
-    }
-
-    EntitySystem definitions;
-    EntityPool pool;
-    NameSystem names;
-};
+using World = Fuzz::ScenarioDataWorld;
 
 std::vector<uint8_t> Written(Tarv::GalaxyScenario& scenario, bool binary)
 {

@@ -10,7 +10,6 @@
 
 #include "GalaxyDataWorld.h"
 #include "archive/FileArchiveSystem.h"
-#include "foundation/Core.h"
 #include "galaxy/Galaxy.h"
 #include "galaxy/GalaxySection.h"
 
@@ -70,13 +69,7 @@ void CheckRoundTrip(World& world, const std::vector<uint8_t>& written, bool bina
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static World world;
-    // Every run starts at frame 0 with the streams as new, whatever the
-    // last one ran, so that a failing input fails again on its own.
-    world.clock.tick = 0;
-    world.clock.seconds = 0.0;
-    GetCore().SynchronisedRandom().Seed(5);
-    GetCore().PresentationRandom().Seed(5);
-    Fuzz::MemoryFilesOnly().Put("input", {data, size});
+    world.StartRun(data, size);
     FileArchiveSystem& system = GetFileArchiveSystem();
     // The input's length picks the float form, so both are exercised.
     FileArchive* archive = system.OpenForRead(u"input", size % 2 == 1);
@@ -88,7 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (const bool binary : {false, true})
         CheckRoundTrip(world, Written(galaxy, binary), binary);
     RunTicks(world, galaxy);
-    Fuzz::MemoryFilesOnly().Remove("input");
-    Fuzz::MemoryFilesOnly().Remove("copy");
+    World::EndRun();
     return 0;
 }

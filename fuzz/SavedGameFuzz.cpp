@@ -98,11 +98,7 @@ void CheckRoundTrip(World& world, const std::vector<uint8_t>& written, bool bina
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static World world;
-    world.clock.tick = 0;
-    world.clock.seconds = 0.0;
-    GetCore().SynchronisedRandom().Seed(5);
-    GetCore().PresentationRandom().Seed(5);
-    Fuzz::MemoryFilesOnly().Put("input", {data, size});
+    world.StartRun(data, size);
     FileArchiveSystem& system = GetFileArchiveSystem();
     {
         FileArchive* archive = system.OpenForRead(u"input", true);
@@ -126,7 +122,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (!recorder.StartPlayback(parts, game->commands, u"input") &&
         (!game->commands.clumps.empty() || recorder.HasTicksToPlay()))
         std::abort();
-    Fuzz::MemoryFilesOnly().Remove("input");
-    Fuzz::MemoryFilesOnly().Remove("copy");
+    World::EndRun();
     return 0;
 }
