@@ -398,91 +398,44 @@ void UndoShipRequest(Galaxy& galaxy, int32_t builderID, EntityDefName& type, int
         TakeBackOldest(*lists.count);
 }
 
-constexpr ShipKind kCapitalShip{true};
-constexpr ShipKind kFrigate{false};
-
 } // namespace
 
-void AddCapitalShipRequestCommand::Execute(Galaxy* galaxy)
+void ExecuteShipRequest(Galaxy* galaxy, int32_t builderID, EntityDefName& type, int32_t requester, int32_t sender,
+                        bool isCapital, bool isAddition)
 {
-    IShipBuilder* builder =
-        galaxy ? FindSenderBuilder(*galaxy, shipBuilderID, requestingPlayerIndex, senderPlayerIndex) : nullptr;
-    if (builder && RequestStatus(*builder, shipType, requestingPlayerIndex, kCapitalShip, false) ==
-                       CanRequestShipStatus::CanRequest)
-        builder->AddCapitalShipRequest(shipType, requestingPlayerIndex);
+    IShipBuilder* builder = galaxy ? FindSenderBuilder(*galaxy, builderID, requester, sender) : nullptr;
+    if (!builder)
+        return;
+    const ShipKind kind{isCapital};
+    if (isAddition) {
+        if (RequestStatus(*builder, type, requester, kind, false) != CanRequestShipStatus::CanRequest)
+            return;
+        if (isCapital)
+            builder->AddCapitalShipRequest(type, requester);
+        else
+            builder->AddFrigateRequest(type, requester);
+    } else {
+        if (CountRequests(*builder, type, requester, kind, false) <= 0)
+            return;
+        if (isCapital)
+            builder->RemoveCapitalShipRequest(type, requester);
+        else
+            builder->RemoveFrigateRequest(type, requester);
+    }
 }
 
-void AddCapitalShipRequestCommand::ApplyLocalReservation(Galaxy* galaxy)
+void ApplyShipRequestReservation(Galaxy* galaxy, int32_t builderID, EntityDefName& type, int32_t requester,
+                                 bool isCapital, bool isAddition)
 {
     if (galaxy)
-        ReserveShipRequest(*galaxy, shipBuilderID, shipType, requestingPlayerIndex, kCapitalShip, true);
+        ReserveShipRequest(*galaxy, builderID, type, requester, ShipKind{isCapital}, isAddition);
 }
 
-void AddCapitalShipRequestCommand::UndoLocalReservation(Galaxy* galaxy)
+void UndoShipRequestReservation(Galaxy* galaxy, int32_t builderID, EntityDefName& type, int32_t requester,
+                                bool isCapital, bool isAddition)
 {
     if (galaxy)
-        UndoShipRequest(*galaxy, shipBuilderID, shipType, requestingPlayerIndex, kCapitalShip, true);
-}
-
-void RemoveCapitalShipRequestCommand::Execute(Galaxy* galaxy)
-{
-    IShipBuilder* builder =
-        galaxy ? FindSenderBuilder(*galaxy, shipBuilderID, requestingPlayerIndex, senderPlayerIndex) : nullptr;
-    if (builder && CountRequests(*builder, shipType, requestingPlayerIndex, kCapitalShip, false) > 0)
-        builder->RemoveCapitalShipRequest(shipType, requestingPlayerIndex);
-}
-
-void RemoveCapitalShipRequestCommand::ApplyLocalReservation(Galaxy* galaxy)
-{
-    if (galaxy)
-        ReserveShipRequest(*galaxy, shipBuilderID, shipType, requestingPlayerIndex, kCapitalShip, false);
-}
-
-void RemoveCapitalShipRequestCommand::UndoLocalReservation(Galaxy* galaxy)
-{
-    if (galaxy)
-        UndoShipRequest(*galaxy, shipBuilderID, shipType, requestingPlayerIndex, kCapitalShip, false);
-}
-
-void AddFrigateRequestCommand::Execute(Galaxy* galaxy)
-{
-    IShipBuilder* builder =
-        galaxy ? FindSenderBuilder(*galaxy, shipBuilderID, requestingPlayerIndex, senderPlayerIndex) : nullptr;
-    if (builder &&
-        RequestStatus(*builder, shipType, requestingPlayerIndex, kFrigate, false) == CanRequestShipStatus::CanRequest)
-        builder->AddFrigateRequest(shipType, requestingPlayerIndex);
-}
-
-void AddFrigateRequestCommand::ApplyLocalReservation(Galaxy* galaxy)
-{
-    if (galaxy)
-        ReserveShipRequest(*galaxy, shipBuilderID, shipType, requestingPlayerIndex, kFrigate, true);
-}
-
-void AddFrigateRequestCommand::UndoLocalReservation(Galaxy* galaxy)
-{
-    if (galaxy)
-        UndoShipRequest(*galaxy, shipBuilderID, shipType, requestingPlayerIndex, kFrigate, true);
-}
-
-void RemoveFrigateRequestCommand::Execute(Galaxy* galaxy)
-{
-    IShipBuilder* builder =
-        galaxy ? FindSenderBuilder(*galaxy, shipBuilderID, requestingPlayerIndex, senderPlayerIndex) : nullptr;
-    if (builder && CountRequests(*builder, shipType, requestingPlayerIndex, kFrigate, false) > 0)
-        builder->RemoveFrigateRequest(shipType, requestingPlayerIndex);
-}
-
-void RemoveFrigateRequestCommand::ApplyLocalReservation(Galaxy* galaxy)
-{
-    if (galaxy)
-        ReserveShipRequest(*galaxy, shipBuilderID, shipType, requestingPlayerIndex, kFrigate, false);
-}
-
-void RemoveFrigateRequestCommand::UndoLocalReservation(Galaxy* galaxy)
-{
-    if (galaxy)
-        UndoShipRequest(*galaxy, shipBuilderID, shipType, requestingPlayerIndex, kFrigate, false);
+        UndoShipRequest(*galaxy, builderID, type, requester, ShipKind{isCapital}, isAddition);
 }
 
 // --- Capital ships' ability points and bought levels -----------------------------------------

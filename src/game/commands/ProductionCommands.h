@@ -88,90 +88,57 @@ public:
     void UndoLocalReservation(Galaxy* galaxy) override;
 };
 
-// A request to a ship builder: its id, the requesting player, the type.
-template <class Self, CommandId Id>
+// What the four ship requests do (ProductionCommands.cpp): a capital ship
+// or a frigate, added to a builder's queue or taken from it.
+void ExecuteShipRequest(Galaxy* galaxy, int32_t builderID, EntityDefName& type, int32_t requester, int32_t sender,
+                        bool isCapital, bool isAddition);
+void ApplyShipRequestReservation(Galaxy* galaxy, int32_t builderID, EntityDefName& type, int32_t requester,
+                                 bool isCapital, bool isAddition);
+void UndoShipRequestReservation(Galaxy* galaxy, int32_t builderID, EntityDefName& type, int32_t requester,
+                                bool isCapital, bool isAddition);
+
+// A request to a ship builder: its id, the requesting player, the type. The
+// four requests differ only in the kind of ship, which names the type's
+// field, and in whether they add or remove.
+template <class Self, CommandId Id, bool IsCapital, bool IsAddition>
 class ShipRequestCommand : public CommandOf<Self, Id> {
 public:
+    void Execute(Galaxy* galaxy) override
+    {
+        ExecuteShipRequest(galaxy, shipBuilderID, shipType, requestingPlayerIndex, this->senderPlayerIndex, IsCapital,
+                           IsAddition);
+    }
+    void ApplyLocalReservation(Galaxy* galaxy) override
+    {
+        ApplyShipRequestReservation(galaxy, shipBuilderID, shipType, requestingPlayerIndex, IsCapital, IsAddition);
+    }
+    void UndoLocalReservation(Galaxy* galaxy) override
+    {
+        UndoShipRequestReservation(galaxy, shipBuilderID, shipType, requestingPlayerIndex, IsCapital, IsAddition);
+    }
     bool FieldsAreValid() const override { return IsPlayerIndexOrNone(requestingPlayerIndex); }
 
     int32_t shipBuilderID = -1;
     int32_t requestingPlayerIndex = -1;
     EntityDefName shipType;
+
+    template <class Fields>
+    void ArchiveFields(Fields& fields)
+    {
+        fields(u"shipBuilderID", shipBuilderID);
+        fields(u"requestingPlayerIndex", requestingPlayerIndex);
+        fields(IsCapital ? u"capitalShipType" : u"frigateType", shipType);
+    }
 };
 
 class AddCapitalShipRequestCommand final
-    : public ShipRequestCommand<AddCapitalShipRequestCommand, CommandId::AddCapitalShipRequest> {
-public:
-    void Execute(Galaxy* galaxy) override;
-    void ApplyLocalReservation(Galaxy* galaxy) override;
-    void UndoLocalReservation(Galaxy* galaxy) override;
-
-    template <class Fields>
-    void ArchiveFields(Fields& fields);
-};
-
+    : public ShipRequestCommand<AddCapitalShipRequestCommand, CommandId::AddCapitalShipRequest, true, true> {};
 class RemoveCapitalShipRequestCommand final
-    : public ShipRequestCommand<RemoveCapitalShipRequestCommand, CommandId::RemoveCapitalShipRequest> {
-public:
-    void Execute(Galaxy* galaxy) override;
-    void ApplyLocalReservation(Galaxy* galaxy) override;
-    void UndoLocalReservation(Galaxy* galaxy) override;
-
-    template <class Fields>
-    void ArchiveFields(Fields& fields);
-};
-
+    : public ShipRequestCommand<RemoveCapitalShipRequestCommand, CommandId::RemoveCapitalShipRequest, true, false> {};
 class AddFrigateRequestCommand final
-    : public ShipRequestCommand<AddFrigateRequestCommand, CommandId::AddFrigateRequest> {
-public:
-    void Execute(Galaxy* galaxy) override;
-    void ApplyLocalReservation(Galaxy* galaxy) override;
-    void UndoLocalReservation(Galaxy* galaxy) override;
-
-    template <class Fields>
-    void ArchiveFields(Fields& fields);
-};
-
+    : public ShipRequestCommand<AddFrigateRequestCommand, CommandId::AddFrigateRequest, false, true> {};
 class RemoveFrigateRequestCommand final
-    : public ShipRequestCommand<RemoveFrigateRequestCommand, CommandId::RemoveFrigateRequest> {
-public:
-    void Execute(Galaxy* galaxy) override;
-    void ApplyLocalReservation(Galaxy* galaxy) override;
-    void UndoLocalReservation(Galaxy* galaxy) override;
-
-    template <class Fields>
-    void ArchiveFields(Fields& fields);
-};
-
-// The capital-ship and frigate requests differ only in the type's label.
-template <class Fields, class Request>
-void ArchiveShipRequest(Fields& fields, Request& request, std::u16string_view typeLabel)
-{
-    fields(u"shipBuilderID", request.shipBuilderID);
-    fields(u"requestingPlayerIndex", request.requestingPlayerIndex);
-    fields(typeLabel, request.shipType);
-}
-
-template <class Fields>
-void AddCapitalShipRequestCommand::ArchiveFields(Fields& fields)
-{
-    ArchiveShipRequest(fields, *this, u"capitalShipType");
-}
-template <class Fields>
-void RemoveCapitalShipRequestCommand::ArchiveFields(Fields& fields)
-{
-    ArchiveShipRequest(fields, *this, u"capitalShipType");
-}
-template <class Fields>
-void AddFrigateRequestCommand::ArchiveFields(Fields& fields)
-{
-    ArchiveShipRequest(fields, *this, u"frigateType");
-}
-template <class Fields>
-void RemoveFrigateRequestCommand::ArchiveFields(Fields& fields)
-{
-    ArchiveShipRequest(fields, *this, u"frigateType");
-}
+    : public ShipRequestCommand<RemoveFrigateRequestCommand, CommandId::RemoveFrigateRequest, false, false> {};
 
 class IncreaseCapitalAbilityLevelCommand final
     : public CommandOf<IncreaseCapitalAbilityLevelCommand, CommandId::IncreaseCapitalAbilityLevel> {
