@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Lists the compiles of the include check, one shell command a line.
+"""Lists the compiles of the include check, one shell command a line
+(a clang for a few files).
 
 Every source is compiled on its own, and every header once on its own,
 syntax only: a header that lacks an #include of what it uses, or a source
@@ -13,10 +14,12 @@ tests/, GoogleTest's) are parsed once, into a precompiled header that
 every compile loads: they were most of each compile's work. The cost is
 that a file missing an #include of a standard header is not caught here.
 
+Files with the same flags are given to one clang eight at a time: each
+is still compiled on its own.
+
 Usage: include-check.py <compile_commands.json> <root> <pch folder>
        [folder or file...]  (what to check: all of the build's by default)
-The last lines printed make the precompiled headers; they are printed
-first, as "pch <command>".
+The precompiled headers' commands come first, as "pch <command>".
 """
 import json
 import os
@@ -27,6 +30,9 @@ import sys
 INCLUDE = re.compile(r'\s*#\s*include\s*([<"])([^>"]+)[>"]')
 # Standard C++ headers are named without a suffix (<vector>, <cstdint>).
 STANDARD = re.compile(r"^[a-z_0-9]+$")
+# Files a clang is given at once: enough that starting it is a small part
+# of its work, few enough that the batches keep every core busy.
+BATCH = 8
 
 
 def kept_flags(command):
@@ -153,12 +159,20 @@ def main():
         words = ["clang++", *flags, "-include-pch", pch[kind], "-Xclang", "-fno-validate-pch", "-fsyntax-only", "-w"]
         if as_header:
             words += ["-x", "c++"]
-        return shlex.join(words + [path])
+        return tuple(words)
 
+    # Files with the same flags go to one clang, a few at a time: each is
+    # still a compile of its own (nothing one parses is seen by the next),
+    # but the program starts once for them, which was about a tenth of the
+    # work.
+    batches = {}
     for (path, _), flags in sources.items():
-        print(command(path, flags, False))
+        batches.setdefault(command(path, flags, False), []).append(path)
     for header in headers:
-        print(command(header, flags_near(header), True))
+        batches.setdefault(command(header, flags_near(header), True), []).append(header)
+    for words, paths in batches.items():
+        for start in range(0, len(paths), BATCH):
+            print(shlex.join([*words, *paths[start:start + BATCH]]))
 
 
 if __name__ == "__main__":

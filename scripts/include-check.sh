@@ -6,7 +6,8 @@
 # unity units (any plain configuration) fails; a header that does not
 # include what it uses fails wherever it is the first include. The standard
 # library is precompiled once for all of these compiles (see
-# scripts/include-check.py for what that leaves unchecked).
+# scripts/include-check.py for what that leaves unchecked). One clang
+# compiles a few files that share their flags, each on its own.
 #
 # The flags come from a build folder configured as the sanitizer build is,
 # with the fuzz targets and the benchmarks, but without unity units
@@ -33,7 +34,8 @@ if ! grep -qv '^pch ' "$commands"; then
 fi
 # The precompiled headers first, side by side.
 sed -n 's/^pch //p' "$commands" | xargs -d '\n' -P "$jobs" -n 1 sh -c 'eval "$1"' sh
-echo "Compiling $(grep -vc '^pch ' "$commands") files on their own, $jobs at a time"
+files=$(grep -v '^pch ' "$commands" | tr ' ' '\n' | grep -Ec '\.(cpp|h)$')
+echo "Compiling $files files on their own, a few to a clang, $jobs clangs at a time"
 # A check that fails prints its errors in one piece; every file is
 # checked, so all that fail are told at once.
 status=0
