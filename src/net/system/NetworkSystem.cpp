@@ -213,7 +213,9 @@ void NetworkSystem::OnPlayerJoined(uint32_t id, std::u16string_view name, bool i
 
 void NetworkSystem::OnPlayerLeft(uint32_t playerNetworkId)
 {
-    if (playerNetworkId == migration_.target.newServerPlayerNetworkId)
+    // A server that is shutting down names no new target: the peers would
+    // split over a target chosen from a half-closed list.
+    if (playerNetworkId == migration_.target.newServerPlayerNetworkId && !server_.IsStopping())
         SendMigrationUpdate();
     if (!IsGameRunning()) {
         lobby_.ReleaseLeavingPlayer(playerNetworkId);
