@@ -6,6 +6,7 @@
 #include "game/core/Game.h"
 #include "net/endpoints/Server.h"
 #include "net/sockets/SocketSystem.h"
+#include "net/system/LocalExeStats.h"
 
 namespace Tarv {
 
@@ -26,7 +27,8 @@ private:
 } // namespace
 
 NetworkSystem::NetworkSystem(Game& game, SocketSystem& sockets)
-    : game_(game), sockets_(sockets), client_(sockets, *this), server_(sockets, *this), broadcast_(sockets)
+    : game_(game), sockets_(sockets), client_(sockets, *this), server_(sockets, *this), broadcast_(sockets),
+      exeStats_(ComputeLocalExeStats())
 {
     game_.SetSessionPlayerSetup(&lobby_);
 }
