@@ -11,6 +11,7 @@
 #include "galaxy/scenario/GalaxyScenarioDef.h"
 #include "game/GameplayConstantsSystem.h"
 #include "game/NameSystem.h"
+#include "game/commands/GameServerMigration.h"
 #include "game/commands/SessionCommands.h"
 #include "game/transport/CommandTransport.h"
 #include "platform/Clock.h"
@@ -157,6 +158,18 @@ void Game::ReleaseData()
 void Game::SetTransport(CommandTransport* transport)
 {
     commandSystem_.SetTransport(transport);
+}
+
+bool Game::IsMigrating() const
+{
+    const CommandTransport* transport = commandSystem_.Transport();
+    return transport && transport->IsMigrating();
+}
+
+void Game::SetServerMigration(const GameServerMigration& migration)
+{
+    if (CommandTransport* transport = commandSystem_.Transport())
+        transport->SetServerMigration(migration);
 }
 
 void Game::SetScreens(GameScreensCallback* screens)
@@ -375,7 +388,9 @@ bool Game::IsRemoteHumanSlot(int32_t slot) const
     const PlayerSetupSlot& setupSlot = galaxy_.Players().GetPlayerSetup().slots[slot];
     const CommandTransport* transport = commandSystem_.Transport();
     const uint32_t ownId = transport ? transport->LocalNetworkId() : 0;
-    return setupSlot.status == PlayerSlotStatus::Human && setupSlot.networkPlayerID != ownId;
+    // A human whose peer left (network id 0) is waited for no longer.
+    return setupSlot.status == PlayerSlotStatus::Human && setupSlot.networkPlayerID != ownId &&
+           setupSlot.networkPlayerID != GameServerMigration::kNoNetworkId;
 }
 
 int32_t Game::PlayerIndexOfPeer(uint32_t networkId) const
@@ -393,6 +408,10 @@ PlayerSimulation* Game::PlayerSync(int32_t playerIndex) const
 
 void Game::UpdateServer()
 {
+    // While the server role moves, a grant would reach only the peers that
+    // have rejoined.
+    if (IsMigrating())
+        return;
     CheckLaggingPlayers();
     SendPlayerClientInfos();
     const int32_t delay = ComputeSchedulingDelay();

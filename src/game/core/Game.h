@@ -120,6 +120,8 @@ public:
     void SetTransport(CommandTransport* transport);
     // Null: no screens.
     void SetScreens(GameScreensCallback* screens);
+    // The game setup's lobby, which the lobby commands change; null: none.
+    void SetSessionPlayerSetup(PlayerSetup* setup) { sessionPlayerSetup_ = setup; }
     void SetTickObserver(GameTickObserver* observer) { tickObserver_ = observer; }
 
     // --- Session ---
@@ -206,6 +208,7 @@ public:
     // --- CommandSystemHost ---
     int32_t LocalPlayerIndex() const override { return galaxy_.GetLocalPlayerIndex(); }
     int32_t PlayerIndexOfPeer(uint32_t networkId) const override;
+    bool IsMigrating() const override;
 
     // --- CommandGameCallback ---
     Galaxy* GameGalaxy() override { return &galaxy_; }
@@ -230,6 +233,8 @@ public:
         screens_->AddChatMessage(fromPlayer, messageType, text);
     }
     bool IsPlaybackShowingEverything() const override { return screens_->IsPlaybackShowingEverything(); }
+    PlayerSetup* SessionPlayerSetup() override { return sessionPlayerSetup_; }
+    void SetServerMigration(const GameServerMigration& migration) override;
     void AddLobbyChatLine(std::u16string_view line) override { screens_->AddLobbyChatLine(line); }
     void SaveGame(std::u16string_view fileName, bool isMultiplayer) override
     {
@@ -257,6 +262,7 @@ private:
     GameScreensCallback noScreens_;
     GameScreensCallback* screens_ = &noScreens_;
     GameTickObserver* tickObserver_ = nullptr;
+    PlayerSetup* sessionPlayerSetup_ = nullptr;
     GamePacing pacing_;
     EntityPool entityPool_;
     Galaxy galaxy_;

@@ -15,6 +15,8 @@
 
 namespace Tarv {
 
+class GameServerMigration;
+
 // Who a payload came from, as the transport knows it: the network id of
 // the sending peer, and whether it came to this peer's game server (from a
 // client) or to its game client (from the server).
@@ -55,6 +57,13 @@ public:
     // The round trip to the peer in seconds, as the game server last
     // measured it; 0 when unknown.
     virtual float RoundTripSeconds(uint32_t /*networkId*/) const { return 0.0f; }
+
+    // The server migration's target, as the session command carries it from
+    // the game server; kept by the network.
+    virtual void SetServerMigration(const GameServerMigration& /*migration*/) {}
+    // The server role is moving to another peer: no ticks are granted and
+    // collected commands are held back until every peer has rejoined.
+    virtual bool IsMigrating() const { return false; }
 };
 
 } // namespace Tarv

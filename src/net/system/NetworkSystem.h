@@ -1,0 +1,173 @@
+#pragma once
+// The one owner of the game client, the game server and the LAN responder
+// of a machine, and the listener of the first two: their events become
+// the game setup's steps (hosting, joining, the lobby's slots), the
+// command layer's payloads and the server migration. It is the game's
+// transport: the game's pump runs the network's frame, and the payloads
+// that arrive go to the command layer there, inside the game's frame.
+//
+// Server migration: every client of a running game knows which player
+// takes over the server when it is lost (the earliest-joined player other
+// than the host's own client, announced by the server through the command
+// stream). When the connection to the server drops during a game, that
+// player hosts "MigratedGame" on the game host port it joined with, and
+// every peer reconnects to it and rejoins with its old network id. No
+// ticks are granted until every peer is back or dropped. The target's
+// address is taken only from the game server of the running session and
+// used only to rejoin that session.
+
+#include "game/commands/GameServerMigration.h"
+#include "game/transport/CommandTransport.h"
+#include "net/game/GameClient.h"
+#include "net/game/GameServer.h"
+#include "net/lan/GameBroadcastServer.h"
+#include "player/setup/PlayerSetup.h"
+#include "player/setup/PlayerSetupCallback.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Tarv {
+
+class Game;
+class GalaxySetup;
+class SocketSystem;
+
+// The migration's state on this machine; the target travels as the
+// session command's GameServerMigration.
+struct ServerMigrationState {
+    bool hasNoServer = true;
+    bool migrating = false;
+    bool isNewServer = false;
+    bool isOldServer = false;
+    GameServerMigration target;
+    bool isTimerArmed = false;
+    float reconnectTime = 0.0f;
+    bool holdCommands = false;
+};
+
+enum class GameSetupMode : int32_t { None = -1, LanHostNew = 0, LanHostSaved = 1, LanJoin = 2 };
+
+class NetworkSystem final : public CommandTransport,
+                            public PlayerSetupCallback,
+                            private GameClientImpl,
+                            private GameServerImpl {
+public:
+    static constexpr float kReconnectDelaySeconds = 0.5f;
+    static constexpr float kSecondLossDelaySeconds = 5.0f;
+    static constexpr std::u16string_view kMigratedGameName = u"MigratedGame";
+
+    NetworkSystem(Game& game, SocketSystem& sockets);
+    ~NetworkSystem() override;
+    NetworkSystem(const NetworkSystem&) = delete;
+    NetworkSystem& operator=(const NetworkSystem&) = delete;
+
+    // The frame: sockets, the client, the server, the responder, the
+    // migration.
+    void Update();
+    void Shutdown();
+
+    // --- The game setup's share ---
+    // Hosts on the port (0: one the system picks) with the lobby, connects
+    // this machine's own client to it and, with a broadcast port, answers
+    // LAN queries (-1: none). False when the port cannot be listened on.
+    bool HostGame(int32_t port, std::u16string_view gameName, std::u16string_view password, const PlayerSetup& lobby,
+                  int32_t broadcastPort);
+    // Connects to a LAN game; the join follows the game information.
+    void JoinGame(int32_t port, uint32_t address);
+    // The answer to the password request of a protected game.
+    void SendJoinWithPassword(std::u16string_view password);
+    // The host closes the open slots and starts the game for the lobby.
+    void StartGame(const GalaxySetup& setup, int32_t seed);
+
+    bool IsPlayerConnectedToServer(uint32_t playerNetworkId) const;
+
+    // --- The migration ---
+    void ChooseNewServer();
+    void SendMigrationUpdate();
+    bool CanRejoin(uint32_t playerNetworkId) const;
+    void OnServerLost();
+    void CheckRejoinComplete();
+    void DropDisconnectedPlayers();
+    void ResetMigration(bool refused);
+    bool IsPlayerMissing(uint32_t playerNetworkId) const;
+    void DropMissingPlayer(uint32_t playerNetworkId);
+    std::u16string GetMigrationStatusText() const;
+
+    // --- CommandTransport ---
+    uint32_t LocalNetworkId() const override { return client_.localPlayerNetworkId; }
+    bool IsServer() const override { return server_.IsStarted(); }
+    bool IsClientConnected() const override;
+    void SendToServer(std::span<const uint8_t> payload) override { client_.SendGameData(payload); }
+    void SendToAllClients(std::span<const uint8_t> payload) override { server_.SendGameData(payload); }
+    void Pump(CommandReceiver& receiver) override;
+    float RoundTripSeconds(uint32_t networkId) const override { return server_.GetPlayerLatency(networkId); }
+    void SetServerMigration(const GameServerMigration& migration) override;
+    bool IsMigrating() const override { return migration_.holdCommands; }
+
+    // --- PlayerSetupCallback ---
+    uint32_t LocalNetworkPlayerID() const override { return client_.localPlayerNetworkId; }
+    void SendChangeSlotCommand(int32_t slotIndex, const PlayerSetupSlot& slot) override;
+    void SendClientSetupType(int32_t setupType, const GameOptions& options, const HostExeInfo& host) override;
+    // Shuts the server down and disconnects the client.
+    void LeaveGameLobby() override;
+
+    GameClient& Client() { return client_; }
+    GameServer& Server() { return server_; }
+    GameBroadcastServer& BroadcastServer() { return broadcast_; }
+    ServerMigrationState& Migration() { return migration_; }
+    PlayerSetup& Lobby() { return lobby_; }
+    GameSetupMode Mode() const { return mode_; }
+
+    // This machine's game host port (a migrated game is hosted on it) and
+    // the appearance it joins with.
+    int32_t gameHostPort = 6112;
+    std::u16string playerName = u"Player";
+    int32_t theme = 0;
+    int32_t picture = 0;
+    int32_t colour = 0;
+    // The last join answer (-1 none yet), and whether a protected game
+    // waits for its password.
+    int32_t lastJoinResult = -1;
+    bool isPasswordRequested = false;
+    // With it off, losing the server hands the other humans to the
+    // computer.
+    bool isMigrationEnabled = true;
+
+private:
+    // --- GameClientImpl ---
+    void OnConnected() override;
+    void OnDisconnected(int32_t code) override;
+    void OnGameInfoReceived() override;
+    void OnJoinResult(int32_t result) override;
+    void OnGameData(std::span<const uint8_t> data) override;
+    // --- GameServerImpl ---
+    void OnStopped() override { broadcast_.Stop(); }
+    void CanJoin(Socket* socket, std::u16string_view name, bool isFriend, bool& accept) override;
+    void CanRejoin(Socket* socket, uint32_t playerNetworkId, bool& accept) override;
+    void OnGameData(uint32_t playerNetworkId, std::span<const uint8_t> data) override;
+    void OnPlayerJoined(uint32_t id, std::u16string_view name, bool isFriend, int32_t theme, int32_t picture,
+                        int32_t colour) override;
+    void OnPlayerLeft(uint32_t playerNetworkId) override;
+
+    bool IsGameRunning() const;
+    // The running game's slots, else the lobby's.
+    PlayerSetup& Slots();
+    void SendPlayerDisconnected(int32_t slot);
+    void UpdateMigration();
+
+    Game& game_;
+    SocketSystem& sockets_;
+    GameClient client_;
+    GameServer server_;
+    GameBroadcastServer broadcast_;
+    ServerMigrationState migration_;
+    PlayerSetup lobby_;
+    GameSetupMode mode_ = GameSetupMode::None;
+    // The host's own join; emptied once sent.
+    std::u16string hostPassword_;
+    CommandReceiver* receiver_ = nullptr;
+};
+
+} // namespace Tarv
