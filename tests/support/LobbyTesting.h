@@ -3,7 +3,8 @@
 // ("ChatLine Ann: hello (1)") and peers that each hold a client.
 
 #include "foundation/text/Format.h"
-#include "net/lobby/PosixLobbySockets.h"
+#include "net/lobby/SocketLobbySockets.h"
+#include "net/sockets/SocketSystem.h"
 #include "net/lobby/QORClient.h"
 #include "support/TestLobbyServer.h"
 
@@ -88,23 +89,25 @@ public:
     bool acceptJoins = true;
 };
 
-// A client of the test server with its listener.
+// A client of the test server with its listener, on a socket system the
+// test pumps.
 struct LobbyPeer {
-    LobbyPeer() : client(listener, sockets) {}
-    PosixLobbySockets sockets;
+    explicit LobbyPeer(SocketSystem& system) : sockets(system), client(listener, sockets) {}
+    SocketLobbySockets sockets;
     LoggingLobbyListener listener;
     QORClient client;
 };
 
-// Polls the server and the peers until the condition holds; false when it
-// did not within the rounds.
-inline bool PumpUntil(TestLobbyServer& server, std::initializer_list<LobbyPeer*> peers,
+// Frames of the server, the socket system and the peers until the
+// condition holds; false when it did not within the frames.
+inline bool PumpUntil(TestLobbyServer& server, SocketSystem& system, std::initializer_list<LobbyPeer*> peers,
                       const std::function<bool()>& done, int32_t rounds = 20000)
 {
     for (int32_t i = 0; i < rounds; ++i) {
         if (done())
             return true;
         server.Poll();
+        system.Pump();
         for (LobbyPeer* peer : peers)
             peer->client.Update();
     }

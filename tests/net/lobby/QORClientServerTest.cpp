@@ -29,8 +29,8 @@ protected:
         ASSERT_TRUE(Pump(peer, [&] { return peer.client.SelectedPlayer() == player; }));
     }
 
-    bool Pump(LobbyPeer& peer, const std::function<bool()>& done) { return PumpUntil(server, {&peer, &a, &b}, done); }
-    bool Pump(const std::function<bool()>& done) { return PumpUntil(server, {&a, &b}, done); }
+    bool Pump(LobbyPeer&, const std::function<bool()>& done) { return Pump(done); }
+    bool Pump(const std::function<bool()>& done) { return PumpUntil(server, system, {&a, &b}, done); }
 
     const TestLobbyServer::Received* LastReceived(int32_t type) const
     {
@@ -41,8 +41,9 @@ protected:
     }
 
     TestLobbyServer server;
-    LobbyPeer a;
-    LobbyPeer b;
+    SocketSystem system;
+    LobbyPeer a{system};
+    LobbyPeer b{system};
 };
 
 TEST_F(QORClientServerTest, LogsInWithTheRightPasswordAndListsTheAccountsPlayers)
