@@ -199,6 +199,28 @@ TEST_F(GameProtocol, GameDataTravelsBothWaysAndAConnectionThatNeverJoinedIsNotHe
     EXPECT_TRUE(Impl(stranger).data_.empty());
 }
 
+TEST_F(GameProtocol, WithALagToTheClientsTheFirstPlayerHasTheDataAtOnceAndTheOthersOnceItIsDue)
+{
+    Host();
+    GameClient& first = Connect();
+    ASSERT_EQ(Join(first), kJoinAccepted);
+    GameClient& second = Connect();
+    ASSERT_EQ(Join(second), kJoinAccepted);
+    server.fakeLagToClientsMs = 300;
+    server.SendGameData(std::vector<uint8_t>{1});
+    // Back to no lag: the next packet still queues behind the first.
+    server.fakeLagToClientsMs = 0;
+    server.SendGameData(std::vector<uint8_t>{2});
+    ASSERT_TRUE(Until([&] { return Impl(first).data_.size() == 2; }));
+    for (int32_t i = 0; i < 20; ++i)
+        Frame();
+    EXPECT_TRUE(Impl(second).data_.empty());
+    // 0.3 s later both are due, and arrive in order.
+    clock.Advance(0.31);
+    ASSERT_TRUE(Until([&] { return Impl(second).data_.size() == 2; }));
+    EXPECT_EQ(Impl(second).data_, (std::vector<std::vector<uint8_t>>{{1}, {2}}));
+}
+
 TEST_F(GameProtocol, ARejoinKeepsItsIdButNeverTakesTheIdOfAPlayerStillConnected)
 {
     Host();

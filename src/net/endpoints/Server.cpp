@@ -87,12 +87,12 @@ void Server::ListenerSocketEventCallback::OnAccept(Platform::SocketHandle handle
 
 void Server::Update()
 {
-    // A read may close a connection: walk a copy of the list.
-    std::vector<Socket*> sockets;
-    sockets.reserve(accepted_.size());
+    // A read may close a connection: walk a copy of the list (kept, so a
+    // frame allocates nothing once the server has seen its connections).
+    reading_.clear();
     for (const AcceptedSocketInfo& info : accepted_)
-        sockets.push_back(info.socket);
-    for (Socket* socket : sockets) {
+        reading_.push_back(info.socket);
+    for (Socket* socket : reading_) {
         if (std::any_of(accepted_.begin(), accepted_.end(),
                         [socket](const AcceptedSocketInfo& info) { return info.socket == socket; }))
             socket->Receive();

@@ -83,6 +83,7 @@ private:
     Socket* listener_ = nullptr;
     ListenerSocketEventCallback listenerCallback_{*this};
     std::vector<AcceptedSocketInfo> accepted_;
+    std::vector<Socket*> reading_;
     float lastPingTime_ = 0.0f;
     bool isStopping_ = false;
 };
