@@ -1,5 +1,6 @@
 #pragma once
-// A body for the camera's tests (a basis, a radius and a render record)
+// A body for the camera's tests (a basis, a radius, a render record and a
+// place in the tree of children, at none)
 // and a camera in the middle of a sector looking along the basis given,
 // 800 x 600 pixels, a right angle of vertical view, near 10 and far 1000:
 // tan(45 degrees) = 1 makes the far plane's half height 1000 and half width
@@ -8,6 +9,7 @@
 
 #include "entity/model/Entity.h"
 #include "entitytypes/definitions/FleetDef.h"
+#include "facets/movement/IChild.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/presentation/IRender.h"
 #include "facets/presentation/IRenderDefinition.h"
@@ -18,14 +20,16 @@
 
 namespace Tarv::TestKit {
 
-class CameraBody final : public Entity, public ISpatial, public IRender {
+class CameraBody final : public Entity, public ISpatial, public IRender, public IChild {
 public:
     explicit CameraBody(const GalaxyBasis& where, float bodyRadius = 100.0f)
-        : Entity(definition_), IRender(*this, &render_, 1), basis(where), radius(bodyRadius)
+        : Entity(definition_), IRender(*this, &render_, 1), IChild(static_cast<Entity&>(*this)), basis(where),
+          radius(bodyRadius)
     {
     }
     TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)
     TARV_ENTITY_ANSWERS(IRender, GetIRender)
+    TARV_ENTITY_ANSWERS(IChild, GetIChild)
 
     const GalaxyBasis& GetBasis() const override { return basis; }
     float GetRadius() const override { return radius; }
