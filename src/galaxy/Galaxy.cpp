@@ -297,6 +297,8 @@ void Galaxy::FlushPendingRemovals()
         for (Entity* entity : released) {
             if (observer_)
                 observer_->OnEntityReleased(*entity);
+            for (EntityForgetCallback* callback : forgetCallbacks_)
+                callback->ForgetEntity(*entity);
             pool_.DestroyEntity(entity);
             // An entity its own release queued again is not released twice.
             if (pendingRemovalSet_.Erase(entity))
@@ -1060,6 +1062,17 @@ void Galaxy::ComputeCenterAndSpatialRadius()
         radius = std::max(radius, reach);
     }
     spatialRadius_ = radius;
+}
+
+void Galaxy::AddForgetCallback(EntityForgetCallback* callback)
+{
+    if (callback && !forgetCallbacks_.Contains(callback))
+        forgetCallbacks_.PushBack(callback);
+}
+
+void Galaxy::RemoveForgetCallback(EntityForgetCallback* callback)
+{
+    forgetCallbacks_.Remove(callback);
 }
 
 Entity* Galaxy::FindClosestEntityInList(const EntityList& list, const GalaxyPosition& position) const

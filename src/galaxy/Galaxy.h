@@ -33,6 +33,7 @@
 #include "facets/constants/GameOptions.h"
 #include "facets/display/PipCloudContainerSystem.h"
 #include "foundation/space/GalaxyPosition.h"
+#include "galaxy/EntityForgetCallback.h"
 #include "galaxy/EntityIndexes.h"
 #include "galaxy/systems/GalaxyPass.h"
 #include "galaxy/systems/GalaxySystemHost.h"
@@ -221,6 +222,10 @@ public:
 
     // Hears of each pass and each entity given back; null for none.
     void SetObserver(GalaxyObserver* observer) { observer_ = observer; }
+    // Each hears of every entity given back, in the order added; adding
+    // one twice or removing one never added changes nothing.
+    void AddForgetCallback(EntityForgetCallback* callback);
+    void RemoveForgetCallback(EntityForgetCallback* callback);
 
     // Set by the start-game command; the next tick clears it.
     bool hideLoadScreenOnNextTick = false;
@@ -253,6 +258,7 @@ private:
 
     EntityPool& pool_;
     GalaxyObserver* observer_ = nullptr;
+    DynamicVector<EntityForgetCallback*> forgetCallbacks_;
 
     bool isLoading_ = false;
     PipCloudContainerSystem pipCloudContainerSystem_{*this};

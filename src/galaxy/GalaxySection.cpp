@@ -13,7 +13,10 @@ void WriteGalaxySection(Archive& archive, Galaxy& galaxy)
 
 bool ReadGalaxySection(Archive& archive, Galaxy& galaxy)
 {
-    CreateEntityUIDMap();
+    // A read that began before the galaxy (the sections ahead of it) keeps
+    // its map, so their references are resolved with the galaxy's.
+    if (!GetEntityUIDMap())
+        CreateEntityUIDMap();
     const bool read = archive.ReadObject(kGalaxySectionLabel, galaxy);
     FinishGalaxyLoad(galaxy);
     return read && !archive.HasError() && galaxy.LastReadWasWhole();

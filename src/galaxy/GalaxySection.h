@@ -1,6 +1,7 @@
 #pragma once
 // The galaxy as one section of a saved game, under "galaxy". Reading makes
-// a fresh reference map, reads the section, fills every entity reference,
+// a fresh reference map (or keeps the one a reader of the sections ahead of
+// it made), reads the section, fills every entity reference,
 // lets the galaxy finish its load and drops the map; the saved game reads
 // its other sections around this (and a reader of more sections that hold
 // references keeps the map open across them the same way).

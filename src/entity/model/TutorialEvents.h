@@ -15,6 +15,7 @@ namespace Tarv {
 
 enum class TutorialEvent : int32_t {
     PlanetBombed = 0,
+    CameraFocused = 1,
     SquadRequested = 11,
     ShipCreated = 12,
     ModuleCompleted = 16,

@@ -62,6 +62,14 @@ void GalaxyView::LookAt(const GalaxyPosition& eye, const GalaxyPosition& target)
     camera_.orientation = MakeBasisFromForwardUp(target.GetOffsetTo(eye), Vector3{0.0f, 1.0f, 0.0f});
 }
 
+void GalaxyView::PlaceCamera(const GalaxyBasis& eye, const GalaxyPosition& controllerPosition, Entity* focus)
+{
+    camera_.position = eye.position;
+    camera_.orientation = eye.orientation;
+    camera_.controllerPosition = controllerPosition;
+    camera_.focus = focus;
+}
+
 void GalaxyView::DrawFrame()
 {
     ++camera_.frameStamp;

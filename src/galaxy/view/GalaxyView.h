@@ -56,6 +56,9 @@ public:
     // The camera at the eye, turned to look at the target (the galaxy's up
     // as up).
     void LookAt(const GalaxyPosition& eye, const GalaxyPosition& target);
+    // The camera as the camera controller placed it: the eye's basis, the
+    // point the controller looks at and the entity it follows (null none).
+    void PlaceCamera(const GalaxyBasis& eye, const GalaxyPosition& controllerPosition, Entity* focus);
     // One drawn frame: the skybox first, then the entities within sight are
     // counted, sorted and drawn in their passes, the planets drawn show
     // their buildings and the engines drawn their trails; the effects,

@@ -36,8 +36,8 @@ PathString StatsFilePath(std::u16string_view savePath)
 
 SavedGameParts Game::Parts()
 {
-    return SavedGameParts{gameTimeTick, gameTimeSeconds,    galaxy_,   gameEvents_,
-                          SimulationRandom(), gameStats_, syncState_};
+    return SavedGameParts{gameTimeTick,       gameTimeSeconds, galaxy_,    gameEvents_,
+                          SimulationRandom(), gameStats_,      syncState_, screens_};
 }
 
 void Game::WriteSavedGame(Archive& archive)

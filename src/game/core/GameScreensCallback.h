@@ -4,14 +4,17 @@
 // window tree, the camera and the user interface, the loading screen and
 // the chat window. They lie above the game and implement this; until one
 // is installed the answers are those of a game with no screen: no front
-// end is up, nothing is drawn, messages go nowhere.
+// end is up, nothing is drawn, messages go nowhere, and the sections of a
+// saved game that the screens keep are empty blocks.
+
+#include "game/save/SavedGame.h"
 
 #include <cstdint>
 #include <string_view>
 
 namespace Tarv {
 
-class GameScreensCallback {
+class GameScreensCallback : public SavedSectionsCallback {
 public:
     virtual ~GameScreensCallback() = default;
 

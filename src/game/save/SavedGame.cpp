@@ -2,6 +2,7 @@
 
 #include "archive/FileArchiveSystem.h"
 #include "files/SavedFilePaths.h"
+#include "entity/model/EntityUIDMap.h"
 #include "foundation/ErrorReport.h"
 #include "foundation/RandomStream.h"
 #include "foundation/text/FixedString.h"
@@ -16,29 +17,42 @@ namespace Tarv {
 
 namespace {
 
-// The sections of the camera, selection, user interface and HUD, which
-// hold nothing yet.
+// The sections of the camera, selection, user interface and HUD: what the
+// layers above keep, or an empty block.
 class EmptySection final : public Archivable {
 public:
     void Read(Archive&) override {}
     void Write(Archive&) override {}
 };
 
-constexpr std::u16string_view kEmptySections[] = {u"cameraSystem", u"selection", u"userInterface", u"hud"};
+constexpr std::u16string_view kScreenSections[] = {u"cameraSystem", u"selection", u"userInterface", u"hud"};
 constexpr int32_t kVersionTextWritten = 19;
 
-void WriteEmptySections(Archive& archive)
+template <class Each>
+void ForEachScreenSection(SavedGameParts& parts, Each each)
 {
     EmptySection empty;
-    for (const std::u16string_view label : kEmptySections)
-        archive.WriteObject(label, empty);
+    for (const std::u16string_view label : kScreenSections) {
+        Archivable* section = parts.screenSections ? parts.screenSections->GetSavedSection(label) : nullptr;
+        each(label, section ? *section : empty);
+    }
 }
 
-void ReadEmptySections(Archive& archive)
+void WriteScreenSections(Archive& archive, SavedGameParts& parts)
 {
-    EmptySection empty;
-    for (const std::u16string_view label : kEmptySections)
-        archive.ReadObject(label, empty);
+    ForEachScreenSection(parts, [&archive](std::u16string_view label, Archivable& section) {
+        archive.WriteObject(label, section);
+    });
+}
+
+// Before the galaxy: the references they hold are resolved with the
+// galaxy's, once every entity exists.
+void ReadScreenSections(Archive& archive, SavedGameParts& parts)
+{
+    CreateEntityUIDMap();
+    ForEachScreenSection(parts, [&archive](std::u16string_view label, Archivable& section) {
+        archive.ReadObject(label, section);
+    });
 }
 
 // The game as it was before a refused read: nothing of the file stays.
@@ -73,7 +87,7 @@ void WriteSavedGame(Archive& archive, SavedGameParts& parts, bool embedStats)
     WriteValue(archive, u"zorvVersion", version);
     archive.WriteInt(u"gameTick", parts.gameTimeTick);
     archive.WriteDouble(u"gameSeconds", parts.gameTimeSeconds);
-    WriteEmptySections(archive);
+    WriteScreenSections(archive, parts);
     archive.WriteObject(u"gameEventSystem", parts.gameEvents);
     WriteGalaxySection(archive, parts.galaxy);
     archive.WriteObject(u"randomStream", parts.random);
@@ -100,7 +114,7 @@ SavedGameRead ReadSavedGame(Archive& archive, SavedGameParts& parts)
     parts.gameTimeSeconds = -1.0;
     archive.ReadInt(u"gameTick", parts.gameTimeTick);
     archive.ReadDouble(u"gameSeconds", parts.gameTimeSeconds);
-    ReadEmptySections(archive);
+    ReadScreenSections(archive, parts);
     archive.ReadObject(u"gameEventSystem", parts.gameEvents);
     const bool galaxyWhole = ReadGalaxySection(archive, parts.galaxy);
     archive.ReadObject(u"randomStream", parts.random);

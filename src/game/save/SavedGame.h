@@ -19,6 +19,7 @@
 
 namespace Tarv {
 
+class Archivable;
 class Archive;
 class Galaxy;
 class GameEventSystem;
@@ -26,6 +27,19 @@ class GameStats;
 class PlayerSetup;
 class RandomStream;
 class SyncState;
+
+// The sections the layers above the game keep in a saved game: the camera
+// ("cameraSystem"), the selection ("selection"), the user interface
+// ("userInterface") and the HUD ("hud"). A section nobody keeps is an
+// empty block.
+class SavedSectionsCallback {
+public:
+    // Null: the section is an empty block.
+    virtual Archivable* GetSavedSection(std::u16string_view /*label*/) { return nullptr; }
+
+protected:
+    ~SavedSectionsCallback() = default;
+};
 
 // What of a game a saved game holds, where the game keeps it.
 struct SavedGameParts {
@@ -36,6 +50,8 @@ struct SavedGameParts {
     RandomStream& random;
     GameStats& stats;
     SyncState& sync;
+    // Not owned; null: every screen section is an empty block.
+    SavedSectionsCallback* screenSections = nullptr;
 };
 
 enum class SavedGameRead : int32_t {
