@@ -94,9 +94,12 @@ ONE_LAYER = {
     "foundation": {"foundation", "foundation/containers", "foundation/math"},
     # The facets' families ask one another through their interfaces.
     "facets": ALL,
-    # The player facet holds its economy and reads the lobby setup, which
-    # ask the player back.
-    "player": {"player", "player/economy", "player/setup"},
+    # The player facet holds its economy, reads the lobby setup and keeps
+    # the quests its computer player sent, which ask the player back.
+    "player": {"player", "player/economy", "player/setup", "player/quests"},
+    # The computer player runs its diplomacy, which judges by the player's
+    # searches and the players it knows.
+    "ai": {"ai/player", "ai/diplomacy"},
 }
 
 

@@ -115,6 +115,11 @@ public:
     // Adds to one of the player's miscellaneous statistics (PlayerMiscStat).
     virtual void AddMiscStat(int32_t statIndex, float amount) = 0;
 
+    // --- Diplomacy ---
+    // A planet of this player bombed by another player (-1 for none); with
+    // destroyed the bombing took its health to nothing.
+    virtual void OnPlanetBombed(const Entity& /*planet*/, int32_t /*bomberIndex*/, bool /*destroyed*/) {}
+
     // What movement, hyperspace, the path finder and the sensors ask of the
     // player (facets/PlayerQueries.h); null where a player cannot answer.
     virtual PlayerQueries* GetQueries() { return nullptr; }

@@ -3,10 +3,14 @@
 // player and commands its units, whether the player is the pirate raider
 // or a rebel, its missions, its view of the other players and the offset
 // that picks its style when the lobby left it to chance. The computer
-// player itself (src/ai) works on this record; its diplomacy and build
-// planning join the record when they are built.
+// player itself (src/ai) works on this record; its build planning joins
+// the record when it is built. The diplomacy's record is saved here but
+// kept out of the player's checksum for now: every pinned trace of the
+// galaxy would move with it, so it joins the sum together with the build
+// planning's record.
 
 #include "archive/ArchiveFields.h"
+#include "player/PlayerDiplomacyRecord.h"
 #include "player/PlayerMissionList.h"
 #include "player/knowledge/PlayerSensorInfo.h"
 
@@ -26,6 +30,8 @@ public:
     AllPlayerSensorInfo sensors{nullptr, -1};
     // 0 to 5, drawn when the game starts.
     int32_t aiStyleRandomOffset = 0;
+    // Happiness, treaty offers, taunts, quests and the ally request.
+    PlayerDiplomacyRecord diplomacy;
     // 0 to 4, the computer player's judgement of its fights at its last
     // update; not saved.
     int32_t combatState = 0;
@@ -42,6 +48,7 @@ private:
         fields(u"averageShipSpeed", averageShipSpeed);
         fields(u"missionManagement", missionList);
         fields.SummedAs(u"allPlayerSensorInfo", sensors, [this] { return sensors.ComputeCheckSum(); });
+        fields.Unsummed()(diplomacy);
         // A saved offset outside 0 to 5 is taken modulo the styles anyway.
         fields(u"aiStyleRandomOffset", aiStyleRandomOffset);
     }

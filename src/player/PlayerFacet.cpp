@@ -6,6 +6,9 @@
 #include "entity/model/EntityDefCallback.h"
 #include "entity/model/EntityLists.h"
 #include "facets/OwnedByPlayer.h"
+#include "facets/movement/MovementMath.h"
+#include "player/ComputerDiplomacyCallback.h"
+#include "facets/constants/GameplayConstants.h"
 #include "facets/production/IResearchSubject.h"
 #include "foundation/text/Format.h"
 #include "player/race/IPlayerDef.h"
@@ -205,9 +208,31 @@ void PlayerFacet::PayBounty(const Entity& destroyed)
         system_->PayBounty(index, &destroyed);
 }
 
+namespace {
+
+// What losing the entity to another player does to the loser's happiness
+// with that player; 0 for losses that change nothing.
+int32_t HappinessEventOfLoss(const Entity& lost)
+{
+    Entity& entity = const_cast<Entity&>(lost);
+    if (entity.GetICapitalShip())
+        return static_cast<int32_t>(HappinessEvent::CapitalShipDestroyed);
+    if (entity.GetIFrigate())
+        return static_cast<int32_t>(HappinessEvent::FrigateDestroyed);
+    if (entity.GetIPlanetModule())
+        return static_cast<int32_t>(HappinessEvent::ModuleDestroyed);
+    return 0;
+}
+
+} // namespace
+
 void PlayerFacet::RecordDestroyed(const Entity& destroyed, const Entity* killer)
 {
     PlayerStats::RecordEntityDestroyed(destroyed, killer);
+    const int32_t killerIndex = killer ? OwnerIndexOf(*killer) : -1;
+    if (OwnerIndexOf(destroyed) == index && killerIndex >= 0)
+        ai.diplomacy.AddHappinessForEvent(index, killerIndex, HappinessEventOfLoss(destroyed));
+    GetComputerDiplomacy().OnEntityKilled(destroyed, killerIndex);
 }
 
 void PlayerFacet::RecordBuilt(const Entity& built)
@@ -314,6 +339,41 @@ void PlayerFacet::MarkAsDefeated()
     // The player's capital ships and frigates stop and leave their
     // formations here once ships carry orders.
     victoryStatus = static_cast<int32_t>(PlayerVictoryStatus::Out);
+}
+
+void PlayerFacet::OnPlanetBombed(const Entity& planet, int32_t bomberIndex, bool destroyed)
+{
+    if (destroyed)
+        ai.diplomacy.AddHappinessForEvent(index, bomberIndex, static_cast<int32_t>(HappinessEvent::PlanetDestroyed));
+    GetComputerDiplomacy().OnPlanetBombed(bomberIndex, planet);
+}
+
+void PlayerFacet::HandToComputer()
+{
+    ai.isPlayerAIControlActive = true;
+    if (PlayerSetupSlot* slot = GetSetupSlot())
+        slot->aiDifficulty = static_cast<int32_t>(PlayerAIDifficulty::Hard);
+    ai.isUnitAIControlActive = true;
+    if (!system_)
+        return;
+    for (int32_t i = 0; i < system_->GetPlayerCount(); ++i) {
+        const PlayerFacet* other = GetPlayerFacet(system_->GetPlayer(i));
+        if (other && other != this)
+            SeedHappinessFromTreaties(other->index);
+    }
+}
+
+void PlayerFacet::SeedHappinessFromTreaties(int32_t playerIndex)
+{
+    if (playerIndex < 0 || playerIndex >= ai.diplomacy.playerInfos.Count())
+        return;
+    const PlayerDiplomacyAIDef& def = GetGameplayConstants().playerDiplomacyAIDef;
+    for (int32_t kind = 0; kind < PlayerDiplomacyAIDef::kAllianceTypeCount; ++kind) {
+        const float threshold = def.offerOrAcceptTreatyHappinessThreshold[kind];
+        if (alliance.HasMutualAlliance(playerIndex, static_cast<AllianceType>(kind), false) &&
+            ai.diplomacy.GetHappiness(playerIndex) < threshold)
+            ai.diplomacy.SetHappiness(playerIndex, threshold);
+    }
 }
 
 void PlayerFacet::AddCargoKillCredits(float credits)

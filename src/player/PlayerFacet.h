@@ -111,6 +111,9 @@ public:
     bool IsHostileToEntity(const Entity* entity) const override;
     bool HasMutualAlliance(int32_t playerIndex, AllianceType type, bool includePending) const override;
     void AddMiscStat(int32_t statIndex, float amount) override;
+    // Its happiness with the bomber falls; the computer players' quests
+    // count the bombing.
+    void OnPlanetBombed(const Entity& planet, int32_t bomberIndex, bool destroyed) override;
     PlayerQueries* GetQueries() override { return this; }
     const PlayerQueries* GetQueries() const override { return this; }
 
@@ -184,6 +187,13 @@ public:
     bool IsSlotOccupied() const;
     void MarkAsWinner();
     void MarkAsDefeated();
+    // The computer takes the place of the player whose human left: it
+    // plays the player and commands its units at hard difficulty, and is
+    // as happy with each other player as the treaties in force say.
+    void HandToComputer();
+    // Happiness toward the player raised to each treaty kind's offer
+    // threshold where that treaty is in force both ways.
+    void SeedHappinessFromTreaties(int32_t playerIndex);
 
     void Read(Archive& archive) override;
     void Write(Archive& archive) override;

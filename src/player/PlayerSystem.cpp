@@ -364,6 +364,7 @@ void PlayerSystem::OnEntityRemoved(Entity& entity, EntityRemovalKind kind)
         if (kind == EntityRemovalKind::Removed) {
             player.entities.OnEntityRemoved(entity);
             player.ai.missionList.OnEntityRemoved(entity);
+            player.ai.diplomacy.OnEntityRemoved(entity);
         } else {
             player.shipResurrection.OnEntityDestroyed(entity);
         }
@@ -415,7 +416,7 @@ void PlayerSystem::WriteSyncLog(OpenedFile* log) const
         const PlayerAI& ai = player->ai;
         FilePrintf(log, u"PlayerAI: AI-%d:%d:%d:%d MM[%d] B[%d] P[%d] ASS[%d]\n", ai.isPlayerAIControlActive ? 1 : 0,
                    ai.isUnitAIControlActive ? 1 : 0, ai.isPirateRaider ? 1 : 0, ai.isRebel ? 1 : 0,
-                   ai.missionList.ComputeCheckSum(), 0, 0,
+                   ai.missionList.ComputeCheckSum(), 0, ai.diplomacy.ComputeCheckSum(),
                    FloatCheckSum(ai.averageShipSpeed));
     }
 }
@@ -499,8 +500,10 @@ void PlayerSystem::FinishLoad()
             entry = nullptr;
     }
     AdoptPlayers();
-    ForEachPlayer([](PlayerFacet& player) {
+    const int32_t playerCount = GetPlayerCount();
+    ForEachPlayer([playerCount](PlayerFacet& player) {
         player.entities.DropEntriesNamingNothing();
+        player.ai.diplomacy.RepairAfterLoad(player.index, playerCount);
         player.research.RepairAfterLoad();
         player.ai.missionList.DropEntriesNamingNoMission(player.index);
         for (EntityList* list : {&player.alliance.tradePartnerPlayers, &player.alliance.shareExternalVisionPlayers,

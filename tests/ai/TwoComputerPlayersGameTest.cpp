@@ -3,7 +3,9 @@
 // and colonise, the checksum trace (every 100 ticks, folded, and sampled
 // every 2,500) is pinned, and a save and load mid-game in either encoding
 // goes on with the same trace. They build no ships until their build
-// planning is built, so no fight is asked of them yet.
+// planning is built, so no fight is asked of them yet. Their diplomacy
+// weighs treaties and quests on its own times, drawn from the shared
+// stream (with two players in the game it offers and sends nothing).
 #include "ai/player/ComputerPlayers.h"
 #include "entity/model/DefinitionEnums.h"
 #include "entity/model/Entity.h"
@@ -33,12 +35,12 @@ constexpr int32_t kSamplePeriod = 2500;
 const std::vector<TracePoint>& PinnedSamples()
 {
     static const std::vector<TracePoint> samples = {
-        {0, 1430286882},     {2500, 1636110512},  {5000, 1671858901},   {7500, -1466615103},
-        {10000, 270172608},  {12500, 942771712},  {15000, -132056260},  {17500, 90898148},
-        {20000, -622027866}, {22500, 404373801},  {25000, 1788041485},  {27500, 405866789}};
+        {0, 1430286882},      {2500, -1303117213},  {5000, 332370015},    {7500, -626399949},
+        {10000, -2108919811}, {12500, -1115558496}, {15000, -290878398},  {17500, 1578513858},
+        {20000, -779147018},  {22500, 320090028},   {25000, -1076816210}, {27500, -465579963}};
     return samples;
 }
-constexpr int32_t kPinnedFold = 1328834765;
+constexpr int32_t kPinnedFold = 303184355;
 
 struct Played {
     std::vector<TracePoint> samples;

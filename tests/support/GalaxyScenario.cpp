@@ -380,6 +380,7 @@ void GalaxyScenario::PlacePlayers(const std::vector<ScenarioPlayer>& players)
         facet.entities.InitShipNamePools();
         const bool computer = system.GetPlayerSetup().slots[facet.index].status == PlayerSlotStatus::AI;
         facet.ai.isPlayerAIControlActive = facet.ai.isUnitAIControlActive = computer;
+        facet.ai.diplomacy.SetPlayerCount(system.GetPlayerCount());
     }
     for (const ScenarioPlayer& player : players) {
         PlayerFacet& facet = PlayerAt(player.slot);
@@ -393,6 +394,7 @@ void GalaxyScenario::PlacePlayers(const std::vector<ScenarioPlayer>& players)
                 continue;
             for (int32_t kind = 0; kind < kAllianceTypeCount; ++kind)
                 PlayerAt(a.slot).alliance.SetAllianceStatus(b.slot, static_cast<AllianceType>(kind), true);
+            PlayerAt(a.slot).ai.diplomacy.SetHappiness(b.slot, 1.0f);
         }
     }
 }

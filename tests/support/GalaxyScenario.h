@@ -207,7 +207,7 @@ public:
     // slots, the player table, then for each player in the galaxy's order its
     // alliance table, research subjects, ship name pools (two draws each),
     // computer control and starting resources; players of one team start
-    // with every agreement.
+    // with every agreement and happy with each other.
     void PlacePlayers(const std::vector<ScenarioPlayer>& players);
     // The pirate raider player after the players placed, as the galaxy
     // build makes a scenario's raiding player: the next computer-only index

@@ -1,5 +1,7 @@
 #include "ai/player/ComputerPlayer.h"
 
+#include "ai/diplomacy/PlayerDiplomacyAI.h"
+#include "ai/diplomacy/QuestManager.h"
 #include "ai/missions/MissionManagement.h"
 #include "ai/player/MissionPlanners.h"
 #include "entity/model/Entity.h"
@@ -78,8 +80,9 @@ void ComputerPlayer::RunPlanners()
          {kAttackPlanet, kClearOrbit, kClearOrbitForColonize, kClearOrbitForCaptureResources, kDefendPlanet})
         attack.Update(attackType);
     attack.UpdateRetreats();
-    // The build planning, the diplomacy and the quests' clean-up join here
-    // as they are built.
+    // The build planning joins here, before the diplomacy.
+    PlayerDiplomacyAI(player_).Update();
+    QuestManager(player_).CleanUp();
 }
 
 void ComputerPlayer::UpdateSensorInfo()

@@ -1,10 +1,12 @@
 #pragma once
 // The computer players of one galaxy: the answers its missions ask of
-// their players (MissionPlanner) and the AI steps its AI update system
-// runs (AIUpdateCallback): a player's AI update, a planet's forces, a
-// normal player's alliance offers. Installed while it lives; whoever runs
-// the galaxy's game makes one beside it.
+// their players (MissionPlanner), the diplomacy the rest of the game
+// reaches (ComputerDiplomacy) and the AI steps its AI update system runs
+// (AIUpdateCallback): a player's AI update, a planet's forces, a normal
+// player's alliance offers. Installed while it lives; whoever runs the
+// galaxy's game makes one beside it.
 
+#include "ai/diplomacy/ComputerDiplomacy.h"
 #include "ai/player/MissionPlanner.h"
 #include "galaxy/systems/AIUpdateCallback.h"
 
@@ -21,13 +23,14 @@ public:
 
     void UpdatePlanet(Entity& planet) override;
     void UpdatePlayer(Entity& player) override;
-    // The diplomacy is not built: a player considers no offers yet.
+    // A computer player's treaty offers to the players it knows.
     void UpdateAllianceOffers(Entity& player) override;
 
     MissionPlanner& Planner() { return planner_; }
 
 private:
     MissionPlanner planner_;
+    ComputerDiplomacy diplomacy_;
     AIUpdateCallback* previous_ = nullptr;
 };
 

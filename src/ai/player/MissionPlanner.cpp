@@ -1,5 +1,6 @@
 #include "ai/player/MissionPlanner.h"
 
+#include "ai/diplomacy/PlayerDiplomacyAI.h"
 #include "ai/missions/TargetOrdering.h"
 #include "ai/player/TargetSearches.h"
 #include "ai/player/ComputerPlayer.h"
@@ -7,7 +8,9 @@
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "facets/PlayerQueries.h"
+#include "facets/display/IPing.h"
 #include "facets/orders/IMission.h"
+#include "game/commands/CommandGameCallback.h"
 #include "player/PlayerFacet.h"
 #include "player/knowledge/PlayerSensorInfo.h"
 
@@ -46,6 +49,25 @@ void MissionPlanner::Update()
         if (missions)
             missions->Update();
     }
+}
+
+Entity* MissionPlanner::GetRequestedTarget(int32_t playerIndex) const
+{
+    const PlayerFacet* player = PlayerFor(playerIndex);
+    const Entity* mission = player ? player->ai.diplomacy.allyRequestMission : nullptr;
+    const IMission* facet = mission ? const_cast<Entity*>(mission)->GetIMission() : nullptr;
+    return facet ? facet->target : nullptr;
+}
+
+// The subject is named as the game shows it, where a game shows names.
+bool MissionPlanner::TrySendTaunt(int32_t playerIndex, TauntType kind, Entity* subject)
+{
+    PlayerFacet* player = PlayerFor(playerIndex);
+    if (!player)
+        return false;
+    const PingCallback* names = GetCommandGameCallback().PingServices();
+    const std::u16string_view name = subject && names ? names->GetDisplayName(*subject) : std::u16string_view();
+    return PlayerDiplomacyAI(*player).TrySendTaunt(kind, name);
 }
 
 Entity* MissionPlanner::FindMission(int32_t playerIndex, MissionType type, const Entity* target) const

@@ -3,9 +3,9 @@
 // MissionManagement per player of the galaxy, and the answers missions ask
 // of their players (MissionPlannerCallback), installed while the planner
 // lives: reachability, the target ordering, the style, the fallback
-// staging planets from the target searches. The parts of a computer player
-// not built yet (ally requests, research, build planning, taunts) answer as
-// a player with no plans.
+// staging planets from the target searches, the ally request's target and
+// the taunts from the diplomacy. The parts of a computer player not built
+// yet (research, build planning) answer as a player with no plans.
 
 #include "ai/missions/MissionManagement.h"
 #include "facets/orders/MissionPlannerCallback.h"
@@ -32,6 +32,8 @@ public:
     // Each player's missions, in player order.
     void Update();
 
+    Entity* GetRequestedTarget(int32_t playerIndex) const override;
+    bool TrySendTaunt(int32_t playerIndex, TauntType kind, Entity* subject) override;
     Entity* FindMission(int32_t playerIndex, MissionType type, const Entity* target) const override;
     Entity* CreateAttackPlanetMissionForSelf(int32_t playerIndex, int32_t objective, Entity* target) override;
     Entity* CreateRaidMission(int32_t playerIndex, Entity* target, Entity* returnPlanet) override;

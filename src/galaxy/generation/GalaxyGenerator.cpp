@@ -365,6 +365,7 @@ void GalaxyGenerator::InitializePlayers()
         // The computer player's view of the players and the offset of its
         // style.
         player.GetSensorInfo()->SetPlayerCount(system.GetPlayerCount());
+        player.ai.diplomacy.SetPlayerCount(system.GetPlayerCount());
         player.ai.aiStyleRandomOffset = std::min(static_cast<int32_t>(random_.NextFloat() * 6.0f), 5);
         if (!IsNormalPlayerIndex(player.index))
             player.ai.isUnitAIControlActive = true;
@@ -386,6 +387,7 @@ void GalaxyGenerator::AllyTeams()
                 continue;
             for (int32_t kind = 0; kind < kAllianceTypeCount; ++kind)
                 player->alliance.SetAllianceStatus(b, static_cast<AllianceType>(kind), true);
+            player->ai.diplomacy.SetHappiness(b, 1.0f);
         }
     }
 }

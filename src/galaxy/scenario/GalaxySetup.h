@@ -44,6 +44,9 @@ public:
     void GenerateGalaxy(Galaxy& galaxy) const;
     // Every tick; acts on the multiples of 100.
     void CheckVictoryConditions(Galaxy& galaxy) const;
+    // Out of the game, unless already won or out: the victory check's
+    // losers and the computer players that give up.
+    static void MarkDefeated(PlayerFacet& player);
 
     // A preview galaxy never ends and shows the local player everything.
     bool isPreview = false;
@@ -73,8 +76,6 @@ public:
 private:
     template <class Fields>
     void ArchiveFields(Fields& fields);
-    // Out of the game, unless already won or out.
-    static void MarkDefeated(PlayerFacet& player);
     static void MarkWinner(PlayerFacet& player);
 };
 

@@ -82,19 +82,13 @@ public:
     // of the scenario file.
     virtual void SetGalaxyCreationInfo(const GalaxySetup& /*setup*/, int32_t /*scenarioFileChecksum*/) {}
     virtual void SetServerMigration(const GameServerMigration& /*migration*/) {}
-    // Hands a disconnected player to the computer.
+    // A disconnected player, whom the computer has just taken over.
     virtual void TakeOverDisconnectedPlayer(int32_t /*playerIndex*/) {}
 
     // --- Between players ---
     // What a ping needs of the sensors, the names shown and the effects;
     // null: pings mark their target quietly.
     virtual PingCallback* PingServices() { return nullptr; }
-    // An ally's request (0 attack, 1 defend, 2 withdrawn) handed to the
-    // computer player that plays the requestee.
-    virtual void HandAllyRequestToComputerPlayer(int32_t /*requestee*/, int32_t /*requestType*/, Entity* /*target*/,
-                                                 int32_t /*requester*/)
-    {
-    }
 
     // --- Chat (system messages go through foundation/SystemMessage.h) ---
     virtual void AddChatMessage(int32_t /*fromPlayer*/, int32_t /*messageType*/, std::u16string_view /*text*/) {}

@@ -11,6 +11,7 @@
 #include "game/commands/CommandGameCallback.h"
 #include "game/commands/CommandTargets.h"
 #include "game/commands/LocalReservation.h"
+#include "player/ComputerDiplomacyCallback.h"
 #include "player/PlayerFacet.h"
 
 #include <algorithm>
@@ -229,8 +230,7 @@ void PingAllyRequestCommand::Execute(Galaxy* galaxy)
     if (!target && requestType != kWithdraw)
         return;
     if (requestee->ai.isPlayerAIControlActive)
-        GetCommandGameCallback().HandAllyRequestToComputerPlayer(requesteePlayerID, requestType, target,
-                                                                 requesterPlayerID);
+        GetComputerDiplomacy().HandleAllyRequest(requesteePlayerID, requesterPlayerID, requestType, target);
     if (requestType == kWithdraw || requesteePlayerID != galaxy->Players().localPlayerIndex)
         return;
     PingCallback& services = PingServices();

@@ -226,6 +226,8 @@ void InGamePlayerDisconnectedCommand::Execute(Galaxy* galaxy)
     }
     PlayerSetupSlot& slot = galaxy->Players().Setup().slots[playerIndex];
     slot.networkPlayerID = GameServerMigration::kNoNetworkId;
+    if (PlayerFacet* player = FindPlayerFacet(*galaxy, playerIndex))
+        player->HandToComputer();
     GetCommandGameCallback().TakeOverDisconnectedPlayer(playerIndex);
     AddSystemMessage(FormatGameMessage(u"IDS_PLAYERQUITGAME_MESSAGE", slot.name.View()).View());
 }

@@ -8,6 +8,7 @@
 #include "facets/ResearchEnums.h"
 #include "facets/combat/IDamage.h"
 #include "facets/OwnedByPlayer.h"
+#include "player/ComputerDiplomacyCallback.h"
 #include "facets/constants/GameOptions.h"
 #include "facets/constants/GameplayConstants.h"
 #include "facets/events/GameEventPostCallback.h"
@@ -201,6 +202,9 @@ void PlayerEconomy::GiveResources(int32_t resource, int32_t receiverIndex, float
     AddResource(resource, ResourceChangeContext::LostToPlayerTransfer, -given);
     receiver->economy.AddResource(resource, ResourceChangeContext::GainedFromPlayerTransfer,
                                   receiver->economy.LostShare(given));
+    const Price gift(resource == kResourceCredits ? given : 0.0f, resource == kResourceMetal ? given : 0.0f,
+                     resource == kResourceCrystal ? given : 0.0f);
+    GetComputerDiplomacy().OnResourcesGiven(player_.index, receiverIndex, gift);
 }
 
 // --- Valued at the market ------------------------------------------------------------

@@ -410,7 +410,8 @@ void IPlanet::UpdateCultureLoss(float dt)
 void IPlanet::TakeBombingDamage(Entity* bomber, float healthDamage, float populationDamage)
 {
     const int32_t owner = OwnerIndex();
-    if (!GetPlayerAtIndex(owner_, owner))
+    IPlayer* ownerPlayer = GetPlayerAtIndex(owner_, owner);
+    if (!ownerPlayer)
         return;
     const float buffReduction = GetBuffModifierSum(owner_, BuffEntityModifierType::PlanetBombingDamageAbsorption);
     const float researchReduction =
@@ -427,8 +428,7 @@ void IPlanet::TakeBombingDamage(Entity* bomber, float healthDamage, float popula
     AddPlayerStat(owner_, owner, PlayerMiscStat::PlanetBombingDamageTaken, damage);
     AddPlayerStat(owner_, lastBomberPlayerIndex, PlayerMiscStat::PlanetBombingDamageDone, damage);
     PostBombingMessages();
-    // The owner's diplomacy and the players' quests hear of it once
-    // computer players exist.
+    ownerPlayer->OnPlanetBombed(owner_, lastBomberPlayerIndex, health <= 0.0f);
 }
 
 void IPlanet::PostBombingMessages() const
