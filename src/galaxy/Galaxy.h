@@ -38,6 +38,7 @@
 #include "galaxy/systems/GalaxySystemHost.h"
 #include "galaxy/systems/GalaxySystems.h"
 #include "galaxy/systems/ReferrerIndex.h"
+#include "galaxy/systems/RenderBases.h"
 #include "galaxy/OrbitBodyFindPath.h"
 #include "galaxy/PirateRaidSystem.h"
 #include "galaxy/market/Market.h"
@@ -286,6 +287,7 @@ private:
     IndexedEntityList moverList_;
     IndexedEntityList orderList_;
     IndexedEntityList spatialList_;
+    RenderBases renderBases_;
     IndexedEntityList movingSoundList_;
     PirateRaidSystem pirateRaidSystem_;
 
