@@ -7,7 +7,8 @@
 // large battle, warmed, then every other ship destroyed at once; one
 // iteration is the tick that takes the dead out of the lists ("death
 // tick ms"), then the flush that removes them, and the teardown of the
-// whole galaxy ("teardown ms"). The order AI runs the battle: at its
+// whole galaxy ("teardown ms"), each in processor time, which a loaded
+// machine changes less than the wall clock's. The order AI runs the battle: at its
 // slow step (one ship of each kind a tick) a ship keeps up its targets by
 // auto-attack and takes its target up as an automatic attack order, whose
 // routine closes to range and faces the target; at its fast step (each
@@ -36,8 +37,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,12 @@ struct BattleSize {
 constexpr BattleSize kBattle{8, 20};
 constexpr BattleSize kLargeBattle{10, 50};
 constexpr BattleSize kHugeBattle{10, 80};
+
+// The processor time of the process so far.
+double ProcessorSeconds()
+{
+    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+}
 
 Entity* PlaceFighter(Galaxy& galaxy, Entity& planet, int32_t owner, int32_t slot, int32_t index, int32_t perSide)
 {
@@ -143,9 +150,9 @@ public:
     // Empties the galaxy; the seconds it took.
     double TearDown()
     {
-        const auto start = std::chrono::steady_clock::now();
+        const double start = ProcessorSeconds();
         galaxy_.reset();
-        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        return ProcessorSeconds() - start;
     }
 
     std::vector<int32_t> ships;
@@ -213,17 +220,17 @@ void GalaxyMassDeath(benchmark::State& state)
         }
         state.counters["killed"] = static_cast<double>(killed);
         state.ResumeTiming();
-        auto start = std::chrono::steady_clock::now();
+        double start = ProcessorSeconds();
         run.Tick();
-        deathSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        deathSeconds += ProcessorSeconds() - start;
         // The dead leave the galaxy for good.
         for (size_t i = 0; i < run.ships.size(); i += 2) {
             if (Entity* ship = run.galaxy().FindEntityByID(run.ships[i]))
                 run.galaxy().QueueEntityRemoval(ship);
         }
-        start = std::chrono::steady_clock::now();
+        start = ProcessorSeconds();
         run.galaxy().FlushPendingRemovals();
-        flushSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        flushSeconds += ProcessorSeconds() - start;
         teardownSeconds += run.TearDown();
         ++runs;
     }

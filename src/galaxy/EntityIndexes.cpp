@@ -28,17 +28,45 @@ void EntityIdIndex::Add(Entity* entity)
         entries_.InsertAt(LowerBound(id), Entry{id, entity});
 }
 
+int32_t EntityIdIndex::FindLive(int32_t id) const
+{
+    for (int32_t at = LowerBound(id); at < entries_.Count() && entries_[at].id == id; ++at) {
+        if (entries_[at].entity)
+            return at;
+    }
+    return -1;
+}
+
 void EntityIdIndex::Remove(const Entity* entity)
 {
-    const int32_t at = LowerBound(entity->id);
-    if (at < entries_.Count() && entries_[at].entity == entity)
-        entries_.RemoveAt(at);
+    // The entry of this entity, whichever of an id's entries it is: none
+    // may outlive the entity.
+    for (int32_t at = LowerBound(entity->id); at < entries_.Count() && entries_[at].id == entity->id; ++at) {
+        if (entries_[at].entity == entity) {
+            entries_[at].entity = nullptr;
+            if (++removed_ * 2 > entries_.Count())
+                SweepRemoved();
+            return;
+        }
+    }
+}
+
+void EntityIdIndex::SweepRemoved()
+{
+    int32_t kept = 0;
+    for (int32_t at = 0; at < entries_.Count(); ++at) {
+        if (entries_[at].entity)
+            entries_[kept++] = entries_[at];
+    }
+    while (entries_.Count() > kept)
+        entries_.PopBack();
+    removed_ = 0;
 }
 
 Entity* EntityIdIndex::Find(int32_t id) const
 {
-    const int32_t at = LowerBound(id);
-    return at < entries_.Count() && entries_[at].id == id ? entries_[at].entity : nullptr;
+    const int32_t at = FindLive(id);
+    return at >= 0 ? entries_[at].entity : nullptr;
 }
 
 } // namespace Tarv

@@ -389,6 +389,7 @@ void Galaxy::RegisterEntity(Entity* entity)
     PushIf(e.GetIMove() && alive, moverList_, entity);
     PushIf(e.GetIOrder() && alive, orderList_, entity);
     PushIf(e.GetISpatial(), spatialList_, entity);
+    renderBases_.Add(e);
     PushIf(e.GetIMovingSound() && alive, movingSoundList_, entity);
     if (IResourceAsteroid* asteroid = e.GetIResourceAsteroid())
         asteroid->ApplyMesh();
@@ -471,8 +472,10 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
     }
     if (fullRemoval)
         LeaveGroupsOnRemoval(e);
-    if (fullRemoval)
+    if (fullRemoval) {
         spatialList_.Erase(entity);
+        renderBases_.Remove(e);
+    }
     if (movingSoundList_.Contains(entity)) {
         e.GetIMovingSound()->StopMovingSounds();
         movingSoundList_.Erase(entity);
@@ -696,7 +699,7 @@ void Galaxy::RunOwnPass(GalaxyPass pass, int32_t frame)
 {
     switch (pass) {
     case GalaxyPass::RenderBasis:
-        UpdateRenderBases(spatialList_, frame);
+        renderBases_.Update(frame);
         break;
     case GalaxyPass::PlayerResearch:
         playerSystem_.UpdateResearch(1.0f);

@@ -39,6 +39,7 @@
 #include "galaxy/systems/GalaxySystemHost.h"
 #include "galaxy/systems/GalaxySystems.h"
 #include "galaxy/systems/ReferrerIndex.h"
+#include "galaxy/systems/RenderBases.h"
 #include "galaxy/OrbitBodyFindPath.h"
 #include "galaxy/PirateRaidSystem.h"
 #include "galaxy/market/Market.h"
@@ -292,6 +293,7 @@ private:
     IndexedEntityList moverList_;
     IndexedEntityList orderList_;
     IndexedEntityList spatialList_;
+    RenderBases renderBases_;
     IndexedEntityList movingSoundList_;
     PirateRaidSystem pirateRaidSystem_;
 

@@ -93,16 +93,21 @@ bool PlayerAlliance::HasTreatyWith(int32_t playerIndex) const
                                         HasMutualAlliance(playerIndex, AllianceType::PeaceTreaty, false));
 }
 
-bool PlayerAlliance::IsInTreatyGraceTime(int32_t playerIndex) const
+bool PlayerAlliance::IsTreatyBreakCooling(int32_t playerIndex) const
 {
-    if (HasMutualAlliance(playerIndex, AllianceType::CeaseFire, false) ||
-        HasMutualAlliance(playerIndex, AllianceType::PeaceTreaty, false))
-        return false;
     const AllianceStatus* treaty = StatusToward(playerIndex, AllianceType::PeaceTreaty);
     if (!treaty || treaty->lastBrokenAllianceTime < 0.0f)
         return false;
     const float cooldown = GetGameplayConstants().timeForPeaceTreatyCooldown;
     return static_cast<float>(GetGameTime()) < treaty->lastBrokenAllianceTime + cooldown;
+}
+
+bool PlayerAlliance::IsInTreatyGraceTime(int32_t playerIndex) const
+{
+    if (HasMutualAlliance(playerIndex, AllianceType::CeaseFire, false) ||
+        HasMutualAlliance(playerIndex, AllianceType::PeaceTreaty, false))
+        return false;
+    return IsTreatyBreakCooling(playerIndex);
 }
 
 bool PlayerAlliance::IsFriendlyToPlayerIndex(int32_t playerIndex) const
@@ -111,8 +116,9 @@ bool PlayerAlliance::IsFriendlyToPlayerIndex(int32_t playerIndex) const
         return false;
     if (playerIndex == player_.index)
         return true;
+    // The grace time counts only without a treaty, which the first two ask.
     return HasMutualAlliance(playerIndex, AllianceType::CeaseFire, false) ||
-           HasMutualAlliance(playerIndex, AllianceType::PeaceTreaty, false) || IsInTreatyGraceTime(playerIndex);
+           HasMutualAlliance(playerIndex, AllianceType::PeaceTreaty, false) || IsTreatyBreakCooling(playerIndex);
 }
 
 bool PlayerAlliance::IsHostileToPlayerIndex(int32_t playerIndex) const

@@ -117,6 +117,8 @@ private:
     template <class Fields>
     void ArchiveFields(Fields& fields);
     const AllianceStatus* StatusToward(int32_t playerIndex, AllianceType type) const;
+    // Whether a peace treaty with the player broke within the cooldown.
+    bool IsTreatyBreakCooling(int32_t playerIndex) const;
     EntityList* SharedList(AllianceType type);
     void RebuildSharedList(AllianceType type);
     void PostChangeMessage(int32_t playerIndex, AllianceType type) const;

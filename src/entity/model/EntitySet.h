@@ -1,9 +1,9 @@
 #pragma once
-// A set of entities by address, in a vector kept sorted: membership costs a
-// binary search and no allocation once its storage has grown. Never walked
-// for the simulation, so the order of addresses decides nothing.
+// A set of entities by address: membership, adding and taking out cost a
+// look-up and no allocation once its storage has grown. Never walked, so
+// the order of addresses decides nothing.
 
-#include "foundation/containers/DynamicVector.h"
+#include "entity/model/EntityAddressTable.h"
 
 #include <cstdint>
 
@@ -14,16 +14,16 @@ class Entity;
 class EntitySet {
 public:
     // False when already held.
-    bool Insert(const Entity* entity);
-    bool Erase(const Entity* entity);
-    bool Contains(const Entity* entity) const;
-    int32_t Count() const { return entries_.Count(); }
-    void Clear() { entries_.Clear(); }
+    bool Insert(const Entity* entity) { return table_.Insert(entity, Present{}); }
+    bool Erase(const Entity* entity) { return table_.Erase(entity); }
+    bool Contains(const Entity* entity) const { return table_.Contains(entity); }
+    int32_t Count() const { return table_.Count(); }
+    void Clear() { table_.Clear(); }
 
 private:
-    int32_t LowerBound(const Entity* entity) const;
+    struct Present {};
 
-    DynamicVector<const Entity*> entries_;
+    EntityAddressTable<Present> table_;
 };
 
 } // namespace Tarv

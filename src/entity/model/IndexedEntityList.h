@@ -6,7 +6,7 @@
 // order of addresses decides nothing. An entity is held at most once. The
 // look-up's storage stays once grown, so a warm tick allocates nothing.
 
-#include "foundation/containers/DynamicVector.h"
+#include "entity/model/EntityAddressTable.h"
 #include "foundation/containers/ListKinds.h"
 
 #include <cstdint>
@@ -25,7 +25,7 @@ public:
     bool PushBack(Entity* entity);
     // Takes the entity out; false when it is not held.
     bool Erase(const Entity* entity);
-    bool Contains(const Entity* entity) const { return FindSlot(entity) >= 0; }
+    bool Contains(const Entity* entity) const { return entries_.Contains(entity); }
     void Clear();
     // Whether a held entity joined before another held one (stands before
     // it in the list).
@@ -48,22 +48,14 @@ public:
     EntityList::ConstIterator end() const { return list_.end(); }
 
 private:
-    struct Slot {
-        const Entity* entity = nullptr;
+    struct Entry {
         ListLinks* node = nullptr;
         // Ascending in the order the entities joined.
         uint64_t order = 0;
     };
-    static uint32_t HashOf(const Entity* entity);
-    // The slot holding the entity; -1 for none.
-    int32_t FindSlot(const Entity* entity) const;
-    void Place(const Slot& entry);
-    // Doubles the table once it is half full.
-    void GrowIfNeeded();
 
     EntityList list_;
-    DynamicVector<Slot> slots_;
-    int32_t used_ = 0;
+    EntityAddressTable<Entry> entries_;
     uint64_t nextOrder_ = 0;
 };
 

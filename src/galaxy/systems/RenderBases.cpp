@@ -14,11 +14,38 @@ void InitEntityRenderBasis(Entity& entity)
         render->InitRenderBasis(spatial->GetBasis());
 }
 
-void UpdateRenderBases(const EntityList& spatialEntities, int32_t frame)
+void RenderBases::Add(Entity& entity)
 {
-    for (Entity* entity : spatialEntities) {
-        if (IRender* render = entity->GetIRender())
-            render->UpdateRenderBasis(frame, entity->GetISpatial()->GetBasis());
+    const IRender* render = entity.GetIRender();
+    if (!render || !entity.GetISpatial())
+        return;
+    const int32_t period = render->UpdatePeriod();
+    for (const auto& group : groups_) {
+        if (group->period == period) {
+            group->entities.PushBack(&entity);
+            return;
+        }
+    }
+    groups_.push_back(std::make_unique<Group>());
+    groups_.back()->period = period;
+    groups_.back()->entities.PushBack(&entity);
+}
+
+void RenderBases::Remove(const Entity& entity)
+{
+    for (const auto& group : groups_) {
+        if (group->entities.Erase(&entity))
+            return;
+    }
+}
+
+void RenderBases::Update(int32_t frame)
+{
+    for (const auto& group : groups_) {
+        if (frame % group->period != 0)
+            continue;
+        for (Entity* entity : group->entities)
+            entity->GetIRender()->UpdateRenderBasis(frame, entity->GetISpatial()->GetBasis());
     }
 }
 

@@ -1,18 +1,40 @@
 #pragma once
 // The galaxy's side of render interpolation: an entity taken in (or moved
-// elsewhere at once) starts with both render bases at its place, and
-// every tick each spatial entity's render facet takes its live basis.
-// Nothing of it is saved or summed.
+// elsewhere at once) starts with both render bases at its place, and each
+// spatial entity's render facet takes its live basis on the ticks of its
+// update period. The entities are kept by period, so a tick walks only
+// those whose period it is a multiple of: a ship's bases move every tenth
+// tick, a planet's every fiftieth, and the ticks between walk none. Nothing
+// of it is saved or summed, and each entity's bases depend on its own basis
+// alone, so the order of the walk decides nothing.
 
-#include "foundation/containers/ListKinds.h"
+#include "entity/model/IndexedEntityList.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace Tarv {
 
 class Entity;
 
 void InitEntityRenderBasis(Entity& entity);
-void UpdateRenderBases(const EntityList& spatialEntities, int32_t frame);
+
+class RenderBases {
+public:
+    // A spatial entity with a render facet joins the group of its period.
+    void Add(Entity& entity);
+    void Remove(const Entity& entity);
+    // The bases of the entities whose period the frame is a multiple of.
+    void Update(int32_t frame);
+
+private:
+    struct Group {
+        int32_t period = 1;
+        IndexedEntityList entities;
+    };
+
+    std::vector<std::unique_ptr<Group>> groups_;
+};
 
 } // namespace Tarv
