@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -113,6 +114,22 @@ std::string LastLine(const std::string& text)
     return std::string(newline == std::string_view::npos ? rest : rest.substr(newline + 1));
 }
 
+namespace {
+
+// The converter's roads are leak-checked in process, by the fuzz targets that
+// run its entry and by the test binaries' own exit; the leak check at the end
+// of each of the hundreds of converter processes the tests start doubled
+// their processor time.
+void SkipLeakCheckAtExit()
+{
+    const char* options = std::getenv("ASAN_OPTIONS");
+    const std::string combined = std::string(options ? options : "") + (options && *options ? ":" : "") +
+                                 "detect_leaks=0";
+    ::setenv("ASAN_OPTIONS", combined.c_str(), 1);
+}
+
+} // namespace
+
 ProcessResult RunDravix(const std::vector<std::string>& arguments, const std::string& workingDirectory,
                         const std::function<void()>& inChild)
 {
@@ -128,6 +145,7 @@ ProcessResult RunDravix(const std::vector<std::string>& arguments, const std::st
             ::_exit(127);
         if (inChild)
             inChild();
+        SkipLeakCheckAtExit();
         std::vector<char*> argv;
         std::string program = DRAVIX_BINARY;
         argv.push_back(program.data());
