@@ -3,10 +3,11 @@
 // player and commands its units, whether the player is the pirate raider
 // or a rebel, its missions, its view of the other players and the offset
 // that picks its style when the lobby left it to chance. The computer
-// player itself (src/ai) works on this record; its diplomacy and build
-// planning join the record when they are built.
+// player itself (src/ai) works on this record; its diplomacy joins the
+// record when it is built.
 
 #include "archive/ArchiveFields.h"
+#include "player/PlayerBuildAI.h"
 #include "player/PlayerMissionList.h"
 #include "player/knowledge/PlayerSensorInfo.h"
 
@@ -24,6 +25,10 @@ public:
     PlayerMissionList missionList;
     // Bound to its player when the player facet hands it out.
     AllPlayerSensorInfo sensors{nullptr, -1};
+    // The build planning's record. Its checksum is printed in the sync log
+    // but kept out of the player's sum for now: counted there, it would move
+    // every pinned trace of a galaxy with players.
+    PlayerBuildAI build;
     // 0 to 5, drawn when the game starts.
     int32_t aiStyleRandomOffset = 0;
     // 0 to 4, the computer player's judgement of its fights at its last
@@ -42,6 +47,7 @@ private:
         fields(u"averageShipSpeed", averageShipSpeed);
         fields(u"missionManagement", missionList);
         fields.SummedAs(u"allPlayerSensorInfo", sensors, [this] { return sensors.ComputeCheckSum(); });
+        fields.Unsummed()(build);
         // A saved offset outside 0 to 5 is taken modulo the styles anyway.
         fields(u"aiStyleRandomOffset", aiStyleRandomOffset);
     }

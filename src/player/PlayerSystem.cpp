@@ -415,7 +415,7 @@ void PlayerSystem::WriteSyncLog(OpenedFile* log) const
         const PlayerAI& ai = player->ai;
         FilePrintf(log, u"PlayerAI: AI-%d:%d:%d:%d MM[%d] B[%d] P[%d] ASS[%d]\n", ai.isPlayerAIControlActive ? 1 : 0,
                    ai.isUnitAIControlActive ? 1 : 0, ai.isPirateRaider ? 1 : 0, ai.isRebel ? 1 : 0,
-                   ai.missionList.ComputeCheckSum(), 0, 0,
+                   ai.missionList.ComputeCheckSum(), ai.build.ComputeCheckSum(), 0,
                    FloatCheckSum(ai.averageShipSpeed));
     }
 }

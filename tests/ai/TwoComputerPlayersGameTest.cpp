@@ -2,8 +2,9 @@
 // for 30,000 ticks with a scout and a colony frigate each: both explore
 // and colonise, the checksum trace (every 100 ticks, folded, and sampled
 // every 2,500) is pinned, and a save and load mid-game in either encoding
-// goes on with the same trace. They build no ships until their build
-// planning is built, so no fight is asked of them yet.
+// goes on with the same trace. Their build planning buys research and
+// planet upgrades; the test race names no ships or modules to buy, so no
+// fight is asked of them here (the four-player game fights).
 #include "ai/player/ComputerPlayers.h"
 #include "entity/model/DefinitionEnums.h"
 #include "entity/model/Entity.h"
@@ -13,7 +14,7 @@
 #include "player/PlayerFacet.h"
 #include "player/PlayerStats.h"
 #include "support/GalaxyScenario.h"
-#include "support/TwoComputerPlayersGame.h"
+#include "support/ComputerPlayersGame.h"
 
 #include <gtest/gtest.h>
 
@@ -33,12 +34,12 @@ constexpr int32_t kSamplePeriod = 2500;
 const std::vector<TracePoint>& PinnedSamples()
 {
     static const std::vector<TracePoint> samples = {
-        {0, 1430286882},     {2500, 1636110512},  {5000, 1671858901},   {7500, -1466615103},
-        {10000, 270172608},  {12500, 942771712},  {15000, -132056260},  {17500, 90898148},
-        {20000, -622027866}, {22500, 404373801},  {25000, 1788041485},  {27500, 405866789}};
+        {0, 1430286882},     {2500, 1636110512},  {5000, -1178520981}, {7500, 1188914584},
+        {10000, -752942164}, {12500, -921449170}, {15000, -2142837361}, {17500, -835819711},
+        {20000, -1476664296}, {22500, 839676755}, {25000, 2012995080},  {27500, 1737714196}};
     return samples;
 }
-constexpr int32_t kPinnedFold = 1328834765;
+constexpr int32_t kPinnedFold = 2107853943;
 
 struct Played {
     std::vector<TracePoint> samples;
