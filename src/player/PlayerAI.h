@@ -3,13 +3,13 @@
 // player and commands its units, whether the player is the pirate raider
 // or a rebel, its missions, its view of the other players and the offset
 // that picks its style when the lobby left it to chance. The computer
-// player itself (src/ai) works on this record; its build planning joins
-// the record when it is built. The diplomacy's record is saved here but
-// kept out of the player's checksum for now: every pinned trace of the
-// galaxy would move with it, so it joins the sum together with the build
-// planning's record.
+// player itself (src/ai) works on this record. The build planning's and
+// the diplomacy's records are saved here but kept out of the player's
+// checksum for now: every pinned trace of a galaxy with players would move
+// with them, so they join the sum together, in one re-pinning.
 
 #include "archive/ArchiveFields.h"
+#include "player/PlayerBuildAI.h"
 #include "player/PlayerDiplomacyRecord.h"
 #include "player/PlayerMissionList.h"
 #include "player/knowledge/PlayerSensorInfo.h"
@@ -28,6 +28,10 @@ public:
     PlayerMissionList missionList;
     // Bound to its player when the player facet hands it out.
     AllPlayerSensorInfo sensors{nullptr, -1};
+    // The build planning's record. Its checksum is printed in the sync log
+    // but kept out of the player's sum for now: counted there, it would move
+    // every pinned trace of a galaxy with players.
+    PlayerBuildAI build;
     // 0 to 5, drawn when the game starts.
     int32_t aiStyleRandomOffset = 0;
     // Happiness, treaty offers, taunts, quests and the ally request.
@@ -48,6 +52,7 @@ private:
         fields(u"averageShipSpeed", averageShipSpeed);
         fields(u"missionManagement", missionList);
         fields.SummedAs(u"allPlayerSensorInfo", sensors, [this] { return sensors.ComputeCheckSum(); });
+        fields.Unsummed()(build);
         fields.Unsummed()(diplomacy);
         // A saved offset outside 0 to 5 is taken modulo the styles anyway.
         fields(u"aiStyleRandomOffset", aiStyleRandomOffset);

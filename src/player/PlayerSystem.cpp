@@ -416,7 +416,7 @@ void PlayerSystem::WriteSyncLog(OpenedFile* log) const
         const PlayerAI& ai = player->ai;
         FilePrintf(log, u"PlayerAI: AI-%d:%d:%d:%d MM[%d] B[%d] P[%d] ASS[%d]\n", ai.isPlayerAIControlActive ? 1 : 0,
                    ai.isUnitAIControlActive ? 1 : 0, ai.isPirateRaider ? 1 : 0, ai.isRebel ? 1 : 0,
-                   ai.missionList.ComputeCheckSum(), 0, ai.diplomacy.ComputeCheckSum(),
+                   ai.missionList.ComputeCheckSum(), ai.build.ComputeCheckSum(), ai.diplomacy.ComputeCheckSum(),
                    FloatCheckSum(ai.averageShipSpeed));
     }
 }

@@ -2,10 +2,11 @@
 // for 30,000 ticks with a scout and a colony frigate each: both explore
 // and colonise, the checksum trace (every 100 ticks, folded, and sampled
 // every 2,500) is pinned, and a save and load mid-game in either encoding
-// goes on with the same trace. They build no ships until their build
-// planning is built, so no fight is asked of them yet. Their diplomacy
-// weighs treaties and quests on its own times, drawn from the shared
-// stream (with two players in the game it offers and sends nothing).
+// goes on with the same trace. Their build planning buys research and
+// planet upgrades; the test race names no ships or modules to buy, so no
+// fight is asked of them here (the four-player game fights). Their
+// diplomacy weighs treaties and quests on its own times, drawn from the
+// shared stream (with two players in the game it offers and sends nothing).
 #include "ai/player/ComputerPlayers.h"
 #include "entity/model/DefinitionEnums.h"
 #include "entity/model/Entity.h"
@@ -15,7 +16,7 @@
 #include "player/PlayerFacet.h"
 #include "player/PlayerStats.h"
 #include "support/GalaxyScenario.h"
-#include "support/TwoComputerPlayersGame.h"
+#include "support/ComputerPlayersGame.h"
 
 #include <gtest/gtest.h>
 
@@ -35,12 +36,12 @@ constexpr int32_t kSamplePeriod = 2500;
 const std::vector<TracePoint>& PinnedSamples()
 {
     static const std::vector<TracePoint> samples = {
-        {0, 1430286882},      {2500, -1303117213},  {5000, 332370015},    {7500, -626399949},
-        {10000, -2108919811}, {12500, -1115558496}, {15000, -290878398},  {17500, 1578513858},
-        {20000, -779147018},  {22500, 320090028},   {25000, -1076816210}, {27500, -465579963}};
+        {0, 1430286882},     {2500, -1303117213}, {5000, 37949947},    {7500, 1350992245},
+        {10000, 399008568},  {12500, -988941594}, {15000, 1184929634}, {17500, 1203885428},
+        {20000, 857201948},  {22500, -1879535703}, {25000, 1220122272}, {27500, -217209726}};
     return samples;
 }
-constexpr int32_t kPinnedFold = 303184355;
+constexpr int32_t kPinnedFold = -1019042937;
 
 struct Played {
     std::vector<TracePoint> samples;

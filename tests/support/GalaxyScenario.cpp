@@ -329,6 +329,8 @@ PlayerSetup GalaxyScenario::LobbySetup(const std::vector<ScenarioPlayer>& player
         PlayerSetupSlot& slot = setup.slots[player.slot];
         slot.status = player.status;
         slot.actualRace = EntityDefName(player.race);
+        if (player.randomRace)
+            slot.SetRace(slot.actualRace, true);
         slot.teamIndex = player.team;
         slot.aiDifficulty = player.aiDifficulty;
         slot.networkPlayerID = player.networkId;

@@ -65,6 +65,8 @@ struct ScenarioPlayer {
     Price resources;
     // The network player that holds the slot; the empty id: this machine.
     uint32_t networkId = 0;
+    // The lobby draws the race among the playable ones.
+    bool randomRace = false;
 };
 
 // Reloads the string table once the scenario's data folder is gone, when

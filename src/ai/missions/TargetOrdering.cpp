@@ -9,7 +9,11 @@
 #include "facets/planets/PlanetUpgradeDef.h"
 #include "facets/planets/PlanetUpgradePath.h"
 #include "facets/planets/state/IPlanet.h"
+#include "foundation/Core.h"
+#include "foundation/RandomStream.h"
 #include "player/knowledge/PlayerOrbitBodyInfo.h"
+
+#include <algorithm>
 
 namespace Tarv {
 
@@ -57,6 +61,22 @@ bool TargetGoesBefore(int32_t playerIndex, int32_t attackType, const Entity* y, 
         return IsTargetHomePlanetStage(*y) ||
                (!IsTargetHomePlanetStage(*x) && KnownMaxPopulation(*x, playerIndex) < KnownMaxPopulation(*y, playerIndex));
     return KnownEnemyDps(*x, playerIndex) > KnownEnemyDps(*y, playerIndex);
+}
+
+void ShuffleEntities(EntityList& list)
+{
+    EntityList shuffled;
+    RandomStream& random = GetCore().SynchronisedRandom();
+    while (!list.IsEmpty()) {
+        const int32_t n = list.Count();
+        const int32_t drawn = std::min(static_cast<int32_t>(random.NextFloat() * static_cast<float>(n)), n - 1);
+        auto it = list.Begin();
+        for (int32_t i = 0; i < drawn; ++i)
+            ++it;
+        shuffled.PushBack(*it);
+        list.Erase(it);
+    }
+    list.Swap(shuffled);
 }
 
 } // namespace Tarv

@@ -4,7 +4,10 @@
 // one objective by their targets. Defending, the home planet comes first,
 // then the planet last seen holding the most people; every other objective
 // takes the planet last seen the most weakly defended first. A pirate
-// raider's planet never goes ahead of another.
+// raider's planet never goes ahead of another. Candidates are shuffled
+// with the shared random stream.
+
+#include "foundation/containers/ListKinds.h"
 
 #include <cstdint>
 
@@ -14,5 +17,9 @@ class Entity;
 
 // Whether y goes before x for the player and objective.
 bool TargetGoesBefore(int32_t playerIndex, int32_t attackType, const Entity* y, const Entity* x);
+
+// The list in an order drawn from the shared random stream: the entries
+// move one at a time into the new order, each drawn among those left.
+void ShuffleEntities(EntityList& list);
 
 } // namespace Tarv

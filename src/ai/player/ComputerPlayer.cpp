@@ -1,5 +1,6 @@
 #include "ai/player/ComputerPlayer.h"
 
+#include "ai/build/BuildAI.h"
 #include "ai/diplomacy/PlayerDiplomacyAI.h"
 #include "ai/diplomacy/QuestManager.h"
 #include "ai/missions/MissionManagement.h"
@@ -8,22 +9,18 @@
 #include "entity/model/EntityGalaxyCallback.h"
 #include "entity/model/EntityType.h"
 #include "facets/DebugAISwitches.h"
-#include "facets/PerNormalPlayerArray.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/orders/IMission.h"
 #include "facets/planets/state/IPlanet.h"
-#include "foundation/GameClock.h"
 #include "foundation/text/Format.h"
+#include "player/PlayerAIQueries.h"
 #include "player/PlayerFacet.h"
 #include "player/knowledge/PlayerOrbitBodyInfo.h"
-#include "player/setup/PlayerSetup.h"
 
 namespace Tarv {
 
 namespace {
-
-constexpr int32_t kStyleCount = 5;
 
 AICombatState CombatStateAt(const Entity& planet, float enemy, float friendly)
 {
@@ -80,7 +77,7 @@ void ComputerPlayer::RunPlanners()
          {kAttackPlanet, kClearOrbit, kClearOrbitForColonize, kClearOrbitForCaptureResources, kDefendPlanet})
         attack.Update(attackType);
     attack.UpdateRetreats();
-    // The build planning joins here, before the diplomacy.
+    BuildAI(player_).Update();
     PlayerDiplomacyAI(player_).Update();
     QuestManager(player_).CleanUp();
 }
@@ -124,39 +121,18 @@ std::u16string ComputerPlayer::FormatCombatStateLine() const
 
 AIStyle ComputerPlayer::GetStyle() const
 {
-    if (!IsNormalPlayerIndex(player_.index))
-        return AIStyle::Aggressive;
-    const PlayerSetupSlot* slot = player_.GetSetupSlot();
-    if (slot && slot->aiStyle > 0 && slot->aiStyle < kStyleCount)
-        return static_cast<AIStyle>(slot->aiStyle);
-    const int32_t wrapped = ((player_.ai.aiStyleRandomOffset % kStyleCount) + kStyleCount) % kStyleCount;
-    return static_cast<AIStyle>(wrapped == 0 ? 1 : wrapped);
+    return GetPlayerAIStyle(player_);
 }
 
 bool ComputerPlayer::HasReachedPlanetCount(int32_t n, float minutes) const
 {
-    if (player_.entities.maxOwnedPlanetsCount >= n)
-        return true;
-    if (player_.entities.maxOwnedPlanetsCount == 0) {
-        const AllPlayerSensorInfo* sensors = player_.GetSensorInfo();
-        for (int32_t index = 0; index < kNormalPlayerCount; ++index) {
-            const PlayerSensorInfo* record = sensors->GetRecord(index);
-            if (record && record->ownedPlanetCount >= n)
-                return true;
-        }
-    }
-    return GetGameTime() > static_cast<double>(minutes) * 60.0;
+    return HasPlayerReachedPlanetCount(player_, n, minutes);
 }
 
 std::vector<int32_t> ComputerPlayer::GetKnownPlayerIndices() const
 {
-    std::vector<int32_t> known;
-    const AllPlayerSensorInfo* sensors = player_.GetSensorInfo();
-    for (int32_t index = 0; index < sensors->RecordCount(); ++index) {
-        if (sensors->GetRecord(index)->isDiscovered)
-            known.push_back(index);
-    }
-    return known;
+    const KnownPlayerIndices known = CollectKnownPlayerIndices(player_);
+    return std::vector<int32_t>(known.begin(), known.end());
 }
 
 } // namespace Tarv

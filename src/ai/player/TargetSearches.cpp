@@ -6,8 +6,6 @@
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/OrbitBodyFindPathRequest.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
-#include "foundation/Core.h"
-#include "foundation/RandomStream.h"
 #include "player/knowledge/PlanetPredicates.h"
 #include "player/PlayerFacet.h"
 #include "player/knowledge/PlayerOrbitBodyInfo.h"
@@ -161,22 +159,6 @@ void TargetSearches::CollectBorderPlanets(EntityList& borderPlanets, EntityList&
         for (Entity* neighbour : found)
             neighbours.PushBackUnique(neighbour);
     }
-}
-
-void ShuffleEntities(EntityList& list)
-{
-    EntityList shuffled;
-    RandomStream& random = GetCore().SynchronisedRandom();
-    while (!list.IsEmpty()) {
-        const int32_t n = list.Count();
-        const int32_t drawn = std::min(static_cast<int32_t>(random.NextFloat() * static_cast<float>(n)), n - 1);
-        auto it = list.Begin();
-        for (int32_t i = 0; i < drawn; ++i)
-            ++it;
-        shuffled.PushBack(*it);
-        list.Erase(it);
-    }
-    list.Swap(shuffled);
 }
 
 } // namespace Tarv

@@ -45,8 +45,4 @@ private:
     PlayerFacet& player_;
 };
 
-// The list in an order drawn from the shared random stream: the entries
-// move one at a time into the new order, each drawn among those left.
-void ShuffleEntities(EntityList& list);
-
 } // namespace Tarv

@@ -1,0 +1,76 @@
+// The four computer players' game (tests/support/ComputerPlayersGame.h)
+// over its first game hour: ticks a second of the whole tick, the share of
+// the tick the computer players' AI steps take (timed around the AI update
+// system's calls), and the allocations per tick once the world is warm
+// (after the first game minute). One iteration: the hour is the load.
+#include "galaxy/systems/AIUpdateCallback.h"
+#include "support/AllocationCounter.h"
+#include "support/ComputerPlayersGame.h"
+#include "support/TestSupport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdint>
+
+namespace Tarv {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int32_t kWarmTicks = 6000;
+
+// Forwards the AI update system's calls to the computer players, timing
+// them.
+class TimedAIUpdate final : public AIUpdateCallback {
+public:
+    TimedAIUpdate() : inner_(&InstalledAIUpdate::Get()) { InstalledAIUpdate::Set(this); }
+    ~TimedAIUpdate() override { InstalledAIUpdate::Set(inner_); }
+    TimedAIUpdate(const TimedAIUpdate&) = delete;
+    TimedAIUpdate& operator=(const TimedAIUpdate&) = delete;
+
+    void UpdatePlanet(Entity& planet) override { Timed([&] { inner_->UpdatePlanet(planet); }); }
+    void UpdatePlayer(Entity& player) override { Timed([&] { inner_->UpdatePlayer(player); }); }
+    void UpdateAllianceOffers(Entity& player) override { Timed([&] { inner_->UpdateAllianceOffers(player); }); }
+
+    double Seconds() const { return std::chrono::duration<double>(spent_).count(); }
+
+private:
+    template <class Step>
+    void Timed(Step step)
+    {
+        const Clock::time_point start = Clock::now();
+        step();
+        spent_ += Clock::now() - start;
+    }
+
+    AIUpdateCallback* inner_;
+    Clock::duration spent_{};
+};
+
+void AIGame(benchmark::State& state)
+{
+    TestKit::ReportCapture quiet;
+    for (auto _ : state) {
+        state.PauseTiming();
+        TestKit::FourComputerPlayersGame game;
+        TimedAIUpdate timed;
+        game.Run(kWarmTicks);
+        const int64_t allocationsBefore = BenchKit::AllocationCount();
+        const Clock::time_point start = Clock::now();
+        state.ResumeTiming();
+        game.Run(TestKit::FourComputerPlayersGame::kMaxTicks - kWarmTicks);
+        state.PauseTiming();
+        const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+        const auto ticks = static_cast<double>(TestKit::FourComputerPlayersGame::kMaxTicks - kWarmTicks);
+        state.counters["ticks/s"] = ticks / seconds;
+        state.counters["ai_share"] = timed.Seconds() / seconds;
+        state.counters["allocs/tick"] =
+            static_cast<double>(BenchKit::AllocationCount() - allocationsBefore) / ticks;
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(AIGame)->Iterations(1)->Unit(benchmark::kSecond);
+
+} // namespace
+} // namespace Tarv

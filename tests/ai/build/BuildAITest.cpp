@@ -1,0 +1,213 @@
+// A computer player's build planning in a small hand-built galaxy of the
+// computer players' races (tests/data/aigame): which planner has the turn,
+// what the ship planner wants first, what a bounty bid comes to, and that
+// a bought ship is paid and given back as a player's is.
+#include "ai/build/BuildAI.h"
+#include "ai/build/BuildPlanning.h"
+#include "entity/model/Entity.h"
+#include "entity/model/EntityDef.h"
+#include "entitytypes/modules/PlanetModuleOrbit.h"
+#include "facets/Price.h"
+#include "facets/ResourceChangeContext.h"
+#include "facets/planets/state/IPlanet.h"
+#include "facets/production/IShipBuilder.h"
+#include "galaxy/Galaxy.h"
+#include "player/PlayerBuildAI.h"
+#include "player/PlayerFacet.h"
+#include "player/PlayerSystem.h"
+#include "support/ComputerPlayersGame.h"
+#include "support/GalaxyScenario.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Tarv {
+namespace {
+
+using TestKit::GalaxyScenario;
+using TestKit::ScenarioPlayer;
+
+constexpr int32_t kBuyer = 0;
+constexpr int32_t kRival = 1;
+
+std::vector<std::string> AIGameFolders()
+{
+    std::vector<std::string> folders = {std::string(TEST_DATA_DIR) + "/aigame"};
+    for (const std::string& folder : GalaxyScenario::ScenarioDataFolders())
+        folders.push_back(folder);
+    return folders;
+}
+
+// One star; the buyer's home planet with a finished frigate yard, and the
+// rival's planet. Both are hard computer players.
+class BuildWorld : public testing::Test {
+protected:
+    BuildWorld() : scenario(AIGameFolders(), GalaxyScenario::kDefaultSeed)
+    {
+        scenario.LoadStrings();
+        scenario.PlacePlayers({ScenarioPlayer(kBuyer, u"PlayerWarden", PlayerSlotStatus::AI, 2, 0),
+                               ScenarioPlayer(kRival, u"PlayerDrifter", PlayerSlotStatus::AI, 2, 1)});
+        Entity* star = scenario.PlaceStar(u"StarYellow", GalaxyPosition(0, 0, 0, {50000.0f, 50000.0f, 50000.0f}));
+        home = scenario.PlacePlanet(u"PlanetTerran", *star, {150000.0f, 0.0f, 0.0f});
+        rivalHome = scenario.PlacePlanet(u"PlanetTerran", *star, {-150000.0f, 0.0f, 0.0f});
+        scenario.Connect(*home, *rivalHome);
+        scenario.Flush();
+        scenario.World().Start();
+        Settle(*home, kBuyer);
+        Settle(*rivalHome, kRival);
+        // The yard finished.
+        Entity* yard = scenario.PlaceModule(u"ModuleAIFrigateYard", *home, {8000.0f, 0.0f, 0.0f}, kBuyer);
+        scenario.Flush();
+        dynamic_cast<PlanetModuleOrbit&>(*yard).AddConstructionTime(1000.0f);
+        // A planning step needs game time past the last one.
+        scenario.RunTicks(1);
+    }
+
+    void Settle(Entity& planet, int32_t player)
+    {
+        planet.GetIPlanet()->BeginColonizing(player, 0.0f);
+        planet.GetIPlanet()->Colonize(false);
+        scenario.Flush();
+    }
+
+    PlayerFacet& Buyer() { return scenario.PlayerAt(kBuyer); }
+    PlayerBuildAI& Record() { return Buyer().ai.build; }
+
+    void Grant(const Price& price)
+    {
+        for (int32_t resource = 0; resource < kResourceCount; ++resource)
+            Buyer().economy.AddResource(resource, ResourceChangeContext::GainedFromGameSetup,
+                                        price.GetResource(resource));
+    }
+
+    Price Held() const
+    {
+        const PlayerEconomy& economy = const_cast<BuildWorld*>(this)->Buyer().economy;
+        return Price(economy.credits.value, economy.metal.value, economy.crystal.value);
+    }
+
+    TestKit::ScopedAIGameConstants constants;
+    GalaxyScenario scenario;
+    Entity* home = nullptr;
+    Entity* rivalHome = nullptr;
+};
+
+TEST(BuildAIPlanning, TheIntervalFollowsTheSlotsDifficulty)
+{
+    // Easy, Medium, Hard, Unfair.
+    const float expected[] = {50.0f, 25.0f, 0.0f, 0.0f};
+    for (int32_t difficulty = 0; difficulty < 4; ++difficulty)
+        EXPECT_EQ(BuildAI::GetPlanningInterval(difficulty), expected[difficulty]) << difficulty;
+}
+
+TEST_F(BuildWorld, ANewBuildAIGivesTheTurnToTheShipPlannerAndBuysNothing)
+{
+    Buyer().entities.SetHomePlanet(home);
+    Grant(Price(5000.0f, 2000.0f, 1000.0f));
+    const Price before = Held();
+    BuildAI(Buyer()).Update();
+    EXPECT_EQ(Record().currentPlanner, 0);
+    EXPECT_EQ(Held().credits, before.credits);
+    EXPECT_GT(Record().lastTimeUpdated, 0.0f);
+}
+
+TEST_F(BuildWorld, WithoutAHomePlanetThePlanetUpgradePlannerTakesTheTurn)
+{
+    Buyer().entities.SetHomePlanet(nullptr);
+    BuildAI(Buyer()).Update();
+    EXPECT_EQ(Record().currentPlanner, BuildAI::kPlanetUpgradePlanner);
+    // Its priority list is the home path alone.
+    ASSERT_EQ(Record().buildPlanetUpgradesAI.priorityBuildList.Count(), 1);
+    EXPECT_EQ(Record().buildPlanetUpgradesAI.priorityBuildList[0], PlanetUpgradePathType::Home);
+}
+
+TEST_F(BuildWorld, APlayerWithoutACapitalShipWantsOneFirst)
+{
+    Buyer().entities.SetHomePlanet(home);
+    BuildAI ai(Buyer());
+    ai.Ships().RefreshBuildLists();
+    const EntityList& wanted = Record().buildShipsAI.priorityBuildList;
+    ASSERT_FALSE(wanted.IsEmpty());
+    // The Warden race names one capital ship.
+    EXPECT_EQ(std::u16string(wanted.Front()->definition->name.View()), u"CapitalShipCruiser");
+}
+
+TEST_F(BuildWorld, ABoughtFrigateIsPaidAtItsPriceAndGivenBackAsAPlayersIs)
+{
+    Buyer().entities.SetHomePlanet(home);
+    Grant(Price(5000.0f, 2000.0f, 1000.0f));
+    scenario.RunTicks(100);
+    BuildAI ai(Buyer());
+    Entity* lancer = BuildPlanning::Prototype(EntityDefName(u"FrigateLancer"), kBuyer);
+    ASSERT_NE(lancer, nullptr);
+    Record().buildShipsAI.priorityBuildList.Clear();
+    Record().buildShipsAI.priorityBuildList.PushBack(lancer);
+    const Price before = Held();
+    IShipBuilder& yard = *home->GetIShipBuilder();
+    EntityDefName type(u"FrigateLancer");
+    EntityDefName none;
+    const Price price = yard.GetShipPrice(kBuyer, type, none, false, false);
+    // The data's price: 450 credits, 120 metal, 30 crystal.
+    EXPECT_EQ(price.credits, 450.0f);
+    EXPECT_TRUE(ai.Ships().TryBuild());
+    EXPECT_TRUE(Record().buildShipsAI.priorityBuildList.IsEmpty());
+    ASSERT_EQ(yard.Requests().Count(), 1);
+    EXPECT_EQ(Held().credits, before.credits - price.credits);
+    EXPECT_EQ(Held().metal, before.metal - price.metal);
+    EXPECT_EQ(Record().spending[static_cast<int32_t>(AISpendingType::Frigate)], price.credits);
+    // Taken back before any progress, the whole price returns.
+    yard.RemoveFrigateRequest(type, kBuyer);
+    EXPECT_EQ(Held().credits, before.credits);
+    EXPECT_EQ(Held().metal, before.metal);
+}
+
+TEST_F(BuildWorld, ListEntriesThatNameNothingOfTheirKindLeaveAtTheNextStep)
+{
+    // As a load leaves them: an unknown prototype name reads as null, and
+    // an id may name an entity of another kind.
+    Buyer().entities.SetHomePlanet(home);
+    Entity* lancer = BuildPlanning::Prototype(EntityDefName(u"FrigateLancer"), kBuyer);
+    Record().buildShipsAI.extraBuildList.PushBack(nullptr);
+    Record().buildShipsAI.extraBuildList.PushBack(home);
+    Record().buildShipsAI.extraBuildList.PushBack(lancer);
+    Record().buildResearchAI.extraBuildList.PushBack(lancer);
+    Record().buildPlanetModulesAI[1].planetToUpgrade = rivalHome;
+    BuildAI(Buyer()).Update();
+    ASSERT_EQ(Record().buildShipsAI.extraBuildList.Count(), 1);
+    EXPECT_EQ(Record().buildShipsAI.extraBuildList.Front(), lancer);
+    EXPECT_TRUE(Record().buildResearchAI.extraBuildList.IsEmpty());
+    // The rival's planet is no planet of the buyer's to add slots to.
+    EXPECT_EQ(Record().buildPlanetModulesAI[1].planetToUpgrade, nullptr);
+}
+
+struct BidCase {
+    float ownBounty;
+    float targetBounty;
+    float credits;
+    float bid;
+};
+
+TEST_F(BuildWorld, ABountyBidRaisesTheTargetPastThePlayerInWholeSteps)
+{
+    // Steps of 500: a difference of 750 (1.5 steps) bids two steps; a
+    // difference of 200 with 300 credits (below a step) bids them all; a
+    // target already above bids nothing; an even one bids one step.
+    const BidCase cases[] = {
+        {750.0f, 0.0f, 5000.0f, 1000.0f},
+        {200.0f, 0.0f, 300.0f, 300.0f},
+        {100.0f, 400.0f, 5000.0f, 0.0f},
+        {500.0f, 500.0f, 5000.0f, 500.0f},
+    };
+    for (const BidCase& bid : cases) {
+        SCOPED_TRACE(bid.ownBounty);
+        PlayerFacet& rival = scenario.PlayerAt(kRival);
+        rival.economy.bounty.amountOnPlayers[kBuyer] = bid.ownBounty;
+        Buyer().economy.credits.value = bid.credits;
+        EXPECT_EQ(BuildAI(Buyer()).Bounty().ComputeBid(bid.targetBounty), bid.bid);
+    }
+}
+
+} // namespace
+} // namespace Tarv
