@@ -2,7 +2,7 @@
 # Runs the libFuzzer targets of the sanitizer build (scripts/sanitizer-build.sh)
 # for FUZZ_SECONDS each (default 60), as many at once as there are cores.
 # Names given as arguments pick targets (text binary bitstream command mesh brushes
-# particle entity gamedata galaxy savedgame window scenario keybindings lobby); all of them by
+# particle entity gamedata galaxy savedgame window scenario keybindings network lobby); all of them by
 # default.
 #
 # Each target starts from its corpus in build-test/fuzz-corpus/<name>/ (kept
@@ -27,7 +27,7 @@ export ASAN_OPTIONS="quarantine_size_mb=16:max_malloc_fill_size=0${ASAN_OPTIONS:
 fuzzer_options=(-entropic_feature_frequency_threshold=8 -reload=0)
 jobs=${DRAVIX_JOBS:-$(nproc)}
 names=("$@")
-[ ${#names[@]} -gt 0 ] || names=(text binary bitstream command mesh brushes particle entity gamedata galaxy savedgame window scenario keybindings lobby)
+[ ${#names[@]} -gt 0 ] || names=(text binary bitstream command mesh brushes particle entity gamedata galaxy savedgame window scenario keybindings network lobby)
 
 bash scripts/sanitizer-build.sh dravix "${names[@]/#/fuzz_}"
 

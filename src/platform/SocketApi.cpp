@@ -178,6 +178,12 @@ void SetKeepAlive(SocketHandle handle, int32_t idleMs, int32_t intervalMs)
     setsockopt(handle, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof(interval));
 }
 
+void SetNoDelay(SocketHandle handle)
+{
+    const int on = 1;
+    setsockopt(handle, IPPROTO_TCP, TCP_NODELAY, &on, sizeof(on));
+}
+
 bool GetLocalAddress(SocketHandle handle, SocketAddress& address)
 {
     sockaddr_in native{};

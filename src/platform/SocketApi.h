@@ -49,6 +49,9 @@ void ShutdownSending(SocketHandle handle);
 void SetAddressReuse(SocketHandle handle);
 bool SetBroadcast(SocketHandle handle);
 void SetKeepAlive(SocketHandle handle, int32_t idleMs, int32_t intervalMs);
+// Small messages leave at once instead of waiting for the peer's
+// acknowledgement of the previous one.
+void SetNoDelay(SocketHandle handle);
 
 bool GetLocalAddress(SocketHandle handle, SocketAddress& address);
 bool GetPeerAddress(SocketHandle handle, SocketAddress& address);

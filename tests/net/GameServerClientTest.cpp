@@ -7,6 +7,7 @@
 #include "net/game/GameClient.h"
 #include "net/game/GameServer.h"
 #include "net/game/GamePacket.h"
+#include "support/FakeTicks.h"
 #include "support/NetTesting.h"
 
 #include <gtest/gtest.h>
@@ -111,6 +112,8 @@ protected:
         return impl.results.empty() ? -1 : impl.results.back();
     }
 
+    // Ten seconds in: the server's first frame pings every connection.
+    TestKit::FakeTicks clock;
     SocketSystem sockets;
     StubServerImpl serverImpl;
     GameServer server{sockets, serverImpl};

@@ -40,29 +40,43 @@ LockstepPeers::LockstepPeers(std::vector<uint32_t> networkIds, int32_t seed)
     : environment_(GalaxyScenario::ScenarioDataFolders(), seed)
 {
     environment_.LoadGalaxyGeneration();
-    bool first = true;
-    for (const uint32_t id : networkIds) {
-        auto game = std::make_unique<Game>();
-        game->Init(false);
-        game->SetTransport(first ? &network_.AddServer(id) : &network_.AddClient(id));
-        // Each peer records its own game.
-        if (!first)
-            game->Recording().cachePath = PathString(std::u16string_view(
-                FormatString(u"%s/AutoRecord-Peer%d.cache", GetFolderPath(kFolderCache), static_cast<int32_t>(games_.size()))));
-        auto trace = std::make_unique<TickTrace>();
-        trace->started = &started;
-        game->SetTickObserver(trace.get());
-        games_.push_back(std::move(game));
-        traces_.push_back(std::move(trace));
-        frozen.push_back(false);
-        first = false;
+    for (const uint32_t id : networkIds)
+        AddPeer(games_.empty() ? &network_.AddServer(id) : &network_.AddClient(id));
+}
+
+LockstepPeers::LockstepPeers(int32_t count, const TransportMaker& makeTransport, int32_t seed)
+    : environment_(GalaxyScenario::ScenarioDataFolders(), seed)
+{
+    environment_.LoadGalaxyGeneration();
+    for (int32_t peer = 0; peer < count; ++peer) {
+        AddPeer(nullptr);
+        transports_.push_back(makeTransport(*games_.back(), peer));
+        games_.back()->SetTransport(transports_.back().get());
     }
+}
+
+void LockstepPeers::AddPeer(CommandTransport* transport)
+{
+    auto game = std::make_unique<Game>();
+    game->Init(false);
+    game->SetTransport(transport);
+    // Each peer records its own game.
+    if (!games_.empty())
+        game->Recording().cachePath = PathString(std::u16string_view(
+            FormatString(u"%s/AutoRecord-Peer%d.cache", GetFolderPath(kFolderCache), static_cast<int32_t>(games_.size()))));
+    auto trace = std::make_unique<TickTrace>();
+    trace->started = &started;
+    game->SetTickObserver(trace.get());
+    games_.push_back(std::move(game));
+    traces_.push_back(std::move(trace));
+    frozen.push_back(false);
 }
 
 LockstepPeers::~LockstepPeers()
 {
     for (std::unique_ptr<Game>& game : games_)
         game->Shutdown();
+    transports_.clear();
 }
 
 void LockstepPeers::Start(const GalaxySetup& setup, const std::vector<ScenarioPlayer>& lobby, int32_t seed)
@@ -168,11 +182,16 @@ void CopyHistory(CommandSystem& from, CommandSystem& to)
 
 ReplayedGame::ReplayedGame(const GalaxySetup& setup, const std::vector<ScenarioPlayer>& lobby, int32_t seed,
                            CommandSystem& history)
+    : ReplayedGame(setup, GalaxyScenario::LobbySetup(lobby), seed, history)
+{
+}
+
+ReplayedGame::ReplayedGame(const GalaxySetup& setup, const PlayerSetup& lobby, int32_t seed, CommandSystem& history)
 {
     game_.Init(false);
     game_.SetTickObserver(&trace_);
     game_.isPlayingBack = true;
-    StartGameCommand start(setup, GalaxyScenario::LobbySetup(lobby), seed);
+    StartGameCommand start(setup, lobby, seed);
     game_.Send(start);
     CopyHistory(history, game_.Commands());
 }

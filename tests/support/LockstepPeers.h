@@ -43,6 +43,10 @@ public:
     // Peers given, server first; each takes the slot whose player names its
     // network id (a peer whose id no slot names watches).
     LockstepPeers(std::vector<uint32_t> networkIds, int32_t seed = GalaxyScenario::kDefaultSeed);
+    // The peers' transport made for each game (the peers keep it); the
+    // network decides who serves and who joins.
+    using TransportMaker = std::function<std::unique_ptr<CommandTransport>(Game& game, int32_t peer)>;
+    LockstepPeers(int32_t count, const TransportMaker& makeTransport, int32_t seed = GalaxyScenario::kDefaultSeed);
     ~LockstepPeers();
     LockstepPeers(const LockstepPeers&) = delete;
     LockstepPeers& operator=(const LockstepPeers&) = delete;
@@ -74,11 +78,15 @@ public:
     std::function<void(Game& game)> started;
 
 private:
+    void AddPeer(CommandTransport* transport);
+
     FakeTicks wallClock_;
     GalaxyScenario environment_;
     InMemoryNetwork network_;
     std::vector<std::unique_ptr<Game>> games_;
     std::vector<std::unique_ptr<TickTrace>> traces_;
+    // Released before the games they carry.
+    std::vector<std::unique_ptr<CommandTransport>> transports_;
 };
 
 // The peers of the "Duel" games: the server (slot 0), a client (slot 1)
@@ -118,6 +126,7 @@ class ReplayedGame {
 public:
     ReplayedGame(const GalaxySetup& setup, const std::vector<ScenarioPlayer>& lobby, int32_t seed,
                  CommandSystem& history);
+    ReplayedGame(const GalaxySetup& setup, const PlayerSetup& lobby, int32_t seed, CommandSystem& history);
     void RunTicks(int32_t count);
     const std::vector<TracePoint>& Trace() const { return trace_.points; }
     Game& GetGame() { return game_; }

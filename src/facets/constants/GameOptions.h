@@ -13,6 +13,16 @@ namespace Tarv {
 
 class GameOptions final : public ArchivedRecord<GameOptions> {
 public:
+    // What the game lobby notices as a change: pirates, locked teams or any
+    // speed setting; quick start is not compared.
+    bool DiffersFrom(const GameOptions& other) const
+    {
+        return arePiratesActive != other.arePiratesActive || areTeamsLocked != other.areTeamsLocked ||
+               buildSpeed != other.buildSpeed || cultureSpeed != other.cultureSpeed ||
+               researchSpeed != other.researchSpeed || incomeSpeed != other.incomeSpeed ||
+               shipPhysicsSpeed != other.shipPhysicsSpeed || fleetSupplyScalar != other.fleetSupplyScalar;
+    }
+
     bool arePiratesActive = true;
     bool areTeamsLocked = false;
     int32_t buildSpeed = 1;

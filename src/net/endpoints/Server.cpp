@@ -43,7 +43,9 @@ void Server::CloseAll()
 
 void Server::Stop()
 {
+    isStopping_ = true;
     CloseAll();
+    isStopping_ = false;
     if (listener_)
         sockets_.ReleaseSocket(listener_);
     listener_ = nullptr;

@@ -56,6 +56,8 @@ public:
     void OnPong(Socket* socket, float echoedTime);
 
     bool IsStarted() const { return listener_ != nullptr; }
+    // Stop is closing the connections.
+    bool IsStopping() const { return isStopping_; }
     // The port listened on; 0 while stopped.
     int32_t ListeningPort() const;
     Socket* Listener() const { return listener_; }
@@ -82,6 +84,7 @@ private:
     ListenerSocketEventCallback listenerCallback_{*this};
     std::vector<AcceptedSocketInfo> accepted_;
     float lastPingTime_ = 0.0f;
+    bool isStopping_ = false;
 };
 
 class Server::AcceptedSocketEventCallback final : public SocketEventCallback {

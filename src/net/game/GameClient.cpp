@@ -18,7 +18,8 @@ void GameClient::ProxyClient::Update()
 
 void GameClient::ProxyClient::OnConnected()
 {
-    GetSocket()->Send(MakeIntPacket(GamePacketType::Hello, kHelloRequest));
+    if (Socket* socket = GetSocket())
+        socket->Send(MakeIntPacket(GamePacketType::Hello, kHelloRequest));
 }
 
 void GameClient::ProxyClient::OnDisconnected(int32_t code, std::u16string_view)
@@ -197,7 +198,8 @@ void GameClient::OnEndPointEstablished(ProxyClient& endPoint)
 {
     ProxyClient& other = &endPoint == &public_ ? private_ : public_;
     other.Disconnect();
-    endPoint.GetSocket()->Send(MakeIntPacket(GamePacketType::GameInfo, kGameProtocolVersion));
+    if (Socket* socket = endPoint.GetSocket())
+        socket->Send(MakeIntPacket(GamePacketType::GameInfo, kGameProtocolVersion));
     listener_.OnConnected();
 }
 

@@ -37,8 +37,13 @@ Socket::Socket(SocketSystem& system, std::u16string_view socketName, SocketEvent
         Platform::MakeNonBlocking(handle);
         RefreshAddresses();
     }
-    if (handle != Platform::kNoSocket)
-        Platform::SetKeepAlive(handle, kKeepAliveIdleMs, kKeepAliveIntervalMs);
+    if (handle == Platform::kNoSocket)
+        return;
+    Platform::SetKeepAlive(handle, kKeepAliveIdleMs, kKeepAliveIntervalMs);
+    // A game's messages are small and wanted at once: none waits for the
+    // acknowledgement of the one before.
+    if (kind != SocketKind::Udp)
+        Platform::SetNoDelay(handle);
 }
 
 Socket::~Socket()

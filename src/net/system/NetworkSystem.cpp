@@ -6,6 +6,7 @@
 #include "game/core/Game.h"
 #include "net/endpoints/Server.h"
 #include "net/sockets/SocketSystem.h"
+#include "net/system/LocalExeStats.h"
 
 namespace Tarv {
 
@@ -26,7 +27,8 @@ private:
 } // namespace
 
 NetworkSystem::NetworkSystem(Game& game, SocketSystem& sockets)
-    : game_(game), sockets_(sockets), client_(sockets, *this), server_(sockets, *this), broadcast_(sockets)
+    : game_(game), sockets_(sockets), client_(sockets, *this), server_(sockets, *this), broadcast_(sockets),
+      exeStats_(ComputeLocalExeStats())
 {
     game_.SetSessionPlayerSetup(&lobby_);
 }
@@ -213,7 +215,9 @@ void NetworkSystem::OnPlayerJoined(uint32_t id, std::u16string_view name, bool i
 
 void NetworkSystem::OnPlayerLeft(uint32_t playerNetworkId)
 {
-    if (playerNetworkId == migration_.target.newServerPlayerNetworkId)
+    // A server that is shutting down names no new target: the peers would
+    // split over a target chosen from a half-closed list.
+    if (playerNetworkId == migration_.target.newServerPlayerNetworkId && !server_.IsStopping())
         SendMigrationUpdate();
     if (!IsGameRunning()) {
         lobby_.ReleaseLeavingPlayer(playerNetworkId);

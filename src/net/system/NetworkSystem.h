@@ -110,6 +110,7 @@ public:
     uint32_t LocalNetworkPlayerID() const override { return client_.localPlayerNetworkId; }
     void SendChangeSlotCommand(int32_t slotIndex, const PlayerSetupSlot& slot) override;
     void SendClientSetupType(int32_t setupType, const GameOptions& options, const HostExeInfo& host) override;
+    ExeStats LocalExeStats() const override { return exeStats_; }
     // Shuts the server down and disconnects the client.
     void LeaveGameLobby() override;
 
@@ -168,6 +169,8 @@ private:
     // The host's own join; emptied once sent.
     std::u16string hostPassword_;
     CommandReceiver* receiver_ = nullptr;
+    // This program's build stamp, taken when the network is made.
+    ExeStats exeStats_;
 };
 
 } // namespace Tarv
