@@ -206,6 +206,17 @@ void TestLobbyServer::SendKeepAlive(uint32_t value)
             Send(*connection, CodeMessage(26, static_cast<int32_t>(value)));
 }
 
+void TestLobbyServer::DropConnections()
+{
+    for (auto& connection : connections_) {
+        if (connection->closed)
+            continue;
+        ::close(connection->handle);
+        connection->handle = -1;
+        connection->closed = true;
+    }
+}
+
 TestLobbyServer::Connection* TestLobbyServer::FindByPlayer(const std::u16string& player)
 {
     for (auto& connection : connections_)

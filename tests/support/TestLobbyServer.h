@@ -39,6 +39,8 @@ public:
 
     // Sends a keep-alive carrying the 4 bytes to every connection.
     void SendKeepAlive(uint32_t value);
+    // Closes every connection, as a service that goes down.
+    void DropConnections();
 
     std::map<std::u16string, Account> accounts;
 

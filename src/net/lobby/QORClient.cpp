@@ -58,6 +58,7 @@ QORClient::~QORClient() = default;
 void QORClient::Connect(int32_t port, uint32_t address)
 {
     Disconnect();
+    DropConnection();
     connection_ = sockets_.MakeConnection();
     connectionState_ = QORConnectionState::Connecting;
     listener_.OnConnecting(port, address);
@@ -65,10 +66,22 @@ void QORClient::Connect(int32_t port, uint32_t address)
         OnConnectionClosed();
 }
 
+void QORClient::DropConnection()
+{
+    // A listener may reconnect from inside the poll of the old connection,
+    // which then lives until that poll returns.
+    if (!connection_)
+        return;
+    if (polling_)
+        retired_ = std::move(connection_);
+    else
+        connection_.reset();
+}
+
 void QORClient::Disconnect()
 {
     if (connectionState_ == QORConnectionState::Disconnected) {
-        connection_.reset();
+        DropConnection();
         return;
     }
     if (connection_)
@@ -78,11 +91,11 @@ void QORClient::Disconnect()
 
 void QORClient::Update()
 {
-    // The client may be disconnected inside the poll: the connection stays
-    // alive until the poll returns.
     if (connection_ && connectionState_ != QORConnectionState::Disconnected) {
-        LobbyConnection* polled = connection_.get();
-        polled->Poll(*this);
+        polling_ = true;
+        connection_->Poll(*this);
+        polling_ = false;
+        retired_.reset();
     }
     if (hostTestRequested_) {
         hostTestRequested_ = false;

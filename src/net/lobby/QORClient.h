@@ -136,6 +136,7 @@ private:
     void OnConnectionMessage(std::span<const uint8_t> message) override { OnReceive(message); }
     void OnConnectionClosed() override;
     void OnDisconnected();
+    void DropConnection();
 
     bool HasSocket() const { return connection_ != nullptr && connectionState_ != QORConnectionState::Disconnected; }
     void Send(std::vector<uint8_t>& message);
@@ -154,6 +155,8 @@ private:
     QORClientImpl& listener_;
     LobbySockets& sockets_;
     std::unique_ptr<LobbyConnection> connection_;
+    std::unique_ptr<LobbyConnection> retired_;
+    bool polling_ = false;
     QORConnectionState connectionState_ = QORConnectionState::Disconnected;
 
     QORLoginState loginState_ = QORLoginState::NotLoggedIn;

@@ -143,7 +143,7 @@ void Socket::SendPending()
             system_.MarkSocketClosed(this);
         return;
     }
-    sendQueue.Consume(static_cast<size_t>(sent));
+    sendQueue.ConsumeAndWipe(static_cast<size_t>(sent));
 }
 
 void Socket::Receive()

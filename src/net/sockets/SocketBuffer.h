@@ -22,6 +22,10 @@ public:
     enum class Frame { Complete, Incomplete, TooLong };
 
     SocketBuffer();
+    // Wipes what is still pending.
+    ~SocketBuffer();
+    SocketBuffer(const SocketBuffer&) = delete;
+    SocketBuffer& operator=(const SocketBuffer&) = delete;
 
     // The bytes as they are (raw), or framed with their length.
     void Append(std::span<const uint8_t> bytes, bool raw);
@@ -30,7 +34,10 @@ public:
     // Past the oldest frame (its length and payload).
     void SkipFrame(std::span<const uint8_t> payload) { Consume(kLengthBytes + payload.size()); }
     void Consume(size_t count);
-    void Clear() { read_ = write_ = 0; }
+    // Bytes sent: they are wiped as they go, since a login carries the
+    // account password. (A received payload is read after it is consumed.)
+    void ConsumeAndWipe(size_t count);
+    void Clear();
 
     std::span<const uint8_t> Pending() const { return {data_.get() + read_, write_ - read_}; }
     size_t PendingCount() const { return write_ - read_; }

@@ -203,5 +203,38 @@ TEST_F(QORClientServerTest, ADisconnectClearsEverythingAndTellsEachNonEmptyListO
     EXPECT_EQ(a.client.GetStatusText(), u"Disconnected");
 }
 
+TEST_F(QORClientServerTest, AListenerMayReconnectWhenTheServiceDropsTheConnection)
+{
+    class Reconnecting final : public LoggingLobbyListener {
+    public:
+        void OnDisconnected() override
+        {
+            LoggingLobbyListener::OnDisconnected();
+            if (client && reconnects-- > 0)
+                client->Connect(port, TestLobbyServer::LoopbackAddress());
+        }
+        QORClient* client = nullptr;
+        int32_t port = 0;
+        int32_t reconnects = 1;
+    } listener;
+    SocketLobbySockets sockets(system);
+    QORClient client(listener, sockets);
+    listener.client = &client;
+    listener.port = server.Port();
+    client.Connect(server.Port(), TestLobbyServer::LoopbackAddress());
+    ASSERT_TRUE(Pump([&] {
+        client.Update();
+        return client.IsConnected();
+    }));
+    server.DropConnections();
+    // Told inside the poll of the dropped connection, the listener connects
+    // anew; the client comes back on the new one.
+    ASSERT_TRUE(Pump([&] {
+        client.Update();
+        return listener.Saw(u"Disconnected") && client.IsConnected();
+    }));
+    EXPECT_EQ(client.LoginState(), QORLoginState::NotLoggedIn);
+}
+
 } // namespace
 } // namespace Tarv::TestKit

@@ -55,32 +55,6 @@ protected:
         return id;
     }
 
-    void RunAllTo(int32_t tick)
-    {
-        ASSERT_TRUE(peers.RunUntilTick(tick, tick * 8));
-        for (int32_t frame = 0; frame < 400 && !AllAt(tick); ++frame)
-            peers.RunFrame();
-        ASSERT_TRUE(AllAt(tick));
-    }
-
-    bool AllAt(int32_t tick)
-    {
-        for (int32_t peer = 0; peer < peers.Count(); ++peer) {
-            if (peers.Peer(peer).gameTimeTick < tick)
-                return false;
-        }
-        return true;
-    }
-
-    static std::vector<TracePoint> Upto(const std::vector<TracePoint>& trace, int32_t tick)
-    {
-        std::vector<TracePoint> kept;
-        for (const TracePoint& point : trace)
-            if (point.tick < tick)
-                kept.push_back(point);
-        return kept;
-    }
-
     ReportCapture reports;
     TestLobbyServer server;
     SocketSystem system;
@@ -126,12 +100,17 @@ TEST_F(RelayedLockstep, ThreeGamesPlayAThousandTicksThroughTheRelayAndAgree)
         orders.OnFrame(peer, game);
     };
     peers.Start(GalaxyScenario::SetupOfFile(u"Duel"), lobby, kSeed);
-    RunAllTo(kTicks);
+    ASSERT_TRUE(peers.RunAllUntilTick(kTicks));
 
-    const std::vector<TracePoint> trace = Upto(peers.Trace(0), kTicks);
+    // Each peer's trace up to the tick all reached.
+    const auto upto = [](std::vector<TracePoint> trace) {
+        std::erase_if(trace, [](const TracePoint& point) { return point.tick >= kTicks; });
+        return trace;
+    };
+    const std::vector<TracePoint> trace = upto(peers.Trace(0));
     ASSERT_EQ(trace.size(), static_cast<size_t>(kTicks / 100));
     for (int32_t peer = 1; peer < peers.Count(); ++peer)
-        EXPECT_EQ(Upto(peers.Trace(peer), kTicks), trace) << "peer " << peer;
+        EXPECT_EQ(upto(peers.Trace(peer)), trace) << "peer " << peer;
     EXPECT_FALSE(peers.Peer(0).Sync().errorInfo.isDetected);
     // Every command went through the service: nothing moved between the
     // games but what it relayed.
