@@ -71,4 +71,16 @@ void ArchiveIdList(Fields& fields, std::u16string_view countLabel, std::u16strin
         WriteIdList(fields.GetArchive(), countLabel, itemLabel, list);
 }
 
+// A command whose only field is one id list: `List` holds it under the
+// member name and the labels that command's wire form uses.
+template <class Self, CommandId Id, class List>
+class IdListCommand : public CommandOf<Self, Id>, public List {
+public:
+    template <class Fields>
+    void ArchiveFields(Fields& fields)
+    {
+        ArchiveIdList(fields, List::kCountLabel, List::kItemLabel, List::Ids(*this));
+    }
+};
+
 } // namespace Tarv

@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string_view>
 
 namespace Tarv {
 
@@ -106,17 +107,16 @@ private:
 };
 
 // Stop and retreat carry the same list of movers.
-template <class Self, CommandId Id>
-class MoversCommand : public CommandOf<Self, Id> {
-public:
-    CommandIdList moverIDs;
+struct MoverIdList {
+    static constexpr std::u16string_view kCountLabel = u"MoverIDCount";
+    static constexpr std::u16string_view kItemLabel = u"MoverID";
+    static CommandIdList& Ids(MoverIdList& self) { return self.moverIDs; }
 
-    template <class Fields>
-    void ArchiveFields(Fields& fields)
-    {
-        ArchiveIdList(fields, u"MoverIDCount", u"MoverID", moverIDs);
-    }
+    CommandIdList moverIDs;
 };
+
+template <class Self, CommandId Id>
+using MoversCommand = IdListCommand<Self, Id, MoverIdList>;
 
 class SetCapitalShipsStopCommand final
     : public MoversCommand<SetCapitalShipsStopCommand, CommandId::SetCapitalShipsStop> {

@@ -108,11 +108,12 @@ Range NextRange(Range range)
     return static_cast<Range>((static_cast<int32_t>(range) + 1) % 3);
 }
 
-template <class Facet, class T>
-void Reserve(const std::vector<Facet*>& units, DynamicVector<T> Facet::*list, T value)
+// A range is reserved as its int.
+template <class Facet, class T, class Value>
+void Reserve(const std::vector<Facet*>& units, DynamicVector<T> Facet::*list, Value value)
 {
     for (Facet* unit : units)
-        (unit->*list).PushBack(value);
+        (unit->*list).PushBack(static_cast<T>(value));
 }
 
 template <class Facet, class T>
@@ -145,108 +146,89 @@ void SetAbilityAutoCastCommand::UndoLocalReservation(Galaxy* galaxy)
         TakeBack(Abilities(*galaxy, abilityEntityIDs, LocalIndex(*galaxy)), &IAbility::pendingAutoCastValues);
 }
 
-void ChangeAutoAttackRangeCommand::Execute(Galaxy* galaxy)
-{
-    const std::vector<IAttacker*> units = galaxy ? Attackers(*galaxy, entityIDs, senderPlayerIndex)
-                                                 : std::vector<IAttacker*>();
-    if (units.empty())
-        return;
-    const AutoAttackRangeType range = NextRange(units.front()->autoAttackRange);
-    for (IAttacker* unit : units)
-        unit->autoAttackRange = range;
-}
+namespace {
 
-void ChangeAutoAttackRangeCommand::ApplyLocalReservation(Galaxy* galaxy)
-{
-    const std::vector<IAttacker*> units = galaxy ? Attackers(*galaxy, entityIDs, LocalIndex(*galaxy))
-                                                 : std::vector<IAttacker*>();
-    if (!units.empty())
-        Reserve(units, &IAttacker::pendingAutoAttackRanges,
-                static_cast<int32_t>(NextRange(units.front()->GetAutoAttackRange(true))));
-}
+// One setting over a list of units: the units that have it, its value,
+// the values reserved for it, and the value the first unit sets for all
+// (with or without the reserved ones).
+template <class Facet, class Value, class Pending, class Next>
+struct UnitSetting {
+    std::vector<Facet*> (*units)(Galaxy&, const CommandIdList&, int32_t);
+    Value Facet::*value;
+    DynamicVector<Pending> Facet::*pending;
+    Next next;
+};
+template <class Facet, class Value, class Pending, class Next>
+UnitSetting(std::vector<Facet*> (*)(Galaxy&, const CommandIdList&, int32_t), Value Facet::*,
+            DynamicVector<Pending> Facet::*, Next) -> UnitSetting<Facet, Value, Pending, Next>;
 
-void ChangeAutoAttackRangeCommand::UndoLocalReservation(Galaxy* galaxy)
-{
-    if (galaxy)
-        TakeBack(Attackers(*galaxy, entityIDs, LocalIndex(*galaxy)), &IAttacker::pendingAutoAttackRanges);
-}
-
+constexpr UnitSetting kAutoAttackRange{Attackers, &IAttacker::autoAttackRange, &IAttacker::pendingAutoAttackRanges,
+                                       [](const IAttacker& unit, bool withPending) {
+                                           return NextRange(unit.GetAutoAttackRange(withPending));
+                                       }};
 // A fleet named by two of its members advances once.
-void ChangeCohesionRangeCommand::Execute(Galaxy* galaxy)
-{
-    const std::vector<IFleet*> fleets = galaxy ? Fleets(*galaxy, entityIDs, senderPlayerIndex)
-                                               : std::vector<IFleet*>();
-    if (fleets.empty())
-        return;
-    const CohesionRangeType range = NextRange(fleets.front()->cohesionRange);
-    for (IFleet* fleet : fleets)
-        fleet->cohesionRange = range;
-}
-
-void ChangeCohesionRangeCommand::ApplyLocalReservation(Galaxy* galaxy)
-{
-    const std::vector<IFleet*> fleets = galaxy ? Fleets(*galaxy, entityIDs, LocalIndex(*galaxy))
-                                               : std::vector<IFleet*>();
-    if (!fleets.empty())
-        Reserve(fleets, &IFleet::pendingCohesionRanges,
-                static_cast<int32_t>(NextRange(fleets.front()->GetCohesionRange(true))));
-}
-
-void ChangeCohesionRangeCommand::UndoLocalReservation(Galaxy* galaxy)
-{
-    if (galaxy)
-        TakeBack(Fleets(*galaxy, entityIDs, LocalIndex(*galaxy)), &IFleet::pendingCohesionRanges);
-}
-
+constexpr UnitSetting kCohesionRange{Fleets, &IFleet::cohesionRange, &IFleet::pendingCohesionRanges,
+                                     [](const IFleet& fleet, bool withPending) {
+                                         return NextRange(fleet.GetCohesionRange(withPending));
+                                     }};
 // A unit engaged with mines counts as on, and so turns off.
-void ToggleAutoAttackCommand::Execute(Galaxy* galaxy)
+constexpr UnitSetting kAutoAttack{Attackers, &IAttacker::autoAttackEnabled, &IAttacker::pendingAutoAttackSwitches,
+                                  [](const IAttacker& unit, bool withPending) {
+                                      return !unit.IsAutoAttackOn(withPending);
+                                  }};
+constexpr UnitSetting kAutoJoinFleet{FleetMembers, &IFleetMember::isAutoJoinFleetEnabled,
+                                     &IFleetMember::pendingAutoJoinValues,
+                                     [](const IFleetMember& unit, bool withPending) {
+                                         return !unit.IsAutoJoinFleetEnabled(withPending);
+                                     }};
+
+template <class Visit>
+void VisitSetting(UnitListSetting setting, Visit visit)
 {
-    const std::vector<IAttacker*> units = galaxy ? Attackers(*galaxy, entityIDs, senderPlayerIndex)
-                                                 : std::vector<IAttacker*>();
-    if (units.empty())
+    switch (setting) {
+    case UnitListSetting::AutoAttackRange:
+        return visit(kAutoAttackRange);
+    case UnitListSetting::CohesionRange:
+        return visit(kCohesionRange);
+    case UnitListSetting::AutoAttack:
+        return visit(kAutoAttack);
+    case UnitListSetting::AutoJoinFleet:
+        return visit(kAutoJoinFleet);
+    }
+}
+
+} // namespace
+
+void ExecuteUnitListSetting(Galaxy* galaxy, UnitListSetting setting, const CommandIdList& ids, int32_t player)
+{
+    if (!galaxy)
         return;
-    const bool on = units.front()->IsAutoAttackOn(false);
-    for (IAttacker* unit : units)
-        unit->autoAttackEnabled = !on;
+    VisitSetting(setting, [&](const auto& kind) {
+        const auto units = kind.units(*galaxy, ids, player);
+        if (units.empty())
+            return;
+        const auto value = kind.next(*units.front(), false);
+        for (auto* unit : units)
+            unit->*kind.value = value;
+    });
 }
 
-void ToggleAutoAttackCommand::ApplyLocalReservation(Galaxy* galaxy)
+void ReserveUnitListSetting(Galaxy* galaxy, UnitListSetting setting, const CommandIdList& ids)
 {
-    const std::vector<IAttacker*> units = galaxy ? Attackers(*galaxy, entityIDs, LocalIndex(*galaxy))
-                                                 : std::vector<IAttacker*>();
-    if (!units.empty())
-        Reserve(units, &IAttacker::pendingAutoAttackSwitches, !units.front()->IsAutoAttackOn(true));
+    if (!galaxy)
+        return;
+    VisitSetting(setting, [&](const auto& kind) {
+        const auto units = kind.units(*galaxy, ids, LocalIndex(*galaxy));
+        if (!units.empty())
+            Reserve(units, kind.pending, kind.next(*units.front(), true));
+    });
 }
 
-void ToggleAutoAttackCommand::UndoLocalReservation(Galaxy* galaxy)
+void UndoUnitListSetting(Galaxy* galaxy, UnitListSetting setting, const CommandIdList& ids)
 {
     if (galaxy)
-        TakeBack(Attackers(*galaxy, entityIDs, LocalIndex(*galaxy)), &IAttacker::pendingAutoAttackSwitches);
-}
-
-void ToggleAutoJoinFleetCommand::Execute(Galaxy* galaxy)
-{
-    const std::vector<IFleetMember*> units = galaxy ? FleetMembers(*galaxy, entityIDs, senderPlayerIndex)
-                                                    : std::vector<IFleetMember*>();
-    if (units.empty())
-        return;
-    const bool enabled = !units.front()->isAutoJoinFleetEnabled;
-    for (IFleetMember* unit : units)
-        unit->isAutoJoinFleetEnabled = enabled;
-}
-
-void ToggleAutoJoinFleetCommand::ApplyLocalReservation(Galaxy* galaxy)
-{
-    const std::vector<IFleetMember*> units = galaxy ? FleetMembers(*galaxy, entityIDs, LocalIndex(*galaxy))
-                                                    : std::vector<IFleetMember*>();
-    if (!units.empty())
-        Reserve(units, &IFleetMember::pendingAutoJoinValues, !units.front()->IsAutoJoinFleetEnabled(true));
-}
-
-void ToggleAutoJoinFleetCommand::UndoLocalReservation(Galaxy* galaxy)
-{
-    if (galaxy)
-        TakeBack(FleetMembers(*galaxy, entityIDs, LocalIndex(*galaxy)), &IFleetMember::pendingAutoJoinValues);
+        VisitSetting(setting,
+                     [&](const auto& kind) { TakeBack(kind.units(*galaxy, ids, LocalIndex(*galaxy)), kind.pending); });
 }
 
 // --- Fleets ---------------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "game/commands/CommandFields.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace Tarv {
 
@@ -92,49 +93,46 @@ private:
 // The four settings that cycle or toggle over a list of units: the first
 // unit decides for all. Each reserves its new value on every unit it
 // names as it is sent, so that the sender's interface shows it at once.
-template <class Self, CommandId Id>
-class UnitListSettingCommand : public CommandOf<Self, Id> {
-public:
-    CommandIdList entityIDs;
+enum class UnitListSetting : int32_t { AutoAttackRange, CohesionRange, AutoAttack, AutoJoinFleet };
 
-    template <class Fields>
-    void ArchiveFields(Fields& fields)
+void ExecuteUnitListSetting(Galaxy* galaxy, UnitListSetting setting, const CommandIdList& ids, int32_t player);
+void ReserveUnitListSetting(Galaxy* galaxy, UnitListSetting setting, const CommandIdList& ids);
+void UndoUnitListSetting(Galaxy* galaxy, UnitListSetting setting, const CommandIdList& ids);
+
+struct EntityIdList {
+    static constexpr std::u16string_view kCountLabel = u"entityIDCount";
+    static constexpr std::u16string_view kItemLabel = u"entityID";
+    static CommandIdList& Ids(EntityIdList& self) { return self.entityIDs; }
+
+    CommandIdList entityIDs;
+};
+
+template <class Self, CommandId Id, UnitListSetting Setting>
+class UnitListSettingCommand : public IdListCommand<Self, Id, EntityIdList> {
+public:
+    void Execute(Galaxy* galaxy) override
     {
-        ArchiveIdList(fields, u"entityIDCount", u"entityID", entityIDs);
+        ExecuteUnitListSetting(galaxy, Setting, this->entityIDs, this->senderPlayerIndex);
     }
+    void ApplyLocalReservation(Galaxy* galaxy) override { ReserveUnitListSetting(galaxy, Setting, this->entityIDs); }
+    void UndoLocalReservation(Galaxy* galaxy) override { UndoUnitListSetting(galaxy, Setting, this->entityIDs); }
 };
 
 class ChangeAutoAttackRangeCommand final
-    : public UnitListSettingCommand<ChangeAutoAttackRangeCommand, CommandId::ChangeAutoAttackRange> {
-public:
-    void Execute(Galaxy* galaxy) override;
-    void ApplyLocalReservation(Galaxy* galaxy) override;
-    void UndoLocalReservation(Galaxy* galaxy) override;
-};
+    : public UnitListSettingCommand<ChangeAutoAttackRangeCommand, CommandId::ChangeAutoAttackRange,
+                                    UnitListSetting::AutoAttackRange> {};
 
 class ChangeCohesionRangeCommand final
-    : public UnitListSettingCommand<ChangeCohesionRangeCommand, CommandId::ChangeCohesionRange> {
-public:
-    void Execute(Galaxy* galaxy) override;
-    void ApplyLocalReservation(Galaxy* galaxy) override;
-    void UndoLocalReservation(Galaxy* galaxy) override;
-};
+    : public UnitListSettingCommand<ChangeCohesionRangeCommand, CommandId::ChangeCohesionRange,
+                                    UnitListSetting::CohesionRange> {};
 
 class ToggleAutoAttackCommand final
-    : public UnitListSettingCommand<ToggleAutoAttackCommand, CommandId::ToggleAutoAttack> {
-public:
-    void Execute(Galaxy* galaxy) override;
-    void ApplyLocalReservation(Galaxy* galaxy) override;
-    void UndoLocalReservation(Galaxy* galaxy) override;
-};
+    : public UnitListSettingCommand<ToggleAutoAttackCommand, CommandId::ToggleAutoAttack,
+                                    UnitListSetting::AutoAttack> {};
 
 class ToggleAutoJoinFleetCommand final
-    : public UnitListSettingCommand<ToggleAutoJoinFleetCommand, CommandId::ToggleAutoJoinFleet> {
-public:
-    void Execute(Galaxy* galaxy) override;
-    void ApplyLocalReservation(Galaxy* galaxy) override;
-    void UndoLocalReservation(Galaxy* galaxy) override;
-};
+    : public UnitListSettingCommand<ToggleAutoJoinFleetCommand, CommandId::ToggleAutoJoinFleet,
+                                    UnitListSetting::AutoJoinFleet> {};
 
 class CreateFleetCommand final : public CommandOf<CreateFleetCommand, CommandId::CreateFleet> {
 public:
