@@ -19,6 +19,7 @@
 #include "foundation/containers/FixedArray.h"
 #include "foundation/containers/ListKinds.h"
 #include "foundation/math/IntRect.h"
+#include "foundation/space/GalaxyPosition.h"
 #include "input/GroupSelection.h"
 #include "input/HotKeyGroups.h"
 

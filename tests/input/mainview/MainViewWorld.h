@@ -9,6 +9,7 @@
 
 #include "facets/constants/GameplayConstants.h"
 #include "facets/movement/IOrbitBody.h"
+#include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/presentation/IMainViewIcon.h"
 #include "facets/presentation/IRender.h"
