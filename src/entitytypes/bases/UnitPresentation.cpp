@@ -7,6 +7,7 @@
 #include "facets/planets/IPlanetModule.h"
 #include "facets/spawned/ISpaceMine.h"
 #include "facets/squads/ISquad.h"
+#include "facets/production/IStarBase.h"
 #include "facets/units/ICapitalShip.h"
 #include "facets/units/IFrigate.h"
 
@@ -44,6 +45,26 @@ bool UnitPresentation::IsListedAsChild() const
 int32_t UnitPresentation::GetGroupKey() const
 {
     return unit_.GetICapitalShip() || unit_.GetIFrigate() || unit_.GetISquad() ? 0 : 1;
+}
+
+bool UnitPresentation::IsShipIcon() const
+{
+    return unit_.GetICapitalShip() || unit_.GetIFrigate();
+}
+
+MainViewIconKind UnitPresentation::GetIconKind() const
+{
+    if (unit_.GetICapitalShip())
+        return MainViewIconKind::CapitalShip;
+    if (unit_.GetIFrigate())
+        return MainViewIconKind::Frigate;
+    if (unit_.GetISquad())
+        return MainViewIconKind::Squad;
+    if (unit_.GetIStarBase())
+        return MainViewIconKind::StarBase;
+    if (unit_.GetISpaceMine())
+        return MainViewIconKind::SpaceMine;
+    return MainViewIconKind::Module;
 }
 
 } // namespace Tarv

@@ -1,9 +1,10 @@
 #pragma once
 // The presentation facets of the units a player commands (ships, star
 // bases, modules, squads, mines): the empire window's rows, the HUD icons,
-// the voice-like unit sounds and the interface's selection data, made from
+// the main-view icon, the voice-like unit sounds and the interface's
+// selection data, made from
 // the definition's HUD, unit-sound and user-interface parts. The class
-// answers the four facet queries with TARV_UNIT_PRESENTATION_ANSWERS and
+// answers the five facet queries with TARV_UNIT_PRESENTATION_ANSWERS and
 // lists "areChildrenVisible" at its place in its saved state with
 // ArchiveEmpireWindow. None of it enters the checksum.
 
@@ -12,12 +13,21 @@
 #include "facets/FacetState.h"
 #include "facets/presentation/IEmpireWindow.h"
 #include "facets/presentation/IHUD.h"
+#include "facets/presentation/IMainViewIcon.h"
 #include "facets/presentation/IUnitSound.h"
 
 namespace Tarv {
 
-class UnitPresentation : public IEmpireWindow, public IHUD, public IUnitSound, public EntityUserInterface {
+class UnitPresentation : public IEmpireWindow,
+                         public IHUD,
+                         public IMainViewIcon,
+                         public IUnitSound,
+                         public EntityUserInterface {
 public:
+    // The icon stands in while the mesh is too far to draw.
+    bool IsIconShownInView(int32_t viewIndex) override { return IsShownInViewCommon(viewIndex, true); }
+    bool IsShipIcon() const override;
+    MainViewIconKind GetIconKind() const override;
     // Frigates, modules, mines and squads fold into one entry with others
     // of their kind, definition and owner.
     bool CanStackWith(const Entity& other) const override;
@@ -29,7 +39,8 @@ public:
 protected:
     UnitPresentation(Entity& owner, IHUDDefinition& hud, const IUnitSoundDefinition& sounds,
                      const IUserInterfaceDef* userInterface)
-        : IEmpireWindow(owner), IHUD(&hud), IUnitSound(sounds), EntityUserInterface(owner, userInterface),
+        : IEmpireWindow(owner), IHUD(&hud), IMainViewIcon(owner), IUnitSound(sounds),
+          EntityUserInterface(owner, userInterface),
           unit_(owner)
     {
     }
@@ -50,5 +61,6 @@ private:
 #define TARV_UNIT_PRESENTATION_ANSWERS                                                                                 \
     TARV_ENTITY_ANSWERS(IEmpireWindow, GetIEmpireWindow)                                                               \
     TARV_ENTITY_ANSWERS(IHUD, GetIHUD)                                                                                 \
+    TARV_ENTITY_ANSWERS(IMainViewIcon, GetIMainViewIcon)                                                               \
     TARV_ENTITY_ANSWERS(IUnitSound, GetIUnitSound)                                                                     \
     TARV_ENTITY_ANSWERS(IUserInterface, GetIUserInterface)

@@ -74,6 +74,7 @@ public:
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
     TARV_ENTITY_ANSWERS(IDamage, GetIDamage)
     TARV_ENTITY_ANSWERS(ILinearVelocity, GetILinearVelocity)
+    TARV_ENTITY_ANSWERS(IMainViewIcon, GetIMainViewIcon)
     TARV_ENTITY_ANSWERS(IMove, GetIMove)
     TARV_ENTITY_ANSWERS(IOrbiter, GetIOrbiter)
     TARV_ENTITY_ANSWERS(IOrder, GetIOrder)

@@ -14,6 +14,14 @@ bool MainViewIconList::Add(const MainViewIcon& icon)
     return true;
 }
 
+void MainViewIconList::EndFrame()
+{
+    icons_.Clear();
+    focusSystemIconAlpha = 1.0f;
+    otherSystemIconAlpha = 1.0f;
+    focusOrbitBody = nullptr;
+}
+
 MainViewIconList* GetMainViewIconList(int32_t viewIndex)
 {
     static MainViewIconList mainView;

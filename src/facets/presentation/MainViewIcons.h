@@ -2,7 +2,8 @@
 // The main view's icon list and the shared geometry of the icons entities
 // add to it: a rectangle centred on a point, an icon pushed off its orbit
 // body's point so that the two stay apart, and the icon's turn towards the
-// camera. The list holds at most 1999 icons a frame; one more is ignored.
+// camera. The list holds at most 1999 icons a frame; one more is ignored,
+// and its entity's record is not stamped.
 
 #include "foundation/containers/FixedVector.h"
 #include "foundation/math/IntRect.h"
@@ -20,11 +21,27 @@ struct MainViewIcon {
     float scale = 1.0f;
     float angle = 0.0f;
     float alpha = 1.0f;
+    int32_t flags = 0;
+    bool drawLast = false;
 };
 
 class MainViewIconList {
 public:
     static constexpr int32_t kCapacity = 1999;
+
+    // The view the list belongs to and its frame stamp, which queued icons
+    // carry into their entities' records.
+    int32_t cameraIndex = 0;
+    int32_t frameStamp = 0;
+    // The next collection restarts the fade of every icon not shown.
+    bool resetFades = false;
+    float focusSystemIconAlpha = 1.0f;
+    float otherSystemIconAlpha = 1.0f;
+    // The orbit body nearest the camera's target; null for none.
+    Entity* focusOrbitBody = nullptr;
+
+    // The end of a frame: no icons, both factors 1, no focus body.
+    void EndFrame();
 
     // False (and nothing added) once the list is full.
     bool Add(const MainViewIcon& icon);

@@ -22,6 +22,8 @@
 #include "player/race/IPlayerDef.h"
 #include "player/PlayerFacet.h"
 
+#include <initializer_list>
+
 namespace Tarv {
 
 namespace {
@@ -74,7 +76,12 @@ void GalaxyView::DrawFrame()
 {
     ++camera_.frameStamp;
     GetSkyboxRenderer().Draw(false);
-    CountVisibleEntities();
+    if (classifier) {
+        classifier->ClassifyFrame(camera_, visibility_);
+        KeepClassifiedRecords();
+    } else {
+        CountVisibleEntities();
+    }
     renderer_.BuildDrawLists(visibility_);
     renderer_.RenderAll(false);
     elevators_.Draw(renderer_, *galaxy_);
@@ -99,24 +106,54 @@ void GalaxyView::CountVisibleEntities()
         const float distance =
             Vector3Length(entities_.GetBasis(*entity).position.GetOffsetTo(camera_.position));
         const float radius = entities_.GetRadius(*entity);
-        ViewRecord& record = records_.For(*entity);
-        record.visibility.viewIndex = kViewIndex;
-        record.visibility.distanceStamp = stamp;
-        record.visibility.cameraDistance = distance;
-        if (distance - radius > sightDistance)
+        if (distance - radius > sightDistance) {
+            ViewRecord& record = records_.For(*entity);
+            record.visibility.viewIndex = kViewIndex;
+            record.visibility.distanceStamp = stamp;
+            record.visibility.cameraDistance = distance;
             continue;
-        record.visibility.potentialStamp = stamp;
-        record.visibility.inViewStamp = stamp;
-        record.render.cameraIndex = kViewIndex;
-        record.render.frameStamp = stamp;
-        record.render.visible = true;
-        if (IRender* render = entity->GetIRender())
-            KeepRenderRecord(*render, stamp, entities_.GetBasis(*entity).position);
+        }
+        KeepViewRecord(*entity, stamp, distance);
         if (IsMeshToDraw(*entity))
             visibility_.meshes.PushBack(entity);
         if (entity->GetIPlanet() && distance < kNearPlanetRadii * radius)
             visibility_.nearPlanets.PushBack(entity);
     }
+}
+
+void GalaxyView::KeepClassifiedRecords()
+{
+    const int32_t stamp = camera_.frameStamp;
+    records_.Clear();
+    for (const EntityList* list : {&visibility_.meshes, &visibility_.nearPlanets}) {
+        for (Entity* entity : *list) {
+            const float distance =
+                Vector3Length(entities_.GetBasis(*entity).position.GetOffsetTo(camera_.position));
+            KeepViewRecord(*entity, stamp, distance);
+        }
+    }
+    // A mesh its explosion has hidden is not drawn.
+    for (auto it = visibility_.meshes.begin(); it != visibility_.meshes.end();) {
+        if (IsMeshToDraw(**it))
+            ++it;
+        else
+            it = visibility_.meshes.Erase(it);
+    }
+}
+
+void GalaxyView::KeepViewRecord(Entity& entity, int32_t stamp, float distance)
+{
+    ViewRecord& record = records_.For(entity);
+    record.visibility.viewIndex = kViewIndex;
+    record.visibility.distanceStamp = stamp;
+    record.visibility.cameraDistance = distance;
+    record.visibility.potentialStamp = stamp;
+    record.visibility.inViewStamp = stamp;
+    record.render.cameraIndex = kViewIndex;
+    record.render.frameStamp = stamp;
+    record.render.visible = true;
+    if (IRender* render = entity.GetIRender())
+        KeepRenderRecord(*render, stamp, entities_.GetBasis(entity).position);
 }
 
 bool GalaxyView::IsMeshToDraw(Entity& entity)

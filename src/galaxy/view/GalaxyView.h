@@ -14,6 +14,7 @@
 // from the presentation stream, and a galaxy ticks to the same checksums
 // with or without a view.
 
+#include "galaxy/view/MainViewClassifierCallback.h"
 #include "galaxy/view/PlanetElevatorViews.h"
 #include "galaxy/view/SceneEntityAnswers.h"
 #include "galaxy/view/StarSkyboxMeshes.h"
@@ -69,6 +70,9 @@ public:
     // Entities further from the eye than this (less their radius) are not
     // counted.
     float sightDistance = 100000.0f;
+    // Not owned; while set, the main view classifies each frame instead of
+    // the count by sight distance.
+    MainViewClassifierCallback* classifier = nullptr;
 
     const SceneCamera& Camera() const { return camera_; }
     const ViewRecords& Records() const { return records_; }
@@ -118,6 +122,9 @@ private:
     static constexpr size_t kSwitchCount = static_cast<size_t>(SceneDebugSwitch::ShowGreenScreen) + 1;
 
     void CountVisibleEntities();
+    // The records of the entities the main view listed.
+    void KeepClassifiedRecords();
+    void KeepViewRecord(Entity& entity, int32_t stamp, float distance);
     // Whether the entity has a mesh to draw this frame.
     static bool IsMeshToDraw(Entity& entity);
     // The entity's own record of the view, as the facets that ask it read

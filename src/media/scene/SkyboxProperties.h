@@ -3,7 +3,8 @@
 // light for the lit and the dark side, specular light, the tint of dust
 // clouds, the three far-star icon cloud textures and an environment cube
 // map. Records are read from "SkyBoxProperties.skyboxbackdropdata" and
-// matched to a skybox mesh by its exact name.
+// matched to a skybox mesh by its exact name. A record not yet read lights
+// in opaque white and has no place in the list.
 
 #include "archive/ArchiveFields.h"
 #include "foundation/containers/FixedArray.h"
@@ -21,6 +22,8 @@ class SkyboxProperties final : public ArchivedRecord<SkyboxProperties> {
 public:
     static constexpr int32_t kCloudTextureCount = 3;
 
+    SkyboxProperties();
+
     // Takes the textures the names give; ReleaseTextures gives them back.
     void AcquireTextures();
     void ReleaseTextures();
@@ -37,8 +40,9 @@ public:
     FixedArray<FixedString<256>, kCloudTextureCount> textureNames;
     FixedString<256> environmentMapName;
 
-    // Its place in the loaded list.
-    int32_t index = 0;
+    // Its place in the loaded list; -1 until the list takes it.
+    int32_t index = -1;
+    // Not owned: the skybox renderer acquires and releases them.
     FixedArray<FileTexture*, kCloudTextureCount> cloudTextures;
     FileCubeTexture* environmentMap = nullptr;
 

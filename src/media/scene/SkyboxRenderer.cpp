@@ -13,6 +13,8 @@
 #include "media/scene/SceneEntityCallback.h"
 #include "media/scene/SceneGameCallback.h"
 
+#include <initializer_list>
+
 namespace Tarv {
 
 namespace {
@@ -42,6 +44,15 @@ float DistanceBetween(const GalaxyPosition& a, const GalaxyPosition& b)
 }
 
 } // namespace
+
+SkyboxProperties::SkyboxProperties()
+{
+    for (Color* colour : {&diffuseLiteColor, &diffuseDarkColor, &ambientLiteColor, &ambientDarkColor, &specularColor,
+                          &dustCloudColor}) {
+        colour->SetToNamedColor(NamedColor::White);
+        colour->alpha = 1.0f;
+    }
+}
 
 void SkyboxProperties::AcquireTextures()
 {

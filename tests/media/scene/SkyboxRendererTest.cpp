@@ -69,6 +69,23 @@ protected:
     SkyboxRenderer skybox;
 };
 
+TEST(SkyboxProperties, ARecordNotYetReadLightsInOpaqueWhiteAndHasNoPlace)
+{
+    const SkyboxProperties record;
+    EXPECT_EQ(record.index, -1);
+    EXPECT_TRUE(record.meshName.View().empty());
+    EXPECT_TRUE(record.environmentMapName.View().empty());
+    const Color white{1.0f, 1.0f, 1.0f, 1.0f};
+    for (const Color* colour : {&record.diffuseLiteColor, &record.diffuseDarkColor, &record.ambientLiteColor,
+                                &record.ambientDarkColor, &record.specularColor, &record.dustCloudColor})
+        EXPECT_EQ(*colour, white);
+    for (int32_t i = 0; i < SkyboxProperties::kCloudTextureCount; ++i) {
+        EXPECT_TRUE(record.textureNames[i].View().empty());
+        EXPECT_EQ(record.cloudTextures[i], nullptr);
+    }
+    EXPECT_EQ(record.environmentMap, nullptr);
+}
+
 TEST_F(SkyboxRendererTest, InitializeReadsTheManifestTheStarsAndTheLightingRecords)
 {
     TestKit::ReportCapture reports;

@@ -1,0 +1,274 @@
+// The main view in a real galaxy drawn for player 0: what it classifies as
+// meshes and icons, what the cursor picks, what clicks, drags and right
+// clicks select and send (the commands captured at the command layer).
+#include "input/mainview/MainViewWorld.h"
+#include "support/ScopedSetting.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Tarv {
+namespace {
+
+using TestKit::MainViewWorld;
+using TestKit::ScopedSetting;
+
+constexpr int32_t kLeft = 0;
+constexpr int32_t kRight = 1;
+
+class MainView : public MainViewWorld {
+protected:
+    std::vector<std::string> Sent() const
+    {
+        std::vector<std::string> out;
+        for (const std::string& line : commands.sent)
+            out.push_back(line);
+        return out;
+    }
+    std::string Name(const Entity* entity) const
+    {
+        std::string name = TestKit::Narrow(entity->definition->name.View());
+        return entity->GetIPlayerOwned() && entity->GetIPlayerOwned()->GetPlayerIndex() == 1 ? name + "*" : name;
+    }
+    std::vector<std::string> Names(const EntityList& list) const
+    {
+        std::vector<std::string> out;
+        for (const Entity* entity : list)
+            out.push_back(Name(entity));
+        return out;
+    }
+};
+
+// The ships stand 2000 beyond the planet as seen from the camera, the
+// cruiser 3000 to the side: from 5000 before the planet it is
+// sqrt(7000^2 + 3000^2) = 7616 away, within its 21000; from 20000 it is
+// sqrt(22000^2 + 3000^2) = 22204 away, beyond 21010. The planet shows up
+// to 100010. With the setting ShowMainViewIcons off, an entity at an orbit
+// body whose mesh shows is a potential too: it stands in the frustum (a
+// mesh) and, its own mesh not showing, its icon shows.
+TEST_F(MainView, EachEntityIsAMeshOrAnIconByItsDistance)
+{
+    struct Case {
+        float distance;
+        bool icons;
+        bool cruiserMesh, cruiserIcon, planetMesh, planetIcon;
+    };
+    const Case cases[] = {
+        {5000.0f, true, true, false, true, false},    {5000.0f, false, true, false, true, false},
+        {20000.0f, true, false, false, true, false},  {20000.0f, false, true, true, true, false},
+        {120000.0f, false, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        ScopedSetting iconsShown(kSettingShowMainViewIcons, c.icons);
+        LookAtPlanetFrom(c.distance);
+        Frame();
+        SCOPED_TRACE(std::to_string(c.distance) + (c.icons ? " icons on" : " icons off"));
+        EXPECT_EQ(Listed(lists.meshes, cruiser), c.cruiserMesh);
+        EXPECT_EQ(Listed(lists.icons, cruiser), c.cruiserIcon);
+        EXPECT_EQ(InIcons(cruiser), c.cruiserIcon);
+        EXPECT_EQ(Listed(lists.meshes, planet), c.planetMesh);
+        EXPECT_EQ(Listed(lists.icons, planet), c.planetIcon);
+        // An orbit body is a near planet whether or not it is in view.
+        EXPECT_EQ(Listed(lists.nearPlanets, planet), c.planetMesh);
+    }
+}
+
+TEST_F(MainView, IconsGoFarthestFirstAndEqualDistancesKeepTheirOrder)
+{
+    // The two modules stand 4000 above and below the planet's centre:
+    // equal distances, listed in the order the galaxy holds them.
+    ScopedSetting iconsShown(kSettingShowMainViewIcons, false);
+    LookAtPlanetFrom(20000.0f);
+    Frame();
+    std::vector<float> distances;
+    for (const Entity* entity : lists.icons)
+        distances.push_back(entity->GetIRender()->GetViewRecord(0)->cameraDistance);
+    EXPECT_TRUE(std::is_sorted(distances.rbegin(), distances.rend()));
+    const std::vector<std::string> names = Names(lists.icons);
+    ASSERT_GE(names.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(names.end() - 2, names.end()),
+              (std::vector<std::string>{"ModuleCivicHub", "ModuleGunTower"}));
+    EXPECT_EQ(lists.icons.Count(), icons.Count());
+}
+
+TEST_F(MainView, TheDebugLinesCountTheLastClassification)
+{
+    LookAtPlanetFrom(5000.0f);
+    Frame();
+    // The planet, the star base and the six ships; none an icon.
+    const std::vector<std::u16string> expected = {u"# Potentials: 8", u"# Meshs: 8", u"# NearPlanets: 1",
+                                                  u"# Icons: 0", u"# Fleets: 0"};
+    EXPECT_EQ(PrintMainViewCounts(lists), expected);
+    LookAtPlanetFrom(300000.0f);
+    Frame();
+    EXPECT_EQ(PrintMainViewCounts(lists).front(), u"# Potentials: 0");
+}
+
+TEST_F(MainView, ClickingAShipPicksItByItsMeshAndSelectsIt)
+{
+    LookAtPlanetFrom(5000.0f);
+    Frame();
+    PointAt(*cruiser);
+    EXPECT_EQ(ui.entityUnderCursor, cruiser);
+    EXPECT_EQ(ui.pickedEntity, cruiser);
+    EXPECT_EQ(ui.hoverKind, 0);
+    Click(kLeft);
+    EXPECT_EQ(Names(selection.Entities()), std::vector<std::string>{"CapitalShipCruiser"});
+    EXPECT_TRUE(commands.sent.empty());
+}
+
+TEST_F(MainView, AnIconUnderTheCursorWinsOverAMesh)
+{
+    ScopedSetting iconsShown(kSettingShowMainViewIcons, false);
+    LookAtPlanetFrom(20000.0f);
+    Frame();
+    PointAt(*lancer);
+    EXPECT_EQ(ui.entityUnderCursor, lancer);
+    EXPECT_EQ(ui.hoverKind, 1);
+}
+
+TEST_F(MainView, ClickingEmptySpacePicksNothingAndEmptiesTheSelection)
+{
+    LookAtPlanetFrom(5000.0f);
+    Frame();
+    Select({cruiser, lancer});
+    ui.SetCursorPosition({500, 100});
+    Frame();
+    EXPECT_EQ(ui.entityUnderCursor, nullptr);
+    EXPECT_EQ(ui.hoverKind, -1);
+    Click(kLeft);
+    EXPECT_TRUE(selection.IsEmpty());
+}
+
+TEST_F(MainView, ADragBoxSelectsTheHighestSelectionClassItCovers)
+{
+    // From 5000 the cruiser shows at x 671, the lancer at 786 and the
+    // colony frigate at 900, all at y 400: the box takes the warships and
+    // leaves the colony frigate, a lower class.
+    LookAtPlanetFrom(5000.0f);
+    ui.SetCursorPosition({600, 350});
+    Frame();
+    ui.OnCursorButtonDown(kLeft);
+    ui.SetCursorPosition({950, 450});
+    Frame();
+    EXPECT_EQ(ui.entityUnderCursor, nullptr) << "nothing is picked during a drag box";
+    ui.OnCursorButtonUp(kLeft);
+    EXPECT_EQ(Names(selection.Entities()), (std::vector<std::string>{"CapitalShipCruiser", "FrigateLancer"}));
+    EXPECT_FALSE(ui.dragBoxOn);
+}
+
+TEST_F(MainView, AReleaseWithinFivePixelsIsAClickAndSixIsNot)
+{
+    LookAtPlanetFrom(5000.0f);
+    Frame();
+    const Point at = ScreenPointOf(*cruiser);
+    for (const auto& [dx, clicked] : {std::pair{5, true}, std::pair{6, false}}) {
+        selection.SelectOnly(nullptr);
+        PointAt(*cruiser);
+        ui.OnCursorButtonDown(kLeft);
+        ui.SetCursorPosition({at.x + dx, at.y});
+        ui.OnCursorButtonUp(kLeft);
+        EXPECT_EQ(selection.Contains(cruiser), clicked) << dx;
+    }
+}
+
+TEST_F(MainView, ARightClickOnAnEnemyAttacksAndOnThePlanetMoves)
+{
+    LookAtPlanetFrom(5000.0f);
+    Select({cruiser, lancer});
+    PointAt(*enemy);
+    EXPECT_EQ(ui.UpdateCursorImage(), CursorImage::RightClickAttack);
+    Click(kRight);
+    EXPECT_EQ(Sent(), (std::vector<std::string>{WithIds(
+                          "SETCAPITALSHIPSATTACKTARGET: EntityIDCount 2, EntityID {cruiser}, EntityID {lancer}, "
+                          "TargetIDCount 1, TargetID {enemy}, m_stopAllOrders 1")}));
+    commands.sent.clear();
+    PointAt(*planet);
+    EXPECT_EQ(ui.UpdateCursorImage(), CursorImage::RightClickMove);
+    Click(kRight);
+    EXPECT_EQ(Sent(), (std::vector<std::string>{WithIds(
+                          "SETCAPITALSHIPSMOVETOTARGET: subSelectedID {cruiser}, MoverIDCount 2, MoverID {cruiser}, "
+                          "MoverID {lancer}, TargetID {planet}, UseTargetOffset 0, TargetOffset 0 0 0, "
+                          "stopAllOrders 1")}));
+    EXPECT_EQ(Names(selection.Entities()), (std::vector<std::string>{"CapitalShipCruiser", "FrigateLancer"}));
+}
+
+TEST_F(MainView, ALeftClickCarriesTheTargetingModeOutUnlessTheModifierIsHeld)
+{
+    LookAtPlanetFrom(5000.0f);
+    Select({cruiser});
+    ui.SetTargetingMode(1);
+    PointAt(*enemyCruiser);
+    EXPECT_EQ(ui.UpdateCursorImage(), CursorImage::Attack);
+    SetModifierHeld(true);
+    EXPECT_EQ(ui.UpdateCursorImage(), CursorImage::Focus);
+    Click(kLeft);
+    EXPECT_TRUE(commands.sent.empty());
+    EXPECT_EQ(ui.targeting.mode, 1);
+    SetModifierHeld(false);
+    Click(kLeft);
+    ASSERT_EQ(commands.sent.size(), 1u);
+    EXPECT_EQ(commands.sent[0].rfind("SETCAPITALSHIPSATTACKTARGET", 0), 0u);
+    EXPECT_EQ(ui.targeting.mode, 0);
+    // An own ship is no target of an attack.
+    ui.SetTargetingMode(1);
+    PointAt(*lancer);
+    EXPECT_EQ(ui.UpdateCursorImage(), CursorImage::InvalidAction);
+}
+
+TEST_F(MainView, AnEntityLeavingIsForgottenEverywhere)
+{
+    LookAtPlanetFrom(5000.0f);
+    Select({cruiser, lancer});
+    for (int32_t group = 0; group < HotKeyGroups::kGroupCount; ++group)
+        ui.hotKeyGroups.MapHotKeyGroup(group, selection);
+    ui.SetAbilityTargetingMode(cruiser, 0);
+    PointAt(*cruiser);
+    ui.ForgetEntity(cruiser);
+    EXPECT_EQ(ui.entityUnderCursor, nullptr);
+    EXPECT_EQ(ui.pickedEntity, nullptr);
+    EXPECT_EQ(ui.targeting.mode, 0);
+    for (int32_t group = 0; group < HotKeyGroups::kGroupCount; ++group)
+        EXPECT_EQ(Names(ui.hotKeyGroups.Group(group)), std::vector<std::string>{"FrigateLancer"});
+}
+
+// A world drawn every tick against one never drawn.
+class DrawnWorld final : public MainViewWorld {
+public:
+    void TestBody() override {}
+    std::vector<TestKit::TracePoint> Run(bool drawn)
+    {
+        LookAtPlanetFrom(5000.0f);
+        if (drawn) {
+            scenario.actions = [this](TestKit::GalaxyScenario&, int32_t tick) {
+                ui.SetCursorPosition({tick % 1000, 400});
+                Frame();
+                ui.UpdateCursorImage();
+                if (tick % 50 == 0)
+                    Click(kLeft);
+            };
+        }
+        scenario.RunTicks(300);
+        return scenario.Trace();
+    }
+};
+
+TEST(MainViewDrawing, DrawingAndPickingNeverChangeTheChecksumTrace)
+{
+    std::vector<std::vector<TestKit::TracePoint>> traces;
+    for (const bool drawn : {false, true}) {
+        auto world = std::make_unique<DrawnWorld>();
+        world->SetUp();
+        traces.push_back(world->Run(drawn));
+        world->TearDown();
+    }
+    ASSERT_FALSE(traces[0].empty());
+    EXPECT_EQ(traces[1], traces[0]);
+}
+
+} // namespace
+} // namespace Tarv
