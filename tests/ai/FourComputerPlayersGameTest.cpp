@@ -1,6 +1,7 @@
 // Four computer players (three races and one the lobby draws) on a galaxy
 // generated from "Frontier", left alone with a scout and a colony frigate
-// each and every planner buying: they explore, colonise, spend and fight.
+// each and every planner buying: they explore, colonise and spend (within
+// the hour none destroys what another owns yet).
 // The first 30,000 ticks are pinned in every build, and go on alike
 // through a save in either encoding; the whole game, to its end or one
 // game hour, is pinned where the library is fast (the sanitizer build
@@ -140,6 +141,13 @@ TEST(FourComputerPlayers, TheWholeGameEndsOnAPinnedTick)
     const std::vector<TracePoint> samples = FourPlayerSamples(game, kFourPlayerSamplePeriod);
     std::printf("end tick %d, players left %d, fold %d\n", endTick, game.PlayersInGame(), TestKit::FoldTrace(samples));
     PrintFourPlayerSpending(game);
+    // Printed for the README: no player yet destroys what another owns
+    // within the hour.
+    int32_t kills = 0;
+    for (int32_t slot = 0; slot < FourComputerPlayersGame::kPlayerCount; ++slot)
+        for (int32_t killed : game.World().PlayerAt(slot).stats.playerEntityCounts.killed)
+            kills += killed;
+    std::printf("entities destroyed by the players %d\n", kills);
     const PinnedGame& pinned = PinnedWholeGame();
     EXPECT_EQ(endTick, pinned.endTick);
     EXPECT_EQ(game.PlayersInGame(), pinned.playersLeft);
