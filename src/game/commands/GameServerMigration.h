@@ -26,8 +26,9 @@ private:
     {
         fields(u"oldServerPlayerNetworkId", oldServerPlayerNetworkId);
         fields(u"newServerPlayerNetworkId", newServerPlayerNetworkId);
-        fields(u"address", address);
+        // The address's shared archive form: the port, then the address.
         fields(u"port", port);
+        fields(u"ipAddress", address);
     }
 };
 

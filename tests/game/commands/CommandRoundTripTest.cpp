@@ -5,6 +5,7 @@
 #include "game/commands/SessionCommands.h"
 #include "game/commands/UnitOrderCommands.h"
 #include "game/commands/UnitSettingCommands.h"
+#include "support/RecordingArchive.h"
 #include "support/TestSupport.h"
 
 #include "game/commands/CommandTesting.h"
@@ -307,6 +308,21 @@ TEST(CommandRoundTrip, EveryIdReadsBackItsFieldsThroughEveryArchive)
             EXPECT_EQ(TestKit::FieldBytes(*filed), fields);
         }
     }
+}
+
+// The migration target carries its address in the address's shared form:
+// the port, then the IPv4 address.
+TEST(CommandRoundTrip, TheMigrationTargetWritesItsPortThenItsIpAddress)
+{
+    GameServerMigration migration;
+    migration.oldServerPlayerNetworkId = 1;
+    migration.newServerPlayerNetworkId = 2;
+    migration.address = 513;
+    migration.port = 6112;
+    TestKit::RecordingArchive archive;
+    migration.Write(archive);
+    EXPECT_EQ(archive.Lines(), (std::vector<std::string>{"oldServerPlayerNetworkId 1", "newServerPlayerNetworkId 2",
+                                                         "port 6112", "ipAddress 513"}));
 }
 
 } // namespace
