@@ -6,10 +6,13 @@
 // field never carry stale memory. The reader checks every offset against
 // the bytes received: what the service sends is outside data.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace Tarv {
@@ -26,6 +29,18 @@ public:
     // The text cut to capacity - 1 characters, then a zero.
     void PutText(int32_t offset, int32_t capacity, std::u16string_view text);
     void PutBytes(int32_t offset, std::span<const uint8_t> bytes);
+    // A run of 32-bit integers or floats, one after another from the offset.
+    template <class T, size_t N>
+    void PutRun(int32_t offset, const std::array<T, N>& values)
+    {
+        for (size_t i = 0; i < N; ++i) {
+            const int32_t at = offset + 4 * static_cast<int32_t>(i);
+            if constexpr (std::is_same_v<T, float>)
+                PutFloat(at, values[i]);
+            else
+                PutInt(at, values[i]);
+        }
+    }
 
     int32_t Size() const { return static_cast<int32_t>(bytes_.size()); }
     std::vector<uint8_t>& Bytes() { return bytes_; }
@@ -50,6 +65,19 @@ public:
     std::u16string Text(int32_t offset, int32_t capacity);
     // The reader of a part of this block (empty and failed when outside).
     WireReader Sub(int32_t offset, int32_t length);
+
+    // A run of 32-bit integers or floats, as WireWriter::PutRun writes it.
+    template <class T, size_t N>
+    void ReadRun(int32_t offset, std::array<T, N>& values)
+    {
+        for (size_t i = 0; i < N; ++i) {
+            const int32_t at = offset + 4 * static_cast<int32_t>(i);
+            if constexpr (std::is_same_v<T, float>)
+                values[i] = Float(at);
+            else
+                values[i] = Int(at);
+        }
+    }
 
     int32_t Size() const { return static_cast<int32_t>(bytes_.size()); }
     bool Failed() const { return failed_; }

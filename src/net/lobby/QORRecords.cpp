@@ -132,8 +132,7 @@ void QORPlayerInfo::Write(WireWriter& out, int32_t offset) const
     out.PutFloat(offset + 88, latency);
     out.PutText(offset + 92, kLobbyNameCapacity, gameName);
     out.PutBool(offset + 134, gameStarted);
-    for (int32_t i = 0; i < 3; ++i)
-        out.PutInt(offset + 136 + 4 * i, gameCounts[i]);
+    out.PutRun(offset + 136, gameCounts);
 }
 
 QORPlayerInfo QORPlayerInfo::Read(WireReader& in, int32_t offset)
@@ -145,8 +144,7 @@ QORPlayerInfo QORPlayerInfo::Read(WireReader& in, int32_t offset)
     info.latency = in.Float(offset + 88);
     info.gameName = in.Text(offset + 92, kLobbyNameCapacity);
     info.gameStarted = in.Bool(offset + 134);
-    for (int32_t i = 0; i < 3; ++i)
-        info.gameCounts[i] = in.Int(offset + 136 + 4 * i);
+    in.ReadRun(offset + 136, info.gameCounts);
     return info;
 }
 
@@ -159,6 +157,22 @@ int32_t BoundedCount(int32_t count, int32_t capacity)
     return std::clamp(count, 0, capacity);
 }
 
+// A count, then the list's whole capacity; only the counted entries mean
+// anything.
+template <size_t N>
+void WriteCountedList(WireWriter& out, int32_t offset, int32_t count, const std::array<int32_t, N>& list)
+{
+    out.PutInt(offset, BoundedCount(count, static_cast<int32_t>(N)));
+    out.PutRun(offset + 4, list);
+}
+
+template <size_t N>
+int32_t ReadCountedList(WireReader& in, int32_t offset, std::array<int32_t, N>& list)
+{
+    in.ReadRun(offset + 4, list);
+    return BoundedCount(in.Int(offset), static_cast<int32_t>(N));
+}
+
 } // namespace
 
 void QORGameResultReport::Write(WireWriter& out, int32_t offset) const
@@ -169,16 +183,9 @@ void QORGameResultReport::Write(WireWriter& out, int32_t offset) const
     out.PutText(offset + 4, kLobbyReportNameCapacity, playerName);
     out.PutInt(offset + 104, isRaceRandom);
     out.PutFloat(offset + 108, gameTimeSeconds);
-    for (int32_t i = 0; i < kStatisticCount; ++i)
-        out.PutFloat(offset + 116 + 4 * i, statistics[i]);
-    const int32_t first = BoundedCount(firstCount, kFirstListCapacity);
-    out.PutInt(offset + 572, first);
-    for (int32_t i = 0; i < kFirstListCapacity; ++i)
-        out.PutInt(offset + 576 + 4 * i, firstList[i]);
-    const int32_t second = BoundedCount(secondCount, kSecondListCapacity);
-    out.PutInt(offset + 636, second);
-    for (int32_t i = 0; i < kSecondListCapacity; ++i)
-        out.PutInt(offset + 640 + 4 * i, secondList[i]);
+    out.PutRun(offset + 116, statistics);
+    WriteCountedList(out, offset + 572, firstCount, firstList);
+    WriteCountedList(out, offset + 636, secondCount, secondList);
 }
 
 QORGameResultReport QORGameResultReport::Read(WireReader& in, int32_t offset)
@@ -190,14 +197,9 @@ QORGameResultReport QORGameResultReport::Read(WireReader& in, int32_t offset)
     report.playerName = in.Text(offset + 4, kLobbyReportNameCapacity);
     report.isRaceRandom = in.Int(offset + 104);
     report.gameTimeSeconds = in.Float(offset + 108);
-    for (int32_t i = 0; i < kStatisticCount; ++i)
-        report.statistics[i] = in.Float(offset + 116 + 4 * i);
-    report.firstCount = BoundedCount(in.Int(offset + 572), kFirstListCapacity);
-    for (int32_t i = 0; i < kFirstListCapacity; ++i)
-        report.firstList[i] = in.Int(offset + 576 + 4 * i);
-    report.secondCount = BoundedCount(in.Int(offset + 636), kSecondListCapacity);
-    for (int32_t i = 0; i < kSecondListCapacity; ++i)
-        report.secondList[i] = in.Int(offset + 640 + 4 * i);
+    in.ReadRun(offset + 116, report.statistics);
+    report.firstCount = ReadCountedList(in, offset + 572, report.firstList);
+    report.secondCount = ReadCountedList(in, offset + 636, report.secondList);
     return report;
 }
 
