@@ -269,6 +269,28 @@ Entity* GalaxyScenario::PlaceBuiltShip(std::u16string_view definitionName, Entit
 }
 
 
+RivalHomes GalaxyScenario::PlaceRivalHomes(const std::function<void(Entity& home, int32_t player)>& claim)
+{
+    PlaceRivals(Price(20000.0f, 20000.0f, 20000.0f));
+    RivalHomes world;
+    world.star = PlaceStar(u"StarYellow", GalaxyPosition(0, 0, 0, {50000.0f, 50000.0f, 50000.0f}));
+    const Vector3 places[2] = {{30000.0f, 0.0f, 0.0f}, {-30000.0f, 0.0f, 0.0f}};
+    for (int32_t player = 0; player < 2; ++player) {
+        Entity* home = PlacePlanet(u"PlanetTerran", *world.star, places[player]);
+        Flush();
+        claim(*home, player);
+        world.homes[player] = home;
+        for (int32_t ship = 0; ship < 2; ++ship) {
+            Entity* cruiser =
+                PlaceBuiltShip(u"CapitalShipCruiser", *home, {3000.0f, 0.0f, 1500.0f * static_cast<float>(ship)}, player);
+            Flush();
+            ArmShip(*cruiser);
+            world.cruisers[player][ship] = cruiser;
+        }
+    }
+    return world;
+}
+
 StarChain GalaxyScenario::PlaceStarChain(const GalaxyPosition& origin, int32_t stars)
 {
     StarChain chain;

@@ -104,6 +104,24 @@ struct SaveChecks {
     std::function<void(const SavePoint&)> afterLoad;
 };
 
+// The checksums of a trace from one tick up to (not including) another.
+inline std::vector<TracePoint> TraceBetween(const std::vector<TracePoint>& trace, int32_t from, int32_t to)
+{
+    std::vector<TracePoint> kept;
+    for (const TracePoint& point : trace) {
+        if (point.tick >= from && point.tick < to)
+            kept.push_back(point);
+    }
+    return kept;
+}
+
+// The two rivals' hand-built world: see PlaceRivalHomes.
+struct RivalHomes {
+    Entity* star = nullptr;
+    Entity* homes[2] = {nullptr, nullptr};
+    Entity* cruisers[2][2] = {{nullptr, nullptr}, {nullptr, nullptr}};
+};
+
 // The hand-built world of the travel tests: see PlaceStarChain.
 struct StarChain {
     std::vector<Entity*> stars;
@@ -199,6 +217,11 @@ public:
     // (see StarChain), each joined to its star: the lanes run from the
     // first planet through the stars to the last. Placed in that order.
     StarChain PlaceStarChain(const GalaxyPosition& origin, int32_t stars);
+    // The rivals (PlaceRivals, 20,000 of each resource) at a yellow star:
+    // a terran home for each, 30,000 out on +x and -x, claimed by the
+    // player as soon as it is placed, and two armed cruisers at each home,
+    // 3,000 out and 1,500 apart. Placed in that order.
+    RivalHomes PlaceRivalHomes(const std::function<void(Entity& home, int32_t player)>& claim);
 
     // The galaxy's flushes, as the end of a tick runs them.
     void Flush();

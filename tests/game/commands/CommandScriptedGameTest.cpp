@@ -223,21 +223,13 @@ protected:
     CommandScriptedGame()
     {
         scenario.LoadStrings();
-        scenario.PlaceRivals(Price(20000.0f, 20000.0f, 20000.0f));
-        Entity* star = scenario.PlaceStar(u"StarYellow", GalaxyPosition(0, 0, 0, {50000.0f, 50000.0f, 50000.0f}));
-        const Vector3 places[2] = {{30000.0f, 0.0f, 0.0f}, {-30000.0f, 0.0f, 0.0f}};
+        const TestKit::RivalHomes rivals = scenario.PlaceRivalHomes(
+            [](Entity& home, int32_t player) { home.GetIPlayerOwned()->SetPlayerIndex(player, false); });
+        Entity* star = rivals.star;
         for (int32_t player = 0; player < 2; ++player) {
-            Entity* home = scenario.PlacePlanet(u"PlanetTerran", *star, places[player]);
-            scenario.Flush();
-            home->GetIPlayerOwned()->SetPlayerIndex(player, false);
-            world.homes[player] = home->id;
-            for (int32_t ship = 0; ship < 2; ++ship) {
-                Entity* cruiser = scenario.PlaceBuiltShip(
-                    u"CapitalShipCruiser", *home, {3000.0f, 0.0f, 1500.0f * static_cast<float>(ship)}, player);
-                scenario.Flush();
-                scenario.ArmShip(*cruiser);
-                world.cruisers[player][ship] = cruiser->id;
-            }
+            world.homes[player] = rivals.homes[player]->id;
+            for (int32_t ship = 0; ship < 2; ++ship)
+                world.cruisers[player][ship] = rivals.cruisers[player][ship]->id;
         }
         Entity* free = scenario.PlacePlanet(u"PlanetTerran", *star, {0.0f, 0.0f, 30000.0f});
         scenario.Flush();

@@ -41,23 +41,16 @@ public:
     RichGame()
     {
         scenario.LoadStrings();
-        scenario.PlaceRivals(Price(20000.0f, 20000.0f, 20000.0f));
-        Entity* star = scenario.PlaceStar(u"StarYellow", GalaxyPosition(0, 0, 0, {50000.0f, 50000.0f, 50000.0f}));
-        const Vector3 places[2] = {{30000.0f, 0.0f, 0.0f}, {-30000.0f, 0.0f, 0.0f}};
+        const TestKit::RivalHomes rivals = scenario.PlaceRivalHomes([this](Entity& home, int32_t player) {
+            scenario.SetPlacementAxes(home);
+            home.GetIPlanet()->BeginColonizing(player, 0.0f);
+            home.GetIPlanet()->Colonize(false);
+            scenario.Flush();
+        });
         for (int32_t player = 0; player < 2; ++player) {
-            homes[player] = scenario.PlacePlanet(u"PlanetTerran", *star, places[player]);
-            scenario.Flush();
-            scenario.SetPlacementAxes(*homes[player]);
-            homes[player]->GetIPlanet()->BeginColonizing(player, 0.0f);
-            homes[player]->GetIPlanet()->Colonize(false);
-            scenario.Flush();
-            for (int32_t ship = 0; ship < 2; ++ship) {
-                Entity* cruiser = scenario.PlaceBuiltShip(
-                    u"CapitalShipCruiser", *homes[player], {3000.0f, 0.0f, 1500.0f * static_cast<float>(ship)}, player);
-                scenario.Flush();
-                scenario.ArmShip(*cruiser);
-                cruisers[player][ship] = cruiser->id;
-            }
+            homes[player] = rivals.homes[player];
+            for (int32_t ship = 0; ship < 2; ++ship)
+                cruisers[player][ship] = rivals.cruisers[player][ship]->id;
         }
         scenario.World().Start();
         ai = std::make_unique<ComputerPlayers>(scenario.World());

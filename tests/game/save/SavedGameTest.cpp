@@ -43,16 +43,6 @@ std::string SavedBytes(int32_t kind, std::u16string_view name)
     return TestKit::ReadFileBytes(TestKit::Narrow(SavedFilePath(kind, name).View()));
 }
 
-std::vector<TracePoint> Between(const std::vector<TracePoint>& trace, int32_t from, int32_t to)
-{
-    std::vector<TracePoint> kept;
-    for (const TracePoint& point : trace) {
-        if (point.tick >= from && point.tick < to)
-            kept.push_back(point);
-    }
-    return kept;
-}
-
 class SavedGames : public testing::Test {
 protected:
     // The scripted game run to the tick on every peer.
@@ -90,9 +80,9 @@ TEST_F(SavedGames, SaveLoadSaveGivesTheSameBytesAndTheLoadedGameRunsTheSameTrace
         if (format == 1) {
             loaded.RunTicks(kRunOnTo - savedAt);
             ASSERT_TRUE(peers.RunAllUntilTick(kRunOnTo));
-            const std::vector<TracePoint> ran = Between(loaded.Trace(), savedAt, kRunOnTo);
+            const std::vector<TracePoint> ran = TestKit::TraceBetween(loaded.Trace(), savedAt, kRunOnTo);
             ASSERT_EQ(ran.size(), static_cast<size_t>((kRunOnTo - kSaveTick) / 100));
-            EXPECT_EQ(ran, Between(peers.Trace(0), savedAt, kRunOnTo));
+            EXPECT_EQ(ran, TestKit::TraceBetween(peers.Trace(0), savedAt, kRunOnTo));
         }
     }
 }
