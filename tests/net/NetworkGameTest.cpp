@@ -16,6 +16,7 @@
 #include "support/LockstepPeers.h"
 #include "support/LockstepScript.h"
 #include "support/NetTesting.h"
+#include "support/SystemMessageCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -57,16 +58,6 @@ PlayerSetup HostLobby()
             seat.name = kNames[slot];
     }
     return lobby;
-}
-
-std::vector<TracePoint> Between(const std::vector<TracePoint>& trace, int32_t from, int32_t to)
-{
-    std::vector<TracePoint> kept;
-    for (const TracePoint& point : trace) {
-        if (point.tick >= from && point.tick < to)
-            kept.push_back(point);
-    }
-    return kept;
 }
 
 class NetworkGame : public testing::Test {
@@ -195,10 +186,31 @@ protected:
             tick * 4);
     }
 
+    // From the tick on, the host's server and machine are gone. With the
+    // clock moving, real time moves on a hundredth of a second a frame once
+    // they are, for the reconnect's half second. The orders go out when
+    // given.
+    void LoseTheHostAt(int32_t tick, bool clockMoves, TestKit::LockstepOrders* orders = nullptr)
+    {
+        peers->script = [this, tick, clockMoves, orders](int32_t peer, Game& game) {
+            if (orders)
+                orders->OnFrame(peer, game);
+            if (peer == 0 && !hostGone && game.gameTimeTick >= tick) {
+                Net(0).Server().Shutdown();
+                sockets[0]->Pump();
+                peers->frozen[0] = true;
+                hostGone = true;
+            }
+            if (peer == 1 && hostGone && clockMoves)
+                peers->WallClock().Advance(0.01);
+        };
+    }
+
     TestKit::ReportCapture reports;
     std::vector<std::unique_ptr<SocketSystem>> sockets;
     std::vector<NetworkSystem*> networks;
     std::unique_ptr<LockstepPeers> peers;
+    bool hostGone = false;
 };
 
 TEST_F(NetworkGame, ThreePeersOverSocketsAgreeEveryHundredTicksAndALocalGameRunsTheSameTrace)
@@ -207,10 +219,10 @@ TEST_F(NetworkGame, ThreePeersOverSocketsAgreeEveryHundredTicksAndALocalGameRuns
     TestKit::LockstepOrders orders;
     peers->script = [&](int32_t peer, Game& game) { orders.OnFrame(peer, game); };
     ASSERT_TRUE(RunUntil(kTicks, {0, 1, 2}));
-    const std::vector<TracePoint> server = Between(peers->Trace(0), 0, kTicks);
+    const std::vector<TracePoint> server = TestKit::TraceBetween(peers->Trace(0), 0, kTicks);
     ASSERT_EQ(server.size(), static_cast<size_t>(kTicks / 100));
     for (int32_t peer = 1; peer < 3; ++peer)
-        EXPECT_EQ(Between(peers->Trace(peer), 0, kTicks), server) << "peer " << peer;
+        EXPECT_EQ(TestKit::TraceBetween(peers->Trace(peer), 0, kTicks), server) << "peer " << peer;
     EXPECT_FALSE(peers->Peer(0).Sync().errorInfo.isDetected);
     // Every peer's orders ran: the third player's, naming the others'
     // things, were refused alike everywhere.
@@ -235,21 +247,7 @@ TEST_F(NetworkGame, WhenTheHostsServerGoesTheFirstClientHostsAMigratedGameAndThe
         EXPECT_EQ(Net(peer).Migration().target.address, TestKit::Loopback());
     }
     TestKit::LockstepOrders orders;
-    bool closed = false;
-    peers->script = [&](int32_t peer, Game& game) {
-        orders.OnFrame(peer, game);
-        if (peer == 0 && !closed && game.gameTimeTick >= kMigrationTick) {
-            // The host leaves: its server and its machine go.
-            Net(0).Server().Shutdown();
-            sockets[0]->Pump();
-            peers->frozen[0] = true;
-            closed = true;
-        }
-        // Real time moves on a hundredth of a second a frame once the
-        // server is gone, for the reconnect's half second.
-        if (peer == 1 && closed)
-            peers->WallClock().Advance(0.01);
-    };
+    LoseTheHostAt(kMigrationTick, true, &orders);
     ASSERT_TRUE(FramesUntil([&] { return Net(1).Migration().migrating; }, kMigrationTick * 4));
     EXPECT_EQ(Net(1).Server().GameName(), u"MigratedGame");
     EXPECT_EQ(Net(1).Server().ListeningPort(), Net(1).gameHostPort);
@@ -261,12 +259,125 @@ TEST_F(NetworkGame, WhenTheHostsServerGoesTheFirstClientHostsAMigratedGameAndThe
     EXPECT_TRUE(Net(1).IsPlayerConnectedToServer(3));
 
     ASSERT_TRUE(RunUntil(kTicks, {1, 2}));
-    const std::vector<TracePoint> first = Between(peers->Trace(1), 0, kTicks);
+    const std::vector<TracePoint> first = TestKit::TraceBetween(peers->Trace(1), 0, kTicks);
     ASSERT_EQ(first.size(), static_cast<size_t>(kTicks / 100));
-    EXPECT_EQ(Between(peers->Trace(2), 0, kTicks), first);
+    EXPECT_EQ(TestKit::TraceBetween(peers->Trace(2), 0, kTicks), first);
     // Up to the migration, the host ran the same game.
-    EXPECT_EQ(Between(peers->Trace(0), 0, kMigrationTick), Between(first, 0, kMigrationTick));
+    EXPECT_EQ(TestKit::TraceBetween(peers->Trace(0), 0, kMigrationTick), TestKit::TraceBetween(first, 0, kMigrationTick));
     EXPECT_FALSE(peers->Peer(1).Sync().errorInfo.isDetected);
+}
+
+// Ann's machine goes at tick 1,000: the host and Bob run on in step to tick
+// 3,000, Ann's slot keeps no network id and the computer plays it (hard,
+// her player and her ships under its control), the chat of both says she
+// quit, and the next server is now Bob (player 3).
+TEST_F(NetworkGame, AClientWhoseConnectionClosesMidGameIsPlayedByTheComputerAndTheOthersGoOnInStep)
+{
+    constexpr int32_t kDropTick = 1000;
+    constexpr int32_t kEnd = 3000;
+    HostJoinAndStart();
+    TestKit::SystemMessageCapture chat;
+    TestKit::LockstepOrders orders;
+    bool closed = false;
+    peers->script = [&](int32_t peer, Game& game) {
+        orders.OnFrame(peer, game);
+        if (peer == 1 && !closed && game.gameTimeTick >= kDropTick) {
+            Net(1).Client().Disconnect();
+            sockets[1]->Pump();
+            peers->frozen[1] = true;
+            closed = true;
+        }
+    };
+    ASSERT_TRUE(RunUntil(kEnd, {0, 2}));
+    const std::vector<TracePoint> server = TestKit::TraceBetween(peers->Trace(0), 0, kEnd);
+    ASSERT_EQ(server.size(), static_cast<size_t>(kEnd / 100));
+    EXPECT_EQ(TestKit::TraceBetween(peers->Trace(2), 0, kEnd), server);
+    EXPECT_EQ(TestKit::TraceBetween(peers->Trace(1), 0, kDropTick), TestKit::TraceBetween(server, 0, kDropTick));
+    EXPECT_FALSE(peers->Peer(0).Sync().errorInfo.isDetected);
+    EXPECT_FALSE(Net(0).IsPlayerConnectedToServer(2));
+    for (const int32_t peer : {0, 2}) {
+        SCOPED_TRACE(peer);
+        Galaxy& galaxy = peers->Peer(peer).GetGalaxy();
+        const PlayerSetupSlot& slot = galaxy.Players().GetPlayerSetup().slots[1];
+        EXPECT_EQ(slot.networkPlayerID, 0u);
+        EXPECT_EQ(slot.aiDifficulty, static_cast<int32_t>(PlayerAIDifficulty::Hard));
+        const PlayerFacet* ann = GetPlayerFacet(galaxy.GetPlayerEntity(1));
+        ASSERT_NE(ann, nullptr);
+        EXPECT_TRUE(ann->ai.isPlayerAIControlActive);
+        EXPECT_TRUE(ann->ai.isUnitAIControlActive);
+        EXPECT_EQ(Net(peer).Migration().target.newServerPlayerNetworkId, 3u);
+    }
+    EXPECT_EQ(chat.messages.size(), 2u) << "one quit notice on each machine still playing";
+}
+
+// With "Server Migration - Use Old Server" on, the next server is the first
+// player joined whatever its id: the host's own client, player 1, at the
+// game host port it joined with.
+TEST_F(NetworkGame, TheUseOldServerSwitchNamesTheFirstPlayerJoinedAsTheNextServer)
+{
+    Net(0).migrationSwitches.useOldServer = true;
+    HostJoinAndStart();
+    ASSERT_TRUE(FramesUntil([&] { return Net(2).Migration().target.newServerPlayerNetworkId == 1u; }));
+    for (int32_t peer = 0; peer < 3; ++peer) {
+        EXPECT_EQ(Net(peer).Migration().target.oldServerPlayerNetworkId, 1u);
+        EXPECT_EQ(Net(peer).Migration().target.newServerPlayerNetworkId, 1u);
+        EXPECT_EQ(Net(peer).Migration().target.port, Net(0).gameHostPort);
+    }
+}
+
+// With "Server Migration - Block New Clients" on at the next server, every
+// rejoin is refused with result 3: each client hands the other humans to
+// the computer and disconnects, and the migrated game waits for nobody.
+TEST_F(NetworkGame, TheBlockNewClientsSwitchRefusesEveryRejoin)
+{
+    HostJoinAndStart();
+    ASSERT_TRUE(FramesUntil([&] { return Net(2).Migration().target.newServerPlayerNetworkId == 2u; }));
+    Net(1).migrationSwitches.blockNewClients = true;
+    LoseTheHostAt(200, true);
+    ASSERT_TRUE(FramesUntil([&] { return Net(2).lastJoinResult == kJoinRejectedByHost; }, 4000));
+    ASSERT_TRUE(FramesUntil(
+        [&] { return Net(2).Client().GetConnectionState() == ClientConnectionState::Disconnected; }));
+    EXPECT_FALSE(Net(2).Migration().migrating);
+    const PlayerSetup& setup = peers->Peer(2).GetGalaxy().Players().GetPlayerSetup();
+    EXPECT_EQ(setup.slots[1].networkPlayerID, 0u);
+    EXPECT_TRUE(GetPlayerFacet(peers->Peer(2).GetGalaxy().GetPlayerEntity(1))->ai.isPlayerAIControlActive);
+    EXPECT_EQ(Net(1).lastJoinResult, kJoinRejectedByHost) << "its own client is refused alike";
+}
+
+// A second loss of the server within half a second of the first only
+// delays the reconnect: one connection, 5 seconds after the second loss.
+TEST_F(NetworkGame, ASecondServerLossWithinHalfASecondConnectsOnceFiveSecondsAfterIt)
+{
+    HostJoinAndStart();
+    ASSERT_TRUE(FramesUntil([&] { return Net(2).Migration().target.newServerPlayerNetworkId == 2u; }));
+    LoseTheHostAt(200, false);
+    ASSERT_TRUE(FramesUntil([&] { return Net(2).Migration().migrating; }, 4000));
+    peers->script = nullptr;
+    const float firstLoss = NetworkTime();
+    EXPECT_TRUE(Net(2).Migration().isTimerArmed);
+    EXPECT_FLOAT_EQ(Net(2).Migration().reconnectTime, firstLoss + 0.5f);
+
+    // 0.3 s later (under the half second) the server is lost again.
+    peers->WallClock().Advance(0.3);
+    const float secondLoss = NetworkTime();
+    Net(2).OnServerLost();
+    EXPECT_FLOAT_EQ(Net(2).Migration().reconnectTime, secondLoss + 5.0f);
+
+    // Past the first deadline and up to just before the second, nothing
+    // connects.
+    auto privateState = [&] { return Net(2).Client().PrivateEndPoint().State(); };
+    for (int32_t step = 0; step < 49; ++step) {
+        peers->WallClock().Advance(0.1);
+        peers->RunFrame();
+        EXPECT_EQ(privateState(), ClientConnectionState::Disconnected) << "at step " << step;
+    }
+    EXPECT_TRUE(Net(2).Migration().isTimerArmed);
+    peers->WallClock().Advance(0.2);
+    peers->RunFrame();
+    EXPECT_FALSE(Net(2).Migration().isTimerArmed) << "the one reconnect fired";
+    EXPECT_NE(privateState(), ClientConnectionState::Disconnected);
+    ASSERT_TRUE(FramesUntil([&] { return !Net(2).Migration().migrating; }));
+    EXPECT_EQ(Net(2).Client().localPlayerNetworkId, 3u);
 }
 
 } // namespace

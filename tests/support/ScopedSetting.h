@@ -1,5 +1,5 @@
 #pragma once
-// Sets a bool, int or float setting for the life of the object, then puts back
+// Sets a bool, int, float or text setting for the life of the object, then puts back
 // what was there.
 
 #include "files/Settings.h"
@@ -22,6 +22,10 @@ public:
     {
         GetSettings().SetFloat(index, value);
     }
+    ScopedSetting(int32_t index, const char16_t* text) : index_(index), previous_(GetSettings().Get(index))
+    {
+        GetSettings().SetString(index, text);
+    }
     ~ScopedSetting()
     {
         Settings& settings = GetSettings();
@@ -29,6 +33,8 @@ public:
             settings.SetBool(index_, previous_.GetBool());
         else if (previous_.GetType() == VariantType::Float)
             settings.SetFloat(index_, previous_.GetFloat());
+        else if (previous_.GetType() == VariantType::String)
+            settings.SetString(index_, previous_.GetString());
         else
             settings.SetInt(index_, previous_.GetInt());
     }

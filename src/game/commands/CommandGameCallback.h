@@ -82,8 +82,6 @@ public:
     // of the scenario file.
     virtual void SetGalaxyCreationInfo(const GalaxySetup& /*setup*/, int32_t /*scenarioFileChecksum*/) {}
     virtual void SetServerMigration(const GameServerMigration& /*migration*/) {}
-    // A disconnected player, whom the computer has just taken over.
-    virtual void TakeOverDisconnectedPlayer(int32_t /*playerIndex*/) {}
 
     // --- Between players ---
     // What a ping needs of the sensors, the names shown and the effects;

@@ -224,11 +224,17 @@ void InGamePlayerDisconnectedCommand::Execute(Galaxy* galaxy)
             player->MarkAsDefeated();
         return;
     }
-    PlayerSetupSlot& slot = galaxy->Players().Setup().slots[playerIndex];
+    HandDisconnectedPlayerToComputer(*galaxy, playerIndex);
+}
+
+void HandDisconnectedPlayerToComputer(Galaxy& galaxy, int32_t playerIndex)
+{
+    if (!IsPlayerIndex(playerIndex))
+        return;
+    PlayerSetupSlot& slot = galaxy.Players().Setup().slots[playerIndex];
     slot.networkPlayerID = GameServerMigration::kNoNetworkId;
-    if (PlayerFacet* player = FindPlayerFacet(*galaxy, playerIndex))
+    if (PlayerFacet* player = FindPlayerFacet(galaxy, playerIndex))
         player->HandToComputer();
-    GetCommandGameCallback().TakeOverDisconnectedPlayer(playerIndex);
     AddSystemMessage(FormatGameMessage(u"IDS_PLAYERQUITGAME_MESSAGE", slot.name.View()).View());
 }
 

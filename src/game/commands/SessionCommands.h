@@ -258,6 +258,10 @@ private:
     }
 };
 
+// A human whose machine left the game: its slot keeps no network id, the
+// computer plays it from now on, and the chat says the player quit.
+void HandDisconnectedPlayerToComputer(Galaxy& galaxy, int32_t playerIndex);
+
 class InGamePlayerDisconnectedCommand final
     : public CommandOf<InGamePlayerDisconnectedCommand, CommandId::InGamePlayerDisconnected> {
 public:

@@ -3,7 +3,9 @@
 #include "foundation/InstalledCallback.h"
 #include "foundation/text/Format.h"
 #include "game/commands/SessionCommands.h"
+#include "files/Settings.h"
 #include "game/core/Game.h"
+#include "net/lobby/QORClient.h"
 #include "net/endpoints/Server.h"
 #include "net/sockets/SocketSystem.h"
 #include "net/system/LocalExeStats.h"
@@ -30,6 +32,7 @@ NetworkSystem::NetworkSystem(Game& game, SocketSystem& sockets)
     : game_(game), sockets_(sockets), client_(sockets, *this), server_(sockets, *this), broadcast_(sockets),
       exeStats_(ComputeLocalExeStats())
 {
+    playerName = GetSettings().GetString(kSettingPlayerName);
     game_.SetSessionPlayerSetup(&lobby_);
 }
 
@@ -107,7 +110,7 @@ void NetworkSystem::JoinGame(int32_t port, uint32_t address)
 void NetworkSystem::SendJoinWithPassword(std::u16string_view password)
 {
     isPasswordRequested = false;
-    client_.SendJoin(password, gameHostPort, playerName, true, theme, picture, colour);
+    client_.SendJoin(password, gameHostPort, GetQORPlayerName(), true, theme, picture, colour);
 }
 
 void NetworkSystem::StartGame(const GalaxySetup& setup, int32_t seed)
@@ -131,6 +134,13 @@ bool NetworkSystem::IsPlayerConnectedToServer(uint32_t playerNetworkId) const
     return server_.IsPlayerConnected(playerNetworkId);
 }
 
+std::u16string NetworkSystem::GetQORPlayerName() const
+{
+    if (lobbyClient_ && lobbyClient_->LoginState() == QORLoginState::LoggedIn && !lobbyClient_->SelectedPlayer().empty())
+        return lobbyClient_->SelectedPlayer();
+    return playerName;
+}
+
 // --- The client's events ---
 
 void NetworkSystem::OnConnected()
@@ -143,7 +153,7 @@ void NetworkSystem::OnConnected()
     }
     if (IsGameRunning() || mode_ == GameSetupMode::LanJoin)
         return;
-    client_.SendJoin(hostPassword_, gameHostPort, playerName, true, theme, picture, colour);
+    client_.SendJoin(hostPassword_, gameHostPort, GetQORPlayerName(), true, theme, picture, colour);
     std::fill(hostPassword_.begin(), hostPassword_.end(), u'\0');
     hostPassword_.clear();
 }

@@ -32,6 +32,7 @@ namespace Tarv {
 
 class Game;
 class GalaxySetup;
+class QORClient;
 class SocketSystem;
 
 // The migration's state on this machine; the target travels as the
@@ -45,6 +46,15 @@ struct ServerMigrationState {
     bool isTimerArmed = false;
     float reconnectTime = 0.0f;
     bool holdCommands = false;
+};
+
+// The network page's migration switches, read in place.
+struct ServerMigrationSwitches {
+    // "Server Migration - Block New Clients": every rejoin is refused.
+    bool blockNewClients = false;
+    // "Server Migration - Use Old Server": the first player joined is the
+    // next server, whatever its id (the host's own client included).
+    bool useOldServer = false;
 };
 
 enum class GameSetupMode : int32_t { None = -1, LanHostNew = 0, LanHostSaved = 1, LanJoin = 2 };
@@ -82,6 +92,12 @@ public:
     void StartGame(const GalaxySetup& setup, int32_t seed);
 
     bool IsPlayerConnectedToServer(uint32_t playerNetworkId) const;
+    // The lobby service's client whose selected player names this machine
+    // while logged in; null: none.
+    void SetLobbyClient(const QORClient* lobby) { lobbyClient_ = lobby; }
+    // The lobby's selected player while logged in with one, else the
+    // player name.
+    std::u16string GetQORPlayerName() const;
 
     // --- The migration ---
     void ChooseNewServer();
@@ -121,10 +137,11 @@ public:
     PlayerSetup& Lobby() { return lobby_; }
     GameSetupMode Mode() const { return mode_; }
 
-    // This machine's game host port (a migrated game is hosted on it) and
-    // the appearance it joins with.
+    // This machine's game host port (a migrated game is hosted on it), the
+    // player name outside the lobby service (the PlayerName setting when
+    // made) and the appearance it joins with.
     int32_t gameHostPort = 6112;
-    std::u16string playerName = u"Player";
+    std::u16string playerName;
     int32_t theme = 0;
     int32_t picture = 0;
     int32_t colour = 0;
@@ -135,6 +152,7 @@ public:
     // With it off, losing the server hands the other humans to the
     // computer.
     bool isMigrationEnabled = true;
+    ServerMigrationSwitches migrationSwitches;
 
 private:
     // --- GameClientImpl ---
@@ -169,6 +187,7 @@ private:
     // The host's own join; emptied once sent.
     std::u16string hostPassword_;
     CommandReceiver* receiver_ = nullptr;
+    const QORClient* lobbyClient_ = nullptr;
     // This program's build stamp, taken when the network is made.
     ExeStats exeStats_;
 };

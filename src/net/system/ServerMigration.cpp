@@ -17,7 +17,7 @@ void NetworkSystem::ChooseNewServer()
     migration_.target.oldServerPlayerNetworkId = local;
     for (Socket* socket : server_.Players()) {
         const GamePlayerRecord* record = GameServer::RecordOf(socket);
-        if (!record || record->playerNetworkId == local)
+        if (!record || (record->playerNetworkId == local && !migrationSwitches.useOldServer))
             continue;
         migration_.target.newServerPlayerNetworkId = record->playerNetworkId;
         migration_.target.address = socket->peer.ipAddress;
@@ -45,7 +45,8 @@ void NetworkSystem::SetServerMigration(const GameServerMigration& target)
 
 bool NetworkSystem::CanRejoin(uint32_t playerNetworkId) const
 {
-    if (!migration_.migrating || !IsGameRunning() || playerNetworkId == GameServerMigration::kNoNetworkId)
+    if (!migration_.migrating || !IsGameRunning() || playerNetworkId == GameServerMigration::kNoNetworkId ||
+        migrationSwitches.blockNewClients)
         return false;
     return game_.GetGalaxy().Players().GetPlayerSetup().FindSlotIndexByNetworkPlayerID(playerNetworkId) >= 0;
 }
@@ -123,8 +124,7 @@ void NetworkSystem::DropDisconnectedPlayers()
         if (slot == local || held.status != PlayerSlotStatus::Human ||
             held.networkPlayerID == GameServerMigration::kNoNetworkId)
             continue;
-        held.networkPlayerID = GameServerMigration::kNoNetworkId;
-        game_.TakeOverDisconnectedPlayer(slot);
+        HandDisconnectedPlayerToComputer(game_.GetGalaxy(), slot);
     }
 }
 

@@ -1,7 +1,10 @@
 // The lobby client against the test lobby server on loopback: the wire
 // form both ways, as the service's description gives it.
 
+#include "game/core/Game.h"
+#include "net/system/NetworkSystem.h"
 #include "support/LobbyTesting.h"
+#include "support/ScopedSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -234,6 +237,25 @@ TEST_F(QORClientServerTest, AListenerMayReconnectWhenTheServiceDropsTheConnectio
         return listener.Saw(u"Disconnected") && client.IsConnected();
     }));
     EXPECT_EQ(client.LoginState(), QORLoginState::NotLoggedIn);
+}
+
+// The name a machine plays under: the lobby's selected player while logged
+// in with one, else the PlayerName setting.
+TEST_F(QORClientServerTest, TheNetworkPlaysUnderTheLobbysSelectedPlayerWhileLoggedInWithOne)
+{
+    ScopedSetting name(kSettingPlayerName, u"Kira");
+    Game game;
+    SocketSystem gameSockets;
+    NetworkSystem network(game, gameSockets);
+    EXPECT_EQ(network.GetQORPlayerName(), u"Kira");
+    network.SetLobbyClient(&a.client);
+    ConnectAndLogin(a, u"ann", u"secret", u"");
+    EXPECT_EQ(network.GetQORPlayerName(), u"Kira") << "no player selected yet";
+    a.client.SelectPlayer(u"Zed");
+    ASSERT_TRUE(Pump([&] { return a.client.SelectedPlayer() == u"Zed"; }));
+    EXPECT_EQ(network.GetQORPlayerName(), u"Zed");
+    a.client.Disconnect();
+    EXPECT_EQ(network.GetQORPlayerName(), u"Kira");
 }
 
 } // namespace
