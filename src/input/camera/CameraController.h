@@ -268,6 +268,10 @@ private:
 // The star nearest the position, or its orbit-body child when that is
 // strictly nearer; null in a galaxy without stars.
 Entity* FindNearestOrbitBody(const Galaxy& galaxy, const GalaxyPosition& position);
+
+// An entity with an interface facet (or debris) that the local player
+// owns or sees may be looked at.
+bool CanFocusCameraOn(const Entity& entity);
 // The entity is an orbit body and the camera is within its gravity well.
 bool IsCameraInsideOrbitWell(const GalaxyCamera& camera, const Entity* entity);
 

@@ -18,6 +18,7 @@
 #include "files/Settings.h"
 #include "foundation/math/CoreMath.h"
 #include "foundation/math/FloatMath.h"
+#include "entity/model/TutorialEvents.h"
 #include "galaxy/Galaxy.h"
 #include "input/camera/CameraController.h"
 #include "input/camera/GalaxyCamera.h"
@@ -170,6 +171,8 @@ void CameraController::StartZoom(bool zoomIn)
         zoomToCursorActive = false;
     else if (IsZoomToCursorInEffect())
         zoomToCursorActive = true;
+    if (TutorialEvents::CameraFlags* flags = GetTutorialCameraFlags(galaxy))
+        flags->zoomed = true;
 }
 
 void CameraController::SetZoomFocusFromPosition(const GalaxyPosition& position)

@@ -9,6 +9,7 @@
 #include "facets/presentation/IUserInterface.h"
 #include "facets/presentation/MainViewIcons.h"
 #include "input/Selection.h"
+#include "input/camera/CameraController.h"
 #include "input/mainview/MainViewClassification.h"
 #include "media/display/InputDevices.h"
 
@@ -212,7 +213,9 @@ void UserInterface::SelectEntities(const EntityList& list, bool filtered)
 
 void UserInterface::FocusCameraOnEntity(int32_t view, Entity* entity)
 {
-    if (entity && camera)
+    if (!entity || !CanFocusCameraOn(*entity))
+        return;
+    if (camera)
         camera->FocusCameraOnEntity(view, *entity);
     if (MainViewIconList* list = GetMainViewIconList(view))
         list->resetFades = true;
