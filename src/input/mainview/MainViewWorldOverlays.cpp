@@ -7,7 +7,6 @@
 #include "facets/movement/HyperspaceGeometry.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IOrbitBody.h"
-#include "facets/movement/IOrbitBodyDefinition.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/OrderKind.h"
@@ -17,7 +16,6 @@
 #include "facets/presentation/IRender.h"
 #include "facets/presentation/IUserInterface.h"
 #include "facets/presentation/MainViewIcons.h"
-#include "files/Settings.h"
 #include "foundation/math/Matrix3.h"
 #include "galaxy/Galaxy.h"
 #include "input/Selection.h"
@@ -41,7 +39,6 @@ namespace {
 
 // The held identifiers the markers follow.
 constexpr int32_t kInputShowWeaponRanges = 8;
-constexpr int32_t kInputShowTacticalGrid = 9;
 constexpr int32_t kInputShowTravelLines = 10;
 
 // The travel-line kinds of the colour table by the order's class.
@@ -94,10 +91,7 @@ MainViewOverlayInputs MainViewOverlayInputs::Read()
     MainViewOverlayInputs out;
     out.showTravelLines = input.IsPressed(kInputShowTravelLines);
     out.showWeaponRanges = input.IsPressed(kInputShowWeaponRanges);
-    out.showTacticalGrid = input.IsPressed(kInputShowTacticalGrid);
     out.modifier = IsModifierHeld();
-    out.showGravWellSetting = GetSettings().GetBool(kSettingShowGravWell);
-    out.showTacticalGridSetting = GetSettings().GetBool(kSettingShowTacticalGrid);
     return out;
 }
 
@@ -308,13 +302,13 @@ void MainViewWorldOverlays::DrawOrbitBodyOverlays(Entity& entity, int32_t pass, 
     const float exit =
         GetHyperspaceExitRadius(entity, local >= 0 ? galaxy_.GetPlayerEntity(local) : nullptr);
     const int32_t mode = ui_.targeting.mode;
-    if (ShouldShowOrbitWell(entity, mode))
+    if (ui_.ShouldShowOrbitWell(entity, mode))
         QueueGravityWell(basis, 2.0f * kGravityWellScale * exit, alpha);
-    if (!IsOrbitWellTargetable(mode, entity))
+    if (!ui_.IsOrbitWellTargetable(mode, entity))
         return;
     float inner = 0.0f;
     float outer = 0.0f;
-    GetPlacementRange(entity, inner, outer);
+    ui_.GetPlacementRange(entity, inner, outer);
     const Color planetRange = Named(u"planetRangeColor:Planet", 1.0f);
     if (inner > 0.0f)
         DrawRangeCircle(basis, inner, planetRange);
@@ -322,45 +316,6 @@ void MainViewWorldOverlays::DrawOrbitBodyOverlays(Entity& entity, int32_t pass, 
         DrawRangeCircle(basis, exit, planetRange);
     DrawRangeCircle(basis, GetOrbitBodyMoveAreaRadius(entity), planetRange);
     DrawTacticalGrid(basis, outer);
-}
-
-bool MainViewWorldOverlays::IsCameraInsideOrbitWell(const Entity& entity) const
-{
-    return entity.GetIOrbitBody() && camera_ &&
-           Vector3Length(PositionOf(entity).GetOffsetTo(camera_->GetPosition())) < GetOrbitBodyMoveAreaRadius(entity);
-}
-
-// Modes 0, 6, 7 and 8 only on demand; every body only from inside its
-// well and once explored.
-bool MainViewWorldOverlays::IsOrbitWellTargetable(int32_t mode, const Entity& entity) const
-{
-    const bool idle = mode == 0 || mode == 6 || mode == 7 || mode == 8;
-    if (idle && !inputs.showTacticalGrid && !inputs.modifier && !inputs.showTacticalGridSetting)
-        return false;
-    const IOrbitBody* body = entity.GetIOrbitBody();
-    return body && IsCameraInsideOrbitWell(entity) && body->IsExploredByLocalPlayer();
-}
-
-bool MainViewWorldOverlays::ShouldShowOrbitWell(const Entity& entity, int32_t mode) const
-{
-    const IOrbitBody* body = entity.GetIOrbitBody();
-    if (!body || !IsCameraInsideOrbitWell(entity) || !body->IsExploredByLocalPlayer())
-        return false;
-    return selection_.Contains(&entity) || &entity == ui_.GetFocusedEntity() || IsOrbitWellTargetable(mode, entity) ||
-           inputs.showGravWellSetting;
-}
-
-// A solid body's own radius inside, its gravity well outside.
-void MainViewWorldOverlays::GetPlacementRange(const Entity& entity, float& inner, float& outer) const
-{
-    inner = 0.0f;
-    outer = 0.0f;
-    const IOrbitBody* body = entity.GetIOrbitBody();
-    if (!body)
-        return;
-    const bool solid = entity.GetIMesh() || body->GetOrbitBodyDefinition().isWormhole;
-    inner = solid ? entity.GetISpatial()->GetRadius() : 0.0f;
-    outer = GetOrbitBodyMoveAreaRadius(entity);
 }
 
 // Lines along both horizontal axes, spaced evenly from -outer to +outer,

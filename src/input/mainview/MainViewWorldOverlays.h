@@ -39,16 +39,14 @@ protected:
     ~MainViewOverlayColors() = default;
 };
 
-// The held user inputs and settings the markers follow, read once a frame.
+// The held user inputs the markers follow, read once a frame; the gravity
+// wells and the tactical grid follow the interface's rules.
 struct MainViewOverlayInputs {
     bool showTravelLines = false;
     bool showWeaponRanges = false;
-    bool showTacticalGrid = false;
     bool modifier = false;
-    bool showGravWellSetting = false;
-    bool showTacticalGridSetting = false;
 
-    // From the user-input system, the keyboard and the settings.
+    // From the user-input system and the keyboard.
     static MainViewOverlayInputs Read();
 };
 
@@ -102,10 +100,6 @@ private:
     void DrawTacticalGrid(const GalaxyBasis& basis, float outer);
     void QueueGravityWell(const GalaxyBasis& basis, float side, float alpha);
     void DrawWeaponRange(Entity& entity);
-    bool IsCameraInsideOrbitWell(const Entity& entity) const;
-    bool IsOrbitWellTargetable(int32_t mode, const Entity& entity) const;
-    bool ShouldShowOrbitWell(const Entity& entity, int32_t mode) const;
-    void GetPlacementRange(const Entity& entity, float& inner, float& outer) const;
     bool IsEmphasised(const Entity& entity) const;
     bool MayShowRangeOf(const Entity& entity) const;
     Color Named(std::u16string_view name, float alpha) const;

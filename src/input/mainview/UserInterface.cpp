@@ -143,10 +143,10 @@ void UserInterface::ClickEntity(int32_t kind, Entity* entity, int32_t index, int
         if (IsModifierHeld()) {
             FocusCameraOnEntity(0, entity);
         } else if (targeting.mode != 0) {
-            // Without an entity the order would go to a point of the
-            // plane under the cursor, which needs the camera's planes.
             if (entity)
                 ApplyTargeting(entity, nullptr, targeting);
+            else
+                ApplyTargetingAtCursor();
             SetTargetingMode(0);
         } else if (entity) {
             const EntityList list = GetClickedEntities(entity, kind, index);
@@ -159,8 +159,13 @@ void UserInterface::ClickEntity(int32_t kind, Entity* entity, int32_t index, int
         }
         return;
     }
-    if (button != kRight || !entity)
+    if (button != kRight)
         return;
+    if (!entity) {
+        if (kind != 2)
+            OnRightClickEmptySpace();
+        return;
+    }
     const EntityList list = GetClickedEntities(entity, kind, index);
     TargetingInfo info;
     if (list.IsEmpty()) {

@@ -197,6 +197,38 @@ TEST_F(MainView, ARightClickOnAnEnemyAttacksAndOnThePlanetMoves)
     EXPECT_EQ(Names(selection.Entities()), (std::vector<std::string>{"CapitalShipCruiser", "FrigateLancer"}));
 }
 
+// From 8000 straight above the planet (the planet's plane, y = 0, faces
+// the camera), a pixel 100 to the right of the centre is a quarter of the
+// depth to the side: the ray meets the plane 2000 along the camera's right
+// axis, inside the well (24000) and outside the planet (1000). A right
+// click there moves the selection to that point of the planet's plane.
+TEST_F(MainView, ARightClickInSpaceMovesToThePointOfThePlaneUnderTheCursor)
+{
+    const GalaxyPosition eye = PositionOf(*planet).Offset({0.0f, 8000.0f, 0.0f});
+    galaxyCamera.SetBasis(GalaxyBasis(MakeBasisFromForwardUp({0.0f, -1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}), eye));
+    Select({cruiser});
+    ui.SetCursorPosition({600, 400});
+    Frame();
+    ASSERT_EQ(ui.entityUnderCursor, nullptr);
+    const Vector3 expected = galaxyCamera.basis.orientation.Row(0) * 2000.0f;
+    const TargetIndicator indicator = ui.UpdateTargetIndicator(2, planet);
+    EXPECT_EQ(indicator.actor, cruiser);
+    EXPECT_EQ(indicator.target, planet);
+    ASSERT_TRUE(indicator.hasPosition);
+    EXPECT_NEAR(Vector3Length(indicator.position - expected), 0.0f, 1.0f);
+    Click(kRight);
+    ASSERT_EQ(Sent().size(), 1u);
+    EXPECT_NE(Sent()[0].find(WithIds("SETCAPITALSHIPSMOVETOTARGET: subSelectedID {cruiser}, MoverIDCount 1, "
+                                     "MoverID {cruiser}, TargetID {planet}, UseTargetOffset 1, TargetOffset ")),
+              std::string::npos)
+        << Sent()[0];
+    // Without a mover selected, and no rally point to set, nothing is sent.
+    commands.sent.clear();
+    Select({});
+    Click(kRight);
+    EXPECT_TRUE(Sent().empty());
+}
+
 TEST_F(MainView, ALeftClickCarriesTheTargetingModeOutUnlessTheModifierIsHeld)
 {
     LookAtPlanetFrom(5000.0f);

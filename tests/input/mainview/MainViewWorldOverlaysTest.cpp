@@ -9,6 +9,7 @@
 #include "media/scene/SceneEffects.h"
 #include "support/FakeTicks.h"
 #include "support/RenderTesting.h"
+#include "support/ScopedSetting.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@ namespace Tarv {
 namespace {
 
 using TestKit::MainViewWorld;
+using TestKit::ScopedSetting;
 
 struct Line {
     Vector3 from;
@@ -182,7 +184,7 @@ TEST_F(WorldOverlays, AWeaponRangeIsACircleOfSeventyLines)
 }
 
 // From 5000 before the planet the camera is inside its gravity well
-// ("moveAreaRadius" 24000). Holding ShowTacticalGrid makes the well
+// ("moveAreaRadius" 24000). The setting ShowTacticalGrid makes the well
 // targetable: the well's quad of side 2 x 1.007 x the exit radius, the
 // circles of the planet's radius, the exit radius and the well radius (70
 // lines each), and the grid: ceil(24000 / 1000) = 24 lines each way.
@@ -190,7 +192,7 @@ TEST_F(WorldOverlays, AnOrbitBodyInViewShowsItsWellCirclesAndGrid)
 {
     LookAtPlanetFrom(5000.0f);
     Frame();
-    overlays.inputs.showTacticalGrid = true;
+    ScopedSetting grid(kSettingShowTacticalGrid, true);
     // Every marker at full strength, not only those of fresh orders.
     overlays.inputs.showTravelLines = true;
     overlays.DrawMainViewWorldOverlays(0);
@@ -213,7 +215,7 @@ TEST_F(WorldOverlays, DrawingLeavesTheChecksumAlone)
     LookAtPlanetFrom(5000.0f);
     Frame();
     const int32_t checksum = scenario.World().ComputeChecksum(true);
-    overlays.inputs = {true, true, true, true, true, true};
+    overlays.inputs = {true, true, true};
     Select({cruiser, lancer});
     for (int32_t frame = 0; frame < 3; ++frame) {
         Frame();
