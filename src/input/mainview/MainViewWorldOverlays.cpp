@@ -11,17 +11,20 @@
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/OrderKind.h"
 #include "facets/orders/IFleet.h"
+#include "facets/planets/IPlanetConnection.h"
 #include "facets/orders/IOrder.h"
 #include "facets/presentation/IMesh.h"
 #include "facets/presentation/IRender.h"
 #include "facets/presentation/IUserInterface.h"
 #include "facets/presentation/MainViewIcons.h"
 #include "foundation/math/Matrix3.h"
+#include "files/Settings.h"
 #include "galaxy/Galaxy.h"
 #include "input/Selection.h"
 #include "input/UserInputSystem.h"
 #include "input/mainview/MainViewCamera.h"
 #include "input/mainview/MainViewClassification.h"
+#include "input/mainview/MainViewIconAlpha.h"
 #include "input/mainview/UserInterface.h"
 #include "media/display/InputDevices.h"
 #include "media/render/FileTexture.h"
@@ -40,6 +43,7 @@ namespace {
 // The held identifiers the markers follow.
 constexpr int32_t kInputShowWeaponRanges = 8;
 constexpr int32_t kInputShowTravelLines = 10;
+constexpr int32_t kInputShowPlanetConnections = 11;
 
 // The travel-line kinds of the colour table by the order's class.
 constexpr std::u16string_view kMovingLine = u"Moving";
@@ -60,6 +64,12 @@ GalaxyPosition Along(const GalaxyPosition& from, const Vector3& direction, float
 const GalaxyPosition& PositionOf(const Entity& entity)
 {
     return entity.GetISpatial()->GetBasis().position;
+}
+
+bool IsExploredLocally(const Entity& body)
+{
+    const IOrbitBody* facet = body.GetIOrbitBody();
+    return facet && facet->IsExploredByLocalPlayer();
 }
 
 bool IsShip(const Entity& entity)
@@ -91,6 +101,7 @@ MainViewOverlayInputs MainViewOverlayInputs::Read()
     MainViewOverlayInputs out;
     out.showTravelLines = input.IsPressed(kInputShowTravelLines);
     out.showWeaponRanges = input.IsPressed(kInputShowWeaponRanges);
+    out.showPlanetConnections = input.IsPressed(kInputShowPlanetConnections);
     out.modifier = IsModifierHeld();
     return out;
 }
@@ -153,8 +164,40 @@ void MainViewWorldOverlays::DrawMainViewWorldOverlays(int32_t pass)
         if (entity && !entity->GetIOrbitBody())
             DrawEntityWorldOverlays(pass, *entity);
     }
+    DrawPlanetConnections(pass);
     prim3D.Stop();
     FlushWellQuads();
+}
+
+void MainViewWorldOverlays::DrawPlanetConnections(int32_t pass)
+{
+    const bool wanted = GetSettings().GetBool(kSettingShowConnections) || inputs.showPlanetConnections ||
+                        inputs.modifier || ui_.targeting.mode == 2;
+    if (pass != 0 || !wanted)
+        return;
+    for (const Entity* connection : galaxy_.EntitiesOfType(EntityType::PlanetConnection)) {
+        const IPlanetConnection* lane = connection->GetIPlanetConnection();
+        const Entity* a = lane ? lane->endPointA : nullptr;
+        const Entity* b = lane ? lane->endPointB : nullptr;
+        if (!a || !b || !a->GetISpatial() || !b->GetISpatial())
+            continue;
+        const bool wormhole = lane->type == PlanetConnectionType::Wormhole;
+        if (wormhole && !(IsExploredLocally(*a) && IsExploredLocally(*b)))
+            continue;
+        const float alpha = std::max(IconAlphaOf(*a), IconAlphaOf(*b));
+        const Color colour = Named(wormhole ? u"wormholeConnectionColor" : u"connectionColor", alpha);
+        DrawLine(PositionOf(*a), PositionOf(*b), colour, colour);
+    }
+}
+
+float MainViewWorldOverlays::IconAlphaOf(const Entity& entity) const
+{
+    if (!icons_)
+        return 1.0f;
+    const IRender* render = entity.GetIRender();
+    const RenderViewRecord* record = render ? render->GetViewRecord(lists_->cameraIndex) : nullptr;
+    return GetMainViewIconAlpha(entity, *icons_, 1.0f, record ? record->cameraDistance : 0.0f, ui_.GetFocusedEntity(),
+                                false);
 }
 
 bool MainViewWorldOverlays::IsEmphasised(const Entity& entity) const

@@ -44,6 +44,7 @@ protected:
 struct MainViewOverlayInputs {
     bool showTravelLines = false;
     bool showWeaponRanges = false;
+    bool showPlanetConnections = false;
     bool modifier = false;
 
     // From the user-input system and the keyboard.
@@ -80,6 +81,9 @@ public:
     void DrawEntityWorldOverlays(int32_t pass, Entity& entity);
     void DrawOrderTravelLines(Entity& entity, float alpha);
     void DrawOrbitBodyOverlays(Entity& entity, int32_t pass, float alpha);
+    // Pass 0, on demand: the galaxy's lanes and the wormholes the player
+    // knows both ends of, as opaque as the more opaque end's icon.
+    void DrawPlanetConnections(int32_t pass);
     // From `from` moved startInset toward `to`, to `to` moved endInset
     // back; a near line with a pulse is drawn in four pieces whose middle
     // two run from the base to the pulse colour and back.
@@ -100,6 +104,7 @@ private:
     void DrawTacticalGrid(const GalaxyBasis& basis, float outer);
     void QueueGravityWell(const GalaxyBasis& basis, float side, float alpha);
     void DrawWeaponRange(Entity& entity);
+    float IconAlphaOf(const Entity& entity) const;
     bool IsEmphasised(const Entity& entity) const;
     bool MayShowRangeOf(const Entity& entity) const;
     Color Named(std::u16string_view name, float alpha) const;

@@ -2,6 +2,7 @@
 // player 0, as the recording render device receives them: the vertices of
 // the lines (camera-relative) and of the gravity-well quads.
 #include "facets/combat/IWeaponOwner.h"
+#include "facets/movement/IChild.h"
 #include "facets/movement/IOrbitBody.h"
 #include "input/mainview/MainViewWorld.h"
 #include "input/mainview/MainViewWorldOverlays.h"
@@ -208,6 +209,52 @@ TEST_F(WorldOverlays, AnOrbitBodyInViewShowsItsWellCirclesAndGrid)
     EXPECT_NEAR(Vector3Length(At(well[2]) - At(well[1])), 36252.0f, 1.0f);
     overlays.DrawMainViewWorldOverlays(1);
     EXPECT_EQ(Summary(), "Prim3D_Primative.fx lines 258\nParticle_NotAdditive.fx quads 1 gravitywell.dds\n");
+}
+
+// The colour table: lanes green, wormholes red, everything else white.
+class LaneColours final : public MainViewOverlayColors {
+public:
+    Color GetColor(std::u16string_view name) const override
+    {
+        if (name == u"connectionColor")
+            return {0.0f, 1.0f, 0.0f, 1.0f};
+        if (name == u"wormholeConnectionColor")
+            return {1.0f, 0.0f, 0.0f, 1.0f};
+        return {1.0f, 1.0f, 1.0f, 1.0f};
+    }
+};
+
+// A lane from the planet to its star is one green line between the two
+// (150000 apart), in pass 0 only and only while connections are asked for.
+// With no focus body both ends' icons are opaque, so the line is too.
+TEST_F(WorldOverlays, ALaneIsALineBetweenItsEndsWhileConnectionsAreShown)
+{
+    Entity* star = planet->GetIChild()->GetStar();
+    ASSERT_NE(star, nullptr);
+    scenario.Connect(*planet, *star);
+    scenario.Flush();
+    LaneColours colours;
+    overlays.SetColors(&colours);
+    LookAtPlanetFrom(5000.0f);
+    Frame();
+    struct Case {
+        bool setting;
+        int32_t pass;
+        size_t lines;
+    };
+    for (const Case& c : {Case{false, 0, 0}, Case{true, 1, 0}, Case{true, 0, 1}}) {
+        SCOPED_TRACE(std::to_string(c.setting) + " pass " + std::to_string(c.pass));
+        ScopedSetting shown(kSettingShowConnections, c.setting);
+        overlays.DrawMainViewWorldOverlays(c.pass);
+        const std::vector<Line> lines = TakeLines();
+        ASSERT_EQ(lines.size(), c.lines);
+        if (lines.empty())
+            continue;
+        EXPECT_NEAR(Vector3Length(lines[0].to - lines[0].from), 150000.0f, 1.0f);
+        EXPECT_EQ(lines[0].fromAlpha, 1.0f);
+        EXPECT_EQ(lines[0].from, PositionOf(*planet).GetOffsetTo(Eye()));
+    }
+    overlays.SetColors(nullptr);
 }
 
 TEST_F(WorldOverlays, DrawingLeavesTheChecksumAlone)
