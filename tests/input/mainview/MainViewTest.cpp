@@ -2,6 +2,7 @@
 // meshes and icons, what the cursor picks, what clicks, drags and right
 // clicks select and send (the commands captured at the command layer).
 #include "input/mainview/MainViewWorld.h"
+#include "facets/orders/IFleet.h"
 #include "support/ScopedSetting.h"
 
 #include <gtest/gtest.h>
@@ -227,6 +228,32 @@ TEST_F(MainView, ARightClickInSpaceMovesToThePointOfThePlaneUnderTheCursor)
     Select({});
     Click(kRight);
     EXPECT_TRUE(Sent().empty());
+}
+
+// A fleet led by the cruiser: from 5000 the cruiser is a mesh, so the fleet
+// is listed once and its icon (20 x 20) is queued centred where the
+// cruiser stands on screen.
+TEST_F(MainView, AFleetsIconStandsWhereItsLeaderIsOnScreen)
+{
+    EntityList ships;
+    ships.PushBack(cruiser);
+    ships.PushBack(lancer);
+    Entity* fleet = CreateFleet(ships, cruiser);
+    ASSERT_NE(fleet, nullptr);
+    scenario.Flush();
+    LookAtPlanetFrom(5000.0f);
+    Frame();
+    ASSERT_TRUE(Listed(lists.fleets, fleet));
+    EXPECT_EQ(lists.fleets.Count(), 1);
+    const Point at = ScreenPointOf(*cruiser);
+    bool queued = false;
+    for (int32_t i = 0; i < icons.Count(); ++i) {
+        if (icons[i].entity != fleet)
+            continue;
+        queued = true;
+        EXPECT_EQ(icons[i].rect, (IntRect{at.x - 10, at.y - 10, at.x + 10, at.y + 10}));
+    }
+    EXPECT_TRUE(queued);
 }
 
 TEST_F(MainView, ALeftClickCarriesTheTargetingModeOutUnlessTheModifierIsHeld)
