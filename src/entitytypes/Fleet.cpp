@@ -2,15 +2,28 @@
 
 #include "archive/ArchiveFields.h"
 #include "entitytypes/definitions/FleetDef.h"
+#include "facets/presentation/IRender.h"
+#include "facets/presentation/MainViewIcons.h"
 
 namespace Tarv {
 
 Fleet::Fleet(EntityDef& definition)
     : Entity(definition), IEmpireWindow(static_cast<Entity&>(*this)),
       IFleet(static_cast<Entity&>(*this), static_cast<FleetDef&>(definition).fleetDefinition),
+      IMainViewIcon(static_cast<Entity&>(*this), MainViewIconKind::Fleet),
       OwnedByPlayer(static_cast<Entity&>(*this))
 {
     pipCloudBlock = &pipCloudBlock_;
+}
+
+void Fleet::QueueIcon(int32_t viewIndex, Point /*screenPoint*/, float depth)
+{
+    const Entity* leader = GetLeader();
+    const IRender* render = leader ? leader->GetIRender() : nullptr;
+    const RenderViewRecord* record = render ? render->GetViewRecord(viewIndex) : nullptr;
+    const MainViewIconList* list = GetMainViewIconList(viewIndex);
+    if (record && list && record->projectionFrame == list->frameStamp && record->onScreen)
+        IMainViewIcon::QueueIcon(viewIndex, record->screenPoint, depth);
 }
 
 template <class Fields>

@@ -6,6 +6,8 @@
 #include "facets/FacetState.h"
 #include "facets/constants/GameplayConstants.h"
 #include "facets/planets/IResourceAsteroidDef.h"
+#include "facets/presentation/IRender.h"
+#include "facets/presentation/MainViewIcons.h"
 #include "media/mesh/Mesh.h"
 
 namespace Tarv {
@@ -23,10 +25,28 @@ ResourceAsteroid::ResourceAsteroid(EntityDef& definition)
                         static_cast<ResourceAsteroidDef&>(definition).resourceAsteroidDefinition),
       IEmpireWindow(static_cast<Entity&>(*this)),
       IHUD(&static_cast<ResourceAsteroidDef&>(definition).resourceAsteroidDefinition.icons),
+      IMainViewIcon(static_cast<Entity&>(*this), MainViewIconKind::ResourceAsteroid),
       EntityUserInterface(static_cast<Entity&>(*this),
                           &static_cast<ResourceAsteroidDef&>(definition).userInterfaceDefinition),
       IRender(static_cast<Entity&>(*this), &static_cast<ResourceAsteroidDef&>(definition).renderDefinition, 10)
 {
+}
+
+bool ResourceAsteroid::IsIconShownInView(int32_t viewIndex)
+{
+    return !extractor && IsShownInViewCommon(viewIndex, true);
+}
+
+void ResourceAsteroid::QueueIcon(int32_t viewIndex, Point screenPoint, float /*depth*/)
+{
+    const IntSize size = GetMainViewIconSize(MainViewIconKind::ResourceAsteroid);
+    IntRect rect = CentredRect(size, screenPoint);
+    const Entity* body = GetOrbitBody();
+    const IRender* render = body ? body->GetIRender() : nullptr;
+    const RenderViewRecord* record = render ? render->GetViewRecord(viewIndex) : nullptr;
+    if (record && record->onScreen)
+        rect = PushIconOffOrbitBody(rect, screenPoint, size.width, record->screenPoint, id);
+    AddIcon(viewIndex, {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}, size, 1.0f, 0.0f);
 }
 
 void ResourceAsteroid::ApplyMesh()

@@ -16,6 +16,7 @@
 #include "facets/presentation/HeldMesh.h"
 #include "facets/presentation/IEmpireWindow.h"
 #include "facets/presentation/IHUD.h"
+#include "facets/presentation/IMainViewIcon.h"
 #include "facets/presentation/IMesh.h"
 #include "facets/presentation/IRender.h"
 
@@ -31,6 +32,7 @@ class ResourceAsteroid final : public Entity,
                                public ISpatialModification,
                                public IEmpireWindow,
                                public IHUD,
+                               public IMainViewIcon,
                                public EntityUserInterface,
                                public IMesh,
                                public IPing,
@@ -43,6 +45,7 @@ public:
     TARV_ENTITY_ANSWERS(IChild, GetIChild)
     TARV_ENTITY_ANSWERS(IEmpireWindow, GetIEmpireWindow)
     TARV_ENTITY_ANSWERS(IHUD, GetIHUD)
+    TARV_ENTITY_ANSWERS(IMainViewIcon, GetIMainViewIcon)
     TARV_ENTITY_ANSWERS(IUserInterface, GetIUserInterface)
     TARV_ENTITY_ANSWERS(ICheckSum, GetICheckSum)
     TARV_ENTITY_ANSWERS(ICollidable, GetICollidable)
@@ -55,6 +58,12 @@ public:
     TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
 
     void ApplyMesh() override;
+
+    // No icon once an extractor stands on it; otherwise while its mesh is
+    // too far to draw.
+    bool IsIconShownInView(int32_t viewIndex) override;
+    // Kept clear of its orbit body's point on screen.
+    void QueueIcon(int32_t viewIndex, Point screenPoint, float depth) override;
 
     const GalaxyBasis& GetBasis() const override { return basis_; }
     // The mesh's radius; 0 until one is applied.

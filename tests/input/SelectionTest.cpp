@@ -375,6 +375,43 @@ TEST_F(SelectionWorld, TheSelectionAndTheGroupsAreSavedByEntityIds)
     EXPECT_EQ(snapshot.Lines(), (std::vector<std::string>{"SelectedEntities 0", "SubSelectedEntity -1"}));
 }
 
+// A damaged "userInterface" section: group 2 claims two billion entities
+// but holds the two written, and one id names nothing. The read takes what
+// is there and fills no group beyond its items; recalling the group
+// selects only what exists.
+TEST_F(SelectionWorld, ADamagedInterfaceSectionReadsOnlyWhatItHolds)
+{
+    selection.Add(planet);
+    selection.Add(cruiser);
+    groups.MapHotKeyGroup(2, selection);
+    TestKit::RecordingArchive archive;
+    groups.Write(archive);
+    int32_t counts = 0;
+    for (TestKit::RecordingArchive::Entry& entry : archive.Entries()) {
+        if (entry.label == u"numEntities" && counts++ == 2)
+            entry.numbers = {2000000000.0};
+        if (entry.label == u"id" && !entry.numbers.empty() && entry.numbers[0] == cruiser->id)
+            entry.numbers = {999999.0};
+    }
+    ASSERT_EQ(counts, HotKeyGroups::kGroupCount);
+    HotKeyGroups read;
+    EntityUIDMap& map = CreateEntityUIDMap();
+    for (Entity* entity : {cruiser, planet})
+        map.Register(entity, entity->id);
+    archive.Rewind();
+    read.Read(archive);
+    map.ResolveFixups();
+    DestroyEntityUIDMap();
+    // The id that names nothing stays an empty place, which recalling the
+    // group passes over.
+    EXPECT_EQ(Listed(read.Group(2)), (std::vector<Entity*>{nullptr, planet}));
+    for (int32_t i = 3; i < HotKeyGroups::kGroupCount; ++i)
+        EXPECT_TRUE(read.Group(i).IsEmpty()) << i;
+    selection.SelectOnly(nullptr);
+    EXPECT_TRUE(read.SelectHotKeyGroup(2, selection));
+    EXPECT_EQ(Listed(selection.Entities()), (std::vector<Entity*>{planet}));
+}
+
 TEST_F(SelectionWorld, WithTheModifierAGroupTogglesInTheSelection)
 {
     selection.Add(cruiser);

@@ -5,7 +5,12 @@
 #include "files/FolderTable.h"
 #include "foundation/text/Format.h"
 #include "game/commands/SessionCommands.h"
+#include "files/SavedFilePaths.h"
+#include "files/Settings.h"
+#include "game/core/GameScreensCallback.h"
 #include "game/save/SavedGame.h"
+#include "support/ScopedSetting.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +39,22 @@ std::vector<ScenarioPlayer> DuelLobby()
     lobby[0].networkId = LockstepPeers::kServerId;
     lobby[1].networkId = LockstepPeers::kServerId + 1;
     return lobby;
+}
+
+Game& RunDuelServer(LockstepPeers& peers, int32_t tick)
+{
+    peers.Start(GalaxyScenario::SetupOfFile(u"Duel"), DuelLobby(), GalaxyScenario::kDefaultSeed);
+    EXPECT_TRUE(peers.RunAllUntilTick(tick));
+    return peers.Peer(0);
+}
+
+std::string SaveWithScreens(Game& game, GameScreensCallback& screens, std::u16string_view name)
+{
+    ScopedSetting encoding(kSettingSavedGameFileFormat, 0);
+    game.SetScreens(&screens);
+    const bool saved = game.SaveGame(name, 1, false);
+    game.SetScreens(nullptr);
+    return saved ? ReadFileBytes(Narrow(SavedFilePath(1, name).View())) : std::string();
 }
 
 LockstepPeers::LockstepPeers(std::vector<uint32_t> networkIds, int32_t seed)

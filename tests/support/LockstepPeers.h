@@ -19,6 +19,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace Tarv::TestKit {
@@ -97,6 +99,11 @@ inline std::vector<uint32_t> DuelPeerIds()
 }
 // Two humans of the data folder's race on the first two peers.
 std::vector<ScenarioPlayer> DuelLobby();
+// The "Duel" game started on the peers and run to the tick; its server.
+Game& RunDuelServer(LockstepPeers& peers, int32_t tick);
+// The game saved in the text encoding as a saved game of the name, the
+// screens keeping their sections; the file's bytes (empty when refused).
+std::string SaveWithScreens(Game& game, GameScreensCallback& screens, std::u16string_view name);
 
 // A game alone on this machine, started as a host starts one: from a
 // saved game or a recording when the setup names one.

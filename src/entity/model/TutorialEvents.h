@@ -49,11 +49,29 @@ public:
         lastUserInputAction = -1;
     }
 
+    // What the player did with the camera, kept apart from the events:
+    // turned it, moved it sideways, zoomed, and zoomed at once to each of
+    // the three levels.
+    struct CameraFlags {
+        bool rotated = false;
+        bool strafed = false;
+        bool zoomed = false;
+        FixedArray<bool, 3> zoomedToLevel{};
+    };
+
     FixedArray<bool, kEventCount> eventFlags;
+    CameraFlags camera;
     int32_t lastEventPlayerIndex = -1;
     EntityDefName lastEventEntityDefName;
     int32_t lastUserInputAction = -1;
 };
+
+// The galaxy's camera flags; null outside a galaxy.
+inline TutorialEvents::CameraFlags* GetTutorialCameraFlags(EntityGalaxyCallback* galaxy)
+{
+    TutorialEvents* events = galaxy ? galaxy->GetTutorialEvents() : nullptr;
+    return events ? &events->camera : nullptr;
+}
 
 // Notes the event in the galaxy's record; nothing outside a galaxy.
 inline void RecordTutorialEvent(EntityGalaxyCallback* galaxy, TutorialEvent event, const EntityDefName& name,

@@ -26,6 +26,7 @@ CannonShell::CannonShell(EntityDef& definition)
       IChild(static_cast<Entity&>(*this)), OwnedByPlayer(static_cast<Entity&>(*this)),
       IEmpireWindow(static_cast<Entity&>(*this)), IHUD(&ShellDefOf(definition).hudDefinition),
       EntityUserInterface(static_cast<Entity&>(*this), &ShellDefOf(definition).userInterfaceDefinition),
+      IMainViewIcon(static_cast<Entity&>(*this), MainViewIconKind::CannonShell),
       IRender(static_cast<Entity&>(*this), &ShellDefOf(definition).renderDefinition, 10)
 {
 }

@@ -17,6 +17,7 @@
 #include "facets/presentation/HeldMesh.h"
 #include "facets/presentation/IEmpireWindow.h"
 #include "facets/presentation/IHUD.h"
+#include "facets/presentation/IMainViewIcon.h"
 #include "facets/presentation/IMesh.h"
 #include "facets/presentation/IRender.h"
 #include "facets/spawned/ICannonShell.h"
@@ -36,6 +37,7 @@ class CannonShell final : public Entity,
                           public IEmpireWindow,
                           public IHUD,
                           public EntityUserInterface,
+                          public IMainViewIcon,
                           public IMesh,
                           public IRender {
 public:
@@ -48,12 +50,16 @@ public:
     TARV_ENTITY_ANSWERS(IEmpireWindow, GetIEmpireWindow)
     TARV_ENTITY_ANSWERS(IHUD, GetIHUD)
     TARV_ENTITY_ANSWERS(IUserInterface, GetIUserInterface)
+    TARV_ENTITY_ANSWERS(IMainViewIcon, GetIMainViewIcon)
     TARV_ENTITY_ANSWERS(IChild, GetIChild)
     TARV_ENTITY_ANSWERS(IPlayerOwned, GetIPlayerOwned)
     TARV_ENTITY_ANSWERS(ISpatial, GetISpatial)
     TARV_ENTITY_ANSWERS(IMesh, GetIMesh)
     TARV_ENTITY_ANSWERS(IRender, GetIRender)
     TARV_ENTITY_ANSWERS(ISpatialModification, GetISpatialModification)
+
+    // The icon stands in while the shell's mesh is too far to draw.
+    bool IsIconShownInView(int32_t viewIndex) override { return IsShownInViewCommon(viewIndex, true); }
 
     const GalaxyBasis& GetBasis() const override { return basis_; }
     // The mesh's radius; 0 without a mesh.

@@ -5,6 +5,7 @@
 #include "entity/model/EntityDef.h"
 #include "entity/model/TutorialEvents.h"
 #include "facets/IPlayerOwned.h"
+#include "facets/OwnedByPlayer.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
@@ -14,6 +15,7 @@
 #include "facets/planets/state/IPlanet.h"
 #include "facets/presentation/IRender.h"
 #include "facets/presentation/IUserInterface.h"
+#include "facets/presentation/MainViewIcons.h"
 #include "facets/squads/ISquad.h"
 #include "files/Settings.h"
 #include "foundation/Core.h"
@@ -144,11 +146,15 @@ void CameraController::ApplyDrag(float& velocity, float dt, float rate)
 void CameraController::AddRotationVelocity(float& velocity, float x)
 {
     velocity = Clamp(velocity + constants.baseRotationSpeed * x, -constants.maxRotationSpeed, constants.maxRotationSpeed);
+    if (TutorialEvents::CameraFlags* flags = GetTutorialCameraFlags(galaxy))
+        flags->rotated = true;
 }
 
 void CameraController::AddStrafeVelocity(float& velocity, float x)
 {
     velocity = Clamp(velocity + constants.baseStrafeSpeed * x, -constants.maxStrafeSpeed, constants.maxStrafeSpeed);
+    if (TutorialEvents::CameraFlags* flags = GetTutorialCameraFlags(galaxy))
+        flags->strafed = true;
 }
 
 void CameraController::AddHorizontalRotation(float x)
@@ -379,6 +385,13 @@ void CameraController::UpdateTransition()
     distanceToTarget = transitionStartDistance + (transitionEndDistance - transitionStartDistance) * c;
 }
 
+bool CanFocusCameraOn(const Entity& entity)
+{
+    if (!entity.GetIUserInterface() && !entity.GetIDebris())
+        return false;
+    return IsOwnedByLocalPlayer(&entity) || !entity.galaxy || entity.galaxy->IsEntityVisibleToLocalPlayer(entity);
+}
+
 void CameraController::StartFocus(Entity* planet)
 {
     horizontalAngle = 0.0f;
@@ -404,8 +417,12 @@ void CameraController::StartFocus(Entity* planet)
         e = modules->AllModules().Front();
     const IUserInterface* ui = e->GetIUserInterface();
     const float zoom = (ui ? ui->GetMinZoomDistance() : 0.0f) * 25.0f;
-    FocusOnEntity(e, false, false, 0.0f);
-    Update();
+    if (CanFocusCameraOn(*e)) {
+        FocusOnEntity(e, false, false, 0.0f);
+        Update();
+        if (MainViewIconList* icons = GetMainViewIconList(cameraIndex))
+            icons->resetFades = true;
+    }
     distanceToTarget = zoom;
     zoomSpeed = 0.0f;
     if (const ISpatial* spatial = e->GetISpatial())

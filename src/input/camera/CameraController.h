@@ -15,6 +15,9 @@
 // most 0.02 seconds.
 
 #include "archive/Archivable.h"
+#include "archive/ArchiveFields.h"
+#include "archive/EnumNameField.h"
+#include "facets/EntityReferences.h"
 #include "foundation/DebugTextRender.h"
 #include "foundation/Timer.h"
 #include "foundation/math/IntRect.h"
@@ -38,12 +41,13 @@ class GalaxyCamera;
 // Where a zoom goes: an entity the camera locks on and follows, a point
 // in an orbit body's plane (Close: the camera inside the body's gravity
 // well) or an orbit body seen from outside its well (Far).
-class ZoomFocusPos : public Archivable {
+// "Entity", "Close" and "Far", the types from 0.
+EnumNames ZoomFocusTypeNames();
+
+class ZoomFocusPos : public ArchivedRecord<ZoomFocusPos> {
 public:
     enum Type : int32_t { kInvalid = -1, kEntity = 0, kClose = 1, kFar = 2 };
 
-    void Read(Archive& archive) override;
-    void Write(Archive& archive) override;
     // Invalid, at the zero position, nothing named.
     void Reset() { *this = ZoomFocusPos{}; }
     bool IsOfType(Type wanted) const { return isValid && type == wanted; }
@@ -54,6 +58,19 @@ public:
     Entity* zoomTarget = nullptr;
     float screenDistance = std::numeric_limits<float>::max();
     int32_t type = kInvalid;
+
+private:
+    friend ArchivedRecord<ZoomFocusPos>;
+    template <class Fields>
+    void ArchiveFields(Fields& fields)
+    {
+        fields(u"isValid", isValid);
+        fields(u"pos", pos);
+        ArchiveNestedEntityReference(fields, u"orbitBody", orbitBody);
+        ArchiveNestedEntityReference(fields, u"zoomTarget", zoomTarget);
+        fields(u"screenDistance", screenDistance);
+        fields.EnumName(u"type", ZoomFocusTypeNames(), type);
+    }
 };
 
 // The type's name: "Invalid", "Entity", "Close" or "Far".
@@ -251,6 +268,10 @@ private:
 // The star nearest the position, or its orbit-body child when that is
 // strictly nearer; null in a galaxy without stars.
 Entity* FindNearestOrbitBody(const Galaxy& galaxy, const GalaxyPosition& position);
+
+// An entity with an interface facet (or debris) that the local player
+// owns or sees may be looked at.
+bool CanFocusCameraOn(const Entity& entity);
 // The entity is an orbit body and the camera is within its gravity well.
 bool IsCameraInsideOrbitWell(const GalaxyCamera& camera, const Entity* entity);
 

@@ -18,6 +18,7 @@
 #include "files/Settings.h"
 #include "foundation/math/CoreMath.h"
 #include "foundation/math/FloatMath.h"
+#include "entity/model/TutorialEvents.h"
 #include "galaxy/Galaxy.h"
 #include "input/camera/CameraController.h"
 #include "input/camera/GalaxyCamera.h"
@@ -62,32 +63,19 @@ const GalaxyPosition* SpatialPosition(const Entity* entity)
     return spatial ? &spatial->GetBasis().position : nullptr;
 }
 
+// The modifier slows every zoom by the same factor.
+float SlowZoomFactor(const CameraConstants& constants)
+{
+    return IsModifierHeld() ? constants.slowZoomMult : 1.0f;
+}
+
 } // namespace
 
 // --- The focus record -------------------------------------------------------------
 
-void ZoomFocusPos::Read(Archive& archive)
+EnumNames ZoomFocusTypeNames()
 {
-    archive.ReadBool(u"isValid", isValid);
-    archive.ReadObject(u"pos", pos);
-    EntityReference body(EntityReference::kNestedLabel, orbitBody);
-    archive.ReadObject(u"orbitBody", body);
-    EntityReference target(EntityReference::kNestedLabel, zoomTarget);
-    archive.ReadObject(u"zoomTarget", target);
-    archive.ReadFloat(u"screenDistance", screenDistance);
-    ReadEnumField(archive, u"type", kTypeNames, type);
-}
-
-void ZoomFocusPos::Write(Archive& archive)
-{
-    archive.WriteBool(u"isValid", isValid);
-    archive.WriteObject(u"pos", pos);
-    EntityReference body(EntityReference::kNestedLabel, orbitBody);
-    archive.WriteObject(u"orbitBody", body);
-    EntityReference target(EntityReference::kNestedLabel, zoomTarget);
-    archive.WriteObject(u"zoomTarget", target);
-    archive.WriteFloat(u"screenDistance", screenDistance);
-    WriteEnumField(archive, u"type", kTypeNames, type);
+    return kTypeNames;
 }
 
 const char16_t* GetZoomFocusTypeName(int32_t type)
@@ -178,13 +166,13 @@ bool CameraController::IsOnScreenInFront(const GalaxyPosition& position, Point& 
 void CameraController::StartZoom(bool zoomIn)
 {
     zoomingIn = zoomIn;
-    zoomSpeed = constants.zoomMult * constants.secondsPerZoom;
-    if (IsModifierHeld())
-        zoomSpeed *= constants.slowZoomMult;
+    zoomSpeed = constants.zoomMult * constants.secondsPerZoom * SlowZoomFactor(constants);
     if (!zoomIn)
         zoomToCursorActive = false;
     else if (IsZoomToCursorInEffect())
         zoomToCursorActive = true;
+    if (TutorialEvents::CameraFlags* flags = GetTutorialCameraFlags(galaxy))
+        flags->zoomed = true;
 }
 
 void CameraController::SetZoomFocusFromPosition(const GalaxyPosition& position)
@@ -245,8 +233,7 @@ void CameraController::UpdateZoom(float dt)
 
 bool CameraController::IsZoomingToCursor() const
 {
-    const float slow = IsModifierHeld() ? constants.slowZoomMult : 1.0f;
-    return zoomToCursorActive && zoomSpeed > constants.zoomSpeedTargettingThreshold * slow &&
+    return zoomToCursorActive && zoomSpeed > constants.zoomSpeedTargettingThreshold * SlowZoomFactor(constants) &&
            !Callback().IsRightButtonDown();
 }
 

@@ -37,4 +37,10 @@ Vector3 GalaxyMainViewCamera::GetPickDirection(Point screenPoint) const
     return NormalizedVector3(camera_.GetPickPosition(screenPoint).GetOffsetTo(camera_.Position()));
 }
 
+CameraViewFrame GalaxyMainViewCamera::GetCursorFrame(Point cursor, int32_t frame) const
+{
+    camera_.cursor = cursor;
+    return {&camera_, 0, frame};
+}
+
 } // namespace Tarv

@@ -24,6 +24,7 @@ public:
     int32_t GetSphereScreenSize(const Vector3& centreOffset, float radius) const override;
     int32_t ClassifySphere(const Vector3& centreOffset, float radius) const override;
     Vector3 GetPickDirection(Point screenPoint) const override;
+    CameraViewFrame GetCursorFrame(Point cursor, int32_t frame) const override;
 
     GalaxyCamera& Camera() const { return camera_; }
 

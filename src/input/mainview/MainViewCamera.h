@@ -7,6 +7,7 @@
 #include "foundation/math/IntRect.h"
 #include "foundation/math/Vector3.h"
 #include "foundation/space/GalaxyPosition.h"
+#include "input/camera/CursorPlanes.h"
 
 #include <cstdint>
 
@@ -30,6 +31,9 @@ public:
     virtual int32_t ClassifySphere(const Vector3& centreOffset, float radius) const = 0;
     // The unit direction from the eye through the screen point.
     virtual Vector3 GetPickDirection(Point screenPoint) const = 0;
+    // The view's galaxy camera in the frame with its cursor at the point,
+    // for the cursor's planes; no camera without one.
+    virtual CameraViewFrame GetCursorFrame(Point /*cursor*/, int32_t /*frame*/) const { return {}; }
 };
 
 } // namespace Tarv

@@ -192,6 +192,10 @@ void CollectMainViewIcons(MainViewIconList& list, const MainViewEntityLists& lis
         if (render->projectionFrame == lists.frameCounter && render->onScreen)
             icon.QueueIcon(view, render->screenPoint, 0.0f);
     }
+    for (Entity* fleet : lists.fleets) {
+        if (IMainViewIcon* icon = fleet->GetIMainViewIcon())
+            icon->QueueIcon(view, {0, 0}, 0.0f);
+    }
     list.focusSystemIconAlpha = 1.0f;
     list.otherSystemIconAlpha = 1.0f;
     list.resetFades = false;

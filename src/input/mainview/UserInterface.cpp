@@ -9,6 +9,7 @@
 #include "facets/presentation/IUserInterface.h"
 #include "facets/presentation/MainViewIcons.h"
 #include "input/Selection.h"
+#include "input/camera/CameraController.h"
 #include "input/mainview/MainViewClassification.h"
 #include "media/display/InputDevices.h"
 
@@ -142,10 +143,10 @@ void UserInterface::ClickEntity(int32_t kind, Entity* entity, int32_t index, int
         if (IsModifierHeld()) {
             FocusCameraOnEntity(0, entity);
         } else if (targeting.mode != 0) {
-            // Without an entity the order would go to a point of the
-            // plane under the cursor, which needs the camera's planes.
             if (entity)
                 ApplyTargeting(entity, nullptr, targeting);
+            else
+                ApplyTargetingAtCursor();
             SetTargetingMode(0);
         } else if (entity) {
             const EntityList list = GetClickedEntities(entity, kind, index);
@@ -158,8 +159,13 @@ void UserInterface::ClickEntity(int32_t kind, Entity* entity, int32_t index, int
         }
         return;
     }
-    if (button != kRight || !entity)
+    if (button != kRight)
         return;
+    if (!entity) {
+        if (kind != 2)
+            OnRightClickEmptySpace();
+        return;
+    }
     const EntityList list = GetClickedEntities(entity, kind, index);
     TargetingInfo info;
     if (list.IsEmpty()) {
@@ -212,7 +218,9 @@ void UserInterface::SelectEntities(const EntityList& list, bool filtered)
 
 void UserInterface::FocusCameraOnEntity(int32_t view, Entity* entity)
 {
-    if (entity && camera)
+    if (!entity || !CanFocusCameraOn(*entity))
+        return;
+    if (camera)
         camera->FocusCameraOnEntity(view, *entity);
     if (MainViewIconList* list = GetMainViewIconList(view))
         list->resetFades = true;

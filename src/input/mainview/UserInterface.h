@@ -22,6 +22,7 @@
 #include "foundation/space/GalaxyPosition.h"
 #include "input/GroupSelection.h"
 #include "input/HotKeyGroups.h"
+#include "input/camera/CursorPlanes.h"
 
 #include <cstdint>
 
@@ -43,6 +44,15 @@ struct TargetingInfo {
     Entity* builder = nullptr;
     int32_t abilityIndex = -1;
     EntityDefName moduleDef;
+};
+
+// What a targeting order would aim at this frame: the entity that would
+// carry it out, the target, and, inside an orbit body's gravity well, the
+// point of the body's plane under the cursor.
+struct TargetIndicator : TargetPoint {
+    Entity* actor = nullptr;
+    // Mode 3 with an ability whose target need not be in range.
+    bool abilityWithoutRange = false;
 };
 
 // The cursor images of the cursor's table.
@@ -122,6 +132,28 @@ public:
     void ApplyTargetingToList(const TargetingInfo& info, const EntityList& list);
     void DetermineRightClickAction(Entity* entity, TargetingInfo& info) const;
     bool CanSetRallyPoint() const;
+    // A click where no entity is: the order goes to the point of the
+    // plane of the orbit body under the cursor.
+    void ApplyTargetingAtCursor();
+    void ApplyTargetingAtPosition(const TargetingInfo& info, const TargetIndicator& indicator);
+    // A right click in space: a move there, else a rally point there.
+    void OnRightClickEmptySpace();
+    // Recomputed each call, except while the right button is held, which
+    // keeps the last one.
+    TargetIndicator UpdateTargetIndicator(int32_t mode, Entity* entity);
+    TargetIndicator GetTargetIndicator() { return UpdateTargetIndicator(targeting.mode, GetTargetUnderCursor()); }
+
+    // --- Gravity wells ---
+    bool IsCameraInsideOrbitWell(const Entity& entity) const;
+    // Modes 0, 6, 7 and 8 aim into a well only while the tactical grid is
+    // asked for (its input held, the modifier, or its setting); every mode
+    // only from inside the well of an explored orbit body.
+    bool IsOrbitWellTargetable(int32_t mode, const Entity& entity) const;
+    bool ShouldShowOrbitWell(const Entity& entity, int32_t mode) const;
+    // The targeting plane's height above the body; no body keeps one.
+    float GetOrbitWellTargetHeight(int32_t mode, const Entity& entity) const;
+    // Inside: a solid body's own radius; outside: its gravity well.
+    void GetPlacementRange(const Entity& entity, float& inner, float& outer) const;
     // The image for this frame.
     CursorImage UpdateCursorImage();
 
@@ -168,6 +200,7 @@ private:
     const MainViewIconList* icons_ = nullptr;
     Point cursor_;
     FixedArray<bool, 3> buttonsDown_;
+    TargetIndicator lastIndicator_;
 };
 
 } // namespace Tarv

@@ -4,12 +4,20 @@
 #include "entity/model/Entity.h"
 #include "facets/buffs/IAbility.h"
 #include "facets/buffs/IAbilityContainer.h"
+#include "facets/buffs/BuffEnums.h"
 #include "facets/combat/IWeaponOwner.h"
 #include "facets/movement/IChild.h"
+#include "facets/movement/IOrbitBody.h"
+#include "facets/movement/IOrbitBodyDefinition.h"
+#include "facets/movement/ISpatial.h"
+#include "files/Settings.h"
 #include "galaxy/Galaxy.h"
 #include "input/CapabilityKinds.h"
+#include "input/UserInputSystem.h"
 #include "input/Selection.h"
 #include "input/actions/UnitOrders.h"
+#include "input/mainview/MainViewCamera.h"
+#include "input/mainview/MainViewClassification.h"
 #include "input/mainview/UserInterface.h"
 #include "media/display/InputDevices.h"
 
@@ -20,12 +28,25 @@ namespace {
 // Ability slots the right click tries, in order.
 constexpr int32_t kRightClickAbilitySlots = 5;
 
-bool HasEntityTargetAbility(const Entity& caster, int32_t slot)
+// The held identifier that asks for the tactical grid.
+constexpr int32_t kInputShowTacticalGrid = 9;
+
+const IAbility* AbilityIn(const Entity& caster, int32_t slot)
 {
     const IAbilityContainer* container = caster.GetIAbilityContainer();
     const Entity* ability = container ? container->GetAbility(slot) : nullptr;
-    const IAbility* facet = ability ? ability->GetIAbility() : nullptr;
-    return facet && facet->GetInstantActionTargetKind() == InstantActionTargetKind::Entity;
+    return ability ? ability->GetIAbility() : nullptr;
+}
+
+bool HasAbilityTargeting(const Entity& caster, int32_t slot, InstantActionTargetKind kind)
+{
+    const IAbility* facet = AbilityIn(caster, slot);
+    return facet && facet->GetInstantActionTargetKind() == kind;
+}
+
+bool HasEntityTargetAbility(const Entity& caster, int32_t slot)
+{
+    return HasAbilityTargeting(caster, slot, InstantActionTargetKind::Entity);
 }
 
 CursorImage ModeImage(int32_t mode)
@@ -169,6 +190,149 @@ CursorImage UserInterface::UpdateCursorImage()
     }
     cursorImage = image;
     return image;
+}
+
+void UserInterface::ApplyTargetingAtCursor()
+{
+    if (Entity* target = GetTargetUnderCursor())
+        ApplyTargetingAtPosition(targeting, UpdateTargetIndicator(targeting.mode, target));
+}
+
+void UserInterface::ApplyTargetingAtPosition(const TargetingInfo& info, const TargetIndicator& indicator)
+{
+    // Placing a module at a point of the plane is the production actions'
+    // work; only the orders that go to a point are carried out here.
+    if (!indicator.hasPosition || !indicator.target || !camera_ || !lists_)
+        return;
+    const Vector3 offset = indicator.GetTargetOffset(camera_->GetCursorFrame(cursor_, lists_->frameCounter));
+    switch (info.mode) {
+    case 2:
+        orders_.OrderMoveToPosition(indicator.target, offset);
+        break;
+    case 5:
+        orders_.SetRallyPointAtPosition(offset, indicator.target);
+        break;
+    case 3:
+        if (info.caster && HasAbilityTargeting(*info.caster, info.abilityIndex, InstantActionTargetKind::Location))
+            orders_.UseAbilityAtPosition(offset, indicator.target, info.caster, info.abilityIndex);
+        break;
+    default:
+        break;
+    }
+}
+
+void UserInterface::OnRightClickEmptySpace()
+{
+    if (targeting.mode != 0 && targeting.mode != 2)
+        return;
+    Entity* target = GetTargetUnderCursor();
+    if (!target || !IsCameraInsideOrbitWell(*target))
+        return;
+    TargetingInfo info;
+    if (selection_.GetEntityForCapabilityKind(kCapabilityMove))
+        info.mode = 2;
+    else if (CanSetRallyPoint())
+        info.mode = 5;
+    if (info.mode == 0) {
+        SetTargetingMode(0);
+        return;
+    }
+    ApplyTargetingAtPosition(info, UpdateTargetIndicator(info.mode, target));
+}
+
+TargetIndicator UserInterface::UpdateTargetIndicator(int32_t mode, Entity* entity)
+{
+    if (IsButtonDown(1))
+        return lastIndicator_;
+    TargetIndicator out;
+    switch (mode) {
+    case 1:
+        out.actor = selection_.GetEntityForCapabilityKind(kCapabilityAttack);
+        break;
+    case 2:
+        out.actor = selection_.GetEntityForCapabilityKind(kCapabilityMove);
+        break;
+    case 3: {
+        out.actor = selection_.GetEntityForCapabilityKind(kCapabilityAbilities);
+        const IAbility* ability = targeting.caster ? AbilityIn(*targeting.caster, targeting.abilityIndex) : nullptr;
+        out.abilityWithoutRange = ability && !IsRangedInstantActionType(ability->GetInstantActionType());
+        break;
+    }
+    case 4:
+        out.actor = selection_.ResolvePrimary(kCapabilityBuildModules);
+        break;
+    case 5:
+        out.actor = selection_.ResolvePrimary(kCapabilityRallyPoint);
+        break;
+    default:
+        break;
+    }
+    if (out.actor) {
+        if (Entity* focused = GetFocusedEntity()) {
+            out.target = ResolveTargetEntity(focused);
+        } else if (entity && IsCameraInsideOrbitWell(*entity) && camera_ && lists_) {
+            out.target = entity;
+            out.hasPosition = true;
+            out.position = lastIndicator_.position;
+            out.height = GetOrbitWellTargetHeight(mode, *entity);
+            float inner = 0.0f;
+            float outer = 0.0f;
+            GetPlacementRange(*entity, inner, outer);
+            GalaxyPosition hit;
+            Vector3 offset;
+            if (IntersectCursorWithOrbitPlane(camera_->GetCursorFrame(cursor_, lists_->frameCounter), *entity, hit,
+                                              &offset, out.height, CircleRadiusAtHeight(inner, out.height),
+                                              CircleRadiusAtHeight(outer, out.height), true))
+                out.position = offset;
+        }
+    }
+    lastIndicator_ = out;
+    return out;
+}
+
+bool UserInterface::IsCameraInsideOrbitWell(const Entity& entity) const
+{
+    const ISpatial* spatial = entity.GetISpatial();
+    if (!entity.GetIOrbitBody() || !spatial || !camera_)
+        return false;
+    return Vector3Length(spatial->GetBasis().position.GetOffsetTo(camera_->GetPosition())) <
+           GetOrbitBodyMoveAreaRadius(entity);
+}
+
+bool UserInterface::IsOrbitWellTargetable(int32_t mode, const Entity& entity) const
+{
+    const bool idle = mode == 0 || mode == 6 || mode == 7 || mode == 8;
+    if (idle && !GetUserInputSystem().IsPressed(kInputShowTacticalGrid) && !IsModifierHeld() &&
+        !GetSettings().GetBool(kSettingShowTacticalGrid))
+        return false;
+    const IOrbitBody* body = entity.GetIOrbitBody();
+    return body && IsCameraInsideOrbitWell(entity) && body->IsExploredByLocalPlayer();
+}
+
+bool UserInterface::ShouldShowOrbitWell(const Entity& entity, int32_t mode) const
+{
+    const IOrbitBody* body = entity.GetIOrbitBody();
+    if (!body || !IsCameraInsideOrbitWell(entity) || !body->IsExploredByLocalPlayer())
+        return false;
+    return selection_.Contains(&entity) || &entity == GetFocusedEntity() || IsOrbitWellTargetable(mode, entity) ||
+           GetSettings().GetBool(kSettingShowGravWell);
+}
+
+float UserInterface::GetOrbitWellTargetHeight(int32_t /*mode*/, const Entity& /*entity*/) const
+{
+    return 0.0f;
+}
+
+void UserInterface::GetPlacementRange(const Entity& entity, float& inner, float& outer) const
+{
+    inner = 0.0f;
+    outer = 0.0f;
+    const IOrbitBody* body = entity.GetIOrbitBody();
+    if (!body || targeting.mode == 4)
+        return;
+    const bool solid = entity.GetIMesh() || body->GetOrbitBodyDefinition().isWormhole;
+    inner = solid ? entity.GetISpatial()->GetRadius() : 0.0f;
+    outer = GetOrbitBodyMoveAreaRadius(entity);
 }
 
 } // namespace Tarv

@@ -4,7 +4,6 @@
 // checksums alone.
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/ISpatial.h"
-#include "files/SavedFilePaths.h"
 #include "files/Settings.h"
 #include "galaxy/Galaxy.h"
 #include "galaxy/view/GalaxyView.h"
@@ -182,9 +181,7 @@ TEST(CameraSystem, TheSectionSavesAndLoadsWithTheGame)
     FakeTicks ticks;
     ReportCapture reports;
     LockstepPeers peers{DuelPeerIds()};
-    peers.Start(TestKit::GalaxyScenario::SetupOfFile(u"Duel"), DuelLobby(), TestKit::GalaxyScenario::kDefaultSeed);
-    ASSERT_TRUE(peers.RunAllUntilTick(300));
-    Game& server = peers.Peer(0);
+    Game& server = RunDuelServer(peers, 300);
     Galaxy& galaxy = server.GetGalaxy();
     const EntityList& planets = galaxy.EntitiesOfType(EntityType::Planet);
     ASSERT_FALSE(planets.IsEmpty());
@@ -205,11 +202,7 @@ TEST(CameraSystem, TheSectionSavesAndLoadsWithTheGame)
     }
     EXPECT_EQ(galaxy.ComputeChecksum(true), checksum) << "the camera changed the simulation";
 
-    server.SetScreens(&screens);
-    ScopedSetting encoding(kSettingSavedGameFileFormat, 0);
-    ASSERT_TRUE(server.SaveGame(u"Camera", 1, false));
-    server.SetScreens(nullptr);
-    const std::string saved = ReadFileBytes(Narrow(SavedFilePath(1, u"Camera").View()));
+    const std::string saved = SaveWithScreens(server, screens, u"Camera");
     EXPECT_NE(saved.find("cameraController"), std::string::npos);
 
     CameraScreens loadedScreens;
@@ -226,9 +219,8 @@ TEST(CameraSystem, TheSectionSavesAndLoadsWithTheGame)
     EXPECT_EQ(read.zoomFocusPosition.type, ZoomFocusPos::kEntity);
     EXPECT_FALSE(reports.Contains("isn't the same")) << reports.Text();
 
-    ASSERT_TRUE(loaded.GetGame().SaveGame(u"CameraAgain", 1, false));
-    EXPECT_TRUE(ReadFileBytes(Narrow(SavedFilePath(1, u"CameraAgain").View())) == saved);
     loaded.GetGame().SetScreens(nullptr);
+    EXPECT_TRUE(SaveWithScreens(loaded.GetGame(), loadedScreens, u"CameraAgain") == saved);
     loadedScreens.cameras.AttachGalaxy(nullptr);
     screens.cameras.AttachGalaxy(nullptr);
 }

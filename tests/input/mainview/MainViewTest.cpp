@@ -2,6 +2,7 @@
 // meshes and icons, what the cursor picks, what clicks, drags and right
 // clicks select and send (the commands captured at the command layer).
 #include "input/mainview/MainViewWorld.h"
+#include "facets/orders/IFleet.h"
 #include "support/ScopedSetting.h"
 
 #include <gtest/gtest.h>
@@ -195,6 +196,64 @@ TEST_F(MainView, ARightClickOnAnEnemyAttacksAndOnThePlanetMoves)
                           "MoverID {lancer}, TargetID {planet}, UseTargetOffset 0, TargetOffset 0 0 0, "
                           "stopAllOrders 1")}));
     EXPECT_EQ(Names(selection.Entities()), (std::vector<std::string>{"CapitalShipCruiser", "FrigateLancer"}));
+}
+
+// From 8000 straight above the planet (the planet's plane, y = 0, faces
+// the camera), a pixel 100 to the right of the centre is a quarter of the
+// depth to the side: the ray meets the plane 2000 along the camera's right
+// axis, inside the well (24000) and outside the planet (1000). A right
+// click there moves the selection to that point of the planet's plane.
+TEST_F(MainView, ARightClickInSpaceMovesToThePointOfThePlaneUnderTheCursor)
+{
+    const GalaxyPosition eye = PositionOf(*planet).Offset({0.0f, 8000.0f, 0.0f});
+    galaxyCamera.SetBasis(GalaxyBasis(MakeBasisFromForwardUp({0.0f, -1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}), eye));
+    Select({cruiser});
+    ui.SetCursorPosition({600, 400});
+    Frame();
+    ASSERT_EQ(ui.entityUnderCursor, nullptr);
+    const Vector3 expected = galaxyCamera.basis.orientation.Row(0) * 2000.0f;
+    const TargetIndicator indicator = ui.UpdateTargetIndicator(2, planet);
+    EXPECT_EQ(indicator.actor, cruiser);
+    EXPECT_EQ(indicator.target, planet);
+    ASSERT_TRUE(indicator.hasPosition);
+    EXPECT_NEAR(Vector3Length(indicator.position - expected), 0.0f, 1.0f);
+    Click(kRight);
+    ASSERT_EQ(Sent().size(), 1u);
+    EXPECT_NE(Sent()[0].find(WithIds("SETCAPITALSHIPSMOVETOTARGET: subSelectedID {cruiser}, MoverIDCount 1, "
+                                     "MoverID {cruiser}, TargetID {planet}, UseTargetOffset 1, TargetOffset ")),
+              std::string::npos)
+        << Sent()[0];
+    // Without a mover selected, and no rally point to set, nothing is sent.
+    commands.sent.clear();
+    Select({});
+    Click(kRight);
+    EXPECT_TRUE(Sent().empty());
+}
+
+// A fleet led by the cruiser: from 5000 the cruiser is a mesh, so the fleet
+// is listed once and its icon (20 x 20) is queued centred where the
+// cruiser stands on screen.
+TEST_F(MainView, AFleetsIconStandsWhereItsLeaderIsOnScreen)
+{
+    EntityList ships;
+    ships.PushBack(cruiser);
+    ships.PushBack(lancer);
+    Entity* fleet = CreateFleet(ships, cruiser);
+    ASSERT_NE(fleet, nullptr);
+    scenario.Flush();
+    LookAtPlanetFrom(5000.0f);
+    Frame();
+    ASSERT_TRUE(Listed(lists.fleets, fleet));
+    EXPECT_EQ(lists.fleets.Count(), 1);
+    const Point at = ScreenPointOf(*cruiser);
+    bool queued = false;
+    for (int32_t i = 0; i < icons.Count(); ++i) {
+        if (icons[i].entity != fleet)
+            continue;
+        queued = true;
+        EXPECT_EQ(icons[i].rect, (IntRect{at.x - 10, at.y - 10, at.x + 10, at.y + 10}));
+    }
+    EXPECT_TRUE(queued);
 }
 
 TEST_F(MainView, ALeftClickCarriesTheTargetingModeOutUnlessTheModifierIsHeld)

@@ -15,6 +15,7 @@
 #include "foundation/containers/ListKinds.h"
 #include "foundation/text/FixedString.h"
 #include "foundation/math/Vector3.h"
+#include "foundation/space/GalaxyPosition.h"
 #include "foundation/space/GalaxyPositionOffset.h"
 
 #include <cstdint>
@@ -148,6 +149,11 @@ public:
     // The name the scenario gave the planet, by which its items find it as
     // the galaxy is generated. Not saved.
     FixedString<64> scenarioDesignName;
+    // Where the main view's camera stood last frame and whether it stood
+    // inside the planet's mesh, for what draws the planet from inside.
+    // Presentation only: not saved, not summed.
+    GalaxyPosition cameraPosition;
+    bool cameraInside = false;
 
 private:
     friend ArchivedFacetState<IPlanet>;

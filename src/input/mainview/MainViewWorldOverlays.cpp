@@ -1,0 +1,454 @@
+#include "input/mainview/MainViewWorldOverlays.h"
+
+#include "entity/model/Entity.h"
+#include "facets/IPlayer.h"
+#include "facets/OwnedByPlayer.h"
+#include "facets/combat/IWeaponOwner.h"
+#include "facets/movement/HyperspaceGeometry.h"
+#include "facets/movement/IChild.h"
+#include "facets/movement/IOrbitBody.h"
+#include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/movement/ISpatial.h"
+#include "facets/movement/OrderKind.h"
+#include "facets/orders/IFleet.h"
+#include "facets/planets/IPlanetConnection.h"
+#include "facets/orders/IOrder.h"
+#include "facets/presentation/IMesh.h"
+#include "facets/presentation/IRender.h"
+#include "facets/presentation/IUserInterface.h"
+#include "facets/presentation/MainViewIcons.h"
+#include "foundation/math/Matrix3.h"
+#include "files/Settings.h"
+#include "galaxy/Galaxy.h"
+#include "input/Selection.h"
+#include "input/UserInputSystem.h"
+#include "input/mainview/MainViewCamera.h"
+#include "input/mainview/MainViewClassification.h"
+#include "input/mainview/MainViewIconAlpha.h"
+#include "input/mainview/UserInterface.h"
+#include "media/display/InputDevices.h"
+#include "media/render/FileTexture.h"
+#include "media/render/TextureSystem.h"
+#include "media/scene/SceneEffects.h"
+#include "player/knowledge/PlayerOrbitBodyInfo.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace Tarv {
+
+namespace {
+
+// The held identifiers the markers follow.
+constexpr int32_t kInputShowWeaponRanges = 8;
+constexpr int32_t kInputShowTravelLines = 10;
+constexpr int32_t kInputShowPlanetConnections = 11;
+
+// The travel-line kinds of the colour table by the order's class.
+constexpr std::u16string_view kMovingLine = u"Moving";
+constexpr std::u16string_view kHyperspacingLine = u"Hyperspacing";
+constexpr std::u16string_view kAttackingLine = u"Attacking";
+
+Color Mix(const Color& a, const Color& b, float t)
+{
+    return Color{a.red + (b.red - a.red) * t, a.green + (b.green - a.green) * t, a.blue + (b.blue - a.blue) * t,
+                 a.alpha + (b.alpha - a.alpha) * t};
+}
+
+GalaxyPosition Along(const GalaxyPosition& from, const Vector3& direction, float distance)
+{
+    return from.Offset(direction * distance);
+}
+
+const GalaxyPosition& PositionOf(const Entity& entity)
+{
+    return entity.GetISpatial()->GetBasis().position;
+}
+
+bool IsExploredLocally(const Entity& body)
+{
+    const IOrbitBody* facet = body.GetIOrbitBody();
+    return facet && facet->IsExploredByLocalPlayer();
+}
+
+bool IsShip(const Entity& entity)
+{
+    return entity.GetICapitalShip() || entity.GetIFrigate() || entity.GetISquad();
+}
+
+// Attacks and bombings, jumps to another star, and every other move.
+std::u16string_view LineKindOf(const Entity& entity, const OrderSegment& segment)
+{
+    const int32_t kind = segment.kind;
+    if (kind >= OrderKind::kAttack && kind <= OrderKind::kBombAuto)
+        return kAttackingLine;
+    const IChild* own = entity.GetIChild();
+    const IChild* target = segment.target ? segment.target->GetIChild() : nullptr;
+    const Entity* targetStar = segment.target && segment.target->GetIStar() ? segment.target
+                               : target                                      ? target->GetStar()
+                                                                             : nullptr;
+    if (own && targetStar && own->GetStar() && own->GetStar() != targetStar)
+        return kHyperspacingLine;
+    return kMovingLine;
+}
+
+} // namespace
+
+MainViewOverlayInputs MainViewOverlayInputs::Read()
+{
+    const UserInputSystem& input = GetUserInputSystem();
+    MainViewOverlayInputs out;
+    out.showTravelLines = input.IsPressed(kInputShowTravelLines);
+    out.showWeaponRanges = input.IsPressed(kInputShowWeaponRanges);
+    out.showPlanetConnections = input.IsPressed(kInputShowPlanetConnections);
+    out.modifier = IsModifierHeld();
+    return out;
+}
+
+MainViewWorldOverlays::MainViewWorldOverlays(UserInterface& ui, const Selection& selection, const Galaxy& galaxy)
+    : ui_(ui), selection_(selection), galaxy_(galaxy)
+{
+}
+
+MainViewWorldOverlays::~MainViewWorldOverlays()
+{
+    Shutdown();
+}
+
+void MainViewWorldOverlays::SetMainView(const MainViewCamera* camera, const MainViewEntityLists* lists,
+                                        const MainViewIconList* icons)
+{
+    camera_ = camera;
+    lists_ = lists;
+    icons_ = icons;
+}
+
+void MainViewWorldOverlays::Init()
+{
+    if (!gravityWell_)
+        gravityWell_ = GetTextureSystem().AcquireFileTexture(u"gravitywell", TextureLoadOptions{});
+    pulseTimer_.Start();
+}
+
+void MainViewWorldOverlays::Shutdown()
+{
+    if (gravityWell_)
+        GetTextureSystem().ReleaseFileTexture(gravityWell_);
+    gravityWell_ = nullptr;
+}
+
+void MainViewWorldOverlays::DrawMainViewWorldOverlays(int32_t pass)
+{
+    if (!worldOverlaysOn || !gameRunning || !camera_ || !lists_)
+        return;
+    Prim3D& prim3D = GetPrim3D();
+    prim3D.Start(kEffectPrim3DPrimitive, Prim3D::kBatchLines, nullptr);
+    const Entity* focused = ui_.GetFocusedEntity();
+    auto drawnAsMember = [&](const Entity* entity) { return entity != focused && !entity->GetIOrbitBody(); };
+    for (Entity* entity : lists_->meshes) {
+        if (drawnAsMember(entity))
+            DrawEntityWorldOverlays(pass, *entity);
+    }
+    const IntSize screen = camera_->GetScreenSize();
+    const IntRect screenRect{0, 0, screen.width, screen.height};
+    for (Entity* entity : lists_->icons) {
+        const RenderViewRecord* record = entity->GetIRender()->GetViewRecord(lists_->cameraIndex);
+        if (drawnAsMember(entity) && record && record->projectionFrame == lists_->frameCounter &&
+            record->onScreen && RectsOverlap(record->screenRect, screenRect))
+            DrawEntityWorldOverlays(pass, *entity);
+    }
+    for (Entity* entity : lists_->nearPlanets)
+        DrawEntityWorldOverlays(pass, *entity);
+    for (Entity* entity : {selection_.Primary(), ui_.GetFocusedEntity(), selection_.PreviousPrimary()}) {
+        if (entity && !entity->GetIOrbitBody())
+            DrawEntityWorldOverlays(pass, *entity);
+    }
+    DrawPlanetConnections(pass);
+    prim3D.Stop();
+    FlushWellQuads();
+}
+
+void MainViewWorldOverlays::DrawPlanetConnections(int32_t pass)
+{
+    const bool wanted = GetSettings().GetBool(kSettingShowConnections) || inputs.showPlanetConnections ||
+                        inputs.modifier || ui_.targeting.mode == 2;
+    if (pass != 0 || !wanted)
+        return;
+    for (const Entity* connection : galaxy_.EntitiesOfType(EntityType::PlanetConnection)) {
+        const IPlanetConnection* lane = connection->GetIPlanetConnection();
+        const Entity* a = lane ? lane->endPointA : nullptr;
+        const Entity* b = lane ? lane->endPointB : nullptr;
+        if (!a || !b || !a->GetISpatial() || !b->GetISpatial())
+            continue;
+        const bool wormhole = lane->type == PlanetConnectionType::Wormhole;
+        if (wormhole && !(IsExploredLocally(*a) && IsExploredLocally(*b)))
+            continue;
+        const float alpha = std::max(IconAlphaOf(*a), IconAlphaOf(*b));
+        const Color colour = Named(wormhole ? u"wormholeConnectionColor" : u"connectionColor", alpha);
+        DrawLine(PositionOf(*a), PositionOf(*b), colour, colour);
+    }
+}
+
+float MainViewWorldOverlays::IconAlphaOf(const Entity& entity) const
+{
+    if (!icons_)
+        return 1.0f;
+    const IRender* render = entity.GetIRender();
+    const RenderViewRecord* record = render ? render->GetViewRecord(lists_->cameraIndex) : nullptr;
+    return GetMainViewIconAlpha(entity, *icons_, 1.0f, record ? record->cameraDistance : 0.0f, ui_.GetFocusedEntity(),
+                                false);
+}
+
+bool MainViewWorldOverlays::IsEmphasised(const Entity& entity) const
+{
+    return &entity == ui_.GetFocusedEntity() || &entity == selection_.Primary();
+}
+
+void MainViewWorldOverlays::DrawEntityWorldOverlays(int32_t pass, Entity& entity)
+{
+    const bool fullAlpha = inputs.showTravelLines || (inputs.modifier && &entity == selection_.Primary()) ||
+                           &entity == ui_.GetFocusedEntity();
+    const IUserInterface* facet = entity.GetIUserInterface();
+    const float alpha = fullAlpha ? 1.0f : facet ? facet->GetHighlightIntensity() : 0.0f;
+    if (alpha <= 0.0f)
+        return;
+    if (IsShip(entity) && pass == 1)
+        DrawOrderTravelLines(entity, alpha);
+    if (entity.GetIOrbitBody())
+        DrawOrbitBodyOverlays(entity, pass, 1.0f);
+    const IOrder* order = entity.GetIOrder();
+    if ((entity.GetIPlanetModule() || entity.GetIStarBase()) && pass == 0 && IsOwnedByLocalPlayer(&entity) && order &&
+        order->CanAcceptOrders())
+        DrawOrderTravelLines(entity, alpha);
+    if (entity.GetIWeaponOwner() && inputs.showWeaponRanges && MayShowRangeOf(entity))
+        DrawWeaponRange(entity);
+}
+
+// The local player's own, and hostile ones at a body it sees now.
+bool MainViewWorldOverlays::MayShowRangeOf(const Entity& entity) const
+{
+    if (IsOwnedByLocalPlayer(&entity))
+        return true;
+    const int32_t local = galaxy_.GetLocalPlayerIndex();
+    const Entity* player = local >= 0 ? galaxy_.GetPlayerEntity(local) : nullptr;
+    const IPlayer* facet = player ? player->GetIPlayer() : nullptr;
+    if (!facet || !facet->IsHostileToEntity(&entity))
+        return false;
+    const Entity* body = GetEntityOrbitBody(&entity);
+    const IOrbitBody* orbitBody = body ? body->GetIOrbitBody() : nullptr;
+    const PlayerOrbitBodyInfo* info = orbitBody ? orbitBody->Knowledge().GetPlayerInfo(local) : nullptr;
+    return info && orbitBody->Knowledge().IsExploredBy(local) && info->GetSecondsSinceDetection() <= 0.0f;
+}
+
+void MainViewWorldOverlays::DrawWeaponRange(Entity& entity)
+{
+    const float range = entity.GetIWeaponOwner()->GetRangeWeaponRange();
+    const GalaxyBasis basis(entity.GetISpatial()->GetBasis().orientation,
+                            entity.GetIRender()->GetRenderBasis(lists_->cameraIndex, lists_->frameCounter,
+                                                                entity.GetISpatial()->GetBasis())
+                                .position);
+    DrawRangeCircle(basis, range, Named(u"attackRangeColor", IsEmphasised(entity) ? 1.0f : 0.25f));
+}
+
+void MainViewWorldOverlays::DrawOrderTravelLines(Entity& entity, float alpha)
+{
+    const IOrder* order = entity.GetIOrder();
+    if (!order || order->Segments().IsEmpty() || !IsOwnedByLocalPlayer(&entity) || !order->CanAcceptOrders())
+        return;
+    const IFleetMember* member = entity.GetIFleetMember();
+    const bool follower = member && member->GetFleet() && member->GetFleetLeader() != &entity;
+    const float lineAlpha = (follower && &entity != selection_.Primary() ? 0.5f : 1.0f) * alpha;
+    const bool pulseLast = IsEmphasised(entity);
+    GalaxyPosition from = PositionOf(entity);
+    const OrderSegment* last = nullptr;
+    for (const OrderSegment& segment : order->Segments())
+        last = &segment;
+    for (const OrderSegment& segment : order->Segments()) {
+        if (!segment.target)
+            continue;
+        const GalaxyPosition to = PositionOf(*segment.target).Offset(segment.offset);
+        const std::u16string_view kind = LineKindOf(entity, segment);
+        std::u16string name = u"travelLineBaseColor:";
+        const Color base = Named(name.append(kind), lineAlpha);
+        name = u"travelLinePulseColor:";
+        const Color pulse = Named(name.append(kind), lineAlpha);
+        // An ability used on an entity reaches it from the entity itself.
+        const GalaxyPosition start = IsAbilityOrderKind(segment.kind) ? PositionOf(entity) : from;
+        DrawTravelLine(start, to, Vector3Length(to.GetOffsetTo(start)) >= kFarApartDistance, 0.0f, 0.0f,
+                       pulseLast && &segment == last, base, pulse);
+        from = to;
+    }
+}
+
+void MainViewWorldOverlays::DrawTravelLine(const GalaxyPosition& from, const GalaxyPosition& to, bool farApart,
+                                           float startInset, float endInset, bool pulse, const Color& base,
+                                           const Color& pulseColour)
+{
+    const Vector3 span = to.GetOffsetTo(from);
+    const float length = Vector3Length(span);
+    const Vector3 direction = length > 0.0f ? span * (1.0f / length) : Vector3{};
+    const GalaxyPosition start = Along(from, direction, startInset);
+    const GalaxyPosition end = Along(to, direction, -endInset);
+    if (farApart || !pulse) {
+        DrawLine(start, end, base, base);
+        return;
+    }
+    const Vector3 line = end.GetOffsetTo(start);
+    auto at = [&](float t) { return start.Offset(line * t); };
+    float t = PulseSeconds();
+    if (t > 1.0f) {
+        pulseTimer_.Start();
+        t = 0.0f;
+    }
+    const float s = 1.6f * t - 0.3f;
+    const float a = std::clamp(s - 0.3f, 0.0f, 1.0f);
+    const float b = std::clamp(s - 0.1f, 0.0f, 1.0f);
+    const float c = std::clamp(s, 0.0f, 1.0f);
+    // A piece in 15 segments whose colour runs from one end's to the other's.
+    auto graded = [&](float t0, float t1, const Color& c0, const Color& c1) {
+        for (int32_t i = 0; i < kPulsePieceSegments; ++i) {
+            const float u0 = static_cast<float>(i) / kPulsePieceSegments;
+            const float u1 = static_cast<float>(i + 1) / kPulsePieceSegments;
+            DrawLine(at(t0 + (t1 - t0) * u0), at(t0 + (t1 - t0) * u1), Mix(c0, c1, u0), Mix(c0, c1, u1));
+        }
+    };
+    DrawLine(start, at(a), base, base);
+    graded(a, b, base, pulseColour);
+    graded(b, c, pulseColour, base);
+    DrawLine(at(c), end, base, base);
+}
+
+float MainViewWorldOverlays::PulseSeconds()
+{
+    if (!pulseTimer_.IsValid())
+        pulseTimer_.Start();
+    return pulseTimer_.GetElapsedSeconds();
+}
+
+void MainViewWorldOverlays::DrawOrbitBodyOverlays(Entity& entity, int32_t pass, float alpha)
+{
+    if (pass != 1 || !worldOverlaysOn || !camera_ || !lists_)
+        return;
+    const IChild* child = entity.GetIChild();
+    Entity* star = entity.GetIStar() ? &entity : child ? child->GetStar() : nullptr;
+    IMesh* starMesh = star ? star->GetIMesh() : nullptr;
+    // A star in view shows its system as one icon instead.
+    if (!star || (starMesh && starMesh->IsMeshVisibleInView(0)))
+        return;
+    const GalaxyBasis& live = entity.GetISpatial()->GetBasis();
+    Matrix3 orientation = live.orientation;
+    OrthonormalizeBasis(orientation);
+    const GalaxyBasis basis(
+        orientation, entity.GetIRender()->GetRenderBasis(lists_->cameraIndex, lists_->frameCounter, live).position);
+    const int32_t local = galaxy_.GetLocalPlayerIndex();
+    const float exit =
+        GetHyperspaceExitRadius(entity, local >= 0 ? galaxy_.GetPlayerEntity(local) : nullptr);
+    const int32_t mode = ui_.targeting.mode;
+    if (ui_.ShouldShowOrbitWell(entity, mode))
+        QueueGravityWell(basis, 2.0f * kGravityWellScale * exit, alpha);
+    if (!ui_.IsOrbitWellTargetable(mode, entity))
+        return;
+    float inner = 0.0f;
+    float outer = 0.0f;
+    ui_.GetPlacementRange(entity, inner, outer);
+    const Color planetRange = Named(u"planetRangeColor:Planet", 1.0f);
+    if (inner > 0.0f)
+        DrawRangeCircle(basis, inner, planetRange);
+    if (exit > 0.0f)
+        DrawRangeCircle(basis, exit, planetRange);
+    DrawRangeCircle(basis, GetOrbitBodyMoveAreaRadius(entity), planetRange);
+    DrawTacticalGrid(basis, outer);
+}
+
+// Lines along both horizontal axes, spaced evenly from -outer to +outer,
+// each cut to the circle's chord at its offset.
+void MainViewWorldOverlays::DrawTacticalGrid(const GalaxyBasis& basis, float outer)
+{
+    const int32_t lines = static_cast<int32_t>(std::ceil(outer / kTacticalGridSpacing));
+    if (lines < 2)
+        return;
+    const Color colour = Named(u"planetRangeColor:Planet", 1.0f);
+    const float step = 2.0f * outer / static_cast<float>(lines - 1);
+    const Vector3 axes[2] = {basis.orientation.Row(0), basis.orientation.Row(2)};
+    for (int32_t axis = 0; axis < 2; ++axis) {
+        const Vector3& across = axes[axis];
+        const Vector3& along = axes[1 - axis];
+        for (int32_t i = 0; i < lines; ++i) {
+            const float x = -outer + step * static_cast<float>(i);
+            const float half = std::sqrt(std::max(0.0f, outer * outer - x * x));
+            const GalaxyPosition middle = basis.position.Offset(across * x);
+            DrawLine(middle.Offset(along * -half), middle.Offset(along * half), colour, colour);
+        }
+    }
+}
+
+void MainViewWorldOverlays::QueueGravityWell(const GalaxyBasis& basis, float side, float alpha)
+{
+    if (wellQuads_.Count() >= kMaxWellQuads || !camera_)
+        return;
+    const Vector3 centre = basis.position.GetOffsetTo(camera_->GetPosition());
+    const Vector3 right = basis.orientation.Row(0) * (side * 0.5f);
+    const Vector3 forward = basis.orientation.Row(2) * (side * 0.5f);
+    Prim3D::Quad quad;
+    quad.corners = {centre - right + forward, centre + right + forward, centre + right - forward,
+                    centre - right - forward};
+    quad.colourA = Color{1.0f, 1.0f, 1.0f, alpha};
+    quad.colourB = quad.colourA;
+    wellQuads_.PushBack(quad);
+}
+
+void MainViewWorldOverlays::FlushWellQuads()
+{
+    if (wellQuads_.IsEmpty())
+        return;
+    Prim3D& prim3D = GetPrim3D();
+    prim3D.Start(kEffectParticleNotAdditive, Prim3D::kBatchTriangles, gravityWell_);
+    for (const Prim3D::Quad& quad : wellQuads_)
+        prim3D.QueueQuad(quad);
+    prim3D.Stop();
+    wellQuads_.Clear();
+}
+
+void MainViewWorldOverlays::DrawRangeCircle(const GalaxyBasis& basis, float radius, const Color& colour)
+{
+    DrawOutline(basis, radius, kCirclePoints, colour);
+}
+
+void MainViewWorldOverlays::DrawRangeTriangle(const GalaxyBasis& basis, float radius, const Color& colour)
+{
+    DrawOutline(basis, radius, kTrianglePoints, colour);
+}
+
+void MainViewWorldOverlays::DrawOutline(const GalaxyBasis& basis, float radius, int32_t points, const Color& colour)
+{
+    if (radius <= 0.0f)
+        return;
+    const float step = 2.0f * std::numbers::pi_v<float> / static_cast<float>(points);
+    const Vector3 right = basis.orientation.Row(0);
+    const Vector3 forward = basis.orientation.Row(2);
+    auto point = [&](int32_t i) {
+        const float angle = step * static_cast<float>(i % points);
+        return basis.position.Offset(right * (radius * std::cos(angle)) + forward * (radius * std::sin(angle)));
+    };
+    for (int32_t i = 0; i < points; ++i)
+        DrawLine(point(i), point(i + 1), colour, colour);
+}
+
+void MainViewWorldOverlays::DrawLine(const GalaxyPosition& from, const GalaxyPosition& to, const Color& a,
+                                     const Color& b)
+{
+    if (!camera_)
+        return;
+    const GalaxyPosition& eye = camera_->GetPosition();
+    GetPrim3D().AddLine(from.GetOffsetTo(eye), to.GetOffsetTo(eye), a, b);
+}
+
+Color MainViewWorldOverlays::Named(std::u16string_view name, float alpha) const
+{
+    Color colour = colors_ ? colors_->GetColor(name) : Color{1.0f, 1.0f, 1.0f, 1.0f};
+    colour.alpha *= alpha;
+    return colour;
+}
+
+} // namespace Tarv

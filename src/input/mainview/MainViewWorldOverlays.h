@@ -1,0 +1,126 @@
+#pragma once
+// The markers the main view draws in the 3-D scene besides meshes and
+// icons: the travel lines of queued orders, the gravity well, range
+// circles and tactical grid of an orbit body in view, and the weapon
+// ranges of armed entities. They are queued as camera-relative lines and
+// textured quads on the render layer's 3-D batcher, twice a frame (pass 0
+// before the meshes, pass 1 after them), from the lists the frame's
+// classification filled. Drawing reads the simulation and never writes it.
+//
+// Colours come by name from the HUD's colour table, which lies above the
+// input layer and answers through MainViewOverlayColors.
+
+#include "foundation/Timer.h"
+#include "foundation/containers/FixedVector.h"
+#include "foundation/math/Color.h"
+#include "foundation/space/GalaxyBasis.h"
+#include "media/render/Prim3D.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace Tarv {
+
+class Entity;
+class FileTexture;
+class Galaxy;
+class MainViewCamera;
+class MainViewIconList;
+class Selection;
+class UserInterface;
+struct MainViewEntityLists;
+
+// The HUD's named colours; without a table every colour is white.
+class MainViewOverlayColors {
+public:
+    virtual Color GetColor(std::u16string_view /*name*/) const { return Color{1.0f, 1.0f, 1.0f, 1.0f}; }
+
+protected:
+    ~MainViewOverlayColors() = default;
+};
+
+// The held user inputs the markers follow, read once a frame; the gravity
+// wells and the tactical grid follow the interface's rules.
+struct MainViewOverlayInputs {
+    bool showTravelLines = false;
+    bool showWeaponRanges = false;
+    bool showPlanetConnections = false;
+    bool modifier = false;
+
+    // From the user-input system and the keyboard.
+    static MainViewOverlayInputs Read();
+};
+
+class MainViewWorldOverlays {
+public:
+    // Lines at least this far apart are drawn as one piece.
+    static constexpr float kFarApartDistance = 250000.0f;
+    static constexpr int32_t kCirclePoints = 70;
+    static constexpr int32_t kTrianglePoints = 3;
+    static constexpr int32_t kPulsePieceSegments = 15;
+    static constexpr float kGravityWellScale = 1.007f;
+    static constexpr float kTacticalGridSpacing = 1000.0f;
+    static constexpr int32_t kMaxWellQuads = 32;
+
+    MainViewWorldOverlays(UserInterface& ui, const Selection& selection, const Galaxy& galaxy);
+    MainViewWorldOverlays(const MainViewWorldOverlays&) = delete;
+    MainViewWorldOverlays& operator=(const MainViewWorldOverlays&) = delete;
+    ~MainViewWorldOverlays();
+
+    // The view drawn: its camera (camera 0), lists and icons; nothing is
+    // drawn without them.
+    void SetMainView(const MainViewCamera* camera, const MainViewEntityLists* lists, const MainViewIconList* icons);
+    void SetColors(const MainViewOverlayColors* colors) { colors_ = colors; }
+    // The "gravitywell" texture acquired once, the pulse timer started.
+    void Init();
+    void Shutdown();
+
+    // The frame's markers of one pass, while the overlays are on and a
+    // game runs.
+    void DrawMainViewWorldOverlays(int32_t pass);
+    void DrawEntityWorldOverlays(int32_t pass, Entity& entity);
+    void DrawOrderTravelLines(Entity& entity, float alpha);
+    void DrawOrbitBodyOverlays(Entity& entity, int32_t pass, float alpha);
+    // Pass 0, on demand: the galaxy's lanes and the wormholes the player
+    // knows both ends of, as opaque as the more opaque end's icon.
+    void DrawPlanetConnections(int32_t pass);
+    // From `from` moved startInset toward `to`, to `to` moved endInset
+    // back; a near line with a pulse is drawn in four pieces whose middle
+    // two run from the base to the pulse colour and back.
+    void DrawTravelLine(const GalaxyPosition& from, const GalaxyPosition& to, bool farApart, float startInset,
+                        float endInset, bool pulse, const Color& base, const Color& pulseColour);
+    // Closed outlines of 70 and of 3 points on the circle of the radius in
+    // the basis's horizontal plane.
+    void DrawRangeCircle(const GalaxyBasis& basis, float radius, const Color& colour);
+    void DrawRangeTriangle(const GalaxyBasis& basis, float radius, const Color& colour);
+
+    bool worldOverlaysOn = true;
+    bool gameRunning = true;
+    MainViewOverlayInputs inputs;
+
+private:
+    void DrawOutline(const GalaxyBasis& basis, float radius, int32_t points, const Color& colour);
+    void DrawLine(const GalaxyPosition& from, const GalaxyPosition& to, const Color& a, const Color& b);
+    void DrawTacticalGrid(const GalaxyBasis& basis, float outer);
+    void QueueGravityWell(const GalaxyBasis& basis, float side, float alpha);
+    void DrawWeaponRange(Entity& entity);
+    float IconAlphaOf(const Entity& entity) const;
+    bool IsEmphasised(const Entity& entity) const;
+    bool MayShowRangeOf(const Entity& entity) const;
+    Color Named(std::u16string_view name, float alpha) const;
+    float PulseSeconds();
+    void FlushWellQuads();
+
+    UserInterface& ui_;
+    const Selection& selection_;
+    const Galaxy& galaxy_;
+    const MainViewCamera* camera_ = nullptr;
+    const MainViewEntityLists* lists_ = nullptr;
+    const MainViewIconList* icons_ = nullptr;
+    const MainViewOverlayColors* colors_ = nullptr;
+    FileTexture* gravityWell_ = nullptr;
+    Timer<kRealTimeClock> pulseTimer_;
+    FixedVector<Prim3D::Quad, kMaxWellQuads> wellQuads_;
+};
+
+} // namespace Tarv

@@ -1,0 +1,276 @@
+// The main view's markers in the 3-D scene, in a real galaxy drawn for
+// player 0, as the recording render device receives them: the vertices of
+// the lines (camera-relative) and of the gravity-well quads.
+#include "facets/combat/IWeaponOwner.h"
+#include "facets/movement/IChild.h"
+#include "facets/movement/IOrbitBody.h"
+#include "input/mainview/MainViewWorld.h"
+#include "input/mainview/MainViewWorldOverlays.h"
+#include "media/render/Prim3D.h"
+#include "media/scene/SceneEffects.h"
+#include "support/FakeTicks.h"
+#include "support/RenderTesting.h"
+#include "support/ScopedSetting.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace Tarv {
+namespace {
+
+using TestKit::MainViewWorld;
+using TestKit::ScopedSetting;
+
+struct Line {
+    Vector3 from;
+    Vector3 to;
+    float fromAlpha = 0.0f;
+};
+
+Vector3 At(const Platform::WorldVertex& v)
+{
+    return {v.x, v.y, v.z};
+}
+
+float AlphaOf(uint32_t colour)
+{
+    return static_cast<float>(colour >> 24) / 255.0f;
+}
+
+class WorldOverlays : public MainViewWorld {
+protected:
+    void SetUp() override
+    {
+        MainViewWorld::SetUp();
+        bench.root.AddFile("Textures/gravitywell.dds", "image");
+        overlays.SetMainView(&camera, &lists, &icons);
+        overlays.Init();
+    }
+    void TearDown() override
+    {
+        overlays.Shutdown();
+        MainViewWorld::TearDown();
+    }
+
+    // The lines of the draws since the last call.
+    std::vector<Line> TakeLines()
+    {
+        std::vector<Line> lines;
+        for (const Platform::DrawRecord& draw : bench.TakeDraws()) {
+            if (draw.buffers.batchState != Prim3D::kBatchLines)
+                continue;
+            for (size_t i = 0; i + 1 < draw.worldVertices.size(); i += 2)
+                lines.push_back({At(draw.worldVertices[i]), At(draw.worldVertices[i + 1]),
+                                 AlphaOf(draw.worldVertices[i].colour)});
+        }
+        return lines;
+    }
+    // One line per draw: its effect, what it holds and its texture.
+    std::string Summary()
+    {
+        std::string out;
+        for (const Platform::DrawRecord& draw : bench.TakeDraws()) {
+            const bool lines = draw.buffers.batchState == Prim3D::kBatchLines;
+            std::string textures;
+            for (const auto& [parameter, name] : draw.textures)
+                textures += name.empty() ? "" : " " + TestKit::Narrow(name);
+            out += TestKit::Narrow(draw.effect) + (lines ? " lines " : " quads ") +
+                   std::to_string(lines ? draw.buffers.vertexCount / 2 : draw.buffers.vertexCount / 4) + textures +
+                   '\n';
+        }
+        return out;
+    }
+    void DrawLine(const GalaxyPosition& from, const GalaxyPosition& to, bool farApart, float startInset,
+                  float endInset, bool pulse)
+    {
+        GetPrim3D().Start(kEffectPrim3DPrimitive, Prim3D::kBatchLines, nullptr);
+        overlays.DrawTravelLine(from, to, farApart, startInset, endInset, pulse, kBase, kPulse);
+        GetPrim3D().Stop();
+    }
+    GalaxyPosition Eye() const { return galaxyCamera.Position(); }
+
+    static constexpr Color kBase{0.0f, 0.0f, 1.0f, 1.0f};
+    static constexpr Color kPulse{1.0f, 1.0f, 1.0f, 1.0f};
+
+    TestKit::FakeTicks ticks;
+    TestKit::RenderBench bench;
+    MainViewWorldOverlays overlays{ui, selection, scenario.World()};
+};
+
+// A line 1000 long along x from 1000 before the eye. Pulse pieces at t
+// seconds: s = 1.6 t - 0.3; a, b, c = s - 0.3, s - 0.1, s clamped to [0, 1].
+// t = 0.5: a = 0.2, b = 0.4, c = 0.5, so one line [0, 200], 15 of 13.33
+// to 400, 15 of 6.67 to 500, and [500, 1000]. t = 0: all three clamp to 0,
+// so the first 31 lines have no length and the last runs the whole way.
+// Past one second the timer starts over, as at t = 0.
+TEST_F(WorldOverlays, ATravelLinePulsesInFourPieces)
+{
+    LookAtPlanetFrom(5000.0f);
+    const GalaxyPosition from = Eye().Offset({0.0f, 0.0f, 1000.0f});
+    const GalaxyPosition to = Eye().Offset({1000.0f, 0.0f, 1000.0f});
+    struct Case {
+        double seconds;
+        float a, b, c;
+    };
+    const Case cases[] = {{0.5, 200.0f, 400.0f, 500.0f}, {0.0, 0.0f, 0.0f, 0.0f}, {1.2, 0.0f, 0.0f, 0.0f}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.seconds);
+        overlays.Init();
+        ticks.Advance(c.seconds);
+        DrawLine(from, to, false, 0.0f, 0.0f, true);
+        const std::vector<Line> lines = TakeLines();
+        ASSERT_EQ(lines.size(), 32u);
+        EXPECT_NEAR(lines[0].from.x, 0.0f, 0.01f);
+        EXPECT_NEAR(lines[0].to.x, c.a, 0.01f);
+        EXPECT_NEAR(lines[15].to.x, c.b, 0.01f);
+        EXPECT_NEAR(lines[30].to.x, c.c, 0.01f);
+        EXPECT_NEAR(lines[31].from.x, c.c, 0.01f);
+        EXPECT_NEAR(lines[31].to.x, 1000.0f, 0.01f);
+        EXPECT_EQ(lines[31].from.z, 1000.0f);
+    }
+}
+
+// Without the pulse, or far apart, one line from 100 in to 50 short.
+TEST_F(WorldOverlays, AnUnpulsedOrFarLineIsOnePieceBetweenItsInsets)
+{
+    LookAtPlanetFrom(5000.0f);
+    const GalaxyPosition from = Eye().Offset({0.0f, 0.0f, 1000.0f});
+    const GalaxyPosition to = Eye().Offset({1000.0f, 0.0f, 1000.0f});
+    for (const bool farApart : {false, true}) {
+        DrawLine(from, to, farApart, 100.0f, 50.0f, farApart);
+        const std::vector<Line> lines = TakeLines();
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NEAR(lines[0].from.x, 100.0f, 0.01f);
+        EXPECT_NEAR(lines[0].to.x, 950.0f, 0.01f);
+    }
+}
+
+// The cruiser's weapon range is drawn as 70 lines on the circle of that
+// radius around it: a quarter opaque, fully once it is the selection's
+// primary entity; nothing while ShowWeaponRanges is not held.
+TEST_F(WorldOverlays, AWeaponRangeIsACircleOfSeventyLines)
+{
+    LookAtPlanetFrom(5000.0f);
+    Frame();
+    const float range = cruiser->GetIWeaponOwner()->GetRangeWeaponRange();
+    ASSERT_GT(range, 0.0f);
+    const Vector3 centre = PositionOf(*cruiser).GetOffsetTo(Eye());
+    overlays.inputs.showTravelLines = true;
+    struct Case {
+        bool held;
+        bool primary;
+        size_t lines;
+        float alpha;
+    };
+    for (const Case& c : {Case{false, false, 0, 0.0f}, Case{true, false, 70, 0.25f}, Case{true, true, 70, 1.0f}}) {
+        SCOPED_TRACE(std::to_string(c.held) + std::to_string(c.primary));
+        overlays.inputs.showWeaponRanges = c.held;
+        if (c.primary)
+            Select({cruiser});
+        GetPrim3D().Start(kEffectPrim3DPrimitive, Prim3D::kBatchLines, nullptr);
+        overlays.DrawEntityWorldOverlays(0, *cruiser);
+        GetPrim3D().Stop();
+        const std::vector<Line> lines = TakeLines();
+        ASSERT_EQ(lines.size(), c.lines);
+        for (const Line& line : lines) {
+            EXPECT_NEAR(Vector3Length(line.from - centre), range, range * 1e-4f);
+            EXPECT_NEAR(line.fromAlpha, c.alpha, 0.005f);
+        }
+        if (!lines.empty())
+            EXPECT_NEAR(Vector3Length(lines.back().to - lines.front().from), 0.0f, range * 1e-4f);
+    }
+}
+
+// From 5000 before the planet the camera is inside its gravity well
+// ("moveAreaRadius" 24000). The setting ShowTacticalGrid makes the well
+// targetable: the well's quad of side 2 x 1.007 x the exit radius, the
+// circles of the planet's radius, the exit radius and the well radius (70
+// lines each), and the grid: ceil(24000 / 1000) = 24 lines each way.
+TEST_F(WorldOverlays, AnOrbitBodyInViewShowsItsWellCirclesAndGrid)
+{
+    LookAtPlanetFrom(5000.0f);
+    Frame();
+    ScopedSetting grid(kSettingShowTacticalGrid, true);
+    // Every marker at full strength, not only those of fresh orders.
+    overlays.inputs.showTravelLines = true;
+    overlays.DrawMainViewWorldOverlays(0);
+    EXPECT_EQ(Summary(), "") << "pass 0 draws nothing of an orbit body";
+    overlays.DrawMainViewWorldOverlays(1);
+    const std::vector<Platform::DrawRecord> draws = bench.TakeDraws();
+    ASSERT_EQ(draws.size(), 2u);
+    EXPECT_EQ(draws[0].buffers.vertexCount, 2 * 258);
+    // The exit radius 18000: a side of 2 x 1.007 x 18000 = 36252.
+    const std::vector<Platform::WorldVertex>& well = draws[1].worldVertices;
+    ASSERT_EQ(well.size(), 4u);
+    EXPECT_NEAR(Vector3Length(At(well[1]) - At(well[0])), 36252.0f, 1.0f);
+    EXPECT_NEAR(Vector3Length(At(well[2]) - At(well[1])), 36252.0f, 1.0f);
+    overlays.DrawMainViewWorldOverlays(1);
+    EXPECT_EQ(Summary(), "Prim3D_Primative.fx lines 258\nParticle_NotAdditive.fx quads 1 gravitywell.dds\n");
+}
+
+// The colour table: lanes green, wormholes red, everything else white.
+class LaneColours final : public MainViewOverlayColors {
+public:
+    Color GetColor(std::u16string_view name) const override
+    {
+        if (name == u"connectionColor")
+            return {0.0f, 1.0f, 0.0f, 1.0f};
+        if (name == u"wormholeConnectionColor")
+            return {1.0f, 0.0f, 0.0f, 1.0f};
+        return {1.0f, 1.0f, 1.0f, 1.0f};
+    }
+};
+
+// A lane from the planet to its star is one green line between the two
+// (150000 apart), in pass 0 only and only while connections are asked for.
+// With no focus body both ends' icons are opaque, so the line is too.
+TEST_F(WorldOverlays, ALaneIsALineBetweenItsEndsWhileConnectionsAreShown)
+{
+    Entity* star = planet->GetIChild()->GetStar();
+    ASSERT_NE(star, nullptr);
+    scenario.Connect(*planet, *star);
+    scenario.Flush();
+    LaneColours colours;
+    overlays.SetColors(&colours);
+    LookAtPlanetFrom(5000.0f);
+    Frame();
+    struct Case {
+        bool setting;
+        int32_t pass;
+        size_t lines;
+    };
+    for (const Case& c : {Case{false, 0, 0}, Case{true, 1, 0}, Case{true, 0, 1}}) {
+        SCOPED_TRACE(std::to_string(c.setting) + " pass " + std::to_string(c.pass));
+        ScopedSetting shown(kSettingShowConnections, c.setting);
+        overlays.DrawMainViewWorldOverlays(c.pass);
+        const std::vector<Line> lines = TakeLines();
+        ASSERT_EQ(lines.size(), c.lines);
+        if (lines.empty())
+            continue;
+        EXPECT_NEAR(Vector3Length(lines[0].to - lines[0].from), 150000.0f, 1.0f);
+        EXPECT_EQ(lines[0].fromAlpha, 1.0f);
+        EXPECT_EQ(lines[0].from, PositionOf(*planet).GetOffsetTo(Eye()));
+    }
+    overlays.SetColors(nullptr);
+}
+
+TEST_F(WorldOverlays, DrawingLeavesTheChecksumAlone)
+{
+    LookAtPlanetFrom(5000.0f);
+    Frame();
+    const int32_t checksum = scenario.World().ComputeChecksum(true);
+    overlays.inputs = {true, true, true};
+    Select({cruiser, lancer});
+    for (int32_t frame = 0; frame < 3; ++frame) {
+        Frame();
+        overlays.DrawMainViewWorldOverlays(0);
+        overlays.DrawMainViewWorldOverlays(1);
+    }
+    EXPECT_EQ(scenario.World().ComputeChecksum(true), checksum);
+}
+
+} // namespace
+} // namespace Tarv
