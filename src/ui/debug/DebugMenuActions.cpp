@@ -10,6 +10,9 @@
 #include "galaxy/Galaxy.h"
 #include "game/core/Game.h"
 #include "input/Selection.h"
+#include "input/camera/CameraController.h"
+#include "input/camera/GalaxyCamera.h"
+#include "player/setup/PlayerSetup.h"
 #include "media/sound/SoundSystem.h"
 #include "net/system/NetworkSystem.h"
 #include "player/PlayerFacet.h"
@@ -242,6 +245,53 @@ void PlaySoundStressTestDebugMenuItem::Activate(bool)
 {
     if (context.game)
         GetSoundSystem().PlayRandomSoundsTest(context.game->gameTimeTick);
+}
+
+} // namespace Tarv
+
+namespace Tarv {
+
+void CameraDebugMenuItem::Activate(bool)
+{
+    CameraController* camera = context.camera;
+    if (!camera)
+        return;
+    switch (action) {
+    case Action::StorePosition:
+        if (camera->camera)
+            camera->storedPosition = camera->camera->Position();
+        AddSystemMessage(u"Camera Position Stored.");
+        break;
+    case Action::ResetAngles:
+        camera->verticalAngle = 0.0f;
+        camera->horizontalAngle = 0.0f;
+        AddSystemMessage(u"Camera Angles Reset.");
+        break;
+    case Action::Shake:
+        camera->AddShakeFromEntity(GalaxyPositionOffset(), context.PrimaryEntity(), kShakeRange, 1.0f, 0.0f);
+        break;
+    }
+}
+
+void ChangePlayerLookDebugMenuItem::Activate(bool forward)
+{
+    PlayerFacet* player = context.LocalPlayer();
+    if (!player)
+        return;
+    const int32_t step = forward ? 1 : -1;
+    switch (look) {
+    case Look::Color: {
+        int32_t& colour = context.GetGalaxy()->Players().Setup().slots[context.LocalPlayerIndex()].colorIndex;
+        colour = (colour + 1) % PlayerSetupSlot::kColorCount;
+        break;
+    }
+    case Look::Theme:
+        player->themeRef.entryIndex += step;
+        break;
+    case Look::Picture:
+        player->pictureRef.entryIndex += step;
+        break;
+    }
 }
 
 } // namespace Tarv

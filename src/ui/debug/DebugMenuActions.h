@@ -11,6 +11,7 @@
 
 namespace Tarv {
 
+class CameraController;
 class Entity;
 class Galaxy;
 class Game;
@@ -28,6 +29,7 @@ struct DebugMenuContext {
     Galaxy* galaxy = nullptr;
     Selection* selection = nullptr;
     NetworkSystem* network = nullptr;
+    CameraController* camera = nullptr;
 
     Galaxy* GetGalaxy() const;
     // The local player (0 .. 9) and its facet; -1 and null without one.
@@ -205,6 +207,40 @@ public:
     void Activate(bool forward) override { forcedAction += forward ? 1 : -1; }
 
     int32_t forcedAction = 0;
+};
+
+// The camera controller's actions: store its position, put its two angles
+// back to 0, shake it from the primary entity.
+class CameraDebugMenuItem final : public DebugMenuItem2 {
+public:
+    enum class Action : int32_t { StorePosition, ResetAngles, Shake };
+    static constexpr float kShakeRange = 40000.0f;
+
+    CameraDebugMenuItem(const DebugMenuContext& context, const char16_t* label, Action action)
+        : DebugMenuItem2(label), context(context), action(action)
+    {
+    }
+    void Activate(bool forward) override;
+
+    const DebugMenuContext& context;
+    Action action;
+};
+
+// The theme or the picture index of the local player's slot, stepped by
+// one (the reference takes it modulo its group's count when used); the
+// colour index steps forward modulo 10.
+class ChangePlayerLookDebugMenuItem final : public DebugMenuItem2 {
+public:
+    enum class Look : int32_t { Color, Theme, Picture };
+
+    ChangePlayerLookDebugMenuItem(const DebugMenuContext& context, const char16_t* label, Look look)
+        : DebugMenuItem2(label), context(context), look(look)
+    {
+    }
+    void Activate(bool forward) override;
+
+    const DebugMenuContext& context;
+    Look look;
 };
 
 class PlaySoundStressTestDebugMenuItem final : public DebugMenuItem2 {

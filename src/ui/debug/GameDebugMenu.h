@@ -114,9 +114,10 @@ public:
     ChangeActivePlayerDebugMenuItem changeActivePlayer{context, u"Change Active Player"};
     InertDebugMenuItem changeActivePlayerIsAI{u"Change Active Player IsAI"};
     InertDebugMenuItem changeRace{u"Change Race"};
-    InertDebugMenuItem changeColor{u"Change Color"};
-    InertDebugMenuItem changeTheme{u"Change Theme"};
-    InertDebugMenuItem changePicture{u"Change Picture"};
+    ChangePlayerLookDebugMenuItem changeColor{context, u"Change Color", ChangePlayerLookDebugMenuItem::Look::Color};
+    ChangePlayerLookDebugMenuItem changeTheme{context, u"Change Theme", ChangePlayerLookDebugMenuItem::Look::Theme};
+    ChangePlayerLookDebugMenuItem changePicture{context, u"Change Picture",
+                                                ChangePlayerLookDebugMenuItem::Look::Picture};
     GivePlayerResourcesDebugMenuItem giveResources{context, u"Give Resources"};
     GivePlayerCreditsDebugMenuItem giveCredits{context, u"Give Credits"};
     GivePlayerMaxResearchLevelsDebugMenuItem giveAllResearch{context, u"Give All Research"};
@@ -197,9 +198,9 @@ public:
     BoolDebugMenuItem showState{u"Show State"};
     BoolDebugMenuItem showStoredPosition{u"Show Stored Position"};
     BoolDebugMenuItem showZoomPosition{u"Show Zoom Position"};
-    InertDebugMenuItem storePosition{u"Store Position"};
-    InertDebugMenuItem resetAngles{u"Reset Angles"};
-    InertDebugMenuItem shakeCamera{u"Shake Camera"};
+    CameraDebugMenuItem storePosition{context, u"Store Position", CameraDebugMenuItem::Action::StorePosition};
+    CameraDebugMenuItem resetAngles{context, u"Reset Angles", CameraDebugMenuItem::Action::ResetAngles};
+    CameraDebugMenuItem shakeCamera{context, u"Shake Camera", CameraDebugMenuItem::Action::Shake};
 
     // --- Entity Info ---
     BoolDebugMenuItem showEntityInternals{u"Show Entity Internals"};
