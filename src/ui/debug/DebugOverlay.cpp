@@ -185,7 +185,13 @@ void RunDebugMenuActions(GameDebugMenu& menu)
     TakeTrigger(engine, kDebugTranslateUp);
     if (TakeTrigger(engine, kDebugTogglePlanetHasRings))
         ToggleSelectedRings(menu.context);
-    VictoryCheckSuspended() = engine.GetBool(kDebugIgnoreWinLostConditions);
+    // A change of "IgnoreWinLostConditions" reaches the victory check; the
+    // check's own switch is left alone otherwise.
+    const bool ignore = engine.GetBool(kDebugIgnoreWinLostConditions);
+    if (ignore != menu.ignoreWinLostConditionsSeen) {
+        menu.ignoreWinLostConditionsSeen = ignore;
+        VictoryCheckSuspended() = ignore;
+    }
 }
 
 void DrawDebugOverlay(GameDebugMenu& menu, const QORClient* lobby)

@@ -273,6 +273,10 @@ public:
     BoolDebugMenuItem migrationUseOldServer{u"Server Migration - Use Old Server"};
     BoolDebugMenuItem forceShowSimulationValues{u"Force show simulation values"};
 
+    // The engine menu's "IgnoreWinLostConditions" as the action step last
+    // saw it.
+    bool ignoreWinLostConditionsSeen = false;
+
 private:
     void FillPages();
     void BindSwitches();

@@ -22,6 +22,9 @@
 #include "facets/constants/GameplayConstants.h"
 #include "support/GalaxyScenario.h"
 #include "support/PlayerTesting.h"
+#include "input/Selection.h"
+#include "support/DebugTextCapture.h"
+#include "ui/debug/DebugOverlay.h"
 #include "ui/debug/GameDebugMenu.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +36,23 @@ using TestKit::GalaxyScenario;
 
 const GalaxyPosition kOrigin(0, 0, 0, {40000.0f, 40000.0f, 40000.0f});
 
+// The outpost, finished, and the lancer of player 0 at a planet.
+void BuildWorld(GalaxyScenario& scenario, Entity*& starBase, Entity*& lancer)
+{
+    scenario.PlaceRivals(Price(2000.0f, 1000.0f, 1000.0f));
+    scenario.LoadStrings();
+    Entity* planet = scenario.PlaceTerranWorld(kOrigin, {150000.0f, 0.0f, 0.0f});
+    Entity* builder = scenario.PlaceShip(u"FrigateLancer", *planet, {2000.0f, 0.0f, 0.0f}, 0);
+    lancer = scenario.PlaceShip(u"FrigateLancer", *planet, {0.0f, 0.0f, 2500.0f}, 0);
+    scenario.Flush();
+    starBase = scenario.BuildStarBase(u"StarBaseOutpost", *builder);
+    scenario.Flush();
+    starBase->GetIBuildOverTime()->CompleteConstructionNow(GetEntityPlayer(*starBase));
+    scenario.ArmShip(*lancer);
+    scenario.Flush();
+    scenario.World().Start();
+}
+
 class InstantBuildTimesFromTheMenu : public testing::Test {
 protected:
     void SetUp() override
@@ -43,18 +63,7 @@ protected:
         constants->starBase.neutralOrbitBodyBuildTimeScalar = 1.0f;
         for (int32_t speed = 0; speed < kGameSpeedValueCount; ++speed)
             constants->buildSpeed.records[speed].moduleBuildRateGameSpeedScalar = 0.0f;
-        scenario.PlaceRivals(Price(2000.0f, 1000.0f, 1000.0f));
-        scenario.LoadStrings();
-        Entity* planet = scenario.PlaceTerranWorld(kOrigin, {150000.0f, 0.0f, 0.0f});
-        Entity* builder = scenario.PlaceShip(u"FrigateLancer", *planet, {2000.0f, 0.0f, 0.0f}, 0);
-        lancer = scenario.PlaceShip(u"FrigateLancer", *planet, {0.0f, 0.0f, 2500.0f}, 0);
-        scenario.Flush();
-        starBase = scenario.BuildStarBase(u"StarBaseOutpost", *builder);
-        scenario.Flush();
-        starBase->GetIBuildOverTime()->CompleteConstructionNow(GetEntityPlayer(*starBase));
-        scenario.ArmShip(*lancer);
-        scenario.Flush();
-        scenario.World().Start();
+        BuildWorld(scenario, starBase, lancer);
         context.galaxy = &scenario.World();
     }
     void TearDown() override { GetDebugBuildSwitches().instantBuildTimes = false; }
@@ -119,6 +128,49 @@ TEST_F(InstantBuildTimesFromTheMenu, TurnedOnByItsLettersEachJobFinishesAtItsNex
     // The same letter turns it off again.
     Type(u"d");
     EXPECT_FALSE(GetDebugBuildSwitches().instantBuildTimes);
+}
+
+// The lancer selected, the overlay's pages on and the menu shown: a run
+// that draws them all every tick gives the checksum trace of a run that
+// draws nothing (one galaxy alive at a time, as the ids are the process's).
+std::vector<TestKit::TracePoint> RunWorld(bool draw)
+{
+    GalaxyScenario scenario;
+    Entity* starBase = nullptr;
+    Entity* lancer = nullptr;
+    BuildWorld(scenario, starBase, lancer);
+    Selection selection;
+    selection.Add(lancer);
+    DebugMenuContext context;
+    context.galaxy = &scenario.World();
+    context.selection = &selection;
+    GameDebugMenu menu(context);
+    menu.shown = true;
+    for (DebugMenuPage* page : {&menu.overlays, &menu.entityInfo, &menu.playerInfo}) {
+        for (DebugMenuItem2* item : page->items) {
+            if (auto* on = dynamic_cast<BoolDebugMenuItem*>(item))
+                on->SetValue(true);
+        }
+    }
+    menu.showProfiler.SetValue(false);
+    TestKit::DebugTextCapture capture;
+    if (draw) {
+        scenario.actions = [&menu](GalaxyScenario&, int32_t) {
+            RunDebugMenuActions(menu);
+            DrawDebugOverlay(menu);
+            menu.UpdateAndDraw();
+        };
+    }
+    scenario.RunTicks(301);
+    EXPECT_EQ(capture.blocks.empty(), !draw);
+    return scenario.Trace();
+}
+
+TEST(DebugMenusInARunningGalaxy, DrawingThemLeavesTheTraceAlone)
+{
+    TestKit::ScopedGameplayConstants constants;
+    const std::vector<TestKit::TracePoint> plain = RunWorld(false);
+    EXPECT_EQ(RunWorld(true), plain);
 }
 
 } // namespace
