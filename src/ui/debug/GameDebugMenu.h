@@ -17,6 +17,7 @@
 #include "ui/debug/DebugMenuActions.h"
 #include "ui/debug/DebugMenuDynamicPages.h"
 #include "ui/debug/DebugMenuPage.h"
+#include "ui/debug/DebugMenuSoundPages.h"
 
 namespace Tarv {
 
@@ -74,11 +75,11 @@ public:
     EmptyDynamicDebugMenuPage changeAsteroids{*this, u"Change Asteroids"};
     EmptyDynamicDebugMenuPage changeDustClouds{*this, u"Change DustClouds"};
     EmptyDynamicDebugMenuPage changeSkybox{*this, u"Change Skybox"};
-    EmptyDynamicDebugMenuPage playEffectSound{*this, u"Play Effect Sound"};
-    EmptyDynamicDebugMenuPage playWeaponSound{*this, u"Play Weapon Sound"};
-    EmptyDynamicDebugMenuPage playDialogueSound{*this, u"Play Dialogue Sound"};
-    EmptyDynamicDebugMenuPage playUISound{*this, u"Play UI Sound"};
-    EmptyDynamicDebugMenuPage playMusic{*this, u"Play music"};
+    PlaySoundDebugMenuPage playEffectSound{*this, context, u"Play Effect Sound", 0};
+    PlaySoundDebugMenuPage playWeaponSound{*this, context, u"Play Weapon Sound", 1};
+    PlaySoundDebugMenuPage playDialogueSound{*this, context, u"Play Dialogue Sound", 2};
+    PlaySoundDebugMenuPage playUISound{*this, context, u"Play UI Sound", 3};
+    PlaySoundDebugMenuPage playMusic{*this, context, u"Play music", 4};
 
     // --- Change Galaxy ---
     SetupQuickPlayDebugMenuItem setupQuickPlay{*this, u"Setup Quick Play"};
