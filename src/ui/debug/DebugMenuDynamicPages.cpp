@@ -2,6 +2,8 @@
 
 #include "files/Settings.h"
 #include "foundation/text/Format.h"
+#include "foundation/text/WideString.h"
+#include "media/scene/SkyboxRenderer.h"
 
 #include <array>
 
@@ -19,6 +21,25 @@ void DynamicDebugMenuPage::Activate(bool forward)
     created_.clear();
     Build();
     DebugMenuPage::Activate(forward);
+}
+
+void ChangeSkyboxDebugMenuPage::Build()
+{
+    for (const FixedString<260>& name : GetSkyboxRenderer().manifestNames)
+        Add<ChangeSkyboxDebugMenuItem>(name.View());
+}
+
+void ChangeSkyboxDebugMenuItem::Activate(bool)
+{
+    constexpr std::u16string_view kExtension = u".mesh";
+    std::u16string name(skyboxName.View());
+    for (size_t at = 0; at + kExtension.size() <= name.size();) {
+        if (EqualsNoCase(std::u16string_view(name).substr(at, kExtension.size()), kExtension))
+            name.erase(at, kExtension.size());
+        else
+            ++at;
+    }
+    GetSkyboxRenderer().SelectByName(FixedString<260>(name).View());
 }
 
 void ChangeSettingDebugMenuPage::Build()

@@ -84,6 +84,24 @@ public:
     DebugMenuText GetText() const override;
 };
 
+// One entry per skybox of the skybox renderer's manifest.
+class ChangeSkyboxDebugMenuPage final : public DynamicDebugMenuPage {
+public:
+    using DynamicDebugMenuPage::DynamicDebugMenuPage;
+
+protected:
+    void Build() override;
+};
+
+// Shows that skybox over the whole galaxy (its name without ".mesh").
+class ChangeSkyboxDebugMenuItem final : public DebugMenuItem2 {
+public:
+    explicit ChangeSkyboxDebugMenuItem(std::u16string_view name) : skyboxName(name) { fixedText = skyboxName.c_str(); }
+    void Activate(bool forward) override;
+
+    DebugMenuText skyboxName;
+};
+
 // A page whose entries this build cannot make yet (its data or the system
 // it acts on is not built): it opens and lists nothing.
 class EmptyDynamicDebugMenuPage final : public DynamicDebugMenuPage {

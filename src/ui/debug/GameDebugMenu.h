@@ -74,7 +74,7 @@ public:
     EmptyDynamicDebugMenuPage spawnEntity{*this, u"Spawn Entity"};
     EmptyDynamicDebugMenuPage changeAsteroids{*this, u"Change Asteroids"};
     EmptyDynamicDebugMenuPage changeDustClouds{*this, u"Change DustClouds"};
-    EmptyDynamicDebugMenuPage changeSkybox{*this, u"Change Skybox"};
+    ChangeSkyboxDebugMenuPage changeSkybox{*this, u"Change Skybox"};
     PlaySoundDebugMenuPage playEffectSound{*this, context, u"Play Effect Sound", 0};
     PlaySoundDebugMenuPage playWeaponSound{*this, context, u"Play Weapon Sound", 1};
     PlaySoundDebugMenuPage playDialogueSound{*this, context, u"Play Dialogue Sound", 2};

@@ -6,6 +6,7 @@
 #include "facets/DebugBuildSwitches.h"
 #include "files/Settings.h"
 #include "galaxy/Galaxy.h"
+#include "media/scene/SkyboxRenderer.h"
 #include "platform/RecordingInputSource.h"
 #include "support/DebugTextCapture.h"
 #include "support/GalaxyScenario.h"
@@ -203,6 +204,26 @@ TEST_F(GameDebugMenuKeys, ABoolSettingIsInvertedFromItsEntry)
     EXPECT_EQ(GetSettings().GetBool(entry->settingIndex), !before);
     const std::string text = TestKit::Narrow(entry->GetText().View());
     EXPECT_EQ(text.substr(text.size() - 5), before ? "false" : " true");
+}
+
+// "Rendering" ('e'), "Change Skybox" ('a'): one entry per skybox of the
+// renderer's manifest; choosing one shows it by its name without ".mesh".
+TEST_F(GameDebugMenuKeys, TheSkyboxPageListsTheManifestAndChoosesOne)
+{
+    SkyboxRenderer& skybox = GetSkyboxRenderer();
+    const DynamicVector<FixedString<260>> savedNames = skybox.manifestNames;
+    skybox.manifestNames.Clear();
+    skybox.manifestNames.PushBack(FixedString<260>(u"SkyboxBlue.MESH"));
+    skybox.manifestNames.PushBack(FixedString<260>(u"SkyboxRed.mesh"));
+    Type(menu, u"ea");
+    const std::vector<std::string> lines = Shown(menu);
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[3], "[a] SkyboxBlue.MESH");
+    EXPECT_EQ(lines[4], "[b] SkyboxRed.mesh");
+    Type(menu, u"b");
+    EXPECT_EQ(skybox.chosenName, u"SkyboxRed");
+    skybox.SelectByName(u"");
+    skybox.manifestNames = savedNames;
 }
 
 // The running galaxy's speeds step through 0 .. 2 and say so.
