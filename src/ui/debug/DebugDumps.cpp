@@ -1,5 +1,6 @@
 #include "ui/debug/DebugDumps.h"
 
+#include "files/DataFileSystem.h"
 #include "files/OpenedFile.h"
 #include "files/WatchedFiles.h"
 #include "foundation/SystemMessage.h"
@@ -48,6 +49,10 @@ void WriteTextureLine(OpenedFile* file, FileTexture& texture)
 PathString DebugDumpPath(std::u16string_view fileName)
 {
     PathString path = GetFolderPath(kFolderDebug);
+    // A path cut short would name another file, or one outside the folder.
+    if (path.IsEmpty() || !IsPlainName(fileName) ||
+        static_cast<size_t>(path.Length()) + 1 + fileName.size() >= static_cast<size_t>(PathString::kCapacity))
+        return {};
     path.Append(u"/");
     path.Append(fileName);
     return path;

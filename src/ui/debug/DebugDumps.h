@@ -18,7 +18,9 @@ struct OpenedFile;
 
 inline constexpr int64_t kMaxDumpBytes = 4 * 1024 * 1024;
 
-// The dump file's path: the per-user "Debug" folder and the name.
+// The dump file's path: the per-user "Debug" folder and the name; empty
+// (no file opens) for a name that is not a plain file name or a path that
+// would not fit.
 PathString DebugDumpPath(std::u16string_view fileName);
 
 // Posts "Memory Dump Failed!": this build keeps no memory records.

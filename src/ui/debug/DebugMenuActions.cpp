@@ -4,6 +4,7 @@
 #include "facets/buffs/IBuffContainer.h"
 #include "facets/combat/IDamage.h"
 #include "facets/production/IResearchSubject.h"
+#include "facets/units/ICapitalShip.h"
 #include "foundation/SystemMessage.h"
 #include "foundation/Timer.h"
 #include "foundation/text/Format.h"
@@ -135,6 +136,13 @@ void RemoveAllBuffsDebugMenuItem::ApplyToEntity(bool, Entity& entity)
 {
     if (IBuffContainer* buffs = entity.GetIBuffContainer())
         buffs->RemoveAllBuffs(true);
+}
+
+void GiveEntityExperienceDebugMenuItem::ApplyToEntity(bool, Entity& entity)
+{
+    ICapitalShip* ship = entity.GetICapitalShip();
+    if (ship && ship->GetExperienceLevel() <= kHighestRaisedLevel)
+        ship->RaiseLevelToStartOf(ship->GetExperienceLevel() + 1, false);
 }
 
 void SpawnPirateRaidDebugMenuItem::Activate(bool)

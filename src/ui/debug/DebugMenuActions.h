@@ -95,6 +95,14 @@ public:
     void ApplyToEntity(bool forward, Entity& entity) override;
 };
 
+// A capital ship of level 8 or less rises a level and starts it.
+class GiveEntityExperienceDebugMenuItem final : public AllSelectedEntitiesDebugMenuItem {
+public:
+    static constexpr int32_t kHighestRaisedLevel = 8;
+    using AllSelectedEntitiesDebugMenuItem::AllSelectedEntitiesDebugMenuItem;
+    void ApplyToEntity(bool forward, Entity& entity) override;
+};
+
 // An entry whose system this build does not hold yet: it shows its label
 // and does nothing.
 class InertDebugMenuItem final : public DebugMenuItem2 {

@@ -105,7 +105,7 @@ public:
     InertDebugMenuItem killAllPirates{u"Kill All Pirates"};
     SpawnPirateRaidDebugMenuItem spawnPirateRaid{context, u"Spawn Pirate Raid"};
     InertDebugMenuItem colonizePlanet{u"Colonize Planet"};
-    InertDebugMenuItem giveExperience{u"Give Experience"};
+    GiveEntityExperienceDebugMenuItem giveExperience{context, u"Give Experience"};
     InertDebugMenuItem giveAllPlanetUpgrades{u"Give All Planet Upgrades"};
     RemoveAllBuffsDebugMenuItem removeAllBuffs{context, u"Remove all buffs"};
     InertDebugMenuItem physicsTestBed{u"Physics Drifting testbed"};

@@ -58,6 +58,10 @@ TEST_F(DebugDumps, TheirFilesLieInThePerUserDebugFolder)
     const std::u16string folder(GetFolderPath(kFolderDebug).View());
     EXPECT_EQ(DebugDumpPath(u"Dump-Textures.txt").View(), folder + u"/Dump-Textures.txt");
     EXPECT_EQ(GetDirectoryInfo(kFolderDebug).kind, FolderKind::PerUser);
+    // Never a path out of the folder, nor one cut short.
+    EXPECT_TRUE(DebugDumpPath(u"../Dump-Textures.txt").IsEmpty());
+    EXPECT_TRUE(DebugDumpPath(u"sub/Dump.txt").IsEmpty());
+    EXPECT_TRUE(DebugDumpPath(std::u16string(300, u'x')).IsEmpty());
 }
 
 TEST_F(DebugDumps, TheMemoryDumpOnlySaysItFailed)

@@ -8,6 +8,7 @@
 #include "facets/ResourceChangeContext.h"
 #include "facets/combat/IDamage.h"
 #include "facets/production/IResearchSubject.h"
+#include "facets/units/ICapitalShip.h"
 #include "facets/production/IResearchSubjectDefinition.h"
 #include "galaxy/Galaxy.h"
 #include "game/core/Game.h"
@@ -158,6 +159,22 @@ TEST_F(DebugMenuActions, KillDestroysEverySelectedEntityThatCanBeDamaged)
     // With nothing selected nothing happens.
     selection.Remove(ship);
     menu.killEntity.Activate(true);
+}
+
+// A cruiser rises one level at a time up to level 9, and no further.
+TEST_F(DebugMenuActions, ExperienceRaisesACapitalShipALevelUpToNine)
+{
+    Entity* cruiser = scenario.PlaceShip(u"CapitalShipCruiser", *planet, {0.0f, 0.0f, -2500.0f}, 0);
+    scenario.Flush();
+    selection.Add(cruiser);
+    GameDebugMenu menu(context);
+    ICapitalShip& ship = *cruiser->GetICapitalShip();
+    const int32_t start = ship.GetExperienceLevel();
+    menu.giveExperience.Activate(true);
+    EXPECT_EQ(ship.GetExperienceLevel(), start + 1);
+    for (int32_t i = 0; i < 12; ++i)
+        menu.giveExperience.Activate(true);
+    EXPECT_EQ(ship.GetExperienceLevel(), 9);
 }
 
 TEST_F(DebugMenuActions, TheColourIndexStepsModuloTen)
