@@ -320,6 +320,13 @@ void IResearchSubject::ChangeArtifactOwnership(bool gained)
     highestArtifactOwnershipCount_ = std::max(highestArtifactOwnershipCount_, artifactOwnershipCount_);
 }
 
+void IResearchSubject::GrantAllLevels(bool gainArtifact)
+{
+    currentLevel_ = definition_.maxNumResearchLevels;
+    if (definition_.researchField == ResearchField::Artifact)
+        ChangeArtifactOwnership(gainArtifact);
+}
+
 void IResearchSubject::StampRealTime()
 {
     realTimeStamp_ = Timer<kRealTimeClock>::Now();

@@ -108,6 +108,9 @@ public:
     bool ProgressUpgrade(float dt);
     void CompleteUpgradeLevel();
     void ChangeArtifactOwnership(bool gained);
+    // The debug menu's grant: the subject stands at its last level; an
+    // Artifact subject also gains (or, given false, loses) one artifact.
+    void GrantAllLevels(bool gainArtifact);
     int32_t GetArtifactOwnershipCount() const { return artifactOwnershipCount_; }
     int32_t GetHighestArtifactOwnershipCount() const { return highestArtifactOwnershipCount_; }
 

@@ -1,0 +1,305 @@
+#include "ui/debug/DebugMenuActions.h"
+
+#include "entity/model/Entity.h"
+#include "facets/buffs/IBuffContainer.h"
+#include "facets/combat/IDamage.h"
+#include "facets/production/IResearchSubject.h"
+#include "facets/units/ICapitalShip.h"
+#include "foundation/SystemMessage.h"
+#include "foundation/Timer.h"
+#include "foundation/text/Format.h"
+#include "galaxy/Galaxy.h"
+#include "game/core/Game.h"
+#include "input/Selection.h"
+#include "input/camera/CameraController.h"
+#include "input/camera/GalaxyCamera.h"
+#include "player/setup/PlayerSetup.h"
+#include "media/sound/SoundSystem.h"
+#include "net/system/NetworkSystem.h"
+#include "player/PlayerFacet.h"
+
+#include <algorithm>
+#include <array>
+
+namespace Tarv {
+
+namespace {
+
+int32_t& OptionField(GameOptions& options, ChangeGameSpeedDebugMenuItem::Option option)
+{
+    using Option = ChangeGameSpeedDebugMenuItem::Option;
+    switch (option) {
+    case Option::Build:
+        return options.buildSpeed;
+    case Option::Culture:
+        return options.cultureSpeed;
+    case Option::Income:
+        return options.incomeSpeed;
+    case Option::Research:
+        return options.researchSpeed;
+    case Option::ShipPhysics:
+        return options.shipPhysicsSpeed;
+    case Option::FleetSupply:
+        break;
+    }
+    return options.fleetSupplyScalar;
+}
+
+std::u16string_view OptionMessage(ChangeGameSpeedDebugMenuItem::Option option)
+{
+    constexpr std::array<std::u16string_view, 6> messages = {
+        u"BuildSpeed changed to %s",       u"CultureSpeed changed to %s",     u"IncomeSpeed changed to %s",
+        u"ResearchSpeed changed to %s",    u"ShipPhysicsSpeed changed to %s", u"FleetSupplyScalar changed to %s"};
+    return messages[static_cast<size_t>(option)];
+}
+
+} // namespace
+
+Galaxy* DebugMenuContext::GetGalaxy() const
+{
+    return galaxy ? galaxy : game ? &game->GetGalaxy() : nullptr;
+}
+
+int32_t DebugMenuContext::LocalPlayerIndex() const
+{
+    const Galaxy* galaxy = GetGalaxy();
+    const int32_t index = galaxy ? galaxy->GetLocalPlayerIndex() : -1;
+    return index >= 0 && index < kDebugPlayerSlotCount ? index : -1;
+}
+
+PlayerFacet* DebugMenuContext::LocalPlayer() const
+{
+    const int32_t index = LocalPlayerIndex();
+    return index >= 0 ? GetPlayerFacet(GetGalaxy()->Players().GetNormalPlayer(index)) : nullptr;
+}
+
+Entity* DebugMenuContext::PrimaryEntity() const
+{
+    return selection ? selection->Primary() : nullptr;
+}
+
+void AllPlayersDebugMenuItem::Activate(bool forward)
+{
+    Galaxy* galaxy = context.GetGalaxy();
+    if (!galaxy)
+        return;
+    for (int32_t slot = 0; slot < kDebugPlayerSlotCount; ++slot) {
+        if (!galaxy->Players().IsSlotOccupied(slot))
+            continue;
+        if (PlayerFacet* player = GetPlayerFacet(galaxy->Players().GetNormalPlayer(slot)))
+            ApplyToPlayer(forward, *player);
+    }
+}
+
+void AllSelectedEntitiesDebugMenuItem::Activate(bool forward)
+{
+    if (!context.selection)
+        return;
+    // A copy: an entity acted on may leave the selection.
+    DynamicVector<Entity*, 1> entities;
+    for (Entity* entity : context.selection->Entities())
+        entities.PushBack(entity);
+    for (Entity* entity : entities)
+        ApplyToEntity(forward, *entity);
+}
+
+void GivePlayerResourcesDebugMenuItem::ApplyToPlayer(bool, PlayerFacet& player)
+{
+    player.economy.AddResource(kResourceMetal, ResourceChangeContext::GainedFromDebug, kAmount);
+    player.economy.AddResource(kResourceCrystal, ResourceChangeContext::GainedFromDebug, kAmount);
+}
+
+void GivePlayerCreditsDebugMenuItem::ApplyToPlayer(bool, PlayerFacet& player)
+{
+    player.economy.AddResource(kResourceCredits, ResourceChangeContext::GainedFromDebug,
+                               GivePlayerResourcesDebugMenuItem::kAmount);
+}
+
+void GivePlayerMaxResearchLevelsDebugMenuItem::ApplyToPlayer(bool forward, PlayerFacet& player)
+{
+    for (Entity* entity : player.research.subjects) {
+        if (IResearchSubject* subject = SubjectOf(entity))
+            subject->GrantAllLevels(forward);
+    }
+    player.research.RecomputeModifiers(true);
+    player.research.RecomputeModifiers(false);
+    AddSystemMessage(FormatString(u"%s now has all research.", player.name));
+}
+
+void KillEntityDebugMenuItem::ApplyToEntity(bool, Entity& entity)
+{
+    if (IDamage* damage = entity.GetIDamage())
+        damage->Destroy();
+}
+
+void RemoveAllBuffsDebugMenuItem::ApplyToEntity(bool, Entity& entity)
+{
+    if (IBuffContainer* buffs = entity.GetIBuffContainer())
+        buffs->RemoveAllBuffs(true);
+}
+
+void GiveEntityExperienceDebugMenuItem::ApplyToEntity(bool, Entity& entity)
+{
+    ICapitalShip* ship = entity.GetICapitalShip();
+    if (ship && ship->GetExperienceLevel() <= kHighestRaisedLevel)
+        ship->RaiseLevelToStartOf(ship->GetExperienceLevel() + 1, false);
+}
+
+void SpawnPirateRaidDebugMenuItem::Activate(bool)
+{
+    if (Galaxy* galaxy = context.GetGalaxy())
+        galaxy->PirateRaids().finishWaitingTime = 0.0f;
+}
+
+void ChangeActivePlayerDebugMenuItem::Activate(bool)
+{
+    if (context.network && context.network->Server().IsStarted()) {
+        AddSystemMessage(u"Sorry, can't change active player in a multiplayer game.");
+        return;
+    }
+    Galaxy* galaxy = context.GetGalaxy();
+    const int32_t start = context.LocalPlayerIndex();
+    if (!galaxy || start < 0)
+        return;
+    PlayerSystem& players = galaxy->Players();
+    for (int32_t step = 1; step < kDebugPlayerSlotCount; ++step) {
+        const int32_t slot = (start + step) % kDebugPlayerSlotCount;
+        if (!players.IsSlotOccupied(slot))
+            continue;
+        const PlayerFacet* from = GetPlayerFacet(players.GetNormalPlayer(start));
+        const PlayerFacet* to = GetPlayerFacet(players.GetNormalPlayer(slot));
+        AddSystemMessage(FormatString(u"Active Player changed from '%s' to '%s'.", from ? from->name.View() : u"",
+                                      to ? to->name.View() : u""));
+        players.localPlayerIndex = slot;
+        return;
+    }
+}
+
+void SingleStepDebugMenuItem::StepIfPaused(Game* game)
+{
+    if (!game)
+        return;
+    const bool paused = game->IsClientConnected() ? game->isMultiPlayerPaused : game->localPauseCount > 0;
+    if (paused)
+        ++game->singleStepCount;
+}
+
+void SingleStepDebugMenuItem::Activate(bool)
+{
+    StepIfPaused(context.game);
+}
+
+void AutoSingleStepDebugMenuItem::Activate(bool forward)
+{
+    stepRate += forward ? kRateStep : -kRateStep;
+}
+
+void AutoSingleStepDebugMenuItem::Update()
+{
+    if (!(stepRate > 0.0f))
+        return;
+    const float now = Timer<kRealTimeClock>::Now();
+    if (now - lastStepTime > stepRate) {
+        lastStepTime = now;
+        SingleStepDebugMenuItem::StepIfPaused(context.game);
+    }
+}
+
+DebugMenuText AutoSingleStepDebugMenuItem::GetText() const
+{
+    DebugMenuText text;
+    FormatText(text.Buffer(), u"%-*s %.2f", BoolDebugMenuItem::kLabelWidth, u"AutoSingleStepRate", stepRate);
+    return text;
+}
+
+void ChangeGameSpeedDebugMenuItem::Activate(bool forward)
+{
+    Galaxy* galaxy = context.GetGalaxy();
+    if (!galaxy)
+        return;
+    int32_t& value = OptionField(galaxy->gameOptions, option);
+    value = ((value + (forward ? 1 : -1)) % 3 + 3) % 3;
+    AddSystemMessage(FormatString(OptionMessage(option), ValueName(option, value)));
+}
+
+std::u16string_view ChangeGameSpeedDebugMenuItem::ValueName(Option option, int32_t value)
+{
+    constexpr std::array<std::u16string_view, 3> speeds = {u"Slow", u"Normal", u"Fast"};
+    constexpr std::array<std::u16string_view, 3> sizes = {u"Small", u"Normal", u"Large"};
+    if (value < 0 || value > 2)
+        return u"Invalid";
+    return option == Option::FleetSupply ? sizes[static_cast<size_t>(value)] : speeds[static_cast<size_t>(value)];
+}
+
+Color LagTimeDebugMenuItem::GetTextColor() const
+{
+    return OpaqueNamedColor(Milliseconds() > 0 ? NamedColor::Red : NamedColor::White);
+}
+
+void LagTimeDebugMenuItem::Activate(bool forward)
+{
+    const int64_t value = static_cast<int64_t>(Milliseconds()) + (forward ? stepMilliseconds : -stepMilliseconds);
+    *milliseconds_ = static_cast<int32_t>(std::clamp<int64_t>(value, 0, kMaxMilliseconds));
+}
+
+DebugMenuText LagTimeDebugMenuItem::GetText() const
+{
+    DebugMenuText text;
+    FormatText(text.Buffer(), u"%-*s %d (ms)", BoolDebugMenuItem::kLabelWidth, label, Milliseconds());
+    return text;
+}
+
+void PlaySoundStressTestDebugMenuItem::Activate(bool)
+{
+    if (context.game)
+        GetSoundSystem().PlayRandomSoundsTest(context.game->gameTimeTick);
+}
+
+} // namespace Tarv
+
+namespace Tarv {
+
+void CameraDebugMenuItem::Activate(bool)
+{
+    CameraController* camera = context.camera;
+    if (!camera)
+        return;
+    switch (action) {
+    case Action::StorePosition:
+        if (camera->camera)
+            camera->storedPosition = camera->camera->Position();
+        AddSystemMessage(u"Camera Position Stored.");
+        break;
+    case Action::ResetAngles:
+        camera->verticalAngle = 0.0f;
+        camera->horizontalAngle = 0.0f;
+        AddSystemMessage(u"Camera Angles Reset.");
+        break;
+    case Action::Shake:
+        camera->AddShakeFromEntity(GalaxyPositionOffset(), context.PrimaryEntity(), kShakeRange, 1.0f, 0.0f);
+        break;
+    }
+}
+
+void ChangePlayerLookDebugMenuItem::Activate(bool forward)
+{
+    PlayerFacet* player = context.LocalPlayer();
+    if (!player)
+        return;
+    const int32_t step = forward ? 1 : -1;
+    switch (look) {
+    case Look::Color: {
+        int32_t& colour = context.GetGalaxy()->Players().Setup().slots[context.LocalPlayerIndex()].colorIndex;
+        colour = (colour + 1) % PlayerSetupSlot::kColorCount;
+        break;
+    }
+    case Look::Theme:
+        player->themeRef.entryIndex += step;
+        break;
+    case Look::Picture:
+        player->pictureRef.entryIndex += step;
+        break;
+    }
+}
+
+} // namespace Tarv

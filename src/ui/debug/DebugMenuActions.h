@@ -1,0 +1,265 @@
+#pragma once
+// The game debug menu's entries that act when activated: cheats on the
+// players and the selected entities, stepping the simulation, the running
+// game's speeds, lag values and a few counters. Each finds what it acts on
+// through the menu's context and does nothing without it.
+
+#include "ui/debug/DebugMenuPage.h"
+
+#include <cstdint>
+#include <string_view>
+
+namespace Tarv {
+
+class CameraController;
+class Entity;
+class Galaxy;
+class Game;
+class NetworkSystem;
+class PlayerFacet;
+class Selection;
+
+// The normal player slots the entries walk.
+inline constexpr int32_t kDebugPlayerSlotCount = 10;
+
+// What the menu acts on; any of it may be missing.
+struct DebugMenuContext {
+    Game* game = nullptr;
+    // The game's galaxy when null.
+    Galaxy* galaxy = nullptr;
+    Selection* selection = nullptr;
+    NetworkSystem* network = nullptr;
+    CameraController* camera = nullptr;
+
+    Galaxy* GetGalaxy() const;
+    // The local player (0 .. 9) and its facet; -1 and null without one.
+    int32_t LocalPlayerIndex() const;
+    PlayerFacet* LocalPlayer() const;
+    Entity* PrimaryEntity() const;
+};
+
+// Calls ApplyToPlayer for every taken player slot 0 .. 9, in order.
+class AllPlayersDebugMenuItem : public DebugMenuItem2 {
+public:
+    AllPlayersDebugMenuItem(const DebugMenuContext& context, const char16_t* label)
+        : DebugMenuItem2(label), context(context)
+    {
+    }
+    void Activate(bool forward) override;
+    virtual void ApplyToPlayer(bool forward, PlayerFacet& player) = 0;
+
+    const DebugMenuContext& context;
+};
+
+// Calls ApplyToEntity for every selected entity, in selection order.
+class AllSelectedEntitiesDebugMenuItem : public DebugMenuItem2 {
+public:
+    AllSelectedEntitiesDebugMenuItem(const DebugMenuContext& context, const char16_t* label)
+        : DebugMenuItem2(label), context(context)
+    {
+    }
+    void Activate(bool forward) override;
+    virtual void ApplyToEntity(bool forward, Entity& entity) = 0;
+
+    const DebugMenuContext& context;
+};
+
+class GivePlayerResourcesDebugMenuItem final : public AllPlayersDebugMenuItem {
+public:
+    static constexpr float kAmount = 1000.0f;
+    using AllPlayersDebugMenuItem::AllPlayersDebugMenuItem;
+    void ApplyToPlayer(bool forward, PlayerFacet& player) override;
+};
+
+class GivePlayerCreditsDebugMenuItem final : public AllPlayersDebugMenuItem {
+public:
+    using AllPlayersDebugMenuItem::AllPlayersDebugMenuItem;
+    void ApplyToPlayer(bool forward, PlayerFacet& player) override;
+};
+
+class GivePlayerMaxResearchLevelsDebugMenuItem final : public AllPlayersDebugMenuItem {
+public:
+    using AllPlayersDebugMenuItem::AllPlayersDebugMenuItem;
+    void ApplyToPlayer(bool forward, PlayerFacet& player) override;
+};
+
+class KillEntityDebugMenuItem final : public AllSelectedEntitiesDebugMenuItem {
+public:
+    using AllSelectedEntitiesDebugMenuItem::AllSelectedEntitiesDebugMenuItem;
+    void ApplyToEntity(bool forward, Entity& entity) override;
+};
+
+class RemoveAllBuffsDebugMenuItem final : public AllSelectedEntitiesDebugMenuItem {
+public:
+    using AllSelectedEntitiesDebugMenuItem::AllSelectedEntitiesDebugMenuItem;
+    void ApplyToEntity(bool forward, Entity& entity) override;
+};
+
+// A capital ship of level 8 or less rises a level and starts it.
+class GiveEntityExperienceDebugMenuItem final : public AllSelectedEntitiesDebugMenuItem {
+public:
+    static constexpr int32_t kHighestRaisedLevel = 8;
+    using AllSelectedEntitiesDebugMenuItem::AllSelectedEntitiesDebugMenuItem;
+    void ApplyToEntity(bool forward, Entity& entity) override;
+};
+
+// An entry whose system this build does not hold yet: it shows its label
+// and does nothing.
+class InertDebugMenuItem final : public DebugMenuItem2 {
+public:
+    using DebugMenuItem2::DebugMenuItem2;
+    void Activate(bool) override {}
+};
+
+class SpawnPirateRaidDebugMenuItem final : public DebugMenuItem2 {
+public:
+    SpawnPirateRaidDebugMenuItem(const DebugMenuContext& context, const char16_t* label)
+        : DebugMenuItem2(label), context(context)
+    {
+    }
+    void Activate(bool forward) override;
+
+    const DebugMenuContext& context;
+};
+
+// The next taken slot after the local player becomes the local player;
+// refused while this machine hosts a network game.
+class ChangeActivePlayerDebugMenuItem final : public DebugMenuItem2 {
+public:
+    ChangeActivePlayerDebugMenuItem(const DebugMenuContext& context, const char16_t* label)
+        : DebugMenuItem2(label), context(context)
+    {
+    }
+    void Activate(bool forward) override;
+
+    const DebugMenuContext& context;
+};
+
+// One more single step while the game is paused.
+class SingleStepDebugMenuItem final : public DebugMenuItem2 {
+public:
+    SingleStepDebugMenuItem(const DebugMenuContext& context, const char16_t* label)
+        : DebugMenuItem2(label), context(context)
+    {
+    }
+    void Activate(bool forward) override;
+    // The step itself, shared with the automatic stepper.
+    static void StepIfPaused(Game* game);
+
+    const DebugMenuContext& context;
+};
+
+// Steps the paused game every stepRate seconds of real time while its page
+// is shown; the activation changes the rate by 0.01.
+class AutoSingleStepDebugMenuItem final : public DebugMenuItem2 {
+public:
+    static constexpr float kRateStep = 0.01f;
+
+    explicit AutoSingleStepDebugMenuItem(const DebugMenuContext& context) : context(context) {}
+    void Activate(bool forward) override;
+    void Update() override;
+    DebugMenuText GetText() const override;
+
+    const DebugMenuContext& context;
+    float stepRate = 0.0f;
+    float lastStepTime = 0.0f;
+};
+
+// Steps one of the running game's speeds through 0 .. 2 and says so.
+class ChangeGameSpeedDebugMenuItem final : public DebugMenuItem2 {
+public:
+    enum class Option : int32_t { Build, Culture, Income, Research, ShipPhysics, FleetSupply };
+
+    ChangeGameSpeedDebugMenuItem(const DebugMenuContext& context, const char16_t* label, Option option)
+        : DebugMenuItem2(label), context(context), option(option)
+    {
+    }
+    void Activate(bool forward) override;
+    // "Slow", "Normal", "Fast" ("Small", "Normal", "Large" for the fleet
+    // supply); "Invalid" for anything else.
+    static std::u16string_view ValueName(Option option, int32_t value);
+
+    const DebugMenuContext& context;
+    Option option;
+};
+
+// A lag in milliseconds, stepped by stepMilliseconds within 0 .. 100000;
+// the value is its own or the lag of a system it is bound to.
+class LagTimeDebugMenuItem final : public DebugMenuItem2 {
+public:
+    static constexpr int32_t kMaxMilliseconds = 100000;
+
+    LagTimeDebugMenuItem(const char16_t* label, int32_t stepMilliseconds)
+        : label(label), stepMilliseconds(stepMilliseconds)
+    {
+    }
+    Color GetTextColor() const override;
+    void Activate(bool forward) override;
+    DebugMenuText GetText() const override;
+
+    void Bind(int32_t& target) { milliseconds_ = &target; }
+    int32_t Milliseconds() const { return *milliseconds_; }
+
+    const char16_t* label;
+    int32_t stepMilliseconds;
+
+private:
+    int32_t own_ = 0;
+    int32_t* milliseconds_ = &own_;
+};
+
+// A value the escape menu reads, stepped by one.
+class ForceEscapeMenuNetworkStatusActionDebugMenuItem final : public DebugMenuItem2 {
+public:
+    using DebugMenuItem2::DebugMenuItem2;
+    void Activate(bool forward) override { forcedAction += forward ? 1 : -1; }
+
+    int32_t forcedAction = 0;
+};
+
+// The camera controller's actions: store its position, put its two angles
+// back to 0, shake it from the primary entity.
+class CameraDebugMenuItem final : public DebugMenuItem2 {
+public:
+    enum class Action : int32_t { StorePosition, ResetAngles, Shake };
+    static constexpr float kShakeRange = 40000.0f;
+
+    CameraDebugMenuItem(const DebugMenuContext& context, const char16_t* label, Action action)
+        : DebugMenuItem2(label), context(context), action(action)
+    {
+    }
+    void Activate(bool forward) override;
+
+    const DebugMenuContext& context;
+    Action action;
+};
+
+// The theme or the picture index of the local player's slot, stepped by
+// one (the reference takes it modulo its group's count when used); the
+// colour index steps forward modulo 10.
+class ChangePlayerLookDebugMenuItem final : public DebugMenuItem2 {
+public:
+    enum class Look : int32_t { Color, Theme, Picture };
+
+    ChangePlayerLookDebugMenuItem(const DebugMenuContext& context, const char16_t* label, Look look)
+        : DebugMenuItem2(label), context(context), look(look)
+    {
+    }
+    void Activate(bool forward) override;
+
+    const DebugMenuContext& context;
+    Look look;
+};
+
+class PlaySoundStressTestDebugMenuItem final : public DebugMenuItem2 {
+public:
+    PlaySoundStressTestDebugMenuItem(const DebugMenuContext& context, const char16_t* label)
+        : DebugMenuItem2(label), context(context)
+    {
+    }
+    void Activate(bool forward) override;
+
+    const DebugMenuContext& context;
+};
+
+} // namespace Tarv

@@ -1,0 +1,193 @@
+// The debug overlay's pages and the game menu's page drawn through the
+// debug-text painter onto the recording render device: each text drawn in
+// its line's colour is pinned as "<left>,<top> <colour> <text>".
+#include "foundation/DebugTextRender.h"
+#include "media/display/DebugTextPainter.h"
+#include "media/display/DisplayManager.h"
+#include "media/render/FontSystem.h"
+#include "platform/RecordingDisplayPlatform.h"
+#include "facets/DebugBuildSwitches.h"
+#include "galaxy/scenario/GalaxySetup.h"
+#include "game/core/Game.h"
+#include "support/DebugTextCapture.h"
+#include "support/FakeTicks.h"
+#include "support/ScopedSwitch.h"
+#include "support/RenderTesting.h"
+#include "support/TestSupport.h"
+#include "ui/debug/DebugMenu.h"
+#include "ui/debug/DebugOverlay.h"
+#include "ui/debug/GameDebugMenu.h"
+#include "ui/debug/ProfilerCard.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+namespace Tarv {
+namespace {
+
+// The debug font is 10 high: lines of 13 pixels with the drop shadow, 8
+// pixels a character, on a back buffer of 800 x 600.
+class DebugOverlayFrames : public testing::Test {
+protected:
+    DebugOverlayFrames()
+    {
+        TestKit::AddFontFiles(bench.root);
+        GetFontSystem().LoadFonts();
+        display.current.backBufferWidth = 800;
+        display.current.backBufferHeight = 600;
+        previous_ = DebugTextRender::SetPainter(&painter);
+        menu.shown = true;
+    }
+    ~DebugOverlayFrames() override
+    {
+        DebugTextRender::SetPainter(previous_);
+        GetFontSystem().UnloadFonts();
+    }
+
+    // The texts drawn since the last call, shadows left out (drawn in
+    // black before their text).
+    std::vector<std::string> Summary()
+    {
+        std::vector<std::string> lines;
+        for (const Platform::DrawRecord& draw : bench.TakeDraws()) {
+            if (draw.kind != Platform::DrawRecord::Kind::Text || (draw.colour & 0x00ffffffu) == 0)
+                continue;
+            char head[48];
+            std::snprintf(head, sizeof head, "%d,%d %08x ", draw.rect.left, draw.rect.top, draw.colour);
+            lines.push_back(head + TestKit::Narrow(draw.text));
+        }
+        return lines;
+    }
+
+    TestKit::RenderBench bench;
+    Platform::RecordingDisplayPlatform platform;
+    DisplayManager display{platform};
+    DebugTextPainter painter{&display};
+    GameDebugMenu menu;
+
+private:
+    DebugTextRender::Painter* previous_ = nullptr;
+};
+
+// Colours: light grey d4d4d4 for a switch off, green 008000 on, yellow
+// for the title, white for the rest; lines 13 pixels apart from (5, 5),
+// the empty ones drawing nothing.
+TEST_F(DebugOverlayFrames, TheOverridesPageWithOneSwitchOn)
+{
+    TestKit::ScopedSwitch off(GetDebugBuildSwitches().instantBuildTimes);
+    GetDebugBuildSwitches().instantBuildTimes = false;
+    for (const char16_t key : std::u16string_view(u"abd"))
+        menu.OnCharacter(key);
+    menu.UpdateAndDraw();
+    const std::vector<std::string> expected = {
+        "5,5 ffffffff " + std::string(40, ' '),
+        "5,18 ffffff00     Overrides",
+        "5,44 ffd4d4d4 [a] All Entities Detected          false",
+        "5,57 ffd4d4d4 [b] Damage Disabled                false",
+        "5,70 ffd4d4d4 [c] Hyperspace Disabled            false",
+        "5,83 ff008000 [d] Instant Build Times            true",
+        "5,96 ffd4d4d4 [e] Instant Ability Cooldowns      false",
+        "5,109 ffd4d4d4 [f] No Slot Restrictions           false",
+        "5,122 ffd4d4d4 [g] Infinite AntiMatter            false",
+        "5,135 ffd4d4d4 [h] Max Planet Population          false",
+        "5,148 ffd4d4d4 [i] Weapons Disabled               false",
+        "5,174 ffffffff [<] Change Galaxy",
+    };
+    EXPECT_EQ(Summary(), expected);
+}
+
+// Before a game: the three status lines (empty without a lobby client and
+// a network) and the notice in red, from (5, 30).
+TEST_F(DebugOverlayFrames, TheNetworkPageBeforeAGameStarts)
+{
+    menu.shown = false;
+    menu.showNetworkState.SetValue(true);
+    DrawDebugOverlay(menu);
+    const std::vector<std::string> expected = {
+        "5,30 ffffffff QORClient  - ",
+        "5,56 ffffffff GameServer - ",
+        "5,69 ffffffff GameClient - ",
+        "5,108 ffff0000 Simulation not started...",
+    };
+    EXPECT_EQ(Summary(), expected);
+}
+
+// The times page of a game at tick 0, the clock 10 s after start-up:
+// split at ':' into two columns from (5, 30), the line after "RealTime"
+// empty.
+TEST_F(DebugOverlayFrames, TheTimesPageOfAGame)
+{
+    TestKit::FakeTicks ticks;
+    Game game;
+    DebugMenuContext context;
+    context.game = &game;
+    GameDebugMenu gameMenu(context);
+    gameMenu.showTimes.SetValue(true);
+    DrawDebugOverlay(gameMenu);
+    // The left column is as wide as "TotalTicksQueued": 16 x 8 pixels.
+    const std::vector<std::string> expected = {
+        "5,30 ffffffff RealTime        ", "133,30 ffffffff  10.000000",
+        "5,56 ffffffff GameTime        ", "133,56 ffffffff  0.000000",
+        "5,69 ffffffff GameTick        ", "133,69 ffffffff  0",
+        "5,82 ffffffff TicksQueued     ", "133,82 ffffffff  0",
+        "5,95 ffffffff TotalTicksQueued", "133,95 ffffffff  0",
+    };
+    EXPECT_EQ(Summary(), expected);
+}
+
+class DebugOverlayPass : public testing::Test {
+protected:
+    TestKit::DebugTextCapture capture;
+    GameDebugMenu menu;
+};
+
+TEST_F(DebugOverlayPass, TheProfilerCardFollowsItsSwitchEveryPass)
+{
+    menu.showProfiler.SetValue(true);
+    DrawDebugOverlay(menu);
+    EXPECT_TRUE(GetProfilerCard().IsVisible());
+    menu.showProfiler.SetValue(false);
+    DrawDebugOverlay(menu);
+    EXPECT_FALSE(GetProfilerCard().IsVisible());
+}
+
+TEST_F(DebugOverlayPass, TheCommandsPageListsEveryCommandType)
+{
+    Game game;
+    DebugMenuContext context;
+    context.game = &game;
+    GameDebugMenu gameMenu(context);
+    gameMenu.showCommands.SetValue(true);
+    DrawDebugOverlay(gameMenu);
+    ASSERT_EQ(capture.blocks.size(), 1u);
+    const std::vector<std::string> lines = capture.blocks[0].Texts();
+    // Two totals, the header, 52 command types.
+    ASSERT_EQ(lines.size(), 55u);
+    EXPECT_EQ(lines[0], "OutBytes: 0");
+    EXPECT_EQ(lines[1], "InBytes : 0");
+    EXPECT_EQ(capture.blocks[0].alignment, DebugTextRender::kAlignRight);
+}
+
+// The one-shot triggers are taken even with nothing selected; the victory
+// check follows "IgnoreWinLostConditions".
+TEST_F(DebugOverlayPass, TheEngineTriggersAreTakenWithNothingSelected)
+{
+    DebugMenu& engine = GetDebugMenu();
+    for (const int32_t trigger : {kDebugApplyBuffDoAction, kDebugTranslateForward, kDebugTranslateUp,
+                                  kDebugTranslateCross, kDebugTogglePlanetHasRings, kDebugIgnoreWinLostConditions})
+        engine.Item(trigger).SetBool(true);
+    RunDebugMenuActions(menu);
+    for (const int32_t trigger : {kDebugApplyBuffDoAction, kDebugTranslateForward, kDebugTranslateUp,
+                                  kDebugTranslateCross, kDebugTogglePlanetHasRings})
+        EXPECT_FALSE(engine.GetBool(trigger));
+    EXPECT_TRUE(VictoryCheckSuspended());
+    engine.Item(kDebugIgnoreWinLostConditions).SetBool(false);
+    RunDebugMenuActions(menu);
+    EXPECT_FALSE(VictoryCheckSuspended());
+}
+
+} // namespace
+} // namespace Tarv
