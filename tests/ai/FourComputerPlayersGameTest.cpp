@@ -119,12 +119,11 @@ TEST(FourComputerPlayers, TheirFirstMinutesAreOnAPinnedTrace)
 
 TEST(FourComputerPlayers, TheirFirstMinutesGoOnAlikeThroughASave)
 {
-    TestKit::ForEachSavePoint(TestKit::SavePointsAt({kPrefixSaveTick}), [](const TestKit::SavePoint& save) {
-        ReportCapture capture;
-        FourComputerPlayersGame game;
-        game.World().RunThroughSaves(kPrefixTicks, {save});
-        EXPECT_EQ(FourPlayerSamples(game, kFourPlayerSamplePeriod), PinnedPrefix());
-    });
+    // One game, reloaded at the save tick in each encoding in turn.
+    ReportCapture capture;
+    FourComputerPlayersGame game;
+    game.World().RunThroughSaves(kPrefixTicks, TestKit::SavePointsAt({kPrefixSaveTick}));
+    EXPECT_EQ(FourPlayerSamples(game, kFourPlayerSamplePeriod), PinnedPrefix());
 }
 
 TEST(FourComputerPlayers, TheWholeGameEndsOnAPinnedTick)

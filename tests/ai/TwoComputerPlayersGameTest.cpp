@@ -74,15 +74,14 @@ TEST(TwoComputerPlayers, BothExploreAndColoniseOnAPinnedTrace)
 
 TEST(TwoComputerPlayers, ItGoesOnAlikeThroughASaveInEitherEncoding)
 {
-    TestKit::ForEachSavePoint(TestKit::SavePointsAt({TwoComputerPlayersGame::kSaveTick}),
-                              [](const TestKit::SavePoint& save) {
-                                  ReportCapture capture;
-                                  TwoComputerPlayersGame game;
-                                  game.World().RunThroughSaves(TwoComputerPlayersGame::kTicks, {save});
-                                  const Played played = Summary(game.World().Trace());
-                                  EXPECT_EQ(played.samples, PinnedSamples());
-                                  EXPECT_EQ(played.fold, kPinnedFold);
-                              });
+    // One game, reloaded at the save tick in each encoding in turn.
+    ReportCapture capture;
+    TwoComputerPlayersGame game;
+    game.World().RunThroughSaves(TwoComputerPlayersGame::kTicks,
+                                 TestKit::SavePointsAt({TwoComputerPlayersGame::kSaveTick}));
+    const Played played = Summary(game.World().Trace());
+    EXPECT_EQ(played.samples, PinnedSamples());
+    EXPECT_EQ(played.fold, kPinnedFold);
 }
 
 } // namespace

@@ -435,16 +435,13 @@ TEST_F(AttackScenario, AComputerPlayerStagesItsGroupsAndAttacksAPlanet)
     ExpectTheAttack();
 }
 
-class AttackSave : public AttackScenario, public testing::WithParamInterface<bool> {};
-
-// Saved while the fleet jumps from the relay to the target.
-TEST_P(AttackSave, ItGoesOnAlikeThroughASave)
+// Saved while the fleet jumps from the relay to the target: one run, the
+// galaxy going through both encodings in turn there.
+TEST_F(AttackScenario, ItGoesOnAlikeThroughASaveInBothEncodings)
 {
-    scenario.RunThroughSaves(kAttackTicks, {{kAttackSaveTick, GetParam()}});
+    scenario.RunThroughSaves(kAttackTicks, TestKit::SavePointsAt({kAttackSaveTick}));
     ExpectTheAttack();
 }
-
-INSTANTIATE_TEST_SUITE_P(Encodings, AttackSave, ::testing::Bool());
 
 } // namespace
 } // namespace Tarv

@@ -169,17 +169,16 @@ TEST(CarrierScenario, BuildsLaunchesDocksBeforeTheJumpAndRelaunches)
 
 TEST(CarrierScenario, SavedWhileDockingOrInHyperspaceGoesOnTheSameWay)
 {
-    // The recalled squad flying home; the carrier between the planets.
-    TestKit::ForEachSavePoint(TestKit::SavePointsAt({9400, 17500}), [&](const TestKit::SavePoint& save) {
-        GalaxyScenario scenario;
-        const CarrierWorld w = BuildCarrierWorld(scenario);
-        CarrierLog log;
-        WatchCarrier(scenario, w, log);
-        scenario.RunThroughSaves(kCarrierTicks, {save});
-        EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), kCarrierTrace);
-        EXPECT_EQ(log.launchTicks, kLaunchTicks);
-        EXPECT_EQ(log.dockTicks, kDockTicks);
-    });
+    // The recalled squad flying home; the carrier between the planets. One
+    // run, reloaded at each point in each encoding in turn.
+    GalaxyScenario scenario;
+    const CarrierWorld w = BuildCarrierWorld(scenario);
+    CarrierLog log;
+    WatchCarrier(scenario, w, log);
+    scenario.RunThroughSaves(kCarrierTicks, TestKit::SavePointsAt({9400, 17500}));
+    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), kCarrierTrace);
+    EXPECT_EQ(log.launchTicks, kLaunchTicks);
+    EXPECT_EQ(log.dockTicks, kDockTicks);
 }
 
 // The fighters of the carrier's squads are linked to it, squad by squad:

@@ -194,20 +194,18 @@ TEST(FleetVoyage, JumpsTogetherWhenReadyAndArrivesInFormation)
 TEST(FleetVoyage, SavedInHyperspaceArrivesOnTheSameTickWithTheSameTrace)
 {
     // The whole voyage is the one the test above pins, with the save tick
-    // it derives.
-    TestKit::ForEachSavePoint(TestKit::SavePointsAt({kVoyageSaveTick}), [&](const TestKit::SavePoint& save) {
-        GalaxyScenario scenario;
-        const Voyage v = BuildVoyage(scenario);
-        VoyageLog log;
-        WatchVoyage(scenario, v, log);
-        const auto inHyperspace = [&](const TestKit::SavePoint&) {
-            for (const int32_t id : v.shipIds)
-                ASSERT_EQ(scenario.World().FindEntityByID(id)->GetIHyperspace()->state, IHyperspace::kHyperspace);
-        };
-        scenario.RunThroughSaves(kVoyageTicks, {save}, {.beforeSave = inHyperspace});
-        EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), kVoyageTrace);
-        EXPECT_EQ(log.arrivalTick, kVoyageArrivalTick);
-    });
+    // it derives; one run, reloaded there in each encoding in turn.
+    GalaxyScenario scenario;
+    const Voyage v = BuildVoyage(scenario);
+    VoyageLog log;
+    WatchVoyage(scenario, v, log);
+    const auto inHyperspace = [&](const TestKit::SavePoint&) {
+        for (const int32_t id : v.shipIds)
+            ASSERT_EQ(scenario.World().FindEntityByID(id)->GetIHyperspace()->state, IHyperspace::kHyperspace);
+    };
+    scenario.RunThroughSaves(kVoyageTicks, TestKit::SavePointsAt({kVoyageSaveTick}), {.beforeSave = inHyperspace});
+    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), kVoyageTrace);
+    EXPECT_EQ(log.arrivalTick, kVoyageArrivalTick);
 }
 
 // A follower fights within its fleet's cohesion range; the leader, and a

@@ -176,17 +176,16 @@ TEST(ShipJourney, SavedWhileChargingOrInHyperspaceGoesOnTheSameWay)
 {
     Log wholeLog;
     const std::vector<TracePoint> whole = TravelWhole(wholeLog);
-    // Charging at P1; in hyperspace between the stars.
-    TestKit::ForEachSavePoint(TestKit::SavePointsAt({7000, 17000}), [&](const TestKit::SavePoint& save) {
-        GalaxyScenario scenario;
-        const Journey j = BuildJourney(scenario);
-        Log log;
-        Watch(scenario, j, log);
-        scenario.RunThroughSaves(kJourneyTicks, {save});
-        EXPECT_EQ(scenario.Trace(), whole);
-        EXPECT_EQ(log.jumpTicks, wholeLog.jumpTicks);
-        EXPECT_EQ(log.arrivalTick, wholeLog.arrivalTick);
-    });
+    // Charging at P1; in hyperspace between the stars. One run, reloaded at
+    // each point in each encoding in turn.
+    GalaxyScenario scenario;
+    const Journey j = BuildJourney(scenario);
+    Log log;
+    Watch(scenario, j, log);
+    scenario.RunThroughSaves(kJourneyTicks, TestKit::SavePointsAt({7000, 17000}));
+    EXPECT_EQ(scenario.Trace(), whole);
+    EXPECT_EQ(log.jumpTicks, wholeLog.jumpTicks);
+    EXPECT_EQ(log.arrivalTick, wholeLog.arrivalTick);
 }
 
 } // namespace

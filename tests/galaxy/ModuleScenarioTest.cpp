@@ -185,14 +185,13 @@ std::vector<TracePoint> RunModuleWhole()
 TEST(ModuleScenario, SavedWhileBuildingOrFightingGoesOnTheSameWay)
 {
     const std::vector<TracePoint> whole = RunModuleWhole();
-    TestKit::ForEachSavePoint(TestKit::SavePointsAt({kHalfBuiltTick, 4500}), [&](const TestKit::SavePoint& save) {
-        TestKit::ScopedCombatConstants constants;
-        GalaxyScenario scenario;
-        ModuleWorld w = BuildModuleWorld(scenario);
-        RunModuleWorld(scenario, w);
-        scenario.RunThroughSaves(kModuleTicks, {save});
-        EXPECT_EQ(scenario.Trace(), whole);
-    });
+    // One run, reloaded at each point in each encoding in turn.
+    TestKit::ScopedCombatConstants constants;
+    GalaxyScenario scenario;
+    ModuleWorld w = BuildModuleWorld(scenario);
+    RunModuleWorld(scenario, w);
+    scenario.RunThroughSaves(kModuleTicks, TestKit::SavePointsAt({kHalfBuiltTick, 4500}));
+    EXPECT_EQ(scenario.Trace(), whole);
 }
 
 } // namespace

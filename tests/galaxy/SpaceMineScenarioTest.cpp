@@ -199,15 +199,14 @@ std::vector<TracePoint> RunWholeMineField(MineLog* noted = nullptr)
 TEST(SpaceMineScenario, SavedWhileMinesFollowOrDetonateGoesOnTheSameWay)
 {
     const std::vector<TracePoint> whole = RunWholeMineField();
-    // Armed and following; then detonating.
-    TestKit::ForEachSavePoint(TestKit::SavePointsAt({1200, 1700, 2550}), [&](const TestKit::SavePoint& save) {
-        TestKit::ScopedCombatConstants constants;
-        GalaxyScenario scenario;
-        BuildMineField(scenario);
-        scenario.actions = [](GalaxyScenario& s, int32_t tick) { LayMinesAt(s, tick); };
-        scenario.RunThroughSaves(kMineFieldTicks, {save});
-        EXPECT_EQ(scenario.Trace(), whole);
-    });
+    // Armed and following; then detonating. One run, reloaded at each point
+    // in each encoding in turn.
+    TestKit::ScopedCombatConstants constants;
+    GalaxyScenario scenario;
+    BuildMineField(scenario);
+    scenario.actions = [](GalaxyScenario& s, int32_t tick) { LayMinesAt(s, tick); };
+    scenario.RunThroughSaves(kMineFieldTicks, TestKit::SavePointsAt({1200, 1700, 2550}));
+    EXPECT_EQ(scenario.Trace(), whole);
 }
 
 // Each piece of debris: its id, its owner, and whether the owner's record

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -120,12 +122,57 @@ namespace {
 // run its entry and by the test binaries' own exit; the leak check at the end
 // of each of the hundreds of converter processes the tests start doubled
 // their processor time.
-void SkipLeakCheckAtExit()
+std::string OptionsWithoutLeakCheck()
 {
     const char* options = std::getenv("ASAN_OPTIONS");
-    const std::string combined = std::string(options ? options : "") + (options && *options ? ":" : "") +
-                                 "detect_leaks=0";
-    ::setenv("ASAN_OPTIONS", combined.c_str(), 1);
+    return std::string(options ? options : "") + (options && *options ? ":" : "") + "detect_leaks=0";
+}
+
+void SkipLeakCheckAtExit()
+{
+    ::setenv("ASAN_OPTIONS", OptionsWithoutLeakCheck().c_str(), 1);
+}
+
+// The environment of `environ` with `name` set to `value`, as execve takes it.
+std::vector<std::string> EnvironmentWith(const std::string& name, const std::string& value)
+{
+    std::vector<std::string> variables;
+    for (char** variable = environ; *variable; ++variable)
+        if (std::string_view(*variable).substr(0, name.size() + 1) != name + "=")
+            variables.emplace_back(*variable);
+    variables.push_back(name + "=" + value);
+    return variables;
+}
+
+std::vector<char*> Pointers(std::vector<std::string>& texts)
+{
+    std::vector<char*> pointers;
+    for (std::string& text : texts)
+        pointers.push_back(text.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// Starts dravix with nothing to run in the child first: spawned, which
+// shares the test process's memory until dravix starts instead of copying
+// its page tables (a sanitizer process's are large), as a fork would.
+pid_t SpawnDravix(std::vector<std::string>& argv, const std::string& workingDirectory, const std::string& outPath,
+                  const std::string& errPath)
+{
+    std::vector<std::string> environment = EnvironmentWith("ASAN_OPTIONS", OptionsWithoutLeakCheck());
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    if (!workingDirectory.empty())
+        ::posix_spawn_file_actions_addchdir_np(&actions, workingDirectory.c_str());
+    ::posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ::posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t child = -1;
+    std::vector<char*> argPointers = Pointers(argv);
+    std::vector<char*> environmentPointers = Pointers(environment);
+    if (::posix_spawn(&child, argv[0].c_str(), &actions, nullptr, argPointers.data(), environmentPointers.data()) != 0)
+        child = -1;
+    ::posix_spawn_file_actions_destroy(&actions);
+    return child;
 }
 
 } // namespace
@@ -137,25 +184,21 @@ ProcessResult RunDravix(const std::vector<std::string>& arguments, const std::st
     const std::string outPath = std::filesystem::absolute(capture.File("stdout")).string();
     const std::string errPath = std::filesystem::absolute(capture.File("stderr")).string();
     ProcessResult result;
-    const pid_t child = ::fork();
-    if (child == 0) {
+    std::vector<std::string> argv = {DRAVIX_BINARY};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    const pid_t child = inChild ? ::fork() : SpawnDravix(argv, workingDirectory, outPath, errPath);
+    if (inChild && child == 0) {
         if (!workingDirectory.empty() && ::chdir(workingDirectory.c_str()) != 0)
             ::_exit(127);
         if (!std::freopen(outPath.c_str(), "wb", stdout) || !std::freopen(errPath.c_str(), "wb", stderr))
             ::_exit(127);
-        if (inChild)
-            inChild();
+        inChild();
         SkipLeakCheckAtExit();
-        std::vector<char*> argv;
-        std::string program = DRAVIX_BINARY;
-        argv.push_back(program.data());
-        std::vector<std::string> copies = arguments;
-        for (std::string& argument : copies)
-            argv.push_back(argument.data());
-        argv.push_back(nullptr);
-        ::execv(program.c_str(), argv.data());
+        ::execv(argv[0].c_str(), Pointers(argv).data());
         ::_exit(127);
     }
+    if (child < 0)
+        return result;
     int status = 0;
     ::waitpid(child, &status, 0);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
