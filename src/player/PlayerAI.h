@@ -3,10 +3,8 @@
 // player and commands its units, whether the player is the pirate raider
 // or a rebel, its missions, its view of the other players and the offset
 // that picks its style when the lobby left it to chance. The computer
-// player itself (src/ai) works on this record. The build planning's and
-// the diplomacy's records are saved here but kept out of the player's
-// checksum for now: every pinned trace of a galaxy with players would move
-// with them, so they join the sum together, in one re-pinning.
+// player itself (src/ai) works on this record. Its sum, part of the
+// player's, counts the build planning's and the diplomacy's records too.
 
 #include "archive/ArchiveFields.h"
 #include "player/PlayerBuildAI.h"
@@ -28,9 +26,7 @@ public:
     PlayerMissionList missionList;
     // Bound to its player when the player facet hands it out.
     AllPlayerSensorInfo sensors{nullptr, -1};
-    // The build planning's record. Its checksum is printed in the sync log
-    // but kept out of the player's sum for now: counted there, it would move
-    // every pinned trace of a galaxy with players.
+    // The build planning's record.
     PlayerBuildAI build;
     // 0 to 5, drawn when the game starts.
     int32_t aiStyleRandomOffset = 0;
@@ -39,6 +35,12 @@ public:
     // 0 to 4, the computer player's judgement of its fights at its last
     // update; not saved.
     int32_t combatState = 0;
+
+    // The build planning's and the diplomacy's part of the sum: what the
+    // computer playing the player changed in them since they were made
+    // (an untouched record adds 0, so a game that no computer plays sums
+    // as it did before they counted); 0 while no computer plays it.
+    int32_t PlanningCheckSum() const;
 
 private:
     friend ArchivedRecord<PlayerAI>;
@@ -52,8 +54,10 @@ private:
         fields(u"averageShipSpeed", averageShipSpeed);
         fields(u"missionManagement", missionList);
         fields.SummedAs(u"allPlayerSensorInfo", sensors, [this] { return sensors.ComputeCheckSum(); });
+        // Saved without labels of their own.
         fields.Unsummed()(build);
         fields.Unsummed()(diplomacy);
+        fields.SumTerm(u"planning", [this] { return PlanningCheckSum(); });
         // A saved offset outside 0 to 5 is taken modulo the styles anyway.
         fields(u"aiStyleRandomOffset", aiStyleRandomOffset);
     }

@@ -1,7 +1,8 @@
 // Four computer players (three races and one the lobby draws) on a galaxy
 // generated from "Frontier", left alone with a scout and a colony frigate
-// each and every planner buying: they explore, colonise and spend (within
-// the hour none destroys what another owns yet).
+// each and every planner buying: they explore, colonise, spend and fight
+// (within the hour siege frigates bomb planets out of their owners' hands
+// and one player out of the game).
 // The first 30,000 ticks are pinned in every build, and go on alike
 // through a save in either encoding; the whole game, to its end or one
 // game hour, is pinned where the library is fast (the sanitizer build
@@ -12,6 +13,7 @@
 #include "facets/AllianceType.h"
 #include "player/PlayerFacet.h"
 #include "player/PlayerBuildAI.h"
+#include "player/PlayerEntities.h"
 #include "support/ComputerPlayersGame.h"
 #include "support/GalaxyScenario.h"
 #include "support/TestSupport.h"
@@ -37,14 +39,14 @@ constexpr int32_t kPrefixSaveTick = 15000;
 const std::vector<TracePoint>& PinnedPrefix()
 {
     static const std::vector<TracePoint> samples = {
-        {0, -1378544836}, {1000, -1535184680}, {2000, -568408183}, {3000, 790143074},
-        {4000, 297077496}, {5000, -1724869328}, {6000, 1739989406}, {7000, 5785012},
-        {8000, 1154646388}, {9000, 747342081}, {10000, -1343081172}, {11000, -1225944941},
-        {12000, 22102127}, {13000, -537174486}, {14000, 2082445754}, {15000, 747004002},
-        {16000, -1630736466}, {17000, 1345169340}, {18000, 1366319372}, {19000, -1480014176},
-        {20000, -737540775}, {21000, -2053903122}, {22000, 1676546979}, {23000, 1172811837},
-        {24000, 26337306}, {25000, -32698231}, {26000, 214955342}, {27000, 1930588144},
-        {28000, -559456831}, {29000, -182656201}};
+        {0, -1378544836}, {1000, 1041679603}, {2000, -970013100}, {3000, 1959743471},
+        {4000, -1278940802}, {5000, -764598366}, {6000, 2136744387}, {7000, -228108832},
+        {8000, -1125755926}, {9000, -411993907}, {10000, 1870964176}, {11000, 1509945905},
+        {12000, -1234556184}, {13000, 615551239}, {14000, 677707865}, {15000, 1645022240},
+        {16000, 1762584046}, {17000, 1113207329}, {18000, 555139320}, {19000, 1932181261},
+        {20000, 925688017}, {21000, -75143067}, {22000, 1572377612}, {23000, 2130604461},
+        {24000, 491769800}, {25000, -379441899}, {26000, -1388496443}, {27000, -1007375937},
+        {28000, 1868419771}, {29000, 1037116}};
     return samples;
 }
 
@@ -57,22 +59,22 @@ struct PinnedGame {
 
 const PinnedGame& PinnedWholeGame()
 {
-    // Nobody is beaten within the hour: the game runs its full length.
+    // One player is bombed out within the hour; three are left at its end.
     static const PinnedGame game = {360000,
-                                    4,
-                                    724546755,
+                                    3,
+                                    -867238970,
                                     {{0, -1378544836},
-                                     {30000, -1196305216},
-                                     {60000, 1477801033},
-                                     {90000, 1315263653},
-                                     {120000, 783478585},
-                                     {150000, 1694753765},
-                                     {180000, 1754930932},
-                                     {210000, -1490663034},
-                                     {240000, -1547346764},
-                                     {270000, 2146905412},
-                                     {300000, 539395687},
-                                     {330000, -900627005}}};
+                                     {30000, 257302160},
+                                     {60000, 1338495771},
+                                     {90000, 1865263737},
+                                     {120000, -1072004820},
+                                     {150000, -423812539},
+                                     {180000, 1410827817},
+                                     {210000, -1099851873},
+                                     {240000, -940099199},
+                                     {270000, 1057893401},
+                                     {300000, 452348409},
+                                     {330000, -871480535}}};
     return game;
 }
 
@@ -96,7 +98,9 @@ void PrintFourPlayerSpending(FourComputerPlayersGame& game)
         for (int32_t other = 0; other < FourComputerPlayersGame::kPlayerCount; ++other)
             for (int32_t kind = 0; kind < kAllianceTypeCount; ++kind)
                 treaties += other != slot && player.HasMutualAlliance(other, static_cast<AllianceType>(kind), false);
-        line += " treaties-in-force " + std::to_string(treaties);
+        line += " treaties-in-force " + std::to_string(treaties) + " planets " +
+                std::to_string(player.entities.ownedPlanets.Count()) + " of-at-most " +
+                std::to_string(player.entities.maxOwnedPlanetsCount);
         std::printf("%s\n", line.c_str());
     }
 }
@@ -140,13 +144,21 @@ TEST(FourComputerPlayers, TheWholeGameEndsOnAPinnedTick)
     const std::vector<TracePoint> samples = FourPlayerSamples(game, kFourPlayerSamplePeriod);
     std::printf("end tick %d, players left %d, fold %d\n", endTick, game.PlayersInGame(), TestKit::FoldTrace(samples));
     PrintFourPlayerSpending(game);
-    // Printed for the README: no player yet destroys what another owns
-    // within the hour.
+    // Printed for the README: the siege frigates take planets from their
+    // owners without destroying a ship or a module.
     int32_t kills = 0;
     for (int32_t slot = 0; slot < FourComputerPlayersGame::kPlayerCount; ++slot)
         for (int32_t killed : game.World().PlayerAt(slot).stats.playerEntityCounts.killed)
             kills += killed;
     std::printf("entities destroyed by the players %d\n", kills);
+    // They fight: some player ends the hour with fewer planets than it once
+    // held, the others' siege frigates having bombed them out of its hands.
+    bool lostPlanets = false;
+    for (int32_t slot = 0; slot < FourComputerPlayersGame::kPlayerCount; ++slot) {
+        const PlayerEntities& entities = game.World().PlayerAt(slot).entities;
+        lostPlanets = lostPlanets || entities.ownedPlanets.Count() < entities.maxOwnedPlanetsCount;
+    }
+    EXPECT_TRUE(lostPlanets);
     const PinnedGame& pinned = PinnedWholeGame();
     EXPECT_EQ(endTick, pinned.endTick);
     EXPECT_EQ(game.PlayersInGame(), pinned.playersLeft);

@@ -4,7 +4,9 @@
 // loaded in its place). Two: slots 0 and 1 of the test race, each with a
 // scout and a colony frigate. Four: one player of each of the three races
 // of tests/data/aigame and one of a race drawn by the lobby, whose planners
-// follow a style table set for the game. The AI tests run them.
+// follow a style table set for the game; there trade and refinery ships
+// take no supply, which is left for the ships that fight. The AI tests run
+// them.
 
 #include "facets/constants/GameSpeedData.h"
 #include "facets/constants/PlayerAISharedDef.h"

@@ -56,7 +56,7 @@ Generated GenerateFrontier(int32_t seed)
 
 // The galaxy's full checksum right after generation and the draws
 // generation took, with seed 7.
-constexpr int32_t kFrontierChecksum = -1105215495;
+constexpr int32_t kFrontierChecksum = 2090892924;
 constexpr int32_t kFrontierDraws = 1161;
 
 TEST(FrontierGeneration, TheSameSeedMakesThePinnedGalaxy)
@@ -98,10 +98,10 @@ TEST(FrontierGeneration, SeatsEveryPlayerOnAHomePlanet)
 const std::vector<TracePoint>& FrontierTrace()
 {
     static const std::vector<TracePoint> trace = {
-        {0, 772354865},    {100, 1203530746},   {200, 602943617},   {300, -1842979131},  {400, 332066510},
-        {500, -1907989016},   {600, 1919766105},    {700, -1600779168},  {800, -761193554},    {900, -1582249587},
-        {1000, 18388086},  {1100, 280794453},  {1200, -1243661479},   {1300, 560537787},  {1400, 877800371},
-        {1500, -1437009926},  {1600, -1621282259}, {1700, 1537554168},   {1800, 26136839},   {1900, 1591484278},
+        {0, -326504012},    {100, 104671869},   {200, -495915260},   {300, 1353129288},  {400, -766792367},
+        {500, 1288119403},   {600, 820907228},    {700, 1595329251},  {800, -1860052431},    {900, 1613858832},
+        {1000, -1080470791},  {1100, -818064424},  {1200, 1952446940},   {1300, -538321090},  {1400, -221058506},
+        {1500, 1759098493},  {1600, 1574826160}, {1700, 438695291},   {1800, -1072722038},   {1900, 492625401},
     };
     return trace;
 }
