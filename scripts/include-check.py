@@ -14,25 +14,35 @@ tests/, GoogleTest's) are parsed once, into a precompiled header that
 every compile loads: they were most of each compile's work. The cost is
 that a file missing an #include of a standard header is not caught here.
 
-Files with the same flags are given to one clang eight at a time: each
-is still compiled on its own.
+Files with the same flags are given to one compiler process sixteen at a
+time (clang's own front end, `clang -cc1`, which takes several files and
+compiles each afresh: nothing one parses, includes or defines is seen by
+the next): each is still compiled on its own, but the process starts once
+for them. Starting one, loading clang's libraries, was more than half of
+a small file's check.
 
 Usage: include-check.py <compile_commands.json> <root> <pch folder>
        [folder or file...]  (what to check: all of the build's by default)
-The precompiled headers' commands come first, as "pch <command>".
+prints the compiles, one shell command a line, the precompiled headers'
+first, as "pch <command>";
+       include-check.py --run <jobs> <commands file>
+runs them, jobs at a time, and names every file that fails.
 """
 import json
 import os
 import re
 import shlex
+import subprocess
 import sys
+import threading
+from concurrent.futures import ThreadPoolExecutor
 
 INCLUDE = re.compile(r'\s*#\s*include\s*([<"])([^>"]+)[>"]')
 # Standard C++ headers are named without a suffix (<vector>, <cstdint>).
 STANDARD = re.compile(r"^[a-z_0-9]+$")
-# Files a clang is given at once: enough that starting it is a small part
-# of its work, few enough that the batches keep every core busy.
-BATCH = 8
+# Files a compiler process is given at once: enough that starting it is a
+# small part of its work, few enough that the batches keep every core busy.
+BATCH = 16
 
 
 def kept_flags(command):
@@ -161,19 +171,94 @@ def main():
             words += ["-x", "c++"]
         return tuple(words)
 
-    # Files with the same flags go to one clang, a few at a time: each is
-    # still a compile of its own (nothing one parses is seen by the next),
-    # but the program starts once for them, which was about a tenth of the
-    # work.
+    # Files with the same flags go to one front end, a few at a time: each
+    # is still a compile of its own, but the process starts once for them.
     batches = {}
     for (path, _), flags in sources.items():
         batches.setdefault(command(path, flags, False), []).append(path)
     for header in headers:
         batches.setdefault(command(header, flags_near(header), True), []).append(header)
-    for words, paths in batches.items():
+    # The tests' files take longest: they go first, so that the last
+    # batches left running are short ones.
+    for words, paths in sorted(batches.items(), key=lambda batch: not relative(batch[1][0]).startswith("tests/")):
+        front_end = front_end_command(words, paths[0])
         for start in range(0, len(paths), BATCH):
-            print(shlex.join([*words, *paths[start:start + BATCH]]))
+            print(shlex.join([*front_end, *paths[start:start + BATCH]]))
+
+
+def front_end_command(words, example):
+    """The command of clang's front end that the driver's command would
+    run for a file, without the file: the files are added after it.
+    Errors are not capped (the cap counts across the files), and the front
+    end frees each file's work before the next (it leaves it to the end of
+    the process otherwise)."""
+    listing = subprocess.run([*words, "-###", example], capture_output=True, text=True, check=True).stderr
+    front_end = shlex.split(listing.strip().splitlines()[-1])
+    if front_end[1] != "-cc1" or front_end[-3:] != ["-x", "c++", example]:
+        sys.exit(f"Unexpected front end command for {example}: {shlex.join(front_end)}")
+    kept, i = [], 0
+    while i < len(front_end) - 1:
+        word = front_end[i]
+        if word in ("-main-file-name", "-ferror-limit"):
+            i += 2
+            continue
+        if word != "-disable-free":
+            kept.append(word)
+        i += 1
+    return [*kept[:-2], "-ferror-limit", "0", "-x", "c++"]
+
+
+def files_of(words):
+    """The files of a front end's command: all after its last "-x c++"."""
+    last = max(i for i in range(len(words) - 1) if words[i:i + 2] == ["-x", "c++"])
+    return words[:last + 2], words[last + 2:]
+
+
+def run(jobs, listing):
+    """Runs the listed compiles, the precompiled headers first; prints the
+    errors of every file that fails, each file's in one piece, and returns
+    whether all passed."""
+    with open(listing) as text:
+        lines = text.read().splitlines()
+    pchs = [shlex.split(line[len("pch "):]) for line in lines if line.startswith("pch ")]
+    batches = [shlex.split(line) for line in lines if not line.startswith("pch ")]
+    if not batches:
+        return False
+    printing = threading.Lock()
+
+    def report(output):
+        with printing:
+            sys.stderr.write(output if output.endswith("\n") else output + "\n")
+            sys.stderr.flush()
+
+    def compile_alone(words):
+        result = subprocess.run(words, capture_output=True, text=True)
+        if result.returncode != 0:
+            report(result.stdout + result.stderr)
+        return result.returncode == 0
+
+    def check(words):
+        # Errors in one file can hide some of a later file's in the same
+        # process: a batch that fails is checked again file by file.
+        together = subprocess.run(words, capture_output=True, text=True)
+        if together.returncode == 0:
+            return True
+        front_end, files = files_of(words)
+        if all([compile_alone([*front_end, path]) for path in files]):
+            # Each passes alone: what failed was the process itself.
+            report(together.stdout + together.stderr)
+        return False
+
+    with ThreadPoolExecutor(jobs) as pool:
+        if not all(pool.map(compile_alone, pchs)):
+            return False
+        count = sum(len(files_of(words)[1]) for words in batches)
+        print(f"Compiling {count} files on their own, up to {BATCH} to a compiler process, {jobs} at a time",
+              flush=True)
+        return all(list(pool.map(check, batches)))
 
 
 if __name__ == "__main__":
+    if sys.argv[1:2] == ["--run"]:
+        sys.exit(0 if run(int(sys.argv[2]), sys.argv[3]) else 1)
     main()

@@ -6,8 +6,8 @@
 # unity units (any plain configuration) fails; a header that does not
 # include what it uses fails wherever it is the first include. The standard
 # library is precompiled once for all of these compiles (see
-# scripts/include-check.py for what that leaves unchecked). One clang
-# compiles a few files that share their flags, each on its own.
+# scripts/include-check.py for what that leaves unchecked). One compiler
+# process compiles a few files that share their flags, each on its own.
 #
 # The flags come from a build folder configured as the sanitizer build is,
 # with the fuzz targets and the benchmarks, but without unity units
@@ -32,16 +32,9 @@ if ! grep -qv '^pch ' "$commands"; then
   echo "No files to check under: $*" >&2
   exit 1
 fi
-# The precompiled headers first, side by side.
-sed -n 's/^pch //p' "$commands" | xargs -d '\n' -P "$jobs" -n 1 sh -c 'eval "$1"' sh
-files=$(grep -v '^pch ' "$commands" | tr ' ' '\n' | grep -Ec '\.(cpp|h)$')
-echo "Compiling $files files on their own, a few to a clang, $jobs clangs at a time"
-# A check that fails prints its errors in one piece; every file is
-# checked, so all that fail are told at once.
-status=0
-grep -v '^pch ' "$commands" | xargs -d '\n' -P "$jobs" -n 1 sh -c 'errors=$(eval "$1" 2>&1) || { printf "%s\n" "$errors"; exit 1; }' sh \
-  >&2 || status=$?
-if [ "$status" -ne 0 ]; then
+# The precompiled headers first, then the files, every one checked, so
+# that all that fail are told at once (each file's errors in one piece).
+if ! python3 scripts/include-check.py --run "$jobs" "$commands"; then
   echo "Some files do not compile on their own (see above)" >&2
   exit 1
 fi

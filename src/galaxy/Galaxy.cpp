@@ -175,7 +175,7 @@ void KnowPlayersAt(Entity& body)
 } // namespace
 
 Galaxy::Galaxy(EntityPool& pool)
-    : pool_(pool), market_(GetGameplayConstants().marketDef, playerSystem_),
+    : pool_(pool), market_(GetGameplayConstants().marketDef, playerSystem_), systems_(*this),
       pirateRaidSystem_(*this, GetGameplayConstants().pirateRaidDef), playerSystem_(*this, *this)
 {
     InstallRetreatSearch();

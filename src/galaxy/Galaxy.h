@@ -265,7 +265,9 @@ private:
     PipCloudContainerSystem pipCloudContainerSystem_{*this};
     Market market_;
     MarketStats marketStats_;
-    GalaxySystems systems_{*this};
+    // Made in the constructor's list, not here: an initializer here made
+    // every file that includes this instantiate the table's constructor.
+    GalaxySystems systems_;
     EmptyRecord<> emptyBlock_;
     bool isSimulating_ = false;
     // Set as the galaxy is made, started or loaded; cleared by Clear.

@@ -96,6 +96,13 @@ TARV_ARCHIVE_FIELDS_READ_WRITE(GalaxyScenario)
 
 // --- Queries ----------------------------------------------------------------------------
 
+GalaxyScenario::GalaxyScenario(GalaxyScenarioDef* definition) : scenarioDef(definition) {}
+
+void GalaxyScenario::Assign(const GalaxyScenario& other)
+{
+    *this = other;
+}
+
 void GalaxyScenario::CopyRandomizerSetup(const GalaxyScenario& other)
 {
     useRandomGenerator = other.useRandomGenerator;

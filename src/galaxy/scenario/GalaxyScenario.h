@@ -70,14 +70,16 @@ public:
     using HomePlanetLevels = FixedArray<int32_t, 6>;
     using NormalPlayers = FixedVector<GalaxyScenarioPlayer, kMaxNormalPlayers>;
 
-    // A scenario for a list or the front end has no definition.
-    explicit GalaxyScenario(GalaxyScenarioDef* definition = nullptr) : scenarioDef(definition) {}
+    // A scenario for a list or the front end has no definition. Out of
+    // line, as Assign: inline, they made every file that includes this
+    // instantiate the copies and destructors of all the lists below.
+    explicit GalaxyScenario(GalaxyScenarioDef* definition = nullptr);
     GalaxyScenario(const GalaxyScenario&) = default;
     GalaxyScenario& operator=(const GalaxyScenario&) = default;
     ~GalaxyScenario() = default;
 
     // Everything, deeply, the definition pointer included.
-    void Assign(const GalaxyScenario& other) { *this = other; }
+    void Assign(const GalaxyScenario& other);
     // Only the randomizer's setup: the generator flag, its parameters, the
     // flagship flag, the densities, the home-planet levels, the game types
     // and the extents; browse data, file, starting-position flag and the

@@ -23,6 +23,11 @@ void GalaxySetup::ArchiveFields(Fields& fields)
 
 TARV_ARCHIVE_FIELDS_READ_WRITE(GalaxySetup)
 
+void GalaxySetup::Assign(const GalaxySetup& other)
+{
+    *this = other;
+}
+
 bool& VictoryCheckSuspended()
 {
     static bool suspended = false;

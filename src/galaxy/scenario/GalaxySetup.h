@@ -32,8 +32,8 @@ public:
     ~GalaxySetup() = default;
 
     // Field by field, the embedded scenario deeply, the flags that are not
-    // saved included.
-    void Assign(const GalaxySetup& other) { *this = other; }
+    // saved included (out of line: see GalaxyScenario's).
+    void Assign(const GalaxySetup& other);
 
     // A missing int reads -1; a missing flag or text keeps its value.
     void Read(Archive& archive) override;

@@ -31,8 +31,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <memory>
-#include <tuple>
 #include <type_traits>
 
 namespace Tarv {
@@ -68,7 +66,7 @@ class GalaxySystemsOf;
 template <class... Systems>
 class GalaxySystemsOf<GalaxySystemList<Systems...>> {
 public:
-    explicit GalaxySystemsOf(GalaxySystemHost& galaxy) : systems_(Make<Systems>(galaxy)...)
+    explicit GalaxySystemsOf(GalaxySystemHost& galaxy) : systems_(galaxy)
     {
         (Enlist(Get<Systems>()), ...);
     }
@@ -78,7 +76,7 @@ public:
     template <class System>
     System& Get() const
     {
-        return *std::get<std::unique_ptr<System>>(systems_);
+        return *static_cast<const Held<System>&>(systems_).system;
     }
     // The system that runs the pass; null for a pass no system runs.
     GalaxySystem* RunnerOf(GalaxyPass pass) const { return runners_[static_cast<size_t>(pass)]; }
@@ -124,12 +122,12 @@ private:
     static_assert(EachAtMostOnce(), "a pass or a block of two systems");
 
     template <class System>
-    static std::unique_ptr<System> Make(GalaxySystemHost& galaxy)
+    static System* Make(GalaxySystemHost& galaxy)
     {
         if constexpr (std::is_constructible_v<System, GalaxySystemHost&>)
-            return std::make_unique<System>(galaxy);
+            return new System(galaxy);
         else
-            return std::make_unique<System>();
+            return new System();
     }
     template <class System>
     void Enlist(System& system)
@@ -140,7 +138,23 @@ private:
             blocks_[static_cast<size_t>(System::kBlock)] = &system;
     }
 
-    std::tuple<std::unique_ptr<Systems>...> systems_;
+    // Each system is made on the heap and held by a base of its own: a
+    // tuple of unique_ptrs cost every file that includes the galaxy about
+    // half a second of compiling, to instantiate it.
+    template <class System>
+    struct Held {
+        explicit Held(System* made) : system(made) {}
+        Held(const Held&) = delete;
+        Held& operator=(const Held&) = delete;
+        ~Held() { delete system; }
+        System* const system;
+    };
+    // The systems are made in the table's order.
+    struct AllHeld : Held<Systems>... {
+        explicit AllHeld(GalaxySystemHost& galaxy) : Held<Systems>(Make<Systems>(galaxy))... {}
+    };
+
+    AllHeld systems_;
     std::array<GalaxySystem*, kGalaxyPassCount> runners_{};
     std::array<Archivable*, kGalaxyBlockCount> blocks_{};
 };
