@@ -16,7 +16,11 @@
 // regenerates and takes the dead away. Every shot hits and deals its
 // damage as it stands. A tick is the galaxy's tick ("ticks/s"); "alive" is
 // the ships left when the run ends, "allocations/tick" counts the
-// allocations of the warm tick.
+// allocations of the warm tick. GalaxyBattleSizes/<ships>/<a planet>: the
+// same battle of 10 players with the ships shared out over as many planets
+// as take the second figure each (ten planets a star), for the table of
+// cost per ship-tick across sizes, spread (10 a planet) and dense (up to
+// 160 a planet).
 
 #include "entity/model/Entity.h"
 #include "facets/IPlayerOwned.h"
@@ -45,17 +49,22 @@
 namespace Tarv {
 namespace {
 
-constexpr int32_t kBattleStars = 4;
 constexpr int32_t kBattlePlanetsPerStar = 10;
 constexpr float kBattleRing = 4000.0f;
 
+// The ships are shared out over the planets as evenly as they go, the
+// first planets taking one more; a planet's first side one more than its
+// second.
 struct BattleSize {
     int32_t players = 8;
-    int32_t shipsPerSide = 20;
+    int32_t planets = 40;
+    int32_t ships = 1600;
+
+    int32_t ShipsAt(int32_t planet) const { return ships / planets + (planet < ships % planets ? 1 : 0); }
 };
-constexpr BattleSize kBattle{8, 20};
-constexpr BattleSize kLargeBattle{10, 50};
-constexpr BattleSize kHugeBattle{10, 80};
+constexpr BattleSize kBattle{8, 40, 1600};
+constexpr BattleSize kLargeBattle{10, 40, 4000};
+constexpr BattleSize kHugeBattle{10, 40, 6400};
 
 // The processor time of the process so far.
 double ProcessorSeconds()
@@ -85,16 +94,18 @@ std::vector<int32_t> BuildBattle(Galaxy& galaxy, BattleSize size)
 {
     std::vector<Entity*> ships;
     int32_t planetIndex = 0;
-    for (int32_t s = 0; s < kBattleStars; ++s) {
+    for (int32_t s = 0; planetIndex < size.planets; ++s) {
         Entity* star = BenchKit::PlaceStarAt(galaxy, GalaxyPosition(s, 0, 0, {50000.0f, 50000.0f, 50000.0f}));
-        for (int32_t p = 0; p < kBattlePlanetsPerStar; ++p, ++planetIndex) {
+        for (int32_t p = 0; p < kBattlePlanetsPerStar && planetIndex < size.planets; ++p, ++planetIndex) {
             const Vector3 offset{100000.0f * static_cast<float>(p % 5 - 2), 0.0f,
                                  100000.0f * static_cast<float>(p / 5 + 1)};
             Entity* planet = BenchKit::PlacePlanetNear(galaxy, *star, offset);
+            const int32_t here = size.ShipsAt(planetIndex);
             for (int32_t side = 0; side < 2; ++side) {
                 const int32_t owner = (planetIndex + side) % size.players;
-                for (int32_t i = 0; i < size.shipsPerSide; ++i)
-                    ships.push_back(PlaceFighter(galaxy, *planet, owner, side, i, size.shipsPerSide));
+                const int32_t perSide = side == 0 ? here - here / 2 : here / 2;
+                for (int32_t i = 0; i < perSide; ++i)
+                    ships.push_back(PlaceFighter(galaxy, *planet, owner, side, i, perSide));
             }
         }
     }
@@ -200,6 +211,19 @@ void GalaxyBattleHuge(benchmark::State& state)
     RunBattle(state, kHugeBattle);
 }
 BENCHMARK(GalaxyBattleHuge)->Unit(benchmark::kMicrosecond)->Iterations(200);
+
+// One fixed run of each size: 200 ticks after the warm 1,000.
+void GalaxyBattleSizes(benchmark::State& state)
+{
+    const auto ships = static_cast<int32_t>(state.range(0));
+    const auto perPlanet = static_cast<int32_t>(state.range(1));
+    RunBattle(state, {10, (ships + perPlanet - 1) / perPlanet, ships});
+}
+BENCHMARK(GalaxyBattleSizes)
+    ->ArgNames({"ships", "a_planet"})
+    ->ArgsProduct({{50, 400, 1600, 3200, 6400}, {10, 160}})
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(200);
 
 void GalaxyMassDeath(benchmark::State& state)
 {

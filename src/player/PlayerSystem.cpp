@@ -138,11 +138,6 @@ void PlayerSystem::ForEachPlayer(Visit visit) const
     }
 }
 
-Entity* PlayerSystem::GetPlayer(int32_t index) const
-{
-    return index >= 0 && index < GetPlayerCount() ? table_[static_cast<size_t>(index)] : nullptr;
-}
-
 Entity* PlayerSystem::GetNormalPlayer(int32_t slot) const
 {
     return IsNormalPlayerIndex(slot) ? normalPlayers_[slot] : nullptr;

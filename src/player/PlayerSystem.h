@@ -81,7 +81,11 @@ public:
     // Ends the game's players, writing the economy summary first when asked.
     void Reset(bool writeSummary);
 
-    Entity* GetPlayer(int32_t index) const;
+    // Asked for every owned entity's player, many times a tick.
+    Entity* GetPlayer(int32_t index) const
+    {
+        return index >= 0 && index < GetPlayerCount() ? table_[static_cast<size_t>(index)] : nullptr;
+    }
     Entity* GetNormalPlayer(int32_t slot) const;
     int32_t GetPlayerCount() const { return static_cast<int32_t>(table_.size()); }
     const EntityList& NpcPlayers() const { return npcPlayers_; }

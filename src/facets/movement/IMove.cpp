@@ -530,6 +530,34 @@ void IMove::PlanJump(MoveSegment& segment)
     }
 }
 
+namespace {
+
+// Not visible or at an unknown destination, for the mover; kCanMove when
+// neither.
+int32_t HiddenTargetStatus(const Entity& mover, const Entity& target, const Entity* here)
+{
+    // A mine at the target's orbit body goes for it seen or not.
+    const bool mineHere = IsSpaceMineEntity(mover) && GetEntityOrbitBody(&target) == here;
+    const PlayerQueries* moverPlayer = GetOwnerQueries(mover);
+    if (!target.GetIOrbitBody() && !mineHere && moverPlayer && !moverPlayer->CanSeeEntity(target))
+        return IMove::kNotVisible;
+    if (!IsOutOfHyperspace(target) && !GetKnownOrbitBody(target, mover, false))
+        return IMove::kHiddenDestination;
+    return IMove::kCanMove;
+}
+
+// Both owned by players, and the target's owner hostile to the mover.
+bool IsOwnedByHostileTo(const Entity& mover, const Entity& target)
+{
+    const IPlayerOwned* moverOwned = mover.GetIPlayerOwned();
+    const IPlayerOwned* targetOwned = target.GetIPlayerOwned();
+    const PlayerQueries* targetPlayer = GetOwnerQueries(target);
+    return moverOwned && targetOwned && moverOwned->GetPlayerIndex() != -1 && targetOwned->GetPlayerIndex() != -1 &&
+           targetPlayer && targetPlayer->IsHostileToEntity(&mover);
+}
+
+} // namespace
+
 int32_t IMove::CheckCanMoveTo(Entity* target, bool raiseEvent, bool anyRoute) const
 {
     if (!target)
@@ -537,19 +565,12 @@ int32_t IMove::CheckCanMoveTo(Entity* target, bool raiseEvent, bool anyRoute) co
     const Entity* here = GetEntityOrbitBody(&owner_);
     if (GetEntityOrbitBody(target) != here && !IsTravellingShip(owner_))
         return kOtherOrbitBody;
-    const IPlayerOwned* moverOwned = owner_.GetIPlayerOwned();
-    const IPlayerOwned* targetOwned = target->GetIPlayerOwned();
-    const PlayerQueries* targetPlayer = GetOwnerQueries(*target);
-    const PlayerQueries* moverPlayer = GetOwnerQueries(owner_);
-    if (moverOwned && targetOwned && moverOwned->GetPlayerIndex() != -1 && targetOwned->GetPlayerIndex() != -1 &&
-        targetPlayer && targetPlayer->IsHostileToEntity(&owner_)) {
-        // A mine at the target's orbit body goes for it seen or not.
-        const bool mineHere = IsSpaceMineEntity(owner_) && GetEntityOrbitBody(target) == here;
-        if (!target->GetIOrbitBody() && !mineHere && moverPlayer && !moverPlayer->CanSeeEntity(*target))
-            return kNotVisible;
-        if (!IsOutOfHyperspace(*target) && !GetKnownOrbitBody(*target, owner_, false))
-            return kHiddenDestination;
-    }
+    // What the mover cannot see or place counts only against a hostile
+    // target; every test here is a pure query, so the hostility, the
+    // dearest, is asked only of a target hidden from the mover.
+    if (const int32_t hidden = HiddenTargetStatus(owner_, *target, here);
+        hidden != kCanMove && IsOwnedByHostileTo(owner_, *target))
+        return hidden;
     if (targetRangeLimit >= 0.0f && GetEntityDistance(owner_, *target, true) > targetRangeLimit)
         return kOutOfMineRange;
     if (owner_.GetIHyperspace()) {

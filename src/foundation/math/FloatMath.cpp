@@ -24,11 +24,6 @@ float Pow(float base, float exponent)
     return static_cast<float>(std::pow(static_cast<double>(base), static_cast<double>(exponent)));
 }
 
-float Sign(float a)
-{
-    return std::copysign(1.0f, a);
-}
-
 int32_t WrapIntoRange(int32_t value, int32_t max, int32_t min)
 {
     if (max < min)

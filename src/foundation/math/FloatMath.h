@@ -62,7 +62,10 @@ inline int32_t FloorToInt(float a)
 }
 
 // 1 with the sign of a; -0 gives -1.
-float Sign(float a);
+inline float Sign(float a)
+{
+    return std::copysign(1.0f, a);
+}
 
 inline bool NearlyEqual(float a, float b, float tolerance)
 {

@@ -15,16 +15,6 @@ bool operator==(const Matrix3& a, const Matrix3& b)
     return true;
 }
 
-Matrix3 TransposeMatrix3(const Matrix3& m)
-{
-    Matrix3 r;
-    for (int32_t i = 0; i < 3; ++i) {
-        for (int32_t j = 0; j < 3; ++j)
-            r.m[i][j] = m.m[j][i];
-    }
-    return r;
-}
-
 Matrix3 InvertMatrix3(const Matrix3& m)
 {
     const auto& a = m.m;

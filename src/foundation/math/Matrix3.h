@@ -52,7 +52,15 @@ inline void MultiplyMatrix3InPlace(Matrix3& a, const Matrix3& b)
     }
     a = r;
 }
-Matrix3 TransposeMatrix3(const Matrix3& m);
+inline Matrix3 TransposeMatrix3(const Matrix3& m)
+{
+    Matrix3 r;
+    for (int32_t i = 0; i < 3; ++i) {
+        for (int32_t j = 0; j < 3; ++j)
+            r.m[i][j] = m.m[j][i];
+    }
+    return r;
+}
 // The adjugate scaled by 1 / det; a singular matrix gives infinities.
 Matrix3 InvertMatrix3(const Matrix3& m);
 // The 4x4 forms are in Matrix4.h.

@@ -4,11 +4,6 @@
 
 namespace Tarv {
 
-Vector3 Cross(const Vector3& a, const Vector3& b)
-{
-    return {a.y * b.z - a.z * b.y, a.z * b.x - b.z * a.x, b.y * a.x - a.y * b.x};
-}
-
 float ClampedDot(const Vector3& a, const Vector3& b)
 {
     return Clamp(Dot(a, b), -1.0f, 1.0f);

@@ -69,7 +69,10 @@ inline float Vector3Length(const Vector3& v)
 {
     return Sqrt(LengthSquared(v));
 }
-Vector3 Cross(const Vector3& a, const Vector3& b);
+inline Vector3 Cross(const Vector3& a, const Vector3& b)
+{
+    return {a.y * b.z - a.z * b.y, a.z * b.x - b.z * a.x, b.y * a.x - a.y * b.x};
+}
 // The dot product clamped to [-1, 1], ready for an arc cosine.
 float ClampedDot(const Vector3& a, const Vector3& b);
 

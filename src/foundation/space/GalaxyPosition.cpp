@@ -70,20 +70,13 @@ GalaxyPosition GalaxyPosition::Offset(const Vector3& v) const
     return moved;
 }
 
-bool GalaxyPosition::SameSector(const GalaxyPosition& other) const
-{
-    return sectorX == other.sectorX && sectorY == other.sectorY && sectorZ == other.sectorZ;
-}
-
 bool GalaxyPosition::operator==(const GalaxyPosition& other) const
 {
     return SameSector(other) && local == other.local;
 }
 
-Vector3 GalaxyPosition::GetOffsetTo(const GalaxyPosition& other) const
+Vector3 GalaxyPosition::GetOffsetAcrossSectors(const GalaxyPosition& other) const
 {
-    if (SameSector(other))
-        return local - other.local;
     return {AxisOffset(sectorX, local.x, other.sectorX, other.local.x),
             AxisOffset(sectorY, local.y, other.sectorY, other.local.y),
             AxisOffset(sectorZ, local.z, other.sectorZ, other.local.z)};

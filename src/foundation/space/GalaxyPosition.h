@@ -29,15 +29,21 @@ public:
     void Normalize();
     void Add(const Vector3& v);
     GalaxyPosition Offset(const Vector3& v) const;
-    // this - other.
-    Vector3 GetOffsetTo(const GalaxyPosition& other) const;
+    // this - other. Within one sector, as most are, the float parts alone.
+    Vector3 GetOffsetTo(const GalaxyPosition& other) const
+    {
+        return SameSector(other) ? local - other.local : GetOffsetAcrossSectors(other);
+    }
     // this - other from absolute coordinates: coarse far from the origin,
     // good enough for range tests.
     Vector3 GetOffsetToByAbsolute(const GalaxyPosition& other) const;
     // The point at t on the line through p0 (at t0) and p1 (at t1).
     static GalaxyPosition Interpolate(const GalaxyPosition& p0, float t0, const GalaxyPosition& p1, float t1, float t);
 
-    bool SameSector(const GalaxyPosition& other) const;
+    bool SameSector(const GalaxyPosition& other) const
+    {
+        return sectorX == other.sectorX && sectorY == other.sectorY && sectorZ == other.sectorZ;
+    }
     bool operator==(const GalaxyPosition& other) const;
 
     int32_t sectorX = 0;
@@ -46,6 +52,8 @@ public:
     Vector3 local;
 
 private:
+    Vector3 GetOffsetAcrossSectors(const GalaxyPosition& other) const;
+
     friend ArchivedRecord<GalaxyPosition>;
     template <class Fields>
     void ArchiveFields(Fields& fields)
