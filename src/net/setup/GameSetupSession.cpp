@@ -179,16 +179,22 @@ void GameSetupSession::StartGame(int32_t randomSeed)
     network_.StartGame(galaxySetup_, randomSeed);
     if (lobby_ == nullptr || !IsOnline())
         return;
-    const PlayerSetupSnapshot snapshot = Players().FillSetupSnapshot(galaxySetup_.gameOptions, true, true);
+    lobby_->SendHostedGameSettings(HostedGameSettings(Players(), galaxySetup_.gameOptions, true));
+}
+
+QORCustomGameSettings GameSetupSession::HostedGameSettings(const PlayerSetup& players, const GameOptions& options,
+                                                          bool inProgress)
+{
+    const PlayerSetupSnapshot snapshot = players.FillSetupSnapshot(options, true, inProgress);
     QORCustomGameSettings settings;
     settings.setUp = snapshot.flagA;
-    settings.inProgress = true;
+    settings.inProgress = snapshot.flagB;
     settings.humanSlots = snapshot.humanCount;
     settings.computerSlots = snapshot.aiCount;
     settings.openSlots = snapshot.availableCount;
     settings.friendSlots = snapshot.availableForFriendCount;
     settings.options = snapshot.options;
-    lobby_->SendHostedGameSettings(settings);
+    return settings;
 }
 
 void GameSetupSession::OnGameStarted()
@@ -265,6 +271,9 @@ void GameSetupSession::OnJoinResult(int32_t result)
     OpenScreen(FrontEndScreenId::OnlineGameLobby);
     if (lobby_ == nullptr)
         return;
+    // The host's own seat is taken: the service hears what is left.
+    if (mode_ != GameSetupMode::OnlineJoin)
+        lobby_->SendHostedGameSettings(HostedGameSettings(Players(), galaxySetup_.gameOptions, false));
     rememberedChannel_ = lobby_->Channel();
     // The game's own channel, named after the game.
     lobby_->JoinChatChannel(network_.Client().gameName.View());

@@ -63,6 +63,9 @@ public:
     // The host closes the open slots and starts the game; an online host
     // tells the service the game is under way.
     void StartGame(int32_t randomSeed);
+    // The hosted game's record of its seats and options for the service.
+    static QORCustomGameSettings HostedGameSettings(const PlayerSetup& players, const GameOptions& options,
+                                                    bool inProgress);
     // The start command ran: the lobby's channel is left for the game.
     void OnGameStarted();
     // Leaves the game lobby: the service's custom game, the server, the
