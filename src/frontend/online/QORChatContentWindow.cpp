@@ -17,19 +17,21 @@ void SubmitChatEntry(QORChatEntry& chat, ScreenTextEntry& entry, TextList& list)
         AppendChatLine(list, *echo);
 }
 
-QORChatContentWindow::QORChatContentWindow(OnlineFrontEnd& owner, ScreenTextEntryDef& chatEntryDef)
+QORChatContentWindow::QORChatContentWindow(OnlineFrontEnd& owner, ScreenTextEntryDef& chatEntryDef,
+                                           ScreenTextEntryDef& entryDef)
     : OnlineTabPage(u"QORChatContentWindow"), frontEnd(owner), chat(owner.lobby, owner.ignores, owner.formatter),
       chatTextEntry(u"chatTextEntry", chatEntryDef, nullptr, static_cast<int32_t>(QORChatEntry::kTextCapacity)),
-      channelNameWindow(owner.lobby)
+      channelNameWindow(owner.lobby), changeChannelDialog(owner.lobby, entryDef)
 {
     for (Window* child : std::initializer_list<Window*>{&qorUsersCountLabel, &chatMessageList, &chatTextEntry,
-                                                        &channelPlayerNameList, &channelNameWindow})
+                                                        &channelPlayerNameList, &channelNameWindow, &changeChannelButton})
         AddChild(*child);
     parts.Add(u"qorUsersCountLabel", qorUsersCountLabel);
     parts.Add(u"chatMessageList", chatMessageList);
     parts.Add(u"chatTextEntry", chatTextEntry);
     parts.Add(u"channelPlayerNameList", channelPlayerNameList);
     parts.Add(u"channelNameWindow", channelNameWindow);
+    parts.Add(u"changeChannelButton", changeChannelButton);
 }
 
 void QORChatContentWindow::AddChatMessageLine(std::u16string_view sender, std::u16string_view text, int32_t kind)
@@ -41,6 +43,13 @@ void QORChatContentWindow::AddChatMessageLine(std::u16string_view sender, std::u
 void QORChatContentWindow::AddJoinedChannelLine(std::u16string_view channel)
 {
     AppendChatLine(chatMessageList, frontEnd.formatter.JoinedChannel(channel, frontEnd.lobby.SelectedPlayer()));
+    changeChannelDialog.AddVisitedChannel(channel);
+}
+
+void QORChatContentWindow::OnScreenButtonPressed(ScreenButton& button, int32_t)
+{
+    if (&button == &changeChannelButton)
+        changeChannelDialog.Open();
 }
 
 void QORChatContentWindow::RefreshChannelPlayers(std::u16string_view name, bool added)

@@ -8,10 +8,11 @@
 namespace Tarv {
 
 QORLobbyScreen::QORLobbyScreen(OnlineFrontEnd& owner, WindowDefs& defs)
-    : OnlineScreen(u"QORLobbyScreen"), frontEnd(owner), chatContentWindow(owner, chatEntryDef),
+    : OnlineScreen(u"QORLobbyScreen"), frontEnd(owner), chatContentWindow(owner, chatEntryDef, textEntryDef),
       hostNewGameContentWindow(owner, textEntryDef), joinGameContentWindow(owner, textEntryDef), defs_(defs)
 {
     AddChild(tabWindow);
+    AddChild(chatContentWindow.changeChannelDialog);
     parts.Add(u"tabWindow", tabWindow);
     parts.Add(u"textEntryDef", textEntryDef);
     parts.Add(u"chatEntryDef", chatEntryDef);
@@ -19,6 +20,8 @@ QORLobbyScreen::QORLobbyScreen(OnlineFrontEnd& owner, WindowDefs& defs)
     parts.Add(u"hostNewGameContentWindow", hostNewGameContentWindow);
     parts.Add(u"joinGameContentWindow", joinGameContentWindow);
     RegisterDef(defs, kDefName);
+    defs.Register(chatContentWindow.changeChannelDialog, &chatContentWindow.changeChannelDialog,
+                  ChangeChannelDialogWindow::kDefName);
     defs.Register(joinGameContentWindow.passwordDialog, &joinGameContentWindow.passwordDialog,
                   EnterPasswordDialogWindow::kDefName);
     tabWindow.AddTab(chatContentWindow);
@@ -28,6 +31,7 @@ QORLobbyScreen::QORLobbyScreen(OnlineFrontEnd& owner, WindowDefs& defs)
 
 QORLobbyScreen::~QORLobbyScreen()
 {
+    defs_.Unregister(chatContentWindow.changeChannelDialog);
     defs_.Unregister(joinGameContentWindow.passwordDialog);
 }
 

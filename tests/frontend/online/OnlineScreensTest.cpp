@@ -41,6 +41,11 @@ constexpr Point kPasswordEntry{300, 105};
 constexpr Point kLoginButton{190, 145};
 constexpr Point kUsePlayerButton{190, 315};
 constexpr Point kChatEntry{250, 295};
+constexpr Point kChangeChannelButton{190, 370};
+// The change-channel dialog's box is centred on the lobby screen: it
+// starts at (250, 200).
+constexpr Point kChannelEntry{400, 275};
+constexpr Point kChannelAccept{470, 375};
 constexpr Point kHostNameEntry{300, 65};
 constexpr Point kHostPasswordEntry{300, 105};
 constexpr Point kHostButton{190, 145};
@@ -63,13 +68,16 @@ protected:
     OnlineScreens()
     {
         for (const char* file : {"Window/QORLoginScreen.window", "Window/QORLobbyScreen.window",
-                                 "Window/QORGameLobbyScreen.window", "Window/EnterPasswordDialog.window"})
+                                 "Window/QORGameLobbyScreen.window", "Window/EnterPasswordDialog.window",
+                                 "Window/QORChangeChannelDialog.window"})
             bench.AddFixtureFrom(kDataFolder, file);
         bench.AddFixture("Window/MessageDialog.window");
         bench.LoadStringsFrom(kDataFolder);
         bench.SetScreen(800, 600);
         savedAddress_ = GetSettings().GetString(kSettingQorServerAddress);
         savedPort_ = GetSettings().GetInt(kSettingQorServerPort);
+        savedAccount_ = GetSettings().GetString(kSettingQorAccountName);
+        savedIsAccountSaved_ = GetSettings().GetBool(kSettingQorIsAccountNameSaved);
         GetSettings().SetString(kSettingQorServerAddress, u"127.0.0.1");
         GetSettings().SetInt(kSettingQorServerPort, peers.server.Port());
         for (int32_t peer = 0; peer < 2; ++peer) {
@@ -98,6 +106,8 @@ protected:
             frontEnds[peer].reset();
         GetSettings().SetString(kSettingQorServerAddress, savedAddress_);
         GetSettings().SetInt(kSettingQorServerPort, savedPort_);
+        GetSettings().SetString(kSettingQorAccountName, savedAccount_);
+        GetSettings().SetBool(kSettingQorIsAccountNameSaved, savedIsAccountSaved_);
     }
 
     // The machine whose screens take the clicks (below the message box).
@@ -157,6 +167,16 @@ protected:
         ASSERT_EQ(FrontEnd(peer).ShownScreen(), FrontEndScreenId::OnlineLobby);
         ASSERT_TRUE(Until([&] { return peers.Lobby(peer).IsReadyForLobby(); }));
     }
+    // Joins the channel through the chat tab's change-channel dialog.
+    void ChangeChannel(int32_t peer, std::u16string_view channel)
+    {
+        Use(peer);
+        Click(kChangeChannelButton);
+        ASSERT_TRUE(FrontEnd(peer).LobbyScreen().chatContentWindow.changeChannelDialog.IsOpen());
+        TypeInto(kChannelEntry, channel);
+        Click(kChannelAccept);
+        ASSERT_TRUE(Until([&] { return peers.Lobby(peer).Channel() == channel; }));
+    }
     std::vector<std::string> ChatLines(const TextList& list) const
     {
         std::vector<std::string> lines;
@@ -173,6 +193,8 @@ protected:
     int32_t using_ = -1;
     std::u16string savedAddress_;
     int32_t savedPort_ = 0;
+    std::u16string savedAccount_;
+    bool savedIsAccountSaved_ = false;
 };
 
 TEST_F(OnlineScreens, LoginLobbyChatHostJoinThroughThePasswordDialogAndStart)
@@ -180,6 +202,7 @@ TEST_F(OnlineScreens, LoginLobbyChatHostJoinThroughThePasswordDialogAndStart)
     // The login screen: the password is drawn masked, the player controls
     // hidden until the login.
     Use(0);
+    GetSettings().SetBool(kSettingQorIsAccountNameSaved, true);
     TypeInto(kAccountEntry, u"ann");
     TypeInto(kPasswordEntry, u"a-pass");
     const std::vector<std::string> login = Step();
@@ -190,6 +213,12 @@ TEST_F(OnlineScreens, LoginLobbyChatHostJoinThroughThePasswordDialogAndStart)
     ASSERT_TRUE(Until([&] { return FrontEnd(0).Login().loginContentWindow.playerList.HasSelection(); }));
     // The password went in the login request and is gone from its entry.
     EXPECT_TRUE(FrontEnd(0).Login().loginContentWindow.accountPasswordTextEntry.textEntry.Text().empty());
+    // The account name is kept, as asked; the password nowhere.
+    EXPECT_EQ(std::u16string_view(GetSettings().GetString(kSettingQorAccountName)), u"ann");
+    const std::string settingsFile = TestKit::ReadFileBytes(TestKit::Narrow(Settings::DefaultFilePath().View()));
+    EXPECT_NE(settingsFile.find("ann"), std::string::npos);
+    EXPECT_EQ(settingsFile.find("a-pass"), std::string::npos);
+    EXPECT_EQ(bench.reports.Text().find("a-pass"), std::string::npos);
     const std::vector<std::string> players = Step();
     EXPECT_EQ(LinesWith(players, "\"Ann\"").size(), 1u);
     EXPECT_EQ(LinesWith(players, "\"Use player\"").size(), 1u);
@@ -199,9 +228,12 @@ TEST_F(OnlineScreens, LoginLobbyChatHostJoinThroughThePasswordDialogAndStart)
     ASSERT_TRUE(Until([&] { return peers.Lobby(0).IsReadyForLobby(); }));
 
     LogIn(1, u"bob", u"b-pass");
-    for (int32_t peer = 0; peer < 2; ++peer)
-        peers.Lobby(peer).JoinChatChannel(u"Lobby");
-    ASSERT_TRUE(Until([&] { return peers.Lobby(0).Channel() == u"Lobby" && peers.Lobby(1).Channel() == u"Lobby"; }));
+    ChangeChannel(0, u"Lobby");
+    ChangeChannel(1, u"Lobby");
+    // The default channels are listed from the first join on, the joined
+    // one among them once.
+    EXPECT_EQ(ChatLines(FrontEnd(0).LobbyScreen().chatContentWindow.changeChannelDialog.visitedChannelNamesTextList),
+              (std::vector<std::string>{"Lobby", "Trade"}));
 
     // Chat: Bob's line reaches Ann's chat tab.
     TypeInto(kChatEntry, u"hello");
