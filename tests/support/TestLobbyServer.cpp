@@ -246,6 +246,10 @@ void TestLobbyServer::Handle(Connection& from, const std::vector<uint8_t>& messa
         break;
     }
     case 16: HandleCreateGame(from, message); break;
+    case 17: // UpdateCustomGameSettings: the host's record takes them
+        if (message.size() >= 64 && from.game != nullptr && from.game->host == &from)
+            std::copy(message.begin() + 8, message.begin() + 8 + 56, from.game->info.begin() + 140);
+        break;
     case 20: HandleFindGames(from); break;
     case 18: HandleJoinGame(from, message); break;
     case 23: { // RequestPlayerInfo
@@ -378,7 +382,14 @@ void TestLobbyServer::HandleJoinGame(Connection& from, const std::vector<uint8_t
     const std::u16string name = GetText(message, 8, 21);
     const std::u16string password = GetText(message, 50, 21);
     const auto game = std::find_if(games_.begin(), games_.end(), [&](const auto& g) { return g->name == name; });
-    const int32_t code = game == games_.end() ? 1 : (*game)->password != password ? 2 : 0;
+    // A game whose host reported its settings with no open slot is full.
+    const auto isFull = [](const Game& g) {
+        return g.info[140] != 0 && Get32(g.info, 140 + 12) == 0 && Get32(g.info, 140 + 16) == 0;
+    };
+    const int32_t code = game == games_.end()            ? 1
+                         : (*game)->password != password ? 2
+                         : isFull(**game)                ? 3
+                                                         : 0;
     std::vector<uint8_t> result = Message(21, 13);
     Put32(result, 8, static_cast<uint32_t>(code));
     Send(from, result);

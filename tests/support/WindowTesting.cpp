@@ -251,6 +251,15 @@ void WindowBench::LoadStrings()
     stringsLoaded_ = true;
 }
 
+void WindowBench::LoadStringsFrom(std::string_view folder)
+{
+    AddFixtureFrom(folder, "String/English.str");
+    // This table, whatever other roots hold one.
+    const OnlyDataRoot only(Narrow(render.root.Root()));
+    ReloadStrings();
+    stringsLoaded_ = true;
+}
+
 std::vector<std::string> LinesWith(const std::vector<std::string>& lines, std::string_view part)
 {
     std::vector<std::string> kept;
@@ -279,6 +288,12 @@ std::vector<std::string> ImageNamesIn(const std::string& text)
 void WindowBench::AddFixture(std::string_view relative)
 {
     render.root.AddFile(relative, ReadFixture(relative));
+}
+
+void WindowBench::AddFixtureFrom(std::string_view folder, std::string_view relative)
+{
+    render.root.AddFile(relative, ReadFileBytes(std::string(TEST_DATA_DIR) + "/" + std::string(folder) + "/" +
+                                                std::string(relative)));
 }
 
 std::string WindowBench::Path(std::string_view relative) const

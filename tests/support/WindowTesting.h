@@ -93,6 +93,8 @@ public:
 
     // Copies tests/data/ui/<relative> to the same place in the root.
     void AddFixture(std::string_view relative);
+    // Copies tests/data/<folder>/<relative> there.
+    void AddFixtureFrom(std::string_view folder, std::string_view relative);
     // Writes the file anew, in one change a watcher sees.
     void Edit(std::string_view relative, std::string_view bytes);
     std::string Path(std::string_view relative) const;
@@ -107,6 +109,8 @@ public:
     // The string table of tests/data/ui/String becomes the program's until
     // the bench goes.
     void LoadStrings();
+    // The string table of tests/data/<folder>/String instead.
+    void LoadStringsFrom(std::string_view folder);
 
     static WindowImplForKX& Impl();
 

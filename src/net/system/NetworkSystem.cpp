@@ -110,7 +110,7 @@ void NetworkSystem::JoinGame(int32_t port, uint32_t address)
 void NetworkSystem::SendJoinWithPassword(std::u16string_view password)
 {
     isPasswordRequested = false;
-    client_.SendJoin(password, gameHostPort, GetQORPlayerName(), true, theme, picture, colour);
+    client_.SendJoin(password, gameHostPort, GetQORPlayerName(), joinAsFriend, theme, picture, colour);
 }
 
 void NetworkSystem::StartGame(const GalaxySetup& setup, int32_t seed)
@@ -151,18 +151,25 @@ void NetworkSystem::OnConnected()
         if (local >= 0 && local < PlayerSetup::kSlotCount)
             client_.SendRejoin(Slots().slots[local].networkPlayerID, gameHostPort);
     }
-    if (IsGameRunning() || mode_ == GameSetupMode::LanJoin)
+    if (IsGameRunning())
+        return;
+    if (setupListener)
+        setupListener->OnGameServerConnected();
+    if (mode_ == GameSetupMode::LanJoin)
         return;
     client_.SendJoin(hostPassword_, gameHostPort, GetQORPlayerName(), true, theme, picture, colour);
     std::fill(hostPassword_.begin(), hostPassword_.end(), u'\0');
     hostPassword_.clear();
 }
 
-void NetworkSystem::OnDisconnected(int32_t)
+void NetworkSystem::OnDisconnected(int32_t code)
 {
     OnServerLost();
-    if (!IsGameRunning())
-        LeaveGameLobby();
+    if (IsGameRunning())
+        return;
+    LeaveGameLobby();
+    if (setupListener)
+        setupListener->OnGameServerDisconnected(code);
 }
 
 void NetworkSystem::OnGameInfoReceived()
@@ -172,6 +179,8 @@ void NetworkSystem::OnGameInfoReceived()
     // A protected game asks for its password before anything is sent.
     if (client_.hasPassword) {
         isPasswordRequested = true;
+        if (setupListener)
+            setupListener->OnGamePasswordRequested();
         return;
     }
     SendJoinWithPassword(u"");
@@ -186,6 +195,8 @@ void NetworkSystem::OnJoinResult(int32_t result)
     }
     if (result != kJoinAccepted)
         client_.Disconnect();
+    if (setupListener)
+        setupListener->OnJoinResult(result);
 }
 
 void NetworkSystem::OnGameData(std::span<const uint8_t> data)

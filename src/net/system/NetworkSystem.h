@@ -21,6 +21,7 @@
 #include "net/game/GameClient.h"
 #include "net/game/GameServer.h"
 #include "net/lan/GameBroadcastServer.h"
+#include "net/system/GameSetupListener.h"
 #include "player/setup/PlayerSetup.h"
 #include "player/setup/PlayerSetupCallback.h"
 
@@ -57,7 +58,15 @@ struct ServerMigrationSwitches {
     bool useOldServer = false;
 };
 
-enum class GameSetupMode : int32_t { None = -1, LanHostNew = 0, LanHostSaved = 1, LanJoin = 2 };
+enum class GameSetupMode : int32_t {
+    None = -1,
+    LanHostNew = 0,
+    LanHostSaved = 1,
+    LanJoin = 2,
+    OnlineHostNew = 3,
+    OnlineHostSaved = 4,
+    OnlineJoin = 5,
+};
 
 class NetworkSystem final : public CommandTransport,
                             public PlayerSetupCallback,
@@ -149,6 +158,10 @@ public:
     // waits for its password.
     int32_t lastJoinResult = -1;
     bool isPasswordRequested = false;
+    // Whether the join asks for a slot kept for the host's friends.
+    bool joinAsFriend = true;
+    // The game setup flow, told of the client's outcomes; null: none.
+    GameSetupListener* setupListener = nullptr;
     // With it off, losing the server hands the other humans to the
     // computer.
     bool isMigrationEnabled = true;

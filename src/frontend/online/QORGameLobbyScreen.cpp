@@ -1,0 +1,106 @@
+#include "frontend/online/QORGameLobbyScreen.h"
+
+#include "archive/ArchiveFields.h"
+#include "foundation/Core.h"
+#include "frontend/online/OnlineFrontEnd.h"
+#include "frontend/online/OnlineLists.h"
+#include "frontend/online/QORChatContentWindow.h"
+#include "net/setup/GameSetupSession.h"
+#include "ui/WindowPainter.h"
+
+namespace Tarv {
+
+QORGameLobbyScreen::QORGameLobbyScreen(OnlineFrontEnd& owner, WindowDefs& defs)
+    : OnlineScreen(u"QORGameLobbyScreen"), frontEnd(owner), chat(owner.lobby, owner.ignores, owner.formatter),
+      chatEntry(u"chatEntry", textEntryDef, nullptr, static_cast<int32_t>(QORChatEntry::kTextCapacity)),
+      channelNameWindow(owner.lobby)
+{
+    for (Window* child : std::initializer_list<Window*>{&backButton, &startGameButton, &playerSetupWindow,
+                                                        &chatReceivedTextList, &chatEntry, &channelNameWindow})
+        AddChild(*child);
+    parts.Add(u"textEntryDef", textEntryDef);
+    parts.Add(u"backButton", backButton);
+    parts.Add(u"startGameButton", startGameButton);
+    parts.Add(u"chatReceivedTextList", chatReceivedTextList);
+    parts.Add(u"chatEntry", chatEntry);
+    parts.Add(u"playerSetupWindow", playerSetupWindow);
+    parts.Add(u"channelNameWindow", channelNameWindow);
+    RegisterDef(defs, kDefName);
+}
+
+void QORGameLobbyScreen::Read(Archive& archive)
+{
+    FieldReader fields(archive);
+    fields(u"area", defArea);
+    fields(u"backdrop", backdrop);
+    parts.Read(archive);
+}
+
+void QORGameLobbyScreen::AddChatMessageLine(std::u16string_view sender, std::u16string_view text, int32_t kind)
+{
+    if (const std::optional<FormattedChatLine> line = chat.ReceiveChatLine(sender, text, kind))
+        AppendChatLine(chatReceivedTextList, *line);
+}
+
+void QORGameLobbyScreen::AddJoinedChannelLine(std::u16string_view channel)
+{
+    AppendChatLine(chatReceivedTextList, frontEnd.formatter.JoinedChannel(channel, frontEnd.lobby.SelectedPlayer()));
+}
+
+void QORGameLobbyScreen::RefreshPlayers()
+{
+    std::vector<OnlineListRow> rows;
+    const PlayerSetup& players = frontEnd.session.Players();
+    for (int32_t slot = 0; slot < PlayerSetup::kSlotCount; ++slot) {
+        if (players.slots[slot].status == PlayerSlotStatus::Human)
+            rows.push_back({std::u16string(players.slots[slot].name.View()), WindowColor(), slot});
+    }
+    RebuildKeepingSelection(playerSetupWindow, rows, true);
+}
+
+bool QORGameLobbyScreen::IsWindowEnabled(Window& child)
+{
+    PlayerSetup& players = frontEnd.session.Players();
+    if (&child == &startGameButton)
+        return frontEnd.network.IsServer() && players.CanStart().canStart;
+    if (&child == &backButton) {
+        const int32_t local = players.FindLocalPlayerSlotIndex();
+        return local < 0 || !players.slots[local].isReadyToStart;
+    }
+    return true;
+}
+
+void QORGameLobbyScreen::OnScreenButtonPressed(ScreenButton& button, int32_t)
+{
+    if (&button == &backButton) {
+        frontEnd.session.LeaveGameLobby();
+    } else if (&button == &startGameButton) {
+        const int32_t seed = frontEnd.nextSeed >= 0 ? frontEnd.nextSeed
+                                                    : GetCore().PresentationRandom().RandomIndex(0x7FFFFFFF);
+        frontEnd.session.StartGame(seed);
+    }
+}
+
+bool QORGameLobbyScreen::OnFocusKey(const WindowKeyEvent& event)
+{
+    if (event.kind != kWindowKeyEnter)
+        return false;
+    SubmitChatEntry(chat, chatEntry, chatReceivedTextList);
+    return true;
+}
+
+void QORGameLobbyScreen::OnVisibilityChanged()
+{
+    if (visible)
+        chatEntry.Focus();
+    else
+        chatEntry.textEntry.SetText(u"");
+}
+
+void QORGameLobbyScreen::Render(const Point&)
+{
+    RefreshPlayers();
+    GetWindowPainter().PaintBrushInArea(*this, backdrop.GetBrush(), area);
+}
+
+} // namespace Tarv

@@ -1,0 +1,54 @@
+#pragma once
+// Front-end screen 11, the lobby of one online custom game before it
+// starts: the lobby's players (a list of the seated players stands in for
+// the player setup grid, which is not built), the chat of the game's
+// channel with its name, and the back and start buttons.
+
+#include "frontend/online/ChannelNameWindow.h"
+#include "frontend/online/OnlineScreenParts.h"
+#include "media/brushes/BrushRef.h"
+#include "net/chat/QORChatEntry.h"
+#include "ui/controls/ScreenButton.h"
+#include "ui/controls/ScreenTextEntry.h"
+#include "ui/controls/ScreenTextList.h"
+
+#include <string_view>
+
+namespace Tarv {
+
+class OnlineFrontEnd;
+
+class QORGameLobbyScreen final : public OnlineScreen, public ScreenButtonCallback {
+public:
+    static constexpr std::u16string_view kDefName = u"QORGameLobbyScreen";
+    static constexpr int32_t kChatFont = 3;
+    static constexpr int32_t kSlotFont = 1;
+
+    QORGameLobbyScreen(OnlineFrontEnd& frontEnd, WindowDefs& defs);
+
+    void AddChatMessageLine(std::u16string_view sender, std::u16string_view text, int32_t kind);
+    void AddJoinedChannelLine(std::u16string_view channel);
+    // The seated players, in slot order.
+    void RefreshPlayers();
+
+    // "area", "backdrop", then the parts.
+    void Read(Archive& archive) override;
+    bool IsWindowEnabled(Window& child) override;
+    void OnScreenButtonPressed(ScreenButton& button, int32_t pressKind) override;
+    bool OnFocusKey(const WindowKeyEvent& event) override;
+    void OnVisibilityChanged() override;
+    void Render(const Point& cursor) override;
+
+    OnlineFrontEnd& frontEnd;
+    QORChatEntry chat;
+    BrushRef backdrop;
+    ScreenTextEntryDef textEntryDef;
+    FixedIconAndTextScreenButton backButton{u"backButton", this};
+    FixedIconAndTextScreenButton startGameButton{u"startGameButton", this};
+    ScreenTextList chatReceivedTextList{u"chatReceivedTextList", kChatFont};
+    ScreenTextEntry chatEntry;
+    ScreenTextList playerSetupWindow{u"playerSetupWindow", kSlotFont};
+    ChannelNameWindow channelNameWindow;
+};
+
+} // namespace Tarv

@@ -1,0 +1,42 @@
+#pragma once
+// The host tab of the online lobby for a new game: the game's name and
+// password, and the host button, which asks the service to create the
+// custom game; once the service accepts, the tab hands the game to the
+// setup flow, which starts the game server and opens the online game
+// lobby. The game played is the front end's hosted game (the galaxy setup
+// window is not built). The password typed goes to the service in the
+// create request and is wiped from its entry once sent.
+
+#include "frontend/online/OnlineScreenParts.h"
+#include "ui/controls/ScreenButton.h"
+#include "ui/controls/ScreenTextEntry.h"
+
+#include <string>
+
+namespace Tarv {
+
+class OnlineFrontEnd;
+
+class QORHostNewGameContentWindow final : public OnlineTabPage, public ScreenButtonCallback {
+public:
+    static constexpr int32_t kNameLength = 20;
+
+    QORHostNewGameContentWindow(OnlineFrontEnd& frontEnd, ScreenTextEntryDef& entryDef);
+
+    // The service accepted the create request of the kind.
+    void OnCreateGameResult(int32_t pendingRequest, bool hostOnProxy);
+
+    bool IsWindowEnabled(Window& child) override;
+    void OnScreenButtonPressed(ScreenButton& button, int32_t pressKind) override;
+
+    OnlineFrontEnd& frontEnd;
+    ScreenTextEntry gameNameTextEntry;
+    ScreenTextEntry passwordTextEntry;
+    FixedIconAndTextScreenButton hostNewGameButton{u"hostNewGameButton", this};
+
+private:
+    // The name the service knows the game by, until it answers.
+    std::u16string requestedName_;
+};
+
+} // namespace Tarv

@@ -1,0 +1,66 @@
+#include "frontend/online/QORLobbyScreen.h"
+
+#include "frontend/online/OnlineFrontEnd.h"
+#include "net/setup/GameSetupSession.h"
+#include "net/system/NetworkSystem.h"
+#include "ui/WindowDefs.h"
+
+namespace Tarv {
+
+QORLobbyScreen::QORLobbyScreen(OnlineFrontEnd& owner, WindowDefs& defs)
+    : OnlineScreen(u"QORLobbyScreen"), frontEnd(owner), chatContentWindow(owner, chatEntryDef, textEntryDef),
+      hostNewGameContentWindow(owner, textEntryDef), joinGameContentWindow(owner, textEntryDef), defs_(defs)
+{
+    AddChild(tabWindow);
+    AddChild(chatContentWindow.changeChannelDialog);
+    parts.Add(u"tabWindow", tabWindow);
+    parts.Add(u"textEntryDef", textEntryDef);
+    parts.Add(u"chatEntryDef", chatEntryDef);
+    parts.Add(u"chatContentWindow", chatContentWindow);
+    parts.Add(u"hostNewGameContentWindow", hostNewGameContentWindow);
+    parts.Add(u"joinGameContentWindow", joinGameContentWindow);
+    RegisterDef(defs, kDefName);
+    defs.Register(chatContentWindow.changeChannelDialog, &chatContentWindow.changeChannelDialog,
+                  ChangeChannelDialogWindow::kDefName);
+    defs.Register(joinGameContentWindow.passwordDialog, &joinGameContentWindow.passwordDialog,
+                  EnterPasswordDialogWindow::kDefName);
+    tabWindow.AddTab(chatContentWindow);
+    tabWindow.AddTab(hostNewGameContentWindow);
+    tabWindow.AddTab(joinGameContentWindow);
+}
+
+QORLobbyScreen::~QORLobbyScreen()
+{
+    defs_.Unregister(chatContentWindow.changeChannelDialog);
+    defs_.Unregister(joinGameContentWindow.passwordDialog);
+}
+
+void QORLobbyScreen::OnShown()
+{
+    if (TabContentWindow* selected = tabWindow.GetSelectedContent()) {
+        selected->OnTabSelected();
+        tabWindow.ShowSelectedTab();
+    }
+}
+
+void QORLobbyScreen::ShowJoinTab(std::u16string_view gameName)
+{
+    joinGameContentWindow.gameNameTextEntry.textEntry.SetText(gameName);
+    tabWindow.SelectTabByContent(joinGameContentWindow);
+}
+
+void QORLobbyScreen::OnTabWindowCloseRequested()
+{
+    frontEnd.lobby.LeaveCustomGame();
+    frontEnd.lobby.LeaveLobby();
+    frontEnd.network.Shutdown();
+    frontEnd.OpenScreen(FrontEndScreenId::OnlineLogin);
+}
+
+bool QORLobbyScreen::OnFocusKey(const WindowKeyEvent& event)
+{
+    auto* page = static_cast<OnlineTabPage*>(tabWindow.GetSelectedContent());
+    return page != nullptr && page->OnPageKey(event);
+}
+
+} // namespace Tarv

@@ -1,0 +1,46 @@
+#pragma once
+// Front-end screen 10, the online lobby: a tab window of the chat, the
+// hosting of a new game and the join tab. Closing it leaves any custom
+// game, tells the service the player left the lobby, shuts the game server
+// and client down and returns to the login screen, still logged in.
+
+#include "frontend/online/OnlineScreenParts.h"
+#include "frontend/online/QORChatContentWindow.h"
+#include "frontend/online/QORHostNewGameContentWindow.h"
+#include "frontend/online/QORJoinGameContentWindow.h"
+#include "ui/controls/TabWindow.h"
+
+#include <string_view>
+
+namespace Tarv {
+
+class OnlineFrontEnd;
+
+class QORLobbyScreen final : public OnlineScreen, public TabWindowCallback {
+public:
+    static constexpr std::u16string_view kDefName = u"QORLobbyScreen";
+    static constexpr int32_t kTabCount = 3;
+
+    QORLobbyScreen(OnlineFrontEnd& frontEnd, WindowDefs& defs);
+    ~QORLobbyScreen() override;
+
+    // The selected tab is shown afresh.
+    void OnShown();
+    void ShowJoinTab(std::u16string_view gameName);
+
+    void OnTabWindowCloseRequested() override;
+    bool OnFocusKey(const WindowKeyEvent& event) override;
+
+    OnlineFrontEnd& frontEnd;
+    TabWindow tabWindow{this, kTabCount};
+    ScreenTextEntryDef textEntryDef;
+    ScreenTextEntryDef chatEntryDef;
+    QORChatContentWindow chatContentWindow;
+    QORHostNewGameContentWindow hostNewGameContentWindow;
+    QORJoinGameContentWindow joinGameContentWindow;
+
+private:
+    WindowDefs& defs_;
+};
+
+} // namespace Tarv

@@ -1,0 +1,137 @@
+#pragma once
+// The flow between the front end's setup screens, the network and a
+// running game: hosting and joining games on the LAN and through the
+// online lobby service, the message and the screen that follow every
+// connection outcome, the game's start, and what is left behind when a
+// game lobby is left. It listens to the lobby client and to the network
+// system's game client, and tells the front end through GameSetupScreens.
+//
+// The lobby's slots are the network system's (its lobby); the flow fills
+// them when it hosts and the setup commands keep every peer's alike.
+// Passwords are not kept here: the host's own join takes the game's
+// password from the network system, which wipes it once sent.
+
+#include "galaxy/scenario/GalaxySetup.h"
+#include "net/lobby/QORClientImpl.h"
+#include "net/setup/GameSetupScreens.h"
+#include "net/system/GameSetupListener.h"
+#include "net/system/NetworkSystem.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace Tarv {
+
+class Game;
+class QORClient;
+
+// The pending create request of the online host windows.
+struct PendingHostKind {
+    static constexpr int32_t None = -1;
+    static constexpr int32_t NewGame = 0;
+    static constexpr int32_t SavedGame = 1;
+};
+
+class GameSetupSession final : public QORClientImpl, public GameSetupListener {
+public:
+    static constexpr int32_t kJoinNameLength = 49;
+    static constexpr std::u16string_view kNetworkErrorTitle = u"IDS_MESSAGEWINDOW_TITLETEXT_NETWORKERROR";
+
+    GameSetupSession(Game& game, NetworkSystem& network);
+    ~GameSetupSession();
+    GameSetupSession(const GameSetupSession&) = delete;
+    GameSetupSession& operator=(const GameSetupSession&) = delete;
+
+    // The lobby client this flow listens to (made with this flow as its
+    // listener); null: none.
+    void SetLobby(QORClient* lobby) { lobby_ = lobby; }
+    QORClient* Lobby() const { return lobby_; }
+    void SetScreens(GameSetupScreens* screens) { screens_ = screens; }
+
+    // --- Hosting and joining ---
+    // Hosts on the network's game host port and joins the host's own
+    // client; a LAN host announces the game. False when the port cannot be
+    // listened on (a message says so).
+    bool HostGame(std::u16string_view password, const GalaxySetup& setup, std::u16string_view gameName,
+                  const PlayerSetup& players, GameSetupMode mode, bool announceOnLan, bool useRelay);
+    // A LAN game found by its address; a protected one opens the password
+    // dialog before any join is sent.
+    void JoinLanGame(int32_t port, uint32_t address);
+    // The password dialog's answer: the join with the password typed.
+    void SendJoinRequest(std::u16string_view password);
+    // The host closes the open slots and starts the game; an online host
+    // tells the service the game is under way.
+    void StartGame(int32_t randomSeed);
+    // The hosted game's record of its seats and options for the service.
+    static QORCustomGameSettings HostedGameSettings(const PlayerSetup& players, const GameOptions& options,
+                                                    bool inProgress);
+    // The start command ran: the lobby's channel is left for the game.
+    void OnGameStarted();
+    // Leaves the game lobby: the service's custom game, the server, the
+    // client; back to the online lobby or the LAN join screen.
+    void LeaveGameLobby();
+    // Ends an online game with the service and the network.
+    void EndOnlineGame();
+
+    GameSetupMode Mode() const { return mode_; }
+    const GalaxySetup& Setup() const { return galaxySetup_; }
+    PlayerSetup& Players() { return network_.Lobby(); }
+    // The online host windows' create request waiting for its answer.
+    int32_t pendingHostKind = PendingHostKind::None;
+    // The next lobby disconnect is expected: no message for it.
+    bool isLobbyDisconnectExpected = false;
+    const std::u16string& RememberedChannel() const { return rememberedChannel_; }
+
+    // --- QORClientImpl ---
+    void OnConnected() override;
+    void OnDisconnected() override;
+    void OnBadServerVersion() override;
+    void OnLoginResult(int32_t code) override;
+    void OnPlayerListChanged() override;
+    void OnAddPlayerResult(int32_t code) override;
+    void OnFriendListChanged() override;
+    void OnAddFriendResult(int32_t code) override;
+    void OnChannelJoined(std::u16string_view channel) override;
+    void OnChannelPlayersChanged(std::u16string_view name, bool added) override;
+    void OnChatLine(std::u16string_view sender, std::u16string_view text, int32_t kind) override;
+    void OnCustomGameListChanged() override;
+    void OnCreateCustomGameResult(int32_t code, bool useRelay) override;
+    void OnJoinCustomGameResult(int32_t code, bool isFriend) override;
+    void OnConnectToGameHost(std::u16string_view gameName, bool useRelay, int32_t publicPort, uint32_t publicAddress,
+                             int32_t privatePort, uint32_t privateAddress) override;
+    int32_t GetGameHostPort() override { return network_.gameHostPort; }
+    void OnPlayerInfo(const QORPlayerInfo& info) override;
+    void OnFriendStatusChanged(const QORPlayerInfo& before, const QORPlayerInfo& after, int32_t value) override;
+
+    // --- GameSetupListener ---
+    void OnGameServerConnected() override;
+    void OnGameServerDisconnected(int32_t code) override;
+    void OnGamePasswordRequested() override;
+    void OnJoinResult(int32_t result) override;
+
+private:
+    bool IsOnline() const;
+    bool IsLobbyConnected() const;
+    bool IsGameRunning() const;
+    // The join's player name: the lobby's player while logged in with
+    // one, else the network's.
+    std::u16string JoinPlayerName() const;
+    void ShowMessage(std::u16string_view titleId, std::u16string_view textId,
+                     int32_t buttons = kMessageButtonsOk) const;
+    void OpenScreen(int32_t screen) const;
+    void RejoinRememberedChannel();
+
+    Game& game_;
+    NetworkSystem& network_;
+    QORClient* lobby_ = nullptr;
+    GameSetupScreens* screens_ = nullptr;
+    GalaxySetup galaxySetup_;
+    GameSetupMode mode_ = GameSetupMode::None;
+    // From the service's join answer, for the next online join.
+    bool isFriend_ = false;
+    bool isLeaving_ = false;
+    std::u16string rememberedChannel_;
+};
+
+} // namespace Tarv

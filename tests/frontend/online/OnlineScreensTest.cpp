@@ -1,0 +1,386 @@
+// The online path clicked through on two machines in one process, each
+// with its own screens on the one main window (the one a test clicks is
+// in the tree, the other waits outside it), against the test lobby
+// service: log in, chat in the lobby, host a custom game, join it through
+// the join tab and its password dialog, meet in the game lobby and start
+// the game, which runs as a game set up through the commands alone does.
+#include "files/Settings.h"
+#include "foundation/text/Utf.h"
+#include "frontend/online/OnlineFrontEnd.h"
+#include "frontend/online/QORGameLobbyScreen.h"
+#include "frontend/online/QORLobbyScreen.h"
+#include "frontend/online/QORLoginScreen.h"
+#include "net/setup/GameSetupSession.h"
+#include "support/NetTesting.h"
+#include "support/SetupSessionPeers.h"
+#include "support/WindowTesting.h"
+#include "ui/MainWindow.h"
+#include "ui/controls/MessageWindow.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Tarv {
+namespace {
+
+using TestKit::GalaxyScenario;
+using TestKit::LinesWith;
+using TestKit::SetupSessionPeers;
+
+constexpr int32_t kOnlineTicks = 300;
+constexpr std::string_view kDataFolder = "frontend/online";
+
+// Points on the fixtures' 800 x 600 screens (tests/data/frontend/online):
+// tab pages start at (120, 40); tab i's button spans (10, 40 + 30i) to
+// (110, 70 + 30i).
+constexpr Point kAccountEntry{300, 65};
+constexpr Point kPasswordEntry{300, 105};
+constexpr Point kLoginButton{190, 145};
+constexpr Point kUsePlayerButton{190, 315};
+constexpr Point kChatEntry{250, 295};
+constexpr Point kChangeChannelButton{190, 370};
+// The change-channel dialog's box is centred on the lobby screen: it
+// starts at (250, 200).
+constexpr Point kChannelEntry{400, 275};
+constexpr Point kChannelAccept{470, 375};
+constexpr Point kHostNameEntry{300, 65};
+constexpr Point kHostPasswordEntry{300, 105};
+constexpr Point kHostButton{190, 145};
+constexpr Point kFirstGameRow{200, 95};
+constexpr Point kJoinButton{190, 355};
+// The password dialog's 300 x 200 box is centred on the join page
+// ((120, 40) to (490, 390)), so it starts at (155, 115).
+constexpr Point kDialogPasswordEntry{300, 190};
+constexpr Point kDialogAccept{375, 290};
+constexpr Point kStartButton{720, 555};
+constexpr Point kGameLobbyChatEntry{270, 520};
+
+Point TabButton(int32_t index)
+{
+    return {60, 55 + 30 * index};
+}
+
+class OnlineScreens : public testing::Test {
+protected:
+    OnlineScreens()
+    {
+        for (const char* file : {"Window/QORLoginScreen.window", "Window/QORLobbyScreen.window",
+                                 "Window/QORGameLobbyScreen.window", "Window/EnterPasswordDialog.window",
+                                 "Window/QORChangeChannelDialog.window"})
+            bench.AddFixtureFrom(kDataFolder, file);
+        bench.AddFixture("Window/MessageDialog.window");
+        bench.LoadStringsFrom(kDataFolder);
+        bench.SetScreen(800, 600);
+        savedAddress_ = GetSettings().GetString(kSettingQorServerAddress);
+        savedPort_ = GetSettings().GetInt(kSettingQorServerPort);
+        savedAccount_ = GetSettings().GetString(kSettingQorAccountName);
+        savedIsAccountSaved_ = GetSettings().GetBool(kSettingQorIsAccountNameSaved);
+        GetSettings().SetString(kSettingQorServerAddress, u"127.0.0.1");
+        GetSettings().SetInt(kSettingQorServerPort, peers.server.Port());
+        for (int32_t peer = 0; peer < 2; ++peer) {
+            roots[peer] = std::make_unique<Window>(u"FrontEndRoot");
+            roots[peer]->SetArea(IntRect{0, 0, 800, 600});
+            frontEnds[peer] = std::make_unique<OnlineFrontEnd>(*roots[peer], bench.defs, peers.Session(peer),
+                                                               peers.Net(peer), peers.Lobby(peer));
+            frontEnds[peer]->hostedGame = GalaxyScenario::SetupOfFile(u"Duel");
+            frontEnds[peer]->hostedPlayers = SetupSessionPeers::HostLobby(u"Ann", u"Bob");
+            frontEnds[peer]->nextSeed = SetupSessionPeers::kSeed;
+            frontEnds[peer]->OpenScreen(FrontEndScreenId::OnlineLogin);
+        }
+        MessageWindow& message = GetMessageWindow();
+        bench.defs.Register(message, &message, MessageWindow::kDefName);
+        GetMainWindow().Proxy().AddChild(message);
+        Use(0);
+    }
+    ~OnlineScreens() override
+    {
+        MessageWindow& message = GetMessageWindow();
+        message.Close();
+        GetMainWindow().Proxy().RemoveChild(message);
+        bench.defs.Unregister(message);
+        GetMainWindow().Proxy().RemoveChild(*roots[using_]);
+        for (int32_t peer = 0; peer < 2; ++peer)
+            frontEnds[peer].reset();
+        GetSettings().SetString(kSettingQorServerAddress, savedAddress_);
+        GetSettings().SetInt(kSettingQorServerPort, savedPort_);
+        GetSettings().SetString(kSettingQorAccountName, savedAccount_);
+        GetSettings().SetBool(kSettingQorIsAccountNameSaved, savedIsAccountSaved_);
+    }
+
+    // The machine whose screens take the clicks (below the message box).
+    void Use(int32_t peer)
+    {
+        if (using_ >= 0)
+            GetMainWindow().Proxy().RemoveChild(*roots[using_]);
+        using_ = peer;
+        Window& proxy = GetMainWindow().Proxy();
+        proxy.AddChild(*roots[peer]);
+        proxy.RemoveChild(GetMessageWindow());
+        proxy.AddChild(GetMessageWindow());
+    }
+    OnlineFrontEnd& FrontEnd(int32_t peer) { return *frontEnds[peer]; }
+
+    // The screens' frame (input and drawing), then the machines'.
+    std::vector<std::string> Step()
+    {
+        std::vector<std::string> frame = bench.CheckedFrame();
+        peers.Frame();
+        return frame;
+    }
+    bool Until(const std::function<bool()>& done)
+    {
+        for (int32_t frame = 0; frame < 4000; ++frame) {
+            if (done())
+                return true;
+            Step();
+        }
+        return done();
+    }
+    void Click(const Point& point)
+    {
+        bench.input.Click(point.x, point.y);
+        Step();
+    }
+    void TypeInto(const Point& point, std::u16string_view text)
+    {
+        Click(point);
+        bench.input.Type(text);
+        Step();
+    }
+    void PressEnter()
+    {
+        bench.input.TapKey(Platform::InputKey::Enter);
+        Step();
+    }
+    // Logs the machine's player in through the login screen and uses it.
+    void LogIn(int32_t peer, std::u16string_view account, std::u16string_view password)
+    {
+        Use(peer);
+        TypeInto(kAccountEntry, account);
+        TypeInto(kPasswordEntry, password);
+        Click(kLoginButton);
+        ASSERT_TRUE(Until([&] { return FrontEnd(peer).Login().loginContentWindow.playerList.HasSelection(); }));
+        Click(kUsePlayerButton);
+        ASSERT_EQ(FrontEnd(peer).ShownScreen(), FrontEndScreenId::OnlineLobby);
+        ASSERT_TRUE(Until([&] { return peers.Lobby(peer).IsReadyForLobby(); }));
+    }
+    // Joins the channel through the chat tab's change-channel dialog.
+    void ChangeChannel(int32_t peer, std::u16string_view channel)
+    {
+        Use(peer);
+        Click(kChangeChannelButton);
+        ASSERT_TRUE(FrontEnd(peer).LobbyScreen().chatContentWindow.changeChannelDialog.IsOpen());
+        TypeInto(kChannelEntry, channel);
+        Click(kChannelAccept);
+        ASSERT_TRUE(Until([&] { return peers.Lobby(peer).Channel() == channel; }));
+    }
+    std::vector<std::string> ChatLines(const TextList& list) const
+    {
+        std::vector<std::string> lines;
+        for (int32_t i = 0; i < list.items.Count(); ++i)
+            lines.push_back(ToUtf8(list.items[i].text.View()));
+        return lines;
+    }
+
+    // Before the bench: its data root is added to the scenario's.
+    SetupSessionPeers peers;
+    TestKit::WindowBench bench;
+    std::unique_ptr<Window> roots[2];
+    std::unique_ptr<OnlineFrontEnd> frontEnds[2];
+    int32_t using_ = -1;
+    std::u16string savedAddress_;
+    int32_t savedPort_ = 0;
+    std::u16string savedAccount_;
+    bool savedIsAccountSaved_ = false;
+};
+
+TEST_F(OnlineScreens, LoginLobbyChatHostJoinThroughThePasswordDialogAndStart)
+{
+    // The login screen: the password is drawn masked, the player controls
+    // hidden until the login.
+    Use(0);
+    GetSettings().SetBool(kSettingQorIsAccountNameSaved, true);
+    TypeInto(kAccountEntry, u"ann");
+    TypeInto(kPasswordEntry, u"a-pass");
+    const std::vector<std::string> login = Step();
+    EXPECT_TRUE(LinesWith(login, "a-pass").empty());
+    EXPECT_EQ(LinesWith(login, "\"ann\"").size(), 1u);
+    EXPECT_TRUE(LinesWith(login, "\"Use player\"").empty());
+    Click(kLoginButton);
+    ASSERT_TRUE(Until([&] { return FrontEnd(0).Login().loginContentWindow.playerList.HasSelection(); }));
+    // The password went in the login request and is gone from its entry.
+    EXPECT_TRUE(FrontEnd(0).Login().loginContentWindow.accountPasswordTextEntry.textEntry.Text().empty());
+    // The account name is kept, as asked; the password nowhere.
+    EXPECT_EQ(std::u16string_view(GetSettings().GetString(kSettingQorAccountName)), u"ann");
+    const std::string settingsFile = TestKit::ReadFileBytes(TestKit::Narrow(Settings::DefaultFilePath().View()));
+    EXPECT_NE(settingsFile.find("ann"), std::string::npos);
+    EXPECT_EQ(settingsFile.find("a-pass"), std::string::npos);
+    EXPECT_EQ(bench.reports.Text().find("a-pass"), std::string::npos);
+    const std::vector<std::string> players = Step();
+    EXPECT_EQ(LinesWith(players, "\"Ann\"").size(), 1u);
+    EXPECT_EQ(LinesWith(players, "\"Use player\"").size(), 1u);
+    Click(kUsePlayerButton);
+    // The lobby opens at once, before the service answers.
+    EXPECT_EQ(FrontEnd(0).ShownScreen(), FrontEndScreenId::OnlineLobby);
+    ASSERT_TRUE(Until([&] { return peers.Lobby(0).IsReadyForLobby(); }));
+
+    LogIn(1, u"bob", u"b-pass");
+    ChangeChannel(0, u"Lobby");
+    ChangeChannel(1, u"Lobby");
+    // The default channels are listed from the first join on, the joined
+    // one among them once.
+    EXPECT_EQ(ChatLines(FrontEnd(0).LobbyScreen().chatContentWindow.changeChannelDialog.visitedChannelNamesTextList),
+              (std::vector<std::string>{"Lobby", "Trade"}));
+
+    // Chat: Bob's line reaches Ann's chat tab.
+    TypeInto(kChatEntry, u"hello");
+    PressEnter();
+    ASSERT_TRUE(Until([&] { return FrontEnd(0).LobbyScreen().chatContentWindow.chatMessageList.items.Count() >= 2; }));
+    EXPECT_EQ(ChatLines(FrontEnd(0).LobbyScreen().chatContentWindow.chatMessageList),
+              (std::vector<std::string>{"Joined Lobby as Ann", "Bob: hello"}));
+    Use(0);
+    const std::vector<std::string> chat = Step();
+    EXPECT_EQ(LinesWith(chat, "\"Bob: hello\"").size(), 1u);
+    EXPECT_EQ(LinesWith(chat, "\"Users online: ").size(), 1u);
+    EXPECT_EQ(LinesWith(chat, "\"Lobby\"").size(), 1u);
+
+    // Ann hosts "Online Duel" with a password.
+    Click(TabButton(1));
+    TypeInto(kHostNameEntry, u"Online Duel");
+    TypeInto(kHostPasswordEntry, u"duel");
+    Click(kHostButton);
+    EXPECT_TRUE(FrontEnd(0).LobbyScreen().hostNewGameContentWindow.passwordTextEntry.textEntry.Text().empty());
+    ASSERT_TRUE(Until([&] { return FrontEnd(0).ShownScreen() == FrontEndScreenId::OnlineGameLobby; }));
+
+    // Bob finds it on the join tab; the game has a password, so joining
+    // asks for it first, and a wrong one is the service's refusal.
+    Use(1);
+    Click(TabButton(2));
+    ASSERT_TRUE(Until([&] { return FrontEnd(1).LobbyScreen().joinGameContentWindow.gameNameTextList.items.Count() == 1; }));
+    Click(kFirstGameRow);
+    EXPECT_EQ(FrontEnd(1).LobbyScreen().joinGameContentWindow.gameNameTextEntry.textEntry.Text(), u"Online Duel");
+    // The service answers the selection with the game's listing again.
+    ASSERT_TRUE(Until([&] { return FrontEnd(1).LobbyScreen().joinGameContentWindow.SelectedGame() != nullptr; }));
+    Click(kJoinButton);
+    EnterPasswordDialogWindow& dialog = FrontEnd(1).LobbyScreen().joinGameContentWindow.passwordDialog;
+    ASSERT_TRUE(dialog.IsOpen());
+    EXPECT_EQ(peers.Lobby(1).LobbyGameState(), QORLobbyGameState::None);
+    TypeInto(kDialogPasswordEntry, u"Duel");
+    Click(kDialogAccept);
+    EXPECT_FALSE(dialog.IsOpen());
+    EXPECT_TRUE(dialog.passwordTextEntry.textEntry.Text().empty());
+    ASSERT_TRUE(Until([&] { return GetMessageWindow().IsOpen(); }));
+    EXPECT_EQ(GetMessageWindow().title.View(), u"Cannot join");
+    EXPECT_EQ(GetMessageWindow().text.View(), u"Wrong game password.");
+    GetMessageWindow().Close();
+    Click(kJoinButton);
+    ASSERT_TRUE(dialog.IsOpen());
+    TypeInto(kDialogPasswordEntry, u"duel");
+    Click(kDialogAccept);
+    ASSERT_TRUE(Until([&] { return FrontEnd(1).ShownScreen() == FrontEndScreenId::OnlineGameLobby; }));
+    ASSERT_TRUE(Until([&] { return peers.Net(0).Lobby().slots[1].networkPlayerID == 2u; }));
+
+    // Both in the game lobby: the seated players, the game's channel.
+    Use(0);
+    ASSERT_TRUE(Until([&] { return peers.Lobby(0).Channel() == u"Online Duel"; }));
+    const std::vector<std::string> gameLobby = Step();
+    // The backdrop under everything, the two buttons, the seated players,
+    // the chat of the lobby and the game's channel, the focused chat entry
+    // with its caret, the channel's name.
+    EXPECT_EQ(gameLobby, (std::vector<std::string>{
+                             "flush",
+                             "brush ContentBack(CursorOver) 0,0,800,600",
+                             "L0 brush ButtonUnder(Normal) 20,540,140,570",
+                             "L0 brush ButtonUnder(Normal) 660,540,780,570",
+                             "L2 text \"Back\" font 7 20,540,140,570",
+                             "L2 text \"Start\" font 7 660,540,780,570",
+                             "brush ListBack(Normal) 20,20,320,220",
+                             "L0 brush VBack(Normal) 301,24,317,215",
+                             "L1 brush Thumb(Normal) 301,32,317,207",
+                             "L2 brush Overlay(Normal) 301,34,317,205",
+                             "L3 brush ArrowBegin(Normal) 301,24,317,34",
+                             "L4 brush ArrowEnd(Normal) 301,205,317,215",
+                             "flush clip 22,21,280,198",
+                             "text \"Ann\" font 1 26,21,302,37",
+                             "text \"Bob\" font 1 26,37,302,53",
+                             "flush",
+                             "brush ListBack(Normal) 20,300,520,500",
+                             "L0 brush VBack(Normal) 501,304,517,495",
+                             "L1 brush Thumb(Normal) 501,312,517,487",
+                             "L2 brush Overlay(Normal) 501,314,517,485",
+                             "L3 brush ArrowBegin(Normal) 501,304,517,314",
+                             "L4 brush ArrowEnd(Normal) 501,485,517,495",
+                             "flush clip 22,301,480,179",
+                             "text \"Joined Lobby as Ann\" font 3 26,301,502,317",
+                             "text \"Joined Online Duel as Ann\" font 3 26,317,502,333",
+                             "flush",
+                             "brush EntryBack(Focused) 20,505,520,535",
+                             "rect 24,507,26,533",
+                             "text \"Channel:\" font 18 540,300,640,330",
+                             "text \"Online Duel\" font 18 640,300,780,330",
+                         }));
+
+    Click(kStartButton);
+    ASSERT_TRUE(Until([&] { return peers.BothRunning(); }));
+    ASSERT_TRUE(peers.peers->RunAllUntilTick(kOnlineTicks));
+    std::vector<TestKit::TracePoint> host;
+    for (const TestKit::TracePoint& point : peers.peers->Trace(0)) {
+        if (point.tick < kOnlineTicks)
+            host.push_back(point);
+    }
+    ASSERT_EQ(host.size(), static_cast<size_t>(kOnlineTicks / 100));
+    TestKit::ReplayedGame local(GalaxyScenario::SetupOfFile(u"Duel"), peers.Net(0).Lobby(), SetupSessionPeers::kSeed,
+                                peers.GameOf(0).Commands());
+    local.RunTicks(kOnlineTicks);
+    EXPECT_EQ(local.Trace(), host);
+}
+
+TEST_F(OnlineScreens, AWrongAccountPasswordShowsItsMessageAndDisconnectsWithoutASecond)
+{
+    TypeInto(kAccountEntry, u"ann");
+    TypeInto(kPasswordEntry, u"wrong");
+    PressEnter();
+    ASSERT_TRUE(Until([&] { return GetMessageWindow().IsOpen(); }));
+    EXPECT_EQ(GetMessageWindow().title.View(), u"Login failed");
+    EXPECT_EQ(GetMessageWindow().text.View(), u"Unknown account.");
+    ASSERT_TRUE(Until([&] { return peers.Lobby(0).ConnectionState() == QORConnectionState::Disconnected; }));
+    EXPECT_FALSE(peers.Session(0).isLobbyDisconnectExpected);
+    EXPECT_EQ(GetMessageWindow().text.View(), u"Unknown account.");
+    EXPECT_EQ(FrontEnd(0).ShownScreen(), FrontEndScreenId::OnlineLogin);
+    EXPECT_TRUE(FrontEnd(0).Login().loginContentWindow.accountPasswordTextEntry.textEntry.Text().empty());
+}
+
+TEST_F(OnlineScreens, AFullGameAndALostServiceShowTheirMessages)
+{
+    // A game of one seat, which its host takes.
+    FrontEnd(0).hostedPlayers.slots[1].status = PlayerSlotStatus::Closed;
+    LogIn(0, u"ann", u"a-pass");
+    LogIn(1, u"bob", u"b-pass");
+    Use(0);
+    Click(TabButton(1));
+    TypeInto(kHostNameEntry, u"Solo");
+    Click(kHostButton);
+    ASSERT_TRUE(Until([&] { return FrontEnd(0).ShownScreen() == FrontEndScreenId::OnlineGameLobby; }));
+    ASSERT_TRUE(Until([&] { return peers.Net(0).Lobby().slots[0].status == PlayerSlotStatus::Human; }));
+    Use(1);
+    Click(TabButton(2));
+    ASSERT_TRUE(Until([&] { return FrontEnd(1).LobbyScreen().joinGameContentWindow.gameNameTextList.items.Count() == 1; }));
+    Click(kFirstGameRow);
+    Click(kJoinButton);
+    ASSERT_TRUE(Until([&] { return GetMessageWindow().IsOpen(); }));
+    EXPECT_EQ(GetMessageWindow().text.View(), u"The game is full.");
+    GetMessageWindow().Close();
+
+    // The service goes: the login screen shows again, with the message.
+    peers.server.DropConnections();
+    ASSERT_TRUE(Until([&] { return GetMessageWindow().IsOpen(); }));
+    EXPECT_EQ(GetMessageWindow().title.View(), u"Network error");
+    EXPECT_EQ(GetMessageWindow().text.View(), u"The lobby service is gone.");
+    EXPECT_EQ(FrontEnd(1).ShownScreen(), FrontEndScreenId::OnlineLogin);
+}
+
+} // namespace
+} // namespace Tarv

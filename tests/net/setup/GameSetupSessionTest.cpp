@@ -1,0 +1,261 @@
+// The game setup flow between two machines over loopback, on the LAN and
+// through the test lobby service: hosting and joining up to the start,
+// the screens and messages every outcome leads to, and the game that
+// starts, which runs as a game set up through the commands alone does.
+#include "foundation/text/Utf.h"
+#include "net/game/GamePacket.h"
+#include "support/LockstepScript.h"
+#include "support/NetTesting.h"
+#include "support/SetupSessionPeers.h"
+
+#include <gtest/gtest.h>
+
+namespace Tarv {
+namespace {
+
+using TestKit::GalaxyScenario;
+using TestKit::SetupSessionPeers;
+
+constexpr int32_t kSetupFlowTicks = 1000;
+const std::u16string kSetupNetworkErrorTitle = u"IDS_MESSAGEWINDOW_TITLETEXT_NETWORKERROR";
+
+std::u16string MessageLine(std::u16string_view title, std::u16string_view text, int32_t buttons = 17)
+{
+    return std::u16string(u"Message ") + std::u16string(title) + u" " + std::u16string(text) + u" " +
+           std::u16string(1, static_cast<char16_t>(u'0' + buttons / 10)) +
+           std::u16string(1, static_cast<char16_t>(u'0' + buttons % 10));
+}
+
+std::vector<TestKit::TracePoint> Before(const std::vector<TestKit::TracePoint>& trace, int32_t tick)
+{
+    std::vector<TestKit::TracePoint> kept;
+    for (const TestKit::TracePoint& point : trace) {
+        if (point.tick < tick)
+            kept.push_back(point);
+    }
+    return kept;
+}
+
+class GameSetupFlow : public testing::Test {
+protected:
+    bool Until(const std::function<bool()>& done, int32_t frames = 4000) { return peers.FramesUntil(done, frames); }
+    bool Joined(int32_t peer) { return peers.Net(peer).Client().joinState == GameJoinState::Joined; }
+
+    // Both machines run the game to the tick in agreement, and a local
+    // game given the host's setup and commands runs the same trace.
+    void PlayAndCompare()
+    {
+        TestKit::LockstepOrders orders;
+        peers.peers->script = [&](int32_t peer, Game& game) { orders.OnFrame(peer, game); };
+        ASSERT_TRUE(peers.peers->RunAllUntilTick(kSetupFlowTicks));
+        const std::vector<TestKit::TracePoint> host = Before(peers.peers->Trace(0), kSetupFlowTicks);
+        ASSERT_EQ(host.size(), static_cast<size_t>(kSetupFlowTicks / 100));
+        EXPECT_NE(host.back().checksum, 0);
+        EXPECT_EQ(Before(peers.peers->Trace(1), kSetupFlowTicks), host);
+        // The orders due before tick 1,000: the host's at 200 and 900, the
+        // joiner's at 350.
+        EXPECT_EQ(orders.sent, 3);
+        TestKit::ReplayedGame local(GalaxyScenario::SetupOfFile(u"Duel"), peers.Net(0).Lobby(),
+                                    SetupSessionPeers::kSeed, peers.GameOf(0).Commands());
+        local.RunTicks(kSetupFlowTicks);
+        EXPECT_EQ(local.Trace(), host);
+    }
+
+    TestKit::ReportCapture reports;
+    SetupSessionPeers peers;
+};
+
+TEST_F(GameSetupFlow, ALanHostAndAJoinerWithThePasswordReachTheLobbyAndStartTheSameGame)
+{
+    GameSetupSession& host = peers.Session(0);
+    GameSetupSession& joiner = peers.Session(1);
+    ASSERT_TRUE(host.HostGame(u"Sesame", GalaxyScenario::SetupOfFile(u"Duel"), u"Duel on the LAN",
+                              SetupSessionPeers::HostLobby(u"Ann", u"Bob"), GameSetupMode::LanHostNew, true, false));
+    ASSERT_TRUE(Until([&] { return Joined(0); }));
+    // The host's own join opens the multiplayer game lobby.
+    EXPECT_TRUE(peers.screens[0].Saw(u"Screen 7"));
+
+    const int32_t port = peers.Net(0).Server().ListeningPort();
+    // A protected game asks for the password before any join is sent.
+    joiner.JoinLanGame(port, TestKit::Loopback());
+    ASSERT_TRUE(Until([&] { return peers.screens[1].Saw(u"PasswordDialog"); }));
+    EXPECT_EQ(peers.Net(1).Client().joinState, GameJoinState::NotJoined);
+    joiner.SendJoinRequest(u"sesame");
+    ASSERT_TRUE(Until([&] { return peers.screens[1].Saw(MessageLine(kSetupNetworkErrorTitle, u"IDS_CONNECTFAILED_INVALID_PASSWORD")); }));
+    // The refused client is disconnected and back on the LAN join screen.
+    EXPECT_EQ(peers.Net(1).Client().GetConnectionState(), ClientConnectionState::Disconnected);
+    EXPECT_TRUE(peers.screens[1].Saw(u"Screen 6"));
+
+    peers.screens[1].lines.clear();
+    joiner.JoinLanGame(port, TestKit::Loopback());
+    ASSERT_TRUE(Until([&] { return peers.screens[1].Saw(u"PasswordDialog"); }));
+    joiner.SendJoinRequest(u"Sesame");
+    ASSERT_TRUE(Until([&] { return Joined(1) && peers.Net(0).Lobby().slots[1].networkPlayerID == 2u; }));
+    EXPECT_TRUE(peers.screens[1].Saw(u"Screen 7"));
+    EXPECT_EQ(peers.Net(0).Lobby().slots[1].status, PlayerSlotStatus::Human);
+
+    host.StartGame(SetupSessionPeers::kSeed);
+    ASSERT_TRUE(Until([&] { return peers.BothRunning(); }));
+    EXPECT_EQ(peers.GameOf(0).LocalPlayerIndex(), 0);
+    EXPECT_EQ(peers.GameOf(1).LocalPlayerIndex(), 1);
+    PlayAndCompare();
+}
+
+TEST_F(GameSetupFlow, AnOnlineHostAndAJoinerMeetThroughTheServiceAndStartTheSameGame)
+{
+    ASSERT_TRUE(peers.LogIn(0, u"ann", u"a-pass", u"Ann"));
+    ASSERT_TRUE(peers.LogIn(1, u"bob", u"b-pass", u"Bob"));
+    peers.Lobby(0).JoinChatChannel(u"Lobby");
+    peers.Lobby(1).JoinChatChannel(u"Lobby");
+    ASSERT_TRUE(Until([&] { return peers.Lobby(0).Channel() == u"Lobby" && peers.Lobby(1).Channel() == u"Lobby"; }));
+
+    GameSetupSession& host = peers.Session(0);
+    // The host window's part: the service's answer hosts the game.
+    peers.screens[0].host = [&](int32_t kind, bool relay) {
+        EXPECT_EQ(kind, PendingHostKind::NewGame);
+        host.HostGame(u"", GalaxyScenario::SetupOfFile(u"Duel"), u"Online Duel",
+                      SetupSessionPeers::HostLobby(u"Ann", u"Bob"), GameSetupMode::OnlineHostNew, false, relay);
+    };
+    QORCustomGameInfo info;
+    info.hostOnRelay = false;
+    info.hostPort = peers.Net(0).gameHostPort;
+    info.gameName = u"Online Duel";
+    info.password = u"duel";
+    info.scenarioName = u"Duel";
+    peers.Lobby(0).CreateCustomGame(info);
+    host.pendingHostKind = PendingHostKind::NewGame;
+    ASSERT_TRUE(Until([&] { return Joined(0); }));
+    EXPECT_TRUE(peers.screens[0].Saw(u"HostPendingGame 0 0"));
+    EXPECT_EQ(host.pendingHostKind, PendingHostKind::None);
+    EXPECT_TRUE(peers.screens[0].Saw(u"Screen 11"));
+    // The game lobby's chat is the game's channel; the lobby's is kept.
+    ASSERT_TRUE(Until([&] { return peers.Lobby(0).Channel() == u"Online Duel"; }));
+    EXPECT_EQ(host.RememberedChannel(), u"Lobby");
+
+    // A wrong password is the service's refusal.
+    peers.Lobby(1).JoinCustomGame(u"Online Duel", u"Duel");
+    ASSERT_TRUE(Until([&] {
+        return peers.screens[1].Saw(
+            MessageLine(u"IDS_MESSAGEWINDOW_TITLETEXT_QORJOINCUSTOMGAMEERROR", u"IDS_QORJOINCUSTOMGAMEFAILED_INVALIDPASSWORD"));
+    }));
+    peers.Lobby(1).JoinCustomGame(u"Online Duel", u"duel");
+    ASSERT_TRUE(Until([&] { return Joined(1) && peers.Net(0).Lobby().slots[1].networkPlayerID == 2u; }));
+    EXPECT_EQ(peers.Session(1).Mode(), GameSetupMode::OnlineJoin);
+    EXPECT_TRUE(peers.screens[1].Saw(u"Screen 11"));
+    // The joiner's slot is the one kept for its lobby player's name.
+    EXPECT_EQ(peers.Net(0).Lobby().slots[1].name, u"Bob");
+    ASSERT_TRUE(Until([&] { return peers.Lobby(1).Channel() == u"Online Duel"; }));
+
+    host.StartGame(SetupSessionPeers::kSeed);
+    ASSERT_TRUE(Until([&] { return peers.BothRunning(); }));
+    // The service heard that the hosted game is under way: the settings
+    // record (type 17) with inProgress (its second byte) set.
+    bool inProgress = false;
+    for (const TestKit::TestLobbyServer::Received& received : peers.server.received) {
+        if (received.type == 17 && received.bytes.size() >= 10)
+            inProgress = received.bytes[9] != 0;
+    }
+    EXPECT_TRUE(inProgress);
+    PlayAndCompare();
+}
+
+TEST_F(GameSetupFlow, AGameServerClosedWhileInTheLobbyReturnsToTheOnlineLobbyWithoutAMessage)
+{
+    ASSERT_TRUE(peers.LogIn(0, u"ann", u"a-pass", u"Ann"));
+    ASSERT_TRUE(peers.LogIn(1, u"bob", u"b-pass", u"Bob"));
+    GameSetupSession& host = peers.Session(0);
+    peers.screens[0].host = [&](int32_t, bool relay) {
+        host.HostGame(u"", GalaxyScenario::SetupOfFile(u"Duel"), u"Short Duel",
+                      SetupSessionPeers::HostLobby(u"Ann", u"Bob"), GameSetupMode::OnlineHostNew, false, relay);
+    };
+    QORCustomGameInfo info;
+    info.hostOnRelay = false;
+    info.hostPort = peers.Net(0).gameHostPort;
+    info.gameName = u"Short Duel";
+    peers.Lobby(0).CreateCustomGame(info);
+    host.pendingHostKind = PendingHostKind::NewGame;
+    ASSERT_TRUE(Until([&] { return Joined(0); }));
+    peers.Lobby(1).JoinCustomGame(u"Short Duel", u"");
+    ASSERT_TRUE(Until([&] { return Joined(1); }));
+    peers.screens[1].lines.clear();
+
+    // The host's machine goes without a word: its server's sockets close.
+    peers.Net(0).Server().Shutdown();
+    ASSERT_TRUE(Until([&] { return !peers.screens[1].lines.empty(); }));
+    // Closed in order (code 0): back to the online lobby without a message.
+    EXPECT_EQ(peers.screens[1].lines, std::vector<std::u16string>{u"Screen 10"});
+    EXPECT_EQ(peers.Net(1).Client().GetConnectionState(), ClientConnectionState::Disconnected);
+    EXPECT_FALSE(peers.GameOf(1).isGameRunning);
+}
+
+TEST_F(GameSetupFlow, LosingTheLobbyServiceOutsideAGameOpensTheLoginWithItsMessageUnlessExpected)
+{
+    ASSERT_TRUE(peers.LogIn(0, u"ann", u"a-pass", u"Ann"));
+    peers.server.DropConnections();
+    ASSERT_TRUE(Until([&] { return !peers.Lobby(0).IsConnected(); }));
+    EXPECT_EQ(peers.screens[0].lines,
+              (std::vector<std::u16string>{u"Screen 9", MessageLine(kSetupNetworkErrorTitle, u"IDS_DISCONNECTEDFROMQORSERVER")}));
+
+    ASSERT_TRUE(peers.LogIn(1, u"bob", u"b-pass", u"Bob"));
+    peers.Session(1).isLobbyDisconnectExpected = true;
+    peers.Lobby(1).Disconnect();
+    EXPECT_TRUE(peers.screens[1].lines.empty());
+    EXPECT_FALSE(peers.Session(1).isLobbyDisconnectExpected);
+}
+
+TEST_F(GameSetupFlow, ARefusedLoginIsToldByTheServiceAndShownWithItsReason)
+{
+    peers.Lobby(0).Connect(peers.server.Port(), TestKit::TestLobbyServer::LoopbackAddress());
+    ASSERT_TRUE(Until([&] { return peers.Lobby(0).IsConnected(); }));
+    peers.Lobby(0).Login(u"ann", u"wrong");
+    // The test service answers every refusal with code 1.
+    ASSERT_TRUE(Until([&] { return !peers.screens[0].lines.empty(); }));
+    EXPECT_EQ(peers.screens[0].lines[0], MessageLine(u"IDS_MESSAGEWINDOW_TITLETEXT_QORLOGINERROR",
+                                                 u"IDS_QORLOGINSCREEN_FAILEDLOGIN_NAMENOTFOUND"));
+}
+
+// Each answer's message, by the table of the flow.
+TEST_F(GameSetupFlow, EveryAnswerShowsItsMessage)
+{
+    struct Case {
+        std::function<void(GameSetupSession&)> answer;
+        std::u16string line; // empty: no message
+    };
+    const std::u16string login = u"IDS_MESSAGEWINDOW_TITLETEXT_QORLOGINERROR";
+    const std::u16string add = u"IDS_MESSAGEWINDOW_TITLETEXT_QORADDACCOUNTRESPONSE";
+    const std::u16string friendTitle = u"IDSQORAddFriendResultDialogTitle";
+    const std::u16string create = u"IDS_MESSAGEWINDOW_TITLETEXT_QORCREATECUSTOMGAMEERROR";
+    const std::u16string join = u"IDS_MESSAGEWINDOW_TITLETEXT_QORJOINCUSTOMGAMEERROR";
+    const Case cases[] = {
+        {[](GameSetupSession& s) { s.OnLoginResult(0); }, u""},
+        {[](GameSetupSession& s) { s.OnLoginResult(2); }, MessageLine(login, u"IDS_QORLOGINSCREEN_FAILEDLOGIN_INCORRECTPASSWORD")},
+        {[](GameSetupSession& s) { s.OnLoginResult(4); }, MessageLine(login, u"IDS_QORLOGINSCREEN_FAILEDLOGIN_ALREADYLOGGEDIN")},
+        {[](GameSetupSession& s) { s.OnLoginResult(9); }, MessageLine(login, u"IDS_QORLOGINSCREEN_FAILEDLOGIN_UNKNOWN")},
+        {[](GameSetupSession& s) { s.OnAddPlayerResult(0); }, u""},
+        {[](GameSetupSession& s) { s.OnAddPlayerResult(4); }, MessageLine(add, u"IDS_QORLOGINSCREEN_ADDCHARARCTERRESPONSE_INVALIDNAME")},
+        {[](GameSetupSession& s) { s.OnAddPlayerResult(3); }, MessageLine(add, u"IDS_QORLOGINSCREEN_ADDCHARARCTERRESPONSE_HASMAXNUMCHARACTERS")},
+        // Success still shows a message.
+        {[](GameSetupSession& s) { s.OnAddFriendResult(0); }, MessageLine(friendTitle, u"IDSQORAddFriendResultSuccess")},
+        {[](GameSetupSession& s) { s.OnAddFriendResult(7); }, MessageLine(friendTitle, u"IDSQORAddFriendResultUnknown")},
+        {[](GameSetupSession& s) { s.OnCreateCustomGameResult(1, false); }, MessageLine(create, u"IDS_QORCREATECUSTOMGAMEFAILED_DUPLICATEGAMENAME")},
+        {[](GameSetupSession& s) { s.OnCreateCustomGameResult(2, false); }, MessageLine(create, u"IDS_QORCREATECUSTOMGAMEFAILED")},
+        {[](GameSetupSession& s) { s.OnJoinCustomGameResult(3, false); }, MessageLine(join, u"IDS_QORJOINCUSTOMGAMEFAILED_ISFULL")},
+        {[](GameSetupSession& s) { s.OnJoinCustomGameResult(5, false); }, MessageLine(join, u"IDS_QORJOINCUSTOMGAMEFAILED_ISNOTSETUP")},
+        {[](GameSetupSession& s) { s.OnJoinCustomGameResult(6, false); }, MessageLine(join, u"IDS_QORJOINCUSTOMGAMEFAILED")},
+        {[](GameSetupSession& s) { s.OnJoinResult(kJoinGameFull); }, MessageLine(kSetupNetworkErrorTitle, u"IDS_CONNECTFAILED_SESSION_FULL")},
+        {[](GameSetupSession& s) { s.OnJoinResult(kJoinRejectedByHost); }, MessageLine(kSetupNetworkErrorTitle, u"IDS_CONNECTFAILED_REJECTED_BY_HOST")},
+        // An id refused for being joined already has no text of its own.
+        {[](GameSetupSession& s) { s.OnJoinResult(kJoinAlreadyJoined); }, MessageLine(kSetupNetworkErrorTitle, u"IDS_CONNECTFAILED_UNKNOWN_FAILURE")},
+        {[](GameSetupSession& s) { s.OnBadServerVersion(); }, MessageLine(kSetupNetworkErrorTitle, u"IDS_INVALIDQORSERVERVERSIONNUMBER")},
+    };
+    for (const Case& c : cases) {
+        peers.screens[0].lines.clear();
+        c.answer(peers.Session(0));
+        const std::vector<std::u16string> expected =
+            c.line.empty() ? std::vector<std::u16string>{} : std::vector<std::u16string>{c.line};
+        EXPECT_EQ(peers.screens[0].lines, expected) << ToUtf8(c.line);
+    }
+}
+
+} // namespace
+} // namespace Tarv
