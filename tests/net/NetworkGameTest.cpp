@@ -13,6 +13,7 @@
 #include "net/sockets/SocketSystem.h"
 #include "net/system/NetworkSystem.h"
 #include "support/GalaxyScenario.h"
+#include "support/HostChecksumSettings.h"
 #include "support/LockstepPeers.h"
 #include "support/LockstepScript.h"
 #include "support/NetTesting.h"
@@ -20,7 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -75,6 +78,7 @@ protected:
             networks.push_back(network.get());
             return network;
         });
+        checksums.emplace();
     }
     ~NetworkGame() override
     {
@@ -210,6 +214,8 @@ protected:
     std::vector<std::unique_ptr<SocketSystem>> sockets;
     std::vector<NetworkSystem*> networks;
     std::unique_ptr<LockstepPeers> peers;
+    // Set once the games are made, which read the settings.
+    std::optional<TestKit::HostChecksumSettings> checksums;
     bool hostGone = false;
 };
 
@@ -221,6 +227,8 @@ TEST_F(NetworkGame, ThreePeersOverSocketsAgreeEveryHundredTicksAndALocalGameRuns
     ASSERT_TRUE(RunUntil(kTicks, {0, 1, 2}));
     const std::vector<TracePoint> server = TestKit::TraceBetween(peers->Trace(0), 0, kTicks);
     ASSERT_EQ(server.size(), static_cast<size_t>(kTicks / 100));
+    // The peers agree on checksums taken, not on rows of zeros.
+    EXPECT_TRUE(std::ranges::all_of(server, [](const TracePoint& point) { return point.checksum != 0; }));
     for (int32_t peer = 1; peer < 3; ++peer)
         EXPECT_EQ(TestKit::TraceBetween(peers->Trace(peer), 0, kTicks), server) << "peer " << peer;
     EXPECT_FALSE(peers->Peer(0).Sync().errorInfo.isDetected);

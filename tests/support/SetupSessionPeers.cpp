@@ -1,8 +1,6 @@
 #include "support/SetupSessionPeers.h"
 
-#include "files/Settings.h"
 #include "foundation/text/Format.h"
-#include "game/sync/SyncState.h"
 #include "support/NetTesting.h"
 
 namespace Tarv::TestKit {
@@ -47,12 +45,7 @@ SetupSessionPeers::SetupSessionPeers()
         networks_.push_back(network.get());
         return network;
     });
-    // The host tells its clients its checksum settings only from settings
-    // it loaded.
-    wasLoaded_ = GetSettings().loaded;
-    GetSettings().loaded = true;
-    checksumFrequency_.emplace(kSettingCalculateCheckSumTickFrequency, GalaxyScenario::kChecksumPeriod);
-    checksumDetail_.emplace(kSettingCalculateCheckSumDetail, static_cast<int32_t>(SyncState::kFullGalaxy));
+    checksums_.emplace();
     for (int32_t peer = 0; peer < 2; ++peer) {
         sessions_.push_back(std::make_unique<GameSetupSession>(peers->Peer(peer), Net(peer)));
         lobbySockets_.push_back(std::make_unique<SocketLobbySockets>(Sockets(peer)));
@@ -71,7 +64,6 @@ SetupSessionPeers::~SetupSessionPeers()
     lobbies_.clear();
     sessions_.clear();
     peers.reset();
-    GetSettings().loaded = wasLoaded_;
 }
 
 void SetupSessionPeers::Frame()

@@ -9,8 +9,8 @@
 #include "net/setup/GameSetupSession.h"
 #include "net/sockets/SocketSystem.h"
 #include "net/system/NetworkSystem.h"
+#include "support/HostChecksumSettings.h"
 #include "support/LockstepPeers.h"
-#include "support/ScopedSetting.h"
 #include "support/TestLobbyServer.h"
 
 #include <functional>
@@ -76,9 +76,7 @@ public:
 private:
     // The games' checksums, every 100th tick, of the whole galaxy (set
     // once the games are made, which read the settings).
-    bool wasLoaded_ = false;
-    std::optional<ScopedSetting> checksumFrequency_;
-    std::optional<ScopedSetting> checksumDetail_;
+    std::optional<HostChecksumSettings> checksums_;
     std::vector<std::unique_ptr<GameSetupSession>> sessions_;
     std::vector<std::unique_ptr<SocketLobbySockets>> lobbySockets_;
     std::vector<std::unique_ptr<QORClient>> lobbies_;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 namespace Tarv::TestKit {
@@ -109,6 +110,8 @@ TEST_F(RelayedLockstep, ThreeGamesPlayAThousandTicksThroughTheRelayAndAgree)
     };
     const std::vector<TracePoint> trace = upto(peers.Trace(0));
     ASSERT_EQ(trace.size(), static_cast<size_t>(kTicks / 100));
+    // The peers agree on checksums taken, not on rows of zeros.
+    EXPECT_TRUE(std::ranges::all_of(trace, [](const TracePoint& point) { return point.checksum != 0; }));
     for (int32_t peer = 1; peer < peers.Count(); ++peer)
         EXPECT_EQ(upto(peers.Trace(peer)), trace) << "peer " << peer;
     EXPECT_FALSE(peers.Peer(0).Sync().errorInfo.isDetected);
