@@ -130,6 +130,8 @@ void GameDebugMenu::BindSwitches()
     if (context.network) {
         fakeLagToServer.Bind(context.network->Client().fakeLagToServerMs);
         fakeLagToClients.Bind(context.network->Server().fakeLagToClientsMs);
+        migrationBlockNewClients.Bind(context.network->migrationSwitches.blockNewClients);
+        migrationUseOldServer.Bind(context.network->migrationSwitches.useOldServer);
     }
 }
 

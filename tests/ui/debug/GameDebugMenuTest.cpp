@@ -6,7 +6,10 @@
 #include "facets/DebugBuildSwitches.h"
 #include "files/Settings.h"
 #include "galaxy/Galaxy.h"
+#include "game/core/Game.h"
 #include "media/scene/SkyboxRenderer.h"
+#include "net/sockets/SocketSystem.h"
+#include "net/system/NetworkSystem.h"
 #include "platform/RecordingInputSource.h"
 #include "support/DebugTextCapture.h"
 #include "support/GalaxyScenario.h"
@@ -243,6 +246,24 @@ TEST(GameDebugMenuInAGalaxy, BuildSpeedWrapsBothWays)
     EXPECT_EQ(scenario.World().gameOptions.fleetSupplyScalar, 0);
     EXPECT_EQ(messages.messages, (std::vector<std::string>{"BuildSpeed changed to Slow", "BuildSpeed changed to Fast",
                                                            "FleetSupplyScalar changed to Small"}));
+}
+
+// The network page's migration switches are the network system's own.
+TEST(GameDebugMenuOnANetwork, TheMigrationSwitchesAreTheNetworkSystems)
+{
+    Game game;
+    SocketSystem sockets;
+    NetworkSystem network(game, sockets);
+    DebugMenuContext context;
+    context.network = &network;
+    GameDebugMenu menu(context);
+    menu.migrationBlockNewClients.Activate(true);
+    EXPECT_TRUE(network.migrationSwitches.blockNewClients);
+    EXPECT_FALSE(network.migrationSwitches.useOldServer);
+    menu.migrationUseOldServer.Activate(false);
+    EXPECT_TRUE(network.migrationSwitches.useOldServer);
+    menu.migrationBlockNewClients.Activate(true);
+    EXPECT_FALSE(network.migrationSwitches.blockNewClients);
 }
 
 } // namespace
