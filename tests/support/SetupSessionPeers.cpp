@@ -52,6 +52,7 @@ SetupSessionPeers::SetupSessionPeers()
         lobbies_.push_back(std::make_unique<QORClient>(Session(peer), *lobbySockets_.back()));
         Session(peer).SetLobby(lobbies_.back().get());
         Session(peer).SetScreens(&screens[peer]);
+        Session(peer).WatchGameStart(&peers->TraceObserver(peer));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "game/core/Game.h"
 #include "net/lobby/QORClient.h"
 #include "net/sockets/SocketSystem.h"
+#include "net/system/GameResultReport.h"
 
 #include <algorithm>
 #include <span>
@@ -82,6 +83,28 @@ GameSetupSession::~GameSetupSession()
 {
     if (network_.setupListener == this)
         network_.setupListener = nullptr;
+    if (isWatchingGameStart_)
+        game_.SetTickObserver(nextTickObserver_);
+}
+
+void GameSetupSession::WatchGameStart(GameTickObserver* next)
+{
+    nextTickObserver_ = next;
+    isWatchingGameStart_ = true;
+    game_.SetTickObserver(this);
+}
+
+void GameSetupSession::OnGameStarted(Game& game)
+{
+    if (nextTickObserver_)
+        nextTickObserver_->OnGameStarted(game);
+    OnGameStarted();
+}
+
+void GameSetupSession::OnTickRun(Game& game, int32_t tick)
+{
+    if (nextTickObserver_)
+        nextTickObserver_->OnTickRun(game, tick);
 }
 
 bool GameSetupSession::IsOnline() const
@@ -224,9 +247,13 @@ void GameSetupSession::LeaveGameLobby()
 
 void GameSetupSession::EndOnlineGame()
 {
+    const QORGameResultReport report = BuildGameResultReport(game_);
     network_.ResetMigration(false);
-    if (lobby_ != nullptr)
-        lobby_->LeaveCustomGame();
+    // Each is sent only in its own lobby game state.
+    if (lobby_ != nullptr) {
+        lobby_->ReportMatchedGame(report);
+        lobby_->LeaveCustomGame(report);
+    }
     network_.Shutdown();
     RejoinRememberedChannel();
 }

@@ -12,6 +12,7 @@
 // password from the network system, which wipes it once sent.
 
 #include "galaxy/scenario/GalaxySetup.h"
+#include "game/core/Game.h"
 #include "net/lobby/QORClientImpl.h"
 #include "net/setup/GameSetupScreens.h"
 #include "net/system/GameSetupListener.h"
@@ -23,7 +24,6 @@
 
 namespace Tarv {
 
-class Game;
 class QORClient;
 
 // The pending create request of the online host windows.
@@ -33,7 +33,7 @@ struct PendingHostKind {
     static constexpr int32_t SavedGame = 1;
 };
 
-class GameSetupSession final : public QORClientImpl, public GameSetupListener {
+class GameSetupSession final : public QORClientImpl, public GameSetupListener, private GameTickObserver {
 public:
     static constexpr int32_t kJoinNameLength = 49;
     static constexpr std::u16string_view kNetworkErrorTitle = u"IDS_MESSAGEWINDOW_TITLETEXT_NETWORKERROR";
@@ -48,6 +48,10 @@ public:
     void SetLobby(QORClient* lobby) { lobby_ = lobby; }
     QORClient* Lobby() const { return lobby_; }
     void SetScreens(GameSetupScreens* screens) { screens_ = screens; }
+    // Becomes the game's tick observer so that the start command's run
+    // reaches OnGameStarted; the observer that was installed (null: none)
+    // still hears every start and tick.
+    void WatchGameStart(GameTickObserver* next);
 
     // --- Hosting and joining ---
     // Hosts on the network's game host port and joins the host's own
@@ -71,7 +75,8 @@ public:
     // Leaves the game lobby: the service's custom game, the server, the
     // client; back to the online lobby or the LAN join screen.
     void LeaveGameLobby();
-    // Ends an online game with the service and the network.
+    // Ends an online game: the local player's result to the service, the
+    // network closed, the lobby's channel rejoined.
     void EndOnlineGame();
 
     GameSetupMode Mode() const { return mode_; }
@@ -111,6 +116,10 @@ public:
     void OnJoinResult(int32_t result) override;
 
 private:
+    // --- GameTickObserver ---
+    void OnGameStarted(Game& game) override;
+    void OnTickRun(Game& game, int32_t tick) override;
+
     bool IsOnline() const;
     bool IsLobbyConnected() const;
     bool IsGameRunning() const;
@@ -126,6 +135,8 @@ private:
     NetworkSystem& network_;
     QORClient* lobby_ = nullptr;
     GameSetupScreens* screens_ = nullptr;
+    bool isWatchingGameStart_ = false;
+    GameTickObserver* nextTickObserver_ = nullptr;
     GalaxySetup galaxySetup_;
     GameSetupMode mode_ = GameSetupMode::None;
     // From the service's join answer, for the next online join.

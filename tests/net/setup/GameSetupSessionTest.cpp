@@ -4,6 +4,7 @@
 // starts, which runs as a game set up through the commands alone does.
 #include "foundation/text/Utf.h"
 #include "net/game/GamePacket.h"
+#include "net/lobby/LobbyWire.h"
 #include "support/LockstepScript.h"
 #include "support/NetTesting.h"
 #include "support/SetupSessionPeers.h"
@@ -59,6 +60,43 @@ protected:
                                     SetupSessionPeers::kSeed, peers.GameOf(0).Commands());
         local.RunTicks(kSetupFlowTicks);
         EXPECT_EQ(local.Trace(), host);
+    }
+
+    // Ann hosts the online game of the name (no password) and Bob joins
+    // it through the service; both end in its game lobby.
+    void MeetOnline(std::u16string_view gameName)
+    {
+        ASSERT_TRUE(peers.LogIn(0, u"ann", u"a-pass", u"Ann"));
+        ASSERT_TRUE(peers.LogIn(1, u"bob", u"b-pass", u"Bob"));
+        GameSetupSession& host = peers.Session(0);
+        const std::u16string name(gameName);
+        peers.screens[0].host = [&host, name](int32_t, bool relay) {
+            host.HostGame(u"", GalaxyScenario::SetupOfFile(u"Duel"), name, SetupSessionPeers::HostLobby(u"Ann", u"Bob"),
+                          GameSetupMode::OnlineHostNew, false, relay);
+        };
+        QORCustomGameInfo info;
+        info.hostOnRelay = false;
+        info.hostPort = peers.Net(0).gameHostPort;
+        info.gameName = name;
+        peers.Lobby(0).CreateCustomGame(info);
+        host.pendingHostKind = PendingHostKind::NewGame;
+        ASSERT_TRUE(Until([&] { return Joined(0); }));
+        peers.Lobby(1).JoinCustomGame(name, u"");
+        ASSERT_TRUE(Until([&] { return Joined(1); }));
+    }
+
+    // The reports the service received of the request type (11 matched
+    // game, 19 custom game leave).
+    std::vector<QORGameResultReport> ReportsSent(int32_t type) const
+    {
+        std::vector<QORGameResultReport> found;
+        for (const TestKit::TestLobbyServer::Received& received : peers.server.received) {
+            if (received.type == type && received.bytes.size() >= 8 + QORGameResultReport::kSize) {
+                WireReader in(received.bytes);
+                found.push_back(QORGameResultReport::Read(in, 8));
+            }
+        }
+        return found;
     }
 
     TestKit::ReportCapture reports;
@@ -161,22 +199,8 @@ TEST_F(GameSetupFlow, AnOnlineHostAndAJoinerMeetThroughTheServiceAndStartTheSame
 
 TEST_F(GameSetupFlow, AGameServerClosedWhileInTheLobbyReturnsToTheOnlineLobbyWithoutAMessage)
 {
-    ASSERT_TRUE(peers.LogIn(0, u"ann", u"a-pass", u"Ann"));
-    ASSERT_TRUE(peers.LogIn(1, u"bob", u"b-pass", u"Bob"));
-    GameSetupSession& host = peers.Session(0);
-    peers.screens[0].host = [&](int32_t, bool relay) {
-        host.HostGame(u"", GalaxyScenario::SetupOfFile(u"Duel"), u"Short Duel",
-                      SetupSessionPeers::HostLobby(u"Ann", u"Bob"), GameSetupMode::OnlineHostNew, false, relay);
-    };
-    QORCustomGameInfo info;
-    info.hostOnRelay = false;
-    info.hostPort = peers.Net(0).gameHostPort;
-    info.gameName = u"Short Duel";
-    peers.Lobby(0).CreateCustomGame(info);
-    host.pendingHostKind = PendingHostKind::NewGame;
-    ASSERT_TRUE(Until([&] { return Joined(0); }));
-    peers.Lobby(1).JoinCustomGame(u"Short Duel", u"");
-    ASSERT_TRUE(Until([&] { return Joined(1); }));
+    MeetOnline(u"Short Duel");
+    ASSERT_FALSE(HasFatalFailure());
     peers.screens[1].lines.clear();
 
     // The host's machine goes without a word: its server's sockets close.
@@ -186,6 +210,43 @@ TEST_F(GameSetupFlow, AGameServerClosedWhileInTheLobbyReturnsToTheOnlineLobbyWit
     EXPECT_EQ(peers.screens[1].lines, std::vector<std::u16string>{u"Screen 10"});
     EXPECT_EQ(peers.Net(1).Client().GetConnectionState(), ClientConnectionState::Disconnected);
     EXPECT_FALSE(peers.GameOf(1).isGameRunning);
+}
+
+TEST_F(GameSetupFlow, AnOnlineGameLeavesTheChatWhileItRunsAndEndsWithTheLocalPlayersReport)
+{
+    MeetOnline(u"Report Duel");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([&] { return peers.Lobby(0).Channel() == u"Report Duel"; }));
+
+    peers.Session(0).StartGame(SetupSessionPeers::kSeed);
+    // The start command's run leaves the chat on both machines, which
+    // remember the game lobby's channel they were in.
+    ASSERT_TRUE(Until([&] {
+        return peers.BothRunning() && peers.Lobby(0).Channel().empty() && peers.Lobby(1).Channel().empty();
+    }));
+    EXPECT_EQ(peers.Session(0).RememberedChannel(), u"Report Duel");
+    EXPECT_EQ(peers.Session(1).RememberedChannel(), u"Report Duel");
+    ASSERT_TRUE(peers.peers->RunAllUntilTick(300));
+    const float endedAt = static_cast<float>(peers.GameOf(0).gameTimeSeconds);
+
+    peers.Session(0).EndOnlineGame();
+    EXPECT_EQ(peers.Lobby(0).LobbyGameState(), QORLobbyGameState::None);
+    EXPECT_FALSE(peers.Net(0).Server().IsStarted());
+    EXPECT_EQ(peers.Net(0).Client().GetConnectionState(), ClientConnectionState::Disconnected);
+    ASSERT_TRUE(Until([&] { return peers.Lobby(0).Channel() == u"Report Duel"; }));
+    // A custom game: the leave carries the report, no matched-game report
+    // is sent.
+    EXPECT_TRUE(ReportsSent(11).empty());
+    const std::vector<QORGameResultReport> leaves = ReportsSent(19);
+    ASSERT_EQ(leaves.size(), 1u);
+    const QORGameResultReport& report = leaves[0];
+    EXPECT_TRUE(report.valid);
+    EXPECT_EQ(report.playerName, u"Ann");
+    // Nobody has won or lost 3 seconds in; 0.01 s a tick.
+    EXPECT_FALSE(report.endStateOne);
+    EXPECT_FALSE(report.endStateTwo);
+    EXPECT_GE(report.gameTimeSeconds, 3.0f);
+    EXPECT_EQ(report.gameTimeSeconds, endedAt);
 }
 
 TEST_F(GameSetupFlow, LosingTheLobbyServiceOutsideAGameOpensTheLoginWithItsMessageUnlessExpected)
