@@ -1,11 +1,14 @@
 #include "net/setup/GameSetupSession.h"
 
+#include "files/Settings.h"
+#include "foundation/Core.h"
 #include "game/core/Game.h"
 #include "net/lobby/QORClient.h"
 #include "net/sockets/SocketSystem.h"
 #include "net/system/GameResultReport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 
 namespace Tarv {
@@ -65,6 +68,13 @@ bool IsOnlineMode(GameSetupMode mode)
 {
     return mode == GameSetupMode::OnlineHostNew || mode == GameSetupMode::OnlineHostSaved ||
            mode == GameSetupMode::OnlineJoin;
+}
+
+// min(largest, floor(r * (largest + 1))) of a fresh draw r in [0, 1).
+int32_t DrawIndex(int32_t largest)
+{
+    const double r = GetCore().SynchronisedRandom().NextFloat();
+    return std::min(largest, static_cast<int32_t>(std::floor(r * static_cast<double>(largest + 1))));
 }
 
 std::u16string CutTo(std::u16string_view text, int32_t length)
@@ -145,6 +155,24 @@ void GameSetupSession::RejoinRememberedChannel()
 {
     if (IsLobbyConnected() && !rememberedChannel_.empty())
         lobby_->JoinChatChannel(rememberedChannel_);
+}
+
+void GameSetupSession::RandomizeUnsetAppearance()
+{
+    struct Appearance {
+        int32_t setting;
+        int32_t largest;
+    };
+    constexpr Appearance kAppearance[] = {
+        {kSettingPlayerThemeIndex, 100},
+        {kSettingPlayerPictureIndex, 100},
+        {kSettingPlayerColorIndex, 9},
+    };
+    Settings& settings = GetSettings();
+    for (const Appearance& entry : kAppearance) {
+        if (settings.GetInt(entry.setting) == -1)
+            settings.SetInt(entry.setting, DrawIndex(entry.largest));
+    }
 }
 
 // --- Hosting and joining ---

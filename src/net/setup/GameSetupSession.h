@@ -53,6 +53,10 @@ public:
     // still hears every start and tick.
     void WatchGameStart(GameTickObserver* next);
 
+    // At start-up: each of the player's theme, picture and colour still
+    // unset (-1) gets a draw from the synchronised stream, in that order.
+    static void RandomizeUnsetAppearance();
+
     // --- Hosting and joining ---
     // Hosts on the network's game host port and joins the host's own
     // client; a LAN host announces the game. False when the port cannot be

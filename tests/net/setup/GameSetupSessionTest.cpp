@@ -2,14 +2,19 @@
 // through the test lobby service: hosting and joining up to the start,
 // the screens and messages every outcome leads to, and the game that
 // starts, which runs as a game set up through the commands alone does.
+#include "foundation/Core.h"
 #include "foundation/text/Utf.h"
 #include "net/game/GamePacket.h"
 #include "net/lobby/LobbyWire.h"
 #include "support/LockstepScript.h"
 #include "support/NetTesting.h"
+#include "support/ScopedSetting.h"
 #include "support/SetupSessionPeers.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace Tarv {
 namespace {
@@ -316,6 +321,46 @@ TEST_F(GameSetupFlow, EveryAnswerShowsItsMessage)
             c.line.empty() ? std::vector<std::u16string>{} : std::vector<std::u16string>{c.line};
         EXPECT_EQ(peers.screens[0].lines, expected) << ToUtf8(c.line);
     }
+}
+
+// Each unset (-1) appearance setting takes the next draw r of the
+// synchronised stream, theme and picture min(100, floor(r * 101)), colour
+// min(9, floor(r * 10)); a set one keeps its value and takes no draw.
+TEST(GameSetupAppearance, OnlyUnsetSettingsDrawFromTheSynchronisedStreamInTurn)
+{
+    struct Case {
+        int32_t theme, picture, colour; // -1: unset
+    };
+    const Case cases[] = {{-1, -1, -1}, {7, -1, -1}, {-1, 40, -1}, {-1, -1, 2}, {3, 4, 5}};
+    RandomStream& stream = GetCore().SynchronisedRandom();
+    const RandomStream kept = stream;
+    for (const Case& c : cases) {
+        TestKit::ScopedSetting theme(kSettingPlayerThemeIndex, c.theme);
+        TestKit::ScopedSetting picture(kSettingPlayerPictureIndex, c.picture);
+        TestKit::ScopedSetting colour(kSettingPlayerColorIndex, c.colour);
+        stream.Seed(1234);
+        RandomStream draws(1234);
+        const auto expect = [&](int32_t set, int32_t buckets) {
+            return set != -1 ? set : std::min(buckets - 1, static_cast<int32_t>(std::floor(draws.NextFloat() * double(buckets))));
+        };
+        const int32_t expected[] = {expect(c.theme, 101), expect(c.picture, 101), expect(c.colour, 10)};
+        GameSetupSession::RandomizeUnsetAppearance();
+        EXPECT_EQ(GetSettings().GetInt(kSettingPlayerThemeIndex), expected[0]);
+        EXPECT_EQ(GetSettings().GetInt(kSettingPlayerPictureIndex), expected[1]);
+        EXPECT_EQ(GetSettings().GetInt(kSettingPlayerColorIndex), expected[2]);
+        // Exactly the unset ones drew: both streams are at the same place.
+        EXPECT_EQ(stream.NextFloat(), draws.NextFloat());
+    }
+    // A stream seeded 0 draws 0 for ever: every unset setting becomes 0.
+    TestKit::ScopedSetting theme(kSettingPlayerThemeIndex, -1);
+    TestKit::ScopedSetting picture(kSettingPlayerPictureIndex, 9);
+    TestKit::ScopedSetting colour(kSettingPlayerColorIndex, -1);
+    stream.Seed(0);
+    GameSetupSession::RandomizeUnsetAppearance();
+    EXPECT_EQ(GetSettings().GetInt(kSettingPlayerThemeIndex), 0);
+    EXPECT_EQ(GetSettings().GetInt(kSettingPlayerPictureIndex), 9);
+    EXPECT_EQ(GetSettings().GetInt(kSettingPlayerColorIndex), 0);
+    stream = kept;
 }
 
 } // namespace
