@@ -22,6 +22,11 @@ void RecordingSetupScreens::HostPendingGame(int32_t pendingKind, bool useRelay)
         host(pendingKind, useRelay);
 }
 
+void RecordingSetupScreens::ShowGalaxySetup(const GalaxySetup& setup)
+{
+    lines.push_back(FormatString(u"GalaxySetup %s", setup.scenarioFileName.View()));
+}
+
 bool RecordingSetupScreens::Saw(std::u16string_view line) const
 {
     for (const std::u16string& l : lines) {

@@ -1,5 +1,7 @@
 #include "net/setup/GameSetupSession.h"
 
+#include "files/OpenedFile.h"
+#include "files/SavedFilePaths.h"
 #include "files/Settings.h"
 #include "foundation/Core.h"
 #include "game/core/Game.h"
@@ -75,6 +77,18 @@ int32_t DrawIndex(int32_t largest)
 {
     const double r = GetCore().SynchronisedRandom().NextFloat();
     return std::min(largest, static_cast<int32_t>(std::floor(r * static_cast<double>(largest + 1))));
+}
+
+// The setup names no file, or this machine has each file it names.
+bool HasFilesOf(const GalaxySetup& setup)
+{
+    if (!setup.savedGameFileName.IsEmpty()) {
+        const PathString path = SavedFilePath(setup.savedGameType, setup.savedGameFileName.View());
+        if (path.IsEmpty() || !FileExists(path.View()))
+            return false;
+    }
+    return setup.scenarioFileName.IsEmpty() ||
+           GalaxyScenario::FileExists(setup.scenarioFileName.View(), setup.scenarioFileLocation);
 }
 
 std::u16string CutTo(std::u16string_view text, int32_t length)
@@ -284,6 +298,45 @@ void GameSetupSession::EndOnlineGame()
     }
     network_.Shutdown();
     RejoinRememberedChannel();
+}
+
+void GameSetupSession::QuitGameToFrontEnd()
+{
+    EndOnlineGame();
+    if (isStartedFromCommandLine)
+        return;
+    const bool loggedIn = lobby_ != nullptr && lobby_->LoginState() == QORLoginState::LoggedIn;
+    ReturnToFrontEnd(loggedIn ? FrontEndScreenId::OnlineLobby : FrontEndScreenId::Multiplayer);
+}
+
+void GameSetupSession::ReturnToFrontEnd(int32_t screen)
+{
+    if (screens_)
+        screens_->LeaveInGameViews();
+    OpenScreen(screen);
+    game_.ResetGameSession(true);
+}
+
+bool GameSetupSession::CheckReceivedGalaxySetup(const GalaxySetup& setup, int32_t scenarioChecksum)
+{
+    if (!HasFilesOf(setup)) {
+        ShowMessage(kNetworkErrorTitle, u"IDS_GAMESERVERGALAXYSETUPNOTVALID");
+        network_.Client().Disconnect();
+        return false;
+    }
+    galaxySetup_ = setup;
+    if (screens_)
+        screens_->ShowGalaxySetup(galaxySetup_);
+    if (setup.scenarioFileName.IsEmpty())
+        return true;
+    GalaxyScenario scenario;
+    // A file that vanished or will not read differs from the host's too.
+    if (GalaxyScenario::LoadByFileName(setup.scenarioFileLocation, scenario, setup.scenarioFileName.View()) &&
+        scenario.fileChecksum == scenarioChecksum)
+        return true;
+    ShowMessage(kNetworkErrorTitle, u"IDS_GAMESERVERGALAXYSCENARIODIFFERSFROMHOST");
+    network_.Client().Disconnect();
+    return false;
 }
 
 // --- The game client's outcomes ---

@@ -79,9 +79,23 @@ public:
     // Leaves the game lobby: the service's custom game, the server, the
     // client; back to the online lobby or the LAN join screen.
     void LeaveGameLobby();
+    // The host's galaxy setup arrived: kept and shown when this machine
+    // has every file it names and its scenario file matches the host's
+    // checksum; otherwise a message says why and the client disconnects.
+    // True when kept and matching.
+    bool CheckReceivedGalaxySetup(const GalaxySetup& setup, int32_t scenarioChecksum);
     // Ends an online game: the local player's result to the service, the
     // network closed, the lobby's channel rejoined.
     void EndOnlineGame();
+    // Quits the running game: ends it with the service and the network,
+    // then, unless it was started from the command line, back to the
+    // online lobby while logged in, else to the multiplayer screen.
+    void QuitGameToFrontEnd();
+    // Leaves the running game's views for the screen and ends the game.
+    void ReturnToFrontEnd(int32_t screen);
+    // The running game came from the command line: quitting it does not
+    // return to the front end.
+    bool isStartedFromCommandLine = false;
 
     GameSetupMode Mode() const { return mode_; }
     const GalaxySetup& Setup() const { return galaxySetup_; }

@@ -254,6 +254,80 @@ TEST_F(GameSetupFlow, AnOnlineGameLeavesTheChatWhileItRunsAndEndsWithTheLocalPla
     EXPECT_EQ(report.gameTimeSeconds, endedAt);
 }
 
+// A joiner in a LAN game lobby given the host's setup: kept when it has
+// what the setup names, else a message and the client disconnects.
+TEST_F(GameSetupFlow, AReceivedGalaxySetupIsKeptOnlyWithItsFilesAndTheHostsScenario)
+{
+    ASSERT_TRUE(peers.Session(0).HostGame(u"", GalaxyScenario::SetupOfFile(u"Duel"), u"Checked Duel",
+                                          SetupSessionPeers::HostLobby(u"Ann", u"Bob"), GameSetupMode::LanHostNew,
+                                          false, false));
+    ASSERT_TRUE(Until([&] { return Joined(0); }));
+    const GalaxySetup duel = GalaxyScenario::SetupOfFile(u"Duel");
+    Tarv::GalaxyScenario local;
+    ASSERT_TRUE(Tarv::GalaxyScenario::LoadByFileName(duel.scenarioFileLocation, local, duel.scenarioFileName.View()));
+    GalaxySetup missingScenario = duel;
+    missingScenario.scenarioFileName = u"NoSuchScenario";
+    GalaxySetup missingSave;
+    missingSave.savedGameType = 0;
+    missingSave.savedGameFileName = u"NoSuchSave";
+    struct Case {
+        GalaxySetup setup;
+        int32_t checksum;
+        std::u16string message; // empty: kept
+    };
+    const Case cases[] = {
+        {GalaxySetup(), 0, u""},
+        {duel, local.fileChecksum, u""},
+        {duel, local.fileChecksum + 1, u"IDS_GAMESERVERGALAXYSCENARIODIFFERSFROMHOST"},
+        {missingScenario, local.fileChecksum, u"IDS_GAMESERVERGALAXYSETUPNOTVALID"},
+        {missingSave, 0, u"IDS_GAMESERVERGALAXYSETUPNOTVALID"},
+    };
+    const int32_t port = peers.Net(0).Server().ListeningPort();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.setup.scenarioFileName.View()) + " " + ToUtf8(c.message));
+        // The seat Bob left is free again.
+        ASSERT_TRUE(Until([&] { return peers.Net(0).Lobby().slots[1].status != PlayerSlotStatus::Human; }));
+        peers.Session(1).JoinLanGame(port, TestKit::Loopback());
+        ASSERT_TRUE(Until([&] { return Joined(1); }));
+        peers.screens[1].lines.clear();
+        const bool kept = peers.Session(1).CheckReceivedGalaxySetup(c.setup, c.checksum);
+        EXPECT_EQ(kept, c.message.empty());
+        if (c.message.empty()) {
+            EXPECT_EQ(peers.screens[1].lines, std::vector<std::u16string>{u"GalaxySetup " + std::u16string(c.setup.scenarioFileName.View())});
+            EXPECT_EQ(peers.Session(1).Setup().scenarioFileName, c.setup.scenarioFileName);
+            peers.Session(1).LeaveGameLobby();
+        } else {
+            EXPECT_TRUE(peers.screens[1].Saw(MessageLine(kSetupNetworkErrorTitle, c.message)));
+        }
+        EXPECT_EQ(peers.Net(1).Client().GetConnectionState(), ClientConnectionState::Disconnected);
+    }
+}
+
+// Quitting a running game ends it with the service and the network and
+// returns to the online lobby while logged in; a game started from the
+// command line stays where it is.
+TEST_F(GameSetupFlow, QuittingAnOnlineGameReturnsToTheOnlineLobbyUnlessStartedFromTheCommandLine)
+{
+    MeetOnline(u"Quit Duel");
+    ASSERT_FALSE(HasFatalFailure());
+    peers.Session(0).StartGame(SetupSessionPeers::kSeed);
+    ASSERT_TRUE(Until([&] { return peers.BothRunning(); }));
+    ASSERT_TRUE(peers.peers->RunAllUntilTick(200));
+    peers.screens[1].lines.clear();
+
+    peers.Session(1).QuitGameToFrontEnd();
+    EXPECT_EQ(peers.screens[1].lines, (std::vector<std::u16string>{u"LeaveInGameViews", u"Screen 10"}));
+    EXPECT_FALSE(peers.GameOf(1).isGameRunning);
+    EXPECT_EQ(peers.Net(1).Client().GetConnectionState(), ClientConnectionState::Disconnected);
+    EXPECT_EQ(peers.Lobby(1).LobbyGameState(), QORLobbyGameState::None);
+
+    peers.screens[0].lines.clear();
+    peers.Session(0).isStartedFromCommandLine = true;
+    peers.Session(0).QuitGameToFrontEnd();
+    EXPECT_TRUE(peers.screens[0].lines.empty());
+    EXPECT_FALSE(peers.Net(0).Server().IsStarted());
+}
+
 TEST_F(GameSetupFlow, LosingTheLobbyServiceOutsideAGameOpensTheLoginWithItsMessageUnlessExpected)
 {
     ASSERT_TRUE(peers.LogIn(0, u"ann", u"a-pass", u"Ann"));
