@@ -67,6 +67,9 @@ public:
     int32_t Count() const { return static_cast<int32_t>(games_.size()); }
     Game& Peer(int32_t index) { return *games_[index]; }
     const std::vector<TracePoint>& Trace(int32_t index) const { return traces_[index]->points; }
+    // The peer's trace as the game's tick observer, for one that watches
+    // the game before it.
+    GameTickObserver& TraceObserver(int32_t index) { return *traces_[index]; }
     InMemoryNetwork& Network() { return network_; }
     GalaxyScenario& Environment() { return environment_; }
     FakeTicks& WallClock() { return wallClock_; }

@@ -22,6 +22,11 @@ void RecordingSetupScreens::HostPendingGame(int32_t pendingKind, bool useRelay)
         host(pendingKind, useRelay);
 }
 
+void RecordingSetupScreens::ShowGalaxySetup(const GalaxySetup& setup)
+{
+    lines.push_back(FormatString(u"GalaxySetup %s", setup.scenarioFileName.View()));
+}
+
 bool RecordingSetupScreens::Saw(std::u16string_view line) const
 {
     for (const std::u16string& l : lines) {
@@ -52,6 +57,7 @@ SetupSessionPeers::SetupSessionPeers()
         lobbies_.push_back(std::make_unique<QORClient>(Session(peer), *lobbySockets_.back()));
         Session(peer).SetLobby(lobbies_.back().get());
         Session(peer).SetScreens(&screens[peer]);
+        Session(peer).WatchGameStart(&peers->TraceObserver(peer));
     }
 }
 

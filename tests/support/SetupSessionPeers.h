@@ -22,13 +22,16 @@
 namespace Tarv::TestKit {
 
 // Writes what the flow asks of the front end as lines ("Screen 11",
-// "Message IDS_X IDS_Y 17", "PasswordDialog").
+// "Message IDS_X IDS_Y 17", "PasswordDialog", "LeaveInGameViews").
 class RecordingSetupScreens : public GameSetupScreens {
 public:
     void ShowMessage(std::u16string_view titleId, std::u16string_view textId, int32_t buttons) override;
     void OpenScreen(int32_t screen) override;
     void OpenGamePasswordDialog() override { lines.push_back(u"PasswordDialog"); }
     void HostPendingGame(int32_t pendingKind, bool useRelay) override;
+    // "GalaxySetup <scenario file name>"
+    void ShowGalaxySetup(const GalaxySetup& setup) override;
+    void LeaveInGameViews() override { lines.push_back(u"LeaveInGameViews"); }
     bool Saw(std::u16string_view line) const;
 
     std::vector<std::u16string> lines;

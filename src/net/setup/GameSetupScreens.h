@@ -4,6 +4,7 @@
 // service's events the online screens show. The front end implements it;
 // every operation does nothing unless overridden.
 
+#include "galaxy/scenario/GalaxySetup.h"
 #include "net/lobby/QORRecords.h"
 
 #include <cstdint>
@@ -33,6 +34,11 @@ public:
     virtual void ShowMessage(std::u16string_view /*titleId*/, std::u16string_view /*textId*/, int32_t /*buttons*/) {}
     virtual void OpenScreen(int32_t /*screen*/) {}
     virtual void OpenGamePasswordDialog() {}
+    // The host's galaxy setup, accepted: both game lobby screens show it.
+    virtual void ShowGalaxySetup(const GalaxySetup& /*setup*/) {}
+    // A game is left for the front end: the in-game views hidden, the
+    // HUD's timers and the camera's roll reset.
+    virtual void LeaveInGameViews() {}
     // A system line in the running game's chat.
     virtual void AddInGameSystemLine(std::u16string_view /*textId*/) {}
 

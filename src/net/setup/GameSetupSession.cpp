@@ -1,10 +1,16 @@
 #include "net/setup/GameSetupSession.h"
 
+#include "files/OpenedFile.h"
+#include "files/SavedFilePaths.h"
+#include "files/Settings.h"
+#include "foundation/Core.h"
 #include "game/core/Game.h"
 #include "net/lobby/QORClient.h"
 #include "net/sockets/SocketSystem.h"
+#include "net/system/GameResultReport.h"
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 
 namespace Tarv {
@@ -66,6 +72,25 @@ bool IsOnlineMode(GameSetupMode mode)
            mode == GameSetupMode::OnlineJoin;
 }
 
+// min(largest, floor(r * (largest + 1))) of a fresh draw r in [0, 1).
+int32_t DrawIndex(int32_t largest)
+{
+    const double r = GetCore().SynchronisedRandom().NextFloat();
+    return std::min(largest, static_cast<int32_t>(std::floor(r * static_cast<double>(largest + 1))));
+}
+
+// The setup names no file, or this machine has each file it names.
+bool HasFilesOf(const GalaxySetup& setup)
+{
+    if (!setup.savedGameFileName.IsEmpty()) {
+        const PathString path = SavedFilePath(setup.savedGameType, setup.savedGameFileName.View());
+        if (path.IsEmpty() || !FileExists(path.View()))
+            return false;
+    }
+    return setup.scenarioFileName.IsEmpty() ||
+           GalaxyScenario::FileExists(setup.scenarioFileName.View(), setup.scenarioFileLocation);
+}
+
 std::u16string CutTo(std::u16string_view text, int32_t length)
 {
     return std::u16string(text.substr(0, static_cast<size_t>(length)));
@@ -82,6 +107,28 @@ GameSetupSession::~GameSetupSession()
 {
     if (network_.setupListener == this)
         network_.setupListener = nullptr;
+    if (isWatchingGameStart_)
+        game_.SetTickObserver(nextTickObserver_);
+}
+
+void GameSetupSession::WatchGameStart(GameTickObserver* next)
+{
+    nextTickObserver_ = next;
+    isWatchingGameStart_ = true;
+    game_.SetTickObserver(this);
+}
+
+void GameSetupSession::OnGameStarted(Game& game)
+{
+    if (nextTickObserver_)
+        nextTickObserver_->OnGameStarted(game);
+    OnGameStarted();
+}
+
+void GameSetupSession::OnTickRun(Game& game, int32_t tick)
+{
+    if (nextTickObserver_)
+        nextTickObserver_->OnTickRun(game, tick);
 }
 
 bool GameSetupSession::IsOnline() const
@@ -122,6 +169,24 @@ void GameSetupSession::RejoinRememberedChannel()
 {
     if (IsLobbyConnected() && !rememberedChannel_.empty())
         lobby_->JoinChatChannel(rememberedChannel_);
+}
+
+void GameSetupSession::RandomizeUnsetAppearance()
+{
+    struct Appearance {
+        int32_t setting;
+        int32_t largest;
+    };
+    constexpr Appearance kAppearance[] = {
+        {kSettingPlayerThemeIndex, 100},
+        {kSettingPlayerPictureIndex, 100},
+        {kSettingPlayerColorIndex, 9},
+    };
+    Settings& settings = GetSettings();
+    for (const Appearance& entry : kAppearance) {
+        if (settings.GetInt(entry.setting) == -1)
+            settings.SetInt(entry.setting, DrawIndex(entry.largest));
+    }
 }
 
 // --- Hosting and joining ---
@@ -224,11 +289,54 @@ void GameSetupSession::LeaveGameLobby()
 
 void GameSetupSession::EndOnlineGame()
 {
+    const QORGameResultReport report = BuildGameResultReport(game_);
     network_.ResetMigration(false);
-    if (lobby_ != nullptr)
-        lobby_->LeaveCustomGame();
+    // Each is sent only in its own lobby game state.
+    if (lobby_ != nullptr) {
+        lobby_->ReportMatchedGame(report);
+        lobby_->LeaveCustomGame(report);
+    }
     network_.Shutdown();
     RejoinRememberedChannel();
+}
+
+void GameSetupSession::QuitGameToFrontEnd()
+{
+    EndOnlineGame();
+    if (isStartedFromCommandLine)
+        return;
+    const bool loggedIn = lobby_ != nullptr && lobby_->LoginState() == QORLoginState::LoggedIn;
+    ReturnToFrontEnd(loggedIn ? FrontEndScreenId::OnlineLobby : FrontEndScreenId::Multiplayer);
+}
+
+void GameSetupSession::ReturnToFrontEnd(int32_t screen)
+{
+    if (screens_)
+        screens_->LeaveInGameViews();
+    OpenScreen(screen);
+    game_.ResetGameSession(true);
+}
+
+bool GameSetupSession::CheckReceivedGalaxySetup(const GalaxySetup& setup, int32_t scenarioChecksum)
+{
+    if (!HasFilesOf(setup)) {
+        ShowMessage(kNetworkErrorTitle, u"IDS_GAMESERVERGALAXYSETUPNOTVALID");
+        network_.Client().Disconnect();
+        return false;
+    }
+    galaxySetup_ = setup;
+    if (screens_)
+        screens_->ShowGalaxySetup(galaxySetup_);
+    if (setup.scenarioFileName.IsEmpty())
+        return true;
+    GalaxyScenario scenario;
+    // A file that vanished or will not read differs from the host's too.
+    if (GalaxyScenario::LoadByFileName(setup.scenarioFileLocation, scenario, setup.scenarioFileName.View()) &&
+        scenario.fileChecksum == scenarioChecksum)
+        return true;
+    ShowMessage(kNetworkErrorTitle, u"IDS_GAMESERVERGALAXYSCENARIODIFFERSFROMHOST");
+    network_.Client().Disconnect();
+    return false;
 }
 
 // --- The game client's outcomes ---

@@ -12,6 +12,7 @@
 // password from the network system, which wipes it once sent.
 
 #include "galaxy/scenario/GalaxySetup.h"
+#include "game/core/Game.h"
 #include "net/lobby/QORClientImpl.h"
 #include "net/setup/GameSetupScreens.h"
 #include "net/system/GameSetupListener.h"
@@ -23,7 +24,6 @@
 
 namespace Tarv {
 
-class Game;
 class QORClient;
 
 // The pending create request of the online host windows.
@@ -33,7 +33,7 @@ struct PendingHostKind {
     static constexpr int32_t SavedGame = 1;
 };
 
-class GameSetupSession final : public QORClientImpl, public GameSetupListener {
+class GameSetupSession final : public QORClientImpl, public GameSetupListener, private GameTickObserver {
 public:
     static constexpr int32_t kJoinNameLength = 49;
     static constexpr std::u16string_view kNetworkErrorTitle = u"IDS_MESSAGEWINDOW_TITLETEXT_NETWORKERROR";
@@ -48,6 +48,14 @@ public:
     void SetLobby(QORClient* lobby) { lobby_ = lobby; }
     QORClient* Lobby() const { return lobby_; }
     void SetScreens(GameSetupScreens* screens) { screens_ = screens; }
+    // Becomes the game's tick observer so that the start command's run
+    // reaches OnGameStarted; the observer that was installed (null: none)
+    // still hears every start and tick.
+    void WatchGameStart(GameTickObserver* next);
+
+    // At start-up: each of the player's theme, picture and colour still
+    // unset (-1) gets a draw from the synchronised stream, in that order.
+    static void RandomizeUnsetAppearance();
 
     // --- Hosting and joining ---
     // Hosts on the network's game host port and joins the host's own
@@ -71,8 +79,23 @@ public:
     // Leaves the game lobby: the service's custom game, the server, the
     // client; back to the online lobby or the LAN join screen.
     void LeaveGameLobby();
-    // Ends an online game with the service and the network.
+    // The host's galaxy setup arrived: kept and shown when this machine
+    // has every file it names and its scenario file matches the host's
+    // checksum; otherwise a message says why and the client disconnects.
+    // True when kept and matching.
+    bool CheckReceivedGalaxySetup(const GalaxySetup& setup, int32_t scenarioChecksum);
+    // Ends an online game: the local player's result to the service, the
+    // network closed, the lobby's channel rejoined.
     void EndOnlineGame();
+    // Quits the running game: ends it with the service and the network,
+    // then, unless it was started from the command line, back to the
+    // online lobby while logged in, else to the multiplayer screen.
+    void QuitGameToFrontEnd();
+    // Leaves the running game's views for the screen and ends the game.
+    void ReturnToFrontEnd(int32_t screen);
+    // The running game came from the command line: quitting it does not
+    // return to the front end.
+    bool isStartedFromCommandLine = false;
 
     GameSetupMode Mode() const { return mode_; }
     const GalaxySetup& Setup() const { return galaxySetup_; }
@@ -111,6 +134,10 @@ public:
     void OnJoinResult(int32_t result) override;
 
 private:
+    // --- GameTickObserver ---
+    void OnGameStarted(Game& game) override;
+    void OnTickRun(Game& game, int32_t tick) override;
+
     bool IsOnline() const;
     bool IsLobbyConnected() const;
     bool IsGameRunning() const;
@@ -126,6 +153,8 @@ private:
     NetworkSystem& network_;
     QORClient* lobby_ = nullptr;
     GameSetupScreens* screens_ = nullptr;
+    bool isWatchingGameStart_ = false;
+    GameTickObserver* nextTickObserver_ = nullptr;
     GalaxySetup galaxySetup_;
     GameSetupMode mode_ = GameSetupMode::None;
     // From the service's join answer, for the next online join.

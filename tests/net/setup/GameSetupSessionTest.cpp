@@ -2,13 +2,19 @@
 // through the test lobby service: hosting and joining up to the start,
 // the screens and messages every outcome leads to, and the game that
 // starts, which runs as a game set up through the commands alone does.
+#include "foundation/Core.h"
 #include "foundation/text/Utf.h"
 #include "net/game/GamePacket.h"
+#include "net/lobby/LobbyWire.h"
 #include "support/LockstepScript.h"
 #include "support/NetTesting.h"
+#include "support/ScopedSetting.h"
 #include "support/SetupSessionPeers.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
 
 namespace Tarv {
 namespace {
@@ -59,6 +65,43 @@ protected:
                                     SetupSessionPeers::kSeed, peers.GameOf(0).Commands());
         local.RunTicks(kSetupFlowTicks);
         EXPECT_EQ(local.Trace(), host);
+    }
+
+    // Ann hosts the online game of the name (no password) and Bob joins
+    // it through the service; both end in its game lobby.
+    void MeetOnline(std::u16string_view gameName)
+    {
+        ASSERT_TRUE(peers.LogIn(0, u"ann", u"a-pass", u"Ann"));
+        ASSERT_TRUE(peers.LogIn(1, u"bob", u"b-pass", u"Bob"));
+        GameSetupSession& host = peers.Session(0);
+        const std::u16string name(gameName);
+        peers.screens[0].host = [&host, name](int32_t, bool relay) {
+            host.HostGame(u"", GalaxyScenario::SetupOfFile(u"Duel"), name, SetupSessionPeers::HostLobby(u"Ann", u"Bob"),
+                          GameSetupMode::OnlineHostNew, false, relay);
+        };
+        QORCustomGameInfo info;
+        info.hostOnRelay = false;
+        info.hostPort = peers.Net(0).gameHostPort;
+        info.gameName = name;
+        peers.Lobby(0).CreateCustomGame(info);
+        host.pendingHostKind = PendingHostKind::NewGame;
+        ASSERT_TRUE(Until([&] { return Joined(0); }));
+        peers.Lobby(1).JoinCustomGame(name, u"");
+        ASSERT_TRUE(Until([&] { return Joined(1); }));
+    }
+
+    // The reports the service received of the request type (11 matched
+    // game, 19 custom game leave).
+    std::vector<QORGameResultReport> ReportsSent(int32_t type) const
+    {
+        std::vector<QORGameResultReport> found;
+        for (const TestKit::TestLobbyServer::Received& received : peers.server.received) {
+            if (received.type == type && received.bytes.size() >= 8 + QORGameResultReport::kSize) {
+                WireReader in(received.bytes);
+                found.push_back(QORGameResultReport::Read(in, 8));
+            }
+        }
+        return found;
     }
 
     TestKit::ReportCapture reports;
@@ -161,22 +204,8 @@ TEST_F(GameSetupFlow, AnOnlineHostAndAJoinerMeetThroughTheServiceAndStartTheSame
 
 TEST_F(GameSetupFlow, AGameServerClosedWhileInTheLobbyReturnsToTheOnlineLobbyWithoutAMessage)
 {
-    ASSERT_TRUE(peers.LogIn(0, u"ann", u"a-pass", u"Ann"));
-    ASSERT_TRUE(peers.LogIn(1, u"bob", u"b-pass", u"Bob"));
-    GameSetupSession& host = peers.Session(0);
-    peers.screens[0].host = [&](int32_t, bool relay) {
-        host.HostGame(u"", GalaxyScenario::SetupOfFile(u"Duel"), u"Short Duel",
-                      SetupSessionPeers::HostLobby(u"Ann", u"Bob"), GameSetupMode::OnlineHostNew, false, relay);
-    };
-    QORCustomGameInfo info;
-    info.hostOnRelay = false;
-    info.hostPort = peers.Net(0).gameHostPort;
-    info.gameName = u"Short Duel";
-    peers.Lobby(0).CreateCustomGame(info);
-    host.pendingHostKind = PendingHostKind::NewGame;
-    ASSERT_TRUE(Until([&] { return Joined(0); }));
-    peers.Lobby(1).JoinCustomGame(u"Short Duel", u"");
-    ASSERT_TRUE(Until([&] { return Joined(1); }));
+    MeetOnline(u"Short Duel");
+    ASSERT_FALSE(HasFatalFailure());
     peers.screens[1].lines.clear();
 
     // The host's machine goes without a word: its server's sockets close.
@@ -186,6 +215,117 @@ TEST_F(GameSetupFlow, AGameServerClosedWhileInTheLobbyReturnsToTheOnlineLobbyWit
     EXPECT_EQ(peers.screens[1].lines, std::vector<std::u16string>{u"Screen 10"});
     EXPECT_EQ(peers.Net(1).Client().GetConnectionState(), ClientConnectionState::Disconnected);
     EXPECT_FALSE(peers.GameOf(1).isGameRunning);
+}
+
+TEST_F(GameSetupFlow, AnOnlineGameLeavesTheChatWhileItRunsAndEndsWithTheLocalPlayersReport)
+{
+    MeetOnline(u"Report Duel");
+    ASSERT_FALSE(HasFatalFailure());
+    ASSERT_TRUE(Until([&] { return peers.Lobby(0).Channel() == u"Report Duel"; }));
+
+    peers.Session(0).StartGame(SetupSessionPeers::kSeed);
+    // The start command's run leaves the chat on both machines, which
+    // remember the game lobby's channel they were in.
+    ASSERT_TRUE(Until([&] {
+        return peers.BothRunning() && peers.Lobby(0).Channel().empty() && peers.Lobby(1).Channel().empty();
+    }));
+    EXPECT_EQ(peers.Session(0).RememberedChannel(), u"Report Duel");
+    EXPECT_EQ(peers.Session(1).RememberedChannel(), u"Report Duel");
+    ASSERT_TRUE(peers.peers->RunAllUntilTick(300));
+    const float endedAt = static_cast<float>(peers.GameOf(0).gameTimeSeconds);
+
+    peers.Session(0).EndOnlineGame();
+    EXPECT_EQ(peers.Lobby(0).LobbyGameState(), QORLobbyGameState::None);
+    EXPECT_FALSE(peers.Net(0).Server().IsStarted());
+    EXPECT_EQ(peers.Net(0).Client().GetConnectionState(), ClientConnectionState::Disconnected);
+    ASSERT_TRUE(Until([&] { return peers.Lobby(0).Channel() == u"Report Duel"; }));
+    // A custom game: the leave carries the report, no matched-game report
+    // is sent.
+    EXPECT_TRUE(ReportsSent(11).empty());
+    const std::vector<QORGameResultReport> leaves = ReportsSent(19);
+    ASSERT_EQ(leaves.size(), 1u);
+    const QORGameResultReport& report = leaves[0];
+    EXPECT_TRUE(report.valid);
+    EXPECT_EQ(report.playerName, u"Ann");
+    // Nobody has won or lost 3 seconds in; 0.01 s a tick.
+    EXPECT_FALSE(report.endStateOne);
+    EXPECT_FALSE(report.endStateTwo);
+    EXPECT_GE(report.gameTimeSeconds, 3.0f);
+    EXPECT_EQ(report.gameTimeSeconds, endedAt);
+}
+
+// A joiner in a LAN game lobby given the host's setup: kept when it has
+// what the setup names, else a message and the client disconnects.
+TEST_F(GameSetupFlow, AReceivedGalaxySetupIsKeptOnlyWithItsFilesAndTheHostsScenario)
+{
+    ASSERT_TRUE(peers.Session(0).HostGame(u"", GalaxyScenario::SetupOfFile(u"Duel"), u"Checked Duel",
+                                          SetupSessionPeers::HostLobby(u"Ann", u"Bob"), GameSetupMode::LanHostNew,
+                                          false, false));
+    ASSERT_TRUE(Until([&] { return Joined(0); }));
+    const GalaxySetup duel = GalaxyScenario::SetupOfFile(u"Duel");
+    Tarv::GalaxyScenario local;
+    ASSERT_TRUE(Tarv::GalaxyScenario::LoadByFileName(duel.scenarioFileLocation, local, duel.scenarioFileName.View()));
+    GalaxySetup missingScenario = duel;
+    missingScenario.scenarioFileName = u"NoSuchScenario";
+    GalaxySetup missingSave;
+    missingSave.savedGameType = 0;
+    missingSave.savedGameFileName = u"NoSuchSave";
+    struct Case {
+        GalaxySetup setup;
+        int32_t checksum;
+        std::u16string message; // empty: kept
+    };
+    const Case cases[] = {
+        {GalaxySetup(), 0, u""},
+        {duel, local.fileChecksum, u""},
+        {duel, local.fileChecksum + 1, u"IDS_GAMESERVERGALAXYSCENARIODIFFERSFROMHOST"},
+        {missingScenario, local.fileChecksum, u"IDS_GAMESERVERGALAXYSETUPNOTVALID"},
+        {missingSave, 0, u"IDS_GAMESERVERGALAXYSETUPNOTVALID"},
+    };
+    const int32_t port = peers.Net(0).Server().ListeningPort();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(ToUtf8(c.setup.scenarioFileName.View()) + " " + ToUtf8(c.message));
+        // The seat Bob left is free again.
+        ASSERT_TRUE(Until([&] { return peers.Net(0).Lobby().slots[1].status != PlayerSlotStatus::Human; }));
+        peers.Session(1).JoinLanGame(port, TestKit::Loopback());
+        ASSERT_TRUE(Until([&] { return Joined(1); }));
+        peers.screens[1].lines.clear();
+        const bool kept = peers.Session(1).CheckReceivedGalaxySetup(c.setup, c.checksum);
+        EXPECT_EQ(kept, c.message.empty());
+        if (c.message.empty()) {
+            EXPECT_EQ(peers.screens[1].lines, std::vector<std::u16string>{u"GalaxySetup " + std::u16string(c.setup.scenarioFileName.View())});
+            EXPECT_EQ(peers.Session(1).Setup().scenarioFileName, c.setup.scenarioFileName);
+            peers.Session(1).LeaveGameLobby();
+        } else {
+            EXPECT_TRUE(peers.screens[1].Saw(MessageLine(kSetupNetworkErrorTitle, c.message)));
+        }
+        EXPECT_EQ(peers.Net(1).Client().GetConnectionState(), ClientConnectionState::Disconnected);
+    }
+}
+
+// Quitting a running game ends it with the service and the network and
+// returns to the online lobby while logged in; a game started from the
+// command line stays where it is.
+TEST_F(GameSetupFlow, QuittingAnOnlineGameReturnsToTheOnlineLobbyUnlessStartedFromTheCommandLine)
+{
+    MeetOnline(u"Quit Duel");
+    ASSERT_FALSE(HasFatalFailure());
+    peers.Session(0).StartGame(SetupSessionPeers::kSeed);
+    ASSERT_TRUE(Until([&] { return peers.BothRunning(); }));
+    ASSERT_TRUE(peers.peers->RunAllUntilTick(200));
+    peers.screens[1].lines.clear();
+
+    peers.Session(1).QuitGameToFrontEnd();
+    EXPECT_EQ(peers.screens[1].lines, (std::vector<std::u16string>{u"LeaveInGameViews", u"Screen 10"}));
+    EXPECT_FALSE(peers.GameOf(1).isGameRunning);
+    EXPECT_EQ(peers.Net(1).Client().GetConnectionState(), ClientConnectionState::Disconnected);
+    EXPECT_EQ(peers.Lobby(1).LobbyGameState(), QORLobbyGameState::None);
+
+    peers.screens[0].lines.clear();
+    peers.Session(0).isStartedFromCommandLine = true;
+    peers.Session(0).QuitGameToFrontEnd();
+    EXPECT_TRUE(peers.screens[0].lines.empty());
+    EXPECT_FALSE(peers.Net(0).Server().IsStarted());
 }
 
 TEST_F(GameSetupFlow, LosingTheLobbyServiceOutsideAGameOpensTheLoginWithItsMessageUnlessExpected)
@@ -255,6 +395,46 @@ TEST_F(GameSetupFlow, EveryAnswerShowsItsMessage)
             c.line.empty() ? std::vector<std::u16string>{} : std::vector<std::u16string>{c.line};
         EXPECT_EQ(peers.screens[0].lines, expected) << ToUtf8(c.line);
     }
+}
+
+// Each unset (-1) appearance setting takes the next draw r of the
+// synchronised stream, theme and picture min(100, floor(r * 101)), colour
+// min(9, floor(r * 10)); a set one keeps its value and takes no draw.
+TEST(GameSetupAppearance, OnlyUnsetSettingsDrawFromTheSynchronisedStreamInTurn)
+{
+    struct Case {
+        int32_t theme, picture, colour; // -1: unset
+    };
+    const Case cases[] = {{-1, -1, -1}, {7, -1, -1}, {-1, 40, -1}, {-1, -1, 2}, {3, 4, 5}};
+    RandomStream& stream = GetCore().SynchronisedRandom();
+    const RandomStream kept = stream;
+    for (const Case& c : cases) {
+        TestKit::ScopedSetting theme(kSettingPlayerThemeIndex, c.theme);
+        TestKit::ScopedSetting picture(kSettingPlayerPictureIndex, c.picture);
+        TestKit::ScopedSetting colour(kSettingPlayerColorIndex, c.colour);
+        stream.Seed(1234);
+        RandomStream draws(1234);
+        const auto expect = [&](int32_t set, int32_t buckets) {
+            return set != -1 ? set : std::min(buckets - 1, static_cast<int32_t>(std::floor(draws.NextFloat() * double(buckets))));
+        };
+        const int32_t expected[] = {expect(c.theme, 101), expect(c.picture, 101), expect(c.colour, 10)};
+        GameSetupSession::RandomizeUnsetAppearance();
+        EXPECT_EQ(GetSettings().GetInt(kSettingPlayerThemeIndex), expected[0]);
+        EXPECT_EQ(GetSettings().GetInt(kSettingPlayerPictureIndex), expected[1]);
+        EXPECT_EQ(GetSettings().GetInt(kSettingPlayerColorIndex), expected[2]);
+        // Exactly the unset ones drew: both streams are at the same place.
+        EXPECT_EQ(stream.NextFloat(), draws.NextFloat());
+    }
+    // A stream seeded 0 draws 0 for ever: every unset setting becomes 0.
+    TestKit::ScopedSetting theme(kSettingPlayerThemeIndex, -1);
+    TestKit::ScopedSetting picture(kSettingPlayerPictureIndex, 9);
+    TestKit::ScopedSetting colour(kSettingPlayerColorIndex, -1);
+    stream.Seed(0);
+    GameSetupSession::RandomizeUnsetAppearance();
+    EXPECT_EQ(GetSettings().GetInt(kSettingPlayerThemeIndex), 0);
+    EXPECT_EQ(GetSettings().GetInt(kSettingPlayerPictureIndex), 9);
+    EXPECT_EQ(GetSettings().GetInt(kSettingPlayerColorIndex), 0);
+    stream = kept;
 }
 
 } // namespace
