@@ -2,6 +2,7 @@
 // meshes and icons, what the cursor picks, what clicks, drags and right
 // clicks select and send (the commands captured at the command layer).
 #include "input/mainview/MainViewWorld.h"
+#include "facets/movement/IChild.h"
 #include "facets/orders/IFleet.h"
 #include "support/ScopedSetting.h"
 
@@ -276,6 +277,33 @@ TEST_F(MainView, ALeftClickPlacesTheModuleAtThePointOfThePlaneWithinItsRing)
                                  "removeEntityIdCount 0"),
                   std::string::npos)
             << Sent()[0];
+    }
+}
+
+// From 300000 before the planet, with planets forced into the potentials,
+// the planet is an icon; its star stands 150000 to the side,
+// sqrt(150000^2 + 300000^2) = 335410 away. A star seen within ten times its
+// visibility distance (render radius x the star multiplier) takes the
+// planet into its system icon: the planet stays among the classified
+// icons but is never queued on its own.
+TEST_F(MainView, APlanetFoldsIntoItsStarsSystemIconWhileTheStarIsSeen)
+{
+    const Entity* star = planet->GetIChild()->GetStar();
+    ASSERT_NE(star, nullptr);
+    const float radius = star->GetIRender()->GetRenderRadius();
+    switches.forcePlanetMeshes = true;
+    LookAtPlanetFrom(300000.0f);
+    const struct {
+        float reach;
+        bool folded;
+    } cases[] = {{400000.0f, true}, {300000.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reach);
+        GetGameplayConstants().visibilityDistance.starRadiusMultiplier = c.reach / (10.0f * radius);
+        Frame();
+        ASSERT_TRUE(Listed(lists.icons, planet));
+        EXPECT_EQ(Listed(lists.systemPlanets, planet), c.folded);
+        EXPECT_EQ(InIcons(planet), !c.folded);
     }
 }
 
