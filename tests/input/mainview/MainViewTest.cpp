@@ -278,6 +278,14 @@ TEST_F(MainView, ALeftClickPlacesTheModuleAtThePointOfThePlaneWithinItsRing)
                   std::string::npos)
             << Sent()[0];
     }
+    // A laboratory finds no civilian slot free at this planet:
+    // the same point sends nothing.
+    commands.sent.clear();
+    ui.SetModulePlacementTargetingMode(EntityDefName(u"ModuleCivicLab"), planet);
+    ui.SetCursorPosition({500, 600});
+    Frame();
+    Click(kLeft);
+    EXPECT_TRUE(Sent().empty());
 }
 
 // From 300000 before the planet, with planets forced into the potentials,
