@@ -381,6 +381,23 @@ void UnitOrders::PlaceModuleAtTarget(Entity* planet, Entity* target, bool* resul
     context_.Send(place);
 }
 
+void UnitOrders::PlaceModuleAtPosition(Entity* planet, const EntityDefName& moduleType,
+                                       const GalaxyPosition& position)
+{
+    IPlanet* facet = planet ? planet->GetIPlanet() : nullptr;
+    const PlanetModules* modules = facet ? facet->GetModules() : nullptr;
+    EntityDefName type = moduleType;
+    if (!modules ||
+        modules->CheckModulePlacement(type, nullptr, position, false, false, true) != CanBuildModuleStatus::CanBuild)
+        return;
+    AddRemovePlanetModuleCommand place;
+    place.planetID = planet->id;
+    place.pos = position;
+    place.moduleType = moduleType;
+    place.count = 1;
+    context_.Send(place);
+}
+
 void UnitOrders::SendRallyPoint(Entity* builder, Entity* target, bool useOffset, const Vector3& offset)
 {
     MoveToRallyPointCommand rally;

@@ -11,6 +11,7 @@
 // order is refused as a game event.
 
 #include "foundation/math/Vector3.h"
+#include "foundation/space/GalaxyPosition.h"
 #include "input/actions/ActionContext.h"
 
 #include <cstdint>
@@ -35,6 +36,9 @@ public:
     void UseAbilityOnTarget(int32_t index, Entity* target, bool* result, Entity* caster);
     void UseAbilityAtPosition(const Vector3& offset, Entity* target, Entity* caster, int32_t index);
     void PlaceModuleAtTarget(Entity* planet, Entity* target, bool* result, const EntityDefName& moduleType);
+    // A click in the plane: sent only when the planet accepts the module
+    // at that point.
+    void PlaceModuleAtPosition(Entity* planet, const EntityDefName& moduleType, const GalaxyPosition& position);
     // Null: the rally point is cleared.
     void SetRallyPointToTarget(Entity* target);
     void SetRallyPointAtPosition(const Vector3& offset, Entity* orbitBody);

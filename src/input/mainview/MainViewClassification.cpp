@@ -2,6 +2,7 @@
 
 #include "entity/model/Entity.h"
 #include "facets/IPlayerOwned.h"
+#include "facets/constants/GameplayConstants.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/orders/IFleet.h"
@@ -25,6 +26,9 @@
 namespace Tarv {
 
 namespace {
+
+// A star's system icon reaches this many times its visibility distance.
+constexpr float kStarSystemIconReach = 10.0f;
 
 bool IsOrbitBody(const Entity& entity)
 {
@@ -83,6 +87,18 @@ void MainViewEntityLists::Clear()
     nearPlanets.Clear();
     icons.Clear();
     fleets.Clear();
+    systemPlanets.Clear();
+}
+
+bool IsStarVisibleInView(const Entity& star, const MainViewEntityLists& lists)
+{
+    const IRender* render = star.GetIRender();
+    const RenderViewRecord* record = render ? render->GetViewRecord(lists.cameraIndex) : nullptr;
+    if (!star.GetIStar() || !record || record->distanceFrame != lists.frameCounter)
+        return false;
+    const float reach = kStarSystemIconReach * render->GetRenderRadius() *
+                        GetGameplayConstants().visibilityDistance.starRadiusMultiplier;
+    return record->cameraDistance < reach;
 }
 
 bool IsMainViewPotential(Entity& entity, int32_t cameraIndex, const MainViewSwitches& switches)
@@ -168,8 +184,13 @@ void ClassifyMainView(const Galaxy& galaxy, MainViewEntityLists& lists, const Ma
     std::stable_sort(icons.begin(), icons.end(), [view](const Entity* a, const Entity* b) {
         return CameraDistance(*a, view) > CameraDistance(*b, view);
     });
-    for (Entity* entity : icons)
+    for (Entity* entity : icons) {
         lists.icons.PushBack(entity);
+        const IChild* child = entity->GetIPlanet() ? entity->GetIChild() : nullptr;
+        const Entity* star = child ? child->GetStar() : nullptr;
+        if (star && IsStarVisibleInView(*star, lists))
+            lists.systemPlanets.PushBack(entity);
+    }
 
     for (Entity* entity : potentials)
         ProjectToScreen(*entity, lists, camera);
@@ -183,6 +204,8 @@ void CollectMainViewIcons(MainViewIconList& list, const MainViewEntityLists& lis
     list.frameStamp = lists.frameCounter;
     const float now = IUserInterface::NowSeconds();
     for (Entity* entity : lists.icons) {
+        if (lists.systemPlanets.Contains(entity))
+            continue;
         IMainViewIcon& icon = *entity->GetIMainViewIcon();
         IMainViewIcon::ViewRecord& record = *icon.GetIconViewRecord(view);
         if (!record.shown && list.resetFades)

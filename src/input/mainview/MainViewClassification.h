@@ -37,6 +37,9 @@ struct MainViewEntityLists {
     EntityList nearPlanets;
     EntityList icons;
     EntityList fleets;
+    // The planet icons taken into their stars' system icons: listed among
+    // the icons, never queued on their own.
+    EntityList systemPlanets;
     // The potentials of the last classification.
     int32_t potentialCount = 0;
 };
@@ -54,9 +57,13 @@ void ClassifyMainView(const Galaxy& galaxy, MainViewEntityLists& lists, const Ma
                       const MainViewSwitches& switches = {});
 bool IsMainViewPotential(Entity& entity, int32_t cameraIndex, const MainViewSwitches& switches = {});
 bool ShouldShowMainViewIcon(Entity& entity, int32_t cameraIndex);
+// Seen from within ten times its visibility distance this frame, a star
+// shows its system as one icon.
+bool IsStarVisibleInView(const Entity& star, const MainViewEntityLists& lists);
 
 // Fills the view's icon list from the classified icons: each icon's fade
-// steps, and every icon projected on screen this frame queues itself.
+// steps, and every icon projected on screen this frame queues itself,
+// except the planets folded into their stars' system icons.
 void CollectMainViewIcons(MainViewIconList& list, const MainViewEntityLists& lists);
 
 // "# Potentials: %d", "# Meshs: %d", "# NearPlanets: %d", "# Icons: %d",

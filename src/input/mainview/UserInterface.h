@@ -152,7 +152,8 @@ public:
     bool ShouldShowOrbitWell(const Entity& entity, int32_t mode) const;
     // The targeting plane's height above the body; no body keeps one.
     float GetOrbitWellTargetHeight(int32_t mode, const Entity& entity) const;
-    // Inside: a solid body's own radius; outside: its gravity well.
+    // Inside: a solid body's own radius; outside: its gravity well. While
+    // placing a module: the ring the module may stand in, 100 inside each edge.
     void GetPlacementRange(const Entity& entity, float& inner, float& outer) const;
     // The image for this frame.
     CursorImage UpdateCursorImage();

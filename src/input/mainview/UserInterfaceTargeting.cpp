@@ -10,6 +10,8 @@
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/IOrbitBodyDefinition.h"
 #include "facets/movement/ISpatial.h"
+#include "facets/planets/features/PlanetModules.h"
+#include "facets/planets/state/IPlanet.h"
 #include "files/Settings.h"
 #include "galaxy/Galaxy.h"
 #include "input/CapabilityKinds.h"
@@ -30,6 +32,16 @@ constexpr int32_t kRightClickAbilitySlots = 5;
 
 // The held identifier that asks for the tactical grid.
 constexpr int32_t kInputShowTacticalGrid = 9;
+
+// Kept between a placed module and the edges of its ring.
+constexpr float kPlacementMargin = 100.0f;
+
+const PlanetModules* ModulesOf(const Entity& entity)
+{
+    // The modules' answers read the planet only.
+    IPlanet* planet = const_cast<Entity&>(entity).GetIPlanet();
+    return planet ? planet->GetModules() : nullptr;
+}
 
 const IAbility* AbilityIn(const Entity& caster, int32_t slot)
 {
@@ -200,11 +212,16 @@ void UserInterface::ApplyTargetingAtCursor()
 
 void UserInterface::ApplyTargetingAtPosition(const TargetingInfo& info, const TargetIndicator& indicator)
 {
-    // Placing a module at a point of the plane is the production actions'
-    // work; only the orders that go to a point are carried out here.
-    if (!indicator.hasPosition || !indicator.target || !camera_ || !lists_)
+    if (!indicator.target || !camera_ || !lists_)
         return;
-    const Vector3 offset = indicator.GetTargetOffset(camera_->GetCursorFrame(cursor_, lists_->frameCounter));
+    const CameraViewFrame frame = camera_->GetCursorFrame(cursor_, lists_->frameCounter);
+    if (info.mode == 4) {
+        orders_.PlaceModuleAtPosition(info.builder, info.moduleDef, indicator.GetTargetPosition(frame));
+        return;
+    }
+    if (!indicator.hasPosition)
+        return;
+    const Vector3 offset = indicator.GetTargetOffset(frame);
     switch (info.mode) {
     case 2:
         orders_.OrderMoveToPosition(indicator.target, offset);
@@ -328,9 +345,19 @@ void UserInterface::GetPlacementRange(const Entity& entity, float& inner, float&
     inner = 0.0f;
     outer = 0.0f;
     const IOrbitBody* body = entity.GetIOrbitBody();
-    if (!body || targeting.mode == 4)
+    if (!body)
         return;
     const bool solid = entity.GetIMesh() || body->GetOrbitBodyDefinition().isWormhole;
+    if (targeting.mode == 4) {
+        // A module keeps its margin of the ring it may stand in.
+        const PlanetModules* modules = ModulesOf(entity);
+        if (!modules)
+            return;
+        EntityDefName name = targeting.moduleDef;
+        inner = solid ? modules->GetMinModulePlacementRadius(name) + kPlacementMargin : 0.0f;
+        outer = modules->GetMaxModulePlacementRadius(name) - kPlacementMargin;
+        return;
+    }
     inner = solid ? entity.GetISpatial()->GetRadius() : 0.0f;
     outer = GetOrbitBodyMoveAreaRadius(entity);
 }

@@ -2,6 +2,7 @@
 // meshes and icons, what the cursor picks, what clicks, drags and right
 // clicks select and send (the commands captured at the command layer).
 #include "input/mainview/MainViewWorld.h"
+#include "facets/movement/IChild.h"
 #include "facets/orders/IFleet.h"
 #include "support/ScopedSetting.h"
 
@@ -228,6 +229,90 @@ TEST_F(MainView, ARightClickInSpaceMovesToThePointOfThePlaneUnderTheCursor)
     Select({});
     Click(kRight);
     EXPECT_TRUE(Sent().empty());
+}
+
+// Placing a mine field (no slot) from 8000 above the planet (radius 1500,
+// placement ring out to its hyperspace exit, 18000): the field stands 1500
+// to 3500 inside the ring's edges, from 1500 + 1500 = 3000 to
+// 18000 - 3500 = 14500, and the cursor keeps 100 inside that: 3100 to
+// 14400 (other modes: the planet's radius to its well, 24000). A pixel 200
+// below the centre meets the plane 4000 out, inside the range and clear of
+// the ships; one 150 to the left meets it 3000 out and is pushed out to
+// 3100. A left click sends the field's build at that point of the plane.
+TEST_F(MainView, ALeftClickPlacesTheModuleAtThePointOfThePlaneWithinItsRing)
+{
+    const GalaxyPosition eye = PositionOf(*planet).Offset({0.0f, 8000.0f, 0.0f});
+    galaxyCamera.SetBasis(GalaxyBasis(MakeBasisFromForwardUp({0.0f, -1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}), eye));
+    Select({planet});
+    const EntityDefName field(u"ModuleMineField");
+    float inner = 0.0f;
+    float outer = 0.0f;
+    ui.GetPlacementRange(*planet, inner, outer);
+    EXPECT_EQ(inner, 1500.0f);
+    EXPECT_EQ(outer, 24000.0f);
+    ui.SetModulePlacementTargetingMode(field, planet);
+    ui.GetPlacementRange(*planet, inner, outer);
+    EXPECT_FLOAT_EQ(inner, 3100.0f);
+    EXPECT_FLOAT_EQ(outer, 14400.0f);
+    const Matrix3& axes = galaxyCamera.basis.orientation;
+    const struct {
+        Point pixel;
+        Vector3 point;
+    } clicks[] = {{{500, 600}, axes.Row(1) * -4000.0f}, {{350, 400}, axes.Row(0) * -3100.0f}};
+    for (const auto& click : clicks) {
+        SCOPED_TRACE(click.pixel.x);
+        commands.sent.clear();
+        ui.SetModulePlacementTargetingMode(field, planet);
+        ui.SetCursorPosition(click.pixel);
+        Frame();
+        ASSERT_EQ(ui.entityUnderCursor, nullptr);
+        const TargetIndicator indicator = ui.UpdateTargetIndicator(4, planet);
+        EXPECT_EQ(indicator.actor, planet);
+        ASSERT_TRUE(indicator.hasPosition);
+        EXPECT_NEAR(Vector3Length(indicator.position - click.point), 0.0f, 1.0f);
+        Click(kLeft);
+        ASSERT_EQ(Sent().size(), 1u);
+        EXPECT_EQ(Sent()[0].rfind(WithIds("ADDREMOVEPLANETMODULE: planetID {planet}, pos {"), 0), 0u) << Sent()[0];
+        EXPECT_NE(Sent()[0].find("}, moduleType ModuleMineField, resourceAsteroidID -1, count 1, assignPositions 0, "
+                                 "removeEntityIdCount 0"),
+                  std::string::npos)
+            << Sent()[0];
+    }
+    // A laboratory finds no civilian slot free at this planet:
+    // the same point sends nothing.
+    commands.sent.clear();
+    ui.SetModulePlacementTargetingMode(EntityDefName(u"ModuleCivicLab"), planet);
+    ui.SetCursorPosition({500, 600});
+    Frame();
+    Click(kLeft);
+    EXPECT_TRUE(Sent().empty());
+}
+
+// From 300000 before the planet, with planets forced into the potentials,
+// the planet is an icon; its star stands 150000 to the side,
+// sqrt(150000^2 + 300000^2) = 335410 away. A star seen within ten times its
+// visibility distance (render radius x the star multiplier) takes the
+// planet into its system icon: the planet stays among the classified
+// icons but is never queued on its own.
+TEST_F(MainView, APlanetFoldsIntoItsStarsSystemIconWhileTheStarIsSeen)
+{
+    const Entity* star = planet->GetIChild()->GetStar();
+    ASSERT_NE(star, nullptr);
+    const float radius = star->GetIRender()->GetRenderRadius();
+    switches.forcePlanetMeshes = true;
+    LookAtPlanetFrom(300000.0f);
+    const struct {
+        float reach;
+        bool folded;
+    } cases[] = {{400000.0f, true}, {300000.0f, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reach);
+        GetGameplayConstants().visibilityDistance.starRadiusMultiplier = c.reach / (10.0f * radius);
+        Frame();
+        ASSERT_TRUE(Listed(lists.icons, planet));
+        EXPECT_EQ(Listed(lists.systemPlanets, planet), c.folded);
+        EXPECT_EQ(InIcons(planet), !c.folded);
+    }
 }
 
 // A fleet led by the cruiser: from 5000 the cruiser is a mesh, so the fleet

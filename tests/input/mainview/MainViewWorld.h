@@ -88,7 +88,7 @@ public:
         lists.Clear();
         icons.EndFrame();
         ++lists.frameCounter;
-        ClassifyMainView(scenario.World(), lists, camera);
+        ClassifyMainView(scenario.World(), lists, camera, switches);
         CollectMainViewIcons(icons, lists);
         ui.Update();
         ui.UpdateCursorQuery();
@@ -126,6 +126,7 @@ public:
     GalaxyCamera galaxyCamera;
     GalaxyMainViewCamera camera{galaxyCamera};
     MainViewEntityLists lists{0};
+    MainViewSwitches switches;
     MainViewIconList& icons = *GetMainViewIconList(0);
     UserInterface ui{selection, scenario.World(), dispatcher.Orders()};
 
