@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes, in either encoding, to the reads of a whole saved
 // game and of a recording: whatever the counts (sections, entities,
-// checksums, clumps, commands per clump), the reads stay inside their
+// checksums, clumps, commands per clump, the screens' sections: camera,
+// interface, selection), the reads stay inside their
 // buffers and cost only what the data holds. A saved game read whole is
 // written in both encodings, read back and written again, which must give
 // the same bytes; one refused leaves an empty galaxy. The definitions are
@@ -16,7 +17,13 @@
 #include "game/save/SavedGame.h"
 #include "game/stats/GameStats.h"
 #include "game/sync/SyncState.h"
+#include "game/commands/CommandGameCallback.h"
 #include "game/transport/CommandSystem.h"
+#include "input/Selection.h"
+#include "input/UserInputSystem.h"
+#include "input/actions/ActionDispatcher.h"
+#include "input/actions/PlayerActionHost.h"
+#include "input/mainview/PlayerGameView.h"
 
 #include <cstdlib>
 #include <memory>
@@ -37,11 +44,27 @@ struct World : Fuzz::GalaxyDataWorld {
     NoPeers host;
 };
 
+// One player's screens, whose sections a saved game holds: the camera, the
+// interface with its hot-key groups, the selection. Nothing is sent.
+struct Screens {
+    explicit Screens(Galaxy& galaxy)
+        : dispatcher(selection, galaxy, commands, host, input), view(galaxy, selection, dispatcher.Orders())
+    {
+    }
+
+    UserInputSystem input;
+    CommandGameCallback commands;
+    PlayerActionHost host;
+    Selection selection;
+    ActionDispatcher dispatcher;
+    PlayerGameView view;
+};
+
 // A game's parts, fresh for each run.
 struct SavedState {
     explicit SavedState(World& world) : galaxy(world.pool), commands(world.host) {}
 
-    SavedGameParts Parts() { return {tick, seconds, galaxy, events, random, stats, sync}; }
+    SavedGameParts Parts() { return {tick, seconds, galaxy, events, random, stats, sync, &screens.view}; }
 
     int32_t tick = 0;
     double seconds = 0.0;
@@ -51,6 +74,8 @@ struct SavedState {
     GameStats stats;
     SyncState sync;
     CommandSystem commands;
+    // Let go before the galaxy they watch.
+    Screens screens{galaxy};
 };
 
 std::vector<uint8_t> Written(SavedState& game, bool binary)
