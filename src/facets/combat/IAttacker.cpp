@@ -4,6 +4,7 @@
 #include "entity/model/EntityGalaxyCallback.h"
 #include "entity/model/EntityLists.h"
 #include "facets/BuffCombatQueries.h"
+#include "facets/DebugOverrideSwitches.h"
 #include "facets/EntityReferences.h"
 #include "facets/FleetCombatQueries.h"
 #include "facets/IPlayerOwned.h"
@@ -783,7 +784,7 @@ bool IAttacker::HasBankWithRoom() const
 void IAttacker::AssignBankTargets(const EntityList* candidates)
 {
     IWeaponOwner* weapons = owner_.GetIWeaponOwner();
-    if (!weapons || IsDead(owner_))
+    if (GetDebugOverrideSwitches().weaponsDisabled || !weapons || IsDead(owner_))
         return;
     for (EntityList& bank : bankTargets_)
         bank.Clear();

@@ -3,6 +3,7 @@
 #include "facets/DebugAISwitches.h"
 #include "facets/DebugAbilitySwitches.h"
 #include "facets/DebugBuildSwitches.h"
+#include "facets/DebugOverrideSwitches.h"
 #include "galaxy/Galaxy.h"
 #include "galaxy/systems/SensorSystem.h"
 #include "game/core/Game.h"
@@ -112,6 +113,10 @@ void GameDebugMenu::BindSwitches()
     autoCastDisabled.Bind(abilities.autoCastDisabled);
     infiniteAntiMatter.Bind(abilities.infiniteAntiMatter);
     forceShowSimulationValues.Bind(abilities.forceShowSimulationValues);
+    DebugOverrideSwitches& overrideSwitches = GetDebugOverrideSwitches();
+    damageDisabled.Bind(overrideSwitches.damageDisabled);
+    weaponsDisabled.Bind(overrideSwitches.weaponsDisabled);
+    maxPlanetPopulation.Bind(overrideSwitches.maxPlanetPopulation);
     DebugAISwitches& ai = GetDebugAISwitches();
     aiDisabled.Bind(ai.aiDisabled);
     autoAttackDisabled.Bind(ai.autoAttackDisabled);

@@ -2,10 +2,12 @@
 // The game's paged debug menu: one object holding the whole tree, a root
 // page and 25 further pages with their entries. Most entries are switches
 // that the systems read in place: a switch a lower layer reads is bound to
-// that layer's own record (the build, ability and AI switches, the window
-// toolkit's, the galaxy's sensor and hyperspace switches, the lags of the
-// game client, the game server and the game), so turning it here changes
-// what the system does at its next step. The other switches are read by
+// that layer's own record (the build, ability, override and AI switches,
+// the window toolkit's, the galaxy's sensor and hyperspace switches, the
+// lags of the game client, the game server and the game), so turning it
+// here changes what the system does at its next step. The HUD's four
+// switches keep their own values: no HUD reads them yet. The other
+// switches are read by
 // the debug overlay (DebugOverlay.h) or only show their value. The other
 // entries act when activated (DebugMenuActions.h) or build their entries
 // when opened (DebugMenuDynamicPages.h); the dumps are DebugDumps.h's.

@@ -17,12 +17,12 @@
 #include "facets/production/IStarBaseUpgrade.h"
 #include "facets/OwnedByPlayer.h"
 #include "galaxy/Galaxy.h"
-#include "platform/RecordingInputSource.h"
 #include "player/PlayerFacet.h"
 #include "facets/constants/GameplayConstants.h"
 #include "support/GalaxyScenario.h"
 #include "support/PlayerTesting.h"
 #include "input/Selection.h"
+#include "support/DebugMenuTesting.h"
 #include "support/DebugTextCapture.h"
 #include "ui/debug/DebugOverlay.h"
 #include "ui/debug/GameDebugMenu.h"
@@ -69,14 +69,7 @@ protected:
     void TearDown() override { GetDebugBuildSwitches().instantBuildTimes = false; }
 
     // The characters typed in one frame, given to the shown menu.
-    void Type(std::u16string_view keys)
-    {
-        Platform::RecordingInputSource source;
-        source.Type(keys);
-        Platform::InputEvent event;
-        while (source.PollEvent(event))
-            menu.HandleInput(event);
-    }
+    void Type(std::u16string_view keys) { TestKit::TypeIntoMenu(menu, keys); }
     IResearchSubject& Armor()
     {
         EntityDefName name(u"ResearchArmorPlating");

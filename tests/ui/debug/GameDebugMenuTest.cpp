@@ -10,7 +10,7 @@
 #include "media/scene/SkyboxRenderer.h"
 #include "net/sockets/SocketSystem.h"
 #include "net/system/NetworkSystem.h"
-#include "platform/RecordingInputSource.h"
+#include "support/DebugMenuTesting.h"
 #include "support/DebugTextCapture.h"
 #include "support/GalaxyScenario.h"
 #include "support/ScopedSetting.h"
@@ -35,11 +35,7 @@ using TestKit::DebugTextCapture;
 // input.
 void Type(GameDebugMenu& menu, std::u16string_view keys)
 {
-    Platform::RecordingInputSource source;
-    source.Type(keys);
-    Platform::InputEvent event;
-    while (source.PollEvent(event))
-        menu.HandleInput(event);
+    TestKit::TypeIntoMenu(menu, keys);
 }
 
 // The current page's lines as drawn.

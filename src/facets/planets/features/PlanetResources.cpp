@@ -5,6 +5,7 @@
 #include "entity/model/EntityGalaxyCallback.h"
 #include "entity/model/EntityLists.h"
 #include "facets/BuffCombatQueries.h"
+#include "facets/DebugOverrideSwitches.h"
 #include "facets/EntityReferences.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/OwnedByPlayer.h"
@@ -234,6 +235,8 @@ void PlanetResources::Update(float dt)
     if (host_.IsRecentlyBombedForPopulation())
         growth *= GetGameplayConstants().planet.populationGrowthPercWhenBombed;
     population += growth * dt;
+    if (GetDebugOverrideSwitches().maxPlanetPopulation)
+        population = info.modifiedMaxPopulation;
     population = std::min(population, info.modifiedMaxPopulation);
 }
 

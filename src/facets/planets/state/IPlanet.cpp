@@ -5,6 +5,7 @@
 #include "entity/model/EntityGalaxyCallback.h"
 #include "entity/model/EntityLists.h"
 #include "facets/BuffCombatQueries.h"
+#include "facets/DebugOverrideSwitches.h"
 #include "facets/EntityReferences.h"
 #include "facets/IPlayer.h"
 #include "facets/ModifierRule.h"
@@ -411,7 +412,7 @@ void IPlanet::TakeBombingDamage(Entity* bomber, float healthDamage, float popula
 {
     const int32_t owner = OwnerIndex();
     IPlayer* ownerPlayer = GetPlayerAtIndex(owner_, owner);
-    if (!ownerPlayer)
+    if (!ownerPlayer || GetDebugOverrideSwitches().damageDisabled)
         return;
     const float buffReduction = GetBuffModifierSum(owner_, BuffEntityModifierType::PlanetBombingDamageAbsorption);
     const float researchReduction =
