@@ -1,6 +1,20 @@
 #include "ui/debug/DebugMenuActions.h"
 
+#include "ai/diplomacy/PlayerDiplomacyAI.h"
+#include "ai/diplomacy/QuestManager.h"
 #include "entity/model/Entity.h"
+#include "entity/model/EntityDef.h"
+#include "entitytypes/system/EntitySystem.h"
+#include "facets/IPlayerOwned.h"
+#include "facets/OwnedByPlayer.h"
+#include "facets/movement/ISpatial.h"
+#include "facets/planets/IPlanetDefinition.h"
+#include "facets/planets/PlanetUpgrade.h"
+#include "facets/planets/PlanetUpgradePath.h"
+#include "facets/planets/state/IPlanet.h"
+#include "foundation/GameClock.h"
+#include "foundation/math/Matrix3.h"
+#include "ui/debug/DebugMenu.h"
 #include "facets/buffs/IBuffContainer.h"
 #include "facets/combat/IDamage.h"
 #include "facets/production/IResearchSubject.h"
@@ -143,6 +157,186 @@ void GiveEntityExperienceDebugMenuItem::ApplyToEntity(bool, Entity& entity)
     ICapitalShip* ship = entity.GetICapitalShip();
     if (ship && ship->GetExperienceLevel() <= kHighestRaisedLevel)
         ship->RaiseLevelToStartOf(ship->GetExperienceLevel() + 1, false);
+}
+
+void DamageEntityDebugMenuItem::ApplyToEntity(bool, Entity& entity)
+{
+    if (IDamage* damage = entity.GetIDamage()) {
+        DamageInfo hit;
+        hit.m_enums.attackType = AttackType::CAPITALABILITY;
+        hit.m_enums.damageAffectType = DamageAffectType::AFFECTS_SHIELDS_AND_HULL;
+        hit.m_enums.damageApplyType = DamageApplyType::BACKLOADED;
+        hit.m_enums.damageType = DamageType::PHYSICAL;
+        hit.m_enums.weaponClassType = WeaponClassType::AUTOCANNON;
+        hit.m_damageAmount = damage->GetMaxHullPoints() / 5.0f;
+        damage->TakeDamage(nullptr, hit, 0.0f, 0.0f, true, true, true);
+    } else if (const IPlanet* planet = entity.GetIPlanet()) {
+        planet->NotifyUnderAttack();
+    }
+}
+
+void ColonizePlanetDebugMenuItem::ApplyToEntity(bool, Entity& entity)
+{
+    IPlanet* planet = entity.GetIPlanet();
+    const int32_t local = context.LocalPlayerIndex();
+    if (!planet || !planet->GetPlanetDefinition().isColonizable || local < 0)
+        return;
+    const int32_t owner = GetEntityPlayerIndex(&entity);
+    if (owner == -1) {
+        planet->BeginColonizing(local, 0.0f);
+        planet->Colonize(true);
+    } else if (owner == local) {
+        // Colonised by nobody: the planet is left without an owner.
+        planet->BeginColonizing(-1, 0.0f);
+        planet->Colonize(false);
+    } else if (IPlayerOwned* owned = entity.GetIPlayerOwned()) {
+        owned->SetPlayerIndex(local, false);
+    }
+}
+
+void GiveEntityMaxPlanetUpgradesDebugMenuItem::ApplyToEntity(bool, Entity& entity)
+{
+    IPlanet* planet = entity.GetIPlanet();
+    PlanetUpgrade* upgrades = planet ? planet->GetPlanetUpgrade() : nullptr;
+    if (!upgrades)
+        return;
+    for (const PlanetUpgradePathType type :
+         {PlanetUpgradePathType::Population, PlanetUpgradePathType::CivilianModules,
+          PlanetUpgradePathType::TacticalModules, PlanetUpgradePathType::ArtifactLevel,
+          PlanetUpgradePathType::Infrastructure}) {
+        PlanetUpgradePath& path = upgrades->GetPath(type);
+        path.currentStage = std::max(0, path.GetStageCount() - 1);
+    }
+    char16_t name[Entity::kDebugNameCapacity];
+    AddSystemMessage(FormatString(u"%s now has max planet upgrades.", std::u16string_view(entity.FormatDebugName(name))));
+}
+
+void RotateEntityDebugMenuItem::ApplyToEntity(bool, Entity& entity)
+{
+    ISpatialModification* spatial = entity.GetISpatialModification();
+    if (!spatial)
+        return;
+    Matrix3& orientation = spatial->GetModifiableBasis().orientation;
+    Matrix3 turn;
+    MakeAxisAngleMatrix(turn, orientation.Row(1),
+                        GetDebugMenu().GetFloat(kDebugRotateObjectsAngle) * kRadiansPerDegree);
+    MultiplyMatrix3InPlace(orientation, turn);
+    OrthonormalizeBasis(orientation);
+}
+
+void KillAllPiratesDebugMenuItem::Activate(bool)
+{
+    Galaxy* galaxy = context.GetGalaxy();
+    const EntityList* entities = galaxy ? galaxy->GetOrderedEntities() : nullptr;
+    if (!entities)
+        return;
+    // Copies: the dead and the freed leave the lists.
+    DynamicVector<Entity*, 1> doomed;
+    for (Entity* entity : *entities) {
+        const IDamage* damage = entity->GetIDamage();
+        if (damage && !damage->IsDying() && GetEntityPlayerIndex(entity) >= kDebugPlayerSlotCount)
+            doomed.PushBack(entity);
+    }
+    for (Entity* entity : doomed)
+        entity->GetIDamage()->Destroy();
+    PlayerSystem& players = galaxy->Players();
+    for (int32_t index = kDebugPlayerSlotCount; index < players.GetPlayerCount(); ++index) {
+        PlayerFacet* pirates = GetPlayerFacet(players.GetPlayer(index));
+        if (!pirates)
+            continue;
+        DynamicVector<Entity*, 1> planets;
+        for (Entity* planet : pirates->entities.ownedPlanets)
+            planets.PushBack(planet);
+        for (Entity* planet : planets)
+            planet->GetIPlayerOwned()->SetPlayerIndex(-1, false);
+    }
+}
+
+void ChangeActivePlayerIsAIDebugMenuItem::Activate(bool)
+{
+    PlayerFacet* player = context.LocalPlayer();
+    if (!player)
+        return;
+    player->ai.isPlayerAIControlActive = !player->ai.isPlayerAIControlActive;
+    player->ai.isUnitAIControlActive = !player->ai.isUnitAIControlActive;
+    context.GetGalaxy()->Players().Setup().slots[context.LocalPlayerIndex()].aiDifficulty = kDifficulty;
+    AddSystemMessage(
+        FormatString(u"%s changed to %s", player->name, player->ai.isPlayerAIControlActive ? u"AI" : u"NotAI"));
+}
+
+void ChangePlayerRaceDebugMenuItem::Activate(bool)
+{
+    PlayerFacet* player = context.LocalPlayer();
+    const EntitySystem* definitions = GetEntitySystem();
+    if (!player || !definitions || definitions->playerDefNames.Count() == 0)
+        return;
+    const EntityDefNameDynamicVector& races = definitions->playerDefNames;
+    const std::u16string_view current = player->Self().definition ? player->Self().definition->name.View() : u"";
+    // Not found counts as before the first.
+    int32_t next = 0;
+    for (int32_t i = 0; i < races.Count(); ++i) {
+        if (races[i].View() == current)
+            next = (i + 1) % races.Count();
+    }
+    EntityDefName race = races[next];
+    player->ChangeRace(race, true);
+    AddSystemMessage(FormatString(u"Player race changed to %s", race.View()));
+}
+
+void AIGiveHappinessDebugMenuItem::Activate(bool forward)
+{
+    Galaxy* galaxy = context.GetGalaxy();
+    const int32_t local = context.LocalPlayerIndex();
+    if (local < 0)
+        return;
+    for (int32_t slot = 0; slot < kDebugPlayerSlotCount; ++slot) {
+        PlayerFacet* player = GetPlayerFacet(galaxy->Players().GetNormalPlayer(slot));
+        if (slot == local || !player || !galaxy->Players().IsSlotOccupied(slot))
+            continue;
+        PlayerDiplomacyRecord& record = player->ai.diplomacy;
+        record.SetHappiness(local, record.GetHappiness(local) + (forward ? kStep : -kStep));
+    }
+    AddSystemMessage(u"Changed Happiness!");
+}
+
+void AIGiveQuestDebugMenuItem::Activate(bool)
+{
+    Galaxy* galaxy = context.GetGalaxy();
+    const int32_t local = context.LocalPlayerIndex();
+    if (local < 0)
+        return;
+    for (int32_t slot = 0; slot < kDebugPlayerSlotCount; ++slot) {
+        PlayerFacet* player = GetPlayerFacet(galaxy->Players().GetNormalPlayer(slot));
+        if (slot != local && player && galaxy->Players().IsSlotOccupied(slot))
+            QuestManager(*player).ForceQuest(local);
+    }
+}
+
+void AIForceSendHostileFleetArrivedTauntDebugMenuItem::Activate(bool)
+{
+    Entity* primary = context.PrimaryEntity();
+    Galaxy* galaxy = context.GetGalaxy();
+    if (!primary || !galaxy)
+        return;
+    if (PlayerFacet* owner = GetPlayerFacet(galaxy->Players().GetPlayer(GetEntityPlayerIndex(primary))))
+        PlayerDiplomacyAI(*owner).TrySendTaunt(TauntType::HostileFleetArrived, u"planet name param");
+}
+
+void ShowLoadScreenDebugMenuItem::Activate(bool)
+{
+    Game* game = context.game;
+    if (!game)
+        return;
+    if (!shown) {
+        shown = true;
+        progress = 0.0f;
+        game->ShowLoadingScreen(u"");
+    } else if (progress >= 1.0f) {
+        shown = false;
+        game->CloseLoadingScreen();
+    } else {
+        progress += kProgressStep;
+    }
 }
 
 void SpawnPirateRaidDebugMenuItem::Activate(bool)

@@ -38,30 +38,31 @@ struct DebugMenuContext {
     Entity* PrimaryEntity() const;
 };
 
-// Calls ApplyToPlayer for every taken player slot 0 .. 9, in order.
-class AllPlayersDebugMenuItem : public DebugMenuItem2 {
+// An entry that acts on what the menu's context reaches.
+class ContextDebugMenuItem : public DebugMenuItem2 {
 public:
-    AllPlayersDebugMenuItem(const DebugMenuContext& context, const char16_t* label)
+    ContextDebugMenuItem(const DebugMenuContext& context, const char16_t* label)
         : DebugMenuItem2(label), context(context)
     {
     }
-    void Activate(bool forward) override;
-    virtual void ApplyToPlayer(bool forward, PlayerFacet& player) = 0;
 
     const DebugMenuContext& context;
 };
 
-// Calls ApplyToEntity for every selected entity, in selection order.
-class AllSelectedEntitiesDebugMenuItem : public DebugMenuItem2 {
+// Calls ApplyToPlayer for every taken player slot 0 .. 9, in order.
+class AllPlayersDebugMenuItem : public ContextDebugMenuItem {
 public:
-    AllSelectedEntitiesDebugMenuItem(const DebugMenuContext& context, const char16_t* label)
-        : DebugMenuItem2(label), context(context)
-    {
-    }
+    using ContextDebugMenuItem::ContextDebugMenuItem;
+    void Activate(bool forward) override;
+    virtual void ApplyToPlayer(bool forward, PlayerFacet& player) = 0;
+};
+
+// Calls ApplyToEntity for every selected entity, in selection order.
+class AllSelectedEntitiesDebugMenuItem : public ContextDebugMenuItem {
+public:
+    using ContextDebugMenuItem::ContextDebugMenuItem;
     void Activate(bool forward) override;
     virtual void ApplyToEntity(bool forward, Entity& entity) = 0;
-
-    const DebugMenuContext& context;
 };
 
 class GivePlayerResourcesDebugMenuItem final : public AllPlayersDebugMenuItem {
@@ -103,6 +104,102 @@ public:
     void ApplyToEntity(bool forward, Entity& entity) override;
 };
 
+// A fifth of the maximum hull as one hit without an attacker, through the
+// damage facet; a planet, which has no hull, only hears of an attack.
+class DamageEntityDebugMenuItem final : public AllSelectedEntitiesDebugMenuItem {
+public:
+    using AllSelectedEntitiesDebugMenuItem::AllSelectedEntitiesDebugMenuItem;
+    void ApplyToEntity(bool forward, Entity& entity) override;
+};
+
+// A colonisable planet changes hands: an unowned one is colonised by the
+// local player, the local player's own is given up, another player's is
+// taken.
+class ColonizePlanetDebugMenuItem final : public AllSelectedEntitiesDebugMenuItem {
+public:
+    using AllSelectedEntitiesDebugMenuItem::AllSelectedEntitiesDebugMenuItem;
+    void ApplyToEntity(bool forward, Entity& entity) override;
+};
+
+// Every upgrade path of a planet but Home at its last stage.
+class GiveEntityMaxPlanetUpgradesDebugMenuItem final : public AllSelectedEntitiesDebugMenuItem {
+public:
+    using AllSelectedEntitiesDebugMenuItem::AllSelectedEntitiesDebugMenuItem;
+    void ApplyToEntity(bool forward, Entity& entity) override;
+};
+
+// Turns the entity about its up axis by the engine menu's
+// "RotateObjectsAngle" in degrees.
+class RotateEntityDebugMenuItem final : public AllSelectedEntitiesDebugMenuItem {
+public:
+    static constexpr float kRadiansPerDegree = 0.017453293f;
+    using AllSelectedEntitiesDebugMenuItem::AllSelectedEntitiesDebugMenuItem;
+    void ApplyToEntity(bool forward, Entity& entity) override;
+};
+
+// Every damageable entity of the pirate players (the players past the ten
+// slots) dies, and their planets are left without an owner.
+class KillAllPiratesDebugMenuItem final : public ContextDebugMenuItem {
+public:
+    using ContextDebugMenuItem::ContextDebugMenuItem;
+    void Activate(bool forward) override;
+};
+
+// The local player's player and unit AI switched over together, at
+// difficulty 2.
+class ChangeActivePlayerIsAIDebugMenuItem final : public ContextDebugMenuItem {
+public:
+    static constexpr int32_t kDifficulty = 2;
+    using ContextDebugMenuItem::ContextDebugMenuItem;
+    void Activate(bool forward) override;
+};
+
+// The local player becomes the next race of the player definitions
+// (wrapping; an unknown race gives the first), with the new race's
+// research.
+class ChangePlayerRaceDebugMenuItem final : public ContextDebugMenuItem {
+public:
+    using ContextDebugMenuItem::ContextDebugMenuItem;
+    void Activate(bool forward) override;
+};
+
+// Every other taken slot's happiness with the local player, up or down by
+// 0.1 within 0 .. 1.
+class AIGiveHappinessDebugMenuItem final : public ContextDebugMenuItem {
+public:
+    static constexpr float kStep = 0.1f;
+    using ContextDebugMenuItem::ContextDebugMenuItem;
+    void Activate(bool forward) override;
+};
+
+// Every other taken slot drops the quest it holds for the local player and
+// gives it a new one.
+class AIGiveQuestDebugMenuItem final : public ContextDebugMenuItem {
+public:
+    using ContextDebugMenuItem::ContextDebugMenuItem;
+    void Activate(bool forward) override;
+};
+
+// The owner of the primary entity tries its "hostile fleet arrived" taunt.
+class AIForceSendHostileFleetArrivedTauntDebugMenuItem final : public ContextDebugMenuItem {
+public:
+    using ContextDebugMenuItem::ContextDebugMenuItem;
+    void Activate(bool forward) override;
+};
+
+// Steps the game's loading screen: shown, then a quarter more progress
+// each time, then finished once full.
+class ShowLoadScreenDebugMenuItem final : public ContextDebugMenuItem {
+public:
+    static constexpr float kProgressStep = 0.25f;
+    using ContextDebugMenuItem::ContextDebugMenuItem;
+    void Activate(bool forward) override;
+
+    // The screen as this entry left it.
+    bool shown = false;
+    float progress = 0.0f;
+};
+
 // An entry whose system this build does not hold yet: it shows its label
 // and does nothing.
 class InertDebugMenuItem final : public DebugMenuItem2 {
@@ -111,42 +208,27 @@ public:
     void Activate(bool) override {}
 };
 
-class SpawnPirateRaidDebugMenuItem final : public DebugMenuItem2 {
+class SpawnPirateRaidDebugMenuItem final : public ContextDebugMenuItem {
 public:
-    SpawnPirateRaidDebugMenuItem(const DebugMenuContext& context, const char16_t* label)
-        : DebugMenuItem2(label), context(context)
-    {
-    }
+    using ContextDebugMenuItem::ContextDebugMenuItem;
     void Activate(bool forward) override;
-
-    const DebugMenuContext& context;
 };
 
 // The next taken slot after the local player becomes the local player;
 // refused while this machine hosts a network game.
-class ChangeActivePlayerDebugMenuItem final : public DebugMenuItem2 {
+class ChangeActivePlayerDebugMenuItem final : public ContextDebugMenuItem {
 public:
-    ChangeActivePlayerDebugMenuItem(const DebugMenuContext& context, const char16_t* label)
-        : DebugMenuItem2(label), context(context)
-    {
-    }
+    using ContextDebugMenuItem::ContextDebugMenuItem;
     void Activate(bool forward) override;
-
-    const DebugMenuContext& context;
 };
 
 // One more single step while the game is paused.
-class SingleStepDebugMenuItem final : public DebugMenuItem2 {
+class SingleStepDebugMenuItem final : public ContextDebugMenuItem {
 public:
-    SingleStepDebugMenuItem(const DebugMenuContext& context, const char16_t* label)
-        : DebugMenuItem2(label), context(context)
-    {
-    }
+    using ContextDebugMenuItem::ContextDebugMenuItem;
     void Activate(bool forward) override;
     // The step itself, shared with the automatic stepper.
     static void StepIfPaused(Game* game);
-
-    const DebugMenuContext& context;
 };
 
 // Steps the paused game every stepRate seconds of real time while its page
@@ -166,12 +248,12 @@ public:
 };
 
 // Steps one of the running game's speeds through 0 .. 2 and says so.
-class ChangeGameSpeedDebugMenuItem final : public DebugMenuItem2 {
+class ChangeGameSpeedDebugMenuItem final : public ContextDebugMenuItem {
 public:
     enum class Option : int32_t { Build, Culture, Income, Research, ShipPhysics, FleetSupply };
 
     ChangeGameSpeedDebugMenuItem(const DebugMenuContext& context, const char16_t* label, Option option)
-        : DebugMenuItem2(label), context(context), option(option)
+        : ContextDebugMenuItem(context, label), option(option)
     {
     }
     void Activate(bool forward) override;
@@ -179,7 +261,6 @@ public:
     // supply); "Invalid" for anything else.
     static std::u16string_view ValueName(Option option, int32_t value);
 
-    const DebugMenuContext& context;
     Option option;
 };
 
@@ -219,47 +300,40 @@ public:
 
 // The camera controller's actions: store its position, put its two angles
 // back to 0, shake it from the primary entity.
-class CameraDebugMenuItem final : public DebugMenuItem2 {
+class CameraDebugMenuItem final : public ContextDebugMenuItem {
 public:
     enum class Action : int32_t { StorePosition, ResetAngles, Shake };
     static constexpr float kShakeRange = 40000.0f;
 
     CameraDebugMenuItem(const DebugMenuContext& context, const char16_t* label, Action action)
-        : DebugMenuItem2(label), context(context), action(action)
+        : ContextDebugMenuItem(context, label), action(action)
     {
     }
     void Activate(bool forward) override;
 
-    const DebugMenuContext& context;
     Action action;
 };
 
 // The theme or the picture index of the local player's slot, stepped by
 // one (the reference takes it modulo its group's count when used); the
 // colour index steps forward modulo 10.
-class ChangePlayerLookDebugMenuItem final : public DebugMenuItem2 {
+class ChangePlayerLookDebugMenuItem final : public ContextDebugMenuItem {
 public:
     enum class Look : int32_t { Color, Theme, Picture };
 
     ChangePlayerLookDebugMenuItem(const DebugMenuContext& context, const char16_t* label, Look look)
-        : DebugMenuItem2(label), context(context), look(look)
+        : ContextDebugMenuItem(context, label), look(look)
     {
     }
     void Activate(bool forward) override;
 
-    const DebugMenuContext& context;
     Look look;
 };
 
-class PlaySoundStressTestDebugMenuItem final : public DebugMenuItem2 {
+class PlaySoundStressTestDebugMenuItem final : public ContextDebugMenuItem {
 public:
-    PlaySoundStressTestDebugMenuItem(const DebugMenuContext& context, const char16_t* label)
-        : DebugMenuItem2(label), context(context)
-    {
-    }
+    using ContextDebugMenuItem::ContextDebugMenuItem;
     void Activate(bool forward) override;
-
-    const DebugMenuContext& context;
 };
 
 } // namespace Tarv

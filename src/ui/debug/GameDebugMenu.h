@@ -102,21 +102,21 @@ public:
                                                          ChangeGameSpeedDebugMenuItem::Option::FleetSupply};
 
     // --- Change Entity ---
-    InertDebugMenuItem damageEntity{u"Damage"};
+    DamageEntityDebugMenuItem damageEntity{context, u"Damage"};
     KillEntityDebugMenuItem killEntity{context, u"Kill"};
-    InertDebugMenuItem killAllPirates{u"Kill All Pirates"};
+    KillAllPiratesDebugMenuItem killAllPirates{context, u"Kill All Pirates"};
     SpawnPirateRaidDebugMenuItem spawnPirateRaid{context, u"Spawn Pirate Raid"};
-    InertDebugMenuItem colonizePlanet{u"Colonize Planet"};
+    ColonizePlanetDebugMenuItem colonizePlanet{context, u"Colonize Planet"};
     GiveEntityExperienceDebugMenuItem giveExperience{context, u"Give Experience"};
-    InertDebugMenuItem giveAllPlanetUpgrades{u"Give All Planet Upgrades"};
+    GiveEntityMaxPlanetUpgradesDebugMenuItem giveAllPlanetUpgrades{context, u"Give All Planet Upgrades"};
     RemoveAllBuffsDebugMenuItem removeAllBuffs{context, u"Remove all buffs"};
     InertDebugMenuItem physicsTestBed{u"Physics Drifting testbed"};
-    InertDebugMenuItem rotateEntity{u"rotateEntity"};
+    RotateEntityDebugMenuItem rotateEntity{context, u"rotateEntity"};
 
     // --- Change Player ---
     ChangeActivePlayerDebugMenuItem changeActivePlayer{context, u"Change Active Player"};
-    InertDebugMenuItem changeActivePlayerIsAI{u"Change Active Player IsAI"};
-    InertDebugMenuItem changeRace{u"Change Race"};
+    ChangeActivePlayerIsAIDebugMenuItem changeActivePlayerIsAI{context, u"Change Active Player IsAI"};
+    ChangePlayerRaceDebugMenuItem changeRace{context, u"Change Race"};
     ChangePlayerLookDebugMenuItem changeColor{context, u"Change Color", ChangePlayerLookDebugMenuItem::Look::Color};
     ChangePlayerLookDebugMenuItem changeTheme{context, u"Change Theme", ChangePlayerLookDebugMenuItem::Look::Theme};
     ChangePlayerLookDebugMenuItem changePicture{context, u"Change Picture",
@@ -141,9 +141,9 @@ public:
     BoolDebugMenuItem autoCastDisabled{u"Auto Cast Disabled"};
     BoolDebugMenuItem autoAttackDisabled{u"Auto Attack Disabled"};
     BoolDebugMenuItem aiAlwaysAcceptAlliances{u"AI Always Accept Alliances"};
-    InertDebugMenuItem aiGiveHappiness{u"Give Happiness"};
-    InertDebugMenuItem aiGiveQuest{u"Give Quest"};
-    InertDebugMenuItem aiSendTaunt{u"Send Taunt"};
+    AIGiveHappinessDebugMenuItem aiGiveHappiness{context, u"Give Happiness"};
+    AIGiveQuestDebugMenuItem aiGiveQuest{context, u"Give Quest"};
+    AIForceSendHostileFleetArrivedTauntDebugMenuItem aiSendTaunt{context, u"Send Taunt"};
 
     // --- Overlays ---
     BoolDebugMenuItem showFPS{u"Show FPS"};
@@ -176,7 +176,7 @@ public:
     BoolDebugMenuItem showFrontEndStatus{u"Show FrontEnd Status"};
     ForceEscapeMenuNetworkStatusActionDebugMenuItem forceEscapeMenuNetworkStatusAction{
         u"Force Escape Menu Network Status Action"};
-    InertDebugMenuItem forceShowLoadScreen{u"Force Show Load Screen"};
+    ShowLoadScreenDebugMenuItem forceShowLoadScreen{context, u"Force Show Load Screen"};
 
     // --- Dump ---
     DumpMemoryDebugMenuItem dumpMemory{u"Dump Memory"};

@@ -432,6 +432,12 @@ void IPlanet::TakeBombingDamage(Entity* bomber, float healthDamage, float popula
     ownerPlayer->OnPlanetBombed(owner_, lastBomberPlayerIndex, health <= 0.0f);
 }
 
+void IPlanet::NotifyUnderAttack() const
+{
+    if (!GetDebugOverrideSwitches().damageDisabled)
+        PostBombingMessages();
+}
+
 void IPlanet::PostBombingMessages() const
 {
     const PlayerQueries* local = GetLocalPlayerQueries(owner_);

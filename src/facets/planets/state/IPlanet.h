@@ -112,6 +112,9 @@ public:
     // The half-second step.
     void Update(float dt);
     void TakeBombingDamage(Entity* bomber, float healthDamage, float populationDamage);
+    // The under-attack notices of a hit that is no bombing (the debug
+    // menu's damage); quiet while "Damage Disabled" is on.
+    void NotifyUnderAttack() const;
     // Never above the most the planet holds.
     void AddPopulation(float amount) { parts_.AddPopulation(amount); }
     // The colonise action: the attempt the step completes after the time.
