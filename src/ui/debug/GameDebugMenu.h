@@ -20,6 +20,7 @@
 #include "ui/debug/DebugMenuDynamicPages.h"
 #include "ui/debug/DebugMenuPage.h"
 #include "ui/debug/DebugMenuSoundPages.h"
+#include "ui/debug/DebugMenuSpawnPages.h"
 
 namespace Tarv {
 
@@ -73,7 +74,7 @@ public:
     DebugMenuPage changeEntity{*this, u"Change Entity"};
     DebugMenuPage changePlayer{*this, u"Change Player"};
     DebugMenuPage changeAI{*this, u"Change AI"};
-    EmptyDynamicDebugMenuPage spawnEntity{*this, u"Spawn Entity"};
+    SpawnEntityRootPage spawnEntity{*this, context, u"Spawn Entity"};
     EmptyDynamicDebugMenuPage changeAsteroids{*this, u"Change Asteroids"};
     EmptyDynamicDebugMenuPage changeDustClouds{*this, u"Change DustClouds"};
     ChangeSkyboxDebugMenuPage changeSkybox{*this, u"Change Skybox"};

@@ -71,9 +71,13 @@ TEST_F(GameDebugMenuKeys, KeyLettersReachEveryPageOfTheTree)
         }
     };
     visit();
+    // Every page of the tree, and beside them the pages the spawn page
+    // made when it opened (the active and the random player's).
     const std::vector<DebugMenuPage*> pages = menu.Pages();
     EXPECT_EQ(pages.size(), 26u);
-    EXPECT_EQ(reached, std::set<DebugMenuPage*>(pages.begin(), pages.end()));
+    for (DebugMenuPage* page : pages)
+        EXPECT_EQ(reached.count(page), 1u) << TestKit::Narrow(page->GetDisplayTitle().View());
+    EXPECT_GT(reached.size(), pages.size());
 }
 
 TEST_F(GameDebugMenuKeys, TheRootHasNoParentAndAPageKeepsTheOneItWasFirstOpenedFrom)
