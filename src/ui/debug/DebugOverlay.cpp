@@ -1,5 +1,16 @@
 #include "ui/debug/DebugOverlay.h"
 
+#include "ai/diplomacy/PlayerDiplomacyAI.h"
+#include "ai/missions/MissionManagement.h"
+#include "facets/OwnedByPlayer.h"
+#include "facets/movement/ISpatial.h"
+#include "galaxy/PirateRaidSystem.h"
+#include "galaxy/market/Market.h"
+#include "media/sound/Sound.h"
+#include "media/sound/SoundSystem.h"
+#include "particles/effects/EffectSystem.h"
+#include "particles/simulation/ParticleReport.h"
+#include "ui/MainWindow.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDef.h"
 #include "facets/IPlayerOwned.h"
@@ -162,6 +173,128 @@ void DrawCommands(Game& game)
     Draw(lines, Point{5, 5}, DebugTextRender::kAlignRight);
 }
 
+// One line across the screen's middle in the colour.
+void DrawCenteredBanner(std::u16string_view text, NamedColor colour)
+{
+    Lines lines;
+    DebugTextRender::PrintPlain(lines, OpaqueNamedColor(colour), u"%s", text);
+    const IntSize size = DebugTextRender::MeasureStrings(lines);
+    Draw(lines, Point{size.width / 2, GetCore().height / 2 - size.height / 2}, DebugTextRender::kAlignCentre);
+}
+
+std::u16string PlayerNameAt(const Galaxy* galaxy, int32_t index)
+{
+    const PlayerFacet* player = galaxy ? GetPlayerFacet(galaxy->Players().GetPlayer(index)) : nullptr;
+    return std::u16string(player ? player->name.View() : u"");
+}
+
+void DrawSyncError(const Game& game)
+{
+    const SyncErrorInfo& error = const_cast<Game&>(game).Sync().errorInfo;
+    if (!error.isDetected)
+        return;
+    const Galaxy* galaxy = &const_cast<Game&>(game).GetGalaxy();
+    DrawCenteredBanner(FormatString(u"Sync Error detected between %s:%d and %s:%d at tick:%d",
+                                    PlayerNameAt(galaxy, error.playerIndexA), error.playerIndexA,
+                                    PlayerNameAt(galaxy, error.playerIndexB), error.playerIndexB, error.tick),
+                       NamedColor::Red);
+}
+
+// The first two selected entities' debug names and the gap between their
+// surfaces.
+void DrawDistance(const Selection& selection)
+{
+    const Entity* pair[2] = {};
+    int32_t taken = 0;
+    for (const Entity* entity : selection.Entities()) {
+        if (taken == 2)
+            break;
+        pair[taken++] = entity;
+    }
+    if (taken < 2 || !pair[0]->GetISpatial() || !pair[1]->GetISpatial())
+        return;
+    const ISpatial& a = *pair[0]->GetISpatial();
+    const ISpatial& b = *pair[1]->GetISpatial();
+    const float gap = Vector3Length(a.GetBasis().position.GetOffsetTo(b.GetBasis().position)) - a.GetRadius() -
+                      b.GetRadius();
+    char16_t first[Entity::kDebugNameCapacity];
+    char16_t second[Entity::kDebugNameCapacity];
+    DrawCenteredBanner(FormatString(u"%s -> %s = %.f", std::u16string_view(pair[0]->FormatDebugName(first)),
+                                    std::u16string_view(pair[1]->FormatDebugName(second)), gap),
+                       NamedColor::Red);
+}
+
+// No sound device is open in this build: the device's figures are 0.
+void DrawSounds()
+{
+    const SoundSystem& sounds = GetSoundSystem();
+    int32_t channels = 0;
+    for (int32_t i = 0; i < sounds.PlayingCount(); ++i)
+        channels += sounds.PlayingAt(i)->HoldsVoice() ? 1 : 0;
+    Lines lines;
+    DebugTextRender::Print(lines, u"CPUUsage: %f", 0.0);
+    DebugTextRender::Print(lines, u"ChannelsPlaying: %d", channels);
+    DebugTextRender::Print(lines, u"SoftwareChannels: %d", 0);
+    DebugTextRender::Print(lines, u"2DHardWareChannels: %d", 0);
+    DebugTextRender::Print(lines, u"3DHardWareChannels: %d", 0);
+    DebugTextRender::Print(lines, u"Channels: %d", 0);
+    DebugTextRender::Print(lines, u"Sounds: %d", sounds.PlayingCount());
+    DebugTextRender::Print(lines, u"");
+    DebugTextRender::Print(lines, u"%-30s Channel Volume", u"");
+    for (int32_t i = 0; i < sounds.PlayingCount(); ++i) {
+        const Sound& sound = *sounds.PlayingAt(i);
+        DebugTextRender::Print(lines, u"%-30s %d %f", sound.data ? sound.data->name.View() : u"", sound.voice,
+                               sound.volume);
+    }
+    Draw(lines, Point{5, 5}, DebugTextRender::kAlignLeft);
+}
+
+// Each line of a text of several lines.
+void PrintEachLine(Lines& lines, std::u16string_view text)
+{
+    while (!text.empty()) {
+        const size_t end = text.find(u'\n');
+        DebugTextRender::Print(lines, u"%s", text.substr(0, end));
+        text = end == std::u16string_view::npos ? std::u16string_view() : text.substr(end + 1);
+    }
+}
+
+// The player pages of the primary entity's owner (no player screen names
+// another yet).
+void DrawPlayerPages(GameDebugMenu& menu, const Entity* primary)
+{
+    Galaxy* galaxy = menu.context.GetGalaxy();
+    PlayerFacet* player =
+        galaxy && primary ? GetPlayerFacet(galaxy->Players().GetPlayer(GetEntityPlayerIndex(primary))) : nullptr;
+    if (!player)
+        return;
+    if (menu.showMissionQueue.Value()) {
+        Lines lines;
+        MissionManagement(player->Self()).DrawDebugText(lines);
+        Draw(lines, Point{5, 5}, DebugTextRender::kAlignLeft);
+    }
+    if (menu.showDiplomacyAI.Value()) {
+        Lines lines;
+        PrintEachLine(lines, PlayerDiplomacyAI(*player).FormatDebugText());
+        Draw(lines, Point{5, 5}, DebugTextRender::kAlignLeft);
+    }
+}
+
+// The pages of the second group that this build has the data for.
+void DrawSecondGroup(GameDebugMenu& menu)
+{
+    if (menu.showSounds.Value())
+        DrawSounds();
+    Galaxy* galaxy = menu.context.GetGalaxy();
+    if (menu.showMarketStatus.Value() && galaxy)
+        galaxy->GetMarket().DrawDebugText();
+    if (menu.showEffectStats.Value()) {
+        Lines lines;
+        GetEffectSystem().CollectStats(lines);
+        Draw(lines, Point{5, 5}, DebugTextRender::kAlignRight);
+    }
+}
+
 void DrawEntityInternals(const Entity& entity)
 {
     Lines lines;
@@ -217,9 +350,31 @@ void DrawDebugOverlay(GameDebugMenu& menu, const QORClient* lobby)
         DrawNetworkState(menu.context, lobby);
     if (menu.showCommands.Value() && menu.context.game)
         DrawCommands(*menu.context.game);
+    if (menu.context.game)
+        DrawSyncError(*menu.context.game);
+    if (menu.showDistances.Value() && menu.context.selection)
+        DrawDistance(*menu.context.selection);
+    DrawSecondGroup(menu);
     const Entity* primary = menu.context.PrimaryEntity();
+    DrawPlayerPages(menu, primary);
+    if (menu.showWindowStatus.Value()) {
+        Lines lines;
+        GetMainWindow().DumpTree(lines, 0);
+        Draw(lines, Point{0, 0}, DebugTextRender::kAlignLeft);
+    }
     if (menu.showEntityInternals.Value() && primary)
         DrawEntityInternals(*primary);
+    Galaxy* galaxy = menu.context.GetGalaxy();
+    if (menu.showPirates.Value() && galaxy) {
+        Lines lines;
+        galaxy->PirateRaids().DebugPrintRaidCount(lines);
+        Draw(lines, Point{5, 5}, DebugTextRender::kAlignLeft);
+    }
+    if (menu.showParticleStats.Value()) {
+        Lines lines;
+        CollectParticleReport(lines);
+        Draw(lines, Point{5, 5}, DebugTextRender::kAlignLeft);
+    }
     for (DumpRenderingDebugMenuItem* item :
          {&menu.dumpIconRendering, &menu.dumpIconOverlayRendering, &menu.dumpWindowRendering})
         item->Close();

@@ -10,7 +10,8 @@
 //
 // Pages are lines of debug text drawn at their screen point and corner
 // (DebugTextRender.h). The pages whose systems this build does not hold
-// (main-view and camera state, 3-D markers, AI pages) draw nothing.
+// (main-view and camera state, 3-D markers, icon-placed texts, the build
+// planner's, economy, research and device pages) draw nothing.
 
 namespace Tarv {
 

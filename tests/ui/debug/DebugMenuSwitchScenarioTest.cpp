@@ -123,7 +123,7 @@ TEST_F(InstantBuildTimesFromTheMenu, TurnedOnByItsLettersEachJobFinishesAtItsNex
     EXPECT_FALSE(GetDebugBuildSwitches().instantBuildTimes);
 }
 
-// The lancer selected, the overlay's pages on and the menu shown: a run
+// The lancer and the outpost selected, the overlay's pages on and the menu shown: a run
 // that draws them all every tick gives the checksum trace of a run that
 // draws nothing (one galaxy alive at a time, as the ids are the process's).
 std::vector<TestKit::TracePoint> RunWorld(bool draw)
@@ -134,18 +134,23 @@ std::vector<TestKit::TracePoint> RunWorld(bool draw)
     BuildWorld(scenario, starBase, lancer);
     Selection selection;
     selection.Add(lancer);
+    selection.Add(starBase);
     DebugMenuContext context;
     context.galaxy = &scenario.World();
     context.selection = &selection;
     GameDebugMenu menu(context);
     menu.shown = true;
-    for (DebugMenuPage* page : {&menu.overlays, &menu.entityInfo, &menu.playerInfo}) {
+    for (DebugMenuPage* page : {&menu.overlays, &menu.entityInfo, &menu.playerInfo, &menu.camera}) {
         for (DebugMenuItem2* item : page->items) {
             if (auto* on = dynamic_cast<BoolDebugMenuItem*>(item))
                 on->SetValue(true);
         }
     }
     menu.showProfiler.SetValue(false);
+    // The window pages that only the overlay reads (the others are the
+    // window toolkit's own switches, which outlive the menu).
+    menu.showWindowStatus.SetValue(true);
+    menu.showFrontEndStatus.SetValue(true);
     TestKit::DebugTextCapture capture;
     if (draw) {
         scenario.actions = [&menu](GalaxyScenario&, int32_t) {

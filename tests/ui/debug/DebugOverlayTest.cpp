@@ -8,7 +8,9 @@
 #include "platform/RecordingDisplayPlatform.h"
 #include "facets/DebugBuildSwitches.h"
 #include "galaxy/scenario/GalaxySetup.h"
+#include "foundation/Core.h"
 #include "game/core/Game.h"
+#include "game/sync/SyncState.h"
 #include "support/DebugTextCapture.h"
 #include "support/FakeTicks.h"
 #include "support/ScopedSwitch.h"
@@ -134,6 +136,45 @@ TEST_F(DebugOverlayFrames, TheTimesPageOfAGame)
         "5,69 ffffffff GameTick        ", "133,69 ffffffff  0",
         "5,82 ffffffff TicksQueued     ", "133,82 ffffffff  0",
         "5,95 ffffffff TotalTicksQueued", "133,95 ffffffff  0",
+    };
+    EXPECT_EQ(Summary(), expected);
+}
+
+// A sync error between the first two slots at tick 200, in a game of no
+// players (empty names): one red line centred on the middle of the
+// 800 x 600 screen, "Sync Error detected between :0 and :1 at tick:200"
+// being 49 characters, 392 pixels wide, from x 400 - 196.
+TEST_F(DebugOverlayFrames, TheSyncErrorBanner)
+{
+    Game game;
+    SyncErrorInfo& error = game.Sync().errorInfo;
+    error.isDetected = true;
+    error.playerIndexA = 0;
+    error.playerIndexB = 1;
+    error.tick = 200;
+    DebugMenuContext context;
+    context.game = &game;
+    GameDebugMenu gameMenu(context);
+    const int32_t height = GetCore().height;
+    GetCore().height = 600;
+    DrawDebugOverlay(gameMenu);
+    GetCore().height = height;
+    // The line's top: 300 less half its 13 pixels.
+    const std::vector<std::string> expected = {"204,294 ffff0000 Sync Error detected between :0 and :1 at tick:200"};
+    EXPECT_EQ(Summary(), expected);
+}
+
+// Nothing playing: the device's figures and the counts, from (5, 5).
+TEST_F(DebugOverlayFrames, TheSoundsPageWithNothingPlaying)
+{
+    menu.shown = false;
+    menu.showSounds.SetValue(true);
+    DrawDebugOverlay(menu);
+    const std::vector<std::string> expected = {
+        "5,5 ffffffff CPUUsage: 0.000000",  "5,18 ffffffff ChannelsPlaying: 0",
+        "5,31 ffffffff SoftwareChannels: 0", "5,44 ffffffff 2DHardWareChannels: 0",
+        "5,57 ffffffff 3DHardWareChannels: 0", "5,70 ffffffff Channels: 0",
+        "5,83 ffffffff Sounds: 0",          "5,109 ffffffff " + std::string(30, ' ') + " Channel Volume",
     };
     EXPECT_EQ(Summary(), expected);
 }
