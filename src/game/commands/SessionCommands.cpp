@@ -1,5 +1,7 @@
 #include "game/commands/SessionCommands.h"
 
+#include "facets/DebugBuildSwitches.h"
+#include "facets/DebugOverrideSwitches.h"
 #include "facets/events/GameMessage.h"
 #include "files/DataFileSystem.h"
 #include "foundation/SystemMessage.h"
@@ -13,6 +15,13 @@
 namespace Tarv {
 
 namespace {
+
+// A game starts with limits and damage on, whatever the menu was left at.
+void SwitchOffGameSpoilingDebugSwitches()
+{
+    GetDebugBuildSwitches().noSlotRestrictions = false;
+    GetDebugOverrideSwitches().damageDisabled = false;
+}
 
 PlayerFacet* FindPlayerFacet(Galaxy& galaxy, int32_t playerIndex)
 {
@@ -47,6 +56,7 @@ void StartGameCommand::Execute(Galaxy*)
     Galaxy* galaxy = game.GameGalaxy();
     if (galaxy)
         galaxy->Players().SetPlayerSetup(playerSetup);
+    SwitchOffGameSpoilingDebugSwitches();
     game.PrepareGameResources();
     game.StartGame(galaxySetup, randomStreamSeed);
     if (galaxy && galaxy->Players().localPlayerIndex != -1)

@@ -3,6 +3,8 @@
 // multiplayer pause that stops every peer), the server's scheduling delay,
 // and the lag check that holds every peer at its allowance while a client
 // stops reporting. All on the test's wall clock.
+#include "facets/DebugBuildSwitches.h"
+#include "facets/DebugOverrideSwitches.h"
 #include "files/Settings.h"
 #include "game/commands/SessionCommands.h"
 #include "game/core/Game.h"
@@ -61,6 +63,22 @@ protected:
     Screens screens;
     Game game;
 };
+
+// Whatever the debug menu was left at, a game starts with slot limits and
+// damage on; the other switches stay as they were.
+TEST_F(LocalGame, StartingAGameSwitchesOffNoSlotRestrictionsAndDamageDisabled)
+{
+    GetDebugBuildSwitches() = {true, true};
+    GetDebugOverrideSwitches() = {true, true, false};
+    StartGameCommand start(GalaxyScenario::SetupOfFile(u"Duel"), GalaxyScenario::LobbySetup(TestKit::DuelLobby()), 7);
+    game.Send(start);
+    EXPECT_FALSE(GetDebugBuildSwitches().noSlotRestrictions);
+    EXPECT_FALSE(GetDebugOverrideSwitches().damageDisabled);
+    EXPECT_TRUE(GetDebugBuildSwitches().instantBuildTimes);
+    EXPECT_TRUE(GetDebugOverrideSwitches().weaponsDisabled);
+    GetDebugBuildSwitches() = {};
+    GetDebugOverrideSwitches() = {};
+}
 
 TEST_F(LocalGame, AFrameRunsAsManyTicksAsTheGameSpeed)
 {
