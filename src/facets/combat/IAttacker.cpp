@@ -484,7 +484,25 @@ bool IAttacker::CanAnyWeaponHitCurrentTarget() const
     return target && weapons && weapons->CanAnyWeaponFireAt(target);
 }
 
+IAttacker::AttackerFacts::AttackerFacts(const Entity& owner)
+    : attacker(owner), player(GetOwnerQueries(owner)),
+      move(owner.GetIMove() && CanEntityMove(owner) ? owner.GetIMove() : nullptr)
+{
+}
+
+bool IAttacker::AttackerFacts::IsAntiModule() const
+{
+    if (antiModule_ < 0)
+        antiModule_ = IsAntiModuleAttacker(attacker) ? 1 : 0;
+    return antiModule_ != 0;
+}
+
 CanAttackStatus IAttacker::GetCanAttackStatus(const Entity& attacker, const Entity* target)
+{
+    return GetCanAttackStatus(AttackerFacts(attacker), target);
+}
+
+CanAttackStatus IAttacker::GetCanAttackStatus(const AttackerFacts& facts, const Entity* target)
 {
     if (!target || !(target->GetIDamage() || target->GetISquad()))
         return CanAttackStatus::NoDamageableTarget;
@@ -492,19 +510,18 @@ CanAttackStatus IAttacker::GetCanAttackStatus(const Entity& attacker, const Enti
         return CanAttackStatus::NotDamageableDueToBuffs;
     if (IsDead(*target))
         return CanAttackStatus::TargetDead;
-    const PlayerQueries* player = GetOwnerQueries(attacker);
+    const Entity& attacker = facts.attacker;
+    const PlayerQueries* player = facts.player;
     if (target->GetIPlayerOwned() && !(player && player->IsHostileToEntity(target)))
         return CanAttackStatus::NotEnemy;
     if (!player || !player->CanSeeEntity(*target))
         return CanAttackStatus::NotDetected;
     if (target->GetISquad() && !CanFireAtFighters(attacker))
         return CanAttackStatus::CannotFireAtFighters;
-    if (IsAntiModuleAttacker(attacker) && !target->GetIPlanetModule() && !target->GetISpaceMine() &&
-        !target->GetIStarBase())
+    if (facts.IsAntiModule() && !target->GetIPlanetModule() && !target->GetISpaceMine() && !target->GetIStarBase())
         return CanAttackStatus::CanOnlyAttackStructures;
-    const IMove* move = attacker.GetIMove();
-    if (move && CanEntityMove(attacker)) {
-        if (move->CheckCanMoveTo(const_cast<Entity*>(target), false, true) != 0)
+    if (facts.move) {
+        if (facts.move->CheckCanMoveTo(const_cast<Entity*>(target), false, true) != 0)
             return CanAttackStatus::CannotMoveToTarget;
     } else {
         const IWeaponOwner* weapons = attacker.GetIWeaponOwner();
@@ -627,9 +644,10 @@ void IAttacker::CollectBankTargetsInRange(EntityList* candidates)
     if (!CanAttackNow() || !candidates || !candidates->IsEmpty() || !owner_.GetIWeaponOwner())
         return;
     const float range = GetAttackRange();
+    const AttackerFacts facts(owner_);
     for (const EntityList& bank : bankTargets_) {
         for (Entity* entity : bank) {
-            if (GetCanAttackStatus(owner_, entity) == CanAttackStatus::CanAttack &&
+            if (GetCanAttackStatus(facts, entity) == CanAttackStatus::CanAttack &&
                 GetEntityDistance(owner_, *entity, true) <= range)
                 candidates->PushBackUnique(entity);
         }
@@ -661,9 +679,10 @@ Entity* IAttacker::ChooseBestTarget(IAttacker& attacker, const EntityList& list,
     const float range = attacker.GetAttackRange();
     const SortedArmorTypes* order = ArmorOrderOf(attacker);
     TargetChoiceSets& sets = ChoiceSets();
+    const AttackerFacts facts(owner);
 
     for (Entity* e : list) {
-        if (GetCanAttackStatus(owner, e) != CanAttackStatus::CanAttack)
+        if (GetCanAttackStatus(facts, e) != CanAttackStatus::CanAttack)
             continue;
         if (!unrestricted && (!attacker.IsTargetWithinDistance(*e, range) || IsDoomed(e)))
             continue;
@@ -678,18 +697,26 @@ Entity* IAttacker::ChooseBestTarget(IAttacker& attacker, const EntityList& list,
             if (!unrestricted)
                 continue;
         }
+        // Whether the target is armed is asked at most once: it is the
+        // dearest question here, and its answer holds through the pass.
+        int8_t armed = -1;
+        const auto isArmed = [&armed, e] {
+            if (armed < 0)
+                armed = IsArmedEntity(*e) ? 1 : 0;
+            return armed != 0;
+        };
         if (out && hasWeapons && distance <= range) {
             if (isMine || (antiFighter && isFighter) || (antiModule && isStructure)) {
                 out->PushFront(e);
             } else {
                 out->PushBack(e);
-                if (order && IsArmedEntity(*e) && GetArmorType(*e) == (*order)[0])
+                if (order && isArmed() && GetArmorType(*e) == (*order)[0])
                     sets.preferred.PushBack(e);
             }
         }
         if (canFireAtFighters && isFighter)
             sets.fighters.Add(e, distance);
-        else if (IsArmedEntity(*e))
+        else if (isArmed())
             (antiMine && isMine ? sets.mines : antiModule && isStructure ? sets.armedStructures : sets.armed)
                 .Add(e, distance);
         else
@@ -820,6 +847,7 @@ void IAttacker::AssignCandidatesToBanks(const EntityList& candidates)
     if (candidates.IsEmpty() || !GetEntityOrbitBody(&owner_) || PlayerIndexOf(owner_) < 0)
         return;
     const IWeaponOwner* weapons = owner_.GetIWeaponOwner();
+    const AttackerFacts facts(owner_);
     for (Entity* candidate : candidates) {
         if (!HasBankWithRoom())
             break;
@@ -828,7 +856,7 @@ void IAttacker::AssignCandidatesToBanks(const EntityList& candidates)
         for (int32_t bank = 0; bank < kWeaponBankCount; ++bank) {
             const auto side = static_cast<WeaponBank>(bank);
             Entity* target = BankTargetOf(candidate, bank);
-            if (!target || GetCanAttackStatus(owner_, target) != CanAttackStatus::CanAttack || IsBankFull(side) ||
+            if (!target || GetCanAttackStatus(facts, target) != CanAttackStatus::CanAttack || IsBankFull(side) ||
                 !weapons->BankHasPoints(side) || bankTargets_[bank].Contains(target))
                 continue;
             const float angle = GetAngleToBank(owner_, side, GetDirectionTo(owner_, *target));

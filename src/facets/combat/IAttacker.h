@@ -30,6 +30,8 @@ namespace Tarv {
 
 class Entity;
 class IAttackerDefinition;
+class IMove;
+class PlayerQueries;
 struct OpenedFile;
 
 // The can-attack codes.
@@ -106,7 +108,23 @@ public:
     // orbit body (unless it explores), or whose order or current target is
     // a mine.
     bool IsEngagedWithMines() const;
+    // What the can-attack test asks of the attacker alone, taken once for a
+    // pass over many targets: nothing such a pass does changes it.
+    class AttackerFacts {
+    public:
+        explicit AttackerFacts(const Entity& attacker);
+        const Entity& attacker;
+        const PlayerQueries* const player;
+        // Null when the attacker cannot move.
+        const IMove* const move;
+        bool IsAntiModule() const;
+
+    private:
+        // Asked only of a target that gets that far.
+        mutable int8_t antiModule_ = -1;
+    };
     static CanAttackStatus GetCanAttackStatus(const Entity& attacker, const Entity* target);
+    static CanAttackStatus GetCanAttackStatus(const AttackerFacts& facts, const Entity* target);
 
     // --- Target choice ---
     void UpdateAutoAttackTargets();

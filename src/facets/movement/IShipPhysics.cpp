@@ -239,31 +239,46 @@ float IShipPhysics::ApplyBuffModifier(float value, MotionBuffModifier modifier) 
 
 float IShipPhysics::GetMaxSpeedLinear() const
 {
-    float speed = ApplyBuffModifier(definition_.maxSpeedLinear, MotionBuffModifier::LinearMaxSpeed);
-    if (!owner_.GetIFighter())
-        speed = ApplyBonusModifier(speed, SpeedRow(owner_).shipLinearMaxSpeedGameSpeedScalar);
-    if (IsSafe())
-        speed = ApplyBonusModifier(speed, GetGameplayConstants().physics.shipLinearMaxSpeedWhileSafeScalar);
-    return speed;
+    return MaxSpeedLinear(IsSafe());
 }
 
 float IShipPhysics::GetMaxAccelerationLinear() const
 {
+    return MaxAccelerationLinear(IsSafe());
+}
+
+float IShipPhysics::GetMaxDecelerationLinear() const
+{
+    return MaxDecelerationLinear(IsSafe());
+}
+
+float IShipPhysics::MaxSpeedLinear(bool safe) const
+{
+    float speed = ApplyBuffModifier(definition_.maxSpeedLinear, MotionBuffModifier::LinearMaxSpeed);
+    if (!owner_.GetIFighter())
+        speed = ApplyBonusModifier(speed, SpeedRow(owner_).shipLinearMaxSpeedGameSpeedScalar);
+    if (safe)
+        speed = ApplyBonusModifier(speed, GetGameplayConstants().physics.shipLinearMaxSpeedWhileSafeScalar);
+    return speed;
+}
+
+float IShipPhysics::MaxAccelerationLinear(bool safe) const
+{
     float acceleration = ApplyBuffModifier(definition_.maxAccelerationLinear, MotionBuffModifier::LinearThrust);
     if (!owner_.GetIFighter())
         acceleration = ApplyBonusModifier(acceleration, SpeedRow(owner_).shipLinearAccelerationGameSpeedScalar);
-    if (IsSafe())
+    if (safe)
         acceleration =
             ApplyBonusModifier(acceleration, GetGameplayConstants().physics.shipLinearAccelerationWhileSafeScalar);
     return acceleration;
 }
 
-float IShipPhysics::GetMaxDecelerationLinear() const
+float IShipPhysics::MaxDecelerationLinear(bool safe) const
 {
     float deceleration = definition_.maxDecelerationLinear;
     if (!owner_.GetIFighter())
         deceleration = ApplyBonusModifier(deceleration, SpeedRow(owner_).shipLinearDecelerationGameSpeedScalar);
-    if (IsSafe())
+    if (safe)
         deceleration =
             ApplyBonusModifier(deceleration, GetGameplayConstants().physics.shipLinearDecelerationWhileSafeScalar);
     return deceleration;
@@ -320,9 +335,8 @@ bool IShipPhysics::IsSafe() const
     return OwnerIndexOf(*orbitBody) == -1 || owner->IsFriendlyToEntity(orbitBody);
 }
 
-float IShipPhysics::SpeedCap() const
+float IShipPhysics::SpeedCap(float maximum) const
 {
-    const float maximum = GetMaxSpeedLinear();
     if (state_.restrictMaxSpeedLinear && state_.maxSpeedLinearRestriction < maximum)
         return state_.maxSpeedLinearRestriction;
     return maximum;

@@ -169,8 +169,13 @@ private:
     // The value scaled by the summed buff modifier (modifier rule).
     float ApplyBuffModifier(float value, MotionBuffModifier modifier) const;
     void PushSinkingWreck();
-    // The maximum speed, or the cap when it is set and lower.
-    float SpeedCap() const;
+    // The limits for an answer of IsSafe already asked: a steering step
+    // asks it once for all of them.
+    float MaxSpeedLinear(bool safe) const;
+    float MaxAccelerationLinear(bool safe) const;
+    float MaxDecelerationLinear(bool safe) const;
+    // The maximum speed given, or the cap when it is set and lower.
+    float SpeedCap(float maximum) const;
 
     Entity& owner_;
     const IShipPhysicsDefinition& definition_;

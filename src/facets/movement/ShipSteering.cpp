@@ -73,8 +73,11 @@ void IShipPhysics::ShipSteer(float dt, GalaxyBasis& basis, bool linearOn, bool a
         const Vector3 w = body.AngularVelocity();
         const float speed = Vector3Length(v);
         const float omega = Vector3Length(w);
-        const float a = GetMaxAccelerationLinear();
-        const float vmax = GetMaxSpeedLinear();
+        // Nothing the step does moves the ship between gravity wells or
+        // changes what its owner knows there: one answer serves the limits.
+        const bool safe = IsSafe();
+        const float a = MaxAccelerationLinear(safe);
+        const float vmax = MaxSpeedLinear(safe);
         const float alpha = GetMaxAccelerationAngular();
         const float dang = definition_.maxDecelerationAngular.radians;
         const float mass = body.GetMass();
@@ -145,7 +148,7 @@ void IShipPhysics::ShipSteer(float dt, GalaxyBasis& basis, bool linearOn, bool a
                 break;
             }
             // 14: the speed cap and the speed along the heading.
-            const float cap = SpeedCap();
+            const float cap = SpeedCap(vmax);
             const float alongHeading = speed < 0.01f ? 1.0f : Dot(forward, vdir);
             const float forwardSpeed = speed * std::max(0.0f, alongHeading);
 

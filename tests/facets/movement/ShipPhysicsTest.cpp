@@ -104,6 +104,24 @@ TEST_F(ShipPhysics, TheSafeAreaScalesTheSpeed)
     EXPECT_TRUE(physics->IsSafe());
 }
 
+// A steering step asks once whether the well is safe; a treaty made
+// between two steps raises the cap from the next one. At the top speed of
+// 350 the cap holds the ship; safe, the cap is 700 (scalar 1) and a step
+// adds a * dt = 60 * 0.1 = 6 (the acceleration's own safe scalar 0).
+TEST_F(ShipPhysics, ATreatyMadeBetweenStepsRaisesTheCapOnTheNextStep)
+{
+    GetGameplayConstants().physics.shipLinearMaxSpeedWhileSafeScalar = 1.0f;
+    GetGameplayConstants().physics.shipLinearAccelerationWhileSafeScalar = 0.0f;
+    planet->GetIPlayerOwned()->SetPlayerIndex(1, false);
+    SetSpeed({0.0f, 0.0f, 350.0f});
+    physics->GetPhysicsState().SetGoThrough(Ahead(0.0f, 100000.0f));
+    Steps(1);
+    EXPECT_FLOAT_EQ(Vector3Length(body->LinearVelocity()), 350.0f);
+    scenario.Ally(0, 1, AllianceType::CeaseFire);
+    Steps(1);
+    EXPECT_FLOAT_EQ(Vector3Length(body->LinearVelocity()), 356.0f);
+}
+
 TEST_F(ShipPhysics, QueriesOfTheRequest)
 {
     IShipPhysics::State& state = physics->GetPhysicsState();
