@@ -430,15 +430,25 @@ float IDamage::GetShieldFraction() const
     return Fraction(shieldPoints, GetMaxShieldPoints());
 }
 
+float IDamage::GetEffectiveHitPointsOf(float shields, float hull) const
+{
+    // Mitigation of 1 or more lets no delivery through the shields (see
+    // SplitShieldDamage): no number of points wears such a target down,
+    // and the quotient would be infinite or negative.
+    const float throughShields = 1.0f - GetShieldMitigation();
+    if (!(throughShields > 0.0f))
+        return kLargestFloat;
+    return SaturatingAdd((shields + hull / (1.0f - GetArmorDamageReduction())) / throughShields, 0.0f);
+}
+
 float IDamage::GetEffectiveHitPoints() const
 {
-    return (shieldPoints + hullPoints / (1.0f - GetArmorDamageReduction())) / (1.0f - GetShieldMitigation());
+    return GetEffectiveHitPointsOf(shieldPoints, hullPoints);
 }
 
 float IDamage::GetEffectiveMaxHitPoints() const
 {
-    return (GetMaxShieldPoints() + GetMaxHullPoints() / (1.0f - GetArmorDamageReduction())) /
-           (1.0f - GetShieldMitigation());
+    return GetEffectiveHitPointsOf(GetMaxShieldPoints(), GetMaxHullPoints());
 }
 
 bool IDamage::IsDoomedByPendingDamage() const
