@@ -430,25 +430,30 @@ float IDamage::GetShieldFraction() const
     return Fraction(shieldPoints, GetMaxShieldPoints());
 }
 
-float IDamage::GetEffectiveHitPointsOf(float shields, float hull) const
+namespace {
+
+// Mitigation of 1 or more lets no delivery through the shields (see
+// SplitShieldDamage): no number of points wears such a target down, and
+// the quotient would be infinite or negative.
+float EffectiveHitPoints(float shields, float hull, float armorReduction, float mitigation)
 {
-    // Mitigation of 1 or more lets no delivery through the shields (see
-    // SplitShieldDamage): no number of points wears such a target down,
-    // and the quotient would be infinite or negative.
-    const float throughShields = 1.0f - GetShieldMitigation();
-    if (!(throughShields > 0.0f))
+    if (!(mitigation < 1.0f))
         return kLargestFloat;
-    return SaturatingAdd((shields + hull / (1.0f - GetArmorDamageReduction())) / throughShields, 0.0f);
+    const float points = (shields + hull / (1.0f - armorReduction)) / (1.0f - mitigation);
+    return points < kLargestFloat ? points : kLargestFloat;
 }
+
+} // namespace
 
 float IDamage::GetEffectiveHitPoints() const
 {
-    return GetEffectiveHitPointsOf(shieldPoints, hullPoints);
+    return EffectiveHitPoints(shieldPoints, hullPoints, GetArmorDamageReduction(), GetShieldMitigation());
 }
 
 float IDamage::GetEffectiveMaxHitPoints() const
 {
-    return GetEffectiveHitPointsOf(GetMaxShieldPoints(), GetMaxHullPoints());
+    return EffectiveHitPoints(GetMaxShieldPoints(), GetMaxHullPoints(), GetArmorDamageReduction(),
+                              GetShieldMitigation());
 }
 
 bool IDamage::IsDoomedByPendingDamage() const

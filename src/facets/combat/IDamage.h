@@ -180,9 +180,6 @@ private:
     void GrowShieldBonus(float rawAmount);
     void DecayShieldBonus(float elapsed);
     void RecordDelivery(Entity* attacker, float shieldDamage, float hullDamage);
-    // The points raised by the armour and the shield mitigation; the
-    // largest float where the shields stop every delivery.
-    float GetEffectiveHitPointsOf(float shields, float hull) const;
 
     // Hull over maximum, unclamped; 1 without a maximum.
     float GetUnclampedHullFraction() const;

@@ -41,14 +41,6 @@ inline float Sqrt(float a)
     return static_cast<float>(std::sqrt(static_cast<double>(a)));
 }
 
-// A sum of estimates that stops at the largest float instead of running
-// to infinity, so that quotients of two such sums stay numbers.
-inline float SaturatingAdd(float a, float b)
-{
-    const float sum = a + b;
-    return sum < kLargestFloat ? sum : kLargestFloat;
-}
-
 inline float AbsFloat(float a)
 {
     return a < 0.0f ? -a : a;

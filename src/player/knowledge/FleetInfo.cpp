@@ -24,6 +24,15 @@ constexpr std::array<std::u16string_view, FleetInfo::kTargetTypeCount> kTargetTy
     u"Light",   u"Lrm",   u"AntiFighter", u"Carrier", u"FighterSquad", u"BomberSquad", u"Support",
     u"Heavy",   u"Siege", u"CapitalShip", u"Mine",    u"Turret",       u"StarBase",    u"Structure"};
 
+// A sum of estimates that stops at the largest float instead of running
+// to infinity (a ship whose shields stop everything counts as the largest
+// float), so that quotients of two such sums stay numbers.
+float SaturatingAdd(float a, float b)
+{
+    const float sum = a + b;
+    return sum < kLargestFloat ? sum : kLargestFloat;
+}
+
 template <class Array>
 void AddAll(Array& to, const Array& from)
 {
