@@ -1,19 +1,21 @@
 // Four computer players (three races and one the lobby draws) on a galaxy
 // generated from "Frontier", left alone with a scout and a colony frigate
 // each and every planner buying: they explore, colonise, spend and fight
-// (within the hour siege frigates bomb planets out of their owners' hands
-// and one player out of the game).
+// (within the hour their fleets destroy each other's ships and modules,
+// and siege frigates bomb planets out of their owners' hands).
 // The first 30,000 ticks are pinned in every build, and go on alike
 // through a save in either encoding; the whole game, to its end or one
 // game hour, is pinned where the library is fast (the sanitizer build
 // skips it). The test prints what each player spent per build type and
 // the treaties in force at the end, for the README.
+#include "entity/model/DefinitionEnums.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDef.h"
 #include "facets/AllianceType.h"
 #include "player/PlayerFacet.h"
 #include "player/PlayerBuildAI.h"
 #include "player/PlayerEntities.h"
+#include "player/PlayerStats.h"
 #include "support/ComputerPlayersGame.h"
 #include "support/GalaxyScenario.h"
 #include "support/TestSupport.h"
@@ -39,14 +41,14 @@ constexpr int32_t kPrefixSaveTick = 15000;
 const std::vector<TracePoint>& PinnedPrefix()
 {
     static const std::vector<TracePoint> samples = {
-        {0, -1378544836}, {1000, 1041679603}, {2000, -970013100}, {3000, 1959743471},
-        {4000, -1278940802}, {5000, -764598366}, {6000, 2136744387}, {7000, -228108832},
-        {8000, -1125755926}, {9000, -411993907}, {10000, 1870964176}, {11000, 1509945905},
-        {12000, -1234556184}, {13000, 615551239}, {14000, 677707865}, {15000, 1645022240},
-        {16000, 1762584046}, {17000, 1113207329}, {18000, 555139320}, {19000, 1932181261},
-        {20000, 925688017}, {21000, -75143067}, {22000, 1572377612}, {23000, 2130604461},
-        {24000, 491769800}, {25000, -379441899}, {26000, -1388496443}, {27000, -1007375937},
-        {28000, 1868419771}, {29000, 1037116}};
+        {0, -1378544836}, {1000, 898204609}, {2000, -405857735}, {3000, 2125895671},
+        {4000, -115224767}, {5000, -1128833058}, {6000, 162900525}, {7000, -332032341},
+        {8000, 927831374}, {9000, 855679603}, {10000, -1511734032}, {11000, 590928596},
+        {12000, -1872471194}, {13000, -1124081375}, {14000, 1551441298}, {15000, -1381583645},
+        {16000, -424794274}, {17000, 2133382161}, {18000, 2015653952}, {19000, 1225354537},
+        {20000, -2012852995}, {21000, 2024139421}, {22000, 699203169}, {23000, -1448876253},
+        {24000, 1589334766}, {25000, -1238260722}, {26000, -461136878}, {27000, -1178033631},
+        {28000, 1348507692}, {29000, -1112731382}};
     return samples;
 }
 
@@ -62,19 +64,19 @@ const PinnedGame& PinnedWholeGame()
     // One player is bombed out within the hour; three are left at its end.
     static const PinnedGame game = {360000,
                                     3,
-                                    -867238970,
+                                    976027013,
                                     {{0, -1378544836},
-                                     {30000, 257302160},
-                                     {60000, 1338495771},
-                                     {90000, 1865263737},
-                                     {120000, -1072004820},
-                                     {150000, -423812539},
-                                     {180000, 1410827817},
-                                     {210000, -1099851873},
-                                     {240000, -940099199},
-                                     {270000, 1057893401},
-                                     {300000, 452348409},
-                                     {330000, -871480535}}};
+                                     {30000, -307870721},
+                                     {60000, -1896299179},
+                                     {90000, -106286114},
+                                     {120000, 862769321},
+                                     {150000, 665729893},
+                                     {180000, 856332600},
+                                     {210000, 1628248063},
+                                     {240000, -2091581307},
+                                     {270000, 875330684},
+                                     {300000, -94070381},
+                                     {330000, -314807857}}};
     return game;
 }
 
@@ -144,15 +146,20 @@ TEST(FourComputerPlayers, TheWholeGameEndsOnAPinnedTick)
     const std::vector<TracePoint> samples = FourPlayerSamples(game, kFourPlayerSamplePeriod);
     std::printf("end tick %d, players left %d, fold %d\n", endTick, game.PlayersInGame(), TestKit::FoldTrace(samples));
     PrintFourPlayerSpending(game);
-    // Printed for the README: the siege frigates take planets from their
-    // owners without destroying a ship or a module.
-    int32_t kills = 0;
-    for (int32_t slot = 0; slot < FourComputerPlayersGame::kPlayerCount; ++slot)
-        for (int32_t killed : game.World().PlayerAt(slot).stats.playerEntityCounts.killed)
-            kills += killed;
-    std::printf("entities destroyed by the players %d\n", kills);
-    // They fight: some player ends the hour with fewer planets than it once
-    // held, the others' siege frigates having bombed them out of its hands.
+    // Printed for the README: the ships and modules the players destroyed.
+    int32_t ships = 0;
+    int32_t modules = 0;
+    for (int32_t slot = 0; slot < FourComputerPlayersGame::kPlayerCount; ++slot) {
+        const PlayerEntityCounts::Counts& killed = game.World().PlayerAt(slot).stats.playerEntityCounts.killed;
+        ships += killed[static_cast<int32_t>(StatCountType::AllFrigates)] +
+                 killed[static_cast<int32_t>(StatCountType::AllCapitalShips)];
+        modules += killed[static_cast<int32_t>(StatCountType::AllModules)];
+    }
+    std::printf("ships destroyed by the players %d, modules %d\n", ships, modules);
+    // They fight: their fleets destroy ships, and some player ends the hour
+    // with fewer planets than it once held, the others' siege frigates
+    // having bombed them out of its hands.
+    EXPECT_GT(ships, 0);
     bool lostPlanets = false;
     for (int32_t slot = 0; slot < FourComputerPlayersGame::kPlayerCount; ++slot) {
         const PlayerEntities& entities = game.World().PlayerAt(slot).entities;

@@ -1,15 +1,16 @@
-// Two computer players on a galaxy generated from "Frontier", left alone
-// for 30,000 ticks with a scout and a colony frigate each: both explore
-// and colonise, the checksum trace (every 100 ticks, folded, and sampled
-// every 2,500) is pinned, and a save and load mid-game in either encoding
-// goes on with the same trace. Their build planning buys research and
-// planet upgrades; the test race names no ships or modules to buy, so no
-// fight is asked of them here (the four-player game fights). Their
-// diplomacy weighs treaties and quests on its own times, drawn from the
-// shared stream (with two players in the game it offers and sends nothing).
+// Two computer players (a Warden and a Forager, races that name ships and
+// modules to buy) on a galaxy generated from "Frontier", left alone for
+// 30,000 ticks with a scout, a colony frigate and an armed frigate each:
+// both explore, colonise and send their armed frigate to clear the orbit
+// of a planet they colonise; the checksum trace (every 100 ticks, folded,
+// and sampled every 2,500) is pinned, and a save and load mid-game in
+// either encoding goes on with the same trace. Their diplomacy weighs
+// treaties and quests on its own times, drawn from the shared stream (with
+// two players in the game it offers and sends nothing).
 #include "ai/player/ComputerPlayers.h"
 #include "entity/model/DefinitionEnums.h"
 #include "entity/model/Entity.h"
+#include "entitytypes/missions/Mission_AttackPlanet.h"
 #include "facets/orders/IMission.h"
 #include "galaxy/Galaxy.h"
 #include "galaxy/scenario/GalaxySetup.h"
@@ -36,12 +37,12 @@ constexpr int32_t kSamplePeriod = 2500;
 const std::vector<TracePoint>& PinnedSamples()
 {
     static const std::vector<TracePoint> samples = {
-        {0, 1430286882},     {2500, -1976077645}, {5000, -1326305199},    {7500, -1970575793},
-        {10000, -1645809998},  {12500, -1358941976}, {15000, 1518725788}, {17500, -212339468},
-        {20000, -100627842},  {22500, -1665998781}, {25000, 396314760}, {27500, -1581300069}};
+        {0, -665023407},     {2500, -69454702}, {5000, 2041183078},    {7500, -940165822},
+        {10000, 2076214218},  {12500, -1460965656}, {15000, -1950546082}, {17500, -951256592},
+        {20000, 1186335855},  {22500, -1906271363}, {25000, 1385537397}, {27500, -1455246929}};
     return samples;
 }
-constexpr int32_t kPinnedFold = -1602436297;
+constexpr int32_t kPinnedFold = 1845385279;
 
 struct Played {
     std::vector<TracePoint> samples;
@@ -53,22 +54,43 @@ Played Summary(const std::vector<TracePoint>& trace)
     return {TestKit::SampleTrace(trace, kSamplePeriod), TestKit::FoldTrace(trace)};
 }
 
-TEST(TwoComputerPlayers, BothExploreAndColoniseOnAPinnedTrace)
+// Some attack mission of the player is attacking with a roster.
+bool IsAttacking(TwoComputerPlayersGame& game, int32_t player)
+{
+    for (Entity* entity : game.World().PlayerAt(player).ai.missionList.missions) {
+        const IMission* mission = entity->GetIMission();
+        if (mission->GetMissionType() == MissionType::AttackPlanet && !mission->roster.IsEmpty() &&
+            static_cast<const Mission_AttackPlanet*>(mission)->state == Mission_AttackPlanet::kAttack)
+            return true;
+    }
+    return false;
+}
+
+TEST(TwoComputerPlayers, BothExploreColoniseAndAttackOnAPinnedTrace)
 {
     ReportCapture capture;
     TwoComputerPlayersGame game;
-    game.Run(TwoComputerPlayersGame::kTicks);
+    // Played in steps of the samples' period, which leaves the trace as one
+    // run gives it.
+    bool attacked[2] = {false, false};
+    for (int32_t tick = 0; tick < TwoComputerPlayersGame::kTicks; tick += kSamplePeriod) {
+        game.Run(kSamplePeriod);
+        for (int32_t player = 0; player < 2; ++player)
+            attacked[player] = attacked[player] || IsAttacking(game, player);
+    }
     const Played played = Summary(game.World().Trace());
     EXPECT_EQ(played.samples, PinnedSamples());
     EXPECT_EQ(played.fold, kPinnedFold);
     // Each starts owning (and having explored) its home and two more
     // planets; by the end each scout has explored a planet beyond them and
-    // each colony frigate has settled one.
+    // each colony frigate has settled one, and each armed frigate has been
+    // sent to attack at a planet to colonise.
     for (int32_t player = 0; player < 2; ++player) {
         const PlayerFacet& facet = game.World().PlayerAt(player);
         SCOPED_TRACE(player);
         EXPECT_GE(game.ExploredPlanets(player), 3);
         EXPECT_EQ(facet.entities.ownedPlanets.Count(), 4);
+        EXPECT_TRUE(attacked[player]);
     }
 }
 

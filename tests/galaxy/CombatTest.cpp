@@ -22,6 +22,7 @@
 #include "particles/effects/MissileEffect.h"
 #include "facets/movement/IHyperspace.h"
 #include "facets/planets/IPlanetConnection.h"
+#include "foundation/math/FloatMath.h"
 #include "facets/movement/ISpatial.h"
 #include "player/race/IPlayerDef.h"
 #include "player/knowledge/FleetInfo.h"
@@ -386,6 +387,43 @@ TEST_F(Combat, FleetSummariesAddTheShips)
     EXPECT_EQ(fleet.targetTypeWeight[6], 8.0f);
     EXPECT_EQ(fleet.targetTypeWeight[9], 50.0f);
     EXPECT_FLOAT_EQ(fleet.GetTotalDps(), 62.0f);
+}
+
+// The effective hit points divide the lancer's 1070 (300 + 700 / (1 - 0.1 /
+// 1.1)) by 1 - mitigation; shields that mitigate 1 or more stop every
+// delivery, so the estimate is the largest float, never infinite or
+// negative, and summaries and times built on it stop there too.
+TEST_F(Combat, ShieldsThatStopEverythingGiveTheLargestEstimate)
+{
+    Entity* lancer = Ship(u"FrigateLancer", {4000.0f, 0.0f, 0.0f}, 0);
+    Entity* other = Ship(u"FrigateLancer", {5000.0f, 0.0f, 0.0f}, 0);
+    const IDamage& damage = *lancer->GetIDamage();
+    struct Case {
+        float mitigation;
+        float effective;
+    };
+    const Case cases[] = {{-1.0f, 535.0f},        {0.0f, 1070.0f},       {0.5f, 2140.0f},
+                          {0.75f, 4280.0f},       {1.0f, kLargestFloat}, {1.5f, kLargestFloat},
+                          {1.0e9f, kLargestFloat}};
+    for (const Case& entry : cases) {
+        SCOPED_TRACE(entry.mitigation);
+        Research(0, ResearchFloatModifier::ShieldMaxMitigationAdjustment) = entry.mitigation;
+        EXPECT_NEAR(damage.GetEffectiveHitPoints(), entry.effective, entry.effective * 1.0e-6f);
+        EXPECT_NEAR(damage.GetEffectiveMaxHitPoints(), entry.effective, entry.effective * 1.0e-6f);
+        EXPECT_FALSE(damage.IsDoomedByPendingDamage());
+    }
+    // Two such ships: the sum stays the largest float, added to itself too;
+    // against the four ships' 4 x 8 per second (every bonus 1) it lasts
+    // that over 32 seconds, and two such times give a ratio of 1.
+    FleetInfo fleet;
+    for (const Entity* ship : {lancer, other})
+        fleet.AddEntity(*ship, false, nullptr, false);
+    const float& medium = fleet.combatHitPoints[static_cast<int32_t>(ArmorType::Medium)];
+    EXPECT_EQ(medium, kLargestFloat);
+    fleet.Add(fleet);
+    EXPECT_EQ(medium, kLargestFloat);
+    EXPECT_FLOAT_EQ(FleetInfo::GetTimeToDestroy(fleet.combatHitPoints, fleet), kLargestFloat / 32.0f);
+    EXPECT_EQ(FleetInfo::GetTimeToDestroyRatio(fleet, fleet), 1.0f);
 }
 
 // No roll is made for a forced hit; with a chance of 0 nothing else is ever

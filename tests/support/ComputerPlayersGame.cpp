@@ -1,5 +1,7 @@
 #include "support/ComputerPlayersGame.h"
 
+#include "support/CombatTesting.h"
+
 #include "ai/player/ComputerPlayers.h"
 #include "entity/model/Entity.h"
 #include "facets/ResourceChangeContext.h"
@@ -19,27 +21,33 @@ namespace Tarv::TestKit {
 
 namespace {
 
+// What each player has to spend on top of what the generated galaxy
+// grants, so that every planner finds something to buy.
+const Price kOwnResources(20000.0f, 6000.0f, 3000.0f);
+
+// Two of the races of tests/data/aigame, which name ships and modules to
+// buy (the one lancers and siege frigates, the other twin launchers and
+// siege frigates).
 const std::vector<ScenarioPlayer> kTwoComputers = {
-    ScenarioPlayer(0, u"PlayerSurveyor", PlayerSlotStatus::AI, 1, 0),
-    ScenarioPlayer(1, u"PlayerSurveyor", PlayerSlotStatus::AI, 1, 1),
+    ScenarioPlayer(0, u"PlayerWarden", PlayerSlotStatus::AI, 1, 0, kOwnResources),
+    ScenarioPlayer(1, u"PlayerForager", PlayerSlotStatus::AI, 1, 1, kOwnResources),
 };
 
 // Three races, and a fourth slot whose race the lobby draws among the
 // playable ones; hard players, so that every AI update plans.
 std::vector<ScenarioPlayer> FourComputers()
 {
-    const Price resources(20000.0f, 6000.0f, 3000.0f);
     std::vector<ScenarioPlayer> players = {
-        ScenarioPlayer(0, u"PlayerWarden", PlayerSlotStatus::AI, 2, 0, resources),
-        ScenarioPlayer(1, u"PlayerDrifter", PlayerSlotStatus::AI, 2, 1, resources),
-        ScenarioPlayer(2, u"PlayerForager", PlayerSlotStatus::AI, 2, 2, resources),
-        ScenarioPlayer(3, u"PlayerWarden", PlayerSlotStatus::AI, 2, 3, resources),
+        ScenarioPlayer(0, u"PlayerWarden", PlayerSlotStatus::AI, 2, 0, kOwnResources),
+        ScenarioPlayer(1, u"PlayerDrifter", PlayerSlotStatus::AI, 2, 1, kOwnResources),
+        ScenarioPlayer(2, u"PlayerForager", PlayerSlotStatus::AI, 2, 2, kOwnResources),
+        ScenarioPlayer(3, u"PlayerWarden", PlayerSlotStatus::AI, 2, 3, kOwnResources),
     };
     players[3].randomRace = true;
     return players;
 }
 
-std::vector<std::string> FourPlayerDataFolders()
+std::vector<std::string> AIGameDataFolders()
 {
     std::vector<std::string> folders = {std::string(TEST_DATA_DIR) + "/aigame"};
     for (const std::string& folder : GalaxyScenario::ScenarioDataFolders())
@@ -68,6 +76,19 @@ ComputerPlayersGame::ComputerPlayersGame(const std::vector<std::string>& dataFol
     GetCore().PresentationRandom().Seed(seed);
     world_->SetLobby(players);
     world_->Generate(GalaxyScenario::SetupOfFile(u"Frontier"));
+    // A generated galaxy grants the scenario's starting resources; the
+    // players' own come on top. Each player's first ships wait at its home
+    // planet for its missions to take: a scout and a colony frigate.
+    for (const ScenarioPlayer& player : players) {
+        PlayerFacet& facet = world_->PlayerAt(player.slot);
+        for (int32_t resource = 0; resource < kResourceCount; ++resource)
+            facet.economy.AddResource(resource, ResourceChangeContext::GainedFromGameSetup,
+                                      player.resources.GetResource(resource));
+        Entity* home = facet.GetHomePlanet();
+        world_->PlaceBuiltShip(u"FrigatePicket", *home, {4000.0f, 0.0f, 0.0f}, player.slot);
+        world_->PlaceBuiltShip(u"FrigateColony", *home, {-4000.0f, 0.0f, 0.0f}, player.slot);
+    }
+    InstallComputerPlayers();
 }
 
 ComputerPlayersGame::~ComputerPlayersGame() = default;
@@ -93,21 +114,22 @@ int32_t ComputerPlayersGame::ExploredPlanets(int32_t player)
 }
 
 TwoComputerPlayersGame::TwoComputerPlayersGame(int32_t seed)
-    : ComputerPlayersGame(GalaxyScenario::ScenarioDataFolders(), kTwoComputers, seed)
+    : ComputerPlayersGame(AIGameDataFolders(), kTwoComputers, seed)
 {
-    // Each player's first ships at its home planet: a scout and a colony
-    // frigate, for its missions to take.
+    // And a frigate of its race's that fights, for its first attack.
+    const std::u16string_view armed[] = {u"FrigateLancer", u"FrigateTwin"};
     for (const ScenarioPlayer& player : kTwoComputers) {
         Entity* home = world_->PlayerAt(player.slot).GetHomePlanet();
-        world_->PlaceBuiltShip(u"FrigatePicket", *home, {4000.0f, 0.0f, 0.0f}, player.slot);
-        world_->PlaceBuiltShip(u"FrigateColony", *home, {-4000.0f, 0.0f, 0.0f}, player.slot);
+        world_->PlaceBuiltShip(armed[player.slot], *home, {0.0f, 0.0f, 4000.0f}, player.slot);
     }
-    InstallComputerPlayers();
+    world_->Flush();
 }
 
 ScopedAIGameConstants::ScopedAIGameConstants()
-    : savedStyles_(GetGameplayConstants().playerAISharedDef), savedSupply_(GetGameplayConstants().fleetSupply)
+    : savedStyles_(GetGameplayConstants().playerAISharedDef), savedSupply_(GetGameplayConstants().fleetSupply),
+      savedDamage_(GetGameplayConstants().damage)
 {
+    SetPlainDamage(GetGameplayConstants().damage);
     for (FleetSupplyData& supply : GetGameplayConstants().fleetSupply.records)
         supply.fleetSupplyScalar = 1.0f;
     PlayerAISharedDef& shared = GetGameplayConstants().playerAISharedDef;
@@ -120,25 +142,12 @@ ScopedAIGameConstants::~ScopedAIGameConstants()
 {
     GetGameplayConstants().playerAISharedDef = savedStyles_;
     GetGameplayConstants().fleetSupply = savedSupply_;
+    GetGameplayConstants().damage = savedDamage_;
 }
 
 FourComputerPlayersGame::FourComputerPlayersGame(int32_t seed)
-    : ComputerPlayersGame(FourPlayerDataFolders(), FourComputers(), seed)
+    : ComputerPlayersGame(AIGameDataFolders(), FourComputers(), seed)
 {
-    // A generated galaxy grants the scenario's starting resources; the
-    // players' own come on top, so that every planner finds something to buy.
-    const std::vector<ScenarioPlayer> players = FourComputers();
-    for (const ScenarioPlayer& player : players)
-        for (int32_t resource = 0; resource < kResourceCount; ++resource)
-            world_->PlayerAt(player.slot)
-                .economy.AddResource(resource, ResourceChangeContext::GainedFromGameSetup,
-                                     player.resources.GetResource(resource));
-    for (int32_t slot = 0; slot < kPlayerCount; ++slot) {
-        Entity* home = world_->PlayerAt(slot).GetHomePlanet();
-        world_->PlaceBuiltShip(u"FrigatePicket", *home, {4000.0f, 0.0f, 0.0f}, slot);
-        world_->PlaceBuiltShip(u"FrigateColony", *home, {-4000.0f, 0.0f, 0.0f}, slot);
-    }
-    InstallComputerPlayers();
 }
 
 int32_t FourComputerPlayersGame::PlayersInGame()

@@ -1,13 +1,15 @@
 #pragma once
 // Games of computer players alone on a galaxy generated from "Frontier",
 // their computer players installed beside it (and made again for a galaxy
-// loaded in its place). Two: slots 0 and 1 of the test race, each with a
-// scout and a colony frigate. Four: one player of each of the three races
-// of tests/data/aigame and one of a race drawn by the lobby, whose planners
-// follow a style table set for the game; there trade and refinery ships
-// take no supply, which is left for the ships that fight. The AI tests run
-// them.
+// loaded in its place), each player with a scout and a colony frigate.
+// Two: a Warden and a Forager of tests/data/aigame. Four: one player of each of the three races of
+// tests/data/aigame and one of a race drawn by the lobby. In both the
+// planners follow a style table set for the games, trade and refinery
+// ships take no supply, which is left for the ships that fight, and
+// every shot hits with its full damage (the combat tests' plain damage
+// tables). The AI tests run them.
 
+#include "facets/constants/DamageData.h"
 #include "facets/constants/GameSpeedData.h"
 #include "facets/constants/PlayerAISharedDef.h"
 #include "support/GalaxyScenario.h"
@@ -22,6 +24,22 @@ namespace Tarv {
 class ComputerPlayers;
 
 namespace TestKit {
+
+// The constants of the computer players' games: style tables in which
+// every planner buys, the fleet supply that research gives counted whole,
+// and the plain damage tables.
+class ScopedAIGameConstants {
+public:
+    ScopedAIGameConstants();
+    ~ScopedAIGameConstants();
+    ScopedAIGameConstants(const ScopedAIGameConstants&) = delete;
+    ScopedAIGameConstants& operator=(const ScopedAIGameConstants&) = delete;
+
+private:
+    PlayerAISharedDef savedStyles_;
+    GameSpeedRecords<FleetSupplyData> savedSupply_;
+    DamageData savedDamage_;
+};
 
 class ComputerPlayersGame {
 public:
@@ -39,6 +57,8 @@ public:
 protected:
     void InstallComputerPlayers();
 
+    // Set before the galaxy is made, put back after it is gone.
+    ScopedAIGameConstants constants_;
     std::unique_ptr<GalaxyScenario> world_;
     std::unique_ptr<ComputerPlayers> ai_;
 };
@@ -49,20 +69,6 @@ public:
     static constexpr int32_t kSaveTick = 15000;
 
     explicit TwoComputerPlayersGame(int32_t seed = GalaxyScenario::kDefaultSeed);
-};
-
-// The constants of the four-player game: style tables in which every
-// planner buys, and the fleet supply that research gives counted whole.
-class ScopedAIGameConstants {
-public:
-    ScopedAIGameConstants();
-    ~ScopedAIGameConstants();
-    ScopedAIGameConstants(const ScopedAIGameConstants&) = delete;
-    ScopedAIGameConstants& operator=(const ScopedAIGameConstants&) = delete;
-
-private:
-    PlayerAISharedDef savedStyles_;
-    GameSpeedRecords<FleetSupplyData> savedSupply_;
 };
 
 class FourComputerPlayersGame final : public ComputerPlayersGame {
@@ -78,9 +84,6 @@ public:
     // Runs to the end of the game or the tick, whichever comes first, in
     // steps of the period; the tick it stopped on.
     int32_t RunToEnd(int32_t maxTicks, int32_t period);
-
-private:
-    ScopedAIGameConstants constants_;
 };
 
 } // namespace TestKit

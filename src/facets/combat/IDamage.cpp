@@ -430,15 +430,30 @@ float IDamage::GetShieldFraction() const
     return Fraction(shieldPoints, GetMaxShieldPoints());
 }
 
+namespace {
+
+// Mitigation of 1 or more lets no delivery through the shields (see
+// SplitShieldDamage): no number of points wears such a target down, and
+// the quotient would be infinite or negative.
+float EffectiveHitPoints(float shields, float hull, float armorReduction, float mitigation)
+{
+    if (!(mitigation < 1.0f))
+        return kLargestFloat;
+    const float points = (shields + hull / (1.0f - armorReduction)) / (1.0f - mitigation);
+    return points < kLargestFloat ? points : kLargestFloat;
+}
+
+} // namespace
+
 float IDamage::GetEffectiveHitPoints() const
 {
-    return (shieldPoints + hullPoints / (1.0f - GetArmorDamageReduction())) / (1.0f - GetShieldMitigation());
+    return EffectiveHitPoints(shieldPoints, hullPoints, GetArmorDamageReduction(), GetShieldMitigation());
 }
 
 float IDamage::GetEffectiveMaxHitPoints() const
 {
-    return (GetMaxShieldPoints() + GetMaxHullPoints() / (1.0f - GetArmorDamageReduction())) /
-           (1.0f - GetShieldMitigation());
+    return EffectiveHitPoints(GetMaxShieldPoints(), GetMaxHullPoints(), GetArmorDamageReduction(),
+                              GetShieldMitigation());
 }
 
 bool IDamage::IsDoomedByPendingDamage() const

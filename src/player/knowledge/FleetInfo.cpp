@@ -24,11 +24,20 @@ constexpr std::array<std::u16string_view, FleetInfo::kTargetTypeCount> kTargetTy
     u"Light",   u"Lrm",   u"AntiFighter", u"Carrier", u"FighterSquad", u"BomberSquad", u"Support",
     u"Heavy",   u"Siege", u"CapitalShip", u"Mine",    u"Turret",       u"StarBase",    u"Structure"};
 
+// A sum of estimates that stops at the largest float instead of running
+// to infinity (a ship whose shields stop everything counts as the largest
+// float), so that quotients of two such sums stay numbers.
+float SaturatingAdd(float a, float b)
+{
+    const float sum = a + b;
+    return sum < kLargestFloat ? sum : kLargestFloat;
+}
+
 template <class Array>
 void AddAll(Array& to, const Array& from)
 {
     for (int32_t i = 0; i < to.Count(); ++i)
-        to[i] = to[i] + from[i];
+        to[i] = SaturatingAdd(to[i], from[i]);
 }
 
 template <class Array>
@@ -113,7 +122,7 @@ void FleetInfo::AddEntity(const Entity& entity, bool useMaximum, const Entity* p
     const bool hasArmor = armor >= 0 && armor < kArmorTypeCount;
     if (!combat) {
         if (hasArmor)
-            nonCombatHitPoints[armor] += hitPoints;
+            nonCombatHitPoints[armor] = SaturatingAdd(nonCombatHitPoints[armor], hitPoints);
         if (entity.GetIPlanetModule())
             targetTypeWeight[13] += GetSlotWeight(entity, player);
         return;
@@ -125,7 +134,7 @@ void FleetInfo::AddEntity(const Entity& entity, bool useMaximum, const Entity* p
             dps[attack] += weapons ? weapons->GetTotalDamagePerSecond() : 0.0f;
     }
     if (hasArmor)
-        combatHitPoints[armor] += hitPoints;
+        combatHitPoints[armor] = SaturatingAdd(combatHitPoints[armor], hitPoints);
     // The fighters of carriers' squads join with the squads.
     const float weight = GetSlotWeight(entity, player);
     if (const IFrigate* frigate = entity.GetIFrigate()) {
@@ -195,7 +204,7 @@ float FleetInfo::GetTimeToDestroy(const HitPoints& hitPoints, const FleetInfo& a
                     damage.GetDamageBonus(static_cast<AttackType>(attack), static_cast<ArmorType>(armor));
         if (rate <= 0.0f)
             return kLargestFloat;
-        time += hitPoints[armor] / rate;
+        time = SaturatingAdd(time, hitPoints[armor] / rate);
     }
     return time;
 }
