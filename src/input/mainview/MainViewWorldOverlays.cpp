@@ -6,6 +6,8 @@
 #include "facets/combat/IWeaponOwner.h"
 #include "facets/movement/HyperspaceGeometry.h"
 #include "facets/movement/IChild.h"
+#include "facets/movement/IMove.h"
+#include "facets/movement/OrbitBodyFindPathRequest.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/movement/ISpatial.h"
@@ -79,20 +81,26 @@ bool IsShip(const Entity& entity)
     return entity.GetICapitalShip() || entity.GetIFrigate() || entity.GetISquad();
 }
 
-// Attacks and bombings, jumps to another star, and every other move.
-std::u16string_view LineKindOf(const Entity& entity, const OrderSegment& segment)
+// Attacks and bombings, jumps to another star than the one the order
+// starts at, and every other move.
+std::u16string_view LineKindOf(const OrderSegment& segment, const Entity* startBody)
 {
     const int32_t kind = segment.kind;
     if (kind >= OrderKind::kAttack && kind <= OrderKind::kBombAuto)
         return kAttackingLine;
-    const IChild* own = entity.GetIChild();
-    const IChild* target = segment.target ? segment.target->GetIChild() : nullptr;
-    const Entity* targetStar = segment.target && segment.target->GetIStar() ? segment.target
-                               : target                                      ? target->GetStar()
-                                                                             : nullptr;
-    if (own && targetStar && own->GetStar() && own->GetStar() != targetStar)
+    const Entity* from = GetStarOfBody(startBody);
+    const Entity* to = GetStarOfBody(segment.target);
+    if (from && to && from != to)
         return kHyperspacingLine;
     return kMovingLine;
+}
+
+// The steps of a move queue that go somewhere.
+bool HasDestination(const MoveSegment& step)
+{
+    return !step.done && step.target &&
+           (step.goToPosition || step.goThruPosition || step.goToMovingPosition || step.exitGravityWell ||
+            step.hyperspaceToPosition || step.avoidCollision);
 }
 
 } // namespace
@@ -312,25 +320,77 @@ void MainViewWorldOverlays::DrawOrderTravelLines(Entity& entity, float alpha)
     const IFleetMember* member = entity.GetIFleetMember();
     const bool follower = member && member->GetFleet() && member->GetFleetLeader() != &entity;
     const float lineAlpha = (follower && &entity != selection_.Primary() ? 0.5f : 1.0f) * alpha;
-    const bool pulseLast = IsEmphasised(entity);
-    GalaxyPosition from = PositionOf(entity);
-    const OrderSegment* last = nullptr;
-    for (const OrderSegment& segment : order->Segments())
-        last = &segment;
-    for (const OrderSegment& segment : order->Segments()) {
-        if (!segment.target)
-            continue;
-        const GalaxyPosition to = PositionOf(*segment.target).Offset(segment.offset);
-        const std::u16string_view kind = LineKindOf(entity, segment);
+    CollectTravelLegs(entity, *order);
+    for (size_t i = 0; i < legs_.size(); ++i) {
+        const TravelLeg& leg = legs_[i];
         std::u16string name = u"travelLineBaseColor:";
-        const Color base = Named(name.append(kind), lineAlpha);
+        const Color base = Named(name.append(leg.kind), lineAlpha);
         name = u"travelLinePulseColor:";
-        const Color pulse = Named(name.append(kind), lineAlpha);
-        // An ability used on an entity reaches it from the entity itself.
-        const GalaxyPosition start = IsAbilityOrderKind(segment.kind) ? PositionOf(entity) : from;
-        DrawTravelLine(start, to, Vector3Length(to.GetOffsetTo(start)) >= kFarApartDistance, 0.0f, 0.0f,
-                       pulseLast && &segment == last, base, pulse);
-        from = to;
+        const Color pulse = Named(name.append(leg.kind), lineAlpha);
+        DrawTravelLine(leg.from, leg.to, Vector3Length(leg.to.GetOffsetTo(leg.from)) >= kFarApartDistance, 0.0f, 0.0f,
+                       IsEmphasised(entity) && i + 1 == legs_.size(), base, pulse);
+    }
+}
+
+// The running order goes the way its moves run: out of the well, the
+// jump, the approach. An order queued behind it goes from where the one
+// before ends, jumping from body to body along the path the entity would
+// take. Every line of an order has the order's colour; an ability used on
+// an entity reaches it from the entity itself.
+void MainViewWorldOverlays::CollectTravelLegs(Entity& entity, const IOrder& order)
+{
+    legs_.clear();
+    const IMove* move = entity.GetIMove();
+    GalaxyPosition from = PositionOf(entity);
+    Entity* body = GetEntityOrbitBody(&entity);
+    bool running = true;
+    for (const OrderSegment& segment : order.Segments()) {
+        const std::u16string_view kind = LineKindOf(segment, body);
+        if (IsAbilityOrderKind(segment.kind)) {
+            if (segment.target && segment.target->GetISpatial())
+                legs_.push_back({PositionOf(entity), PositionOf(*segment.target), kind});
+        } else if (running && move && !move->IsEmpty()) {
+            for (const MoveSegment& step : move->Segments()) {
+                if (!HasDestination(step))
+                    continue;
+                const GalaxyPosition to = move->GetDestinationPosition(step, true);
+                legs_.push_back({from, to, kind});
+                from = to;
+            }
+            body = GetEntityOrbitBody(move->GetFinalMoveTarget());
+        } else if (segment.target && segment.target->GetISpatial()) {
+            Entity* goal = GetEntityOrbitBody(segment.target);
+            AddJumpLegs(entity, body, goal, kind, from);
+            const GalaxyPosition to = move ? move->GetDestinationPosition(order.MakeMoveSegment(segment, segment.target), true)
+                                           : PositionOf(*segment.target).Offset(segment.offset);
+            legs_.push_back({from, to, kind});
+            from = to;
+            body = goal;
+        }
+        running = false;
+    }
+}
+
+// A leg to each body the path passes between the two, ending at the last
+// of them before the goal.
+void MainViewWorldOverlays::AddJumpLegs(Entity& entity, Entity* start, Entity* goal, std::u16string_view kind,
+                                        GalaxyPosition& from)
+{
+    if (!start || !goal || start == goal || !entity.galaxy)
+        return;
+    OrbitBodyFindPathRequest request;
+    request.start = start;
+    request.goal = goal;
+    request.travellingEntity = &entity;
+    request.ApplyPlayerTravelFlags();
+    EntityList route;
+    if (entity.galaxy->FindOrbitBodyPath(&route, request) != OrbitBodyFindPathRequest::kFound)
+        return;
+    for (const Entity* hop : route) {
+        if (hop == start || hop == goal || !hop->GetISpatial())
+            continue;
+        legs_.push_back({from, PositionOf(*hop), kind});
+        from = PositionOf(*hop);
     }
 }
 

@@ -18,11 +18,13 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace Tarv {
 
 class Entity;
 class FileTexture;
+class IOrder;
 class Galaxy;
 class MainViewCamera;
 class MainViewIconList;
@@ -122,6 +124,8 @@ private:
     void DrawAlternateZ(Entity& entity, const GalaxyBasis& basis, float height, float alpha);
     void QueueGravityWell(const GalaxyBasis& basis, float side, float alpha);
     void DrawWeaponRange(Entity& entity);
+    void CollectTravelLegs(Entity& entity, const IOrder& order);
+    void AddJumpLegs(Entity& entity, Entity* start, Entity* goal, std::u16string_view kind, GalaxyPosition& from);
     float IconAlphaOf(const Entity& entity) const;
     const GalaxyPosition& RenderPositionOf(const Entity& entity) const;
     bool IsEmphasised(const Entity& entity) const;
@@ -140,6 +144,13 @@ private:
     FileTexture* gravityWell_ = nullptr;
     Timer<kRealTimeClock> pulseTimer_;
     FixedVector<Prim3D::Quad, kMaxWellQuads> wellQuads_;
+    // The lines of one entity's orders, kept from frame to frame.
+    struct TravelLeg {
+        GalaxyPosition from;
+        GalaxyPosition to;
+        std::u16string_view kind;
+    };
+    std::vector<TravelLeg> legs_;
 };
 
 } // namespace Tarv

@@ -4,6 +4,8 @@
 #include "facets/combat/IWeaponOwner.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IOrbitBody.h"
+#include "facets/movement/IMove.h"
+#include "facets/orders/IOrder.h"
 #include "facets/planets/IPlanetConnection.h"
 #include "player/PlayerFacet.h"
 #include "input/mainview/MainViewWorld.h"
@@ -30,6 +32,7 @@ struct Line {
     Vector3 from;
     Vector3 to;
     float fromAlpha = 0.0f;
+    uint32_t colour = 0;
 };
 
 Vector3 At(const Platform::WorldVertex& v)
@@ -66,7 +69,7 @@ protected:
                 continue;
             for (size_t i = 0; i + 1 < draw.worldVertices.size(); i += 2)
                 lines.push_back({At(draw.worldVertices[i]), At(draw.worldVertices[i + 1]),
-                                 AlphaOf(draw.worldVertices[i].colour)});
+                                 AlphaOf(draw.worldVertices[i].colour), draw.worldVertices[i].colour});
         }
         return lines;
     }
@@ -397,6 +400,74 @@ TEST_F(WorldOverlays, AlternateZLiftsTheRingsToTheTargetHeight)
     ASSERT_EQ(quad.size(), 4u);
     EXPECT_NEAR(Vector3Length(At(quad[1]) - At(quad[0])), 55098.2f, 2.0f);
     EXPECT_NEAR(Dot(At(quad[1]) - At(quad[0]), centre), 0.0f, 1.0f);
+}
+
+// Travel lines coloured by the order's class: jumps red, other moves green.
+class LineColours final : public MainViewOverlayColors {
+public:
+    Color GetColor(std::u16string_view name) const override
+    {
+        if (name == u"travelLineBaseColor:Hyperspacing")
+            return {1.0f, 0.0f, 0.0f, 1.0f};
+        if (name == u"travelLineBaseColor:Moving")
+            return {0.0f, 1.0f, 0.0f, 1.0f};
+        return {1.0f, 1.0f, 1.0f, 1.0f};
+    }
+};
+
+// The cruiser ordered to a point 5000 off a planet of another star
+// (700000 away, joined by a lane), then back to its own planet. Once the
+// order runs, its line follows the moves queued for it: out of the
+// gravity well (to a point beyond the exit radius, 18000), the jump to
+// its exit point at the other planet, the approach to the point; turning
+// to charge goes nowhere and draws nothing. The order queued behind runs
+// from that point back to the point 5000 off the home planet, one jump
+// with no body between. Every line of an order has its class's colour.
+TEST_F(WorldOverlays, ARunningOrdersLineFollowsItsMoves)
+{
+    Entity* other =
+        scenario.PlaceTerranWorld(GalaxyPosition(0, 0, 0, {700000.0f, 0.0f, 0.0f}), {150000.0f, 0.0f, 0.0f});
+    scenario.Flush();
+    scenario.Connect(*planet, *other);
+    scenario.Flush();
+    for (Entity* body : {other, other->GetIChild()->GetStar()})
+        body->GetIOrbitBody()->Knowledge().GetPlayerInfo(0)->MarkExplored();
+    const Vector3 kPoint{0.0f, 0.0f, 5000.0f};
+    cruiser->GetIOrder()->IssueMoveArbitraryOrder(other, kPoint, IOrder::kReplaceAndLeaveFormation);
+    cruiser->GetIOrder()->IssueMoveArbitraryOrder(planet, kPoint, IOrder::kKeep);
+    LineColours colours;
+    overlays.SetColors(&colours);
+    overlays.inputs.showTravelLines = true;
+    LookAtPlanetFrom(5000.0f);
+    scenario.RunTicks(1);
+    Frame();
+    ASSERT_TRUE(cruiser->GetIMove()->GetFirstHyperspaceSegment());
+    GetPrim3D().Start(kEffectPrim3DPrimitive, Prim3D::kBatchLines, nullptr);
+    overlays.DrawOrderTravelLines(*cruiser, 1.0f);
+    GetPrim3D().Stop();
+    const std::vector<Line> lines = TakeLines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].from, PositionOf(*cruiser).GetOffsetTo(Eye()));
+    for (size_t i = 1; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i].from, lines[i - 1].to) << i;
+    const Vector3 homePlanet = PositionOf(*planet).GetOffsetTo(Eye());
+    EXPECT_GT(Vector3Length(lines[0].to - homePlanet), 18000.0f);
+    EXPECT_NEAR(Vector3Length(lines[2].to - (PositionOf(*other).GetOffsetTo(Eye()) + kPoint)), 0.0f, 1.0f);
+    EXPECT_NEAR(Vector3Length(lines[3].to - (homePlanet + kPoint)), 0.0f, 1.0f);
+    // Both orders leave their star: every line in the jumps' colour.
+    for (const Line& line : lines)
+        EXPECT_EQ(line.colour, 0xffff0000u);
+    // Back at home the order to the home planet is a plain move.
+    cruiser->GetIOrder()->IssueMoveArbitraryOrder(planet, kPoint, IOrder::kReplaceAndLeaveFormation);
+    scenario.RunTicks(1);
+    Frame();
+    GetPrim3D().Start(kEffectPrim3DPrimitive, Prim3D::kBatchLines, nullptr);
+    overlays.DrawOrderTravelLines(*cruiser, 1.0f);
+    GetPrim3D().Stop();
+    const std::vector<Line> home = TakeLines();
+    ASSERT_EQ(home.size(), 1u);
+    EXPECT_EQ(home[0].colour, 0xff00ff00u);
+    overlays.SetColors(nullptr);
 }
 
 TEST_F(WorldOverlays, DrawingLeavesTheChecksumAlone)
