@@ -14,6 +14,7 @@
 #include "facets/production/IBuildOverTime.h"
 #include "facets/units/ICapitalShip.h"
 #include "files/Settings.h"
+#include "input/UserInputSystem.h"
 #include "input/mainview/MainViewClassification.h"
 #include "input/mainview/MainViewIconAlpha.h"
 #include "input/mainview/UserInterface.h"
@@ -31,6 +32,10 @@ constexpr std::u16string_view kIconSizeLabels[kMainViewIconKindCount] = {
     u"capitalShip",  u"cannonShell", u"frigate",  u"squad",       u"module",
     u"spaceMine",    u"planet",      u"resourceAsteroid", u"starBase", u"star",
     u"solarSystem",  u"solarSystemPlanet", u"fleet"};
+
+// The held identifiers the overlays follow.
+constexpr int32_t kInputShowAllBars = 6;
+constexpr int32_t kInputShowAllNames = 7;
 
 // The planet name's format: centred on its anchor both ways.
 constexpr TextFormat kPlanetNameFormat{2, 2, 1, 0, 0};
@@ -123,6 +128,13 @@ void MainViewOverlays::Unregister()
     registered_ = false;
     callback_ = &GetNullMainViewOverlaysCallback();
     def.iconOverlayDef = nullptr;
+}
+
+void MainViewOverlays::ReadInputs()
+{
+    const UserInputSystem& input = GetUserInputSystem();
+    showAllBars = input.IsPressed(kInputShowAllBars);
+    showAllNames = input.IsPressed(kInputShowAllNames);
 }
 
 void MainViewOverlays::SetMainView(const MainViewEntityLists* lists, const MainViewIconList* icons)

@@ -173,6 +173,8 @@ public:
     void DrawIcons(bool drawLast);
     // The frame's layered overlays, while the interface is shown.
     void PaintMainViewOverlays();
+    // The held ShowAllBars and ShowAllNames, from the user-input system.
+    void ReadInputs();
 
     bool ShouldShowBars(const Entity& entity) const;
     bool ShouldShowOwnerIcon(const Entity& entity) const;
