@@ -211,6 +211,8 @@ void CollectMainViewIcons(MainViewIconList& list, const MainViewEntityLists& lis
         if (!record.shown && list.resetFades)
             record.fade = 0.0f;
         record.StepFade(now);
+        // The icon is drawn as far as it has faded in.
+        record.iconAlpha = record.fade;
         const RenderViewRecord* render = entity->GetIRender()->GetViewRecord(view);
         if (render->projectionFrame == lists.frameCounter && render->onScreen)
             icon.QueueIcon(view, render->screenPoint, 0.0f);

@@ -37,7 +37,9 @@ IconPlace PlaceOf(const Entity& entity)
     return {child ? child->GetOrbitBody() : nullptr, child ? child->GetStar() : nullptr};
 }
 
-const Entity* StarOf(const Entity* body)
+} // namespace
+
+const Entity* GetStarOfBody(const Entity* body)
 {
     if (!body)
         return nullptr;
@@ -46,8 +48,6 @@ const Entity* StarOf(const Entity* body)
     const IChild* child = body->GetIChild();
     return child ? child->GetStar() : nullptr;
 }
-
-} // namespace
 
 void SetMainViewIconFocus(MainViewIconList& list, const MainViewIconFocus& focus)
 {
@@ -73,7 +73,7 @@ float GetMainViewIconAlpha(const Entity& entity, const MainViewIconList& list, f
     if (frontEnd || !list.focusOrbitBody)
         return alpha;
     const IconPlace place = PlaceOf(entity);
-    const Entity* focusStar = StarOf(list.focusOrbitBody);
+    const Entity* focusStar = GetStarOfBody(list.focusOrbitBody);
     if (place.orbitBody == list.focusOrbitBody || entity.GetIStar() || entity.GetICannonShell() ||
         (&entity == focusedEntity && place.star == focusStar))
         return alpha;

@@ -23,6 +23,10 @@ struct MainViewIconFocus {
 // mapped from the near fade threshold (0) to the far one (1), clamped.
 void SetMainViewIconFocus(MainViewIconList& list, const MainViewIconFocus& focus);
 
+// The star of an orbit body or other child; a star is its own. Null for
+// none.
+const Entity* GetStarOfBody(const Entity* body);
+
 // The alpha an icon of the entity is drawn with; the focused entity is the
 // one under the cursor, and while a front-end screen is up every icon
 // keeps its alpha.

@@ -6,6 +6,8 @@
 #include "facets/combat/IWeaponOwner.h"
 #include "facets/movement/HyperspaceGeometry.h"
 #include "facets/movement/IChild.h"
+#include "facets/movement/IMove.h"
+#include "facets/movement/OrbitBodyFindPathRequest.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/movement/ISpatial.h"
@@ -25,11 +27,13 @@
 #include "input/mainview/MainViewCamera.h"
 #include "input/mainview/MainViewClassification.h"
 #include "input/mainview/MainViewIconAlpha.h"
+#include "input/camera/CursorPlanes.h"
 #include "input/mainview/UserInterface.h"
 #include "media/display/InputDevices.h"
 #include "media/render/FileTexture.h"
 #include "media/render/TextureSystem.h"
 #include "media/scene/SceneEffects.h"
+#include "player/PlayerFacet.h"
 #include "player/knowledge/PlayerOrbitBodyInfo.h"
 
 #include <algorithm>
@@ -77,20 +81,26 @@ bool IsShip(const Entity& entity)
     return entity.GetICapitalShip() || entity.GetIFrigate() || entity.GetISquad();
 }
 
-// Attacks and bombings, jumps to another star, and every other move.
-std::u16string_view LineKindOf(const Entity& entity, const OrderSegment& segment)
+// Attacks and bombings, jumps to another star than the one the order
+// starts at, and every other move.
+std::u16string_view LineKindOf(const OrderSegment& segment, const Entity* startBody)
 {
     const int32_t kind = segment.kind;
     if (kind >= OrderKind::kAttack && kind <= OrderKind::kBombAuto)
         return kAttackingLine;
-    const IChild* own = entity.GetIChild();
-    const IChild* target = segment.target ? segment.target->GetIChild() : nullptr;
-    const Entity* targetStar = segment.target && segment.target->GetIStar() ? segment.target
-                               : target                                      ? target->GetStar()
-                                                                             : nullptr;
-    if (own && targetStar && own->GetStar() && own->GetStar() != targetStar)
+    const Entity* from = GetStarOfBody(startBody);
+    const Entity* to = GetStarOfBody(segment.target);
+    if (from && to && from != to)
         return kHyperspacingLine;
     return kMovingLine;
+}
+
+// The steps of a move queue that go somewhere.
+bool HasDestination(const MoveSegment& step)
+{
+    return !step.done && step.target &&
+           (step.goToPosition || step.goThruPosition || step.goToMovingPosition || step.exitGravityWell ||
+            step.hyperspaceToPosition || step.avoidCollision);
 }
 
 } // namespace
@@ -165,6 +175,7 @@ void MainViewWorldOverlays::DrawMainViewWorldOverlays(int32_t pass)
             DrawEntityWorldOverlays(pass, *entity);
     }
     DrawPlanetConnections(pass);
+    DrawTradeNetwork();
     prim3D.Stop();
     FlushWellQuads();
 }
@@ -187,7 +198,57 @@ void MainViewWorldOverlays::DrawPlanetConnections(int32_t pass)
         const float alpha = std::max(IconAlphaOf(*a), IconAlphaOf(*b));
         const Color colour = Named(wormhole ? u"wormholeConnectionColor" : u"connectionColor", alpha);
         DrawLine(PositionOf(*a), PositionOf(*b), colour, colour);
+        if (!wormhole)
+            DrawCultureShare(*connection, alpha);
     }
+}
+
+// Each end's leading player holds the lane from its end as far as its
+// points out of 100 reach, in its colour tinted by the culture colour.
+void MainViewWorldOverlays::DrawCultureShare(const Entity& connection, float alpha)
+{
+    const IPlanetConnection& lane = *connection.GetIPlanetConnection();
+    const Color culture = Named(u"cultureConnectionColor", alpha);
+    auto drawFrom = [&](const PlayerCultureInfoWithLeader& end, const Entity& from, const Entity& to) {
+        const PlayerCultureInfo leader = end.GetLeaderInfo();
+        const float share = std::min(1.0f, leader.culturePoints / 100.0f);
+        if (leader.playerIndex < 0 || std::fabs(share) < kMinCultureShare)
+            return;
+        const Color player = colors_ ? colors_->GetPlayerDisplayColor(leader.playerIndex) : Color{1.0f, 1.0f, 1.0f, 1.0f};
+        const Color colour{culture.red * player.red, culture.green * player.green, culture.blue * player.blue,
+                           culture.alpha * player.alpha};
+        const GalaxyPosition& start = PositionOf(from);
+        DrawLine(start, start.Offset(PositionOf(to).GetOffsetTo(start) * share), colour, colour);
+    };
+    drawFrom(lane.playerCultureInfoFromA, *lane.endPointA, *lane.endPointB);
+    drawFrom(lane.playerCultureInfoFromB, *lane.endPointB, *lane.endPointA);
+}
+
+void MainViewWorldOverlays::DrawTradeNetwork()
+{
+    if (!colors_ || !colors_->IsCursorInTradeNetworkArea())
+        return;
+    const int32_t local = galaxy_.GetLocalPlayerIndex();
+    const PlayerFacet* player = local >= 0 ? GetPlayerFacet(galaxy_.GetPlayerEntity(local)) : nullptr;
+    if (!player)
+        return;
+    const Color colour = Named(u"normal", 1.0f);
+    const Entity* previous = nullptr;
+    for (const Entity* body : player->tradeNetwork.longestPath) {
+        if (previous && previous->GetIRender() && body->GetIRender()) {
+            const GalaxyPosition& from = RenderPositionOf(*previous);
+            const GalaxyPosition& to = RenderPositionOf(*body);
+            DrawTravelLine(from, to, Vector3Length(to.GetOffsetTo(from)) >= kFarApartDistance, 0.0f, 0.0f, false,
+                           colour, colour);
+        }
+        previous = body;
+    }
+}
+
+const GalaxyPosition& MainViewWorldOverlays::RenderPositionOf(const Entity& entity) const
+{
+    return entity.GetIRender()->GetRenderBasis(lists_->cameraIndex, lists_->frameCounter, entity.GetISpatial()->GetBasis())
+        .position;
 }
 
 float MainViewWorldOverlays::IconAlphaOf(const Entity& entity) const
@@ -259,25 +320,77 @@ void MainViewWorldOverlays::DrawOrderTravelLines(Entity& entity, float alpha)
     const IFleetMember* member = entity.GetIFleetMember();
     const bool follower = member && member->GetFleet() && member->GetFleetLeader() != &entity;
     const float lineAlpha = (follower && &entity != selection_.Primary() ? 0.5f : 1.0f) * alpha;
-    const bool pulseLast = IsEmphasised(entity);
-    GalaxyPosition from = PositionOf(entity);
-    const OrderSegment* last = nullptr;
-    for (const OrderSegment& segment : order->Segments())
-        last = &segment;
-    for (const OrderSegment& segment : order->Segments()) {
-        if (!segment.target)
-            continue;
-        const GalaxyPosition to = PositionOf(*segment.target).Offset(segment.offset);
-        const std::u16string_view kind = LineKindOf(entity, segment);
+    CollectTravelLegs(entity, *order);
+    for (size_t i = 0; i < legs_.size(); ++i) {
+        const TravelLeg& leg = legs_[i];
         std::u16string name = u"travelLineBaseColor:";
-        const Color base = Named(name.append(kind), lineAlpha);
+        const Color base = Named(name.append(leg.kind), lineAlpha);
         name = u"travelLinePulseColor:";
-        const Color pulse = Named(name.append(kind), lineAlpha);
-        // An ability used on an entity reaches it from the entity itself.
-        const GalaxyPosition start = IsAbilityOrderKind(segment.kind) ? PositionOf(entity) : from;
-        DrawTravelLine(start, to, Vector3Length(to.GetOffsetTo(start)) >= kFarApartDistance, 0.0f, 0.0f,
-                       pulseLast && &segment == last, base, pulse);
-        from = to;
+        const Color pulse = Named(name.append(leg.kind), lineAlpha);
+        DrawTravelLine(leg.from, leg.to, Vector3Length(leg.to.GetOffsetTo(leg.from)) >= kFarApartDistance, 0.0f, 0.0f,
+                       IsEmphasised(entity) && i + 1 == legs_.size(), base, pulse);
+    }
+}
+
+// The running order goes the way its moves run: out of the well, the
+// jump, the approach. An order queued behind it goes from where the one
+// before ends, jumping from body to body along the path the entity would
+// take. Every line of an order has the order's colour; an ability used on
+// an entity reaches it from the entity itself.
+void MainViewWorldOverlays::CollectTravelLegs(Entity& entity, const IOrder& order)
+{
+    legs_.clear();
+    const IMove* move = entity.GetIMove();
+    GalaxyPosition from = PositionOf(entity);
+    Entity* body = GetEntityOrbitBody(&entity);
+    bool running = true;
+    for (const OrderSegment& segment : order.Segments()) {
+        const std::u16string_view kind = LineKindOf(segment, body);
+        if (IsAbilityOrderKind(segment.kind)) {
+            if (segment.target && segment.target->GetISpatial())
+                legs_.push_back({PositionOf(entity), PositionOf(*segment.target), kind});
+        } else if (running && move && !move->IsEmpty()) {
+            for (const MoveSegment& step : move->Segments()) {
+                if (!HasDestination(step))
+                    continue;
+                const GalaxyPosition to = move->GetDestinationPosition(step, true);
+                legs_.push_back({from, to, kind});
+                from = to;
+            }
+            body = GetEntityOrbitBody(move->GetFinalMoveTarget());
+        } else if (segment.target && segment.target->GetISpatial()) {
+            Entity* goal = GetEntityOrbitBody(segment.target);
+            AddJumpLegs(entity, body, goal, kind, from);
+            const GalaxyPosition to = move ? move->GetDestinationPosition(order.MakeMoveSegment(segment, segment.target), true)
+                                           : PositionOf(*segment.target).Offset(segment.offset);
+            legs_.push_back({from, to, kind});
+            from = to;
+            body = goal;
+        }
+        running = false;
+    }
+}
+
+// A leg to each body the path passes between the two, ending at the last
+// of them before the goal.
+void MainViewWorldOverlays::AddJumpLegs(Entity& entity, Entity* start, Entity* goal, std::u16string_view kind,
+                                        GalaxyPosition& from)
+{
+    if (!start || !goal || start == goal || !entity.galaxy)
+        return;
+    OrbitBodyFindPathRequest request;
+    request.start = start;
+    request.goal = goal;
+    request.travellingEntity = &entity;
+    request.ApplyPlayerTravelFlags();
+    EntityList route;
+    if (entity.galaxy->FindOrbitBodyPath(&route, request) != OrbitBodyFindPathRequest::kFound)
+        return;
+    for (const Entity* hop : route) {
+        if (hop == start || hop == goal || !hop->GetISpatial())
+            continue;
+        legs_.push_back({from, PositionOf(*hop), kind});
+        from = PositionOf(*hop);
     }
 }
 
@@ -347,18 +460,57 @@ void MainViewWorldOverlays::DrawOrbitBodyOverlays(Entity& entity, int32_t pass, 
     const int32_t mode = ui_.targeting.mode;
     if (ui_.ShouldShowOrbitWell(entity, mode))
         QueueGravityWell(basis, 2.0f * kGravityWellScale * exit, alpha);
-    if (!ui_.IsOrbitWellTargetable(mode, entity))
-        return;
+    if (ui_.IsOrbitWellTargetable(mode, entity))
+        DrawOrbitWellRings(entity, basis, exit, ui_.GetOrbitWellTargetHeight(mode, entity), alpha);
+}
+
+void MainViewWorldOverlays::DrawOrbitWellRings(Entity& entity, const GalaxyBasis& basis, float exit, float height,
+                                               float alpha)
+{
     float inner = 0.0f;
     float outer = 0.0f;
     ui_.GetPlacementRange(entity, inner, outer);
+    GalaxyBasis ring = basis;
+    float ringExit = exit;
+    if (height != 0.0f && alternateZInterface) {
+        inner = CircleRadiusAtHeight(inner, height);
+        outer = CircleRadiusAtHeight(outer, height);
+        ringExit = CircleRadiusAtHeight(exit, height);
+        ring.position = basis.position.Offset(basis.orientation.Row(1) * height);
+        DrawAlternateZ(entity, ring, height, alpha);
+    }
     const Color planetRange = Named(u"planetRangeColor:Planet", 1.0f);
     if (inner > 0.0f)
-        DrawRangeCircle(basis, inner, planetRange);
-    if (exit > 0.0f)
-        DrawRangeCircle(basis, exit, planetRange);
+        DrawRangeCircle(ring, inner, planetRange);
+    if (ringExit > 0.0f)
+        DrawRangeCircle(ring, ringExit, planetRange);
     DrawRangeCircle(basis, GetOrbitBodyMoveAreaRadius(entity), planetRange);
-    DrawTacticalGrid(basis, outer);
+    DrawTacticalGrid(ring, outer);
+}
+
+// The well as the camera sees it: a quad turned to face the camera whose
+// half side is the well sphere's apparent radius at the body's distance,
+// R' = d x tan(asin(min(1, R / d))), a circle of R' there, and the well's
+// circle in the lifted plane.
+void MainViewWorldOverlays::DrawAlternateZ(Entity& entity, const GalaxyBasis& ring, float height, float alpha)
+{
+    const GalaxyPosition& centre =
+        entity.GetIRender()->GetRenderBasis(lists_->cameraIndex, lists_->frameCounter, entity.GetISpatial()->GetBasis())
+            .position;
+    const Vector3 toCamera = camera_->GetPosition().GetOffsetTo(centre);
+    const float distance = Vector3Length(toCamera);
+    const float radius = GetOrbitBodyMoveAreaRadius(entity);
+    // From inside the well the sphere has no outline to show.
+    if (radius <= 0.0f || distance <= radius)
+        return;
+    const float apparent = distance * std::tan(std::asin(std::min(1.0f, radius / distance)));
+    // Facing the camera: the plane's normal (its up axis) points at it.
+    Matrix3 facing = MakeBasisFromForwardUp(camera_->GetForward(), toCamera * (1.0f / distance));
+    const GalaxyBasis billboard(facing, centre);
+    QueueGravityWell(billboard, 2.0f * kGravityWellScale * apparent, alpha);
+    const Color planetRange = Named(u"planetRangeColor:Planet", 1.0f);
+    DrawRangeCircle(billboard, apparent, planetRange);
+    DrawRangeCircle(ring, CircleRadiusAtHeight(radius, height), planetRange);
 }
 
 // Lines along both horizontal axes, spaced evenly from -outer to +outer,

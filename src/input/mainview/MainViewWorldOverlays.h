@@ -18,11 +18,13 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 namespace Tarv {
 
 class Entity;
 class FileTexture;
+class IOrder;
 class Galaxy;
 class MainViewCamera;
 class MainViewIconList;
@@ -30,10 +32,14 @@ class Selection;
 class UserInterface;
 struct MainViewEntityLists;
 
-// The HUD's named colours; without a table every colour is white.
+// The HUD's named colours and what else the markers ask of it; without a
+// HUD every colour is white and the trade network is never asked for.
 class MainViewOverlayColors {
 public:
     virtual Color GetColor(std::u16string_view /*name*/) const { return Color{1.0f, 1.0f, 1.0f, 1.0f}; }
+    virtual Color GetPlayerDisplayColor(int32_t /*playerIndex*/) const { return Color{1.0f, 1.0f, 1.0f, 1.0f}; }
+    // The cursor lies strictly inside the HUD's trade-network hover area.
+    virtual bool IsCursorInTradeNetworkArea() const { return false; }
 
 protected:
     ~MainViewOverlayColors() = default;
@@ -61,6 +67,8 @@ public:
     static constexpr float kGravityWellScale = 1.007f;
     static constexpr float kTacticalGridSpacing = 1000.0f;
     static constexpr int32_t kMaxWellQuads = 32;
+    // A culture share below this is not drawn.
+    static constexpr float kMinCultureShare = 0.01f;
 
     MainViewWorldOverlays(UserInterface& ui, const Selection& selection, const Galaxy& galaxy);
     MainViewWorldOverlays(const MainViewWorldOverlays&) = delete;
@@ -81,9 +89,16 @@ public:
     void DrawEntityWorldOverlays(int32_t pass, Entity& entity);
     void DrawOrderTravelLines(Entity& entity, float alpha);
     void DrawOrbitBodyOverlays(Entity& entity, int32_t pass, float alpha);
+    // The rings and the grid of a well targeted at the height, in the
+    // plane of that height while "Alternate Z Interface" is on, with the
+    // well as the camera sees it.
+    void DrawOrbitWellRings(Entity& entity, const GalaxyBasis& basis, float exit, float height, float alpha);
     // Pass 0, on demand: the galaxy's lanes and the wormholes the player
     // knows both ends of, as opaque as the more opaque end's icon.
     void DrawPlanetConnections(int32_t pass);
+    // While the cursor is over the HUD's trade network: a line between each
+    // two bodies following on the local player's network.
+    void DrawTradeNetwork();
     // From `from` moved startInset toward `to`, to `to` moved endInset
     // back; a near line with a pulse is drawn in four pieces whose middle
     // two run from the base to the pulse colour and back.
@@ -96,15 +111,23 @@ public:
 
     bool worldOverlaysOn = true;
     bool gameRunning = true;
+    // The debug switch "Alternate Z Interface": a well targeted at a height
+    // shows its rings in the plane of that height.
+    bool alternateZInterface = false;
     MainViewOverlayInputs inputs;
 
 private:
     void DrawOutline(const GalaxyBasis& basis, float radius, int32_t points, const Color& colour);
     void DrawLine(const GalaxyPosition& from, const GalaxyPosition& to, const Color& a, const Color& b);
     void DrawTacticalGrid(const GalaxyBasis& basis, float outer);
+    void DrawCultureShare(const Entity& connection, float alpha);
+    void DrawAlternateZ(Entity& entity, const GalaxyBasis& basis, float height, float alpha);
     void QueueGravityWell(const GalaxyBasis& basis, float side, float alpha);
     void DrawWeaponRange(Entity& entity);
+    void CollectTravelLegs(Entity& entity, const IOrder& order);
+    void AddJumpLegs(Entity& entity, Entity* start, Entity* goal, std::u16string_view kind, GalaxyPosition& from);
     float IconAlphaOf(const Entity& entity) const;
+    const GalaxyPosition& RenderPositionOf(const Entity& entity) const;
     bool IsEmphasised(const Entity& entity) const;
     bool MayShowRangeOf(const Entity& entity) const;
     Color Named(std::u16string_view name, float alpha) const;
@@ -121,6 +144,13 @@ private:
     FileTexture* gravityWell_ = nullptr;
     Timer<kRealTimeClock> pulseTimer_;
     FixedVector<Prim3D::Quad, kMaxWellQuads> wellQuads_;
+    // The lines of one entity's orders, kept from frame to frame.
+    struct TravelLeg {
+        GalaxyPosition from;
+        GalaxyPosition to;
+        std::u16string_view kind;
+    };
+    std::vector<TravelLeg> legs_;
 };
 
 } // namespace Tarv

@@ -26,6 +26,7 @@ PlayerGameView::PlayerGameView(Galaxy& galaxy, Selection& selection, UnitOrders&
     ui.SetMainView(&mainCamera, &classifier.lists, GetMainViewIconList(GalaxyView::kViewIndex));
     overlays.SetMainView(&mainCamera, &classifier.lists, GetMainViewIconList(GalaxyView::kViewIndex));
     overlays.Init();
+    screenOverlays.SetMainView(&classifier.lists, GetMainViewIconList(GalaxyView::kViewIndex));
     galaxy_.AddForgetCallback(this);
 }
 
@@ -46,13 +47,17 @@ void PlayerGameView::Frame()
 {
     cameras.UpdateMainViews(true);
     cameras.PlaceViewCamera(view);
+    screenOverlays.ReadInputs();
+    screenOverlays.DrawIcons(false);
     view.DrawFrame();
+    screenOverlays.DrawIcons(true);
     ui.Update();
     ui.UpdateCursorQuery();
     overlays.inputs = MainViewOverlayInputs::Read();
     overlays.DrawMainViewWorldOverlays(0);
     UpdatePlanetsCameraInside();
     overlays.DrawMainViewWorldOverlays(1);
+    screenOverlays.PaintMainViewOverlays();
     cameras.EndFrame();
 }
 

@@ -21,6 +21,7 @@
 #include "input/camera/CameraSystem.h"
 #include "input/mainview/GalaxyMainViewCamera.h"
 #include "input/mainview/MainViewClassifier.h"
+#include "input/mainview/MainViewOverlays.h"
 #include "input/mainview/MainViewWorldOverlays.h"
 #include "input/mainview/UserInterface.h"
 
@@ -60,6 +61,9 @@ public:
     MainViewClassifier classifier;
     UserInterface ui;
     MainViewWorldOverlays overlays;
+    // The icons and the overlay stacks; drawn by the HUD's callback once it
+    // registers one.
+    MainViewOverlays screenOverlays{ui};
 
 private:
     Galaxy& galaxy_;

@@ -5,6 +5,7 @@
 #include "entity/model/Entity.h"
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
+#include "facets/presentation/IMesh.h"
 #include "facets/presentation/IRender.h"
 #include "facets/presentation/IUserInterface.h"
 #include "facets/presentation/MainViewIcons.h"
@@ -12,6 +13,8 @@
 #include "input/mainview/MainViewCamera.h"
 #include "input/mainview/MainViewClassification.h"
 #include "input/mainview/UserInterface.h"
+#include "media/mesh/Mesh.h"
+#include "foundation/math/Ray.h"
 
 #include <cmath>
 
@@ -31,6 +34,21 @@ bool RayMeetsSphere(const Vector3& direction, const Vector3& centre, float radiu
     const float along = Dot(centre, direction);
     const float apart = SquaredLength(centre) - along * along;
     return apart <= radius * radius && along + radius > 0.0f;
+}
+
+// Whether the ray meets a triangle of the entity's mesh as drawn at the
+// basis (centre as an offset from the eye). Without a mesh loaded the
+// sphere is all there is to meet.
+bool RayMeetsMesh(Entity& entity, const GalaxyBasis& basis, const Vector3& direction, const Vector3& centre)
+{
+    const IMesh* facet = entity.GetIMesh();
+    const Mesh* mesh = facet ? facet->GetMesh() : nullptr;
+    if (!mesh)
+        return true;
+    // Into the mesh's own axes: the drawn mesh is its points along them.
+    const Matrix3& axes = basis.orientation;
+    auto local = [&](const Vector3& v) { return Vector3{Dot(v, axes.Row(0)), Dot(v, axes.Row(1)), Dot(v, axes.Row(2))}; };
+    return mesh->IntersectRay(Ray{local(centre * -1.0f), local(direction)}, nullptr, nullptr);
 }
 
 float SquaredPixels(Point a, Point b)
@@ -109,6 +127,8 @@ void UserInterface::PickMeshes(Entity*& out, float& best, bool screenMode)
             measure = SquaredLength(centre);
         }
         if (!RayMeetsSphere(direction, centre, render->GetRenderRadius()))
+            continue;
+        if (!screenMode && !RayMeetsMesh(*entity, record->renderBasis, direction, centre))
             continue;
         if (measure < best && SetHoverCandidate(entity, out, 0))
             best = measure;

@@ -123,6 +123,32 @@ TEST_F(MainView, ClickingAShipPicksItByItsMeshAndSelectsIt)
     EXPECT_TRUE(commands.sent.empty());
 }
 
+// The cruiser stands at camera-space (3000, 0, 7000), on screen at
+// (671, 400); its shape spans 80 either way up and down, its sphere 420.
+// The ray through (671, 389) passes (400 - 389) x 7000 / 400 = 192.5 above
+// its centre: inside the sphere, clear of the shape, so by its mesh the
+// cruiser is not under the cursor, though it is still the entity nearest
+// to it and the one the screen pass picks. Through (671, 398), 35 above,
+// the ray meets the shape.
+TEST_F(MainView, TheRayPicksByTheMeshNotItsSphere)
+{
+    LookAtPlanetFrom(5000.0f);
+    Frame();
+    ASSERT_EQ(ScreenPointOf(*cruiser), (Point{671, 400}));
+    const struct {
+        int32_t y;
+        bool underCursor;
+    } cases[] = {{389, false}, {398, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.y);
+        ui.SetCursorPosition({671, c.y});
+        Frame();
+        EXPECT_EQ(ui.entityUnderCursor, c.underCursor ? cruiser : nullptr);
+        EXPECT_EQ(ui.pickedEntity, cruiser);
+        EXPECT_EQ(ui.nearestEntityToCursor, cruiser);
+    }
+}
+
 TEST_F(MainView, AnIconUnderTheCursorWinsOverAMesh)
 {
     ScopedSetting iconsShown(kSettingShowMainViewIcons, false);

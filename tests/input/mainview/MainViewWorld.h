@@ -12,6 +12,7 @@
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/presentation/IMainViewIcon.h"
+#include "facets/presentation/IMesh.h"
 #include "facets/presentation/IRender.h"
 #include "facets/presentation/MainViewIcons.h"
 #include "galaxy/Galaxy.h"
@@ -20,10 +21,12 @@
 #include "input/mainview/GalaxyMainViewCamera.h"
 #include "input/mainview/MainViewClassification.h"
 #include "input/mainview/UserInterface.h"
+#include "media/mesh/Mesh.h"
 #include "player/knowledge/PlayerOrbitBodyInfo.h"
 
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tarv::TestKit {
@@ -60,9 +63,14 @@ public:
         for (int32_t kind = 0; kind < kMainViewIconKindCount; ++kind)
             SetMainViewIconSize(static_cast<MainViewIconKind>(kind), kIconSize);
         ui.SetMainView(&camera, &lists, &icons);
+        SizeMeshesAsDeclared();
     }
     void TearDown() override
     {
+        for (auto& [mesh, positions] : meshPositions_) {
+            for (size_t i = 0; i < positions.size(); ++i)
+                mesh->data.vertices[static_cast<int32_t>(i)].position = positions[i];
+        }
         for (int32_t kind = 0; kind < kMainViewIconKindCount; ++kind)
             SetMainViewIconSize(static_cast<MainViewIconKind>(kind), {});
         icons.EndFrame();
@@ -131,7 +139,41 @@ public:
     UserInterface ui{selection, scenario.World(), dispatcher.Orders()};
 
 private:
+    // The fixture meshes are unit shapes that declare the extents of the
+    // ship they stand for; while the world lives each is stretched, axis by
+    // axis, to the extents it declares, so that a ray picks by the shape
+    // drawn. The meshes are shared: their points are put back at the end.
+    void SizeMeshesAsDeclared()
+    {
+        for (const Entity* entity : scenario.World().SpatialEntities()) {
+            const IMesh* facet = entity->GetIMesh();
+            Mesh* mesh = facet ? facet->GetMesh() : nullptr;
+            if (!mesh || mesh->data.vertices.Count() == 0 ||
+                std::any_of(meshPositions_.begin(), meshPositions_.end(),
+                            [mesh](const auto& kept) { return kept.first == mesh; }))
+                continue;
+            std::vector<Vector3> positions;
+            Vector3 low = mesh->data.vertices[0].position;
+            Vector3 high = low;
+            for (const Mesh::Vertex& vertex : mesh->data.vertices) {
+                positions.push_back(vertex.position);
+                low = {std::min(low.x, vertex.position.x), std::min(low.y, vertex.position.y),
+                       std::min(low.z, vertex.position.z)};
+                high = {std::max(high.x, vertex.position.x), std::max(high.y, vertex.position.y),
+                        std::max(high.z, vertex.position.z)};
+            }
+            const Vector3& declared = mesh->data.maxBoundingExtents;
+            auto stretch = [](float value, float from, float to) { return from > 0.0f ? value * to / from : value; };
+            for (Mesh::Vertex& vertex : mesh->data.vertices)
+                vertex.position = {stretch(vertex.position.x, high.x, declared.x),
+                                   stretch(vertex.position.y, high.y, declared.y),
+                                   stretch(vertex.position.z, high.z, declared.z)};
+            meshPositions_.emplace_back(mesh, std::move(positions));
+        }
+    }
+
     VisibilityDistanceData savedDistances_;
+    std::vector<std::pair<Mesh*, std::vector<Vector3>>> meshPositions_;
 };
 
 } // namespace Tarv::TestKit

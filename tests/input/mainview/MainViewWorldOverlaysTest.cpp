@@ -4,6 +4,10 @@
 #include "facets/combat/IWeaponOwner.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IOrbitBody.h"
+#include "facets/movement/IMove.h"
+#include "facets/orders/IOrder.h"
+#include "facets/planets/IPlanetConnection.h"
+#include "player/PlayerFacet.h"
 #include "input/mainview/MainViewWorld.h"
 #include "input/mainview/MainViewWorldOverlays.h"
 #include "media/render/Prim3D.h"
@@ -28,6 +32,7 @@ struct Line {
     Vector3 from;
     Vector3 to;
     float fromAlpha = 0.0f;
+    uint32_t colour = 0;
 };
 
 Vector3 At(const Platform::WorldVertex& v)
@@ -64,7 +69,7 @@ protected:
                 continue;
             for (size_t i = 0; i + 1 < draw.worldVertices.size(); i += 2)
                 lines.push_back({At(draw.worldVertices[i]), At(draw.worldVertices[i + 1]),
-                                 AlphaOf(draw.worldVertices[i].colour)});
+                                 AlphaOf(draw.worldVertices[i].colour), draw.worldVertices[i].colour});
         }
         return lines;
     }
@@ -254,6 +259,214 @@ TEST_F(WorldOverlays, ALaneIsALineBetweenItsEndsWhileConnectionsAreShown)
         EXPECT_EQ(lines[0].fromAlpha, 1.0f);
         EXPECT_EQ(lines[0].from, PositionOf(*planet).GetOffsetTo(Eye()));
     }
+    overlays.SetColors(nullptr);
+}
+
+// The lane's culture: each end's leader holds the lane from its end as far
+// as its points out of 100 reach, in its colour tinted by the culture
+// colour. The planet's leader, player 0 with 40 points, holds 0.4 x 150000
+// = 60000 from the planet in (0.5, 1, 1) x (1, 0.5, 1) at 0.8 alpha; the
+// star's leader with 0.5 points (a share of 0.005) draws nothing.
+class CultureColours final : public MainViewOverlayColors {
+public:
+    Color GetColor(std::u16string_view name) const override
+    {
+        return name == u"cultureConnectionColor" ? Color{1.0f, 0.5f, 1.0f, 0.8f} : Color{1.0f, 1.0f, 1.0f, 1.0f};
+    }
+    Color GetPlayerDisplayColor(int32_t playerIndex) const override
+    {
+        return playerIndex == 0 ? Color{0.5f, 1.0f, 1.0f, 1.0f} : Color{1.0f, 0.0f, 0.0f, 1.0f};
+    }
+    bool IsCursorInTradeNetworkArea() const override { return overTradeNetwork; }
+    bool overTradeNetwork = false;
+};
+
+TEST_F(WorldOverlays, ALanesCultureShareRunsFromEachLeadingEnd)
+{
+    Entity* star = planet->GetIChild()->GetStar();
+    Entity* connection = scenario.Connect(*planet, *star);
+    scenario.Flush();
+    IPlanetConnection& lane = *connection->GetIPlanetConnection();
+    const bool planetIsA = lane.endPointA == planet;
+    PlayerCultureInfoWithLeader& atPlanet = planetIsA ? lane.playerCultureInfoFromA : lane.playerCultureInfoFromB;
+    PlayerCultureInfoWithLeader& atStar = planetIsA ? lane.playerCultureInfoFromB : lane.playerCultureInfoFromA;
+    atPlanet.records[0].playerIndex = 0;
+    atPlanet.records[0].culturePoints = 40.0f;
+    atPlanet.leaderIndex = 0;
+    atStar.records[1].playerIndex = 1;
+    atStar.records[1].culturePoints = 0.5f;
+    atStar.leaderIndex = 1;
+    CultureColours colours;
+    overlays.SetColors(&colours);
+    LookAtPlanetFrom(5000.0f);
+    Frame();
+    ScopedSetting shown(kSettingShowConnections, true);
+    GetPrim3D().Start(kEffectPrim3DPrimitive, Prim3D::kBatchLines, nullptr);
+    overlays.DrawPlanetConnections(0);
+    GetPrim3D().Stop();
+    std::vector<Platform::DrawRecord> draws = bench.TakeDraws();
+    ASSERT_EQ(draws.size(), 1u);
+    const std::vector<Platform::WorldVertex>& vertices = draws[0].worldVertices;
+    ASSERT_EQ(vertices.size(), 4u);
+    const Vector3 start = PositionOf(*planet).GetOffsetTo(Eye());
+    EXPECT_EQ(At(vertices[2]), start);
+    EXPECT_NEAR(Vector3Length(At(vertices[3]) - start), 60000.0f, 1.0f);
+    // 0.5 x 1, 1 x 0.5, 1 x 1 at 0.8: ARGB cc 80 80 ff.
+    EXPECT_EQ(vertices[2].colour, 0xcc8080ffu);
+    overlays.SetColors(nullptr);
+}
+
+// The local player's trade network of the planet and its star shows as one
+// line between them (150000 apart, not far) while the cursor is over the
+// HUD's trade network, and not otherwise.
+TEST_F(WorldOverlays, TheTradeNetworkShowsWhileTheCursorIsOverIt)
+{
+    Entity* star = planet->GetIChild()->GetStar();
+    EntityList& path = GetPlayerFacet(scenario.World().GetPlayerEntity(0))->tradeNetwork.longestPath;
+    path.PushBack(planet);
+    path.PushBack(star);
+    CultureColours colours;
+    overlays.SetColors(&colours);
+    LookAtPlanetFrom(5000.0f);
+    Frame();
+    for (const bool over : {false, true}) {
+        SCOPED_TRACE(over);
+        colours.overTradeNetwork = over;
+        GetPrim3D().Start(kEffectPrim3DPrimitive, Prim3D::kBatchLines, nullptr);
+        overlays.DrawTradeNetwork();
+        GetPrim3D().Stop();
+        const std::vector<Line> lines = TakeLines();
+        ASSERT_EQ(lines.size(), over ? 1u : 0u);
+        if (over) {
+            EXPECT_EQ(lines[0].from, PositionOf(*planet).GetOffsetTo(Eye()));
+            EXPECT_EQ(lines[0].to, PositionOf(*star).GetOffsetTo(Eye()));
+        }
+    }
+    path.Clear();
+    overlays.SetColors(nullptr);
+}
+
+// The planet's well (radius 24000, exit 18000, placement from the inner
+// ring out to 24000) targeted 6000 up, seen from 50000. Without "Alternate
+// Z Interface" the rings lie in the body's plane: 70 lines each of the
+// inner ring, 18000 and 24000, and 2 x ceil(24000 / 1000) = 48 of grid,
+// whose ends lie on the 24000 circle too. With it, each is cut at that
+// height: the inner ring (within 6000) vanishes, the exit ring is
+// sqrt(18000^2 - 6000^2) = 16970.6 about the point 6000 up, the grid spans
+// sqrt(24000^2 - 6000^2) = 23237.9 there (2 x 24 lines), as does one more
+// circle of the well; the well as seen, R' = d tan(asin(R / d)) = 50000 x
+// 0.48 / sqrt(1 - 0.2304) = 27357.6, is a circle about the body and a quad
+// of side 2 x 1.007 x R' = 55098.2 facing the camera.
+TEST_F(WorldOverlays, AlternateZLiftsTheRingsToTheTargetHeight)
+{
+    LookAtPlanetFrom(50000.0f);
+    Frame();
+    const GalaxyBasis& live = planet->GetISpatial()->GetBasis();
+    const Vector3 centre = PositionOf(*planet).GetOffsetTo(Eye());
+    const Vector3 lifted = centre + live.orientation.Row(1) * 6000.0f;
+    const Vector3 up = live.orientation.Row(1);
+    // Lines starting on the circle of the radius about the point, in the
+    // plane through it (or anywhere on the sphere, for the one facing the
+    // camera).
+    auto around = [&](const std::vector<Line>& lines, const Vector3& at, float radius, bool inPlane = true) {
+        size_t count = 0;
+        for (const Line& line : lines) {
+            const bool onCircle = std::fabs(Vector3Length(line.from - at) - radius) < radius * 1e-4f;
+            count += onCircle && (!inPlane || std::fabs(Dot(line.from - at, up)) < 1.0f) ? 1 : 0;
+        }
+        return count;
+    };
+    for (const bool alternate : {false, true}) {
+        SCOPED_TRACE(alternate);
+        overlays.alternateZInterface = alternate;
+        GetPrim3D().Start(kEffectPrim3DPrimitive, Prim3D::kBatchLines, nullptr);
+        overlays.DrawOrbitWellRings(*planet, live, 18000.0f, 6000.0f, 1.0f);
+        GetPrim3D().Stop();
+        const std::vector<Line> lines = TakeLines();
+        EXPECT_EQ(lines.size(), alternate ? 70u * 4 + 48 : 70u * 3 + 48);
+        EXPECT_EQ(around(lines, centre, 24000.0f), alternate ? 70u : 70u + 48);
+        EXPECT_EQ(around(lines, centre, 18000.0f), alternate ? 0u : 70u);
+        EXPECT_EQ(around(lines, lifted, 16970.563f), alternate ? 70u : 0u);
+        EXPECT_EQ(around(lines, lifted, 23237.900f), alternate ? 70u + 48 : 0u);
+        EXPECT_EQ(around(lines, centre, 27357.6f, false), alternate ? 70u : 0u);
+    }
+    // The quad goes out with the next pass.
+    overlays.DrawMainViewWorldOverlays(0);
+    std::vector<Platform::WorldVertex> quad;
+    for (const Platform::DrawRecord& draw : bench.TakeDraws()) {
+        if (draw.buffers.batchState != Prim3D::kBatchLines)
+            quad = draw.worldVertices;
+    }
+    ASSERT_EQ(quad.size(), 4u);
+    EXPECT_NEAR(Vector3Length(At(quad[1]) - At(quad[0])), 55098.2f, 2.0f);
+    EXPECT_NEAR(Dot(At(quad[1]) - At(quad[0]), centre), 0.0f, 1.0f);
+}
+
+// Travel lines coloured by the order's class: jumps red, other moves green.
+class LineColours final : public MainViewOverlayColors {
+public:
+    Color GetColor(std::u16string_view name) const override
+    {
+        if (name == u"travelLineBaseColor:Hyperspacing")
+            return {1.0f, 0.0f, 0.0f, 1.0f};
+        if (name == u"travelLineBaseColor:Moving")
+            return {0.0f, 1.0f, 0.0f, 1.0f};
+        return {1.0f, 1.0f, 1.0f, 1.0f};
+    }
+};
+
+// The cruiser ordered to a point 5000 off a planet of another star
+// (700000 away, joined by a lane), then back to its own planet. Once the
+// order runs, its line follows the moves queued for it: out of the
+// gravity well (to a point beyond the exit radius, 18000), the jump to
+// its exit point at the other planet, the approach to the point; turning
+// to charge goes nowhere and draws nothing. The order queued behind runs
+// from that point back to the point 5000 off the home planet, one jump
+// with no body between. Every line of an order has its class's colour.
+TEST_F(WorldOverlays, ARunningOrdersLineFollowsItsMoves)
+{
+    Entity* other =
+        scenario.PlaceTerranWorld(GalaxyPosition(0, 0, 0, {700000.0f, 0.0f, 0.0f}), {150000.0f, 0.0f, 0.0f});
+    scenario.Flush();
+    scenario.Connect(*planet, *other);
+    scenario.Flush();
+    for (Entity* body : {other, other->GetIChild()->GetStar()})
+        body->GetIOrbitBody()->Knowledge().GetPlayerInfo(0)->MarkExplored();
+    const Vector3 kPoint{0.0f, 0.0f, 5000.0f};
+    cruiser->GetIOrder()->IssueMoveArbitraryOrder(other, kPoint, IOrder::kReplaceAndLeaveFormation);
+    cruiser->GetIOrder()->IssueMoveArbitraryOrder(planet, kPoint, IOrder::kKeep);
+    LineColours colours;
+    overlays.SetColors(&colours);
+    overlays.inputs.showTravelLines = true;
+    LookAtPlanetFrom(5000.0f);
+    scenario.RunTicks(1);
+    Frame();
+    ASSERT_TRUE(cruiser->GetIMove()->GetFirstHyperspaceSegment());
+    GetPrim3D().Start(kEffectPrim3DPrimitive, Prim3D::kBatchLines, nullptr);
+    overlays.DrawOrderTravelLines(*cruiser, 1.0f);
+    GetPrim3D().Stop();
+    const std::vector<Line> lines = TakeLines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].from, PositionOf(*cruiser).GetOffsetTo(Eye()));
+    for (size_t i = 1; i < lines.size(); ++i)
+        EXPECT_EQ(lines[i].from, lines[i - 1].to) << i;
+    const Vector3 homePlanet = PositionOf(*planet).GetOffsetTo(Eye());
+    EXPECT_GT(Vector3Length(lines[0].to - homePlanet), 18000.0f);
+    EXPECT_NEAR(Vector3Length(lines[2].to - (PositionOf(*other).GetOffsetTo(Eye()) + kPoint)), 0.0f, 1.0f);
+    EXPECT_NEAR(Vector3Length(lines[3].to - (homePlanet + kPoint)), 0.0f, 1.0f);
+    // Both orders leave their star: every line in the jumps' colour.
+    for (const Line& line : lines)
+        EXPECT_EQ(line.colour, 0xffff0000u);
+    // Back at home the order to the home planet is a plain move.
+    cruiser->GetIOrder()->IssueMoveArbitraryOrder(planet, kPoint, IOrder::kReplaceAndLeaveFormation);
+    scenario.RunTicks(1);
+    Frame();
+    GetPrim3D().Start(kEffectPrim3DPrimitive, Prim3D::kBatchLines, nullptr);
+    overlays.DrawOrderTravelLines(*cruiser, 1.0f);
+    GetPrim3D().Stop();
+    const std::vector<Line> home = TakeLines();
+    ASSERT_EQ(home.size(), 1u);
+    EXPECT_EQ(home[0].colour, 0xff00ff00u);
     overlays.SetColors(nullptr);
 }
 

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,27 @@ TEST_F(GameViewWorld, TheViewIsDrawnFromTheCameraTheInputMoves)
     EXPECT_TRUE(Listed(gameView.classifier.lists.meshes, cruiser));
     EXPECT_FALSE(render.TakeDraws().empty());
     EXPECT_EQ(scenario.World().ComputeChecksum(true), checksum) << "drawing changed the simulation";
+}
+
+// A HUD that counts what the view's 2-D pass hands it.
+class CountingHud final : public MainViewOverlaysCallback {
+public:
+    void PaintLayered(const MainViewOverlayRecord& record) override { layers.push_back(record.layer); }
+    std::vector<int32_t> layers;
+};
+
+// Once a HUD registers, each frame paints an overlay stack (layer 28) over
+// the meshes on screen; before, the HUD hears nothing.
+TEST_F(GameViewWorld, AFramePaintsOverlayStacksOnceAHudRegisters)
+{
+    CountingHud hud;
+    Controller().FocusOnEntity(cruiser, false, true, 3000.0f);
+    Frames(1);
+    EXPECT_TRUE(hud.layers.empty());
+    gameView.screenOverlays.Register(&hud);
+    Frames(1);
+    EXPECT_NE(std::find(hud.layers.begin(), hud.layers.end(), MainViewOverlays::kMeshLayer), hud.layers.end());
+    gameView.screenOverlays.Unregister();
 }
 
 // The first view of a game looks at the planet's module constructor from
