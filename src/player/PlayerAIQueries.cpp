@@ -1,10 +1,15 @@
 #include "player/PlayerAIQueries.h"
 
 #include "facets/PerNormalPlayerArray.h"
+#include "facets/constants/GameplayConstants.h"
+#include "foundation/Core.h"
 #include "foundation/GameClock.h"
+#include "foundation/RandomStream.h"
 #include "player/PlayerFacet.h"
 #include "player/knowledge/PlayerSensorInfo.h"
 #include "player/setup/PlayerSetup.h"
+
+#include <algorithm>
 
 namespace Tarv {
 
@@ -18,6 +23,15 @@ AIStyle GetPlayerAIStyle(const PlayerFacet& player)
         return static_cast<AIStyle>(slot->aiStyle);
     const int32_t wrapped = ((player.ai.aiStyleRandomOffset % kStyleCount) + kStyleCount) % kStyleCount;
     return static_cast<AIStyle>(wrapped == 0 ? 1 : wrapped);
+}
+
+int32_t DrawBountyBidCount(const PlayerFacet& player)
+{
+    const int32_t count =
+        GetGameplayConstants().playerAISharedDef.GetCount(GetPlayerAIStyle(player), AIBuildType::MaxBountyBidCount);
+    const int32_t most = IsNormalPlayerIndex(player.index) ? std::max(count, 1) : 1;
+    const float r = GetCore().SynchronisedRandom().NextFloat();
+    return std::min(static_cast<int32_t>(r * static_cast<float>(most)) + 1, most);
 }
 
 bool HasPlayerReachedPlanetCount(const PlayerFacet& player, int32_t n, float minutes)

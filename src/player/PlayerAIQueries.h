@@ -16,6 +16,11 @@ class PlayerFacet;
 // Aggressive to Economic: the lobby's choice, else the offset drawn at the
 // start; always Aggressive for a player beyond the ten.
 AIStyle GetPlayerAIStyle(const PlayerFacet& player);
+// The bids the player places against a pirate raid on it: one draw of the
+// shared stream gives 1 to the style's "MaxBountyBidCount" (at least 1;
+// exactly 1 beyond the ten). Drawn at the start and whenever the bounty
+// planner takes the turn.
+int32_t DrawBountyBidCount(const PlayerFacet& player);
 // The player has owned n planets at once, or (owning none yet) sees a
 // player with n, or the game has run more than the minutes.
 bool HasPlayerReachedPlanetCount(const PlayerFacet& player, int32_t n, float minutes);

@@ -172,6 +172,32 @@ private:
     }
 };
 
+// The research planner's groups of the player's subjects (those raising
+// the ship and capital-ship slots, opening galaxy and wormhole travel,
+// raising planet populations, and those star bases and mines need), made
+// from the subjects once after the start or a load; never saved. So is the
+// note that a wormhole was once seen.
+class BuildResearchGroups {
+public:
+    void Clear()
+    {
+        built = false;
+        wormholeSeen = false;
+        for (EntityList* group : {&supply, &capitalSlots, &galaxyTravel, &population, &wormhole, &starBase, &mine})
+            group->Clear();
+    }
+
+    bool built = false;
+    bool wormholeSeen = false;
+    EntityList supply;
+    EntityList capitalSlots;
+    EntityList galaxyTravel;
+    EntityList population;
+    EntityList wormhole;
+    EntityList starBase;
+    EntityList mine;
+};
+
 class PlayerBuildAI final : public ArchivedRecord<PlayerBuildAI> {
 public:
     static constexpr int32_t kSpendingTypeCount = EnumCount<AISpendingType>();
@@ -197,6 +223,7 @@ public:
     BuildBountyState buildBountyAI;
     // Saved last, not summed; a value outside the ring reads as none.
     int32_t currentPlanner = kNoPlanner;
+    BuildResearchGroups researchGroups;
 
 private:
     friend ArchivedRecord<PlayerBuildAI>;
@@ -215,6 +242,7 @@ private:
         if constexpr (Fields::kReading) {
             if (currentPlanner < kNoPlanner || currentPlanner >= kPlannerCount)
                 currentPlanner = kNoPlanner;
+            researchGroups.Clear();
             // A module planner's kind is its place in the array.
             for (int32_t type = 0; type < kModulePlannerCount; ++type)
                 buildPlanetModulesAI[type].buildType = static_cast<AIModuleBuildType>(type);

@@ -42,11 +42,7 @@ int32_t& BuildBountyAI::BidCount()
 
 void BuildBountyAI::DrawBidCount()
 {
-    PlayerFacet& player = ai_.Player();
-    int32_t max = std::max(BuildPlanning::StyleCount(player, AIBuildType::MaxBountyBidCount), 1);
-    if (!IsNormalPlayerIndex(player.index))
-        max = 1;
-    BidCount() = std::min(BuildPlanning::DrawIndex(max) + 1, max);
+    BidCount() = DrawBountyBidCount(ai_.Player());
 }
 
 bool BuildBountyAI::IsRaidTargetingPlayer() const

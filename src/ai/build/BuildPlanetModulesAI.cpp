@@ -12,6 +12,8 @@
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/planets/IPlanetModuleDefinition.h"
+#include "facets/planets/PlanetUpgrade.h"
+#include "facets/planets/PlanetUpgradePath.h"
 #include "facets/planets/features/PlanetFeatures.h"
 #include "facets/planets/features/PlanetModules.h"
 #include "facets/planets/state/IPlanet.h"
@@ -90,6 +92,34 @@ bool HasAsteroids(Entity& planet)
 {
     PlanetFeatures* features = planet.GetIPlanet() ? planet.GetIPlanet()->GetFeatures() : nullptr;
     return features && !features->resources.ResourceAsteroids().IsEmpty();
+}
+
+// The planet's slot path of that kind is below its last stage.
+bool CanGrowPath(Entity& planet, PlanetUpgradePathType type)
+{
+    PlanetUpgrade* upgrade = planet.GetIPlanet() ? planet.GetIPlanet()->GetPlanetUpgrade() : nullptr;
+    if (!upgrade)
+        return false;
+    const PlanetUpgradePath& path = upgrade->GetPath(type);
+    return path.currentStage < path.GetStageCount() - 1;
+}
+
+// Weapon defences (finished or not) fill less than half the planet's
+// tactical slots, counting queued stages, bonuses and research.
+bool HasWeaponDefenceRoom(Entity& planet)
+{
+    PlanetModules* modules = ModulesAt(planet);
+    PlanetUpgrade* upgrade = planet.GetIPlanet() ? planet.GetIPlanet()->GetPlanetUpgrade() : nullptr;
+    if (!modules || !upgrade)
+        return false;
+    EntityList weapons;
+    CollectModulesOfType(modules->AllModules(), weapons, Role::WEAPONDEFENSE, false);
+    float used = 0.0f;
+    for (Entity* weapon : weapons)
+        used += DefinitionOf(*weapon)->planetUpgradeSlotCount;
+    const float slots =
+        upgrade->GetMaxModuleSlotCount(static_cast<int32_t>(PlanetUpgradeSlotType::Tactical), true);
+    return used < slots * 0.5f;
 }
 
 void AppendShuffled(EntityList& list, EntityList& side, int32_t n)
@@ -302,17 +332,30 @@ void BuildPlanetModulesAI::BuildList(bool priority)
 
 Entity* BuildPlanetModulesAI::ChooseSite(Entity& module)
 {
+    // Planets with room first; else those whose slot path can still grow.
+    for (bool fallback : {false, true})
+        if (Entity* site = ChooseSite(module, fallback))
+            return site;
+    return nullptr;
+}
+
+Entity* BuildPlanetModulesAI::ChooseSite(Entity& module, bool fallback)
+{
     PlayerFacet& player = Player();
     const IPlanetModuleDefinition* definition = DefinitionOf(module);
     EntityDefName name = module.definition->name;
+    const PlanetUpgradePathType slotPath = definition->planetUpgradeSlotType == PlanetUpgradeSlotType::Civilian
+                                               ? PlanetUpgradePathType::CivilianModules
+                                               : PlanetUpgradePathType::TacticalModules;
     EntityList candidates;
     for (Entity* planet : player.entities.ownedPlanets) {
         PlanetModules* modules = ModulesAt(*planet);
         if (!modules || modules->ModuleConstructors().IsEmpty() ||
-            !modules->HasFreeModuleSlot(name, true, true, true, false, nullptr) ||
-            modules->GetCanBuildModuleStatus(name, false, true, false, false, nullptr) != CanBuildModuleStatus::CanBuild)
+            modules->GetCanBuildModuleStatus(name, false, true, true, false, nullptr) != CanBuildModuleStatus::CanBuild)
             continue;
-        candidates.PushBack(planet);
+        const bool room = modules->HasFreeModuleSlot(name, true, true, true, false, nullptr);
+        if (fallback ? CanGrowPath(*planet, slotPath) : room)
+            candidates.PushBack(planet);
     }
     const Role type = definition->planetModuleRoleType;
     if (IsTacticalSite(module)) {
@@ -321,9 +364,11 @@ Entity* BuildPlanetModulesAI::ChooseSite(Entity& module)
             if (!IsBorderPlanet(player, *planet) || !OutmatchesEnemy(player, *planet, kTacticalOutmatch))
                 continue;
             const int32_t defences = CountAt(*planet, Role::WEAPONDEFENSE) + CountAt(*planet, Role::HANGARDEFENSE);
-            const bool always =
-                type == Role::WEAPONDEFENSE || type == Role::HANGARDEFENSE || type == Role::SPACEMINE;
-            if (always || (defences >= 4 && CountAt(*planet, type) < 2))
+            const bool allowed = type == Role::WEAPONDEFENSE                                 ? HasWeaponDefenceRoom(*planet)
+                                 : type == Role::HANGARDEFENSE || type == Role::SPACEMINE ? true
+                                                                                          : defences >= 4 &&
+                                                                                                CountAt(*planet, type) < 2;
+            if (allowed)
                 sites.PushBack(planet);
         }
         return DrawEntity(sites);

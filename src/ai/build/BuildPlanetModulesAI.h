@@ -38,6 +38,11 @@ public:
     // Statuses of a build at a planet beyond the planets' own.
     static constexpr int32_t kBuilt = 0;
 
+    // The planet the module would be built at: one with room for it, else
+    // one whose slot path can still grow (the planet-upgrade planner adds
+    // the slots); null for none.
+    Entity* ChooseSite(Entity& module);
+
 private:
     BuildModulesState& State() const;
     EntityList& List(bool priority);
@@ -50,7 +55,9 @@ private:
     Entity* ChooseModule(PlanetModuleRoleType type, bool priority);
     // Appends the module when a site exists for it.
     void AddIfSite(EntityList& list, Entity* module);
-    Entity* ChooseSite(Entity& module);
+    // Among the planets with room, or (fallback) those whose slot path can
+    // still grow.
+    Entity* ChooseSite(Entity& module, bool fallback);
     int32_t BuildAt(Entity& planet, Entity& module);
     bool ListStep(EntityList& list);
     PlayerFacet& Player() const;

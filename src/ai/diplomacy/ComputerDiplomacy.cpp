@@ -6,6 +6,7 @@
 #include "ai/player/TargetSearches.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "player/PlayerFacet.h"
+#include "player/race/TauntType.h"
 
 namespace Tarv {
 
@@ -50,11 +51,17 @@ bool ComputerDiplomacy::TrySendTaunt(int32_t senderIndex, TauntType kind, std::u
     return sender && PlayerDiplomacyAI(*sender).TrySendTaunt(kind, argument);
 }
 
-// The quests the receiver of the gift sent are the ones it counts for.
+// The quests the receiver of the gift sent are the ones it counts for; a
+// gift from the local player that no quest asked for is thanked.
 void ComputerDiplomacy::OnResourcesGiven(int32_t giverIndex, int32_t receiverIndex, const Price& price)
 {
-    if (PlayerFacet* receiver = PlayerAt(receiverIndex))
-        QuestManager(*receiver).OnResourcesGiven(price, giverIndex);
+    PlayerFacet* receiver = PlayerAt(receiverIndex);
+    if (!receiver)
+        return;
+    QuestManager quests(*receiver);
+    quests.OnResourcesGiven(price, giverIndex);
+    if (giverIndex == galaxy_.GetLocalPlayerIndex() && !quests.IsAskingForResources(giverIndex))
+        PlayerDiplomacyAI(*receiver).TrySendTaunt(TauntType::AllyResourcesReceived, {});
 }
 
 void ComputerDiplomacy::OnEntityKilled(const Entity& entity, int32_t killerIndex)

@@ -279,6 +279,17 @@ void QuestManager::OnPlanetBombed(int32_t bomberIndex, const Entity& planet)
     }
 }
 
+bool QuestManager::IsAskingForResources(int32_t receiverIndex) const
+{
+    for (Entity* entity : record_.sentQuests) {
+        const IQuest* quest = QuestOf(entity);
+        if (quest && !quest->isDone && quest->receiverPlayerIndex == receiverIndex &&
+            quest->Definition().questType == QuestType::GiveResources)
+            return true;
+    }
+    return false;
+}
+
 void QuestManager::OnResourcesGiven(const Price& price, int32_t giverIndex)
 {
     for (Entity* entity : record_.sentQuests) {

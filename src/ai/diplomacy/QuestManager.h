@@ -38,6 +38,9 @@ public:
     // Every sent quest leaves, and every receiver waits anew.
     void RemoveAll();
 
+    // A quest of this player asking the receiver for resources is running.
+    bool IsAskingForResources(int32_t receiverIndex) const;
+
     // The happenings the quests count.
     void OnPlanetBombed(int32_t bomberIndex, const Entity& planet);
     void OnResourcesGiven(const Price& price, int32_t giverIndex);

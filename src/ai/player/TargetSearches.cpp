@@ -125,27 +125,11 @@ int32_t TargetSearches::GetPathHopsToPlayer(int32_t playerIndex) const
 
 void TargetSearches::CollectTargetPlanets(EntityList& out, const IsPlanetValid& predicate, bool excludeVisited) const
 {
-    EntityList frontier = player_.entities.ownedPlanets;
-    EntityList visited;
-    EntityList next;
     // Without excluding the visited a ring may come round again: the rings
     // end after as many as there are bodies.
     const EntityList* bodies = player_.Self().galaxy ? player_.Self().galaxy->GetOrbitBodies() : nullptr;
-    int32_t ringsLeft = bodies ? bodies->Count() + 1 : 0;
-    while (!frontier.IsEmpty() && ringsLeft-- > 0) {
-        next.Clear();
-        for (Entity* body : frontier) {
-            CollectMatchingNeighbours(*body, out, &next, predicate);
-            visited.PushBackUnique(body);
-        }
-        if (!out.IsEmpty())
-            return;
-        frontier.Clear();
-        for (Entity* body : next) {
-            if (!out.Contains(body) && !(excludeVisited && visited.Contains(body)))
-                frontier.PushBack(body);
-        }
-    }
+    if (bodies)
+        CollectFirstMatchingRing(player_.entities.ownedPlanets, bodies->Count(), out, predicate, excludeVisited);
 }
 
 void TargetSearches::CollectBorderPlanets(EntityList& borderPlanets, EntityList& neighbours) const

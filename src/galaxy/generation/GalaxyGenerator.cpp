@@ -33,6 +33,7 @@
 #include "galaxy/scenario/GalaxyScenarioText.h"
 #include "galaxy/scenario/GalaxySetup.h"
 #include "player/race/IPlayerDef.h"
+#include "player/PlayerAIQueries.h"
 #include "player/PlayerFacet.h"
 #include "player/PlayerSystem.h"
 
@@ -366,6 +367,9 @@ void GalaxyGenerator::InitializePlayers()
         // style.
         player.GetSensorInfo()->SetPlayerCount(system.GetPlayerCount());
         player.ai.diplomacy.SetPlayerCount(system.GetPlayerCount());
+        // The bounty planner's first bids, drawn before the style's offset
+        // (a Random player draws them by the Aggressive table).
+        player.ai.build.buildBountyAI.bidCount = DrawBountyBidCount(player);
         player.ai.aiStyleRandomOffset = std::min(static_cast<int32_t>(random_.NextFloat() * 6.0f), 5);
         if (!IsNormalPlayerIndex(player.index))
             player.ai.isUnitAIControlActive = true;

@@ -9,6 +9,7 @@
 #include "facets/combat/IDamage.h"
 #include "facets/OwnedByPlayer.h"
 #include "player/ComputerDiplomacyCallback.h"
+#include "player/race/TauntType.h"
 #include "facets/constants/GameOptions.h"
 #include "facets/constants/GameplayConstants.h"
 #include "facets/events/GameEventPostCallback.h"
@@ -337,6 +338,9 @@ void PlayerEconomy::AnnounceBountyIncrease()
     PostGameEvent(GameEvent::ConstructWithFocusAction(
         isLocal ? GameEventType::BountyIncreasedPlayer : GameEventType::BountyIncreasedOther, text.View(),
         GameEventFocusActionType::OpenPirateWindow, -1, ResearchField::Invalid));
+    // The player with the price on its head may answer.
+    if (!isLocal)
+        GetComputerDiplomacy().TrySendTaunt(player_.index, TauntType::BountyIncreasedOther, {});
 }
 
 // --- Highest prices ----------------------------------------------------------------

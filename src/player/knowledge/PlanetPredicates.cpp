@@ -133,6 +133,29 @@ void CollectMatchingNeighbours(const Entity& orbitBody, EntityList& out, EntityL
     }
 }
 
+void CollectFirstMatchingRing(const EntityList& start, int32_t bodyCount, EntityList& out,
+                              const IsPlanetValid& predicate, bool excludeVisited)
+{
+    EntityList frontier = start;
+    EntityList visited;
+    EntityList next;
+    int32_t ringsLeft = bodyCount + 1;
+    while (!frontier.IsEmpty() && ringsLeft-- > 0) {
+        next.Clear();
+        for (Entity* body : frontier) {
+            CollectMatchingNeighbours(*body, out, &next, predicate);
+            visited.PushBackUnique(body);
+        }
+        if (!out.IsEmpty())
+            return;
+        frontier.Clear();
+        for (Entity* body : next) {
+            if (!out.Contains(body) && !(excludeVisited && visited.Contains(body)))
+                frontier.PushBack(body);
+        }
+    }
+}
+
 bool FindNearestAttackablePlanets(const Entity* player, Entity& start, EntityList& out)
 {
     const PlayerQueries* queries = GetPlayerQueries(player);

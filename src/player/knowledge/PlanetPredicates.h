@@ -55,6 +55,11 @@ TARV_PLANET_PREDICATE(IsPlanetNeutralAndEverColonizeable)
 // explored the body.
 void CollectMatchingNeighbours(const Entity& orbitBody, EntityList& out, EntityList* next,
                                const IsPlanetValid& predicate);
+// Rings outward from the start planets: the first ring holding a body the
+// predicate accepts goes to out. With excludeVisited a ring never comes
+// back over a body already walked; the rings end after bodyCount + 1.
+void CollectFirstMatchingRing(const EntityList& start, int32_t bodyCount, EntityList& out,
+                              const IsPlanetValid& predicate, bool excludeVisited);
 // The attackable planets of the first ring of bodies around the start that
 // has any; friendly planets end the search in their direction.
 bool FindNearestAttackablePlanets(const Entity* player, Entity& start, EntityList& out);

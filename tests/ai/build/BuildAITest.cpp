@@ -9,9 +9,16 @@
 #include "entitytypes/modules/PlanetModuleOrbit.h"
 #include "facets/Price.h"
 #include "facets/ResourceChangeContext.h"
+#include "facets/movement/IOrbitBody.h"
+#include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/planets/PlanetUpgrade.h"
+#include "facets/planets/features/PlanetModules.h"
+#include "facets/planets/PlanetUpgradePath.h"
 #include "facets/planets/state/IPlanet.h"
 #include "facets/production/IShipBuilder.h"
 #include "galaxy/Galaxy.h"
+#include "facets/constants/GameplayConstants.h"
+#include "player/PlayerAIQueries.h"
 #include "player/PlayerBuildAI.h"
 #include "player/PlayerFacet.h"
 #include "player/PlayerSystem.h"
@@ -20,6 +27,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -49,7 +57,7 @@ protected:
         scenario.LoadStrings();
         scenario.PlacePlayers({ScenarioPlayer(kBuyer, u"PlayerWarden", PlayerSlotStatus::AI, 2, 0),
                                ScenarioPlayer(kRival, u"PlayerDrifter", PlayerSlotStatus::AI, 2, 1)});
-        Entity* star = scenario.PlaceStar(u"StarYellow", GalaxyPosition(0, 0, 0, {50000.0f, 50000.0f, 50000.0f}));
+        star = scenario.PlaceStar(u"StarYellow", GalaxyPosition(0, 0, 0, {50000.0f, 50000.0f, 50000.0f}));
         home = scenario.PlacePlanet(u"PlanetTerran", *star, {150000.0f, 0.0f, 0.0f});
         rivalHome = scenario.PlacePlanet(u"PlanetTerran", *star, {-150000.0f, 0.0f, 0.0f});
         scenario.Connect(*home, *rivalHome);
@@ -72,6 +80,14 @@ protected:
         scenario.Flush();
     }
 
+    // Modules are only sited where a constructor is.
+    void AddConstructor()
+    {
+        home->GetIPlanet()->GetModules()->SpawnModuleConstructor();
+        scenario.Flush();
+        ASSERT_FALSE(home->GetIPlanet()->GetModules()->ModuleConstructors().IsEmpty());
+    }
+
     PlayerFacet& Buyer() { return scenario.PlayerAt(kBuyer); }
     PlayerBuildAI& Record() { return Buyer().ai.build; }
 
@@ -90,6 +106,7 @@ protected:
 
     TestKit::ScopedAIGameConstants constants;
     GalaxyScenario scenario;
+    Entity* star = nullptr;
     Entity* home = nullptr;
     Entity* rivalHome = nullptr;
 };
@@ -105,6 +122,7 @@ TEST(BuildAIPlanning, TheIntervalFollowsTheSlotsDifficulty)
 TEST_F(BuildWorld, ANewBuildAIGivesTheTurnToTheShipPlannerAndBuysNothing)
 {
     Buyer().entities.SetHomePlanet(home);
+    AddConstructor();
     Grant(Price(5000.0f, 2000.0f, 1000.0f));
     const Price before = Held();
     BuildAI(Buyer()).Update();
@@ -137,6 +155,7 @@ TEST_F(BuildWorld, APlayerWithoutACapitalShipWantsOneFirst)
 TEST_F(BuildWorld, ABoughtFrigateIsPaidAtItsPriceAndGivenBackAsAPlayersIs)
 {
     Buyer().entities.SetHomePlanet(home);
+    AddConstructor();
     Grant(Price(5000.0f, 2000.0f, 1000.0f));
     scenario.RunTicks(100);
     BuildAI ai(Buyer());
@@ -180,6 +199,114 @@ TEST_F(BuildWorld, ListEntriesThatNameNothingOfTheirKindLeaveAtTheNextStep)
     EXPECT_TRUE(Record().buildResearchAI.extraBuildList.IsEmpty());
     // The rival's planet is no planet of the buyer's to add slots to.
     EXPECT_EQ(Record().buildPlanetModulesAI[1].planetToUpgrade, nullptr);
+}
+
+struct TravelCase {
+    int32_t settled;
+    double seconds;
+    bool listed;
+};
+
+TEST_F(BuildWorld, GalaxyTravelIsResearchedOnceTheHomeSystemIsSettledOrTheGameIsOld)
+{
+    // Four planets at the home star: the buyer's home, the rival's and two
+    // free ones. Settling one gives 2 of 4 friendly (0.5): travel is not
+    // wanted before 2700 seconds, but after; both give 3 of 4 (0.75): it
+    // is wanted at once.
+    // Trade routes open galaxy travel in the data.
+    const TravelCase cases[] = {{1, 10.0, false}, {1, 2701.0, true}, {2, 10.0, true}};
+    scenario.PlaceStar(u"StarYellow", GalaxyPosition(3, 0, 0, {50000.0f, 50000.0f, 50000.0f}));
+    Entity* free[] = {scenario.PlacePlanet(u"PlanetTerran", *star, {0.0f, 150000.0f, 0.0f}),
+                      scenario.PlacePlanet(u"PlanetTerran", *star, {0.0f, -150000.0f, 0.0f})};
+    scenario.Flush();
+    Buyer().entities.SetHomePlanet(home);
+    Entity* travel = BuildPlanning::ResearchSubjectNamed(Buyer(), EntityDefName(u"ResearchTradeRoutes"));
+    ASSERT_NE(travel, nullptr);
+    int32_t settled = 0;
+    for (const TravelCase& travelCase : cases) {
+        SCOPED_TRACE(travelCase.seconds);
+        while (settled < travelCase.settled)
+            Settle(*free[settled++], kBuyer);
+        scenario.Clock().seconds = travelCase.seconds;
+        BuildAI ai(Buyer());
+        EXPECT_EQ(ai.Research().GetHomeSystemShare(), static_cast<float>(settled + 1) / 4.0f);
+        ai.Research().RefreshBuildLists();
+        EXPECT_EQ(Record().buildResearchAI.priorityBuildList.Contains(travel), travelCase.listed);
+    }
+}
+
+TEST_F(BuildWorld, ACivilianModuleWithoutRoomIsSitedWhereTheSlotPathCanGrow)
+{
+    // Terran has 2 civilian slots at stage 0 of its 2 civilian stages; the
+    // two yards fill them. A trade port then goes where the path can still
+    // grow (the home planet), and nowhere once that path is at its end.
+    Buyer().entities.SetHomePlanet(home);
+    AddConstructor();
+    scenario.PlaceModule(u"ModuleAICapitalYard", *home, {-8000.0f, 0.0f, 0.0f}, kBuyer);
+    scenario.Flush();
+    scenario.RunTicks(1);
+    BuildAI ai(Buyer());
+    Entity* port = BuildPlanning::Prototype(EntityDefName(u"PlanetModuleTradePort"), kBuyer);
+    ASSERT_NE(port, nullptr);
+    EXPECT_EQ(ai.Modules(1).ChooseSite(*port), home);
+    home->GetIPlanet()->GetPlanetUpgrade()->GetPath(PlanetUpgradePathType::CivilianModules).currentStage = 1;
+    // Stage 1 has 4 slots: room again, so the site is home by room.
+    EXPECT_EQ(ai.Modules(1).ChooseSite(*port), home);
+    scenario.PlaceModule(u"PlanetModuleTradePort", *home, {0.0f, 8000.0f, 0.0f}, kBuyer);
+    scenario.PlaceModule(u"PlanetModuleRefinery", *home, {0.0f, -8000.0f, 0.0f}, kBuyer);
+    scenario.Flush();
+    EXPECT_EQ(ai.Modules(1).ChooseSite(*port), nullptr);
+}
+
+struct WeaponCase {
+    int32_t weapons;
+    int32_t tacticalStage;
+    bool sited;
+};
+
+TEST_F(BuildWorld, WeaponDefencesFillAtMostHalfThePlanetsTacticalSlots)
+{
+    // Terran has 2 tactical slots at stage 0 and 4 at stage 1; a weapon
+    // defence takes 1. The first fits (0 < 1), a second not (1 < 1 fails)
+    // though a slot is free, and with the stage queued it fits (1 < 2).
+    const WeaponCase cases[] = {{0, 0, true}, {1, 0, false}, {1, 1, true}};
+    Buyer().entities.SetHomePlanet(home);
+    AddConstructor();
+    Grant(Price(5000.0f, 2000.0f, 1000.0f));
+    Entity* weapon = BuildPlanning::Prototype(EntityDefName(u"PlanetModuleWeaponDefense"), kBuyer);
+    Entity* hangar = BuildPlanning::Prototype(EntityDefName(u"PlanetModuleHangarDefense"), kBuyer);
+    ASSERT_NE(weapon, nullptr);
+    // Tactical modules go to border planets: the buyer sees the rival's.
+    for (Entity* body : {home, rivalHome})
+        body->GetIOrbitBody()->Knowledge().RecordDetectionNow(kBuyer);
+    int32_t placed = 0;
+    for (const WeaponCase& weaponCase : cases) {
+        SCOPED_TRACE(weaponCase.weapons);
+        while (placed < weaponCase.weapons)
+            scenario.PlaceModule(u"PlanetModuleWeaponDefense", *home, {0.0f, 8000.0f * ++placed, 0.0f}, kBuyer);
+        if (weaponCase.tacticalStage > 0)
+            home->GetIPlanet()->GetPlanetUpgrade()->GetPath(PlanetUpgradePathType::TacticalModules).QueueNextStage();
+        scenario.Flush();
+        BuildAI ai(Buyer());
+        EXPECT_EQ(ai.Modules(2).ChooseSite(*weapon), weaponCase.sited ? home : nullptr);
+        // A hangar defence is never capped by it.
+        EXPECT_EQ(ai.Modules(2).ChooseSite(*hangar), home);
+    }
+}
+
+TEST(BuildAIGameStart, EveryPlayerStartsWithItsFirstBountyBidsDrawn)
+{
+    // One draw each at the start: 1 to the style's most bids (at least 1),
+    // where a new record holds 0.
+    TestKit::TwoComputerPlayersGame game;
+    const PlayerAISharedDef& styles = GetGameplayConstants().playerAISharedDef;
+    for (int32_t slot = 0; slot < 2; ++slot) {
+        PlayerFacet& player = game.World().PlayerAt(slot);
+        const int32_t most =
+            std::max(styles.GetCount(GetPlayerAIStyle(player), AIBuildType::MaxBountyBidCount), 1);
+        EXPECT_GE(player.ai.build.buildBountyAI.bidCount, 1) << slot;
+        EXPECT_LE(player.ai.build.buildBountyAI.bidCount, most) << slot;
+    }
 }
 
 struct BidCase {

@@ -230,6 +230,31 @@ TEST_F(Taunts, GoOnlyFromAComputerThatKnowsTheLocalPlayer)
     EXPECT_TRUE(chat.lines.empty());
 }
 
+// A gift from the local player thanks; one between computers does not
+// reach the local player's chat.
+TEST_F(Taunts, ThankTheLocalPlayerForAGift)
+{
+    scenario.Clock().seconds = 100.0;
+    Player(kRival).economy.GiveResources(kResourceCredits, kComputer, 100.0f);
+    EXPECT_TRUE(chat.lines.empty());
+    Player(kHuman).economy.GiveResources(kResourceCredits, kComputer, 100.0f);
+    EXPECT_EQ(chat.lines, std::vector<std::string>{"1: Your gift is noted, friend."});
+}
+
+// A bounty of 2000 on the computer (placed by the other computer, not the
+// local player) is announced once more than a second has passed since it
+// was placed, and the computer answers it.
+TEST_F(Taunts, AnswerABountyOnTheirHeads)
+{
+    scenario.Clock().seconds = 100.0;
+    Player(kRival).economy.PlaceBounty(kComputer, 2000.0f, false);
+    Computer().economy.CheckBountyAnnouncement();
+    EXPECT_TRUE(chat.lines.empty());
+    Computer().economy.bounty.lastIncreaseTime -= 2.0f;
+    Computer().economy.CheckBountyAnnouncement();
+    EXPECT_EQ(chat.lines, std::vector<std::string>{"1: A price on our heads? Come and collect it."});
+}
+
 TEST(TauntText, TakesTheArgumentAsTextNeverAsAFormat)
 {
     EXPECT_EQ(PlayerDiplomacyAI::FillTauntText(u"We are at %s.", u"%d%n"), u"We are at %d%n.");

@@ -56,8 +56,8 @@ Generated GenerateFrontier(int32_t seed)
 
 // The galaxy's full checksum right after generation and the draws
 // generation took, with seed 7.
-constexpr int32_t kFrontierChecksum = 2090892924;
-constexpr int32_t kFrontierDraws = 1161;
+constexpr int32_t kFrontierChecksum = 1787415085;
+constexpr int32_t kFrontierDraws = 1172;
 
 TEST(FrontierGeneration, TheSameSeedMakesThePinnedGalaxy)
 {
@@ -98,10 +98,10 @@ TEST(FrontierGeneration, SeatsEveryPlayerOnAHomePlanet)
 const std::vector<TracePoint>& FrontierTrace()
 {
     static const std::vector<TracePoint> trace = {
-        {0, -326504012},    {100, 104671869},   {200, -495915260},   {300, 1353129288},  {400, -766792367},
-        {500, 1288119403},   {600, 820907228},    {700, 1595329251},  {800, -1860052431},    {900, 1613858832},
-        {1000, -1080470791},  {1100, -818064424},  {1200, 1952446940},   {1300, -538321090},  {1400, -221058506},
-        {1500, 1759098493},  {1600, 1574826160}, {1700, 438695291},   {1800, -1072722038},   {1900, 492625401},
+        {0, -1886660413},    {100, -1455484532},   {200, -2056071661},   {300, -207027113},  {400, 1968018528},
+        {500, -272036998},   {600, -739249173},    {700, 35172850},  {800, 874758464},    {900, 53702431},
+        {1000, 1654340104},  {1100, 1916746471},  {1200, 392290539},   {1300, -2098477491},  {1400, -1781214907},
+        {1500, 198942092},  {1600, 14669759}, {1700, -1121461110},   {1800, 1662088857},   {1900, -1067531000},
     };
     return trace;
 }

@@ -110,7 +110,7 @@ protected:
 };
 
 // The trace of the scripted game, folded, and samples of it.
-constexpr int32_t kFoldedTrace = 1333058840;
+constexpr int32_t kFoldedTrace = -55917115;
 
 TEST_F(Lockstep, ThreePeersAgreeEveryHundredTicksAndALocalGameRunsTheSameTrace)
 {

@@ -191,7 +191,7 @@ std::vector<TracePoint> PlayDuel(bool injected, int32_t& ran)
 }
 
 // The trace of the game, folded.
-constexpr int32_t kFoldedTrace = 308871057;
+constexpr int32_t kFoldedTrace = -1928608954;
 
 TEST(InjectedGame, PlayingThroughInputRunsTheTraceOfTheSameCommands)
 {
