@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Compiles every source on its own and every header once on its own, syntax
 # only (clang, no code generated), as many at once as there are cores. The
-# builds compile sources sixteen to a unit, so a source that lacks an
+# builds compile sources thirty-two to a unit, so a source that lacks an
 # #include its unit-mates bring goes unnoticed there, while a build without
 # unity units (any plain configuration) fails; a header that does not
 # include what it uses fails wherever it is the first include. The standard

@@ -5,13 +5,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Sources compiled in unity units, the library's thirty-two to a unit: the
+# Sources compiled in unity units, thirty-two to a unit: the
 # headers are then parsed and their inline code optimised once a unit,
 # which at -O3 was a fifth of the work at sixteen to a unit. That each
 # source also compiles on its own is the include check's
 # (scripts/include-check.sh).
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_UNITY_BUILD=ON \
-  -DDRAVIX_LIBRARY_UNITY_BATCH_SIZE=32 >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_UNITY_BUILD=ON >/dev/null
 cmake --build build --target dravix -j "${DRAVIX_JOBS:-$(nproc)}"
 
 dravix="$PWD/build/dravix"

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The one sanitizer build (build-test/) that the tests and the fuzz targets
 # share: clang with AddressSanitizer and UndefinedBehaviorSanitizer, the
-# library carrying the fuzzer's coverage hooks, sources compiled sixteen to
-# a unit. Builds every target, or those named as arguments.
+# library carrying the fuzzer's coverage hooks, sources compiled thirty-two
+# to a unit. Builds every target, or those named as arguments.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

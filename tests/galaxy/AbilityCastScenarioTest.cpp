@@ -582,9 +582,8 @@ TEST(AbilityCastBattle, ItsTraceIsPinnedAndGoesOnThroughASave)
     const std::vector<TestKit::TracePoint> straight = RunCastBattle({}, casts);
     EXPECT_EQ(straight, CastBattleTrace());
     EXPECT_EQ(casts, 3) << "cast again whenever the buff has ended";
-    TestKit::ForEachSavePoint(TestKit::SavePointsAt({kCastBattleSaveTick}), [&](const TestKit::SavePoint& save) {
-        EXPECT_EQ(RunCastBattle({save}, casts), CastBattleTrace());
-    });
+    // Reloaded in each encoding in turn, in one run.
+    EXPECT_EQ(RunCastBattle(TestKit::SavePointsAt({kCastBattleSaveTick}), casts), CastBattleTrace());
 }
 
 } // namespace

@@ -176,11 +176,10 @@ TEST(BattleScenario, OutcomeAndTraceArePinned)
 TEST(BattleScenario, ASaveAndLoadMidBattleChangesNothing)
 {
     const BattleResult whole = Fight();
-    TestKit::ForEachSavePoint(TestKit::SavePointsAt({kSaveTick}), [&](const TestKit::SavePoint& save) {
-        const BattleResult split = Fight({save});
-        EXPECT_EQ(split.trace, whole.trace);
-        EXPECT_EQ(split.outcome, whole.outcome);
-    });
+    // Reloaded in each encoding in turn, in one run.
+    const BattleResult split = Fight(TestKit::SavePointsAt({kSaveTick}));
+    EXPECT_EQ(split.trace, whole.trace);
+    EXPECT_EQ(split.outcome, whole.outcome);
 }
 
 // The battle watched by player 0: the camera stands above and behind its

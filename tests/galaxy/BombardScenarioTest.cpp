@@ -108,6 +108,14 @@ void WatchBombard(GalaxyScenario& scenario, const BombardWorld& w, BombardLog& l
     };
 }
 
+// The pinned trace of the whole bombardment.
+std::vector<TracePoint> BombardTrace()
+{
+    return {{0, 1280298435},   {100, 625542898}, {200, -1402450034},  {300, -1924618465},
+            {400, 2067432065}, {500, 687112411},   {600, 754199550},  {700, -308276830},
+            {800, 1348193539}, {900, 595615112}, {1000, 1876246294}, {1100, -489785927}};
+}
+
 TEST(BombardScenario, ShellsStrikeAPlanetAndEntryVehiclesLandOnAColony)
 {
     TestKit::ScopedGameplayConstants constants;
@@ -136,40 +144,23 @@ TEST(BombardScenario, ShellsStrikeAPlanetAndEntryVehiclesLandOnAColony)
     EXPECT_GT(log.colonizedTick, 300);
     EXPECT_LE(log.colonizedTick, 351);
 
-    const std::vector<TracePoint> pinned = {
-        {0, 1280298435},   {100, 625542898}, {200, -1402450034},  {300, -1924618465},
-        {400, 2067432065}, {500, 687112411},   {600, 754199550},  {700, -308276830},
-        {800, 1348193539}, {900, 595615112}, {1000, 1876246294}, {1100, -489785927}};
-    EXPECT_EQ(scenario.Trace(), pinned);
+    EXPECT_EQ(scenario.Trace(), BombardTrace());
 }
 
-std::vector<TracePoint> BombardWhole()
+TEST(BombardScenario, SavedWithShellsInFlightGoesOnTheSameWay)
 {
+    // The bombardment the test above pins, reloaded in each encoding in turn.
     TestKit::ScopedGameplayConstants constants;
     GalaxyScenario scenario;
     const BombardWorld w = BuildBombardWorld(scenario);
     BombardLog log;
     WatchBombard(scenario, w, log);
-    scenario.RunTicks(kBombardTicks);
-    return scenario.Trace();
-}
-
-TEST(BombardScenario, SavedWithShellsInFlightGoesOnTheSameWay)
-{
-    const std::vector<TracePoint> whole = BombardWhole();
-    TestKit::ForEachSavePoint(TestKit::SavePointsAt({250}), [&](const TestKit::SavePoint& save) {
-        TestKit::ScopedGameplayConstants constants;
-        GalaxyScenario scenario;
-        const BombardWorld w = BuildBombardWorld(scenario);
-        BombardLog log;
-        WatchBombard(scenario, w, log);
-        const auto inFlight = [&](const TestKit::SavePoint&) {
-            ASSERT_FALSE(scenario.World().EntitiesOfType(EntityType::CannonShell).IsEmpty());
-            ASSERT_FALSE(scenario.World().EntitiesOfType(EntityType::EntryVehicle).IsEmpty());
-        };
-        scenario.RunThroughSaves(kBombardTicks, {save}, {.beforeSave = inFlight});
-        EXPECT_EQ(scenario.Trace(), whole);
-    });
+    const auto inFlight = [&](const TestKit::SavePoint&) {
+        ASSERT_FALSE(scenario.World().EntitiesOfType(EntityType::CannonShell).IsEmpty());
+        ASSERT_FALSE(scenario.World().EntitiesOfType(EntityType::EntryVehicle).IsEmpty());
+    };
+    scenario.RunThroughSaves(kBombardTicks, TestKit::SavePointsAt({250}), {.beforeSave = inFlight});
+    EXPECT_EQ(scenario.Trace(), BombardTrace());
 }
 
 } // namespace

@@ -184,11 +184,10 @@ TEST(CapitalShipCareer, OutcomeAndTraceArePinned)
 TEST(CapitalShipCareer, ASaveAndLoadMidCareerChangesNothing)
 {
     const CareerResult whole = RunCareer();
-    TestKit::ForEachSavePoint(TestKit::SavePointsAt({kCareerSaveTick}), [&](const TestKit::SavePoint& save) {
-        const CareerResult split = RunCareer({save});
-        EXPECT_EQ(split.trace, whole.trace);
-        EXPECT_EQ(split.outcome, whole.outcome);
-    });
+    // Reloaded in each encoding in turn, in one run.
+    const CareerResult split = RunCareer(TestKit::SavePointsAt({kCareerSaveTick}));
+    EXPECT_EQ(split.trace, whole.trace);
+    EXPECT_EQ(split.outcome, whole.outcome);
 }
 
 } // namespace

@@ -355,6 +355,8 @@ TEST_F(CargoWorld, CargoStateSurvivesASaveAndADamagedStateIsReset)
 // 15 seconds have passed (its owner has no trade port, so it finds none).
 // The galaxy's cargo pass steps it every second. Saved at 10 s, in flight.
 constexpr int32_t kCargoRunTicks = 12000;
+// The whole run's trace, folded.
+constexpr int32_t kCargoRunTrace = -822089887;
 
 int32_t BuildCargoRun(GalaxyScenario& scenario)
 {
@@ -392,20 +394,16 @@ TEST(CargoRun, TheShipFliesHomeThenSearchesAndItsTraceIsPinned)
     // pass, then one every pass more than 15 s after the last: 16 s apart.
     EXPECT_EQ(homeTick, 6601);
     EXPECT_EQ(searches, (std::vector<float>{0.0f, 67.0f, 83.0f, 99.0f, 115.0f}));
-    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), -822089887);
+    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), kCargoRunTrace);
 }
 
 TEST(CargoRun, SavedInFlightItGoesOnTheSameWay)
 {
-    GalaxyScenario whole;
-    BuildCargoRun(whole);
-    whole.RunTicks(kCargoRunTicks);
-    TestKit::ForEachSavePoint(TestKit::SavePointsAt({1000}), [&](const TestKit::SavePoint& save) {
-        GalaxyScenario scenario;
-        BuildCargoRun(scenario);
-        scenario.RunThroughSaves(kCargoRunTicks, {save});
-        EXPECT_EQ(scenario.Trace(), whole.Trace());
-    });
+    // The run the test above pins, reloaded in flight in each encoding in turn.
+    GalaxyScenario scenario;
+    BuildCargoRun(scenario);
+    scenario.RunThroughSaves(kCargoRunTicks, TestKit::SavePointsAt({1000}));
+    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), kCargoRunTrace);
 }
 
 } // namespace

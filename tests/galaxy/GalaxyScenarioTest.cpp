@@ -104,13 +104,12 @@ TEST(GalaxyScenario, DebrisIsThrownAndAgesOut)
 TEST(GalaxyScenario, SavedAtTick500AndLoadedGivesTheSameTrace)
 {
     const std::vector<TracePoint> whole = RunWhole();
-    TestKit::ForEachSavePoint(TestKit::SavePointsAt({500}), [&](const TestKit::SavePoint& save) {
-        GalaxyScenario scenario;
-        BuildScenario(scenario);
-        scenario.RunThroughSaves(kTicks, {save},
-                                 {.afterLoad = [](const TestKit::SavePoint&) { EXPECT_EQ(GetEntityUIDMap(), nullptr); }});
-        EXPECT_EQ(scenario.Trace(), whole);
-    });
+    // Reloaded in each encoding in turn, in one run.
+    GalaxyScenario scenario;
+    BuildScenario(scenario);
+    scenario.RunThroughSaves(kTicks, TestKit::SavePointsAt({500}),
+                             {.afterLoad = [](const TestKit::SavePoint&) { EXPECT_EQ(GetEntityUIDMap(), nullptr); }});
+    EXPECT_EQ(scenario.Trace(), whole);
 }
 
 } // namespace

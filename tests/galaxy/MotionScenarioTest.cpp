@@ -210,13 +210,12 @@ TEST(ShipFlight, CrossingShipsSwerveAndDoNotPassThroughEachOther)
 TEST(ShipFlight, SavedMidFlightAndLoadedFliesOnTheSameTrajectory)
 {
     const FlightResult whole = FlyWhole();
-    TestKit::ForEachSavePoint(TestKit::SavePointsAt({1234}), [&](const TestKit::SavePoint& save) {
-        const FlightResult rest = FlyWhole({save});
-        EXPECT_EQ(rest.trace, whole.trace);
-        EXPECT_EQ(rest.fold, whole.fold);
-        EXPECT_EQ(rest.arrivalTick, whole.arrivalTick);
-        EXPECT_EQ(rest.end, whole.end);
-    });
+    // Reloaded in each encoding in turn, in one run.
+    const FlightResult rest = FlyWhole(TestKit::SavePointsAt({1234}));
+    EXPECT_EQ(rest.trace, whole.trace);
+    EXPECT_EQ(rest.fold, whole.fold);
+    EXPECT_EQ(rest.arrivalTick, whole.arrivalTick);
+    EXPECT_EQ(rest.end, whole.end);
 }
 
 } // namespace

@@ -223,12 +223,11 @@ TEST(ShipSpawner, ArrivingRebelsArePinnedThroughASave)
     EXPECT_EQ(whole.PlayerAt(1).entities.ownedCapitalShips.Count(), 1);
     EXPECT_EQ(whole.PlayerAt(1).entities.ownedFrigates.Count(), 2);
     EXPECT_EQ(TestKit::FoldTrace(whole.Trace()), 746098498);
-    TestKit::ForEachSavePoint(TestKit::SavePointsAt({kRebellionSaveTick}), [&](const TestKit::SavePoint& save) {
-        GalaxyScenario scenario;
-        ArriveRebels(scenario);
-        scenario.RunThroughSaves(kRebellionTicks, {save});
-        EXPECT_EQ(scenario.Trace(), whole.Trace());
-    });
+    // Reloaded in each encoding in turn, in one run.
+    GalaxyScenario scenario;
+    ArriveRebels(scenario);
+    scenario.RunThroughSaves(kRebellionTicks, TestKit::SavePointsAt({kRebellionSaveTick}));
+    EXPECT_EQ(scenario.Trace(), whole.Trace());
 }
 
 } // namespace

@@ -238,25 +238,24 @@ TEST(SpaceMineScenario, SavedWhileDebrisLiesAtThePlanetGoesOnTheSameWay)
     ASSERT_GE(whole.firstDebrisTick, 0);
     // Saved just after the first mine broke up.
     const int32_t saveTick = whole.firstDebrisTick + 1;
-    TestKit::ForEachSavePoint(TestKit::SavePointsAt({saveTick}), [&](const TestKit::SavePoint& save) {
-        TestKit::ScopedCombatConstants constants;
-        GalaxyScenario scenario;
-        BuildMineField(scenario);
-        scenario.actions = [](GalaxyScenario& s, int32_t tick) { LayMinesAt(s, tick); };
-        std::vector<DebrisOwner> before;
-        const auto layersPiece = [&](const TestKit::SavePoint&) {
-            before = DebrisOwners(scenario);
-            ASSERT_FALSE(before.empty());
-            // The layer's mine leaves the layer's piece, filed under it at the planet.
-            EXPECT_EQ(before.front().owner, 0);
-            EXPECT_TRUE(before.front().listedAtBody);
-        };
-        scenario.RunThroughSaves(kMineFieldTicks, {save},
-                                 {.beforeSave = layersPiece, .afterLoad = [&](const TestKit::SavePoint&) {
-                                      EXPECT_EQ(DebrisOwners(scenario), before);
-                                  }});
-        EXPECT_EQ(scenario.Trace(), trace);
-    });
+    // Reloaded in each encoding in turn, in one run.
+    TestKit::ScopedCombatConstants constants;
+    GalaxyScenario scenario;
+    BuildMineField(scenario);
+    scenario.actions = [](GalaxyScenario& s, int32_t tick) { LayMinesAt(s, tick); };
+    std::vector<DebrisOwner> before;
+    const auto layersPiece = [&](const TestKit::SavePoint&) {
+        before = DebrisOwners(scenario);
+        ASSERT_FALSE(before.empty());
+        // The layer's mine leaves the layer's piece, filed under it at the planet.
+        EXPECT_EQ(before.front().owner, 0);
+        EXPECT_TRUE(before.front().listedAtBody);
+    };
+    scenario.RunThroughSaves(kMineFieldTicks, TestKit::SavePointsAt({saveTick}),
+                             {.beforeSave = layersPiece, .afterLoad = [&](const TestKit::SavePoint&) {
+                                  EXPECT_EQ(DebrisOwners(scenario), before);
+                              }});
+    EXPECT_EQ(scenario.Trace(), trace);
 }
 
 } // namespace

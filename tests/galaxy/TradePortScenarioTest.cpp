@@ -38,6 +38,8 @@ using TestKit::TracePoint;
 const GalaxyPosition kTradeStarOrigin(0, 0, 0, {50000.0f, 50000.0f, 50000.0f});
 constexpr int32_t kTradeTicks = 9000;
 constexpr int32_t kTradeSaveTick = 3000;
+// The whole run's trace, folded.
+constexpr int32_t kTradeTrace = -1005035571;
 
 struct TradeWorld {
     int32_t portId = -1;
@@ -123,31 +125,22 @@ TEST(TradePortScenario, ABuiltPortSpawnsItsCargoShipsAndEarnsTheirShare)
     EXPECT_FLOAT_EQ(w.incomeAtThree, w.incomeAtSix * 0.5f);
     EXPECT_FLOAT_EQ(w.ownerRateAtThree, w.incomeAtThree);
 
-    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), -1005035571);
+    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), kTradeTrace);
 }
 
 TEST(TradePortScenario, SavedWithShipsInFlightItGoesOnTheSameWay)
 {
-    std::vector<TracePoint> whole;
-    {
-        GalaxyScenario scenario;
-        TradeWorld w = BuildTradeWorld(scenario);
-        RunTradeWorld(scenario, w);
-        scenario.RunTicks(kTradeTicks);
-        whole = scenario.Trace();
-    }
-    TestKit::ForEachSavePoint(TestKit::SavePointsAt({kTradeSaveTick}), [&](const TestKit::SavePoint& save) {
-        GalaxyScenario scenario;
-        TradeWorld w = BuildTradeWorld(scenario);
-        RunTradeWorld(scenario, w);
-        const auto cargoShips = [&] {
-            return TradePortOf(scenario, w.portId).GetITradePort()->GetController().cargoShips.Count();
-        };
-        scenario.RunThroughSaves(kTradeTicks, {save},
-                                 {.beforeSave = [&](const TestKit::SavePoint&) { ASSERT_EQ(cargoShips(), 2); },
-                                  .afterLoad = [&](const TestKit::SavePoint&) { EXPECT_EQ(cargoShips(), 2); }});
-        EXPECT_EQ(scenario.Trace(), whole);
-    });
+    // The run the test above pins, reloaded in each encoding in turn.
+    GalaxyScenario scenario;
+    TradeWorld w = BuildTradeWorld(scenario);
+    RunTradeWorld(scenario, w);
+    const auto cargoShips = [&] {
+        return TradePortOf(scenario, w.portId).GetITradePort()->GetController().cargoShips.Count();
+    };
+    scenario.RunThroughSaves(kTradeTicks, TestKit::SavePointsAt({kTradeSaveTick}),
+                             {.beforeSave = [&](const TestKit::SavePoint&) { ASSERT_EQ(cargoShips(), 2); },
+                              .afterLoad = [&](const TestKit::SavePoint&) { EXPECT_EQ(cargoShips(), 2); }});
+    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), kTradeTrace);
 }
 
 // The module system's step serves refineries too, and only built modules:

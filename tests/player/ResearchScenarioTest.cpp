@@ -280,15 +280,14 @@ TEST(ResearchScenario, TraceIsPinned)
 TEST(ResearchScenario, SavedMidResearchAndLoadedGivesTheSameTrace)
 {
     const std::vector<TracePoint> whole = RunWhole();
-    TestKit::ForEachSavePoint(TestKit::SavePointsAt({1250}), [&](const TestKit::SavePoint& save) {
-        GalaxyScenario scenario;
-        LevelWatch watch;
-        BuildScenario(scenario, watch);
-        scenario.RunThroughSaves(kTicks, {save},
-                                 {.afterLoad = [](const TestKit::SavePoint&) { EXPECT_EQ(GetEntityUIDMap(), nullptr); }});
-        EXPECT_EQ(scenario.Trace(), whole);
-        EXPECT_EQ(Subject(scenario, 1, kArmor).GetCurrentLevel(), 3);
-    });
+    // Reloaded in each encoding in turn, in one run.
+    GalaxyScenario scenario;
+    LevelWatch watch;
+    BuildScenario(scenario, watch);
+    scenario.RunThroughSaves(kTicks, TestKit::SavePointsAt({1250}),
+                             {.afterLoad = [](const TestKit::SavePoint&) { EXPECT_EQ(GetEntityUIDMap(), nullptr); }});
+    EXPECT_EQ(scenario.Trace(), whole);
+    EXPECT_EQ(Subject(scenario, 1, kArmor).GetCurrentLevel(), 3);
 }
 
 } // namespace

@@ -620,14 +620,6 @@ std::vector<SavePoint> SavePointsAt(std::initializer_list<int32_t> ticks)
     return points;
 }
 
-void ForEachSavePoint(const std::vector<SavePoint>& points, const std::function<void(const SavePoint&)>& run)
-{
-    for (const SavePoint& point : points) {
-        SCOPED_TRACE(testing::PrintToString(point));
-        run(point);
-    }
-}
-
 int32_t DrawsBetween(const RandomStream& from, const RandomStream& to, int32_t limit)
 {
     RandomStream replay = from;

@@ -93,10 +93,6 @@ struct SavePoint {
 // Each tick in both encodings, text first.
 std::vector<SavePoint> SavePointsAt(std::initializer_list<int32_t> ticks);
 
-// `run` once a save point, each under a trace naming the point: for a run
-// made afresh for each.
-void ForEachSavePoint(const std::vector<SavePoint>& points, const std::function<void(const SavePoint&)>& run);
-
 // What a run looks at where it is saved: at each save tick before its first
 // save there, and after each load.
 struct SaveChecks {

@@ -116,13 +116,12 @@ TEST(FrontierRun, ItsTraceIsPinned)
 
 TEST(FrontierRun, ItGoesOnAlikeThroughASaveInEitherEncoding)
 {
-    TestKit::ForEachSavePoint(TestKit::SavePointsAt({kSaveTick}), [](const TestKit::SavePoint& save) {
-        ReportCapture capture;
-        Generated generated = GenerateFrontier(7);
-        TestKit::GalaxyScenario& world = *generated.world;
-        world.RunThroughSaves(kTicks, {save});
-        EXPECT_EQ(world.Trace(), FrontierTrace());
-    });
+    // Reloaded in each encoding in turn, in one run.
+    ReportCapture capture;
+    Generated generated = GenerateFrontier(7);
+    TestKit::GalaxyScenario& world = *generated.world;
+    world.RunThroughSaves(kTicks, TestKit::SavePointsAt({kSaveTick}));
+    EXPECT_EQ(world.Trace(), FrontierTrace());
 }
 
 // Cleared, a galaxy gives its entity ids from 0 again and lets its

@@ -36,7 +36,7 @@ using TestKit::GalaxyScenario;
 using TestKit::TracePoint;
 
 constexpr int32_t kGameTicks = 10000;
-constexpr int32_t kSaveTick = 5000;
+constexpr int32_t kScriptedSaveTick = 5000;
 
 // The ids of what the script names; saved games keep them.
 struct ScriptedWorld {
@@ -291,7 +291,7 @@ class CommandScriptedGameSave : public CommandScriptedGame, public testing::With
 // Saved half-way, as the second cruiser attack waits its tick.
 TEST_P(CommandScriptedGameSave, ASaveAndLoadHalfWayGivesTheSameTrace)
 {
-    scenario.RunThroughSaves(kGameTicks, {{kSaveTick, GetParam()}});
+    scenario.RunThroughSaves(kGameTicks, {{kScriptedSaveTick, GetParam()}});
     EXPECT_EQ(TestKit::SampleTrace(scenario.Trace(), 2000), kSampledTrace);
     EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), kFoldedTrace);
 }

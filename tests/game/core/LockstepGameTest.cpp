@@ -34,7 +34,7 @@ using TestKit::ReportCapture;
 using TestKit::TracePoint;
 
 constexpr int32_t kTicks = 5000;
-constexpr int32_t kSeed = 7;
+constexpr int32_t kLockstepSeed = 7;
 
 // One hull point less on the first entity that has more than one.
 bool PerturbOneHull(Galaxy& galaxy)
@@ -77,7 +77,7 @@ class Lockstep : public testing::Test {
 protected:
     void Start()
     {
-        peers.Start(GalaxyScenario::SetupOfFile(u"Duel"), TestKit::DuelLobby(), kSeed);
+        peers.Start(GalaxyScenario::SetupOfFile(u"Duel"), TestKit::DuelLobby(), kLockstepSeed);
     }
     // The peers all at the tick (the server first; its clients follow
     // within their allowance).
@@ -110,7 +110,7 @@ protected:
 };
 
 // The trace of the scripted game, folded, and samples of it.
-constexpr int32_t kFoldedTrace = -55917115;
+constexpr int32_t kLockstepFoldedTrace = -55917115;
 
 TEST_F(Lockstep, ThreePeersAgreeEveryHundredTicksAndALocalGameRunsTheSameTrace)
 {
@@ -137,11 +137,11 @@ TEST_F(Lockstep, ThreePeersAgreeEveryHundredTicksAndALocalGameRunsTheSameTrace)
     EXPECT_LT(distances[1], distances[0] - 5000.0f);
     EXPECT_EQ(SendersInHistory(peers.Peer(0).Commands()), (std::vector<int32_t>{-1, -1, 0, 0, 0, 0, 1, 1, 1}));
 
-    TestKit::ReplayedGame local(GalaxyScenario::SetupOfFile(u"Duel"), TestKit::DuelLobby(), kSeed,
+    TestKit::ReplayedGame local(GalaxyScenario::SetupOfFile(u"Duel"), TestKit::DuelLobby(), kLockstepSeed,
                                 peers.Peer(0).Commands());
     local.RunTicks(kTicks);
     EXPECT_EQ(local.Trace(), server);
-    EXPECT_EQ(TestKit::FoldTrace(server), kFoldedTrace);
+    EXPECT_EQ(TestKit::FoldTrace(server), kLockstepFoldedTrace);
 }
 
 TEST_F(Lockstep, APerturbedPeerRaisesTheSyncErrorAtTheFirstDueCheckAfterIt)
