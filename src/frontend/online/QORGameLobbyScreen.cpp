@@ -15,16 +15,14 @@ QORGameLobbyScreen::QORGameLobbyScreen(OnlineFrontEnd& owner, WindowDefs& defs)
       chatEntry(u"chatEntry", textEntryDef, nullptr, static_cast<int32_t>(QORChatEntry::kTextCapacity)),
       channelNameWindow(owner.lobby)
 {
-    for (Window* child : std::initializer_list<Window*>{&backButton, &startGameButton, &playerSetupWindow,
-                                                        &chatReceivedTextList, &chatEntry, &channelNameWindow})
-        AddChild(*child);
-    parts.Add(u"textEntryDef", textEntryDef);
-    parts.Add(u"backButton", backButton);
-    parts.Add(u"startGameButton", startGameButton);
-    parts.Add(u"chatReceivedTextList", chatReceivedTextList);
-    parts.Add(u"chatEntry", chatEntry);
-    parts.Add(u"playerSetupWindow", playerSetupWindow);
-    parts.Add(u"channelNameWindow", channelNameWindow);
+    // The chat draws over the player list.
+    parts.Add(*this, {{u"textEntryDef", textEntryDef},
+                      {u"backButton", backButton},
+                      {u"startGameButton", startGameButton},
+                      {u"chatReceivedTextList", chatReceivedTextList, 1},
+                      {u"chatEntry", chatEntry, 1},
+                      {u"playerSetupWindow", playerSetupWindow},
+                      {u"channelNameWindow", channelNameWindow, 1}});
     RegisterDef(defs, kDefName);
 }
 

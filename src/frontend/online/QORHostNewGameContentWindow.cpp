@@ -24,11 +24,9 @@ QORHostNewGameContentWindow::QORHostNewGameContentWindow(OnlineFrontEnd& owner, 
       passwordTextEntry(u"passwordTextEntry", entryDef, nullptr, kNameLength)
 {
     passwordTextEntry.textEntry.isPassword = true;
-    for (Window* child : std::initializer_list<Window*>{&gameNameTextEntry, &passwordTextEntry, &hostNewGameButton})
-        AddChild(*child);
-    parts.Add(u"gameNameTextEntry", gameNameTextEntry);
-    parts.Add(u"passwordTextEntry", passwordTextEntry);
-    parts.Add(u"hostNewGameButton", hostNewGameButton);
+    parts.Add(*this, {{u"gameNameTextEntry", gameNameTextEntry},
+                      {u"passwordTextEntry", passwordTextEntry},
+                      {u"hostNewGameButton", hostNewGameButton}});
 }
 
 bool QORHostNewGameContentWindow::IsWindowEnabled(Window& child)

@@ -11,14 +11,13 @@ QORLobbyScreen::QORLobbyScreen(OnlineFrontEnd& owner, WindowDefs& defs)
     : OnlineScreen(u"QORLobbyScreen"), frontEnd(owner), chatContentWindow(owner, chatEntryDef, textEntryDef),
       hostNewGameContentWindow(owner, textEntryDef), joinGameContentWindow(owner, textEntryDef), defs_(defs)
 {
-    AddChild(tabWindow);
+    parts.Add(*this, {{u"tabWindow", tabWindow},
+                      {u"textEntryDef", textEntryDef},
+                      {u"chatEntryDef", chatEntryDef},
+                      {u"chatContentWindow", chatContentWindow},
+                      {u"hostNewGameContentWindow", hostNewGameContentWindow},
+                      {u"joinGameContentWindow", joinGameContentWindow}});
     AddChild(chatContentWindow.changeChannelDialog);
-    parts.Add(u"tabWindow", tabWindow);
-    parts.Add(u"textEntryDef", textEntryDef);
-    parts.Add(u"chatEntryDef", chatEntryDef);
-    parts.Add(u"chatContentWindow", chatContentWindow);
-    parts.Add(u"hostNewGameContentWindow", hostNewGameContentWindow);
-    parts.Add(u"joinGameContentWindow", joinGameContentWindow);
     RegisterDef(defs, kDefName);
     defs.Register(chatContentWindow.changeChannelDialog, &chatContentWindow.changeChannelDialog,
                   ChangeChannelDialogWindow::kDefName);
