@@ -411,7 +411,9 @@ void TestLobbyServer::HandleRelayJoin(Connection& from, const std::vector<uint8_
     const auto game = std::find_if(games_.begin(), games_.end(), [&](const auto& g) { return g->name == name; });
     if (game == games_.end())
         return;
-    const int32_t relayId = nextRelayId_++;
+    // A player is relayed under the network id it will have: the host's
+    // own client 1, every other player the game's next.
+    const int32_t relayId = &from == (*game)->host ? 1 : (*game)->nextNetworkId++;
     (*game)->pendingJoins[relayId] = &from;
     std::vector<uint8_t> m = Message(100, 68);
     Put32(m, 8, static_cast<uint32_t>(relayId));
@@ -432,12 +434,13 @@ void TestLobbyServer::HandleRelayAnswer(Connection& from, const std::vector<uint
     if (pending == game->pendingJoins.end())
         return;
     Connection& joiner = *pending->second;
+    const int32_t networkId = pending->first;
     game->pendingJoins.erase(pending);
     const int32_t result = static_cast<int32_t>(Get32(message, 12));
     std::vector<uint8_t> m = Message(101, 60);
     if (result == 0) {
         joiner.game = game;
-        joiner.networkId = game->nextNetworkId++;
+        joiner.networkId = networkId;
         Put32(m, 8, static_cast<uint32_t>(joiner.networkId));
     }
     PutText(m, 12, 21, game->name);

@@ -76,7 +76,6 @@ private:
     int32_t port_ = 0;
     std::vector<std::unique_ptr<Connection>> connections_;
     std::vector<std::unique_ptr<Game>> games_;
-    int32_t nextRelayId_ = 1;
 };
 
 } // namespace Tarv::TestKit

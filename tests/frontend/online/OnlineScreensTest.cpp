@@ -325,7 +325,7 @@ TEST_F(OnlineScreens, LoginLobbyChatHostJoinThroughThePasswordDialogAndStart)
 
     Click(kStartButton);
     ASSERT_TRUE(Until([&] { return peers.BothRunning(); }));
-    ASSERT_TRUE(peers.peers->RunAllUntilTick(kOnlineTicks));
+    ASSERT_TRUE(peers.RunGamesUntilTick(kOnlineTicks));
     std::vector<TestKit::TracePoint> host;
     for (const TestKit::TracePoint& point : peers.peers->Trace(0)) {
         if (point.tick < kOnlineTicks)
