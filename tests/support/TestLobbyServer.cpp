@@ -100,6 +100,8 @@ struct TestLobbyServer::Connection {
     Game* game = nullptr;
     int32_t networkId = 0;
     bool closed = false;
+    // Its host test's listening port is named.
+    bool isHostTested = false;
 };
 
 struct TestLobbyServer::Game {
@@ -217,6 +219,19 @@ void TestLobbyServer::DropConnections()
     }
 }
 
+void TestLobbyServer::FinishHostTests(int32_t capability)
+{
+    for (auto& connection : connections_) {
+        if (connection->closed || !connection->isHostTested)
+            continue;
+        connection->isHostTested = false;
+        std::vector<uint8_t> status = Message(23, 28);
+        Put32(status, 12, static_cast<uint32_t>(capability));
+        Send(*connection, status);
+        Send(*connection, Message(25, 8));
+    }
+}
+
 TestLobbyServer::Connection* TestLobbyServer::FindByPlayer(const std::u16string& player)
 {
     for (auto& connection : connections_)
@@ -251,6 +266,8 @@ void TestLobbyServer::Handle(Connection& from, const std::vector<uint8_t>& messa
             std::copy(message.begin() + 8, message.begin() + 8 + 56, from.game->info.begin() + 140);
         break;
     case 20: HandleFindGames(from); break;
+    case 21: from.isHostTested = true; break; // StartGameHostTest
+    case 24: Send(from, Message(24, 8)); break; // RequestGameHostTest
     case 18: HandleJoinGame(from, message); break;
     case 23: { // RequestPlayerInfo
         const std::u16string name = GetText(message, 8, 21);

@@ -9,14 +9,17 @@ namespace Tarv {
 
 QORLobbyScreen::QORLobbyScreen(OnlineFrontEnd& owner, WindowDefs& defs)
     : OnlineScreen(u"QORLobbyScreen"), frontEnd(owner), chatContentWindow(owner, chatEntryDef, textEntryDef),
-      hostNewGameContentWindow(owner, textEntryDef), joinGameContentWindow(owner, textEntryDef), defs_(defs)
+      hostNewGameContentWindow(owner, textEntryDef), joinGameContentWindow(owner, textEntryDef),
+      hostSetupContentWindow(owner.lobby, checkBoxDef), defs_(defs)
 {
     parts.Add(*this, {{u"tabWindow", tabWindow},
                       {u"textEntryDef", textEntryDef},
                       {u"chatEntryDef", chatEntryDef},
+                      {u"checkBoxDef", checkBoxDef},
                       {u"chatContentWindow", chatContentWindow},
                       {u"hostNewGameContentWindow", hostNewGameContentWindow},
-                      {u"joinGameContentWindow", joinGameContentWindow}});
+                      {u"joinGameContentWindow", joinGameContentWindow},
+                      {u"hostSetupContentWindow", hostSetupContentWindow}});
     AddChild(chatContentWindow.changeChannelDialog);
     RegisterDef(defs, kDefName);
     defs.Register(chatContentWindow.changeChannelDialog, &chatContentWindow.changeChannelDialog,
@@ -26,6 +29,7 @@ QORLobbyScreen::QORLobbyScreen(OnlineFrontEnd& owner, WindowDefs& defs)
     tabWindow.AddTab(chatContentWindow);
     tabWindow.AddTab(hostNewGameContentWindow);
     tabWindow.AddTab(joinGameContentWindow);
+    tabWindow.AddTab(hostSetupContentWindow);
 }
 
 QORLobbyScreen::~QORLobbyScreen()
