@@ -32,6 +32,7 @@ public:
     // "GalaxySetup <scenario file name>"
     void ShowGalaxySetup(const GalaxySetup& setup) override;
     void LeaveInGameViews() override { lines.push_back(u"LeaveInGameViews"); }
+    void ResetProfilerCard() override { lines.push_back(u"ResetProfilerCard"); }
     bool Saw(std::u16string_view line) const;
 
     std::vector<std::u16string> lines;

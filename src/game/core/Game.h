@@ -188,6 +188,9 @@ public:
 
     bool isSessionActive = false;
     bool isGameRunning = false;
+    // The player quit the game for the front end; cleared when the next
+    // game starts.
+    bool isQuitting = false;
     int32_t localPauseCount = 0;
     int32_t singleStepCount = 0;
     int32_t pauseScreenshotIndex = 0;

@@ -252,6 +252,12 @@ void GameSetupSession::StartGame(int32_t randomSeed)
     lobby_->SendHostedGameSettings(HostedGameSettings(Players(), galaxySetup_.gameOptions, true));
 }
 
+void GameSetupSession::ChangeGameOptions(const GameOptions& options)
+{
+    galaxySetup_.gameOptions = options;
+    network_.SendLobbySetup();
+}
+
 QORCustomGameSettings GameSetupSession::HostedGameSettings(const PlayerSetup& players, const GameOptions& options,
                                                           bool inProgress)
 {
@@ -308,6 +314,9 @@ void GameSetupSession::EndOnlineGame()
 void GameSetupSession::QuitGameToFrontEnd()
 {
     EndOnlineGame();
+    if (screens_)
+        screens_->ResetProfilerCard();
+    game_.isQuitting = true;
     if (isStartedFromCommandLine)
         return;
     const bool loggedIn = lobby_ != nullptr && lobby_->LoginState() == QORLoginState::LoggedIn;

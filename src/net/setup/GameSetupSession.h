@@ -75,6 +75,8 @@ public:
     // The host closes the open slots and starts the game; an online host
     // tells the service the game is under way.
     void StartGame(int32_t randomSeed);
+    // The host's new game options, sent to every peer with the setup.
+    void ChangeGameOptions(const GameOptions& options);
     // The hosted game's record of its seats and options for the service.
     static QORCustomGameSettings HostedGameSettings(const PlayerSetup& players, const GameOptions& options,
                                                     bool inProgress);

@@ -154,6 +154,12 @@ void NetworkSystem::StartGame(const GalaxySetup& setup, int32_t seed)
     game_.Send(start);
 }
 
+void NetworkSystem::SendLobbySetup()
+{
+    SetupCallbackScope scope(*this);
+    lobby_.SendSetupCommands();
+}
+
 void NetworkSystem::LeaveGameLobby()
 {
     server_.Shutdown();

@@ -108,6 +108,8 @@ public:
     void SendJoinWithPassword(std::u16string_view password);
     // The host closes the open slots and starts the game for the lobby.
     void StartGame(const GalaxySetup& setup, int32_t seed);
+    // The host sends the lobby's setup to every peer again.
+    void SendLobbySetup();
 
     // --- The lobby service's relay ---
     // Hosts the game of the name through the relay with the lobby, and

@@ -295,7 +295,7 @@ TEST_F(OnlineScreens, LoginLobbyChatHostJoinThroughThePasswordDialogAndStart)
     const std::vector<std::string> gameLobby = Step();
     // The backdrop under everything, the two buttons, the seated players,
     // the chat of the lobby and the game's channel, the focused chat entry
-    // with its caret, the channel's name.
+    // with its caret, the change-channel button, the channel's name.
     EXPECT_EQ(gameLobby, (std::vector<std::string>{
                              "flush",
                              "brush ContentBack(CursorOver) 0,0,800,600",
@@ -325,9 +325,28 @@ TEST_F(OnlineScreens, LoginLobbyChatHostJoinThroughThePasswordDialogAndStart)
                              "flush",
                              "brush EntryBack(Focused) 20,505,520,535",
                              "rect 24,507,26,533",
+                             "L0 brush ButtonUnder(Normal) 540,340,660,370",
+                             "L2 text \"Channel\" font 7 540,340,660,370",
                              "text \"Channel:\" font 18 540,300,640,330",
                              "text \"Online Duel\" font 18 640,300,780,330",
                          }));
+
+    // The host's setup reached Bob's game lobby quietly; options the host
+    // changes are announced there once, the same options again not at all.
+    const auto setupChangedLines = [&] {
+        const std::vector<std::string> lines = ChatLines(FrontEnd(1).GameLobby().chatReceivedTextList);
+        return std::count(lines.begin(), lines.end(), "The game setup changed.");
+    };
+    EXPECT_EQ(setupChangedLines(), 0);
+    GameOptions options = peers.Session(0).Setup().gameOptions;
+    options.arePiratesActive = !options.arePiratesActive;
+    peers.Session(0).ChangeGameOptions(options);
+    ASSERT_TRUE(Until([&] { return setupChangedLines() == 1; }));
+    EXPECT_EQ(peers.Session(1).Setup().gameOptions.arePiratesActive, options.arePiratesActive);
+    peers.Session(0).ChangeGameOptions(options);
+    for (int32_t frame = 0; frame < 20; ++frame)
+        Step();
+    EXPECT_EQ(setupChangedLines(), 1);
 
     Click(kStartButton);
     ASSERT_TRUE(Until([&] { return peers.BothRunning(); }));
@@ -338,7 +357,8 @@ TEST_F(OnlineScreens, LoginLobbyChatHostJoinThroughThePasswordDialogAndStart)
             host.push_back(point);
     }
     ASSERT_EQ(host.size(), static_cast<size_t>(kOnlineTicks / 100));
-    TestKit::ReplayedGame local(GalaxyScenario::SetupOfFile(u"Duel"), peers.Net(0).Lobby(), SetupSessionPeers::kSeed,
+    // The game as the host set it up, its changed options among it.
+    TestKit::ReplayedGame local(peers.Session(0).Setup(), peers.Net(0).Lobby(), SetupSessionPeers::kSeed,
                                 peers.GameOf(0).Commands());
     local.RunTicks(kOnlineTicks);
     EXPECT_EQ(local.Trace(), host);

@@ -388,15 +388,18 @@ TEST_F(GameSetupFlow, QuittingAnOnlineGameReturnsToTheOnlineLobbyUnlessStartedFr
     peers.screens[1].lines.clear();
 
     peers.Session(1).QuitGameToFrontEnd();
-    EXPECT_EQ(peers.screens[1].lines, (std::vector<std::u16string>{u"LeaveInGameViews", u"Screen 10"}));
+    EXPECT_EQ(peers.screens[1].lines,
+              (std::vector<std::u16string>{u"ResetProfilerCard", u"LeaveInGameViews", u"Screen 10"}));
     EXPECT_FALSE(peers.GameOf(1).isGameRunning);
+    EXPECT_TRUE(peers.GameOf(1).isQuitting);
     EXPECT_EQ(peers.Net(1).Client().GetConnectionState(), ClientConnectionState::Disconnected);
     EXPECT_EQ(peers.Lobby(1).LobbyGameState(), QORLobbyGameState::None);
 
     peers.screens[0].lines.clear();
     peers.Session(0).isStartedFromCommandLine = true;
     peers.Session(0).QuitGameToFrontEnd();
-    EXPECT_TRUE(peers.screens[0].lines.empty());
+    EXPECT_EQ(peers.screens[0].lines, std::vector<std::u16string>{u"ResetProfilerCard"});
+    EXPECT_TRUE(peers.GameOf(0).isQuitting);
     EXPECT_FALSE(peers.Net(0).Server().IsStarted());
 }
 
