@@ -409,6 +409,11 @@ void TestLobbyServer::HandleJoinGame(Connection& from, const std::vector<uint8_t
                                                          : 0;
     std::vector<uint8_t> result = Message(21, 13);
     Put32(result, 8, static_cast<uint32_t>(code));
+    // Whether the joiner's player is a friend of the host's account.
+    if (code == 0) {
+        const std::vector<std::u16string>& friends = accounts[(*game)->host->account].friends;
+        result[12] = std::find(friends.begin(), friends.end(), from.player) != friends.end();
+    }
     Send(from, result);
     if (code != 0)
         return;

@@ -6,6 +6,7 @@
 #include "frontend/online/OnlineLists.h"
 #include "frontend/online/QORChatContentWindow.h"
 #include "net/setup/GameSetupSession.h"
+#include "ui/WindowDefs.h"
 #include "ui/WindowPainter.h"
 
 namespace Tarv {

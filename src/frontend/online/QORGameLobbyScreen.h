@@ -12,6 +12,7 @@
 #include "frontend/online/ChangeChannelDialogWindow.h"
 #include "frontend/online/ChannelNameWindow.h"
 #include "frontend/online/OnlineScreenParts.h"
+#include "galaxy/scenario/GalaxySetup.h"
 #include "media/brushes/BrushRef.h"
 #include "net/chat/QORChatEntry.h"
 #include "ui/controls/ScreenButton.h"

@@ -200,10 +200,14 @@ void NetworkSystem::OnRelayJoinRequest(bool& accept, int32_t relayId, std::u16st
                                        int32_t joinTheme, int32_t joinPicture, int32_t joinColour)
 {
     accept = false;
-    if (!isRelayHost_ || relayId <= 0 || IsGameRunning() || !CanSeat(name, isFriend))
+    const uint32_t id = static_cast<uint32_t>(relayId);
+    const bool isKnown = IsRelayedPlayer(id) || std::any_of(relayedJoins_.begin(), relayedJoins_.end(),
+                                                            [id](const RelayedJoin& join) { return join.id == id; });
+    // One seat for each id the service gives.
+    if (!isRelayHost_ || relayId <= 0 || isKnown || IsGameRunning() || !CanSeat(name, isFriend))
         return;
     accept = true;
-    relayedJoins_.push_back({static_cast<uint32_t>(relayId), std::u16string(name.substr(0, kPacketTextChars - 1)),
+    relayedJoins_.push_back({id, std::u16string(name.substr(0, kPacketTextChars - 1)),
                              isFriend, joinTheme, joinPicture, joinColour});
 }
 

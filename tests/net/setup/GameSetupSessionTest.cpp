@@ -69,15 +69,19 @@ protected:
     // Ann hosts the online game of the name (no password) and Bob joins
     // it through the service, on the service's relay when asked; both end
     // in its game lobby.
-    void MeetOnline(std::u16string_view gameName, bool onRelay = false)
+    void MeetOnline(std::u16string_view gameName, bool onRelay = false,
+                    const PlayerSetup& lobby = SetupSessionPeers::HostLobby(u"Ann", u"Bob"))
     {
-        ASSERT_TRUE(peers.LogIn(0, u"ann", u"a-pass", u"Ann"));
-        ASSERT_TRUE(peers.LogIn(1, u"bob", u"b-pass", u"Bob"));
+        // Logged in once, for every game met.
+        if (!peers.Lobby(0).IsReadyForLobby())
+            ASSERT_TRUE(peers.LogIn(0, u"ann", u"a-pass", u"Ann"));
+        if (!peers.Lobby(1).IsReadyForLobby())
+            ASSERT_TRUE(peers.LogIn(1, u"bob", u"b-pass", u"Bob"));
         GameSetupSession& host = peers.Session(0);
         const std::u16string name(gameName);
-        peers.screens[0].host = [&host, name](int32_t, bool relay) {
-            host.HostGame(u"", GalaxyScenario::SetupOfFile(u"Duel"), name, SetupSessionPeers::HostLobby(u"Ann", u"Bob"),
-                          GameSetupMode::OnlineHostNew, false, relay);
+        peers.screens[0].host = [&host, name, lobby](int32_t, bool relay) {
+            host.HostGame(u"", GalaxyScenario::SetupOfFile(u"Duel"), name, lobby, GameSetupMode::OnlineHostNew, false,
+                          relay);
         };
         QORCustomGameInfo info;
         info.hostOnRelay = onRelay;
@@ -363,6 +367,10 @@ TEST_F(GameSetupFlow, AGameTheServiceRelaysIsJoinedAndPlayedThroughTheRelay)
         return peers.Net(0).Lobby().slots[1].networkPlayerID == 2u && peers.screens[1].Saw(u"GalaxySetup Duel");
     }));
     EXPECT_EQ(peers.Net(0).Lobby().slots[0].networkPlayerID, 1u);
+    // The service asking again for an id it gave is refused: one seat an id.
+    bool accept = true;
+    peers.Net(0).OnRelayJoinRequest(accept, 2, u"Cid", false, 0, 0, 0);
+    EXPECT_FALSE(accept);
     EXPECT_TRUE(peers.screens[0].Saw(u"Screen 11"));
     EXPECT_TRUE(peers.screens[1].Saw(u"Screen 11"));
     ASSERT_TRUE(Until([&] { return peers.Lobby(1).Channel() == u"Relayed Duel"; }));
@@ -373,6 +381,26 @@ TEST_F(GameSetupFlow, AGameTheServiceRelaysIsJoinedAndPlayedThroughTheRelay)
     // Nothing but the service carried the game.
     EXPECT_GT(peers.server.relayedBytes, 0);
     EXPECT_FALSE(peers.Net(0).Server().IsStarted());
+}
+
+// A seat kept for the host's friends takes a friend of the host's account
+// whom the service sends, whether the game goes through the relay or not.
+TEST_F(GameSetupFlow, AFriendTheServiceSendsTakesASeatKeptForFriends)
+{
+    peers.server.accounts[u"ann"].friends.push_back(u"Bob");
+    PlayerSetup lobby = SetupSessionPeers::HostLobby(u"Ann", u"Bob");
+    lobby.slots[1].status = PlayerSlotStatus::AvailableForFriend;
+    for (const bool onRelay : {false, true}) {
+        SCOPED_TRACE(onRelay ? "relayed" : "direct");
+        MeetOnline(onRelay ? u"Friendly Relay" : u"Friendly Duel", onRelay, lobby);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(Until([&] { return peers.Net(0).Lobby().slots[1].status == PlayerSlotStatus::Human; }));
+        EXPECT_EQ(peers.Net(0).Lobby().slots[1].name, u"Bob");
+        peers.Session(1).LeaveGameLobby();
+        peers.Session(0).LeaveGameLobby();
+        peers.Net(0).gameHostPort = TestKit::PickFreePort();
+        ASSERT_TRUE(Until([&] { return peers.Lobby(0).LobbyGameState() == QORLobbyGameState::None; }));
+    }
 }
 
 // Quitting a running game ends it with the service and the network and
