@@ -1,16 +1,10 @@
 #include "support/LobbyRelayTransport.h"
 
+#include "net/game/RelayedGameData.h"
+
 #include <utility>
 
 namespace Tarv::TestKit {
-
-namespace {
-
-constexpr uint8_t kToServer = 0;
-constexpr uint8_t kToClients = 1;
-constexpr size_t kRelayHeader = 5;
-
-} // namespace
 
 LobbyRelayTransport::LobbyRelayTransport(LobbyPeer& peer, uint32_t networkId, bool isServer)
     : peer_(peer), networkId_(networkId), isServer_(isServer)
@@ -23,14 +17,9 @@ LobbyRelayTransport::~LobbyRelayTransport()
     peer_.listener.relayData = nullptr;
 }
 
-void LobbyRelayTransport::Relay(uint8_t way, std::span<const uint8_t> payload)
+void LobbyRelayTransport::Relay(bool toServer, std::span<const uint8_t> payload)
 {
-    std::vector<uint8_t> block(kRelayHeader);
-    block[0] = way;
-    for (int i = 0; i < 4; ++i)
-        block[1 + i] = static_cast<uint8_t>(networkId_ >> (8 * i));
-    block.insert(block.end(), payload.begin(), payload.end());
-    peer_.client.RelayData(block);
+    peer_.client.RelayData(PackRelayedBlock(toServer, networkId_, payload));
 }
 
 void LobbyRelayTransport::SendToServer(std::span<const uint8_t> payload)
@@ -38,7 +27,7 @@ void LobbyRelayTransport::SendToServer(std::span<const uint8_t> payload)
     if (isServer_)
         inbox_.push_back({std::vector<uint8_t>(payload.begin(), payload.end()), {networkId_, true}});
     else
-        Relay(kToServer, payload);
+        Relay(true, payload);
 }
 
 void LobbyRelayTransport::SendToAllClients(std::span<const uint8_t> payload)
@@ -46,21 +35,16 @@ void LobbyRelayTransport::SendToAllClients(std::span<const uint8_t> payload)
     if (!isServer_)
         return;
     inbox_.push_back({std::vector<uint8_t>(payload.begin(), payload.end()), {networkId_, false}});
-    Relay(kToClients, payload);
+    Relay(false, payload);
 }
 
 void LobbyRelayTransport::Arrived(std::span<const uint8_t> data)
 {
-    if (data.size() < kRelayHeader)
-        return;
-    uint32_t sender = 0;
-    for (int i = 0; i < 4; ++i)
-        sender |= static_cast<uint32_t>(data[1 + i]) << (8 * i);
-    const bool toServer = data[0] == kToServer;
+    const std::optional<RelayedBlock> block = UnpackRelayedBlock(data);
     // A block that does not go this peer's way is not its to hear.
-    if (toServer != isServer_)
+    if (!block || block->toServer != isServer_)
         return;
-    inbox_.push_back({std::vector<uint8_t>(data.begin() + kRelayHeader, data.end()), {sender, toServer}});
+    inbox_.push_back({std::vector<uint8_t>(block->payload.begin(), block->payload.end()), {block->sender, block->toServer}});
 }
 
 void LobbyRelayTransport::Pump(CommandReceiver& receiver)

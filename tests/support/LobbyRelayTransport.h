@@ -2,11 +2,9 @@
 // A game's command transport over the lobby service's relay: what the
 // game's server sends its clients goes to the service as relayed data from
 // the host, which the service passes to every player of the game; what a
-// client sends its server goes to the host. Each relayed block starts with
-// a byte for its way (0 to the server, 1 to the clients) and the sender's
-// network id (32 bits, little-endian), so the host's server knows who sent
-// it. The host's own client is connected to its own server, as on every
-// transport.
+// client sends its server goes to the host, in the relayed blocks of the
+// game's own relay path (net/game/RelayedGameData.h). The host's own
+// client is connected to its own server, as on every transport.
 
 #include "game/transport/CommandTransport.h"
 #include "support/LobbyTesting.h"
@@ -34,7 +32,7 @@ private:
         std::vector<uint8_t> bytes;
         PayloadOrigin origin;
     };
-    void Relay(uint8_t way, std::span<const uint8_t> payload);
+    void Relay(bool toServer, std::span<const uint8_t> payload);
     void Arrived(std::span<const uint8_t> data);
 
     LobbyPeer& peer_;

@@ -108,7 +108,27 @@ PlayerSetup SetupSessionPeers::HostLobby(std::u16string_view first, std::u16stri
     }
     lobby.slots[0].name = first;
     lobby.slots[1].name = second;
+    // The host's setup command carries the scenario file's checksum, which
+    // every joiner checks against its own copy.
+    const GalaxySetup duel = GalaxyScenario::SetupOfFile(u"Duel");
+    Tarv::GalaxyScenario scenario;
+    if (Tarv::GalaxyScenario::LoadByFileName(duel.scenarioFileLocation, scenario, duel.scenarioFileName.View()))
+        lobby.scenarioChecksum = scenario.fileChecksum;
     return lobby;
+}
+
+bool SetupSessionPeers::RunGamesUntilTick(int32_t tick, std::function<void(int32_t peer, Game& game)> script)
+{
+    peers->script = [this, script = std::move(script)](int32_t peer, Game& game) {
+        if (peer == 0) {
+            server.Poll();
+            for (int32_t each = 0; each < 2; ++each)
+                Lobby(each).Update();
+        }
+        if (script)
+            script(peer, game);
+    };
+    return peers->RunAllUntilTick(tick);
 }
 
 bool SetupSessionPeers::BothRunning()

@@ -32,6 +32,7 @@ public:
     // "GalaxySetup <scenario file name>"
     void ShowGalaxySetup(const GalaxySetup& setup) override;
     void LeaveInGameViews() override { lines.push_back(u"LeaveInGameViews"); }
+    void ResetProfilerCard() override { lines.push_back(u"ResetProfilerCard"); }
     bool Saw(std::u16string_view line) const;
 
     std::vector<std::u16string> lines;
@@ -62,9 +63,13 @@ public:
     // Connects, logs in with the account and selects its player.
     bool LogIn(int32_t peer, std::u16string_view account, std::u16string_view password, std::u16string_view player);
     // The hosted lobby: the "Duel" scenario's two seats, kept for the two
-    // names, every other slot closed.
+    // names, every other slot closed, with the scenario file's checksum.
     static PlayerSetup HostLobby(std::u16string_view first, std::u16string_view second);
     bool BothRunning();
+    // Runs both games to the tick with the lobby service and clients
+    // beside them, which carry a relayed game; the script (if any) runs in
+    // each peer's frame as well.
+    bool RunGamesUntilTick(int32_t tick, std::function<void(int32_t peer, Game& game)> script = {});
 
     TestLobbyServer server;
     RecordingSetupScreens screens[2];

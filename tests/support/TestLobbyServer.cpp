@@ -100,6 +100,8 @@ struct TestLobbyServer::Connection {
     Game* game = nullptr;
     int32_t networkId = 0;
     bool closed = false;
+    // Its host test's listening port is named.
+    bool isHostTested = false;
 };
 
 struct TestLobbyServer::Game {
@@ -217,6 +219,19 @@ void TestLobbyServer::DropConnections()
     }
 }
 
+void TestLobbyServer::FinishHostTests(int32_t capability)
+{
+    for (auto& connection : connections_) {
+        if (connection->closed || !connection->isHostTested)
+            continue;
+        connection->isHostTested = false;
+        std::vector<uint8_t> status = Message(23, 28);
+        Put32(status, 12, static_cast<uint32_t>(capability));
+        Send(*connection, status);
+        Send(*connection, Message(25, 8));
+    }
+}
+
 TestLobbyServer::Connection* TestLobbyServer::FindByPlayer(const std::u16string& player)
 {
     for (auto& connection : connections_)
@@ -251,6 +266,8 @@ void TestLobbyServer::Handle(Connection& from, const std::vector<uint8_t>& messa
             std::copy(message.begin() + 8, message.begin() + 8 + 56, from.game->info.begin() + 140);
         break;
     case 20: HandleFindGames(from); break;
+    case 21: from.isHostTested = true; break; // StartGameHostTest
+    case 24: Send(from, Message(24, 8)); break; // RequestGameHostTest
     case 18: HandleJoinGame(from, message); break;
     case 23: { // RequestPlayerInfo
         const std::u16string name = GetText(message, 8, 21);
@@ -392,6 +409,11 @@ void TestLobbyServer::HandleJoinGame(Connection& from, const std::vector<uint8_t
                                                          : 0;
     std::vector<uint8_t> result = Message(21, 13);
     Put32(result, 8, static_cast<uint32_t>(code));
+    // Whether the joiner's player is a friend of the host's account.
+    if (code == 0) {
+        const std::vector<std::u16string>& friends = accounts[(*game)->host->account].friends;
+        result[12] = std::find(friends.begin(), friends.end(), from.player) != friends.end();
+    }
     Send(from, result);
     if (code != 0)
         return;
@@ -411,7 +433,9 @@ void TestLobbyServer::HandleRelayJoin(Connection& from, const std::vector<uint8_
     const auto game = std::find_if(games_.begin(), games_.end(), [&](const auto& g) { return g->name == name; });
     if (game == games_.end())
         return;
-    const int32_t relayId = nextRelayId_++;
+    // A player is relayed under the network id it will have: the host's
+    // own client 1, every other player the game's next.
+    const int32_t relayId = &from == (*game)->host ? 1 : (*game)->nextNetworkId++;
     (*game)->pendingJoins[relayId] = &from;
     std::vector<uint8_t> m = Message(100, 68);
     Put32(m, 8, static_cast<uint32_t>(relayId));
@@ -432,12 +456,13 @@ void TestLobbyServer::HandleRelayAnswer(Connection& from, const std::vector<uint
     if (pending == game->pendingJoins.end())
         return;
     Connection& joiner = *pending->second;
+    const int32_t networkId = pending->first;
     game->pendingJoins.erase(pending);
     const int32_t result = static_cast<int32_t>(Get32(message, 12));
     std::vector<uint8_t> m = Message(101, 60);
     if (result == 0) {
         joiner.game = game;
-        joiner.networkId = game->nextNetworkId++;
+        joiner.networkId = networkId;
         Put32(m, 8, static_cast<uint32_t>(joiner.networkId));
     }
     PutText(m, 12, 21, game->name);

@@ -8,7 +8,8 @@
 // What it serves: accounts with a password and players, friends, chat
 // channels (channel lines, friend lines and whispers), custom games with a
 // join password, the relay (join requests to the host, game data passed
-// between a game's host and its players), player info and keep-alives.
+// between a game's host and its players), player info, keep-alives and
+// the host test, which ends when the test says.
 
 #include <cstdint>
 #include <map>
@@ -41,6 +42,11 @@ public:
     void SendKeepAlive(uint32_t value);
     // Closes every connection, as a service that goes down.
     void DropConnections();
+    // Ends the tests of whether outside players reach the computers that
+    // asked (the service's request answered, the listening port named):
+    // each is told the capability (0 reachable, 1 not) and that its test
+    // is over.
+    void FinishHostTests(int32_t capability);
 
     std::map<std::u16string, Account> accounts;
 
@@ -76,7 +82,6 @@ private:
     int32_t port_ = 0;
     std::vector<std::unique_ptr<Connection>> connections_;
     std::vector<std::unique_ptr<Game>> games_;
-    int32_t nextRelayId_ = 1;
 };
 
 } // namespace Tarv::TestKit

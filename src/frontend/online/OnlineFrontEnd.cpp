@@ -5,6 +5,7 @@
 #include "frontend/online/QORLoginScreen.h"
 #include "net/setup/GameSetupSession.h"
 #include "ui/controls/MessageWindow.h"
+#include "ui/debug/ProfilerCard.h"
 
 namespace Tarv {
 
@@ -90,6 +91,16 @@ void OnlineFrontEnd::OnChatLine(std::u16string_view sender, std::u16string_view 
 void OnlineFrontEnd::OnCustomGameListChanged()
 {
     lobbyScreen_->joinGameContentWindow.RefreshGames();
+}
+
+void OnlineFrontEnd::ShowGalaxySetup(const GalaxySetup& setup)
+{
+    gameLobby_->OnSetupChanged(setup);
+}
+
+void OnlineFrontEnd::ResetProfilerCard()
+{
+    GetProfilerCard().currentNode = nullptr;
 }
 
 void OnlineFrontEnd::HostPendingGame(int32_t pendingKind, bool useRelay)

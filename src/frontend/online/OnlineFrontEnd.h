@@ -60,6 +60,8 @@ public:
     void OnChatLine(std::u16string_view sender, std::u16string_view text, int32_t kind) override;
     void OnCustomGameListChanged() override;
     void HostPendingGame(int32_t pendingKind, bool useRelay) override;
+    void ResetProfilerCard() override;
+    void ShowGalaxySetup(const GalaxySetup& setup) override;
 
     GameSetupSession& session;
     NetworkSystem& network;

@@ -4,7 +4,23 @@
 #include "ui/WindowDefs.h"
 #include "ui/controls/ScreenWindow.h"
 
+#include <algorithm>
+
 namespace Tarv {
+
+void DefinitionParts::Add(Window& parent, std::initializer_list<ScreenPart> parts)
+{
+    std::vector<const ScreenPart*> children;
+    for (const ScreenPart& part : parts) {
+        parts_.emplace_back(part.label, part.archivable);
+        if (part.window)
+            children.push_back(&part);
+    }
+    std::stable_sort(children.begin(), children.end(),
+                     [](const ScreenPart* a, const ScreenPart* b) { return a->layer < b->layer; });
+    for (const ScreenPart* child : children)
+        parent.AddChild(*child->window);
+}
 
 void DefinitionParts::Read(Archive& archive) const
 {

@@ -1,6 +1,7 @@
 #pragma once
 // What the online screens share: the parts of a definition read in order
-// under their labels, the full screen laid out from its definition ("area",
+// under their labels (the window parts also being the reader's children),
+// the full screen laid out from its definition ("area",
 // then its parts), and the tab page that reads its tab's icon and text,
 // then its parts, and hears the keys its screen leaves to the page.
 
@@ -10,7 +11,9 @@
 #include "ui/WindowDef.h"
 #include "ui/controls/TabContentWindow.h"
 
+#include <initializer_list>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -18,9 +21,31 @@ namespace Tarv {
 
 class WindowDefs;
 
+// A labelled part of a definition; a part that is a window is also a child
+// of the window reading the definition, except a tab page, which is its
+// tab window's child. Children draw layer by layer, and
+// within a layer in definition order, so a screen whose file lists a part
+// before one it must draw over puts the latter in a higher layer.
+struct ScreenPart {
+    template <class Part>
+    ScreenPart(std::u16string_view partLabel, Part& part, int32_t paintLayer = 0)
+        : label(partLabel), archivable(&part), layer(paintLayer)
+    {
+        if constexpr (std::is_base_of_v<Window, Part> && !std::is_base_of_v<TabContentWindow, Part>)
+            window = &part;
+    }
+
+    std::u16string_view label;
+    Archivable* archivable;
+    Window* window = nullptr;
+    int32_t layer;
+};
+
 class DefinitionParts {
 public:
-    void Add(std::u16string_view label, Archivable& part) { parts_.emplace_back(label, &part); }
+    // The parts in definition order; their windows become the parent's
+    // children in painting order.
+    void Add(Window& parent, std::initializer_list<ScreenPart> parts);
     void Read(Archive& archive) const;
 
 private:

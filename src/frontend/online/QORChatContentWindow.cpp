@@ -23,15 +23,12 @@ QORChatContentWindow::QORChatContentWindow(OnlineFrontEnd& owner, ScreenTextEntr
       chatTextEntry(u"chatTextEntry", chatEntryDef, nullptr, static_cast<int32_t>(QORChatEntry::kTextCapacity)),
       channelNameWindow(owner.lobby), changeChannelDialog(owner.lobby, entryDef)
 {
-    for (Window* child : std::initializer_list<Window*>{&qorUsersCountLabel, &chatMessageList, &chatTextEntry,
-                                                        &channelPlayerNameList, &channelNameWindow, &changeChannelButton})
-        AddChild(*child);
-    parts.Add(u"qorUsersCountLabel", qorUsersCountLabel);
-    parts.Add(u"chatMessageList", chatMessageList);
-    parts.Add(u"chatTextEntry", chatTextEntry);
-    parts.Add(u"channelPlayerNameList", channelPlayerNameList);
-    parts.Add(u"channelNameWindow", channelNameWindow);
-    parts.Add(u"changeChannelButton", changeChannelButton);
+    parts.Add(*this, {{u"qorUsersCountLabel", qorUsersCountLabel},
+                      {u"chatMessageList", chatMessageList},
+                      {u"chatTextEntry", chatTextEntry},
+                      {u"channelPlayerNameList", channelPlayerNameList},
+                      {u"channelNameWindow", channelNameWindow},
+                      {u"changeChannelButton", changeChannelButton}});
 }
 
 void QORChatContentWindow::AddChatMessageLine(std::u16string_view sender, std::u16string_view text, int32_t kind)

@@ -6,6 +6,7 @@
 #include "frontend/online/OnlineLists.h"
 #include "frontend/online/QORChatContentWindow.h"
 #include "net/setup/GameSetupSession.h"
+#include "ui/WindowDefs.h"
 #include "ui/WindowPainter.h"
 
 namespace Tarv {
@@ -13,19 +14,26 @@ namespace Tarv {
 QORGameLobbyScreen::QORGameLobbyScreen(OnlineFrontEnd& owner, WindowDefs& defs)
     : OnlineScreen(u"QORGameLobbyScreen"), frontEnd(owner), chat(owner.lobby, owner.ignores, owner.formatter),
       chatEntry(u"chatEntry", textEntryDef, nullptr, static_cast<int32_t>(QORChatEntry::kTextCapacity)),
-      channelNameWindow(owner.lobby)
+      channelNameWindow(owner.lobby), changeChannelDialog(owner.lobby, textEntryDef), defs_(defs)
 {
-    for (Window* child : std::initializer_list<Window*>{&backButton, &startGameButton, &playerSetupWindow,
-                                                        &chatReceivedTextList, &chatEntry, &channelNameWindow})
-        AddChild(*child);
-    parts.Add(u"textEntryDef", textEntryDef);
-    parts.Add(u"backButton", backButton);
-    parts.Add(u"startGameButton", startGameButton);
-    parts.Add(u"chatReceivedTextList", chatReceivedTextList);
-    parts.Add(u"chatEntry", chatEntry);
-    parts.Add(u"playerSetupWindow", playerSetupWindow);
-    parts.Add(u"channelNameWindow", channelNameWindow);
+    // The chat draws over the player list, the channel's name over its
+    // button, the dialog over everything.
+    parts.Add(*this, {{u"textEntryDef", textEntryDef},
+                      {u"backButton", backButton},
+                      {u"startGameButton", startGameButton},
+                      {u"chatReceivedTextList", chatReceivedTextList, 1},
+                      {u"chatEntry", chatEntry, 1},
+                      {u"playerSetupWindow", playerSetupWindow},
+                      {u"channelNameWindow", channelNameWindow, 2},
+                      {u"changeChannelButton", changeChannelButton, 1}});
+    AddChild(changeChannelDialog);
     RegisterDef(defs, kDefName);
+    defs.Register(changeChannelDialog, &changeChannelDialog, ChangeChannelDialogWindow::kDefName);
+}
+
+QORGameLobbyScreen::~QORGameLobbyScreen()
+{
+    defs_.Unregister(changeChannelDialog);
 }
 
 void QORGameLobbyScreen::Read(Archive& archive)
@@ -45,6 +53,16 @@ void QORGameLobbyScreen::AddChatMessageLine(std::u16string_view sender, std::u16
 void QORGameLobbyScreen::AddJoinedChannelLine(std::u16string_view channel)
 {
     AppendChatLine(chatReceivedTextList, frontEnd.formatter.JoinedChannel(channel, frontEnd.lobby.SelectedPlayer()));
+    changeChannelDialog.AddVisitedChannel(channel);
+}
+
+void QORGameLobbyScreen::OnSetupChanged(const GalaxySetup& setup)
+{
+    const GameOptions before = shownOptions;
+    shownOptions = setup.gameOptions;
+    if (!setupChangeQuiet && shownOptions.DiffersFrom(before))
+        AppendChatLine(chatReceivedTextList, frontEnd.formatter.GameSetupChanged());
+    setupChangeQuiet = false;
 }
 
 void QORGameLobbyScreen::RefreshPlayers()
@@ -74,6 +92,8 @@ void QORGameLobbyScreen::OnScreenButtonPressed(ScreenButton& button, int32_t)
 {
     if (&button == &backButton) {
         frontEnd.session.LeaveGameLobby();
+    } else if (&button == &changeChannelButton) {
+        changeChannelDialog.Open();
     } else if (&button == &startGameButton) {
         const int32_t seed = frontEnd.nextSeed >= 0 ? frontEnd.nextSeed
                                                     : GetCore().PresentationRandom().RandomIndex(0x7FFFFFFF);
@@ -91,10 +111,12 @@ bool QORGameLobbyScreen::OnFocusKey(const WindowKeyEvent& event)
 
 void QORGameLobbyScreen::OnVisibilityChanged()
 {
-    if (visible)
+    if (visible) {
         chatEntry.Focus();
-    else
+    } else {
         chatEntry.textEntry.SetText(u"");
+        setupChangeQuiet = true;
+    }
 }
 
 void QORGameLobbyScreen::Render(const Point&)

@@ -2,10 +2,17 @@
 // Front-end screen 11, the lobby of one online custom game before it
 // starts: the lobby's players (a list of the seated players stands in for
 // the player setup grid, which is not built), the chat of the game's
-// channel with its name, and the back and start buttons.
+// channel with its name and its change-channel dialog, and the back and
+// start buttons. The game options the host's setup last brought are kept
+// here (the galaxy info window that would show them is not built); a
+// report that changes them is announced in the chat, except the first
+// after the screen opens.
 
+#include "facets/constants/GameOptions.h"
+#include "frontend/online/ChangeChannelDialogWindow.h"
 #include "frontend/online/ChannelNameWindow.h"
 #include "frontend/online/OnlineScreenParts.h"
+#include "galaxy/scenario/GalaxySetup.h"
 #include "media/brushes/BrushRef.h"
 #include "net/chat/QORChatEntry.h"
 #include "ui/controls/ScreenButton.h"
@@ -25,11 +32,15 @@ public:
     static constexpr int32_t kSlotFont = 1;
 
     QORGameLobbyScreen(OnlineFrontEnd& frontEnd, WindowDefs& defs);
+    ~QORGameLobbyScreen() override;
 
     void AddChatMessageLine(std::u16string_view sender, std::u16string_view text, int32_t kind);
     void AddJoinedChannelLine(std::u16string_view channel);
     // The seated players, in slot order.
     void RefreshPlayers();
+    // The game's galaxy setup was set or changed: its options are kept and,
+    // when they differ from those kept before, announced unless quiet.
+    void OnSetupChanged(const GalaxySetup& setup);
 
     // "area", "backdrop", then the parts.
     void Read(Archive& archive) override;
@@ -49,6 +60,14 @@ public:
     ScreenTextEntry chatEntry;
     ScreenTextList playerSetupWindow{u"playerSetupWindow", kSlotFont};
     ChannelNameWindow channelNameWindow;
+    FixedIconAndTextScreenButton changeChannelButton{u"changeChannelButton", this};
+    ChangeChannelDialogWindow changeChannelDialog;
+    // The next setup change is not announced.
+    bool setupChangeQuiet = true;
+    GameOptions shownOptions;
+
+private:
+    WindowDefs& defs_;
 };
 
 } // namespace Tarv

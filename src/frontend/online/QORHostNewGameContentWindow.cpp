@@ -21,14 +21,15 @@ bool IsBlank(std::u16string_view text)
 QORHostNewGameContentWindow::QORHostNewGameContentWindow(OnlineFrontEnd& owner, ScreenTextEntryDef& entryDef)
     : OnlineTabPage(u"QORHostNewGameContentWindow"), frontEnd(owner),
       gameNameTextEntry(u"gameNameTextEntry", entryDef, nullptr, kNameLength),
-      passwordTextEntry(u"passwordTextEntry", entryDef, nullptr, kNameLength)
+      passwordTextEntry(u"passwordTextEntry", entryDef, nullptr, kNameLength),
+      testGameHostingStatusWindow(owner.lobby)
 {
     passwordTextEntry.textEntry.isPassword = true;
-    for (Window* child : std::initializer_list<Window*>{&gameNameTextEntry, &passwordTextEntry, &hostNewGameButton})
-        AddChild(*child);
-    parts.Add(u"gameNameTextEntry", gameNameTextEntry);
-    parts.Add(u"passwordTextEntry", passwordTextEntry);
-    parts.Add(u"hostNewGameButton", hostNewGameButton);
+    parts.Add(*this, {{u"gameNameTextEntry", gameNameTextEntry},
+                      {u"passwordTextEntry", passwordTextEntry},
+                      {u"hostNewGameButton", hostNewGameButton},
+                      {u"friendsOnlyButton", friendsOnlyButton},
+                      {u"testGameHostingStatusWindow", testGameHostingStatusWindow}});
 }
 
 bool QORHostNewGameContentWindow::IsWindowEnabled(Window& child)
@@ -36,7 +37,18 @@ bool QORHostNewGameContentWindow::IsWindowEnabled(Window& child)
     if (&child != &hostNewGameButton)
         return true;
     return frontEnd.session.pendingHostKind == PendingHostKind::None && !frontEnd.network.Server().IsStarted() &&
-           frontEnd.lobby.CanJoinCustomGame() && !IsBlank(gameNameTextEntry.textEntry.Text());
+           frontEnd.lobby.CanJoinCustomGame() && !IsHostTestRunning(frontEnd.lobby) &&
+           !IsBlank(gameNameTextEntry.textEntry.Text());
+}
+
+PlayerSetup QORHostNewGameContentWindow::BuildPlayerSetup() const
+{
+    PlayerSetup players = frontEnd.hostedPlayers;
+    for (PlayerSetupSlot& slot : players.slots) {
+        if (slot.status == PlayerSlotStatus::Available || slot.status == PlayerSlotStatus::AvailableForFriend)
+            slot.status = friendsOnlyButton.OpenSlotStatus();
+    }
+    return players;
 }
 
 void QORHostNewGameContentWindow::OnScreenButtonPressed(ScreenButton& button, int32_t)
@@ -48,7 +60,7 @@ void QORHostNewGameContentWindow::OnScreenButtonPressed(ScreenButton& button, in
     info.hostPort = frontEnd.network.gameHostPort;
     info.gameName = gameNameTextEntry.textEntry.Text().substr(0, kNameLength);
     info.password = passwordTextEntry.textEntry.Text().substr(0, kNameLength);
-    info.settings = GameSetupSession::HostedGameSettings(frontEnd.hostedPlayers, frontEnd.hostedGame.gameOptions, false);
+    info.settings = GameSetupSession::HostedGameSettings(BuildPlayerSetup(), frontEnd.hostedGame.gameOptions, false);
     info.isNewGame = true;
     info.scenarioName = frontEnd.hostedGame.scenarioFileName.View().substr(0, kNameLength);
     frontEnd.lobby.CreateCustomGame(info);
@@ -62,12 +74,13 @@ void QORHostNewGameContentWindow::OnCreateGameResult(int32_t pendingRequest, boo
 {
     if (pendingRequest != PendingHostKind::NewGame)
         return;
-    if (!frontEnd.session.HostGame(u"", frontEnd.hostedGame, requestedName_, frontEnd.hostedPlayers,
-                                   GameSetupMode::OnlineHostNew, false, hostOnProxy)) {
+    const PlayerSetup players = BuildPlayerSetup();
+    if (!frontEnd.session.HostGame(u"", frontEnd.hostedGame, requestedName_, players, GameSetupMode::OnlineHostNew,
+                                   false, hostOnProxy)) {
         frontEnd.lobby.LeaveCustomGame();
         return;
     }
-    frontEnd.lobby.SendHostedGameSettings(GameSetupSession::HostedGameSettings(frontEnd.hostedPlayers, frontEnd.hostedGame.gameOptions, false));
+    frontEnd.lobby.SendHostedGameSettings(GameSetupSession::HostedGameSettings(players, frontEnd.hostedGame.gameOptions, false));
 }
 
 } // namespace Tarv

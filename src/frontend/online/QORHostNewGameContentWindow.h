@@ -4,10 +4,14 @@
 // custom game; once the service accepts, the tab hands the game to the
 // setup flow, which starts the game server and opens the online game
 // lobby. The game played is the front end's hosted game (the galaxy setup
-// window is not built). The password typed goes to the service in the
-// create request and is wiped from its entry once sent.
+// window is not built), its open seats for anyone or for the host's
+// friends only. The password typed goes to the service in the create
+// request and is wiped from its entry once sent.
 
 #include "frontend/online/OnlineScreenParts.h"
+#include "frontend/online/QORFriendsOnlyButton.h"
+#include "frontend/online/QORTestGameHostingStatusWindow.h"
+#include "player/setup/PlayerSetup.h"
 #include "ui/controls/ScreenButton.h"
 #include "ui/controls/ScreenTextEntry.h"
 
@@ -25,6 +29,9 @@ public:
 
     // The service accepted the create request of the kind.
     void OnCreateGameResult(int32_t pendingRequest, bool hostOnProxy);
+    // The front end's hosted players, the seats left open given to anyone
+    // or to the host's friends only, as the friends-only button says.
+    PlayerSetup BuildPlayerSetup() const;
 
     bool IsWindowEnabled(Window& child) override;
     void OnScreenButtonPressed(ScreenButton& button, int32_t pressKind) override;
@@ -33,6 +40,8 @@ public:
     ScreenTextEntry gameNameTextEntry;
     ScreenTextEntry passwordTextEntry;
     FixedIconAndTextScreenButton hostNewGameButton{u"hostNewGameButton", this};
+    QORFriendsOnlyButton friendsOnlyButton;
+    QORTestGameHostingStatusWindow testGameHostingStatusWindow;
 
 private:
     // The name the service knows the game by, until it answers.

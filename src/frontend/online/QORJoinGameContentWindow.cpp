@@ -12,19 +12,15 @@ QORJoinGameContentWindow::QORJoinGameContentWindow(OnlineFrontEnd& owner, Screen
       gameNameTextEntry(u"gameNameTextEntry", entryDef, nullptr, kNameLength), passwordDialog(*this, entryDef)
 {
     gameNameTextList.callback = this;
-    for (Window* child : std::initializer_list<Window*>{&gamesAvailableToJoinCountLabel, &gamesStartedCountLabel,
-                                                        &joinGameButton, &refreshButton, &gameNameTextListLabel,
-                                                        &gameNameTextList, &gameNameTextEntryLabel, &gameNameTextEntry,
-                                                        &passwordDialog})
-        AddChild(*child);
-    parts.Add(u"gamesAvailableToJoinCountLabel", gamesAvailableToJoinCountLabel);
-    parts.Add(u"gamesStartedCountLabel", gamesStartedCountLabel);
-    parts.Add(u"joinGameButton", joinGameButton);
-    parts.Add(u"refreshButton", refreshButton);
-    parts.Add(u"gameNameTextListLabel", gameNameTextListLabel);
-    parts.Add(u"gameNameTextList", gameNameTextList);
-    parts.Add(u"gameNameTextEntryLabel", gameNameTextEntryLabel);
-    parts.Add(u"gameNameTextEntry", gameNameTextEntry);
+    parts.Add(*this, {{u"gamesAvailableToJoinCountLabel", gamesAvailableToJoinCountLabel},
+                      {u"gamesStartedCountLabel", gamesStartedCountLabel},
+                      {u"joinGameButton", joinGameButton},
+                      {u"refreshButton", refreshButton},
+                      {u"gameNameTextListLabel", gameNameTextListLabel},
+                      {u"gameNameTextList", gameNameTextList},
+                      {u"gameNameTextEntryLabel", gameNameTextEntryLabel},
+                      {u"gameNameTextEntry", gameNameTextEntry}});
+    AddChild(passwordDialog);
 }
 
 bool QORJoinGameContentWindow::CanUseLobby() const

@@ -9,16 +9,18 @@ namespace Tarv {
 
 QORLobbyScreen::QORLobbyScreen(OnlineFrontEnd& owner, WindowDefs& defs)
     : OnlineScreen(u"QORLobbyScreen"), frontEnd(owner), chatContentWindow(owner, chatEntryDef, textEntryDef),
-      hostNewGameContentWindow(owner, textEntryDef), joinGameContentWindow(owner, textEntryDef), defs_(defs)
+      hostNewGameContentWindow(owner, textEntryDef), joinGameContentWindow(owner, textEntryDef),
+      hostSetupContentWindow(owner.lobby, checkBoxDef), defs_(defs)
 {
-    AddChild(tabWindow);
+    parts.Add(*this, {{u"tabWindow", tabWindow},
+                      {u"textEntryDef", textEntryDef},
+                      {u"chatEntryDef", chatEntryDef},
+                      {u"checkBoxDef", checkBoxDef},
+                      {u"chatContentWindow", chatContentWindow},
+                      {u"hostNewGameContentWindow", hostNewGameContentWindow},
+                      {u"joinGameContentWindow", joinGameContentWindow},
+                      {u"hostSetupContentWindow", hostSetupContentWindow}});
     AddChild(chatContentWindow.changeChannelDialog);
-    parts.Add(u"tabWindow", tabWindow);
-    parts.Add(u"textEntryDef", textEntryDef);
-    parts.Add(u"chatEntryDef", chatEntryDef);
-    parts.Add(u"chatContentWindow", chatContentWindow);
-    parts.Add(u"hostNewGameContentWindow", hostNewGameContentWindow);
-    parts.Add(u"joinGameContentWindow", joinGameContentWindow);
     RegisterDef(defs, kDefName);
     defs.Register(chatContentWindow.changeChannelDialog, &chatContentWindow.changeChannelDialog,
                   ChangeChannelDialogWindow::kDefName);
@@ -27,6 +29,7 @@ QORLobbyScreen::QORLobbyScreen(OnlineFrontEnd& owner, WindowDefs& defs)
     tabWindow.AddTab(chatContentWindow);
     tabWindow.AddTab(hostNewGameContentWindow);
     tabWindow.AddTab(joinGameContentWindow);
+    tabWindow.AddTab(hostSetupContentWindow);
 }
 
 QORLobbyScreen::~QORLobbyScreen()

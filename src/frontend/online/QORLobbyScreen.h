@@ -1,12 +1,13 @@
 #pragma once
 // Front-end screen 10, the online lobby: a tab window of the chat, the
-// hosting of a new game and the join tab. Closing it leaves any custom
+// hosting of a new game, the join tab and the host settings. Closing it leaves any custom
 // game, tells the service the player left the lobby, shuts the game server
 // and client down and returns to the login screen, still logged in.
 
 #include "frontend/online/OnlineScreenParts.h"
 #include "frontend/online/QORChatContentWindow.h"
 #include "frontend/online/QORHostNewGameContentWindow.h"
+#include "frontend/online/QORHostSetupContentWindow.h"
 #include "frontend/online/QORJoinGameContentWindow.h"
 #include "ui/controls/TabWindow.h"
 
@@ -19,7 +20,7 @@ class OnlineFrontEnd;
 class QORLobbyScreen final : public OnlineScreen, public TabWindowCallback {
 public:
     static constexpr std::u16string_view kDefName = u"QORLobbyScreen";
-    static constexpr int32_t kTabCount = 3;
+    static constexpr int32_t kTabCount = 4;
 
     QORLobbyScreen(OnlineFrontEnd& frontEnd, WindowDefs& defs);
     ~QORLobbyScreen() override;
@@ -35,9 +36,11 @@ public:
     TabWindow tabWindow{this, kTabCount};
     ScreenTextEntryDef textEntryDef;
     ScreenTextEntryDef chatEntryDef;
+    ScreenCheckBoxDef checkBoxDef;
     QORChatContentWindow chatContentWindow;
     QORHostNewGameContentWindow hostNewGameContentWindow;
     QORJoinGameContentWindow joinGameContentWindow;
+    QORHostSetupContentWindow hostSetupContentWindow;
 
 private:
     WindowDefs& defs_;

@@ -36,18 +36,14 @@ QORLoginContentWindow::QORLoginContentWindow(OnlineFrontEnd& owner, ScreenTextEn
                                  kSettingQorIsAccountNameSaved)
 {
     accountPasswordTextEntry.textEntry.isPassword = true;
-    for (Window* child : std::initializer_list<Window*>{&accountNameTextEntry, &accountPasswordTextEntry, &loginButton,
-                                                        &playerListLabel, &playerList, &usePlayerButton,
-                                                        &isAccountNameSavedCheckBox})
-        AddChild(*child);
-    parts.Add(u"accountNameTextEntry", accountNameTextEntry);
-    parts.Add(u"accountPasswordTextEntry", accountPasswordTextEntry);
-    parts.Add(u"loginButton", loginButton);
-    parts.Add(u"playerListLabel", playerListLabel);
-    parts.Add(u"playerList", playerList);
-    parts.Add(u"usePlayerButton", usePlayerButton);
-    parts.Add(u"isAccountNameSavedCheckBoxDef", isAccountNameSavedCheckBoxDef);
-    parts.Add(u"isAccountNameSavedCheckBox", isAccountNameSavedCheckBox);
+    parts.Add(*this, {{u"accountNameTextEntry", accountNameTextEntry},
+                      {u"accountPasswordTextEntry", accountPasswordTextEntry},
+                      {u"loginButton", loginButton},
+                      {u"playerListLabel", playerListLabel},
+                      {u"playerList", playerList},
+                      {u"usePlayerButton", usePlayerButton},
+                      {u"isAccountNameSavedCheckBoxDef", isAccountNameSavedCheckBoxDef},
+                      {u"isAccountNameSavedCheckBox", isAccountNameSavedCheckBox}});
     RefreshPlayerControls();
 }
 
@@ -144,10 +140,9 @@ void QORLoginContentWindow::OnTabSelected()
 QORLoginScreen::QORLoginScreen(OnlineFrontEnd& owner, WindowDefs& defs)
     : OnlineScreen(u"QORLoginScreen"), frontEnd(owner), loginContentWindow(owner, textEntryDef)
 {
-    AddChild(tabWindow);
-    parts.Add(u"tabWindow", tabWindow);
-    parts.Add(u"textEntryDef", textEntryDef);
-    parts.Add(u"loginContentWindow", loginContentWindow);
+    parts.Add(*this, {{u"tabWindow", tabWindow},
+                      {u"textEntryDef", textEntryDef},
+                      {u"loginContentWindow", loginContentWindow}});
     RegisterDef(defs, kDefName);
     tabWindow.AddTab(loginContentWindow);
 }

@@ -223,6 +223,7 @@ void Game::BeginGameSession()
 void Game::StartGame(const GalaxySetup& setup, int32_t randomSeed)
 {
     Scope scope(*this);
+    isQuitting = false;
     gameTimeTick = 0;
     gameTimeSeconds = 0.0;
     gameStats_.Reset();

@@ -28,6 +28,7 @@
 #include "game/commands/CommandGameCallback.h"
 #include "game/achievements/Achievements.h"
 #include "game/core/GameScreensCallback.h"
+#include "game/core/GameSetupFlowCallback.h"
 #include "game/recording/Recorder.h"
 #include "game/save/SavedGame.h"
 #include "game/stats/GameStats.h"
@@ -123,6 +124,9 @@ public:
     // The game setup's lobby, which the lobby commands change; null: none.
     void SetSessionPlayerSetup(PlayerSetup* setup) { sessionPlayerSetup_ = setup; }
     void SetTickObserver(GameTickObserver* observer) { tickObserver_ = observer; }
+    // The flow that checks the host's galaxy setup; null: none, the setup
+    // is dropped.
+    void SetSetupFlow(GameSetupFlowCallback* flow) { setupFlow_ = flow; }
 
     // --- Session ---
     void StartGame(const GalaxySetup& setup, int32_t randomSeed) override;
@@ -184,6 +188,9 @@ public:
 
     bool isSessionActive = false;
     bool isGameRunning = false;
+    // The player quit the game for the front end; cleared when the next
+    // game starts.
+    bool isQuitting = false;
     int32_t localPauseCount = 0;
     int32_t singleStepCount = 0;
     int32_t pauseScreenshotIndex = 0;
@@ -235,6 +242,11 @@ public:
     bool IsPlaybackShowingEverything() const override { return screens_->IsPlaybackShowingEverything(); }
     PlayerSetup* SessionPlayerSetup() override { return sessionPlayerSetup_; }
     void SetServerMigration(const GameServerMigration& migration) override;
+    void SetGalaxyCreationInfo(const GalaxySetup& setup, int32_t scenarioFileChecksum) override
+    {
+        if (setupFlow_)
+            setupFlow_->OnGalaxyCreationInfo(setup, scenarioFileChecksum);
+    }
     void AddLobbyChatLine(std::u16string_view line) override { screens_->AddLobbyChatLine(line); }
     void SaveGame(std::u16string_view fileName, bool isMultiplayer) override
     {
@@ -262,6 +274,7 @@ private:
     GameScreensCallback noScreens_;
     GameScreensCallback* screens_ = &noScreens_;
     GameTickObserver* tickObserver_ = nullptr;
+    GameSetupFlowCallback* setupFlow_ = nullptr;
     PlayerSetup* sessionPlayerSetup_ = nullptr;
     GamePacing pacing_;
     EntityPool entityPool_;

@@ -1,6 +1,7 @@
 #include "net/game/GameClient.h"
 
 #include "foundation/text/Format.h"
+#include "net/lobby/QORClient.h"
 #include "net/sockets/Socket.h"
 
 namespace Tarv {
@@ -72,6 +73,13 @@ ClientConnectionState StateOf(const GameClient::ProxyClient& endPoint)
 
 ClientConnectionState GameClient::GetConnectionState() const
 {
+    if (relay_) {
+        switch (relay_->ConnectionState()) {
+        case QORConnectionState::Connected: return ClientConnectionState::Connected;
+        case QORConnectionState::Connecting: return ClientConnectionState::Connecting;
+        case QORConnectionState::Disconnected: return ClientConnectionState::Disconnected;
+        }
+    }
     const ClientConnectionState state = StateOf(public_);
     return state != ClientConnectionState::Disconnected ? state : StateOf(private_);
 }
@@ -94,6 +102,13 @@ void GameClient::Send(std::span<const uint8_t> packet)
 void GameClient::SendJoin(std::u16string_view password, int32_t gameHostPort, std::u16string_view playerName,
                           bool isFriend, int32_t theme, int32_t picture, int32_t colour)
 {
+    if (relay_) {
+        // The relay's answer only gives the id: the join counts at once.
+        joinState = GameJoinState::Joined;
+        relay_->RelayJoin(gameName.View(), playerName.substr(0, kPacketTextChars - 1), isFriend, theme, picture,
+                          colour);
+        return;
+    }
     joinState = GameJoinState::Joining;
     JoinRequest request;
     request.gameHostPort = gameHostPort;
@@ -117,6 +132,9 @@ void GameClient::SendRejoin(uint32_t playerNetworkId, int32_t gameHostPort)
 
 void GameClient::SendGameData(std::span<const uint8_t> data)
 {
+    // Relayed game data is the network system's to send.
+    if (relay_)
+        return;
     std::vector<uint8_t> packet = MakeGameDataPacket(data);
     if (fakeLagToServerMs < 1 && delayed_.empty()) {
         Send(packet);
@@ -144,8 +162,30 @@ void GameClient::Reset()
 
 void GameClient::Disconnect()
 {
+    if (relay_) {
+        relay_ = nullptr;
+        listener_.OnDisconnected(0);
+        Reset();
+        return;
+    }
     public_.Disconnect();
     private_.Disconnect();
+}
+
+void GameClient::UseRelay(QORClient& relay, std::u16string_view relayedGameName)
+{
+    Reset();
+    relay_ = &relay;
+    gameName = relayedGameName.substr(0, kPacketTextChars - 1);
+}
+
+void GameClient::OnRelayJoinResult(uint32_t networkId, int32_t result)
+{
+    if (!relay_)
+        return;
+    joinState = result == kJoinAccepted ? GameJoinState::Joined : GameJoinState::NotJoined;
+    localPlayerNetworkId = result == kJoinAccepted ? networkId : 0;
+    listener_.OnJoinResult(result);
 }
 
 std::u16string GameClient::GetStatusText() const

@@ -5,6 +5,10 @@
 // joins with a name, password and appearance or rejoins after a server
 // migration, and exchanges game data. A debug lag may hold game data back
 // on its way to the server; packets never overtake each other.
+//
+// A game the lobby service relays goes through the lobby client instead
+// of the end points: the join is a relay join of the game's name, the
+// connection is the lobby's, and the network system relays the game data.
 
 #include "net/endpoints/Client.h"
 #include "net/game/GamePacket.h"
@@ -17,6 +21,8 @@
 #include <string_view>
 
 namespace Tarv {
+
+class QORClient;
 
 class GameClientImpl {
 public:
@@ -62,6 +68,13 @@ public:
     // "PlayerId:%d  ConnectedTo:%s" while connected, else the state's name.
     std::u16string GetStatusText() const;
 
+    // The game of the name goes through the lobby client's relay until the
+    // next disconnect.
+    void UseRelay(QORClient& relay, std::u16string_view relayedGameName);
+    QORClient* Relay() const { return relay_; }
+    // The relay's answer to the join: accepted (0) with this player's id.
+    void OnRelayJoinResult(uint32_t networkId, int32_t result);
+
     ProxyClient& PublicEndPoint() { return public_; }
     ProxyClient& PrivateEndPoint() { return private_; }
     // The established end point; null when none is.
@@ -85,6 +98,7 @@ private:
     void Send(std::span<const uint8_t> packet);
 
     GameClientImpl& listener_;
+    QORClient* relay_ = nullptr;
     std::deque<DataPacketWithFakeLag> delayed_;
     ProxyClient public_;
     ProxyClient private_;

@@ -39,6 +39,9 @@ public:
     // A game is left for the front end: the in-game views hidden, the
     // HUD's timers and the camera's roll reset.
     virtual void LeaveInGameViews() {}
+    // A game is quit: the profiler card forgets the node it showed, which
+    // belonged to the game's profile.
+    virtual void ResetProfilerCard() {}
     // A system line in the running game's chat.
     virtual void AddInGameSystemLine(std::u16string_view /*textId*/) {}
 

@@ -101,10 +101,12 @@ std::u16string CutTo(std::u16string_view text, int32_t length)
 GameSetupSession::GameSetupSession(Game& game, NetworkSystem& network) : game_(game), network_(network)
 {
     network_.setupListener = this;
+    game_.SetSetupFlow(this);
 }
 
 GameSetupSession::~GameSetupSession()
 {
+    game_.SetSetupFlow(nullptr);
     if (network_.setupListener == this)
         network_.setupListener = nullptr;
     if (isWatchingGameStart_)
@@ -194,13 +196,14 @@ void GameSetupSession::RandomizeUnsetAppearance()
 bool GameSetupSession::HostGame(std::u16string_view password, const GalaxySetup& setup, std::u16string_view gameName,
                                 const PlayerSetup& players, GameSetupMode mode, bool announceOnLan, bool useRelay)
 {
-    // The game client carries no relay: a game the service would relay is
-    // hosted for direct connections.
-    (void)useRelay;
     galaxySetup_ = setup;
     mode_ = mode;
     network_.playerName = JoinPlayerName();
     network_.joinAsFriend = true;
+    if (useRelay && lobby_ != nullptr) {
+        network_.HostThroughRelay(*lobby_, gameName, password, players);
+        return true;
+    }
     if (!network_.HostGame(network_.gameHostPort, gameName, password, players, announceOnLan ? network_.gameHostPort : -1)) {
         ShowMessage(kNetworkErrorTitle, u"IDS_CONNECTFAILED_UNKNOWN_FAILURE");
         return false;
@@ -225,13 +228,15 @@ void GameSetupSession::SendJoinRequest(std::u16string_view password)
     network_.SendJoinWithPassword(password.substr(0, kJoinNameLength));
 }
 
-void GameSetupSession::OnConnectToGameHost(std::u16string_view, bool, int32_t publicPort, uint32_t publicAddress,
-                                           int32_t privatePort, uint32_t privateAddress)
+void GameSetupSession::OnConnectToGameHost(std::u16string_view gameName, bool useRelay, int32_t publicPort,
+                                           uint32_t publicAddress, int32_t privatePort, uint32_t privateAddress)
 {
     mode_ = GameSetupMode::OnlineJoin;
     network_.playerName = JoinPlayerName();
-    network_.joinAsFriend = isFriend_;
-    isFriend_ = false;
+    if (useRelay && lobby_ != nullptr) {
+        network_.JoinThroughRelay(*lobby_, gameName);
+        return;
+    }
     network_.JoinGame(publicPort, publicAddress);
     // The private address is tried too when it differs; the first to
     // answer wins.
@@ -245,6 +250,12 @@ void GameSetupSession::StartGame(int32_t randomSeed)
     if (lobby_ == nullptr || !IsOnline())
         return;
     lobby_->SendHostedGameSettings(HostedGameSettings(Players(), galaxySetup_.gameOptions, true));
+}
+
+void GameSetupSession::ChangeGameOptions(const GameOptions& options)
+{
+    galaxySetup_.gameOptions = options;
+    network_.SendLobbySetup();
 }
 
 QORCustomGameSettings GameSetupSession::HostedGameSettings(const PlayerSetup& players, const GameOptions& options,
@@ -303,6 +314,9 @@ void GameSetupSession::EndOnlineGame()
 void GameSetupSession::QuitGameToFrontEnd()
 {
     EndOnlineGame();
+    if (screens_)
+        screens_->ResetProfilerCard();
+    game_.isQuitting = true;
     if (isStartedFromCommandLine)
         return;
     const bool loggedIn = lobby_ != nullptr && lobby_->LoginState() == QORLoginState::LoggedIn;
@@ -339,12 +353,33 @@ bool GameSetupSession::CheckReceivedGalaxySetup(const GalaxySetup& setup, int32_
     return false;
 }
 
+void GameSetupSession::OnGalaxyCreationInfo(const GalaxySetup& setup, int32_t scenarioChecksum)
+{
+    if (IsGameRunning())
+        return;
+    // The host's own choice is shown, not checked against itself.
+    if (network_.IsServer()) {
+        if (screens_)
+            screens_->ShowGalaxySetup(galaxySetup_);
+        return;
+    }
+    CheckReceivedGalaxySetup(setup, scenarioChecksum);
+}
+
+const GalaxySetup* GameSetupSession::SetupGalaxy() const
+{
+    return mode_ == GameSetupMode::None ? nullptr : &galaxySetup_;
+}
+
 // --- The game client's outcomes ---
 
 void GameSetupSession::OnGameServerConnected()
 {
-    if (mode_ == GameSetupMode::OnlineJoin)
+    // The service's word on the friendship is for this one join.
+    if (mode_ == GameSetupMode::OnlineJoin) {
         network_.joinAsFriend = isFriend_;
+        isFriend_ = false;
+    }
 }
 
 void GameSetupSession::OnGameServerDisconnected(int32_t code)
@@ -485,6 +520,17 @@ void GameSetupSession::OnPlayerInfo(const QORPlayerInfo& info)
 {
     if (screens_)
         screens_->OnPlayerInfo(info);
+}
+
+void GameSetupSession::OnRelayJoinRequest(bool& accept, int32_t relayId, std::u16string_view name, bool isFriend,
+                                          int32_t theme, int32_t picture, int32_t colour)
+{
+    network_.OnRelayJoinRequest(accept, relayId, name, isFriend, theme, picture, colour);
+}
+
+void GameSetupSession::OnRelayJoinResult(int32_t networkId, std::u16string_view, int32_t result)
+{
+    network_.OnRelayJoinResult(networkId, result);
 }
 
 void GameSetupSession::OnCreateCustomGameResult(int32_t code, bool useRelay)

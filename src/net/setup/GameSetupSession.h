@@ -33,7 +33,10 @@ struct PendingHostKind {
     static constexpr int32_t SavedGame = 1;
 };
 
-class GameSetupSession final : public QORClientImpl, public GameSetupListener, private GameTickObserver {
+class GameSetupSession final : public QORClientImpl,
+                               public GameSetupListener,
+                               private GameTickObserver,
+                               private GameSetupFlowCallback {
 public:
     static constexpr int32_t kJoinNameLength = 49;
     static constexpr std::u16string_view kNetworkErrorTitle = u"IDS_MESSAGEWINDOW_TITLETEXT_NETWORKERROR";
@@ -59,8 +62,9 @@ public:
 
     // --- Hosting and joining ---
     // Hosts on the network's game host port and joins the host's own
-    // client; a LAN host announces the game. False when the port cannot be
-    // listened on (a message says so).
+    // client; a LAN host announces the game. A game the service relays is
+    // hosted through the lobby client instead, where no port is listened
+    // on. False when the port cannot be listened on (a message says so).
     bool HostGame(std::u16string_view password, const GalaxySetup& setup, std::u16string_view gameName,
                   const PlayerSetup& players, GameSetupMode mode, bool announceOnLan, bool useRelay);
     // A LAN game found by its address; a protected one opens the password
@@ -71,6 +75,8 @@ public:
     // The host closes the open slots and starts the game; an online host
     // tells the service the game is under way.
     void StartGame(int32_t randomSeed);
+    // The host's new game options, sent to every peer with the setup.
+    void ChangeGameOptions(const GameOptions& options);
     // The hosted game's record of its seats and options for the service.
     static QORCustomGameSettings HostedGameSettings(const PlayerSetup& players, const GameOptions& options,
                                                     bool inProgress);
@@ -126,14 +132,27 @@ public:
     int32_t GetGameHostPort() override { return network_.gameHostPort; }
     void OnPlayerInfo(const QORPlayerInfo& info) override;
     void OnFriendStatusChanged(const QORPlayerInfo& before, const QORPlayerInfo& after, int32_t value) override;
+    void OnRelayJoinRequest(bool& accept, int32_t relayId, std::u16string_view name, bool isFriend, int32_t theme,
+                            int32_t picture, int32_t colour) override;
+    void OnRelayJoinResult(int32_t networkId, std::u16string_view gameName, int32_t result) override;
+    void OnRelayData(std::span<const uint8_t> data) override { network_.OnRelayData(data); }
+    void OnRelayDisconnected() override { network_.Client().Disconnect(); }
+    void OnRelayPlayerLeft(int32_t networkId) override { network_.OnRelayPlayerLeft(networkId); }
 
     // --- GameSetupListener ---
     void OnGameServerConnected() override;
     void OnGameServerDisconnected(int32_t code) override;
     void OnGamePasswordRequested() override;
     void OnJoinResult(int32_t result) override;
+    const GalaxySetup* SetupGalaxy() const override;
 
 private:
+    // --- GameSetupFlowCallback ---
+    // The host's setup command ran here: a joiner's to check and keep
+    // while in a game lobby; a running game keeps the galaxy it started
+    // with.
+    void OnGalaxyCreationInfo(const GalaxySetup& setup, int32_t scenarioChecksum) override;
+
     // --- GameTickObserver ---
     void OnGameStarted(Game& game) override;
     void OnTickRun(Game& game, int32_t tick) override;

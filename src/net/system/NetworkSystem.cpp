@@ -5,10 +5,15 @@
 #include "game/commands/SessionCommands.h"
 #include "files/Settings.h"
 #include "game/core/Game.h"
+#include "net/game/RelayedGameData.h"
 #include "net/lobby/QORClient.h"
 #include "net/endpoints/Server.h"
 #include "net/sockets/SocketSystem.h"
 #include "net/system/LocalExeStats.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
 
 namespace Tarv {
 
@@ -60,7 +65,31 @@ void NetworkSystem::Pump(CommandReceiver& receiver)
 {
     receiver_ = &receiver;
     Update();
+    std::deque<RelayedPayload> arrived = std::exchange(relayed_, {});
+    for (const RelayedPayload& payload : arrived)
+        receiver.ReceivePayload(payload.bytes, payload.origin);
     receiver_ = nullptr;
+}
+
+void NetworkSystem::SendToServer(std::span<const uint8_t> payload)
+{
+    if (isRelayHost_)
+        relayed_.push_back({std::vector<uint8_t>(payload.begin(), payload.end()), {LocalNetworkId(), true}});
+    else if (client_.Relay())
+        Relay(true, payload);
+    else
+        client_.SendGameData(payload);
+}
+
+void NetworkSystem::SendToAllClients(std::span<const uint8_t> payload)
+{
+    if (!isRelayHost_) {
+        server_.SendGameData(payload);
+        return;
+    }
+    // The host's own client hears it here; the others through the relay.
+    relayed_.push_back({std::vector<uint8_t>(payload.begin(), payload.end()), {0, false}});
+    Relay(false, payload);
 }
 
 void NetworkSystem::Update()
@@ -70,6 +99,7 @@ void NetworkSystem::Update()
     client_.Update();
     server_.Update();
     broadcast_.Poll();
+    SeatRelayedJoins();
     UpdateMigration();
 }
 
@@ -77,6 +107,7 @@ void NetworkSystem::Shutdown()
 {
     client_.Disconnect();
     server_.Shutdown();
+    ClearRelay();
 }
 
 // --- The game setup's share ---
@@ -123,15 +154,120 @@ void NetworkSystem::StartGame(const GalaxySetup& setup, int32_t seed)
     game_.Send(start);
 }
 
+void NetworkSystem::SendLobbySetup()
+{
+    SetupCallbackScope scope(*this);
+    lobby_.SendSetupCommands();
+}
+
 void NetworkSystem::LeaveGameLobby()
 {
     server_.Shutdown();
     client_.Disconnect();
+    ClearRelay();
 }
 
 bool NetworkSystem::IsPlayerConnectedToServer(uint32_t playerNetworkId) const
 {
-    return server_.IsPlayerConnected(playerNetworkId);
+    return server_.IsPlayerConnected(playerNetworkId) || IsRelayedPlayer(playerNetworkId);
+}
+
+// --- The lobby service's relay ---
+
+void NetworkSystem::HostThroughRelay(QORClient& relay, std::u16string_view gameName, std::u16string_view password,
+                                     const PlayerSetup& lobby)
+{
+    SetupCallbackScope scope(*this);
+    ClearRelay();
+    lobby_ = lobby;
+    mode_ = GameSetupMode::OnlineHostNew;
+    hostPassword_ = password;
+    isRelayHost_ = true;
+    client_.UseRelay(relay, gameName);
+    OnConnected();
+}
+
+void NetworkSystem::JoinThroughRelay(QORClient& relay, std::u16string_view gameName)
+{
+    ClearRelay();
+    mode_ = GameSetupMode::OnlineJoin;
+    lastJoinResult = -1;
+    client_.UseRelay(relay, gameName);
+    OnConnected();
+}
+
+void NetworkSystem::OnRelayJoinRequest(bool& accept, int32_t relayId, std::u16string_view name, bool isFriend,
+                                       int32_t joinTheme, int32_t joinPicture, int32_t joinColour)
+{
+    accept = false;
+    const uint32_t id = static_cast<uint32_t>(relayId);
+    const bool isKnown = IsRelayedPlayer(id) || std::any_of(relayedJoins_.begin(), relayedJoins_.end(),
+                                                            [id](const RelayedJoin& join) { return join.id == id; });
+    // One seat for each id the service gives.
+    if (!isRelayHost_ || relayId <= 0 || isKnown || IsGameRunning() || !CanSeat(name, isFriend))
+        return;
+    accept = true;
+    relayedJoins_.push_back({id, std::u16string(name.substr(0, kPacketTextChars - 1)),
+                             isFriend, joinTheme, joinPicture, joinColour});
+}
+
+void NetworkSystem::SeatRelayedJoins()
+{
+    std::vector<RelayedJoin> joins = std::exchange(relayedJoins_, {});
+    for (const RelayedJoin& join : joins) {
+        if (!isRelayHost_)
+            return;
+        relayedPlayers_.push_back(join.id);
+        OnPlayerJoined(join.id, join.name, join.isFriend, join.theme, join.picture, join.colour);
+    }
+}
+
+void NetworkSystem::OnRelayJoinResult(int32_t networkId, int32_t result)
+{
+    SetupCallbackScope scope(*this);
+    client_.OnRelayJoinResult(static_cast<uint32_t>(networkId), result);
+}
+
+void NetworkSystem::OnRelayData(std::span<const uint8_t> data)
+{
+    if (!client_.Relay())
+        return;
+    const std::optional<RelayedBlock> block = UnpackRelayedBlock(data);
+    // The host's server hears only the players it seated; a client only
+    // what goes to the clients, which the host alone sends.
+    if (!block || block->toServer != isRelayHost_ || (isRelayHost_ && !IsRelayedPlayer(block->sender)))
+        return;
+    const PayloadOrigin origin{block->toServer ? block->sender : 0u, block->toServer};
+    relayed_.push_back({std::vector<uint8_t>(block->payload.begin(), block->payload.end()), origin});
+}
+
+void NetworkSystem::OnRelayPlayerLeft(int32_t networkId)
+{
+    const auto seated = std::find(relayedPlayers_.begin(), relayedPlayers_.end(), static_cast<uint32_t>(networkId));
+    if (!isRelayHost_ || seated == relayedPlayers_.end())
+        return;
+    relayedPlayers_.erase(seated);
+    SetupCallbackScope scope(*this);
+    OnPlayerLeft(static_cast<uint32_t>(networkId));
+}
+
+void NetworkSystem::Relay(bool toServer, std::span<const uint8_t> payload)
+{
+    if (QORClient* relay = client_.Relay())
+        relay->RelayData(PackRelayedBlock(toServer, LocalNetworkId(), payload));
+}
+
+bool NetworkSystem::IsRelayedPlayer(uint32_t id) const
+{
+    return isRelayHost_ && std::find(relayedPlayers_.begin(), relayedPlayers_.end(), id) != relayedPlayers_.end();
+}
+
+void NetworkSystem::ClearRelay()
+{
+    isRelayHost_ = false;
+    relayedJoins_.clear();
+    relayedPlayers_.clear();
+    relayed_.clear();
 }
 
 std::u16string NetworkSystem::GetQORPlayerName() const
@@ -157,6 +293,10 @@ void NetworkSystem::OnConnected()
         setupListener->OnGameServerConnected();
     if (mode_ == GameSetupMode::LanJoin)
         return;
+    if (mode_ == GameSetupMode::OnlineJoin) {
+        SendJoinWithPassword(u"");
+        return;
+    }
     client_.SendJoin(hostPassword_, gameHostPort, GetQORPlayerName(), true, theme, picture, colour);
     std::fill(hostPassword_.begin(), hostPassword_.end(), u'\0');
     hostPassword_.clear();
@@ -207,11 +347,16 @@ void NetworkSystem::OnGameData(std::span<const uint8_t> data)
 
 // --- The server's events ---
 
+bool NetworkSystem::CanSeat(std::u16string_view name, bool isFriend) const
+{
+    return lobby_.FindOpenSlotByName(name, isFriend) >= 0 || lobby_.FindOpenSlotOnMostOpenTeam(isFriend) >= 0;
+}
+
 void NetworkSystem::CanJoin(Socket*, std::u16string_view name, bool isFriend, bool& accept)
 {
     if (IsGameRunning())
         return;
-    accept = lobby_.FindOpenSlotByName(name, isFriend) >= 0 || lobby_.FindOpenSlotOnMostOpenTeam(isFriend) >= 0;
+    accept = CanSeat(name, isFriend);
 }
 
 void NetworkSystem::CanRejoin(Socket*, uint32_t playerNetworkId, bool& accept)
@@ -269,6 +414,32 @@ void NetworkSystem::SendChangeSlotCommand(int32_t slotIndex, const PlayerSetupSl
     change.playerIndex = slotIndex;
     change.slot = slot;
     game_.Send(change);
+}
+
+const GalaxySetup* NetworkSystem::SetupGalaxy() const
+{
+    return setupListener ? setupListener->SetupGalaxy() : nullptr;
+}
+
+void NetworkSystem::SendGalaxyCreationInfo(int32_t scenarioChecksum)
+{
+    const GalaxySetup* setup = SetupGalaxy();
+    if (setup == nullptr)
+        return;
+    SetGalaxyCreationInfoCommand info(*setup, scenarioChecksum);
+    game_.Send(info);
+}
+
+GameOptions NetworkSystem::SetupGameOptions() const
+{
+    const GalaxySetup* setup = SetupGalaxy();
+    return setup ? setup->gameOptions : GameOptions();
+}
+
+std::u16string_view NetworkSystem::SetupSavedGameFileName() const
+{
+    const GalaxySetup* setup = SetupGalaxy();
+    return setup ? setup->savedGameFileName.View() : std::u16string_view();
 }
 
 void NetworkSystem::SendClientSetupType(int32_t setupType, const GameOptions& options, const HostExeInfo& host)

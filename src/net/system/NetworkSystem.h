@@ -15,6 +15,13 @@
 // ticks are granted until every peer is back or dropped. The target's
 // address is taken only from the game server of the running session and
 // used only to rejoin that session.
+//
+// A game the lobby service relays has no game server listening: the host
+// seats the players the service asks it to (with the ids the service
+// gives them, its own client's among them) and is the command layer's
+// server; every payload travels as a relayed block through the lobby
+// client. The host takes a block for its server only from a player it
+// seated, and a client takes only blocks for the clients.
 
 #include "game/commands/GameServerMigration.h"
 #include "game/transport/CommandTransport.h"
@@ -26,8 +33,10 @@
 #include "player/setup/PlayerSetupCallback.h"
 
 #include <cstdint>
+#include <deque>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Tarv {
 
@@ -99,6 +108,23 @@ public:
     void SendJoinWithPassword(std::u16string_view password);
     // The host closes the open slots and starts the game for the lobby.
     void StartGame(const GalaxySetup& setup, int32_t seed);
+    // The host sends the lobby's setup to every peer again.
+    void SendLobbySetup();
+
+    // --- The lobby service's relay ---
+    // Hosts the game of the name through the relay with the lobby, and
+    // joins this machine's own client through it.
+    void HostThroughRelay(QORClient& relay, std::u16string_view gameName, std::u16string_view password,
+                          const PlayerSetup& lobby);
+    // Joins the game of the name through the relay.
+    void JoinThroughRelay(QORClient& relay, std::u16string_view gameName);
+    bool IsRelayHost() const { return isRelayHost_; }
+    // The relay's events, as the lobby client reports them.
+    void OnRelayJoinRequest(bool& accept, int32_t relayId, std::u16string_view name, bool isFriend,
+                            int32_t joinTheme, int32_t joinPicture, int32_t joinColour);
+    void OnRelayJoinResult(int32_t networkId, int32_t result);
+    void OnRelayData(std::span<const uint8_t> data);
+    void OnRelayPlayerLeft(int32_t networkId);
 
     bool IsPlayerConnectedToServer(uint32_t playerNetworkId) const;
     // The lobby service's client whose selected player names this machine
@@ -122,10 +148,10 @@ public:
 
     // --- CommandTransport ---
     uint32_t LocalNetworkId() const override { return client_.localPlayerNetworkId; }
-    bool IsServer() const override { return server_.IsStarted(); }
+    bool IsServer() const override { return server_.IsStarted() || isRelayHost_; }
     bool IsClientConnected() const override;
-    void SendToServer(std::span<const uint8_t> payload) override { client_.SendGameData(payload); }
-    void SendToAllClients(std::span<const uint8_t> payload) override { server_.SendGameData(payload); }
+    void SendToServer(std::span<const uint8_t> payload) override;
+    void SendToAllClients(std::span<const uint8_t> payload) override;
     void Pump(CommandReceiver& receiver) override;
     float RoundTripSeconds(uint32_t networkId) const override { return server_.GetPlayerLatency(networkId); }
     void SetServerMigration(const GameServerMigration& migration) override;
@@ -135,6 +161,10 @@ public:
     uint32_t LocalNetworkPlayerID() const override { return client_.localPlayerNetworkId; }
     void SendChangeSlotCommand(int32_t slotIndex, const PlayerSetupSlot& slot) override;
     void SendClientSetupType(int32_t setupType, const GameOptions& options, const HostExeInfo& host) override;
+    // The setup flow's galaxy setup (none chosen: nothing is sent).
+    void SendGalaxyCreationInfo(int32_t scenarioChecksum) override;
+    GameOptions SetupGameOptions() const override;
+    std::u16string_view SetupSavedGameFileName() const override;
     ExeStats LocalExeStats() const override { return exeStats_; }
     // Shuts the server down and disconnects the client.
     void LeaveGameLobby() override;
@@ -168,6 +198,28 @@ public:
     ServerMigrationSwitches migrationSwitches;
 
 private:
+    // A join the relay host accepted, seated at the next frame: after the
+    // answer, so that the service passes the seat's commands to the player.
+    struct RelayedJoin {
+        uint32_t id = 0;
+        std::u16string name;
+        bool isFriend = false;
+        int32_t theme = 0;
+        int32_t picture = 0;
+        int32_t colour = 0;
+    };
+    struct RelayedPayload {
+        std::vector<uint8_t> bytes;
+        PayloadOrigin origin;
+    };
+
+    const GalaxySetup* SetupGalaxy() const;
+    // Whether a player of the name finds a slot in the lobby.
+    bool CanSeat(std::u16string_view name, bool isFriend) const;
+    void SeatRelayedJoins();
+    void Relay(bool toServer, std::span<const uint8_t> payload);
+    bool IsRelayedPlayer(uint32_t id) const;
+    void ClearRelay();
     // --- GameClientImpl ---
     void OnConnected() override;
     void OnDisconnected(int32_t code) override;
@@ -201,6 +253,10 @@ private:
     std::u16string hostPassword_;
     CommandReceiver* receiver_ = nullptr;
     const QORClient* lobbyClient_ = nullptr;
+    bool isRelayHost_ = false;
+    std::vector<RelayedJoin> relayedJoins_;
+    std::vector<uint32_t> relayedPlayers_;
+    std::deque<RelayedPayload> relayed_;
     // This program's build stamp, taken when the network is made.
     ExeStats exeStats_;
 };

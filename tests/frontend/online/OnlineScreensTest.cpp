@@ -10,8 +10,10 @@
 #include "frontend/online/QORGameLobbyScreen.h"
 #include "frontend/online/QORLobbyScreen.h"
 #include "frontend/online/QORLoginScreen.h"
+#include "frontend/online/QORTestGameHostingStatusWindow.h"
 #include "net/setup/GameSetupSession.h"
 #include "support/NetTesting.h"
+#include "support/ScopedSetting.h"
 #include "support/SetupSessionPeers.h"
 #include "support/WindowTesting.h"
 #include "ui/MainWindow.h"
@@ -19,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +58,9 @@ constexpr Point kJoinButton{190, 355};
 // ((120, 40) to (490, 390)), so it starts at (155, 115).
 constexpr Point kDialogPasswordEntry{300, 190};
 constexpr Point kDialogAccept{375, 290};
+constexpr Point kFriendsOnlyButton{320, 145};
+constexpr Point kHostOnRelayCheckBox{200, 58};
+constexpr Point kTestHostButton{190, 95};
 constexpr Point kStartButton{720, 555};
 constexpr Point kGameLobbyChatEntry{270, 520};
 
@@ -289,7 +295,7 @@ TEST_F(OnlineScreens, LoginLobbyChatHostJoinThroughThePasswordDialogAndStart)
     const std::vector<std::string> gameLobby = Step();
     // The backdrop under everything, the two buttons, the seated players,
     // the chat of the lobby and the game's channel, the focused chat entry
-    // with its caret, the channel's name.
+    // with its caret, the change-channel button, the channel's name.
     EXPECT_EQ(gameLobby, (std::vector<std::string>{
                              "flush",
                              "brush ContentBack(CursorOver) 0,0,800,600",
@@ -319,23 +325,92 @@ TEST_F(OnlineScreens, LoginLobbyChatHostJoinThroughThePasswordDialogAndStart)
                              "flush",
                              "brush EntryBack(Focused) 20,505,520,535",
                              "rect 24,507,26,533",
+                             "L0 brush ButtonUnder(Normal) 540,340,660,370",
+                             "L2 text \"Channel\" font 7 540,340,660,370",
                              "text \"Channel:\" font 18 540,300,640,330",
                              "text \"Online Duel\" font 18 640,300,780,330",
                          }));
 
+    // The host's setup reached Bob's game lobby quietly; options the host
+    // changes are announced there once, the same options again not at all.
+    const auto setupChangedLines = [&] {
+        const std::vector<std::string> lines = ChatLines(FrontEnd(1).GameLobby().chatReceivedTextList);
+        return std::count(lines.begin(), lines.end(), "The game setup changed.");
+    };
+    EXPECT_EQ(setupChangedLines(), 0);
+    GameOptions options = peers.Session(0).Setup().gameOptions;
+    options.arePiratesActive = !options.arePiratesActive;
+    peers.Session(0).ChangeGameOptions(options);
+    ASSERT_TRUE(Until([&] { return setupChangedLines() == 1; }));
+    EXPECT_EQ(peers.Session(1).Setup().gameOptions.arePiratesActive, options.arePiratesActive);
+    peers.Session(0).ChangeGameOptions(options);
+    for (int32_t frame = 0; frame < 20; ++frame)
+        Step();
+    EXPECT_EQ(setupChangedLines(), 1);
+
     Click(kStartButton);
     ASSERT_TRUE(Until([&] { return peers.BothRunning(); }));
-    ASSERT_TRUE(peers.peers->RunAllUntilTick(kOnlineTicks));
+    ASSERT_TRUE(peers.RunGamesUntilTick(kOnlineTicks));
     std::vector<TestKit::TracePoint> host;
     for (const TestKit::TracePoint& point : peers.peers->Trace(0)) {
         if (point.tick < kOnlineTicks)
             host.push_back(point);
     }
     ASSERT_EQ(host.size(), static_cast<size_t>(kOnlineTicks / 100));
-    TestKit::ReplayedGame local(GalaxyScenario::SetupOfFile(u"Duel"), peers.Net(0).Lobby(), SetupSessionPeers::kSeed,
+    // The game as the host set it up, its changed options among it.
+    TestKit::ReplayedGame local(peers.Session(0).Setup(), peers.Net(0).Lobby(), SetupSessionPeers::kSeed,
                                 peers.GameOf(0).Commands());
     local.RunTicks(kOnlineTicks);
     EXPECT_EQ(local.Trace(), host);
+}
+
+// The host settings tab asks the service to test this computer and shows
+// the answer; its check box sends the next hosted game past the relay,
+// and the host tab's friends-only button keeps the open seats for friends.
+TEST_F(OnlineScreens, TheHostSettingsTabTestsTheComputerAndTheHostTabKeepsSeatsForFriends)
+{
+    TestKit::ScopedSetting onRelay(kSettingQorHostGameOnProxyServer, true);
+    LogIn(0, u"ann", u"a-pass");
+    Use(0);
+    Click(TabButton(3));
+    // No test has run: the answer is unknown.
+    EXPECT_EQ(LinesWith(Step(), "\"Unknown\"").size(), 1u);
+
+    Click(kTestHostButton);
+    ASSERT_TRUE(Until([&] { return IsHostTestRunning(peers.Lobby(0)); }));
+    EXPECT_EQ(LinesWith(Step(), "\"Testing...\"").size(), 1u);
+    // The button waits for the answer: a second press asks nothing.
+    Click(kTestHostButton);
+    const auto asked = [&] {
+        return std::count_if(peers.server.received.begin(), peers.server.received.end(),
+                             [](const TestKit::TestLobbyServer::Received& r) { return r.type == 24; });
+    };
+    EXPECT_EQ(asked(), 1);
+    // The host tab says so too.
+    Click(TabButton(1));
+    EXPECT_EQ(LinesWith(Step(), "\"Testing...\"").size(), 1u);
+    Click(TabButton(3));
+    peers.server.FinishHostTests(1);
+    ASSERT_TRUE(Until([&] { return !IsHostTestRunning(peers.Lobby(0)); }));
+    EXPECT_EQ(LinesWith(Step(), "\"Outside players cannot join\"").size(), 1u);
+
+    Click(kHostOnRelayCheckBox);
+    EXPECT_FALSE(GetSettings().GetBool(kSettingQorHostGameOnProxyServer));
+    Click(TabButton(1));
+    EXPECT_EQ(LinesWith(Step(), "\"Anyone\"").size(), 1u);
+    Click(kFriendsOnlyButton);
+    EXPECT_EQ(LinesWith(Step(), "\"Friends only\"").size(), 1u);
+    TypeInto(kHostNameEntry, u"Friends");
+    Click(kHostButton);
+    ASSERT_TRUE(Until([&] { return FrontEnd(0).ShownScreen() == FrontEndScreenId::OnlineGameLobby; }));
+    // Hosted past the relay: the game server listens.
+    EXPECT_TRUE(peers.Net(0).Server().IsStarted());
+    EXPECT_FALSE(peers.Net(0).IsRelayHost());
+    // Ann took her seat; Bob's is kept for a friend, the rest are closed.
+    const PlayerSetup& seats = peers.Net(0).Lobby();
+    EXPECT_EQ(seats.slots[1].status, PlayerSlotStatus::AvailableForFriend);
+    for (int32_t slot = 2; slot < PlayerSetup::kSlotCount; ++slot)
+        EXPECT_EQ(seats.slots[slot].status, PlayerSlotStatus::Closed) << slot;
 }
 
 TEST_F(OnlineScreens, AWrongAccountPasswordShowsItsMessageAndDisconnectsWithoutASecond)

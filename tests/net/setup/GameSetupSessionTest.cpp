@@ -52,8 +52,7 @@ protected:
     void PlayAndCompare()
     {
         TestKit::LockstepOrders orders;
-        peers.peers->script = [&](int32_t peer, Game& game) { orders.OnFrame(peer, game); };
-        ASSERT_TRUE(peers.peers->RunAllUntilTick(kSetupFlowTicks));
+        ASSERT_TRUE(peers.RunGamesUntilTick(kSetupFlowTicks, [&](int32_t peer, Game& game) { orders.OnFrame(peer, game); }));
         const std::vector<TestKit::TracePoint> host = Before(peers.peers->Trace(0), kSetupFlowTicks);
         ASSERT_EQ(host.size(), static_cast<size_t>(kSetupFlowTicks / 100));
         EXPECT_NE(host.back().checksum, 0);
@@ -68,19 +67,24 @@ protected:
     }
 
     // Ann hosts the online game of the name (no password) and Bob joins
-    // it through the service; both end in its game lobby.
-    void MeetOnline(std::u16string_view gameName)
+    // it through the service, on the service's relay when asked; both end
+    // in its game lobby.
+    void MeetOnline(std::u16string_view gameName, bool onRelay = false,
+                    const PlayerSetup& lobby = SetupSessionPeers::HostLobby(u"Ann", u"Bob"))
     {
-        ASSERT_TRUE(peers.LogIn(0, u"ann", u"a-pass", u"Ann"));
-        ASSERT_TRUE(peers.LogIn(1, u"bob", u"b-pass", u"Bob"));
+        // Logged in once, for every game met.
+        if (!peers.Lobby(0).IsReadyForLobby())
+            ASSERT_TRUE(peers.LogIn(0, u"ann", u"a-pass", u"Ann"));
+        if (!peers.Lobby(1).IsReadyForLobby())
+            ASSERT_TRUE(peers.LogIn(1, u"bob", u"b-pass", u"Bob"));
         GameSetupSession& host = peers.Session(0);
         const std::u16string name(gameName);
-        peers.screens[0].host = [&host, name](int32_t, bool relay) {
-            host.HostGame(u"", GalaxyScenario::SetupOfFile(u"Duel"), name, SetupSessionPeers::HostLobby(u"Ann", u"Bob"),
-                          GameSetupMode::OnlineHostNew, false, relay);
+        peers.screens[0].host = [&host, name, lobby](int32_t, bool relay) {
+            host.HostGame(u"", GalaxyScenario::SetupOfFile(u"Duel"), name, lobby, GameSetupMode::OnlineHostNew, false,
+                          relay);
         };
         QORCustomGameInfo info;
-        info.hostOnRelay = false;
+        info.hostOnRelay = onRelay;
         info.hostPort = peers.Net(0).gameHostPort;
         info.gameName = name;
         peers.Lobby(0).CreateCustomGame(info);
@@ -288,7 +292,8 @@ TEST_F(GameSetupFlow, AReceivedGalaxySetupIsKeptOnlyWithItsFilesAndTheHostsScena
         // The seat Bob left is free again.
         ASSERT_TRUE(Until([&] { return peers.Net(0).Lobby().slots[1].status != PlayerSlotStatus::Human; }));
         peers.Session(1).JoinLanGame(port, TestKit::Loopback());
-        ASSERT_TRUE(Until([&] { return Joined(1); }));
+        // The host's own setup command comes with the seat.
+        ASSERT_TRUE(Until([&] { return Joined(1) && peers.screens[1].Saw(u"GalaxySetup Duel"); }));
         peers.screens[1].lines.clear();
         const bool kept = peers.Session(1).CheckReceivedGalaxySetup(c.setup, c.checksum);
         EXPECT_EQ(kept, c.message.empty());
@@ -300,6 +305,101 @@ TEST_F(GameSetupFlow, AReceivedGalaxySetupIsKeptOnlyWithItsFilesAndTheHostsScena
             EXPECT_TRUE(peers.screens[1].Saw(MessageLine(kSetupNetworkErrorTitle, c.message)));
         }
         EXPECT_EQ(peers.Net(1).Client().GetConnectionState(), ClientConnectionState::Disconnected);
+    }
+}
+
+// The host's setup commands carry its galaxy setup to each joiner, which
+// keeps it when its own copy of the scenario file has the host's checksum
+// and otherwise leaves with the message; the host keeps its own.
+TEST_F(GameSetupFlow, TheHostsGalaxySetupReachesTheJoinerWhichLeavesWhenItsScenarioDiffers)
+{
+    const PlayerSetup matching = SetupSessionPeers::HostLobby(u"Ann", u"Bob");
+    PlayerSetup differing = matching;
+    differing.scenarioChecksum += 1;
+    GalaxySetup chosen = GalaxyScenario::SetupOfFile(u"Duel");
+    chosen.gameOptions.arePiratesActive = !chosen.gameOptions.arePiratesActive;
+    for (const bool matches : {true, false}) {
+        const PlayerSetup& lobby = matches ? matching : differing;
+        SCOPED_TRACE(matches ? "matching" : "differing");
+        ASSERT_TRUE(peers.Session(0).HostGame(u"", chosen, u"Shared Duel", lobby, GameSetupMode::LanHostNew, false,
+                                              false));
+        ASSERT_TRUE(Until([&] { return Joined(0); }));
+        peers.screens[1].lines.clear();
+        peers.Session(1).JoinLanGame(peers.Net(0).Server().ListeningPort(), TestKit::Loopback());
+        if (matches) {
+            ASSERT_TRUE(Until([&] { return Joined(1) && peers.screens[1].Saw(u"GalaxySetup Duel"); }));
+            EXPECT_EQ(peers.Session(1).Setup().scenarioFileName, u"Duel");
+            EXPECT_EQ(peers.Session(1).Setup().gameOptions.arePiratesActive, chosen.gameOptions.arePiratesActive);
+        } else {
+            ASSERT_TRUE(Until([&] {
+                return peers.screens[1].Saw(MessageLine(kSetupNetworkErrorTitle, u"IDS_GAMESERVERGALAXYSCENARIODIFFERSFROMHOST"));
+            }));
+            ASSERT_TRUE(Until([&] {
+                return peers.Net(1).Client().GetConnectionState() == ClientConnectionState::Disconnected;
+            }));
+        }
+        EXPECT_TRUE(peers.screens[0].Saw(u"GalaxySetup Duel"));
+        EXPECT_TRUE(peers.Net(0).Server().IsStarted());
+        peers.Session(1).LeaveGameLobby();
+        peers.Session(0).LeaveGameLobby();
+        // The next game on a port of its own, whatever the last one's
+        // sockets still hold.
+        peers.Net(0).gameHostPort = TestKit::PickFreePort();
+    }
+}
+
+// A game the service offers to relay is hosted with no server listening
+// and joined through the relay; the game that starts runs through the
+// relay as one set up through the commands does.
+TEST_F(GameSetupFlow, AGameTheServiceRelaysIsJoinedAndPlayedThroughTheRelay)
+{
+    MeetOnline(u"Relayed Duel", true);
+    ASSERT_FALSE(HasFatalFailure());
+    // The relay's answer gives the joiner its id.
+    ASSERT_TRUE(Until([&] { return peers.Net(1).LocalNetworkId() != 0; }));
+    EXPECT_TRUE(peers.screens[0].Saw(u"HostPendingGame 0 1"));
+    EXPECT_FALSE(peers.Net(0).Server().IsStarted());
+    EXPECT_TRUE(peers.Net(0).IsRelayHost());
+    // The service numbers the host's client 1 and the joiner 2.
+    EXPECT_EQ(peers.Net(0).LocalNetworkId(), 1u);
+    EXPECT_EQ(peers.Net(1).LocalNetworkId(), 2u);
+    ASSERT_TRUE(Until([&] {
+        return peers.Net(0).Lobby().slots[1].networkPlayerID == 2u && peers.screens[1].Saw(u"GalaxySetup Duel");
+    }));
+    EXPECT_EQ(peers.Net(0).Lobby().slots[0].networkPlayerID, 1u);
+    // The service asking again for an id it gave is refused: one seat an id.
+    bool accept = true;
+    peers.Net(0).OnRelayJoinRequest(accept, 2, u"Cid", false, 0, 0, 0);
+    EXPECT_FALSE(accept);
+    EXPECT_TRUE(peers.screens[0].Saw(u"Screen 11"));
+    EXPECT_TRUE(peers.screens[1].Saw(u"Screen 11"));
+    ASSERT_TRUE(Until([&] { return peers.Lobby(1).Channel() == u"Relayed Duel"; }));
+
+    peers.Session(0).StartGame(SetupSessionPeers::kSeed);
+    ASSERT_TRUE(Until([&] { return peers.BothRunning(); }));
+    PlayAndCompare();
+    // Nothing but the service carried the game.
+    EXPECT_GT(peers.server.relayedBytes, 0);
+    EXPECT_FALSE(peers.Net(0).Server().IsStarted());
+}
+
+// A seat kept for the host's friends takes a friend of the host's account
+// whom the service sends, whether the game goes through the relay or not.
+TEST_F(GameSetupFlow, AFriendTheServiceSendsTakesASeatKeptForFriends)
+{
+    peers.server.accounts[u"ann"].friends.push_back(u"Bob");
+    PlayerSetup lobby = SetupSessionPeers::HostLobby(u"Ann", u"Bob");
+    lobby.slots[1].status = PlayerSlotStatus::AvailableForFriend;
+    for (const bool onRelay : {false, true}) {
+        SCOPED_TRACE(onRelay ? "relayed" : "direct");
+        MeetOnline(onRelay ? u"Friendly Relay" : u"Friendly Duel", onRelay, lobby);
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_TRUE(Until([&] { return peers.Net(0).Lobby().slots[1].status == PlayerSlotStatus::Human; }));
+        EXPECT_EQ(peers.Net(0).Lobby().slots[1].name, u"Bob");
+        peers.Session(1).LeaveGameLobby();
+        peers.Session(0).LeaveGameLobby();
+        peers.Net(0).gameHostPort = TestKit::PickFreePort();
+        ASSERT_TRUE(Until([&] { return peers.Lobby(0).LobbyGameState() == QORLobbyGameState::None; }));
     }
 }
 
@@ -316,15 +416,18 @@ TEST_F(GameSetupFlow, QuittingAnOnlineGameReturnsToTheOnlineLobbyUnlessStartedFr
     peers.screens[1].lines.clear();
 
     peers.Session(1).QuitGameToFrontEnd();
-    EXPECT_EQ(peers.screens[1].lines, (std::vector<std::u16string>{u"LeaveInGameViews", u"Screen 10"}));
+    EXPECT_EQ(peers.screens[1].lines,
+              (std::vector<std::u16string>{u"ResetProfilerCard", u"LeaveInGameViews", u"Screen 10"}));
     EXPECT_FALSE(peers.GameOf(1).isGameRunning);
+    EXPECT_TRUE(peers.GameOf(1).isQuitting);
     EXPECT_EQ(peers.Net(1).Client().GetConnectionState(), ClientConnectionState::Disconnected);
     EXPECT_EQ(peers.Lobby(1).LobbyGameState(), QORLobbyGameState::None);
 
     peers.screens[0].lines.clear();
     peers.Session(0).isStartedFromCommandLine = true;
     peers.Session(0).QuitGameToFrontEnd();
-    EXPECT_TRUE(peers.screens[0].lines.empty());
+    EXPECT_EQ(peers.screens[0].lines, std::vector<std::u16string>{u"ResetProfilerCard"});
+    EXPECT_TRUE(peers.GameOf(0).isQuitting);
     EXPECT_FALSE(peers.Net(0).Server().IsStarted());
 }
 
