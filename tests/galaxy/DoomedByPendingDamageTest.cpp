@@ -19,8 +19,8 @@ TEST(DoomedByPendingDamage, EffectivePointsAgainstThreeQuartersOfThePending)
     TestKit::ScopedCombatConstants constants;
     TestKit::GalaxyScenario scenario;
     scenario.PlaceTravellingPlayers(1);
-    Entity* star = scenario.PlaceStar(u"StarYellow", GalaxyPosition(0, 0, 0, {50000.0f, 50000.0f, 50000.0f}));
-    Entity* planet = scenario.PlacePlanet(u"PlanetTerran", *star, {150000.0f, 0.0f, 0.0f});
+    Entity* planet =
+        scenario.PlaceTerranWorld(GalaxyPosition(0, 0, 0, {50000.0f, 50000.0f, 50000.0f}), {150000.0f, 0.0f, 0.0f});
     Entity* ship = scenario.PlaceShip(u"CapitalShipCruiser", *planet, {3000.0f, 0.0f, 0.0f}, 0);
     scenario.Flush();
     IDamage& damage = *ship->GetIDamage();
