@@ -456,9 +456,27 @@ float IDamage::GetEffectiveMaxHitPoints() const
                               GetShieldMitigation());
 }
 
+// With a per-point increase in [0, 1] the armour's reduction is at most 1, or
+// NaN, whatever the armour: 1 - reduction is never negative, so points that
+// are not negative give effective points that are not negative (or NaN).
+namespace {
+bool ArmorReductionAtMostOne()
+{
+    const float perPoint = GetGameplayConstants().damage.hullPointPercentageIncreasePerArmorPoint;
+    return perPoint >= 0.0f && perPoint <= 1.0f;
+}
+} // namespace
+
 bool IDamage::IsDoomedByPendingDamage() const
 {
-    return GetEffectiveHitPoints() < 0.75f * totalPendingDamage;
+    const float pending = 0.75f * totalPendingDamage;
+    // Nothing pending and shields that let some damage through: the effective
+    // points, not negative or NaN, are never below it: the armour need not be
+    // asked.
+    if (pending <= 0.0f && shieldPoints >= 0.0f && hullPoints >= 0.0f && ArmorReductionAtMostOne() &&
+        1.0f - GetShieldMitigation() > 0.0f)
+        return false;
+    return GetEffectiveHitPoints() < pending;
 }
 
 bool IDamage::WasRecentlyDamaged() const

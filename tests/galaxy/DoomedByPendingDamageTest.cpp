@@ -1,0 +1,62 @@
+// Whether the damage on its way will finish a cruiser: its effective points
+// against three quarters of the damage pending. Nothing pending dooms a
+// ship only when its effective points are already negative: shields that
+// mitigate more than all, or a hull run below zero.
+#include "entity/model/Entity.h"
+#include "facets/combat/IDamage.h"
+#include "support/CombatTesting.h"
+#include "support/GalaxyScenario.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+namespace Tarv {
+namespace {
+
+TEST(DoomedByPendingDamage, EffectivePointsAgainstThreeQuartersOfThePending)
+{
+    TestKit::ScopedCombatConstants constants;
+    TestKit::GalaxyScenario scenario;
+    scenario.PlaceTravellingPlayers(1);
+    Entity* planet =
+        scenario.PlaceTerranWorld(GalaxyPosition(0, 0, 0, {50000.0f, 50000.0f, 50000.0f}), {150000.0f, 0.0f, 0.0f});
+    Entity* ship = scenario.PlaceShip(u"CapitalShipCruiser", *planet, {3000.0f, 0.0f, 0.0f}, 0);
+    scenario.Flush();
+    IDamage& damage = *ship->GetIDamage();
+
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        const char* what;
+        float pending;
+        float hull;
+        float shields;
+        float shieldBonus;
+        bool doomed;
+    };
+    // Mitigation 0.5 doubles the effective points: (100 + 100 / (1 - a)) x 2
+    // is at least 400, so 600 pending (450 counted) does not doom, 1e6 does.
+    // Mitigation 1 makes them infinite, 1.5 negative: (1 - 1.5) < 0.
+    const Case cases[] = {
+        {"nothing pending", 0.0f, 100.0f, 100.0f, 0.5f, false},
+        {"less pending than the points", 600.0f, 100.0f, 100.0f, 0.5f, false},
+        {"more pending than the points", 1e6f, 100.0f, 100.0f, 0.5f, true},
+        {"pending spent below zero", -50.0f, 100.0f, 100.0f, 0.5f, false},
+        {"pending not a number", nan, 100.0f, 100.0f, 0.5f, false},
+        {"shields that let nothing through", 0.0f, 100.0f, 100.0f, 1.0f, false},
+        {"shields past all, nothing pending", 0.0f, 100.0f, 100.0f, 1.5f, true},
+        {"hull below zero, nothing pending", 0.0f, -10.0f, 0.0f, 0.5f, true},
+        {"no points at all, nothing pending", 0.0f, 0.0f, 0.0f, 0.5f, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        damage.totalPendingDamage = c.pending;
+        damage.hullPoints = c.hull;
+        damage.shieldPoints = c.shields;
+        damage.shieldBonus = c.shieldBonus;
+        EXPECT_EQ(damage.IsDoomedByPendingDamage(), c.doomed);
+    }
+}
+
+} // namespace
+} // namespace Tarv
