@@ -1,7 +1,7 @@
 // Whether the damage on its way will finish a cruiser: its effective points
 // against three quarters of the damage pending. Nothing pending dooms a
-// ship only when its effective points are already negative: shields that
-// mitigate more than all, or a hull run below zero.
+// ship only when its effective points are already negative: a hull run
+// below zero. Shields that mitigate all or more give the largest points.
 #include "entity/model/Entity.h"
 #include "facets/combat/IDamage.h"
 #include "support/CombatTesting.h"
@@ -36,7 +36,7 @@ TEST(DoomedByPendingDamage, EffectivePointsAgainstThreeQuartersOfThePending)
     };
     // Mitigation 0.5 doubles the effective points: (100 + 100 / (1 - a)) x 2
     // is at least 400, so 600 pending (450 counted) does not doom, 1e6 does.
-    // Mitigation 1 makes them infinite, 1.5 negative: (1 - 1.5) < 0.
+    // Mitigation 1 or more stops every hit: the largest float, never doomed.
     const Case cases[] = {
         {"nothing pending", 0.0f, 100.0f, 100.0f, 0.5f, false},
         {"less pending than the points", 600.0f, 100.0f, 100.0f, 0.5f, false},
@@ -44,7 +44,8 @@ TEST(DoomedByPendingDamage, EffectivePointsAgainstThreeQuartersOfThePending)
         {"pending spent below zero", -50.0f, 100.0f, 100.0f, 0.5f, false},
         {"pending not a number", nan, 100.0f, 100.0f, 0.5f, false},
         {"shields that let nothing through", 0.0f, 100.0f, 100.0f, 1.0f, false},
-        {"shields past all, nothing pending", 0.0f, 100.0f, 100.0f, 1.5f, true},
+        {"shields past all, nothing pending", 0.0f, 100.0f, 100.0f, 1.5f, false},
+        {"shields past all, much pending", 1e30f, 100.0f, 100.0f, 1.5f, false},
         {"hull below zero, nothing pending", 0.0f, -10.0f, 0.0f, 0.5f, true},
         {"no points at all, nothing pending", 0.0f, 0.0f, 0.0f, 0.5f, false},
     };
