@@ -188,15 +188,22 @@ void GameClient::OnRelayJoinResult(uint32_t networkId, int32_t result)
     listener_.OnJoinResult(result);
 }
 
+// The relay's peer is the lobby service; otherwise the end point's.
+IpAddressAndPort GameClient::ConnectedPeer() const
+{
+    if (relay_)
+        return {relay_->ServerPort(), relay_->ServerAddress()};
+    const ProxyClient& endPoint = public_.established ? public_ : private_;
+    return endPoint.GetSocket() ? endPoint.GetSocket()->peer : IpAddressAndPort();
+}
+
 std::u16string GameClient::GetStatusText() const
 {
     const ClientConnectionState state = GetConnectionState();
     if (state != ClientConnectionState::Connected)
         return GetConnectionStateName(state);
-    const ProxyClient& endPoint = public_.established ? public_ : private_;
     char16_t address[32];
-    FormatIpAddressAndPort(endPoint.GetSocket() ? endPoint.GetSocket()->peer : IpAddressAndPort(),
-                           TextBuffer{address, 32});
+    FormatIpAddressAndPort(ConnectedPeer(), TextBuffer{address, 32});
     return FormatString(u"PlayerId:%d  ConnectedTo:%s", static_cast<int32_t>(localPlayerNetworkId), View(address));
 }
 

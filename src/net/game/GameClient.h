@@ -11,6 +11,7 @@
 // connection is the lobby's, and the network system relays the game data.
 
 #include "net/endpoints/Client.h"
+#include "net/sockets/IpAddressAndPort.h"
 #include "net/game/GamePacket.h"
 #include "net/game/GameServer.h"
 
@@ -90,6 +91,7 @@ public:
     int32_t fakeLagToServerMs = 0;
 
 private:
+    IpAddressAndPort ConnectedPeer() const;
     void OnPacket(const GamePacket& packet, ProxyClient& endPoint);
     void OnEndPointEstablished(ProxyClient& endPoint);
     void OnEndPointLost(ProxyClient& endPoint, int32_t code);

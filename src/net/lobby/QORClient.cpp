@@ -61,6 +61,8 @@ void QORClient::Connect(int32_t port, uint32_t address)
     DropConnection();
     connection_ = sockets_.MakeConnection();
     connectionState_ = QORConnectionState::Connecting;
+    serverPort_ = port;
+    serverAddress_ = address;
     listener_.OnConnecting(port, address);
     if (!connection_->Connect(port, address))
         OnConnectionClosed();

@@ -70,6 +70,9 @@ public:
     // host test the service asked for.
     void Update();
     QORConnectionState ConnectionState() const { return connectionState_; }
+    // The service's port and address this client last connected to.
+    int32_t ServerPort() const { return serverPort_; }
+    uint32_t ServerAddress() const { return serverAddress_; }
     bool IsConnected() const { return connectionState_ == QORConnectionState::Connected; }
 
     // One message as received (type, size, fields). Public so that a fuzz
@@ -158,6 +161,8 @@ private:
     std::unique_ptr<LobbyConnection> retired_;
     bool polling_ = false;
     QORConnectionState connectionState_ = QORConnectionState::Disconnected;
+    int32_t serverPort_ = 0;
+    uint32_t serverAddress_ = 0;
 
     QORLoginState loginState_ = QORLoginState::NotLoggedIn;
     std::u16string accountName_;

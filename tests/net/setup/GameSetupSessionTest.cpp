@@ -3,6 +3,7 @@
 // the screens and messages every outcome leads to, and the game that
 // starts, which runs as a game set up through the commands alone does.
 #include "foundation/Core.h"
+#include "foundation/text/Format.h"
 #include "foundation/text/Utf.h"
 #include "net/game/GamePacket.h"
 #include "net/lobby/LobbyWire.h"
@@ -363,6 +364,9 @@ TEST_F(GameSetupFlow, AGameTheServiceRelaysIsJoinedAndPlayedThroughTheRelay)
     // The service numbers the host's client 1 and the joiner 2.
     EXPECT_EQ(peers.Net(0).LocalNetworkId(), 1u);
     EXPECT_EQ(peers.Net(1).LocalNetworkId(), 2u);
+    // Connected through the relay means connected to the service.
+    EXPECT_EQ(peers.Net(1).Client().GetStatusText(),
+              FormatString(u"PlayerId:2  ConnectedTo:127.0.0.1:%d", peers.server.Port()));
     ASSERT_TRUE(Until([&] {
         return peers.Net(0).Lobby().slots[1].networkPlayerID == 2u && peers.screens[1].Saw(u"GalaxySetup Duel");
     }));
