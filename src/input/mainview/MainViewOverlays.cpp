@@ -3,6 +3,7 @@
 #include "archive/Archive.h"
 #include "archive/ArchiveFields.h"
 #include "entity/model/Entity.h"
+#include "entity/model/EntityGalaxyCallback.h"
 #include "facets/combat/IDamage.h"
 #include "facets/movement/IChild.h"
 #include "facets/orders/IFleet.h"
@@ -185,22 +186,47 @@ void MainViewOverlays::DrawIcon(const MainViewIcon& icon)
 }
 
 // Each planet folded into the star's system icon, a "solarSystemIconPlanet"
-// of the planet icon size at the planet's own screen point.
+// of the planet icon size at the planet's own screen point; a planet where
+// the player sees capital ships carries a "solarSystemIconCapitalShip" of
+// that size on its right, one where it sees frigates a
+// "solarSystemIconFrigate" on its left.
 void MainViewOverlays::DrawSystemPlanets(const Entity& star, float alpha)
 {
-    Brush* brush = def.solarSystemIconPlanet.GetBrush();
-    if (!brush)
-        return;
     const IntSize size = GetMainViewIconSize(MainViewIconKind::SolarSystemPlanet);
+    const Color colour{1.0f, 1.0f, 1.0f, alpha};
     for (const Entity* planet : lists_->systemPlanets) {
         const IChild* child = planet->GetIChild();
         const RenderViewRecord* record = planet->GetIRender()->GetViewRecord(lists_->cameraIndex);
         if (!child || child->GetStar() != &star || !record || record->projectionFrame != lists_->frameCounter ||
             !record->onScreen)
             continue;
-        callback_->PaintIcon(brush, CentredRect(size, record->screenPoint), 1.0f, 0.0f,
-                             Color{1.0f, 1.0f, 1.0f, alpha});
+        const Point point = record->screenPoint;
+        auto mark = [&](BrushRef& ref, int32_t across) {
+            if (Brush* brush = ref.GetBrush())
+                callback_->PaintIcon(brush, CentredRect(size, {point.x + across * size.width, point.y}), 1.0f, 0.0f,
+                                     colour);
+        };
+        mark(def.solarSystemIconPlanet, 0);
+        if (ShowsShipAt(*planet, true))
+            mark(def.solarSystemIconCapitalShip, 1);
+        if (ShowsShipAt(*planet, false))
+            mark(def.solarSystemIconFrigate, -1);
     }
+}
+
+// Only ships the local player sees count, so the marks tell nothing
+// hidden from it.
+bool MainViewOverlays::ShowsShipAt(const Entity& planet, bool capital) const
+{
+    const EntityGalaxyCallback* galaxy = planet.galaxy;
+    if (!galaxy)
+        return false;
+    for (const Entity* ship : galaxy->EntitiesOfType(capital ? EntityType::CapitalShip : EntityType::Frigate)) {
+        const IChild* child = ship->GetIChild();
+        if (child && child->GetOrbitBody() == &planet && galaxy->IsEntityVisibleToLocalPlayer(*ship))
+            return true;
+    }
+    return false;
 }
 
 void MainViewOverlays::PaintMainViewOverlays()

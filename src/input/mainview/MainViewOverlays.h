@@ -197,6 +197,7 @@ private:
     void AddPlanetName(const Entity& entity, MainViewOverlayRecord& record, const IntRect& rect, float alpha);
     void DrawIcon(const MainViewIcon& icon);
     void DrawSystemPlanets(const Entity& star, float alpha);
+    bool ShowsShipAt(const Entity& planet, bool capital) const;
     float IconAlpha(const Entity& entity, float alpha) const;
     bool IsFocused(const Entity& entity) const;
 

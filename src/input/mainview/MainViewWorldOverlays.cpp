@@ -517,7 +517,8 @@ void MainViewWorldOverlays::DrawAlternateZ(Entity& entity, const GalaxyBasis& ri
 // each cut to the circle's chord at its offset.
 void MainViewWorldOverlays::DrawTacticalGrid(const GalaxyBasis& basis, float outer)
 {
-    const int32_t lines = static_cast<int32_t>(std::ceil(outer / kTacticalGridSpacing));
+    const float spacing = tacticalGridLineSpacing > 0.0f ? tacticalGridLineSpacing : kTacticalGridSpacing;
+    const int32_t lines = static_cast<int32_t>(std::ceil(outer / spacing));
     if (lines < 2)
         return;
     const Color colour = Named(u"planetRangeColor:Planet", 1.0f);

@@ -65,6 +65,7 @@ public:
     static constexpr int32_t kTrianglePoints = 3;
     static constexpr int32_t kPulsePieceSegments = 15;
     static constexpr float kGravityWellScale = 1.007f;
+    // The grid spacing while the main view's definition gives none.
     static constexpr float kTacticalGridSpacing = 1000.0f;
     static constexpr int32_t kMaxWellQuads = 32;
     // A culture share below this is not drawn.
@@ -114,6 +115,9 @@ public:
     // The debug switch "Alternate Z Interface": a well targeted at a height
     // shows its rings in the plane of that height.
     bool alternateZInterface = false;
+    // The definition's "tacticalGridLineSpacing"; 0 or less (not read yet)
+    // keeps the default spacing.
+    float tacticalGridLineSpacing = 0.0f;
     MainViewOverlayInputs inputs;
 
 private:

@@ -54,6 +54,7 @@ void PlayerGameView::Frame()
     ui.Update();
     ui.UpdateCursorQuery();
     overlays.inputs = MainViewOverlayInputs::Read();
+    overlays.tacticalGridLineSpacing = screenOverlays.def.tacticalGridLineSpacing;
     overlays.DrawMainViewWorldOverlays(0);
     UpdatePlanetsCameraInside();
     overlays.DrawMainViewWorldOverlays(1);

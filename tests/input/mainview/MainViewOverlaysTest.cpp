@@ -153,6 +153,7 @@ TEST_F(MainViewOverlayPass, TheDefinitionIsReadThroughTheWindowDefinitions)
         EXPECT_EQ(def.tacticalGridLineSpacing, 1500.0f);
         EXPECT_EQ(hud.iconOverlay.badgeSpacing, hudBlock ? 3 : 0);
         EXPECT_EQ(def.solarSystemIconPlanet.name.View(), u"IconB");
+        EXPECT_EQ(def.solarSystemIconCapitalShip.name.View(), u"Overlay");
         EXPECT_EQ(def.solarSystemIconFrigate.name.View(), u"IconA");
         EXPECT_EQ(def.farStarCloudFadeInEndPerc, 0.75f);
         EXPECT_EQ(def.fleetLeaderIconOffset, (Point{0, -14}));
@@ -218,7 +219,10 @@ TEST_F(MainViewOverlayPass, ANarrowMeshGetsBarsOfTheMinimumWidth)
 // is an icon at (500, 400) and its star one at (300, 400), 335410 away.
 // Seen within ten times its visibility distance, the star is a system
 // icon (64 x 64) carrying the planet as a "solarSystemIconPlanet" (6 x 6)
-// at the planet's point, and the planet draws no icon or name of its own.
+// at the planet's point, and the planet draws no icon or name of its own;
+// the cruiser standing there adds a "solarSystemIconCapitalShip" of that
+// size on its right (centred 6 further, at 506), the lancers a
+// "solarSystemIconFrigate" on its left (at 494).
 // Farther, each draws its own icon (star 48, planet 40), and the planet's
 // icon has its name 12 above its top (380 - 12), centred, in the main
 // view's planet-name font, in layer 29's third slot. One second after the
@@ -241,7 +245,8 @@ TEST_F(MainViewOverlayPass, AStarSeenNearCarriesItsPlanetsInItsSystemIcon)
     const Case cases[] = {
         {400000.0f,
          {"flush"},
-         {"flush", "brush IconA(Normal) 268,368,332,432 #ffffffff", "brush IconB(Normal) 497,397,503,403 #ffffffff"}},
+         {"flush", "brush IconA(Normal) 268,368,332,432 #ffffffff", "brush IconB(Normal) 497,397,503,403 #ffffffff",
+          "brush Overlay(Normal) 503,397,509,403 #ffffffff", "brush IconA(Normal) 491,397,497,403 #ffffffff"}},
         {300000.0f,
          {"flush", "L2 text \"Terra\" font 12 500,368,500,368 fmt 2,2,1,0,0 #ffffffff"},
          {"flush", "brush IconA(Normal) 276,376,324,424 #ffffffff", "brush IconA(Normal) 480,380,520,420 #ffffffff"}},

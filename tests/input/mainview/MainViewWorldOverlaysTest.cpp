@@ -216,6 +216,28 @@ TEST_F(WorldOverlays, AnOrbitBodyInViewShowsItsWellCirclesAndGrid)
     EXPECT_EQ(Summary(), "Prim3D_Primative.fx lines 258\nParticle_NotAdditive.fx quads 1 gravitywell.dds\n");
 }
 
+// The grid follows the definition's "tacticalGridLineSpacing": the three
+// circles are 3 x 70 = 210 lines, and the grid adds ceil(24000 / spacing)
+// lines each way: 2 x 16 at 1500, none at 30000 (a single line is no
+// grid); a spacing not read yet (0) keeps 1000, 2 x 24.
+TEST_F(WorldOverlays, TheTacticalGridIsSpacedAsTheDefinitionSays)
+{
+    LookAtPlanetFrom(5000.0f);
+    Frame();
+    ScopedSetting grid(kSettingShowTacticalGrid, true);
+    overlays.inputs.showTravelLines = true;
+    const struct {
+        float spacing;
+        size_t lines;
+    } cases[] = {{1500.0f, 210 + 32}, {30000.0f, 210}, {0.0f, 210 + 48}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spacing);
+        overlays.tacticalGridLineSpacing = c.spacing;
+        overlays.DrawMainViewWorldOverlays(1);
+        EXPECT_EQ(TakeLines().size(), c.lines);
+    }
+}
+
 // The colour table: lanes green, wormholes red, everything else white.
 class LaneColours final : public MainViewOverlayColors {
 public:
