@@ -10,6 +10,7 @@
 // join password, the relay (join requests to the host, game data passed
 // between a game's host and its players), player info and keep-alives.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -43,6 +44,10 @@ public:
     void DropConnections();
 
     std::map<std::u16string, Account> accounts;
+    // What a player's record reports beyond where the player is: the
+    // round trip in seconds and the three game counts.
+    float latencySeconds = 0.1f;
+    std::map<std::u16string, std::array<int32_t, 3>> gameCounts;
 
     // What arrived, for the tests to look at.
     struct Received {
@@ -61,6 +66,11 @@ private:
     void Handle(Connection& from, const std::vector<uint8_t>& message);
     void Send(Connection& to, const std::vector<uint8_t>& message);
     Connection* FindByPlayer(const std::u16string& player);
+    // The player's record (148 bytes) at the offset of the message.
+    void PutPlayerInfo(std::vector<uint8_t>& m, size_t at, const std::u16string& name);
+    // Tells everyone who lists the player as a friend where it is now.
+    void SendFriendStatus(const std::u16string& player);
+    void HandleAccountSettings(Connection& from, const std::vector<uint8_t>& message);
     void HandleLogin(Connection& from, const std::vector<uint8_t>& message);
     void HandleSelectPlayer(Connection& from, const std::u16string& player);
     void HandleJoinChannel(Connection& from, const std::u16string& channel);

@@ -33,11 +33,14 @@ QORLoginContentWindow::QORLoginContentWindow(OnlineFrontEnd& owner, ScreenTextEn
       accountNameTextEntry(u"accountNameTextEntry", entryDef, nullptr, kEntryLength),
       accountPasswordTextEntry(u"accountPasswordTextEntry", entryDef, nullptr, kEntryLength),
       isAccountNameSavedCheckBox(u"isAccountNameSavedCheckBox", isAccountNameSavedCheckBoxDef,
-                                 kSettingQorIsAccountNameSaved)
+                                 kSettingQorIsAccountNameSaved),
+      manageAccountDialog(owner.lobby, entryDef), addPlayerDialog(owner.lobby, entryDef),
+      removePlayerDialog(owner.lobby, playerList, entryDef)
 {
     accountPasswordTextEntry.textEntry.isPassword = true;
     for (Window* child : std::initializer_list<Window*>{&accountNameTextEntry, &accountPasswordTextEntry, &loginButton,
                                                         &playerListLabel, &playerList, &usePlayerButton,
+                                                        &manageAccountButton, &addPlayerButton, &removePlayerButton,
                                                         &isAccountNameSavedCheckBox})
         AddChild(*child);
     parts.Add(u"accountNameTextEntry", accountNameTextEntry);
@@ -45,6 +48,9 @@ QORLoginContentWindow::QORLoginContentWindow(OnlineFrontEnd& owner, ScreenTextEn
     parts.Add(u"loginButton", loginButton);
     parts.Add(u"playerListLabel", playerListLabel);
     parts.Add(u"playerList", playerList);
+    parts.Add(u"manageAccountButton", manageAccountButton);
+    parts.Add(u"addPlayerButton", addPlayerButton);
+    parts.Add(u"removePlayerButton", removePlayerButton);
     parts.Add(u"usePlayerButton", usePlayerButton);
     parts.Add(u"isAccountNameSavedCheckBoxDef", isAccountNameSavedCheckBoxDef);
     parts.Add(u"isAccountNameSavedCheckBox", isAccountNameSavedCheckBox);
@@ -75,13 +81,17 @@ void QORLoginContentWindow::OnLoginResult(int32_t code)
 void QORLoginContentWindow::OnLobbyDisconnected()
 {
     pendingLogin = false;
+    for (DialogWindow* dialog : std::initializer_list<DialogWindow*>{&addPlayerDialog, &removePlayerDialog,
+                                                                     &manageAccountDialog})
+        dialog->Close();
     RefreshPlayerControls();
 }
 
 void QORLoginContentWindow::RefreshPlayerControls()
 {
     const bool loggedIn = frontEnd.lobby.LoginState() == QORLoginState::LoggedIn;
-    for (Window* child : std::initializer_list<Window*>{&playerListLabel, &playerList, &usePlayerButton})
+    for (Window* child : std::initializer_list<Window*>{&playerListLabel, &playerList, &usePlayerButton,
+                                                        &manageAccountButton, &addPlayerButton, &removePlayerButton})
         child->SetVisible(loggedIn);
 }
 
@@ -91,7 +101,7 @@ bool QORLoginContentWindow::IsWindowEnabled(Window& child)
         return frontEnd.lobby.ConnectionState() == QORConnectionState::Disconnected &&
                frontEnd.lobby.LoginState() == QORLoginState::NotLoggedIn &&
                !accountNameTextEntry.textEntry.Text().empty() && !accountPasswordTextEntry.textEntry.Text().empty();
-    if (&child == &usePlayerButton)
+    if (&child == &usePlayerButton || &child == &removePlayerButton)
         return playerList.HasSelection();
     return true;
 }
@@ -106,6 +116,12 @@ void QORLoginContentWindow::OnScreenButtonPressed(ScreenButton& button, int32_t)
     } else if (&button == &usePlayerButton) {
         frontEnd.lobby.SelectPlayer(playerList.GetSelectedName());
         frontEnd.OpenScreen(FrontEndScreenId::OnlineLobby);
+    } else if (&button == &manageAccountButton) {
+        manageAccountDialog.Open();
+    } else if (&button == &addPlayerButton) {
+        addPlayerDialog.Open();
+    } else if (&button == &removePlayerButton) {
+        removePlayerDialog.Open();
     }
 }
 
@@ -142,14 +158,34 @@ void QORLoginContentWindow::OnTabSelected()
 }
 
 QORLoginScreen::QORLoginScreen(OnlineFrontEnd& owner, WindowDefs& defs)
-    : OnlineScreen(u"QORLoginScreen"), frontEnd(owner), loginContentWindow(owner, textEntryDef)
+    : OnlineScreen(u"QORLoginScreen"), frontEnd(owner), loginContentWindow(owner, textEntryDef), defs_(defs)
 {
     AddChild(tabWindow);
+    for (DialogWindow* dialog : Dialogs())
+        AddChild(*dialog);
     parts.Add(u"tabWindow", tabWindow);
     parts.Add(u"textEntryDef", textEntryDef);
     parts.Add(u"loginContentWindow", loginContentWindow);
     RegisterDef(defs, kDefName);
+    defs.Register(loginContentWindow.manageAccountDialog, &loginContentWindow.manageAccountDialog,
+                  ManageAccountDialogWindow::kDefName);
+    defs.Register(loginContentWindow.addPlayerDialog, &loginContentWindow.addPlayerDialog,
+                  AddPlayerDialogWindow::kDefName);
+    defs.Register(loginContentWindow.removePlayerDialog, &loginContentWindow.removePlayerDialog,
+                  RemovePlayerDialogWindow::kDefName);
     tabWindow.AddTab(loginContentWindow);
+}
+
+QORLoginScreen::~QORLoginScreen()
+{
+    for (DialogWindow* dialog : Dialogs())
+        defs_.Unregister(*dialog);
+}
+
+std::array<DialogWindow*, 3> QORLoginScreen::Dialogs()
+{
+    return {&loginContentWindow.manageAccountDialog, &loginContentWindow.addPlayerDialog,
+            &loginContentWindow.removePlayerDialog};
 }
 
 void QORLoginScreen::OnTabWindowCloseRequested()

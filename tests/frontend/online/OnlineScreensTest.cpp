@@ -56,6 +56,21 @@ constexpr Point kJoinButton{190, 355};
 constexpr Point kDialogPasswordEntry{300, 190};
 constexpr Point kDialogAccept{375, 290};
 constexpr Point kStartButton{720, 555};
+// The login page's account buttons, and its player list's second row.
+constexpr Point kManageAccountButton{410, 205};
+constexpr Point kAddPlayerButton{410, 245};
+constexpr Point kRemovePlayerButton{410, 285};
+constexpr Point kSecondPlayerRow{200, 217};
+// The 300 x 200 player name dialogs are centred on the screen, as the
+// change-channel dialog: their entry and accept button lie where its do.
+constexpr Point kNameDialogEntry = kChannelEntry;
+constexpr Point kNameDialogAccept = kChannelAccept;
+// The 300 x 260 account dialog starts at (250, 170).
+constexpr Point kNewPasswordEntry{420, 235};
+constexpr Point kConfirmPasswordEntry{420, 270};
+constexpr Point kEmailEntry{420, 305};
+constexpr Point kChangePasswordButton{330, 345};
+constexpr Point kChangeEmailButton{470, 345};
 constexpr Point kGameLobbyChatEntry{270, 520};
 
 Point TabButton(int32_t index)
@@ -69,7 +84,8 @@ protected:
     {
         for (const char* file : {"Window/QORLoginScreen.window", "Window/QORLobbyScreen.window",
                                  "Window/QORGameLobbyScreen.window", "Window/EnterPasswordDialog.window",
-                                 "Window/QORChangeChannelDialog.window"})
+                                 "Window/QORChangeChannelDialog.window", "Window/QORManageAccountDialog.window",
+                                 "Window/QORAddPlayerDialog.window", "Window/QORRemovePlayerDialog.window"})
             bench.AddFixtureFrom(kDataFolder, file);
         bench.AddFixture("Window/MessageDialog.window");
         bench.LoadStringsFrom(kDataFolder);
@@ -336,6 +352,90 @@ TEST_F(OnlineScreens, LoginLobbyChatHostJoinThroughThePasswordDialogAndStart)
                                 peers.GameOf(0).Commands());
     local.RunTicks(kOnlineTicks);
     EXPECT_EQ(local.Trace(), host);
+}
+
+TEST_F(OnlineScreens, TheAccountsPlayersAreAddedAndRemovedAndItsPasswordChangedThroughTheDialogs)
+{
+    LogIn(0, u"ann", u"a-pass");
+    FrontEnd(0).OpenScreen(FrontEndScreenId::OnlineLogin);
+    QORLoginContentWindow& login = FrontEnd(0).Login().loginContentWindow;
+
+    // A new player: the name stops at 19 characters; the service lists it.
+    Click(kAddPlayerButton);
+    ASSERT_TRUE(login.addPlayerDialog.IsOpen());
+    TypeInto(kNameDialogEntry, u"Cleopatra the Great!");
+    EXPECT_EQ(login.addPlayerDialog.Text(), u"Cleopatra the Great");
+    const std::vector<std::string> adding = Step();
+    // The dialog's box over the login page: its title, entry and buttons.
+    EXPECT_EQ(LinesWith(adding, "\"New player\"").size(), 1u);
+    EXPECT_EQ(LinesWith(adding, "text \"Cleopatra the Great\" font").size(), 1u);
+    Click(kNameDialogAccept);
+    EXPECT_FALSE(login.addPlayerDialog.IsOpen());
+    ASSERT_TRUE(Until([&] { return login.playerList.items.Count() == 2; }));
+    EXPECT_EQ(ChatLines(login.playerList), (std::vector<std::string>{"Ann", "Cleopatra the Great"}));
+    EXPECT_EQ(peers.server.accounts[u"ann"].players,
+              (std::vector<std::u16string>{u"Ann", u"Cleopatra the Great"}));
+
+    // Removing asks for the selected name again, letter case and all.
+    Click(kSecondPlayerRow);
+    ASSERT_EQ(login.playerList.GetSelectedName(), u"Cleopatra the Great");
+    Click(kRemovePlayerButton);
+    ASSERT_TRUE(login.removePlayerDialog.IsOpen());
+    TypeInto(kNameDialogEntry, u"cleopatra the great");
+    EXPECT_FALSE(login.removePlayerDialog.acceptButton.IsEnabled());
+    Click(kNameDialogAccept);
+    EXPECT_TRUE(login.removePlayerDialog.IsOpen());
+    login.removePlayerDialog.entry.textEntry.SetText(u"");
+    TypeInto(kNameDialogEntry, u"Cleopatra the Great");
+    EXPECT_TRUE(login.removePlayerDialog.acceptButton.IsEnabled());
+    Click(kNameDialogAccept);
+    ASSERT_TRUE(Until([&] { return login.playerList.items.Count() == 1; }));
+    EXPECT_EQ(peers.server.accounts[u"ann"].players, std::vector<std::u16string>{u"Ann"});
+
+    // A new password: typed twice, drawn masked, sent once they agree and
+    // then wiped from both entries; kept nowhere else.
+    Click(kManageAccountButton);
+    ASSERT_TRUE(login.manageAccountDialog.IsOpen());
+    TypeInto(kNewPasswordEntry, u"n-pass");
+    TypeInto(kConfirmPasswordEntry, u"n-pas");
+    EXPECT_FALSE(login.manageAccountDialog.changePasswordButton.IsEnabled());
+    TypeInto(kConfirmPasswordEntry, u"s");
+    EXPECT_TRUE(login.manageAccountDialog.changePasswordButton.IsEnabled());
+    const std::vector<std::string> account = Step();
+    EXPECT_TRUE(LinesWith(account, "n-pas").empty());
+    EXPECT_EQ(LinesWith(account, "\"Manage account\"").size(), 1u);
+    Click(kChangePasswordButton);
+    EXPECT_FALSE(login.manageAccountDialog.IsOpen());
+    EXPECT_TRUE(login.manageAccountDialog.passwordTextEntry.textEntry.Text().empty());
+    EXPECT_TRUE(login.manageAccountDialog.confirmPasswordTextEntry.textEntry.Text().empty());
+    ASSERT_TRUE(Until([&] { return peers.server.accounts[u"ann"].password == u"n-pass"; }));
+    const std::string settingsFile = TestKit::ReadFileBytes(TestKit::Narrow(Settings::DefaultFilePath().View()));
+    EXPECT_EQ(settingsFile.find("n-pass"), std::string::npos);
+    EXPECT_EQ(bench.reports.Text().find("n-pass"), std::string::npos);
+
+    // A new e-mail address goes alone, with no password.
+    Click(kManageAccountButton);
+    TypeInto(kNewPasswordEntry, u"half");
+    TypeInto(kEmailEntry, u"ann@example.org");
+    Click(kChangeEmailButton);
+    EXPECT_FALSE(login.manageAccountDialog.IsOpen());
+    EXPECT_TRUE(login.manageAccountDialog.passwordTextEntry.textEntry.Text().empty());
+    ASSERT_TRUE(Until([&] { return peers.server.received.back().type == 25; }));
+    const std::vector<uint8_t>& request = peers.server.received.back().bytes;
+    ASSERT_EQ(request.size(), 252u);
+    // No password at 8; the address from 50 on, UTF-16LE.
+    EXPECT_EQ(request[8] | request[9], 0);
+    EXPECT_EQ(request[50], 'a');
+    EXPECT_EQ(request[56], '@');
+    EXPECT_EQ(peers.server.accounts[u"ann"].password, u"n-pass");
+
+    // The service goes: the player controls hide, an open dialog closes.
+    Click(kAddPlayerButton);
+    ASSERT_TRUE(login.addPlayerDialog.IsOpen());
+    peers.server.DropConnections();
+    ASSERT_TRUE(Until([&] { return !login.addPlayerDialog.IsOpen(); }));
+    EXPECT_FALSE(login.addPlayerButton.visible);
+    EXPECT_FALSE(login.manageAccountButton.visible);
 }
 
 TEST_F(OnlineScreens, AWrongAccountPasswordShowsItsMessageAndDisconnectsWithoutASecond)
