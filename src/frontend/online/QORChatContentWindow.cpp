@@ -21,10 +21,12 @@ QORChatContentWindow::QORChatContentWindow(OnlineFrontEnd& owner, ScreenTextEntr
                                            ScreenTextEntryDef& entryDef)
     : OnlineTabPage(u"QORChatContentWindow"), frontEnd(owner), chat(owner.lobby, owner.ignores, owner.formatter),
       chatTextEntry(u"chatTextEntry", chatEntryDef, nullptr, static_cast<int32_t>(QORChatEntry::kTextCapacity)),
-      channelNameWindow(owner.lobby), changeChannelDialog(owner.lobby, entryDef)
+      channelNameWindow(owner.lobby), changeChannelDialog(owner.lobby, entryDef),
+      playerInfoDialog(owner, true)
 {
     for (Window* child : std::initializer_list<Window*>{&qorUsersCountLabel, &chatMessageList, &chatTextEntry,
-                                                        &channelPlayerNameList, &channelNameWindow, &changeChannelButton})
+                                                        &channelPlayerNameList, &channelNameWindow, &changeChannelButton,
+                                                        &showPlayerInfoButton})
         AddChild(*child);
     parts.Add(u"qorUsersCountLabel", qorUsersCountLabel);
     parts.Add(u"chatMessageList", chatMessageList);
@@ -32,6 +34,7 @@ QORChatContentWindow::QORChatContentWindow(OnlineFrontEnd& owner, ScreenTextEntr
     parts.Add(u"channelPlayerNameList", channelPlayerNameList);
     parts.Add(u"channelNameWindow", channelNameWindow);
     parts.Add(u"changeChannelButton", changeChannelButton);
+    parts.Add(u"showPlayerInfoButton", showPlayerInfoButton);
 }
 
 void QORChatContentWindow::AddChatMessageLine(std::u16string_view sender, std::u16string_view text, int32_t kind)
@@ -50,6 +53,19 @@ void QORChatContentWindow::OnScreenButtonPressed(ScreenButton& button, int32_t)
 {
     if (&button == &changeChannelButton)
         changeChannelDialog.Open();
+    else if (&button == &showPlayerInfoButton)
+        playerInfoDialog.ShowPlayer(SelectedText(channelPlayerNameList));
+}
+
+bool QORChatContentWindow::IsWindowEnabled(Window& child)
+{
+    return &child != &showPlayerInfoButton || channelPlayerNameList.GetSelectedIndex() >= 0;
+}
+
+void QORChatContentWindow::OnChildActivated(Window& child)
+{
+    if (&child == &channelPlayerNameList && IsWindowEnabled(showPlayerInfoButton))
+        OnScreenButtonPressed(showPlayerInfoButton, kPressEnter);
 }
 
 void QORChatContentWindow::RefreshChannelPlayers(std::u16string_view name, bool added)

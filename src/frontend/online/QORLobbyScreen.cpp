@@ -9,22 +9,31 @@ namespace Tarv {
 
 QORLobbyScreen::QORLobbyScreen(OnlineFrontEnd& owner, WindowDefs& defs)
     : OnlineScreen(u"QORLobbyScreen"), frontEnd(owner), chatContentWindow(owner, chatEntryDef, textEntryDef),
+      manageFriendsContentWindow(owner, textEntryDef),
       hostNewGameContentWindow(owner, textEntryDef), joinGameContentWindow(owner, textEntryDef), defs_(defs)
 {
     AddChild(tabWindow);
     AddChild(chatContentWindow.changeChannelDialog);
+    AddChild(chatContentWindow.playerInfoDialog);
+    AddChild(manageFriendsContentWindow.addFriendDialog);
     parts.Add(u"tabWindow", tabWindow);
     parts.Add(u"textEntryDef", textEntryDef);
     parts.Add(u"chatEntryDef", chatEntryDef);
     parts.Add(u"chatContentWindow", chatContentWindow);
+    parts.Add(u"manageFriendsContentWindow", manageFriendsContentWindow);
     parts.Add(u"hostNewGameContentWindow", hostNewGameContentWindow);
     parts.Add(u"joinGameContentWindow", joinGameContentWindow);
     RegisterDef(defs, kDefName);
     defs.Register(chatContentWindow.changeChannelDialog, &chatContentWindow.changeChannelDialog,
                   ChangeChannelDialogWindow::kDefName);
+    defs.Register(chatContentWindow.playerInfoDialog, &chatContentWindow.playerInfoDialog,
+                  QORPlayerInfoDialogWindow::kDefName);
+    defs.Register(manageFriendsContentWindow.addFriendDialog, &manageFriendsContentWindow.addFriendDialog,
+                  AddFriendDialogWindow::kDefName);
     defs.Register(joinGameContentWindow.passwordDialog, &joinGameContentWindow.passwordDialog,
                   EnterPasswordDialogWindow::kDefName);
     tabWindow.AddTab(chatContentWindow);
+    tabWindow.AddTab(manageFriendsContentWindow);
     tabWindow.AddTab(hostNewGameContentWindow);
     tabWindow.AddTab(joinGameContentWindow);
 }
@@ -32,6 +41,8 @@ QORLobbyScreen::QORLobbyScreen(OnlineFrontEnd& owner, WindowDefs& defs)
 QORLobbyScreen::~QORLobbyScreen()
 {
     defs_.Unregister(chatContentWindow.changeChannelDialog);
+    defs_.Unregister(chatContentWindow.playerInfoDialog);
+    defs_.Unregister(manageFriendsContentWindow.addFriendDialog);
     defs_.Unregister(joinGameContentWindow.passwordDialog);
 }
 

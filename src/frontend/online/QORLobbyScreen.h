@@ -8,6 +8,7 @@
 #include "frontend/online/QORChatContentWindow.h"
 #include "frontend/online/QORHostNewGameContentWindow.h"
 #include "frontend/online/QORJoinGameContentWindow.h"
+#include "frontend/online/QORManageFriendsContentWindow.h"
 #include "ui/controls/TabWindow.h"
 
 #include <string_view>
@@ -19,7 +20,7 @@ class OnlineFrontEnd;
 class QORLobbyScreen final : public OnlineScreen, public TabWindowCallback {
 public:
     static constexpr std::u16string_view kDefName = u"QORLobbyScreen";
-    static constexpr int32_t kTabCount = 3;
+    static constexpr int32_t kTabCount = 4;
 
     QORLobbyScreen(OnlineFrontEnd& frontEnd, WindowDefs& defs);
     ~QORLobbyScreen() override;
@@ -36,6 +37,7 @@ public:
     ScreenTextEntryDef textEntryDef;
     ScreenTextEntryDef chatEntryDef;
     QORChatContentWindow chatContentWindow;
+    QORManageFriendsContentWindow manageFriendsContentWindow;
     QORHostNewGameContentWindow hostNewGameContentWindow;
     QORJoinGameContentWindow joinGameContentWindow;
 

@@ -10,6 +10,8 @@
 #include "frontend/online/QORGameLobbyScreen.h"
 #include "frontend/online/QORLobbyScreen.h"
 #include "frontend/online/QORLoginScreen.h"
+#include "net/chat/ChatParser.h"
+#include "ui/InterfaceColors.h"
 #include "net/setup/GameSetupSession.h"
 #include "support/NetTesting.h"
 #include "support/SetupSessionPeers.h"
@@ -71,12 +73,54 @@ constexpr Point kConfirmPasswordEntry{420, 270};
 constexpr Point kEmailEntry{420, 305};
 constexpr Point kChangePasswordButton{330, 345};
 constexpr Point kChangeEmailButton{470, 345};
+// The friends tab, and the chat tab's player info button and first
+// channel player (the service lists the others).
+constexpr Point kFirstFriendRow{200, 79};
+constexpr Point kAddFriendButton{190, 295};
+constexpr Point kRemoveFriendButton{320, 295};
+constexpr Point kJoinFriendChannelButton{190, 335};
+constexpr Point kJoinFriendGameButton{320, 335};
+constexpr Point kShowPlayerInfoButton{320, 370};
+constexpr Point kFirstChannelPlayerRow{430, 79};
+// The 300 x 300 player info dialog starts at (250, 150).
+constexpr Point kInfoJoinChannelButton{470, 335};
+constexpr Point kInfoWhisperButton{470, 375};
 constexpr Point kGameLobbyChatEntry{270, 520};
+
+constexpr int32_t kFriendsTab = 1;
+constexpr int32_t kHostTab = 2;
+constexpr int32_t kJoinTab = 3;
 
 Point TabButton(int32_t index)
 {
     return {60, 55 + 30 * index};
 }
+
+// Distinct HUD colours, so the tests can tell which one a row or label took.
+class HudColours final : public InterfaceColorSource {
+public:
+    HudColours() : previous_(SetInterfaceColorSource(this)) {}
+    ~HudColours() { SetInterfaceColorSource(previous_); }
+    HudColours(const HudColours&) = delete;
+    HudColours& operator=(const HudColours&) = delete;
+
+    bool FindColor(std::u16string_view name, Color& colour) override
+    {
+        static constexpr std::pair<std::u16string_view, uint32_t> kTable[] = {
+            {u"normal", 0xFFC0C0C0u},   {u"highlight", 0xFFFFFF00u}, {u"positive", 0xFF00FF00u},
+            {u"negative", 0xFFFF0000u}, {u"warning", 0xFFFF8000u},   {u"subValue", 0xFF808080u}};
+        for (const auto& [known, argb] : kTable) {
+            if (known == name) {
+                colour = Color::FromARGB(argb);
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    InterfaceColorSource* previous_;
+};
 
 class OnlineScreens : public testing::Test {
 protected:
@@ -85,7 +129,8 @@ protected:
         for (const char* file : {"Window/QORLoginScreen.window", "Window/QORLobbyScreen.window",
                                  "Window/QORGameLobbyScreen.window", "Window/EnterPasswordDialog.window",
                                  "Window/QORChangeChannelDialog.window", "Window/QORManageAccountDialog.window",
-                                 "Window/QORAddPlayerDialog.window", "Window/QORRemovePlayerDialog.window"})
+                                 "Window/QORAddPlayerDialog.window", "Window/QORRemovePlayerDialog.window",
+                                 "Window/QORAddFriendDialog.window", "Window/QORPlayerInfoDialog.window"})
             bench.AddFixtureFrom(kDataFolder, file);
         bench.AddFixture("Window/MessageDialog.window");
         bench.LoadStringsFrom(kDataFolder);
@@ -264,7 +309,7 @@ TEST_F(OnlineScreens, LoginLobbyChatHostJoinThroughThePasswordDialogAndStart)
     EXPECT_EQ(LinesWith(chat, "\"Lobby\"").size(), 1u);
 
     // Ann hosts "Online Duel" with a password.
-    Click(TabButton(1));
+    Click(TabButton(kHostTab));
     TypeInto(kHostNameEntry, u"Online Duel");
     TypeInto(kHostPasswordEntry, u"duel");
     Click(kHostButton);
@@ -274,7 +319,7 @@ TEST_F(OnlineScreens, LoginLobbyChatHostJoinThroughThePasswordDialogAndStart)
     // Bob finds it on the join tab; the game has a password, so joining
     // asks for it first, and a wrong one is the service's refusal.
     Use(1);
-    Click(TabButton(2));
+    Click(TabButton(kJoinTab));
     ASSERT_TRUE(Until([&] { return FrontEnd(1).LobbyScreen().joinGameContentWindow.gameNameTextList.items.Count() == 1; }));
     Click(kFirstGameRow);
     EXPECT_EQ(FrontEnd(1).LobbyScreen().joinGameContentWindow.gameNameTextEntry.textEntry.Text(), u"Online Duel");
@@ -438,6 +483,106 @@ TEST_F(OnlineScreens, TheAccountsPlayersAreAddedAndRemovedAndItsPasswordChangedT
     EXPECT_FALSE(login.manageAccountButton.visible);
 }
 
+TEST_F(OnlineScreens, FriendsAreAddedRemovedShownAsTheServiceSeesThemAndJoinedInTheirGame)
+{
+    const HudColours colours;
+    peers.server.gameCounts[u"Bob"] = {2, 1, 0};
+    LogIn(0, u"ann", u"a-pass");
+    LogIn(1, u"bob", u"b-pass");
+    ChangeChannel(0, u"Lobby");
+    ChangeChannel(1, u"Lobby");
+    Use(0);
+    QORManageFriendsContentWindow& friends = FrontEnd(0).LobbyScreen().manageFriendsContentWindow;
+    Click(TabButton(kFriendsTab));
+    // No friend selected: no join buttons, no record, nothing to remove.
+    EXPECT_FALSE(friends.joinFriendChannel.visible);
+    EXPECT_FALSE(friends.friendInfoWindow.visible);
+    EXPECT_FALSE(friends.removeFriendButton.IsEnabled());
+    EXPECT_TRUE(friends.addFriendButton.IsEnabled());
+
+    // Added, removed, added again: the list follows the service's.
+    auto addFriend = [&](std::u16string_view name) {
+        Click(kAddFriendButton);
+        ASSERT_TRUE(friends.addFriendDialog.IsOpen());
+        TypeInto(kNameDialogEntry, name);
+        Click(kNameDialogAccept);
+        ASSERT_TRUE(Until([&] { return friends.friendNameList.items.Count() == 1; }));
+        // The service's answer, shown by the setup flow.
+        ASSERT_TRUE(Until([&] { return GetMessageWindow().IsOpen(); }));
+        EXPECT_EQ(GetMessageWindow().text.View(), u"Friend added.");
+        GetMessageWindow().Close();
+    };
+    addFriend(u"Bob");
+    Click(kFirstFriendRow);
+    EXPECT_EQ(friends.SelectedFriend(), u"Bob");
+    Click(kRemoveFriendButton);
+    ASSERT_TRUE(Until([&] { return friends.friendNameList.items.Count() == 0; }));
+    EXPECT_TRUE(peers.server.accounts[u"ann"].friends.empty());
+    EXPECT_FALSE(friends.friendInfoWindow.visible);
+    addFriend(u"Bob");
+
+    // Bob chats in "Lobby": his name plain, his channel joinable, no game.
+    EXPECT_EQ(friends.friendNameList.items[0].colour, Color::FromARGB(0xFFC0C0C0u));
+    Click(kFirstFriendRow);
+    EXPECT_TRUE(friends.friendInfoWindow.visible);
+    EXPECT_TRUE(friends.joinFriendChannel.IsEnabled());
+    EXPECT_FALSE(friends.joinFriendGame.IsEnabled());
+    // The record's panel: status, latency (a 100 ms round trip is 50 ms
+    // each way), game counts and channel; no game line.
+    const std::vector<std::string> chatting = Step();
+    EXPECT_EQ(LinesWith(chatting, "font 18 360,"), (std::vector<std::string>{
+                                                       "text \"In chat\" font 18 360,70,480,90",
+                                                       "text \"50\" font 18 360,92,480,112",
+                                                       "text \"Lobby\" font 18 360,136,480,156",
+                                                       "text \"2 won, 1 lost, 0 left\" font 18 360,114,480,134",
+                                                   }));
+    EXPECT_EQ(friends.friendInfoWindow.GetLabelTextColor(friends.friendInfoWindow.status),
+              Color::FromARGB(0xFFFFFF00u));
+    // 50 ms is the best latency there is.
+    EXPECT_EQ(friends.friendInfoWindow.GetLabelTextColor(friends.friendInfoWindow.latency),
+              Color::FromARGB(0xFF00FF00u));
+
+    // The chat tab's player info dialog asks the service about Bob; its
+    // whisper button starts a whisper in the chat entry.
+    Click(TabButton(0));
+    Click(kFirstChannelPlayerRow);
+    Click(kShowPlayerInfoButton);
+    QORPlayerInfoDialogWindow& info = FrontEnd(0).LobbyScreen().chatContentWindow.playerInfoDialog;
+    ASSERT_TRUE(info.IsOpen());
+    ASSERT_TRUE(Until([&] { return info.playerInfo.loggedIn; }));
+    const std::vector<std::string> dialog = Step();
+    EXPECT_EQ(LinesWith(dialog, "\"Bob\" font").size(), 2u); // the title, and the list's row behind
+    EXPECT_EQ(LinesWith(dialog, "\"In chat\"").size(), 1u);
+    EXPECT_TRUE(info.joinChannelButton.IsEnabled());
+    EXPECT_FALSE(info.joinGameButton.IsEnabled());
+    Click(kInfoWhisperButton);
+    EXPECT_FALSE(info.IsOpen());
+    EXPECT_EQ(FrontEnd(0).LobbyScreen().chatContentWindow.chatTextEntry.textEntry.Text(),
+              ChatParser::FormatWhisperTo(u"Bob"));
+
+    // Bob hosts a game: the service tells Ann, whose friend list shows him
+    // in a game, the same friend still selected; she joins him there.
+    Use(1);
+    Click(TabButton(kHostTab));
+    TypeInto(kHostNameEntry, u"Bobs Game");
+    Click(kHostButton);
+    ASSERT_TRUE(Until([&] { return FrontEnd(1).ShownScreen() == FrontEndScreenId::OnlineGameLobby; }));
+    Use(0);
+    Click(TabButton(kFriendsTab));
+    ASSERT_TRUE(Until([&] { return friends.selectedFriendInfo.gameName == u"Bobs Game"; }));
+    EXPECT_EQ(friends.friendNameList.items[0].colour, Color::FromARGB(0xFF00FF00u));
+    EXPECT_EQ(friends.SelectedFriend(), u"Bob");
+    EXPECT_TRUE(friends.joinFriendGame.IsEnabled());
+    const std::vector<std::string> hosting = Step();
+    EXPECT_EQ(LinesWith(hosting, "\"In a game lobby\"").size(), 1u);
+    // His game, and its channel, which he sits in.
+    EXPECT_EQ(LinesWith(hosting, "\"Bobs Game\" font 18 360,").size(), 2u);
+    Click(kJoinFriendGameButton);
+    EXPECT_EQ(FrontEnd(0).LobbyScreen().tabWindow.GetSelectedContent(), &FrontEnd(0).LobbyScreen().joinGameContentWindow);
+    EXPECT_EQ(FrontEnd(0).LobbyScreen().joinGameContentWindow.gameNameTextEntry.textEntry.Text(), u"Bobs Game");
+    ASSERT_TRUE(Until([&] { return FrontEnd(0).ShownScreen() == FrontEndScreenId::OnlineGameLobby; }));
+}
+
 TEST_F(OnlineScreens, AWrongAccountPasswordShowsItsMessageAndDisconnectsWithoutASecond)
 {
     TypeInto(kAccountEntry, u"ann");
@@ -460,13 +605,13 @@ TEST_F(OnlineScreens, AFullGameAndALostServiceShowTheirMessages)
     LogIn(0, u"ann", u"a-pass");
     LogIn(1, u"bob", u"b-pass");
     Use(0);
-    Click(TabButton(1));
+    Click(TabButton(kHostTab));
     TypeInto(kHostNameEntry, u"Solo");
     Click(kHostButton);
     ASSERT_TRUE(Until([&] { return FrontEnd(0).ShownScreen() == FrontEndScreenId::OnlineGameLobby; }));
     ASSERT_TRUE(Until([&] { return peers.Net(0).Lobby().slots[0].status == PlayerSlotStatus::Human; }));
     Use(1);
-    Click(TabButton(2));
+    Click(TabButton(kJoinTab));
     ASSERT_TRUE(Until([&] { return FrontEnd(1).LobbyScreen().joinGameContentWindow.gameNameTextList.items.Count() == 1; }));
     Click(kFirstGameRow);
     Click(kJoinButton);
