@@ -11,6 +11,7 @@
 #include "frontend/online/QORLobbyScreen.h"
 #include "frontend/online/QORLoginScreen.h"
 #include "net/chat/ChatParser.h"
+#include "net/lobby/LobbyWire.h"
 #include "ui/InterfaceColors.h"
 #include "net/setup/GameSetupSession.h"
 #include "support/NetTesting.h"
@@ -85,6 +86,10 @@ constexpr Point kFirstChannelPlayerRow{430, 79};
 // The 300 x 300 player info dialog starts at (250, 150).
 constexpr Point kInfoJoinChannelButton{470, 335};
 constexpr Point kInfoWhisperButton{470, 375};
+// The join tab's player-count entries and refresh button.
+constexpr Point kMinPlayersEntry{407, 355};
+constexpr Point kMaxPlayersEntry{457, 355};
+constexpr Point kRefreshButton{320, 355};
 constexpr Point kGameLobbyChatEntry{270, 520};
 
 constexpr int32_t kFriendsTab = 1;
@@ -581,6 +586,137 @@ TEST_F(OnlineScreens, FriendsAreAddedRemovedShownAsTheServiceSeesThemAndJoinedIn
     EXPECT_EQ(FrontEnd(0).LobbyScreen().tabWindow.GetSelectedContent(), &FrontEnd(0).LobbyScreen().joinGameContentWindow);
     EXPECT_EQ(FrontEnd(0).LobbyScreen().joinGameContentWindow.gameNameTextEntry.textEntry.Text(), u"Bobs Game");
     ASSERT_TRUE(Until([&] { return FrontEnd(0).ShownScreen() == FrontEndScreenId::OnlineGameLobby; }));
+}
+
+TEST_F(OnlineScreens, TheJoinTabFiltersByPlayerCountAndShowsTheSelectedGamesFacts)
+{
+    LogIn(0, u"ann", u"a-pass");
+    LogIn(1, u"bob", u"b-pass");
+    Use(0);
+    Click(TabButton(kHostTab));
+    TypeInto(kHostNameEntry, u"Open Duel");
+    TypeInto(kHostPasswordEntry, u"pw");
+    Click(kHostButton);
+    ASSERT_TRUE(Until([&] { return FrontEnd(0).ShownScreen() == FrontEndScreenId::OnlineGameLobby; }));
+
+    // The filter of the last game-list request: its player counts at 56
+    // and 60 (the filter starts at 52, after the empty game name).
+    auto lastCounts = [&] {
+        for (auto at = peers.server.received.rbegin(); at != peers.server.received.rend(); ++at) {
+            if (at->type == 20) {
+                WireReader filter(at->bytes);
+                return std::pair<uint32_t, uint32_t>(filter.UInt(56), filter.UInt(60));
+            }
+        }
+        return std::pair<uint32_t, uint32_t>(~0u, ~0u);
+    };
+    Use(1);
+    QORJoinGameContentWindow& join = FrontEnd(1).LobbyScreen().joinGameContentWindow;
+    Click(TabButton(kJoinTab));
+    ASSERT_TRUE(Until([&] { return join.gameNameTextList.items.Count() == 1; }));
+    EXPECT_EQ(lastCounts(), std::make_pair(1u, 10u));
+    // An emptied minimum is 0; a letter is not taken.
+    Click(kMinPlayersEntry);
+    bench.input.TapKey(Platform::InputKey::Backspace);
+    bench.input.Type(u"x");
+    Step();
+    EXPECT_TRUE(join.minPlayerCountTextEntry.textEntry.Text().empty());
+    Click(kRefreshButton);
+    ASSERT_TRUE(Until([&] { return lastCounts() == std::make_pair(0u, 10u); }));
+    // Two digits at most; a click selects the entry's text, typing
+    // replaces it.
+    TypeInto(kMaxPlayersEntry, u"123");
+    EXPECT_EQ(join.maxPlayerCountTextEntry.textEntry.Text(), u"12");
+    TypeInto(kMinPlayersEntry, u"2");
+    Click(kRefreshButton);
+    ASSERT_TRUE(Until([&] { return lastCounts() == std::make_pair(2u, 12u); }));
+
+    // Nothing selected, no facts; the selected game's facts row by row.
+    EXPECT_FALSE(join.customGameInfoWindow.shown.has_value());
+    Click(kFirstGameRow);
+    ASSERT_TRUE(Until([&] { return join.SelectedGame() != nullptr; }));
+    // Ann's game: her seat taken, the seat for Bob open, no computers;
+    // the scenario's options at their middle values; a password.
+    auto infoLines = [&] {
+        std::vector<std::string> lines;
+        for (const std::string& line : Step()) {
+            if (line.find(" 290,") != std::string::npos || line.find(" 400,") != std::string::npos ||
+                line.find(" 382,") != std::string::npos)
+                lines.push_back(line);
+        }
+        return lines;
+    };
+    EXPECT_EQ(infoLines(), (std::vector<std::string>{
+                               "text \"Humans\" font 18 290,70,480,84",
+                               "text \"1\" font 18 400,70,590,84",
+                               "brush IconA(Normal) 382,70,396,84",
+                               "text \"Computers\" font 18 290,84,480,98",
+                               "text \"0\" font 18 400,84,590,98",
+                               "brush IconB(Normal) 382,84,396,98",
+                               "text \"Open slots\" font 18 290,98,480,112",
+                               "text \"1\" font 18 400,98,590,112",
+                               "brush IconC(Normal) 382,98,396,112",
+                               "text \"Friend slots\" font 18 290,112,480,126",
+                               "text \"0\" font 18 400,112,590,126",
+                               "brush IconC(Normal) 382,112,396,126",
+                               "text \"Teams locked\" font 18 290,126,480,140",
+                               "text \"Open\" font 18 400,126,590,140",
+                               "text \"Pirates\" font 18 290,140,480,154",
+                               "text \"Active\" font 18 400,140,590,154",
+                               "text \"Quick start\" font 18 290,154,480,168",
+                               "text \"Off\" font 18 400,154,590,168",
+                               "text \"Build\" font 18 290,168,480,182",
+                               "text \"Normal\" font 18 400,168,590,182",
+                               "brush IconB(Normal) 382,168,396,182",
+                               "text \"Culture\" font 18 290,182,480,196",
+                               "text \"Normal\" font 18 400,182,590,196",
+                               "brush IconB(Normal) 382,182,396,196",
+                               "text \"Fleet supply\" font 18 290,196,480,210",
+                               "text \"Normal\" font 18 400,196,590,210",
+                               "brush IconB(Normal) 382,196,396,210",
+                               "text \"Income\" font 18 290,210,480,224",
+                               "text \"Normal\" font 18 400,210,590,224",
+                               "brush IconB(Normal) 382,210,396,224",
+                               "text \"Research\" font 18 290,224,480,238",
+                               "text \"Normal\" font 18 400,224,590,238",
+                               "brush IconB(Normal) 382,224,396,238",
+                               "text \"Ship physics\" font 18 290,238,480,252",
+                               "text \"Normal\" font 18 400,238,590,252",
+                               "brush IconB(Normal) 382,238,396,252",
+                               "text \"Scenario\" font 18 290,252,480,266",
+                               "text \"Duel\" font 18 400,252,590,266",
+                               "text \"Password\" font 18 290,266,480,280",
+                               "text \"Yes\" font 18 400,266,590,280",
+                           }));
+
+    // A build speed outside the three values has no look: its label alone.
+    QORCustomGameInfo odd = *join.SelectedGame();
+    odd.settings.options.buildSpeed = 7;
+    join.customGameInfoWindow.Show(&odd);
+    const std::vector<std::string> oddLines = infoLines();
+    EXPECT_EQ(LinesWith(oddLines, "font 18 290,168,"), std::vector<std::string>{"text \"Build\" font 18 290,168,480,182"});
+    EXPECT_EQ(LinesWith(oddLines, ",168,").size(), 1u);
+    // A saved game: no options, its file's name (control characters as
+    // spaces), no password.
+    QORCustomGameInfo saved = odd;
+    saved.isNewGame = false;
+    saved.scenarioName = u"Turn\n12";
+    saved.password.clear();
+    join.customGameInfoWindow.Show(&saved);
+    const std::vector<std::string> savedLines = infoLines();
+    EXPECT_TRUE(LinesWith(savedLines, "Teams locked").empty());
+    EXPECT_TRUE(LinesWith(savedLines, "Build").empty());
+    EXPECT_EQ(LinesWith(savedLines, "font 18 290,252,"), std::vector<std::string>{"text \"Saved game\" font 18 290,252,480,266"});
+    EXPECT_EQ(LinesWith(savedLines, "Turn 12").size(), 1u);
+    EXPECT_EQ(LinesWith(savedLines, "\"No\" font 18 400,266,").size(), 1u);
+
+    // A list sent afresh reselects the game and shows its record again.
+    Click(kRefreshButton);
+    Step();
+    ASSERT_TRUE(Until([&] { return join.SelectedGame() != nullptr; }));
+    ASSERT_TRUE(join.customGameInfoWindow.shown.has_value());
+    EXPECT_TRUE(join.customGameInfoWindow.shown->isNewGame);
+    EXPECT_EQ(join.customGameInfoWindow.shown->password, u"pw");
 }
 
 TEST_F(OnlineScreens, AWrongAccountPasswordShowsItsMessageAndDisconnectsWithoutASecond)
