@@ -5,6 +5,7 @@
 #include "frontend/online/OnlineFrontEnd.h"
 #include "net/setup/GameSetupSession.h"
 #include "net/sockets/SocketSystem.h"
+#include "ui/WindowDefs.h"
 
 #include <algorithm>
 #include <iterator>

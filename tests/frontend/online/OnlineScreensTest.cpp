@@ -86,6 +86,7 @@ constexpr Point kFirstChannelPlayerRow{430, 79};
 // The 300 x 300 player info dialog starts at (250, 150).
 constexpr Point kInfoJoinChannelButton{470, 335};
 constexpr Point kInfoWhisperButton{470, 375};
+constexpr Point kInfoCancelButton{400, 420};
 // The join tab's player-count entries and refresh button.
 constexpr Point kMinPlayersEntry{407, 355};
 constexpr Point kMaxPlayersEntry{457, 355};
@@ -717,6 +718,83 @@ TEST_F(OnlineScreens, TheJoinTabFiltersByPlayerCountAndShowsTheSelectedGamesFact
     ASSERT_TRUE(join.customGameInfoWindow.shown.has_value());
     EXPECT_TRUE(join.customGameInfoWindow.shown->isNewGame);
     EXPECT_EQ(join.customGameInfoWindow.shown->password, u"pw");
+}
+
+TEST_F(OnlineScreens, ThePlayerInfoDialogShowsWhatTheStatusAllowsAndCutsLongNames)
+{
+    const HudColours colours;
+    LogIn(0, u"ann", u"a-pass");
+    Use(0);
+    QORPlayerInfoDialogWindow& info = FrontEnd(0).LobbyScreen().chatContentWindow.playerInfoDialog;
+    // A name past 20 characters is cut before it is asked for.
+    info.ShowPlayer(u"Somebody with a long name");
+    ASSERT_TRUE(info.IsOpen());
+    EXPECT_EQ(info.playerInfo.name, u"Somebody with a long");
+    ASSERT_TRUE(Until([&] { return peers.server.received.back().type == 23; }));
+    WireReader request(peers.server.received.back().bytes);
+    EXPECT_EQ(request.Text(8, 21), u"Somebody with a long");
+
+    struct Case {
+        const char* what;
+        QORPlayerInfo record;
+        std::vector<std::string> values;
+        bool canReach;
+        bool canJoinGame;
+    };
+    auto record = [](bool loggedIn, std::u16string channel, std::u16string game, bool started) {
+        QORPlayerInfo made;
+        made.name = u"Somebody with a long";
+        made.loggedIn = loggedIn;
+        made.channel = std::move(channel);
+        made.gameName = std::move(game);
+        made.gameStarted = started;
+        // A 400 ms round trip: 200 ms each way.
+        made.latency = 0.4f;
+        made.gameCounts = {1, 2, 3};
+        return made;
+    };
+    // The panel's values start at (340, 200), a line each 22 down: status,
+    // latency, game counts, channel, game; drawn in the order status,
+    // latency, channel, game, counts.
+    const Case cases[] = {
+        {"not logged in: the status alone", record(false, u"", u"", false),
+         {"text \"Offline\" font 18 340,200,530,220"}, false, false},
+        {"in a started game: no channel", record(true, u"", u"Duel Two", true),
+         {"text \"Playing\" font 18 340,200,530,220", "text \"200\" font 18 340,222,530,242",
+          "text \"Duel Two\" font 18 340,288,530,308", "text \"1 won, 2 lost, 3 left\" font 18 340,244,530,264"},
+         false, false},
+        {"in a game's lobby: everything", record(true, u"Duel Two", u"Duel Two", false),
+         {"text \"In a game lobby\" font 18 340,200,530,220", "text \"200\" font 18 340,222,530,242",
+          "text \"Duel Two\" font 18 340,266,530,286", "text \"Duel Two\" font 18 340,288,530,308",
+          "text \"1 won, 2 lost, 3 left\" font 18 340,244,530,264"},
+         true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        info.OnPlayerInfo(c.record);
+        EXPECT_EQ(LinesWith(Step(), "font 18 340,"), c.values);
+        EXPECT_EQ(info.joinChannelButton.IsEnabled(), c.canReach);
+        EXPECT_EQ(info.sendWhisperButton.IsEnabled(), c.canReach);
+        EXPECT_EQ(info.joinGameButton.IsEnabled(), c.canJoinGame);
+        EXPECT_TRUE(info.addFriendButton.IsEnabled());
+        EXPECT_EQ(info.playerInfoWindow.GetLabelTextColor(info.playerInfoWindow.status), Color::FromARGB(c.record.loggedIn ? 0xFFFFFF00u : 0xFFFF0000u));
+    }
+    // Another player's record is not this dialog's.
+    QORPlayerInfo other = cases[0].record;
+    other.name = u"Somebody else";
+    info.OnPlayerInfo(other);
+    EXPECT_TRUE(info.playerInfo.loggedIn);
+    // The game lobby's grid asks without the join: never enabled.
+    QORPlayerInfoDialogWindow gridDialog(FrontEnd(0), false);
+    gridDialog.playerInfo = cases[2].record;
+    EXPECT_FALSE(gridDialog.IsWindowEnabled(gridDialog.joinGameButton));
+    EXPECT_TRUE(gridDialog.IsWindowEnabled(gridDialog.joinChannelButton));
+    // The cancel button closes it, sending nothing.
+    const size_t sent = peers.server.received.size();
+    Click(kInfoCancelButton);
+    EXPECT_FALSE(info.IsOpen());
+    Step();
+    EXPECT_EQ(peers.server.received.size(), sent);
 }
 
 TEST_F(OnlineScreens, AWrongAccountPasswordShowsItsMessageAndDisconnectsWithoutASecond)
