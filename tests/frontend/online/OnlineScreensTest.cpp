@@ -518,6 +518,19 @@ TEST_F(OnlineScreens, FriendsAreAddedRemovedShownAsTheServiceSeesThemAndJoinedIn
         EXPECT_EQ(GetMessageWindow().text.View(), u"Friend added.");
         GetMessageWindow().Close();
     };
+    // A friend's name stops at 19 characters; opening again keeps it.
+    Click(kAddFriendButton);
+    TypeInto(kNameDialogEntry, u"Twenty letters long!");
+    EXPECT_EQ(friends.addFriendDialog.Text(), u"Twenty letters long");
+    bench.input.TapKey(Platform::InputKey::Escape);
+    Step();
+    EXPECT_FALSE(friends.addFriendDialog.IsOpen());
+    Click(kAddFriendButton);
+    EXPECT_EQ(friends.addFriendDialog.Text(), u"Twenty letters long");
+    bench.input.TapKey(Platform::InputKey::Escape);
+    Step();
+    friends.addFriendDialog.entry.textEntry.SetText(u"");
+
     addFriend(u"Bob");
     Click(kFirstFriendRow);
     EXPECT_EQ(friends.SelectedFriend(), u"Bob");
