@@ -9,24 +9,32 @@ namespace Tarv {
 
 QORLobbyScreen::QORLobbyScreen(OnlineFrontEnd& owner, WindowDefs& defs)
     : OnlineScreen(u"QORLobbyScreen"), frontEnd(owner), chatContentWindow(owner, chatEntryDef, textEntryDef),
-      hostNewGameContentWindow(owner, textEntryDef), joinGameContentWindow(owner, textEntryDef),
-      hostSetupContentWindow(owner.lobby, checkBoxDef), defs_(defs)
+      manageFriendsContentWindow(owner, textEntryDef), hostNewGameContentWindow(owner, textEntryDef),
+      joinGameContentWindow(owner, textEntryDef), hostSetupContentWindow(owner.lobby, checkBoxDef), defs_(defs)
 {
     parts.Add(*this, {{u"tabWindow", tabWindow},
                       {u"textEntryDef", textEntryDef},
                       {u"chatEntryDef", chatEntryDef},
                       {u"checkBoxDef", checkBoxDef},
                       {u"chatContentWindow", chatContentWindow},
+                      {u"manageFriendsContentWindow", manageFriendsContentWindow},
                       {u"hostNewGameContentWindow", hostNewGameContentWindow},
                       {u"joinGameContentWindow", joinGameContentWindow},
                       {u"hostSetupContentWindow", hostSetupContentWindow}});
     AddChild(chatContentWindow.changeChannelDialog);
+    AddChild(chatContentWindow.playerInfoDialog);
+    AddChild(manageFriendsContentWindow.addFriendDialog);
     RegisterDef(defs, kDefName);
     defs.Register(chatContentWindow.changeChannelDialog, &chatContentWindow.changeChannelDialog,
                   ChangeChannelDialogWindow::kDefName);
+    defs.Register(chatContentWindow.playerInfoDialog, &chatContentWindow.playerInfoDialog,
+                  QORPlayerInfoDialogWindow::kDefName);
+    defs.Register(manageFriendsContentWindow.addFriendDialog, &manageFriendsContentWindow.addFriendDialog,
+                  AddFriendDialogWindow::kDefName);
     defs.Register(joinGameContentWindow.passwordDialog, &joinGameContentWindow.passwordDialog,
                   EnterPasswordDialogWindow::kDefName);
     tabWindow.AddTab(chatContentWindow);
+    tabWindow.AddTab(manageFriendsContentWindow);
     tabWindow.AddTab(hostNewGameContentWindow);
     tabWindow.AddTab(joinGameContentWindow);
     tabWindow.AddTab(hostSetupContentWindow);
@@ -35,6 +43,8 @@ QORLobbyScreen::QORLobbyScreen(OnlineFrontEnd& owner, WindowDefs& defs)
 QORLobbyScreen::~QORLobbyScreen()
 {
     defs_.Unregister(chatContentWindow.changeChannelDialog);
+    defs_.Unregister(chatContentWindow.playerInfoDialog);
+    defs_.Unregister(manageFriendsContentWindow.addFriendDialog);
     defs_.Unregister(joinGameContentWindow.passwordDialog);
 }
 

@@ -9,6 +9,7 @@
 #include "frontend/online/QORHostNewGameContentWindow.h"
 #include "frontend/online/QORHostSetupContentWindow.h"
 #include "frontend/online/QORJoinGameContentWindow.h"
+#include "frontend/online/QORManageFriendsContentWindow.h"
 #include "ui/controls/TabWindow.h"
 
 #include <string_view>
@@ -20,7 +21,7 @@ class OnlineFrontEnd;
 class QORLobbyScreen final : public OnlineScreen, public TabWindowCallback {
 public:
     static constexpr std::u16string_view kDefName = u"QORLobbyScreen";
-    static constexpr int32_t kTabCount = 4;
+    static constexpr int32_t kTabCount = 5;
 
     QORLobbyScreen(OnlineFrontEnd& frontEnd, WindowDefs& defs);
     ~QORLobbyScreen() override;
@@ -38,6 +39,7 @@ public:
     ScreenTextEntryDef chatEntryDef;
     ScreenCheckBoxDef checkBoxDef;
     QORChatContentWindow chatContentWindow;
+    QORManageFriendsContentWindow manageFriendsContentWindow;
     QORHostNewGameContentWindow hostNewGameContentWindow;
     QORJoinGameContentWindow joinGameContentWindow;
     QORHostSetupContentWindow hostSetupContentWindow;

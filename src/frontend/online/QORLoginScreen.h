@@ -5,13 +5,18 @@
 // The password typed is sent in the login request and wiped from its
 // entry as soon as it is sent; it is written nowhere.
 
+#include "frontend/online/AddPlayerDialogWindow.h"
+#include "frontend/online/ManageAccountDialogWindow.h"
 #include "frontend/online/OnlineScreenParts.h"
+#include "frontend/online/RemovePlayerDialogWindow.h"
 #include "frontend/online/QORPlayerList.h"
 #include "ui/controls/ScreenButton.h"
 #include "ui/controls/ScreenCheckBox.h"
 #include "ui/controls/ScreenLabel.h"
 #include "ui/controls/ScreenTextEntry.h"
 #include "ui/controls/TabWindow.h"
+
+#include <array>
 
 namespace Tarv {
 
@@ -48,6 +53,13 @@ public:
     FixedIconAndTextScreenButton usePlayerButton{u"usePlayerButton", this};
     ScreenCheckBoxDef isAccountNameSavedCheckBoxDef;
     BoolSettingCheckBox isAccountNameSavedCheckBox;
+    FixedIconAndTextScreenButton manageAccountButton{u"manageAccountButton", this};
+    FixedIconAndTextScreenButton addPlayerButton{u"addPlayerButton", this};
+    FixedIconAndTextScreenButton removePlayerButton{u"removePlayerButton", this};
+    // Children of the screen, above the tab.
+    ManageAccountDialogWindow manageAccountDialog;
+    AddPlayerDialogWindow addPlayerDialog;
+    RemovePlayerDialogWindow removePlayerDialog;
     bool firstShow = true;
 };
 
@@ -56,6 +68,7 @@ public:
     static constexpr std::u16string_view kDefName = u"QORLoginScreen";
 
     QORLoginScreen(OnlineFrontEnd& frontEnd, WindowDefs& defs);
+    ~QORLoginScreen() override;
 
     void OnTabWindowCloseRequested() override;
     bool OnFocusKey(const WindowKeyEvent& event) override;
@@ -64,6 +77,11 @@ public:
     TabWindow tabWindow{this, 1};
     ScreenTextEntryDef textEntryDef;
     QORLoginContentWindow loginContentWindow;
+
+private:
+    std::array<DialogWindow*, 3> Dialogs();
+
+    WindowDefs& defs_;
 };
 
 } // namespace Tarv
