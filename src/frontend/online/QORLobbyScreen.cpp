@@ -10,7 +10,7 @@ namespace Tarv {
 QORLobbyScreen::QORLobbyScreen(OnlineFrontEnd& owner, WindowDefs& defs)
     : OnlineScreen(u"QORLobbyScreen"), frontEnd(owner), chatContentWindow(owner, chatEntryDef, textEntryDef),
       manageFriendsContentWindow(owner, textEntryDef), hostNewGameContentWindow(owner, textEntryDef),
-      joinGameContentWindow(owner, textEntryDef), hostSetupContentWindow(owner.lobby, checkBoxDef), defs_(defs)
+      joinGameContentWindow(owner, textEntryDef), hostSetupContentWindow(owner.lobby, checkBoxDef)
 {
     parts.Add(*this, {{u"tabWindow", tabWindow},
                       {u"textEntryDef", textEntryDef},
@@ -25,27 +25,15 @@ QORLobbyScreen::QORLobbyScreen(OnlineFrontEnd& owner, WindowDefs& defs)
     AddChild(chatContentWindow.playerInfoDialog);
     AddChild(manageFriendsContentWindow.addFriendDialog);
     RegisterDef(defs, kDefName);
-    defs.Register(chatContentWindow.changeChannelDialog, &chatContentWindow.changeChannelDialog,
-                  ChangeChannelDialogWindow::kDefName);
-    defs.Register(chatContentWindow.playerInfoDialog, &chatContentWindow.playerInfoDialog,
-                  QORPlayerInfoDialogWindow::kDefName);
-    defs.Register(manageFriendsContentWindow.addFriendDialog, &manageFriendsContentWindow.addFriendDialog,
-                  AddFriendDialogWindow::kDefName);
-    defs.Register(joinGameContentWindow.passwordDialog, &joinGameContentWindow.passwordDialog,
-                  EnterPasswordDialogWindow::kDefName);
+    RegisterDialogDef(chatContentWindow.changeChannelDialog, ChangeChannelDialogWindow::kDefName);
+    RegisterDialogDef(chatContentWindow.playerInfoDialog, QORPlayerInfoDialogWindow::kDefName);
+    RegisterDialogDef(manageFriendsContentWindow.addFriendDialog, AddFriendDialogWindow::kDefName);
+    RegisterDialogDef(joinGameContentWindow.passwordDialog, EnterPasswordDialogWindow::kDefName);
     tabWindow.AddTab(chatContentWindow);
     tabWindow.AddTab(manageFriendsContentWindow);
     tabWindow.AddTab(hostNewGameContentWindow);
     tabWindow.AddTab(joinGameContentWindow);
     tabWindow.AddTab(hostSetupContentWindow);
-}
-
-QORLobbyScreen::~QORLobbyScreen()
-{
-    defs_.Unregister(chatContentWindow.changeChannelDialog);
-    defs_.Unregister(chatContentWindow.playerInfoDialog);
-    defs_.Unregister(manageFriendsContentWindow.addFriendDialog);
-    defs_.Unregister(joinGameContentWindow.passwordDialog);
 }
 
 void QORLobbyScreen::OnShown()

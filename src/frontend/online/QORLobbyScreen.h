@@ -24,7 +24,6 @@ public:
     static constexpr int32_t kTabCount = 5;
 
     QORLobbyScreen(OnlineFrontEnd& frontEnd, WindowDefs& defs);
-    ~QORLobbyScreen() override;
 
     // The selected tab is shown afresh.
     void OnShown();
@@ -43,9 +42,6 @@ public:
     QORHostNewGameContentWindow hostNewGameContentWindow;
     QORJoinGameContentWindow joinGameContentWindow;
     QORHostSetupContentWindow hostSetupContentWindow;
-
-private:
-    WindowDefs& defs_;
 };
 
 } // namespace Tarv

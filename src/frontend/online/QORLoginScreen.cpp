@@ -156,33 +156,20 @@ void QORLoginContentWindow::OnTabSelected()
 }
 
 QORLoginScreen::QORLoginScreen(OnlineFrontEnd& owner, WindowDefs& defs)
-    : OnlineScreen(u"QORLoginScreen"), frontEnd(owner), loginContentWindow(owner, textEntryDef), defs_(defs)
+    : OnlineScreen(u"QORLoginScreen"), frontEnd(owner), loginContentWindow(owner, textEntryDef)
 {
     parts.Add(*this, {{u"tabWindow", tabWindow},
                       {u"textEntryDef", textEntryDef},
                       {u"loginContentWindow", loginContentWindow}});
-    for (DialogWindow* dialog : Dialogs())
+    QORLoginContentWindow& page = loginContentWindow;
+    for (DialogWindow* dialog : std::initializer_list<DialogWindow*>{&page.manageAccountDialog, &page.addPlayerDialog,
+                                                                     &page.removePlayerDialog})
         AddChild(*dialog);
     RegisterDef(defs, kDefName);
-    defs.Register(loginContentWindow.manageAccountDialog, &loginContentWindow.manageAccountDialog,
-                  ManageAccountDialogWindow::kDefName);
-    defs.Register(loginContentWindow.addPlayerDialog, &loginContentWindow.addPlayerDialog,
-                  AddPlayerDialogWindow::kDefName);
-    defs.Register(loginContentWindow.removePlayerDialog, &loginContentWindow.removePlayerDialog,
-                  RemovePlayerDialogWindow::kDefName);
+    RegisterDialogDef(page.manageAccountDialog, ManageAccountDialogWindow::kDefName);
+    RegisterDialogDef(page.addPlayerDialog, AddPlayerDialogWindow::kDefName);
+    RegisterDialogDef(page.removePlayerDialog, RemovePlayerDialogWindow::kDefName);
     tabWindow.AddTab(loginContentWindow);
-}
-
-QORLoginScreen::~QORLoginScreen()
-{
-    for (DialogWindow* dialog : Dialogs())
-        defs_.Unregister(*dialog);
-}
-
-std::array<DialogWindow*, 3> QORLoginScreen::Dialogs()
-{
-    return {&loginContentWindow.manageAccountDialog, &loginContentWindow.addPlayerDialog,
-            &loginContentWindow.removePlayerDialog};
 }
 
 void QORLoginScreen::OnTabWindowCloseRequested()

@@ -16,8 +16,6 @@
 #include "ui/controls/ScreenTextEntry.h"
 #include "ui/controls/TabWindow.h"
 
-#include <array>
-
 namespace Tarv {
 
 class OnlineFrontEnd;
@@ -68,7 +66,6 @@ public:
     static constexpr std::u16string_view kDefName = u"QORLoginScreen";
 
     QORLoginScreen(OnlineFrontEnd& frontEnd, WindowDefs& defs);
-    ~QORLoginScreen() override;
 
     void OnTabWindowCloseRequested() override;
     bool OnFocusKey(const WindowKeyEvent& event) override;
@@ -77,11 +74,6 @@ public:
     TabWindow tabWindow{this, 1};
     ScreenTextEntryDef textEntryDef;
     QORLoginContentWindow loginContentWindow;
-
-private:
-    std::array<DialogWindow*, 3> Dialogs();
-
-    WindowDefs& defs_;
 };
 
 } // namespace Tarv

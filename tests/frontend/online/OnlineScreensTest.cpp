@@ -674,8 +674,13 @@ TEST_F(OnlineScreens, TheJoinTabFiltersByPlayerCountAndShowsTheSelectedGamesFact
 
     // Nothing selected, no facts; the selected game's facts row by row.
     EXPECT_FALSE(join.customGameInfoWindow.shown.has_value());
-    Click(kFirstGameRow);
-    ASSERT_TRUE(Until([&] { return join.SelectedGame() != nullptr; }));
+    // The list is sent afresh (emptied, then filled) as the client reads
+    // the answer to the refresh: a click may land on the emptied list.
+    ASSERT_TRUE(Until([&] {
+        if (join.SelectedGame() == nullptr)
+            Click(kFirstGameRow);
+        return join.SelectedGame() != nullptr;
+    }));
     // Ann's game: her seat taken, the seat for Bob open, no computers;
     // the scenario's options at their middle values; a password.
     auto infoLines = [&] {
@@ -753,9 +758,10 @@ TEST_F(OnlineScreens, TheJoinTabFiltersByPlayerCountAndShowsTheSelectedGamesFact
 
     // A list sent afresh reselects the game and shows its record again.
     Click(kRefreshButton);
-    Step();
-    ASSERT_TRUE(Until([&] { return join.SelectedGame() != nullptr; }));
-    ASSERT_TRUE(join.customGameInfoWindow.shown.has_value());
+    ASSERT_TRUE(Until([&] {
+        return join.customGameInfoWindow.shown.has_value() && join.customGameInfoWindow.shown->isNewGame;
+    }));
+    ASSERT_NE(join.SelectedGame(), nullptr);
     EXPECT_TRUE(join.customGameInfoWindow.shown->isNewGame);
     EXPECT_EQ(join.customGameInfoWindow.shown->password, u"pw");
 }
