@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <stdexcept>
 
 namespace Tarv::TestKit {
@@ -78,15 +79,6 @@ std::vector<uint8_t> EntryMessage(int32_t type, std::u16string_view name, int32_
     PutText(m, 8, 21, name);
     Put32(m, 52, static_cast<uint32_t>(mode));
     return m;
-}
-
-// A player record (148 bytes) at an offset.
-void PutPlayerInfo(std::vector<uint8_t>& m, size_t at, std::u16string_view name, bool loggedIn,
-                   std::u16string_view channel)
-{
-    PutText(m, at, 21, name);
-    m[at + 42] = loggedIn ? 1 : 0;
-    PutText(m, at + 44, 21, channel);
 }
 
 } // namespace
@@ -253,13 +245,38 @@ void TestLobbyServer::Handle(Connection& from, const std::vector<uint8_t>& messa
     case 6: HandleSelectPlayer(from, GetText(message, 8, 21)); break;
     case 12: HandleJoinChannel(from, GetText(message, 8, 21)); break;
     case 13: HandleChat(from, message); break;
+    case 4: { // AddPlayer
+        const std::u16string name = GetText(message, 8, 21);
+        accounts[from.account].players.push_back(name);
+        Send(from, CodeMessage(4, 0));
+        Send(from, EntryMessage(5, name, 1));
+        break;
+    }
+    case 5: { // RemovePlayer
+        const std::u16string name = GetText(message, 8, 21);
+        std::vector<std::u16string>& players = accounts[from.account].players;
+        players.erase(std::remove(players.begin(), players.end(), name), players.end());
+        Send(from, EntryMessage(5, name, 2));
+        break;
+    }
     case 14: { // AddFriend
         const std::u16string name = GetText(message, 8, 21);
         accounts[from.account].friends.push_back(name);
         Send(from, CodeMessage(7, 0));
         Send(from, EntryMessage(8, name, 1));
+        std::vector<uint8_t> m = Message(28, 160);
+        PutPlayerInfo(m, 8, name);
+        Send(from, m);
         break;
     }
+    case 15: { // RemoveFriend
+        const std::u16string name = GetText(message, 8, 21);
+        std::vector<std::u16string>& friends = accounts[from.account].friends;
+        friends.erase(std::remove(friends.begin(), friends.end(), name), friends.end());
+        Send(from, EntryMessage(8, name, 2));
+        break;
+    }
+    case 25: HandleAccountSettings(from, message); break;
     case 16: HandleCreateGame(from, message); break;
     case 17: // UpdateCustomGameSettings: the host's record takes them
         if (message.size() >= 64 && from.game != nullptr && from.game->host == &from)
@@ -270,10 +287,8 @@ void TestLobbyServer::Handle(Connection& from, const std::vector<uint8_t>& messa
     case 24: Send(from, Message(24, 8)); break; // RequestGameHostTest
     case 18: HandleJoinGame(from, message); break;
     case 23: { // RequestPlayerInfo
-        const std::u16string name = GetText(message, 8, 21);
-        const Connection* who = FindByPlayer(name);
         std::vector<uint8_t> m = Message(27, 156);
-        PutPlayerInfo(m, 8, name, who != nullptr, who ? who->channel : u"");
+        PutPlayerInfo(m, 8, GetText(message, 8, 21));
         Send(from, m);
         break;
     }
@@ -308,11 +323,55 @@ void TestLobbyServer::HandleSelectPlayer(Connection& from, const std::u16string&
     Send(from, NameMessage(6, player));
     for (const std::u16string& name : account.friends) {
         Send(from, EntryMessage(8, name, 0));
-        const Connection* who = FindByPlayer(name);
         std::vector<uint8_t> m = Message(28, 160);
-        PutPlayerInfo(m, 8, name, who != nullptr, who ? who->channel : u"");
+        PutPlayerInfo(m, 8, name);
         Send(from, m);
     }
+    SendFriendStatus(player);
+}
+
+void TestLobbyServer::PutPlayerInfo(std::vector<uint8_t>& m, size_t at, const std::u16string& name)
+{
+    const Connection* who = FindByPlayer(name);
+    PutText(m, at, 21, name);
+    if (!who)
+        return;
+    m[at + 42] = 1;
+    PutText(m, at + 44, 21, who->channel);
+    uint32_t latency = 0;
+    static_assert(sizeof latency == sizeof latencySeconds);
+    std::memcpy(&latency, &latencySeconds, sizeof latency);
+    Put32(m, at + 88, latency);
+    if (who->game)
+        PutText(m, at + 92, 21, who->game->name);
+    const auto counts = gameCounts.find(name);
+    for (size_t i = 0; counts != gameCounts.end() && i < 3; ++i)
+        Put32(m, at + 136 + 4 * i, static_cast<uint32_t>(counts->second[i]));
+}
+
+void TestLobbyServer::SendFriendStatus(const std::u16string& player)
+{
+    for (auto& other : connections_) {
+        if (other->closed || other->player.empty())
+            continue;
+        const std::vector<std::u16string>& friends = accounts[other->account].friends;
+        if (std::find(friends.begin(), friends.end(), player) == friends.end())
+            continue;
+        std::vector<uint8_t> m = Message(28, 160);
+        PutPlayerInfo(m, 8, player);
+        Send(*other, m);
+    }
+}
+
+void TestLobbyServer::HandleAccountSettings(Connection& from, const std::vector<uint8_t>& message)
+{
+    const auto account = accounts.find(from.account);
+    const std::u16string password = GetText(message, 8, 21);
+    if (account == accounts.end())
+        return;
+    // The e-mail address is only kept in what arrived.
+    if (!password.empty())
+        account->second.password = password;
 }
 
 void TestLobbyServer::HandleJoinChannel(Connection& from, const std::u16string& channel)
@@ -328,6 +387,7 @@ void TestLobbyServer::HandleJoinChannel(Connection& from, const std::u16string& 
         return;
     from.channel = channel;
     Send(from, NameMessage(13, channel));
+    SendFriendStatus(from.player);
     for (auto& other : connections_) {
         if (other.get() == &from || other->closed || other->channel != channel)
             continue;
@@ -375,6 +435,7 @@ void TestLobbyServer::HandleCreateGame(Connection& from, const std::vector<uint8
     game->host = &from;
     from.game = game.get();
     from.networkId = 1;
+    SendFriendStatus(from.player);
     std::vector<uint8_t> m = Message(20, 13);
     m[12] = message[8]; // the relay as the host asked
     Send(from, m);

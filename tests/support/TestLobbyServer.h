@@ -11,6 +11,7 @@
 // between a game's host and its players), player info, keep-alives and
 // the host test, which ends when the test says.
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -49,6 +50,10 @@ public:
     void FinishHostTests(int32_t capability);
 
     std::map<std::u16string, Account> accounts;
+    // What a player's record reports beyond where the player is: the
+    // round trip in seconds and the three game counts.
+    float latencySeconds = 0.1f;
+    std::map<std::u16string, std::array<int32_t, 3>> gameCounts;
 
     // What arrived, for the tests to look at.
     struct Received {
@@ -67,6 +72,11 @@ private:
     void Handle(Connection& from, const std::vector<uint8_t>& message);
     void Send(Connection& to, const std::vector<uint8_t>& message);
     Connection* FindByPlayer(const std::u16string& player);
+    // The player's record (148 bytes) at the offset of the message.
+    void PutPlayerInfo(std::vector<uint8_t>& m, size_t at, const std::u16string& name);
+    // Tells everyone who lists the player as a friend where it is now.
+    void SendFriendStatus(const std::u16string& player);
+    void HandleAccountSettings(Connection& from, const std::vector<uint8_t>& message);
     void HandleLogin(Connection& from, const std::vector<uint8_t>& message);
     void HandleSelectPlayer(Connection& from, const std::u16string& player);
     void HandleJoinChannel(Connection& from, const std::u16string& channel);

@@ -103,6 +103,17 @@ void OnlineFrontEnd::ResetProfilerCard()
     GetProfilerCard().currentNode = nullptr;
 }
 
+void OnlineFrontEnd::OnFriendListChanged()
+{
+    lobbyScreen_->manageFriendsContentWindow.RefreshFriends();
+}
+
+void OnlineFrontEnd::OnPlayerInfo(const QORPlayerInfo& info)
+{
+    lobbyScreen_->chatContentWindow.playerInfoDialog.OnPlayerInfo(info);
+    lobbyScreen_->manageFriendsContentWindow.OnPlayerInfo(info);
+}
+
 void OnlineFrontEnd::HostPendingGame(int32_t pendingKind, bool useRelay)
 {
     lobbyScreen_->hostNewGameContentWindow.OnCreateGameResult(pendingKind, useRelay);

@@ -59,6 +59,8 @@ public:
     void OnChannelPlayersChanged(std::u16string_view name, bool added) override;
     void OnChatLine(std::u16string_view sender, std::u16string_view text, int32_t kind) override;
     void OnCustomGameListChanged() override;
+    void OnFriendListChanged() override;
+    void OnPlayerInfo(const QORPlayerInfo& info) override;
     void HostPendingGame(int32_t pendingKind, bool useRelay) override;
     void ResetProfilerCard() override;
     void ShowGalaxySetup(const GalaxySetup& setup) override;

@@ -61,7 +61,8 @@ std::vector<OnlineListRow> CustomGameRows(const QORClient& lobby)
     std::vector<OnlineListRow> rows;
     const std::vector<QORCustomGameInfo>& games = lobby.CustomGames();
     for (size_t i = 0; i < games.size(); ++i)
-        rows.push_back({games[i].gameName, Color::Named(NamedColor::White), static_cast<int32_t>(i)});
+        rows.push_back({ChatFormatter::Showable(games[i].gameName), Color::Named(NamedColor::White),
+                        static_cast<int32_t>(i)});
     return rows;
 }
 

@@ -2,6 +2,7 @@
 
 #include "archive/ArchiveFields.h"
 #include "ui/WindowDefs.h"
+#include "ui/controls/DialogWindow.h"
 #include "ui/controls/ScreenWindow.h"
 
 #include <algorithm>
@@ -37,6 +38,9 @@ void OnlineTabPage::Read(Archive& archive)
 
 OnlineScreen::~OnlineScreen()
 {
+    // The dialogs are gone by now; the registry only compares addresses.
+    for (WindowDef* dialogDef : dialogDefs_)
+        defs_->Unregister(*dialogDef);
     if (defs_)
         defs_->Unregister(*this);
     RemoveAllChildren();
@@ -46,6 +50,12 @@ void OnlineScreen::RegisterDef(WindowDefs& defs, std::u16string_view name)
 {
     defs_ = &defs;
     defs.Register(*this, this, name);
+}
+
+void OnlineScreen::RegisterDialogDef(DialogWindow& dialog, std::u16string_view name)
+{
+    defs_->Register(dialog, &dialog, name);
+    dialogDefs_.push_back(&dialog);
 }
 
 void OnlineScreen::Read(Archive& archive)

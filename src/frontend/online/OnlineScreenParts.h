@@ -19,6 +19,7 @@
 
 namespace Tarv {
 
+class DialogWindow;
 class WindowDefs;
 
 // A labelled part of a definition; a part that is a window is also a child
@@ -73,6 +74,10 @@ public:
 
     // Reads the definition of the name; call once every part is added.
     void RegisterDef(WindowDefs& defs, std::u16string_view name);
+    // A dialog of the screen or of one of its pages reads the definition
+    // of the name; call after RegisterDef. The screen takes the dialog's
+    // definition out of the registry with its own.
+    void RegisterDialogDef(DialogWindow& dialog, std::u16string_view name);
     void Read(Archive& archive) override;
     void Write(Archive&) override {}
     void Relayout() override;
@@ -83,6 +88,7 @@ public:
 
 private:
     WindowDefs* defs_ = nullptr;
+    std::vector<WindowDef*> dialogDefs_;
 };
 
 } // namespace Tarv

@@ -21,14 +21,16 @@ QORChatContentWindow::QORChatContentWindow(OnlineFrontEnd& owner, ScreenTextEntr
                                            ScreenTextEntryDef& entryDef)
     : OnlineTabPage(u"QORChatContentWindow"), frontEnd(owner), chat(owner.lobby, owner.ignores, owner.formatter),
       chatTextEntry(u"chatTextEntry", chatEntryDef, nullptr, static_cast<int32_t>(QORChatEntry::kTextCapacity)),
-      channelNameWindow(owner.lobby), changeChannelDialog(owner.lobby, entryDef)
+      channelNameWindow(owner.lobby), changeChannelDialog(owner.lobby, entryDef),
+      playerInfoDialog(owner, true)
 {
     parts.Add(*this, {{u"qorUsersCountLabel", qorUsersCountLabel},
                       {u"chatMessageList", chatMessageList},
                       {u"chatTextEntry", chatTextEntry},
                       {u"channelPlayerNameList", channelPlayerNameList},
                       {u"channelNameWindow", channelNameWindow},
-                      {u"changeChannelButton", changeChannelButton}});
+                      {u"changeChannelButton", changeChannelButton},
+                      {u"showPlayerInfoButton", showPlayerInfoButton}});
 }
 
 void QORChatContentWindow::AddChatMessageLine(std::u16string_view sender, std::u16string_view text, int32_t kind)
@@ -47,6 +49,19 @@ void QORChatContentWindow::OnScreenButtonPressed(ScreenButton& button, int32_t)
 {
     if (&button == &changeChannelButton)
         changeChannelDialog.Open();
+    else if (&button == &showPlayerInfoButton)
+        playerInfoDialog.ShowPlayer(SelectedText(channelPlayerNameList));
+}
+
+bool QORChatContentWindow::IsWindowEnabled(Window& child)
+{
+    return &child != &showPlayerInfoButton || channelPlayerNameList.GetSelectedIndex() >= 0;
+}
+
+void QORChatContentWindow::OnChildActivated(Window& child)
+{
+    if (&child == &channelPlayerNameList && IsWindowEnabled(showPlayerInfoButton))
+        OnScreenButtonPressed(showPlayerInfoButton, kPressEnter);
 }
 
 void QORChatContentWindow::RefreshChannelPlayers(std::u16string_view name, bool added)

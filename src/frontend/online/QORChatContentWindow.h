@@ -7,6 +7,7 @@
 #include "frontend/online/ChangeChannelDialogWindow.h"
 #include "frontend/online/ChannelNameWindow.h"
 #include "frontend/online/OnlineScreenParts.h"
+#include "frontend/online/QORPlayerInfoDialogWindow.h"
 #include "net/chat/QORChatEntry.h"
 #include "ui/controls/ScreenButton.h"
 #include "ui/controls/ScreenLabel.h"
@@ -41,6 +42,8 @@ public:
     void OnTabSelected() override { chatTextEntry.Focus(); }
     bool OnPageKey(const WindowKeyEvent& event) override;
     void OnScreenButtonPressed(ScreenButton& button, int32_t pressKind) override;
+    bool IsWindowEnabled(Window& child) override;
+    void OnChildActivated(Window& child) override;
 
     OnlineFrontEnd& frontEnd;
     QORChatEntry chat;
@@ -50,7 +53,9 @@ public:
     ScreenTextList channelPlayerNameList{u"channelPlayerNameList", kNameFont};
     ChannelNameWindow channelNameWindow;
     FixedIconAndTextScreenButton changeChannelButton{u"changeChannelButton", this};
+    FixedIconAndTextScreenButton showPlayerInfoButton{u"showPlayerInfoButton", this};
     ChangeChannelDialogWindow changeChannelDialog;
+    QORPlayerInfoDialogWindow playerInfoDialog;
 
 private:
     std::u16string usersCountText_;

@@ -14,7 +14,7 @@ namespace Tarv {
 QORGameLobbyScreen::QORGameLobbyScreen(OnlineFrontEnd& owner, WindowDefs& defs)
     : OnlineScreen(u"QORGameLobbyScreen"), frontEnd(owner), chat(owner.lobby, owner.ignores, owner.formatter),
       chatEntry(u"chatEntry", textEntryDef, nullptr, static_cast<int32_t>(QORChatEntry::kTextCapacity)),
-      channelNameWindow(owner.lobby), changeChannelDialog(owner.lobby, textEntryDef), defs_(defs)
+      channelNameWindow(owner.lobby), changeChannelDialog(owner.lobby, textEntryDef)
 {
     // The chat draws over the player list, the channel's name over its
     // button, the dialog over everything.
@@ -28,12 +28,7 @@ QORGameLobbyScreen::QORGameLobbyScreen(OnlineFrontEnd& owner, WindowDefs& defs)
                       {u"changeChannelButton", changeChannelButton, 1}});
     AddChild(changeChannelDialog);
     RegisterDef(defs, kDefName);
-    defs.Register(changeChannelDialog, &changeChannelDialog, ChangeChannelDialogWindow::kDefName);
-}
-
-QORGameLobbyScreen::~QORGameLobbyScreen()
-{
-    defs_.Unregister(changeChannelDialog);
+    RegisterDialogDef(changeChannelDialog, ChangeChannelDialogWindow::kDefName);
 }
 
 void QORGameLobbyScreen::Read(Archive& archive)

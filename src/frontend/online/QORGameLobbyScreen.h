@@ -32,7 +32,6 @@ public:
     static constexpr int32_t kSlotFont = 1;
 
     QORGameLobbyScreen(OnlineFrontEnd& frontEnd, WindowDefs& defs);
-    ~QORGameLobbyScreen() override;
 
     void AddChatMessageLine(std::u16string_view sender, std::u16string_view text, int32_t kind);
     void AddJoinedChannelLine(std::u16string_view channel);
@@ -65,9 +64,6 @@ public:
     // The next setup change is not announced.
     bool setupChangeQuiet = true;
     GameOptions shownOptions;
-
-private:
-    WindowDefs& defs_;
 };
 
 } // namespace Tarv

@@ -7,11 +7,35 @@
 
 namespace Tarv {
 
+namespace {
+
+// Decimal digits; anything else, or nothing, counts as 0.
+int32_t ParsePlayerCount(std::u16string_view text)
+{
+    int32_t count = 0;
+    for (const char16_t c : text) {
+        if (c < u'0' || c > u'9')
+            return 0;
+        count = count * 10 + (c - u'0');
+    }
+    return count;
+}
+
+} // namespace
+
 QORJoinGameContentWindow::QORJoinGameContentWindow(OnlineFrontEnd& owner, ScreenTextEntryDef& entryDef)
     : OnlineTabPage(u"QORJoinGameContentWindow"), frontEnd(owner),
-      gameNameTextEntry(u"gameNameTextEntry", entryDef, nullptr, kNameLength), passwordDialog(*this, entryDef)
+      gameNameTextEntry(u"gameNameTextEntry", entryDef, nullptr, kNameLength),
+      minPlayerCountTextEntry(u"minPlayerCountTextEntry", entryDef, nullptr, kPlayerCountLength),
+      maxPlayerCountTextEntry(u"maxPlayerCountTextEntry", entryDef, nullptr, kPlayerCountLength),
+      passwordDialog(*this, entryDef)
 {
+    for (ScreenTextEntry* count : {&minPlayerCountTextEntry, &maxPlayerCountTextEntry})
+        count->textEntry.isDigitsOnly = true;
+    minPlayerCountTextEntry.textEntry.SetText(u"1");
+    maxPlayerCountTextEntry.textEntry.SetText(u"10");
     gameNameTextList.callback = this;
+    // The filter's entries and label draw over the custom game facts.
     parts.Add(*this, {{u"gamesAvailableToJoinCountLabel", gamesAvailableToJoinCountLabel},
                       {u"gamesStartedCountLabel", gamesStartedCountLabel},
                       {u"joinGameButton", joinGameButton},
@@ -19,7 +43,11 @@ QORJoinGameContentWindow::QORJoinGameContentWindow(OnlineFrontEnd& owner, Screen
                       {u"gameNameTextListLabel", gameNameTextListLabel},
                       {u"gameNameTextList", gameNameTextList},
                       {u"gameNameTextEntryLabel", gameNameTextEntryLabel},
-                      {u"gameNameTextEntry", gameNameTextEntry}});
+                      {u"gameNameTextEntry", gameNameTextEntry},
+                      {u"minPlayerCountTextEntry", minPlayerCountTextEntry, 1},
+                      {u"maxPlayerCountTextEntry", maxPlayerCountTextEntry, 1},
+                      {u"filtersLabel", filtersLabel, 1},
+                      {u"customGameInfoWindow", customGameInfoWindow}});
     AddChild(passwordDialog);
 }
 
@@ -39,6 +67,7 @@ void QORJoinGameContentWindow::RefreshGames()
             gameNameTextList.SetItemSelected(i, true);
     }
     isRebuilding_ = false;
+    customGameInfoWindow.Show(SelectedGame());
 }
 
 const QORCustomGameInfo* QORJoinGameContentWindow::SelectedGame() const
@@ -51,16 +80,21 @@ const QORCustomGameInfo* QORJoinGameContentWindow::SelectedGame() const
     return record >= 0 && record < static_cast<int32_t>(games.size()) ? &games[static_cast<size_t>(record)] : nullptr;
 }
 
-void QORJoinGameContentWindow::RequestGameList()
+QORCustomGameFilter QORJoinGameContentWindow::Filter() const
 {
     QORCustomGameFilter filter;
     filter.anyHost = 1;
-    filter.minPlayers = 1;
-    filter.maxPlayers = 10;
+    filter.minPlayers = ParsePlayerCount(minPlayerCountTextEntry.textEntry.Text());
+    filter.maxPlayers = ParsePlayerCount(maxPlayerCountTextEntry.textEntry.Text());
     filter.options.arePiratesActive = true;
     filter.options.areTeamsLocked = false;
     filter.options.useQuickStart = false;
-    frontEnd.lobby.FindCustomGames(filter);
+    return filter;
+}
+
+void QORJoinGameContentWindow::RequestGameList()
+{
+    frontEnd.lobby.FindCustomGames(Filter());
 }
 
 void QORJoinGameContentWindow::JoinSelectedGame()
@@ -112,6 +146,7 @@ void QORJoinGameContentWindow::OnSelectionChanged(TextList&)
         return;
     selectedGameName_ = SelectedText(gameNameTextList);
     const QORCustomGameInfo* game = SelectedGame();
+    customGameInfoWindow.Show(game);
     if (!game)
         return;
     gameNameTextEntry.textEntry.SetText(game->gameName);

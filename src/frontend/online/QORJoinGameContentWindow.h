@@ -6,6 +6,7 @@
 
 #include "frontend/online/EnterPasswordDialogWindow.h"
 #include "frontend/online/OnlineScreenParts.h"
+#include "frontend/online/QORCustomGameInfoWindow.h"
 #include "ui/controls/ScreenButton.h"
 #include "ui/controls/ScreenLabel.h"
 #include "ui/controls/ScreenTextEntry.h"
@@ -16,6 +17,7 @@
 namespace Tarv {
 
 class OnlineFrontEnd;
+struct QORCustomGameFilter;
 struct QORCustomGameInfo;
 
 class QORJoinGameContentWindow final : public OnlineTabPage,
@@ -26,11 +28,14 @@ class QORJoinGameContentWindow final : public OnlineTabPage,
 public:
     static constexpr int32_t kNameLength = 20;
     static constexpr int32_t kListFont = 1;
+    static constexpr int32_t kPlayerCountLength = 2;
 
     QORJoinGameContentWindow(OnlineFrontEnd& frontEnd, ScreenTextEntryDef& entryDef);
 
     void RefreshGames();
     void RequestGameList();
+    // The list's filter, from the player-count entries.
+    QORCustomGameFilter Filter() const;
     void JoinSelectedGame();
     // The record of the selected row; null when none is selected.
     const QORCustomGameInfo* SelectedGame() const;
@@ -56,6 +61,10 @@ public:
     ScreenTextList gameNameTextList{u"gameNameTextList", kListFont};
     FixedTextScreenLabel gameNameTextEntryLabel{u"gameNameTextEntryLabel"};
     ScreenTextEntry gameNameTextEntry;
+    QORCustomGameInfoWindow customGameInfoWindow;
+    ScreenTextEntry minPlayerCountTextEntry;
+    ScreenTextEntry maxPlayerCountTextEntry;
+    FixedTextScreenLabel filtersLabel{u"filtersLabel"};
     EnterPasswordDialogWindow passwordDialog;
 
 private:

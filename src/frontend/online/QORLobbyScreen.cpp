@@ -9,33 +9,31 @@ namespace Tarv {
 
 QORLobbyScreen::QORLobbyScreen(OnlineFrontEnd& owner, WindowDefs& defs)
     : OnlineScreen(u"QORLobbyScreen"), frontEnd(owner), chatContentWindow(owner, chatEntryDef, textEntryDef),
-      hostNewGameContentWindow(owner, textEntryDef), joinGameContentWindow(owner, textEntryDef),
-      hostSetupContentWindow(owner.lobby, checkBoxDef), defs_(defs)
+      manageFriendsContentWindow(owner, textEntryDef), hostNewGameContentWindow(owner, textEntryDef),
+      joinGameContentWindow(owner, textEntryDef), hostSetupContentWindow(owner.lobby, checkBoxDef)
 {
     parts.Add(*this, {{u"tabWindow", tabWindow},
                       {u"textEntryDef", textEntryDef},
                       {u"chatEntryDef", chatEntryDef},
                       {u"checkBoxDef", checkBoxDef},
                       {u"chatContentWindow", chatContentWindow},
+                      {u"manageFriendsContentWindow", manageFriendsContentWindow},
                       {u"hostNewGameContentWindow", hostNewGameContentWindow},
                       {u"joinGameContentWindow", joinGameContentWindow},
                       {u"hostSetupContentWindow", hostSetupContentWindow}});
     AddChild(chatContentWindow.changeChannelDialog);
+    AddChild(chatContentWindow.playerInfoDialog);
+    AddChild(manageFriendsContentWindow.addFriendDialog);
     RegisterDef(defs, kDefName);
-    defs.Register(chatContentWindow.changeChannelDialog, &chatContentWindow.changeChannelDialog,
-                  ChangeChannelDialogWindow::kDefName);
-    defs.Register(joinGameContentWindow.passwordDialog, &joinGameContentWindow.passwordDialog,
-                  EnterPasswordDialogWindow::kDefName);
+    RegisterDialogDef(chatContentWindow.changeChannelDialog, ChangeChannelDialogWindow::kDefName);
+    RegisterDialogDef(chatContentWindow.playerInfoDialog, QORPlayerInfoDialogWindow::kDefName);
+    RegisterDialogDef(manageFriendsContentWindow.addFriendDialog, AddFriendDialogWindow::kDefName);
+    RegisterDialogDef(joinGameContentWindow.passwordDialog, EnterPasswordDialogWindow::kDefName);
     tabWindow.AddTab(chatContentWindow);
+    tabWindow.AddTab(manageFriendsContentWindow);
     tabWindow.AddTab(hostNewGameContentWindow);
     tabWindow.AddTab(joinGameContentWindow);
     tabWindow.AddTab(hostSetupContentWindow);
-}
-
-QORLobbyScreen::~QORLobbyScreen()
-{
-    defs_.Unregister(chatContentWindow.changeChannelDialog);
-    defs_.Unregister(joinGameContentWindow.passwordDialog);
 }
 
 void QORLobbyScreen::OnShown()

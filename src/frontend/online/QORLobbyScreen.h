@@ -9,6 +9,7 @@
 #include "frontend/online/QORHostNewGameContentWindow.h"
 #include "frontend/online/QORHostSetupContentWindow.h"
 #include "frontend/online/QORJoinGameContentWindow.h"
+#include "frontend/online/QORManageFriendsContentWindow.h"
 #include "ui/controls/TabWindow.h"
 
 #include <string_view>
@@ -20,10 +21,9 @@ class OnlineFrontEnd;
 class QORLobbyScreen final : public OnlineScreen, public TabWindowCallback {
 public:
     static constexpr std::u16string_view kDefName = u"QORLobbyScreen";
-    static constexpr int32_t kTabCount = 4;
+    static constexpr int32_t kTabCount = 5;
 
     QORLobbyScreen(OnlineFrontEnd& frontEnd, WindowDefs& defs);
-    ~QORLobbyScreen() override;
 
     // The selected tab is shown afresh.
     void OnShown();
@@ -38,12 +38,10 @@ public:
     ScreenTextEntryDef chatEntryDef;
     ScreenCheckBoxDef checkBoxDef;
     QORChatContentWindow chatContentWindow;
+    QORManageFriendsContentWindow manageFriendsContentWindow;
     QORHostNewGameContentWindow hostNewGameContentWindow;
     QORJoinGameContentWindow joinGameContentWindow;
     QORHostSetupContentWindow hostSetupContentWindow;
-
-private:
-    WindowDefs& defs_;
 };
 
 } // namespace Tarv

@@ -5,6 +5,7 @@
 #include "frontend/online/OnlineFrontEnd.h"
 #include "net/setup/GameSetupSession.h"
 #include "net/sockets/SocketSystem.h"
+#include "ui/WindowDefs.h"
 
 #include <algorithm>
 #include <iterator>
@@ -33,17 +34,24 @@ QORLoginContentWindow::QORLoginContentWindow(OnlineFrontEnd& owner, ScreenTextEn
       accountNameTextEntry(u"accountNameTextEntry", entryDef, nullptr, kEntryLength),
       accountPasswordTextEntry(u"accountPasswordTextEntry", entryDef, nullptr, kEntryLength),
       isAccountNameSavedCheckBox(u"isAccountNameSavedCheckBox", isAccountNameSavedCheckBoxDef,
-                                 kSettingQorIsAccountNameSaved)
+                                 kSettingQorIsAccountNameSaved),
+      manageAccountDialog(owner.lobby, entryDef), addPlayerDialog(owner.lobby, entryDef),
+      removePlayerDialog(owner.lobby, playerList, entryDef)
 {
     accountPasswordTextEntry.textEntry.isPassword = true;
+    // The account and player buttons draw over the use-player button and
+    // under the check box, though the definition lists them before it.
     parts.Add(*this, {{u"accountNameTextEntry", accountNameTextEntry},
                       {u"accountPasswordTextEntry", accountPasswordTextEntry},
                       {u"loginButton", loginButton},
                       {u"playerListLabel", playerListLabel},
                       {u"playerList", playerList},
+                      {u"manageAccountButton", manageAccountButton, 1},
+                      {u"addPlayerButton", addPlayerButton, 1},
+                      {u"removePlayerButton", removePlayerButton, 1},
                       {u"usePlayerButton", usePlayerButton},
                       {u"isAccountNameSavedCheckBoxDef", isAccountNameSavedCheckBoxDef},
-                      {u"isAccountNameSavedCheckBox", isAccountNameSavedCheckBox}});
+                      {u"isAccountNameSavedCheckBox", isAccountNameSavedCheckBox, 1}});
     RefreshPlayerControls();
 }
 
@@ -71,13 +79,17 @@ void QORLoginContentWindow::OnLoginResult(int32_t code)
 void QORLoginContentWindow::OnLobbyDisconnected()
 {
     pendingLogin = false;
+    for (DialogWindow* dialog : std::initializer_list<DialogWindow*>{&addPlayerDialog, &removePlayerDialog,
+                                                                     &manageAccountDialog})
+        dialog->Close();
     RefreshPlayerControls();
 }
 
 void QORLoginContentWindow::RefreshPlayerControls()
 {
     const bool loggedIn = frontEnd.lobby.LoginState() == QORLoginState::LoggedIn;
-    for (Window* child : std::initializer_list<Window*>{&playerListLabel, &playerList, &usePlayerButton})
+    for (Window* child : std::initializer_list<Window*>{&playerListLabel, &playerList, &usePlayerButton,
+                                                        &manageAccountButton, &addPlayerButton, &removePlayerButton})
         child->SetVisible(loggedIn);
 }
 
@@ -87,7 +99,7 @@ bool QORLoginContentWindow::IsWindowEnabled(Window& child)
         return frontEnd.lobby.ConnectionState() == QORConnectionState::Disconnected &&
                frontEnd.lobby.LoginState() == QORLoginState::NotLoggedIn &&
                !accountNameTextEntry.textEntry.Text().empty() && !accountPasswordTextEntry.textEntry.Text().empty();
-    if (&child == &usePlayerButton)
+    if (&child == &usePlayerButton || &child == &removePlayerButton)
         return playerList.HasSelection();
     return true;
 }
@@ -102,6 +114,12 @@ void QORLoginContentWindow::OnScreenButtonPressed(ScreenButton& button, int32_t)
     } else if (&button == &usePlayerButton) {
         frontEnd.lobby.SelectPlayer(playerList.GetSelectedName());
         frontEnd.OpenScreen(FrontEndScreenId::OnlineLobby);
+    } else if (&button == &manageAccountButton) {
+        manageAccountDialog.Open();
+    } else if (&button == &addPlayerButton) {
+        addPlayerDialog.Open();
+    } else if (&button == &removePlayerButton) {
+        removePlayerDialog.Open();
     }
 }
 
@@ -143,7 +161,14 @@ QORLoginScreen::QORLoginScreen(OnlineFrontEnd& owner, WindowDefs& defs)
     parts.Add(*this, {{u"tabWindow", tabWindow},
                       {u"textEntryDef", textEntryDef},
                       {u"loginContentWindow", loginContentWindow}});
+    QORLoginContentWindow& page = loginContentWindow;
+    for (DialogWindow* dialog : std::initializer_list<DialogWindow*>{&page.manageAccountDialog, &page.addPlayerDialog,
+                                                                     &page.removePlayerDialog})
+        AddChild(*dialog);
     RegisterDef(defs, kDefName);
+    RegisterDialogDef(page.manageAccountDialog, ManageAccountDialogWindow::kDefName);
+    RegisterDialogDef(page.addPlayerDialog, AddPlayerDialogWindow::kDefName);
+    RegisterDialogDef(page.removePlayerDialog, RemovePlayerDialogWindow::kDefName);
     tabWindow.AddTab(loginContentWindow);
 }
 

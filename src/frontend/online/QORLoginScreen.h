@@ -5,7 +5,10 @@
 // The password typed is sent in the login request and wiped from its
 // entry as soon as it is sent; it is written nowhere.
 
+#include "frontend/online/AddPlayerDialogWindow.h"
+#include "frontend/online/ManageAccountDialogWindow.h"
 #include "frontend/online/OnlineScreenParts.h"
+#include "frontend/online/RemovePlayerDialogWindow.h"
 #include "frontend/online/QORPlayerList.h"
 #include "ui/controls/ScreenButton.h"
 #include "ui/controls/ScreenCheckBox.h"
@@ -48,6 +51,13 @@ public:
     FixedIconAndTextScreenButton usePlayerButton{u"usePlayerButton", this};
     ScreenCheckBoxDef isAccountNameSavedCheckBoxDef;
     BoolSettingCheckBox isAccountNameSavedCheckBox;
+    FixedIconAndTextScreenButton manageAccountButton{u"manageAccountButton", this};
+    FixedIconAndTextScreenButton addPlayerButton{u"addPlayerButton", this};
+    FixedIconAndTextScreenButton removePlayerButton{u"removePlayerButton", this};
+    // Children of the screen, above the tab.
+    ManageAccountDialogWindow manageAccountDialog;
+    AddPlayerDialogWindow addPlayerDialog;
+    RemovePlayerDialogWindow removePlayerDialog;
     bool firstShow = true;
 };
 

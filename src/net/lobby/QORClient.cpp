@@ -208,12 +208,23 @@ void QORClient::Login(std::u16string_view account, std::u16string_view password)
 
 void QORClient::ChangeEmail(std::u16string_view address)
 {
+    SendAccountSettings(u"", address);
+}
+
+void QORClient::ChangePassword(std::u16string_view password)
+{
+    SendAccountSettings(password, u"");
+}
+
+void QORClient::SendAccountSettings(std::u16string_view password, std::u16string_view address)
+{
     if (!IsConnected())
         return;
     WireWriter out = Request(QORRequestType::ChangeAccountSettings, 252);
-    out.PutText(8, kLobbyNameCapacity, u"");
+    out.PutText(8, kLobbyNameCapacity, password);
     out.PutText(50, kLobbyEmailCapacity, address);
     Send(out.Bytes());
+    WipeBytes(out.Bytes());
 }
 
 void QORClient::JoinChatChannel(std::u16string_view name)

@@ -82,6 +82,8 @@ public:
     // --- Requests ---
     void Login(std::u16string_view account, std::u16string_view password);
     void ChangeEmail(std::u16string_view address);
+    // The request is wiped once handed to the connection, as the login's.
+    void ChangePassword(std::u16string_view password);
     void JoinChatChannel(std::u16string_view name);
     void SendChatMessage(int32_t kind, std::u16string_view target, std::u16string_view text);
     void LeaveLobby();
@@ -144,6 +146,7 @@ private:
     bool HasSocket() const { return connection_ != nullptr && connectionState_ != QORConnectionState::Disconnected; }
     void Send(std::vector<uint8_t>& message);
     void SendName(QORRequestType type, std::u16string_view name);
+    void SendAccountSettings(std::u16string_view password, std::u16string_view address);
     void SendReport(QORRequestType type, const QORGameResultReport& report);
 
     void Dispatch(int32_t type, WireReader& in);

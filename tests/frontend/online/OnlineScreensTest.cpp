@@ -11,11 +11,14 @@
 #include "frontend/online/QORLobbyScreen.h"
 #include "frontend/online/QORLoginScreen.h"
 #include "frontend/online/QORTestGameHostingStatusWindow.h"
+#include "net/chat/ChatParser.h"
+#include "net/lobby/LobbyWire.h"
 #include "net/setup/GameSetupSession.h"
 #include "support/NetTesting.h"
 #include "support/ScopedSetting.h"
 #include "support/SetupSessionPeers.h"
 #include "support/WindowTesting.h"
+#include "ui/InterfaceColors.h"
 #include "ui/MainWindow.h"
 #include "ui/controls/MessageWindow.h"
 
@@ -62,12 +65,75 @@ constexpr Point kFriendsOnlyButton{320, 145};
 constexpr Point kHostOnRelayCheckBox{200, 58};
 constexpr Point kTestHostButton{190, 95};
 constexpr Point kStartButton{720, 555};
+// The login page's account buttons, and its player list's second row.
+constexpr Point kManageAccountButton{410, 205};
+constexpr Point kAddPlayerButton{410, 245};
+constexpr Point kRemovePlayerButton{410, 285};
+constexpr Point kSecondPlayerRow{200, 217};
+// The 300 x 200 player name dialogs are centred on the screen, as the
+// change-channel dialog: their entry and accept button lie where its do.
+constexpr Point kNameDialogEntry = kChannelEntry;
+constexpr Point kNameDialogAccept = kChannelAccept;
+// The 300 x 260 account dialog starts at (250, 170).
+constexpr Point kNewPasswordEntry{420, 235};
+constexpr Point kConfirmPasswordEntry{420, 270};
+constexpr Point kEmailEntry{420, 305};
+constexpr Point kChangePasswordButton{330, 345};
+constexpr Point kChangeEmailButton{470, 345};
+// The friends tab, and the chat tab's player info button and first
+// channel player (the service lists the others).
+constexpr Point kFirstFriendRow{200, 79};
+constexpr Point kAddFriendButton{190, 295};
+constexpr Point kRemoveFriendButton{320, 295};
+constexpr Point kJoinFriendChannelButton{190, 335};
+constexpr Point kJoinFriendGameButton{320, 335};
+constexpr Point kShowPlayerInfoButton{320, 370};
+constexpr Point kFirstChannelPlayerRow{430, 79};
+// The 300 x 300 player info dialog starts at (250, 150).
+constexpr Point kInfoJoinChannelButton{470, 335};
+constexpr Point kInfoWhisperButton{470, 375};
+constexpr Point kInfoCancelButton{400, 420};
+// The join tab's player-count entries and refresh button.
+constexpr Point kMinPlayersEntry{407, 355};
+constexpr Point kMaxPlayersEntry{457, 355};
+constexpr Point kRefreshButton{320, 355};
 constexpr Point kGameLobbyChatEntry{270, 520};
+
+constexpr int32_t kFriendsTab = 1;
+constexpr int32_t kHostTab = 2;
+constexpr int32_t kJoinTab = 3;
+constexpr int32_t kHostSetupTab = 4;
 
 Point TabButton(int32_t index)
 {
     return {60, 55 + 30 * index};
 }
+
+// Distinct HUD colours, so the tests can tell which one a row or label took.
+class HudColours final : public InterfaceColorSource {
+public:
+    HudColours() : previous_(SetInterfaceColorSource(this)) {}
+    ~HudColours() { SetInterfaceColorSource(previous_); }
+    HudColours(const HudColours&) = delete;
+    HudColours& operator=(const HudColours&) = delete;
+
+    bool FindColor(std::u16string_view name, Color& colour) override
+    {
+        static constexpr std::pair<std::u16string_view, uint32_t> kTable[] = {
+            {u"normal", 0xFFC0C0C0u},   {u"highlight", 0xFFFFFF00u}, {u"positive", 0xFF00FF00u},
+            {u"negative", 0xFFFF0000u}, {u"warning", 0xFFFF8000u},   {u"subValue", 0xFF808080u}};
+        for (const auto& [known, argb] : kTable) {
+            if (known == name) {
+                colour = Color::FromARGB(argb);
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    InterfaceColorSource* previous_;
+};
 
 class OnlineScreens : public testing::Test {
 protected:
@@ -75,7 +141,9 @@ protected:
     {
         for (const char* file : {"Window/QORLoginScreen.window", "Window/QORLobbyScreen.window",
                                  "Window/QORGameLobbyScreen.window", "Window/EnterPasswordDialog.window",
-                                 "Window/QORChangeChannelDialog.window"})
+                                 "Window/QORChangeChannelDialog.window", "Window/QORManageAccountDialog.window",
+                                 "Window/QORAddPlayerDialog.window", "Window/QORRemovePlayerDialog.window",
+                                 "Window/QORAddFriendDialog.window", "Window/QORPlayerInfoDialog.window"})
             bench.AddFixtureFrom(kDataFolder, file);
         bench.AddFixture("Window/MessageDialog.window");
         bench.LoadStringsFrom(kDataFolder);
@@ -254,7 +322,7 @@ TEST_F(OnlineScreens, LoginLobbyChatHostJoinThroughThePasswordDialogAndStart)
     EXPECT_EQ(LinesWith(chat, "\"Lobby\"").size(), 1u);
 
     // Ann hosts "Online Duel" with a password.
-    Click(TabButton(1));
+    Click(TabButton(kHostTab));
     TypeInto(kHostNameEntry, u"Online Duel");
     TypeInto(kHostPasswordEntry, u"duel");
     Click(kHostButton);
@@ -264,7 +332,7 @@ TEST_F(OnlineScreens, LoginLobbyChatHostJoinThroughThePasswordDialogAndStart)
     // Bob finds it on the join tab; the game has a password, so joining
     // asks for it first, and a wrong one is the service's refusal.
     Use(1);
-    Click(TabButton(2));
+    Click(TabButton(kJoinTab));
     ASSERT_TRUE(Until([&] { return FrontEnd(1).LobbyScreen().joinGameContentWindow.gameNameTextList.items.Count() == 1; }));
     Click(kFirstGameRow);
     EXPECT_EQ(FrontEnd(1).LobbyScreen().joinGameContentWindow.gameNameTextEntry.textEntry.Text(), u"Online Duel");
@@ -364,6 +432,417 @@ TEST_F(OnlineScreens, LoginLobbyChatHostJoinThroughThePasswordDialogAndStart)
     EXPECT_EQ(local.Trace(), host);
 }
 
+TEST_F(OnlineScreens, TheAccountsPlayersAreAddedAndRemovedAndItsPasswordChangedThroughTheDialogs)
+{
+    LogIn(0, u"ann", u"a-pass");
+    FrontEnd(0).OpenScreen(FrontEndScreenId::OnlineLogin);
+    QORLoginContentWindow& login = FrontEnd(0).Login().loginContentWindow;
+
+    // A new player: the name stops at 19 characters; the service lists it.
+    Click(kAddPlayerButton);
+    ASSERT_TRUE(login.addPlayerDialog.IsOpen());
+    TypeInto(kNameDialogEntry, u"Cleopatra the Great!");
+    EXPECT_EQ(login.addPlayerDialog.Text(), u"Cleopatra the Great");
+    const std::vector<std::string> adding = Step();
+    // The dialog's box over the login page: its title, entry and buttons.
+    EXPECT_EQ(LinesWith(adding, "\"New player\"").size(), 1u);
+    EXPECT_EQ(LinesWith(adding, "text \"Cleopatra the Great\" font").size(), 1u);
+    Click(kNameDialogAccept);
+    EXPECT_FALSE(login.addPlayerDialog.IsOpen());
+    ASSERT_TRUE(Until([&] { return login.playerList.items.Count() == 2; }));
+    EXPECT_EQ(ChatLines(login.playerList), (std::vector<std::string>{"Ann", "Cleopatra the Great"}));
+    EXPECT_EQ(peers.server.accounts[u"ann"].players,
+              (std::vector<std::u16string>{u"Ann", u"Cleopatra the Great"}));
+
+    // Removing asks for the selected name again, letter case and all.
+    Click(kSecondPlayerRow);
+    ASSERT_EQ(login.playerList.GetSelectedName(), u"Cleopatra the Great");
+    Click(kRemovePlayerButton);
+    ASSERT_TRUE(login.removePlayerDialog.IsOpen());
+    TypeInto(kNameDialogEntry, u"cleopatra the great");
+    EXPECT_FALSE(login.removePlayerDialog.acceptButton.IsEnabled());
+    Click(kNameDialogAccept);
+    EXPECT_TRUE(login.removePlayerDialog.IsOpen());
+    login.removePlayerDialog.entry.textEntry.SetText(u"");
+    TypeInto(kNameDialogEntry, u"Cleopatra the Great");
+    EXPECT_TRUE(login.removePlayerDialog.acceptButton.IsEnabled());
+    Click(kNameDialogAccept);
+    ASSERT_TRUE(Until([&] { return login.playerList.items.Count() == 1; }));
+    EXPECT_EQ(peers.server.accounts[u"ann"].players, std::vector<std::u16string>{u"Ann"});
+
+    // A new password: typed twice, drawn masked, sent once they agree and
+    // then wiped from both entries; kept nowhere else.
+    Click(kManageAccountButton);
+    ASSERT_TRUE(login.manageAccountDialog.IsOpen());
+    TypeInto(kNewPasswordEntry, u"n-pass");
+    TypeInto(kConfirmPasswordEntry, u"n-pas");
+    EXPECT_FALSE(login.manageAccountDialog.changePasswordButton.IsEnabled());
+    TypeInto(kConfirmPasswordEntry, u"s");
+    EXPECT_TRUE(login.manageAccountDialog.changePasswordButton.IsEnabled());
+    const std::vector<std::string> account = Step();
+    EXPECT_TRUE(LinesWith(account, "n-pas").empty());
+    EXPECT_EQ(LinesWith(account, "\"Manage account\"").size(), 1u);
+    Click(kChangePasswordButton);
+    EXPECT_FALSE(login.manageAccountDialog.IsOpen());
+    EXPECT_TRUE(login.manageAccountDialog.passwordTextEntry.textEntry.Text().empty());
+    EXPECT_TRUE(login.manageAccountDialog.confirmPasswordTextEntry.textEntry.Text().empty());
+    ASSERT_TRUE(Until([&] { return peers.server.accounts[u"ann"].password == u"n-pass"; }));
+    const std::string settingsFile = TestKit::ReadFileBytes(TestKit::Narrow(Settings::DefaultFilePath().View()));
+    EXPECT_EQ(settingsFile.find("n-pass"), std::string::npos);
+    EXPECT_EQ(bench.reports.Text().find("n-pass"), std::string::npos);
+
+    // A new e-mail address goes alone, with no password.
+    Click(kManageAccountButton);
+    TypeInto(kNewPasswordEntry, u"half");
+    TypeInto(kEmailEntry, u"ann@example.org");
+    Click(kChangeEmailButton);
+    EXPECT_FALSE(login.manageAccountDialog.IsOpen());
+    EXPECT_TRUE(login.manageAccountDialog.passwordTextEntry.textEntry.Text().empty());
+    ASSERT_TRUE(Until([&] { return peers.server.received.back().type == 25; }));
+    const std::vector<uint8_t>& request = peers.server.received.back().bytes;
+    ASSERT_EQ(request.size(), 252u);
+    // No password at 8; the address from 50 on, UTF-16LE.
+    EXPECT_EQ(request[8] | request[9], 0);
+    EXPECT_EQ(request[50], 'a');
+    EXPECT_EQ(request[56], '@');
+    EXPECT_EQ(peers.server.accounts[u"ann"].password, u"n-pass");
+
+    // The service goes: the player controls hide, an open dialog closes.
+    Click(kAddPlayerButton);
+    ASSERT_TRUE(login.addPlayerDialog.IsOpen());
+    peers.server.DropConnections();
+    ASSERT_TRUE(Until([&] { return !login.addPlayerDialog.IsOpen(); }));
+    EXPECT_FALSE(login.addPlayerButton.visible);
+    EXPECT_FALSE(login.manageAccountButton.visible);
+}
+
+TEST_F(OnlineScreens, FriendsAreAddedRemovedShownAsTheServiceSeesThemAndJoinedInTheirGame)
+{
+    const HudColours colours;
+    peers.server.gameCounts[u"Bob"] = {2, 1, 0};
+    LogIn(0, u"ann", u"a-pass");
+    LogIn(1, u"bob", u"b-pass");
+    ChangeChannel(0, u"Lobby");
+    ChangeChannel(1, u"Lobby");
+    Use(0);
+    QORManageFriendsContentWindow& friends = FrontEnd(0).LobbyScreen().manageFriendsContentWindow;
+    Click(TabButton(kFriendsTab));
+    // No friend selected: no join buttons, no record, nothing to remove.
+    EXPECT_FALSE(friends.joinFriendChannel.visible);
+    EXPECT_FALSE(friends.friendInfoWindow.visible);
+    EXPECT_FALSE(friends.removeFriendButton.IsEnabled());
+    EXPECT_TRUE(friends.addFriendButton.IsEnabled());
+
+    // Added, removed, added again: the list follows the service's.
+    auto addFriend = [&](std::u16string_view name) {
+        Click(kAddFriendButton);
+        ASSERT_TRUE(friends.addFriendDialog.IsOpen());
+        TypeInto(kNameDialogEntry, name);
+        Click(kNameDialogAccept);
+        ASSERT_TRUE(Until([&] { return friends.friendNameList.items.Count() == 1; }));
+        // The service's answer, shown by the setup flow.
+        ASSERT_TRUE(Until([&] { return GetMessageWindow().IsOpen(); }));
+        EXPECT_EQ(GetMessageWindow().text.View(), u"Friend added.");
+        GetMessageWindow().Close();
+    };
+    // A friend's name stops at 19 characters; opening again keeps it.
+    Click(kAddFriendButton);
+    TypeInto(kNameDialogEntry, u"Twenty letters long!");
+    EXPECT_EQ(friends.addFriendDialog.Text(), u"Twenty letters long");
+    bench.input.TapKey(Platform::InputKey::Escape);
+    Step();
+    EXPECT_FALSE(friends.addFriendDialog.IsOpen());
+    Click(kAddFriendButton);
+    EXPECT_EQ(friends.addFriendDialog.Text(), u"Twenty letters long");
+    bench.input.TapKey(Platform::InputKey::Escape);
+    Step();
+    friends.addFriendDialog.entry.textEntry.SetText(u"");
+
+    addFriend(u"Bob");
+    Click(kFirstFriendRow);
+    EXPECT_EQ(friends.SelectedFriend(), u"Bob");
+    Click(kRemoveFriendButton);
+    ASSERT_TRUE(Until([&] { return friends.friendNameList.items.Count() == 0; }));
+    EXPECT_TRUE(peers.server.accounts[u"ann"].friends.empty());
+    EXPECT_FALSE(friends.friendInfoWindow.visible);
+    addFriend(u"Bob");
+
+    // Bob chats in "Lobby": his name plain, his channel joinable, no game.
+    EXPECT_EQ(friends.friendNameList.items[0].colour, Color::FromARGB(0xFFC0C0C0u));
+    Click(kFirstFriendRow);
+    EXPECT_TRUE(friends.friendInfoWindow.visible);
+    EXPECT_TRUE(friends.joinFriendChannel.IsEnabled());
+    EXPECT_FALSE(friends.joinFriendGame.IsEnabled());
+    // The record's panel: status, latency (a 100 ms round trip is 50 ms
+    // each way), game counts and channel; no game line.
+    const std::vector<std::string> chatting = Step();
+    EXPECT_EQ(LinesWith(chatting, "font 18 360,"), (std::vector<std::string>{
+                                                       "text \"In chat\" font 18 360,70,480,90",
+                                                       "text \"50\" font 18 360,92,480,112",
+                                                       "text \"Lobby\" font 18 360,136,480,156",
+                                                       "text \"2 won, 1 lost, 0 left\" font 18 360,114,480,134",
+                                                   }));
+    EXPECT_EQ(friends.friendInfoWindow.GetLabelTextColor(friends.friendInfoWindow.status),
+              Color::FromARGB(0xFFFFFF00u));
+    // 50 ms is the best latency there is.
+    EXPECT_EQ(friends.friendInfoWindow.GetLabelTextColor(friends.friendInfoWindow.latency),
+              Color::FromARGB(0xFF00FF00u));
+
+    // The chat tab's player info dialog asks the service about Bob; its
+    // whisper button starts a whisper in the chat entry.
+    Click(TabButton(0));
+    Click(kFirstChannelPlayerRow);
+    Click(kShowPlayerInfoButton);
+    QORPlayerInfoDialogWindow& info = FrontEnd(0).LobbyScreen().chatContentWindow.playerInfoDialog;
+    ASSERT_TRUE(info.IsOpen());
+    ASSERT_TRUE(Until([&] { return info.playerInfo.loggedIn; }));
+    const std::vector<std::string> dialog = Step();
+    EXPECT_EQ(LinesWith(dialog, "\"Bob\" font").size(), 2u); // the title, and the list's row behind
+    EXPECT_EQ(LinesWith(dialog, "\"In chat\"").size(), 1u);
+    EXPECT_TRUE(info.joinChannelButton.IsEnabled());
+    EXPECT_FALSE(info.joinGameButton.IsEnabled());
+    Click(kInfoWhisperButton);
+    EXPECT_FALSE(info.IsOpen());
+    EXPECT_EQ(FrontEnd(0).LobbyScreen().chatContentWindow.chatTextEntry.textEntry.Text(),
+              ChatParser::FormatWhisperTo(u"Bob"));
+
+    // Bob hosts a game: the service tells Ann, whose friend list shows him
+    // in a game, the same friend still selected; she joins him there.
+    Use(1);
+    Click(TabButton(kHostTab));
+    TypeInto(kHostNameEntry, u"Bobs Game");
+    Click(kHostButton);
+    ASSERT_TRUE(Until([&] { return FrontEnd(1).ShownScreen() == FrontEndScreenId::OnlineGameLobby; }));
+    Use(0);
+    Click(TabButton(kFriendsTab));
+    ASSERT_TRUE(Until([&] { return friends.selectedFriendInfo.gameName == u"Bobs Game"; }));
+    EXPECT_EQ(friends.friendNameList.items[0].colour, Color::FromARGB(0xFF00FF00u));
+    EXPECT_EQ(friends.SelectedFriend(), u"Bob");
+    EXPECT_TRUE(friends.joinFriendGame.IsEnabled());
+    const std::vector<std::string> hosting = Step();
+    EXPECT_EQ(LinesWith(hosting, "\"In a game lobby\"").size(), 1u);
+    // His game, and its channel, which he sits in.
+    EXPECT_EQ(LinesWith(hosting, "\"Bobs Game\" font 18 360,").size(), 2u);
+    Click(kJoinFriendGameButton);
+    EXPECT_EQ(FrontEnd(0).LobbyScreen().tabWindow.GetSelectedContent(), &FrontEnd(0).LobbyScreen().joinGameContentWindow);
+    EXPECT_EQ(FrontEnd(0).LobbyScreen().joinGameContentWindow.gameNameTextEntry.textEntry.Text(), u"Bobs Game");
+    ASSERT_TRUE(Until([&] { return FrontEnd(0).ShownScreen() == FrontEndScreenId::OnlineGameLobby; }));
+}
+
+TEST_F(OnlineScreens, TheJoinTabFiltersByPlayerCountAndShowsTheSelectedGamesFacts)
+{
+    LogIn(0, u"ann", u"a-pass");
+    LogIn(1, u"bob", u"b-pass");
+    Use(0);
+    Click(TabButton(kHostTab));
+    TypeInto(kHostNameEntry, u"Open Duel");
+    TypeInto(kHostPasswordEntry, u"pw");
+    Click(kHostButton);
+    ASSERT_TRUE(Until([&] { return FrontEnd(0).ShownScreen() == FrontEndScreenId::OnlineGameLobby; }));
+
+    // The filter of the last game-list request: its player counts at 56
+    // and 60 (the filter starts at 52, after the empty game name).
+    auto lastCounts = [&] {
+        for (auto at = peers.server.received.rbegin(); at != peers.server.received.rend(); ++at) {
+            if (at->type == 20) {
+                WireReader filter(at->bytes);
+                return std::pair<uint32_t, uint32_t>(filter.UInt(56), filter.UInt(60));
+            }
+        }
+        return std::pair<uint32_t, uint32_t>(~0u, ~0u);
+    };
+    Use(1);
+    QORJoinGameContentWindow& join = FrontEnd(1).LobbyScreen().joinGameContentWindow;
+    Click(TabButton(kJoinTab));
+    ASSERT_TRUE(Until([&] { return join.gameNameTextList.items.Count() == 1; }));
+    EXPECT_EQ(lastCounts(), std::make_pair(1u, 10u));
+    // An emptied minimum is 0; a letter is not taken.
+    Click(kMinPlayersEntry);
+    bench.input.TapKey(Platform::InputKey::Backspace);
+    bench.input.Type(u"x");
+    Step();
+    EXPECT_TRUE(join.minPlayerCountTextEntry.textEntry.Text().empty());
+    Click(kRefreshButton);
+    ASSERT_TRUE(Until([&] { return lastCounts() == std::make_pair(0u, 10u); }));
+    // Two digits at most; a click selects the entry's text, typing
+    // replaces it.
+    TypeInto(kMaxPlayersEntry, u"123");
+    EXPECT_EQ(join.maxPlayerCountTextEntry.textEntry.Text(), u"12");
+    TypeInto(kMinPlayersEntry, u"2");
+    Click(kRefreshButton);
+    ASSERT_TRUE(Until([&] { return lastCounts() == std::make_pair(2u, 12u); }));
+
+    // Nothing selected, no facts; the selected game's facts row by row.
+    EXPECT_FALSE(join.customGameInfoWindow.shown.has_value());
+    // The list is sent afresh (emptied, then filled) as the client reads
+    // the answer to the refresh: a click may land on the emptied list.
+    ASSERT_TRUE(Until([&] {
+        if (join.SelectedGame() == nullptr)
+            Click(kFirstGameRow);
+        return join.SelectedGame() != nullptr;
+    }));
+    // Ann's game: her seat taken, the seat for Bob open, no computers;
+    // the scenario's options at their middle values; a password.
+    auto infoLines = [&] {
+        std::vector<std::string> lines;
+        for (const std::string& line : Step()) {
+            if (line.find(" 290,") != std::string::npos || line.find(" 400,") != std::string::npos ||
+                line.find(" 382,") != std::string::npos)
+                lines.push_back(line);
+        }
+        return lines;
+    };
+    EXPECT_EQ(infoLines(), (std::vector<std::string>{
+                               "text \"Humans\" font 18 290,70,480,84",
+                               "text \"1\" font 18 400,70,590,84",
+                               "brush IconA(Normal) 382,70,396,84",
+                               "text \"Computers\" font 18 290,84,480,98",
+                               "text \"0\" font 18 400,84,590,98",
+                               "brush IconB(Normal) 382,84,396,98",
+                               "text \"Open slots\" font 18 290,98,480,112",
+                               "text \"1\" font 18 400,98,590,112",
+                               "brush IconC(Normal) 382,98,396,112",
+                               "text \"Friend slots\" font 18 290,112,480,126",
+                               "text \"0\" font 18 400,112,590,126",
+                               "brush IconC(Normal) 382,112,396,126",
+                               "text \"Teams locked\" font 18 290,126,480,140",
+                               "text \"Open\" font 18 400,126,590,140",
+                               "text \"Pirates\" font 18 290,140,480,154",
+                               "text \"Active\" font 18 400,140,590,154",
+                               "text \"Quick start\" font 18 290,154,480,168",
+                               "text \"Off\" font 18 400,154,590,168",
+                               "text \"Build\" font 18 290,168,480,182",
+                               "text \"Normal\" font 18 400,168,590,182",
+                               "brush IconB(Normal) 382,168,396,182",
+                               "text \"Culture\" font 18 290,182,480,196",
+                               "text \"Normal\" font 18 400,182,590,196",
+                               "brush IconB(Normal) 382,182,396,196",
+                               "text \"Fleet supply\" font 18 290,196,480,210",
+                               "text \"Normal\" font 18 400,196,590,210",
+                               "brush IconB(Normal) 382,196,396,210",
+                               "text \"Income\" font 18 290,210,480,224",
+                               "text \"Normal\" font 18 400,210,590,224",
+                               "brush IconB(Normal) 382,210,396,224",
+                               "text \"Research\" font 18 290,224,480,238",
+                               "text \"Normal\" font 18 400,224,590,238",
+                               "brush IconB(Normal) 382,224,396,238",
+                               "text \"Ship physics\" font 18 290,238,480,252",
+                               "text \"Normal\" font 18 400,238,590,252",
+                               "brush IconB(Normal) 382,238,396,252",
+                               "text \"Scenario\" font 18 290,252,480,266",
+                               "text \"Duel\" font 18 400,252,590,266",
+                               "text \"Password\" font 18 290,266,480,280",
+                               "text \"Yes\" font 18 400,266,590,280",
+                           }));
+
+    // A build speed outside the three values has no look: its label alone.
+    QORCustomGameInfo odd = *join.SelectedGame();
+    odd.settings.options.buildSpeed = 7;
+    join.customGameInfoWindow.Show(&odd);
+    const std::vector<std::string> oddLines = infoLines();
+    EXPECT_EQ(LinesWith(oddLines, "font 18 290,168,"), std::vector<std::string>{"text \"Build\" font 18 290,168,480,182"});
+    EXPECT_EQ(LinesWith(oddLines, ",168,").size(), 1u);
+    // A saved game: no options, its file's name (control characters as
+    // spaces), no password.
+    QORCustomGameInfo saved = odd;
+    saved.isNewGame = false;
+    saved.scenarioName = u"Turn\n12";
+    saved.password.clear();
+    join.customGameInfoWindow.Show(&saved);
+    const std::vector<std::string> savedLines = infoLines();
+    EXPECT_TRUE(LinesWith(savedLines, "Teams locked").empty());
+    EXPECT_TRUE(LinesWith(savedLines, "Build").empty());
+    EXPECT_EQ(LinesWith(savedLines, "font 18 290,252,"), std::vector<std::string>{"text \"Saved game\" font 18 290,252,480,266"});
+    EXPECT_EQ(LinesWith(savedLines, "Turn 12").size(), 1u);
+    EXPECT_EQ(LinesWith(savedLines, "\"No\" font 18 400,266,").size(), 1u);
+
+    // A list sent afresh reselects the game and shows its record again.
+    Click(kRefreshButton);
+    ASSERT_TRUE(Until([&] {
+        return join.customGameInfoWindow.shown.has_value() && join.customGameInfoWindow.shown->isNewGame;
+    }));
+    ASSERT_NE(join.SelectedGame(), nullptr);
+    EXPECT_TRUE(join.customGameInfoWindow.shown->isNewGame);
+    EXPECT_EQ(join.customGameInfoWindow.shown->password, u"pw");
+}
+
+TEST_F(OnlineScreens, ThePlayerInfoDialogShowsWhatTheStatusAllowsAndCutsLongNames)
+{
+    const HudColours colours;
+    LogIn(0, u"ann", u"a-pass");
+    Use(0);
+    QORPlayerInfoDialogWindow& info = FrontEnd(0).LobbyScreen().chatContentWindow.playerInfoDialog;
+    // A name past 20 characters is cut before it is asked for.
+    info.ShowPlayer(u"Somebody with a long name");
+    ASSERT_TRUE(info.IsOpen());
+    EXPECT_EQ(info.playerInfo.name, u"Somebody with a long");
+    ASSERT_TRUE(Until([&] { return peers.server.received.back().type == 23; }));
+    WireReader request(peers.server.received.back().bytes);
+    EXPECT_EQ(request.Text(8, 21), u"Somebody with a long");
+
+    struct Case {
+        const char* what;
+        QORPlayerInfo record;
+        std::vector<std::string> values;
+        bool canReach;
+        bool canJoinGame;
+    };
+    auto record = [](bool loggedIn, std::u16string channel, std::u16string game, bool started) {
+        QORPlayerInfo made;
+        made.name = u"Somebody with a long";
+        made.loggedIn = loggedIn;
+        made.channel = std::move(channel);
+        made.gameName = std::move(game);
+        made.gameStarted = started;
+        // A 400 ms round trip: 200 ms each way.
+        made.latency = 0.4f;
+        made.gameCounts = {1, 2, 3};
+        return made;
+    };
+    // The panel's values start at (340, 200), a line each 22 down: status,
+    // latency, game counts, channel, game; drawn in the order status,
+    // latency, channel, game, counts.
+    const Case cases[] = {
+        {"not logged in: the status alone", record(false, u"", u"", false),
+         {"text \"Offline\" font 18 340,200,530,220"}, false, false},
+        {"in a started game: no channel", record(true, u"", u"Duel Two", true),
+         {"text \"Playing\" font 18 340,200,530,220", "text \"200\" font 18 340,222,530,242",
+          "text \"Duel Two\" font 18 340,288,530,308", "text \"1 won, 2 lost, 3 left\" font 18 340,244,530,264"},
+         false, false},
+        {"in a game's lobby: everything", record(true, u"Duel Two", u"Duel Two", false),
+         {"text \"In a game lobby\" font 18 340,200,530,220", "text \"200\" font 18 340,222,530,242",
+          "text \"Duel Two\" font 18 340,266,530,286", "text \"Duel Two\" font 18 340,288,530,308",
+          "text \"1 won, 2 lost, 3 left\" font 18 340,244,530,264"},
+         true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        info.OnPlayerInfo(c.record);
+        EXPECT_EQ(LinesWith(Step(), "font 18 340,"), c.values);
+        EXPECT_EQ(info.joinChannelButton.IsEnabled(), c.canReach);
+        EXPECT_EQ(info.sendWhisperButton.IsEnabled(), c.canReach);
+        EXPECT_EQ(info.joinGameButton.IsEnabled(), c.canJoinGame);
+        EXPECT_TRUE(info.addFriendButton.IsEnabled());
+        EXPECT_EQ(info.playerInfoWindow.GetLabelTextColor(info.playerInfoWindow.status), Color::FromARGB(c.record.loggedIn ? 0xFFFFFF00u : 0xFFFF0000u));
+    }
+    // Another player's record is not this dialog's.
+    QORPlayerInfo other = cases[0].record;
+    other.name = u"Somebody else";
+    info.OnPlayerInfo(other);
+    EXPECT_TRUE(info.playerInfo.loggedIn);
+    // The game lobby's grid asks without the join: never enabled.
+    QORPlayerInfoDialogWindow gridDialog(FrontEnd(0), false);
+    gridDialog.playerInfo = cases[2].record;
+    EXPECT_FALSE(gridDialog.IsWindowEnabled(gridDialog.joinGameButton));
+    EXPECT_TRUE(gridDialog.IsWindowEnabled(gridDialog.joinChannelButton));
+    // The cancel button closes it, sending nothing.
+    const size_t sent = peers.server.received.size();
+    Click(kInfoCancelButton);
+    EXPECT_FALSE(info.IsOpen());
+    Step();
+    EXPECT_EQ(peers.server.received.size(), sent);
+}
+
 // The host settings tab asks the service to test this computer and shows
 // the answer; its check box sends the next hosted game past the relay,
 // and the host tab's friends-only button keeps the open seats for friends.
@@ -372,7 +851,7 @@ TEST_F(OnlineScreens, TheHostSettingsTabTestsTheComputerAndTheHostTabKeepsSeatsF
     TestKit::ScopedSetting onRelay(kSettingQorHostGameOnProxyServer, true);
     LogIn(0, u"ann", u"a-pass");
     Use(0);
-    Click(TabButton(3));
+    Click(TabButton(kHostSetupTab));
     // No test has run: the answer is unknown.
     EXPECT_EQ(LinesWith(Step(), "\"Unknown\"").size(), 1u);
 
@@ -387,16 +866,16 @@ TEST_F(OnlineScreens, TheHostSettingsTabTestsTheComputerAndTheHostTabKeepsSeatsF
     };
     EXPECT_EQ(asked(), 1);
     // The host tab says so too.
-    Click(TabButton(1));
+    Click(TabButton(kHostTab));
     EXPECT_EQ(LinesWith(Step(), "\"Testing...\"").size(), 1u);
-    Click(TabButton(3));
+    Click(TabButton(kHostSetupTab));
     peers.server.FinishHostTests(1);
     ASSERT_TRUE(Until([&] { return !IsHostTestRunning(peers.Lobby(0)); }));
     EXPECT_EQ(LinesWith(Step(), "\"Outside players cannot join\"").size(), 1u);
 
     Click(kHostOnRelayCheckBox);
     EXPECT_FALSE(GetSettings().GetBool(kSettingQorHostGameOnProxyServer));
-    Click(TabButton(1));
+    Click(TabButton(kHostTab));
     EXPECT_EQ(LinesWith(Step(), "\"Anyone\"").size(), 1u);
     Click(kFriendsOnlyButton);
     EXPECT_EQ(LinesWith(Step(), "\"Friends only\"").size(), 1u);
@@ -435,13 +914,13 @@ TEST_F(OnlineScreens, AFullGameAndALostServiceShowTheirMessages)
     LogIn(0, u"ann", u"a-pass");
     LogIn(1, u"bob", u"b-pass");
     Use(0);
-    Click(TabButton(1));
+    Click(TabButton(kHostTab));
     TypeInto(kHostNameEntry, u"Solo");
     Click(kHostButton);
     ASSERT_TRUE(Until([&] { return FrontEnd(0).ShownScreen() == FrontEndScreenId::OnlineGameLobby; }));
     ASSERT_TRUE(Until([&] { return peers.Net(0).Lobby().slots[0].status == PlayerSlotStatus::Human; }));
     Use(1);
-    Click(TabButton(2));
+    Click(TabButton(kJoinTab));
     ASSERT_TRUE(Until([&] { return FrontEnd(1).LobbyScreen().joinGameContentWindow.gameNameTextList.items.Count() == 1; }));
     Click(kFirstGameRow);
     Click(kJoinButton);

@@ -229,6 +229,19 @@ TEST_F(QORClientMessageTest, TextFieldsGoOutCutToTheirCapacity)
     EXPECT_EQ(join.Byte(48) | join.Byte(49), 0);
 }
 
+TEST_F(QORClientMessageTest, ANewPasswordGoesAloneInTheAccountSettingsRequest)
+{
+    // ChangeAccountSettings (25), 252 bytes: the password at 8 (its first
+    // 20 characters and a zero), the e-mail address at 50 left empty.
+    client.ChangePassword(u"a-longer-new-password-here");
+    ASSERT_EQ(sockets.sent.size(), 1u);
+    WireReader request(sockets.sent[0]);
+    EXPECT_EQ(request.Int(0), 25);
+    EXPECT_EQ(request.Int(4), 252);
+    EXPECT_EQ(request.Text(8, 21), u"a-longer-new-passwor");
+    EXPECT_EQ(request.Text(50, 101), u"");
+}
+
 TEST_F(QORClientMessageTest, TheLoginCarriesTheVersionTextAndIsWipedOnceHandedOver)
 {
     client.Login(u"ann", u"pw");
