@@ -53,14 +53,7 @@ class ActingEntriesWorld {
 public:
     ActingEntriesWorld()
     {
-        scenario.LoadStrings();
-        Entity* star = scenario.PlaceStar(u"StarYellow", GalaxyPosition(0, 0, 0, {20000.0f, 5000.0f, 30000.0f}));
-        planet = scenario.PlacePlanet(u"PlanetTerran", *star, {30000.0f, 0.0f, 0.0f});
-        const Price start(1000.0f, 200.0f, 0.0f);
-        scenario.PlacePlayers({{0, u"PlayerSurveyor", PlayerSlotStatus::Human, 1, -1, start},
-                               {1, u"PlayerSurveyor", PlayerSlotStatus::AI, 1, -1, start}});
-        scenario.Flush();
-        scenario.World().Start();
+        planet = TestKit::PlaceDebugMenuWorld(scenario);
         context.galaxy = &scenario.World();
         context.selection = &selection;
         // The menu keeps a copy of the context it is given.

@@ -14,6 +14,7 @@
 #include "game/core/Game.h"
 #include "input/Selection.h"
 #include "player/PlayerFacet.h"
+#include "support/DebugMenuTesting.h"
 #include "support/GalaxyScenario.h"
 #include "support/SystemMessageCapture.h"
 #include "ui/debug/GameDebugMenu.h"
@@ -33,14 +34,7 @@ class DebugMenuActions : public testing::Test {
 protected:
     void SetUp() override
     {
-        scenario.LoadStrings();
-        Entity* star = scenario.PlaceStar(u"StarYellow", GalaxyPosition(0, 0, 0, {20000.0f, 5000.0f, 30000.0f}));
-        planet = scenario.PlacePlanet(u"PlanetTerran", *star, {30000.0f, 0.0f, 0.0f});
-        const Price start(1000.0f, 200.0f, 0.0f);
-        scenario.PlacePlayers({{0, u"PlayerSurveyor", PlayerSlotStatus::Human, 1, -1, start},
-                               {1, u"PlayerSurveyor", PlayerSlotStatus::AI, 1, -1, start}});
-        scenario.Flush();
-        scenario.World().Start();
+        planet = TestKit::PlaceDebugMenuWorld(scenario);
         context.galaxy = &scenario.World();
         context.selection = &selection;
     }
