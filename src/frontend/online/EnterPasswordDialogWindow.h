@@ -5,8 +5,7 @@
 // Definition "EnterPasswordDialog": the dialog's labels, "titleTextId",
 // "passwordTextEntry" (its area relative to the dialog's box).
 
-#include "ui/controls/DialogWindow.h"
-#include "ui/controls/ScreenTextEntry.h"
+#include "frontend/online/OneEntryDialogWindow.h"
 
 #include <string_view>
 
@@ -22,7 +21,7 @@ protected:
     ~EnterPasswordDialogWindowCallback() = default;
 };
 
-class EnterPasswordDialogWindow final : public FixedTitleDialogWindow {
+class EnterPasswordDialogWindow final : public OneEntryDialogWindow {
 public:
     static constexpr std::u16string_view kDefName = u"EnterPasswordDialog";
     static constexpr int32_t kPasswordLength = 20;
@@ -32,12 +31,9 @@ public:
     bool IsAcceptEnabled() override { return callback.CanSubmitPassword(); }
     bool OnAccept() override;
     bool OnCancel() override;
-    void OnOpened() override { passwordTextEntry.Focus(); }
-    void Read(Archive& archive) override;
-    void OnAreaChanged() override;
 
     EnterPasswordDialogWindowCallback& callback;
-    ScreenTextEntry passwordTextEntry;
+    ScreenTextEntry& passwordTextEntry = entry;
 };
 
 } // namespace Tarv
