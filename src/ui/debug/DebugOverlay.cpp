@@ -1,6 +1,12 @@
 #include "ui/debug/DebugOverlay.h"
 
 #include "ai/diplomacy/PlayerDiplomacyAI.h"
+#include "ai/player/TargetSearches.h"
+#include "facets/presentation/IMainViewIcon.h"
+#include "facets/presentation/IName.h"
+#include "facets/presentation/MainViewIcons.h"
+#include "input/camera/CameraSystem.h"
+#include "player/knowledge/PlanetPredicates.h"
 #include "ai/missions/MissionManagement.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/movement/ISpatial.h"
@@ -259,13 +265,18 @@ void PrintEachLine(Lines& lines, std::u16string_view text)
     }
 }
 
+// The owner of the entity in the menu's galaxy; null for none.
+PlayerFacet* OwnerOf(const GameDebugMenu& menu, const Entity* entity)
+{
+    Galaxy* galaxy = menu.context.GetGalaxy();
+    return galaxy && entity ? GetPlayerFacet(galaxy->Players().GetPlayer(GetEntityPlayerIndex(entity))) : nullptr;
+}
+
 // The player pages of the primary entity's owner (no player screen names
 // another yet).
 void DrawPlayerPages(GameDebugMenu& menu, const Entity* primary)
 {
-    Galaxy* galaxy = menu.context.GetGalaxy();
-    PlayerFacet* player =
-        galaxy && primary ? GetPlayerFacet(galaxy->Players().GetPlayer(GetEntityPlayerIndex(primary))) : nullptr;
+    PlayerFacet* player = OwnerOf(menu, primary);
     if (!player)
         return;
     if (menu.showMissionQueue.Value()) {
@@ -302,6 +313,76 @@ void DrawEntityInternals(const Entity& entity)
     const IPlayerOwned* owned = const_cast<Entity&>(entity).GetIPlayerOwned();
     DebugTextRender::Print(lines, u"ID: %d Owner: %d", entity.id, owned ? owned->GetPlayerIndex() : -1);
     Draw(lines, Point{10, 10}, DebugTextRender::kAlignBottom);
+}
+
+// The centre of the entity's icon when the main view placed and showed it
+// this frame in an active view; false otherwise.
+bool IconPointThisFrame(Entity& entity, Point& point)
+{
+    constexpr int32_t kView = 0;
+    IMainViewIcon* icon = entity.GetIMainViewIcon();
+    const IMainViewIcon::ViewRecord* record = icon ? icon->GetIconViewRecord(kView) : nullptr;
+    const MainViewIconList* list = GetMainViewIconList(kView);
+    if (!record || !list || !record->shown || record->viewFrame != list->frameStamp ||
+        !GetCameraSystem().IsCameraIndexActive(kView))
+        return false;
+    point = RectCenter(record->screenRect);
+    return true;
+}
+
+void DrawEntityIds(const Selection& selection)
+{
+    for (Entity* entity : selection.Entities()) {
+        Point point;
+        if (!IconPointThisFrame(*entity, point))
+            continue;
+        Lines lines;
+        DebugTextRender::Print(lines, u"%d", entity->id);
+        Draw(lines, point, DebugTextRender::kAlignLeft);
+    }
+}
+
+// Each planet's name, black on green, centred on its icon.
+void DrawPlanetNames(const EntityList& planets)
+{
+    for (Entity* planet : planets) {
+        Point point;
+        const IName* name = planet->GetIName();
+        if (!name || !IconPointThisFrame(*planet, point))
+            continue;
+        Lines lines;
+        DebugTextRender::AddString(lines, OpaqueNamedColor(NamedColor::Black), OpaqueNamedColor(NamedColor::Green),
+                                   u"%s", name->GetName());
+        const IntSize size = DebugTextRender::MeasureStrings(lines);
+        Draw(lines, Point{point.x - size.width / 2, point.y - size.height / 2}, DebugTextRender::kAlignLeft);
+    }
+}
+
+// The computer player's planet queries for the owner of the primary
+// entity, when that is an orbit body.
+void DrawPlanetLists(GameDebugMenu& menu, Entity* primary)
+{
+    PlayerFacet* player = primary && primary->GetIOrbitBody() ? OwnerOf(menu, primary) : nullptr;
+    if (!player)
+        return;
+    const TargetSearches searches(*player);
+    if (menu.showColonizeablePlanets.Value()) {
+        EntityList planets;
+        searches.CollectTargetPlanets(planets, IsPlanetColonizeable(player->index), true);
+        DrawPlanetNames(planets);
+    }
+    if (menu.showAttackablePlanets.Value()) {
+        EntityList planets;
+        searches.CollectTargetPlanets(planets, IsPlanetAttackable(player->index), true);
+        DrawPlanetNames(planets);
+    }
+    if (menu.showThreatenedPlanets.Value()) {
+        EntityList border;
+        EntityList neighbours;
+        searches.CollectBorderPlanets(border, neighbours);
+        DrawPlanetNames(border);
+        DrawPlanetNames(neighbours);
+    }
 }
 
 } // namespace
@@ -352,10 +433,12 @@ void DrawDebugOverlay(GameDebugMenu& menu, const QORClient* lobby)
         DrawCommands(*menu.context.game);
     if (menu.context.game)
         DrawSyncError(*menu.context.game);
+    if (menu.showEntityIDs.Value() && menu.context.selection)
+        DrawEntityIds(*menu.context.selection);
     if (menu.showDistances.Value() && menu.context.selection)
         DrawDistance(*menu.context.selection);
     DrawSecondGroup(menu);
-    const Entity* primary = menu.context.PrimaryEntity();
+    Entity* primary = menu.context.PrimaryEntity();
     DrawPlayerPages(menu, primary);
     if (menu.showWindowStatus.Value()) {
         Lines lines;
@@ -370,6 +453,7 @@ void DrawDebugOverlay(GameDebugMenu& menu, const QORClient* lobby)
         galaxy->PirateRaids().DebugPrintRaidCount(lines);
         Draw(lines, Point{5, 5}, DebugTextRender::kAlignLeft);
     }
+    DrawPlanetLists(menu, primary);
     if (menu.showParticleStats.Value()) {
         Lines lines;
         CollectParticleReport(lines);

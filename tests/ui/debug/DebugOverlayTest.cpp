@@ -7,6 +7,15 @@
 #include "media/render/FontSystem.h"
 #include "platform/RecordingDisplayPlatform.h"
 #include "facets/DebugBuildSwitches.h"
+#include "facets/presentation/IMainViewIcon.h"
+#include "facets/presentation/MainViewIcons.h"
+#include "input/Selection.h"
+#include "input/camera/CameraSystem.h"
+#include "facets/movement/IOrbitBody.h"
+#include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/planets/state/IPlanet.h"
+#include "facets/presentation/IName.h"
+#include "support/GalaxyScenario.h"
 #include "galaxy/scenario/GalaxySetup.h"
 #include "foundation/Core.h"
 #include "game/core/Game.h"
@@ -29,6 +38,32 @@
 
 namespace Tarv {
 namespace {
+
+// View 0 made active while it lives, as the camera system's start makes it.
+class ActiveMainView {
+public:
+    ActiveMainView() : count_(GetCameraSystem().activeCount)
+    {
+        GetCameraSystem().activeCount = 1;
+        GetCameraSystem().activeCameraIndices[0] = 0;
+    }
+    ~ActiveMainView() { GetCameraSystem().activeCount = count_; }
+    ActiveMainView(const ActiveMainView&) = delete;
+    ActiveMainView& operator=(const ActiveMainView&) = delete;
+
+private:
+    int32_t count_;
+};
+
+// The entity's icon shown in the rectangle in the main view's frame, as
+// the classification places it.
+void PlaceIcon(Entity& entity, const IntRect& rect)
+{
+    IMainViewIcon::ViewRecord& record = *entity.GetIMainViewIcon()->GetIconViewRecord(0);
+    record.viewFrame = GetMainViewIconList(0)->frameStamp;
+    record.shown = true;
+    record.screenRect = rect;
+}
 
 // The debug font is 10 high: lines of 13 pixels with the drop shadow, 8
 // pixels a character, on a back buffer of 800 x 600.
@@ -179,6 +214,31 @@ TEST_F(DebugOverlayFrames, TheSoundsPageWithNothingPlaying)
     EXPECT_EQ(Summary(), expected);
 }
 
+// Two selected lancers, only the first placed as an icon this frame (in
+// the rectangle 100,200 - 120,220) in the active main view: its id alone,
+// white, at the icon's centre (110, 210).
+TEST_F(DebugOverlayFrames, TheEntityIdsOfSelectedEntitiesWhoseIconsArePlaced)
+{
+    TestKit::GalaxyScenario scenario;
+    Entity* planet = scenario.PlaceTerranWorld(GalaxyPosition(0, 0, 0, {}), {150000.0f, 0.0f, 0.0f});
+    Entity* placed = scenario.PlaceShip(u"FrigateLancer", *planet, {2000.0f, 0.0f, 0.0f});
+    Entity* hidden = scenario.PlaceShip(u"FrigateLancer", *planet, {0.0f, 0.0f, 2000.0f});
+    scenario.Flush();
+    PlaceIcon(*placed, {100, 200, 120, 220});
+    ActiveMainView view;
+    Selection selection;
+    selection.Add(placed);
+    selection.Add(hidden);
+    DebugMenuContext context;
+    context.galaxy = &scenario.World();
+    context.selection = &selection;
+    GameDebugMenu gameMenu(context);
+    gameMenu.showEntityIDs.SetValue(true);
+    DrawDebugOverlay(gameMenu);
+    const std::vector<std::string> expected = {"110,210 ffffffff " + std::to_string(placed->id)};
+    EXPECT_EQ(Summary(), expected);
+}
+
 class DebugOverlayPass : public testing::Test {
 protected:
     TestKit::DebugTextCapture capture;
@@ -228,6 +288,48 @@ TEST_F(DebugOverlayPass, TheEngineTriggersAreTakenWithNothingSelected)
     engine.Item(kDebugIgnoreWinLostConditions).SetBool(false);
     RunDebugMenuActions(menu);
     EXPECT_FALSE(VictoryCheckSuspended());
+}
+
+// Player 0 holds the first of two planets joined by a lane and has
+// explored both; the first selected. The second, unowned, is the one
+// colonisable planet next to its territory: its name, black on green, on
+// its icon's centre (320, 420) less half the block's measured size (none
+// here).
+TEST_F(DebugOverlayPass, TheColonisablePlanetsNextToTheOwnersTerritory)
+{
+    TestKit::GalaxyScenario scenario;
+    scenario.LoadStrings();
+    scenario.PlaceTravellingPlayers(2);
+    Entity* star = scenario.PlaceStar(u"StarYellow", GalaxyPosition(0, 0, 0, {50000.0f, 50000.0f, 50000.0f}));
+    Entity* home = scenario.PlacePlanet(u"PlanetTerran", *star, {150000.0f, 0.0f, 0.0f});
+    Entity* frontier = scenario.PlacePlanet(u"PlanetTerran", *star, {-150000.0f, 0.0f, 0.0f});
+    scenario.Connect(*home, *frontier);
+    scenario.Flush();
+    scenario.World().Start();
+    home->GetIPlanet()->BeginColonizing(0, 0.0f);
+    home->GetIPlanet()->Colonize(false);
+    scenario.Flush();
+    for (Entity* planet : {home, frontier})
+        planet->GetIOrbitBody()->Knowledge().RecordDetectionNow(0);
+    home->GetIName()->SetName(u"Home");
+    frontier->GetIName()->SetName(u"Frontier");
+    PlaceIcon(*home, {0, 0, 40, 40});
+    PlaceIcon(*frontier, {300, 400, 340, 440});
+    ActiveMainView view;
+    Selection selection;
+    selection.Add(home);
+    DebugMenuContext context;
+    context.galaxy = &scenario.World();
+    context.selection = &selection;
+    GameDebugMenu gameMenu(context);
+    gameMenu.showColonizeablePlanets.SetValue(true);
+    DrawDebugOverlay(gameMenu);
+    ASSERT_EQ(capture.blocks.size(), 1u);
+    const TestKit::DebugTextCapture::Block& block = capture.blocks[0];
+    EXPECT_EQ(block.position, (Point{320, 420}));
+    EXPECT_EQ(block.Texts(), std::vector<std::string>{"Frontier"});
+    EXPECT_EQ(block.lines[0].colour, OpaqueNamedColor(NamedColor::Black));
+    EXPECT_EQ(block.lines[0].backdrop, OpaqueNamedColor(NamedColor::Green));
 }
 
 } // namespace
