@@ -6,6 +6,7 @@
 #include "facets/presentation/IName.h"
 #include "facets/presentation/MainViewIcons.h"
 #include "input/camera/CameraSystem.h"
+#include "input/mainview/MainViewClassification.h"
 #include "player/knowledge/PlanetPredicates.h"
 #include "ai/missions/MissionManagement.h"
 #include "facets/OwnedByPlayer.h"
@@ -385,6 +386,30 @@ void DrawPlanetLists(GameDebugMenu& menu, Entity* primary)
     }
 }
 
+// The main view's counts, an empty line, then the camera's state.
+void DrawViewState(const DebugMenuContext& context)
+{
+    Lines lines;
+    if (context.mainView) {
+        for (const std::u16string& line : PrintMainViewCounts(*context.mainView))
+            DebugTextRender::Print(lines, u"%s", line);
+    }
+    DebugTextRender::Print(lines, u"");
+    if (context.camera)
+        context.camera->AddDebugText(lines);
+    Draw(lines, Point{5, 5}, DebugTextRender::kAlignLeft);
+}
+
+// What the main view classified and drew this frame.
+void DrawVisibilityCounts(const MainViewEntityLists& lists)
+{
+    Lines lines;
+    DebugTextRender::Print(lines, u"# PotVis: %d", lists.potentialCount);
+    DebugTextRender::Print(lines, u"# Meshes: %d", lists.meshes.Count());
+    DebugTextRender::Print(lines, u"# Icons: %d", lists.icons.Count());
+    Draw(lines, Point{10, 10}, DebugTextRender::kAlignRight);
+}
+
 } // namespace
 
 void RunDebugMenuActions(GameDebugMenu& menu)
@@ -427,6 +452,8 @@ void DrawDebugOverlay(GameDebugMenu& menu, const QORClient* lobby)
         menu.context.GetGalaxy()->DebugPrintTypeCounts(counts);
         DrawAndEmpty(counts, 100);
     }
+    if (menu.showState.Value())
+        DrawViewState(menu.context);
     if (menu.showNetworkState.Value())
         DrawNetworkState(menu.context, lobby);
     if (menu.showCommands.Value() && menu.context.game)
@@ -453,6 +480,8 @@ void DrawDebugOverlay(GameDebugMenu& menu, const QORClient* lobby)
         galaxy->PirateRaids().DebugPrintRaidCount(lines);
         Draw(lines, Point{5, 5}, DebugTextRender::kAlignLeft);
     }
+    if (GetDebugMenu().GetBool(kDebugShowSensorSystemStatus) && menu.context.mainView)
+        DrawVisibilityCounts(*menu.context.mainView);
     DrawPlanetLists(menu, primary);
     if (menu.showParticleStats.Value()) {
         Lines lines;

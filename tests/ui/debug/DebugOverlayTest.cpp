@@ -11,6 +11,7 @@
 #include "facets/presentation/MainViewIcons.h"
 #include "input/Selection.h"
 #include "input/camera/CameraSystem.h"
+#include "input/mainview/MainViewClassification.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/planets/state/IPlanet.h"
@@ -330,6 +331,38 @@ TEST_F(DebugOverlayPass, TheColonisablePlanetsNextToTheOwnersTerritory)
     EXPECT_EQ(block.Texts(), std::vector<std::string>{"Frontier"});
     EXPECT_EQ(block.lines[0].colour, OpaqueNamedColor(NamedColor::Black));
     EXPECT_EQ(block.lines[0].backdrop, OpaqueNamedColor(NamedColor::Green));
+}
+
+// A classification that found three potentials and listed none: the state
+// page (at (5, 5) from the top left) gives the main view's five counts, an
+// empty line and the camera's eleven state lines; the sensor status page
+// (at (10, 10) from the right) the potentials and the two drawn lists.
+TEST_F(DebugOverlayPass, TheMainViewAndCameraPages)
+{
+    MainViewEntityLists lists;
+    lists.potentialCount = 3;
+    DebugMenuContext context;
+    context.mainView = &lists;
+    context.camera = &GetCameraSystem().Controller();
+    GameDebugMenu gameMenu(context);
+    gameMenu.showState.SetValue(true);
+    DebugMenu::Value& sensors = GetDebugMenu().Item(kDebugShowSensorSystemStatus);
+    const bool sensorsWere = GetDebugMenu().GetBool(kDebugShowSensorSystemStatus);
+    sensors.SetBool(true);
+    DrawDebugOverlay(gameMenu);
+    sensors.SetBool(sensorsWere);
+    ASSERT_EQ(capture.blocks.size(), 2u);
+    const std::vector<std::string> state = capture.blocks[0].Texts();
+    ASSERT_EQ(state.size(), 17u);
+    EXPECT_EQ(std::vector<std::string>(state.begin(), state.begin() + 6),
+              (std::vector<std::string>{"# Potentials: 3", "# Meshs: 0", "# NearPlanets: 0", "# Icons: 0",
+                                        "# Fleets: 0", ""}));
+    EXPECT_EQ(state[6].rfind("Camera Sector     : [", 0), 0u);
+    EXPECT_EQ(capture.blocks[0].position, (Point{5, 5}));
+    EXPECT_EQ(capture.blocks[0].alignment, DebugTextRender::kAlignLeft);
+    EXPECT_EQ(capture.blocks[1].Texts(), (std::vector<std::string>{"# PotVis: 3", "# Meshes: 0", "# Icons: 0"}));
+    EXPECT_EQ(capture.blocks[1].position, (Point{10, 10}));
+    EXPECT_EQ(capture.blocks[1].alignment, DebugTextRender::kAlignRight);
 }
 
 } // namespace
