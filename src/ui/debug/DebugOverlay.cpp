@@ -33,6 +33,7 @@
 #include "input/Selection.h"
 #include "net/lobby/QORClient.h"
 #include "net/system/NetworkSystem.h"
+#include "player/PlayerAI.h"
 #include "player/PlayerFacet.h"
 #include "player/PlayerSimulation.h"
 #include "player/setup/PlayerSetup.h"
@@ -266,6 +267,22 @@ void PrintEachLine(Lines& lines, std::u16string_view text)
     }
 }
 
+// The build planner's credits by build type and each type's share of all
+// spent (0 while nothing was).
+void DrawSpending(const PlayerBuildAI& build)
+{
+    float total = 0.0f;
+    for (const float credits : build.spending)
+        total += credits;
+    Lines lines;
+    for (int32_t type = 0; type < PlayerBuildAI::kSpendingTypeCount; ++type) {
+        const float credits = build.spending[type];
+        DebugTextRender::Print(lines, u"%s %.0f %.02f", EnumName(static_cast<AISpendingType>(type)), credits,
+                               total > 0.0f ? credits / total : 0.0f);
+    }
+    Draw(lines, Point{5, 5}, DebugTextRender::kAlignLeft);
+}
+
 // The owner of the entity in the menu's galaxy; null for none.
 PlayerFacet* OwnerOf(const GameDebugMenu& menu, const Entity* entity)
 {
@@ -285,6 +302,8 @@ void DrawPlayerPages(GameDebugMenu& menu, const Entity* primary)
         MissionManagement(player->Self()).DrawDebugText(lines);
         Draw(lines, Point{5, 5}, DebugTextRender::kAlignLeft);
     }
+    if (menu.showSpending.Value())
+        DrawSpending(player->ai.build);
     if (menu.showDiplomacyAI.Value()) {
         Lines lines;
         PrintEachLine(lines, PlayerDiplomacyAI(*player).FormatDebugText());

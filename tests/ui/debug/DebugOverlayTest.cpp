@@ -7,6 +7,7 @@
 #include "media/render/FontSystem.h"
 #include "platform/RecordingDisplayPlatform.h"
 #include "facets/DebugBuildSwitches.h"
+#include "player/PlayerFacet.h"
 #include "facets/presentation/IMainViewIcon.h"
 #include "facets/presentation/MainViewIcons.h"
 #include "input/Selection.h"
@@ -237,6 +238,38 @@ TEST_F(DebugOverlayFrames, TheEntityIdsOfSelectedEntitiesWhoseIconsArePlaced)
     gameMenu.showEntityIDs.SetValue(true);
     DrawDebugOverlay(gameMenu);
     const std::vector<std::string> expected = {"110,210 ffffffff " + std::to_string(placed->id)};
+    EXPECT_EQ(Summary(), expected);
+}
+
+// Player 1's planner spent 300 credits on a capital ship and 100 on
+// research: of the 400, shares 0.75 and 0.25, every other type 0; one
+// white line a type from (5, 5), 13 pixels apart, for the owner of the
+// selected lancer.
+TEST_F(DebugOverlayFrames, TheSpendingOfTheSelectedShipsOwner)
+{
+    TestKit::GalaxyScenario scenario;
+    scenario.PlaceRivals(Price(1000.0f, 1000.0f, 1000.0f));
+    Entity* planet = scenario.PlaceTerranWorld(GalaxyPosition(0, 0, 0, {}), {150000.0f, 0.0f, 0.0f});
+    Entity* lancer = scenario.PlaceShip(u"FrigateLancer", *planet, {2000.0f, 0.0f, 0.0f}, 1);
+    scenario.Flush();
+    PlayerBuildAI& build = scenario.PlayerAt(1).ai.build;
+    build.spending[static_cast<int32_t>(AISpendingType::CapitalShip)] = 300.0f;
+    build.spending[static_cast<int32_t>(AISpendingType::Research)] = 100.0f;
+    Selection selection;
+    selection.Add(lancer);
+    DebugMenuContext context;
+    context.galaxy = &scenario.World();
+    context.selection = &selection;
+    GameDebugMenu gameMenu(context);
+    gameMenu.showSpending.SetValue(true);
+    DrawDebugOverlay(gameMenu);
+    const std::vector<std::string> expected = {
+        "5,5 ffffffff PlanetModuleTactical 0 0.00", "5,18 ffffffff PlanetModuleLogistics 0 0.00",
+        "5,31 ffffffff CapitalShip 300 0.75",       "5,44 ffffffff Frigate 0 0.00",
+        "5,57 ffffffff Research 100 0.25",          "5,70 ffffffff PlanetUpgrade 0 0.00",
+        "5,83 ffffffff StarBaseUpgrade 0 0.00",     "5,96 ffffffff Bounty 0 0.00",
+        "5,109 ffffffff Metal 0 0.00",              "5,122 ffffffff Crystal 0 0.00",
+    };
     EXPECT_EQ(Summary(), expected);
 }
 
