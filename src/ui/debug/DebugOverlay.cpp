@@ -1,5 +1,7 @@
 #include "ui/debug/DebugOverlay.h"
 
+#include "ai/build/BuildAI.h"
+#include "ai/build/BuildPlanning.h"
 #include "ai/diplomacy/PlayerDiplomacyAI.h"
 #include "ai/player/TargetSearches.h"
 #include "facets/presentation/IMainViewIcon.h"
@@ -283,6 +285,59 @@ void DrawSpending(const PlayerBuildAI& build)
     Draw(lines, Point{5, 5}, DebugTextRender::kAlignLeft);
 }
 
+// A list planner's entries by definition name, priority list first.
+void AddEntryNames(Lines& lines, const Color& colour, const EntityList& priority, const EntityList& extra)
+{
+    for (const EntityList* list : {&priority, &extra}) {
+        for (const Entity* entry : *list)
+            DebugTextRender::PrintPlain(lines, colour, u"%s", entry->definition ? entry->definition->name.View() : u"");
+    }
+}
+
+// One planner's block of the build lists.
+void AddPlannerBlock(Lines& lines, const Color& colour, BuildAI& ai, int32_t planner)
+{
+    const PlayerBuildAI& record = ai.Record();
+    if (planner == 0) {
+        AddEntryNames(lines, colour, record.buildShipsAI.priorityBuildList, record.buildShipsAI.extraBuildList);
+    } else if (planner == 1) {
+        AddEntryNames(lines, colour, record.buildResearchAI.priorityBuildList, record.buildResearchAI.extraBuildList);
+    } else if (planner < BuildAI::kPlanetUpgradePlanner) {
+        const BuildModulesState& modules = record.buildPlanetModulesAI[planner - 2];
+        AddEntryNames(lines, colour, modules.priorityBuildList, modules.extraBuildList);
+    } else if (planner == BuildAI::kPlanetUpgradePlanner) {
+        const BuildPlanetUpgradesState& upgrades = record.buildPlanetUpgradesAI;
+        for (const auto* list : {&upgrades.priorityBuildList, &upgrades.extraBuildList}) {
+            for (const PlanetUpgradePathType type : *list)
+                DebugTextRender::PrintPlain(lines, colour, u"%s", EnumName(type));
+        }
+    } else if (planner == BuildAI::kBountyPlanner) {
+        if (ai.Bounty().HasPriorityBuild())
+            DebugTextRender::PrintPlain(lines, colour, u"Bounty: BidCount: %d", record.buildBountyAI.bidCount);
+    } else {
+        const int32_t count = BuildPlanning::StyleCount(ai.Player(), AIBuildType::UpgradeStarBase);
+        if (count > 0)
+            DebugTextRender::PrintPlain(lines, colour, u"StarBaseUpgrade Count: %d", count);
+    }
+}
+
+// The player's AI style, then each planner's block 300 pixels right of
+// the last, the one holding the turn in yellow.
+void DrawBuildLists(PlayerFacet& player)
+{
+    constexpr int32_t kBlockSpacing = 300;
+    Lines style;
+    DebugTextRender::Print(style, u"%s", EnumName(BuildPlanning::Style(player)));
+    Draw(style, Point{5, 5}, DebugTextRender::kAlignLeft);
+    BuildAI ai(player);
+    for (int32_t planner = 0; planner < PlayerBuildAI::kPlannerCount; ++planner) {
+        const NamedColor colour = planner == ai.Record().currentPlanner ? NamedColor::Yellow : NamedColor::White;
+        Lines block;
+        AddPlannerBlock(block, OpaqueNamedColor(colour), ai, planner);
+        Draw(block, Point{5 + planner * kBlockSpacing, 20}, DebugTextRender::kAlignLeft);
+    }
+}
+
 // The owner of the entity in the menu's galaxy; null for none.
 PlayerFacet* OwnerOf(const GameDebugMenu& menu, const Entity* entity)
 {
@@ -304,6 +359,8 @@ void DrawPlayerPages(GameDebugMenu& menu, const Entity* primary)
     }
     if (menu.showSpending.Value())
         DrawSpending(player->ai.build);
+    if (menu.showBuildLists.Value())
+        DrawBuildLists(*player);
     if (menu.showDiplomacyAI.Value()) {
         Lines lines;
         PrintEachLine(lines, PlayerDiplomacyAI(*player).FormatDebugText());

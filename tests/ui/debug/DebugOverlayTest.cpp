@@ -398,5 +398,40 @@ TEST_F(DebugOverlayPass, TheMainViewAndCameraPages)
     EXPECT_EQ(capture.blocks[1].alignment, DebugTextRender::kAlignRight);
 }
 
+// Player 1's ship planner, holding the turn, wishes for a lancer and its
+// research planner for the lancer's armour: after the style line, the
+// eight planners' blocks 300 pixels apart from (5, 20), the ships' in
+// yellow.
+TEST_F(DebugOverlayPass, TheBuildListsOfTheSelectedShipsOwner)
+{
+    TestKit::GalaxyScenario scenario;
+    scenario.PlaceRivals(Price(1000.0f, 1000.0f, 1000.0f));
+    Entity* planet = scenario.PlaceTerranWorld(GalaxyPosition(0, 0, 0, {}), {150000.0f, 0.0f, 0.0f});
+    Entity* lancer = scenario.PlaceShip(u"FrigateLancer", *planet, {2000.0f, 0.0f, 0.0f}, 1);
+    scenario.Flush();
+    PlayerBuildAI& build = scenario.PlayerAt(1).ai.build;
+    build.buildShipsAI.priorityBuildList.PushBack(lancer);
+    build.buildResearchAI.extraBuildList.PushBack(lancer);
+    build.currentPlanner = 0;
+    Selection selection;
+    selection.Add(lancer);
+    DebugMenuContext context;
+    context.galaxy = &scenario.World();
+    context.selection = &selection;
+    GameDebugMenu gameMenu(context);
+    gameMenu.showBuildLists.SetValue(true);
+    DrawDebugOverlay(gameMenu);
+    ASSERT_EQ(capture.blocks.size(), 9u);
+    EXPECT_EQ(capture.blocks[0].position, (Point{5, 5}));
+    ASSERT_EQ(capture.blocks[0].lines.size(), 1u);
+    for (int32_t planner = 0; planner < PlayerBuildAI::kPlannerCount; ++planner)
+        EXPECT_EQ(capture.blocks[1 + planner].position, (Point{5 + 300 * planner, 20}));
+    EXPECT_EQ(capture.blocks[1].Texts(), std::vector<std::string>{"FrigateLancer"});
+    EXPECT_EQ(capture.blocks[1].lines[0].colour, OpaqueNamedColor(NamedColor::Yellow));
+    EXPECT_EQ(capture.blocks[2].Texts(), std::vector<std::string>{"FrigateLancer"});
+    EXPECT_EQ(capture.blocks[2].lines[0].colour, OpaqueNamedColor(NamedColor::White));
+    EXPECT_TRUE(capture.blocks[3].lines.empty());
+}
+
 } // namespace
 } // namespace Tarv
