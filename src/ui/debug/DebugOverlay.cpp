@@ -37,6 +37,7 @@
 #include "net/system/NetworkSystem.h"
 #include "player/PlayerAI.h"
 #include "player/PlayerFacet.h"
+#include "player/PlayerResearch.h"
 #include "player/PlayerSimulation.h"
 #include "player/setup/PlayerSetup.h"
 #include "ui/WindowDebugSwitches.h"
@@ -285,12 +286,17 @@ void DrawSpending(const PlayerBuildAI& build)
     Draw(lines, Point{5, 5}, DebugTextRender::kAlignLeft);
 }
 
+std::u16string_view DefinitionName(const Entity& entity)
+{
+    return entity.definition ? entity.definition->name.View() : std::u16string_view();
+}
+
 // A list planner's entries by definition name, priority list first.
 void AddEntryNames(Lines& lines, const Color& colour, const EntityList& priority, const EntityList& extra)
 {
     for (const EntityList* list : {&priority, &extra}) {
         for (const Entity* entry : *list)
-            DebugTextRender::PrintPlain(lines, colour, u"%s", entry->definition ? entry->definition->name.View() : u"");
+            DebugTextRender::PrintPlain(lines, colour, u"%s", DefinitionName(*entry));
     }
 }
 
@@ -336,6 +342,20 @@ void DrawBuildLists(PlayerFacet& player)
         AddPlannerBlock(block, OpaqueNamedColor(colour), ai, planner);
         Draw(block, Point{5 + planner * kBlockSpacing, 20}, DebugTextRender::kAlignLeft);
     }
+}
+
+// Each field's labs built and built or queued, then its queued subjects.
+void DrawResearch(const PlayerResearch& research)
+{
+    Lines lines;
+    for (int32_t field = 0; field < kResearchFieldCount; ++field) {
+        const ResearchFieldInfo& info = research.GetFieldInfo(static_cast<ResearchField>(field));
+        DebugTextRender::Print(lines, u"%s Labs: C:%d C+Q:%d", EnumName(static_cast<ResearchField>(field)),
+                               info.builtModuleCount, info.builtAndQueuedModuleCount);
+        for (const Entity* subject : research.upgradeQueues[field])
+            DebugTextRender::Print(lines, u"%s", DefinitionName(*subject));
+    }
+    Draw(lines, Point{10, 10}, DebugTextRender::kAlignBottom);
 }
 
 // The owner of the entity in the menu's galaxy; null for none.
@@ -386,7 +406,7 @@ void DrawSecondGroup(GameDebugMenu& menu)
 void DrawEntityInternals(const Entity& entity)
 {
     Lines lines;
-    DebugTextRender::Print(lines, u"Def: %s", entity.definition ? entity.definition->name.View() : u"");
+    DebugTextRender::Print(lines, u"Def: %s", DefinitionName(entity));
     const IPlayerOwned* owned = const_cast<Entity&>(entity).GetIPlayerOwned();
     DebugTextRender::Print(lines, u"ID: %d Owner: %d", entity.id, owned ? owned->GetPlayerIndex() : -1);
     Draw(lines, Point{10, 10}, DebugTextRender::kAlignBottom);
@@ -550,6 +570,10 @@ void DrawDebugOverlay(GameDebugMenu& menu, const QORClient* lobby)
     }
     if (menu.showEntityInternals.Value() && primary)
         DrawEntityInternals(*primary);
+    if (menu.showResearch.Value()) {
+        if (const PlayerFacet* owner = OwnerOf(menu, primary))
+            DrawResearch(owner->research);
+    }
     Galaxy* galaxy = menu.context.GetGalaxy();
     if (menu.showPirates.Value() && galaxy) {
         Lines lines;

@@ -8,6 +8,8 @@
 #include "platform/RecordingDisplayPlatform.h"
 #include "facets/DebugBuildSwitches.h"
 #include "player/PlayerFacet.h"
+#include "entity/model/EntityDefName.h"
+#include "facets/production/IResearchSubject.h"
 #include "facets/presentation/IMainViewIcon.h"
 #include "facets/presentation/MainViewIcons.h"
 #include "input/Selection.h"
@@ -34,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -431,6 +434,37 @@ TEST_F(DebugOverlayPass, TheBuildListsOfTheSelectedShipsOwner)
     EXPECT_EQ(capture.blocks[2].Texts(), std::vector<std::string>{"FrigateLancer"});
     EXPECT_EQ(capture.blocks[2].lines[0].colour, OpaqueNamedColor(NamedColor::White));
     EXPECT_TRUE(capture.blocks[3].lines.empty());
+}
+
+// Player 0 queued a level of armour plating: each research field's line
+// and, under its field, the queued subject, from (10, 10) measured from
+// the bottom, for the owner of the selected lancer.
+TEST_F(DebugOverlayPass, TheResearchOfTheSelectedShipsOwner)
+{
+    TestKit::GalaxyScenario scenario;
+    scenario.PlaceRivals(Price(2000.0f, 1000.0f, 1000.0f));
+    scenario.LoadStrings();
+    Entity* planet = scenario.PlaceTerranWorld(GalaxyPosition(0, 0, 0, {}), {150000.0f, 0.0f, 0.0f});
+    Entity* lancer = scenario.PlaceShip(u"FrigateLancer", *planet, {2000.0f, 0.0f, 0.0f}, 0);
+    scenario.Flush();
+    scenario.World().Start();
+    EntityDefName armour(u"ResearchArmorPlating");
+    scenario.PlayerAt(0).research.FindResearchSubject(armour)->GetIResearchSubject()->QueueUpgrade();
+    Selection selection;
+    selection.Add(lancer);
+    DebugMenuContext context;
+    context.galaxy = &scenario.World();
+    context.selection = &selection;
+    GameDebugMenu gameMenu(context);
+    gameMenu.showResearch.SetValue(true);
+    DrawDebugOverlay(gameMenu);
+    ASSERT_EQ(capture.blocks.size(), 1u);
+    EXPECT_EQ(capture.blocks[0].position, (Point{10, 10}));
+    EXPECT_EQ(capture.blocks[0].alignment, DebugTextRender::kAlignBottom);
+    const std::vector<std::string> lines = capture.blocks[0].Texts();
+    ASSERT_EQ(lines.size(), static_cast<size_t>(kResearchFieldCount) + 1);
+    EXPECT_NE(lines[0].find(" Labs: C:0 C+Q:0"), std::string::npos);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "ResearchArmorPlating"), 1);
 }
 
 } // namespace
