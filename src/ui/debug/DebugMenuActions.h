@@ -15,6 +15,7 @@ class CameraController;
 class Entity;
 class Galaxy;
 class Game;
+struct MainViewEntityLists;
 class NetworkSystem;
 class PlayerFacet;
 class Selection;
@@ -30,6 +31,8 @@ struct DebugMenuContext {
     Selection* selection = nullptr;
     NetworkSystem* network = nullptr;
     CameraController* camera = nullptr;
+    // The main view's lists of the last classification.
+    const MainViewEntityLists* mainView = nullptr;
 
     Galaxy* GetGalaxy() const;
     // The local player (0 .. 9) and its facet; -1 and null without one.

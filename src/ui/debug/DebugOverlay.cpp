@@ -1,6 +1,15 @@
 #include "ui/debug/DebugOverlay.h"
 
+#include "ai/build/BuildAI.h"
+#include "ai/build/BuildPlanning.h"
 #include "ai/diplomacy/PlayerDiplomacyAI.h"
+#include "ai/player/TargetSearches.h"
+#include "facets/presentation/IMainViewIcon.h"
+#include "facets/presentation/IName.h"
+#include "facets/presentation/MainViewIcons.h"
+#include "input/camera/CameraSystem.h"
+#include "input/mainview/MainViewClassification.h"
+#include "player/knowledge/PlanetPredicates.h"
 #include "ai/missions/MissionManagement.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/movement/ISpatial.h"
@@ -26,7 +35,9 @@
 #include "input/Selection.h"
 #include "net/lobby/QORClient.h"
 #include "net/system/NetworkSystem.h"
+#include "player/PlayerAI.h"
 #include "player/PlayerFacet.h"
+#include "player/PlayerResearch.h"
 #include "player/PlayerSimulation.h"
 #include "player/setup/PlayerSetup.h"
 #include "ui/WindowDebugSwitches.h"
@@ -259,13 +270,106 @@ void PrintEachLine(Lines& lines, std::u16string_view text)
     }
 }
 
+// The build planner's credits by build type and each type's share of all
+// spent (0 while nothing was).
+void DrawSpending(const PlayerBuildAI& build)
+{
+    float total = 0.0f;
+    for (const float credits : build.spending)
+        total += credits;
+    Lines lines;
+    for (int32_t type = 0; type < PlayerBuildAI::kSpendingTypeCount; ++type) {
+        const float credits = build.spending[type];
+        DebugTextRender::Print(lines, u"%s %.0f %.02f", EnumName(static_cast<AISpendingType>(type)), credits,
+                               total > 0.0f ? credits / total : 0.0f);
+    }
+    Draw(lines, Point{5, 5}, DebugTextRender::kAlignLeft);
+}
+
+std::u16string_view DefinitionName(const Entity& entity)
+{
+    return entity.definition ? entity.definition->name.View() : std::u16string_view();
+}
+
+// A list planner's entries by definition name, priority list first.
+void AddEntryNames(Lines& lines, const Color& colour, const EntityList& priority, const EntityList& extra)
+{
+    for (const EntityList* list : {&priority, &extra}) {
+        for (const Entity* entry : *list)
+            DebugTextRender::PrintPlain(lines, colour, u"%s", DefinitionName(*entry));
+    }
+}
+
+// One planner's block of the build lists.
+void AddPlannerBlock(Lines& lines, const Color& colour, BuildAI& ai, int32_t planner)
+{
+    const PlayerBuildAI& record = ai.Record();
+    if (planner == 0) {
+        AddEntryNames(lines, colour, record.buildShipsAI.priorityBuildList, record.buildShipsAI.extraBuildList);
+    } else if (planner == 1) {
+        AddEntryNames(lines, colour, record.buildResearchAI.priorityBuildList, record.buildResearchAI.extraBuildList);
+    } else if (planner < BuildAI::kPlanetUpgradePlanner) {
+        const BuildModulesState& modules = record.buildPlanetModulesAI[planner - 2];
+        AddEntryNames(lines, colour, modules.priorityBuildList, modules.extraBuildList);
+    } else if (planner == BuildAI::kPlanetUpgradePlanner) {
+        const BuildPlanetUpgradesState& upgrades = record.buildPlanetUpgradesAI;
+        for (const auto* list : {&upgrades.priorityBuildList, &upgrades.extraBuildList}) {
+            for (const PlanetUpgradePathType type : *list)
+                DebugTextRender::PrintPlain(lines, colour, u"%s", EnumName(type));
+        }
+    } else if (planner == BuildAI::kBountyPlanner) {
+        if (ai.Bounty().HasPriorityBuild())
+            DebugTextRender::PrintPlain(lines, colour, u"Bounty: BidCount: %d", record.buildBountyAI.bidCount);
+    } else {
+        const int32_t count = BuildPlanning::StyleCount(ai.Player(), AIBuildType::UpgradeStarBase);
+        if (count > 0)
+            DebugTextRender::PrintPlain(lines, colour, u"StarBaseUpgrade Count: %d", count);
+    }
+}
+
+// The player's AI style, then each planner's block 300 pixels right of
+// the last, the one holding the turn in yellow.
+void DrawBuildLists(PlayerFacet& player)
+{
+    constexpr int32_t kBlockSpacing = 300;
+    Lines style;
+    DebugTextRender::Print(style, u"%s", EnumName(BuildPlanning::Style(player)));
+    Draw(style, Point{5, 5}, DebugTextRender::kAlignLeft);
+    BuildAI ai(player);
+    for (int32_t planner = 0; planner < PlayerBuildAI::kPlannerCount; ++planner) {
+        const NamedColor colour = planner == ai.Record().currentPlanner ? NamedColor::Yellow : NamedColor::White;
+        Lines block;
+        AddPlannerBlock(block, OpaqueNamedColor(colour), ai, planner);
+        Draw(block, Point{5 + planner * kBlockSpacing, 20}, DebugTextRender::kAlignLeft);
+    }
+}
+
+// Each field's labs built and built or queued, then its queued subjects.
+void DrawResearch(const PlayerResearch& research)
+{
+    Lines lines;
+    for (int32_t field = 0; field < kResearchFieldCount; ++field) {
+        const ResearchFieldInfo& info = research.GetFieldInfo(static_cast<ResearchField>(field));
+        DebugTextRender::Print(lines, u"%s Labs: C:%d C+Q:%d", EnumName(static_cast<ResearchField>(field)),
+                               info.builtModuleCount, info.builtAndQueuedModuleCount);
+        for (const Entity* subject : research.upgradeQueues[field])
+            DebugTextRender::Print(lines, u"%s", DefinitionName(*subject));
+    }
+    Draw(lines, Point{10, 10}, DebugTextRender::kAlignBottom);
+}
+
+// The owner of the entity in the menu's galaxy; null for none.
+PlayerFacet* OwnerOf(const GameDebugMenu& menu, const Entity* entity)
+{
+    Galaxy* galaxy = menu.context.GetGalaxy();
+    return galaxy && entity ? GetPlayerFacet(galaxy->Players().GetPlayer(GetEntityPlayerIndex(entity))) : nullptr;
+}
+
 // The player pages of the primary entity's owner (no player screen names
 // another yet).
 void DrawPlayerPages(GameDebugMenu& menu, const Entity* primary)
 {
-    Galaxy* galaxy = menu.context.GetGalaxy();
-    PlayerFacet* player =
-        galaxy && primary ? GetPlayerFacet(galaxy->Players().GetPlayer(GetEntityPlayerIndex(primary))) : nullptr;
+    PlayerFacet* player = OwnerOf(menu, primary);
     if (!player)
         return;
     if (menu.showMissionQueue.Value()) {
@@ -273,6 +377,10 @@ void DrawPlayerPages(GameDebugMenu& menu, const Entity* primary)
         MissionManagement(player->Self()).DrawDebugText(lines);
         Draw(lines, Point{5, 5}, DebugTextRender::kAlignLeft);
     }
+    if (menu.showSpending.Value())
+        DrawSpending(player->ai.build);
+    if (menu.showBuildLists.Value())
+        DrawBuildLists(*player);
     if (menu.showDiplomacyAI.Value()) {
         Lines lines;
         PrintEachLine(lines, PlayerDiplomacyAI(*player).FormatDebugText());
@@ -298,10 +406,104 @@ void DrawSecondGroup(GameDebugMenu& menu)
 void DrawEntityInternals(const Entity& entity)
 {
     Lines lines;
-    DebugTextRender::Print(lines, u"Def: %s", entity.definition ? entity.definition->name.View() : u"");
+    DebugTextRender::Print(lines, u"Def: %s", DefinitionName(entity));
     const IPlayerOwned* owned = const_cast<Entity&>(entity).GetIPlayerOwned();
     DebugTextRender::Print(lines, u"ID: %d Owner: %d", entity.id, owned ? owned->GetPlayerIndex() : -1);
     Draw(lines, Point{10, 10}, DebugTextRender::kAlignBottom);
+}
+
+// The centre of the entity's icon when the main view placed and showed it
+// this frame in an active view; false otherwise.
+bool IconPointThisFrame(Entity& entity, Point& point)
+{
+    constexpr int32_t kView = 0;
+    IMainViewIcon* icon = entity.GetIMainViewIcon();
+    const IMainViewIcon::ViewRecord* record = icon ? icon->GetIconViewRecord(kView) : nullptr;
+    const MainViewIconList* list = GetMainViewIconList(kView);
+    if (!record || !list || !record->shown || record->viewFrame != list->frameStamp ||
+        !GetCameraSystem().IsCameraIndexActive(kView))
+        return false;
+    point = RectCenter(record->screenRect);
+    return true;
+}
+
+void DrawEntityIds(const Selection& selection)
+{
+    for (Entity* entity : selection.Entities()) {
+        Point point;
+        if (!IconPointThisFrame(*entity, point))
+            continue;
+        Lines lines;
+        DebugTextRender::Print(lines, u"%d", entity->id);
+        Draw(lines, point, DebugTextRender::kAlignLeft);
+    }
+}
+
+// Each planet's name, black on green, centred on its icon.
+void DrawPlanetNames(const EntityList& planets)
+{
+    for (Entity* planet : planets) {
+        Point point;
+        const IName* name = planet->GetIName();
+        if (!name || !IconPointThisFrame(*planet, point))
+            continue;
+        Lines lines;
+        DebugTextRender::AddString(lines, OpaqueNamedColor(NamedColor::Black), OpaqueNamedColor(NamedColor::Green),
+                                   u"%s", name->GetName());
+        const IntSize size = DebugTextRender::MeasureStrings(lines);
+        Draw(lines, Point{point.x - size.width / 2, point.y - size.height / 2}, DebugTextRender::kAlignLeft);
+    }
+}
+
+// The computer player's planet queries for the owner of the primary
+// entity, when that is an orbit body.
+void DrawPlanetLists(GameDebugMenu& menu, Entity* primary)
+{
+    PlayerFacet* player = primary && primary->GetIOrbitBody() ? OwnerOf(menu, primary) : nullptr;
+    if (!player)
+        return;
+    const TargetSearches searches(*player);
+    if (menu.showColonizeablePlanets.Value()) {
+        EntityList planets;
+        searches.CollectTargetPlanets(planets, IsPlanetColonizeable(player->index), true);
+        DrawPlanetNames(planets);
+    }
+    if (menu.showAttackablePlanets.Value()) {
+        EntityList planets;
+        searches.CollectTargetPlanets(planets, IsPlanetAttackable(player->index), true);
+        DrawPlanetNames(planets);
+    }
+    if (menu.showThreatenedPlanets.Value()) {
+        EntityList border;
+        EntityList neighbours;
+        searches.CollectBorderPlanets(border, neighbours);
+        DrawPlanetNames(border);
+        DrawPlanetNames(neighbours);
+    }
+}
+
+// The main view's counts, an empty line, then the camera's state.
+void DrawViewState(const DebugMenuContext& context)
+{
+    Lines lines;
+    if (context.mainView) {
+        for (const std::u16string& line : PrintMainViewCounts(*context.mainView))
+            DebugTextRender::Print(lines, u"%s", line);
+    }
+    DebugTextRender::Print(lines, u"");
+    if (context.camera)
+        context.camera->AddDebugText(lines);
+    Draw(lines, Point{5, 5}, DebugTextRender::kAlignLeft);
+}
+
+// What the main view classified and drew this frame.
+void DrawVisibilityCounts(const MainViewEntityLists& lists)
+{
+    Lines lines;
+    DebugTextRender::Print(lines, u"# PotVis: %d", lists.potentialCount);
+    DebugTextRender::Print(lines, u"# Meshes: %d", lists.meshes.Count());
+    DebugTextRender::Print(lines, u"# Icons: %d", lists.icons.Count());
+    Draw(lines, Point{10, 10}, DebugTextRender::kAlignRight);
 }
 
 } // namespace
@@ -346,16 +548,20 @@ void DrawDebugOverlay(GameDebugMenu& menu, const QORClient* lobby)
         menu.context.GetGalaxy()->DebugPrintTypeCounts(counts);
         DrawAndEmpty(counts, 100);
     }
+    if (menu.showState.Value())
+        DrawViewState(menu.context);
     if (menu.showNetworkState.Value())
         DrawNetworkState(menu.context, lobby);
     if (menu.showCommands.Value() && menu.context.game)
         DrawCommands(*menu.context.game);
     if (menu.context.game)
         DrawSyncError(*menu.context.game);
+    if (menu.showEntityIDs.Value() && menu.context.selection)
+        DrawEntityIds(*menu.context.selection);
     if (menu.showDistances.Value() && menu.context.selection)
         DrawDistance(*menu.context.selection);
     DrawSecondGroup(menu);
-    const Entity* primary = menu.context.PrimaryEntity();
+    Entity* primary = menu.context.PrimaryEntity();
     DrawPlayerPages(menu, primary);
     if (menu.showWindowStatus.Value()) {
         Lines lines;
@@ -364,12 +570,19 @@ void DrawDebugOverlay(GameDebugMenu& menu, const QORClient* lobby)
     }
     if (menu.showEntityInternals.Value() && primary)
         DrawEntityInternals(*primary);
+    if (menu.showResearch.Value()) {
+        if (const PlayerFacet* owner = OwnerOf(menu, primary))
+            DrawResearch(owner->research);
+    }
     Galaxy* galaxy = menu.context.GetGalaxy();
     if (menu.showPirates.Value() && galaxy) {
         Lines lines;
         galaxy->PirateRaids().DebugPrintRaidCount(lines);
         Draw(lines, Point{5, 5}, DebugTextRender::kAlignLeft);
     }
+    if (GetDebugMenu().GetBool(kDebugShowSensorSystemStatus) && menu.context.mainView)
+        DrawVisibilityCounts(*menu.context.mainView);
+    DrawPlanetLists(menu, primary);
     if (menu.showParticleStats.Value()) {
         Lines lines;
         CollectParticleReport(lines);

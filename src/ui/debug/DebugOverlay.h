@@ -9,9 +9,9 @@
 //   rendering dumps opened since the last pass and draws the engine menu.
 //
 // Pages are lines of debug text drawn at their screen point and corner
-// (DebugTextRender.h). The pages whose systems this build does not hold
-// (main-view and camera state, 3-D markers, icon-placed texts, the build
-// planner's, economy, research and device pages) draw nothing.
+// (DebugTextRender.h); the entity ids and planet names stand on the icons
+// the main view placed this frame. The pages whose systems this build does
+// not hold (3-D markers, the economy and device pages) draw nothing.
 
 namespace Tarv {
 

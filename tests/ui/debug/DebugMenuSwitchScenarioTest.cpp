@@ -10,6 +10,8 @@
 #include "entity/model/EntityDefName.h"
 #include "facets/DebugBuildSwitches.h"
 #include "facets/IScuttle.h"
+#include "facets/movement/IChild.h"
+#include "facets/planets/state/IPlanet.h"
 #include "facets/combat/IDamage.h"
 #include "facets/production/IBuildOverTime.h"
 #include "facets/production/IResearchSubject.h"
@@ -123,21 +125,29 @@ TEST_F(InstantBuildTimesFromTheMenu, TurnedOnByItsLettersEachJobFinishesAtItsNex
     EXPECT_FALSE(GetDebugBuildSwitches().instantBuildTimes);
 }
 
-// The lancer and the outpost selected, the overlay's pages on and the menu shown: a run
-// that draws them all every tick gives the checksum trace of a run that
-// draws nothing (one galaxy alive at a time, as the ids are the process's).
+// The planet, settled by player 0, the lancer and the outpost selected,
+// the overlay's pages on and the menu shown: a run that draws them all
+// every tick gives the checksum trace of a run that draws nothing (one
+// galaxy alive at a time, as the ids are the process's).
 std::vector<TestKit::TracePoint> RunWorld(bool draw)
 {
     GalaxyScenario scenario;
     Entity* starBase = nullptr;
     Entity* lancer = nullptr;
     BuildWorld(scenario, starBase, lancer);
+    Entity* planet = lancer->GetIChild()->GetOrbitBody();
+    planet->GetIPlanet()->BeginColonizing(0, 0.0f);
+    planet->GetIPlanet()->Colonize(false);
+    scenario.Flush();
     Selection selection;
+    selection.Add(planet);
     selection.Add(lancer);
     selection.Add(starBase);
     DebugMenuContext context;
     context.galaxy = &scenario.World();
     context.selection = &selection;
+    // The planet lists ask for the owner of a primary orbit body.
+    EXPECT_EQ(context.PrimaryEntity(), planet);
     GameDebugMenu menu(context);
     menu.shown = true;
     for (DebugMenuPage* page : {&menu.overlays, &menu.entityInfo, &menu.playerInfo, &menu.camera}) {

@@ -7,6 +7,19 @@
 #include "media/render/FontSystem.h"
 #include "platform/RecordingDisplayPlatform.h"
 #include "facets/DebugBuildSwitches.h"
+#include "player/PlayerFacet.h"
+#include "entity/model/EntityDefName.h"
+#include "facets/production/IResearchSubject.h"
+#include "facets/presentation/IMainViewIcon.h"
+#include "facets/presentation/MainViewIcons.h"
+#include "input/Selection.h"
+#include "input/camera/CameraSystem.h"
+#include "input/mainview/MainViewClassification.h"
+#include "facets/movement/IOrbitBody.h"
+#include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/planets/state/IPlanet.h"
+#include "facets/presentation/IName.h"
+#include "support/GalaxyScenario.h"
 #include "galaxy/scenario/GalaxySetup.h"
 #include "foundation/Core.h"
 #include "game/core/Game.h"
@@ -23,12 +36,39 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 namespace Tarv {
 namespace {
+
+// View 0 made active while it lives, as the camera system's start makes it.
+class ActiveMainView {
+public:
+    ActiveMainView() : count_(GetCameraSystem().activeCount)
+    {
+        GetCameraSystem().activeCount = 1;
+        GetCameraSystem().activeCameraIndices[0] = 0;
+    }
+    ~ActiveMainView() { GetCameraSystem().activeCount = count_; }
+    ActiveMainView(const ActiveMainView&) = delete;
+    ActiveMainView& operator=(const ActiveMainView&) = delete;
+
+private:
+    int32_t count_;
+};
+
+// The entity's icon shown in the rectangle in the main view's frame, as
+// the classification places it.
+void PlaceIcon(Entity& entity, const IntRect& rect)
+{
+    IMainViewIcon::ViewRecord& record = *entity.GetIMainViewIcon()->GetIconViewRecord(0);
+    record.viewFrame = GetMainViewIconList(0)->frameStamp;
+    record.shown = true;
+    record.screenRect = rect;
+}
 
 // The debug font is 10 high: lines of 13 pixels with the drop shadow, 8
 // pixels a character, on a back buffer of 800 x 600.
@@ -179,6 +219,63 @@ TEST_F(DebugOverlayFrames, TheSoundsPageWithNothingPlaying)
     EXPECT_EQ(Summary(), expected);
 }
 
+// Two selected lancers, only the first placed as an icon this frame (in
+// the rectangle 100,200 - 120,220) in the active main view: its id alone,
+// white, at the icon's centre (110, 210).
+TEST_F(DebugOverlayFrames, TheEntityIdsOfSelectedEntitiesWhoseIconsArePlaced)
+{
+    TestKit::GalaxyScenario scenario;
+    Entity* planet = scenario.PlaceTerranWorld(GalaxyPosition(0, 0, 0, {}), {150000.0f, 0.0f, 0.0f});
+    Entity* placed = scenario.PlaceShip(u"FrigateLancer", *planet, {2000.0f, 0.0f, 0.0f});
+    Entity* hidden = scenario.PlaceShip(u"FrigateLancer", *planet, {0.0f, 0.0f, 2000.0f});
+    scenario.Flush();
+    PlaceIcon(*placed, {100, 200, 120, 220});
+    ActiveMainView view;
+    Selection selection;
+    selection.Add(placed);
+    selection.Add(hidden);
+    DebugMenuContext context;
+    context.galaxy = &scenario.World();
+    context.selection = &selection;
+    GameDebugMenu gameMenu(context);
+    gameMenu.showEntityIDs.SetValue(true);
+    DrawDebugOverlay(gameMenu);
+    const std::vector<std::string> expected = {"110,210 ffffffff " + std::to_string(placed->id)};
+    EXPECT_EQ(Summary(), expected);
+}
+
+// Player 1's planner spent 300 credits on a capital ship and 100 on
+// research: of the 400, shares 0.75 and 0.25, every other type 0; one
+// white line a type from (5, 5), 13 pixels apart, for the owner of the
+// selected lancer.
+TEST_F(DebugOverlayFrames, TheSpendingOfTheSelectedShipsOwner)
+{
+    TestKit::GalaxyScenario scenario;
+    scenario.PlaceRivals(Price(1000.0f, 1000.0f, 1000.0f));
+    Entity* planet = scenario.PlaceTerranWorld(GalaxyPosition(0, 0, 0, {}), {150000.0f, 0.0f, 0.0f});
+    Entity* lancer = scenario.PlaceShip(u"FrigateLancer", *planet, {2000.0f, 0.0f, 0.0f}, 1);
+    scenario.Flush();
+    PlayerBuildAI& build = scenario.PlayerAt(1).ai.build;
+    build.spending[static_cast<int32_t>(AISpendingType::CapitalShip)] = 300.0f;
+    build.spending[static_cast<int32_t>(AISpendingType::Research)] = 100.0f;
+    Selection selection;
+    selection.Add(lancer);
+    DebugMenuContext context;
+    context.galaxy = &scenario.World();
+    context.selection = &selection;
+    GameDebugMenu gameMenu(context);
+    gameMenu.showSpending.SetValue(true);
+    DrawDebugOverlay(gameMenu);
+    const std::vector<std::string> expected = {
+        "5,5 ffffffff PlanetModuleTactical 0 0.00", "5,18 ffffffff PlanetModuleLogistics 0 0.00",
+        "5,31 ffffffff CapitalShip 300 0.75",       "5,44 ffffffff Frigate 0 0.00",
+        "5,57 ffffffff Research 100 0.25",          "5,70 ffffffff PlanetUpgrade 0 0.00",
+        "5,83 ffffffff StarBaseUpgrade 0 0.00",     "5,96 ffffffff Bounty 0 0.00",
+        "5,109 ffffffff Metal 0 0.00",              "5,122 ffffffff Crystal 0 0.00",
+    };
+    EXPECT_EQ(Summary(), expected);
+}
+
 class DebugOverlayPass : public testing::Test {
 protected:
     TestKit::DebugTextCapture capture;
@@ -228,6 +325,146 @@ TEST_F(DebugOverlayPass, TheEngineTriggersAreTakenWithNothingSelected)
     engine.Item(kDebugIgnoreWinLostConditions).SetBool(false);
     RunDebugMenuActions(menu);
     EXPECT_FALSE(VictoryCheckSuspended());
+}
+
+// Player 0 holds the first of two planets joined by a lane and has
+// explored both; the first selected. The second, unowned, is the one
+// colonisable planet next to its territory: its name, black on green, on
+// its icon's centre (320, 420) less half the block's measured size (none
+// here).
+TEST_F(DebugOverlayPass, TheColonisablePlanetsNextToTheOwnersTerritory)
+{
+    TestKit::GalaxyScenario scenario;
+    scenario.LoadStrings();
+    scenario.PlaceTravellingPlayers(2);
+    Entity* star = scenario.PlaceStar(u"StarYellow", GalaxyPosition(0, 0, 0, {50000.0f, 50000.0f, 50000.0f}));
+    Entity* home = scenario.PlacePlanet(u"PlanetTerran", *star, {150000.0f, 0.0f, 0.0f});
+    Entity* frontier = scenario.PlacePlanet(u"PlanetTerran", *star, {-150000.0f, 0.0f, 0.0f});
+    scenario.Connect(*home, *frontier);
+    scenario.Flush();
+    scenario.World().Start();
+    home->GetIPlanet()->BeginColonizing(0, 0.0f);
+    home->GetIPlanet()->Colonize(false);
+    scenario.Flush();
+    for (Entity* planet : {home, frontier})
+        planet->GetIOrbitBody()->Knowledge().RecordDetectionNow(0);
+    home->GetIName()->SetName(u"Home");
+    frontier->GetIName()->SetName(u"Frontier");
+    PlaceIcon(*home, {0, 0, 40, 40});
+    PlaceIcon(*frontier, {300, 400, 340, 440});
+    ActiveMainView view;
+    Selection selection;
+    selection.Add(home);
+    DebugMenuContext context;
+    context.galaxy = &scenario.World();
+    context.selection = &selection;
+    GameDebugMenu gameMenu(context);
+    gameMenu.showColonizeablePlanets.SetValue(true);
+    DrawDebugOverlay(gameMenu);
+    ASSERT_EQ(capture.blocks.size(), 1u);
+    const TestKit::DebugTextCapture::Block& block = capture.blocks[0];
+    EXPECT_EQ(block.position, (Point{320, 420}));
+    EXPECT_EQ(block.Texts(), std::vector<std::string>{"Frontier"});
+    EXPECT_EQ(block.lines[0].colour, OpaqueNamedColor(NamedColor::Black));
+    EXPECT_EQ(block.lines[0].backdrop, OpaqueNamedColor(NamedColor::Green));
+}
+
+// A classification that found three potentials and listed none: the state
+// page (at (5, 5) from the top left) gives the main view's five counts, an
+// empty line and the camera's eleven state lines; the sensor status page
+// (at (10, 10) from the right) the potentials and the two drawn lists.
+TEST_F(DebugOverlayPass, TheMainViewAndCameraPages)
+{
+    MainViewEntityLists lists;
+    lists.potentialCount = 3;
+    DebugMenuContext context;
+    context.mainView = &lists;
+    context.camera = &GetCameraSystem().Controller();
+    GameDebugMenu gameMenu(context);
+    gameMenu.showState.SetValue(true);
+    DebugMenu::Value& sensors = GetDebugMenu().Item(kDebugShowSensorSystemStatus);
+    const bool sensorsWere = GetDebugMenu().GetBool(kDebugShowSensorSystemStatus);
+    sensors.SetBool(true);
+    DrawDebugOverlay(gameMenu);
+    sensors.SetBool(sensorsWere);
+    ASSERT_EQ(capture.blocks.size(), 2u);
+    const std::vector<std::string> state = capture.blocks[0].Texts();
+    ASSERT_EQ(state.size(), 17u);
+    EXPECT_EQ(std::vector<std::string>(state.begin(), state.begin() + 6),
+              (std::vector<std::string>{"# Potentials: 3", "# Meshs: 0", "# NearPlanets: 0", "# Icons: 0",
+                                        "# Fleets: 0", ""}));
+    EXPECT_EQ(state[6].rfind("Camera Sector     : [", 0), 0u);
+    EXPECT_EQ(capture.blocks[0].position, (Point{5, 5}));
+    EXPECT_EQ(capture.blocks[0].alignment, DebugTextRender::kAlignLeft);
+    EXPECT_EQ(capture.blocks[1].Texts(), (std::vector<std::string>{"# PotVis: 3", "# Meshes: 0", "# Icons: 0"}));
+    EXPECT_EQ(capture.blocks[1].position, (Point{10, 10}));
+    EXPECT_EQ(capture.blocks[1].alignment, DebugTextRender::kAlignRight);
+}
+
+// Player 1's ship planner, holding the turn, wishes for a lancer and its
+// research planner for the lancer's armour: after the style line, the
+// eight planners' blocks 300 pixels apart from (5, 20), the ships' in
+// yellow.
+TEST_F(DebugOverlayPass, TheBuildListsOfTheSelectedShipsOwner)
+{
+    TestKit::GalaxyScenario scenario;
+    scenario.PlaceRivals(Price(1000.0f, 1000.0f, 1000.0f));
+    Entity* planet = scenario.PlaceTerranWorld(GalaxyPosition(0, 0, 0, {}), {150000.0f, 0.0f, 0.0f});
+    Entity* lancer = scenario.PlaceShip(u"FrigateLancer", *planet, {2000.0f, 0.0f, 0.0f}, 1);
+    scenario.Flush();
+    PlayerBuildAI& build = scenario.PlayerAt(1).ai.build;
+    build.buildShipsAI.priorityBuildList.PushBack(lancer);
+    build.buildResearchAI.extraBuildList.PushBack(lancer);
+    build.currentPlanner = 0;
+    Selection selection;
+    selection.Add(lancer);
+    DebugMenuContext context;
+    context.galaxy = &scenario.World();
+    context.selection = &selection;
+    GameDebugMenu gameMenu(context);
+    gameMenu.showBuildLists.SetValue(true);
+    DrawDebugOverlay(gameMenu);
+    ASSERT_EQ(capture.blocks.size(), 9u);
+    EXPECT_EQ(capture.blocks[0].position, (Point{5, 5}));
+    ASSERT_EQ(capture.blocks[0].lines.size(), 1u);
+    for (int32_t planner = 0; planner < PlayerBuildAI::kPlannerCount; ++planner)
+        EXPECT_EQ(capture.blocks[1 + planner].position, (Point{5 + 300 * planner, 20}));
+    EXPECT_EQ(capture.blocks[1].Texts(), std::vector<std::string>{"FrigateLancer"});
+    EXPECT_EQ(capture.blocks[1].lines[0].colour, OpaqueNamedColor(NamedColor::Yellow));
+    EXPECT_EQ(capture.blocks[2].Texts(), std::vector<std::string>{"FrigateLancer"});
+    EXPECT_EQ(capture.blocks[2].lines[0].colour, OpaqueNamedColor(NamedColor::White));
+    EXPECT_TRUE(capture.blocks[3].lines.empty());
+}
+
+// Player 0 queued a level of armour plating: each research field's line
+// and, under its field, the queued subject, from (10, 10) measured from
+// the bottom, for the owner of the selected lancer.
+TEST_F(DebugOverlayPass, TheResearchOfTheSelectedShipsOwner)
+{
+    TestKit::GalaxyScenario scenario;
+    scenario.PlaceRivals(Price(2000.0f, 1000.0f, 1000.0f));
+    scenario.LoadStrings();
+    Entity* planet = scenario.PlaceTerranWorld(GalaxyPosition(0, 0, 0, {}), {150000.0f, 0.0f, 0.0f});
+    Entity* lancer = scenario.PlaceShip(u"FrigateLancer", *planet, {2000.0f, 0.0f, 0.0f}, 0);
+    scenario.Flush();
+    scenario.World().Start();
+    EntityDefName armour(u"ResearchArmorPlating");
+    scenario.PlayerAt(0).research.FindResearchSubject(armour)->GetIResearchSubject()->QueueUpgrade();
+    Selection selection;
+    selection.Add(lancer);
+    DebugMenuContext context;
+    context.galaxy = &scenario.World();
+    context.selection = &selection;
+    GameDebugMenu gameMenu(context);
+    gameMenu.showResearch.SetValue(true);
+    DrawDebugOverlay(gameMenu);
+    ASSERT_EQ(capture.blocks.size(), 1u);
+    EXPECT_EQ(capture.blocks[0].position, (Point{10, 10}));
+    EXPECT_EQ(capture.blocks[0].alignment, DebugTextRender::kAlignBottom);
+    const std::vector<std::string> lines = capture.blocks[0].Texts();
+    ASSERT_EQ(lines.size(), static_cast<size_t>(kResearchFieldCount) + 1);
+    EXPECT_NE(lines[0].find(" Labs: C:0 C+Q:0"), std::string::npos);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "ResearchArmorPlating"), 1);
 }
 
 } // namespace
