@@ -28,6 +28,7 @@
 #include "foundation/RandomStream.h"
 #include "player/PlayerFacet.h"
 #include "player/knowledge/PlanetPredicates.h"
+#include "player/race/IPlayerDef.h"
 #include "player/race/PlayerDefEntities.h"
 
 namespace Tarv {
