@@ -3,6 +3,10 @@
 #include "entity/model/Entity.h"
 #include "facets/IPlayer.h"
 #include "facets/OwnedByPlayer.h"
+#include "entity/model/EntityDefCallback.h"
+#include "facets/buffs/IAbility.h"
+#include "facets/buffs/IAbilityContainer.h"
+#include "facets/buffs/IAbilityDefinition.h"
 #include "facets/combat/IWeaponOwner.h"
 #include "facets/movement/HyperspaceGeometry.h"
 #include "facets/movement/IChild.h"
@@ -14,6 +18,10 @@
 #include "facets/movement/OrderKind.h"
 #include "facets/orders/IFleet.h"
 #include "facets/planets/IPlanetConnection.h"
+#include "facets/planets/IPlanetModule.h"
+#include "facets/planets/IPlanetModuleDefinition.h"
+#include "facets/planets/features/PlanetModules.h"
+#include "facets/planets/state/IPlanet.h"
 #include "facets/orders/IOrder.h"
 #include "facets/presentation/IMesh.h"
 #include "facets/presentation/IRender.h"
@@ -24,6 +32,8 @@
 #include "galaxy/Galaxy.h"
 #include "input/Selection.h"
 #include "input/UserInputSystem.h"
+#include "input/camera/CameraController.h"
+#include "input/mainview/InstantActionRangeTable.h"
 #include "input/mainview/MainViewCamera.h"
 #include "input/mainview/MainViewClassification.h"
 #include "input/mainview/MainViewIconAlpha.h"
@@ -81,6 +91,14 @@ bool IsShip(const Entity& entity)
     return entity.GetICapitalShip() || entity.GetIFrigate() || entity.GetISquad();
 }
 
+// A move to another star than the one it starts at is a jump.
+std::u16string_view MoveLineKindOf(const Entity* startBody, const Entity* goal)
+{
+    const Entity* from = GetStarOfBody(startBody);
+    const Entity* to = GetStarOfBody(goal);
+    return from && to && from != to ? kHyperspacingLine : kMovingLine;
+}
+
 // Attacks and bombings, jumps to another star than the one the order
 // starts at, and every other move.
 std::u16string_view LineKindOf(const OrderSegment& segment, const Entity* startBody)
@@ -88,11 +106,7 @@ std::u16string_view LineKindOf(const OrderSegment& segment, const Entity* startB
     const int32_t kind = segment.kind;
     if (kind >= OrderKind::kAttack && kind <= OrderKind::kBombAuto)
         return kAttackingLine;
-    const Entity* from = GetStarOfBody(startBody);
-    const Entity* to = GetStarOfBody(segment.target);
-    if (from && to && from != to)
-        return kHyperspacingLine;
-    return kMovingLine;
+    return MoveLineKindOf(startBody, segment.target);
 }
 
 // The steps of a move queue that go somewhere.
@@ -101,6 +115,20 @@ bool HasDestination(const MoveSegment& step)
     return !step.done && step.target &&
            (step.goToPosition || step.goThruPosition || step.goToMovingPosition || step.exitGravityWell ||
             step.hyperspaceToPosition || step.avoidCollision);
+}
+
+// The module kinds whose abilities reach over a range around them.
+bool ShowsAbilityRanges(PlanetModuleRoleType type)
+{
+    return type == PlanetModuleRoleType::REPAIRPLATFORM || type == PlanetModuleRoleType::JUMPBLOCKER ||
+           type == PlanetModuleRoleType::ANTIMATTERRECHARGER || type == PlanetModuleRoleType::NANOWEAPONJAMMER;
+}
+
+// The modules' answers read the planet only.
+const PlanetModules* ModulesOf(const Entity* entity)
+{
+    IPlanet* planet = entity ? const_cast<Entity*>(entity)->GetIPlanet() : nullptr;
+    return planet ? planet->GetModules() : nullptr;
 }
 
 } // namespace
@@ -174,8 +202,10 @@ void MainViewWorldOverlays::DrawMainViewWorldOverlays(int32_t pass)
         if (entity && !entity->GetIOrbitBody())
             DrawEntityWorldOverlays(pass, *entity);
     }
+    DrawPreviewedAbility();
     DrawPlanetConnections(pass);
     DrawTradeNetwork();
+    DrawTargetingPreviews(pass);
     prim3D.Stop();
     FlushWellQuads();
 }
@@ -284,6 +314,8 @@ void MainViewWorldOverlays::DrawEntityWorldOverlays(int32_t pass, Entity& entity
         DrawOrderTravelLines(entity, alpha);
     if (entity.GetIWeaponOwner() && inputs.showWeaponRanges && MayShowRangeOf(entity))
         DrawWeaponRange(entity);
+    if (entity.GetIPlanetModule() && inputs.showWeaponRanges && IsOwnedByLocalPlayer(&entity))
+        DrawModuleAbilityRanges(entity, DrawingBasisOf(entity), IsEmphasised(entity) ? 1.0f : 0.25f);
 }
 
 // The local player's own, and hostile ones at a body it sees now.
@@ -302,14 +334,169 @@ bool MainViewWorldOverlays::MayShowRangeOf(const Entity& entity) const
     return info && orbitBody->Knowledge().IsExploredBy(local) && info->GetSecondsSinceDetection() <= 0.0f;
 }
 
+// Turned as the entity, where the view draws it.
+GalaxyBasis MainViewWorldOverlays::DrawingBasisOf(const Entity& entity) const
+{
+    const GalaxyBasis& live = entity.GetISpatial()->GetBasis();
+    const IRender* render = entity.GetIRender();
+    return GalaxyBasis(live.orientation,
+                       render && lists_ ? render->GetRenderBasis(lists_->cameraIndex, lists_->frameCounter, live).position
+                              : live.position);
+}
+
 void MainViewWorldOverlays::DrawWeaponRange(Entity& entity)
 {
     const float range = entity.GetIWeaponOwner()->GetRangeWeaponRange();
-    const GalaxyBasis basis(entity.GetISpatial()->GetBasis().orientation,
-                            entity.GetIRender()->GetRenderBasis(lists_->cameraIndex, lists_->frameCounter,
-                                                                entity.GetISpatial()->GetBasis())
-                                .position);
-    DrawRangeCircle(basis, range, Named(u"attackRangeColor", IsEmphasised(entity) ? 1.0f : 0.25f));
+    DrawRangeCircle(DrawingBasisOf(entity), range, Named(u"attackRangeColor", IsEmphasised(entity) ? 1.0f : 0.25f));
+}
+
+void MainViewWorldOverlays::DrawModuleAbilityRanges(const Entity& module, const GalaxyBasis& basis, float alpha)
+{
+    const IPlanetModule* facet = module.GetIPlanetModule();
+    IAbilityContainer* container = const_cast<Entity&>(module).GetIAbilityContainer();
+    if (!facet || !container || !ShowsAbilityRanges(facet->GetPlanetModuleType()))
+        return;
+    EntityDefCallback* definitions = GetEntityDefCallback();
+    const std::span<EntityDefName, IAbilityContainer::kSlotCount> names = container->GetAbilityDefNames();
+    for (int32_t slot = 0; slot < IAbilityContainer::kSlotCount; ++slot) {
+        if (const IAbility* held = GetAbilityInSlot(module, slot)) {
+            DrawAbilityRange(*held, held->GetLevel(false), basis, alpha);
+            continue;
+        }
+        // A prototype holds no abilities: those its module would get.
+        Entity* prototype = definitions && names[slot].IsSet()
+                                ? definitions->GetPrototypeEntity(names[slot], GetEntityPlayerIndex(&module))
+                                : nullptr;
+        if (const IAbility* ability = prototype ? prototype->GetIAbility() : nullptr)
+            DrawAbilityRange(*ability, std::max(0, ability->GetLevel(false)), basis, alpha);
+    }
+}
+
+void MainViewWorldOverlays::DrawAbilityRange(const IAbility& ability, int32_t level, const GalaxyBasis& basis,
+                                             float alpha)
+{
+    BuffLevelFloatTable table;
+    if (ability.Definition() && FindInstantActionRangeTable(*ability.Definition(), kRangeTableSearchDepth, table))
+        DrawRangeCircle(basis, table.GetValueForLevel(level), Named(u"abilityRangeColor", alpha));
+}
+
+void MainViewWorldOverlays::DrawPreviewedAbility()
+{
+    Entity* entity = nullptr;
+    int32_t slot = -1;
+    if (!lists_ || !colors_ || !colors_->GetPreviewedAbility(entity, slot) || !entity || !entity->GetISpatial())
+        return;
+    const IRender* render = entity->GetIRender();
+    const RenderViewRecord* record = render ? render->GetViewRecord(lists_->cameraIndex) : nullptr;
+    const IAbility* ability = GetAbilityInSlot(*entity, slot);
+    if (record && record->projectionFrame == lists_->frameCounter && ability)
+        DrawAbilityRange(*ability, ability->GetLevel(false), DrawingBasisOf(*entity), 1.0f);
+}
+
+CameraViewFrame MainViewWorldOverlays::CursorFrame() const
+{
+    return camera_ && lists_ ? camera_->GetCursorFrame(ui_.CursorPosition(), lists_->frameCounter) : CameraViewFrame{};
+}
+
+Entity* MainViewWorldOverlays::GetPreviewedTarget() const
+{
+    if (galaxy_.GetLocalPlayerIndex() < 0 || !camera_)
+        return nullptr;
+    if (controller_) {
+        const ZoomFocusPos focus = controller_->ComputeZoomFocusAtCursor(1.0f, false, false);
+        if (focus.isValid && focus.orbitBody)
+            return focus.orbitBody;
+    }
+    return ui_.FindNearestOrbitBody(camera_->GetPosition());
+}
+
+void MainViewWorldOverlays::DrawTargetingPreviews(int32_t pass)
+{
+    const int32_t mode = ui_.targeting.mode;
+    if (pass == 1) {
+        const TargetIndicator indicator = ui_.UpdateTargetIndicator(mode, GetPreviewedTarget());
+        if (indicator.actor && indicator.target && mode == 5)
+            DrawPathPreview(indicator);
+        else if (indicator.actor && indicator.target && mode != 4)
+            DrawTargetingPreview(indicator);
+    }
+    if (mode != 4)
+        return;
+    const TargetIndicator indicator = ui_.UpdateTargetIndicator(mode, GetPreviewedTarget());
+    if (indicator.target)
+        DrawModulePlacementPreview(indicator, indicator.GetTargetPosition(CursorFrame()));
+}
+
+void MainViewWorldOverlays::DrawTargetingPreview(const TargetIndicator& indicator)
+{
+    if (!indicator.actor || !indicator.target)
+        return;
+    const int32_t mode = ui_.targeting.mode;
+    if (mode == 2) {
+        DrawPathPreview(indicator);
+        return;
+    }
+    const Entity* caster = ui_.targeting.caster;
+    const IAbility* ability = mode == 3 && caster ? GetAbilityInSlot(*caster, ui_.targeting.abilityIndex) : nullptr;
+    if (!ability || !ability->Definition() || !caster->GetISpatial())
+        return;
+    const int32_t level = ability->GetLevel(false);
+    const Color colour = Named(u"abilityRangeColor", 1.0f);
+    BuffLevelFloatTable table;
+    if (FindInstantActionRangeTable(*ability->Definition(), 0, table))
+        DrawRangeCircle(DrawingBasisOf(*caster), table.GetValueForLevel(level), colour);
+    if (indicator.target->GetISpatial() &&
+        FindAppliedBuffRangeTable(*ability->Definition(), kRangeTableSearchDepth, table)) {
+        const GalaxyBasis at(DrawingBasisOf(*indicator.target).orientation, indicator.GetTargetPosition(CursorFrame()));
+        DrawRangeCircle(at, table.GetValueForLevel(level), colour);
+    }
+}
+
+// Through the bodies between, as a queued move would go.
+void MainViewWorldOverlays::DrawPathPreview(const TargetIndicator& indicator)
+{
+    Entity& actor = *indicator.actor;
+    if (!actor.GetISpatial() || !indicator.target->GetISpatial())
+        return;
+    legs_.clear();
+    Entity* start = GetEntityOrbitBody(&actor);
+    Entity* goal = GetEntityOrbitBody(indicator.target);
+    const std::u16string_view kind = MoveLineKindOf(start, goal);
+    GalaxyPosition from = PositionOf(actor);
+    AddJumpLegs(actor, start, goal, kind, from);
+    legs_.push_back({from, indicator.GetTargetPosition(CursorFrame()), kind});
+    DrawLegs(1.0f, false);
+}
+
+void MainViewWorldOverlays::DrawModulePlacementPreview(const TargetIndicator& indicator, const GalaxyPosition& target)
+{
+    Entity* planet = indicator.target;
+    const PlanetModules* modules = ModulesOf(planet);
+    if (!modules || !planet->GetISpatial())
+        return;
+    EntityDefName name = ui_.targeting.moduleDef;
+    Matrix3 orientation = planet->GetISpatial()->GetBasis().orientation;
+    OrthonormalizeBasis(orientation);
+    const GalaxyBasis ring(orientation, DrawingBasisOf(*planet).position);
+    const Color highlight = Named(u"highlight", 1.0f);
+    DrawRangeCircle(ring, modules->GetMinModulePlacementRadius(name), highlight);
+    DrawRangeCircle(ring, modules->GetMaxModulePlacementRadius(name), highlight);
+    // The check a click makes: the builder's modules, its owner's prototype.
+    const Entity* builder = ui_.targeting.builder ? ui_.targeting.builder : planet;
+    EntityDefCallback* definitions = GetEntityDefCallback();
+    Entity* prototype = definitions ? definitions->GetPrototypeEntity(name, GetEntityPlayerIndex(builder)) : nullptr;
+    const IPlanetModule* module = prototype ? prototype->GetIPlanetModule() : nullptr;
+    if (!module)
+        return;
+    const PlanetModules* building = ModulesOf(builder);
+    const bool passes = building && building->CheckModulePlacement(name, nullptr, target, false, false, false) ==
+                                        CanBuildModuleStatus::CanBuild;
+    const GalaxyBasis at(orientation, target);
+    const IPlanetModuleDefinition* definition = module->GetModuleDefinition();
+    DrawRangeCircle(at, definition ? definition->placementRadius : 0.0f, Named(passes ? u"positive" : u"negative", 1.0f));
+    if (const IWeaponOwner* weapons = prototype->GetIWeaponOwner())
+        DrawRangeCircle(at, weapons->GetRangeWeaponRange(), Named(u"attackRangeColor", 1.0f));
+    DrawModuleAbilityRanges(*prototype, at, 1.0f);
 }
 
 void MainViewWorldOverlays::DrawOrderTravelLines(Entity& entity, float alpha)
@@ -321,14 +508,19 @@ void MainViewWorldOverlays::DrawOrderTravelLines(Entity& entity, float alpha)
     const bool follower = member && member->GetFleet() && member->GetFleetLeader() != &entity;
     const float lineAlpha = (follower && &entity != selection_.Primary() ? 0.5f : 1.0f) * alpha;
     CollectTravelLegs(entity, *order);
+    DrawLegs(lineAlpha, IsEmphasised(entity));
+}
+
+void MainViewWorldOverlays::DrawLegs(float alpha, bool pulseLast)
+{
     for (size_t i = 0; i < legs_.size(); ++i) {
         const TravelLeg& leg = legs_[i];
         std::u16string name = u"travelLineBaseColor:";
-        const Color base = Named(name.append(leg.kind), lineAlpha);
+        const Color base = Named(name.append(leg.kind), alpha);
         name = u"travelLinePulseColor:";
-        const Color pulse = Named(name.append(leg.kind), lineAlpha);
+        const Color pulse = Named(name.append(leg.kind), alpha);
         DrawTravelLine(leg.from, leg.to, Vector3Length(leg.to.GetOffsetTo(leg.from)) >= kFarApartDistance, 0.0f, 0.0f,
-                       IsEmphasised(entity) && i + 1 == legs_.size(), base, pulse);
+                       pulseLast && i + 1 == legs_.size(), base, pulse);
     }
 }
 

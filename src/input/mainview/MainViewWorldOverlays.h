@@ -2,7 +2,10 @@
 // The markers the main view draws in the 3-D scene besides meshes and
 // icons: the travel lines of queued orders, the gravity well, range
 // circles and tactical grid of an orbit body in view, and the weapon
-// ranges of armed entities. They are queued as camera-relative lines and
+// ranges of armed entities and of the abilities of range-giving modules,
+// and the previews of the targeting modes: the path of a move or a rally
+// point, an ability's range and the radius it affects, and a module being
+// placed with its ring, footprint and ranges. They are queued as camera-relative lines and
 // textured quads on the render layer's 3-D batcher, twice a frame (pass 0
 // before the meshes, pass 1 after them), from the lists the frame's
 // classification filled. Drawing reads the simulation and never writes it.
@@ -14,6 +17,7 @@
 #include "foundation/containers/FixedVector.h"
 #include "foundation/math/Color.h"
 #include "foundation/space/GalaxyBasis.h"
+#include "input/camera/CursorPlanes.h"
 #include "media/render/Prim3D.h"
 
 #include <cstdint>
@@ -22,8 +26,10 @@
 
 namespace Tarv {
 
+class CameraController;
 class Entity;
 class FileTexture;
+class IAbility;
 class IOrder;
 class Galaxy;
 class MainViewCamera;
@@ -31,6 +37,7 @@ class MainViewIconList;
 class Selection;
 class UserInterface;
 struct MainViewEntityLists;
+struct TargetIndicator;
 
 // The HUD's named colours and what else the markers ask of it; without a
 // HUD every colour is white and the trade network is never asked for.
@@ -40,6 +47,8 @@ public:
     virtual Color GetPlayerDisplayColor(int32_t /*playerIndex*/) const { return Color{1.0f, 1.0f, 1.0f, 1.0f}; }
     // The cursor lies strictly inside the HUD's trade-network hover area.
     virtual bool IsCursorInTradeNetworkArea() const { return false; }
+    // The ability the HUD previews: its owner and slot; false for none.
+    virtual bool GetPreviewedAbility(Entity*& /*entity*/, int32_t& /*slot*/) const { return false; }
 
 protected:
     ~MainViewOverlayColors() = default;
@@ -80,6 +89,10 @@ public:
     // drawn without them.
     void SetMainView(const MainViewCamera* camera, const MainViewEntityLists* lists, const MainViewIconList* icons);
     void SetColors(const MainViewOverlayColors* colors) { colors_ = colors; }
+    // Camera 0's controller, whose zoom focus under the cursor names the
+    // body the targeting previews aim at; without one, the body nearest
+    // the eye.
+    void SetCameraController(const CameraController* controller) { controller_ = controller; }
     // The "gravitywell" texture acquired once, the pulse timer started.
     void Init();
     void Shutdown();
@@ -100,6 +113,27 @@ public:
     // While the cursor is over the HUD's trade network: a line between each
     // two bodies following on the local player's network.
     void DrawTradeNetwork();
+    // The previews of the interface's targeting mode: in pass 1 the
+    // rally point (mode 5) or the targeting preview, in both passes the
+    // module being placed (mode 4).
+    void DrawTargetingPreviews(int32_t pass);
+    // The orbit body the previews aim at; null without a local player.
+    Entity* GetPreviewedTarget() const;
+    // Mode 3: the ability's range about its caster and the radius its
+    // buff affects about the target; mode 2: the path of the move.
+    void DrawTargetingPreview(const TargetIndicator& indicator);
+    // The path to the target's body, ending at the indicator's point.
+    void DrawPathPreview(const TargetIndicator& indicator);
+    // The planet's placement ring, the module's footprint at the point
+    // ("positive" where it may stand, "negative" where not), its attack
+    // range and its ability ranges.
+    void DrawModulePlacementPreview(const TargetIndicator& indicator, const GalaxyPosition& target);
+    // The range circles of the ability the HUD previews.
+    void DrawPreviewedAbility();
+    // The ranges of a repair platform's, jump blocker's, antimatter
+    // recharger's or nanoweapon jammer's abilities; a prototype's at their
+    // lowest level.
+    void DrawModuleAbilityRanges(const Entity& module, const GalaxyBasis& basis, float alpha);
     // From `from` moved startInset toward `to`, to `to` moved endInset
     // back; a near line with a pulse is drawn in four pieces whose middle
     // two run from the base to the pulse colour and back.
@@ -128,6 +162,10 @@ private:
     void DrawAlternateZ(Entity& entity, const GalaxyBasis& basis, float height, float alpha);
     void QueueGravityWell(const GalaxyBasis& basis, float side, float alpha);
     void DrawWeaponRange(Entity& entity);
+    void DrawAbilityRange(const IAbility& ability, int32_t level, const GalaxyBasis& basis, float alpha);
+    void DrawLegs(float alpha, bool pulseLast);
+    GalaxyBasis DrawingBasisOf(const Entity& entity) const;
+    CameraViewFrame CursorFrame() const;
     void CollectTravelLegs(Entity& entity, const IOrder& order);
     void AddJumpLegs(Entity& entity, Entity* start, Entity* goal, std::u16string_view kind, GalaxyPosition& from);
     float IconAlphaOf(const Entity& entity) const;
@@ -145,6 +183,7 @@ private:
     const MainViewEntityLists* lists_ = nullptr;
     const MainViewIconList* icons_ = nullptr;
     const MainViewOverlayColors* colors_ = nullptr;
+    const CameraController* controller_ = nullptr;
     FileTexture* gravityWell_ = nullptr;
     Timer<kRealTimeClock> pulseTimer_;
     FixedVector<Prim3D::Quad, kMaxWellQuads> wellQuads_;

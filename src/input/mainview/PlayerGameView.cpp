@@ -25,6 +25,7 @@ PlayerGameView::PlayerGameView(Galaxy& galaxy, Selection& selection, UnitOrders&
     ui.camera = this;
     ui.SetMainView(&mainCamera, &classifier.lists, GetMainViewIconList(GalaxyView::kViewIndex));
     overlays.SetMainView(&mainCamera, &classifier.lists, GetMainViewIconList(GalaxyView::kViewIndex));
+    overlays.SetCameraController(&cameras.Controller());
     overlays.Init();
     screenOverlays.SetMainView(&classifier.lists, GetMainViewIconList(GalaxyView::kViewIndex));
     galaxy_.AddForgetCallback(this);

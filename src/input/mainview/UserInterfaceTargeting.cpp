@@ -3,7 +3,6 @@
 // do. The orders themselves are the unit orders'.
 #include "entity/model/Entity.h"
 #include "facets/buffs/IAbility.h"
-#include "facets/buffs/IAbilityContainer.h"
 #include "facets/buffs/BuffEnums.h"
 #include "facets/combat/IWeaponOwner.h"
 #include "facets/movement/IChild.h"
@@ -19,6 +18,7 @@
 #include "input/Selection.h"
 #include "input/actions/UnitOrders.h"
 #include "input/mainview/MainViewCamera.h"
+#include "input/mainview/InstantActionRangeTable.h"
 #include "input/mainview/MainViewClassification.h"
 #include "input/mainview/UserInterface.h"
 #include "media/display/InputDevices.h"
@@ -43,16 +43,9 @@ const PlanetModules* ModulesOf(const Entity& entity)
     return planet ? planet->GetModules() : nullptr;
 }
 
-const IAbility* AbilityIn(const Entity& caster, int32_t slot)
-{
-    const IAbilityContainer* container = caster.GetIAbilityContainer();
-    const Entity* ability = container ? container->GetAbility(slot) : nullptr;
-    return ability ? ability->GetIAbility() : nullptr;
-}
-
 bool HasAbilityTargeting(const Entity& caster, int32_t slot, InstantActionTargetKind kind)
 {
-    const IAbility* facet = AbilityIn(caster, slot);
+    const IAbility* facet = GetAbilityInSlot(caster, slot);
     return facet && facet->GetInstantActionTargetKind() == kind;
 }
 
@@ -271,7 +264,7 @@ TargetIndicator UserInterface::UpdateTargetIndicator(int32_t mode, Entity* entit
         break;
     case 3: {
         out.actor = selection_.GetEntityForCapabilityKind(kCapabilityAbilities);
-        const IAbility* ability = targeting.caster ? AbilityIn(*targeting.caster, targeting.abilityIndex) : nullptr;
+        const IAbility* ability = targeting.caster ? GetAbilityInSlot(*targeting.caster, targeting.abilityIndex) : nullptr;
         out.abilityWithoutRange = ability && !IsRangedInstantActionType(ability->GetInstantActionType());
         break;
     }
