@@ -315,7 +315,7 @@ void MainViewWorldOverlays::DrawEntityWorldOverlays(int32_t pass, Entity& entity
     if (entity.GetIWeaponOwner() && inputs.showWeaponRanges && MayShowRangeOf(entity))
         DrawWeaponRange(entity);
     if (entity.GetIPlanetModule() && inputs.showWeaponRanges && IsOwnedByLocalPlayer(&entity))
-        DrawModuleAbilityRanges(entity, DrawingBasisOf(entity), IsEmphasised(entity) ? 1.0f : 0.25f);
+        DrawModuleAbilityRanges(entity, DrawingBasisOf(entity), IsEmphasised(entity) ? 1.0f : 0.25f, false);
 }
 
 // The local player's own, and hostile ones at a body it sees now.
@@ -350,7 +350,8 @@ void MainViewWorldOverlays::DrawWeaponRange(Entity& entity)
     DrawRangeCircle(DrawingBasisOf(entity), range, Named(u"attackRangeColor", IsEmphasised(entity) ? 1.0f : 0.25f));
 }
 
-void MainViewWorldOverlays::DrawModuleAbilityRanges(const Entity& module, const GalaxyBasis& basis, float alpha)
+void MainViewWorldOverlays::DrawModuleAbilityRanges(const Entity& module, const GalaxyBasis& basis, float alpha,
+                                                    bool prototype)
 {
     const IPlanetModule* facet = module.GetIPlanetModule();
     IAbilityContainer* container = const_cast<Entity&>(module).GetIAbilityContainer();
@@ -359,16 +360,17 @@ void MainViewWorldOverlays::DrawModuleAbilityRanges(const Entity& module, const 
     EntityDefCallback* definitions = GetEntityDefCallback();
     const std::span<EntityDefName, IAbilityContainer::kSlotCount> names = container->GetAbilityDefNames();
     for (int32_t slot = 0; slot < IAbilityContainer::kSlotCount; ++slot) {
-        if (const IAbility* held = GetAbilityInSlot(module, slot)) {
-            DrawAbilityRange(*held, held->GetLevel(false), basis, alpha);
+        if (!prototype) {
+            if (const IAbility* held = GetAbilityInSlot(module, slot))
+                DrawAbilityRange(*held, held->GetLevel(false), basis, alpha);
             continue;
         }
         // A prototype holds no abilities: those its module would get.
-        Entity* prototype = definitions && names[slot].IsSet()
-                                ? definitions->GetPrototypeEntity(names[slot], GetEntityPlayerIndex(&module))
-                                : nullptr;
-        if (const IAbility* ability = prototype ? prototype->GetIAbility() : nullptr)
-            DrawAbilityRange(*ability, std::max(0, ability->GetLevel(false)), basis, alpha);
+        Entity* ability = definitions && names[slot].IsSet()
+                              ? definitions->GetPrototypeEntity(names[slot], GetEntityPlayerIndex(&module))
+                              : nullptr;
+        if (const IAbility* facet = ability ? ability->GetIAbility() : nullptr)
+            DrawAbilityRange(*facet, std::max(0, facet->GetLevel(false)), basis, alpha);
     }
 }
 
@@ -496,7 +498,7 @@ void MainViewWorldOverlays::DrawModulePlacementPreview(const TargetIndicator& in
     DrawRangeCircle(at, definition ? definition->placementRadius : 0.0f, Named(passes ? u"positive" : u"negative", 1.0f));
     if (const IWeaponOwner* weapons = prototype->GetIWeaponOwner())
         DrawRangeCircle(at, weapons->GetRangeWeaponRange(), Named(u"attackRangeColor", 1.0f));
-    DrawModuleAbilityRanges(*prototype, at, 1.0f);
+    DrawModuleAbilityRanges(*prototype, at, 1.0f, true);
 }
 
 void MainViewWorldOverlays::DrawOrderTravelLines(Entity& entity, float alpha)

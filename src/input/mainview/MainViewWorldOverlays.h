@@ -131,9 +131,10 @@ public:
     // The range circles of the ability the HUD previews.
     void DrawPreviewedAbility();
     // The ranges of a repair platform's, jump blocker's, antimatter
-    // recharger's or nanoweapon jammer's abilities; a prototype's at their
-    // lowest level.
-    void DrawModuleAbilityRanges(const Entity& module, const GalaxyBasis& basis, float alpha);
+    // recharger's or nanoweapon jammer's abilities: those it holds, or for
+    // a prototype (which holds none) those it would get, at their lowest
+    // level.
+    void DrawModuleAbilityRanges(const Entity& module, const GalaxyBasis& basis, float alpha, bool prototype);
     // From `from` moved startInset toward `to`, to `to` moved endInset
     // back; a near line with a pulse is drawn in four pieces whose middle
     // two run from the base to the pulse colour and back.

@@ -1,6 +1,7 @@
 // The main view's markers in the 3-D scene, in a real galaxy drawn for
 // player 0, as the recording render device receives them: the vertices of
 // the lines (camera-relative) and of the gravity-well quads.
+#include "facets/buffs/IAbilityContainer.h"
 #include "facets/combat/IWeaponOwner.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IOrbitBody.h"
@@ -18,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -492,18 +495,307 @@ TEST_F(WorldOverlays, ARunningOrdersLineFollowsItsMoves)
     overlays.SetColors(nullptr);
 }
 
+// The previews' colours: the placement ring blue, a footprint that may
+// stand green and one that may not red, ability ranges yellow, attack
+// ranges magenta, jumps red and other moves white.
+class PreviewColours final : public MainViewOverlayColors {
+public:
+    static constexpr uint32_t kBlue = 0xff0000ffu;
+    static constexpr uint32_t kGreen = 0xff00ff00u;
+    static constexpr uint32_t kRed = 0xffff0000u;
+    static constexpr uint32_t kYellow = 0xffffff00u;
+    static constexpr uint32_t kWhite = 0xffffffffu;
+
+    Color GetColor(std::u16string_view name) const override
+    {
+        if (name == u"highlight")
+            return {0.0f, 0.0f, 1.0f, 1.0f};
+        if (name == u"positive")
+            return {0.0f, 1.0f, 0.0f, 1.0f};
+        if (name == u"negative" || name == u"travelLineBaseColor:Hyperspacing")
+            return {1.0f, 0.0f, 0.0f, 1.0f};
+        if (name == u"abilityRangeColor")
+            return {1.0f, 1.0f, 0.0f, 1.0f};
+        if (name == u"attackRangeColor")
+            return {1.0f, 0.0f, 1.0f, 1.0f};
+        return {1.0f, 1.0f, 1.0f, 1.0f};
+    }
+    bool GetPreviewedAbility(Entity*& entity, int32_t& slot) const override
+    {
+        entity = previewed;
+        slot = 0;
+        return previewed != nullptr;
+    }
+    Entity* previewed = nullptr;
+};
+
+class TargetingPreviews : public WorldOverlays {
+protected:
+    void SetUp() override
+    {
+        WorldOverlays::SetUp();
+        overlays.SetColors(&colours);
+    }
+    void TearDown() override
+    {
+        overlays.SetColors(nullptr);
+        WorldOverlays::TearDown();
+    }
+    // The eye 8000 above the planet looking down on it: the pixel 200
+    // below the centre looks at the point of the planet's plane 4000 out
+    // (as the placement test of the interface works out).
+    void LookDownOnPlanet()
+    {
+        const GalaxyPosition eye = PositionOf(*planet).Offset({0.0f, 8000.0f, 0.0f});
+        galaxyCamera.SetBasis(GalaxyBasis(MakeBasisFromForwardUp({0.0f, -1.0f, 0.0f}, {0.0f, 0.0f, 1.0f}), eye));
+    }
+    // The lines of the colour that start on the circle of the radius about
+    // the point, in its plane.
+    static size_t OnCircle(const std::vector<Line>& lines, uint32_t colour, const Vector3& centre, float radius)
+    {
+        size_t count = 0;
+        for (const Line& line : lines) {
+            const Vector3 offset = line.from - centre;
+            count += line.colour == colour && std::fabs(Vector3Length(offset) - radius) < radius * 1e-4f ? 1 : 0;
+        }
+        return count;
+    }
+    static size_t OfColour(const std::vector<Line>& lines, uint32_t colour)
+    {
+        return static_cast<size_t>(
+            std::count_if(lines.begin(), lines.end(), [colour](const Line& line) { return line.colour == colour; }));
+    }
+    void DrawLines(const std::function<void()>& draw)
+    {
+        GetPrim3D().Start(kEffectPrim3DPrimitive, Prim3D::kBatchLines, nullptr);
+        draw();
+        GetPrim3D().Stop();
+    }
+
+    // The dock 4000 out, with its abilities as the galaxy's set-up makes
+    // them.
+    Entity* PlaceDock()
+    {
+        Entity* dock = scenario.PlaceModule(u"ModuleRepairDock", *planet, {4000.0f, 0.0f, 0.0f}, 0);
+        EXPECT_NE(dock, nullptr);
+        dock->GetIAbilityContainer()->CreateAbilities(true);
+        scenario.Flush();
+        return dock;
+    }
+
+    static inline const EntityDefName kDock{u"ModuleRepairDock"};
+    PreviewColours colours;
+};
+
+// The repair dock placed at the planet (radius 1500, exit radius 18000):
+// its ring runs from 1500 + the near offset 1500 = 3000 to 18000 - the far
+// offset 3500 = 14500, both blue about the planet. Its footprint, the
+// circle of its "placementRadius" 450, stands at the point: green 4000
+// out, where it fits, red at the planet's centre, where it does not. Its
+// ability reaches through the buff it applies, whose radius action gives
+// 2000 at level 0: a yellow circle about the point. It has no weapons.
+// Each circle is 70 lines: 280 in all, in one batch.
+TEST_F(TargetingPreviews, APlacedModuleShowsTheRingItsFootprintAndItsRanges)
+{
+    LookDownOnPlanet();
+    Frame();
+    Select({planet});
+    ui.SetModulePlacementTargetingMode(kDock, planet);
+    TargetIndicator indicator;
+    indicator.target = planet;
+    const GalaxyPosition& centre = PositionOf(*planet);
+    const struct {
+        GalaxyPosition point;
+        uint32_t footprint;
+    } cases[] = {{centre.Offset({4000.0f, 0.0f, 0.0f}), PreviewColours::kGreen}, {centre, PreviewColours::kRed}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.footprint);
+        DrawLines([&] { overlays.DrawModulePlacementPreview(indicator, c.point); });
+        EXPECT_EQ(Summary(), "Prim3D_Primative.fx lines 280\n");
+        DrawLines([&] { overlays.DrawModulePlacementPreview(indicator, c.point); });
+        const std::vector<Line> lines = TakeLines();
+        const Vector3 planetAt = centre.GetOffsetTo(Eye());
+        const Vector3 at = c.point.GetOffsetTo(Eye());
+        EXPECT_EQ(OnCircle(lines, PreviewColours::kBlue, planetAt, 3000.0f), 70u);
+        EXPECT_EQ(OnCircle(lines, PreviewColours::kBlue, planetAt, 14500.0f), 70u);
+        EXPECT_EQ(OnCircle(lines, c.footprint, at, 450.0f), 70u);
+        EXPECT_EQ(OnCircle(lines, PreviewColours::kYellow, at, 2000.0f), 70u);
+    }
+}
+
+// In mode 4 both passes draw the preview at the indicator's point: the
+// pixel 200 below the centre aims 4000 out, where the dock fits. Pass 1
+// also draws the planet's rings and grid (the gravity well is targetable
+// while placing), none of them in the preview's colours.
+TEST_F(TargetingPreviews, ModulePlacementIsPreviewedInBothPasses)
+{
+    LookDownOnPlanet();
+    Select({planet});
+    ui.SetModulePlacementTargetingMode(kDock, planet);
+    ui.SetCursorPosition({500, 600});
+    Frame();
+    ASSERT_EQ(ui.GetFocusedEntity(), nullptr);
+    for (const int32_t pass : {0, 1}) {
+        SCOPED_TRACE(pass);
+        overlays.DrawMainViewWorldOverlays(pass);
+        const std::vector<Line> lines = TakeLines();
+        EXPECT_EQ(OfColour(lines, PreviewColours::kGreen), 70u);
+        EXPECT_EQ(OfColour(lines, PreviewColours::kRed), 0u);
+        EXPECT_EQ(OfColour(lines, PreviewColours::kBlue), 140u);
+        EXPECT_EQ(OfColour(lines, PreviewColours::kYellow), 70u);
+    }
+}
+
+// The dock's ability (2000 at level 0) shows about it while weapon ranges
+// are held, a quarter opaque as it is neither focused nor primary; the
+// gun tower, a shield generator, shows no ability range.
+TEST_F(TargetingPreviews, ARangeGivingModuleShowsItsAbilityRange)
+{
+    Entity* dock = PlaceDock();
+    LookAtPlanetFrom(5000.0f);
+    Frame();
+    overlays.inputs.showTravelLines = true;
+    struct Case {
+        Entity* module;
+        bool held;
+        size_t lines;
+    };
+    for (const Case& c : {Case{dock, false, 0}, Case{dock, true, 70}, Case{gunTower, true, 0}}) {
+        SCOPED_TRACE(std::to_string(c.held) + (c.module == dock ? " dock" : " tower"));
+        overlays.inputs.showWeaponRanges = c.held;
+        DrawLines([&] { overlays.DrawEntityWorldOverlays(0, *c.module); });
+        const std::vector<Line> lines = TakeLines();
+        const size_t yellow = OfColour(lines, 0x40ffff00u);
+        EXPECT_EQ(yellow, c.lines);
+        EXPECT_EQ(OnCircle(lines, 0x40ffff00u, PositionOf(*c.module).GetOffsetTo(Eye()), 2000.0f), c.lines);
+    }
+}
+
+// Mode 3 with the enemy frigate under the cursor. The colony ship's
+// colonising reaches 3000 by its own table: a circle about the caster. The
+// dock's ability has no range of its own; the buff it applies affects
+// 2000 about the target.
+TEST_F(TargetingPreviews, AnAbilityBeingAimedShowsItsRangeAndTheRadiusItAffects)
+{
+    Entity* dock = PlaceDock();
+    LookAtPlanetFrom(5000.0f);
+    Select({colony});
+    PointAt(*enemy);
+    ASSERT_EQ(ui.GetFocusedEntity(), enemy);
+    struct Case {
+        Entity* caster;
+        Entity* centre;
+        float radius;
+    };
+    for (const Case& c : {Case{colony, colony, 3000.0f}, Case{dock, enemy, 2000.0f}}) {
+        SCOPED_TRACE(c.radius);
+        ui.SetAbilityTargetingMode(c.caster, 0);
+        overlays.DrawMainViewWorldOverlays(1);
+        const std::vector<Line> lines = TakeLines();
+        EXPECT_EQ(OfColour(lines, PreviewColours::kYellow), 70u);
+        EXPECT_EQ(OnCircle(lines, PreviewColours::kYellow, PositionOf(*c.centre).GetOffsetTo(Eye()), c.radius), 70u);
+    }
+}
+
+// The HUD previewing the colony ship's colonising: its 3000 about the
+// ship, in either pass, while the ship was projected this frame.
+TEST_F(TargetingPreviews, TheHUDsPreviewedAbilityShowsItsRange)
+{
+    LookAtPlanetFrom(5000.0f);
+    Frame();
+    for (Entity* previewed : {static_cast<Entity*>(nullptr), colony}) {
+        colours.previewed = previewed;
+        overlays.DrawMainViewWorldOverlays(0);
+        const std::vector<Line> lines = TakeLines();
+        EXPECT_EQ(OnCircle(lines, PreviewColours::kYellow, PositionOf(*colony).GetOffsetTo(Eye()), 3000.0f),
+                  previewed ? 70u : 0u);
+    }
+    colours.previewed = nullptr;
+}
+
+// A move with the cruiser to a frigate two lanes away: from the cruiser to
+// the planet between, then on to the frigate, each leg a jump to another
+// star (red) and far apart (one piece each).
+TEST_F(TargetingPreviews, AMoveShowsThePathToItsTarget)
+{
+    Entity* middle =
+        scenario.PlaceTerranWorld(GalaxyPosition(0, 0, 0, {700000.0f, 0.0f, 0.0f}), {150000.0f, 0.0f, 0.0f});
+    Entity* far =
+        scenario.PlaceTerranWorld(GalaxyPosition(0, 0, 0, {1400000.0f, 0.0f, 0.0f}), {150000.0f, 0.0f, 0.0f});
+    scenario.Flush();
+    scenario.Connect(*planet, *middle);
+    scenario.Connect(*middle, *far);
+    scenario.Flush();
+    for (Entity* body : {middle, far, middle->GetIChild()->GetStar(), far->GetIChild()->GetStar()})
+        body->GetIOrbitBody()->Knowledge().GetPlayerInfo(0)->MarkExplored();
+    Entity* goal = scenario.PlaceBuiltShip(u"FrigateLancer", *far, {0.0f, 0.0f, 2000.0f}, 0);
+    scenario.Flush();
+    Select({cruiser});
+    ui.SetTargetingMode(2);
+    TargetIndicator indicator;
+    indicator.actor = cruiser;
+    indicator.target = goal;
+    LookAtPlanetFrom(5000.0f);
+    Frame();
+    DrawLines([&] { overlays.DrawTargetingPreview(indicator); });
+    const std::vector<Line> lines = TakeLines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0].from, PositionOf(*cruiser).GetOffsetTo(Eye()));
+    EXPECT_EQ(lines[0].to, PositionOf(*middle).GetOffsetTo(Eye()));
+    EXPECT_EQ(lines[1].from, lines[0].to);
+    EXPECT_EQ(lines[1].to, PositionOf(*goal).GetOffsetTo(Eye()));
+    EXPECT_EQ(OfColour(lines, PreviewColours::kRed), 2u);
+}
+
+// A rally point for the planet's builders at the point of its plane under
+// the cursor (4000 out): one plain-move line from the planet to it, in
+// pass 1 only.
+TEST_F(TargetingPreviews, ARallyPointGoesFromTheBuilderToThePoint)
+{
+    LookDownOnPlanet();
+    Select({planet});
+    ui.SetTargetingMode(5);
+    ui.SetCursorPosition({500, 600});
+    Frame();
+    const Matrix3& axes = galaxyCamera.basis.orientation;
+    const Vector3 point = PositionOf(*planet).GetOffsetTo(Eye()) + axes.Row(1) * -4000.0f;
+    overlays.DrawMainViewWorldOverlays(0);
+    EXPECT_EQ(OfColour(TakeLines(), PreviewColours::kWhite), 0u);
+    DrawLines([&] { overlays.DrawTargetingPreviews(1); });
+    const std::vector<Line> lines = TakeLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].colour, PreviewColours::kWhite);
+    EXPECT_EQ(lines[0].from, PositionOf(*planet).GetOffsetTo(Eye()));
+    EXPECT_NEAR(Vector3Length(lines[0].to - point), 0.0f, 1.0f);
+}
+
 TEST_F(WorldOverlays, DrawingLeavesTheChecksumAlone)
 {
     LookAtPlanetFrom(5000.0f);
     Frame();
     const int32_t checksum = scenario.World().ComputeChecksum(true);
     overlays.inputs = {true, true, true};
-    Select({cruiser, lancer});
-    for (int32_t frame = 0; frame < 3; ++frame) {
-        Frame();
-        overlays.DrawMainViewWorldOverlays(0);
-        overlays.DrawMainViewWorldOverlays(1);
+    // Every targeting preview and the HUD's previewed ability among them.
+    PreviewColours colours;
+    colours.previewed = colony;
+    overlays.SetColors(&colours);
+    ui.SetCursorPosition(ScreenPointOf(*enemy));
+    const std::function<void()> modes[] = {
+        [&] { Select({cruiser, lancer}); },
+        [&] { Select({cruiser}); ui.SetTargetingMode(2); },
+        [&] { Select({colony}); ui.SetAbilityTargetingMode(colony, 0); },
+        [&] { Select({planet}); ui.SetModulePlacementTargetingMode(EntityDefName(u"ModuleRepairDock"), planet); },
+        [&] { Select({planet}); ui.SetTargetingMode(5); },
+    };
+    for (const auto& mode : modes) {
+        mode();
+        for (int32_t frame = 0; frame < 3; ++frame) {
+            Frame();
+            overlays.DrawMainViewWorldOverlays(0);
+            overlays.DrawMainViewWorldOverlays(1);
+        }
     }
+    overlays.SetColors(nullptr);
     EXPECT_EQ(scenario.World().ComputeChecksum(true), checksum);
 }
 
