@@ -339,9 +339,10 @@ GalaxyBasis MainViewWorldOverlays::DrawingBasisOf(const Entity& entity) const
 {
     const GalaxyBasis& live = entity.GetISpatial()->GetBasis();
     const IRender* render = entity.GetIRender();
+    if (!render || !lists_)
+        return live;
     return GalaxyBasis(live.orientation,
-                       render && lists_ ? render->GetRenderBasis(lists_->cameraIndex, lists_->frameCounter, live).position
-                              : live.position);
+                       render->GetRenderBasis(lists_->cameraIndex, lists_->frameCounter, live).position);
 }
 
 void MainViewWorldOverlays::DrawWeaponRange(Entity& entity)
@@ -369,8 +370,8 @@ void MainViewWorldOverlays::DrawModuleAbilityRanges(const Entity& module, const 
         Entity* ability = definitions && names[slot].IsSet()
                               ? definitions->GetPrototypeEntity(names[slot], GetEntityPlayerIndex(&module))
                               : nullptr;
-        if (const IAbility* facet = ability ? ability->GetIAbility() : nullptr)
-            DrawAbilityRange(*facet, std::max(0, facet->GetLevel(false)), basis, alpha);
+        if (const IAbility* granted = ability ? ability->GetIAbility() : nullptr)
+            DrawAbilityRange(*granted, std::max(0, granted->GetLevel(false)), basis, alpha);
     }
 }
 
@@ -457,9 +458,9 @@ void MainViewWorldOverlays::DrawTargetingPreview(const TargetIndicator& indicato
 // Through the bodies between, as a queued move would go.
 void MainViewWorldOverlays::DrawPathPreview(const TargetIndicator& indicator)
 {
-    Entity& actor = *indicator.actor;
-    if (!actor.GetISpatial() || !indicator.target->GetISpatial())
+    if (!indicator.actor || !indicator.target || !indicator.actor->GetISpatial() || !indicator.target->GetISpatial())
         return;
+    Entity& actor = *indicator.actor;
     legs_.clear();
     Entity* start = GetEntityOrbitBody(&actor);
     Entity* goal = GetEntityOrbitBody(indicator.target);
