@@ -81,7 +81,14 @@ def main():
         return 2
     lines = run_test(sys.argv[1], sys.argv[2] if len(sys.argv) > 2 else "")
     changed = 0
+    seen = set()
     for source, sides in equality_reports(lines):
+        # Two tests that share a pinned table report it alike: once it is
+        # rewritten, the second report would find only the new numbers and
+        # put the old ones back.
+        if (source, tuple(sides)) in seen:
+            continue
+        seen.add((source, tuple(sides)))
         with open(source, encoding="utf-8", newline="") as file:
             text = file.read()
         numbers = [NUMBER.findall(side) for side in sides]

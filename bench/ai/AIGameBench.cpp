@@ -1,8 +1,10 @@
-// The four computer players' game (tests/support/ComputerPlayersGame.h)
-// over its first game hour: ticks a second of the whole tick, the share of
-// the tick the computer players' AI steps take (timed around the AI update
-// system's calls), and the allocations per tick once the world is warm
-// (after the first game minute). One iteration: the hour is the load.
+// The computer players' games of the AI tests
+// (tests/support/ComputerPlayersGame.h): the four players' over its first
+// game hour, the two players' over its five minutes. Each gives ticks a
+// second of the whole tick, the share of the tick the computer players' AI
+// steps take (timed around the AI update system's calls), and the
+// allocations per tick once the world is warm (after the first game
+// minute). One iteration: the game is the load.
 #include "galaxy/systems/AIUpdateCallback.h"
 #include "support/AllocationCounter.h"
 #include "support/ComputerPlayersGame.h"
@@ -48,29 +50,40 @@ private:
     Clock::duration spent_{};
 };
 
-void AIGame(benchmark::State& state)
+template <class Game>
+void PlayAIGame(benchmark::State& state, int32_t ticks)
 {
     TestKit::ReportCapture quiet;
     for (auto _ : state) {
         state.PauseTiming();
-        TestKit::FourComputerPlayersGame game;
+        Game game;
         TimedAIUpdate timed;
         game.Run(kWarmTicks);
         const int64_t allocationsBefore = BenchKit::AllocationCount();
         const Clock::time_point start = Clock::now();
         state.ResumeTiming();
-        game.Run(TestKit::FourComputerPlayersGame::kMaxTicks - kWarmTicks);
+        game.Run(ticks - kWarmTicks);
         state.PauseTiming();
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-        const auto ticks = static_cast<double>(TestKit::FourComputerPlayersGame::kMaxTicks - kWarmTicks);
-        state.counters["ticks/s"] = ticks / seconds;
+        const auto played = static_cast<double>(ticks - kWarmTicks);
+        state.counters["ticks/s"] = played / seconds;
         state.counters["ai_share"] = timed.Seconds() / seconds;
-        state.counters["allocs/tick"] =
-            static_cast<double>(BenchKit::AllocationCount() - allocationsBefore) / ticks;
+        state.counters["allocs/tick"] = static_cast<double>(BenchKit::AllocationCount() - allocationsBefore) / played;
         state.ResumeTiming();
     }
 }
+
+void AIGame(benchmark::State& state)
+{
+    PlayAIGame<TestKit::FourComputerPlayersGame>(state, TestKit::FourComputerPlayersGame::kMaxTicks);
+}
 BENCHMARK(AIGame)->Iterations(1)->Unit(benchmark::kSecond);
+
+void AIDuel(benchmark::State& state)
+{
+    PlayAIGame<TestKit::TwoComputerPlayersGame>(state, TestKit::TwoComputerPlayersGame::kTicks);
+}
+BENCHMARK(AIDuel)->Iterations(1)->Unit(benchmark::kSecond);
 
 } // namespace
 } // namespace Tarv

@@ -1,16 +1,20 @@
 // Two computer players (a Warden and a Forager, races that name ships and
-// modules to buy) on a galaxy generated from "Frontier", left alone for
-// 30,000 ticks with a scout, a colony frigate and an armed frigate each:
-// both explore, colonise and send their armed frigate to clear the orbit
-// of a planet they colonise; the checksum trace (every 100 ticks, folded,
-// and sampled every 2,500) is pinned, and a save and load mid-game in
-// either encoding goes on with the same trace. Their diplomacy weighs
-// treaties and quests on its own times, drawn from the shared stream (with
-// two players in the game it offers and sends nothing).
+// modules to buy) on a galaxy generated from "Skirmish" (one star, their
+// two homes and four free planets), left alone for 30,000 ticks with a
+// scout, a colony frigate and an armed frigate each: both explore, both
+// colonise, and they fight each other: their scouts meet at the planets
+// both explore, the armed frigates clear the orbits of the planets both
+// want and defend their homes, and each player's ships damage the other's.
+// The checksum trace (every 100 ticks, folded, and sampled every 2,500) is
+// pinned, and a save and load mid-game in either encoding goes on with the
+// same trace. Their diplomacy weighs treaties and quests on its own times,
+// drawn from the shared stream (with two players in the game it offers and
+// sends nothing).
 #include "ai/player/ComputerPlayers.h"
 #include "entity/model/DefinitionEnums.h"
 #include "entity/model/Entity.h"
 #include "entitytypes/missions/Mission_AttackPlanet.h"
+#include "facets/PlayerMiscStat.h"
 #include "facets/planets/state/IPlanet.h"
 #include "facets/orders/IMission.h"
 #include "galaxy/Galaxy.h"
@@ -38,12 +42,12 @@ constexpr int32_t kSamplePeriod = 2500;
 const std::vector<TracePoint>& PinnedSamples()
 {
     static const std::vector<TracePoint> samples = {
-        {0, -2131026073},     {2500, 1812317026}, {5000, 2022333675},    {7500, 1988151616},
-        {10000, 518061769},  {12500, 39751730}, {15000, 1184033943}, {17500, -1324868731},
-        {20000, 878818013},  {22500, 639855201}, {25000, 1528676953}, {27500, 47752837}};
+        {0, 2013138333},     {2500, -549012595},   {5000, 256177962},     {7500, 6029744},
+        {10000, 1636449461}, {12500, 1237226568},  {15000, -1099528336}, {17500, -1022815452},
+        {20000, 737178970},  {22500, 567448268},   {25000, -156536672},  {27500, 921992412}};
     return samples;
 }
-constexpr int32_t kPinnedFold = -1411180341;
+constexpr int32_t kPinnedFold = 651194062;
 
 struct Played {
     std::vector<TracePoint> samples;
@@ -76,7 +80,20 @@ int32_t PlanetsBeingColonised(TwoComputerPlayersGame& game, int32_t player)
     return count;
 }
 
-TEST(TwoComputerPlayers, BothExploreColoniseAndAttackOnAPinnedTrace)
+// The damage to shields and hulls the player's entities dealt, or took.
+float DamageDone(TwoComputerPlayersGame& game, int32_t player)
+{
+    const PlayerMiscStats& stats = game.World().PlayerAt(player).stats.playerMiscStats;
+    return stats[PlayerMiscStat::ShieldDamageDone] + stats[PlayerMiscStat::HullDamageDone];
+}
+
+float DamageTaken(TwoComputerPlayersGame& game, int32_t player)
+{
+    const PlayerMiscStats& stats = game.World().PlayerAt(player).stats.playerMiscStats;
+    return stats[PlayerMiscStat::ShieldDamageTaken] + stats[PlayerMiscStat::HullDamageTaken];
+}
+
+TEST(TwoComputerPlayers, BothExploreColoniseAndFightEachOtherOnAPinnedTrace)
 {
     ReportCapture capture;
     TwoComputerPlayersGame game;
@@ -91,17 +108,24 @@ TEST(TwoComputerPlayers, BothExploreColoniseAndAttackOnAPinnedTrace)
     const Played played = Summary(game.World().Trace());
     EXPECT_EQ(played.samples, PinnedSamples());
     EXPECT_EQ(played.fold, kPinnedFold);
-    // Each starts owning (and having explored) its home and two more
-    // planets; by the end each scout has explored a planet beyond them,
-    // each colony frigate has settled one or is settling it (the Forager's
-    // colony is still under way at the end), and each armed frigate has
-    // been sent to attack at a planet to colonise.
+    // Each starts owning (and having explored) its home alone; by the end
+    // its scouts have explored three planets beyond it, its colony frigate
+    // has settled one of the free planets, and some attack mission of its
+    // has attacked with ships.
     for (int32_t player = 0; player < 2; ++player) {
         const PlayerFacet& facet = game.World().PlayerAt(player);
         SCOPED_TRACE(player);
         EXPECT_GE(game.ExploredPlanets(player), 3);
-        EXPECT_EQ(facet.entities.ownedPlanets.Count() + PlanetsBeingColonised(game, player), 4);
+        EXPECT_GE(facet.entities.ownedPlanets.Count() + PlanetsBeingColonised(game, player), 2);
         EXPECT_TRUE(attacked[player]);
+    }
+    // They fight each other: the map holds no militia and no pirates, so
+    // all the damage one player's ships deal is what the other's entities
+    // take, and each deals some.
+    for (int32_t player = 0; player < 2; ++player) {
+        SCOPED_TRACE(player);
+        EXPECT_GT(DamageDone(game, player), 0.0f);
+        EXPECT_EQ(DamageDone(game, player), DamageTaken(game, 1 - player));
     }
 }
 

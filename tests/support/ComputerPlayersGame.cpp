@@ -27,10 +27,10 @@ const Price kOwnResources(20000.0f, 6000.0f, 3000.0f);
 
 // Two of the races of tests/data/aigame, which name ships and modules to
 // buy (the one lancers and siege frigates, the other twin launchers and
-// siege frigates).
+// siege frigates); hard players, so that every AI update plans.
 const std::vector<ScenarioPlayer> kTwoComputers = {
-    ScenarioPlayer(0, u"PlayerWarden", PlayerSlotStatus::AI, 1, 0, kOwnResources),
-    ScenarioPlayer(1, u"PlayerForager", PlayerSlotStatus::AI, 1, 1, kOwnResources),
+    ScenarioPlayer(0, u"PlayerWarden", PlayerSlotStatus::AI, 2, 0, kOwnResources),
+    ScenarioPlayer(1, u"PlayerForager", PlayerSlotStatus::AI, 2, 1, kOwnResources),
 };
 
 // Three races, and a fourth slot whose race the lobby draws among the
@@ -67,7 +67,7 @@ constexpr int32_t kStyleCounts[4][PlayerAISharedDef::kBuildTypeCount] = {
 
 } // namespace
 
-ComputerPlayersGame::ComputerPlayersGame(const std::vector<std::string>& dataFolders,
+ComputerPlayersGame::ComputerPlayersGame(const std::vector<std::string>& dataFolders, std::u16string_view scenario,
                                          const std::vector<ScenarioPlayer>& players, int32_t seed)
     : world_(std::make_unique<GalaxyScenario>(dataFolders, seed))
 {
@@ -75,7 +75,7 @@ ComputerPlayersGame::ComputerPlayersGame(const std::vector<std::string>& dataFol
     // The lobby's draws (a random race) come from the presentation stream.
     GetCore().PresentationRandom().Seed(seed);
     world_->SetLobby(players);
-    world_->Generate(GalaxyScenario::SetupOfFile(u"Frontier"));
+    world_->Generate(GalaxyScenario::SetupOfFile(scenario));
     // A generated galaxy grants the scenario's starting resources; the
     // players' own come on top. Each player's first ships wait at its home
     // planet for its missions to take: a scout and a colony frigate.
@@ -114,7 +114,7 @@ int32_t ComputerPlayersGame::ExploredPlanets(int32_t player)
 }
 
 TwoComputerPlayersGame::TwoComputerPlayersGame(int32_t seed)
-    : ComputerPlayersGame(AIGameDataFolders(), kTwoComputers, seed)
+    : ComputerPlayersGame(AIGameDataFolders(), u"Skirmish", kTwoComputers, seed)
 {
     // And a frigate of its race's that fights, for its first attack.
     const std::u16string_view armed[] = {u"FrigateLancer", u"FrigateTwin"};
@@ -146,7 +146,7 @@ ScopedAIGameConstants::~ScopedAIGameConstants()
 }
 
 FourComputerPlayersGame::FourComputerPlayersGame(int32_t seed)
-    : ComputerPlayersGame(AIGameDataFolders(), FourComputers(), seed)
+    : ComputerPlayersGame(AIGameDataFolders(), u"Frontier", FourComputers(), seed)
 {
 }
 

@@ -1,9 +1,12 @@
 #pragma once
-// Games of computer players alone on a galaxy generated from "Frontier",
-// their computer players installed beside it (and made again for a galaxy
-// loaded in its place), each player with a scout and a colony frigate.
-// Two: a Warden and a Forager of tests/data/aigame. Four: one player of each of the three races of
-// tests/data/aigame and one of a race drawn by the lobby. In both the
+// Games of computer players alone on a generated galaxy, their computer
+// players installed beside it (and made again for a galaxy loaded in its
+// place), each player with a scout and a colony frigate. Two: a Warden and
+// a Forager of tests/data/aigame on "Skirmish" (tests/data/aigame/Galaxy:
+// one star, the two homes and four free planets between them, no militia,
+// so that the two meet within minutes). Four: one player of each of the
+// three races of tests/data/aigame and one of a race drawn by the lobby,
+// on "Frontier" (three stars). In both the
 // planners follow a style table set for the games, trade and refinery
 // ships take no supply, which is left for the ships that fight, and
 // every shot hits with its full damage (the combat tests' plain damage
@@ -17,6 +20,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Tarv {
@@ -43,8 +47,8 @@ private:
 
 class ComputerPlayersGame {
 public:
-    ComputerPlayersGame(const std::vector<std::string>& dataFolders, const std::vector<ScenarioPlayer>& players,
-                        int32_t seed);
+    ComputerPlayersGame(const std::vector<std::string>& dataFolders, std::u16string_view scenario,
+                        const std::vector<ScenarioPlayer>& players, int32_t seed);
     virtual ~ComputerPlayersGame();
     ComputerPlayersGame(const ComputerPlayersGame&) = delete;
     ComputerPlayersGame& operator=(const ComputerPlayersGame&) = delete;
