@@ -339,6 +339,17 @@ void ShowLoadScreenDebugMenuItem::Activate(bool)
     }
 }
 
+void ResetEntityCreateCountsDebugMenuItem::Activate(bool)
+{
+    EntitySystem* definitions = GetEntitySystem();
+    if (!definitions)
+        return;
+    for (const EntityManifest& entry : definitions->Manifest()) {
+        if (entry.definition)
+            entry.definition->createdCount = 0;
+    }
+}
+
 void SpawnPirateRaidDebugMenuItem::Activate(bool)
 {
     if (Galaxy* galaxy = context.GetGalaxy())

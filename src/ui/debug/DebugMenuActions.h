@@ -211,6 +211,13 @@ public:
     void Activate(bool) override {}
 };
 
+// Every entity definition's creation count back to 0.
+class ResetEntityCreateCountsDebugMenuItem final : public DebugMenuItem2 {
+public:
+    using DebugMenuItem2::DebugMenuItem2;
+    void Activate(bool forward) override;
+};
+
 class SpawnPirateRaidDebugMenuItem final : public ContextDebugMenuItem {
 public:
     using ContextDebugMenuItem::ContextDebugMenuItem;

@@ -15,6 +15,8 @@
 #include "facets/movement/ISpatial.h"
 #include "galaxy/PirateRaidSystem.h"
 #include "galaxy/market/Market.h"
+#include "media/display/DisplayManager.h"
+#include "media/render/PixelFormat.h"
 #include "media/sound/Sound.h"
 #include "media/sound/SoundSystem.h"
 #include "particles/effects/EffectSystem.h"
@@ -22,6 +24,7 @@
 #include "ui/MainWindow.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDef.h"
+#include "entitytypes/system/EntitySystem.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/buffs/IBuffContainer.h"
 #include "facets/planets/state/IPlanet.h"
@@ -44,6 +47,9 @@
 #include "ui/debug/DebugMenu.h"
 #include "ui/debug/GameDebugMenu.h"
 #include "ui/debug/ProfilerCard.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace Tarv {
 
@@ -113,6 +119,26 @@ void DrawMemory()
     Lines lines;
     DebugTextRender::Print(lines, u"ENGINE_DEFINE__COMPILE_IN_DEBUG_STATS not #defined.");
     Draw(lines, Point{5, 5}, DebugTextRender::kAlignRight);
+}
+
+// Every definition created at least once, most created first; ties keep
+// the manifest's order.
+void DrawCreateCounts()
+{
+    const EntitySystem* definitions = GetEntitySystem();
+    if (!definitions)
+        return;
+    std::vector<const EntityDef*> created;
+    for (const EntityManifest& entry : definitions->Manifest()) {
+        if (entry.definition && entry.definition->createdCount > 0)
+            created.push_back(entry.definition);
+    }
+    std::stable_sort(created.begin(), created.end(),
+                     [](const EntityDef* a, const EntityDef* b) { return a->createdCount > b->createdCount; });
+    Lines lines;
+    for (const EntityDef* definition : created)
+        DebugTextRender::Print(lines, u"%-50s %d", definition->name.View(), definition->createdCount);
+    Draw(lines, Point{20, 20}, DebugTextRender::kAlignLeft);
 }
 
 void AddPlayerLine(Lines& lines, Game& game, const NetworkSystem* network, int32_t slot)
@@ -388,6 +414,28 @@ void DrawPlayerPages(GameDebugMenu& menu, const Entity* primary)
     }
 }
 
+std::u16string_view DeviceTypeName(int32_t type)
+{
+    constexpr std::u16string_view kNames[] = {u"HAL", u"REF", u"SW"};
+    return type >= 0 && type < 3 ? kNames[type] : std::u16string_view();
+}
+
+// The display's current settings, names for formats and sample types.
+void DrawDisplaySetup(const Platform::DeviceSettings& settings)
+{
+    Lines lines;
+    DebugTextRender::Print(lines, u"Adapter Ordinal: %d", settings.adapterOrdinal);
+    DebugTextRender::Print(lines, u"Adapter Format: %s", FormatName(settings.adapterFormat));
+    DebugTextRender::Print(lines, u"BackBuffer Format: %s", FormatName(settings.backBufferFormat));
+    DebugTextRender::Print(lines, u"DepthStencil Format: %s", FormatName(settings.autoDepthStencilFormat));
+    DebugTextRender::Print(lines, u"RefreshRate: %d Hz", settings.fullScreenRefreshRate);
+    DebugTextRender::Print(lines, u"Resolution: %d x %d", settings.backBufferWidth, settings.backBufferHeight);
+    DebugTextRender::Print(lines, u"DevType: %s", DeviceTypeName(settings.deviceType));
+    DebugTextRender::Print(lines, u"VertexProcessing: %s", u"");
+    DebugTextRender::Print(lines, u"MultiSampleType: %s", MultiSampleTypeName(settings.multiSampleType));
+    Draw(lines, Point{0, 0}, DebugTextRender::kAlignRight, true);
+}
+
 // The pages of the second group that this build has the data for.
 void DrawSecondGroup(GameDebugMenu& menu)
 {
@@ -400,6 +448,10 @@ void DrawSecondGroup(GameDebugMenu& menu)
         Lines lines;
         GetEffectSystem().CollectStats(lines);
         Draw(lines, Point{5, 5}, DebugTextRender::kAlignRight);
+    }
+    if (menu.showDirect3DSetup.Value()) {
+        if (const DisplayManager* display = GetDisplayManager())
+            DrawDisplaySetup(display->current);
     }
 }
 
@@ -541,6 +593,8 @@ void DrawDebugOverlay(GameDebugMenu& menu, const QORClient* lobby)
     if (menu.showTimes.Value() && menu.context.game)
         DrawTimes(*menu.context.game);
     GetProfilerCard().SetShown(menu.showProfiler.Value());
+    if (menu.showEntityCreateCounts.Value())
+        DrawCreateCounts();
     if (menu.showMemory.Value())
         DrawMemory();
     if (menu.showEntityTypeCounts.Value() && menu.context.GetGalaxy()) {

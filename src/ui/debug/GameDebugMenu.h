@@ -164,7 +164,7 @@ public:
     BoolDebugMenuItem showSounds{u"Show Sounds"};
     BoolDebugMenuItem showMusic{u"Show Music"};
     BoolDebugMenuItem showEntityCreateCounts{u"Show Entity Create Counts"};
-    InertDebugMenuItem resetEntityCreateCounts{u"Reset Entity Create Counts"};
+    ResetEntityCreateCountsDebugMenuItem resetEntityCreateCounts{u"Reset Entity Create Counts"};
     BoolDebugMenuItem showMarketStatus{u"Show Market status"};
 
     // --- Windows ---

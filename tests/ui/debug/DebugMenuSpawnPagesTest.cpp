@@ -4,6 +4,7 @@
 // player, a Terran planet at a yellow star. "Change Galaxy" is the root's
 // "a", "Spawn Entity" its "f".
 #include "entity/model/Entity.h"
+#include "entity/model/EntityDef.h"
 #include "entitytypes/system/EntitySystem.h"
 #include "facets/planets/features/PlanetFeatures.h"
 #include "facets/planets/state/IPlanet.h"
@@ -138,6 +139,23 @@ TEST_F(SpawnPages, ACannonShellNeedsTwoSelectedPlanets)
     selection.Add(planet);
     Type(u"afad");
     EXPECT_EQ(messages.messages, std::vector<std::string>{"Failed to spawn cannon shell."});
+}
+
+// Each of the four races names two large and one small random piece, and
+// no ship of their lists names pieces of its own: twelve pieces at the
+// selected planet; nothing with nothing selected.
+TEST_F(SpawnPages, AllDebrisIsSpawnedAtTheSelectedPlanet)
+{
+    auto countDebris = [&] {
+        scenario.Flush();
+        return scenario.World().EntitiesOfType(EntityType::Debris).Count();
+    };
+    ASSERT_EQ(GetEntitySystem()->playerDefNames.Count(), 4);
+    Type(u"afae");
+    EXPECT_EQ(countDebris(), 0);
+    selection.Add(planet);
+    Type(u"e");
+    EXPECT_EQ(countDebris(), 12);
 }
 
 TEST(DebugSpawnPlayerChoice, ARandomPlayerIsNeverAboveNine)

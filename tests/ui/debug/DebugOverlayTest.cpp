@@ -8,7 +8,9 @@
 #include "platform/RecordingDisplayPlatform.h"
 #include "facets/DebugBuildSwitches.h"
 #include "player/PlayerFacet.h"
+#include "entity/model/EntityDef.h"
 #include "entity/model/EntityDefName.h"
+#include "entitytypes/system/EntitySystem.h"
 #include "facets/production/IResearchSubject.h"
 #include "facets/presentation/IMainViewIcon.h"
 #include "facets/presentation/MainViewIcons.h"
@@ -272,6 +274,74 @@ TEST_F(DebugOverlayFrames, TheSpendingOfTheSelectedShipsOwner)
         "5,57 ffffffff Research 100 0.25",          "5,70 ffffffff PlanetUpgrade 0 0.00",
         "5,83 ffffffff StarBaseUpgrade 0 0.00",     "5,96 ffffffff Bounty 0 0.00",
         "5,109 ffffffff Metal 0 0.00",              "5,122 ffffffff Crystal 0 0.00",
+    };
+    EXPECT_EQ(Summary(), expected);
+}
+
+// Creation counts set by hand after the reset: the star's 5 first, then
+// the two definitions created twice in the manifest's order; the third
+// definition, created once then reset, is left out. "%-50s %d" from
+// (20, 20).
+TEST_F(DebugOverlayFrames, TheCreateCountsMostCreatedFirst)
+{
+    TestKit::GalaxyScenario scenario;
+    scenario.PlaceTerranWorld(GalaxyPosition(0, 0, 0, {}), {150000.0f, 0.0f, 0.0f});
+    scenario.Flush();
+    menu.shown = false;
+    EntitySystem& definitions = *GetEntitySystem();
+    auto definition = [&](std::u16string_view name) {
+        EntityDefName defName(name);
+        return definitions.FindDefinition(defName);
+    };
+    EXPECT_EQ(definition(u"PlanetTerran")->createdCount, 1);
+    menu.resetEntityCreateCounts.Activate(true);
+    EXPECT_EQ(definition(u"PlanetTerran")->createdCount, 0);
+    definition(u"StarYellow")->createdCount = 5;
+    definition(u"PlanetTerran")->createdCount = 2;
+    definition(u"FrigateLancer")->createdCount = 2;
+    const bool planetFirst = definitions.FindDefIndex(u"PlanetTerran") < definitions.FindDefIndex(u"FrigateLancer");
+    auto line = [](const std::string& name, int32_t count) {
+        return name + std::string(50 - name.size(), ' ') + " " + std::to_string(count);
+    };
+    menu.showEntityCreateCounts.SetValue(true);
+    DrawDebugOverlay(menu);
+    const std::vector<std::string> expected = {
+        "20,20 ffffffff " + line("StarYellow", 5),
+        "20,33 ffffffff " + line(planetFirst ? "PlanetTerran" : "FrigateLancer", 2),
+        "20,46 ffffffff " + line(planetFirst ? "FrigateLancer" : "PlanetTerran", 2),
+    };
+    EXPECT_EQ(Summary(), expected);
+}
+
+// The display's settings as its page shows them, split at ':' and measured
+// from the right edge of the 800 pixels: the left column is as wide as
+// "DepthStencil Format" (19 x 8 pixels), the widest right one
+// " 800 x 600" (10 x 8), so the block starts at 800 - 232 = 568 and the
+// right column at 568 + 152 = 720. Device type 1 reads "REF"; the vertex
+// processing is always empty.
+TEST_F(DebugOverlayFrames, TheDisplaySetupPage)
+{
+    Platform::DeviceSettings& settings = display.current;
+    settings.adapterOrdinal = 1;
+    settings.adapterFormat = 3;          // X8R8G8B8
+    settings.backBufferFormat = 2;       // A8R8G8B8
+    settings.autoDepthStencilFormat = 41; // D24S8
+    settings.fullScreenRefreshRate = 60;
+    settings.deviceType = 1;
+    settings.multiSampleType = 4;
+    menu.shown = false;
+    menu.showDirect3DSetup.SetValue(true);
+    DrawDebugOverlay(menu);
+    const std::vector<std::string> expected = {
+        "568,0 ffffffff Adapter Ordinal",     "720,0 ffffffff  1",
+        "568,13 ffffffff Adapter Format",     "720,13 ffffffff  X8R8G8B8",
+        "568,26 ffffffff BackBuffer Format",  "720,26 ffffffff  A8R8G8B8",
+        "568,39 ffffffff DepthStencil Format", "720,39 ffffffff  D24S8",
+        "568,52 ffffffff RefreshRate",        "720,52 ffffffff  60 Hz",
+        "568,65 ffffffff Resolution",         "720,65 ffffffff  800 x 600",
+        "568,78 ffffffff DevType",            "720,78 ffffffff  REF",
+        "568,91 ffffffff VertexProcessing",   "720,91 ffffffff  ",
+        "568,104 ffffffff MultiSampleType",   "720,104 ffffffff  4 Samples",
     };
     EXPECT_EQ(Summary(), expected);
 }
