@@ -115,6 +115,18 @@ public:
     void ApplyToEntity(bool forward, Entity& entity) override;
 };
 
+// A ship with orders is stopped, put just off the first working module of
+// its planet, facing as the module does, and sent drifting past the module
+// and out to a point beside the planet: the physics test run.
+class DoPhysicsTestBedDebugMenuItem final : public AllSelectedEntitiesDebugMenuItem {
+public:
+    static constexpr float kPassSideways = 1500.0f;
+    static constexpr float kPassAhead = 8000.0f;
+
+    using AllSelectedEntitiesDebugMenuItem::AllSelectedEntitiesDebugMenuItem;
+    void ApplyToEntity(bool forward, Entity& entity) override;
+};
+
 // A colonisable planet changes hands: an unowned one is colonised by the
 // local player, the local player's own is given up, another player's is
 // taken.

@@ -111,7 +111,7 @@ public:
     GiveEntityExperienceDebugMenuItem giveExperience{context, u"Give Experience"};
     GiveEntityMaxPlanetUpgradesDebugMenuItem giveAllPlanetUpgrades{context, u"Give All Planet Upgrades"};
     RemoveAllBuffsDebugMenuItem removeAllBuffs{context, u"Remove all buffs"};
-    InertDebugMenuItem physicsTestBed{u"Physics Drifting testbed"};
+    DoPhysicsTestBedDebugMenuItem physicsTestBed{context, u"Physics Drifting testbed"};
     RotateEntityDebugMenuItem rotateEntity{context, u"rotateEntity"};
 
     // --- Change Player ---
