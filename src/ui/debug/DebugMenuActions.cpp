@@ -122,6 +122,26 @@ void AllSelectedEntitiesDebugMenuItem::Activate(bool forward)
         ApplyToEntity(forward, *entity);
 }
 
+Entity* DebugPlanetOf(Entity* entity)
+{
+    if (!entity)
+        return nullptr;
+    if (entity->GetIPlanet())
+        return entity;
+    const IChild* child = entity->GetIChild();
+    return child ? child->GetPlanet() : nullptr;
+}
+
+void PlanetDebugMenuItem::Activate(bool)
+{
+    Entity* planet = DebugPlanetOf(context.PrimaryEntity());
+    if (!planet) {
+        AddSystemMessage(u"No planet selected.");
+        return;
+    }
+    ApplyToPlanet(*planet);
+}
+
 void GivePlayerResourcesDebugMenuItem::ApplyToPlayer(bool, PlayerFacet& player)
 {
     player.economy.AddResource(kResourceMetal, ResourceChangeContext::GainedFromDebug, kAmount);
@@ -256,8 +276,7 @@ void DoPhysicsTestBedDebugMenuItem::ApplyToEntity(bool, Entity& entity)
     if (!entity.GetIShipPhysics() || !orders || !spatial)
         return;
     orders->StopAndLeaveFormation();
-    const IChild* child = entity.GetIChild();
-    Entity* planet = child ? child->GetPlanet() : nullptr;
+    Entity* planet = DebugPlanetOf(&entity);
     Entity* module = planet ? FirstWorkingModule(*planet) : nullptr;
     if (!module)
         return;

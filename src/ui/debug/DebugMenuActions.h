@@ -68,6 +68,19 @@ public:
     virtual void ApplyToEntity(bool forward, Entity& entity) = 0;
 };
 
+// The entity itself when it is a planet, else its first planet ancestor;
+// null for none.
+Entity* DebugPlanetOf(Entity* entity);
+
+// Calls ApplyToPlanet with the planet of the selection's primary entity;
+// "No planet selected." without one.
+class PlanetDebugMenuItem : public ContextDebugMenuItem {
+public:
+    using ContextDebugMenuItem::ContextDebugMenuItem;
+    void Activate(bool forward) override;
+    virtual void ApplyToPlanet(Entity& planet) = 0;
+};
+
 class GivePlayerResourcesDebugMenuItem final : public AllPlayersDebugMenuItem {
 public:
     static constexpr float kAmount = 1000.0f;
@@ -213,14 +226,6 @@ public:
     // The screen as this entry left it.
     bool shown = false;
     float progress = 0.0f;
-};
-
-// An entry whose system this build does not hold yet: it shows its label
-// and does nothing.
-class InertDebugMenuItem final : public DebugMenuItem2 {
-public:
-    using DebugMenuItem2::DebugMenuItem2;
-    void Activate(bool) override {}
 };
 
 // Every entity definition's creation count back to 0.

@@ -34,16 +34,6 @@ const char16_t* ShipKindWord(int32_t shipKind)
     return shipKind == 0 ? u"CapitalShip" : u"Frigate";
 }
 
-Entity* PlanetOf(Entity* entity)
-{
-    if (!entity)
-        return nullptr;
-    if (entity->GetIPlanet())
-        return entity;
-    const IChild* child = entity->GetIChild();
-    return child ? child->GetPlanet() : nullptr;
-}
-
 Entity* OrbitBodyOf(Entity* entity)
 {
     const IChild* child = entity ? entity->GetIChild() : nullptr;
@@ -283,7 +273,7 @@ void SpawnCannonShellDebugMenuItem::Activate(bool)
         for (Entity* entity : selection->Entities()) {
             if (taken == 2)
                 break;
-            planets[taken++] = PlanetOf(entity);
+            planets[taken++] = DebugPlanetOf(entity);
         }
     }
     Entity* from = planets[0];

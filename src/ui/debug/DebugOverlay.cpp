@@ -17,6 +17,8 @@
 #include "galaxy/market/Market.h"
 #include "media/display/DisplayManager.h"
 #include "media/render/PixelFormat.h"
+#include "media/scene/DustCloudsDef.h"
+#include "media/scene/SceneCamera.h"
 #include "media/sound/Sound.h"
 #include "media/sound/SoundSystem.h"
 #include "particles/effects/EffectSystem.h"
@@ -534,6 +536,21 @@ void DrawPlanetLists(GameDebugMenu& menu, Entity* primary)
     }
 }
 
+// The dust clouds of each selected planet, drawn as the galaxy camera sees
+// them. ("Show Asteroids" would only place markers, which are not drawn.)
+void DrawSelectedDustClouds(const Selection& selection)
+{
+    const GalaxyCamera& camera = GetCameraSystem().Camera();
+    SceneCamera scene;
+    scene.position = camera.basis.position;
+    scene.orientation = camera.basis.orientation;
+    for (Entity* entity : selection.Entities()) {
+        const IPlanet* planet = entity->GetIPlanet();
+        if (planet && planet->dustClouds.count > 0)
+            GetDustCloudsDef().DrawDustClouds(*entity, planet->dustClouds, scene);
+    }
+}
+
 // The main view's counts, an empty line, then the camera's state.
 void DrawViewState(const DebugMenuContext& context)
 {
@@ -610,6 +627,8 @@ void DrawDebugOverlay(GameDebugMenu& menu, const QORClient* lobby)
         DrawCommands(*menu.context.game);
     if (menu.context.game)
         DrawSyncError(*menu.context.game);
+    if (menu.showDustClouds.Value() && menu.context.selection)
+        DrawSelectedDustClouds(*menu.context.selection);
     if (menu.showEntityIDs.Value() && menu.context.selection)
         DrawEntityIds(*menu.context.selection);
     if (menu.showDistances.Value() && menu.context.selection)

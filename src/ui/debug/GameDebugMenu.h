@@ -19,6 +19,7 @@
 #include "ui/debug/DebugMenuActions.h"
 #include "ui/debug/DebugMenuDynamicPages.h"
 #include "ui/debug/DebugMenuPage.h"
+#include "ui/debug/DebugMenuPlanetPages.h"
 #include "ui/debug/DebugMenuSoundPages.h"
 #include "ui/debug/DebugMenuSpawnPages.h"
 
@@ -75,8 +76,8 @@ public:
     DebugMenuPage changePlayer{*this, u"Change Player"};
     DebugMenuPage changeAI{*this, u"Change AI"};
     SpawnEntityRootPage spawnEntity{*this, context, u"Spawn Entity"};
-    EmptyDynamicDebugMenuPage changeAsteroids{*this, u"Change Asteroids"};
-    EmptyDynamicDebugMenuPage changeDustClouds{*this, u"Change DustClouds"};
+    SelectPlanetAsteroidsPage changeAsteroids{*this, context, u"Change Asteroids"};
+    SelectPlanetDustCloudsPage changeDustClouds{*this, context, u"Change DustClouds"};
     ChangeSkyboxDebugMenuPage changeSkybox{*this, u"Change Skybox"};
     PlaySoundDebugMenuPage playEffectSound{*this, context, u"Play Effect Sound", 0};
     PlaySoundDebugMenuPage playWeaponSound{*this, context, u"Play Weapon Sound", 1};
