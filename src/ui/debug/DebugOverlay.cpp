@@ -22,6 +22,7 @@
 #include "media/sound/Sound.h"
 #include "media/sound/SoundSystem.h"
 #include "particles/effects/EffectSystem.h"
+#include "particles/effects/LinearPathEffect.h"
 #include "particles/simulation/ParticleReport.h"
 #include "ui/MainWindow.h"
 #include "entity/model/Entity.h"
@@ -29,6 +30,8 @@
 #include "entitytypes/system/EntitySystem.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/buffs/IBuffContainer.h"
+#include "facets/movement/IMove.h"
+#include "facets/squads/ISquadOwner.h"
 #include "facets/planets/state/IPlanet.h"
 #include "foundation/Core.h"
 #include "foundation/DebugTextRender.h"
@@ -393,6 +396,21 @@ PlayerFacet* OwnerOf(const GameDebugMenu& menu, const Entity* entity)
     return galaxy && entity ? GetPlayerFacet(galaxy->Players().GetPlayer(GetEntityPlayerIndex(entity))) : nullptr;
 }
 
+// Each resource held, then with what pending commands reserve; the
+// population and the supply the ships take of the most allowed.
+void DrawEconomy(const PlayerEconomy& economy)
+{
+    constexpr std::u16string_view kNames[kResourceCount] = {u"Credits", u"Metal", u"Crystal"};
+    Lines lines;
+    for (int32_t resource = 0; resource < kResourceCount; ++resource)
+        DebugTextRender::Print(lines, u"%-8s: %.0f (%.0f)", kNames[resource], economy.GetResource(resource, false),
+                               economy.GetResource(resource, true));
+    DebugTextRender::Print(lines, u"Population: %.0f", economy.population);
+    DebugTextRender::Print(lines, u"SupplySlots: %.0f / %.0f", economy.shipSlots.GetSupplySlotsUsedByShips(true),
+                           economy.shipSlots.maxSupplySlots);
+    Draw(lines, Point{5, 5}, DebugTextRender::kAlignLeft);
+}
+
 // The player pages of the primary entity's owner (no player screen names
 // another yet).
 void DrawPlayerPages(GameDebugMenu& menu, const Entity* primary)
@@ -409,6 +427,8 @@ void DrawPlayerPages(GameDebugMenu& menu, const Entity* primary)
         DrawSpending(player->ai.build);
     if (menu.showBuildLists.Value())
         DrawBuildLists(*player);
+    if (menu.showEconomy.Value())
+        DrawEconomy(player->economy);
     if (menu.showDiplomacyAI.Value()) {
         Lines lines;
         PrintEachLine(lines, PlayerDiplomacyAI(*player).FormatDebugText());
@@ -457,14 +477,28 @@ void DrawSecondGroup(GameDebugMenu& menu)
     }
 }
 
-void DrawEntityInternals(const Entity& entity)
+// The lines of the internals the entity's facets can tell.
+void DrawEntityInternals(Entity& entity)
 {
     Lines lines;
     DebugTextRender::Print(lines, u"Def: %s", DefinitionName(entity));
-    const IPlayerOwned* owned = const_cast<Entity&>(entity).GetIPlayerOwned();
+    const IPlayerOwned* owned = entity.GetIPlayerOwned();
     DebugTextRender::Print(lines, u"ID: %d Owner: %d", entity.id, owned ? owned->GetPlayerIndex() : -1);
+    if (const ISpatial* spatial = entity.GetISpatial()) {
+        const GalaxyPosition& eye = GetCameraSystem().Camera().Position();
+        DebugTextRender::Print(lines, u"DistToCamera: %.0f",
+                               Vector3Length(spatial->GetBasis().position.GetOffsetTo(eye)));
+    }
+    if (const ISquadOwner* squads = entity.GetISquadOwner()) {
+        DebugTextRender::Print(lines, u"");
+        DebugTextRender::Print(lines, u"Hangar Points : %d", squads->GetHangarPoints().count);
+    }
+    if (const IBuffContainer* buffs = entity.GetIBuffContainer())
+        buffs->PrintDebugText(lines);
     Draw(lines, Point{10, 10}, DebugTextRender::kAlignBottom);
 }
+
+
 
 // The centre of the entity's icon when the main view placed and showed it
 // this frame in an active view; false otherwise.
@@ -536,17 +570,24 @@ void DrawPlanetLists(GameDebugMenu& menu, Entity* primary)
     }
 }
 
-// The dust clouds of each selected planet, drawn as the galaxy camera sees
+// The entity pages of each selected entity, in selection order: its
+// movement queue, and a planet's dust clouds as the galaxy camera sees
 // them. ("Show Asteroids" would only place markers, which are not drawn.)
-void DrawSelectedDustClouds(const Selection& selection)
+void DrawSelectedEntityPages(const GameDebugMenu& menu, const Selection& selection)
 {
     const GalaxyCamera& camera = GetCameraSystem().Camera();
     SceneCamera scene;
     scene.position = camera.basis.position;
     scene.orientation = camera.basis.orientation;
     for (Entity* entity : selection.Entities()) {
+        const IMove* move = entity->GetIMove();
+        if (menu.showMovementState.Value() && move) {
+            Lines lines;
+            move->DrawDebugText(lines);
+            Draw(lines, Point{5, 5}, DebugTextRender::kAlignLeft);
+        }
         const IPlanet* planet = entity->GetIPlanet();
-        if (planet && planet->dustClouds.count > 0)
+        if (menu.showDustClouds.Value() && planet && planet->dustClouds.count > 0)
             GetDustCloudsDef().DrawDustClouds(*entity, planet->dustClouds, scene);
     }
 }
@@ -627,8 +668,8 @@ void DrawDebugOverlay(GameDebugMenu& menu, const QORClient* lobby)
         DrawCommands(*menu.context.game);
     if (menu.context.game)
         DrawSyncError(*menu.context.game);
-    if (menu.showDustClouds.Value() && menu.context.selection)
-        DrawSelectedDustClouds(*menu.context.selection);
+    if (menu.context.selection)
+        DrawSelectedEntityPages(menu, *menu.context.selection);
     if (menu.showEntityIDs.Value() && menu.context.selection)
         DrawEntityIds(*menu.context.selection);
     if (menu.showDistances.Value() && menu.context.selection)
@@ -636,6 +677,12 @@ void DrawDebugOverlay(GameDebugMenu& menu, const QORClient* lobby)
     DrawSecondGroup(menu);
     Entity* primary = menu.context.PrimaryEntity();
     DrawPlayerPages(menu, primary);
+    if (menu.showLinearPathEffects.Value()) {
+        GetEffectSystem().linearPaths.ForEachLive([](PooledEffect& effect) {
+            static_cast<const LinearPathEffect&>(effect).DrawDebug();
+            return true;
+        });
+    }
     if (menu.showWindowStatus.Value()) {
         Lines lines;
         GetMainWindow().DumpTree(lines, 0);

@@ -18,6 +18,8 @@
 #include "input/camera/CameraSystem.h"
 #include "input/mainview/MainViewClassification.h"
 #include "facets/movement/IOrbitBody.h"
+#include "facets/movement/ISpatial.h"
+#include "input/camera/GalaxyCamera.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/planets/state/IPlanet.h"
 #include "facets/presentation/IName.h"
@@ -504,6 +506,62 @@ TEST_F(DebugOverlayPass, TheBuildListsOfTheSelectedShipsOwner)
     EXPECT_EQ(capture.blocks[2].Texts(), std::vector<std::string>{"FrigateLancer"});
     EXPECT_EQ(capture.blocks[2].lines[0].colour, OpaqueNamedColor(NamedColor::White));
     EXPECT_TRUE(capture.blocks[3].lines.empty());
+}
+
+// Player 1 holds 1,000 of each resource and nothing pending, owns no
+// planet: "%-8s: %.0f (%.0f)" per resource, then the population, from
+// (5, 5), for the owner of the selected lancer.
+TEST_F(DebugOverlayPass, TheEconomyOfTheSelectedShipsOwner)
+{
+    TestKit::GalaxyScenario scenario;
+    scenario.PlaceRivals(Price(1000.0f, 1000.0f, 1000.0f));
+    Entity* planet = scenario.PlaceTerranWorld(GalaxyPosition(0, 0, 0, {}), {150000.0f, 0.0f, 0.0f});
+    Entity* lancer = scenario.PlaceShip(u"FrigateLancer", *planet, {2000.0f, 0.0f, 0.0f}, 1);
+    scenario.Flush();
+    Selection selection;
+    selection.Add(lancer);
+    DebugMenuContext context;
+    context.galaxy = &scenario.World();
+    context.selection = &selection;
+    GameDebugMenu gameMenu(context);
+    gameMenu.showEconomy.SetValue(true);
+    DrawDebugOverlay(gameMenu);
+    ASSERT_EQ(capture.blocks.size(), 1u);
+    EXPECT_EQ(capture.blocks[0].position, (Point{5, 5}));
+    const std::vector<std::string> lines = capture.blocks[0].Texts();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
+              (std::vector<std::string>{"Credits : 1000 (1000)", "Metal   : 1000 (1000)", "Crystal : 1000 (1000)",
+                                        "Population: 0"}));
+    EXPECT_EQ(lines[4].rfind("SupplySlots: ", 0), 0u);
+}
+
+// The galaxy camera 300 across and 400 up from the selected lancer: 500
+// away. The lancer holds no buff; it has no hangar.
+TEST_F(DebugOverlayPass, TheInternalsOfThePrimaryEntity)
+{
+    TestKit::GalaxyScenario scenario;
+    Entity* planet = scenario.PlaceTerranWorld(GalaxyPosition(0, 0, 0, {}), {150000.0f, 0.0f, 0.0f});
+    Entity* lancer = scenario.PlaceShip(u"FrigateLancer", *planet, {2000.0f, 0.0f, 0.0f});
+    scenario.Flush();
+    GalaxyCamera& camera = GetCameraSystem().Camera();
+    const GalaxyBasis eye = camera.basis;
+    camera.basis.position = lancer->GetISpatial()->GetBasis().position.Offset({300.0f, 400.0f, 0.0f});
+    Selection selection;
+    selection.Add(lancer);
+    DebugMenuContext context;
+    context.galaxy = &scenario.World();
+    context.selection = &selection;
+    GameDebugMenu gameMenu(context);
+    gameMenu.showEntityInternals.SetValue(true);
+    DrawDebugOverlay(gameMenu);
+    camera.basis = eye;
+    ASSERT_EQ(capture.blocks.size(), 1u);
+    EXPECT_EQ(capture.blocks[0].position, (Point{10, 10}));
+    EXPECT_EQ(capture.blocks[0].alignment, DebugTextRender::kAlignBottom);
+    EXPECT_EQ(capture.blocks[0].Texts(),
+              (std::vector<std::string>{"Def: FrigateLancer", "ID: " + std::to_string(lancer->id) + " Owner: -1",
+                                        "DistToCamera: 500", "numBuffs:0"}));
 }
 
 // Player 0 queued a level of armour plating: each research field's line
