@@ -25,14 +25,6 @@ namespace {
 
 using TestKit::GalaxyScenario;
 
-std::vector<std::string> SceneryDataFolders()
-{
-    std::vector<std::string> folders = {std::string(TEST_DATA_DIR) + "/ui/scenery"};
-    for (const std::string& folder : GalaxyScenario::ScenarioDataFolders())
-        folders.push_back(folder);
-    return folders;
-}
-
 class PlanetSceneryPages : public testing::Test {
 protected:
     PlanetSceneryPages()
@@ -55,15 +47,9 @@ protected:
     }
 
     void Type(std::u16string_view keys) { TestKit::TypeIntoMenu(*menu, keys); }
-    std::vector<std::string> Entries() const
-    {
-        std::vector<std::string> texts;
-        for (const DebugMenuItem2* item : menu->currentPage->items)
-            texts.push_back(TestKit::Narrow(item->GetDisplayText().View()));
-        return texts;
-    }
+    std::vector<std::string> Entries() const { return TestKit::PageEntries(*menu); }
 
-    GalaxyScenario scenario{SceneryDataFolders(), GalaxyScenario::kDefaultSeed};
+    GalaxyScenario scenario{TestKit::DataFoldersBehind("ui/scenery"), GalaxyScenario::kDefaultSeed};
     Selection selection;
     DebugMenuContext context;
     std::optional<GameDebugMenu> menu;

@@ -28,14 +28,6 @@ namespace {
 
 using TestKit::GalaxyScenario;
 
-std::vector<std::string> RaceDataFolders()
-{
-    std::vector<std::string> folders = {std::string(TEST_DATA_DIR) + "/aigame"};
-    for (const std::string& folder : GalaxyScenario::ScenarioDataFolders())
-        folders.push_back(folder);
-    return folders;
-}
-
 class SpawnPages : public testing::Test {
 protected:
     SpawnPages()
@@ -52,13 +44,7 @@ protected:
     }
 
     void Type(std::u16string_view keys) { TestKit::TypeIntoMenu(*menu, keys); }
-    std::vector<std::string> Entries() const
-    {
-        std::vector<std::string> texts;
-        for (const DebugMenuItem2* item : menu->currentPage->items)
-            texts.push_back(TestKit::Narrow(item->GetDisplayText().View()));
-        return texts;
-    }
+    std::vector<std::string> Entries() const { return TestKit::PageEntries(*menu); }
     std::string Title() const { return TestKit::Narrow(menu->currentPage->GetDisplayTitle().View()); }
     // The key letter of the race page of that definition on the current
     // page of race pages.
@@ -74,7 +60,7 @@ protected:
         return {};
     }
 
-    GalaxyScenario scenario{RaceDataFolders(), GalaxyScenario::kDefaultSeed};
+    GalaxyScenario scenario{TestKit::DataFoldersBehind("aigame"), GalaxyScenario::kDefaultSeed};
     Selection selection;
     DebugMenuContext context;
     std::optional<GameDebugMenu> menu;

@@ -41,6 +41,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
+#include <optional>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -73,6 +75,24 @@ void PlaceIcon(Entity& entity, const IntRect& rect)
     record.shown = true;
     record.screenRect = rect;
 }
+
+// A game debug menu over the scenario's galaxy with the entities
+// selected, in order.
+class MenuOverSelection {
+public:
+    MenuOverSelection(TestKit::GalaxyScenario& scenario, std::initializer_list<Entity*> selected)
+    {
+        for (Entity* entity : selected)
+            selection.Add(entity);
+        context.galaxy = &scenario.World();
+        context.selection = &selection;
+        menu.emplace(context);
+    }
+
+    Selection selection;
+    DebugMenuContext context;
+    std::optional<GameDebugMenu> menu;
+};
 
 // The debug font is 10 high: lines of 13 pixels with the drop shadow, 8
 // pixels a character, on a back buffer of 800 x 600.
@@ -235,13 +255,8 @@ TEST_F(DebugOverlayFrames, TheEntityIdsOfSelectedEntitiesWhoseIconsArePlaced)
     scenario.Flush();
     PlaceIcon(*placed, {100, 200, 120, 220});
     ActiveMainView view;
-    Selection selection;
-    selection.Add(placed);
-    selection.Add(hidden);
-    DebugMenuContext context;
-    context.galaxy = &scenario.World();
-    context.selection = &selection;
-    GameDebugMenu gameMenu(context);
+    MenuOverSelection over(scenario, {placed, hidden});
+    GameDebugMenu& gameMenu = *over.menu;
     gameMenu.showEntityIDs.SetValue(true);
     DrawDebugOverlay(gameMenu);
     const std::vector<std::string> expected = {"110,210 ffffffff " + std::to_string(placed->id)};
@@ -262,12 +277,8 @@ TEST_F(DebugOverlayFrames, TheSpendingOfTheSelectedShipsOwner)
     PlayerBuildAI& build = scenario.PlayerAt(1).ai.build;
     build.spending[static_cast<int32_t>(AISpendingType::CapitalShip)] = 300.0f;
     build.spending[static_cast<int32_t>(AISpendingType::Research)] = 100.0f;
-    Selection selection;
-    selection.Add(lancer);
-    DebugMenuContext context;
-    context.galaxy = &scenario.World();
-    context.selection = &selection;
-    GameDebugMenu gameMenu(context);
+    MenuOverSelection over(scenario, {lancer});
+    GameDebugMenu& gameMenu = *over.menu;
     gameMenu.showSpending.SetValue(true);
     DrawDebugOverlay(gameMenu);
     const std::vector<std::string> expected = {
@@ -425,12 +436,8 @@ TEST_F(DebugOverlayPass, TheColonisablePlanetsNextToTheOwnersTerritory)
     PlaceIcon(*home, {0, 0, 40, 40});
     PlaceIcon(*frontier, {300, 400, 340, 440});
     ActiveMainView view;
-    Selection selection;
-    selection.Add(home);
-    DebugMenuContext context;
-    context.galaxy = &scenario.World();
-    context.selection = &selection;
-    GameDebugMenu gameMenu(context);
+    MenuOverSelection over(scenario, {home});
+    GameDebugMenu& gameMenu = *over.menu;
     gameMenu.showColonizeablePlanets.SetValue(true);
     DrawDebugOverlay(gameMenu);
     ASSERT_EQ(capture.blocks.size(), 1u);
@@ -488,12 +495,8 @@ TEST_F(DebugOverlayPass, TheBuildListsOfTheSelectedShipsOwner)
     build.buildShipsAI.priorityBuildList.PushBack(lancer);
     build.buildResearchAI.extraBuildList.PushBack(lancer);
     build.currentPlanner = 0;
-    Selection selection;
-    selection.Add(lancer);
-    DebugMenuContext context;
-    context.galaxy = &scenario.World();
-    context.selection = &selection;
-    GameDebugMenu gameMenu(context);
+    MenuOverSelection over(scenario, {lancer});
+    GameDebugMenu& gameMenu = *over.menu;
     gameMenu.showBuildLists.SetValue(true);
     DrawDebugOverlay(gameMenu);
     ASSERT_EQ(capture.blocks.size(), 9u);
@@ -518,12 +521,8 @@ TEST_F(DebugOverlayPass, TheEconomyOfTheSelectedShipsOwner)
     Entity* planet = scenario.PlaceTerranWorld(GalaxyPosition(0, 0, 0, {}), {150000.0f, 0.0f, 0.0f});
     Entity* lancer = scenario.PlaceShip(u"FrigateLancer", *planet, {2000.0f, 0.0f, 0.0f}, 1);
     scenario.Flush();
-    Selection selection;
-    selection.Add(lancer);
-    DebugMenuContext context;
-    context.galaxy = &scenario.World();
-    context.selection = &selection;
-    GameDebugMenu gameMenu(context);
+    MenuOverSelection over(scenario, {lancer});
+    GameDebugMenu& gameMenu = *over.menu;
     gameMenu.showEconomy.SetValue(true);
     DrawDebugOverlay(gameMenu);
     ASSERT_EQ(capture.blocks.size(), 1u);
@@ -547,12 +546,8 @@ TEST_F(DebugOverlayPass, TheInternalsOfThePrimaryEntity)
     GalaxyCamera& camera = GetCameraSystem().Camera();
     const GalaxyBasis eye = camera.basis;
     camera.basis.position = lancer->GetISpatial()->GetBasis().position.Offset({300.0f, 400.0f, 0.0f});
-    Selection selection;
-    selection.Add(lancer);
-    DebugMenuContext context;
-    context.galaxy = &scenario.World();
-    context.selection = &selection;
-    GameDebugMenu gameMenu(context);
+    MenuOverSelection over(scenario, {lancer});
+    GameDebugMenu& gameMenu = *over.menu;
     gameMenu.showEntityInternals.SetValue(true);
     DrawDebugOverlay(gameMenu);
     camera.basis = eye;
@@ -578,12 +573,8 @@ TEST_F(DebugOverlayPass, TheResearchOfTheSelectedShipsOwner)
     scenario.World().Start();
     EntityDefName armour(u"ResearchArmorPlating");
     scenario.PlayerAt(0).research.FindResearchSubject(armour)->GetIResearchSubject()->QueueUpgrade();
-    Selection selection;
-    selection.Add(lancer);
-    DebugMenuContext context;
-    context.galaxy = &scenario.World();
-    context.selection = &selection;
-    GameDebugMenu gameMenu(context);
+    MenuOverSelection over(scenario, {lancer});
+    GameDebugMenu& gameMenu = *over.menu;
     gameMenu.showResearch.SetValue(true);
     DrawDebugOverlay(gameMenu);
     ASSERT_EQ(capture.blocks.size(), 1u);
