@@ -5,9 +5,12 @@
 
 #include "platform/RecordingInputSource.h"
 #include "support/GalaxyScenario.h"
+#include "support/TestSupport.h"
 #include "ui/debug/DebugMenuPage.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace Tarv::TestKit {
 
@@ -18,6 +21,25 @@ inline void TypeIntoMenu(DebugMenu2& menu, std::u16string_view keys)
     Platform::InputEvent event;
     while (source.PollEvent(event))
         menu.HandleInput(event);
+}
+
+// The texts of the current page's entries as drawn.
+inline std::vector<std::string> PageEntries(const DebugMenu2& menu)
+{
+    std::vector<std::string> texts;
+    for (const DebugMenuItem2* item : menu.currentPage->items)
+        texts.push_back(Narrow(item->GetDisplayText().View()));
+    return texts;
+}
+
+// The scenario's data folders behind a folder of the test data that adds
+// to them.
+inline std::vector<std::string> DataFoldersBehind(const std::string& testDataFolder)
+{
+    std::vector<std::string> folders = {std::string(TEST_DATA_DIR) + "/" + testDataFolder};
+    for (const std::string& folder : GalaxyScenario::ScenarioDataFolders())
+        folders.push_back(folder);
+    return folders;
 }
 
 // A yellow star with a terran planet, a human player 0 and a computer

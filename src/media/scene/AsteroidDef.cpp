@@ -22,6 +22,12 @@ constexpr MeshLoadOptions kAsteroidMeshOptions{true, true, 21, 23, 22};
 
 AsteroidDef::~AsteroidDef() = default;
 
+AsteroidDef& GetAsteroidDef()
+{
+    static AsteroidDef definition;
+    return definition;
+}
+
 bool AsteroidDef::Load()
 {
     return ReadSceneDataFile(kFileName, [this](Archive& archive) {

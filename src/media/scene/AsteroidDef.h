@@ -123,6 +123,8 @@ public:
     // makes none, and then no asteroid is ever made. Lists are cleared
     // first: no asteroid may be out of the pool it replaces.
     void InitPool(int32_t capacity);
+    // Whether a pool with room for an asteroid was made.
+    bool HasPool() const { return pool_.Capacity() > 0; }
 
     // The first entry of exactly that name, else null.
     const AsteroidTemplate* FindAsteroidTemplate(std::u16string_view name) const;
@@ -147,5 +149,9 @@ private:
 
     BoundedPool<Asteroid> pool_;
 };
+
+// The program's asteroid definition, whose pool the planets' lists are
+// taken from.
+AsteroidDef& GetAsteroidDef();
 
 } // namespace Tarv

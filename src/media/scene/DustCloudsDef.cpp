@@ -34,6 +34,12 @@ float FadeAlpha(float distance, float nearFade, float farFade)
 
 DustCloudsDef::~DustCloudsDef() = default;
 
+DustCloudsDef& GetDustCloudsDef()
+{
+    static DustCloudsDef definition;
+    return definition;
+}
+
 bool DustCloudsDef::Load()
 {
     return ReadSceneDataFile(kFileName, [this](Archive& archive) {

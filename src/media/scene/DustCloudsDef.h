@@ -130,6 +130,8 @@ public:
     // makes none, and then no particle is ever made. Clouds are cleared
     // first: no particle may be out of the pool it replaces.
     void InitPool(int32_t capacity);
+    // Whether a pool with room for a particle was made.
+    bool HasPool() const { return pool_.Capacity() > 0; }
 
     const DustCloudTemplate* FindDustCloudTemplate(std::u16string_view name) const;
     const DustCloudTextureGroup* FindDustCloudTextureGroup(std::u16string_view name) const;
@@ -154,5 +156,9 @@ private:
 
     BoundedPool<DustParticle> pool_;
 };
+
+// The program's dust-cloud definition, whose pool the planets' clouds are
+// taken from.
+DustCloudsDef& GetDustCloudsDef();
 
 } // namespace Tarv

@@ -7,7 +7,12 @@
 #include "entitytypes/system/EntitySystem.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/OwnedByPlayer.h"
+#include "facets/movement/IChild.h"
+#include "facets/movement/IShipPhysics.h"
 #include "facets/movement/ISpatial.h"
+#include "facets/orders/IOrder.h"
+#include "facets/planets/features/PlanetModules.h"
+#include "facets/production/IBuildOverTime.h"
 #include "facets/planets/IPlanetDefinition.h"
 #include "facets/planets/PlanetUpgrade.h"
 #include "facets/planets/PlanetUpgradePath.h"
@@ -117,6 +122,26 @@ void AllSelectedEntitiesDebugMenuItem::Activate(bool forward)
         ApplyToEntity(forward, *entity);
 }
 
+Entity* DebugPlanetOf(Entity* entity)
+{
+    if (!entity)
+        return nullptr;
+    if (entity->GetIPlanet())
+        return entity;
+    const IChild* child = entity->GetIChild();
+    return child ? child->GetPlanet() : nullptr;
+}
+
+void PlanetDebugMenuItem::Activate(bool)
+{
+    Entity* planet = DebugPlanetOf(context.PrimaryEntity());
+    if (!planet) {
+        AddSystemMessage(u"No planet selected.");
+        return;
+    }
+    ApplyToPlanet(*planet);
+}
+
 void GivePlayerResourcesDebugMenuItem::ApplyToPlayer(bool, PlayerFacet& player)
 {
     player.economy.AddResource(kResourceMetal, ResourceChangeContext::GainedFromDebug, kAmount);
@@ -222,6 +247,51 @@ void RotateEntityDebugMenuItem::ApplyToEntity(bool, Entity& entity)
                         GetDebugMenu().GetFloat(kDebugRotateObjectsAngle) * kRadiansPerDegree);
     MultiplyMatrix3InPlace(orientation, turn);
     OrthonormalizeBasis(orientation);
+}
+
+namespace {
+
+// The planet's first module that is not dying and works.
+Entity* FirstWorkingModule(Entity& planet)
+{
+    IPlanet* facet = planet.GetIPlanet();
+    const PlanetModules* modules = facet ? facet->GetModules() : nullptr;
+    if (!modules)
+        return nullptr;
+    for (Entity* module : modules->AllModules()) {
+        const IDamage* damage = module->GetIDamage();
+        const IBuildOverTime* building = module->GetIBuildOverTime();
+        if ((!damage || !damage->IsDying()) && building && building->IsOperationalNow() && module->GetISpatial())
+            return module;
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void DoPhysicsTestBedDebugMenuItem::ApplyToEntity(bool, Entity& entity)
+{
+    IOrder* orders = entity.GetIOrder();
+    ISpatialModification* spatial = entity.GetISpatialModification();
+    if (!entity.GetIShipPhysics() || !orders || !spatial)
+        return;
+    orders->StopAndLeaveFormation();
+    Entity* planet = DebugPlanetOf(&entity);
+    Entity* module = planet ? FirstWorkingModule(*planet) : nullptr;
+    if (!module)
+        return;
+    const ISpatial& moduleSpatial = *module->GetISpatial();
+    const GalaxyBasis& moduleBasis = moduleSpatial.GetBasis();
+    GalaxyBasis& basis = spatial->GetModifiableBasis();
+    const float clearance = 2.0f * entity.GetISpatial()->GetRadius() + moduleSpatial.GetRadius();
+    basis.AssignOrthonormalized(moduleBasis);
+    basis.position.Add(moduleBasis.orientation.Row(2) * clearance);
+    basis.position.Normalize();
+    GalaxyPosition pass = moduleBasis.position;
+    pass.Add(moduleBasis.orientation.Row(0) * kPassSideways + moduleBasis.orientation.Row(2) * kPassAhead);
+    pass.Normalize();
+    orders->IssueMoveArbitraryOrder(module, pass.GetOffsetTo(basis.position), 0);
+    orders->IssueMoveArbitraryOrder(planet, Vector3{20000.0f, 0.0f, -20000.0f}, 2);
 }
 
 void KillAllPiratesDebugMenuItem::Activate(bool)
@@ -336,6 +406,17 @@ void ShowLoadScreenDebugMenuItem::Activate(bool)
         game->CloseLoadingScreen();
     } else {
         progress += kProgressStep;
+    }
+}
+
+void ResetEntityCreateCountsDebugMenuItem::Activate(bool)
+{
+    EntitySystem* definitions = GetEntitySystem();
+    if (!definitions)
+        return;
+    for (const EntityManifest& entry : definitions->Manifest()) {
+        if (entry.definition)
+            entry.definition->createdCount = 0;
     }
 }
 

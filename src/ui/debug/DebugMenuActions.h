@@ -68,6 +68,19 @@ public:
     virtual void ApplyToEntity(bool forward, Entity& entity) = 0;
 };
 
+// The entity itself when it is a planet, else its first planet ancestor;
+// null for none.
+Entity* DebugPlanetOf(Entity* entity);
+
+// Calls ApplyToPlanet with the planet of the selection's primary entity;
+// "No planet selected." without one.
+class PlanetDebugMenuItem : public ContextDebugMenuItem {
+public:
+    using ContextDebugMenuItem::ContextDebugMenuItem;
+    void Activate(bool forward) override;
+    virtual void ApplyToPlanet(Entity& planet) = 0;
+};
+
 class GivePlayerResourcesDebugMenuItem final : public AllPlayersDebugMenuItem {
 public:
     static constexpr float kAmount = 1000.0f;
@@ -111,6 +124,18 @@ public:
 // damage facet; a planet, which has no hull, only hears of an attack.
 class DamageEntityDebugMenuItem final : public AllSelectedEntitiesDebugMenuItem {
 public:
+    using AllSelectedEntitiesDebugMenuItem::AllSelectedEntitiesDebugMenuItem;
+    void ApplyToEntity(bool forward, Entity& entity) override;
+};
+
+// A ship with orders is stopped, put just off the first working module of
+// its planet, facing as the module does, and sent drifting past the module
+// and out to a point beside the planet: the physics test run.
+class DoPhysicsTestBedDebugMenuItem final : public AllSelectedEntitiesDebugMenuItem {
+public:
+    static constexpr float kPassSideways = 1500.0f;
+    static constexpr float kPassAhead = 8000.0f;
+
     using AllSelectedEntitiesDebugMenuItem::AllSelectedEntitiesDebugMenuItem;
     void ApplyToEntity(bool forward, Entity& entity) override;
 };
@@ -203,12 +228,11 @@ public:
     float progress = 0.0f;
 };
 
-// An entry whose system this build does not hold yet: it shows its label
-// and does nothing.
-class InertDebugMenuItem final : public DebugMenuItem2 {
+// Every entity definition's creation count back to 0.
+class ResetEntityCreateCountsDebugMenuItem final : public DebugMenuItem2 {
 public:
     using DebugMenuItem2::DebugMenuItem2;
-    void Activate(bool) override {}
+    void Activate(bool forward) override;
 };
 
 class SpawnPirateRaidDebugMenuItem final : public ContextDebugMenuItem {

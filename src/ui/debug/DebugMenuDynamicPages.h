@@ -102,14 +102,4 @@ public:
     DebugMenuText skyboxName;
 };
 
-// A page whose entries this build cannot make yet (its data or the system
-// it acts on is not built): it opens and lists nothing.
-class EmptyDynamicDebugMenuPage final : public DynamicDebugMenuPage {
-public:
-    using DynamicDebugMenuPage::DynamicDebugMenuPage;
-
-protected:
-    void Build() override {}
-};
-
 } // namespace Tarv

@@ -3,6 +3,8 @@
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDef.h"
 #include "entitytypes/system/EntitySystem.h"
+#include "facets/combat/IDamage.h"
+#include "facets/combat/IDamageDefinition.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/OwnedByPlayer.h"
@@ -16,6 +18,7 @@
 #include "foundation/SystemMessage.h"
 #include "foundation/text/Format.h"
 #include "galaxy/Galaxy.h"
+#include "galaxy/systems/DebrisSystem.h"
 #include "input/Selection.h"
 #include "player/PlayerFacet.h"
 #include "player/race/IPlayerDef.h"
@@ -31,16 +34,6 @@ const char16_t* ShipKindWord(int32_t shipKind)
     return shipKind == 0 ? u"CapitalShip" : u"Frigate";
 }
 
-Entity* PlanetOf(Entity* entity)
-{
-    if (!entity)
-        return nullptr;
-    if (entity->GetIPlanet())
-        return entity;
-    const IChild* child = entity->GetIChild();
-    return child ? child->GetPlanet() : nullptr;
-}
-
 Entity* OrbitBodyOf(Entity* entity)
 {
     const IChild* child = entity ? entity->GetIChild() : nullptr;
@@ -53,6 +46,21 @@ IPlayerDef* RaceOf(EntityDefName& raceName)
     EntitySystem* definitions = GetEntitySystem();
     EntityDef* definition = definitions ? definitions->FindDefinition(raceName) : nullptr;
     return definition ? definition->GetIPlayerDef() : nullptr;
+}
+
+// The own debris pieces of each named definition that can be damaged.
+template <class Names>
+void SpawnOwnDebris(DebrisSystem& debris, Entity& source, const Names& names)
+{
+    EntitySystem* definitions = GetEntitySystem();
+    for (EntityDefName name : names) {
+        Entity* prototype = definitions->GetPrototypeEntity(name);
+        const IDamage* damage = prototype ? prototype->GetIDamage() : nullptr;
+        if (!damage)
+            continue;
+        for (const IDamageDefinition::DebrisMeshName& mesh : damage->Definition().specificDebrisMeshNames)
+            debris.SpawnDebrisPiece(source, mesh.View());
+    }
 }
 
 } // namespace
@@ -101,7 +109,7 @@ void SpawnEntityRootPage::Build()
 SpawnEntitySelectEntityTypePage::SpawnEntitySelectEntityTypePage(DebugMenu2& menu, const DebugMenuContext& context,
                                                                  DebugSpawnPlayerChoice choice)
     : DebugMenuPage(menu, nullptr), context(context), choice(choice), capitalShips(menu, context, choice, 0),
-      frigates(menu, context, choice, 1), planetBonuses(menu, context), cannonShell(context)
+      frigates(menu, context, choice, 1), planetBonuses(menu, context), cannonShell(context), allDebris(context)
 {
     for (DebugMenuItem2* item :
          std::initializer_list<DebugMenuItem2*>{&capitalShips, &frigates, &planetBonuses, &cannonShell, &allDebris})
@@ -265,7 +273,7 @@ void SpawnCannonShellDebugMenuItem::Activate(bool)
         for (Entity* entity : selection->Entities()) {
             if (taken == 2)
                 break;
-            planets[taken++] = PlanetOf(entity);
+            planets[taken++] = DebugPlanetOf(entity);
         }
     }
     Entity* from = planets[0];
@@ -278,6 +286,32 @@ void SpawnCannonShellDebugMenuItem::Activate(bool)
     Entity* shell = galaxy->CreateEntity(name);
     if (ICannonShell* facet = shell ? shell->GetICannonShell() : nullptr)
         facet->Launch(to, from->GetISpatial()->GetBasis(), GetEntityPlayerIndex(from));
+}
+
+void SpawnAllDebrisDebugMenuItem::Activate(bool)
+{
+    Entity* primary = context.PrimaryEntity();
+    Galaxy* galaxy = context.GetGalaxy();
+    EntitySystem* definitions = GetEntitySystem();
+    if (!primary || !galaxy || !definitions)
+        return;
+    DebrisSystem& debris = galaxy->Debris();
+    std::vector<const IPlayerDef*> races;
+    for (EntityDefName name : definitions->playerDefNames) {
+        if (const IPlayerDef* race = RaceOf(name))
+            races.push_back(race);
+    }
+    for (const IPlayerDef* race : races) {
+        for (const auto* names : {&race->debrisData.largeMeshNames, &race->debrisData.smallMeshNames}) {
+            for (const PlayerDefString& mesh : *names)
+                debris.SpawnDebrisPiece(*primary, mesh.View());
+        }
+    }
+    for (const IPlayerDef* race : races) {
+        SpawnOwnDebris(debris, *primary, race->entities.capitalShipInfo.pages[0].names);
+        SpawnOwnDebris(debris, *primary, race->entities.frigateInfo.allFrigates);
+    }
+    SpawnOwnDebris(debris, *primary, definitions->starBaseDefNames);
 }
 
 } // namespace Tarv

@@ -121,6 +121,18 @@ public:
     void Activate(bool forward) override;
 };
 
+// One piece of every debris mesh the definitions name, at the primary
+// entity: each race's large and small pieces, then the own pieces of the
+// races' capital ships and frigates, then of the star bases.
+class SpawnAllDebrisDebugMenuItem final : public ContextDebugMenuItem {
+public:
+    explicit SpawnAllDebrisDebugMenuItem(const DebugMenuContext& context)
+        : ContextDebugMenuItem(context, u"Spawn All Debris")
+    {
+    }
+    void Activate(bool forward) override;
+};
+
 class SpawnEntitySelectEntityTypePage final : public DebugMenuPage {
 public:
     SpawnEntitySelectEntityTypePage(DebugMenu2& menu, const DebugMenuContext& context, DebugSpawnPlayerChoice choice);
@@ -134,9 +146,7 @@ public:
     SpawnShipSelectPlayerRacePage frigates;
     SpawnPlanetBonusPage planetBonuses;
     SpawnCannonShellDebugMenuItem cannonShell;
-    // The debris of every definition needs the debris lists of the races,
-    // which this build does not derive: the entry shows its label only.
-    InertDebugMenuItem allDebris{u"Spawn All Debris"};
+    SpawnAllDebrisDebugMenuItem allDebris;
 };
 
 } // namespace Tarv

@@ -15,15 +15,23 @@
 #include "facets/movement/ISpatial.h"
 #include "galaxy/PirateRaidSystem.h"
 #include "galaxy/market/Market.h"
+#include "media/display/DisplayManager.h"
+#include "media/render/PixelFormat.h"
+#include "media/scene/DustCloudsDef.h"
+#include "media/scene/SceneCamera.h"
 #include "media/sound/Sound.h"
 #include "media/sound/SoundSystem.h"
 #include "particles/effects/EffectSystem.h"
+#include "particles/effects/LinearPathEffect.h"
 #include "particles/simulation/ParticleReport.h"
 #include "ui/MainWindow.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDef.h"
+#include "entitytypes/system/EntitySystem.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/buffs/IBuffContainer.h"
+#include "facets/movement/IMove.h"
+#include "facets/squads/ISquadOwner.h"
 #include "facets/planets/state/IPlanet.h"
 #include "foundation/Core.h"
 #include "foundation/DebugTextRender.h"
@@ -44,6 +52,9 @@
 #include "ui/debug/DebugMenu.h"
 #include "ui/debug/GameDebugMenu.h"
 #include "ui/debug/ProfilerCard.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace Tarv {
 
@@ -113,6 +124,26 @@ void DrawMemory()
     Lines lines;
     DebugTextRender::Print(lines, u"ENGINE_DEFINE__COMPILE_IN_DEBUG_STATS not #defined.");
     Draw(lines, Point{5, 5}, DebugTextRender::kAlignRight);
+}
+
+// Every definition created at least once, most created first; ties keep
+// the manifest's order.
+void DrawCreateCounts()
+{
+    const EntitySystem* definitions = GetEntitySystem();
+    if (!definitions)
+        return;
+    std::vector<const EntityDef*> created;
+    for (const EntityManifest& entry : definitions->Manifest()) {
+        if (entry.definition && entry.definition->createdCount > 0)
+            created.push_back(entry.definition);
+    }
+    std::stable_sort(created.begin(), created.end(),
+                     [](const EntityDef* a, const EntityDef* b) { return a->createdCount > b->createdCount; });
+    Lines lines;
+    for (const EntityDef* definition : created)
+        DebugTextRender::Print(lines, u"%-50s %d", definition->name.View(), definition->createdCount);
+    Draw(lines, Point{20, 20}, DebugTextRender::kAlignLeft);
 }
 
 void AddPlayerLine(Lines& lines, Game& game, const NetworkSystem* network, int32_t slot)
@@ -365,6 +396,21 @@ PlayerFacet* OwnerOf(const GameDebugMenu& menu, const Entity* entity)
     return galaxy && entity ? GetPlayerFacet(galaxy->Players().GetPlayer(GetEntityPlayerIndex(entity))) : nullptr;
 }
 
+// Each resource held, then with what pending commands reserve; the
+// population and the supply the ships take of the most allowed.
+void DrawEconomy(const PlayerEconomy& economy)
+{
+    constexpr std::u16string_view kNames[kResourceCount] = {u"Credits", u"Metal", u"Crystal"};
+    Lines lines;
+    for (int32_t resource = 0; resource < kResourceCount; ++resource)
+        DebugTextRender::Print(lines, u"%-8s: %.0f (%.0f)", kNames[resource], economy.GetResource(resource, false),
+                               economy.GetResource(resource, true));
+    DebugTextRender::Print(lines, u"Population: %.0f", economy.population);
+    DebugTextRender::Print(lines, u"SupplySlots: %.0f / %.0f", economy.shipSlots.GetSupplySlotsUsedByShips(true),
+                           economy.shipSlots.maxSupplySlots);
+    Draw(lines, Point{5, 5}, DebugTextRender::kAlignLeft);
+}
+
 // The player pages of the primary entity's owner (no player screen names
 // another yet).
 void DrawPlayerPages(GameDebugMenu& menu, const Entity* primary)
@@ -381,11 +427,35 @@ void DrawPlayerPages(GameDebugMenu& menu, const Entity* primary)
         DrawSpending(player->ai.build);
     if (menu.showBuildLists.Value())
         DrawBuildLists(*player);
+    if (menu.showEconomy.Value())
+        DrawEconomy(player->economy);
     if (menu.showDiplomacyAI.Value()) {
         Lines lines;
         PrintEachLine(lines, PlayerDiplomacyAI(*player).FormatDebugText());
         Draw(lines, Point{5, 5}, DebugTextRender::kAlignLeft);
     }
+}
+
+std::u16string_view DeviceTypeName(int32_t type)
+{
+    constexpr std::u16string_view kNames[] = {u"HAL", u"REF", u"SW"};
+    return type >= 0 && type < 3 ? kNames[type] : std::u16string_view();
+}
+
+// The display's current settings, names for formats and sample types.
+void DrawDisplaySetup(const Platform::DeviceSettings& settings)
+{
+    Lines lines;
+    DebugTextRender::Print(lines, u"Adapter Ordinal: %d", settings.adapterOrdinal);
+    DebugTextRender::Print(lines, u"Adapter Format: %s", FormatName(settings.adapterFormat));
+    DebugTextRender::Print(lines, u"BackBuffer Format: %s", FormatName(settings.backBufferFormat));
+    DebugTextRender::Print(lines, u"DepthStencil Format: %s", FormatName(settings.autoDepthStencilFormat));
+    DebugTextRender::Print(lines, u"RefreshRate: %d Hz", settings.fullScreenRefreshRate);
+    DebugTextRender::Print(lines, u"Resolution: %d x %d", settings.backBufferWidth, settings.backBufferHeight);
+    DebugTextRender::Print(lines, u"DevType: %s", DeviceTypeName(settings.deviceType));
+    DebugTextRender::Print(lines, u"VertexProcessing: %s", u"");
+    DebugTextRender::Print(lines, u"MultiSampleType: %s", MultiSampleTypeName(settings.multiSampleType));
+    Draw(lines, Point{0, 0}, DebugTextRender::kAlignRight, true);
 }
 
 // The pages of the second group that this build has the data for.
@@ -401,16 +471,34 @@ void DrawSecondGroup(GameDebugMenu& menu)
         GetEffectSystem().CollectStats(lines);
         Draw(lines, Point{5, 5}, DebugTextRender::kAlignRight);
     }
+    if (menu.showDirect3DSetup.Value()) {
+        if (const DisplayManager* display = GetDisplayManager())
+            DrawDisplaySetup(display->current);
+    }
 }
 
-void DrawEntityInternals(const Entity& entity)
+// The lines of the internals the entity's facets can tell.
+void DrawEntityInternals(Entity& entity)
 {
     Lines lines;
     DebugTextRender::Print(lines, u"Def: %s", DefinitionName(entity));
-    const IPlayerOwned* owned = const_cast<Entity&>(entity).GetIPlayerOwned();
+    const IPlayerOwned* owned = entity.GetIPlayerOwned();
     DebugTextRender::Print(lines, u"ID: %d Owner: %d", entity.id, owned ? owned->GetPlayerIndex() : -1);
+    if (const ISpatial* spatial = entity.GetISpatial()) {
+        const GalaxyPosition& eye = GetCameraSystem().Camera().Position();
+        DebugTextRender::Print(lines, u"DistToCamera: %.0f",
+                               Vector3Length(spatial->GetBasis().position.GetOffsetTo(eye)));
+    }
+    if (const ISquadOwner* squads = entity.GetISquadOwner()) {
+        DebugTextRender::Print(lines, u"");
+        DebugTextRender::Print(lines, u"Hangar Points : %d", squads->GetHangarPoints().count);
+    }
+    if (const IBuffContainer* buffs = entity.GetIBuffContainer())
+        buffs->PrintDebugText(lines);
     Draw(lines, Point{10, 10}, DebugTextRender::kAlignBottom);
 }
+
+
 
 // The centre of the entity's icon when the main view placed and showed it
 // this frame in an active view; false otherwise.
@@ -482,6 +570,28 @@ void DrawPlanetLists(GameDebugMenu& menu, Entity* primary)
     }
 }
 
+// The entity pages of each selected entity, in selection order: its
+// movement queue, and a planet's dust clouds as the galaxy camera sees
+// them. ("Show Asteroids" would only place markers, which are not drawn.)
+void DrawSelectedEntityPages(const GameDebugMenu& menu, const Selection& selection)
+{
+    const GalaxyCamera& camera = GetCameraSystem().Camera();
+    SceneCamera scene;
+    scene.position = camera.basis.position;
+    scene.orientation = camera.basis.orientation;
+    for (Entity* entity : selection.Entities()) {
+        const IMove* move = entity->GetIMove();
+        if (menu.showMovementState.Value() && move) {
+            Lines lines;
+            move->DrawDebugText(lines);
+            Draw(lines, Point{5, 5}, DebugTextRender::kAlignLeft);
+        }
+        const IPlanet* planet = entity->GetIPlanet();
+        if (menu.showDustClouds.Value() && planet && planet->dustClouds.count > 0)
+            GetDustCloudsDef().DrawDustClouds(*entity, planet->dustClouds, scene);
+    }
+}
+
 // The main view's counts, an empty line, then the camera's state.
 void DrawViewState(const DebugMenuContext& context)
 {
@@ -541,6 +651,8 @@ void DrawDebugOverlay(GameDebugMenu& menu, const QORClient* lobby)
     if (menu.showTimes.Value() && menu.context.game)
         DrawTimes(*menu.context.game);
     GetProfilerCard().SetShown(menu.showProfiler.Value());
+    if (menu.showEntityCreateCounts.Value())
+        DrawCreateCounts();
     if (menu.showMemory.Value())
         DrawMemory();
     if (menu.showEntityTypeCounts.Value() && menu.context.GetGalaxy()) {
@@ -556,6 +668,8 @@ void DrawDebugOverlay(GameDebugMenu& menu, const QORClient* lobby)
         DrawCommands(*menu.context.game);
     if (menu.context.game)
         DrawSyncError(*menu.context.game);
+    if (menu.context.selection)
+        DrawSelectedEntityPages(menu, *menu.context.selection);
     if (menu.showEntityIDs.Value() && menu.context.selection)
         DrawEntityIds(*menu.context.selection);
     if (menu.showDistances.Value() && menu.context.selection)
@@ -563,6 +677,12 @@ void DrawDebugOverlay(GameDebugMenu& menu, const QORClient* lobby)
     DrawSecondGroup(menu);
     Entity* primary = menu.context.PrimaryEntity();
     DrawPlayerPages(menu, primary);
+    if (menu.showLinearPathEffects.Value()) {
+        GetEffectSystem().linearPaths.ForEachLive([](PooledEffect& effect) {
+            static_cast<const LinearPathEffect&>(effect).DrawDebug();
+            return true;
+        });
+    }
     if (menu.showWindowStatus.Value()) {
         Lines lines;
         GetMainWindow().DumpTree(lines, 0);

@@ -10,8 +10,8 @@
 //
 // Pages are lines of debug text drawn at their screen point and corner
 // (DebugTextRender.h); the entity ids and planet names stand on the icons
-// the main view placed this frame. The pages whose systems this build does
-// not hold (3-D markers, the economy and device pages) draw nothing.
+// the main view placed this frame. The 3-D marker pages whose drawings
+// this build does not hold draw nothing.
 
 namespace Tarv {
 

@@ -19,6 +19,7 @@
 #include "ui/debug/DebugMenuActions.h"
 #include "ui/debug/DebugMenuDynamicPages.h"
 #include "ui/debug/DebugMenuPage.h"
+#include "ui/debug/DebugMenuPlanetPages.h"
 #include "ui/debug/DebugMenuSoundPages.h"
 #include "ui/debug/DebugMenuSpawnPages.h"
 
@@ -75,8 +76,8 @@ public:
     DebugMenuPage changePlayer{*this, u"Change Player"};
     DebugMenuPage changeAI{*this, u"Change AI"};
     SpawnEntityRootPage spawnEntity{*this, context, u"Spawn Entity"};
-    EmptyDynamicDebugMenuPage changeAsteroids{*this, u"Change Asteroids"};
-    EmptyDynamicDebugMenuPage changeDustClouds{*this, u"Change DustClouds"};
+    SelectPlanetAsteroidsPage changeAsteroids{*this, context, u"Change Asteroids"};
+    SelectPlanetDustCloudsPage changeDustClouds{*this, context, u"Change DustClouds"};
     ChangeSkyboxDebugMenuPage changeSkybox{*this, u"Change Skybox"};
     PlaySoundDebugMenuPage playEffectSound{*this, context, u"Play Effect Sound", 0};
     PlaySoundDebugMenuPage playWeaponSound{*this, context, u"Play Weapon Sound", 1};
@@ -111,7 +112,7 @@ public:
     GiveEntityExperienceDebugMenuItem giveExperience{context, u"Give Experience"};
     GiveEntityMaxPlanetUpgradesDebugMenuItem giveAllPlanetUpgrades{context, u"Give All Planet Upgrades"};
     RemoveAllBuffsDebugMenuItem removeAllBuffs{context, u"Remove all buffs"};
-    InertDebugMenuItem physicsTestBed{u"Physics Drifting testbed"};
+    DoPhysicsTestBedDebugMenuItem physicsTestBed{context, u"Physics Drifting testbed"};
     RotateEntityDebugMenuItem rotateEntity{context, u"rotateEntity"};
 
     // --- Change Player ---
@@ -164,7 +165,7 @@ public:
     BoolDebugMenuItem showSounds{u"Show Sounds"};
     BoolDebugMenuItem showMusic{u"Show Music"};
     BoolDebugMenuItem showEntityCreateCounts{u"Show Entity Create Counts"};
-    InertDebugMenuItem resetEntityCreateCounts{u"Reset Entity Create Counts"};
+    ResetEntityCreateCountsDebugMenuItem resetEntityCreateCounts{u"Reset Entity Create Counts"};
     BoolDebugMenuItem showMarketStatus{u"Show Market status"};
 
     // --- Windows ---

@@ -5,8 +5,8 @@
 // letters typed, then what changed.
 //
 // Letters: "a" "Change Galaxy", then "c" "Change Entity" (a Damage, c Kill
-// All Pirates, e Colonize Planet, g Give All Planet Upgrades, l
-// rotateEntity), "d" "Change Player" (b IsAI, c Change Race) or "e"
+// All Pirates, e Colonize Planet, g Give All Planet Upgrades, i Physics
+// Drifting testbed, l rotateEntity), "d" "Change Player" (b IsAI, c Change Race) or "e"
 // "Change AI" (e Give Happiness, f Give Quest).
 #include "ai/diplomacy/QuestManager.h"
 #include "entity/model/Entity.h"
@@ -20,6 +20,9 @@
 #include "facets/combat/IDamage.h"
 #include "facets/events/GameEventType.h"
 #include "facets/movement/ISpatial.h"
+#include "facets/orders/IOrder.h"
+#include "facets/orders/OrderSegment.h"
+#include "facets/production/IBuildOverTime.h"
 #include "facets/planets/PlanetUpgrade.h"
 #include "facets/planets/PlanetUpgradePath.h"
 #include "facets/planets/state/IPlanet.h"
@@ -187,6 +190,40 @@ const std::vector<ActingEntryCase>& ActingEntryCases()
              const Matrix3& turned = OrientationOf(*w.subject);
              EXPECT_NEAR(Dot(turned.Row(2), w.orientation.Row(2)), 0.98481f, 1e-4f);
              EXPECT_NEAR(Dot(turned.Row(1), w.orientation.Row(1)), 1.0f, 1e-4f);
+         }},
+        {"PhysicsTestBedSetsTheShipOffTheFirstWorkingModule", u"aci",
+         [](ActingEntriesWorld& w) {
+             w.Own(*w.planet, 0);
+             // The first module is still being built: the second is taken.
+             w.scenario.PlaceModule(u"ModuleGunTower", *w.planet, {0.0f, 0.0f, 9000.0f}, 0);
+             w.subject = w.scenario.PlaceModule(u"ModuleGunTower", *w.planet, {9000.0f, 0.0f, 0.0f}, 0);
+             w.subject->GetIBuildOverTime()->CompleteConstructionNow(&w.scenario.PlayerAt(0).Self());
+             w.scenario.Flush();
+             Entity* lancer = w.PlaceLancer(0);
+             w.selection.Add(lancer);
+             w.selection.Add(w.planet);
+         },
+         [](ActingEntriesWorld& w) {
+             Entity* lancer = w.selection.Entities().Front();
+             const GalaxyBasis& module = w.subject->GetISpatial()->GetBasis();
+             const GalaxyBasis& ship = lancer->GetISpatial()->GetBasis();
+             // Twice its own radius plus the module's ahead of the module,
+             // along the module's forward axis, facing as it does.
+             const float clearance =
+                 2.0f * lancer->GetISpatial()->GetRadius() + w.subject->GetISpatial()->GetRadius();
+             const Vector3 offset = ship.position.GetOffsetTo(module.position);
+             EXPECT_NEAR(Dot(offset, module.orientation.Row(2)), clearance, 0.5f);
+             EXPECT_NEAR(Vector3Length(offset), clearance, 0.5f);
+             EXPECT_NEAR(Dot(ship.orientation.Row(2), module.orientation.Row(2)), 1.0f, 1e-4f);
+             // Past the module, then out beside the planet.
+             const IOrder::SegmentList& orders = lancer->GetIOrder()->Segments();
+             ASSERT_EQ(orders.Count(), 2);
+             EXPECT_EQ(orders.Front().target, w.subject);
+             // From the ship to 1,500 to the module's side and 8,000 ahead.
+             EXPECT_NEAR(Dot(orders.Front().offset, module.orientation.Row(0)), 1500.0f, 0.5f);
+             EXPECT_NEAR(Dot(orders.Front().offset, module.orientation.Row(2)), 8000.0f - clearance, 0.5f);
+             EXPECT_EQ(orders.Back().target, w.planet);
+             EXPECT_EQ(orders.Back().offset, (Vector3{20000.0f, 0.0f, -20000.0f}));
          }},
         {"IsAIHandsTheLocalPlayerToItsAI", u"adb", [](ActingEntriesWorld&) {},
          [](ActingEntriesWorld& w) {

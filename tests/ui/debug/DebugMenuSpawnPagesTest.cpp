@@ -4,6 +4,7 @@
 // player, a Terran planet at a yellow star. "Change Galaxy" is the root's
 // "a", "Spawn Entity" its "f".
 #include "entity/model/Entity.h"
+#include "entity/model/EntityDef.h"
 #include "entitytypes/system/EntitySystem.h"
 #include "facets/planets/features/PlanetFeatures.h"
 #include "facets/planets/state/IPlanet.h"
@@ -27,14 +28,6 @@ namespace {
 
 using TestKit::GalaxyScenario;
 
-std::vector<std::string> RaceDataFolders()
-{
-    std::vector<std::string> folders = {std::string(TEST_DATA_DIR) + "/aigame"};
-    for (const std::string& folder : GalaxyScenario::ScenarioDataFolders())
-        folders.push_back(folder);
-    return folders;
-}
-
 class SpawnPages : public testing::Test {
 protected:
     SpawnPages()
@@ -51,13 +44,7 @@ protected:
     }
 
     void Type(std::u16string_view keys) { TestKit::TypeIntoMenu(*menu, keys); }
-    std::vector<std::string> Entries() const
-    {
-        std::vector<std::string> texts;
-        for (const DebugMenuItem2* item : menu->currentPage->items)
-            texts.push_back(TestKit::Narrow(item->GetDisplayText().View()));
-        return texts;
-    }
+    std::vector<std::string> Entries() const { return TestKit::PageEntries(*menu); }
     std::string Title() const { return TestKit::Narrow(menu->currentPage->GetDisplayTitle().View()); }
     // The key letter of the race page of that definition on the current
     // page of race pages.
@@ -73,7 +60,7 @@ protected:
         return {};
     }
 
-    GalaxyScenario scenario{RaceDataFolders(), GalaxyScenario::kDefaultSeed};
+    GalaxyScenario scenario{TestKit::DataFoldersBehind("aigame"), GalaxyScenario::kDefaultSeed};
     Selection selection;
     DebugMenuContext context;
     std::optional<GameDebugMenu> menu;
@@ -138,6 +125,23 @@ TEST_F(SpawnPages, ACannonShellNeedsTwoSelectedPlanets)
     selection.Add(planet);
     Type(u"afad");
     EXPECT_EQ(messages.messages, std::vector<std::string>{"Failed to spawn cannon shell."});
+}
+
+// Each of the four races names two large and one small random piece, and
+// no ship of their lists names pieces of its own: twelve pieces at the
+// selected planet; nothing with nothing selected.
+TEST_F(SpawnPages, AllDebrisIsSpawnedAtTheSelectedPlanet)
+{
+    auto countDebris = [&] {
+        scenario.Flush();
+        return scenario.World().EntitiesOfType(EntityType::Debris).Count();
+    };
+    ASSERT_EQ(GetEntitySystem()->playerDefNames.Count(), 4);
+    Type(u"afae");
+    EXPECT_EQ(countDebris(), 0);
+    selection.Add(planet);
+    Type(u"e");
+    EXPECT_EQ(countDebris(), 12);
 }
 
 TEST(DebugSpawnPlayerChoice, ARandomPlayerIsNeverAboveNine)

@@ -161,6 +161,7 @@ std::vector<TestKit::TracePoint> RunWorld(bool draw)
     // window toolkit's own switches, which outlive the menu).
     menu.showWindowStatus.SetValue(true);
     menu.showFrontEndStatus.SetValue(true);
+    menu.showLinearPathEffects.SetValue(true);
     TestKit::DebugTextCapture capture;
     if (draw) {
         scenario.actions = [&menu](GalaxyScenario&, int32_t) {

@@ -8,7 +8,9 @@
 #include "platform/RecordingDisplayPlatform.h"
 #include "facets/DebugBuildSwitches.h"
 #include "player/PlayerFacet.h"
+#include "entity/model/EntityDef.h"
 #include "entity/model/EntityDefName.h"
+#include "entitytypes/system/EntitySystem.h"
 #include "facets/production/IResearchSubject.h"
 #include "facets/presentation/IMainViewIcon.h"
 #include "facets/presentation/MainViewIcons.h"
@@ -16,6 +18,8 @@
 #include "input/camera/CameraSystem.h"
 #include "input/mainview/MainViewClassification.h"
 #include "facets/movement/IOrbitBody.h"
+#include "facets/movement/ISpatial.h"
+#include "input/camera/GalaxyCamera.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/planets/state/IPlanet.h"
 #include "facets/presentation/IName.h"
@@ -37,6 +41,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <initializer_list>
+#include <optional>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -69,6 +75,24 @@ void PlaceIcon(Entity& entity, const IntRect& rect)
     record.shown = true;
     record.screenRect = rect;
 }
+
+// A game debug menu over the scenario's galaxy with the entities
+// selected, in order.
+class MenuOverSelection {
+public:
+    MenuOverSelection(TestKit::GalaxyScenario& scenario, std::initializer_list<Entity*> selected)
+    {
+        for (Entity* entity : selected)
+            selection.Add(entity);
+        context.galaxy = &scenario.World();
+        context.selection = &selection;
+        menu.emplace(context);
+    }
+
+    Selection selection;
+    DebugMenuContext context;
+    std::optional<GameDebugMenu> menu;
+};
 
 // The debug font is 10 high: lines of 13 pixels with the drop shadow, 8
 // pixels a character, on a back buffer of 800 x 600.
@@ -231,13 +255,8 @@ TEST_F(DebugOverlayFrames, TheEntityIdsOfSelectedEntitiesWhoseIconsArePlaced)
     scenario.Flush();
     PlaceIcon(*placed, {100, 200, 120, 220});
     ActiveMainView view;
-    Selection selection;
-    selection.Add(placed);
-    selection.Add(hidden);
-    DebugMenuContext context;
-    context.galaxy = &scenario.World();
-    context.selection = &selection;
-    GameDebugMenu gameMenu(context);
+    MenuOverSelection over(scenario, {placed, hidden});
+    GameDebugMenu& gameMenu = *over.menu;
     gameMenu.showEntityIDs.SetValue(true);
     DrawDebugOverlay(gameMenu);
     const std::vector<std::string> expected = {"110,210 ffffffff " + std::to_string(placed->id)};
@@ -258,12 +277,8 @@ TEST_F(DebugOverlayFrames, TheSpendingOfTheSelectedShipsOwner)
     PlayerBuildAI& build = scenario.PlayerAt(1).ai.build;
     build.spending[static_cast<int32_t>(AISpendingType::CapitalShip)] = 300.0f;
     build.spending[static_cast<int32_t>(AISpendingType::Research)] = 100.0f;
-    Selection selection;
-    selection.Add(lancer);
-    DebugMenuContext context;
-    context.galaxy = &scenario.World();
-    context.selection = &selection;
-    GameDebugMenu gameMenu(context);
+    MenuOverSelection over(scenario, {lancer});
+    GameDebugMenu& gameMenu = *over.menu;
     gameMenu.showSpending.SetValue(true);
     DrawDebugOverlay(gameMenu);
     const std::vector<std::string> expected = {
@@ -272,6 +287,74 @@ TEST_F(DebugOverlayFrames, TheSpendingOfTheSelectedShipsOwner)
         "5,57 ffffffff Research 100 0.25",          "5,70 ffffffff PlanetUpgrade 0 0.00",
         "5,83 ffffffff StarBaseUpgrade 0 0.00",     "5,96 ffffffff Bounty 0 0.00",
         "5,109 ffffffff Metal 0 0.00",              "5,122 ffffffff Crystal 0 0.00",
+    };
+    EXPECT_EQ(Summary(), expected);
+}
+
+// Creation counts set by hand after the reset: the star's 5 first, then
+// the two definitions created twice in the manifest's order; the third
+// definition, created once then reset, is left out. "%-50s %d" from
+// (20, 20).
+TEST_F(DebugOverlayFrames, TheCreateCountsMostCreatedFirst)
+{
+    TestKit::GalaxyScenario scenario;
+    scenario.PlaceTerranWorld(GalaxyPosition(0, 0, 0, {}), {150000.0f, 0.0f, 0.0f});
+    scenario.Flush();
+    menu.shown = false;
+    EntitySystem& definitions = *GetEntitySystem();
+    auto definition = [&](std::u16string_view name) {
+        EntityDefName defName(name);
+        return definitions.FindDefinition(defName);
+    };
+    EXPECT_EQ(definition(u"PlanetTerran")->createdCount, 1);
+    menu.resetEntityCreateCounts.Activate(true);
+    EXPECT_EQ(definition(u"PlanetTerran")->createdCount, 0);
+    definition(u"StarYellow")->createdCount = 5;
+    definition(u"PlanetTerran")->createdCount = 2;
+    definition(u"FrigateLancer")->createdCount = 2;
+    const bool planetFirst = definitions.FindDefIndex(u"PlanetTerran") < definitions.FindDefIndex(u"FrigateLancer");
+    auto line = [](const std::string& name, int32_t count) {
+        return name + std::string(50 - name.size(), ' ') + " " + std::to_string(count);
+    };
+    menu.showEntityCreateCounts.SetValue(true);
+    DrawDebugOverlay(menu);
+    const std::vector<std::string> expected = {
+        "20,20 ffffffff " + line("StarYellow", 5),
+        "20,33 ffffffff " + line(planetFirst ? "PlanetTerran" : "FrigateLancer", 2),
+        "20,46 ffffffff " + line(planetFirst ? "FrigateLancer" : "PlanetTerran", 2),
+    };
+    EXPECT_EQ(Summary(), expected);
+}
+
+// The display's settings as its page shows them, split at ':' and measured
+// from the right edge of the 800 pixels: the left column is as wide as
+// "DepthStencil Format" (19 x 8 pixels), the widest right one
+// " 800 x 600" (10 x 8), so the block starts at 800 - 232 = 568 and the
+// right column at 568 + 152 = 720. Device type 1 reads "REF"; the vertex
+// processing is always empty.
+TEST_F(DebugOverlayFrames, TheDisplaySetupPage)
+{
+    Platform::DeviceSettings& settings = display.current;
+    settings.adapterOrdinal = 1;
+    settings.adapterFormat = 3;          // X8R8G8B8
+    settings.backBufferFormat = 2;       // A8R8G8B8
+    settings.autoDepthStencilFormat = 41; // D24S8
+    settings.fullScreenRefreshRate = 60;
+    settings.deviceType = 1;
+    settings.multiSampleType = 4;
+    menu.shown = false;
+    menu.showDirect3DSetup.SetValue(true);
+    DrawDebugOverlay(menu);
+    const std::vector<std::string> expected = {
+        "568,0 ffffffff Adapter Ordinal",     "720,0 ffffffff  1",
+        "568,13 ffffffff Adapter Format",     "720,13 ffffffff  X8R8G8B8",
+        "568,26 ffffffff BackBuffer Format",  "720,26 ffffffff  A8R8G8B8",
+        "568,39 ffffffff DepthStencil Format", "720,39 ffffffff  D24S8",
+        "568,52 ffffffff RefreshRate",        "720,52 ffffffff  60 Hz",
+        "568,65 ffffffff Resolution",         "720,65 ffffffff  800 x 600",
+        "568,78 ffffffff DevType",            "720,78 ffffffff  REF",
+        "568,91 ffffffff VertexProcessing",   "720,91 ffffffff  ",
+        "568,104 ffffffff MultiSampleType",   "720,104 ffffffff  4 Samples",
     };
     EXPECT_EQ(Summary(), expected);
 }
@@ -353,12 +436,8 @@ TEST_F(DebugOverlayPass, TheColonisablePlanetsNextToTheOwnersTerritory)
     PlaceIcon(*home, {0, 0, 40, 40});
     PlaceIcon(*frontier, {300, 400, 340, 440});
     ActiveMainView view;
-    Selection selection;
-    selection.Add(home);
-    DebugMenuContext context;
-    context.galaxy = &scenario.World();
-    context.selection = &selection;
-    GameDebugMenu gameMenu(context);
+    MenuOverSelection over(scenario, {home});
+    GameDebugMenu& gameMenu = *over.menu;
     gameMenu.showColonizeablePlanets.SetValue(true);
     DrawDebugOverlay(gameMenu);
     ASSERT_EQ(capture.blocks.size(), 1u);
@@ -416,12 +495,8 @@ TEST_F(DebugOverlayPass, TheBuildListsOfTheSelectedShipsOwner)
     build.buildShipsAI.priorityBuildList.PushBack(lancer);
     build.buildResearchAI.extraBuildList.PushBack(lancer);
     build.currentPlanner = 0;
-    Selection selection;
-    selection.Add(lancer);
-    DebugMenuContext context;
-    context.galaxy = &scenario.World();
-    context.selection = &selection;
-    GameDebugMenu gameMenu(context);
+    MenuOverSelection over(scenario, {lancer});
+    GameDebugMenu& gameMenu = *over.menu;
     gameMenu.showBuildLists.SetValue(true);
     DrawDebugOverlay(gameMenu);
     ASSERT_EQ(capture.blocks.size(), 9u);
@@ -434,6 +509,54 @@ TEST_F(DebugOverlayPass, TheBuildListsOfTheSelectedShipsOwner)
     EXPECT_EQ(capture.blocks[2].Texts(), std::vector<std::string>{"FrigateLancer"});
     EXPECT_EQ(capture.blocks[2].lines[0].colour, OpaqueNamedColor(NamedColor::White));
     EXPECT_TRUE(capture.blocks[3].lines.empty());
+}
+
+// Player 1 holds 1,000 of each resource and nothing pending, owns no
+// planet: "%-8s: %.0f (%.0f)" per resource, then the population, from
+// (5, 5), for the owner of the selected lancer.
+TEST_F(DebugOverlayPass, TheEconomyOfTheSelectedShipsOwner)
+{
+    TestKit::GalaxyScenario scenario;
+    scenario.PlaceRivals(Price(1000.0f, 1000.0f, 1000.0f));
+    Entity* planet = scenario.PlaceTerranWorld(GalaxyPosition(0, 0, 0, {}), {150000.0f, 0.0f, 0.0f});
+    Entity* lancer = scenario.PlaceShip(u"FrigateLancer", *planet, {2000.0f, 0.0f, 0.0f}, 1);
+    scenario.Flush();
+    MenuOverSelection over(scenario, {lancer});
+    GameDebugMenu& gameMenu = *over.menu;
+    gameMenu.showEconomy.SetValue(true);
+    DrawDebugOverlay(gameMenu);
+    ASSERT_EQ(capture.blocks.size(), 1u);
+    EXPECT_EQ(capture.blocks[0].position, (Point{5, 5}));
+    const std::vector<std::string> lines = capture.blocks[0].Texts();
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
+              (std::vector<std::string>{"Credits : 1000 (1000)", "Metal   : 1000 (1000)", "Crystal : 1000 (1000)",
+                                        "Population: 0"}));
+    EXPECT_EQ(lines[4].rfind("SupplySlots: ", 0), 0u);
+}
+
+// The galaxy camera 300 across and 400 up from the selected lancer: 500
+// away. The lancer holds no buff; it has no hangar.
+TEST_F(DebugOverlayPass, TheInternalsOfThePrimaryEntity)
+{
+    TestKit::GalaxyScenario scenario;
+    Entity* planet = scenario.PlaceTerranWorld(GalaxyPosition(0, 0, 0, {}), {150000.0f, 0.0f, 0.0f});
+    Entity* lancer = scenario.PlaceShip(u"FrigateLancer", *planet, {2000.0f, 0.0f, 0.0f});
+    scenario.Flush();
+    GalaxyCamera& camera = GetCameraSystem().Camera();
+    const GalaxyBasis eye = camera.basis;
+    camera.basis.position = lancer->GetISpatial()->GetBasis().position.Offset({300.0f, 400.0f, 0.0f});
+    MenuOverSelection over(scenario, {lancer});
+    GameDebugMenu& gameMenu = *over.menu;
+    gameMenu.showEntityInternals.SetValue(true);
+    DrawDebugOverlay(gameMenu);
+    camera.basis = eye;
+    ASSERT_EQ(capture.blocks.size(), 1u);
+    EXPECT_EQ(capture.blocks[0].position, (Point{10, 10}));
+    EXPECT_EQ(capture.blocks[0].alignment, DebugTextRender::kAlignBottom);
+    EXPECT_EQ(capture.blocks[0].Texts(),
+              (std::vector<std::string>{"Def: FrigateLancer", "ID: " + std::to_string(lancer->id) + " Owner: -1",
+                                        "DistToCamera: 500", "numBuffs:0"}));
 }
 
 // Player 0 queued a level of armour plating: each research field's line
@@ -450,12 +573,8 @@ TEST_F(DebugOverlayPass, TheResearchOfTheSelectedShipsOwner)
     scenario.World().Start();
     EntityDefName armour(u"ResearchArmorPlating");
     scenario.PlayerAt(0).research.FindResearchSubject(armour)->GetIResearchSubject()->QueueUpgrade();
-    Selection selection;
-    selection.Add(lancer);
-    DebugMenuContext context;
-    context.galaxy = &scenario.World();
-    context.selection = &selection;
-    GameDebugMenu gameMenu(context);
+    MenuOverSelection over(scenario, {lancer});
+    GameDebugMenu& gameMenu = *over.menu;
     gameMenu.showResearch.SetValue(true);
     DrawDebugOverlay(gameMenu);
     ASSERT_EQ(capture.blocks.size(), 1u);

@@ -102,6 +102,15 @@ IPlanet::IPlanet(Entity& owner, const IPlanetDefinition& definition, PlanetParts
 
 IPlanet::IPlanet(Entity& owner) : IPlanet(owner, GetEmptyPlanetDefinition(), GetAbsentPlanetParts()) {}
 
+IPlanet::~IPlanet()
+{
+    // Most planets never build scenery: the definitions are left untouched.
+    if (asteroids.asteroids.Count() > 0)
+        GetAsteroidDef().ClearAsteroidList(asteroids);
+    if (dustClouds.count > 0)
+        GetDustCloudsDef().ClearDustClouds(dustClouds);
+}
+
 int32_t IPlanet::OwnerIndex() const
 {
     return GetEntityPlayerIndex(&owner_);

@@ -17,6 +17,8 @@
 #include "foundation/math/Vector3.h"
 #include "foundation/space/GalaxyPosition.h"
 #include "foundation/space/GalaxyPositionOffset.h"
+#include "media/scene/AsteroidDef.h"
+#include "media/scene/DustCloudsDef.h"
 
 #include <cstdint>
 #include <span>
@@ -56,7 +58,8 @@ public:
     explicit IPlanet(Entity& owner);
     IPlanet(const IPlanet&) = delete;
     IPlanet& operator=(const IPlanet&) = delete;
-    virtual ~IPlanet() = default;
+    // Gives the asteroids and dust clouds back to the program's definitions.
+    virtual ~IPlanet();
 
     const IPlanetDefinition& GetPlanetDefinition() const { return definition_; }
 
@@ -157,6 +160,10 @@ public:
     // Presentation only: not saved, not summed.
     GalaxyPosition cameraPosition;
     bool cameraInside = false;
+    // The scenery around the planet, built from a named template with the
+    // presentation stream. Presentation only: not saved, not summed.
+    AsteroidList asteroids;
+    DustCloudList dustClouds;
 
 private:
     friend ArchivedFacetState<IPlanet>;
