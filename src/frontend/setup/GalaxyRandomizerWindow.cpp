@@ -24,13 +24,6 @@ namespace {
 constexpr int32_t kUserGenerated = static_cast<int32_t>(GalaxyScenarioFileLocation::UserGenerated);
 constexpr int32_t kTemplateLocation = static_cast<int32_t>(GalaxyScenarioFileLocation::BuiltInSmall);
 
-// A dialog's control at its definition area, measured from the box.
-void PlaceInDialogBox(ScreenWindow& control, const Point& origin)
-{
-    control.useDefArea = false;
-    control.SetArea(OffsetRect(control.own.area, origin));
-}
-
 } // namespace
 
 // --- Rename dialog ---
@@ -84,8 +77,9 @@ void GalaxyRandomizerWindow::RenameFileDialogWindow::Read(Archive& archive)
 void GalaxyRandomizerWindow::RenameFileDialogWindow::OnAreaChanged()
 {
     DialogWindow::OnAreaChanged();
-    const Point origin = BoxOrigin();
-    PlaceInDialogBox(textEntry, origin);
+    const IntRect content = GetContentArea();
+    const Point origin{content.left, content.top};
+    PlaceInBox(textEntry, origin);
     badNameLabel.SetArea(OffsetRect(badNameLabel.Internals().area, origin));
 }
 
@@ -136,7 +130,8 @@ void GalaxyRandomizerWindow::SelectEntityTypeDialogWindow::Read(Archive& archive
 void GalaxyRandomizerWindow::SelectEntityTypeDialogWindow::OnAreaChanged()
 {
     DialogWindow::OnAreaChanged();
-    typeList.SetArea(OffsetRect(typeList.defArea, BoxOrigin()));
+    const IntRect content = GetContentArea();
+    typeList.SetArea(OffsetRect(typeList.defArea, Point{content.left, content.top}));
 }
 
 // --- Definition ---

@@ -92,7 +92,8 @@ public:
 
     // Definition: the dialog's labels, "titleTextId", "textEntryDef",
     // "textEntry", then "badNameLabel" and "badNameTextId", the line shown
-    // under the entry while its name cannot name a file.
+    // under the entry while its name cannot name a file. The entry and the
+    // line are placed from the dialog's content area.
     class RenameFileDialogWindow final : public FixedTitleDialogWindow, public ScreenLabelCallback {
     public:
         explicit RenameFileDialogWindow(GalaxyRandomizerWindow& owner);
@@ -117,7 +118,8 @@ public:
         GalaxyRandomizerWindow& owner_;
     };
 
-    // Definition: the dialog's labels, "titleTextId", "typeList".
+    // Definition: the dialog's labels, "titleTextId", "typeList", placed
+    // from the dialog's content area.
     class SelectEntityTypeDialogWindow final : public FixedTitleDialogWindow {
     public:
         explicit SelectEntityTypeDialogWindow(GalaxyRandomizerWindow& owner);

@@ -427,6 +427,26 @@ TEST_F(GalaxyRandomizer, PreviewSavesAndHandsOverARandomGalaxyAndOneLocalPlayer)
     EXPECT_EQ(humans, 1);
 }
 
+TEST_F(GalaxyRandomizer, AStarTypeTheDefinitionLacksIsListedAsUnknown)
+{
+    Tarv::GalaxyScenario scenario;
+    scenario.isBrowsable = true;
+    scenario.useRandomGenerator = true;
+    for (const char16_t* type : {u"Purple", u"Red"}) {
+        GalaxyScenarioRandomizer::StarParams star;
+        star.type = type;
+        scenario.randomizerParams.stars.PushBack(star);
+    }
+    ASSERT_TRUE(Tarv::GalaxyScenario::SaveToFile(u"Odd", scenario));
+    Editor().RefreshFileList();
+    SelectFile("Odd");
+    EXPECT_EQ(Rows(Editor().starList), (std::vector<std::string>{"unknown", "Red star"}));
+    // The dialog finds no row for it: nothing is chosen until one is.
+    Click(kStarTypeButton);
+    EXPECT_EQ(Selected(Editor().selectEntityTypeDialog.typeList), "");
+    EXPECT_FALSE(Editor().selectEntityTypeDialog.IsAcceptEnabled());
+}
+
 TEST_F(GalaxyRandomizer, RemovingTheLastStarHidesEveryStarRingAndPlanetControl)
 {
     Click(kCreateButton);
