@@ -48,8 +48,12 @@ constexpr Point kStarTypeButton{320, 325};
 constexpr Point kStarPlayersEntry{318, 362};
 constexpr Point kAddRingButton{470, 210};
 constexpr Point kAddPlanetButton{650, 210};
-// The end arrow of the ring's inner-range bar (490 to 600).
+// The arrows of the ring's range bars (490 to 600) and the end arrow of
+// the scale bar (300 to 420).
 constexpr Point kRingMinBarEnd{597, 245};
+constexpr Point kRingMinBarBegin{493, 245};
+constexpr Point kRingMaxBarBegin{493, 270};
+constexpr Point kScaleBarEnd{417, 20};
 constexpr Point kPlanetMinEntry{708, 287};
 constexpr Point kPlanetMaxEntry{708, 317};
 // The 300 x 200 dialogs are centred: their box starts at (250, 200).
@@ -425,6 +429,30 @@ TEST_F(GalaxyRandomizer, PreviewSavesAndHandsOverARandomGalaxyAndOneLocalPlayer)
         }
     }
     EXPECT_EQ(humans, 1);
+}
+
+TEST_F(GalaxyRandomizer, BarsMoveTheirValuesAndTheRingRangeStaysOrderedAndAtLeastATenth)
+{
+    Click(kCreateButton);
+    SelectFile("New-0");
+    // The scale, 1234.5 shown as 1234 of 500 to 5000, steps by 225.
+    Click(kScaleBarEnd);
+    // The template's ring spans 50 to 80: the inner bar stops at 10; the
+    // outer, brought down to it, takes the inner along.
+    for (int32_t click = 0; click < 12; ++click)
+        Click(kRingMinBarBegin);
+    EXPECT_EQ(Editor().ringMinRangeScrollBar.scrollBar.position, 10);
+    EXPECT_EQ(Editor().ringMaxRangeScrollBar.scrollBar.position, 80);
+    for (int32_t click = 0; click < 20; ++click)
+        Click(kRingMaxBarBegin);
+    EXPECT_EQ(Editor().ringMaxRangeScrollBar.scrollBar.position, 10);
+    Click(kSaveButton);
+    const Tarv::GalaxyScenario file = Saved(u"New-0");
+    EXPECT_EQ(file.metersPerGalaxyUnit, 1459.0f);
+    ASSERT_EQ(file.randomizerParams.stars.Count(), 1);
+    ASSERT_EQ(file.randomizerParams.stars[0].rings.Count(), 1);
+    EXPECT_EQ(file.randomizerParams.stars[0].rings[0].starRadiusRange.minPercentage, 0.1f);
+    EXPECT_EQ(file.randomizerParams.stars[0].rings[0].starRadiusRange.maxPercentage, 0.1f);
 }
 
 TEST_F(GalaxyRandomizer, AStarTypeTheDefinitionLacksIsListedAsUnknown)
