@@ -13,6 +13,7 @@
 #include "galaxy/scenario/GalaxySetup.h"
 #include "player/setup/PlayerSetup.h"
 #include "support/ScopedEnvironment.h"
+#include "support/RecordingArchive.h"
 #include "support/ScopedSetting.h"
 #include "support/TestSupport.h"
 #include "support/WindowTesting.h"
@@ -487,6 +488,20 @@ TEST_F(GalaxyRandomizer, RemovingTheLastStarHidesEveryStarRingAndPlanetControl)
              &Editor().planetMinCountTextEntry})
         EXPECT_FALSE(control->IsVisible()) << ToUtf8(control->name);
     EXPECT_TRUE(Editor().starList.IsVisible());
+}
+
+// The tab writes its button and the editor's entry, which holds nothing:
+// the editor's definition is its own file.
+TEST_F(GalaxyRandomizer, TheTabWritesTheEditorsEntryEmpty)
+{
+    TestKit::RecordingArchive archive;
+    tab.Write(archive);
+    const std::vector<std::string> lines = archive.Lines();
+    ASSERT_EQ(lines.size(), 4u);
+    EXPECT_EQ(lines[0].rfind("tabButtonIcon", 0), 0u);
+    EXPECT_EQ(lines[1].rfind("tabButtonText", 0), 0u);
+    EXPECT_EQ(lines[2], "galaxyRandomizerWindow {");
+    EXPECT_EQ(lines[3], "}");
 }
 
 // The editor's texts on a file of the template, in drawing order: what
