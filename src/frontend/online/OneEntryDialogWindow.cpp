@@ -4,18 +4,6 @@
 
 namespace Tarv {
 
-void PlaceInBox(ScreenButton& button, const Point& origin)
-{
-    button.layoutFromDef = false;
-    button.SetArea(OffsetRect(button.Internals().area, origin));
-}
-
-void PlaceInBox(ScreenWindow& control, const Point& origin)
-{
-    control.useDefArea = false;
-    control.SetArea(OffsetRect(control.own.area, origin));
-}
-
 OneEntryDialogWindow::OneEntryDialogWindow(const char16_t* windowName, int32_t buttonStyle, const char16_t* entryName,
                                            ScreenTextEntryDef& entryDef, int32_t length)
     : FixedTitleDialogWindow(windowName, buttonStyle), entry(entryName, entryDef, nullptr, length)

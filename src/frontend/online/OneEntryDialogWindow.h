@@ -1,7 +1,5 @@
 #pragma once
-// A dialog of one text entry under its title, and the placing of a
-// dialog's own controls, whose definition areas are measured from the
-// dialog's box. Definition: the dialog's labels, "titleTextId", then the
+// A dialog of one text entry under its title. Definition: the dialog's labels, "titleTextId", then the
 // entry under the name it is built with.
 
 #include "ui/controls/DialogWindow.h"
@@ -10,10 +8,6 @@
 #include <string_view>
 
 namespace Tarv {
-
-// The control at its definition area, measured from the box's corner.
-void PlaceInBox(ScreenButton& button, const Point& origin);
-void PlaceInBox(ScreenWindow& control, const Point& origin);
 
 class OneEntryDialogWindow : public FixedTitleDialogWindow {
 public:

@@ -20,20 +20,26 @@ QORLobbyScreen::QORLobbyScreen(OnlineFrontEnd& owner, WindowDefs& defs)
                       {u"manageFriendsContentWindow", manageFriendsContentWindow},
                       {u"hostNewGameContentWindow", hostNewGameContentWindow},
                       {u"joinGameContentWindow", joinGameContentWindow},
-                      {u"hostSetupContentWindow", hostSetupContentWindow}});
+                      {u"hostSetupContentWindow", hostSetupContentWindow},
+                      {u"galaxyRandomizer", galaxyRandomizer}});
     AddChild(chatContentWindow.changeChannelDialog);
     AddChild(chatContentWindow.playerInfoDialog);
     AddChild(manageFriendsContentWindow.addFriendDialog);
+    AddChild(galaxyRandomizer.galaxyRandomizerWindow.renameFileDialog);
+    AddChild(galaxyRandomizer.galaxyRandomizerWindow.selectEntityTypeDialog);
     RegisterDef(defs, kDefName);
     RegisterDialogDef(chatContentWindow.changeChannelDialog, ChangeChannelDialogWindow::kDefName);
     RegisterDialogDef(chatContentWindow.playerInfoDialog, QORPlayerInfoDialogWindow::kDefName);
     RegisterDialogDef(manageFriendsContentWindow.addFriendDialog, AddFriendDialogWindow::kDefName);
     RegisterDialogDef(joinGameContentWindow.passwordDialog, EnterPasswordDialogWindow::kDefName);
+    galaxyRandomizer.RegisterDefs(defs);
+    galaxyRandomizer.galaxyRandomizerWindow.network = &owner.network;
     tabWindow.AddTab(chatContentWindow);
     tabWindow.AddTab(manageFriendsContentWindow);
     tabWindow.AddTab(hostNewGameContentWindow);
     tabWindow.AddTab(joinGameContentWindow);
     tabWindow.AddTab(hostSetupContentWindow);
+    tabWindow.AddTab(galaxyRandomizer);
 }
 
 void QORLobbyScreen::OnShown()

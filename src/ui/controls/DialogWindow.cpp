@@ -172,4 +172,16 @@ const char16_t* FixedTitleDialogWindow::GetTitleText()
     return LookUpText(titleId.View());
 }
 
+void PlaceInBox(ScreenButton& button, const Point& origin)
+{
+    button.layoutFromDef = false;
+    button.SetArea(OffsetRect(button.Internals().area, origin));
+}
+
+void PlaceInBox(ScreenWindow& control, const Point& origin)
+{
+    control.useDefArea = false;
+    control.SetArea(OffsetRect(control.own.area, origin));
+}
+
 } // namespace Tarv

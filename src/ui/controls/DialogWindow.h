@@ -23,6 +23,7 @@
 #include "ui/Window.h"
 #include "ui/WindowDef.h"
 #include "ui/controls/ScreenButton.h"
+#include "ui/controls/ScreenWindow.h"
 
 #include <cstdint>
 
@@ -89,6 +90,11 @@ public:
     IntRect titleRefArea;
     IntRect titleOverlayRefArea;
 };
+
+// A dialog's own control at its definition area, measured from the box's
+// corner (BoxOrigin).
+void PlaceInBox(ScreenButton& button, const Point& origin);
+void PlaceInBox(ScreenWindow& control, const Point& origin);
 
 // A dialog whose title is a string identifier.
 class FixedTitleDialogWindow : public DialogWindow {

@@ -15,6 +15,7 @@
 #include "net/lobby/LobbyWire.h"
 #include "net/setup/GameSetupSession.h"
 #include "support/NetTesting.h"
+#include "support/ScopedEnvironment.h"
 #include "support/ScopedSetting.h"
 #include "support/SetupSessionPeers.h"
 #include "support/WindowTesting.h"
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,6 +105,7 @@ constexpr int32_t kFriendsTab = 1;
 constexpr int32_t kHostTab = 2;
 constexpr int32_t kJoinTab = 3;
 constexpr int32_t kHostSetupTab = 4;
+constexpr int32_t kRandomizerTab = 5;
 
 Point TabButton(int32_t index)
 {
@@ -145,6 +148,9 @@ protected:
                                  "Window/QORAddPlayerDialog.window", "Window/QORRemovePlayerDialog.window",
                                  "Window/QORAddFriendDialog.window", "Window/QORPlayerInfoDialog.window"})
             bench.AddFixtureFrom(kDataFolder, file);
+        for (const char* file : {"Window/GalaxyRandomizer.window", "Window/GalaxyRandomizerRenameFileDialog.window",
+                                 "Window/GalaxyRandomizerEntityTypeDialog.window"})
+            bench.AddFixtureFrom("frontend/setup", file);
         bench.AddFixture("Window/MessageDialog.window");
         bench.LoadStringsFrom(kDataFolder);
         bench.SetScreen(800, 600);
@@ -934,6 +940,36 @@ TEST_F(OnlineScreens, AFullGameAndALostServiceShowTheirMessages)
     EXPECT_EQ(GetMessageWindow().title.View(), u"Network error");
     EXPECT_EQ(GetMessageWindow().text.View(), u"The lobby service is gone.");
     EXPECT_EQ(FrontEnd(1).ShownScreen(), FrontEndScreenId::OnlineLogin);
+}
+
+// The randomizer tab lists the player's own scenarios each time it is
+// chosen; its two dialogs are the screen's last children, above every tab.
+TEST_F(OnlineScreens, TheRandomizerTabListsThePlayersOwnScenariosAndItsDialogsDrawAboveTheTabs)
+{
+    TestKit::ScratchFolder home;
+    const TestKit::ScopedEnvironment userRoot{"XDG_DATA_HOME", std::filesystem::absolute(home.Path()).string()};
+    Tarv::GalaxyScenario mine;
+    mine.isBrowsable = true;
+    mine.useRandomGenerator = true;
+    ASSERT_TRUE(Tarv::GalaxyScenario::SaveToFile(u"Mine", mine));
+
+    LogIn(0, u"ann", u"a-pass");
+    QORLobbyScreen& screen = FrontEnd(0).LobbyScreen();
+    GalaxyRandomizerWindow& editor = screen.galaxyRandomizer.galaxyRandomizerWindow;
+    EXPECT_EQ(editor.fileList.items.Count(), 0);
+    Click(TabButton(kRandomizerTab));
+    EXPECT_EQ(screen.tabWindow.GetSelectedContent(), &screen.galaxyRandomizer);
+    const std::vector<std::string> frame = Step();
+    EXPECT_EQ(LinesWith(frame, "\"Randomizer\"").size(), 1u);
+    EXPECT_EQ(LinesWith(frame, "\"Mine\"").size(), 1u);
+    // The lobby's player is the player of a preview.
+    EXPECT_EQ(editor.network, &peers.Net(0));
+
+    const int32_t count = screen.children.Count();
+    ASSERT_GE(count, 3);
+    EXPECT_EQ(screen.children[count - 3], &screen.manageFriendsContentWindow.addFriendDialog);
+    EXPECT_EQ(screen.children[count - 2], &editor.renameFileDialog);
+    EXPECT_EQ(screen.children[count - 1], &editor.selectEntityTypeDialog);
 }
 
 } // namespace
