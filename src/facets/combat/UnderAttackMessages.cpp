@@ -80,7 +80,7 @@ void PostModuleMessages(const Entity& module, bool local, bool ally)
         PostEntityMessage(GameEventType::PlayerPlanetUnderAttack, u"IDS_GAMEMESSAGE_PLAYERPLANETUNDERATTACK", module);
     } else if (ally) {
         PostEntityMessage(GameEventType::AllyPlanetUnderAttack, u"IDS_GAMEMESSAGE_ALLYPLANETUNDERATTACK", module);
-        TrySendTauntForPlayerIndex(module, OwnerIndexOf(module), TauntType::AllyPlanetUnderAttack,
+        TrySendTauntForPlayerIndex(module, MessageOwnerIndex(module), TauntType::AllyPlanetUnderAttack,
                                    GetOrbitBodyDisplayName(planet));
     }
 }
