@@ -5,6 +5,7 @@
 // scenario's strings; the planets go by their type's name, "Terran".
 #include "ai/diplomacy/DiplomacyWorld.h"
 #include "facets/combat/IDamage.h"
+#include "facets/combat/UnderAttackMessages.h"
 #include "facets/movement/HyperspaceMessages.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
@@ -57,6 +58,18 @@ TEST_F(HappeningTaunts, AnAllysPlanetUnderAttackHasItsOwnerSaySo)
     AllyWithHuman();
     HumanSees(*computerHome);
     computerHome->GetIPlanet()->NotifyUnderAttack();
+    EXPECT_EQ(EventTypes(), std::vector<std::string>{"AllyPlanetUnderAttack"});
+    EXPECT_EQ(chat.lines, std::vector<std::string>{"1: They strike at Terran!"});
+}
+
+// A module of the ally's planet hit is the planet attacked too.
+TEST_F(HappeningTaunts, AnAllysModuleUnderAttackHasItsOwnerNameThePlanet)
+{
+    AllyWithHuman();
+    Entity* vault = scenario.PlaceModule(u"ModuleResearchVault", *computerHome, {8000.0f, 0.0f, 0.0f}, kComputer);
+    scenario.Flush();
+    HumanSees(*computerHome);
+    PostUnderAttackMessages(*vault);
     EXPECT_EQ(EventTypes(), std::vector<std::string>{"AllyPlanetUnderAttack"});
     EXPECT_EQ(chat.lines, std::vector<std::string>{"1: They strike at Terran!"});
 }
