@@ -5,6 +5,14 @@
 #include "entitytypes/definitions/CapitalShipDef.h"
 #include "files/StringSystem.h"
 #include "facets/ModifierRule.h"
+#include "facets/OwnedByPlayer.h"
+#include "facets/PlayerLookup.h"
+#include "facets/events/EntityMessages.h"
+#include "facets/events/GameEventPostCallback.h"
+#include "facets/events/GameMessage.h"
+#include "facets/movement/IChild.h"
+#include "facets/movement/MovementMath.h"
+#include "facets/planets/state/OrbitBodyName.h"
 #include "facets/constants/GameplayConstants.h"
 
 namespace Tarv {
@@ -51,7 +59,33 @@ float CapitalShip::GetBaseRestoreRate() const
 
 void CapitalShip::OnDestroyed(Entity* killer)
 {
+    // Told while the ship is still at its orbit body.
+    PostLossMessages();
     OnBuiltShipDestroyed(killer, StatType::NumCapitalShipsKilled);
+}
+
+void CapitalShip::PostLossMessages()
+{
+    const PlayerQueries* local = GetLocalPlayerQueries(*this);
+    if (!local)
+        return;
+    Entity* body = GetEntityOrbitBody(this);
+    const int32_t level = GetExperienceLevel() + 1;
+    if (IsOwnedByLocalPlayer(this)) {
+        const GameEvent::Text title = FormatGameMessage(u"IDS_GAMEMESSAGE_PLAYERCAPITALSHIPLOST", GetScuttleName());
+        const GameEvent::Text details = FormatGameMessage(u"IDS_GAMEMESSAGE_PLAYERCAPITALSHIPLOSTDETAILS", level,
+                                                          GetShipName(), GetOrbitBodyDisplayName(body));
+        PostGameEvent(
+            GameEvent::ConstructWithTwoStrings(details.View(), GameEventType::PlayerCapitalShipLost, title.View(), body));
+        return;
+    }
+    const int32_t owner = OwnerIndexOf(*this);
+    if (!IsAllyEventVisible(*local, owner, *this))
+        return;
+    const GameEvent::Text text =
+        FormatGameMessage(u"IDS_GAMEMESSAGE_ALLYCAPITALSHIPLOST", GetScuttleName(), level, GetShipName());
+    PostGameEvent(GameEvent::ConstructWithFocusEntity(GameEventType::AllyCapitalShipLost, text.View(), body));
+    TrySendTauntForPlayerIndex(*this, owner, TauntType::AllyCapitalShipLost, GetScuttleName());
 }
 
 const IWeaponOwnerDefinition& CapitalShip::GetWeaponOwnerDefinition() const

@@ -67,6 +67,9 @@ private:
     void ArchiveState(Fields& fields);
 
     CapitalShipDef& Def() const;
+    // The local player's loss, or an ally's it may see with its computer's
+    // word on it.
+    void PostLossMessages();
 };
 
 } // namespace Tarv

@@ -12,6 +12,7 @@
 #include "facets/ResourceChangeContext.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace Tarv {
 
@@ -34,6 +35,8 @@ enum class WeaponClassType : int32_t;
 // entity/model/DefinitionEnums.h
 enum class PlanetModuleRoleType : int32_t;
 enum class FrigateRoleType : int32_t;
+// facets/TauntType.h
+enum class TauntType : int32_t;
 
 class IPlayer {
 public:
@@ -119,6 +122,9 @@ public:
     // A planet of this player bombed by another player (-1 for none); with
     // destroyed the bombing took its health to nothing.
     virtual void OnPlanetBombed(const Entity& /*planet*/, int32_t /*bomberIndex*/, bool /*destroyed*/) {}
+    // This player's computer sends the local player the taunt of the kind,
+    // the argument filling its "%s"; whether it was sent.
+    virtual bool TrySendTaunt(TauntType /*kind*/, std::u16string_view /*argument*/) { return false; }
 
     // What movement, hyperspace, the path finder and the sensors ask of the
     // player (facets/PlayerQueries.h); null where a player cannot answer.

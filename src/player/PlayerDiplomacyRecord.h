@@ -12,7 +12,7 @@
 #include "foundation/containers/DynamicVector.h"
 #include "foundation/containers/FixedArray.h"
 #include "foundation/containers/ListKinds.h"
-#include "player/race/TauntType.h"
+#include "facets/TauntType.h"
 
 #include <cstdint>
 

@@ -348,6 +348,11 @@ void PlayerFacet::OnPlanetBombed(const Entity& planet, int32_t bomberIndex, bool
     GetComputerDiplomacy().OnPlanetBombed(bomberIndex, planet);
 }
 
+bool PlayerFacet::TrySendTaunt(TauntType kind, std::u16string_view argument)
+{
+    return GetComputerDiplomacy().TrySendTaunt(index, kind, argument);
+}
+
 void PlayerFacet::HandToComputer()
 {
     ai.isPlayerAIControlActive = true;

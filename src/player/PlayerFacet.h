@@ -114,6 +114,8 @@ public:
     // Its happiness with the bomber falls; the computer players' quests
     // count the bombing.
     void OnPlanetBombed(const Entity& planet, int32_t bomberIndex, bool destroyed) override;
+    // Through the computer players' diplomacy.
+    bool TrySendTaunt(TauntType kind, std::u16string_view argument) override;
     PlayerQueries* GetQueries() override { return this; }
     const PlayerQueries* GetQueries() const override { return this; }
 

@@ -143,13 +143,20 @@ void PlayerRankings::AssignPlaces(int32_t type)
 {
     if (rankedPlayers_.Count() == 0)
         return;
-    std::vector<Entity*> sorted(rankedPlayers_.begin(), rankedPlayers_.end());
-    std::stable_sort(sorted.begin(), sorted.end(), [type](Entity* a, Entity* b) {
-        return RankKey(a, type) > RankKey(b, type);
-    });
+    // A stable insertion sort, largest first: a few players, and no
+    // buffer to allocate.
+    sorted_.assign(rankedPlayers_.begin(), rankedPlayers_.end());
+    for (size_t index = 1; index < sorted_.size(); ++index) {
+        Entity* player = sorted_[index];
+        const float key = RankKey(player, type);
+        size_t at = index;
+        for (; at > 0 && RankKey(sorted_[at - 1], type) < key; --at)
+            sorted_[at] = sorted_[at - 1];
+        sorted_[at] = player;
+    }
     int32_t place = 1;
-    float current = RankKey(sorted.front(), type);
-    for (Entity* player : sorted) {
+    float current = RankKey(sorted_.front(), type);
+    for (Entity* player : sorted_) {
         const float value = RankKey(player, type);
         if (value < current) {
             ++place;

@@ -9,6 +9,7 @@
 #include "player/PlayerRanking.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace Tarv {
 
@@ -42,6 +43,9 @@ private:
 
     EntityList rankedPlayers_;
     FixedArray<PlayerRankingValueCache, 10> cache_;
+    // The places' sorting room, kept so that an update allocates nothing
+    // once it has grown to the players.
+    std::vector<Entity*> sorted_;
 };
 
 } // namespace Tarv

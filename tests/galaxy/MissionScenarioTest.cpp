@@ -5,7 +5,7 @@
 // its mission management.
 #include "ai/missions/MissionManagement.h"
 #include "ai/player/MissionPlanner.h"
-#include "player/race/TauntType.h"
+#include "facets/TauntType.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefName.h"
 #include "entitytypes/missions/MissionEntity.h"

@@ -3,7 +3,7 @@
 // while it lives; every other answer is that of a player with no plans.
 
 #include "facets/orders/MissionPlannerCallback.h"
-#include "player/race/TauntType.h"
+#include "facets/TauntType.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,6 +2,7 @@
 
 #include "ai/build/BuildAI.h"
 #include "ai/build/BuildPlanning.h"
+#include "ai/missions/MissionManagement.h"
 #include "ai/missions/TargetOrdering.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDef.h"
@@ -11,6 +12,7 @@
 #include "facets/constants/GameplayConstants.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/orders/IMission.h"
 #include "facets/planets/IPlanetModuleDefinition.h"
 #include "facets/planets/PlanetUpgrade.h"
 #include "facets/planets/PlanetUpgradePath.h"
@@ -56,6 +58,20 @@ bool IsTacticalSite(const Entity& module)
     const IPlanetModuleDefinition* definition = DefinitionOf(module);
     return definition->planetUpgradeSlotType == PlanetUpgradeSlotType::Tactical &&
            definition->planetModuleRoleType != Role::CANNON;
+}
+
+// The target of the player's first attack-planet mission whose target is
+// hostile to it; null for none.
+Entity* FirstHostileAttackTarget(PlayerFacet& player)
+{
+    EntityList attacks;
+    MissionManagement(player.Self()).CollectMissionsOfType(attacks, MissionType::AttackPlanet);
+    for (Entity* mission : attacks) {
+        const IMission* facet = mission->GetIMission();
+        if (facet && facet->target && player.IsHostileToEntity(facet->target))
+            return facet->target;
+    }
+    return nullptr;
 }
 
 bool IsBorderPlanet(const PlayerFacet& player, Entity& planet)
@@ -407,7 +423,13 @@ Entity* BuildPlanetModulesAI::ChooseSite(Entity& module, bool fallback)
         }
         return lowest;
     }
-    case Role::FRIGATEFACTORY:
+    case Role::FRIGATEFACTORY: {
+        // Ships are built nearest where the player attacks.
+        Entity* target = FirstHostileAttackTarget(player);
+        Entity* site = target ? FindNearestByPath(player, kept, *target, false, nullptr, [](Entity&) { return true; })
+                              : nullptr;
+        return site ? site : DrawEntity(kept);
+    }
     case Role::METALEXTRACTOR:
     case Role::CRYSTALEXTRACTOR:
     case Role::CAPITALSHIPFACTORY:

@@ -121,6 +121,12 @@ bool BuildResearchAI::IsTakeable(const Entity* subject)
     return facet && GetOwnerPlayerFacet(subject) && !IsComplete(*facet) && facet->GetQueuedLevels() == 0;
 }
 
+bool BuildResearchAI::IsAvailable(const Entity* subject)
+{
+    const IResearchSubject* facet = subject ? const_cast<Entity*>(subject)->GetIResearchSubject() : nullptr;
+    return facet && !facet->IsUnavailableArtifact();
+}
+
 BuildResearchGroups& BuildResearchAI::Groups()
 {
     BuildResearchGroups& groups = ai_.Record().researchGroups;
@@ -275,7 +281,7 @@ void BuildResearchAI::BuildList(bool priority)
         AddLowestTier(list, Groups().capitalSlots);
     for (int32_t index = 0; index < PlayerBuildAI::kModulePlannerCount; ++index) {
         Entity* needed = ai_.Modules(index).GetFirstUnmetResearch(priority);
-        if (IsTakeable(needed))
+        if (IsTakeable(needed) && IsAvailable(needed))
             Add(list, needed);
     }
     // Each listed subject's first missing prerequisite goes ahead of the
@@ -287,7 +293,7 @@ void BuildResearchAI::BuildList(bool priority)
     for (auto it = walk.Begin(); it != walk.End() && budget-- > 0; ++it) {
         IResearchSubject* facet = SubjectOf(*it);
         Entity* missing = facet ? FirstUnmetResearch(player, facet->GetDefinition().prerequisites) : nullptr;
-        if (!missing || !IsTakeable(missing) || list.Contains(missing))
+        if (!missing || !IsTakeable(missing) || !IsAvailable(missing) || list.Contains(missing))
             continue;
         list.PushFront(missing);
         walk.PushBack(missing);
@@ -429,7 +435,7 @@ void BuildResearchAI::AddRandomPicks(EntityList& list)
                 continue;
             sum += worth;
             if (sum > r * total) {
-                if (IsTakeable(subject))
+                if (IsTakeable(subject) && IsAvailable(subject))
                     Add(list, subject);
                 break;
             }

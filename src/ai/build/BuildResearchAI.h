@@ -49,6 +49,9 @@ public:
     static bool IsComplete(const IResearchSubject& subject);
     // Owned, not complete, no level queued.
     static bool IsTakeable(const Entity* subject);
+    // The player may research it: no subject of the Artifact field while
+    // the player owns no artifact for it.
+    static bool IsAvailable(const Entity* subject);
     // The definition's priority, times (level + 2) while not complete.
     float Worth(Entity& subject);
 

@@ -6,7 +6,7 @@
 // friend to defend, and a path leads there. Its answers are taunts to the
 // ally when the ally is the local player.
 
-#include "player/race/TauntType.h"
+#include "facets/TauntType.h"
 
 #include <cstdint>
 

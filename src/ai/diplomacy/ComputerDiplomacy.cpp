@@ -6,7 +6,7 @@
 #include "ai/player/TargetSearches.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "player/PlayerFacet.h"
-#include "player/race/TauntType.h"
+#include "facets/TauntType.h"
 
 namespace Tarv {
 

@@ -8,7 +8,7 @@
 // player's, and their texts are drawn from the presentation stream.
 
 #include "facets/AllianceType.h"
-#include "player/race/TauntType.h"
+#include "facets/TauntType.h"
 
 #include <cstdint>
 #include <string>

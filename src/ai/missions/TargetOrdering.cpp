@@ -1,8 +1,10 @@
 #include "ai/missions/TargetOrdering.h"
 
 #include "entity/model/Entity.h"
+#include "entity/model/EntityGalaxyCallback.h"
 #include "facets/PlayerQueries.h"
 #include "facets/movement/IOrbitBody.h"
+#include "facets/movement/OrbitBodyFindPathRequest.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/orders/IMission.h"
 #include "facets/planets/PlanetUpgrade.h"
@@ -11,6 +13,7 @@
 #include "facets/planets/state/IPlanet.h"
 #include "foundation/Core.h"
 #include "foundation/RandomStream.h"
+#include "player/PlayerFacet.h"
 #include "player/knowledge/PlayerOrbitBodyInfo.h"
 
 #include <algorithm>
@@ -77,6 +80,23 @@ void ShuffleEntities(EntityList& list)
         list.Erase(it);
     }
     list.Swap(shuffled);
+}
+
+int32_t PathLengthBetween(PlayerFacet& player, Entity& start, Entity& goal, bool avoidHostileForces, EntityList& path)
+{
+    EntityGalaxyCallback* galaxy = player.Self().galaxy;
+    path.Clear();
+    if (!galaxy)
+        return -1;
+    OrbitBodyFindPathRequest request;
+    request.start = &start;
+    request.goal = &goal;
+    request.player = &player.Self();
+    request.ApplyPlayerTravelFlags();
+    request.avoidHostileForces = avoidHostileForces;
+    if (galaxy->FindOrbitBodyPath(&path, request) != OrbitBodyFindPathRequest::kFound)
+        return -1;
+    return path.Count();
 }
 
 } // namespace Tarv

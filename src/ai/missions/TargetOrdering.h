@@ -14,6 +14,7 @@
 namespace Tarv {
 
 class Entity;
+class PlayerFacet;
 
 // Whether y goes before x for the player and objective.
 bool TargetGoesBefore(int32_t playerIndex, int32_t attackType, const Entity* y, const Entity* x);
@@ -21,5 +22,33 @@ bool TargetGoesBefore(int32_t playerIndex, int32_t attackType, const Entity* y, 
 // The list in an order drawn from the shared random stream: the entries
 // move one at a time into the new order, each drawn among those left.
 void ShuffleEntities(EntityList& list);
+
+// Bodies on the player's path from start to goal by its travel rules (an
+// empty path into the list); -1 for no path.
+int32_t PathLengthBetween(PlayerFacet& player, Entity& start, Entity& goal, bool avoidHostileForces, EntityList& path);
+
+// Of the planets the filter accepts (never the goal itself), the one with
+// the fewest bodies on its path to the goal; the first of equals. Null for
+// none; the path goes to outPath when given.
+template <class Filter>
+Entity* FindNearestByPath(PlayerFacet& player, const EntityList& planets, Entity& goal, bool avoidHostileForces,
+                          EntityList* outPath, Filter accepts)
+{
+    Entity* best = nullptr;
+    int32_t bestLength = 0;
+    EntityList path;
+    for (Entity* planet : planets) {
+        if (planet == &goal || !accepts(*planet))
+            continue;
+        const int32_t length = PathLengthBetween(player, *planet, goal, avoidHostileForces, path);
+        if (length < 0 || (best && length >= bestLength))
+            continue;
+        best = planet;
+        bestLength = length;
+        if (outPath)
+            *outPath = path;
+    }
+    return best;
+}
 
 } // namespace Tarv

@@ -1,5 +1,7 @@
 #include "ai/player/TargetSearches.h"
 
+#include "ai/missions/TargetOrdering.h"
+
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "facets/movement/IChild.h"
@@ -59,32 +61,13 @@ bool TargetSearches::IsPlanetReachable(Entity& target) const
 Entity* TargetSearches::FindNearestOwnedPlanet(Entity& entity, EntityList* outPath, bool ignoreHostile,
                                                bool includeThreatened) const
 {
-    EntityGalaxyCallback* galaxy = player_.Self().galaxy;
     Entity* goal = entity.GetIOrbitBody() ? &entity : GetEntityOrbitBody(&entity);
-    if (!galaxy || !goal)
+    if (!player_.Self().galaxy || !goal)
         return nullptr;
-    Entity* best = nullptr;
-    int32_t bestLength = kNoPath;
-    EntityList path;
-    for (Entity* planet : player_.entities.ownedPlanets) {
-        if (planet == goal || (!includeThreatened && IsKnownThreatened(*planet, player_.index)))
-            continue;
-        OrbitBodyFindPathRequest request;
-        request.start = planet;
-        request.goal = goal;
-        request.player = &player_.Self();
-        request.ApplyPlayerTravelFlags();
-        request.avoidHostileForces = !ignoreHostile;
-        path.Clear();
-        if (galaxy->FindOrbitBodyPath(&path, request) != OrbitBodyFindPathRequest::kFound ||
-            path.Count() >= bestLength)
-            continue;
-        best = planet;
-        bestLength = path.Count();
-        if (outPath)
-            *outPath = path;
-    }
-    return best;
+    return FindNearestByPath(player_, player_.entities.ownedPlanets, *goal, !ignoreHostile, outPath,
+                             [&](Entity& planet) {
+                                 return includeThreatened || !IsKnownThreatened(planet, player_.index);
+                             });
 }
 
 int32_t TargetSearches::GetPathHopsFromOwnedPlanets(Entity& target) const

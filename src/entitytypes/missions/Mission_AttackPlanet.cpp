@@ -30,7 +30,7 @@
 #include "player/PlayerFacet.h"
 #include "player/knowledge/PlayerOrbitBodyInfo.h"
 #include "player/PlayerSystem.h"
-#include "player/race/TauntType.h"
+#include "facets/TauntType.h"
 
 #include <cmath>
 

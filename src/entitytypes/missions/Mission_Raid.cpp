@@ -12,7 +12,7 @@
 #include "foundation/Core.h"
 #include "media/sound/MusicSystem.h"
 #include "player/knowledge/PlayerOrbitBodyInfo.h"
-#include "player/race/TauntType.h"
+#include "facets/TauntType.h"
 
 #include <algorithm>
 

@@ -5,6 +5,7 @@
 #include "entity/model/EntityDef.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "facets/IPlayerOwned.h"
+#include "facets/PlayerLookup.h"
 #include "facets/PlayerQueries.h"
 #include "facets/TradeCombatQueries.h"
 #include "facets/combat/IDamage.h"
@@ -15,6 +16,7 @@
 #include "facets/events/GameMessage.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IParent.h"
+#include "facets/planets/state/OrbitBodyName.h"
 #include "facets/units/ICapitalShipDefinition.h"
 #include "facets/units/IFrigate.h"
 #include "facets/units/IFrigateDefinition.h"
@@ -68,16 +70,19 @@ void PostShipMessages(const Entity& ship, const Entity& body, bool local, bool a
     }
 }
 
-// The ally's own word about its planet waits for computer players.
+// The ally's computer has its word about its planet.
 void PostModuleMessages(const Entity& module, bool local, bool ally)
 {
     const Entity* planet = GetEntityOrbitBody(&module);
     if (!planet || !planet->GetIPlanet())
         return;
-    if (local)
+    if (local) {
         PostEntityMessage(GameEventType::PlayerPlanetUnderAttack, u"IDS_GAMEMESSAGE_PLAYERPLANETUNDERATTACK", module);
-    else if (ally)
+    } else if (ally) {
         PostEntityMessage(GameEventType::AllyPlanetUnderAttack, u"IDS_GAMEMESSAGE_ALLYPLANETUNDERATTACK", module);
+        TrySendTauntForPlayerIndex(module, MessageOwnerIndex(module), TauntType::AllyPlanetUnderAttack,
+                                   GetOrbitBodyDisplayName(planet));
+    }
 }
 
 void PostCapitalShipMessages(const Entity& ship)

@@ -3,14 +3,17 @@
 #include "entity/model/DefinitionEnums.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
+#include "facets/PlayerLookup.h"
 #include "facets/PlayerQueries.h"
 #include "facets/TradeCombatQueries.h"
+#include "facets/events/EntityMessages.h"
 #include "facets/events/GameEvent.h"
 #include "facets/events/GameEventPostCallback.h"
 #include "facets/events/GameEventType.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/MovementMath.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/planets/state/OrbitBodyName.h"
 #include "facets/units/IModuleConstructor.h"
 #include "facets/units/IFrigate.h"
 #include "files/StringSystem.h"
@@ -57,6 +60,20 @@ PlayerQueries* LocalPlayer(const Entity& ship)
     return ship.galaxy ? GetPlayerQueries(ship.galaxy->GetPlayerEntity(ship.galaxy->GetLocalPlayerIndex())) : nullptr;
 }
 
+// Told only where the local player has ships or owns the body; backup
+// comes where it sees enemies, and the ally's computer says so.
+void PostAllyArrival(const Entity& ship, const Entity& body, const OrbitBodyKnowledgeCallback* known, int32_t local)
+{
+    if (!known || (IsEmptyOrMissing(known->GetOwnedChildren(local)) && OwnerIndexOf(body) != local))
+        return;
+    if (IsEmptyOrMissing(known->GetAttackableChildren(local, true))) {
+        Post(GameEventType::AllyFleetArrived, u"IDS_GAMEMESSAGE_ALLYFLEETARRIVED", body);
+        return;
+    }
+    Post(GameEventType::AllyBackUpArrived, u"IDS_GAMEMESSAGE_ALLYBACKUPARRIVED", body);
+    TrySendTauntForPlayerIndex(ship, OwnerIndexOf(ship), TauntType::AllyBackUpArrived, GetOrbitBodyDisplayName(&body));
+}
+
 } // namespace
 
 void PostArrivalMessage(const Entity& ship, int spawnType, const Entity& body)
@@ -81,6 +98,11 @@ void PostArrivalMessage(const Entity& ship, int spawnType, const Entity& body)
     }
     const PlayerQueries* viewer = LocalPlayer(ship);
     const PlayerQueries* arriving = GetOwnerQueries(ship);
+    const OrbitBodyKnowledgeCallback* known = orbitBody ? &orbitBody->Knowledge() : nullptr;
+    if (viewer && IsAllyEventVisible(*viewer, owner, ship)) {
+        PostAllyArrival(ship, body, known, local);
+        return;
+    }
     if (!viewer || !arriving || viewer->IsFriendlyToPlayerIndex(owner) || OwnerIndexOf(body) != local ||
         !viewer->CanSeeEntity(ship))
         return;
@@ -90,6 +112,9 @@ void PostArrivalMessage(const Entity& ship, int spawnType, const Entity& body)
         Post(GameEventType::HostileFleetArrived, u"IDS_GAMEMESSAGE_REBELFLEETARRIVED", body);
     else
         Post(GameEventType::HostileFleetArrived, u"IDS_GAMEMESSAGE_HOSTILEFLEETARRIVED", body);
+    // The newcomer boasts when it comes at least as strong as the defence.
+    if (!arriving->IsPirateRaider() && known && known->RatesEnemyAtLeastOwn(local))
+        TrySendTauntForPlayerIndex(ship, owner, TauntType::HostileFleetArrived, GetOrbitBodyDisplayName(&body));
 }
 
 bool CheckHostileEnRoute(const Entity& ship, const Entity& body)

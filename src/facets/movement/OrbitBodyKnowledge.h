@@ -51,6 +51,9 @@ public:
     virtual bool KnowsHostileDamage(int32_t playerIndex) const = 0;
     // The enemy strength the player last detected there counts mines.
     virtual bool KnowsEnemyMines(int32_t /*playerIndex*/) const { return false; }
+    // The enemy strength the player last detected there deals at least the
+    // damage per second its own there does.
+    virtual bool RatesEnemyAtLeastOwn(int32_t /*playerIndex*/) const { return false; }
     // The hostile entities there the player may attack, kept current as
     // they come and go; null when the player has no record.
     virtual const EntityList* GetAttackableEnemies(int32_t playerIndex) const = 0;

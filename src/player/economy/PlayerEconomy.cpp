@@ -9,7 +9,7 @@
 #include "facets/combat/IDamage.h"
 #include "facets/OwnedByPlayer.h"
 #include "player/ComputerDiplomacyCallback.h"
-#include "player/race/TauntType.h"
+#include "facets/TauntType.h"
 #include "facets/constants/GameOptions.h"
 #include "facets/constants/GameplayConstants.h"
 #include "facets/events/GameEventPostCallback.h"

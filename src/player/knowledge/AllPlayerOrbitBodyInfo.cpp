@@ -137,6 +137,13 @@ bool AllPlayerOrbitBodyInfo::KnowsEnemyMines(int32_t playerIndex) const
     return record && record->lastDetectedFleetInfoOfEnemyEntities.targetTypeWeight[FleetInfo::kMineTargetType] > 0.0f;
 }
 
+bool AllPlayerOrbitBodyInfo::RatesEnemyAtLeastOwn(int32_t playerIndex) const
+{
+    const PlayerOrbitBodyInfo* record = GetPlayerInfo(playerIndex);
+    return record && record->lastDetectedFleetInfoOfEnemyEntities.GetTotalDps() >=
+                         record->lastDetectedFleetInfoOfOwnedEntities.GetTotalDps();
+}
+
 void AllPlayerOrbitBodyInfo::RecordDetectionNow(int32_t playerIndex)
 {
     PlayerOrbitBodyInfo* record = GetPlayerInfo(playerIndex);

@@ -51,6 +51,7 @@ public:
     const EntityList* GetAttackableChildren(int32_t playerIndex, bool enemies) const override;
     bool KnowsHostileDamage(int32_t playerIndex) const override;
     bool KnowsEnemyMines(int32_t playerIndex) const override;
+    bool RatesEnemyAtLeastOwn(int32_t playerIndex) const override;
     void RecordDetectionNow(int32_t playerIndex) override;
     int32_t ComputeCheckSum() const override;
     // "orbitBodyInfoCount" and the records.

@@ -9,7 +9,7 @@
 #include "foundation/containers/FixedArray.h"
 #include "foundation/containers/FixedVector.h"
 #include "foundation/text/FixedString.h"
-#include "player/race/TauntType.h"
+#include "facets/TauntType.h"
 
 #include <cstdint>
 #include <string_view>

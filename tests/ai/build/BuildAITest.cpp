@@ -4,6 +4,7 @@
 // a bought ship is paid and given back as a player's is.
 #include "ai/build/BuildAI.h"
 #include "ai/build/BuildPlanning.h"
+#include "ai/missions/MissionManagement.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDef.h"
 #include "entitytypes/modules/PlanetModuleOrbit.h"
@@ -11,9 +12,11 @@
 #include "facets/ResourceChangeContext.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/orders/IMission.h"
 #include "facets/planets/PlanetUpgrade.h"
 #include "facets/planets/features/PlanetModules.h"
 #include "facets/planets/PlanetUpgradePath.h"
+#include "facets/planets/IPlanetModuleDefinition.h"
 #include "facets/planets/state/IPlanet.h"
 #include "facets/production/IShipBuilder.h"
 #include "galaxy/Galaxy.h"
@@ -256,6 +259,69 @@ TEST_F(BuildWorld, ACivilianModuleWithoutRoomIsSitedWhereTheSlotPathCanGrow)
     scenario.PlaceModule(u"PlanetModuleRefinery", *home, {0.0f, -8000.0f, 0.0f}, kBuyer);
     scenario.Flush();
     EXPECT_EQ(ai.Modules(1).ChooseSite(*port), nullptr);
+}
+
+struct ModuleResearchCase {
+    const char16_t* subject;
+    bool listed;
+};
+
+TEST_F(BuildWorld, ResearchAModuleNeedsIsListedOnlyWhereThePlayerMayResearchIt)
+{
+    // The lab the research planner's modules want lacks one subject: plain
+    // armour research is listed; the relic's, an artifact the player owns
+    // none of, can never be bought and is left out.
+    const ModuleResearchCase cases[] = {{u"ResearchArmorPlating", true}, {u"ResearchArtifactRelic", false}};
+    Buyer().entities.SetHomePlanet(home);
+    Entity* vault = BuildPlanning::Prototype(EntityDefName(u"ModuleResearchVault"), kBuyer);
+    ASSERT_NE(vault, nullptr);
+    ResearchPrerequisite& needed = vault->definition->GetIPlanetModuleDefinition()->prerequisites.entries[0];
+    const ResearchPrerequisite original = needed;
+    for (const ModuleResearchCase& moduleCase : cases) {
+        SCOPED_TRACE(moduleCase.listed);
+        Entity* subject = BuildPlanning::ResearchSubjectNamed(Buyer(), EntityDefName(moduleCase.subject));
+        ASSERT_NE(subject, nullptr);
+        needed.subject = EntityDefName(moduleCase.subject);
+        needed.level = 1;
+        BuildAI ai(Buyer());
+        Record().buildPlanetModulesAI[0].priorityBuildList.Clear();
+        Record().buildPlanetModulesAI[0].priorityBuildList.PushBack(vault);
+        ASSERT_EQ(ai.Modules(0).GetFirstUnmetResearch(true), subject);
+        ai.Research().RefreshBuildLists();
+        EXPECT_EQ(Record().buildResearchAI.priorityBuildList.Contains(subject), moduleCase.listed);
+    }
+    needed = original;
+}
+
+TEST_F(BuildWorld, AFrigateYardGoesNearestThePlanetThePlayerAttacks)
+{
+    // home - rivalHome and home - second - outpost. The rival's home is 2
+    // bodies from home and 3 from second; its outpost 3 from home and 2
+    // from second. With no attack under way the yard goes to either.
+    Buyer().entities.SetHomePlanet(home);
+    Entity* second = scenario.PlacePlanet(u"PlanetTerran", *star, {0.0f, 150000.0f, 0.0f});
+    Entity* outpost = scenario.PlacePlanet(u"PlanetTerran", *star, {0.0f, 300000.0f, 0.0f});
+    scenario.Connect(*home, *second);
+    scenario.Connect(*second, *outpost);
+    scenario.Flush();
+    Settle(*second, kBuyer);
+    Settle(*outpost, kRival);
+    AddConstructor();
+    second->GetIPlanet()->GetModules()->SpawnModuleConstructor();
+    scenario.Flush();
+    Entity* yard = BuildPlanning::Prototype(EntityDefName(u"ModuleAIFrigateYard"), kBuyer);
+    ASSERT_NE(yard, nullptr);
+    const std::pair<Entity*, Entity*> cases[] = {{rivalHome, home}, {outpost, second}};
+    MissionManagement missions(Buyer().Self());
+    for (const auto& [target, site] : cases) {
+        SCOPED_TRACE(site == home ? "home" : "second");
+        missions.RemoveAll();
+        ASSERT_NE(missions.CreateAttackPlanetMissionForSelf(AttackObjective::kAttackPlanet, target), nullptr);
+        EXPECT_EQ(BuildAI(Buyer()).Modules(1).ChooseSite(*yard), site);
+    }
+    missions.RemoveAll();
+    Entity* any = BuildAI(Buyer()).Modules(1).ChooseSite(*yard);
+    EXPECT_TRUE(any == home || any == second);
 }
 
 struct WeaponCase {

@@ -28,6 +28,7 @@
 #include "facets/movement/IParent.h"
 #include "facets/planets/IPlanetDefinition.h"
 #include "facets/planets/features/PlanetModules.h"
+#include "facets/planets/state/OrbitBodyName.h"
 #include "foundation/CheckSum.h"
 #include "foundation/Core.h"
 #include "foundation/GameClock.h"
@@ -454,8 +455,11 @@ void IPlanet::PostBombingMessages() const
         return;
     if (OwnerIndex() == local->GetPlayerIndex())
         PostEntityMessage(GameEventType::PlayerPlanetUnderAttack, u"IDS_GAMEMESSAGE_PLAYERPLANETUNDERATTACK", owner_);
-    else if (IsAllyEventVisible(*local, OwnerIndex(), owner_))
+    else if (IsAllyEventVisible(*local, OwnerIndex(), owner_)) {
         PostEntityMessage(GameEventType::AllyPlanetUnderAttack, u"IDS_GAMEMESSAGE_ALLYPLANETUNDERATTACK", owner_);
+        TrySendTauntForPlayerIndex(owner_, OwnerIndex(), TauntType::AllyPlanetUnderAttack,
+                                   GetOrbitBodyDisplayName(&owner_));
+    }
 }
 
 // --- Colonising and owners ------------------------------------------------------------
@@ -531,13 +535,17 @@ void IPlanet::PostOwnerChangeMessages(int32_t oldOwner, int32_t reason) const
             PostEntityMessage(GameEventType::PlayerPlanetLost, u"IDS_GAMEMESSAGE_PLAYERPLANETLOST", owner_);
         return;
     }
+    // The taunts come from the planet's new owner.
     if (oldOwner != -1 && IsAllyEventVisible(*local, oldOwner, owner_)) {
         PostEntityMessage(GameEventType::AllyPlanetLost, u"IDS_GAMEMESSAGE_ALLYPLANETLOST", owner_);
+        TrySendTauntForPlayerIndex(owner_, OwnerIndex(), TauntType::AllyPlanetLost, GetOrbitBodyDisplayName(&owner_));
         return;
     }
     if (oldOwner != -1 && !local->IsFriendlyToPlayerIndex(oldOwner) && local->CanSeeEntity(owner_) &&
-        lastBomberPlayerIndex == localIndex)
+        lastBomberPlayerIndex == localIndex) {
         PostEntityMessage(GameEventType::HostilePlanetDestroyed, u"IDS_GAMEMESSAGE_HOSTILEPLANETDESTROYED", owner_);
+        TrySendTauntForPlayerIndex(owner_, OwnerIndex(), TauntType::HostilePlanetDestroyed, {});
+    }
     // The chat notice of a planet the local player acquires joins with the
     // chat window.
 }
