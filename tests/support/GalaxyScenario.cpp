@@ -48,6 +48,12 @@ namespace {
 // The jump angle of the scenarios: 30 degrees.
 constexpr float kJumpAngle = 0.5235988f;
 
+EntityPool& SharedEntityPool()
+{
+    static EntityPool pool;
+    return pool;
+}
+
 } // namespace
 
 std::string GalaxyScenario::DefaultDataFolder()
@@ -68,7 +74,8 @@ GalaxyScenario::GalaxyScenario(const std::string& dataFolder, int32_t seed)
 GalaxyScenario::GalaxyScenario(const std::vector<std::string>& dataFolders, int32_t seed)
     : dataRoot_(dataFolders), checksumFrequency_(kSettingCalculateCheckSumTickFrequency, kChecksumPeriod),
       checksumDetail_(kSettingCalculateCheckSumDetail, static_cast<int32_t>(SyncState::kFullGalaxy)),
-      savedJumpAngle_(GetGameplayConstants().jumpAngle.radians), savedPlanetData_(GetGameplayConstants().planet)
+      pool_(SharedEntityPool()), savedJumpAngle_(GetGameplayConstants().jumpAngle.radians),
+      savedPlanetData_(GetGameplayConstants().planet)
 {
     savedVictoryCheckSuspended_ = VictoryCheckSuspended();
     VictoryCheckSuspended() = true;

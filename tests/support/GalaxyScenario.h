@@ -313,7 +313,10 @@ private:
     ScopedSetting checksumDetail_;
     GameSimulationClock clock_;
     EntitySystem definitions_;
-    EntityPool pool_;
+    // One for all the scenarios of a process: a pool's blocks, sized for
+    // the largest game, cost a sanitizer process much to map and poison
+    // afresh for each scenario. Its free elements stay poisoned.
+    EntityPool& pool_;
     SyncState sync_;
     float savedJumpAngle_;
     PlanetData savedPlanetData_;

@@ -4,25 +4,64 @@
 #include <functional>
 #include <new>
 
+// Under AddressSanitizer the elements not handed out are poisoned, so a use
+// of an entity after it went back to its pool is reported as one of freed
+// heap memory would be, though the pool keeps the memory.
+#if defined(__SANITIZE_ADDRESS__)
+#define TARV_POOL_POISONING 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TARV_POOL_POISONING 1
+#endif
+#endif
+#ifdef TARV_POOL_POISONING
+#include <sanitizer/asan_interface.h>
+#endif
+
 namespace Tarv {
 
 namespace {
+
+void Poison([[maybe_unused]] const void* begin, [[maybe_unused]] size_t size)
+{
+#ifdef TARV_POOL_POISONING
+    ASAN_POISON_MEMORY_REGION(begin, size);
+#endif
+}
+
+void Unpoison([[maybe_unused]] const void* begin, [[maybe_unused]] size_t size)
+{
+#ifdef TARV_POOL_POISONING
+    ASAN_UNPOISON_MEMORY_REGION(begin, size);
+#endif
+}
+
+size_t BlockBytes(int32_t capacity, int32_t elementSize)
+{
+    return static_cast<size_t>(capacity) * static_cast<size_t>(elementSize);
+}
 
 int32_t RoundUp(int32_t value, int32_t multiple)
 {
     return (value + multiple - 1) / multiple * multiple;
 }
 
+// The link is read and written through an unpoisoned window that is
+// poisoned again at once, so a freed element stays poisoned whole.
 void* NextFree(void* element)
 {
     void* next;
+    Unpoison(element, sizeof next);
     std::memcpy(&next, element, sizeof next);
+    Poison(element, sizeof next);
     return next;
 }
 
 void SetNextFree(void* element, void* next)
 {
+    Unpoison(element, sizeof next);
     std::memcpy(element, &next, sizeof next);
+    Poison(element, sizeof next);
 }
 
 } // namespace
@@ -48,9 +87,9 @@ void Pool::Init()
 
 void Pool::AddBlock()
 {
-    blocks_.push_back(static_cast<std::byte*>(::operator new(
-        static_cast<size_t>(blockCapacity_) * static_cast<size_t>(elementSize_),
-        std::align_val_t(static_cast<size_t>(alignment_)))));
+    const size_t bytes = BlockBytes(blockCapacity_, elementSize_);
+    blocks_.push_back(static_cast<std::byte*>(::operator new(bytes, std::align_val_t(static_cast<size_t>(alignment_)))));
+    Poison(blocks_.back(), bytes);
     untouched_ = 0;
 }
 
@@ -61,6 +100,7 @@ void* Pool::Allocate()
         void* element = freeHead_;
         freeHead_ = NextFree(element);
         ++used_;
+        Unpoison(element, static_cast<size_t>(elementSize_));
         return element;
     }
     if (blocks_.empty()) {
@@ -70,7 +110,9 @@ void* Pool::Allocate()
     if (untouched_ == blockCapacity_)
         AddBlock();
     ++used_;
-    return blocks_.back() + static_cast<ptrdiff_t>(untouched_++) * elementSize_;
+    std::byte* element = blocks_.back() + static_cast<ptrdiff_t>(untouched_++) * elementSize_;
+    Unpoison(element, static_cast<size_t>(elementSize_));
+    return element;
 }
 
 void Pool::Free(void* element)
@@ -78,6 +120,7 @@ void Pool::Free(void* element)
     if (!element)
         return;
     if (Contains(element)) {
+        Poison(element, static_cast<size_t>(elementSize_));
         SetNextFree(element, freeHead_);
         freeHead_ = element;
         --used_;
@@ -89,8 +132,10 @@ void Pool::Free(void* element)
 
 void Pool::Destroy()
 {
-    for (std::byte* block : blocks_)
+    for (std::byte* block : blocks_) {
+        Unpoison(block, BlockBytes(blockCapacity_, elementSize_));
         ::operator delete(block, std::align_val_t(static_cast<size_t>(alignment_)));
+    }
     blocks_.clear();
     blocks_.shrink_to_fit();
     used_ = 0;
@@ -117,7 +162,7 @@ bool Pool::Contains(const void* element) const
 
 bool Pool::InBlock(const std::byte* block, const void* element) const
 {
-    const std::byte* end = block + static_cast<ptrdiff_t>(blockCapacity_) * elementSize_;
+    const std::byte* end = block + static_cast<ptrdiff_t>(BlockBytes(blockCapacity_, elementSize_));
     std::less<const void*> before;
     return !before(element, block) && before(element, end);
 }
