@@ -57,6 +57,7 @@ public:
     {
         MemoryFilesOnly().Remove("input");
         MemoryFilesOnly().Remove("copy");
+        MemoryFilesOnly().Remove("again");
     }
 
     EntitySystem definitions;

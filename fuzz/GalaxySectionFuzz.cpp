@@ -13,7 +13,11 @@
 #include "galaxy/Galaxy.h"
 #include "galaxy/GalaxySection.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -33,35 +37,53 @@ void RunTicks(World& world, Galaxy& galaxy)
     }
 }
 
-std::vector<uint8_t> Written(Galaxy& galaxy, bool binary)
+// The galaxy written in the encoding to the memory file path; none where
+// a value the encoding cannot carry was refused, as it must be. The bytes
+// stay where they were written: a galaxy section is hundreds of kilobytes.
+const std::vector<uint8_t>* Written(Galaxy& galaxy, bool binary, const char16_t* path)
 {
     FileArchiveSystem& system = GetFileArchiveSystem();
-    FileArchive* writer = system.OpenForWrite(u"copy", true, binary);
+    FileArchive* writer = system.OpenForWrite(path, true, binary);
     if (!writer)
         std::abort();
     WriteGalaxySection(*writer, galaxy);
     if (!system.Close(writer))
-        return {}; // a value the encoding cannot carry: refused, as it must be
-    return *Fuzz::MemoryFilesOnly().Find("copy");
+        return nullptr;
+    return Fuzz::MemoryFilesOnly().Find(std::string(path, path + std::char_traits<char16_t>::length(path)));
 }
 
 // Read into a fresh galaxy and written again, a written galaxy gives its
 // own bytes.
-void CheckRoundTrip(World& world, const std::vector<uint8_t>& written, bool binary)
+void CheckRoundTrip(World& world, Galaxy& galaxy, bool binary)
 {
-    if (written.empty())
+    const std::vector<uint8_t>* written = Written(galaxy, binary, u"copy");
+    if (!written)
         return;
-    Fuzz::MemoryFilesOnly().Put("copy", std::vector<uint8_t>(written));
     FileArchiveSystem& system = GetFileArchiveSystem();
     FileArchive* reader = system.OpenForRead(u"copy", true);
     if (!reader)
         std::abort();
-    Galaxy galaxy(world.pool);
-    const bool read = ReadGalaxySection(*reader, galaxy);
+    Galaxy again(world.pool);
+    const bool read = ReadGalaxySection(*reader, again);
     if (!read || !system.Close(reader))
         std::abort();
-    if (Written(galaxy, binary) != written)
+    const std::vector<uint8_t>* rewritten = Written(again, binary, u"again");
+    if (!rewritten || *rewritten != *written)
         std::abort();
+}
+
+// With DRAVIX_FUZZ_DIGEST set, each run prints a digest of the galaxy it
+// leaves after its ticks: an input run after others must print what it
+// prints alone, which shows that nothing of one run reaches the next.
+void PrintDigest(Galaxy& galaxy)
+{
+    static const bool wanted = std::getenv("DRAVIX_FUZZ_DIGEST") != nullptr;
+    if (!wanted)
+        return;
+    const std::vector<uint8_t>* bytes = Written(galaxy, true, u"copy");
+    const size_t digest =
+        bytes ? std::hash<std::string_view>{}({reinterpret_cast<const char*>(bytes->data()), bytes->size()}) : 0;
+    std::fprintf(stderr, "galaxy digest %016zx\n", digest);
 }
 
 } // namespace
@@ -79,8 +101,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ReadGalaxySection(*archive, galaxy);
     system.Close(archive);
     for (const bool binary : {false, true})
-        CheckRoundTrip(world, Written(galaxy, binary), binary);
+        CheckRoundTrip(world, galaxy, binary);
     RunTicks(world, galaxy);
+    PrintDigest(galaxy);
     World::EndRun();
     return 0;
 }
