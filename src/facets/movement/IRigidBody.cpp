@@ -46,7 +46,7 @@ IRigidBody::IRigidBody(Entity& owner, const IRigidBodyDefinition& definition) : 
         inertiaTensorInverse_.m[i][i] = inverseMass;
 }
 
-float IRigidBody::GetMass() const
+float IRigidBody::ComputeMass() const
 {
     const float mass = definition_.mass;
     const Entity* player = GetEntityPlayer(owner_);

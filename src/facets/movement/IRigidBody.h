@@ -25,8 +25,9 @@ public:
     virtual ~IRigidBody() = default;
 
     // The definition's mass lowered by the owner player's MassReduction
-    // research: the factor 1 - r is held between 0.01 and 1.
-    float GetMass() const;
+    // research: the factor 1 - r is held between 0.01 and 1. Within a
+    // MassForStep the mass it took.
+    float GetMass() const { return stepMassHeld_ ? stepMass_ : ComputeMass(); }
     void ApplyImpulse(const Vector3& impulse);
     // One step: momenta from force and torque, velocities from momenta, the
     // owner's basis moved and turned. Force and torque stay.
@@ -64,6 +65,30 @@ private:
     Vector3 linearMomentum_;
     Vector3 angularMomentum_;
     Matrix3 inertiaTensorInverse_;
+    // Held only for the length of a step, so never saved or summed.
+    float stepMass_ = 0.0f;
+    bool stepMassHeld_ = false;
+
+    float ComputeMass() const;
+    friend class MassForStep;
+};
+
+// Holds the body's mass for one physics step: the steering, the stops and
+// the integration ask it several times, and nothing in a step changes the
+// owner or its research. Nothing outlives the step.
+class MassForStep {
+public:
+    explicit MassForStep(IRigidBody& body) : body_(body)
+    {
+        body_.stepMass_ = body_.ComputeMass();
+        body_.stepMassHeld_ = true;
+    }
+    ~MassForStep() { body_.stepMassHeld_ = false; }
+    MassForStep(const MassForStep&) = delete;
+    MassForStep& operator=(const MassForStep&) = delete;
+
+private:
+    IRigidBody& body_;
 };
 
 } // namespace Tarv

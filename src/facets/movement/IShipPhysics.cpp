@@ -122,6 +122,7 @@ void IShipPhysics::Update(float dt)
         basis.position = state_.destination.position;
         return;
     }
+    const MassForStep mass(*body);
     if (!IsEntityAlive(owner_)) {
         if (owner_.GetICapitalShip())
             PushSinkingWreck();

@@ -185,5 +185,24 @@ TEST(RigidBody, MassFollowsTheOwnersResearch)
     }
 }
 
+// A step takes the mass once: research gained within it counts from the
+// next step, and after the step the mass follows the research again
+// (200 x (1 - 0.25) = 150).
+TEST(RigidBody, MassHeldForOneStep)
+{
+    ResearchingPlayer player;
+    OnePlayerGalaxy galaxy;
+    galaxy.player = &player;
+    OwnedRigidBody ship(200.0f);
+    ship.galaxy = &galaxy;
+    ship.SetPlayerIndex(2, false);
+    {
+        const MassForStep step(ship.body);
+        player.massReduction = 0.25f;
+        EXPECT_EQ(ship.body.GetMass(), 200.0f);
+    }
+    EXPECT_EQ(ship.body.GetMass(), 150.0f);
+}
+
 } // namespace
 } // namespace Tarv
