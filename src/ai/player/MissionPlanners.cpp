@@ -43,12 +43,6 @@ const PlayerOrbitBodyInfo* PlannerRecord(const Entity& body, int32_t playerIndex
     return facet ? facet->Knowledge().GetPlayerInfo(playerIndex) : nullptr;
 }
 
-bool IsExploredBy(const Entity& body, int32_t playerIndex)
-{
-    const PlayerOrbitBodyInfo* record = PlannerRecord(body, playerIndex);
-    return record && record->isExplored;
-}
-
 // The candidates kept by the test that no mission of the type targets yet
 // and that the player can reach, in a shuffled order.
 template <class Keep>
