@@ -74,6 +74,18 @@ void PostAllyArrival(const Entity& ship, const Entity& body, const OrbitBodyKnow
     TrySendTauntForPlayerIndex(ship, OwnerIndexOf(ship), TauntType::AllyBackUpArrived, GetOrbitBodyDisplayName(&body));
 }
 
+// The local player's ship seen on its way by the body's owner, whose
+// computer lets it know.
+bool CheckDetectedEnRoute(const Entity& ship, const Entity& body)
+{
+    const PlayerQueries* bodyOwner = GetOwnerQueries(body);
+    if (!bodyOwner || !bodyOwner->CanSeeEntity(ship))
+        return false;
+    TrySendTauntForPlayerIndex(ship, OwnerIndexOf(body), TauntType::PlayerDetectedEnroute,
+                               GetOrbitBodyDisplayName(&body));
+    return true;
+}
+
 } // namespace
 
 void PostArrivalMessage(const Entity& ship, int spawnType, const Entity& body)
@@ -117,14 +129,36 @@ void PostArrivalMessage(const Entity& ship, int spawnType, const Entity& body)
         TrySendTauntForPlayerIndex(ship, owner, TauntType::HostileFleetArrived, GetOrbitBodyDisplayName(&body));
 }
 
+void PostAllyBackUpEnRoute(const Entity& ship, const Entity& body)
+{
+    // Cargo ships on a trade run are passed over once cargo ships are built.
+    if (!ship.galaxy || CausesNoMessages(ship) || !PassesMessageGate(ship))
+        return;
+    const PlayerQueries* viewer = LocalPlayer(ship);
+    const int32_t owner = OwnerIndexOf(ship);
+    if (!viewer || owner == -1 || owner == viewer->GetPlayerIndex() || !IsAllyEventVisible(*viewer, owner, ship))
+        return;
+    // Backup only where the local player has ships and sees enemies.
+    const int32_t local = viewer->GetPlayerIndex();
+    const IOrbitBody* orbitBody = body.GetIOrbitBody();
+    const OrbitBodyKnowledgeCallback* known = orbitBody ? &orbitBody->Knowledge() : nullptr;
+    if (!known || IsEmptyOrMissing(known->GetAttackableChildren(local, true)) ||
+        IsEmptyOrMissing(known->GetOwnedChildren(local)))
+        return;
+    Post(GameEventType::AllyBackUpEnRoute, u"IDS_GAMEMESSAGE_ALLYBACKUPENROUTE", body);
+    TrySendTauntForPlayerIndex(ship, owner, TauntType::AllyBackUpEnRoute, GetOrbitBodyDisplayName(&body));
+}
+
 bool CheckHostileEnRoute(const Entity& ship, const Entity& body)
 {
     // Cargo ships on a trade run are passed over once cargo ships are built.
     const PlayerQueries* viewer = LocalPlayer(ship);
-    if (!viewer || viewer->IsFriendlyToEntity(&ship))
+    if (!viewer || OwnerIndexOf(ship) == -1)
         return false;
     const int32_t local = viewer->GetPlayerIndex();
-    if (OwnerIndexOf(ship) == local || OwnerIndexOf(ship) == -1)
+    if (OwnerIndexOf(ship) == local)
+        return CheckDetectedEnRoute(ship, body);
+    if (viewer->IsFriendlyToEntity(&ship))
         return false;
     if (!viewer->CanSeeEntity(ship) || OwnerIndexOf(body) != local)
         return false;

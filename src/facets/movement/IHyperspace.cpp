@@ -160,6 +160,8 @@ void IHyperspace::Enter(int32_t kind, Entity* destination)
     if (kind == kJump) {
         travelEffectOn = true;
         chargeUpEffectOn = false;
+        if (to)
+            PostAllyBackUpEnRoute(owner_, *to);
     }
     if (IShipPhysics* physics = owner_.GetIShipPhysics())
         physics->GetPhysicsState().SetGoTo(exit);

@@ -1,6 +1,7 @@
 // The taunts game happenings have a computer send the local player (the
 // human of slot 0): its ally's planet attacked, taken or its capital ship
-// lost, a planet the human broke taken over, fleets arriving by hyperspace.
+// lost, a planet the human broke taken over, fleets arriving by hyperspace
+// or on their way.
 // Each comes with the message the human is shown. The texts are the
 // scenario's strings; the planets go by their type's name, "Terran".
 #include "ai/diplomacy/DiplomacyWorld.h"
@@ -130,6 +131,43 @@ TEST_F(HappeningTaunts, AnAllysBackUpArrivingAnnouncesItself)
     PostArrivalMessage(*backup, 1, *humanHome);
     EXPECT_EQ(EventTypes(), std::vector<std::string>{"AllyBackUpArrived"});
     EXPECT_EQ(chat.lines, std::vector<std::string>{"1: Hold on: we reach Terran."});
+}
+
+// The same backup setting out from the ally's home, both homes in the
+// human's sight: the human has a frigate at its home and sees the rival's
+// there, so the ally says it is bound for it.
+TEST_F(HappeningTaunts, AnAllysBackUpSettingOutAnnouncesItself)
+{
+    AllyWithHuman();
+    scenario.PlaceBuiltShip(u"FrigateLancer", *humanHome, {6000.0f, 0.0f, 0.0f}, kRival);
+    scenario.PlaceBuiltShip(u"FrigateLancer", *humanHome, {7000.0f, 0.0f, 0.0f}, kHuman);
+    Entity* backup = scenario.PlaceBuiltShip(u"FrigateLancer", *computerHome, {-6000.0f, 0.0f, 0.0f}, kComputer);
+    scenario.Flush();
+    HumanSees(*humanHome);
+    HumanSees(*computerHome);
+    humanHome->GetIOrbitBody()->Knowledge().RecordDetectionNow(kHuman);
+    PostAllyBackUpEnRoute(*backup, *humanHome);
+    EXPECT_EQ(EventTypes(), std::vector<std::string>{"AllyBackUpEnRoute"});
+    EXPECT_EQ(chat.lines, std::vector<std::string>{"1: Hold fast: we are bound for Terran."});
+}
+
+// The human's frigate on its way to the rival's home: once the rival sees
+// it, the check is done and the rival says so; unseen, it goes on looking
+// and nothing is said. The human is told nothing of its own ship.
+TEST_F(HappeningTaunts, TheHumansFleetSeenOnItsWayIsCalledOut)
+{
+    Entity* ship = scenario.PlaceBuiltShip(u"FrigateLancer", *rivalHome, {6000.0f, 0.0f, 0.0f}, kHuman);
+    scenario.Flush();
+    const bool seenCases[] = {false, true};
+    for (const bool seen : seenCases) {
+        SCOPED_TRACE(seen);
+        if (seen)
+            Player(kRival).entities.detectedOrbitBodies.PushBackUnique(rivalHome);
+        EXPECT_EQ(CheckHostileEnRoute(*ship, *rivalHome), seen);
+        EXPECT_TRUE(events.events.empty());
+        EXPECT_EQ(chat.lines, seen ? std::vector<std::string>{"2: We see you coming to Terran."}
+                                   : std::vector<std::string>{});
+    }
 }
 
 struct ArrivalCase {
