@@ -282,7 +282,7 @@ void TestLobbyServer::Handle(Connection& from, const std::vector<uint8_t>& messa
         if (message.size() >= 64 && from.game != nullptr && from.game->host == &from)
             std::copy(message.begin() + 8, message.begin() + 8 + 56, from.game->info.begin() + 140);
         break;
-    case 20: HandleFindGames(from); break;
+    case 20: HandleFindGames(from, message); break;
     case 21: from.isHostTested = true; break; // StartGameHostTest
     case 24: Send(from, Message(24, 8)); break; // RequestGameHostTest
     case 18: HandleJoinGame(from, message); break;
@@ -442,12 +442,23 @@ void TestLobbyServer::HandleCreateGame(Connection& from, const std::vector<uint8
     games_.push_back(std::move(game));
 }
 
-void TestLobbyServer::HandleFindGames(Connection& from)
+bool TestLobbyServer::IsHostFriendOf(const Game& game, const std::u16string& player)
+{
+    const std::vector<std::u16string>& friends = accounts[game.host->account].friends;
+    return std::find(friends.begin(), friends.end(), player) != friends.end();
+}
+
+void TestLobbyServer::HandleFindGames(Connection& from, const std::vector<uint8_t>& message)
 {
     std::vector<uint8_t> clear = Message(18, 208);
     Put32(clear, 204, 2);
     Send(from, clear);
+    // The filter follows the game name: 0 in its first field asks for
+    // the games of hosts who count the asking player a friend.
+    const bool isFriendsOnly = message.size() >= 56 && Get32(message, 52) == 0;
     for (const auto& game : games_) {
+        if (isFriendsOnly && !IsHostFriendOf(*game, from.player))
+            continue;
         std::vector<uint8_t> m = Message(18, 208);
         std::copy(game->info.begin(), game->info.end(), m.begin() + 8);
         Put32(m, 204, 1);
@@ -471,10 +482,8 @@ void TestLobbyServer::HandleJoinGame(Connection& from, const std::vector<uint8_t
     std::vector<uint8_t> result = Message(21, 13);
     Put32(result, 8, static_cast<uint32_t>(code));
     // Whether the joiner's player is a friend of the host's account.
-    if (code == 0) {
-        const std::vector<std::u16string>& friends = accounts[(*game)->host->account].friends;
-        result[12] = std::find(friends.begin(), friends.end(), from.player) != friends.end();
-    }
+    if (code == 0)
+        result[12] = IsHostFriendOf(**game, from.player);
     Send(from, result);
     if (code != 0)
         return;

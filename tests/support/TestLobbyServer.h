@@ -7,9 +7,10 @@
 //
 // What it serves: accounts with a password and players, friends, chat
 // channels (channel lines, friend lines and whispers), custom games with a
-// join password, the relay (join requests to the host, game data passed
-// between a game's host and its players), player info, keep-alives and
-// the host test, which ends when the test says.
+// join password (listed to anyone or only to the host's friends), the
+// relay (join requests to the host, game data passed between a game's
+// host and its players), player info, keep-alives and the host test,
+// which ends when the test says.
 
 #include <array>
 #include <cstdint>
@@ -82,7 +83,9 @@ private:
     void HandleJoinChannel(Connection& from, const std::u16string& channel);
     void HandleChat(Connection& from, const std::vector<uint8_t>& message);
     void HandleCreateGame(Connection& from, const std::vector<uint8_t>& message);
-    void HandleFindGames(Connection& from);
+    void HandleFindGames(Connection& from, const std::vector<uint8_t>& message);
+    // Whether the account that hosts the game lists the player as a friend.
+    bool IsHostFriendOf(const Game& game, const std::u16string& player);
     void HandleJoinGame(Connection& from, const std::vector<uint8_t>& message);
     void HandleRelayJoin(Connection& from, const std::vector<uint8_t>& message);
     void HandleRelayAnswer(Connection& from, const std::vector<uint8_t>& message);

@@ -2,7 +2,8 @@
 // Who may take the open seats of a game the player hosts online: the
 // host's friends only, or anyone. The host tabs show it as a button that
 // steps between the two (each state read under its value's name), set to
-// "Anyone" when the tab is built.
+// "Anyone" when the tab is built. On the join tab "FriendsOnly" lists only
+// the games of hosts who count the player a friend.
 
 #include "archive/EnumNameField.h"
 #include "player/setup/PlayerSetup.h"
@@ -20,11 +21,12 @@ public:
         state = static_cast<int32_t>(QORFriendsOnlyState::Anyone);
     }
 
+    bool IsFriendsOnly() const { return state == static_cast<int32_t>(QORFriendsOnlyState::FriendsOnly); }
+
     // The status of a seat left open to the button's players.
     PlayerSlotStatus OpenSlotStatus() const
     {
-        return state == static_cast<int32_t>(QORFriendsOnlyState::FriendsOnly) ? PlayerSlotStatus::AvailableForFriend
-                                                                              : PlayerSlotStatus::Available;
+        return IsFriendsOnly() ? PlayerSlotStatus::AvailableForFriend : PlayerSlotStatus::Available;
     }
 };
 

@@ -35,7 +35,8 @@ QORJoinGameContentWindow::QORJoinGameContentWindow(OnlineFrontEnd& owner, Screen
     minPlayerCountTextEntry.textEntry.SetText(u"1");
     maxPlayerCountTextEntry.textEntry.SetText(u"10");
     gameNameTextList.callback = this;
-    // The filter's entries and label draw over the custom game facts.
+    // The filter's button, entries and label draw over the custom game
+    // facts.
     parts.Add(*this, {{u"gamesAvailableToJoinCountLabel", gamesAvailableToJoinCountLabel},
                       {u"gamesStartedCountLabel", gamesStartedCountLabel},
                       {u"joinGameButton", joinGameButton},
@@ -44,6 +45,7 @@ QORJoinGameContentWindow::QORJoinGameContentWindow(OnlineFrontEnd& owner, Screen
                       {u"gameNameTextList", gameNameTextList},
                       {u"gameNameTextEntryLabel", gameNameTextEntryLabel},
                       {u"gameNameTextEntry", gameNameTextEntry},
+                      {u"friendsOnlyButton", friendsOnlyButton, 1},
                       {u"minPlayerCountTextEntry", minPlayerCountTextEntry, 1},
                       {u"maxPlayerCountTextEntry", maxPlayerCountTextEntry, 1},
                       {u"filtersLabel", filtersLabel, 1},
@@ -83,7 +85,7 @@ const QORCustomGameInfo* QORJoinGameContentWindow::SelectedGame() const
 QORCustomGameFilter QORJoinGameContentWindow::Filter() const
 {
     QORCustomGameFilter filter;
-    filter.anyHost = 1;
+    filter.anyHost = friendsOnlyButton.IsFriendsOnly() ? 0 : 1;
     filter.minPlayers = ParsePlayerCount(minPlayerCountTextEntry.textEntry.Text());
     filter.maxPlayers = ParsePlayerCount(maxPlayerCountTextEntry.textEntry.Text());
     filter.options.arePiratesActive = true;

@@ -7,6 +7,7 @@
 #include "frontend/online/EnterPasswordDialogWindow.h"
 #include "frontend/online/OnlineScreenParts.h"
 #include "frontend/online/QORCustomGameInfoWindow.h"
+#include "frontend/online/QORFriendsOnlyButton.h"
 #include "ui/controls/ScreenButton.h"
 #include "ui/controls/ScreenLabel.h"
 #include "ui/controls/ScreenTextEntry.h"
@@ -34,7 +35,8 @@ public:
 
     void RefreshGames();
     void RequestGameList();
-    // The list's filter, from the player-count entries.
+    // The list's filter, from the friends-only button and the player-count
+    // entries.
     QORCustomGameFilter Filter() const;
     void JoinSelectedGame();
     // The record of the selected row; null when none is selected.
@@ -61,6 +63,7 @@ public:
     ScreenTextList gameNameTextList{u"gameNameTextList", kListFont};
     FixedTextScreenLabel gameNameTextEntryLabel{u"gameNameTextEntryLabel"};
     ScreenTextEntry gameNameTextEntry;
+    QORFriendsOnlyButton friendsOnlyButton;
     QORCustomGameInfoWindow customGameInfoWindow;
     ScreenTextEntry minPlayerCountTextEntry;
     ScreenTextEntry maxPlayerCountTextEntry;

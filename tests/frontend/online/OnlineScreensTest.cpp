@@ -99,6 +99,8 @@ constexpr Point kInfoCancelButton{400, 420};
 constexpr Point kMinPlayersEntry{407, 355};
 constexpr Point kMaxPlayersEntry{457, 355};
 constexpr Point kRefreshButton{320, 355};
+// The join tab's friends-only button: (315, 250) on the page, 50 x 30.
+constexpr Point kJoinFriendsOnlyButton{460, 305};
 constexpr Point kGameLobbyChatEntry{270, 520};
 
 constexpr int32_t kFriendsTab = 1;
@@ -246,6 +248,16 @@ protected:
         Click(kUsePlayerButton);
         ASSERT_EQ(FrontEnd(peer).ShownScreen(), FrontEndScreenId::OnlineLobby);
         ASSERT_TRUE(Until([&] { return peers.Lobby(peer).IsReadyForLobby(); }));
+    }
+    // Hosts a new game without a password through the host tab and waits
+    // for the game lobby screen.
+    void HostGame(int32_t peer, std::u16string_view name)
+    {
+        Use(peer);
+        Click(TabButton(kHostTab));
+        TypeInto(kHostNameEntry, name);
+        Click(kHostButton);
+        ASSERT_TRUE(Until([&] { return FrontEnd(peer).ShownScreen() == FrontEndScreenId::OnlineGameLobby; }));
     }
     // Joins the channel through the chat tab's change-channel dialog.
     void ChangeChannel(int32_t peer, std::u16string_view channel)
@@ -770,6 +782,44 @@ TEST_F(OnlineScreens, TheJoinTabFiltersByPlayerCountAndShowsTheSelectedGamesFact
     ASSERT_NE(join.SelectedGame(), nullptr);
     EXPECT_TRUE(join.customGameInfoWindow.shown->isNewGame);
     EXPECT_EQ(join.customGameInfoWindow.shown->password, u"pw");
+}
+
+TEST_F(OnlineScreens, TheJoinTabsFriendsOnlyButtonListsOnlyTheGamesOfHostsWhoCountThePlayerAFriend)
+{
+    LogIn(0, u"ann", u"a-pass");
+    LogIn(1, u"bob", u"b-pass");
+    ASSERT_NO_FATAL_FAILURE(HostGame(0, u"Ann Game"));
+
+    // The first field of the last game-list request's filter (at 52,
+    // after the empty game name): 1 for anyone's games, 0 for friends'.
+    auto lastAnyHost = [&] {
+        for (auto at = peers.server.received.rbegin(); at != peers.server.received.rend(); ++at)
+            if (at->type == 20)
+                return WireReader(at->bytes).UInt(52);
+        return ~0u;
+    };
+    Use(1);
+    QORJoinGameContentWindow& join = FrontEnd(1).LobbyScreen().joinGameContentWindow;
+    Click(TabButton(kJoinTab));
+    EXPECT_EQ(LinesWith(Step(), "\"Anyone\"").size(), 1u);
+    ASSERT_TRUE(Until([&] { return join.gameNameTextList.items.Count() == 1; }));
+    EXPECT_EQ(lastAnyHost(), 1u);
+
+    // Ann does not count Bob a friend: her game is not listed to him.
+    Click(kJoinFriendsOnlyButton);
+    EXPECT_EQ(LinesWith(Step(), "\"Friends only\"").size(), 1u);
+    Click(kRefreshButton);
+    ASSERT_TRUE(Until([&] { return lastAnyHost() == 0u && join.gameNameTextList.items.Count() == 0; }));
+    for (int32_t frame = 0; frame < 20; ++frame)
+        Step();
+    EXPECT_EQ(join.gameNameTextList.items.Count(), 0);
+
+    // Once she does, it is.
+    peers.server.accounts[u"ann"].friends.push_back(u"Bob");
+    Click(kRefreshButton);
+    ASSERT_TRUE(Until([&] { return join.gameNameTextList.items.Count() == 1; }));
+    EXPECT_EQ(lastAnyHost(), 0u);
+    EXPECT_EQ(join.gameNameTextList.items[0].text.View(), u"Ann Game");
 }
 
 TEST_F(OnlineScreens, ThePlayerInfoDialogShowsWhatTheStatusAllowsAndCutsLongNames)
