@@ -15,6 +15,7 @@
 #include "net/lobby/LobbyWire.h"
 #include "net/setup/GameSetupSession.h"
 #include "support/NetTesting.h"
+#include "support/SavedFileTesting.h"
 #include "support/ScopedSetting.h"
 #include "support/SetupSessionPeers.h"
 #include "support/WindowTesting.h"
@@ -38,6 +39,7 @@ using TestKit::SetupSessionPeers;
 
 constexpr int32_t kOnlineTicks = 300;
 constexpr std::string_view kDataFolder = "frontend/online";
+constexpr std::string_view kSetupDataFolder = "frontend/setup";
 
 // Points on the fixtures' 800 x 600 screens (tests/data/frontend/online):
 // tab pages start at (120, 40); tab i's button spans (10, 40 + 30i) to
@@ -98,11 +100,27 @@ constexpr Point kMinPlayersEntry{407, 355};
 constexpr Point kMaxPlayersEntry{457, 355};
 constexpr Point kRefreshButton{320, 355};
 constexpr Point kGameLobbyChatEntry{270, 520};
+// The host tab's galaxy setup window starts at (120, 195): its scenario
+// rows, 16 high, from (130, 215); its location and options buttons.
+constexpr Point kFirstScenarioRow{200, 223};
+constexpr Point kLocationButton{205, 350};
+constexpr Point kScenarioOptionsButton{205, 374};
+// The host-saved tab's save rows, from (130, 215), and its kind button.
+constexpr Point kFirstSaveRow{200, 223};
+constexpr Point kSaveKindButton{205, 372};
+constexpr Point kHostSavedButton{190, 145};
+// The game lobby's options button; its 300 x 300 options dialog starts at
+// (250, 150), its options 22 apart from (270, 200), its accept button at
+// (410, 410).
+constexpr Point kGameLobbyOptionsButton{220, 555};
+constexpr Point kPiratesOption{400, 232};
+constexpr Point kOptionsAccept{470, 425};
 
 constexpr int32_t kFriendsTab = 1;
 constexpr int32_t kHostTab = 2;
-constexpr int32_t kJoinTab = 3;
-constexpr int32_t kHostSetupTab = 4;
+constexpr int32_t kHostSavedTab = 3;
+constexpr int32_t kJoinTab = 4;
+constexpr int32_t kHostSetupTab = 5;
 
 Point TabButton(int32_t index)
 {
@@ -145,6 +163,10 @@ protected:
                                  "Window/QORAddPlayerDialog.window", "Window/QORRemovePlayerDialog.window",
                                  "Window/QORAddFriendDialog.window", "Window/QORPlayerInfoDialog.window"})
             bench.AddFixtureFrom(kDataFolder, file);
+        for (const char* file : {"Window/GameNameAndPasswordEntry.window", "Window/GalaxySetup.window",
+                                 "Window/GalaxyInfo.window", "Window/GameOptionsDialog.window",
+                                 "Window/SelectGameSaveType.window"})
+            bench.AddFixtureFrom(kSetupDataFolder, file);
         bench.AddFixture("Window/MessageDialog.window");
         bench.LoadStringsFrom(kDataFolder);
         bench.SetScreen(800, 600);
@@ -159,8 +181,6 @@ protected:
             roots[peer]->SetArea(IntRect{0, 0, 800, 600});
             frontEnds[peer] = std::make_unique<OnlineFrontEnd>(*roots[peer], bench.defs, peers.Session(peer),
                                                                peers.Net(peer), peers.Lobby(peer));
-            frontEnds[peer]->hostedGame = GalaxyScenario::SetupOfFile(u"Duel");
-            frontEnds[peer]->hostedPlayers = SetupSessionPeers::HostLobby(u"Ann", u"Bob");
             frontEnds[peer]->nextSeed = SetupSessionPeers::kSeed;
             frontEnds[peer]->OpenScreen(FrontEndScreenId::OnlineLogin);
         }
@@ -218,6 +238,11 @@ protected:
         bench.input.Click(point.x, point.y);
         Step();
     }
+    void RightClick(const Point& point)
+    {
+        bench.input.Click(point.x, point.y, 1);
+        Step();
+    }
     void TypeInto(const Point& point, std::u16string_view text)
     {
         Click(point);
@@ -259,6 +284,10 @@ protected:
         return lines;
     }
 
+    // The saves and the player's own scenarios, and the scenario the host
+    // tab selects first.
+    TestKit::SavedFileFolders userFolders;
+    TestKit::ScopedSetting lastScenario{kSettingLastSelectedScenarioName, u"Duel"};
     // Before the bench: its data root is added to the scenario's.
     SetupSessionPeers peers;
     TestKit::WindowBench bench;
@@ -326,7 +355,7 @@ TEST_F(OnlineScreens, LoginLobbyChatHostJoinThroughThePasswordDialogAndStart)
     TypeInto(kHostNameEntry, u"Online Duel");
     TypeInto(kHostPasswordEntry, u"duel");
     Click(kHostButton);
-    EXPECT_TRUE(FrontEnd(0).LobbyScreen().hostNewGameContentWindow.passwordTextEntry.textEntry.Text().empty());
+    EXPECT_TRUE(FrontEnd(0).LobbyScreen().hostNewGameContentWindow.gameNameAndPasswordEntryWindow.gamePasswordTextEntry.textEntry.Text().empty());
     ASSERT_TRUE(Until([&] { return FrontEnd(0).ShownScreen() == FrontEndScreenId::OnlineGameLobby; }));
 
     // Bob finds it on the join tab; the game has a password, so joining
@@ -361,16 +390,23 @@ TEST_F(OnlineScreens, LoginLobbyChatHostJoinThroughThePasswordDialogAndStart)
     Use(0);
     ASSERT_TRUE(Until([&] { return peers.Lobby(0).Channel() == u"Online Duel"; }));
     const std::vector<std::string> gameLobby = Step();
-    // The backdrop under everything, the two buttons, the seated players,
-    // the chat of the lobby and the game's channel, the focused chat entry
-    // with its caret, the change-channel button, the channel's name.
+    // The backdrop under everything, the three buttons (start waits for
+    // the players to be ready), the seated players, the chat of the lobby
+    // and the game's channel, the focused chat entry with its caret, the
+    // galaxy's facts (the panel at (340, 20): its lines 16 high from 45 to
+    // the right of the 40 x 40 picture, values 50 further right; "Duel"
+    // has 2 players, 3 planets round its 1 star, and is for "Solo" play;
+    // no description in the lobby), the change-channel button, the
+    // channel's name.
     EXPECT_EQ(gameLobby, (std::vector<std::string>{
                              "flush",
                              "brush ContentBack(CursorOver) 0,0,800,600",
                              "L0 brush ButtonUnder(Normal) 20,540,140,570",
-                             "L0 brush ButtonUnder(Normal) 660,540,780,570",
+                             "L0 brush ButtonUnder(Disabled) 660,540,780,570",
+                             "L0 brush ButtonUnder(Normal) 160,540,280,570",
                              "L2 text \"Back\" font 7 20,540,140,570",
                              "L2 text \"Start\" font 7 660,540,780,570",
+                             "L2 text \"Options\" font 7 160,540,280,570",
                              "brush ListBack(Normal) 20,20,320,220",
                              "L0 brush VBack(Normal) 301,24,317,215",
                              "L1 brush Thumb(Normal) 301,32,317,207",
@@ -393,6 +429,18 @@ TEST_F(OnlineScreens, LoginLobbyChatHostJoinThroughThePasswordDialogAndStart)
                              "flush",
                              "brush EntryBack(Focused) 20,505,520,535",
                              "rect 24,507,26,533",
+                             "text \"Name\" font 18 385,20,535,36",
+                             "text \"Duel\" font 18 435,20,585,36",
+                             "text \"Players\" font 18 385,36,535,52",
+                             "text \"2\" font 18 435,36,585,52",
+                             "text \"Planets\" font 18 385,52,535,68",
+                             "text \"3\" font 18 435,52,585,68",
+                             "text \"Stars\" font 18 385,68,535,84",
+                             "text \"1\" font 18 435,68,585,84",
+                             "text \"Types\" font 18 340,92,535,108",
+                             "text \"Solo\" font 18 390,92,585,108",
+                             "brush ButtonUnder(Normal) 340,20,380,60",
+                             "brush ButtonOver(Normal) 340,20,380,60",
                              "L0 brush ButtonUnder(Normal) 540,340,660,370",
                              "L2 text \"Channel\" font 7 540,340,660,370",
                              "text \"Channel:\" font 18 540,300,640,330",
@@ -406,16 +454,29 @@ TEST_F(OnlineScreens, LoginLobbyChatHostJoinThroughThePasswordDialogAndStart)
         return std::count(lines.begin(), lines.end(), "The game setup changed.");
     };
     EXPECT_EQ(setupChangedLines(), 0);
-    GameOptions options = peers.Session(0).Setup().gameOptions;
-    options.arePiratesActive = !options.arePiratesActive;
-    peers.Session(0).ChangeGameOptions(options);
+    // Only the host edits them, in the options dialog.
+    EXPECT_FALSE(FrontEnd(0).GameLobby().AreOptionsLocked());
+    EXPECT_TRUE(FrontEnd(1).GameLobby().AreOptionsLocked());
+    const bool pirates = peers.Session(0).Setup().gameOptions.arePiratesActive;
+    Click(kGameLobbyOptionsButton);
+    ASSERT_TRUE(FrontEnd(0).GameLobby().gameOptionsDialog.IsOpen());
+    Click(kPiratesOption);
+    Click(kOptionsAccept);
+    EXPECT_FALSE(FrontEnd(0).GameLobby().gameOptionsDialog.IsOpen());
     ASSERT_TRUE(Until([&] { return setupChangedLines() == 1; }));
-    EXPECT_EQ(peers.Session(1).Setup().gameOptions.arePiratesActive, options.arePiratesActive);
-    peers.Session(0).ChangeGameOptions(options);
+    EXPECT_EQ(peers.Session(1).Setup().gameOptions.arePiratesActive, !pirates);
+    EXPECT_EQ(FrontEnd(1).GameLobby().galaxyInfoWindow.gameOptions.arePiratesActive, !pirates);
+    EXPECT_EQ(FrontEnd(1).GameLobby().gameOptionsDialog.GetOptions().arePiratesActive, !pirates);
+    // Accepted again unchanged: nothing to announce.
+    Click(kGameLobbyOptionsButton);
+    Click(kOptionsAccept);
     for (int32_t frame = 0; frame < 20; ++frame)
         Step();
     EXPECT_EQ(setupChangedLines(), 1);
 
+    // Both seated players ready (the grid's ready buttons are not built).
+    peers.MarkSeatsReady(0);
+    ASSERT_TRUE(Until([&] { return peers.Net(0).Lobby().CanStart().canStart; }));
     Click(kStartButton);
     ASSERT_TRUE(Until([&] { return peers.BothRunning(); }));
     ASSERT_TRUE(peers.RunGamesUntilTick(kOnlineTicks));
@@ -909,12 +970,21 @@ TEST_F(OnlineScreens, AWrongAccountPasswordShowsItsMessageAndDisconnectsWithoutA
 
 TEST_F(OnlineScreens, AFullGameAndALostServiceShowTheirMessages)
 {
-    // A game of one seat, which its host takes.
-    FrontEnd(0).hostedPlayers.slots[1].status = PlayerSlotStatus::Closed;
+    // A game of one seat, which its host takes: a scenario of one player
+    // of the player's own, chosen under its location.
+    Tarv::GalaxyScenario solo;
+    ASSERT_TRUE(Tarv::GalaxyScenario::LoadByFileName(0, solo, u"Hidden"));
+    solo.isBrowsable = true;
+    ASSERT_TRUE(Tarv::GalaxyScenario::SaveToFile(u"Solo", solo));
     LogIn(0, u"ann", u"a-pass");
     LogIn(1, u"bob", u"b-pass");
     Use(0);
     Click(TabButton(kHostTab));
+    // Back from "BuiltInSmall" through "Morvick" to "UserGenerated".
+    RightClick(kLocationButton);
+    RightClick(kLocationButton);
+    GalaxySetupWindow& galaxy = FrontEnd(0).LobbyScreen().hostNewGameContentWindow.galaxySetupWindow;
+    ASSERT_EQ(galaxy.SelectedFileName(), u"Solo");
     TypeInto(kHostNameEntry, u"Solo");
     Click(kHostButton);
     ASSERT_TRUE(Until([&] { return FrontEnd(0).ShownScreen() == FrontEndScreenId::OnlineGameLobby; }));
