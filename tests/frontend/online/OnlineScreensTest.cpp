@@ -11,6 +11,7 @@
 #include "frontend/online/QORLobbyScreen.h"
 #include "frontend/online/QORLoginScreen.h"
 #include "frontend/online/QORTestGameHostingStatusWindow.h"
+#include "game/core/Game.h"
 #include "net/chat/ChatParser.h"
 #include "net/lobby/LobbyWire.h"
 #include "net/setup/GameSetupSession.h"
@@ -18,6 +19,7 @@
 #include "support/SavedFileTesting.h"
 #include "support/ScopedSetting.h"
 #include "support/SetupSessionPeers.h"
+#include "support/LockstepPeers.h"
 #include "support/WindowTesting.h"
 #include "ui/InterfaceColors.h"
 #include "ui/MainWindow.h"
@@ -26,6 +28,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,6 +107,7 @@ constexpr Point kGameLobbyChatEntry{270, 520};
 // The host tab's galaxy setup window starts at (120, 195): its scenario
 // rows, 16 high, from (130, 215); its location and options buttons.
 constexpr Point kFirstScenarioRow{200, 223};
+constexpr Point kSecondScenarioRow{200, 237};
 constexpr Point kLocationButton{205, 350};
 constexpr Point kScenarioOptionsButton{205, 374};
 // The host-saved tab's save rows, from (130, 215), and its kind button.
@@ -125,6 +130,23 @@ constexpr int32_t kHostSetupTab = 5;
 Point TabButton(int32_t index)
 {
     return {60, 55 + 30 * index};
+}
+
+// The lines drawn inside the rectangle (left, top, right, bottom): those
+// whose last rectangle lies in it whole.
+std::vector<std::string> LinesInside(const std::vector<std::string>& lines, const IntRect& rect)
+{
+    std::vector<std::string> inside;
+    for (const std::string& line : lines) {
+        const size_t at = line.find_last_of(' ');
+        IntRect drawn;
+        if (at == std::string::npos ||
+            std::sscanf(line.c_str() + at + 1, "%d,%d,%d,%d", &drawn.left, &drawn.top, &drawn.right, &drawn.bottom) != 4)
+            continue;
+        if (drawn.left >= rect.left && drawn.top >= rect.top && drawn.right <= rect.right && drawn.bottom <= rect.bottom)
+            inside.push_back(line);
+    }
+    return inside;
 }
 
 // Distinct HUD colours, so the tests can tell which one a row or label took.
@@ -429,16 +451,16 @@ TEST_F(OnlineScreens, LoginLobbyChatHostJoinThroughThePasswordDialogAndStart)
                              "flush",
                              "brush EntryBack(Focused) 20,505,520,535",
                              "rect 24,507,26,533",
-                             "text \"Name\" font 18 385,20,535,36",
-                             "text \"Duel\" font 18 435,20,585,36",
-                             "text \"Players\" font 18 385,36,535,52",
-                             "text \"2\" font 18 435,36,585,52",
-                             "text \"Planets\" font 18 385,52,535,68",
-                             "text \"3\" font 18 435,52,585,68",
-                             "text \"Stars\" font 18 385,68,535,84",
-                             "text \"1\" font 18 435,68,585,84",
-                             "text \"Types\" font 18 340,92,535,108",
-                             "text \"Solo\" font 18 390,92,585,108",
+                             "text \"Name\" font 18 385,20,485,36",
+                             "text \"Duel\" font 18 435,20,535,36",
+                             "text \"Players\" font 18 385,36,485,52",
+                             "text \"2\" font 18 435,36,535,52",
+                             "text \"Planets\" font 18 385,52,485,68",
+                             "text \"3\" font 18 435,52,535,68",
+                             "text \"Stars\" font 18 385,68,485,84",
+                             "text \"1\" font 18 435,68,535,84",
+                             "text \"Types\" font 18 340,92,485,108",
+                             "text \"Solo\" font 18 390,92,535,108",
                              "brush ButtonUnder(Normal) 340,20,380,60",
                              "brush ButtonOver(Normal) 340,20,380,60",
                              "L0 brush ButtonUnder(Normal) 540,340,660,370",
@@ -1004,6 +1026,106 @@ TEST_F(OnlineScreens, AFullGameAndALostServiceShowTheirMessages)
     EXPECT_EQ(GetMessageWindow().title.View(), u"Network error");
     EXPECT_EQ(GetMessageWindow().text.View(), u"The lobby service is gone.");
     EXPECT_EQ(FrontEnd(1).ShownScreen(), FrontEndScreenId::OnlineLogin);
+}
+
+TEST_F(OnlineScreens, ANewGameIsHostedWithTheScenarioAndOptionsChosenInTheGalaxySetupWindow)
+{
+    TestKit::ScopedSetting pirates(kSettingLastSelectedArePiratesActive, true);
+    LogIn(0, u"ann", u"a-pass");
+    LogIn(1, u"bob", u"b-pass");
+    Use(0);
+    Click(TabButton(kHostTab));
+    QORHostNewGameContentWindow& host = FrontEnd(0).LobbyScreen().hostNewGameContentWindow;
+    GalaxySetupWindow& galaxy = host.galaxySetupWindow;
+    // The small scenarios by players, then planets: "Duel", remembered,
+    // is selected again and its facts shown.
+    std::vector<std::string> rows;
+    for (int32_t i = 0; i < galaxy.scenarioList.items.Count(); ++i)
+        rows.push_back(ToUtf8(galaxy.scenarioList.items[i].text.View()));
+    EXPECT_EQ(rows, (std::vector<std::string>{"Duel", "Crossroads"}));
+    EXPECT_EQ(galaxy.SelectedFileName(), u"Duel");
+    // The window at (120, 195): the list's label for the location, the
+    // rows with the selection, the facts panel at (290, 195) (lines 16
+    // high from 45 right of the picture, values 50 further; "Duel" has
+    // no description), the location and options buttons.
+    EXPECT_EQ(LinesInside(Step(), IntRect{120, 195, 490, 390}),
+              (std::vector<std::string>{
+                  "text \"Small galaxies\" font 18 130,195,280,215",
+                  "brush ListBack(Normal) 130,215,280,335",
+                  "L0 brush VBack(Normal) 261,219,277,330",
+                  "L1 brush Thumb(Normal) 261,227,277,322",
+                  "L2 brush Overlay(Normal) 261,229,277,320",
+                  "L3 brush ArrowBegin(Normal) 261,219,277,229",
+                  "L4 brush ArrowEnd(Normal) 261,320,277,330",
+                  "flush clip 132,216,130,118",
+                  "brush ListSelected(Normal) 132,216,262,230",
+                  "text \"Duel\" font 1 136,216,262,230",
+                  "text \"Crossroads\" font 1 136,230,262,244",
+                  "text \"Name\" font 18 335,195,435,211",
+                  "text \"Duel\" font 18 385,195,485,211",
+                  "text \"Players\" font 18 335,211,435,227",
+                  "text \"2\" font 18 385,211,485,227",
+                  "text \"Planets\" font 18 335,227,435,243",
+                  "text \"3\" font 18 385,227,485,243",
+                  "text \"Stars\" font 18 335,243,435,259",
+                  "text \"1\" font 18 385,243,485,259",
+                  "text \"Types\" font 18 290,267,435,283",
+                  "text \"Solo\" font 18 340,267,485,283",
+                  "brush ButtonUnder(Normal) 290,195,330,235",
+                  "brush ButtonOver(Normal) 290,195,330,235",
+                  "L0 brush ButtonUnder(Normal) 130,340,280,360",
+                  "L0 brush ButtonUnder(Normal) 130,363,280,385",
+                  "L2 text \"Small\" font 7 130,340,280,360",
+                  "L2 text \"Options\" font 7 130,363,280,385",
+              }));
+
+    // Chosen by hand, a scenario is remembered in the settings file.
+    Click(kSecondScenarioRow);
+    EXPECT_EQ(galaxy.SelectedFileName(), u"Crossroads");
+    EXPECT_EQ(std::u16string_view(GetSettings().GetString(kSettingLastSelectedScenarioName)), u"Crossroads");
+    const std::string settingsFile = TestKit::ReadFileBytes(TestKit::Narrow(Settings::DefaultFilePath().View()));
+    EXPECT_NE(settingsFile.find("Crossroads"), std::string::npos);
+    EXPECT_EQ(galaxy.galaxyInfoWindow.displayName, u"Crossroads");
+    // Its description word-wrapped under the facts.
+    EXPECT_EQ(LinesWith(Step(), "wormhole"),
+              std::vector<std::string>{"text \"Two systems and a wormhole between them\" font 18 290,307,485,385"});
+    // Its two normal players (its others are the galaxy's own).
+    EXPECT_EQ(galaxy.galaxyInfoWindow.playerCount, 2);
+
+    // No pirates, in the options dialog, which remembers the choice.
+    Click(kScenarioOptionsButton);
+    ASSERT_TRUE(galaxy.gameOptionsDialog.IsOpen());
+    Click(kPiratesOption);
+    Click(kOptionsAccept);
+    EXPECT_FALSE(galaxy.gameOptionsDialog.IsOpen());
+    EXPECT_FALSE(GetSettings().GetBool(kSettingLastSelectedArePiratesActive));
+
+    TypeInto(kHostNameEntry, u"Crossing");
+    Click(kHostButton);
+    ASSERT_TRUE(Until([&] { return FrontEnd(0).ShownScreen() == FrontEndScreenId::OnlineGameLobby; }));
+    const GalaxySetup& hosted = peers.Session(0).Setup();
+    EXPECT_EQ(hosted.scenarioFileName, u"Crossroads");
+    EXPECT_EQ(hosted.scenarioFileLocation, 0);
+    EXPECT_FALSE(hosted.gameOptions.arePiratesActive);
+    // The scenario's two seats open (Ann sits in one), the others closed.
+    const PlayerSetup& seats = peers.Net(0).Lobby();
+    EXPECT_EQ(seats.type, PlayerSetupType::OnlineHostNewGame);
+    for (int32_t slot = 0; slot < PlayerSetup::kSlotCount; ++slot)
+        EXPECT_EQ(seats.slots[slot].status == PlayerSlotStatus::Closed, slot >= 2) << slot;
+
+    // Bob joins: his lobby shows the same galaxy and options.
+    Use(1);
+    Click(TabButton(kJoinTab));
+    ASSERT_TRUE(Until([&] { return FrontEnd(1).LobbyScreen().joinGameContentWindow.gameNameTextList.items.Count() == 1; }));
+    Click(kFirstGameRow);
+    ASSERT_TRUE(Until([&] { return FrontEnd(1).LobbyScreen().joinGameContentWindow.SelectedGame() != nullptr; }));
+    Click(kJoinButton);
+    ASSERT_TRUE(Until([&] { return FrontEnd(1).ShownScreen() == FrontEndScreenId::OnlineGameLobby; }));
+    ASSERT_TRUE(Until([&] { return FrontEnd(1).GameLobby().galaxyInfoWindow.shown == GalaxyInfoWindow::kScenario; }));
+    EXPECT_EQ(peers.Session(1).Setup().scenarioFileName, u"Crossroads");
+    EXPECT_EQ(FrontEnd(1).GameLobby().galaxyInfoWindow.displayName, u"Crossroads");
+    EXPECT_FALSE(FrontEnd(1).GameLobby().galaxyInfoWindow.gameOptions.arePiratesActive);
+    EXPECT_FALSE(FrontEnd(1).GameLobby().gameOptionsDialog.GetOptions().arePiratesActive);
 }
 
 } // namespace
