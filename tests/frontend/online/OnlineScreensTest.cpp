@@ -27,9 +27,11 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <ctime>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -1126,6 +1128,122 @@ TEST_F(OnlineScreens, ANewGameIsHostedWithTheScenarioAndOptionsChosenInTheGalaxy
     EXPECT_EQ(FrontEnd(1).GameLobby().galaxyInfoWindow.displayName, u"Crossroads");
     EXPECT_FALSE(FrontEnd(1).GameLobby().galaxyInfoWindow.gameOptions.arePiratesActive);
     EXPECT_FALSE(FrontEnd(1).GameLobby().gameOptionsDialog.GetOptions().arePiratesActive);
+}
+
+// A local time as the file time of a file written then.
+void SetLocalWriteTime(const std::string& path, int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute)
+{
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_isdst = -1;
+    const std::time_t written = std::mktime(&local);
+    const timespec times[2] = {{written, 0}, {written, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+TEST_F(OnlineScreens, ASavedGameIsHostedWithItsSeatsAndStartsWhereItWasSaved)
+{
+    // A network save of the duel, 200 ticks in, written at 09:05 on
+    // 3 February 2009.
+    constexpr int32_t kSavedMultiPlayer = 1;
+    int32_t savedTick = 0;
+    {
+        TestKit::SoloGame duel;
+        duel.Start(GalaxyScenario::SetupOfFile(u"Duel"), GalaxyScenario::LobbySetup(TestKit::DuelLobby()),
+                   SetupSessionPeers::kSeed);
+        duel.RunTicks(200);
+        savedTick = duel.GetGame().gameTimeTick;
+        ASSERT_TRUE(duel.GetGame().SaveGame(u"Saved Duel", kSavedMultiPlayer, false));
+    }
+    SetLocalWriteTime(TestKit::Narrow(SavedFilePath(kSavedMultiPlayer, u"Saved Duel").View()), 2009, 2, 3, 9, 5);
+
+    LogIn(0, u"ann", u"a-pass");
+    LogIn(1, u"bob", u"b-pass");
+    Use(0);
+    Click(TabButton(kHostSavedTab));
+    QORHostSavedGameContentWindow& host = FrontEnd(0).LobbyScreen().hostSavedGameContentWindow;
+    ASSERT_EQ(host.fileNameList.fileNameList.items.Count(), 1);
+    // The list's title names the kind, its one save selected; the kind
+    // button under it; the save's facts beside it at (290, 195): the
+    // header's player count (the ten seats and the galaxy's three own
+    // players), the 200 ticks' 2 s of game time, the local time and day
+    // the file was written.
+    EXPECT_EQ(LinesInside(Step(), IntRect{120, 195, 490, 390}),
+              (std::vector<std::string>{
+                  "text \"Saved network games\" font 18 130,195,280,215",
+                  "brush ListBack(Normal) 130,215,280,355",
+                  "L0 brush VBack(Normal) 261,219,277,350",
+                  "L1 brush Thumb(Normal) 261,227,277,342",
+                  "L2 brush Overlay(Normal) 261,229,277,340",
+                  "L3 brush ArrowBegin(Normal) 261,219,277,229",
+                  "L4 brush ArrowEnd(Normal) 261,340,277,350",
+                  "flush clip 132,216,130,138",
+                  "brush ListSelected(Normal) 132,216,262,230",
+                  "text \"Saved Duel\" font 1 136,216,262,230",
+                  "L0 brush ButtonUnder(Normal) 130,360,280,385",
+                  "L2 text \"Kind\" font 7 130,360,280,385",
+                  "text \"File\" font 18 335,195,435,211",
+                  "text \"Saved Duel\" font 18 385,195,485,211",
+                  "text \"Players\" font 18 335,211,435,227",
+                  "text \"13\" font 18 385,211,485,227",
+                  "text \"Played\" font 18 335,227,435,243",
+                  "text \"0:00:02\" font 18 385,227,485,243",
+                  "text \"Saved\" font 18 335,243,435,259",
+                  "text \"09:05\" font 18 385,243,485,259",
+                  "text \"03/02/2009\" font 18 385,259,485,275",
+                  "brush ButtonUnder(Normal) 290,195,330,235",
+                  "brush ButtonOver(Normal) 290,195,330,235",
+              }));
+    // The kind button steps to the autosaves, none here, and back.
+    Click(kSaveKindButton);
+    EXPECT_EQ(host.selectGameSaveTypeWindow.currentKind, 3);
+    EXPECT_EQ(host.fileNameList.fileNameList.items.Count(), 0);
+    EXPECT_EQ(host.galaxyInfoWindow.shown, GalaxyInfoWindow::kNothing);
+    EXPECT_FALSE(host.hostSavedGameButton.IsEnabled());
+    Click(kSaveKindButton);
+    EXPECT_EQ(host.selectGameSaveTypeWindow.currentKind, kSavedMultiPlayer);
+    ASSERT_EQ(host.galaxyInfoWindow.saveFileName, u"Saved Duel");
+
+    TypeInto(kHostNameEntry, u"Again");
+    Click(kHostSavedButton);
+    ASSERT_TRUE(Until([&] { return FrontEnd(0).ShownScreen() == FrontEndScreenId::OnlineGameLobby; }));
+    // The service heard of a save, its normal speeds whatever it holds.
+    const auto create = std::find_if(peers.server.received.rbegin(), peers.server.received.rend(),
+                                     [](const auto& request) { return request.type == 16; });
+    ASSERT_NE(create, peers.server.received.rend());
+    WireReader request(create->bytes);
+    const QORCustomGameInfo listed = QORCustomGameInfo::Read(request, 8);
+    EXPECT_FALSE(listed.isNewGame);
+    EXPECT_EQ(listed.scenarioName, u"Saved Duel");
+    EXPECT_EQ(listed.savedGameType, kSavedMultiPlayer);
+    EXPECT_FALSE(listed.settings.options.DiffersFrom(GameOptions{}));
+    const PlayerSetup& seats = peers.Net(0).Lobby();
+    EXPECT_EQ(seats.type, PlayerSetupType::OnlineHostSavedGame);
+    EXPECT_EQ(peers.Session(0).Setup().savedGameFileName, u"Saved Duel");
+
+    Use(1);
+    Click(TabButton(kJoinTab));
+    ASSERT_TRUE(Until([&] { return FrontEnd(1).LobbyScreen().joinGameContentWindow.gameNameTextList.items.Count() == 1; }));
+    Click(kFirstGameRow);
+    ASSERT_TRUE(Until([&] { return FrontEnd(1).LobbyScreen().joinGameContentWindow.SelectedGame() != nullptr; }));
+    Click(kJoinButton);
+    ASSERT_TRUE(Until([&] { return FrontEnd(1).ShownScreen() == FrontEndScreenId::OnlineGameLobby; }));
+    ASSERT_TRUE(Until([&] { return FrontEnd(1).GameLobby().galaxyInfoWindow.shown == GalaxyInfoWindow::kSavedGame; }));
+    // Bob's lobby shows the save, its date too (the lobby leaves out only a
+    // scenario's description).
+    EXPECT_EQ(LinesWith(Step(), "03/02/2009"), std::vector<std::string>{"text \"03/02/2009\" font 18 435,84,535,100"});
+
+    Use(0);
+    peers.MarkSeatsReady(0);
+    ASSERT_TRUE(Until([&] { return peers.Net(0).Lobby().CanStart().canStart; }));
+    Click(kStartButton);
+    ASSERT_TRUE(Until([&] { return peers.BothRunning(); }));
+    EXPECT_GE(peers.GameOf(0).gameTimeTick, savedTick);
+    EXPECT_GE(peers.GameOf(1).gameTimeTick, savedTick);
 }
 
 } // namespace
