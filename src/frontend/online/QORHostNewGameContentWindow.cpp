@@ -17,6 +17,31 @@ bool CanRequestHostedGame(OnlineFrontEnd& frontEnd)
            frontEnd.lobby.CanJoinCustomGame() && !IsHostTestRunning(frontEnd.lobby);
 }
 
+std::u16string RequestHostedGame(OnlineFrontEnd& frontEnd, GameNameAndPasswordEntryWindow& panel,
+                                 QORCustomGameInfo& info, int32_t pendingKind)
+{
+    constexpr size_t kNameLength = QORHostNewGameContentWindow::kNameLength;
+    info.hostOnRelay = GetSettings().GetBool(kSettingQorHostGameOnProxyServer);
+    info.hostPort = frontEnd.network.gameHostPort;
+    info.gameName = panel.GameName().substr(0, kNameLength);
+    info.password = panel.Password().substr(0, kNameLength);
+    frontEnd.lobby.CreateCustomGame(info);
+    std::fill(info.password.begin(), info.password.end(), u'\0');
+    WipeEntryText(panel.gamePasswordTextEntry.textEntry);
+    frontEnd.session.pendingHostKind = pendingKind;
+    return info.gameName;
+}
+
+void HostAcceptedGame(OnlineFrontEnd& frontEnd, const GalaxySetup& galaxy, std::u16string_view name,
+                      const PlayerSetup& players, GameSetupMode mode, bool hostOnProxy, const GameOptions& announced)
+{
+    if (!frontEnd.session.HostGame(u"", galaxy, name, players, mode, false, hostOnProxy)) {
+        frontEnd.lobby.LeaveCustomGame();
+        return;
+    }
+    frontEnd.lobby.SendHostedGameSettings(GameSetupSession::HostedGameSettings(players, announced, false));
+}
+
 QORHostNewGameContentWindow::QORHostNewGameContentWindow(OnlineFrontEnd& owner, ScreenTextEntryDef& entryDef)
     : OnlineTabPage(u"QORHostNewGameContentWindow"), frontEnd(owner),
       gameNameAndPasswordEntryWindow(owner.network, entryDef), testGameHostingStatusWindow(owner.lobby)
@@ -69,19 +94,11 @@ void QORHostNewGameContentWindow::OnScreenButtonPressed(ScreenButton& button, in
         return;
     const GalaxySetup galaxy = galaxySetupWindow.MakeGalaxySetup();
     QORCustomGameInfo info;
-    info.hostOnRelay = GetSettings().GetBool(kSettingQorHostGameOnProxyServer);
-    info.hostPort = frontEnd.network.gameHostPort;
-    info.gameName = gameNameAndPasswordEntryWindow.GameName().substr(0, kNameLength);
-    info.password = gameNameAndPasswordEntryWindow.Password().substr(0, kNameLength);
     info.settings = GameSetupSession::HostedGameSettings(BuildPlayerSetup(), galaxy.gameOptions, false);
     info.isNewGame = true;
     info.scenarioName = galaxy.useRandomScenario ? galaxy.randomScenario.fileName.View().substr(0, kNameLength)
                                                  : galaxy.scenarioFileName.View().substr(0, kNameLength);
-    frontEnd.lobby.CreateCustomGame(info);
-    std::fill(info.password.begin(), info.password.end(), u'\0');
-    WipeEntryText(gameNameAndPasswordEntryWindow.gamePasswordTextEntry.textEntry);
-    requestedName_ = info.gameName;
-    frontEnd.session.pendingHostKind = PendingHostKind::NewGame;
+    requestedName_ = RequestHostedGame(frontEnd, gameNameAndPasswordEntryWindow, info, PendingHostKind::NewGame);
 }
 
 void QORHostNewGameContentWindow::OnCreateGameResult(int32_t pendingRequest, bool hostOnProxy)
@@ -93,13 +110,8 @@ void QORHostNewGameContentWindow::OnCreateGameResult(int32_t pendingRequest, boo
         return;
     }
     const GalaxySetup galaxy = galaxySetupWindow.MakeGalaxySetup();
-    const PlayerSetup players = BuildPlayerSetup();
-    if (!frontEnd.session.HostGame(u"", galaxy, requestedName_, players, GameSetupMode::OnlineHostNew, false,
-                                   hostOnProxy)) {
-        frontEnd.lobby.LeaveCustomGame();
-        return;
-    }
-    frontEnd.lobby.SendHostedGameSettings(GameSetupSession::HostedGameSettings(players, galaxy.gameOptions, false));
+    HostAcceptedGame(frontEnd, galaxy, requestedName_, BuildPlayerSetup(), GameSetupMode::OnlineHostNew, hostOnProxy,
+                     galaxy.gameOptions);
 }
 
 } // namespace Tarv

@@ -13,6 +13,8 @@
 #include "frontend/online/QORTestGameHostingStatusWindow.h"
 #include "frontend/setup/GalaxySetupWindow.h"
 #include "frontend/setup/GameNameAndPasswordEntryWindow.h"
+#include "net/lobby/QORRecords.h"
+#include "net/system/NetworkSystem.h"
 #include "player/setup/PlayerSetup.h"
 #include "ui/controls/ScreenButton.h"
 #include "ui/controls/ScreenTextEntry.h"
@@ -58,5 +60,16 @@ private:
 // request pending, no game server listening, logged in and free, no host
 // test running.
 bool CanRequestHostedGame(OnlineFrontEnd& frontEnd);
+// Asks the service to create the custom game the record describes, with
+// the relay setting, the host port and the panel's name and password (each
+// cut to 20 characters), and marks the request of the kind pending. The
+// password is wiped from the record and the panel once sent. Answers the
+// name asked for.
+std::u16string RequestHostedGame(OnlineFrontEnd& frontEnd, GameNameAndPasswordEntryWindow& panel,
+                                 QORCustomGameInfo& info, int32_t pendingKind);
+// The service accepted: the setup flow hosts the game and the service
+// hears its settings; the custom game is left when the flow cannot host.
+void HostAcceptedGame(OnlineFrontEnd& frontEnd, const GalaxySetup& galaxy, std::u16string_view name,
+                      const PlayerSetup& players, GameSetupMode mode, bool hostOnProxy, const GameOptions& announced);
 
 } // namespace Tarv

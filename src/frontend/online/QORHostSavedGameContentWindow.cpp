@@ -1,16 +1,11 @@
 #include "frontend/online/QORHostSavedGameContentWindow.h"
 
-#include "files/Settings.h"
 #include "frontend/online/OnlineFrontEnd.h"
 #include "frontend/online/QORHostNewGameContentWindow.h"
-#include "frontend/online/QORLoginScreen.h"
 #include "game/save/SavedGame.h"
 #include "galaxy/scenario/GalaxySetup.h"
 #include "net/setup/GameSetupSession.h"
-#include "net/system/NetworkSystem.h"
 #include "ui/WindowDefs.h"
-
-#include <algorithm>
 
 namespace Tarv {
 
@@ -77,19 +72,11 @@ void QORHostSavedGameContentWindow::OnScreenButtonPressed(ScreenButton& button, 
     if (&button != &hostSavedGameButton || !galaxy)
         return;
     QORCustomGameInfo info;
-    info.hostOnRelay = GetSettings().GetBool(kSettingQorHostGameOnProxyServer);
-    info.hostPort = frontEnd.network.gameHostPort;
-    info.gameName = gameNameAndPasswordEntryWindow.GameName().substr(0, kNameLength);
-    info.password = gameNameAndPasswordEntryWindow.Password().substr(0, kNameLength);
     info.settings = GameSetupSession::HostedGameSettings(BuildPlayerSetup(), GameOptions{}, false);
     info.isNewGame = false;
     info.scenarioName = galaxy->savedGameFileName.View();
     info.savedGameType = galaxy->savedGameType;
-    frontEnd.lobby.CreateCustomGame(info);
-    std::fill(info.password.begin(), info.password.end(), u'\0');
-    WipeEntryText(gameNameAndPasswordEntryWindow.gamePasswordTextEntry.textEntry);
-    requestedName_ = info.gameName;
-    frontEnd.session.pendingHostKind = PendingHostKind::SavedGame;
+    requestedName_ = RequestHostedGame(frontEnd, gameNameAndPasswordEntryWindow, info, PendingHostKind::SavedGame);
 }
 
 void QORHostSavedGameContentWindow::OnCreateGameResult(int32_t pendingRequest, bool hostOnProxy)
@@ -101,13 +88,9 @@ void QORHostSavedGameContentWindow::OnCreateGameResult(int32_t pendingRequest, b
         frontEnd.lobby.LeaveCustomGame();
         return;
     }
-    const PlayerSetup players = BuildPlayerSetup();
-    if (!frontEnd.session.HostGame(u"", *galaxy, requestedName_, players, GameSetupMode::OnlineHostSaved, false,
-                                   hostOnProxy)) {
-        frontEnd.lobby.LeaveCustomGame();
-        return;
-    }
-    frontEnd.lobby.SendHostedGameSettings(GameSetupSession::HostedGameSettings(players, GameOptions{}, false));
+    // A save plays its own options; the service hears the normal ones.
+    HostAcceptedGame(frontEnd, *galaxy, requestedName_, BuildPlayerSetup(), GameSetupMode::OnlineHostSaved, hostOnProxy,
+                     GameOptions{});
 }
 
 void QORHostSavedGameContentWindow::ShowFilesOfCurrentKind()

@@ -32,7 +32,6 @@ class QORHostSavedGameContentWindow final : public OnlineTabPage,
                                             public ScreenLabelCallback,
                                             public FileNameListWindowCallback {
 public:
-    static constexpr int32_t kNameLength = 20;
 
     QORHostSavedGameContentWindow(OnlineFrontEnd& frontEnd, ScreenTextEntryDef& entryDef);
 

@@ -290,6 +290,19 @@ protected:
         ASSERT_EQ(FrontEnd(peer).ShownScreen(), FrontEndScreenId::OnlineLobby);
         ASSERT_TRUE(Until([&] { return peers.Lobby(peer).IsReadyForLobby(); }));
     }
+    // Joins the one game the join tab lists, which has no password, and
+    // waits for the game lobby.
+    void JoinTheOneGame(int32_t peer)
+    {
+        Use(peer);
+        QORJoinGameContentWindow& join = FrontEnd(peer).LobbyScreen().joinGameContentWindow;
+        Click(TabButton(kJoinTab));
+        ASSERT_TRUE(Until([&] { return join.gameNameTextList.items.Count() == 1; }));
+        Click(kFirstGameRow);
+        ASSERT_TRUE(Until([&] { return join.SelectedGame() != nullptr; }));
+        Click(kJoinButton);
+        ASSERT_TRUE(Until([&] { return FrontEnd(peer).ShownScreen() == FrontEndScreenId::OnlineGameLobby; }));
+    }
     // Joins the channel through the chat tab's change-channel dialog.
     void ChangeChannel(int32_t peer, std::u16string_view channel)
     {
@@ -1116,13 +1129,7 @@ TEST_F(OnlineScreens, ANewGameIsHostedWithTheScenarioAndOptionsChosenInTheGalaxy
         EXPECT_EQ(seats.slots[slot].status == PlayerSlotStatus::Closed, slot >= 2) << slot;
 
     // Bob joins: his lobby shows the same galaxy and options.
-    Use(1);
-    Click(TabButton(kJoinTab));
-    ASSERT_TRUE(Until([&] { return FrontEnd(1).LobbyScreen().joinGameContentWindow.gameNameTextList.items.Count() == 1; }));
-    Click(kFirstGameRow);
-    ASSERT_TRUE(Until([&] { return FrontEnd(1).LobbyScreen().joinGameContentWindow.SelectedGame() != nullptr; }));
-    Click(kJoinButton);
-    ASSERT_TRUE(Until([&] { return FrontEnd(1).ShownScreen() == FrontEndScreenId::OnlineGameLobby; }));
+    JoinTheOneGame(1);
     ASSERT_TRUE(Until([&] { return FrontEnd(1).GameLobby().galaxyInfoWindow.shown == GalaxyInfoWindow::kScenario; }));
     EXPECT_EQ(peers.Session(1).Setup().scenarioFileName, u"Crossroads");
     EXPECT_EQ(FrontEnd(1).GameLobby().galaxyInfoWindow.displayName, u"Crossroads");
@@ -1225,13 +1232,7 @@ TEST_F(OnlineScreens, ASavedGameIsHostedWithItsSeatsAndStartsWhereItWasSaved)
     EXPECT_EQ(seats.type, PlayerSetupType::OnlineHostSavedGame);
     EXPECT_EQ(peers.Session(0).Setup().savedGameFileName, u"Saved Duel");
 
-    Use(1);
-    Click(TabButton(kJoinTab));
-    ASSERT_TRUE(Until([&] { return FrontEnd(1).LobbyScreen().joinGameContentWindow.gameNameTextList.items.Count() == 1; }));
-    Click(kFirstGameRow);
-    ASSERT_TRUE(Until([&] { return FrontEnd(1).LobbyScreen().joinGameContentWindow.SelectedGame() != nullptr; }));
-    Click(kJoinButton);
-    ASSERT_TRUE(Until([&] { return FrontEnd(1).ShownScreen() == FrontEndScreenId::OnlineGameLobby; }));
+    JoinTheOneGame(1);
     ASSERT_TRUE(Until([&] { return FrontEnd(1).GameLobby().galaxyInfoWindow.shown == GalaxyInfoWindow::kSavedGame; }));
     // Bob's lobby shows the save, its date too (the lobby leaves out only a
     // scenario's description).
