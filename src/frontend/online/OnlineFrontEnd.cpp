@@ -117,6 +117,7 @@ void OnlineFrontEnd::OnPlayerInfo(const QORPlayerInfo& info)
 void OnlineFrontEnd::HostPendingGame(int32_t pendingKind, bool useRelay)
 {
     lobbyScreen_->hostNewGameContentWindow.OnCreateGameResult(pendingKind, useRelay);
+    lobbyScreen_->hostSavedGameContentWindow.OnCreateGameResult(pendingKind, useRelay);
 }
 
 } // namespace Tarv

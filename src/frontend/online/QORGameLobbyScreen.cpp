@@ -21,14 +21,20 @@ QORGameLobbyScreen::QORGameLobbyScreen(OnlineFrontEnd& owner, WindowDefs& defs)
     parts.Add(*this, {{u"textEntryDef", textEntryDef},
                       {u"backButton", backButton},
                       {u"startGameButton", startGameButton},
+                      {u"openGameOptionsDialogButton", openGameOptionsDialogButton},
                       {u"chatReceivedTextList", chatReceivedTextList, 1},
                       {u"chatEntry", chatEntry, 1},
                       {u"playerSetupWindow", playerSetupWindow},
+                      {u"galaxyInfoWindow", galaxyInfoWindow, 1},
                       {u"channelNameWindow", channelNameWindow, 2},
                       {u"changeChannelButton", changeChannelButton, 1}});
     AddChild(changeChannelDialog);
+    AddChild(gameOptionsDialog);
     RegisterDef(defs, kDefName);
+    galaxyInfoWindow.RegisterDef(defs);
     RegisterDialogDef(changeChannelDialog, ChangeChannelDialogWindow::kDefName);
+    RegisterDialogDef(gameOptionsDialog, GameOptionsDialogWindow::kDefName);
+    gameOptionsDialog.LoadRememberedOptions();
 }
 
 void QORGameLobbyScreen::Read(Archive& archive)
@@ -53,11 +59,24 @@ void QORGameLobbyScreen::AddJoinedChannelLine(std::u16string_view channel)
 
 void QORGameLobbyScreen::OnSetupChanged(const GalaxySetup& setup)
 {
-    const GameOptions before = shownOptions;
-    shownOptions = setup.gameOptions;
-    if (!setupChangeQuiet && shownOptions.DiffersFrom(before))
+    const GameOptions before = galaxyInfoWindow.gameOptions;
+    galaxyInfoWindow.ShowGalaxySetup(setup);
+    gameOptionsDialog.SetOptions(galaxyInfoWindow.gameOptions);
+    if (!setupChangeQuiet && galaxyInfoWindow.gameOptions.DiffersFrom(before))
         AppendChatLine(chatReceivedTextList, frontEnd.formatter.GameSetupChanged());
     setupChangeQuiet = false;
+}
+
+bool QORGameLobbyScreen::AreOptionsLocked()
+{
+    const int32_t type = frontEnd.session.Players().type;
+    return !(type >= PlayerSetupType::SinglePlayerNewGame && type <= PlayerSetupType::OnlineHostMatchedGame &&
+             type % 2 == 1);
+}
+
+void QORGameLobbyScreen::OnOptionsChanged()
+{
+    frontEnd.session.ChangeGameOptions(gameOptionsDialog.GetOptions());
 }
 
 void QORGameLobbyScreen::RefreshPlayers()
@@ -89,6 +108,8 @@ void QORGameLobbyScreen::OnScreenButtonPressed(ScreenButton& button, int32_t)
         frontEnd.session.LeaveGameLobby();
     } else if (&button == &changeChannelButton) {
         changeChannelDialog.Open();
+    } else if (&button == &openGameOptionsDialogButton) {
+        gameOptionsDialog.Open();
     } else if (&button == &startGameButton) {
         const int32_t seed = frontEnd.nextSeed >= 0 ? frontEnd.nextSeed
                                                     : GetCore().PresentationRandom().RandomIndex(0x7FFFFFFF);

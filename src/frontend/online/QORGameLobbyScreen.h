@@ -1,17 +1,19 @@
 #pragma once
 // Front-end screen 11, the lobby of one online custom game before it
 // starts: the lobby's players (a list of the seated players stands in for
-// the player setup grid, which is not built), the chat of the game's
+// the player setup grid, which is not built), the galaxy's facts with the
+// game options the host's setup last brought and the options dialog (the
+// host edits the options, the others see them), the chat of the game's
 // channel with its name and its change-channel dialog, and the back and
-// start buttons. The game options the host's setup last brought are kept
-// here (the galaxy info window that would show them is not built); a
-// report that changes them is announced in the chat, except the first
-// after the screen opens.
+// start buttons. A report that changes the options is announced in the
+// chat, except the first after the screen opens.
 
 #include "facets/constants/GameOptions.h"
 #include "frontend/online/ChangeChannelDialogWindow.h"
 #include "frontend/online/ChannelNameWindow.h"
 #include "frontend/online/OnlineScreenParts.h"
+#include "frontend/setup/GalaxyInfoWindow.h"
+#include "frontend/setup/GameOptionsDialogWindow.h"
 #include "galaxy/scenario/GalaxySetup.h"
 #include "media/brushes/BrushRef.h"
 #include "net/chat/QORChatEntry.h"
@@ -25,7 +27,7 @@ namespace Tarv {
 
 class OnlineFrontEnd;
 
-class QORGameLobbyScreen final : public OnlineScreen, public ScreenButtonCallback {
+class QORGameLobbyScreen final : public OnlineScreen, public ScreenButtonCallback, public GameOptionsDialogWindowCallback {
 public:
     static constexpr std::u16string_view kDefName = u"QORGameLobbyScreen";
     static constexpr int32_t kChatFont = 3;
@@ -48,6 +50,10 @@ public:
     bool OnFocusKey(const WindowKeyEvent& event) override;
     void OnVisibilityChanged() override;
     void Render(const Point& cursor) override;
+    bool UsesRememberedOptions() override { return false; }
+    // Only the host's setup types edit the options.
+    bool AreOptionsLocked() override;
+    void OnOptionsChanged() override;
 
     OnlineFrontEnd& frontEnd;
     QORChatEntry chat;
@@ -55,15 +61,17 @@ public:
     ScreenTextEntryDef textEntryDef;
     FixedIconAndTextScreenButton backButton{u"backButton", this};
     FixedIconAndTextScreenButton startGameButton{u"startGameButton", this};
+    FixedIconAndTextScreenButton openGameOptionsDialogButton{u"openGameOptionsDialogButton", this};
     ScreenTextList chatReceivedTextList{u"chatReceivedTextList", kChatFont};
     ScreenTextEntry chatEntry;
     ScreenTextList playerSetupWindow{u"playerSetupWindow", kSlotFont};
+    GalaxyInfoWindow galaxyInfoWindow{false};
     ChannelNameWindow channelNameWindow;
     FixedIconAndTextScreenButton changeChannelButton{u"changeChannelButton", this};
     ChangeChannelDialogWindow changeChannelDialog;
+    GameOptionsDialogWindow gameOptionsDialog{*this};
     // The next setup change is not announced.
     bool setupChangeQuiet = true;
-    GameOptions shownOptions;
 };
 
 } // namespace Tarv

@@ -10,6 +10,7 @@ namespace Tarv {
 QORLobbyScreen::QORLobbyScreen(OnlineFrontEnd& owner, WindowDefs& defs)
     : OnlineScreen(u"QORLobbyScreen"), frontEnd(owner), chatContentWindow(owner, chatEntryDef, textEntryDef),
       manageFriendsContentWindow(owner, textEntryDef), hostNewGameContentWindow(owner, textEntryDef),
+      hostSavedGameContentWindow(owner, textEntryDef),
       joinGameContentWindow(owner, textEntryDef), hostSetupContentWindow(owner.lobby, checkBoxDef)
 {
     parts.Add(*this, {{u"tabWindow", tabWindow},
@@ -19,24 +20,29 @@ QORLobbyScreen::QORLobbyScreen(OnlineFrontEnd& owner, WindowDefs& defs)
                       {u"chatContentWindow", chatContentWindow},
                       {u"manageFriendsContentWindow", manageFriendsContentWindow},
                       {u"hostNewGameContentWindow", hostNewGameContentWindow},
+                      {u"hostSavedGameContentWindow", hostSavedGameContentWindow},
                       {u"joinGameContentWindow", joinGameContentWindow},
                       {u"hostSetupContentWindow", hostSetupContentWindow},
                       {u"galaxyRandomizer", galaxyRandomizer}});
     AddChild(chatContentWindow.changeChannelDialog);
     AddChild(chatContentWindow.playerInfoDialog);
     AddChild(manageFriendsContentWindow.addFriendDialog);
+    AddChild(hostNewGameContentWindow.galaxySetupWindow.gameOptionsDialog);
     AddChild(galaxyRandomizer.galaxyRandomizerWindow.renameFileDialog);
     AddChild(galaxyRandomizer.galaxyRandomizerWindow.selectEntityTypeDialog);
     RegisterDef(defs, kDefName);
     RegisterDialogDef(chatContentWindow.changeChannelDialog, ChangeChannelDialogWindow::kDefName);
     RegisterDialogDef(chatContentWindow.playerInfoDialog, QORPlayerInfoDialogWindow::kDefName);
     RegisterDialogDef(manageFriendsContentWindow.addFriendDialog, AddFriendDialogWindow::kDefName);
+    hostNewGameContentWindow.RegisterDefs(defs);
+    hostSavedGameContentWindow.RegisterDefs(defs);
     RegisterDialogDef(joinGameContentWindow.passwordDialog, EnterPasswordDialogWindow::kDefName);
     galaxyRandomizer.RegisterDefs(defs);
     galaxyRandomizer.galaxyRandomizerWindow.network = &owner.network;
     tabWindow.AddTab(chatContentWindow);
     tabWindow.AddTab(manageFriendsContentWindow);
     tabWindow.AddTab(hostNewGameContentWindow);
+    tabWindow.AddTab(hostSavedGameContentWindow);
     tabWindow.AddTab(joinGameContentWindow);
     tabWindow.AddTab(hostSetupContentWindow);
     tabWindow.AddTab(galaxyRandomizer);

@@ -1,13 +1,14 @@
 #pragma once
 // Front-end screen 10, the online lobby: a tab window of the chat, the
-// hosting of a new game, the join tab, the host settings and the galaxy
-// randomizer. Closing it leaves any custom
+// hosting of a new or a saved game, the join tab, the host settings and the
+// galaxy randomizer. Closing it leaves any custom
 // game, tells the service the player left the lobby, shuts the game server
 // and client down and returns to the login screen, still logged in.
 
 #include "frontend/online/OnlineScreenParts.h"
 #include "frontend/online/QORChatContentWindow.h"
 #include "frontend/online/QORHostNewGameContentWindow.h"
+#include "frontend/online/QORHostSavedGameContentWindow.h"
 #include "frontend/online/QORHostSetupContentWindow.h"
 #include "frontend/online/QORJoinGameContentWindow.h"
 #include "frontend/online/QORManageFriendsContentWindow.h"
@@ -23,7 +24,7 @@ class OnlineFrontEnd;
 class QORLobbyScreen final : public OnlineScreen, public TabWindowCallback {
 public:
     static constexpr std::u16string_view kDefName = u"QORLobbyScreen";
-    static constexpr int32_t kTabCount = 6;
+    static constexpr int32_t kTabCount = 7;
 
     QORLobbyScreen(OnlineFrontEnd& frontEnd, WindowDefs& defs);
 
@@ -42,6 +43,7 @@ public:
     QORChatContentWindow chatContentWindow;
     QORManageFriendsContentWindow manageFriendsContentWindow;
     QORHostNewGameContentWindow hostNewGameContentWindow;
+    QORHostSavedGameContentWindow hostSavedGameContentWindow;
     QORJoinGameContentWindow joinGameContentWindow;
     QORHostSetupContentWindow hostSetupContentWindow;
     GalaxyRandomizerTabContentWindow galaxyRandomizer;

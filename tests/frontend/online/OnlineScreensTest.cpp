@@ -11,13 +11,16 @@
 #include "frontend/online/QORLobbyScreen.h"
 #include "frontend/online/QORLoginScreen.h"
 #include "frontend/online/QORTestGameHostingStatusWindow.h"
+#include "game/core/Game.h"
 #include "net/chat/ChatParser.h"
 #include "net/lobby/LobbyWire.h"
 #include "net/setup/GameSetupSession.h"
 #include "support/NetTesting.h"
 #include "support/ScopedEnvironment.h"
+#include "support/SavedFileTesting.h"
 #include "support/ScopedSetting.h"
 #include "support/SetupSessionPeers.h"
+#include "support/LockstepPeers.h"
 #include "support/WindowTesting.h"
 #include "ui/InterfaceColors.h"
 #include "ui/MainWindow.h"
@@ -25,8 +28,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +47,7 @@ using TestKit::SetupSessionPeers;
 
 constexpr int32_t kOnlineTicks = 300;
 constexpr std::string_view kDataFolder = "frontend/online";
+constexpr std::string_view kSetupDataFolder = "frontend/setup";
 
 // Points on the fixtures' 800 x 600 screens (tests/data/frontend/online):
 // tab pages start at (120, 40); tab i's button spans (10, 40 + 30i) to
@@ -100,16 +108,50 @@ constexpr Point kMinPlayersEntry{407, 355};
 constexpr Point kMaxPlayersEntry{457, 355};
 constexpr Point kRefreshButton{320, 355};
 constexpr Point kGameLobbyChatEntry{270, 520};
+// The host tab's galaxy setup window starts at (120, 195): its scenario
+// rows, 16 high, from (130, 215); its location and options buttons.
+constexpr Point kFirstScenarioRow{200, 223};
+constexpr Point kSecondScenarioRow{200, 237};
+constexpr Point kLocationButton{205, 350};
+constexpr Point kScenarioOptionsButton{205, 374};
+// The host-saved tab's save rows, from (130, 215), and its kind button.
+constexpr Point kFirstSaveRow{200, 223};
+constexpr Point kSaveKindButton{205, 372};
+constexpr Point kHostSavedButton{190, 145};
+// The game lobby's options button; its 300 x 300 options dialog starts at
+// (250, 150), its options 22 apart from (270, 200), its accept button at
+// (410, 410).
+constexpr Point kGameLobbyOptionsButton{220, 555};
+constexpr Point kPiratesOption{400, 232};
+constexpr Point kOptionsAccept{470, 425};
 
 constexpr int32_t kFriendsTab = 1;
 constexpr int32_t kHostTab = 2;
-constexpr int32_t kJoinTab = 3;
-constexpr int32_t kHostSetupTab = 4;
-constexpr int32_t kRandomizerTab = 5;
+constexpr int32_t kHostSavedTab = 3;
+constexpr int32_t kJoinTab = 4;
+constexpr int32_t kHostSetupTab = 5;
+constexpr int32_t kRandomizerTab = 6;
 
 Point TabButton(int32_t index)
 {
     return {60, 55 + 30 * index};
+}
+
+// The lines drawn inside the rectangle (left, top, right, bottom): those
+// whose last rectangle lies in it whole.
+std::vector<std::string> LinesInside(const std::vector<std::string>& lines, const IntRect& rect)
+{
+    std::vector<std::string> inside;
+    for (const std::string& line : lines) {
+        const size_t at = line.find_last_of(' ');
+        IntRect drawn;
+        if (at == std::string::npos ||
+            std::sscanf(line.c_str() + at + 1, "%d,%d,%d,%d", &drawn.left, &drawn.top, &drawn.right, &drawn.bottom) != 4)
+            continue;
+        if (drawn.left >= rect.left && drawn.top >= rect.top && drawn.right <= rect.right && drawn.bottom <= rect.bottom)
+            inside.push_back(line);
+    }
+    return inside;
 }
 
 // Distinct HUD colours, so the tests can tell which one a row or label took.
@@ -151,6 +193,10 @@ protected:
         for (const char* file : {"Window/GalaxyRandomizer.window", "Window/GalaxyRandomizerRenameFileDialog.window",
                                  "Window/GalaxyRandomizerEntityTypeDialog.window"})
             bench.AddFixtureFrom("frontend/setup", file);
+        for (const char* file : {"Window/GameNameAndPasswordEntry.window", "Window/GalaxySetup.window",
+                                 "Window/GalaxyInfo.window", "Window/GameOptionsDialog.window",
+                                 "Window/SelectGameSaveType.window"})
+            bench.AddFixtureFrom(kSetupDataFolder, file);
         bench.AddFixture("Window/MessageDialog.window");
         bench.LoadStringsFrom(kDataFolder);
         bench.SetScreen(800, 600);
@@ -165,8 +211,6 @@ protected:
             roots[peer]->SetArea(IntRect{0, 0, 800, 600});
             frontEnds[peer] = std::make_unique<OnlineFrontEnd>(*roots[peer], bench.defs, peers.Session(peer),
                                                                peers.Net(peer), peers.Lobby(peer));
-            frontEnds[peer]->hostedGame = GalaxyScenario::SetupOfFile(u"Duel");
-            frontEnds[peer]->hostedPlayers = SetupSessionPeers::HostLobby(u"Ann", u"Bob");
             frontEnds[peer]->nextSeed = SetupSessionPeers::kSeed;
             frontEnds[peer]->OpenScreen(FrontEndScreenId::OnlineLogin);
         }
@@ -224,6 +268,11 @@ protected:
         bench.input.Click(point.x, point.y);
         Step();
     }
+    void RightClick(const Point& point)
+    {
+        bench.input.Click(point.x, point.y, 1);
+        Step();
+    }
     void TypeInto(const Point& point, std::u16string_view text)
     {
         Click(point);
@@ -247,6 +296,19 @@ protected:
         ASSERT_EQ(FrontEnd(peer).ShownScreen(), FrontEndScreenId::OnlineLobby);
         ASSERT_TRUE(Until([&] { return peers.Lobby(peer).IsReadyForLobby(); }));
     }
+    // Joins the one game the join tab lists, which has no password, and
+    // waits for the game lobby.
+    void JoinTheOneGame(int32_t peer)
+    {
+        Use(peer);
+        QORJoinGameContentWindow& join = FrontEnd(peer).LobbyScreen().joinGameContentWindow;
+        Click(TabButton(kJoinTab));
+        ASSERT_TRUE(Until([&] { return join.gameNameTextList.items.Count() == 1; }));
+        Click(kFirstGameRow);
+        ASSERT_TRUE(Until([&] { return join.SelectedGame() != nullptr; }));
+        Click(kJoinButton);
+        ASSERT_TRUE(Until([&] { return FrontEnd(peer).ShownScreen() == FrontEndScreenId::OnlineGameLobby; }));
+    }
     // Joins the channel through the chat tab's change-channel dialog.
     void ChangeChannel(int32_t peer, std::u16string_view channel)
     {
@@ -265,6 +327,10 @@ protected:
         return lines;
     }
 
+    // The saves and the player's own scenarios, and the scenario the host
+    // tab selects first.
+    TestKit::SavedFileFolders userFolders;
+    TestKit::ScopedSetting lastScenario{kSettingLastSelectedScenarioName, u"Duel"};
     // Before the bench: its data root is added to the scenario's.
     SetupSessionPeers peers;
     TestKit::WindowBench bench;
@@ -332,7 +398,7 @@ TEST_F(OnlineScreens, LoginLobbyChatHostJoinThroughThePasswordDialogAndStart)
     TypeInto(kHostNameEntry, u"Online Duel");
     TypeInto(kHostPasswordEntry, u"duel");
     Click(kHostButton);
-    EXPECT_TRUE(FrontEnd(0).LobbyScreen().hostNewGameContentWindow.passwordTextEntry.textEntry.Text().empty());
+    EXPECT_TRUE(FrontEnd(0).LobbyScreen().hostNewGameContentWindow.gameNameAndPasswordEntryWindow.gamePasswordTextEntry.textEntry.Text().empty());
     ASSERT_TRUE(Until([&] { return FrontEnd(0).ShownScreen() == FrontEndScreenId::OnlineGameLobby; }));
 
     // Bob finds it on the join tab; the game has a password, so joining
@@ -367,16 +433,23 @@ TEST_F(OnlineScreens, LoginLobbyChatHostJoinThroughThePasswordDialogAndStart)
     Use(0);
     ASSERT_TRUE(Until([&] { return peers.Lobby(0).Channel() == u"Online Duel"; }));
     const std::vector<std::string> gameLobby = Step();
-    // The backdrop under everything, the two buttons, the seated players,
-    // the chat of the lobby and the game's channel, the focused chat entry
-    // with its caret, the change-channel button, the channel's name.
+    // The backdrop under everything, the three buttons (start waits for
+    // the players to be ready), the seated players, the chat of the lobby
+    // and the game's channel, the focused chat entry with its caret, the
+    // galaxy's facts (the panel at (340, 20): its lines 16 high from 45 to
+    // the right of the 40 x 40 picture, values 50 further right; "Duel"
+    // has 2 players, 3 planets round its 1 star, and is for "Solo" play;
+    // no description in the lobby), the change-channel button, the
+    // channel's name.
     EXPECT_EQ(gameLobby, (std::vector<std::string>{
                              "flush",
                              "brush ContentBack(CursorOver) 0,0,800,600",
                              "L0 brush ButtonUnder(Normal) 20,540,140,570",
-                             "L0 brush ButtonUnder(Normal) 660,540,780,570",
+                             "L0 brush ButtonUnder(Disabled) 660,540,780,570",
+                             "L0 brush ButtonUnder(Normal) 160,540,280,570",
                              "L2 text \"Back\" font 7 20,540,140,570",
                              "L2 text \"Start\" font 7 660,540,780,570",
+                             "L2 text \"Options\" font 7 160,540,280,570",
                              "brush ListBack(Normal) 20,20,320,220",
                              "L0 brush VBack(Normal) 301,24,317,215",
                              "L1 brush Thumb(Normal) 301,32,317,207",
@@ -399,6 +472,18 @@ TEST_F(OnlineScreens, LoginLobbyChatHostJoinThroughThePasswordDialogAndStart)
                              "flush",
                              "brush EntryBack(Focused) 20,505,520,535",
                              "rect 24,507,26,533",
+                             "text \"Name\" font 18 385,20,485,36",
+                             "text \"Duel\" font 18 435,20,535,36",
+                             "text \"Players\" font 18 385,36,485,52",
+                             "text \"2\" font 18 435,36,535,52",
+                             "text \"Planets\" font 18 385,52,485,68",
+                             "text \"3\" font 18 435,52,535,68",
+                             "text \"Stars\" font 18 385,68,485,84",
+                             "text \"1\" font 18 435,68,535,84",
+                             "text \"Types\" font 18 340,92,485,108",
+                             "text \"Solo\" font 18 390,92,535,108",
+                             "brush ButtonUnder(Normal) 340,20,380,60",
+                             "brush ButtonOver(Normal) 340,20,380,60",
                              "L0 brush ButtonUnder(Normal) 540,340,660,370",
                              "L2 text \"Channel\" font 7 540,340,660,370",
                              "text \"Channel:\" font 18 540,300,640,330",
@@ -412,16 +497,29 @@ TEST_F(OnlineScreens, LoginLobbyChatHostJoinThroughThePasswordDialogAndStart)
         return std::count(lines.begin(), lines.end(), "The game setup changed.");
     };
     EXPECT_EQ(setupChangedLines(), 0);
-    GameOptions options = peers.Session(0).Setup().gameOptions;
-    options.arePiratesActive = !options.arePiratesActive;
-    peers.Session(0).ChangeGameOptions(options);
+    // Only the host edits them, in the options dialog.
+    EXPECT_FALSE(FrontEnd(0).GameLobby().AreOptionsLocked());
+    EXPECT_TRUE(FrontEnd(1).GameLobby().AreOptionsLocked());
+    const bool pirates = peers.Session(0).Setup().gameOptions.arePiratesActive;
+    Click(kGameLobbyOptionsButton);
+    ASSERT_TRUE(FrontEnd(0).GameLobby().gameOptionsDialog.IsOpen());
+    Click(kPiratesOption);
+    Click(kOptionsAccept);
+    EXPECT_FALSE(FrontEnd(0).GameLobby().gameOptionsDialog.IsOpen());
     ASSERT_TRUE(Until([&] { return setupChangedLines() == 1; }));
-    EXPECT_EQ(peers.Session(1).Setup().gameOptions.arePiratesActive, options.arePiratesActive);
-    peers.Session(0).ChangeGameOptions(options);
+    EXPECT_EQ(peers.Session(1).Setup().gameOptions.arePiratesActive, !pirates);
+    EXPECT_EQ(FrontEnd(1).GameLobby().galaxyInfoWindow.gameOptions.arePiratesActive, !pirates);
+    EXPECT_EQ(FrontEnd(1).GameLobby().gameOptionsDialog.GetOptions().arePiratesActive, !pirates);
+    // Accepted again unchanged: nothing to announce.
+    Click(kGameLobbyOptionsButton);
+    Click(kOptionsAccept);
     for (int32_t frame = 0; frame < 20; ++frame)
         Step();
     EXPECT_EQ(setupChangedLines(), 1);
 
+    // Both seated players ready (the grid's ready buttons are not built).
+    peers.MarkSeatsReady(0);
+    ASSERT_TRUE(Until([&] { return peers.Net(0).Lobby().CanStart().canStart; }));
     Click(kStartButton);
     ASSERT_TRUE(Until([&] { return peers.BothRunning(); }));
     ASSERT_TRUE(peers.RunGamesUntilTick(kOnlineTicks));
@@ -915,12 +1013,21 @@ TEST_F(OnlineScreens, AWrongAccountPasswordShowsItsMessageAndDisconnectsWithoutA
 
 TEST_F(OnlineScreens, AFullGameAndALostServiceShowTheirMessages)
 {
-    // A game of one seat, which its host takes.
-    FrontEnd(0).hostedPlayers.slots[1].status = PlayerSlotStatus::Closed;
+    // A game of one seat, which its host takes: a scenario of one player
+    // of the player's own, chosen under its location.
+    Tarv::GalaxyScenario solo;
+    ASSERT_TRUE(Tarv::GalaxyScenario::LoadByFileName(0, solo, u"Hidden"));
+    solo.isBrowsable = true;
+    ASSERT_TRUE(Tarv::GalaxyScenario::SaveToFile(u"Solo", solo));
     LogIn(0, u"ann", u"a-pass");
     LogIn(1, u"bob", u"b-pass");
     Use(0);
     Click(TabButton(kHostTab));
+    // Back from "BuiltInSmall" through "Morvick" to "UserGenerated".
+    RightClick(kLocationButton);
+    RightClick(kLocationButton);
+    GalaxySetupWindow& galaxy = FrontEnd(0).LobbyScreen().hostNewGameContentWindow.galaxySetupWindow;
+    ASSERT_EQ(galaxy.SelectedFileName(), u"Solo");
     TypeInto(kHostNameEntry, u"Solo");
     Click(kHostButton);
     ASSERT_TRUE(Until([&] { return FrontEnd(0).ShownScreen() == FrontEndScreenId::OnlineGameLobby; }));
@@ -966,10 +1073,215 @@ TEST_F(OnlineScreens, TheRandomizerTabListsThePlayersOwnScenariosAndItsDialogsDr
     EXPECT_EQ(editor.network, &peers.Net(0));
 
     const int32_t count = screen.children.Count();
-    ASSERT_GE(count, 3);
-    EXPECT_EQ(screen.children[count - 3], &screen.manageFriendsContentWindow.addFriendDialog);
+    ASSERT_GE(count, 4);
+    EXPECT_EQ(screen.children[count - 4], &screen.manageFriendsContentWindow.addFriendDialog);
+    EXPECT_EQ(screen.children[count - 3], &screen.hostNewGameContentWindow.galaxySetupWindow.gameOptionsDialog);
     EXPECT_EQ(screen.children[count - 2], &editor.renameFileDialog);
     EXPECT_EQ(screen.children[count - 1], &editor.selectEntityTypeDialog);
+}
+
+TEST_F(OnlineScreens, ANewGameIsHostedWithTheScenarioAndOptionsChosenInTheGalaxySetupWindow)
+{
+    TestKit::ScopedSetting pirates(kSettingLastSelectedArePiratesActive, true);
+    LogIn(0, u"ann", u"a-pass");
+    LogIn(1, u"bob", u"b-pass");
+    Use(0);
+    Click(TabButton(kHostTab));
+    QORHostNewGameContentWindow& host = FrontEnd(0).LobbyScreen().hostNewGameContentWindow;
+    GalaxySetupWindow& galaxy = host.galaxySetupWindow;
+    // The small scenarios by players, then planets: "Duel", remembered,
+    // is selected again and its facts shown.
+    std::vector<std::string> rows;
+    for (int32_t i = 0; i < galaxy.scenarioList.items.Count(); ++i)
+        rows.push_back(ToUtf8(galaxy.scenarioList.items[i].text.View()));
+    EXPECT_EQ(rows, (std::vector<std::string>{"Duel", "Crossroads"}));
+    EXPECT_EQ(galaxy.SelectedFileName(), u"Duel");
+    // The window at (120, 195): the list's label for the location, the
+    // rows with the selection, the facts panel at (290, 195) (lines 16
+    // high from 45 right of the picture, values 50 further; "Duel" has
+    // no description), the location and options buttons.
+    EXPECT_EQ(LinesInside(Step(), IntRect{120, 195, 490, 390}),
+              (std::vector<std::string>{
+                  "text \"Small galaxies\" font 18 130,195,280,215",
+                  "brush ListBack(Normal) 130,215,280,335",
+                  "L0 brush VBack(Normal) 261,219,277,330",
+                  "L1 brush Thumb(Normal) 261,227,277,322",
+                  "L2 brush Overlay(Normal) 261,229,277,320",
+                  "L3 brush ArrowBegin(Normal) 261,219,277,229",
+                  "L4 brush ArrowEnd(Normal) 261,320,277,330",
+                  "flush clip 132,216,130,118",
+                  "brush ListSelected(Normal) 132,216,262,230",
+                  "text \"Duel\" font 1 136,216,262,230",
+                  "text \"Crossroads\" font 1 136,230,262,244",
+                  "text \"Name\" font 18 335,195,435,211",
+                  "text \"Duel\" font 18 385,195,485,211",
+                  "text \"Players\" font 18 335,211,435,227",
+                  "text \"2\" font 18 385,211,485,227",
+                  "text \"Planets\" font 18 335,227,435,243",
+                  "text \"3\" font 18 385,227,485,243",
+                  "text \"Stars\" font 18 335,243,435,259",
+                  "text \"1\" font 18 385,243,485,259",
+                  "text \"Types\" font 18 290,267,435,283",
+                  "text \"Solo\" font 18 340,267,485,283",
+                  "brush ButtonUnder(Normal) 290,195,330,235",
+                  "brush ButtonOver(Normal) 290,195,330,235",
+                  "L0 brush ButtonUnder(Normal) 130,340,280,360",
+                  "L0 brush ButtonUnder(Normal) 130,363,280,385",
+                  "L2 text \"Small\" font 7 130,340,280,360",
+                  "L2 text \"Options\" font 7 130,363,280,385",
+              }));
+
+    // Chosen by hand, a scenario is remembered in the settings file.
+    Click(kSecondScenarioRow);
+    EXPECT_EQ(galaxy.SelectedFileName(), u"Crossroads");
+    EXPECT_EQ(std::u16string_view(GetSettings().GetString(kSettingLastSelectedScenarioName)), u"Crossroads");
+    const std::string settingsFile = TestKit::ReadFileBytes(TestKit::Narrow(Settings::DefaultFilePath().View()));
+    EXPECT_NE(settingsFile.find("Crossroads"), std::string::npos);
+    EXPECT_EQ(galaxy.galaxyInfoWindow.displayName, u"Crossroads");
+    // Its description word-wrapped under the facts.
+    EXPECT_EQ(LinesWith(Step(), "wormhole"),
+              std::vector<std::string>{"text \"Two systems and a wormhole between them\" font 18 290,307,485,385"});
+    // Its two normal players (its others are the galaxy's own).
+    EXPECT_EQ(galaxy.galaxyInfoWindow.playerCount, 2);
+
+    // No pirates, in the options dialog, which remembers the choice.
+    Click(kScenarioOptionsButton);
+    ASSERT_TRUE(galaxy.gameOptionsDialog.IsOpen());
+    Click(kPiratesOption);
+    Click(kOptionsAccept);
+    EXPECT_FALSE(galaxy.gameOptionsDialog.IsOpen());
+    EXPECT_FALSE(GetSettings().GetBool(kSettingLastSelectedArePiratesActive));
+
+    TypeInto(kHostNameEntry, u"Crossing");
+    Click(kHostButton);
+    ASSERT_TRUE(Until([&] { return FrontEnd(0).ShownScreen() == FrontEndScreenId::OnlineGameLobby; }));
+    const GalaxySetup& hosted = peers.Session(0).Setup();
+    EXPECT_EQ(hosted.scenarioFileName, u"Crossroads");
+    EXPECT_EQ(hosted.scenarioFileLocation, 0);
+    EXPECT_FALSE(hosted.gameOptions.arePiratesActive);
+    // The scenario's two seats open (Ann sits in one), the others closed.
+    const PlayerSetup& seats = peers.Net(0).Lobby();
+    EXPECT_EQ(seats.type, PlayerSetupType::OnlineHostNewGame);
+    for (int32_t slot = 0; slot < PlayerSetup::kSlotCount; ++slot)
+        EXPECT_EQ(seats.slots[slot].status == PlayerSlotStatus::Closed, slot >= 2) << slot;
+
+    // Bob joins: his lobby shows the same galaxy and options.
+    JoinTheOneGame(1);
+    ASSERT_TRUE(Until([&] { return FrontEnd(1).GameLobby().galaxyInfoWindow.shown == GalaxyInfoWindow::kScenario; }));
+    EXPECT_EQ(peers.Session(1).Setup().scenarioFileName, u"Crossroads");
+    EXPECT_EQ(FrontEnd(1).GameLobby().galaxyInfoWindow.displayName, u"Crossroads");
+    EXPECT_FALSE(FrontEnd(1).GameLobby().galaxyInfoWindow.gameOptions.arePiratesActive);
+    EXPECT_FALSE(FrontEnd(1).GameLobby().gameOptionsDialog.GetOptions().arePiratesActive);
+}
+
+// A local time as the file time of a file written then.
+void SetLocalWriteTime(const std::string& path, int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute)
+{
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_isdst = -1;
+    const std::time_t written = std::mktime(&local);
+    const timespec times[2] = {{written, 0}, {written, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+TEST_F(OnlineScreens, ASavedGameIsHostedWithItsSeatsAndStartsWhereItWasSaved)
+{
+    // A network save of the duel, 200 ticks in, written at 09:05 on
+    // 3 February 2009.
+    constexpr int32_t kSavedMultiPlayer = 1;
+    int32_t savedTick = 0;
+    {
+        TestKit::SoloGame duel;
+        duel.Start(GalaxyScenario::SetupOfFile(u"Duel"), GalaxyScenario::LobbySetup(TestKit::DuelLobby()),
+                   SetupSessionPeers::kSeed);
+        duel.RunTicks(200);
+        savedTick = duel.GetGame().gameTimeTick;
+        ASSERT_TRUE(duel.GetGame().SaveGame(u"Saved Duel", kSavedMultiPlayer, false));
+    }
+    SetLocalWriteTime(TestKit::Narrow(SavedFilePath(kSavedMultiPlayer, u"Saved Duel").View()), 2009, 2, 3, 9, 5);
+
+    LogIn(0, u"ann", u"a-pass");
+    LogIn(1, u"bob", u"b-pass");
+    Use(0);
+    Click(TabButton(kHostSavedTab));
+    QORHostSavedGameContentWindow& host = FrontEnd(0).LobbyScreen().hostSavedGameContentWindow;
+    ASSERT_EQ(host.fileNameList.fileNameList.items.Count(), 1);
+    // The list's title names the kind, its one save selected; the kind
+    // button under it; the save's facts beside it at (290, 195): the
+    // header's player count (the ten seats and the galaxy's three own
+    // players), the 200 ticks' 2 s of game time, the local time and day
+    // the file was written.
+    EXPECT_EQ(LinesInside(Step(), IntRect{120, 195, 490, 390}),
+              (std::vector<std::string>{
+                  "text \"Saved network games\" font 18 130,195,280,215",
+                  "brush ListBack(Normal) 130,215,280,355",
+                  "L0 brush VBack(Normal) 261,219,277,350",
+                  "L1 brush Thumb(Normal) 261,227,277,342",
+                  "L2 brush Overlay(Normal) 261,229,277,340",
+                  "L3 brush ArrowBegin(Normal) 261,219,277,229",
+                  "L4 brush ArrowEnd(Normal) 261,340,277,350",
+                  "flush clip 132,216,130,138",
+                  "brush ListSelected(Normal) 132,216,262,230",
+                  "text \"Saved Duel\" font 1 136,216,262,230",
+                  "L0 brush ButtonUnder(Normal) 130,360,280,385",
+                  "L2 text \"Kind\" font 7 130,360,280,385",
+                  "text \"File\" font 18 335,195,435,211",
+                  "text \"Saved Duel\" font 18 385,195,485,211",
+                  "text \"Players\" font 18 335,211,435,227",
+                  "text \"13\" font 18 385,211,485,227",
+                  "text \"Played\" font 18 335,227,435,243",
+                  "text \"0:00:02\" font 18 385,227,485,243",
+                  "text \"Saved\" font 18 335,243,435,259",
+                  "text \"09:05\" font 18 385,243,485,259",
+                  "text \"03/02/2009\" font 18 385,259,485,275",
+                  "brush ButtonUnder(Normal) 290,195,330,235",
+                  "brush ButtonOver(Normal) 290,195,330,235",
+              }));
+    // The kind button steps to the autosaves, none here, and back.
+    Click(kSaveKindButton);
+    EXPECT_EQ(host.selectGameSaveTypeWindow.currentKind, 3);
+    EXPECT_EQ(host.fileNameList.fileNameList.items.Count(), 0);
+    EXPECT_EQ(host.galaxyInfoWindow.shown, GalaxyInfoWindow::kNothing);
+    EXPECT_FALSE(host.hostSavedGameButton.IsEnabled());
+    Click(kSaveKindButton);
+    EXPECT_EQ(host.selectGameSaveTypeWindow.currentKind, kSavedMultiPlayer);
+    ASSERT_EQ(host.galaxyInfoWindow.saveFileName, u"Saved Duel");
+
+    TypeInto(kHostNameEntry, u"Again");
+    Click(kHostSavedButton);
+    ASSERT_TRUE(Until([&] { return FrontEnd(0).ShownScreen() == FrontEndScreenId::OnlineGameLobby; }));
+    // The service heard of a save, its normal speeds whatever it holds.
+    const auto create = std::find_if(peers.server.received.rbegin(), peers.server.received.rend(),
+                                     [](const auto& request) { return request.type == 16; });
+    ASSERT_NE(create, peers.server.received.rend());
+    WireReader request(create->bytes);
+    const QORCustomGameInfo listed = QORCustomGameInfo::Read(request, 8);
+    EXPECT_FALSE(listed.isNewGame);
+    EXPECT_EQ(listed.scenarioName, u"Saved Duel");
+    EXPECT_EQ(listed.savedGameType, kSavedMultiPlayer);
+    EXPECT_FALSE(listed.settings.options.DiffersFrom(GameOptions{}));
+    const PlayerSetup& seats = peers.Net(0).Lobby();
+    EXPECT_EQ(seats.type, PlayerSetupType::OnlineHostSavedGame);
+    EXPECT_EQ(peers.Session(0).Setup().savedGameFileName, u"Saved Duel");
+
+    JoinTheOneGame(1);
+    ASSERT_TRUE(Until([&] { return FrontEnd(1).GameLobby().galaxyInfoWindow.shown == GalaxyInfoWindow::kSavedGame; }));
+    // Bob's lobby shows the save, its date too (the lobby leaves out only a
+    // scenario's description).
+    EXPECT_EQ(LinesWith(Step(), "03/02/2009"), std::vector<std::string>{"text \"03/02/2009\" font 18 435,84,535,100"});
+
+    Use(0);
+    peers.MarkSeatsReady(0);
+    ASSERT_TRUE(Until([&] { return peers.Net(0).Lobby().CanStart().canStart; }));
+    Click(kStartButton);
+    ASSERT_TRUE(Until([&] { return peers.BothRunning(); }));
+    EXPECT_GE(peers.GameOf(0).gameTimeTick, savedTick);
+    EXPECT_GE(peers.GameOf(1).gameTimeTick, savedTick);
 }
 
 } // namespace
