@@ -1,9 +1,9 @@
 #pragma once
 // Front-end screen 11, the lobby of one online custom game before it
-// starts: the lobby's players (a list of the seated players stands in for
-// the player setup grid, which is not built), the chat of the game's
-// channel with its name and its change-channel dialog, and the back and
-// start buttons. The game options the host's setup last brought are kept
+// starts: the player setup grid of the game's slots (with its theme picker
+// and its player info dialog, which offers no join), the chat of the
+// game's channel with its name and its change-channel dialog, and the back
+// and start buttons. The game options the host's setup last brought are kept
 // here (the galaxy info window that would show them is not built); a
 // report that changes them is announced in the chat, except the first
 // after the screen opens.
@@ -12,6 +12,8 @@
 #include "frontend/online/ChangeChannelDialogWindow.h"
 #include "frontend/online/ChannelNameWindow.h"
 #include "frontend/online/OnlineScreenParts.h"
+#include "frontend/online/QORPlayerInfoDialogWindow.h"
+#include "frontend/setup/PlayerSetupWindow.h"
 #include "galaxy/scenario/GalaxySetup.h"
 #include "media/brushes/BrushRef.h"
 #include "net/chat/QORChatEntry.h"
@@ -25,18 +27,15 @@ namespace Tarv {
 
 class OnlineFrontEnd;
 
-class QORGameLobbyScreen final : public OnlineScreen, public ScreenButtonCallback {
+class QORGameLobbyScreen final : public OnlineScreen, public ScreenButtonCallback, public PlayerSetupWindowCallback {
 public:
     static constexpr std::u16string_view kDefName = u"QORGameLobbyScreen";
     static constexpr int32_t kChatFont = 3;
-    static constexpr int32_t kSlotFont = 1;
 
     QORGameLobbyScreen(OnlineFrontEnd& frontEnd, WindowDefs& defs);
 
     void AddChatMessageLine(std::u16string_view sender, std::u16string_view text, int32_t kind);
     void AddJoinedChannelLine(std::u16string_view channel);
-    // The seated players, in slot order.
-    void RefreshPlayers();
     // The game's galaxy setup was set or changed: its options are kept and,
     // when they differ from those kept before, announced unless quiet.
     void OnSetupChanged(const GalaxySetup& setup);
@@ -48,6 +47,7 @@ public:
     bool OnFocusKey(const WindowKeyEvent& event) override;
     void OnVisibilityChanged() override;
     void Render(const Point& cursor) override;
+    void ShowPlayerInfo(std::u16string_view name) override { playerInfoDialog.ShowPlayer(name); }
 
     OnlineFrontEnd& frontEnd;
     QORChatEntry chat;
@@ -57,10 +57,11 @@ public:
     FixedIconAndTextScreenButton startGameButton{u"startGameButton", this};
     ScreenTextList chatReceivedTextList{u"chatReceivedTextList", kChatFont};
     ScreenTextEntry chatEntry;
-    ScreenTextList playerSetupWindow{u"playerSetupWindow", kSlotFont};
+    PlayerSetupWindow playerSetupWindow;
     ChannelNameWindow channelNameWindow;
     FixedIconAndTextScreenButton changeChannelButton{u"changeChannelButton", this};
     ChangeChannelDialogWindow changeChannelDialog;
+    QORPlayerInfoDialogWindow playerInfoDialog;
     // The next setup change is not announced.
     bool setupChangeQuiet = true;
     GameOptions shownOptions;

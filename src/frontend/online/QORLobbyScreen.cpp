@@ -10,7 +10,8 @@ namespace Tarv {
 QORLobbyScreen::QORLobbyScreen(OnlineFrontEnd& owner, WindowDefs& defs)
     : OnlineScreen(u"QORLobbyScreen"), frontEnd(owner), chatContentWindow(owner, chatEntryDef, textEntryDef),
       manageFriendsContentWindow(owner, textEntryDef), hostNewGameContentWindow(owner, textEntryDef),
-      joinGameContentWindow(owner, textEntryDef), hostSetupContentWindow(owner.lobby, checkBoxDef)
+      joinGameContentWindow(owner, textEntryDef), hostSetupContentWindow(owner.lobby, checkBoxDef),
+      playerSetupContentWindow(owner.network)
 {
     parts.Add(*this, {{u"tabWindow", tabWindow},
                       {u"textEntryDef", textEntryDef},
@@ -20,20 +21,27 @@ QORLobbyScreen::QORLobbyScreen(OnlineFrontEnd& owner, WindowDefs& defs)
                       {u"manageFriendsContentWindow", manageFriendsContentWindow},
                       {u"hostNewGameContentWindow", hostNewGameContentWindow},
                       {u"joinGameContentWindow", joinGameContentWindow},
-                      {u"hostSetupContentWindow", hostSetupContentWindow}});
+                      {u"hostSetupContentWindow", hostSetupContentWindow},
+                      {u"playerSetupContentWindow", playerSetupContentWindow}});
     AddChild(chatContentWindow.changeChannelDialog);
     AddChild(chatContentWindow.playerInfoDialog);
     AddChild(manageFriendsContentWindow.addFriendDialog);
+    AddChild(playerSetupContentWindow.themePicker);
+    AddChild(playerSetupContentWindow.changeNameDialog);
     RegisterDef(defs, kDefName);
     RegisterDialogDef(chatContentWindow.changeChannelDialog, ChangeChannelDialogWindow::kDefName);
     RegisterDialogDef(chatContentWindow.playerInfoDialog, QORPlayerInfoDialogWindow::kDefName);
     RegisterDialogDef(manageFriendsContentWindow.addFriendDialog, AddFriendDialogWindow::kDefName);
     RegisterDialogDef(joinGameContentWindow.passwordDialog, EnterPasswordDialogWindow::kDefName);
+    playerSetupContentWindow.RegisterDefs(defs);
     tabWindow.AddTab(chatContentWindow);
     tabWindow.AddTab(manageFriendsContentWindow);
     tabWindow.AddTab(hostNewGameContentWindow);
     tabWindow.AddTab(joinGameContentWindow);
     tabWindow.AddTab(hostSetupContentWindow);
+    tabWindow.AddTab(playerSetupContentWindow);
+    // Online, the player's name is the lobby player's.
+    playerSetupContentWindow.changeNameButton.SetVisible(false);
 }
 
 void QORLobbyScreen::OnShown()
@@ -60,7 +68,8 @@ void QORLobbyScreen::OnTabWindowCloseRequested()
 
 bool QORLobbyScreen::OnFocusKey(const WindowKeyEvent& event)
 {
-    auto* page = static_cast<OnlineTabPage*>(tabWindow.GetSelectedContent());
+    // Not every tab is an online page.
+    auto* page = dynamic_cast<OnlineTabPage*>(tabWindow.GetSelectedContent());
     return page != nullptr && page->OnPageKey(event);
 }
 

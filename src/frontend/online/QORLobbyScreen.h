@@ -1,6 +1,7 @@
 #pragma once
 // Front-end screen 10, the online lobby: a tab window of the chat, the
-// hosting of a new game, the join tab and the host settings. Closing it leaves any custom
+// hosting of a new game, the join tab, the host settings and the local
+// player's setup (whose name is the lobby player's here). Closing it leaves any custom
 // game, tells the service the player left the lobby, shuts the game server
 // and client down and returns to the login screen, still logged in.
 
@@ -10,6 +11,7 @@
 #include "frontend/online/QORHostSetupContentWindow.h"
 #include "frontend/online/QORJoinGameContentWindow.h"
 #include "frontend/online/QORManageFriendsContentWindow.h"
+#include "frontend/setup/PlayerSetupContentWindow.h"
 #include "ui/controls/TabWindow.h"
 
 #include <string_view>
@@ -21,7 +23,7 @@ class OnlineFrontEnd;
 class QORLobbyScreen final : public OnlineScreen, public TabWindowCallback {
 public:
     static constexpr std::u16string_view kDefName = u"QORLobbyScreen";
-    static constexpr int32_t kTabCount = 5;
+    static constexpr int32_t kTabCount = 6;
 
     QORLobbyScreen(OnlineFrontEnd& frontEnd, WindowDefs& defs);
 
@@ -42,6 +44,7 @@ public:
     QORHostNewGameContentWindow hostNewGameContentWindow;
     QORJoinGameContentWindow joinGameContentWindow;
     QORHostSetupContentWindow hostSetupContentWindow;
+    PlayerSetupContentWindow playerSetupContentWindow;
 };
 
 } // namespace Tarv
