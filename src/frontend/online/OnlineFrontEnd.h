@@ -6,9 +6,8 @@
 // up in the string table), switches screens, and hands the lobby
 // service's events to the screens that show them.
 //
-// The galaxy setup window and the player setup grid of the front end are
-// not built: a new game hosted online plays the scenario set up in
-// hostedGame and hostedPlayers.
+// The galaxy setup window of the front end is not built: a new game hosted
+// online plays the scenario set up in hostedGame and hostedPlayers.
 
 #include "galaxy/scenario/GalaxySetup.h"
 #include "net/chat/ChatFormatter.h"

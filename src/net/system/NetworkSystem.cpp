@@ -275,22 +275,23 @@ void NetworkSystem::SetPlayerName(std::u16string_view name)
 
 void NetworkSystem::SetPlayerThemeIndex(int32_t index)
 {
-    theme = index;
-    GetSettings().SetInt(kSettingPlayerThemeIndex, index);
-    GetSettings().Save();
+    StorePlayerIndex(kSettingPlayerThemeIndex, theme, index);
 }
 
 void NetworkSystem::SetPlayerPictureIndex(int32_t index)
 {
-    picture = index;
-    GetSettings().SetInt(kSettingPlayerPictureIndex, index);
-    GetSettings().Save();
+    StorePlayerIndex(kSettingPlayerPictureIndex, picture, index);
 }
 
 void NetworkSystem::SetPlayerColorIndex(int32_t index)
 {
-    colour = index;
-    GetSettings().SetInt(kSettingPlayerColorIndex, index);
+    StorePlayerIndex(kSettingPlayerColorIndex, colour, index);
+}
+
+void NetworkSystem::StorePlayerIndex(int32_t setting, int32_t& joinValue, int32_t index)
+{
+    joinValue = index;
+    GetSettings().SetInt(setting, index);
     GetSettings().Save();
 }
 

@@ -212,6 +212,8 @@ public:
     ServerMigrationSwitches migrationSwitches;
 
 private:
+    // The setting, and the value the next join sends, stored and saved.
+    void StorePlayerIndex(int32_t setting, int32_t& joinValue, int32_t index);
     // A join the relay host accepted, seated at the next frame: after the
     // answer, so that the service passes the seat's commands to the player.
     struct RelayedJoin {
