@@ -259,6 +259,11 @@ void NetworkSystem::ClearRelay()
     relayed_.clear();
 }
 
+int32_t NetworkSystem::OnlineLobbyState() const
+{
+    return lobbyClient_ ? static_cast<int32_t>(lobbyClient_->LoginState()) : 0;
+}
+
 std::u16string NetworkSystem::GetQORPlayerName() const
 {
     if (lobbyClient_ && lobbyClient_->LoginState() == QORLoginState::LoggedIn && !lobbyClient_->SelectedPlayer().empty())

@@ -173,6 +173,8 @@ public:
 
     // --- PlayerSetupCallback ---
     uint32_t LocalNetworkPlayerID() const override { return client_.localPlayerNetworkId; }
+    // The lobby client's login state: 2 while signed in.
+    int32_t OnlineLobbyState() const override;
     void SendChangeSlotCommand(int32_t slotIndex, const PlayerSetupSlot& slot) override;
     void SendClientSetupType(int32_t setupType, const GameOptions& options, const HostExeInfo& host) override;
     // The setup flow's galaxy setup (none chosen: nothing is sent).

@@ -112,6 +112,7 @@ constexpr int32_t kThemeLeft = 120;
 constexpr int32_t kStatusLeft = 222;
 constexpr int32_t kTeamLeft = 262;
 constexpr int32_t kDifficultyLeft = 334;
+constexpr int32_t kPlayerInfoLeft = 374;
 // The 300 x 200 theme picker is centred on the screen: its content area
 // starts at (270, 250), its colour buttons 130 to the right, 24 apart,
 // five to a row.
@@ -423,7 +424,8 @@ TEST_F(OnlineScreens, LoginLobbyChatHostJoinThroughThePasswordDialogAndStart)
     ASSERT_TRUE(Until([&] { return peers.Lobby(0).Channel() == u"Online Duel"; }));
     const std::vector<std::string> gameLobby = Step();
     // The backdrop under everything, the two buttons, the player grid (the
-    // seated players' names, theme, race, status and team buttons, then the
+    // seated players' names, theme, race, status, team and player info
+    // buttons, then the
     // closed slots' status buttons; Ann's own status is not hers to change,
     // Bob's is: the host may remove him), the chat of the lobby and the
     // game's channel, the focused chat entry with its caret, the
@@ -440,8 +442,10 @@ TEST_F(OnlineScreens, LoginLobbyChatHostJoinThroughThePasswordDialogAndStart)
                              "L0 brush ButtonOver(Normal) 160,20,240,38",
                              "L0 brush ButtonOver(Disabled) 242,20,260,38",
                              "L0 brush ButtonOver(Normal) 282,20,352,38",
+                             "L0 brush ButtonOver(Normal) 394,20,412,38",
                              "L1 brush IconA(Disabled) 242,20,260,38",
                              "L1 brush Indicator(Normal) 282,20,300,38",
+                             "L1 brush RowSelected(Normal) 394,20,412,38",
                              "L2 text \"Random\" font 7 160,20,240,38",
                              "L2 text \"Team 0\" font 7 300,20,352,38",
                              "text \"Bob\" font 18 20,38,140,56",
@@ -449,6 +453,7 @@ TEST_F(OnlineScreens, LoginLobbyChatHostJoinThroughThePasswordDialogAndStart)
                              "L0 brush ButtonOver(Normal) 160,38,240,56",
                              "L0 brush ButtonOver(Normal) 242,38,260,56",
                              "L0 brush ButtonOver(Normal) 282,38,352,56",
+                             "L0 brush ButtonOver(Normal) 394,38,412,56",
                              "L0 brush ButtonOver(Normal) 242,56,260,74",
                              "L0 brush ButtonOver(Normal) 242,74,260,92",
                              "L0 brush ButtonOver(Normal) 242,92,260,110",
@@ -459,6 +464,7 @@ TEST_F(OnlineScreens, LoginLobbyChatHostJoinThroughThePasswordDialogAndStart)
                              "L0 brush ButtonOver(Normal) 242,182,260,200",
                              "L1 brush IconA(Normal) 242,38,260,56",
                              "L1 brush Indicator(Normal) 282,38,300,56",
+                             "L1 brush RowSelected(Normal) 394,38,412,56",
                              "L1 brush IconC(Normal) 242,56,260,74",
                              "L1 brush IconC(Normal) 242,74,260,92",
                              "L1 brush IconC(Normal) 242,92,260,110",
@@ -1068,8 +1074,10 @@ TEST_F(OnlineScreens, TheHostChangesASlotInTheGridAndTheClientsGridShowsIt)
                         "L0 brush ButtonOver(Disabled) 242,20,260,38",
                         "L0 brush ButtonOver(Disabled) 262,20,280,38",
                         "L0 brush ButtonOver(Disabled) 282,20,352,38",
+                        "L0 brush ButtonOver(Normal) 394,20,412,38",
                         "L1 brush IconA(Disabled) 242,20,260,38",
                         "L1 brush Indicator(Disabled) 282,20,300,38",
+                        "L1 brush RowSelected(Normal) 394,20,412,38",
                         "L2 text \"Random\" font 7 160,20,240,38",
                         "L2 text \"Team 0\" font 7 300,20,352,38",
                         "text \"Bob\" font 18 20,38,140,56",
@@ -1078,8 +1086,10 @@ TEST_F(OnlineScreens, TheHostChangesASlotInTheGridAndTheClientsGridShowsIt)
                         "L0 brush ButtonOver(Disabled) 242,38,260,56",
                         "L0 brush ButtonOver(Normal) 262,38,280,56",
                         "L0 brush ButtonOver(Normal) 282,38,352,56",
+                        "L0 brush ButtonOver(Normal) 394,38,412,56",
                         "L1 brush IconA(Disabled) 242,38,260,56",
                         "L1 brush Indicator(Normal) 282,38,300,56",
+                        "L1 brush RowSelected(Normal) 394,38,412,56",
                         "L2 text \"Random\" font 7 160,38,240,56",
                         "L2 text \"Team 0\" font 7 300,38,352,56",
                         "text \"Computer (Hard, Random)\" font 18 20,56,140,74",
@@ -1157,6 +1167,23 @@ TEST_F(OnlineScreens, APlayerChangesColourThroughTheGridsThemePicker)
         return peers.Net(0).Lobby().slots[1].colorIndex == 6 && peers.Net(1).Lobby().slots[1].colorIndex == 6;
     }));
     EXPECT_EQ(peers.Net(1).Lobby().slots[6].colorIndex, bobColour);
+}
+
+TEST_F(OnlineScreens, TheGridsPlayerInfoDialogOffersNoJoin)
+{
+    HostAndJoin();
+    Use(1);
+    Step();
+    // A human's row has the player info button (x 374 in the row); Bob
+    // asks about Ann, who is in a game lobby: the dialog offers no join.
+    Click(SlotControl(0, kPlayerInfoLeft));
+    QORPlayerInfoDialogWindow& info = FrontEnd(1).GameLobby().playerInfoDialog;
+    ASSERT_TRUE(info.IsOpen());
+    EXPECT_EQ(std::u16string_view(info.GetTitleText()), u"Ann");
+    ASSERT_TRUE(Until([&] { return info.playerInfo.Status() == QORPlayerStatus::InGameLobby; }));
+    Step();
+    EXPECT_FALSE(info.joinGameButton.IsEnabled());
+    EXPECT_TRUE(info.sendWhisperButton.IsEnabled());
 }
 
 TEST_F(OnlineScreens, ThePlayerSetupTabStoresThemeColourAndPictureButNeverThePassword)
