@@ -112,6 +112,7 @@ void OnlineFrontEnd::OnPlayerInfo(const QORPlayerInfo& info)
 {
     lobbyScreen_->chatContentWindow.playerInfoDialog.OnPlayerInfo(info);
     lobbyScreen_->manageFriendsContentWindow.OnPlayerInfo(info);
+    gameLobby_->playerInfoDialog.OnPlayerInfo(info);
 }
 
 void OnlineFrontEnd::HostPendingGame(int32_t pendingKind, bool useRelay)

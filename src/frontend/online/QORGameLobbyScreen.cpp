@@ -14,10 +14,11 @@ namespace Tarv {
 QORGameLobbyScreen::QORGameLobbyScreen(OnlineFrontEnd& owner, WindowDefs& defs)
     : OnlineScreen(u"QORGameLobbyScreen"), frontEnd(owner), chat(owner.lobby, owner.ignores, owner.formatter),
       chatEntry(u"chatEntry", textEntryDef, nullptr, static_cast<int32_t>(QORChatEntry::kTextCapacity)),
-      channelNameWindow(owner.lobby), changeChannelDialog(owner.lobby, textEntryDef)
+      playerSetupWindow(owner.session.Players(), owner.network, this), channelNameWindow(owner.lobby),
+      changeChannelDialog(owner.lobby, textEntryDef), playerInfoDialog(owner, false)
 {
-    // The chat draws over the player list, the channel's name over its
-    // button, the dialog over everything.
+    // The chat draws over the player grid, the channel's name over its
+    // button, the dialogs over everything.
     parts.Add(*this, {{u"textEntryDef", textEntryDef},
                       {u"backButton", backButton},
                       {u"startGameButton", startGameButton},
@@ -29,8 +30,12 @@ QORGameLobbyScreen::QORGameLobbyScreen(OnlineFrontEnd& owner, WindowDefs& defs)
                       {u"channelNameWindow", channelNameWindow, 2},
                       {u"changeChannelButton", changeChannelButton, 1}});
     AddChild(changeChannelDialog);
+    AddChild(playerSetupWindow.themePicker);
+    AddChild(playerInfoDialog);
     AddChild(gameOptionsDialog);
     RegisterDef(defs, kDefName);
+    playerSetupWindow.RegisterDefs(defs);
+    RegisterDialogDef(playerInfoDialog, QORPlayerInfoDialogWindow::kDefName);
     galaxyInfoWindow.RegisterDef(defs);
     RegisterDialogDef(changeChannelDialog, ChangeChannelDialogWindow::kDefName);
     RegisterDialogDef(gameOptionsDialog, GameOptionsDialogWindow::kDefName);
@@ -77,17 +82,6 @@ bool QORGameLobbyScreen::AreOptionsLocked()
 void QORGameLobbyScreen::OnOptionsChanged()
 {
     frontEnd.session.ChangeGameOptions(gameOptionsDialog.GetOptions());
-}
-
-void QORGameLobbyScreen::RefreshPlayers()
-{
-    std::vector<OnlineListRow> rows;
-    const PlayerSetup& players = frontEnd.session.Players();
-    for (int32_t slot = 0; slot < PlayerSetup::kSlotCount; ++slot) {
-        if (players.slots[slot].status == PlayerSlotStatus::Human)
-            rows.push_back({std::u16string(players.slots[slot].name.View()), WindowColor(), slot});
-    }
-    RebuildKeepingSelection(playerSetupWindow, rows, true);
 }
 
 bool QORGameLobbyScreen::IsWindowEnabled(Window& child)
@@ -137,7 +131,6 @@ void QORGameLobbyScreen::OnVisibilityChanged()
 
 void QORGameLobbyScreen::Render(const Point&)
 {
-    RefreshPlayers();
     GetWindowPainter().PaintBrushInArea(*this, backdrop.GetBrush(), area);
 }
 

@@ -11,6 +11,8 @@
 #include "frontend/online/QORLobbyScreen.h"
 #include "frontend/online/QORLoginScreen.h"
 #include "frontend/online/QORTestGameHostingStatusWindow.h"
+#include "frontend/setup/PlayerSetupContentWindow.h"
+#include "frontend/setup/PlayerSetupWindow.h"
 #include "game/core/Game.h"
 #include "net/chat/ChatParser.h"
 #include "net/lobby/LobbyWire.h"
@@ -125,12 +127,39 @@ constexpr Point kGameLobbyOptionsButton{220, 555};
 constexpr Point kPiratesOption{400, 232};
 constexpr Point kOptionsAccept{470, 425};
 
+// The game lobby's player grid starts at (20, 20): rows of 18 pixels, in
+// each the theme button from x 120, the status button from 222, the team
+// button from 262, the computer difficulty from 334.
+Point SlotControl(int32_t slot, int32_t left)
+{
+    return {20 + left + 9, 20 + 18 * slot + 9};
+}
+constexpr int32_t kThemeLeft = 120;
+constexpr int32_t kStatusLeft = 222;
+constexpr int32_t kTeamLeft = 262;
+constexpr int32_t kDifficultyLeft = 334;
+constexpr int32_t kPlayerInfoLeft = 374;
+// The 300 x 200 theme picker is centred on the screen: its content area
+// starts at (270, 250), its colour buttons 130 to the right, 24 apart,
+// five to a row.
+Point ColorButton(int32_t colour)
+{
+    return {410 + 24 * (colour % 5), 260 + 24 * (colour / 5)};
+}
+constexpr Point kPickerAccept = kChannelAccept;
+constexpr Point kPickerCancel{310, 375};
+// The player setup tab's buttons, from the page's corner (120, 40).
+constexpr Point kChangeThemeButton{290, 175};
+constexpr Point kChangePictureButton{400, 175};
+constexpr Point kChangeNameButton{180, 175};
+
 constexpr int32_t kFriendsTab = 1;
 constexpr int32_t kHostTab = 2;
 constexpr int32_t kHostSavedTab = 3;
 constexpr int32_t kJoinTab = 4;
 constexpr int32_t kHostSetupTab = 5;
-constexpr int32_t kRandomizerTab = 6;
+constexpr int32_t kPlayerSetupTab = 6;
+constexpr int32_t kRandomizerTab = 7;
 
 Point TabButton(int32_t index)
 {
@@ -196,6 +225,9 @@ protected:
         for (const char* file : {"Window/GameNameAndPasswordEntry.window", "Window/GalaxySetup.window",
                                  "Window/GalaxyInfo.window", "Window/GameOptionsDialog.window",
                                  "Window/SelectGameSaveType.window"})
+            bench.AddFixtureFrom(kSetupDataFolder, file);
+        for (const char* file : {"Window/PlayerSetup.window", "Window/PlayerThemePickerDialog.window",
+                                 "Window/PlayerThemeButton.window", "Window/ChangePlayerNameDialog.window"})
             bench.AddFixtureFrom(kSetupDataFolder, file);
         bench.AddFixture("Window/MessageDialog.window");
         bench.LoadStringsFrom(kDataFolder);
@@ -278,6 +310,36 @@ protected:
         Click(point);
         bench.input.Type(text);
         Step();
+    }
+    void RightClick(const Point& point)
+    {
+        bench.input.Click(point.x, point.y, 1);
+        Step();
+    }
+    // Ann hosts a game without a password and Bob joins it: both in the
+    // game lobby, Bob seated in slot 1.
+    void HostAndJoin()
+    {
+        FrontEnd(0).hostedPlayers.type = PlayerSetupType::OnlineHostNewGame;
+        LogIn(0, u"ann", u"a-pass");
+        LogIn(1, u"bob", u"b-pass");
+        Use(0);
+        Click(TabButton(kHostTab));
+        TypeInto(kHostNameEntry, u"Grid Duel");
+        Click(kHostButton);
+        ASSERT_TRUE(Until([&] { return FrontEnd(0).ShownScreen() == FrontEndScreenId::OnlineGameLobby; }));
+        Use(1);
+        Click(TabButton(kJoinTab));
+        ASSERT_TRUE(
+            Until([&] { return FrontEnd(1).LobbyScreen().joinGameContentWindow.gameNameTextList.items.Count() == 1; }));
+        Click(kFirstGameRow);
+        ASSERT_TRUE(Until([&] { return FrontEnd(1).LobbyScreen().joinGameContentWindow.SelectedGame() != nullptr; }));
+        Click(kJoinButton);
+        ASSERT_TRUE(Until([&] { return FrontEnd(1).ShownScreen() == FrontEndScreenId::OnlineGameLobby; }));
+        ASSERT_TRUE(Until([&] {
+            return peers.Net(0).Lobby().slots[1].networkPlayerID == 2u &&
+                   peers.Net(1).Lobby().slots[1].status == PlayerSlotStatus::Human;
+        }));
     }
     void PressEnter()
     {
@@ -433,14 +495,16 @@ TEST_F(OnlineScreens, LoginLobbyChatHostJoinThroughThePasswordDialogAndStart)
     Use(0);
     ASSERT_TRUE(Until([&] { return peers.Lobby(0).Channel() == u"Online Duel"; }));
     const std::vector<std::string> gameLobby = Step();
-    // The backdrop under everything, the three buttons (start waits for
-    // the players to be ready), the seated players, the chat of the lobby
-    // and the game's channel, the focused chat entry with its caret, the
-    // galaxy's facts (the panel at (340, 20): its lines 16 high from 45 to
-    // the right of the 40 x 40 picture, values 50 further right; "Duel"
-    // has 2 players, 3 planets round its 1 star, and is for "Solo" play;
-    // no description in the lobby), the change-channel button, the
-    // channel's name.
+    // The backdrop under everything, the buttons (start waits for the
+    // players to be ready), the player grid (the seated players' names,
+    // theme, race, status, team and player info buttons, then the closed
+    // slots' status buttons; Ann's own status is not hers to change, Bob's
+    // is: the host may remove him), the chat of the lobby and the game's
+    // channel, the focused chat entry with its caret, the galaxy's facts
+    // (the panel at (540, 20): its lines 16 high from 45 to the right of
+    // the 40 x 40 picture, values 50 further right; "Duel" has 2 players,
+    // 3 planets round its 1 star, and is for "Solo" play; no description
+    // in the lobby), the change-channel button, the channel's name.
     EXPECT_EQ(gameLobby, (std::vector<std::string>{
                              "flush",
                              "brush ContentBack(CursorOver) 0,0,800,600",
@@ -449,17 +513,44 @@ TEST_F(OnlineScreens, LoginLobbyChatHostJoinThroughThePasswordDialogAndStart)
                              "L0 brush ButtonUnder(Normal) 160,540,280,570",
                              "L2 text \"Back\" font 7 20,540,140,570",
                              "L2 text \"Start\" font 7 660,540,780,570",
-                             "L2 text \"Options\" font 7 160,540,280,570",
-                             "brush ListBack(Normal) 20,20,320,220",
-                             "L0 brush VBack(Normal) 301,24,317,215",
-                             "L1 brush Thumb(Normal) 301,32,317,207",
-                             "L2 brush Overlay(Normal) 301,34,317,205",
-                             "L3 brush ArrowBegin(Normal) 301,24,317,34",
-                             "L4 brush ArrowEnd(Normal) 301,205,317,215",
-                             "flush clip 22,21,280,198",
-                             "text \"Ann\" font 1 26,21,302,37",
-                             "text \"Bob\" font 1 26,37,302,53",
-                             "flush",
+                             "text \"Ann\" font 18 20,20,140,38",
+                             "L0 brush ButtonOver(Normal) 140,20,158,38",
+                             "L0 brush ButtonOver(Normal) 160,20,240,38",
+                             "L0 brush ButtonOver(Disabled) 242,20,260,38",
+                             "L0 brush ButtonOver(Normal) 282,20,352,38",
+                             "L0 brush ButtonOver(Normal) 394,20,412,38",
+                             "L1 brush IconA(Disabled) 242,20,260,38",
+                             "L1 brush Indicator(Normal) 282,20,300,38",
+                             "L1 brush RowSelected(Normal) 394,20,412,38",
+                             "L2 text \"Random\" font 7 160,20,240,38",
+                             "L2 text \"Team 0\" font 7 300,20,352,38",
+                             "text \"Bob\" font 18 20,38,140,56",
+                             "L0 brush ButtonOver(Normal) 140,38,158,56",
+                             "L0 brush ButtonOver(Normal) 160,38,240,56",
+                             "L0 brush ButtonOver(Normal) 242,38,260,56",
+                             "L0 brush ButtonOver(Normal) 282,38,352,56",
+                             "L0 brush ButtonOver(Normal) 394,38,412,56",
+                             "L0 brush ButtonOver(Normal) 242,56,260,74",
+                             "L0 brush ButtonOver(Normal) 242,74,260,92",
+                             "L0 brush ButtonOver(Normal) 242,92,260,110",
+                             "L0 brush ButtonOver(Normal) 242,110,260,128",
+                             "L0 brush ButtonOver(Normal) 242,128,260,146",
+                             "L0 brush ButtonOver(Normal) 242,146,260,164",
+                             "L0 brush ButtonOver(Normal) 242,164,260,182",
+                             "L0 brush ButtonOver(Normal) 242,182,260,200",
+                             "L1 brush IconA(Normal) 242,38,260,56",
+                             "L1 brush Indicator(Normal) 282,38,300,56",
+                             "L1 brush RowSelected(Normal) 394,38,412,56",
+                             "L1 brush IconC(Normal) 242,56,260,74",
+                             "L1 brush IconC(Normal) 242,74,260,92",
+                             "L1 brush IconC(Normal) 242,92,260,110",
+                             "L1 brush IconC(Normal) 242,110,260,128",
+                             "L1 brush IconC(Normal) 242,128,260,146",
+                             "L1 brush IconC(Normal) 242,146,260,164",
+                             "L1 brush IconC(Normal) 242,164,260,182",
+                             "L1 brush IconC(Normal) 242,182,260,200",
+                             "L2 text \"Random\" font 7 160,38,240,56",
+                             "L2 text \"Team 0\" font 7 300,38,352,56",
                              "brush ListBack(Normal) 20,300,520,500",
                              "L0 brush VBack(Normal) 501,304,517,495",
                              "L1 brush Thumb(Normal) 501,312,517,487",
@@ -1282,6 +1373,207 @@ TEST_F(OnlineScreens, ASavedGameIsHostedWithItsSeatsAndStartsWhereItWasSaved)
     ASSERT_TRUE(Until([&] { return peers.BothRunning(); }));
     EXPECT_GE(peers.GameOf(0).gameTimeTick, savedTick);
     EXPECT_GE(peers.GameOf(1).gameTimeTick, savedTick);
+}
+
+TEST_F(OnlineScreens, TheHostChangesASlotInTheGridAndTheClientsGridShowsIt)
+{
+    HostAndJoin();
+    Use(0);
+    Step();
+    // Slot 2 is closed: a right click steps back in the host's statuses
+    // (computer, closed, open, open to friends) from closed to computer.
+    RightClick(SlotControl(2, kStatusLeft));
+    ASSERT_TRUE(Until([&] { return peers.Net(1).Lobby().slots[2].status == PlayerSlotStatus::AI; }));
+    // Its difficulty steps from medium to hard, its team one back, wrapping
+    // into 0 to 9 (from none, -1, to 8).
+    const int32_t team = peers.Net(0).Lobby().slots[2].teamIndex;
+    // (Each request carries the whole slot, so the next waits for it.)
+    Step();
+    Click(SlotControl(2, kDifficultyLeft));
+    ASSERT_TRUE(Until([&] { return peers.Net(0).Lobby().slots[2].aiDifficulty == 2; }));
+    RightClick(SlotControl(2, kTeamLeft));
+    ASSERT_TRUE(Until([&] {
+        const PlayerSetupSlot& slot = peers.Net(1).Lobby().slots[2];
+        return slot.aiDifficulty == 2 && slot.teamIndex == (team + 9) % 10;
+    }));
+
+    // Bob's grid: Ann's row and his with their names, the new computer
+    // player named by its difficulty and style.
+    Use(1);
+    Step();
+    const std::vector<std::string> frame = Step();
+    const auto first = std::find(frame.begin(), frame.end(), "L2 text \"Start\" font 7 660,540,780,570");
+    const auto last = std::find(first, frame.end(), "brush ListBack(Normal) 20,300,520,500");
+    ASSERT_NE(first, frame.end());
+    const std::vector<std::string> grid(first + 1, last);
+    // Each row: the name, then the buttons' underlays, icons and texts. Ann's
+    // controls are disabled for Bob, his own theme, race, ready (no
+    // animation named, so no icon) and team buttons enabled, his status
+    // not. The computer's row shows its difficulty (Hard: "Overlay") and
+    // style ("ArrowBegin"), and team 8 as "Team 9"; the closed slots only
+    // their status.
+    EXPECT_EQ(grid, (std::vector<std::string>{
+                        "text \"Ann\" font 18 20,20,140,38",
+                        "L0 brush ButtonOver(Disabled) 140,20,158,38",
+                        "L0 brush ButtonOver(Disabled) 160,20,240,38",
+                        "L0 brush ButtonOver(Disabled) 242,20,260,38",
+                        "L0 brush ButtonOver(Disabled) 262,20,280,38",
+                        "L0 brush ButtonOver(Disabled) 282,20,352,38",
+                        "L0 brush ButtonOver(Normal) 394,20,412,38",
+                        "L1 brush IconA(Disabled) 242,20,260,38",
+                        "L1 brush Indicator(Disabled) 282,20,300,38",
+                        "L1 brush RowSelected(Normal) 394,20,412,38",
+                        "L2 text \"Random\" font 7 160,20,240,38",
+                        "L2 text \"Team 0\" font 7 300,20,352,38",
+                        "text \"Bob\" font 18 20,38,140,56",
+                        "L0 brush ButtonOver(Normal) 140,38,158,56",
+                        "L0 brush ButtonOver(Normal) 160,38,240,56",
+                        "L0 brush ButtonOver(Disabled) 242,38,260,56",
+                        "L0 brush ButtonOver(Normal) 262,38,280,56",
+                        "L0 brush ButtonOver(Normal) 282,38,352,56",
+                        "L0 brush ButtonOver(Normal) 394,38,412,56",
+                        "L1 brush IconA(Disabled) 242,38,260,56",
+                        "L1 brush Indicator(Normal) 282,38,300,56",
+                        "L1 brush RowSelected(Normal) 394,38,412,56",
+                        "L2 text \"Random\" font 7 160,38,240,56",
+                        "L2 text \"Team 0\" font 7 300,38,352,56",
+                        "text \"Computer (Hard, Random)\" font 18 20,56,140,74",
+                        "L0 brush ButtonOver(Disabled) 140,56,158,74",
+                        "L0 brush ButtonOver(Disabled) 160,56,240,74",
+                        "L0 brush ButtonOver(Disabled) 242,56,260,74",
+                        "L0 brush ButtonOver(Disabled) 282,56,352,74",
+                        "L0 brush ButtonOver(Disabled) 354,56,372,74",
+                        "L0 brush ButtonOver(Disabled) 374,56,392,74",
+                        "L0 brush ButtonOver(Disabled) 242,74,260,92",
+                        "L0 brush ButtonOver(Disabled) 242,92,260,110",
+                        "L0 brush ButtonOver(Disabled) 242,110,260,128",
+                        "L0 brush ButtonOver(Disabled) 242,128,260,146",
+                        "L0 brush ButtonOver(Disabled) 242,146,260,164",
+                        "L0 brush ButtonOver(Disabled) 242,164,260,182",
+                        "L0 brush ButtonOver(Disabled) 242,182,260,200",
+                        "L1 brush IconB(Disabled) 242,56,260,74",
+                        "L1 brush Indicator(Disabled) 282,56,300,74",
+                        "L1 brush Overlay(Disabled) 354,56,372,74",
+                        "L1 brush ArrowBegin(Disabled) 374,56,392,74",
+                        "L1 brush IconC(Disabled) 242,74,260,92",
+                        "L1 brush IconC(Disabled) 242,92,260,110",
+                        "L1 brush IconC(Disabled) 242,110,260,128",
+                        "L1 brush IconC(Disabled) 242,128,260,146",
+                        "L1 brush IconC(Disabled) 242,146,260,164",
+                        "L1 brush IconC(Disabled) 242,164,260,182",
+                        "L1 brush IconC(Disabled) 242,182,260,200",
+                        "L2 text \"Random\" font 7 160,56,240,74",
+                        "L2 text \"Team 9\" font 7 300,56,352,74",
+                    }));
+    // The host's slots are not Bob's to change: his click on the computer's
+    // difficulty sends nothing.
+    Click(SlotControl(2, kDifficultyLeft));
+    for (int32_t frame = 0; frame < 20; ++frame)
+        Step();
+    EXPECT_EQ(peers.Net(0).Lobby().slots[2].aiDifficulty, 2);
+    // His own team is his to change.
+    const int32_t bobTeam = peers.Net(1).Lobby().slots[1].teamIndex;
+    Click(SlotControl(1, kTeamLeft));
+    ASSERT_TRUE(Until([&] { return peers.Net(0).Lobby().slots[1].teamIndex == (bobTeam + 1 + 10) % 10; }));
+}
+
+TEST_F(OnlineScreens, APlayerChangesColourThroughTheGridsThemePicker)
+{
+    HostAndJoin();
+    Use(1);
+    // The rows show what this frame's permissions allow.
+    Step();
+    const int32_t annColour = peers.Net(1).Lobby().slots[0].colorIndex;
+    const int32_t bobColour = peers.Net(1).Lobby().slots[1].colorIndex;
+    ASSERT_NE(annColour, 6);
+    Click(SlotControl(1, kThemeLeft));
+    PlayerThemePickerWindow& picker = FrontEnd(1).GameLobby().playerSetupWindow.themePicker;
+    ASSERT_TRUE(picker.IsOpen());
+    // The picker starts at Bob's colour; Ann's (a human's) is not his to
+    // take.
+    EXPECT_EQ(picker.currentColor, bobColour);
+    ASSERT_EQ(picker.colorButtons.size(), 10u);
+    EXPECT_FALSE(picker.colorButtons[static_cast<size_t>(annColour)]->IsEnabled());
+    EXPECT_TRUE(picker.colorButtons[6]->IsEnabled());
+    Click(ColorButton(annColour));
+    EXPECT_EQ(picker.currentColor, bobColour);
+    // A cancel reports nothing; reopening shows the slot's colour again.
+    Click(ColorButton(6));
+    EXPECT_EQ(picker.currentColor, 6);
+    Click(kPickerCancel);
+    EXPECT_FALSE(picker.IsOpen());
+    Click(SlotControl(1, kThemeLeft));
+    EXPECT_EQ(picker.currentColor, bobColour);
+    Click(ColorButton(6));
+    Click(kPickerAccept);
+    EXPECT_FALSE(picker.IsOpen());
+    // Both setups take it; the closed slot that held 6 takes Bob's colour.
+    ASSERT_TRUE(Until([&] {
+        return peers.Net(0).Lobby().slots[1].colorIndex == 6 && peers.Net(1).Lobby().slots[1].colorIndex == 6;
+    }));
+    EXPECT_EQ(peers.Net(1).Lobby().slots[6].colorIndex, bobColour);
+}
+
+TEST_F(OnlineScreens, TheGridsPlayerInfoDialogOffersNoJoin)
+{
+    HostAndJoin();
+    Use(1);
+    Step();
+    // A human's row has the player info button (x 374 in the row); Bob
+    // asks about Ann, who is in a game lobby: the dialog offers no join.
+    Click(SlotControl(0, kPlayerInfoLeft));
+    QORPlayerInfoDialogWindow& info = FrontEnd(1).GameLobby().playerInfoDialog;
+    ASSERT_TRUE(info.IsOpen());
+    EXPECT_EQ(std::u16string_view(info.GetTitleText()), u"Ann");
+    ASSERT_TRUE(Until([&] { return info.playerInfo.Status() == QORPlayerStatus::InGameLobby; }));
+    Step();
+    EXPECT_FALSE(info.joinGameButton.IsEnabled());
+    EXPECT_TRUE(info.sendWhisperButton.IsEnabled());
+}
+
+TEST_F(OnlineScreens, ThePlayerSetupTabStoresThemeColourAndPictureButNeverThePassword)
+{
+    const TestKit::ScopedSetting theme(kSettingPlayerThemeIndex, 3);
+    const TestKit::ScopedSetting colour(kSettingPlayerColorIndex, 2);
+    const TestKit::ScopedSetting picture(kSettingPlayerPictureIndex, 0);
+    LogIn(0, u"ann", u"a-pass");
+    Click(TabButton(kPlayerSetupTab));
+    PlayerSetupContentWindow& tab = FrontEnd(0).LobbyScreen().playerSetupContentWindow;
+    ASSERT_TRUE(tab.IsVisible());
+    // Online the name is the lobby player's: no name button, the big name
+    // shows "Ann".
+    EXPECT_FALSE(tab.changeNameButton.IsVisible());
+    const std::vector<std::string> page = Step();
+    EXPECT_EQ(LinesWith(page, "\"Ann\"").size(), 1u);
+    EXPECT_TRUE(LinesWith(page, "\"Name\"").empty());
+    Click(kChangeNameButton);
+    EXPECT_FALSE(tab.changeNameDialog.IsOpen());
+
+    // The picker starts at the settings' choice; every colour is free.
+    Click(kChangeThemeButton);
+    ASSERT_TRUE(tab.themePicker.IsOpen());
+    EXPECT_EQ(tab.themePicker.currentTheme, 3);
+    EXPECT_EQ(tab.themePicker.currentColor, 2);
+    EXPECT_TRUE(tab.themePicker.colorButtons[0]->IsEnabled());
+    Click(ColorButton(7));
+    Click(kPickerAccept);
+    EXPECT_EQ(GetSettings().GetInt(kSettingPlayerColorIndex), 7);
+    EXPECT_EQ(GetSettings().GetInt(kSettingPlayerThemeIndex), 3);
+
+    // The picture index never goes below 0, and steps up without a limit.
+    RightClick(kChangePictureButton);
+    EXPECT_EQ(GetSettings().GetInt(kSettingPlayerPictureIndex), 0);
+    Click(kChangePictureButton);
+    Click(kChangePictureButton);
+    EXPECT_EQ(GetSettings().GetInt(kSettingPlayerPictureIndex), 2);
+
+    // The saved settings hold the choices, and no password.
+    const std::string settingsFile = TestKit::ReadFileBytes(TestKit::Narrow(Settings::DefaultFilePath().View()));
+    EXPECT_EQ(settingsFile.find("a-pass"), std::string::npos);
+    Settings saved;
+    ASSERT_TRUE(saved.Load(Settings::DefaultFilePath().View(), false));
+    EXPECT_EQ(saved.GetInt(kSettingPlayerColorIndex), 7);
+    EXPECT_EQ(saved.GetInt(kSettingPlayerPictureIndex), 2);
 }
 
 } // namespace
