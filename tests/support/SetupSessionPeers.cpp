@@ -117,18 +117,6 @@ PlayerSetup SetupSessionPeers::HostLobby(std::u16string_view first, std::u16stri
     return lobby;
 }
 
-void SetupSessionPeers::MarkSeatsReady(int32_t host)
-{
-    NetworkSystem& net = Net(host);
-    for (int32_t seat = 0; seat < PlayerSetup::kSlotCount; ++seat) {
-        PlayerSetupSlot ready = net.Lobby().slots[seat];
-        if (ready.status != PlayerSlotStatus::Human || ready.isReadyToStart)
-            continue;
-        ready.isReadyToStart = true;
-        net.SendChangeSlotCommand(seat, ready);
-    }
-}
-
 bool SetupSessionPeers::RunGamesUntilTick(int32_t tick, std::function<void(int32_t peer, Game& game)> script)
 {
     peers->script = [this, script = std::move(script)](int32_t peer, Game& game) {

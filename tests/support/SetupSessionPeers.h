@@ -66,9 +66,6 @@ public:
     // names, every other slot closed, with the scenario file's checksum.
     static PlayerSetup HostLobby(std::u16string_view first, std::u16string_view second);
     bool BothRunning();
-    // The host marks every human seat ready to start, standing in for the
-    // players' ready buttons.
-    void MarkSeatsReady(int32_t host);
     // Runs both games to the tick with the lobby service and clients
     // beside them, which carry a relayed game; the script (if any) runs in
     // each peer's frame as well.

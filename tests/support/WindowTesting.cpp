@@ -107,7 +107,9 @@ void AppendRun(std::vector<std::string>& runs, std::string entry)
 namespace {
 
 // The lines of a shadowed word-wrapped text: its draws from `first` are its
-// m lines three times over (m of at least 2); 0 when they are not.
+// m lines three times over (m of at least 2), each pass shifted from the
+// one before; 0 when they are not (the labels of repeated rows of buttons
+// repeat too, but each at its own column).
 size_t WrappedTextLines(const std::vector<Platform::DrawRecord>& draws, size_t first)
 {
     size_t end = first;
@@ -118,8 +120,10 @@ size_t WrappedTextLines(const std::vector<Platform::DrawRecord>& draws, size_t f
         return 0;
     for (size_t lines = 2; lines * 3 <= end - first; ++lines) {
         bool repeats = true;
-        for (size_t i = lines; i < lines * 3 && repeats; ++i)
-            repeats = draws[first + i].text == draws[first + i % lines].text;
+        for (size_t i = lines; i < lines * 3 && repeats; ++i) {
+            repeats = draws[first + i].text == draws[first + i % lines].text &&
+                      draws[first + i].rect.left != draws[first + i - lines].rect.left;
+        }
         if (repeats)
             return lines;
     }

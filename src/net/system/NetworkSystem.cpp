@@ -3,6 +3,8 @@
 #include "foundation/InstalledCallback.h"
 #include "foundation/text/Format.h"
 #include "game/commands/SessionCommands.h"
+#include "files/OpenedFile.h"
+#include "files/SavedFilePaths.h"
 #include "files/Settings.h"
 #include "game/core/Game.h"
 #include "net/game/RelayedGameData.h"
@@ -262,6 +264,15 @@ void NetworkSystem::ClearRelay()
 int32_t NetworkSystem::OnlineLobbyState() const
 {
     return lobbyClient_ ? static_cast<int32_t>(lobbyClient_->LoginState()) : 0;
+}
+
+// A joiner of a saved game needs its own copy of the host's save; an
+// empty path (a name that is no plain file name) names none.
+bool NetworkSystem::MultiplayerSavedGameExists(std::u16string_view name, bool autosave) const
+{
+    const PathString path =
+        SavedFilePath(autosave ? Game::kMultiPlayerAutoSaveKind : Game::kMultiPlayerSaveKind, name);
+    return !path.IsEmpty() && FileExists(path.View());
 }
 
 std::u16string NetworkSystem::GetQORPlayerName() const

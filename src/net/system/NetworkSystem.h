@@ -182,6 +182,7 @@ public:
     GameOptions SetupGameOptions() const override;
     std::u16string_view SetupSavedGameFileName() const override;
     ExeStats LocalExeStats() const override { return exeStats_; }
+    bool MultiplayerSavedGameExists(std::u16string_view name, bool autosave) const override;
     // Shuts the server down and disconnects the client.
     void LeaveGameLobby() override;
 

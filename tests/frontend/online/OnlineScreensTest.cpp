@@ -128,14 +128,16 @@ constexpr Point kPiratesOption{400, 232};
 constexpr Point kOptionsAccept{470, 425};
 
 // The game lobby's player grid starts at (20, 20): rows of 18 pixels, in
-// each the theme button from x 120, the status button from 222, the team
-// button from 262, the computer difficulty from 334.
+// each the theme button from x 120, the status button from 222, the ready
+// button from 242, the team button from 262, the computer difficulty from
+// 334.
 Point SlotControl(int32_t slot, int32_t left)
 {
     return {20 + left + 9, 20 + 18 * slot + 9};
 }
 constexpr int32_t kThemeLeft = 120;
 constexpr int32_t kStatusLeft = 222;
+constexpr int32_t kReadyLeft = 242;
 constexpr int32_t kTeamLeft = 262;
 constexpr int32_t kDifficultyLeft = 334;
 constexpr int32_t kPlayerInfoLeft = 374;
@@ -311,20 +313,21 @@ protected:
         bench.input.Type(text);
         Step();
     }
-    void RightClick(const Point& point)
+    // Ann hosts a game of the scenario without a password and Bob joins
+    // it: both in the game lobby, Bob seated in slot 1. The scenario is
+    // found by stepping the host tab's locations (there are fewer than ten).
+    void HostAndJoin(const char16_t* scenario = u"Duel")
     {
-        bench.input.Click(point.x, point.y, 1);
-        Step();
-    }
-    // Ann hosts a game without a password and Bob joins it: both in the
-    // game lobby, Bob seated in slot 1.
-    void HostAndJoin()
-    {
-        FrontEnd(0).hostedPlayers.type = PlayerSetupType::OnlineHostNewGame;
+        const TestKit::ScopedSetting chosen{kSettingLastSelectedScenarioName, scenario};
         LogIn(0, u"ann", u"a-pass");
         LogIn(1, u"bob", u"b-pass");
         Use(0);
         Click(TabButton(kHostTab));
+        const GalaxySetupWindow& galaxy = FrontEnd(0).LobbyScreen().hostNewGameContentWindow.galaxySetupWindow;
+        const std::u16string_view wanted = scenario;
+        for (int32_t step = 0; step < 10 && galaxy.SelectedFileName() != wanted; ++step)
+            Click(kLocationButton);
+        ASSERT_EQ(galaxy.SelectedFileName(), wanted);
         TypeInto(kHostNameEntry, u"Grid Duel");
         Click(kHostButton);
         ASSERT_TRUE(Until([&] { return FrontEnd(0).ShownScreen() == FrontEndScreenId::OnlineGameLobby; }));
@@ -340,6 +343,22 @@ protected:
             return peers.Net(0).Lobby().slots[1].networkPlayerID == 2u &&
                    peers.Net(1).Lobby().slots[1].status == PlayerSlotStatus::Human;
         }));
+    }
+    // The machine's player clicks the ready button in its own row of the
+    // game lobby's grid; the host's setup takes it.
+    void ReadyUp(int32_t peer)
+    {
+        Use(peer);
+        Step();
+        const PlayerSetupWindow& grid = FrontEnd(peer).GameLobby().playerSetupWindow;
+        int32_t own = -1;
+        for (int32_t slot = 0; slot < PlayerSetup::kSlotCount && own < 0; ++slot) {
+            if (grid.setup.slots[slot].status == PlayerSlotStatus::Human && grid.IsLocalSlot(slot))
+                own = slot;
+        }
+        ASSERT_GE(own, 0);
+        Click(SlotControl(own, kReadyLeft));
+        ASSERT_TRUE(Until([&] { return peers.Net(0).Lobby().slots[own].isReadyToStart; }));
     }
     void PressEnter()
     {
@@ -496,11 +515,13 @@ TEST_F(OnlineScreens, LoginLobbyChatHostJoinThroughThePasswordDialogAndStart)
     ASSERT_TRUE(Until([&] { return peers.Lobby(0).Channel() == u"Online Duel"; }));
     const std::vector<std::string> gameLobby = Step();
     // The backdrop under everything, the buttons (start waits for the
-    // players to be ready), the player grid (the seated players' names,
-    // theme, race, status, team and player info buttons, then the closed
-    // slots' status buttons; Ann's own status is not hers to change, Bob's
-    // is: the host may remove him), the chat of the lobby and the game's
-    // channel, the focused chat entry with its caret, the galaxy's facts
+    // players to be ready), the player grid (the scenario's two seats, the
+    // other slots not shown: the players' names, theme, race, status, ready,
+    // team and player info buttons; Ann's own status is not hers to change,
+    // Bob's is: the host may remove him, but his looks, race, ready and team
+    // are his alone; the teams are the scenario's, 0 and 1, shown from 1;
+    // no ready animation is named, so no icon), the chat of the lobby and the
+    // game's channel, the focused chat entry with its caret, the galaxy's facts
     // (the panel at (540, 20): its lines 16 high from 45 to the right of
     // the 40 x 40 picture, values 50 further right; "Duel" has 2 players,
     // 3 planets round its 1 star, and is for "Solo" play; no description
@@ -513,44 +534,31 @@ TEST_F(OnlineScreens, LoginLobbyChatHostJoinThroughThePasswordDialogAndStart)
                              "L0 brush ButtonUnder(Normal) 160,540,280,570",
                              "L2 text \"Back\" font 7 20,540,140,570",
                              "L2 text \"Start\" font 7 660,540,780,570",
+                             "L2 text \"Options\" font 7 160,540,280,570",
                              "text \"Ann\" font 18 20,20,140,38",
                              "L0 brush ButtonOver(Normal) 140,20,158,38",
                              "L0 brush ButtonOver(Normal) 160,20,240,38",
                              "L0 brush ButtonOver(Disabled) 242,20,260,38",
+                             "L0 brush ButtonOver(Normal) 262,20,280,38",
                              "L0 brush ButtonOver(Normal) 282,20,352,38",
                              "L0 brush ButtonOver(Normal) 394,20,412,38",
                              "L1 brush IconA(Disabled) 242,20,260,38",
                              "L1 brush Indicator(Normal) 282,20,300,38",
                              "L1 brush RowSelected(Normal) 394,20,412,38",
                              "L2 text \"Random\" font 7 160,20,240,38",
-                             "L2 text \"Team 0\" font 7 300,20,352,38",
+                             "L2 text \"Team 1\" font 7 300,20,352,38",
                              "text \"Bob\" font 18 20,38,140,56",
-                             "L0 brush ButtonOver(Normal) 140,38,158,56",
-                             "L0 brush ButtonOver(Normal) 160,38,240,56",
+                             "L0 brush ButtonOver(Disabled) 140,38,158,56",
+                             "L0 brush ButtonOver(Disabled) 160,38,240,56",
                              "L0 brush ButtonOver(Normal) 242,38,260,56",
-                             "L0 brush ButtonOver(Normal) 282,38,352,56",
+                             "L0 brush ButtonOver(Disabled) 262,38,280,56",
+                             "L0 brush ButtonOver(Disabled) 282,38,352,56",
                              "L0 brush ButtonOver(Normal) 394,38,412,56",
-                             "L0 brush ButtonOver(Normal) 242,56,260,74",
-                             "L0 brush ButtonOver(Normal) 242,74,260,92",
-                             "L0 brush ButtonOver(Normal) 242,92,260,110",
-                             "L0 brush ButtonOver(Normal) 242,110,260,128",
-                             "L0 brush ButtonOver(Normal) 242,128,260,146",
-                             "L0 brush ButtonOver(Normal) 242,146,260,164",
-                             "L0 brush ButtonOver(Normal) 242,164,260,182",
-                             "L0 brush ButtonOver(Normal) 242,182,260,200",
                              "L1 brush IconA(Normal) 242,38,260,56",
-                             "L1 brush Indicator(Normal) 282,38,300,56",
+                             "L1 brush Indicator(Disabled) 282,38,300,56",
                              "L1 brush RowSelected(Normal) 394,38,412,56",
-                             "L1 brush IconC(Normal) 242,56,260,74",
-                             "L1 brush IconC(Normal) 242,74,260,92",
-                             "L1 brush IconC(Normal) 242,92,260,110",
-                             "L1 brush IconC(Normal) 242,110,260,128",
-                             "L1 brush IconC(Normal) 242,128,260,146",
-                             "L1 brush IconC(Normal) 242,146,260,164",
-                             "L1 brush IconC(Normal) 242,164,260,182",
-                             "L1 brush IconC(Normal) 242,182,260,200",
                              "L2 text \"Random\" font 7 160,38,240,56",
-                             "L2 text \"Team 0\" font 7 300,38,352,56",
+                             "L2 text \"Team 2\" font 7 300,38,352,56",
                              "brush ListBack(Normal) 20,300,520,500",
                              "L0 brush VBack(Normal) 501,304,517,495",
                              "L1 brush Thumb(Normal) 501,312,517,487",
@@ -563,18 +571,18 @@ TEST_F(OnlineScreens, LoginLobbyChatHostJoinThroughThePasswordDialogAndStart)
                              "flush",
                              "brush EntryBack(Focused) 20,505,520,535",
                              "rect 24,507,26,533",
-                             "text \"Name\" font 18 385,20,485,36",
-                             "text \"Duel\" font 18 435,20,535,36",
-                             "text \"Players\" font 18 385,36,485,52",
-                             "text \"2\" font 18 435,36,535,52",
-                             "text \"Planets\" font 18 385,52,485,68",
-                             "text \"3\" font 18 435,52,535,68",
-                             "text \"Stars\" font 18 385,68,485,84",
-                             "text \"1\" font 18 435,68,535,84",
-                             "text \"Types\" font 18 340,92,485,108",
-                             "text \"Solo\" font 18 390,92,535,108",
-                             "brush ButtonUnder(Normal) 340,20,380,60",
-                             "brush ButtonOver(Normal) 340,20,380,60",
+                             "text \"Name\" font 18 585,20,685,36",
+                             "text \"Duel\" font 18 635,20,735,36",
+                             "text \"Players\" font 18 585,36,685,52",
+                             "text \"2\" font 18 635,36,735,52",
+                             "text \"Planets\" font 18 585,52,685,68",
+                             "text \"3\" font 18 635,52,735,68",
+                             "text \"Stars\" font 18 585,68,685,84",
+                             "text \"1\" font 18 635,68,735,84",
+                             "text \"Types\" font 18 540,92,685,108",
+                             "text \"Solo\" font 18 590,92,735,108",
+                             "brush ButtonUnder(Normal) 540,20,580,60",
+                             "brush ButtonOver(Normal) 540,20,580,60",
                              "L0 brush ButtonUnder(Normal) 540,340,660,370",
                              "L2 text \"Channel\" font 7 540,340,660,370",
                              "text \"Channel:\" font 18 540,300,640,330",
@@ -608,8 +616,8 @@ TEST_F(OnlineScreens, LoginLobbyChatHostJoinThroughThePasswordDialogAndStart)
         Step();
     EXPECT_EQ(setupChangedLines(), 1);
 
-    // Both seated players ready (the grid's ready buttons are not built).
-    peers.MarkSeatsReady(0);
+    ReadyUp(1);
+    ReadyUp(0);
     ASSERT_TRUE(Until([&] { return peers.Net(0).Lobby().CanStart().canStart; }));
     Click(kStartButton);
     ASSERT_TRUE(Until([&] { return peers.BothRunning(); }));
@@ -1163,12 +1171,20 @@ TEST_F(OnlineScreens, TheRandomizerTabListsThePlayersOwnScenariosAndItsDialogsDr
     // The lobby's player is the player of a preview.
     EXPECT_EQ(editor.network, &peers.Net(0));
 
+    // The screen's dialogs, in order, after its tabs.
+    const Window* const dialogs[] = {&screen.chatContentWindow.changeChannelDialog,
+                                     &screen.chatContentWindow.playerInfoDialog,
+                                     &screen.manageFriendsContentWindow.addFriendDialog,
+                                     &screen.hostNewGameContentWindow.galaxySetupWindow.gameOptionsDialog,
+                                     &screen.playerSetupContentWindow.themePicker,
+                                     &screen.playerSetupContentWindow.changeNameDialog,
+                                     &editor.renameFileDialog,
+                                     &editor.selectEntityTypeDialog};
     const int32_t count = screen.children.Count();
-    ASSERT_GE(count, 4);
-    EXPECT_EQ(screen.children[count - 4], &screen.manageFriendsContentWindow.addFriendDialog);
-    EXPECT_EQ(screen.children[count - 3], &screen.hostNewGameContentWindow.galaxySetupWindow.gameOptionsDialog);
-    EXPECT_EQ(screen.children[count - 2], &editor.renameFileDialog);
-    EXPECT_EQ(screen.children[count - 1], &editor.selectEntityTypeDialog);
+    const int32_t first = count - static_cast<int32_t>(std::size(dialogs));
+    ASSERT_GE(first, 0);
+    for (int32_t i = first; i < count; ++i)
+        EXPECT_EQ(screen.children[i], dialogs[i - first]) << i - first;
 }
 
 TEST_F(OnlineScreens, ANewGameIsHostedWithTheScenarioAndOptionsChosenInTheGalaxySetupWindow)
@@ -1364,10 +1380,10 @@ TEST_F(OnlineScreens, ASavedGameIsHostedWithItsSeatsAndStartsWhereItWasSaved)
     ASSERT_TRUE(Until([&] { return FrontEnd(1).GameLobby().galaxyInfoWindow.shown == GalaxyInfoWindow::kSavedGame; }));
     // Bob's lobby shows the save, its date too (the lobby leaves out only a
     // scenario's description).
-    EXPECT_EQ(LinesWith(Step(), "03/02/2009"), std::vector<std::string>{"text \"03/02/2009\" font 18 435,84,535,100"});
+    EXPECT_EQ(LinesWith(Step(), "03/02/2009"), std::vector<std::string>{"text \"03/02/2009\" font 18 635,84,735,100"});
 
-    Use(0);
-    peers.MarkSeatsReady(0);
+    ReadyUp(1);
+    ReadyUp(0);
     ASSERT_TRUE(Until([&] { return peers.Net(0).Lobby().CanStart().canStart; }));
     Click(kStartButton);
     ASSERT_TRUE(Until([&] { return peers.BothRunning(); }));
@@ -1377,15 +1393,21 @@ TEST_F(OnlineScreens, ASavedGameIsHostedWithItsSeatsAndStartsWhereItWasSaved)
 
 TEST_F(OnlineScreens, TheHostChangesASlotInTheGridAndTheClientsGridShowsIt)
 {
-    HostAndJoin();
+    // "Teams" seats four, on teams 0, 1, 0, 1.
+    HostAndJoin(u"Teams");
     Use(0);
     Step();
-    // Slot 2 is closed: a right click steps back in the host's statuses
-    // (computer, closed, open, open to friends) from closed to computer.
+    // Slot 2 is open: right clicks step back in the host's statuses
+    // (computer, closed, open, open to friends) from open to closed, then
+    // to computer.
+    ASSERT_EQ(peers.Net(0).Lobby().slots[2].status, PlayerSlotStatus::Available);
+    RightClick(SlotControl(2, kStatusLeft));
+    ASSERT_TRUE(Until([&] { return peers.Net(1).Lobby().slots[2].status == PlayerSlotStatus::Closed; }));
+    Step();
     RightClick(SlotControl(2, kStatusLeft));
     ASSERT_TRUE(Until([&] { return peers.Net(1).Lobby().slots[2].status == PlayerSlotStatus::AI; }));
     // Its difficulty steps from medium to hard, its team one back, wrapping
-    // into 0 to 9 (from none, -1, to 8).
+    // into 0 to 9 (from the scenario's 0 to 9).
     const int32_t team = peers.Net(0).Lobby().slots[2].teamIndex;
     // (Each request carries the whole slot, so the next waits for it.)
     Step();
@@ -1398,11 +1420,12 @@ TEST_F(OnlineScreens, TheHostChangesASlotInTheGridAndTheClientsGridShowsIt)
     }));
 
     // Bob's grid: Ann's row and his with their names, the new computer
-    // player named by its difficulty and style.
+    // player named by its difficulty and style. The first line before it is
+    // the options button's label.
     Use(1);
     Step();
     const std::vector<std::string> frame = Step();
-    const auto first = std::find(frame.begin(), frame.end(), "L2 text \"Start\" font 7 660,540,780,570");
+    const auto first = std::find(frame.begin(), frame.end(), "L2 text \"Options\" font 7 160,540,280,570");
     const auto last = std::find(first, frame.end(), "brush ListBack(Normal) 20,300,520,500");
     ASSERT_NE(first, frame.end());
     const std::vector<std::string> grid(first + 1, last);
@@ -1410,8 +1433,8 @@ TEST_F(OnlineScreens, TheHostChangesASlotInTheGridAndTheClientsGridShowsIt)
     // controls are disabled for Bob, his own theme, race, ready (no
     // animation named, so no icon) and team buttons enabled, his status
     // not. The computer's row shows its difficulty (Hard: "Overlay") and
-    // style ("ArrowBegin"), and team 8 as "Team 9"; the closed slots only
-    // their status.
+    // style ("ArrowBegin"), and team 9 as "Team 10"; the scenario's last
+    // seat, open, only its status; the slots beyond the scenario not at all.
     EXPECT_EQ(grid, (std::vector<std::string>{
                         "text \"Ann\" font 18 20,20,140,38",
                         "L0 brush ButtonOver(Disabled) 140,20,158,38",
@@ -1424,7 +1447,7 @@ TEST_F(OnlineScreens, TheHostChangesASlotInTheGridAndTheClientsGridShowsIt)
                         "L1 brush Indicator(Disabled) 282,20,300,38",
                         "L1 brush RowSelected(Normal) 394,20,412,38",
                         "L2 text \"Random\" font 7 160,20,240,38",
-                        "L2 text \"Team 0\" font 7 300,20,352,38",
+                        "L2 text \"Team 1\" font 7 300,20,352,38",
                         "text \"Bob\" font 18 20,38,140,56",
                         "L0 brush ButtonOver(Normal) 140,38,158,56",
                         "L0 brush ButtonOver(Normal) 160,38,240,56",
@@ -1436,7 +1459,7 @@ TEST_F(OnlineScreens, TheHostChangesASlotInTheGridAndTheClientsGridShowsIt)
                         "L1 brush Indicator(Normal) 282,38,300,56",
                         "L1 brush RowSelected(Normal) 394,38,412,56",
                         "L2 text \"Random\" font 7 160,38,240,56",
-                        "L2 text \"Team 0\" font 7 300,38,352,56",
+                        "L2 text \"Team 2\" font 7 300,38,352,56",
                         "text \"Computer (Hard, Random)\" font 18 20,56,140,74",
                         "L0 brush ButtonOver(Disabled) 140,56,158,74",
                         "L0 brush ButtonOver(Disabled) 160,56,240,74",
@@ -1445,25 +1468,13 @@ TEST_F(OnlineScreens, TheHostChangesASlotInTheGridAndTheClientsGridShowsIt)
                         "L0 brush ButtonOver(Disabled) 354,56,372,74",
                         "L0 brush ButtonOver(Disabled) 374,56,392,74",
                         "L0 brush ButtonOver(Disabled) 242,74,260,92",
-                        "L0 brush ButtonOver(Disabled) 242,92,260,110",
-                        "L0 brush ButtonOver(Disabled) 242,110,260,128",
-                        "L0 brush ButtonOver(Disabled) 242,128,260,146",
-                        "L0 brush ButtonOver(Disabled) 242,146,260,164",
-                        "L0 brush ButtonOver(Disabled) 242,164,260,182",
-                        "L0 brush ButtonOver(Disabled) 242,182,260,200",
                         "L1 brush IconB(Disabled) 242,56,260,74",
                         "L1 brush Indicator(Disabled) 282,56,300,74",
                         "L1 brush Overlay(Disabled) 354,56,372,74",
                         "L1 brush ArrowBegin(Disabled) 374,56,392,74",
-                        "L1 brush IconC(Disabled) 242,74,260,92",
-                        "L1 brush IconC(Disabled) 242,92,260,110",
-                        "L1 brush IconC(Disabled) 242,110,260,128",
-                        "L1 brush IconC(Disabled) 242,128,260,146",
-                        "L1 brush IconC(Disabled) 242,146,260,164",
-                        "L1 brush IconC(Disabled) 242,164,260,182",
-                        "L1 brush IconC(Disabled) 242,182,260,200",
+                        "L1 brush CheckOff(Disabled) 242,74,260,92",
                         "L2 text \"Random\" font 7 160,56,240,74",
-                        "L2 text \"Team 9\" font 7 300,56,352,74",
+                        "L2 text \"Team 10\" font 7 300,56,352,74",
                     }));
     // The host's slots are not Bob's to change: his click on the computer's
     // difficulty sends nothing.
@@ -1486,6 +1497,10 @@ TEST_F(OnlineScreens, APlayerChangesColourThroughTheGridsThemePicker)
     const int32_t annColour = peers.Net(1).Lobby().slots[0].colorIndex;
     const int32_t bobColour = peers.Net(1).Lobby().slots[1].colorIndex;
     ASSERT_NE(annColour, 6);
+    int32_t holder = 0;
+    while (holder < PlayerSetup::kSlotCount && peers.Net(1).Lobby().slots[holder].colorIndex != 6)
+        ++holder;
+    ASSERT_LT(holder, PlayerSetup::kSlotCount);
     Click(SlotControl(1, kThemeLeft));
     PlayerThemePickerWindow& picker = FrontEnd(1).GameLobby().playerSetupWindow.themePicker;
     ASSERT_TRUE(picker.IsOpen());
@@ -1511,7 +1526,8 @@ TEST_F(OnlineScreens, APlayerChangesColourThroughTheGridsThemePicker)
     ASSERT_TRUE(Until([&] {
         return peers.Net(0).Lobby().slots[1].colorIndex == 6 && peers.Net(1).Lobby().slots[1].colorIndex == 6;
     }));
-    EXPECT_EQ(peers.Net(1).Lobby().slots[6].colorIndex, bobColour);
+    EXPECT_EQ(peers.Net(1).Lobby().slots[holder].status, PlayerSlotStatus::Closed);
+    EXPECT_EQ(peers.Net(1).Lobby().slots[holder].colorIndex, bobColour);
 }
 
 TEST_F(OnlineScreens, TheGridsPlayerInfoDialogOffersNoJoin)
