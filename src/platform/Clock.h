@@ -31,5 +31,7 @@ TickSource* SetTickSource(TickSource* source);
 int64_t HighResolutionCounter();
 int64_t HighResolutionFrequency();
 CalendarTime LocalCalendarTime();
+// A file time (100-nanosecond units since 1601-01-01, UTC) in local time.
+CalendarTime LocalCalendarTimeOfFileTime(int64_t fileTime);
 
 } // namespace Tarv::Platform

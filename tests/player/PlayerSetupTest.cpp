@@ -280,9 +280,14 @@ TEST(PlayerSetupTest, AColourIsTakenOnlyFromASlotNoHumanHolds)
     setup.TakeColor(0, ai);
     EXPECT_EQ(setup.slots[0].colorIndex, ai);
     EXPECT_EQ(setup.slots[2].colorIndex, own);
-    setup.TakeColor(0, 12); // no slot holds it
+    setup.TakeColor(0, 12); // no colour
     setup.TakeColor(-1, own);
     EXPECT_EQ(setup.slots[0].colorIndex, ai);
+    // A colour no slot holds is taken as it is.
+    setup.slots[2].colorIndex = ai;
+    setup.TakeColor(0, own);
+    EXPECT_EQ(setup.slots[0].colorIndex, own);
+    EXPECT_EQ(setup.slots[2].colorIndex, ai);
 }
 
 TEST(PlayerSetupTest, WhoCanStartDependsOnTheSetupType)

@@ -104,11 +104,48 @@ void AppendRun(std::vector<std::string>& runs, std::string entry)
 
 } // namespace
 
+namespace {
+
+// The lines of a shadowed word-wrapped text: its draws from `first` are its
+// m lines three times over (m of at least 2), each pass shifted from the
+// one before; 0 when they are not (the labels of repeated rows of buttons
+// repeat too, but each at its own column).
+size_t WrappedTextLines(const std::vector<Platform::DrawRecord>& draws, size_t first)
+{
+    size_t end = first;
+    while (end < draws.size() && draws[end].kind == Platform::DrawRecord::Kind::Text)
+        ++end;
+    // A text drawn three times over, line by line, not each draw thrice.
+    if (end - first < 6 || draws[first].text == draws[first + 1].text)
+        return 0;
+    for (size_t lines = 2; lines * 3 <= end - first; ++lines) {
+        bool repeats = true;
+        for (size_t i = lines; i < lines * 3 && repeats; ++i) {
+            repeats = draws[first + i].text == draws[first + i % lines].text &&
+                      draws[first + i].rect.left != draws[first + i - lines].rect.left;
+        }
+        if (repeats)
+            return lines;
+    }
+    return 0;
+}
+
+} // namespace
+
 std::vector<std::string> DeviceDrawSequence(const std::vector<Platform::DrawRecord>& draws)
 {
     std::vector<std::string> runs;
-    for (const Platform::DrawRecord& draw : draws) {
+    for (size_t at = 0; at < draws.size(); ++at) {
+        const Platform::DrawRecord& draw = draws[at];
         if (draw.kind == Platform::DrawRecord::Kind::Text) {
+            if (const size_t lines = WrappedTextLines(draws, at)) {
+                std::u16string whole;
+                for (size_t i = 0; i < lines; ++i)
+                    whole += draws[at + i].text;
+                AppendRun(runs, "text " + Narrow(whole));
+                at += lines * 3 - 1;
+                continue;
+            }
             AppendRun(runs, "text " + Narrow(draw.text));
             continue;
         }

@@ -58,7 +58,8 @@ private:
 
 // What the device was asked to draw, a line per run of like draws: "tex
 // <file>" for a batch of 2D quads with the texture bound ("-" for none),
-// "text <text>" for a text (a shadowed text's three draws are one run).
+// "text <text>" for a text (a shadowed text's three draws are one run, and
+// so are those of a shadowed word-wrapped text, its lines joined).
 std::vector<std::string> DeviceDrawSequence(const std::vector<Platform::DrawRecord>& draws);
 // What the device should draw for the painter's lines: a brush by its image
 // (the fixtures' brushes each have "<name>.tga"), rectangles and borders

@@ -112,11 +112,13 @@ void OnlineFrontEnd::OnPlayerInfo(const QORPlayerInfo& info)
 {
     lobbyScreen_->chatContentWindow.playerInfoDialog.OnPlayerInfo(info);
     lobbyScreen_->manageFriendsContentWindow.OnPlayerInfo(info);
+    gameLobby_->playerInfoDialog.OnPlayerInfo(info);
 }
 
 void OnlineFrontEnd::HostPendingGame(int32_t pendingKind, bool useRelay)
 {
     lobbyScreen_->hostNewGameContentWindow.OnCreateGameResult(pendingKind, useRelay);
+    lobbyScreen_->hostSavedGameContentWindow.OnCreateGameResult(pendingKind, useRelay);
 }
 
 } // namespace Tarv

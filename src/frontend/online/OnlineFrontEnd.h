@@ -5,17 +5,12 @@
 // front end: it shows the flow's messages in the message box (texts looked
 // up in the string table), switches screens, and hands the lobby
 // service's events to the screens that show them.
-//
-// The galaxy setup window and the player setup grid of the front end are
-// not built: a new game hosted online plays the scenario set up in
-// hostedGame and hostedPlayers.
 
 #include "galaxy/scenario/GalaxySetup.h"
 #include "net/chat/ChatFormatter.h"
 #include "net/chat/IgnoreList.h"
 #include "net/lobby/QORClient.h"
 #include "net/setup/GameSetupScreens.h"
-#include "player/setup/PlayerSetup.h"
 
 #include <cstdint>
 #include <memory>
@@ -70,9 +65,6 @@ public:
     QORClient& lobby;
     IgnoreList ignores;
     ChatFormatter formatter;
-    // What a new game hosted online plays.
-    GalaxySetup hostedGame;
-    PlayerSetup hostedPlayers;
     // The seed of the next game started; drawn from the presentation
     // stream when the game lobby's start is pressed.
     int32_t nextSeed = -1;

@@ -14,21 +14,32 @@ namespace Tarv {
 QORGameLobbyScreen::QORGameLobbyScreen(OnlineFrontEnd& owner, WindowDefs& defs)
     : OnlineScreen(u"QORGameLobbyScreen"), frontEnd(owner), chat(owner.lobby, owner.ignores, owner.formatter),
       chatEntry(u"chatEntry", textEntryDef, nullptr, static_cast<int32_t>(QORChatEntry::kTextCapacity)),
-      channelNameWindow(owner.lobby), changeChannelDialog(owner.lobby, textEntryDef)
+      playerSetupWindow(owner.session.Players(), owner.network, this), channelNameWindow(owner.lobby),
+      changeChannelDialog(owner.lobby, textEntryDef), playerInfoDialog(owner, false)
 {
-    // The chat draws over the player list, the channel's name over its
-    // button, the dialog over everything.
+    // The chat draws over the player grid, the channel's name over its
+    // button, the dialogs over everything.
     parts.Add(*this, {{u"textEntryDef", textEntryDef},
                       {u"backButton", backButton},
                       {u"startGameButton", startGameButton},
+                      {u"openGameOptionsDialogButton", openGameOptionsDialogButton},
                       {u"chatReceivedTextList", chatReceivedTextList, 1},
                       {u"chatEntry", chatEntry, 1},
                       {u"playerSetupWindow", playerSetupWindow},
+                      {u"galaxyInfoWindow", galaxyInfoWindow, 1},
                       {u"channelNameWindow", channelNameWindow, 2},
                       {u"changeChannelButton", changeChannelButton, 1}});
     AddChild(changeChannelDialog);
+    AddChild(playerSetupWindow.themePicker);
+    AddChild(playerInfoDialog);
+    AddChild(gameOptionsDialog);
     RegisterDef(defs, kDefName);
+    playerSetupWindow.RegisterDefs(defs);
+    RegisterDialogDef(playerInfoDialog, QORPlayerInfoDialogWindow::kDefName);
+    galaxyInfoWindow.RegisterDef(defs);
     RegisterDialogDef(changeChannelDialog, ChangeChannelDialogWindow::kDefName);
+    RegisterDialogDef(gameOptionsDialog, GameOptionsDialogWindow::kDefName);
+    gameOptionsDialog.LoadRememberedOptions();
 }
 
 void QORGameLobbyScreen::Read(Archive& archive)
@@ -53,22 +64,24 @@ void QORGameLobbyScreen::AddJoinedChannelLine(std::u16string_view channel)
 
 void QORGameLobbyScreen::OnSetupChanged(const GalaxySetup& setup)
 {
-    const GameOptions before = shownOptions;
-    shownOptions = setup.gameOptions;
-    if (!setupChangeQuiet && shownOptions.DiffersFrom(before))
+    const GameOptions before = galaxyInfoWindow.gameOptions;
+    galaxyInfoWindow.ShowGalaxySetup(setup);
+    gameOptionsDialog.SetOptions(galaxyInfoWindow.gameOptions);
+    if (!setupChangeQuiet && galaxyInfoWindow.gameOptions.DiffersFrom(before))
         AppendChatLine(chatReceivedTextList, frontEnd.formatter.GameSetupChanged());
     setupChangeQuiet = false;
 }
 
-void QORGameLobbyScreen::RefreshPlayers()
+bool QORGameLobbyScreen::AreOptionsLocked()
 {
-    std::vector<OnlineListRow> rows;
-    const PlayerSetup& players = frontEnd.session.Players();
-    for (int32_t slot = 0; slot < PlayerSetup::kSlotCount; ++slot) {
-        if (players.slots[slot].status == PlayerSlotStatus::Human)
-            rows.push_back({std::u16string(players.slots[slot].name.View()), WindowColor(), slot});
-    }
-    RebuildKeepingSelection(playerSetupWindow, rows, true);
+    const int32_t type = frontEnd.session.Players().type;
+    return !(type >= PlayerSetupType::SinglePlayerNewGame && type <= PlayerSetupType::OnlineHostMatchedGame &&
+             type % 2 == 1);
+}
+
+void QORGameLobbyScreen::OnOptionsChanged()
+{
+    frontEnd.session.ChangeGameOptions(gameOptionsDialog.GetOptions());
 }
 
 bool QORGameLobbyScreen::IsWindowEnabled(Window& child)
@@ -89,6 +102,8 @@ void QORGameLobbyScreen::OnScreenButtonPressed(ScreenButton& button, int32_t)
         frontEnd.session.LeaveGameLobby();
     } else if (&button == &changeChannelButton) {
         changeChannelDialog.Open();
+    } else if (&button == &openGameOptionsDialogButton) {
+        gameOptionsDialog.Open();
     } else if (&button == &startGameButton) {
         const int32_t seed = frontEnd.nextSeed >= 0 ? frontEnd.nextSeed
                                                     : GetCore().PresentationRandom().RandomIndex(0x7FFFFFFF);
@@ -116,7 +131,6 @@ void QORGameLobbyScreen::OnVisibilityChanged()
 
 void QORGameLobbyScreen::Render(const Point&)
 {
-    RefreshPlayers();
     GetWindowPainter().PaintBrushInArea(*this, backdrop.GetBrush(), area);
 }
 

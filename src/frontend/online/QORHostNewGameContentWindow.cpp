@@ -3,51 +3,88 @@
 #include "files/Settings.h"
 #include "frontend/online/OnlineFrontEnd.h"
 #include "frontend/online/QORLoginScreen.h"
+#include "galaxy/scenario/GalaxySetup.h"
 #include "net/setup/GameSetupSession.h"
+#include "net/system/NetworkSystem.h"
 
 #include <algorithm>
 
 namespace Tarv {
 
-namespace {
-
-bool IsBlank(std::u16string_view text)
+bool CanRequestHostedGame(OnlineFrontEnd& frontEnd)
 {
-    return std::all_of(text.begin(), text.end(), [](char16_t c) { return c == u' ' || c == u'\t'; });
+    return frontEnd.session.pendingHostKind == PendingHostKind::None && !frontEnd.network.Server().IsStarted() &&
+           frontEnd.lobby.CanJoinCustomGame() && !IsHostTestRunning(frontEnd.lobby);
 }
 
-} // namespace
+std::u16string RequestHostedGame(OnlineFrontEnd& frontEnd, GameNameAndPasswordEntryWindow& panel,
+                                 QORCustomGameInfo& info, int32_t pendingKind)
+{
+    constexpr size_t kNameLength = QORHostNewGameContentWindow::kNameLength;
+    info.hostOnRelay = GetSettings().GetBool(kSettingQorHostGameOnProxyServer);
+    info.hostPort = frontEnd.network.gameHostPort;
+    info.gameName = panel.GameName().substr(0, kNameLength);
+    info.password = panel.Password().substr(0, kNameLength);
+    frontEnd.lobby.CreateCustomGame(info);
+    std::fill(info.password.begin(), info.password.end(), u'\0');
+    WipeEntryText(panel.gamePasswordTextEntry.textEntry);
+    frontEnd.session.pendingHostKind = pendingKind;
+    return info.gameName;
+}
+
+void HostAcceptedGame(OnlineFrontEnd& frontEnd, const GalaxySetup& galaxy, std::u16string_view name,
+                      const PlayerSetup& players, GameSetupMode mode, bool hostOnProxy, const GameOptions& announced)
+{
+    if (!frontEnd.session.HostGame(u"", galaxy, name, players, mode, false, hostOnProxy)) {
+        frontEnd.lobby.LeaveCustomGame();
+        return;
+    }
+    frontEnd.lobby.SendHostedGameSettings(GameSetupSession::HostedGameSettings(players, announced, false));
+}
 
 QORHostNewGameContentWindow::QORHostNewGameContentWindow(OnlineFrontEnd& owner, ScreenTextEntryDef& entryDef)
     : OnlineTabPage(u"QORHostNewGameContentWindow"), frontEnd(owner),
-      gameNameTextEntry(u"gameNameTextEntry", entryDef, nullptr, kNameLength),
-      passwordTextEntry(u"passwordTextEntry", entryDef, nullptr, kNameLength),
-      testGameHostingStatusWindow(owner.lobby)
+      gameNameAndPasswordEntryWindow(owner.network, entryDef), testGameHostingStatusWindow(owner.lobby)
 {
-    passwordTextEntry.textEntry.isPassword = true;
-    parts.Add(*this, {{u"gameNameTextEntry", gameNameTextEntry},
-                      {u"passwordTextEntry", passwordTextEntry},
+    parts.Add(*this, {{u"gameNameAndPasswordEntryWindow", gameNameAndPasswordEntryWindow},
+                      {u"galaxySetupWindow", galaxySetupWindow},
                       {u"hostNewGameButton", hostNewGameButton},
                       {u"friendsOnlyButton", friendsOnlyButton},
                       {u"testGameHostingStatusWindow", testGameHostingStatusWindow}});
+}
+
+void QORHostNewGameContentWindow::RegisterDefs(WindowDefs& defs)
+{
+    gameNameAndPasswordEntryWindow.RegisterDef(defs);
+    galaxySetupWindow.RegisterDefs(defs);
 }
 
 bool QORHostNewGameContentWindow::IsWindowEnabled(Window& child)
 {
     if (&child != &hostNewGameButton)
         return true;
-    return frontEnd.session.pendingHostKind == PendingHostKind::None && !frontEnd.network.Server().IsStarted() &&
-           frontEnd.lobby.CanJoinCustomGame() && !IsHostTestRunning(frontEnd.lobby) &&
-           !IsBlank(gameNameTextEntry.textEntry.Text());
+    return CanRequestHostedGame(frontEnd) && gameNameAndPasswordEntryWindow.HasValidGameName() &&
+           galaxySetupWindow.HasUsableSelection();
+}
+
+void QORHostNewGameContentWindow::OnTabSelected()
+{
+    galaxySetupWindow.RefreshScenarioList();
+    gameNameAndPasswordEntryWindow.FillDefaultGameName();
 }
 
 PlayerSetup QORHostNewGameContentWindow::BuildPlayerSetup() const
 {
-    PlayerSetup players = frontEnd.hostedPlayers;
-    for (PlayerSetupSlot& slot : players.slots) {
-        if (slot.status == PlayerSlotStatus::Available || slot.status == PlayerSlotStatus::AvailableForFriend)
-            slot.status = friendsOnlyButton.OpenSlotStatus();
-    }
+    PlayerSetup players;
+    players.Reset(PlayerSlotStatus::Available);
+    if (!galaxySetupWindow.HasUsableSelection())
+        return players;
+    GalaxyScenario scenario;
+    GalaxySetupWindow::LoadScenarioOf(galaxySetupWindow.MakeGalaxySetup(), scenario);
+    const PlayerSlotStatus open = friendsOnlyButton.OpenSlotStatus();
+    players.Reset(open);
+    players.type = PlayerSetupType::OnlineHostNewGame;
+    OpenScenarioPlayerSlots(players, scenario, open);
     return players;
 }
 
@@ -55,32 +92,26 @@ void QORHostNewGameContentWindow::OnScreenButtonPressed(ScreenButton& button, in
 {
     if (&button != &hostNewGameButton)
         return;
+    const GalaxySetup galaxy = galaxySetupWindow.MakeGalaxySetup();
     QORCustomGameInfo info;
-    info.hostOnRelay = GetSettings().GetBool(kSettingQorHostGameOnProxyServer);
-    info.hostPort = frontEnd.network.gameHostPort;
-    info.gameName = gameNameTextEntry.textEntry.Text().substr(0, kNameLength);
-    info.password = passwordTextEntry.textEntry.Text().substr(0, kNameLength);
-    info.settings = GameSetupSession::HostedGameSettings(BuildPlayerSetup(), frontEnd.hostedGame.gameOptions, false);
+    info.settings = GameSetupSession::HostedGameSettings(BuildPlayerSetup(), galaxy.gameOptions, false);
     info.isNewGame = true;
-    info.scenarioName = frontEnd.hostedGame.scenarioFileName.View().substr(0, kNameLength);
-    frontEnd.lobby.CreateCustomGame(info);
-    std::fill(info.password.begin(), info.password.end(), u'\0');
-    WipeEntryText(passwordTextEntry.textEntry);
-    requestedName_ = info.gameName;
-    frontEnd.session.pendingHostKind = PendingHostKind::NewGame;
+    info.scenarioName = galaxy.useRandomScenario ? galaxy.randomScenario.fileName.View().substr(0, kNameLength)
+                                                 : galaxy.scenarioFileName.View().substr(0, kNameLength);
+    requestedName_ = RequestHostedGame(frontEnd, gameNameAndPasswordEntryWindow, info, PendingHostKind::NewGame);
 }
 
 void QORHostNewGameContentWindow::OnCreateGameResult(int32_t pendingRequest, bool hostOnProxy)
 {
     if (pendingRequest != PendingHostKind::NewGame)
         return;
-    const PlayerSetup players = BuildPlayerSetup();
-    if (!frontEnd.session.HostGame(u"", frontEnd.hostedGame, requestedName_, players, GameSetupMode::OnlineHostNew,
-                                   false, hostOnProxy)) {
+    if (!galaxySetupWindow.HasUsableSelection()) {
         frontEnd.lobby.LeaveCustomGame();
         return;
     }
-    frontEnd.lobby.SendHostedGameSettings(GameSetupSession::HostedGameSettings(players, frontEnd.hostedGame.gameOptions, false));
+    const GalaxySetup galaxy = galaxySetupWindow.MakeGalaxySetup();
+    HostAcceptedGame(frontEnd, galaxy, requestedName_, BuildPlayerSetup(), GameSetupMode::OnlineHostNew, hostOnProxy,
+                     galaxy.gameOptions);
 }
 
 } // namespace Tarv

@@ -10,7 +10,9 @@ namespace Tarv {
 QORLobbyScreen::QORLobbyScreen(OnlineFrontEnd& owner, WindowDefs& defs)
     : OnlineScreen(u"QORLobbyScreen"), frontEnd(owner), chatContentWindow(owner, chatEntryDef, textEntryDef),
       manageFriendsContentWindow(owner, textEntryDef), hostNewGameContentWindow(owner, textEntryDef),
-      joinGameContentWindow(owner, textEntryDef), hostSetupContentWindow(owner.lobby, checkBoxDef)
+      hostSavedGameContentWindow(owner, textEntryDef),
+      joinGameContentWindow(owner, textEntryDef), hostSetupContentWindow(owner.lobby, checkBoxDef),
+      playerSetupContentWindow(owner.network)
 {
     parts.Add(*this, {{u"tabWindow", tabWindow},
                       {u"textEntryDef", textEntryDef},
@@ -19,27 +21,39 @@ QORLobbyScreen::QORLobbyScreen(OnlineFrontEnd& owner, WindowDefs& defs)
                       {u"chatContentWindow", chatContentWindow},
                       {u"manageFriendsContentWindow", manageFriendsContentWindow},
                       {u"hostNewGameContentWindow", hostNewGameContentWindow},
+                      {u"hostSavedGameContentWindow", hostSavedGameContentWindow},
                       {u"joinGameContentWindow", joinGameContentWindow},
                       {u"hostSetupContentWindow", hostSetupContentWindow},
+                      {u"playerSetupContentWindow", playerSetupContentWindow},
                       {u"galaxyRandomizer", galaxyRandomizer}});
     AddChild(chatContentWindow.changeChannelDialog);
     AddChild(chatContentWindow.playerInfoDialog);
     AddChild(manageFriendsContentWindow.addFriendDialog);
+    AddChild(hostNewGameContentWindow.galaxySetupWindow.gameOptionsDialog);
+    AddChild(playerSetupContentWindow.themePicker);
+    AddChild(playerSetupContentWindow.changeNameDialog);
     AddChild(galaxyRandomizer.galaxyRandomizerWindow.renameFileDialog);
     AddChild(galaxyRandomizer.galaxyRandomizerWindow.selectEntityTypeDialog);
     RegisterDef(defs, kDefName);
     RegisterDialogDef(chatContentWindow.changeChannelDialog, ChangeChannelDialogWindow::kDefName);
     RegisterDialogDef(chatContentWindow.playerInfoDialog, QORPlayerInfoDialogWindow::kDefName);
     RegisterDialogDef(manageFriendsContentWindow.addFriendDialog, AddFriendDialogWindow::kDefName);
+    hostNewGameContentWindow.RegisterDefs(defs);
+    hostSavedGameContentWindow.RegisterDefs(defs);
     RegisterDialogDef(joinGameContentWindow.passwordDialog, EnterPasswordDialogWindow::kDefName);
+    playerSetupContentWindow.RegisterDefs(defs);
     galaxyRandomizer.RegisterDefs(defs);
     galaxyRandomizer.galaxyRandomizerWindow.network = &owner.network;
     tabWindow.AddTab(chatContentWindow);
     tabWindow.AddTab(manageFriendsContentWindow);
     tabWindow.AddTab(hostNewGameContentWindow);
+    tabWindow.AddTab(hostSavedGameContentWindow);
     tabWindow.AddTab(joinGameContentWindow);
     tabWindow.AddTab(hostSetupContentWindow);
+    tabWindow.AddTab(playerSetupContentWindow);
     tabWindow.AddTab(galaxyRandomizer);
+    // Online, the player's name is the lobby player's.
+    playerSetupContentWindow.changeNameButton.SetVisible(false);
 }
 
 void QORLobbyScreen::OnShown()
@@ -66,7 +80,8 @@ void QORLobbyScreen::OnTabWindowCloseRequested()
 
 bool QORLobbyScreen::OnFocusKey(const WindowKeyEvent& event)
 {
-    auto* page = static_cast<OnlineTabPage*>(tabWindow.GetSelectedContent());
+    // Not every tab is an online page.
+    auto* page = dynamic_cast<OnlineTabPage*>(tabWindow.GetSelectedContent());
     return page != nullptr && page->OnPageKey(event);
 }
 

@@ -396,6 +396,10 @@ bool Game::IsRemoteHumanSlot(int32_t slot) const
 
 int32_t Game::PlayerIndexOfPeer(uint32_t networkId) const
 {
+    // Before a game runs the peers sit in the lobby's slots, which the
+    // galaxy does not hold yet.
+    if (!isGameRunning && sessionPlayerSetup_)
+        return sessionPlayerSetup_->FindSlotIndexByNetworkPlayerID(networkId);
     return galaxy_.Players().GetPlayerSetup().FindSlotIndexByNetworkPlayerID(networkId);
 }
 

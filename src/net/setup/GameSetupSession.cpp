@@ -104,6 +104,12 @@ GameSetupSession::GameSetupSession(Game& game, NetworkSystem& network) : game_(g
     game_.SetSetupFlow(this);
 }
 
+void GameSetupSession::SetLobby(QORClient* lobby)
+{
+    lobby_ = lobby;
+    network_.SetLobbyClient(lobby);
+}
+
 GameSetupSession::~GameSetupSession()
 {
     game_.SetSetupFlow(nullptr);

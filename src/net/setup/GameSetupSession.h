@@ -48,7 +48,8 @@ public:
 
     // The lobby client this flow listens to (made with this flow as its
     // listener); null: none.
-    void SetLobby(QORClient* lobby) { lobby_ = lobby; }
+    // The lobby client, which the network also asks who is signed in.
+    void SetLobby(QORClient* lobby);
     QORClient* Lobby() const { return lobby_; }
     void SetScreens(GameSetupScreens* screens) { screens_ = screens; }
     // Becomes the game's tick observer so that the start command's run

@@ -3,6 +3,8 @@
 #include "foundation/InstalledCallback.h"
 #include "foundation/text/Format.h"
 #include "game/commands/SessionCommands.h"
+#include "files/OpenedFile.h"
+#include "files/SavedFilePaths.h"
 #include "files/Settings.h"
 #include "game/core/Game.h"
 #include "net/game/RelayedGameData.h"
@@ -17,21 +19,8 @@
 
 namespace Tarv {
 
-namespace {
-
 // This machine's network answers the lobby setup while its frame runs.
-class SetupCallbackScope {
-public:
-    explicit SetupCallbackScope(PlayerSetupCallback& callback) : previous_(SetPlayerSetupCallback(&callback)) {}
-    ~SetupCallbackScope() { SetPlayerSetupCallback(previous_); }
-    SetupCallbackScope(const SetupCallbackScope&) = delete;
-    SetupCallbackScope& operator=(const SetupCallbackScope&) = delete;
-
-private:
-    PlayerSetupCallback* previous_;
-};
-
-} // namespace
+using SetupCallbackScope = ScopedPlayerSetupCallback;
 
 NetworkSystem::NetworkSystem(Game& game, SocketSystem& sockets)
     : game_(game), sockets_(sockets), client_(sockets, *this), server_(sockets, *this), broadcast_(sockets),
@@ -63,6 +52,8 @@ bool NetworkSystem::IsClientConnected() const
 
 void NetworkSystem::Pump(CommandReceiver& receiver)
 {
+    // The lobby's commands that arrive act as this machine.
+    SetupCallbackScope scope(*this);
     receiver_ = &receiver;
     Update();
     std::deque<RelayedPayload> arrived = std::exchange(relayed_, {});
@@ -270,11 +261,54 @@ void NetworkSystem::ClearRelay()
     relayed_.clear();
 }
 
+int32_t NetworkSystem::OnlineLobbyState() const
+{
+    return lobbyClient_ ? static_cast<int32_t>(lobbyClient_->LoginState()) : 0;
+}
+
+// A joiner of a saved game needs its own copy of the host's save; an
+// empty path (a name that is no plain file name) names none.
+bool NetworkSystem::MultiplayerSavedGameExists(std::u16string_view name, bool autosave) const
+{
+    const PathString path =
+        SavedFilePath(autosave ? Game::kMultiPlayerAutoSaveKind : Game::kMultiPlayerSaveKind, name);
+    return !path.IsEmpty() && FileExists(path.View());
+}
+
 std::u16string NetworkSystem::GetQORPlayerName() const
 {
     if (lobbyClient_ && lobbyClient_->LoginState() == QORLoginState::LoggedIn && !lobbyClient_->SelectedPlayer().empty())
         return lobbyClient_->SelectedPlayer();
     return playerName;
+}
+
+void NetworkSystem::SetPlayerName(std::u16string_view name)
+{
+    playerName = name;
+    GetSettings().SetString(kSettingPlayerName, name);
+    GetSettings().Save();
+}
+
+void NetworkSystem::SetPlayerThemeIndex(int32_t index)
+{
+    StorePlayerIndex(kSettingPlayerThemeIndex, theme, index);
+}
+
+void NetworkSystem::SetPlayerPictureIndex(int32_t index)
+{
+    StorePlayerIndex(kSettingPlayerPictureIndex, picture, index);
+}
+
+void NetworkSystem::SetPlayerColorIndex(int32_t index)
+{
+    StorePlayerIndex(kSettingPlayerColorIndex, colour, index);
+}
+
+void NetworkSystem::StorePlayerIndex(int32_t setting, int32_t& joinValue, int32_t index)
+{
+    joinValue = index;
+    GetSettings().SetInt(setting, index);
+    GetSettings().Save();
 }
 
 // --- The client's events ---
@@ -407,6 +441,25 @@ void NetworkSystem::SendPlayerDisconnected(int32_t slot)
 }
 
 // --- PlayerSetupCallback ---
+
+void NetworkSystem::RequestSlotChange(int32_t slotIndex, const PlayerSetupSlot& slot)
+{
+    RequestChangePlayerSetupSlotCommand request;
+    request.playerIndex = slotIndex;
+    request.slot = slot;
+    // The host decides on its own request at once, as this machine.
+    SetupCallbackScope scope(*this);
+    game_.Send(request);
+}
+
+void NetworkSystem::RemovePlayer(uint32_t playerNetworkId)
+{
+    if (server_.IsStarted()) {
+        server_.DisconnectPlayer(playerNetworkId);
+    } else if (QORClient* relay = client_.Relay(); isRelayHost_ && relay && relay->IsConnected()) {
+        relay->RelayKickPlayer(static_cast<int32_t>(playerNetworkId));
+    }
+}
 
 void NetworkSystem::SendChangeSlotCommand(int32_t slotIndex, const PlayerSetupSlot& slot)
 {

@@ -110,6 +110,13 @@ public:
     void StartGame(const GalaxySetup& setup, int32_t seed);
     // The host sends the lobby's setup to every peer again.
     void SendLobbySetup();
+    // A lobby control's request for a slot's change, which the host's
+    // setup grants or drops.
+    void RequestSlotChange(int32_t slotIndex, const PlayerSetupSlot& slot);
+    // The host drops the peer from its game: its own server closes the
+    // peer's connection, a relay host asks the relay to. Nothing on a
+    // client.
+    void RemovePlayer(uint32_t playerNetworkId);
 
     // --- The lobby service's relay ---
     // Hosts the game of the name through the relay with the lobby, and
@@ -133,6 +140,13 @@ public:
     // The lobby's selected player while logged in with one, else the
     // player name.
     std::u16string GetQORPlayerName() const;
+    // The local player's name and looks: stored as settings (listeners
+    // hear of the name always, of an index when it changed), saved to the
+    // settings file, and used by the next join.
+    void SetPlayerName(std::u16string_view name);
+    void SetPlayerThemeIndex(int32_t index);
+    void SetPlayerPictureIndex(int32_t index);
+    void SetPlayerColorIndex(int32_t index);
 
     // --- The migration ---
     void ChooseNewServer();
@@ -159,6 +173,8 @@ public:
 
     // --- PlayerSetupCallback ---
     uint32_t LocalNetworkPlayerID() const override { return client_.localPlayerNetworkId; }
+    // The lobby client's login state: 2 while signed in.
+    int32_t OnlineLobbyState() const override;
     void SendChangeSlotCommand(int32_t slotIndex, const PlayerSetupSlot& slot) override;
     void SendClientSetupType(int32_t setupType, const GameOptions& options, const HostExeInfo& host) override;
     // The setup flow's galaxy setup (none chosen: nothing is sent).
@@ -166,6 +182,7 @@ public:
     GameOptions SetupGameOptions() const override;
     std::u16string_view SetupSavedGameFileName() const override;
     ExeStats LocalExeStats() const override { return exeStats_; }
+    bool MultiplayerSavedGameExists(std::u16string_view name, bool autosave) const override;
     // Shuts the server down and disconnects the client.
     void LeaveGameLobby() override;
 
@@ -198,6 +215,8 @@ public:
     ServerMigrationSwitches migrationSwitches;
 
 private:
+    // The setting, and the value the next join sends, stored and saved.
+    void StorePlayerIndex(int32_t setting, int32_t& joinValue, int32_t index);
     // A join the relay host accepted, seated at the next frame: after the
     // answer, so that the service passes the seat's commands to the player.
     struct RelayedJoin {

@@ -445,6 +445,10 @@ void PlayerSetup::TakeColor(int32_t slotIndex, int32_t wantedColor)
         }
         return;
     }
+    // A colour no slot holds is free to take (a client's copy of the lobby
+    // learns its slots' colours so).
+    if (wantedColor >= 0 && wantedColor < PlayerSetupSlot::kColorCount)
+        slots[slotIndex].colorIndex = wantedColor;
 }
 
 FixedString<50> PlayerSetup::MakeUniqueSlotName(std::u16string_view desired) const

@@ -214,7 +214,7 @@ public:
     PlayerSetupSlotPermissions GetSlotPermissionsFor(int32_t slotIndex, uint32_t peerID) const;
 
     // Takes the colour from the first slot holding it, unless a human holds
-    // it; colours stay unique.
+    // it, or takes it when no slot holds it; colours stay unique.
     void TakeColor(int32_t slotIndex, int32_t wantedColor);
     // What every peer does with a slot change the host sent; false (and
     // nothing changed) for an index out of range or a slot whose values are

@@ -71,4 +71,16 @@ inline PlayerSetupCallback* SetPlayerSetupCallback(PlayerSetupCallback* callback
     return InstalledCallback<PlayerSetupCallback>::Set(callback);
 }
 
+// Installs the callback for the scope's life, then the previous one again.
+class ScopedPlayerSetupCallback {
+public:
+    explicit ScopedPlayerSetupCallback(PlayerSetupCallback& callback) : previous_(SetPlayerSetupCallback(&callback)) {}
+    ~ScopedPlayerSetupCallback() { SetPlayerSetupCallback(previous_); }
+    ScopedPlayerSetupCallback(const ScopedPlayerSetupCallback&) = delete;
+    ScopedPlayerSetupCallback& operator=(const ScopedPlayerSetupCallback&) = delete;
+
+private:
+    PlayerSetupCallback* previous_;
+};
+
 } // namespace Tarv

@@ -11,13 +11,18 @@
 #include "frontend/online/QORLobbyScreen.h"
 #include "frontend/online/QORLoginScreen.h"
 #include "frontend/online/QORTestGameHostingStatusWindow.h"
+#include "frontend/setup/PlayerSetupContentWindow.h"
+#include "frontend/setup/PlayerSetupWindow.h"
+#include "game/core/Game.h"
 #include "net/chat/ChatParser.h"
 #include "net/lobby/LobbyWire.h"
 #include "net/setup/GameSetupSession.h"
 #include "support/NetTesting.h"
 #include "support/ScopedEnvironment.h"
+#include "support/SavedFileTesting.h"
 #include "support/ScopedSetting.h"
 #include "support/SetupSessionPeers.h"
+#include "support/LockstepPeers.h"
 #include "support/WindowTesting.h"
 #include "ui/InterfaceColors.h"
 #include "ui/MainWindow.h"
@@ -25,8 +30,12 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <filesystem>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -40,6 +49,7 @@ using TestKit::SetupSessionPeers;
 
 constexpr int32_t kOnlineTicks = 300;
 constexpr std::string_view kDataFolder = "frontend/online";
+constexpr std::string_view kSetupDataFolder = "frontend/setup";
 
 // Points on the fixtures' 800 x 600 screens (tests/data/frontend/online):
 // tab pages start at (120, 40); tab i's button spans (10, 40 + 30i) to
@@ -102,16 +112,79 @@ constexpr Point kRefreshButton{320, 355};
 // The join tab's friends-only button: (315, 250) on the page, 50 x 30.
 constexpr Point kJoinFriendsOnlyButton{460, 305};
 constexpr Point kGameLobbyChatEntry{270, 520};
+// The host tab's galaxy setup window starts at (120, 195): its scenario
+// rows, 16 high, from (130, 215); its location and options buttons.
+constexpr Point kFirstScenarioRow{200, 223};
+constexpr Point kSecondScenarioRow{200, 237};
+constexpr Point kLocationButton{205, 350};
+constexpr Point kScenarioOptionsButton{205, 374};
+// The host-saved tab's save rows, from (130, 215), and its kind button.
+constexpr Point kFirstSaveRow{200, 223};
+constexpr Point kSaveKindButton{205, 372};
+constexpr Point kHostSavedButton{190, 145};
+// The game lobby's options button; its 300 x 300 options dialog starts at
+// (250, 150), its options 22 apart from (270, 200), its accept button at
+// (410, 410).
+constexpr Point kGameLobbyOptionsButton{220, 555};
+constexpr Point kPiratesOption{400, 232};
+constexpr Point kOptionsAccept{470, 425};
+
+// The game lobby's player grid starts at (20, 20): rows of 18 pixels, in
+// each the theme button from x 120, the status button from 222, the ready
+// button from 242, the team button from 262, the computer difficulty from
+// 334.
+Point SlotControl(int32_t slot, int32_t left)
+{
+    return {20 + left + 9, 20 + 18 * slot + 9};
+}
+constexpr int32_t kThemeLeft = 120;
+constexpr int32_t kStatusLeft = 222;
+constexpr int32_t kReadyLeft = 242;
+constexpr int32_t kTeamLeft = 262;
+constexpr int32_t kDifficultyLeft = 334;
+constexpr int32_t kPlayerInfoLeft = 374;
+// The 300 x 200 theme picker is centred on the screen: its content area
+// starts at (270, 250), its colour buttons 130 to the right, 24 apart,
+// five to a row.
+Point ColorButton(int32_t colour)
+{
+    return {410 + 24 * (colour % 5), 260 + 24 * (colour / 5)};
+}
+constexpr Point kPickerAccept = kChannelAccept;
+constexpr Point kPickerCancel{310, 375};
+// The player setup tab's buttons, from the page's corner (120, 40).
+constexpr Point kChangeThemeButton{290, 175};
+constexpr Point kChangePictureButton{400, 175};
+constexpr Point kChangeNameButton{180, 175};
 
 constexpr int32_t kFriendsTab = 1;
 constexpr int32_t kHostTab = 2;
-constexpr int32_t kJoinTab = 3;
-constexpr int32_t kHostSetupTab = 4;
-constexpr int32_t kRandomizerTab = 5;
+constexpr int32_t kHostSavedTab = 3;
+constexpr int32_t kJoinTab = 4;
+constexpr int32_t kHostSetupTab = 5;
+constexpr int32_t kPlayerSetupTab = 6;
+constexpr int32_t kRandomizerTab = 7;
 
 Point TabButton(int32_t index)
 {
     return {60, 55 + 30 * index};
+}
+
+// The lines drawn inside the rectangle (left, top, right, bottom): those
+// whose last rectangle lies in it whole.
+std::vector<std::string> LinesInside(const std::vector<std::string>& lines, const IntRect& rect)
+{
+    std::vector<std::string> inside;
+    for (const std::string& line : lines) {
+        const size_t at = line.find_last_of(' ');
+        IntRect drawn;
+        if (at == std::string::npos ||
+            std::sscanf(line.c_str() + at + 1, "%d,%d,%d,%d", &drawn.left, &drawn.top, &drawn.right, &drawn.bottom) != 4)
+            continue;
+        if (drawn.left >= rect.left && drawn.top >= rect.top && drawn.right <= rect.right && drawn.bottom <= rect.bottom)
+            inside.push_back(line);
+    }
+    return inside;
 }
 
 // Distinct HUD colours, so the tests can tell which one a row or label took.
@@ -153,6 +226,13 @@ protected:
         for (const char* file : {"Window/GalaxyRandomizer.window", "Window/GalaxyRandomizerRenameFileDialog.window",
                                  "Window/GalaxyRandomizerEntityTypeDialog.window"})
             bench.AddFixtureFrom("frontend/setup", file);
+        for (const char* file : {"Window/GameNameAndPasswordEntry.window", "Window/GalaxySetup.window",
+                                 "Window/GalaxyInfo.window", "Window/GameOptionsDialog.window",
+                                 "Window/SelectGameSaveType.window"})
+            bench.AddFixtureFrom(kSetupDataFolder, file);
+        for (const char* file : {"Window/PlayerSetup.window", "Window/PlayerThemePickerDialog.window",
+                                 "Window/PlayerThemeButton.window", "Window/ChangePlayerNameDialog.window"})
+            bench.AddFixtureFrom(kSetupDataFolder, file);
         bench.AddFixture("Window/MessageDialog.window");
         bench.LoadStringsFrom(kDataFolder);
         bench.SetScreen(800, 600);
@@ -167,8 +247,6 @@ protected:
             roots[peer]->SetArea(IntRect{0, 0, 800, 600});
             frontEnds[peer] = std::make_unique<OnlineFrontEnd>(*roots[peer], bench.defs, peers.Session(peer),
                                                                peers.Net(peer), peers.Lobby(peer));
-            frontEnds[peer]->hostedGame = GalaxyScenario::SetupOfFile(u"Duel");
-            frontEnds[peer]->hostedPlayers = SetupSessionPeers::HostLobby(u"Ann", u"Bob");
             frontEnds[peer]->nextSeed = SetupSessionPeers::kSeed;
             frontEnds[peer]->OpenScreen(FrontEndScreenId::OnlineLogin);
         }
@@ -226,11 +304,63 @@ protected:
         bench.input.Click(point.x, point.y);
         Step();
     }
+    void RightClick(const Point& point)
+    {
+        bench.input.Click(point.x, point.y, 1);
+        Step();
+    }
     void TypeInto(const Point& point, std::u16string_view text)
     {
         Click(point);
         bench.input.Type(text);
         Step();
+    }
+    // Ann hosts a game of the scenario without a password and Bob joins
+    // it: both in the game lobby, Bob seated in slot 1. The scenario is
+    // found by stepping the host tab's locations (there are fewer than ten).
+    void HostAndJoin(const char16_t* scenario = u"Duel")
+    {
+        const TestKit::ScopedSetting chosen{kSettingLastSelectedScenarioName, scenario};
+        LogIn(0, u"ann", u"a-pass");
+        LogIn(1, u"bob", u"b-pass");
+        Use(0);
+        Click(TabButton(kHostTab));
+        const GalaxySetupWindow& galaxy = FrontEnd(0).LobbyScreen().hostNewGameContentWindow.galaxySetupWindow;
+        const std::u16string_view wanted = scenario;
+        for (int32_t step = 0; step < 10 && galaxy.SelectedFileName() != wanted; ++step)
+            Click(kLocationButton);
+        ASSERT_EQ(galaxy.SelectedFileName(), wanted);
+        TypeInto(kHostNameEntry, u"Grid Duel");
+        Click(kHostButton);
+        ASSERT_TRUE(Until([&] { return FrontEnd(0).ShownScreen() == FrontEndScreenId::OnlineGameLobby; }));
+        Use(1);
+        Click(TabButton(kJoinTab));
+        ASSERT_TRUE(
+            Until([&] { return FrontEnd(1).LobbyScreen().joinGameContentWindow.gameNameTextList.items.Count() == 1; }));
+        Click(kFirstGameRow);
+        ASSERT_TRUE(Until([&] { return FrontEnd(1).LobbyScreen().joinGameContentWindow.SelectedGame() != nullptr; }));
+        Click(kJoinButton);
+        ASSERT_TRUE(Until([&] { return FrontEnd(1).ShownScreen() == FrontEndScreenId::OnlineGameLobby; }));
+        ASSERT_TRUE(Until([&] {
+            return peers.Net(0).Lobby().slots[1].networkPlayerID == 2u &&
+                   peers.Net(1).Lobby().slots[1].status == PlayerSlotStatus::Human;
+        }));
+    }
+    // The machine's player clicks the ready button in its own row of the
+    // game lobby's grid; the host's setup takes it.
+    void ReadyUp(int32_t peer)
+    {
+        Use(peer);
+        Step();
+        const PlayerSetupWindow& grid = FrontEnd(peer).GameLobby().playerSetupWindow;
+        int32_t own = -1;
+        for (int32_t slot = 0; slot < PlayerSetup::kSlotCount && own < 0; ++slot) {
+            if (grid.setup.slots[slot].status == PlayerSlotStatus::Human && grid.IsLocalSlot(slot))
+                own = slot;
+        }
+        ASSERT_GE(own, 0);
+        Click(SlotControl(own, kReadyLeft));
+        ASSERT_TRUE(Until([&] { return peers.Net(0).Lobby().slots[own].isReadyToStart; }));
     }
     void PressEnter()
     {
@@ -259,6 +389,19 @@ protected:
         Click(kHostButton);
         ASSERT_TRUE(Until([&] { return FrontEnd(peer).ShownScreen() == FrontEndScreenId::OnlineGameLobby; }));
     }
+    // Joins the one game the join tab lists, which has no password, and
+    // waits for the game lobby.
+    void JoinTheOneGame(int32_t peer)
+    {
+        Use(peer);
+        QORJoinGameContentWindow& join = FrontEnd(peer).LobbyScreen().joinGameContentWindow;
+        Click(TabButton(kJoinTab));
+        ASSERT_TRUE(Until([&] { return join.gameNameTextList.items.Count() == 1; }));
+        Click(kFirstGameRow);
+        ASSERT_TRUE(Until([&] { return join.SelectedGame() != nullptr; }));
+        Click(kJoinButton);
+        ASSERT_TRUE(Until([&] { return FrontEnd(peer).ShownScreen() == FrontEndScreenId::OnlineGameLobby; }));
+    }
     // Joins the channel through the chat tab's change-channel dialog.
     void ChangeChannel(int32_t peer, std::u16string_view channel)
     {
@@ -277,6 +420,10 @@ protected:
         return lines;
     }
 
+    // The saves and the player's own scenarios, and the scenario the host
+    // tab selects first.
+    TestKit::SavedFileFolders userFolders;
+    TestKit::ScopedSetting lastScenario{kSettingLastSelectedScenarioName, u"Duel"};
     // Before the bench: its data root is added to the scenario's.
     SetupSessionPeers peers;
     TestKit::WindowBench bench;
@@ -344,7 +491,7 @@ TEST_F(OnlineScreens, LoginLobbyChatHostJoinThroughThePasswordDialogAndStart)
     TypeInto(kHostNameEntry, u"Online Duel");
     TypeInto(kHostPasswordEntry, u"duel");
     Click(kHostButton);
-    EXPECT_TRUE(FrontEnd(0).LobbyScreen().hostNewGameContentWindow.passwordTextEntry.textEntry.Text().empty());
+    EXPECT_TRUE(FrontEnd(0).LobbyScreen().hostNewGameContentWindow.gameNameAndPasswordEntryWindow.gamePasswordTextEntry.textEntry.Text().empty());
     ASSERT_TRUE(Until([&] { return FrontEnd(0).ShownScreen() == FrontEndScreenId::OnlineGameLobby; }));
 
     // Bob finds it on the join tab; the game has a password, so joining
@@ -379,26 +526,51 @@ TEST_F(OnlineScreens, LoginLobbyChatHostJoinThroughThePasswordDialogAndStart)
     Use(0);
     ASSERT_TRUE(Until([&] { return peers.Lobby(0).Channel() == u"Online Duel"; }));
     const std::vector<std::string> gameLobby = Step();
-    // The backdrop under everything, the two buttons, the seated players,
-    // the chat of the lobby and the game's channel, the focused chat entry
-    // with its caret, the change-channel button, the channel's name.
+    // The backdrop under everything, the buttons (start waits for the
+    // players to be ready), the player grid (the scenario's two seats, the
+    // other slots not shown: the players' names, theme, race, status, ready,
+    // team and player info buttons; Ann's own status is not hers to change,
+    // Bob's is: the host may remove him, but his looks, race, ready and team
+    // are his alone; the teams are the scenario's, 0 and 1, shown from 1;
+    // no ready animation is named, so no icon), the chat of the lobby and the
+    // game's channel, the focused chat entry with its caret, the galaxy's facts
+    // (the panel at (540, 20): its lines 16 high from 45 to the right of
+    // the 40 x 40 picture, values 50 further right; "Duel" has 2 players,
+    // 3 planets round its 1 star, and is for "Solo" play; no description
+    // in the lobby), the change-channel button, the channel's name.
     EXPECT_EQ(gameLobby, (std::vector<std::string>{
                              "flush",
                              "brush ContentBack(CursorOver) 0,0,800,600",
                              "L0 brush ButtonUnder(Normal) 20,540,140,570",
-                             "L0 brush ButtonUnder(Normal) 660,540,780,570",
+                             "L0 brush ButtonUnder(Disabled) 660,540,780,570",
+                             "L0 brush ButtonUnder(Normal) 160,540,280,570",
                              "L2 text \"Back\" font 7 20,540,140,570",
                              "L2 text \"Start\" font 7 660,540,780,570",
-                             "brush ListBack(Normal) 20,20,320,220",
-                             "L0 brush VBack(Normal) 301,24,317,215",
-                             "L1 brush Thumb(Normal) 301,32,317,207",
-                             "L2 brush Overlay(Normal) 301,34,317,205",
-                             "L3 brush ArrowBegin(Normal) 301,24,317,34",
-                             "L4 brush ArrowEnd(Normal) 301,205,317,215",
-                             "flush clip 22,21,280,198",
-                             "text \"Ann\" font 1 26,21,302,37",
-                             "text \"Bob\" font 1 26,37,302,53",
-                             "flush",
+                             "L2 text \"Options\" font 7 160,540,280,570",
+                             "text \"Ann\" font 18 20,20,140,38",
+                             "L0 brush ButtonOver(Normal) 140,20,158,38",
+                             "L0 brush ButtonOver(Normal) 160,20,240,38",
+                             "L0 brush ButtonOver(Disabled) 242,20,260,38",
+                             "L0 brush ButtonOver(Normal) 262,20,280,38",
+                             "L0 brush ButtonOver(Normal) 282,20,352,38",
+                             "L0 brush ButtonOver(Normal) 394,20,412,38",
+                             "L1 brush IconA(Disabled) 242,20,260,38",
+                             "L1 brush Indicator(Normal) 282,20,300,38",
+                             "L1 brush RowSelected(Normal) 394,20,412,38",
+                             "L2 text \"Random\" font 7 160,20,240,38",
+                             "L2 text \"Team 1\" font 7 300,20,352,38",
+                             "text \"Bob\" font 18 20,38,140,56",
+                             "L0 brush ButtonOver(Disabled) 140,38,158,56",
+                             "L0 brush ButtonOver(Disabled) 160,38,240,56",
+                             "L0 brush ButtonOver(Normal) 242,38,260,56",
+                             "L0 brush ButtonOver(Disabled) 262,38,280,56",
+                             "L0 brush ButtonOver(Disabled) 282,38,352,56",
+                             "L0 brush ButtonOver(Normal) 394,38,412,56",
+                             "L1 brush IconA(Normal) 242,38,260,56",
+                             "L1 brush Indicator(Disabled) 282,38,300,56",
+                             "L1 brush RowSelected(Normal) 394,38,412,56",
+                             "L2 text \"Random\" font 7 160,38,240,56",
+                             "L2 text \"Team 2\" font 7 300,38,352,56",
                              "brush ListBack(Normal) 20,300,520,500",
                              "L0 brush VBack(Normal) 501,304,517,495",
                              "L1 brush Thumb(Normal) 501,312,517,487",
@@ -411,6 +583,18 @@ TEST_F(OnlineScreens, LoginLobbyChatHostJoinThroughThePasswordDialogAndStart)
                              "flush",
                              "brush EntryBack(Focused) 20,505,520,535",
                              "rect 24,507,26,533",
+                             "text \"Name\" font 18 585,20,685,36",
+                             "text \"Duel\" font 18 635,20,735,36",
+                             "text \"Players\" font 18 585,36,685,52",
+                             "text \"2\" font 18 635,36,735,52",
+                             "text \"Planets\" font 18 585,52,685,68",
+                             "text \"3\" font 18 635,52,735,68",
+                             "text \"Stars\" font 18 585,68,685,84",
+                             "text \"1\" font 18 635,68,735,84",
+                             "text \"Types\" font 18 540,92,685,108",
+                             "text \"Solo\" font 18 590,92,735,108",
+                             "brush ButtonUnder(Normal) 540,20,580,60",
+                             "brush ButtonOver(Normal) 540,20,580,60",
                              "L0 brush ButtonUnder(Normal) 540,340,660,370",
                              "L2 text \"Channel\" font 7 540,340,660,370",
                              "text \"Channel:\" font 18 540,300,640,330",
@@ -424,16 +608,29 @@ TEST_F(OnlineScreens, LoginLobbyChatHostJoinThroughThePasswordDialogAndStart)
         return std::count(lines.begin(), lines.end(), "The game setup changed.");
     };
     EXPECT_EQ(setupChangedLines(), 0);
-    GameOptions options = peers.Session(0).Setup().gameOptions;
-    options.arePiratesActive = !options.arePiratesActive;
-    peers.Session(0).ChangeGameOptions(options);
+    // Only the host edits them, in the options dialog.
+    EXPECT_FALSE(FrontEnd(0).GameLobby().AreOptionsLocked());
+    EXPECT_TRUE(FrontEnd(1).GameLobby().AreOptionsLocked());
+    const bool pirates = peers.Session(0).Setup().gameOptions.arePiratesActive;
+    Click(kGameLobbyOptionsButton);
+    ASSERT_TRUE(FrontEnd(0).GameLobby().gameOptionsDialog.IsOpen());
+    Click(kPiratesOption);
+    Click(kOptionsAccept);
+    EXPECT_FALSE(FrontEnd(0).GameLobby().gameOptionsDialog.IsOpen());
     ASSERT_TRUE(Until([&] { return setupChangedLines() == 1; }));
-    EXPECT_EQ(peers.Session(1).Setup().gameOptions.arePiratesActive, options.arePiratesActive);
-    peers.Session(0).ChangeGameOptions(options);
+    EXPECT_EQ(peers.Session(1).Setup().gameOptions.arePiratesActive, !pirates);
+    EXPECT_EQ(FrontEnd(1).GameLobby().galaxyInfoWindow.gameOptions.arePiratesActive, !pirates);
+    EXPECT_EQ(FrontEnd(1).GameLobby().gameOptionsDialog.GetOptions().arePiratesActive, !pirates);
+    // Accepted again unchanged: nothing to announce.
+    Click(kGameLobbyOptionsButton);
+    Click(kOptionsAccept);
     for (int32_t frame = 0; frame < 20; ++frame)
         Step();
     EXPECT_EQ(setupChangedLines(), 1);
 
+    ReadyUp(1);
+    ReadyUp(0);
+    ASSERT_TRUE(Until([&] { return peers.Net(0).Lobby().CanStart().canStart; }));
     Click(kStartButton);
     ASSERT_TRUE(Until([&] { return peers.BothRunning(); }));
     ASSERT_TRUE(peers.RunGamesUntilTick(kOnlineTicks));
@@ -965,12 +1162,21 @@ TEST_F(OnlineScreens, AWrongAccountPasswordShowsItsMessageAndDisconnectsWithoutA
 
 TEST_F(OnlineScreens, AFullGameAndALostServiceShowTheirMessages)
 {
-    // A game of one seat, which its host takes.
-    FrontEnd(0).hostedPlayers.slots[1].status = PlayerSlotStatus::Closed;
+    // A game of one seat, which its host takes: a scenario of one player
+    // of the player's own, chosen under its location.
+    Tarv::GalaxyScenario solo;
+    ASSERT_TRUE(Tarv::GalaxyScenario::LoadByFileName(0, solo, u"Hidden"));
+    solo.isBrowsable = true;
+    ASSERT_TRUE(Tarv::GalaxyScenario::SaveToFile(u"Solo", solo));
     LogIn(0, u"ann", u"a-pass");
     LogIn(1, u"bob", u"b-pass");
     Use(0);
     Click(TabButton(kHostTab));
+    // Back from "BuiltInSmall" through "Morvick" to "UserGenerated".
+    RightClick(kLocationButton);
+    RightClick(kLocationButton);
+    GalaxySetupWindow& galaxy = FrontEnd(0).LobbyScreen().hostNewGameContentWindow.galaxySetupWindow;
+    ASSERT_EQ(galaxy.SelectedFileName(), u"Solo");
     TypeInto(kHostNameEntry, u"Solo");
     Click(kHostButton);
     ASSERT_TRUE(Until([&] { return FrontEnd(0).ShownScreen() == FrontEndScreenId::OnlineGameLobby; }));
@@ -1015,11 +1221,425 @@ TEST_F(OnlineScreens, TheRandomizerTabListsThePlayersOwnScenariosAndItsDialogsDr
     // The lobby's player is the player of a preview.
     EXPECT_EQ(editor.network, &peers.Net(0));
 
+    // The screen's dialogs, in order, after its tabs.
+    const Window* const dialogs[] = {&screen.chatContentWindow.changeChannelDialog,
+                                     &screen.chatContentWindow.playerInfoDialog,
+                                     &screen.manageFriendsContentWindow.addFriendDialog,
+                                     &screen.hostNewGameContentWindow.galaxySetupWindow.gameOptionsDialog,
+                                     &screen.playerSetupContentWindow.themePicker,
+                                     &screen.playerSetupContentWindow.changeNameDialog,
+                                     &editor.renameFileDialog,
+                                     &editor.selectEntityTypeDialog};
     const int32_t count = screen.children.Count();
-    ASSERT_GE(count, 3);
-    EXPECT_EQ(screen.children[count - 3], &screen.manageFriendsContentWindow.addFriendDialog);
-    EXPECT_EQ(screen.children[count - 2], &editor.renameFileDialog);
-    EXPECT_EQ(screen.children[count - 1], &editor.selectEntityTypeDialog);
+    const int32_t first = count - static_cast<int32_t>(std::size(dialogs));
+    ASSERT_GE(first, 0);
+    for (int32_t i = first; i < count; ++i)
+        EXPECT_EQ(screen.children[i], dialogs[i - first]) << i - first;
+}
+
+TEST_F(OnlineScreens, ANewGameIsHostedWithTheScenarioAndOptionsChosenInTheGalaxySetupWindow)
+{
+    TestKit::ScopedSetting pirates(kSettingLastSelectedArePiratesActive, true);
+    LogIn(0, u"ann", u"a-pass");
+    LogIn(1, u"bob", u"b-pass");
+    Use(0);
+    Click(TabButton(kHostTab));
+    QORHostNewGameContentWindow& host = FrontEnd(0).LobbyScreen().hostNewGameContentWindow;
+    GalaxySetupWindow& galaxy = host.galaxySetupWindow;
+    // The small scenarios by players, then planets: "Duel", remembered,
+    // is selected again and its facts shown.
+    std::vector<std::string> rows;
+    for (int32_t i = 0; i < galaxy.scenarioList.items.Count(); ++i)
+        rows.push_back(ToUtf8(galaxy.scenarioList.items[i].text.View()));
+    EXPECT_EQ(rows, (std::vector<std::string>{"Duel", "Crossroads"}));
+    EXPECT_EQ(galaxy.SelectedFileName(), u"Duel");
+    // The window at (120, 195): the list's label for the location, the
+    // rows with the selection, the facts panel at (290, 195) (lines 16
+    // high from 45 right of the picture, values 50 further; "Duel" has
+    // no description), the location and options buttons.
+    EXPECT_EQ(LinesInside(Step(), IntRect{120, 195, 490, 390}),
+              (std::vector<std::string>{
+                  "text \"Small galaxies\" font 18 130,195,280,215",
+                  "brush ListBack(Normal) 130,215,280,335",
+                  "L0 brush VBack(Normal) 261,219,277,330",
+                  "L1 brush Thumb(Normal) 261,227,277,322",
+                  "L2 brush Overlay(Normal) 261,229,277,320",
+                  "L3 brush ArrowBegin(Normal) 261,219,277,229",
+                  "L4 brush ArrowEnd(Normal) 261,320,277,330",
+                  "flush clip 132,216,130,118",
+                  "brush ListSelected(Normal) 132,216,262,230",
+                  "text \"Duel\" font 1 136,216,262,230",
+                  "text \"Crossroads\" font 1 136,230,262,244",
+                  "text \"Name\" font 18 335,195,435,211",
+                  "text \"Duel\" font 18 385,195,485,211",
+                  "text \"Players\" font 18 335,211,435,227",
+                  "text \"2\" font 18 385,211,485,227",
+                  "text \"Planets\" font 18 335,227,435,243",
+                  "text \"3\" font 18 385,227,485,243",
+                  "text \"Stars\" font 18 335,243,435,259",
+                  "text \"1\" font 18 385,243,485,259",
+                  "text \"Types\" font 18 290,267,435,283",
+                  "text \"Solo\" font 18 340,267,485,283",
+                  "brush ButtonUnder(Normal) 290,195,330,235",
+                  "brush ButtonOver(Normal) 290,195,330,235",
+                  "L0 brush ButtonUnder(Normal) 130,340,280,360",
+                  "L0 brush ButtonUnder(Normal) 130,363,280,385",
+                  "L2 text \"Small\" font 7 130,340,280,360",
+                  "L2 text \"Options\" font 7 130,363,280,385",
+              }));
+
+    // Chosen by hand, a scenario is remembered in the settings file.
+    Click(kSecondScenarioRow);
+    EXPECT_EQ(galaxy.SelectedFileName(), u"Crossroads");
+    EXPECT_EQ(std::u16string_view(GetSettings().GetString(kSettingLastSelectedScenarioName)), u"Crossroads");
+    const std::string settingsFile = TestKit::ReadFileBytes(TestKit::Narrow(Settings::DefaultFilePath().View()));
+    EXPECT_NE(settingsFile.find("Crossroads"), std::string::npos);
+    EXPECT_EQ(galaxy.galaxyInfoWindow.displayName, u"Crossroads");
+    // Its description word-wrapped under the facts.
+    EXPECT_EQ(LinesWith(Step(), "wormhole"),
+              std::vector<std::string>{"text \"Two systems and a wormhole between them\" font 18 290,307,485,385"});
+    // Its two normal players (its others are the galaxy's own).
+    EXPECT_EQ(galaxy.galaxyInfoWindow.playerCount, 2);
+
+    // No pirates, in the options dialog, which remembers the choice.
+    Click(kScenarioOptionsButton);
+    ASSERT_TRUE(galaxy.gameOptionsDialog.IsOpen());
+    Click(kPiratesOption);
+    Click(kOptionsAccept);
+    EXPECT_FALSE(galaxy.gameOptionsDialog.IsOpen());
+    EXPECT_FALSE(GetSettings().GetBool(kSettingLastSelectedArePiratesActive));
+
+    TypeInto(kHostNameEntry, u"Crossing");
+    Click(kHostButton);
+    ASSERT_TRUE(Until([&] { return FrontEnd(0).ShownScreen() == FrontEndScreenId::OnlineGameLobby; }));
+    const GalaxySetup& hosted = peers.Session(0).Setup();
+    EXPECT_EQ(hosted.scenarioFileName, u"Crossroads");
+    EXPECT_EQ(hosted.scenarioFileLocation, 0);
+    EXPECT_FALSE(hosted.gameOptions.arePiratesActive);
+    // The scenario's two seats open (Ann sits in one), the others closed.
+    const PlayerSetup& seats = peers.Net(0).Lobby();
+    EXPECT_EQ(seats.type, PlayerSetupType::OnlineHostNewGame);
+    for (int32_t slot = 0; slot < PlayerSetup::kSlotCount; ++slot)
+        EXPECT_EQ(seats.slots[slot].status == PlayerSlotStatus::Closed, slot >= 2) << slot;
+
+    // Bob joins: his lobby shows the same galaxy and options.
+    JoinTheOneGame(1);
+    ASSERT_TRUE(Until([&] { return FrontEnd(1).GameLobby().galaxyInfoWindow.shown == GalaxyInfoWindow::kScenario; }));
+    EXPECT_EQ(peers.Session(1).Setup().scenarioFileName, u"Crossroads");
+    EXPECT_EQ(FrontEnd(1).GameLobby().galaxyInfoWindow.displayName, u"Crossroads");
+    EXPECT_FALSE(FrontEnd(1).GameLobby().galaxyInfoWindow.gameOptions.arePiratesActive);
+    EXPECT_FALSE(FrontEnd(1).GameLobby().gameOptionsDialog.GetOptions().arePiratesActive);
+}
+
+// A local time as the file time of a file written then.
+void SetLocalWriteTime(const std::string& path, int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute)
+{
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_isdst = -1;
+    const std::time_t written = std::mktime(&local);
+    const timespec times[2] = {{written, 0}, {written, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+TEST_F(OnlineScreens, ASavedGameIsHostedWithItsSeatsAndStartsWhereItWasSaved)
+{
+    // A network save of the duel, 200 ticks in, written at 09:05 on
+    // 3 February 2009.
+    constexpr int32_t kSavedMultiPlayer = 1;
+    int32_t savedTick = 0;
+    {
+        TestKit::SoloGame duel;
+        duel.Start(GalaxyScenario::SetupOfFile(u"Duel"), GalaxyScenario::LobbySetup(TestKit::DuelLobby()),
+                   SetupSessionPeers::kSeed);
+        duel.RunTicks(200);
+        savedTick = duel.GetGame().gameTimeTick;
+        ASSERT_TRUE(duel.GetGame().SaveGame(u"Saved Duel", kSavedMultiPlayer, false));
+    }
+    SetLocalWriteTime(TestKit::Narrow(SavedFilePath(kSavedMultiPlayer, u"Saved Duel").View()), 2009, 2, 3, 9, 5);
+
+    LogIn(0, u"ann", u"a-pass");
+    LogIn(1, u"bob", u"b-pass");
+    Use(0);
+    Click(TabButton(kHostSavedTab));
+    QORHostSavedGameContentWindow& host = FrontEnd(0).LobbyScreen().hostSavedGameContentWindow;
+    ASSERT_EQ(host.fileNameList.fileNameList.items.Count(), 1);
+    // The list's title names the kind, its one save selected; the kind
+    // button under it; the save's facts beside it at (290, 195): the
+    // header's player count (the ten seats and the galaxy's three own
+    // players), the 200 ticks' 2 s of game time, the local time and day
+    // the file was written.
+    EXPECT_EQ(LinesInside(Step(), IntRect{120, 195, 490, 390}),
+              (std::vector<std::string>{
+                  "text \"Saved network games\" font 18 130,195,280,215",
+                  "brush ListBack(Normal) 130,215,280,355",
+                  "L0 brush VBack(Normal) 261,219,277,350",
+                  "L1 brush Thumb(Normal) 261,227,277,342",
+                  "L2 brush Overlay(Normal) 261,229,277,340",
+                  "L3 brush ArrowBegin(Normal) 261,219,277,229",
+                  "L4 brush ArrowEnd(Normal) 261,340,277,350",
+                  "flush clip 132,216,130,138",
+                  "brush ListSelected(Normal) 132,216,262,230",
+                  "text \"Saved Duel\" font 1 136,216,262,230",
+                  "L0 brush ButtonUnder(Normal) 130,360,280,385",
+                  "L2 text \"Kind\" font 7 130,360,280,385",
+                  "text \"File\" font 18 335,195,435,211",
+                  "text \"Saved Duel\" font 18 385,195,485,211",
+                  "text \"Players\" font 18 335,211,435,227",
+                  "text \"13\" font 18 385,211,485,227",
+                  "text \"Played\" font 18 335,227,435,243",
+                  "text \"0:00:02\" font 18 385,227,485,243",
+                  "text \"Saved\" font 18 335,243,435,259",
+                  "text \"09:05\" font 18 385,243,485,259",
+                  "text \"03/02/2009\" font 18 385,259,485,275",
+                  "brush ButtonUnder(Normal) 290,195,330,235",
+                  "brush ButtonOver(Normal) 290,195,330,235",
+              }));
+    // The kind button steps to the autosaves, none here, and back.
+    Click(kSaveKindButton);
+    EXPECT_EQ(host.selectGameSaveTypeWindow.currentKind, 3);
+    EXPECT_EQ(host.fileNameList.fileNameList.items.Count(), 0);
+    EXPECT_EQ(host.galaxyInfoWindow.shown, GalaxyInfoWindow::kNothing);
+    EXPECT_FALSE(host.hostSavedGameButton.IsEnabled());
+    Click(kSaveKindButton);
+    EXPECT_EQ(host.selectGameSaveTypeWindow.currentKind, kSavedMultiPlayer);
+    ASSERT_EQ(host.galaxyInfoWindow.saveFileName, u"Saved Duel");
+
+    TypeInto(kHostNameEntry, u"Again");
+    Click(kHostSavedButton);
+    ASSERT_TRUE(Until([&] { return FrontEnd(0).ShownScreen() == FrontEndScreenId::OnlineGameLobby; }));
+    // The service heard of a save, its normal speeds whatever it holds.
+    const auto create = std::find_if(peers.server.received.rbegin(), peers.server.received.rend(),
+                                     [](const auto& request) { return request.type == 16; });
+    ASSERT_NE(create, peers.server.received.rend());
+    WireReader request(create->bytes);
+    const QORCustomGameInfo listed = QORCustomGameInfo::Read(request, 8);
+    EXPECT_FALSE(listed.isNewGame);
+    EXPECT_EQ(listed.scenarioName, u"Saved Duel");
+    EXPECT_EQ(listed.savedGameType, kSavedMultiPlayer);
+    EXPECT_FALSE(listed.settings.options.DiffersFrom(GameOptions{}));
+    const PlayerSetup& seats = peers.Net(0).Lobby();
+    EXPECT_EQ(seats.type, PlayerSetupType::OnlineHostSavedGame);
+    EXPECT_EQ(peers.Session(0).Setup().savedGameFileName, u"Saved Duel");
+
+    JoinTheOneGame(1);
+    ASSERT_TRUE(Until([&] { return FrontEnd(1).GameLobby().galaxyInfoWindow.shown == GalaxyInfoWindow::kSavedGame; }));
+    // Bob's lobby shows the save, its date too (the lobby leaves out only a
+    // scenario's description).
+    EXPECT_EQ(LinesWith(Step(), "03/02/2009"), std::vector<std::string>{"text \"03/02/2009\" font 18 635,84,735,100"});
+
+    ReadyUp(1);
+    ReadyUp(0);
+    ASSERT_TRUE(Until([&] { return peers.Net(0).Lobby().CanStart().canStart; }));
+    Click(kStartButton);
+    ASSERT_TRUE(Until([&] { return peers.BothRunning(); }));
+    EXPECT_GE(peers.GameOf(0).gameTimeTick, savedTick);
+    EXPECT_GE(peers.GameOf(1).gameTimeTick, savedTick);
+}
+
+TEST_F(OnlineScreens, TheHostChangesASlotInTheGridAndTheClientsGridShowsIt)
+{
+    // "Teams" seats four, on teams 0, 1, 0, 1.
+    HostAndJoin(u"Teams");
+    Use(0);
+    Step();
+    // Slot 2 is open: right clicks step back in the host's statuses
+    // (computer, closed, open, open to friends) from open to closed, then
+    // to computer.
+    ASSERT_EQ(peers.Net(0).Lobby().slots[2].status, PlayerSlotStatus::Available);
+    RightClick(SlotControl(2, kStatusLeft));
+    ASSERT_TRUE(Until([&] { return peers.Net(1).Lobby().slots[2].status == PlayerSlotStatus::Closed; }));
+    Step();
+    RightClick(SlotControl(2, kStatusLeft));
+    ASSERT_TRUE(Until([&] { return peers.Net(1).Lobby().slots[2].status == PlayerSlotStatus::AI; }));
+    // Its difficulty steps from medium to hard, its team one back, wrapping
+    // into 0 to 9 (from the scenario's 0 to 9).
+    const int32_t team = peers.Net(0).Lobby().slots[2].teamIndex;
+    // (Each request carries the whole slot, so the next waits for it.)
+    Step();
+    Click(SlotControl(2, kDifficultyLeft));
+    ASSERT_TRUE(Until([&] { return peers.Net(0).Lobby().slots[2].aiDifficulty == 2; }));
+    RightClick(SlotControl(2, kTeamLeft));
+    ASSERT_TRUE(Until([&] {
+        const PlayerSetupSlot& slot = peers.Net(1).Lobby().slots[2];
+        return slot.aiDifficulty == 2 && slot.teamIndex == (team + 9) % 10;
+    }));
+
+    // Bob's grid: Ann's row and his with their names, the new computer
+    // player named by its difficulty and style. The first line before it is
+    // the options button's label.
+    Use(1);
+    Step();
+    const std::vector<std::string> frame = Step();
+    const auto first = std::find(frame.begin(), frame.end(), "L2 text \"Options\" font 7 160,540,280,570");
+    const auto last = std::find(first, frame.end(), "brush ListBack(Normal) 20,300,520,500");
+    ASSERT_NE(first, frame.end());
+    const std::vector<std::string> grid(first + 1, last);
+    // Each row: the name, then the buttons' underlays, icons and texts. Ann's
+    // controls are disabled for Bob, his own theme, race, ready (no
+    // animation named, so no icon) and team buttons enabled, his status
+    // not. The computer's row shows its difficulty (Hard: "Overlay") and
+    // style ("ArrowBegin"), and team 9 as "Team 10"; the scenario's last
+    // seat, open, only its status; the slots beyond the scenario not at all.
+    EXPECT_EQ(grid, (std::vector<std::string>{
+                        "text \"Ann\" font 18 20,20,140,38",
+                        "L0 brush ButtonOver(Disabled) 140,20,158,38",
+                        "L0 brush ButtonOver(Disabled) 160,20,240,38",
+                        "L0 brush ButtonOver(Disabled) 242,20,260,38",
+                        "L0 brush ButtonOver(Disabled) 262,20,280,38",
+                        "L0 brush ButtonOver(Disabled) 282,20,352,38",
+                        "L0 brush ButtonOver(Normal) 394,20,412,38",
+                        "L1 brush IconA(Disabled) 242,20,260,38",
+                        "L1 brush Indicator(Disabled) 282,20,300,38",
+                        "L1 brush RowSelected(Normal) 394,20,412,38",
+                        "L2 text \"Random\" font 7 160,20,240,38",
+                        "L2 text \"Team 1\" font 7 300,20,352,38",
+                        "text \"Bob\" font 18 20,38,140,56",
+                        "L0 brush ButtonOver(Normal) 140,38,158,56",
+                        "L0 brush ButtonOver(Normal) 160,38,240,56",
+                        "L0 brush ButtonOver(Disabled) 242,38,260,56",
+                        "L0 brush ButtonOver(Normal) 262,38,280,56",
+                        "L0 brush ButtonOver(Normal) 282,38,352,56",
+                        "L0 brush ButtonOver(Normal) 394,38,412,56",
+                        "L1 brush IconA(Disabled) 242,38,260,56",
+                        "L1 brush Indicator(Normal) 282,38,300,56",
+                        "L1 brush RowSelected(Normal) 394,38,412,56",
+                        "L2 text \"Random\" font 7 160,38,240,56",
+                        "L2 text \"Team 2\" font 7 300,38,352,56",
+                        "text \"Computer (Hard, Random)\" font 18 20,56,140,74",
+                        "L0 brush ButtonOver(Disabled) 140,56,158,74",
+                        "L0 brush ButtonOver(Disabled) 160,56,240,74",
+                        "L0 brush ButtonOver(Disabled) 242,56,260,74",
+                        "L0 brush ButtonOver(Disabled) 282,56,352,74",
+                        "L0 brush ButtonOver(Disabled) 354,56,372,74",
+                        "L0 brush ButtonOver(Disabled) 374,56,392,74",
+                        "L0 brush ButtonOver(Disabled) 242,74,260,92",
+                        "L1 brush IconB(Disabled) 242,56,260,74",
+                        "L1 brush Indicator(Disabled) 282,56,300,74",
+                        "L1 brush Overlay(Disabled) 354,56,372,74",
+                        "L1 brush ArrowBegin(Disabled) 374,56,392,74",
+                        "L1 brush CheckOff(Disabled) 242,74,260,92",
+                        "L2 text \"Random\" font 7 160,56,240,74",
+                        "L2 text \"Team 10\" font 7 300,56,352,74",
+                    }));
+    // The host's slots are not Bob's to change: his click on the computer's
+    // difficulty sends nothing.
+    Click(SlotControl(2, kDifficultyLeft));
+    for (int32_t frame = 0; frame < 20; ++frame)
+        Step();
+    EXPECT_EQ(peers.Net(0).Lobby().slots[2].aiDifficulty, 2);
+    // His own team is his to change.
+    const int32_t bobTeam = peers.Net(1).Lobby().slots[1].teamIndex;
+    Click(SlotControl(1, kTeamLeft));
+    ASSERT_TRUE(Until([&] { return peers.Net(0).Lobby().slots[1].teamIndex == (bobTeam + 1 + 10) % 10; }));
+}
+
+TEST_F(OnlineScreens, APlayerChangesColourThroughTheGridsThemePicker)
+{
+    HostAndJoin();
+    Use(1);
+    // The rows show what this frame's permissions allow.
+    Step();
+    const int32_t annColour = peers.Net(1).Lobby().slots[0].colorIndex;
+    const int32_t bobColour = peers.Net(1).Lobby().slots[1].colorIndex;
+    ASSERT_NE(annColour, 6);
+    int32_t holder = 0;
+    while (holder < PlayerSetup::kSlotCount && peers.Net(1).Lobby().slots[holder].colorIndex != 6)
+        ++holder;
+    ASSERT_LT(holder, PlayerSetup::kSlotCount);
+    Click(SlotControl(1, kThemeLeft));
+    PlayerThemePickerWindow& picker = FrontEnd(1).GameLobby().playerSetupWindow.themePicker;
+    ASSERT_TRUE(picker.IsOpen());
+    // The picker starts at Bob's colour; Ann's (a human's) is not his to
+    // take.
+    EXPECT_EQ(picker.currentColor, bobColour);
+    ASSERT_EQ(picker.colorButtons.size(), 10u);
+    EXPECT_FALSE(picker.colorButtons[static_cast<size_t>(annColour)]->IsEnabled());
+    EXPECT_TRUE(picker.colorButtons[6]->IsEnabled());
+    Click(ColorButton(annColour));
+    EXPECT_EQ(picker.currentColor, bobColour);
+    // A cancel reports nothing; reopening shows the slot's colour again.
+    Click(ColorButton(6));
+    EXPECT_EQ(picker.currentColor, 6);
+    Click(kPickerCancel);
+    EXPECT_FALSE(picker.IsOpen());
+    Click(SlotControl(1, kThemeLeft));
+    EXPECT_EQ(picker.currentColor, bobColour);
+    Click(ColorButton(6));
+    Click(kPickerAccept);
+    EXPECT_FALSE(picker.IsOpen());
+    // Both setups take it; the closed slot that held 6 takes Bob's colour.
+    ASSERT_TRUE(Until([&] {
+        return peers.Net(0).Lobby().slots[1].colorIndex == 6 && peers.Net(1).Lobby().slots[1].colorIndex == 6;
+    }));
+    EXPECT_EQ(peers.Net(1).Lobby().slots[holder].status, PlayerSlotStatus::Closed);
+    EXPECT_EQ(peers.Net(1).Lobby().slots[holder].colorIndex, bobColour);
+}
+
+TEST_F(OnlineScreens, TheGridsPlayerInfoDialogOffersNoJoin)
+{
+    HostAndJoin();
+    Use(1);
+    Step();
+    // A human's row has the player info button (x 374 in the row); Bob
+    // asks about Ann, who is in a game lobby: the dialog offers no join.
+    Click(SlotControl(0, kPlayerInfoLeft));
+    QORPlayerInfoDialogWindow& info = FrontEnd(1).GameLobby().playerInfoDialog;
+    ASSERT_TRUE(info.IsOpen());
+    EXPECT_EQ(std::u16string_view(info.GetTitleText()), u"Ann");
+    ASSERT_TRUE(Until([&] { return info.playerInfo.Status() == QORPlayerStatus::InGameLobby; }));
+    Step();
+    EXPECT_FALSE(info.joinGameButton.IsEnabled());
+    EXPECT_TRUE(info.sendWhisperButton.IsEnabled());
+}
+
+TEST_F(OnlineScreens, ThePlayerSetupTabStoresThemeColourAndPictureButNeverThePassword)
+{
+    const TestKit::ScopedSetting theme(kSettingPlayerThemeIndex, 3);
+    const TestKit::ScopedSetting colour(kSettingPlayerColorIndex, 2);
+    const TestKit::ScopedSetting picture(kSettingPlayerPictureIndex, 0);
+    LogIn(0, u"ann", u"a-pass");
+    Click(TabButton(kPlayerSetupTab));
+    PlayerSetupContentWindow& tab = FrontEnd(0).LobbyScreen().playerSetupContentWindow;
+    ASSERT_TRUE(tab.IsVisible());
+    // Online the name is the lobby player's: no name button, the big name
+    // shows "Ann".
+    EXPECT_FALSE(tab.changeNameButton.IsVisible());
+    const std::vector<std::string> page = Step();
+    EXPECT_EQ(LinesWith(page, "\"Ann\"").size(), 1u);
+    EXPECT_TRUE(LinesWith(page, "\"Name\"").empty());
+    Click(kChangeNameButton);
+    EXPECT_FALSE(tab.changeNameDialog.IsOpen());
+
+    // The picker starts at the settings' choice; every colour is free.
+    Click(kChangeThemeButton);
+    ASSERT_TRUE(tab.themePicker.IsOpen());
+    EXPECT_EQ(tab.themePicker.currentTheme, 3);
+    EXPECT_EQ(tab.themePicker.currentColor, 2);
+    EXPECT_TRUE(tab.themePicker.colorButtons[0]->IsEnabled());
+    Click(ColorButton(7));
+    Click(kPickerAccept);
+    EXPECT_EQ(GetSettings().GetInt(kSettingPlayerColorIndex), 7);
+    EXPECT_EQ(GetSettings().GetInt(kSettingPlayerThemeIndex), 3);
+
+    // The picture index never goes below 0, and steps up without a limit.
+    RightClick(kChangePictureButton);
+    EXPECT_EQ(GetSettings().GetInt(kSettingPlayerPictureIndex), 0);
+    Click(kChangePictureButton);
+    Click(kChangePictureButton);
+    EXPECT_EQ(GetSettings().GetInt(kSettingPlayerPictureIndex), 2);
+
+    // The saved settings hold the choices, and no password.
+    const std::string settingsFile = TestKit::ReadFileBytes(TestKit::Narrow(Settings::DefaultFilePath().View()));
+    EXPECT_EQ(settingsFile.find("a-pass"), std::string::npos);
+    Settings saved;
+    ASSERT_TRUE(saved.Load(Settings::DefaultFilePath().View(), false));
+    EXPECT_EQ(saved.GetInt(kSettingPlayerColorIndex), 7);
+    EXPECT_EQ(saved.GetInt(kSettingPlayerPictureIndex), 2);
 }
 
 } // namespace
