@@ -72,6 +72,17 @@ std::u16string_view OptionMessage(ChangeGameSpeedDebugMenuItem::Option option)
     return messages[static_cast<size_t>(option)];
 }
 
+// Each player of an occupied slot other than the local player's.
+template <class Visit>
+void ForEachOtherOccupiedPlayer(Galaxy& galaxy, int32_t local, Visit visit)
+{
+    for (int32_t slot = 0; slot < kDebugPlayerSlotCount; ++slot) {
+        PlayerFacet* player = GetPlayerFacet(galaxy.Players().GetNormalPlayer(slot));
+        if (slot != local && player && galaxy.Players().IsSlotOccupied(slot))
+            visit(*player);
+    }
+}
+
 } // namespace
 
 Galaxy* DebugMenuContext::GetGalaxy() const
@@ -359,13 +370,10 @@ void AIGiveHappinessDebugMenuItem::Activate(bool forward)
     const int32_t local = context.LocalPlayerIndex();
     if (local < 0)
         return;
-    for (int32_t slot = 0; slot < kDebugPlayerSlotCount; ++slot) {
-        PlayerFacet* player = GetPlayerFacet(galaxy->Players().GetNormalPlayer(slot));
-        if (slot == local || !player || !galaxy->Players().IsSlotOccupied(slot))
-            continue;
-        PlayerDiplomacyRecord& record = player->ai.diplomacy;
+    ForEachOtherOccupiedPlayer(*galaxy, local, [&](PlayerFacet& player) {
+        PlayerDiplomacyRecord& record = player.ai.diplomacy;
         record.SetHappiness(local, record.GetHappiness(local) + (forward ? kStep : -kStep));
-    }
+    });
     AddSystemMessage(u"Changed Happiness!");
 }
 
@@ -375,11 +383,7 @@ void AIGiveQuestDebugMenuItem::Activate(bool)
     const int32_t local = context.LocalPlayerIndex();
     if (local < 0)
         return;
-    for (int32_t slot = 0; slot < kDebugPlayerSlotCount; ++slot) {
-        PlayerFacet* player = GetPlayerFacet(galaxy->Players().GetNormalPlayer(slot));
-        if (slot != local && player && galaxy->Players().IsSlotOccupied(slot))
-            QuestManager(*player).ForceQuest(local);
-    }
+    ForEachOtherOccupiedPlayer(*galaxy, local, [&](PlayerFacet& player) { QuestManager(player).ForceQuest(local); });
 }
 
 void AIForceSendHostileFleetArrivedTauntDebugMenuItem::Activate(bool)
