@@ -1542,8 +1542,17 @@ TEST_F(OnlineScreens, APlayerChangesColourThroughTheGridsThemePicker)
 {
     HostAndJoin();
     Use(1);
-    // The rows show what this frame's permissions allow.
+    // The rows show what this frame's permissions allow, once Bob's copy
+    // of the lobby has every slot's colour (the host sends a slot a command,
+    // and the last may come a few frames after Bob is seated).
     Step();
+    ASSERT_TRUE(Until([&] {
+        for (int32_t slot = 0; slot < PlayerSetup::kSlotCount; ++slot) {
+            if (peers.Net(1).Lobby().slots[slot].colorIndex != peers.Net(0).Lobby().slots[slot].colorIndex)
+                return false;
+        }
+        return true;
+    }));
     const int32_t annColour = peers.Net(1).Lobby().slots[0].colorIndex;
     const int32_t bobColour = peers.Net(1).Lobby().slots[1].colorIndex;
     ASSERT_NE(annColour, 6);
