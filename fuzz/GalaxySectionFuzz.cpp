@@ -4,9 +4,9 @@
 // galaxy that can be written. What was read is then written in both
 // encodings, read into a fresh galaxy and written again, which must give the
 // same bytes (once a saved state: an input that leaves the galaxy as an
-// earlier one did has nothing new to round trip). The galaxy read then runs a few ticks, from frame 0, on which
-// every pass runs, and is torn down: what a load leaves must hold up in the
-// simulation too. The definitions are those of the galaxy tests, loaded
+// earlier one did has nothing new to round trip). The galaxy read then runs
+// a few ticks, from frame 0, on which every pass runs, and is torn down:
+// what a load leaves must hold up in the simulation too. The definitions are those of the galaxy tests, loaded
 // once from memory files; nothing touches the disk.
 
 #include "GalaxyDataWorld.h"
