@@ -7,7 +7,10 @@
 #include "platform/MemoryFiles.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string_view>
+#include <vector>
 
 namespace Tarv::Fuzz {
 
@@ -32,6 +35,35 @@ inline Platform::MemoryFiles& MemoryFilesOnly()
 {
     static Platform::MemoryFiles files;
     return files;
+}
+
+// Whether a record of the kind whose binary form is these bytes was round
+// tripped before in this process. A round trip is a function of what is
+// saved: a mutant that leaves the record as an earlier input left it (most
+// stop reading where an earlier one stopped, or change what another role
+// reads) would repeat it to the same bytes, so it is done once a state.
+// Hashes, not bytes, are kept, in a table made once: the fuzzer takes a
+// run that keeps more memory than it frees for a leak and runs it again.
+// Once the table is full, every state is round tripped.
+inline bool RoundTrippedBefore(std::u16string_view kind, const std::vector<uint8_t>& binary)
+{
+    constexpr size_t kSlots = size_t{1} << 20;
+    static std::vector<size_t> slots(kSlots, 0);
+    static size_t used = 0;
+    const std::string_view bytes(reinterpret_cast<const char*>(binary.data()), binary.size());
+    // 0 marks a free slot.
+    const size_t key = (std::hash<std::string_view>{}(bytes) * 31 + std::hash<std::u16string_view>{}(kind)) | 1;
+    for (size_t slot = key % kSlots;; slot = (slot + 1) % kSlots) {
+        if (slots[slot] == key)
+            return true;
+        if (slots[slot] == 0) {
+            if (used * 2 >= kSlots)
+                return false;
+            slots[slot] = key;
+            ++used;
+            return false;
+        }
+    }
 }
 
 // Strings squeezed into small buffers, beside the sample's own fields.

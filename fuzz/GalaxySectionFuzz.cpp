@@ -3,9 +3,10 @@
 // stays inside its buffers, costs only what the data holds and leaves a
 // galaxy that can be written. What was read is then written in both
 // encodings, read into a fresh galaxy and written again, which must give the
-// same bytes. The galaxy read then runs a few ticks, from frame 0, on which
-// every pass runs, and is torn down: what a load leaves must hold up in the
-// simulation too. The definitions are those of the galaxy tests, loaded
+// same bytes (once a saved state: an input that leaves the galaxy as an
+// earlier one did has nothing new to round trip). The galaxy read then runs
+// a few ticks, from frame 0, on which every pass runs, and is torn down:
+// what a load leaves must hold up in the simulation too. The definitions are those of the galaxy tests, loaded
 // once from memory files; nothing touches the disk.
 
 #include "GalaxyDataWorld.h"
@@ -53,14 +54,11 @@ const std::vector<uint8_t>* Written(Galaxy& galaxy, bool binary, const char16_t*
 }
 
 // Read into a fresh galaxy and written again, a written galaxy gives its
-// own bytes.
-void CheckRoundTrip(World& world, Galaxy& galaxy, bool binary)
+// own bytes; `written` is what the galaxy wrote at `path`.
+void CheckRoundTrip(World& world, const std::vector<uint8_t>& written, bool binary, const char16_t* path)
 {
-    const std::vector<uint8_t>* written = Written(galaxy, binary, u"copy");
-    if (!written)
-        return;
     FileArchiveSystem& system = GetFileArchiveSystem();
-    FileArchive* reader = system.OpenForRead(u"copy", true);
+    FileArchive* reader = system.OpenForRead(path, true);
     if (!reader)
         std::abort();
     Galaxy again(world.pool);
@@ -68,8 +66,21 @@ void CheckRoundTrip(World& world, Galaxy& galaxy, bool binary)
     if (!read || !system.Close(reader))
         std::abort();
     const std::vector<uint8_t>* rewritten = Written(again, binary, u"again");
-    if (!rewritten || *rewritten != *written)
+    if (!rewritten || *rewritten != written)
         std::abort();
+}
+
+// Both encodings round trip, the binary one first: its bytes tell whether
+// this state was checked before.
+void CheckRoundTrips(World& world, Galaxy& galaxy)
+{
+    const std::vector<uint8_t>* binary = Written(galaxy, true, u"copy");
+    if (binary && Fuzz::RoundTrippedBefore(u"galaxy", *binary))
+        return;
+    if (binary)
+        CheckRoundTrip(world, *binary, true, u"copy");
+    if (const std::vector<uint8_t>* text = Written(galaxy, false, u"copy"))
+        CheckRoundTrip(world, *text, false, u"copy");
 }
 
 // With DRAVIX_FUZZ_DIGEST set, each run prints a digest of the galaxy it
@@ -100,8 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Galaxy galaxy(world.pool);
     ReadGalaxySection(*archive, galaxy);
     system.Close(archive);
-    for (const bool binary : {false, true})
-        CheckRoundTrip(world, galaxy, binary);
+    CheckRoundTrips(world, galaxy);
     RunTicks(world, galaxy);
     PrintDigest(galaxy);
     World::EndRun();

@@ -5,7 +5,8 @@
 // through the definitions read, so the cull lists and throttles read from
 // the bytes run too. What was read is written in the binary encoding, read
 // back and written again, which must give the same bytes; the text form is
-// written too. The files are memory files: nothing touches the disk.
+// written too (once for each state read: see CheckRoundTrip). The files
+// are memory files: nothing touches the disk.
 
 #include "FuzzSupport.h"
 #include "archive/FileArchiveSystem.h"
@@ -70,12 +71,16 @@ void WriteTo(const std::u16string& path, std::u16string_view label, Archivable& 
 }
 
 // Binary write -> read -> write gives the same bytes; the text form is
-// written as well.
+// written as well. Once a state of the object: the input is read in all
+// three roles, and what one role leaves as an earlier input left it (the
+// whole event table, where the input holds none) has nothing new to check.
 template <class Object>
 void CheckRoundTrip(std::u16string_view label, Object& read, Object& again)
 {
-    WriteTo(u"text", label, read, false);
     WriteTo(u"first", label, read, true);
+    if (Fuzz::RoundTrippedBefore(label, *Fuzz::MemoryFilesOnly().Find("first")))
+        return;
+    WriteTo(u"text", label, read, false);
     if (!ReadFrom(u"first", label, again))
         std::abort();
     WriteTo(u"second", label, again, true);
@@ -100,43 +105,62 @@ void PostEvents(GameEventSystem& events)
     (void)events.FocusLastEvent();
 }
 
+// The objects each role reads into and the copies read back. Each input
+// starts from them fresh: what an earlier input set and this one leaves
+// out must not carry over. They are made fresh as a run ends, with its
+// memory files gone, so that a run frees what it made (the fuzzer runs
+// again, as a possible leak, a run that keeps more than it frees).
+struct Roles {
+    GameplayConstants constants;
+    GameplayConstants constantsAgain;
+    GameEventSystem definitions;
+    GameEventSystem definitionsAgain;
+    GameEventSystem saved;
+    GameEventSystem savedAgain;
+    NoEntities fixUps;
+
+    Roles()
+    {
+        saved.fixUps = &fixUps;
+        savedAgain.fixUps = &fixUps;
+    }
+
+    void Refresh()
+    {
+        constants = GameplayConstants();
+        constantsAgain = GameplayConstants();
+        definitions.data = GameEventData();
+        definitionsAgain.data = GameEventData();
+        definitions.Reset();
+        saved.Reset();
+        savedAgain.Reset();
+        Fuzz::MemoryFilesOnly().Clear();
+    }
+};
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     Fuzz::SilenceReports();
-    Fuzz::MemoryFilesOnly().Clear();
+    static Roles roles;
     Fuzz::MemoryFilesOnly().Put("input", {data, size});
 
-    static GameplayConstants constants;
-    static GameplayConstants constantsAgain;
-    constants = GameplayConstants();
-    if (ReadFrom(u"input", GameplayConstants::kLabel, constants))
-        CheckRoundTrip(GameplayConstants::kLabel, constants, constantsAgain);
+    if (ReadFrom(u"input", GameplayConstants::kLabel, roles.constants))
+        CheckRoundTrip(GameplayConstants::kLabel, roles.constants, roles.constantsAgain);
 
-    static GameEventSystem definitions;
-    static GameEventSystem definitionsAgain;
-    // Each input is read into fresh definitions: what an earlier input
-    // set and this one leaves out must not carry over.
-    definitions.data = GameEventData();
-    definitionsAgain.data = GameEventData();
-    if (ReadFrom(u"input", {}, definitions.data)) {
-        CheckRoundTrip({}, definitions.data, definitionsAgain.data);
-        definitions.Reset();
-        PostEvents(definitions);
+    if (ReadFrom(u"input", {}, roles.definitions.data)) {
+        CheckRoundTrip({}, roles.definitions.data, roles.definitionsAgain.data);
+        roles.definitions.Reset();
+        PostEvents(roles.definitions);
     }
 
-    static GameEventSystem saved;
-    static GameEventSystem savedAgain;
-    static NoEntities fixUps;
-    saved.fixUps = &fixUps;
-    savedAgain.fixUps = &fixUps;
-    saved.Reset();
-    if (ReadFrom(u"input", u"gameEventSystem", saved)) {
-        fixUps.Resolve();
-        CheckRoundTrip(u"gameEventSystem", saved, savedAgain);
-        fixUps.Resolve();
-        PostEvents(saved);
+    if (ReadFrom(u"input", u"gameEventSystem", roles.saved)) {
+        roles.fixUps.Resolve();
+        CheckRoundTrip(u"gameEventSystem", roles.saved, roles.savedAgain);
+        roles.fixUps.Resolve();
+        PostEvents(roles.saved);
     }
+    roles.Refresh();
     return 0;
 }

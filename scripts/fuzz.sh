@@ -60,8 +60,9 @@ seed() {
     text | binary)
       for type in "${types[@]}"; do cp "$work/sources/$type"/* "$seeds/"; done
       # the other fixtures: settings, string tables, manifests
+      # (not the saved galaxy sections: the galaxy target's own)
       find tests/data -type f -not -name '*.mesh' -not -name '*.brushes' -not -name '*.particle' \
-        -not -name '*.entity' -exec cp -n {} "$seeds/" \;
+        -not -name '*.entity' -not -path 'tests/data/galaxy-sections/*' -exec cp -n {} "$seeds/" \;
       ;;
     mesh | brushes | particle | entity)
       cp "$work/sources/$name"/* "$seeds/"
@@ -81,6 +82,19 @@ seed() {
   esac
 }
 
+# Options of one target. The galaxy target's rate follows its inputs' size:
+# its seeds are small galaxies, and its mutants are kept to 20 KB, the size
+# of the largest. A run of the galaxy or the game data reaches tens of
+# thousands of features; keeping the entropic schedule's rare features for
+# them took more time than the runs themselves, so those two fuzz with the
+# plain schedule.
+target_options() {
+  case "$1" in
+    galaxy) echo -max_len=20480 -entropic=0 ;;
+    gamedata) echo -entropic=0 ;;
+  esac
+}
+
 run() {
   local name="$1"
   local corpus="build-test/fuzz-corpus/$name"
@@ -88,6 +102,7 @@ run() {
   seed "$name"
   local status=0
   "build-test/fuzz/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 "${fuzzer_options[@]}" \
+    $(target_options "$name") \
     -artifact_prefix="build-test/fuzz-artifacts/$name-" "$corpus" "$work/seeds-$name" \
     >"$work/$name.log" 2>&1 || status=$?
   echo "$status" >"$work/$name.status"

@@ -1,11 +1,17 @@
-// The galaxy fuzz target's seeds are saved galaxy sections written by the
-// galaxy itself, each in both encodings. When the saved layout changes they
-// go stale (a binary seed then loses its place at the first changed record
-// and fuzzes nothing past it), so each text seed must read whole and write
-// back to its own bytes, and its binary twin must be what the galaxy writes
-// of it. Run with DRAVIX_REWRITE_SEEDS=1 to write every seed anew from its
-// text form after a change of layout.
+// The saved galaxy sections the galaxy tests replay (tests/data/galaxy-
+// sections, rich mid-game galaxies, each in both encodings) and the galaxy
+// fuzz target's seeds (fuzz/corpus/galaxy: small galaxies, one feature
+// each, in the binary encoding, whose size the fuzzer's rate follows) are
+// written by the galaxy itself. When the saved layout changes they go
+// stale (a binary section then loses its place at the first changed record
+// and fuzzes nothing past it), so each must read whole and write back to
+// its own bytes, and a text section's binary twin must be what the galaxy
+// writes of it. Run with DRAVIX_REWRITE_SEEDS=1 after a change of layout
+// to write every section anew from its text form and every fuzz seed anew
+// from its scenario.
 #include "archive/FileArchiveSystem.h"
+#include "entity/model/Entity.h"
+#include "facets/IPlayerOwned.h"
 #include "galaxy/GalaxySection.h"
 #include "support/GalaxyScenario.h"
 #include "support/TestSupport.h"
@@ -16,14 +22,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace Tarv {
 namespace {
 
-const std::filesystem::path kSeedFolder = std::filesystem::path(TEST_DATA_DIR) / ".." / ".." / "fuzz" / "corpus" /
-                                          "galaxy";
+const std::filesystem::path kSectionFolder = std::filesystem::path(TEST_DATA_DIR) / "galaxy-sections";
+const std::filesystem::path kFuzzSeedFolder = GALAXY_SEEDS_DIR;
 
 // Seeds made to be damaged, which no galaxy writes.
 bool IsDamagedOnPurpose(const std::filesystem::path& seed)
@@ -34,9 +41,10 @@ bool IsDamagedOnPurpose(const std::filesystem::path& seed)
 std::vector<std::filesystem::path> TextSeeds()
 {
     std::vector<std::filesystem::path> seeds;
-    for (const auto& entry : std::filesystem::directory_iterator(kSeedFolder))
-        if (entry.path().extension() == ".txt" && !IsDamagedOnPurpose(entry.path()))
-            seeds.push_back(entry.path());
+    for (const std::filesystem::path& folder : {kSectionFolder, kFuzzSeedFolder})
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            if (entry.path().extension() == ".txt" && !IsDamagedOnPurpose(entry.path()))
+                seeds.push_back(entry.path());
     std::sort(seeds.begin(), seeds.end());
     return seeds;
 }
@@ -89,6 +97,87 @@ TEST(GalaxyFuzzSeeds, EachReadsWholeAndIsWhatTheGalaxyWritesOfIt)
             EXPECT_TRUE(bytes == TestKit::ReadFileBytes(twin.string()))
                 << twin.filename() << " is stale: run this test with DRAVIX_REWRITE_SEEDS=1";
         }
+    }
+}
+
+// A small galaxy for the fuzz target: one feature, a few kilobytes.
+struct SmallSeed {
+    const char* name;
+    std::function<void(TestKit::GalaxyScenario&)> build;
+};
+
+const GalaxyPosition kSeedOrigin(0, 0, 0, {50000.0f, 50000.0f, 50000.0f});
+
+const SmallSeed kSmallSeeds[] = {
+    // A star and its planet, a few ticks on.
+    {"terran-world",
+     [](TestKit::GalaxyScenario& scenario) {
+         scenario.PlaceTerranWorld(kSeedOrigin, {150000.0f, 0.0f, 0.0f});
+         scenario.Flush();
+         scenario.RunTicks(3);
+     }},
+    // Two stars and their planets joined by lanes.
+    {"star-chain",
+     [](TestKit::GalaxyScenario& scenario) {
+         scenario.PlaceStarChain(kSeedOrigin, 2);
+         scenario.Flush();
+         scenario.RunTicks(3);
+     }},
+    // Two armed cruisers of two players fighting at a planet: weapons,
+    // shots in flight, damage.
+    {"cruiser-fight",
+     [](TestKit::GalaxyScenario& scenario) {
+         Entity* planet = scenario.PlaceTerranWorld(kSeedOrigin, {30000.0f, 0.0f, 0.0f});
+         scenario.Flush();
+         scenario.PlaceBuiltShip(u"CapitalShipCruiser", *planet, {2000.0f, 0.0f, 0.0f}, 0);
+         scenario.PlaceBuiltShip(u"CapitalShipCruiser", *planet, {-2000.0f, 0.0f, 0.0f}, 1);
+         scenario.RunTicks(40);
+     }},
+    // A planet's module under way.
+    {"planet-module",
+     [](TestKit::GalaxyScenario& scenario) {
+         Entity* planet = scenario.PlaceTerranWorld(kSeedOrigin, {30000.0f, 0.0f, 0.0f});
+         scenario.Flush();
+         planet->GetIPlayerOwned()->SetPlayerIndex(0, false);
+         scenario.PlaceModule(u"ModuleGunTower", *planet, {4000.0f, 0.0f, 0.0f}, 0);
+         scenario.RunTicks(3);
+     }},
+};
+
+// Reads the section at the path whole into the world's galaxy.
+void ReadWhole(const std::filesystem::path& path, TestKit::GalaxyScenario& world)
+{
+    FileArchiveSystem& system = GetFileArchiveSystem();
+    FileArchive* reader = system.OpenForRead(TestKit::Wide(path.string()), true);
+    ASSERT_TRUE(reader);
+    EXPECT_TRUE(ReadGalaxySection(*reader, world.World()));
+    EXPECT_TRUE(system.Close(reader));
+}
+
+// Each fuzz seed reads whole and writes back to its own bytes. With
+// DRAVIX_REWRITE_SEEDS set, each is written anew from its scenario, as a
+// galaxy loaded from the scenario's save writes it.
+TEST(GalaxyFuzzSeeds, EachSmallSeedReadsWholeAndWritesItself)
+{
+    const bool rewrite = std::getenv("DRAVIX_REWRITE_SEEDS") != nullptr;
+    const TestKit::ScratchFolder scratch;
+    for (const SmallSeed& seed : kSmallSeeds) {
+        SCOPED_TRACE(seed.name);
+        const std::filesystem::path path = kFuzzSeedFolder / (std::string(seed.name) + ".bin");
+        if (rewrite) {
+            TestKit::GalaxyScenario built;
+            seed.build(built);
+            std::ofstream(path, std::ios::binary) << Written(built.World(), scratch.File("seed"), true);
+        }
+        TestKit::GalaxyScenario world;
+        ReadWhole(path, world);
+        const std::string written = Written(world.World(), scratch.File("seed"), true);
+        if (rewrite) {
+            std::ofstream(path, std::ios::binary) << written;
+            continue;
+        }
+        EXPECT_TRUE(written == TestKit::ReadFileBytes(path.string()))
+            << path.filename() << " is stale: run this test with DRAVIX_REWRITE_SEEDS=1";
     }
 }
 

@@ -1,7 +1,7 @@
 // Saved lists read as the outside data they are: a list ends where its
 // items end whatever its count claims, and the items past a list's room are
 // read and dropped, so that what follows the list is read in step. The
-// saves are the rich mid-game galaxies the galaxy fuzz target starts from.
+// saves are the rich mid-game galaxies of tests/data/galaxy-sections.
 #include "archive/FileArchiveSystem.h"
 #include "entity/model/Entity.h"
 #include "galaxy/Galaxy.h"
@@ -23,11 +23,13 @@ namespace {
 using TestKit::GalaxyScenario;
 using TestKit::ReportCapture;
 
-// The text seeds of the galaxy fuzz target.
+const std::string kSectionFolder = std::string(TEST_DATA_DIR) + "/galaxy-sections";
+
+// The saved galaxy sections in the text encoding.
 std::vector<std::string> SeedSaves()
 {
     std::vector<std::string> seeds;
-    for (const auto& entry : std::filesystem::directory_iterator(GALAXY_SEEDS_DIR)) {
+    for (const auto& entry : std::filesystem::directory_iterator(kSectionFolder)) {
         if (entry.path().extension() == ".txt")
             seeds.push_back(entry.path().string());
     }
@@ -143,7 +145,7 @@ TEST_F(SavedLists, ItemsPastAListsRoomAreReadAndDropped)
         {"NumWeapons", "Weapon", 3, "Weapon -1"},
         {"bankCount", "bank", 4, ""},
     };
-    const std::string written = Rewritten(std::string(GALAXY_SEEDS_DIR) + "/career.txt");
+    const std::string written = Rewritten(kSectionFolder + "/career.txt");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.countLabel);
         // The first list of the label that holds an item: its count line,
