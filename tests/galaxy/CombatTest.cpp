@@ -22,6 +22,8 @@
 #include "particles/effects/MissileEffect.h"
 #include "facets/movement/IHyperspace.h"
 #include "facets/planets/IPlanetConnection.h"
+#include "foundation/Core.h"
+#include "foundation/RandomStream.h"
 #include "foundation/math/FloatMath.h"
 #include "facets/movement/ISpatial.h"
 #include "player/race/IPlayerDef.h"
@@ -1118,6 +1120,36 @@ TEST_F(Filters, TheAttackerChoosesAndRefusesByItsRules)
     scenario.RunTicks(1);
     EXPECT_TRUE(attacker.BankTargets()[0].IsEmpty() || attacker.BankTargets()[0].Front() != enemy);
     EXPECT_NE(attacker.aiTarget, enemy);
+}
+
+TEST_F(Filters, TheNearestBandWithAnArmedTargetDecidesWhateverLiesBeyond)
+{
+    GetGameplayConstants().damage.SortArmorTypes();
+    scenario.World().Start();
+    scenario.RunTicks(1);
+    // 9000 out, less the radii: beyond the first band (5000) and the
+    // lancer's range (6000). The cruiser, 4000 out, is the first band's one
+    // armed candidate, so one draw over a list of one picks it, and only it
+    // is in range, wherever the others stand in the list.
+    Entity* farArmed = Ship(u"FrigateLancer", {0.0f, 0.0f, 9000.0f}, 1);
+    Entity* farUnarmed = scenario.PlaceShip(u"FrigateLancer", *planet, {0.0f, 0.0f, -9000.0f}, 1);
+    scenario.Flush();
+    IAttacker& attacker = *acting->GetIAttacker();
+    RandomStream& stream = GetCore().SynchronisedRandom();
+    std::vector<float> nextDraws;
+    for (const std::vector<Entity*>& order : {std::vector<Entity*>{cruiser, farArmed, farUnarmed},
+                                              std::vector<Entity*>{farUnarmed, farArmed, cruiser}}) {
+        EntityList list;
+        for (Entity* entity : order)
+            list.PushBack(entity);
+        EntityList inRange;
+        stream.Seed(5);
+        EXPECT_EQ(IAttacker::ChooseBestTarget(attacker, list, &inRange, false), cruiser);
+        EXPECT_EQ(TestKit::IdsOf(inRange), std::vector<int32_t>{cruiser->id});
+        nextDraws.push_back(stream.NextFloat());
+    }
+    // Both orders drew alike.
+    EXPECT_EQ(nextDraws[0], nextDraws[1]);
 }
 
 } // namespace

@@ -44,6 +44,7 @@ namespace {
 constexpr std::array<float, IAttacker::kBandCount> kBandLimits = {5000.0f, 10000.0f, 20000.0f, 30000.0f,
                                                                   kLargestFloat};
 constexpr int32_t kArmorTypes = EnumCount<ArmorType>();
+static_assert(kArmorTypes <= 32, "the armour lists visited are bits of a word");
 
 struct StatusText {
     const char16_t* stringID;
@@ -119,21 +120,31 @@ struct TargetsByArmorType {
     }
 };
 
+// The distance band of a distance; kBandCount for none (not a number).
+int32_t BandOf(float distance)
+{
+    for (int32_t band = 0; band < IAttacker::kBandCount; ++band) {
+        if (distance <= kBandLimits[static_cast<size_t>(band)])
+            return band;
+    }
+    return IAttacker::kBandCount;
+}
+
+// The list of an entity's armour type: one of no armour type goes with the
+// capital ships.
+int32_t ArmorListOf(const Entity& entity)
+{
+    return std::min(std::max(0, static_cast<int32_t>(GetArmorType(entity))), kArmorTypes - 1);
+}
+
 // Entities by distance band and armour type.
 struct BandedSet {
     std::array<TargetsByArmorType, IAttacker::kBandCount> bands;
 
     void Add(Entity* entity, float distance)
     {
-        // A candidate of no armour type goes with the capital ships.
-        const auto armor = std::max(0, static_cast<int32_t>(GetArmorType(*entity)));
-        for (int32_t band = 0; band < IAttacker::kBandCount; ++band) {
-            if (distance <= kBandLimits[static_cast<size_t>(band)]) {
-                bands[static_cast<size_t>(band)].lists[static_cast<size_t>(std::min(armor, kArmorTypes - 1))].PushBack(
-                    entity);
-                return;
-            }
-        }
+        if (const int32_t band = BandOf(distance); band < IAttacker::kBandCount)
+            bands[static_cast<size_t>(band)].lists[static_cast<size_t>(ArmorListOf(*entity))].PushBack(entity);
     }
     void Clear()
     {
@@ -181,6 +192,19 @@ Entity* PickFromTargetsByArmorType(TargetsByArmorType& band, IAttacker& attacker
         return pick;
     }
     return nullptr;
+}
+
+// The armour lists a pick visits, as bits; none without an order.
+uint32_t ArmorListsVisited(const SortedArmorTypes* order)
+{
+    uint32_t visited = 0;
+    if (order) {
+        for (const ArmorType armor : *order) {
+            if (const auto list = static_cast<int32_t>(armor); list >= 0 && list < kArmorTypes)
+                visited |= 1u << list;
+        }
+    }
+    return visited;
 }
 
 Entity* PickFromBandedSet(BandedSet& set, IAttacker& attacker, bool focus, bool nearest)
@@ -521,7 +545,7 @@ CanAttackStatus IAttacker::GetCanAttackStatus(const AttackerFacts& facts, const 
     if (facts.IsAntiModule() && !target->GetIPlanetModule() && !target->GetISpaceMine() && !target->GetIStarBase())
         return CanAttackStatus::CanOnlyAttackStructures;
     if (facts.move) {
-        if (facts.move->CheckCanMoveTo(const_cast<Entity*>(target), false, true) != 0)
+        if (facts.move->CheckCanMoveToSeen(const_cast<Entity*>(target), true) != 0)
             return CanAttackStatus::CannotMoveToTarget;
     } else {
         const IWeaponOwner* weapons = attacker.GetIWeaponOwner();
@@ -680,19 +704,36 @@ Entity* IAttacker::ChooseBestTarget(IAttacker& attacker, const EntityList& list,
     const SortedArmorTypes* order = ArmorOrderOf(attacker);
     TargetChoiceSets& sets = ChoiceSets();
     const AttackerFacts facts(owner);
+    // The armed pick takes the nearest band that holds an armed candidate
+    // of an armour type it visits. A later candidate beyond that band, out
+    // of range (so in no list of candidates), not evasive (so drawing
+    // nothing) and of no set picked before the armed one, could only join
+    // the armed set farther out or the unarmed one, which the choice then
+    // never reaches: it is passed over unasked, as every question asked of
+    // it here is a pure query.
+    const uint32_t visited = ArmorListsVisited(order);
+    int32_t armedBand = kBandCount;
 
     for (Entity* e : list) {
+        const bool isMine = e->GetISpaceMine() != nullptr;
+        const bool isStructure = IsStructure(*e);
+        const bool isFighter = IsSquadOrFighter(*e);
+        // Of an entity out of space the distance is asked, as before, only
+        // once it has passed the tests.
+        const bool placed = e->GetISpatial() && owner.GetISpatial();
+        float distance = placed ? GetEntityDistance(*e, owner, true) : 0.0f;
+        const float evasion = GetBuffModifierSum(*e, BuffEntityModifierType::ChanceToBeNotOptimallyTargetted);
+        if (placed && BandOf(distance) > armedBand && !(evasion > 0.0f) && !(out && hasWeapons && distance <= range) &&
+            !(canFireAtFighters && isFighter) && !(antiMine && isMine) && !(antiModule && isStructure))
+            continue;
         if (GetCanAttackStatus(facts, e) != CanAttackStatus::CanAttack)
             continue;
         if (!unrestricted && (!attacker.IsTargetWithinDistance(*e, range) || IsDoomed(e)))
             continue;
-        const bool isMine = e->GetISpaceMine() != nullptr;
-        const bool isStructure = IsStructure(*e);
-        const bool isFighter = IsSquadOrFighter(*e);
-        const float distance = GetEntityDistance(*e, owner, true);
+        if (!placed)
+            distance = GetEntityDistance(*e, owner, true);
         // A target whose buffs make it evasive may be put off to the last.
-        if (const float evasion = GetBuffModifierSum(*e, BuffEntityModifierType::ChanceToBeNotOptimallyTargetted);
-            evasion > 0.0f && Simulation().NextFloat() < evasion) {
+        if (evasion > 0.0f && Simulation().NextFloat() < evasion) {
             sets.evasive.Add(e, distance);
             if (!unrestricted)
                 continue;
@@ -710,17 +751,25 @@ Entity* IAttacker::ChooseBestTarget(IAttacker& attacker, const EntityList& list,
                 out->PushFront(e);
             } else {
                 out->PushBack(e);
-                if (order && isArmed() && GetArmorType(*e) == (*order)[0])
+                if (order && GetArmorType(*e) == (*order)[0] && isArmed())
                     sets.preferred.PushBack(e);
             }
         }
-        if (canFireAtFighters && isFighter)
+        if (canFireAtFighters && isFighter) {
             sets.fighters.Add(e, distance);
-        else if (isArmed())
-            (antiMine && isMine ? sets.mines : antiModule && isStructure ? sets.armedStructures : sets.armed)
-                .Add(e, distance);
-        else
+        } else if (isArmed()) {
+            if (antiMine && isMine) {
+                sets.mines.Add(e, distance);
+            } else if (antiModule && isStructure) {
+                sets.armedStructures.Add(e, distance);
+            } else {
+                sets.armed.Add(e, distance);
+                if ((visited >> ArmorListOf(*e) & 1u) != 0)
+                    armedBand = std::min(armedBand, BandOf(distance));
+            }
+        } else {
             (antiModule && isStructure ? sets.unarmedStructures : sets.unarmed).Add(e, distance);
+        }
     }
 
     const bool focus = attacker.Definition().prefersToFocusFire;
@@ -853,11 +902,19 @@ void IAttacker::AssignCandidatesToBanks(const EntityList& candidates)
             break;
         float best = kLargestFloat;
         int32_t bestBank = -1;
+        // A candidate that is no squad is every bank's target: the status,
+        // a pure query, is asked of it once.
+        const Entity* asked = nullptr;
+        bool attackable = false;
         for (int32_t bank = 0; bank < kWeaponBankCount; ++bank) {
             const auto side = static_cast<WeaponBank>(bank);
             Entity* target = BankTargetOf(candidate, bank);
-            if (!target || GetCanAttackStatus(facts, target) != CanAttackStatus::CanAttack || IsBankFull(side) ||
-                !weapons->BankHasPoints(side) || bankTargets_[bank].Contains(target))
+            if (target && target != asked) {
+                asked = target;
+                attackable = GetCanAttackStatus(facts, target) == CanAttackStatus::CanAttack;
+            }
+            if (!target || !attackable || IsBankFull(side) || !weapons->BankHasPoints(side) ||
+                bankTargets_[bank].Contains(target))
                 continue;
             const float angle = GetAngleToBank(owner_, side, GetDirectionTo(owner_, *target));
             if (angle <= kWeaponBankArc && angle < best) {

@@ -191,16 +191,18 @@ bool IntersectMeshBoxes(const Entity& a, const Entity& b, Vector3& correction, f
 
 bool TestCollision(Entity& a, Entity& b, Vector3& normal, Vector3& correction)
 {
-    const ICollidable* bCollidable = b.GetICollidable();
-    if (bCollidable && !bCollidable->CanCollideWith(a))
-        return false;
+    // Spheres apart, the commonest answer among neighbours, is asked
+    // first: every test before the box test is a pure query.
     const Vector3 offset = GetEntityOffset(a, b);
     const float distance = Vector3Length(offset);
-    normal = distance > 0.01f ? Vector3{offset.x / distance, offset.y / distance, offset.z / distance}
-                              : -EntityBasis(a).orientation.Row(2);
     const float overlap = distance - (EntityRadius(b) + EntityRadius(a));
     if (overlap > 0.0f)
         return false;
+    const ICollidable* bCollidable = b.GetICollidable();
+    if (bCollidable && !bCollidable->CanCollideWith(a))
+        return false;
+    normal = distance > 0.01f ? Vector3{offset.x / distance, offset.y / distance, offset.z / distance}
+                              : -EntityBasis(a).orientation.Row(2);
     const Vector3 sphereCorrection = -normal * AbsFloat(overlap);
     if (IsPlanetOrStar(a)) {
         correction = sphereCorrection;

@@ -17,7 +17,7 @@ class Entity;
 // a is not pushed by b: it cannot move, it is in hyperspace, or it is a
 // capital ship against a frigate, or a star base against either.
 bool IsImmovableAgainst(const Entity& a, const Entity& b);
-// Whether a and b overlap; the normal points from a to b and the
+// Whether a and b overlap; when they do, the normal points from a to b and the
 // correction moves a out of b.
 bool TestCollision(Entity& a, Entity& b, Vector3& normal, Vector3& correction);
 // a's and b's mesh boxes at their entities; the correction moves b out of

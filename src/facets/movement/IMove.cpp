@@ -533,14 +533,15 @@ void IMove::PlanJump(MoveSegment& segment)
 namespace {
 
 // Not visible or at an unknown destination, for the mover; kCanMove when
-// neither.
-int32_t HiddenTargetStatus(const Entity& mover, const Entity& target, const Entity* here)
+// neither. Seen: the mover's player is known to see the target.
+int32_t HiddenTargetStatus(const Entity& mover, const Entity& target, const Entity* here, bool seen)
 {
     // A mine at the target's orbit body goes for it seen or not.
-    const bool mineHere = IsSpaceMineEntity(mover) && GetEntityOrbitBody(&target) == here;
-    const PlayerQueries* moverPlayer = GetOwnerQueries(mover);
-    if (!target.GetIOrbitBody() && !mineHere && moverPlayer && !moverPlayer->CanSeeEntity(target))
-        return IMove::kNotVisible;
+    if (!seen && !target.GetIOrbitBody() && !(IsSpaceMineEntity(mover) && GetEntityOrbitBody(&target) == here)) {
+        const PlayerQueries* moverPlayer = GetOwnerQueries(mover);
+        if (moverPlayer && !moverPlayer->CanSeeEntity(target))
+            return IMove::kNotVisible;
+    }
     if (!IsOutOfHyperspace(target) && !GetKnownOrbitBody(target, mover, false))
         return IMove::kHiddenDestination;
     return IMove::kCanMove;
@@ -560,6 +561,16 @@ bool IsOwnedByHostileTo(const Entity& mover, const Entity& target)
 
 int32_t IMove::CheckCanMoveTo(Entity* target, bool raiseEvent, bool anyRoute) const
 {
+    return CheckCanMoveTo(target, raiseEvent, anyRoute, false);
+}
+
+int32_t IMove::CheckCanMoveToSeen(Entity* target, bool anyRoute) const
+{
+    return CheckCanMoveTo(target, false, anyRoute, true);
+}
+
+int32_t IMove::CheckCanMoveTo(Entity* target, bool raiseEvent, bool anyRoute, bool seen) const
+{
     if (!target)
         return kNoTarget;
     const Entity* here = GetEntityOrbitBody(&owner_);
@@ -568,7 +579,7 @@ int32_t IMove::CheckCanMoveTo(Entity* target, bool raiseEvent, bool anyRoute) co
     // What the mover cannot see or place counts only against a hostile
     // target; every test here is a pure query, so the hostility, the
     // dearest, is asked only of a target hidden from the mover.
-    if (const int32_t hidden = HiddenTargetStatus(owner_, *target, here);
+    if (const int32_t hidden = HiddenTargetStatus(owner_, *target, here, seen);
         hidden != kCanMove && IsOwnedByHostileTo(owner_, *target))
         return hidden;
     if (targetRangeLimit >= 0.0f && GetEntityDistance(owner_, *target, true) > targetRangeLimit)

@@ -98,6 +98,9 @@ public:
     float GetArrivalDistance(const Entity& target) const;
     GalaxyPosition GetDestinationPosition(const MoveSegment& segment, bool forDisplay) const;
     int32_t CheckCanMoveTo(Entity* target, bool raiseEvent, bool anyRoute) const;
+    // The same for a target the mover's player is known to see (the attack
+    // test asks that first), which skips asking it again.
+    int32_t CheckCanMoveToSeen(Entity* target, bool anyRoute) const;
     bool MayRouteThroughHostileBodies() const;
     bool IsEmpty() const { return segments_.IsEmpty(); }
     const SegmentList& Segments() const { return segments_; }
@@ -133,6 +136,7 @@ public:
     float targetRangeLimit = -1.0f;
 
 private:
+    int32_t CheckCanMoveTo(Entity* target, bool raiseEvent, bool anyRoute, bool seen) const;
     static constexpr std::u16string_view kSegmentCountLabel = u"moveSegmentCount";
     static constexpr std::u16string_view kSegmentLabel = u"moveSegment";
 
