@@ -96,8 +96,8 @@ std::vector<SavePoint> SavePointsAt(std::initializer_list<int32_t> ticks);
 // What a run looks at where it is saved: at each save tick before its first
 // save there, and after each load.
 struct SaveChecks {
-    std::function<void(const SavePoint&)> beforeSave;
-    std::function<void(const SavePoint&)> afterLoad;
+    std::function<void(const SavePoint&)> beforeSave{};
+    std::function<void(const SavePoint&)> afterLoad{};
 };
 
 // The checksums of a trace from one tick up to (not including) another.
