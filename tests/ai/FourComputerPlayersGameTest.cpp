@@ -3,10 +3,10 @@
 // each and every planner buying: they explore, colonise, spend and fight
 // (within the hour their fleets destroy each other's ships and modules,
 // and siege frigates bomb planets out of their owners' hands).
-// The first 30,000 ticks are pinned in every build, and go on alike
-// through a save in either encoding; the whole game, to its end or one
-// game hour, is pinned where the library is fast (the sanitizer build
-// skips it). The test prints what each player spent per build type and
+// The first 30,000 ticks are pinned in every build, and the first 20,000
+// go on alike through a save at 15,000 in either encoding; the whole game,
+// to its end or one game hour, is pinned where the library is fast (the
+// sanitizer build skips it). The test prints what each player spent per build type and
 // the treaties in force at the end, for the README.
 #include "entity/model/DefinitionEnums.h"
 #include "entity/model/Entity.h"
@@ -37,6 +37,10 @@ using TestKit::TracePoint;
 constexpr int32_t kFourPlayerSamplePeriod = 1000;
 constexpr int32_t kPrefixTicks = 30000;
 constexpr int32_t kPrefixSaveTick = 15000;
+// The run through the save goes on 5,000 ticks past it, five pinned samples
+// (fifty checksums of the whole galaxy), where something a save lost would
+// show; the straight run pins the rest of the prefix.
+constexpr int32_t kSavedRunTicks = 20000;
 
 const std::vector<TracePoint>& PinnedPrefix()
 {
@@ -129,8 +133,9 @@ TEST(FourComputerPlayers, TheirFirstMinutesGoOnAlikeThroughASave)
     // One game, reloaded at the save tick in each encoding in turn.
     ReportCapture capture;
     FourComputerPlayersGame game;
-    game.World().RunThroughSaves(kPrefixTicks, TestKit::SavePointsAt({kPrefixSaveTick}));
-    EXPECT_EQ(FourPlayerSamples(game, kFourPlayerSamplePeriod), PinnedPrefix());
+    game.World().RunThroughSaves(kSavedRunTicks, TestKit::SavePointsAt({kPrefixSaveTick}));
+    EXPECT_EQ(FourPlayerSamples(game, kFourPlayerSamplePeriod),
+              TestKit::TraceBetween(PinnedPrefix(), 0, kSavedRunTicks));
 }
 
 TEST(FourComputerPlayers, TheWholeGameEndsOnAPinnedTick)

@@ -12,6 +12,7 @@
 #include "archive/FileArchiveSystem.h"
 #include "entity/model/Entity.h"
 #include "facets/IPlayerOwned.h"
+#include "galaxy/Galaxy.h"
 #include "galaxy/GalaxySection.h"
 #include "support/GalaxyScenario.h"
 #include "support/TestSupport.h"
@@ -23,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -49,14 +51,14 @@ std::vector<std::filesystem::path> TextSeeds()
     return seeds;
 }
 
-// The galaxy a seed is read into: the galaxy tests' definitions, with what
-// the scenario that wrote the seed named beside them.
-std::unique_ptr<TestKit::GalaxyScenario> WorldFor(const std::filesystem::path& seed)
+// The data folders of the galaxy a seed is read into: the galaxy tests'
+// definitions, with what the scenario that wrote the seed named beside
+// them.
+std::vector<std::string> DataFoldersFor(const std::filesystem::path& seed)
 {
     if (seed.stem() == "generated-duel")
-        return std::make_unique<TestKit::GalaxyScenario>(TestKit::GalaxyScenario::ScenarioDataFolders(),
-                                                         TestKit::GalaxyScenario::kDefaultSeed);
-    return std::make_unique<TestKit::GalaxyScenario>();
+        return TestKit::GalaxyScenario::ScenarioDataFolders();
+    return {TestKit::GalaxyScenario::DefaultDataFolder()};
 }
 
 std::string Written(Galaxy& galaxy, const std::string& path, bool binary)
@@ -77,18 +79,28 @@ TEST(GalaxyFuzzSeeds, EachReadsWholeAndIsWhatTheGalaxyWritesOfIt)
     const TestKit::ScratchFolder scratch;
     const std::vector<std::filesystem::path> seeds = TextSeeds();
     ASSERT_FALSE(seeds.empty());
+    // A seed reads into a galaxy of its own, made with the definitions of
+    // the seed before it when their data folders are the same: loading the
+    // definitions was most of a seed's time.
+    std::unique_ptr<TestKit::GalaxyScenario> world;
+    std::vector<std::string> worldFolders;
     for (const std::filesystem::path& seed : seeds) {
         SCOPED_TRACE(seed.filename().string());
-        std::unique_ptr<TestKit::GalaxyScenario> world = WorldFor(seed);
+        if (DataFoldersFor(seed) != worldFolders) {
+            world.reset();
+            worldFolders = DataFoldersFor(seed);
+            world = std::make_unique<TestKit::GalaxyScenario>(worldFolders, TestKit::GalaxyScenario::kDefaultSeed);
+        }
+        Galaxy galaxy(world->Pool());
         FileArchiveSystem& system = GetFileArchiveSystem();
         FileArchive* reader = system.OpenForRead(TestKit::Wide(seed.string()), true);
         ASSERT_TRUE(reader);
-        EXPECT_TRUE(ReadGalaxySection(*reader, world->World()));
+        EXPECT_TRUE(ReadGalaxySection(*reader, galaxy));
         EXPECT_TRUE(system.Close(reader));
         for (const bool binary : {false, true}) {
             std::filesystem::path twin = seed;
             twin.replace_extension(binary ? ".bin" : ".txt");
-            const std::string bytes = Written(world->World(), scratch.File(twin.filename().string()), binary);
+            const std::string bytes = Written(galaxy, scratch.File(twin.filename().string()), binary);
             ASSERT_FALSE(bytes.empty());
             if (rewrite) {
                 std::ofstream(twin, std::ios::binary) << bytes;
