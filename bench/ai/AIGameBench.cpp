@@ -8,7 +8,7 @@
 #include "galaxy/systems/AIUpdateCallback.h"
 #include "support/AllocationCounter.h"
 #include "support/ComputerPlayersGame.h"
-#include "support/TestSupport.h"
+#include "support/Silence.h"
 
 #include <benchmark/benchmark.h>
 
@@ -53,7 +53,7 @@ private:
 template <class Game>
 void PlayAIGame(benchmark::State& state, int32_t ticks)
 {
-    TestKit::ReportCapture quiet;
+    Bench::Silence quiet;
     for (auto _ : state) {
         state.PauseTiming();
         Game game;

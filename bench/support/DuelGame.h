@@ -7,11 +7,11 @@
 #include "files/DataFileSystem.h"
 #include "files/Settings.h"
 #include "files/StringSystem.h"
-#include "foundation/ErrorReport.h"
 #include "game/commands/SessionCommands.h"
 #include "game/core/Game.h"
 #include "game/transport/InMemoryNetwork.h"
 #include "support/LockstepScript.h"
+#include "support/Silence.h"
 
 #include <cstdint>
 #include <memory>
@@ -20,19 +20,6 @@
 namespace Tarv::Bench {
 
 inline constexpr uint32_t kServerId = 101;
-
-// The reports of loading the test data are not the benchmark's.
-class Silence final : public ErrorReportCallback {
-public:
-    Silence() : previous_(SetErrorReportCallback(this)) {}
-    ~Silence() { SetErrorReportCallback(previous_); }
-    Silence(const Silence&) = delete;
-    Silence& operator=(const Silence&) = delete;
-    void OnErrorReport(std::u16string_view) override {}
-
-private:
-    ErrorReportCallback* previous_;
-};
 
 inline GalaxySetup DuelSetup()
 {

@@ -2,6 +2,8 @@
 
 #include "files/OpenedFile.h"
 #include "foundation/ErrorReport.h"
+#include "platform/FileSystem.h"
+#include "platform/MemoryFiles.h"
 
 #include <algorithm>
 #include <utility>
@@ -53,11 +55,41 @@ PathString Candidate(std::u16string_view root, std::u16string_view folderName, s
     return JoinPath(folder.View(), fileName);
 }
 
-bool Found(const PathString& candidate, PathString& resultPath)
+// Where a file of the candidate's name would appear.
+std::u16string_view FolderOf(std::u16string_view path)
 {
+    const size_t slash = path.find_last_of(u"/\\");
+    return slash == std::u16string_view::npos ? std::u16string_view(u".") : path.substr(0, slash);
+}
+
+int64_t FolderWriteTime(const std::string& nativePath)
+{
+    const Platform::FileStatus status = Platform::StatPath(nativePath);
+    return status.exists ? status.lastWriteTime : 0;
+}
+
+// Two seconds, in file-time units: more than the coarsest clock a file
+// system stamps writes with here, so a folder older than that at a search
+// shows any later change by a new time.
+constexpr int64_t kSettleTime = 20000000;
+
+// The folder's time is taken before the file is looked for, so a file made
+// in between is found or changes the time.
+bool Found(const PathString& candidate, PathString& resultPath, std::vector<SearchedDataFolder>* folders,
+           bool& settled)
+{
+    if (folders) {
+        SearchedDataFolder& folder = folders->emplace_back();
+        folder.nativePath = Platform::NativePath(FolderOf(candidate.View()));
+        folder.lastWriteTime = FolderWriteTime(folder.nativePath);
+        settled = settled && folder.lastWriteTime < Platform::FileTimeNow() - kSettleTime;
+    }
     resultPath = candidate;
     return FileExists(candidate.View());
 }
+
+// Room for a folder name, the NUL between and a file name.
+using AnswerKey = FixedString<2 * PathString::kCapacity + 1>;
 
 } // namespace
 
@@ -75,19 +107,65 @@ bool DataFileSystem::FindFile(std::u16string_view folderName, PathString& result
                     fileName, folderName);
         return false;
     }
+    bool found = false;
+    if (Platform::ActiveMemoryFiles() || folderName.size() + 1 + fileName.size() >= AnswerKey::kCapacity) {
+        found = Search(folderName, resultPath, fileName, nullptr);
+    } else {
+        if (keptAnswersStamp_ != rootsStamp_)
+            ForgetKeptAnswers();
+        AnswerKey key(folderName);
+        key.Append(std::u16string_view(u"\0", 1));
+        key.Append(fileName);
+        auto kept = keptAnswers_.find(key.View());
+        if (kept == keptAnswers_.end())
+            kept = keptAnswers_.emplace(std::u16string(key.View()), KeptAnswer()).first;
+        KeptAnswer& answer = kept->second;
+        if (!StillHolds(answer))
+            answer.found = Search(folderName, answer.path, fileName, &answer);
+        found = answer.found;
+        resultPath = answer.path;
+    }
+    if (!found && report)
+        ReportError(u"Failed to find data file '%s'. (SubPath = %s)\n", fileName, folderName);
+    return found;
+}
+
+bool DataFileSystem::Search(std::u16string_view folderName, PathString& resultPath, std::u16string_view fileName,
+                            KeptAnswer* answer) const
+{
+    std::vector<SearchedDataFolder>* folders = answer ? &answer->folders : nullptr;
+    bool settled = true;
+    if (folders)
+        folders->clear();
     resultPath.Clear();
+    bool found = false;
     const PathString modsFolder = modRoots_.IsEmpty() ? PathString() : ModsFolder();
     for (const PathString& mod : modRoots_) {
-        if (Found(Candidate(JoinPath(modsFolder.View(), mod.View()).View(), folderName, fileName), resultPath))
-            return true;
+        found = found || Found(Candidate(JoinPath(modsFolder.View(), mod.View()).View(), folderName, fileName),
+                               resultPath, folders, settled);
     }
-    for (const PathString& root : baseRoots_) {
-        if (Found(Candidate(root.View(), folderName, fileName), resultPath))
-            return true;
+    for (const PathString& root : baseRoots_)
+        found = found || Found(Candidate(root.View(), folderName, fileName), resultPath, folders, settled);
+    if (answer)
+        answer->settled = settled;
+    return found;
+}
+
+bool DataFileSystem::StillHolds(const KeptAnswer& answer)
+{
+    if (!answer.settled)
+        return false;
+    for (const SearchedDataFolder& folder : answer.folders) {
+        if (FolderWriteTime(folder.nativePath) != folder.lastWriteTime)
+            return false;
     }
-    if (report)
-        ReportError(u"Failed to find data file '%s'. (SubPath = %s)\n", fileName, folderName);
-    return false;
+    return true;
+}
+
+void DataFileSystem::ForgetKeptAnswers() const
+{
+    keptAnswers_.clear();
+    keptAnswersStamp_ = rootsStamp_;
 }
 
 void DataFileSystem::AddBaseRoot(std::u16string_view root)

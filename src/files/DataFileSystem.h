@@ -6,14 +6,37 @@
 //
 // Mod and folder names are plain names, and file names are relative paths
 // without "..": a data name never reaches outside the data roots.
+//
+// The answer of each look-up (the path found, or the last candidate of a
+// search that failed) is kept with the write time of every folder the
+// search looked in, so that asking again, as the game does for files its
+// data lacks, costs a look at those folders and allocates nothing. A file
+// made or removed in one of them changes its write time, and the answer is
+// searched again. An answer taken when a folder's time was too recent to
+// tell a later change from it is searched again each time until the folder
+// has aged. A missing file is reported at every look-up that asks, kept
+// answer or not. A root that comes, goes or moves, and the watched-file
+// monitor's changes, forget every answer; while files are held in memory
+// nothing is kept.
 
 #include "files/FolderTable.h"
 #include "foundation/containers/DynamicVector.h"
 
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace Tarv {
+
+// A folder a look-up searched, with its write time then (0 while it does
+// not exist).
+struct SearchedDataFolder {
+    std::string nativePath;
+    int64_t lastWriteTime = 0;
+};
 
 class DataFileSystem {
 public:
@@ -27,6 +50,7 @@ public:
     // a missing file is reported only when asked, a refused name always.
     bool FindFile(std::u16string_view folderName, PathString& resultPath, std::u16string_view fileName,
                   bool report) const;
+    void ForgetKeptAnswers() const;
 
     // A folder that holds base data; a root already listed is not added again.
     void AddBaseRoot(std::u16string_view root);
@@ -61,9 +85,26 @@ public:
     bool modsChangedPending = false;
 
 private:
+    struct KeptAnswer {
+        bool found = false;
+        PathString path;
+        // Every folder searched, in order, up to the one that held the file.
+        std::vector<SearchedDataFolder> folders;
+        // False when a folder's time came too close to the search to trust.
+        bool settled = false;
+    };
+
+    bool Search(std::u16string_view folderName, PathString& resultPath, std::u16string_view fileName,
+                KeptAnswer* answer) const;
+    static bool StillHolds(const KeptAnswer& answer);
+
     DynamicVector<PathString> baseRoots_;
     DynamicVector<PathString> modRoots_;
     int32_t rootsStamp_ = 0;
+    // Keyed by folder name, a NUL, file name; found by a view of a key
+    // built on the stack, never iterated.
+    mutable std::map<std::u16string, KeptAnswer, std::less<>> keptAnswers_;
+    mutable int32_t keptAnswersStamp_ = 0;
 };
 
 // The program's one data-file system, owned by Core (foundation/Core.h).

@@ -1,5 +1,6 @@
 #include "files/WatchedFiles.h"
 
+#include "files/DataFileSystem.h"
 #include "files/OpenedFile.h"
 #include "files/Settings.h"
 #include "foundation/ErrorReport.h"
@@ -86,6 +87,9 @@ void WatchedFiles::Drain(CheckCallback* check)
     if (!IsOn())
         return;
     std::lock_guard guard(lock_);
+    // Before the reloads, which may look files up again.
+    if (!changed_.IsEmpty())
+        GetDataFileSystem().ForgetKeptAnswers();
     // A reload that clears the list deletes the records queued here.
     const int32_t generation = clearCount_;
     for (int32_t i = 0; i < changed_.Count() && clearCount_ == generation; ++i) {

@@ -66,8 +66,9 @@ public:
     // Watches the file from its write time now. A path of more than 255
     // characters is refused with a report (the callback is deleted).
     void Add(std::u16string_view path, std::unique_ptr<WatchedFileChangedCallback> callback);
-    // The main thread's share of each frame: every queued file's callbacks,
-    // in the order the changes were seen.
+    // The main thread's share of each frame: when files changed, the
+    // data-file system's kept answers are forgotten first, then every queued
+    // file's callbacks run, in the order the changes were seen.
     void Drain(CheckCallback* check);
     // Deletes every watched file and its callback; the worker goes on
     // polling nothing.

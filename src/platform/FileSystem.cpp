@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <dirent.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -81,6 +82,24 @@ std::string ResolveCase(const std::string& path)
     return resolved;
 }
 
+namespace {
+
+int64_t ToFileTime(const struct timespec& time)
+{
+    constexpr int64_t kUnixEpochInFileTime = 116444736000000000;
+    return kUnixEpochInFileTime + static_cast<int64_t>(time.tv_sec) * 10000000 +
+           static_cast<int64_t>(time.tv_nsec) / 100;
+}
+
+} // namespace
+
+int64_t FileTimeNow()
+{
+    struct timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return ToFileTime(now);
+}
+
 FileStatus StatPath(const std::string& nativePath)
 {
     FileStatus status;
@@ -99,9 +118,7 @@ FileStatus StatPath(const std::string& nativePath)
     status.directory = S_ISDIR(info.st_mode);
     status.regular = S_ISREG(info.st_mode);
     status.size = static_cast<uint64_t>(info.st_size);
-    constexpr int64_t kUnixEpochInFileTime = 116444736000000000;
-    status.lastWriteTime = kUnixEpochInFileTime + static_cast<int64_t>(info.st_mtim.tv_sec) * 10000000 +
-                           static_cast<int64_t>(info.st_mtim.tv_nsec) / 100;
+    status.lastWriteTime = ToFileTime(info.st_mtim);
     return status;
 }
 

@@ -31,6 +31,8 @@ struct FileStatus {
     int64_t lastWriteTime = 0;
 };
 FileStatus StatPath(const std::string& nativePath);
+// The time now on the file-time scale, as the file system stamps writes.
+int64_t FileTimeNow();
 
 // Creates one directory level; true when it exists afterwards.
 bool MakeDirectory(const std::string& nativePath);

@@ -2,6 +2,7 @@
 #include "files/DataFileSystem.h"
 #include "support/TestSupport.h"
 
+#include <chrono>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
@@ -96,6 +97,45 @@ TEST_F(DataFileSystemTest, MissingFilesAreReportedOnlyWhenAsked)
     EXPECT_FALSE(files.FindFile(u"Mesh", path, u"Ship.mesh", false));
     EXPECT_EQ(Narrow(path.View()), base.Path() + "/Mesh/Ship.mesh");
     EXPECT_TRUE(reports.Messages().empty());
+}
+
+// A look-up's answer is kept while the folders it searched keep their
+// write times: a file slipped in with the folder's time put back is not
+// seen, a file made the ordinary way is, at the next look-up, and a missing
+// file is reported at each look-up that asks.
+TEST_F(DataFileSystemTest, AnAnswerIsKeptWhileTheSearchedFoldersKeepTheirTimes)
+{
+    const std::string meshes = base.Path() + "/Mesh";
+    std::filesystem::create_directories(meshes);
+    // An hour back: old enough for any later change to show.
+    const auto before = std::filesystem::last_write_time(meshes) - std::chrono::hours(1);
+    std::filesystem::last_write_time(meshes, before);
+    files.AddBaseRoot(Wide(base.Path()));
+    PathString path;
+    EXPECT_FALSE(files.FindFile(u"Mesh", path, u"Kept.mesh", true));
+
+    Put(base.Path(), "Mesh/Kept.mesh", 4);
+    std::filesystem::last_write_time(meshes, before);
+    EXPECT_FALSE(files.FindFile(u"Mesh", path, u"Kept.mesh", true));
+    EXPECT_EQ(Narrow(path.View()), meshes + "/Kept.mesh");
+
+    Put(base.Path(), "Mesh/Other.mesh", 4);
+    EXPECT_TRUE(files.FindFile(u"Mesh", path, u"Kept.mesh", true));
+    EXPECT_EQ(Narrow(path.View()), meshes + "/Kept.mesh");
+    const std::string missing = "Failed to find data file 'Kept.mesh'. (SubPath = Mesh)\n";
+    EXPECT_EQ(reports.Text(), missing + missing);
+
+    // That answer came from a folder changed just now, so it is searched
+    // again at each look-up until the folder is old; a root that comes
+    // forgets every answer.
+    std::filesystem::last_write_time(meshes, before);
+    EXPECT_EQ(Find(u"Mesh", u"Kept.mesh"), meshes + "/Kept.mesh");
+    std::filesystem::remove(meshes + "/Kept.mesh");
+    std::filesystem::last_write_time(meshes, before);
+    EXPECT_EQ(Find(u"Mesh", u"Kept.mesh"), meshes + "/Kept.mesh");
+    TestKit::ScratchFolder other;
+    files.AddBaseRoot(Wide(other.Path()));
+    EXPECT_EQ(Find(u"Mesh", u"Kept.mesh"), "(none: " + other.Path() + "/Mesh/Kept.mesh)");
 }
 
 TEST_F(DataFileSystemTest, NamesThatLeaveTheDataFoldersAreRefused)

@@ -1,5 +1,6 @@
 #include "files/WatchedFiles.h"
 
+#include "files/DataFileSystem.h"
 #include "files/WatchedFileRegistration.h"
 #include "support/ScopedSetting.h"
 #include "support/TestSupport.h"
@@ -231,6 +232,40 @@ TEST_F(WatchedFilesTest, TheDumpListsEveryWatchedFile)
 
     TestKit::ReportCapture reports;
     EXPECT_FALSE(files.Dump(folder.WideFile("missing/dump.txt")));
+}
+
+// A missing file that is watched, made after a failed look-up behind the
+// back of its folder's write time, is found once the monitor reports it;
+// every look-up that asks reports it missing until then.
+TEST_F(WatchedFilesTest, AFileMadeAfterAFailedLookUpIsFoundOnceTheMonitorReportsIt)
+{
+    const std::string meshes = folder.File("Mesh");
+    std::filesystem::create_directories(meshes);
+    const auto before = std::filesystem::last_write_time(meshes) - 1h;
+    std::filesystem::last_write_time(meshes, before);
+    DataFileSystem& data = GetDataFileSystem();
+    const std::u16string root = TestKit::Wide(folder.Path());
+    data.AddBaseRoot(root);
+    WatchedFiles files;
+    files.Add(TestKit::Wide(meshes + "/Late.mesh"), std::make_unique<JournalCallback>("Late.mesh", journal));
+    files.Start();
+    TestKit::ReportCapture reports;
+    const std::string missing = "Failed to find data file 'Late.mesh'. (SubPath = Mesh)\n";
+
+    PathString path;
+    EXPECT_FALSE(data.FindFile(u"Mesh", path, u"Late.mesh", true));
+    TestKit::WriteFileBytes(meshes + "/Late.mesh", "mesh");
+    std::filesystem::last_write_time(meshes, before);
+    EXPECT_FALSE(data.FindFile(u"Mesh", path, u"Late.mesh", true));
+    EXPECT_EQ(reports.Text(), missing + missing);
+
+    ASSERT_TRUE(DrainUntil(files, 1));
+    EXPECT_EQ(journal, (std::vector<std::string>{"Late.mesh changed"}));
+    EXPECT_TRUE(data.FindFile(u"Mesh", path, u"Late.mesh", true));
+    EXPECT_EQ(TestKit::Narrow(path.View()), meshes + "/Late.mesh");
+    EXPECT_EQ(reports.Text(), missing + missing);
+    files.Stop();
+    data.RemoveBaseRoot(root);
 }
 
 } // namespace

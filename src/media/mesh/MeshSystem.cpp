@@ -80,22 +80,9 @@ bool MeshSystem::FindMeshFile(std::u16string_view name, PathString& path, bool r
     PathString fileName = RemoveExtension(FileNameOf(name).View());
     fileName.Append(u".mesh");
     const PathString folder = meshFolder.IsEmpty() ? GetFolderPath(kFolderMesh) : meshFolder;
-    const DataFileSystem& files = GetDataFileSystem();
-    if (foundPathsStamp_ != files.RootsStamp()) {
-        foundPaths_.clear();
-        foundPathsStamp_ = files.RootsStamp();
-    }
-    std::u16string key(folder.View());
-    key += u'/';
-    key += fileName.View();
-    if (const auto known = foundPaths_.find(key); known != foundPaths_.end() && FileExists(known->second.View())) {
-        path = known->second;
-        return true;
-    }
-    if (!files.FindFile(folder.View(), path, fileName.View(), reportMissing) || path.Length() >= kMeshPathCapacity)
+    if (!GetDataFileSystem().FindFile(folder.View(), path, fileName.View(), reportMissing))
         return false;
-    foundPaths_[key] = path;
-    return true;
+    return path.Length() < kMeshPathCapacity;
 }
 
 bool MeshSystem::NamesFile(std::u16string_view name) const
@@ -109,12 +96,11 @@ bool MeshSystem::NamesFile(std::u16string_view name) const
         absentFromWorkingFolder_.clear();
         workingFolderStamp_ = folder.lastWriteTime;
     }
-    std::u16string key(name);
-    if (absentFromWorkingFolder_.contains(key))
+    if (absentFromWorkingFolder_.find(name) != absentFromWorkingFolder_.end())
         return false;
     if (FileExists(name))
         return true;
-    absentFromWorkingFolder_.insert(std::move(key));
+    absentFromWorkingFolder_.emplace(name);
     return false;
 }
 

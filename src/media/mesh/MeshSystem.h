@@ -20,11 +20,11 @@
 #include "media/mesh/Mesh.h"
 
 #include <cstdint>
+#include <functional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 
 namespace Tarv {
 
@@ -119,17 +119,11 @@ private:
     Mesh* MakePlaceholder(const MeshLoadOptions& options, std::u16string_view name) const;
     Mesh* AddMesh(const MeshLoadOptions& options, std::u16string_view path);
 
-    // Where each mesh file name was found in the data folders, while the
-    // folders and their roots stay as they were: a search walks every
-    // root, case-insensitively where a root lacks the file, which costs
-    // far more than the check that the file is still there.
-    mutable std::unordered_map<std::u16string, PathString> foundPaths_;
-    mutable int32_t foundPathsStamp_ = -1;
     // Whether a name names a file as it stands. A bare name can only be a
     // file of the working folder itself, whose entries change only with its
     // write time: a bare name found absent is kept absent until then.
     bool NamesFile(std::u16string_view name) const;
-    mutable std::unordered_set<std::u16string> absentFromWorkingFolder_;
+    mutable std::set<std::u16string, std::less<>> absentFromWorkingFolder_;
     mutable int64_t workingFolderStamp_ = 0;
 
     FixedVector<Mesh*, kMaxMeshes> meshes_; // in the order first asked for
