@@ -5,7 +5,10 @@
 
 #include "foundation/RandomStream.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -21,18 +24,23 @@ inline bool RollChance(RandomStream& random, float p)
 }
 
 // While k items remain, the item at a random index below k moves to the
-// result: k draws, the last with k = 1.
+// result: k draws, the last with k = 1. In place: the items drawn stand
+// first, those left keep their order behind them, so nothing is allocated.
+template <class T>
+void DrawAndRemoveShuffleInPlace(RandomStream& random, std::span<T> items)
+{
+    for (size_t drawn = 0; drawn < items.size(); ++drawn) {
+        const size_t index = drawn + static_cast<size_t>(random.RandomIndex(static_cast<int32_t>(items.size() - drawn)));
+        std::rotate(items.begin() + static_cast<std::ptrdiff_t>(drawn), items.begin() + static_cast<std::ptrdiff_t>(index),
+                    items.begin() + static_cast<std::ptrdiff_t>(index) + 1);
+    }
+}
+
 template <class T>
 std::vector<T> DrawAndRemoveShuffle(RandomStream& random, std::vector<T> items)
 {
-    std::vector<T> shuffled;
-    shuffled.reserve(items.size());
-    while (!items.empty()) {
-        const int32_t index = random.RandomIndex(static_cast<int32_t>(items.size()));
-        shuffled.push_back(std::move(items[static_cast<size_t>(index)]));
-        items.erase(items.begin() + index);
-    }
-    return shuffled;
+    DrawAndRemoveShuffleInPlace(random, std::span<T>(items));
+    return items;
 }
 
 // The indices 0 to count - 1 in draw-and-remove order.
