@@ -6,7 +6,6 @@
 #include "foundation/RandomStream.h"
 
 #include <algorithm>
-#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <utility>
@@ -29,10 +28,11 @@ inline bool RollChance(RandomStream& random, float p)
 template <class T>
 void DrawAndRemoveShuffleInPlace(RandomStream& random, std::span<T> items)
 {
-    for (size_t drawn = 0; drawn < items.size(); ++drawn) {
-        const size_t index = drawn + static_cast<size_t>(random.RandomIndex(static_cast<int32_t>(items.size() - drawn)));
-        std::rotate(items.begin() + static_cast<std::ptrdiff_t>(drawn), items.begin() + static_cast<std::ptrdiff_t>(index),
-                    items.begin() + static_cast<std::ptrdiff_t>(index) + 1);
+    const auto count = static_cast<int32_t>(items.size());
+    for (int32_t drawn = 0; drawn < count; ++drawn) {
+        const auto first = items.begin() + drawn;
+        const auto chosen = first + random.RandomIndex(count - drawn);
+        std::rotate(first, chosen, chosen + 1);
     }
 }
 

@@ -39,16 +39,16 @@ namespace Tarv {
 
 namespace {
 
-// The most spare rooms kept: a battle's losses at once, at a few hundred
-// bytes a delivery.
+// The most spare rooms kept (of 8 KB each), more than a battle gives up at
+// once.
 constexpr size_t kSpareApplierRooms = 256;
 
 using ApplierRoom = DynamicVector<IDamage::DamageApplier>;
 
 // Ships and modules are made and given up all game: the room of a record
 // given up waits here for the next one, so a new record allocates only
-// while more are given up at once than ever before. Never destroyed, so
-// that records given up at exit still find it.
+// while more records are alive at once than ever before. Never destroyed,
+// so that records given up at exit still find it.
 std::vector<ApplierRoom>& SpareApplierRooms()
 {
     static auto* spare = [] {
