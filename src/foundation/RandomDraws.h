@@ -5,7 +5,9 @@
 
 #include "foundation/RandomStream.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -21,18 +23,24 @@ inline bool RollChance(RandomStream& random, float p)
 }
 
 // While k items remain, the item at a random index below k moves to the
-// result: k draws, the last with k = 1.
+// result: k draws, the last with k = 1. In place: the items drawn stand
+// first, those left keep their order behind them, so nothing is allocated.
+template <class T>
+void DrawAndRemoveShuffleInPlace(RandomStream& random, std::span<T> items)
+{
+    const auto count = static_cast<int32_t>(items.size());
+    for (int32_t drawn = 0; drawn < count; ++drawn) {
+        const auto first = items.begin() + drawn;
+        const auto chosen = first + random.RandomIndex(count - drawn);
+        std::rotate(first, chosen, chosen + 1);
+    }
+}
+
 template <class T>
 std::vector<T> DrawAndRemoveShuffle(RandomStream& random, std::vector<T> items)
 {
-    std::vector<T> shuffled;
-    shuffled.reserve(items.size());
-    while (!items.empty()) {
-        const int32_t index = random.RandomIndex(static_cast<int32_t>(items.size()));
-        shuffled.push_back(std::move(items[static_cast<size_t>(index)]));
-        items.erase(items.begin() + index);
-    }
-    return shuffled;
+    DrawAndRemoveShuffleInPlace(random, std::span<T>(items));
+    return items;
 }
 
 // The indices 0 to count - 1 in draw-and-remove order.

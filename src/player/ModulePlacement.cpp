@@ -21,7 +21,7 @@
 #include "player/knowledge/PlanetPredicates.h"
 
 #include <array>
-#include <vector>
+#include <span>
 
 namespace Tarv::ModulePlacement {
 
@@ -65,14 +65,14 @@ bool NearModuleOfType(Placement& at, PlanetModuleRoleType type)
     EntityList ofType;
     if (type != Invalid)
         CollectModulesOfType(*all, ofType, type, false);
-    std::vector<Entity*> candidates;
+    EntityList candidates;
     for (Entity* module : type == Invalid ? *all : ofType) {
         if (module->GetISpatial())
-            candidates.push_back(module);
+            candidates.PushBack(module);
     }
-    if (candidates.empty())
+    if (candidates.IsEmpty())
         return false;
-    at.position = PositionOf(*candidates[static_cast<size_t>(Random().RandomIndex(static_cast<int32_t>(candidates.size())))]);
+    at.position = PositionOf(**candidates.ConstIteratorAt(Random().RandomIndex(candidates.Count())));
     return true;
 }
 
@@ -108,11 +108,11 @@ bool NearUnprotectedModule(Placement& at, PlanetModuleRoleType type)
 // The direction from the planet toward the neighbour, turned about the
 // planet's up axis by up to the jump angle either way, in the planet's
 // plane.
-bool TowardNeighbour(Placement& at, const std::vector<Entity*>& neighbours)
+bool TowardNeighbour(Placement& at, const EntityList& neighbours)
 {
-    if (neighbours.empty())
+    if (neighbours.IsEmpty())
         return false;
-    Entity* neighbour = neighbours[static_cast<size_t>(Random().RandomIndex(static_cast<int32_t>(neighbours.size())))];
+    Entity* neighbour = *neighbours.ConstIteratorAt(Random().RandomIndex(neighbours.Count()));
     const GalaxyBasis& basis = at.planet.GetISpatial()->GetBasis();
     const Vector3 up = basis.orientation.Row(1);
     Vector3 toward = PositionOf(*neighbour).GetOffsetTo(basis.position);
@@ -126,18 +126,16 @@ bool TowardNeighbour(Placement& at, const std::vector<Entity*>& neighbours)
     return true;
 }
 
-std::vector<Entity*> ConnectedPlanetsMatching(const Entity& planet, const IsPlanetValid& predicate)
+void ConnectedPlanetsMatching(const Entity& planet, const IsPlanetValid& predicate, EntityList& found)
 {
-    std::vector<Entity*> found;
     const IOrbitBody* body = const_cast<Entity&>(planet).GetIOrbitBody();
     if (!body)
-        return found;
+        return;
     for (Entity* connection : body->AllConnections()) {
         Entity* other = GetConnectionOtherEnd(*connection, planet);
         if (other && other->GetIPlanet() && predicate.Test(*other))
-            found.push_back(other);
+            found.PushBack(other);
     }
-    return found;
 }
 
 bool TowardHostileNeighbour(Placement& at)
@@ -148,12 +146,14 @@ bool TowardHostileNeighbour(Placement& at)
         return false;
     const IsPlanetAttackable attackable(at.owner);
     const IsPlanetFriendly friendly(at.owner);
-    std::vector<Entity*> hostile;
-    for (Entity* neighbour : ConnectedPlanetsMatching(at.planet, IsPlanetAny(at.owner))) {
+    EntityList neighbours;
+    ConnectedPlanetsMatching(at.planet, IsPlanetAny(at.owner), neighbours);
+    EntityList hostile;
+    for (Entity* neighbour : neighbours) {
         EntityList beyond;
         if (attackable.Test(*neighbour) ||
             (!friendly.Test(*neighbour) && FindNearestAttackablePlanets(player, *neighbour, beyond)))
-            hostile.push_back(neighbour);
+            hostile.PushBack(neighbour);
     }
     return TowardNeighbour(at, hostile);
 }
@@ -161,18 +161,18 @@ bool TowardHostileNeighbour(Placement& at)
 template <class Predicate>
 bool TowardNeighbourOfKind(Placement& at)
 {
-    return TowardNeighbour(at, ConnectedPlanetsMatching(at.planet, Predicate(at.owner)));
+    EntityList neighbours;
+    ConnectedPlanetsMatching(at.planet, Predicate(at.owner), neighbours);
+    return TowardNeighbour(at, neighbours);
 }
 
 bool WeightedModuleNeighbour(Placement& at)
 {
-    static constexpr std::array kWeighted = {FRIGATEFACTORY,     FRIGATEFACTORY,    FRIGATEFACTORY,  FRIGATEFACTORY,
-                                             FRIGATEFACTORY,     FRIGATEFACTORY,    CAPITALSHIPFACTORY,
-                                             CAPITALSHIPFACTORY, RESEARCHCOMBAT,    RESEARCHCOMBAT,
-                                             RESEARCHNONCOMBAT,  RESEARCHNONCOMBAT, CULTURE,
-                                             REFINERY,           TRADEPORT};
-    const std::vector<PlanetModuleRoleType> order =
-        DrawAndRemoveShuffle(Random(), std::vector<PlanetModuleRoleType>(kWeighted.begin(), kWeighted.end()));
+    std::array order = {FRIGATEFACTORY,     FRIGATEFACTORY,     FRIGATEFACTORY,    FRIGATEFACTORY,
+                        FRIGATEFACTORY,     FRIGATEFACTORY,     CAPITALSHIPFACTORY, CAPITALSHIPFACTORY,
+                        RESEARCHCOMBAT,     RESEARCHCOMBAT,     RESEARCHNONCOMBAT, RESEARCHNONCOMBAT,
+                        CULTURE,            REFINERY,           TRADEPORT};
+    DrawAndRemoveShuffleInPlace(Random(), std::span<PlanetModuleRoleType>(order));
     for (const PlanetModuleRoleType type : order) {
         if (NearModuleOfType(at, type))
             return true;

@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <vector>
 
 namespace Tarv {
 
@@ -145,17 +144,19 @@ void PlayerRankings::AssignPlaces(int32_t type)
         return;
     // A stable insertion sort, largest first: a few players, and no
     // buffer to allocate.
-    sorted_.assign(rankedPlayers_.begin(), rankedPlayers_.end());
-    for (size_t index = 1; index < sorted_.size(); ++index) {
+    sorted_.Clear();
+    for (Entity* player : rankedPlayers_)
+        sorted_.PushBack(player);
+    for (int32_t index = 1; index < sorted_.Count(); ++index) {
         Entity* player = sorted_[index];
         const float key = RankKey(player, type);
-        size_t at = index;
+        int32_t at = index;
         for (; at > 0 && RankKey(sorted_[at - 1], type) < key; --at)
             sorted_[at] = sorted_[at - 1];
         sorted_[at] = player;
     }
     int32_t place = 1;
-    float current = RankKey(sorted_.front(), type);
+    float current = RankKey(sorted_[0], type);
     for (Entity* player : sorted_) {
         const float value = RankKey(player, type);
         if (value < current) {

@@ -4,12 +4,13 @@
 // lobby slots are ranked against each other; the others keep their old
 // records.
 
+#include "facets/PerNormalPlayerArray.h"
 #include "foundation/containers/FixedArray.h"
+#include "foundation/containers/FixedVector.h"
 #include "foundation/containers/ListKinds.h"
 #include "player/PlayerRanking.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace Tarv {
 
@@ -43,9 +44,9 @@ private:
 
     EntityList rankedPlayers_;
     FixedArray<PlayerRankingValueCache, 10> cache_;
-    // The places' sorting room, kept so that an update allocates nothing
-    // once it has grown to the players.
-    std::vector<Entity*> sorted_;
+    // The places' sorting room: the ranked players are those of the
+    // normal slots, so an update allocates nothing.
+    FixedVector<Entity*, kNormalPlayerCount> sorted_;
 };
 
 } // namespace Tarv

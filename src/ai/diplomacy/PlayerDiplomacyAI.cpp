@@ -1,7 +1,6 @@
 #include "ai/diplomacy/PlayerDiplomacyAI.h"
 
 #include "ai/diplomacy/QuestManager.h"
-#include "ai/player/ComputerPlayer.h"
 #include "ai/player/TargetSearches.h"
 #include "entity/model/Entity.h"
 #include "facets/DebugAISwitches.h"
@@ -14,6 +13,7 @@
 #include "foundation/text/Format.h"
 #include "galaxy/scenario/GalaxySetup.h"
 #include "game/commands/CommandGameCallback.h"
+#include "player/PlayerAIQueries.h"
 #include "player/PlayerFacet.h"
 #include "player/PlayerSystem.h"
 #include "player/knowledge/PlayerSensorInfo.h"
@@ -127,7 +127,7 @@ void PlayerDiplomacyAI::Break(int32_t playerIndex, AllianceType kind)
 
 void PlayerDiplomacyAI::UpdateAllianceOffers()
 {
-    for (int32_t d : ComputerPlayer(player_).GetKnownPlayerIndices()) {
+    for (int32_t d : CollectKnownPlayerIndices(player_)) {
         for (int32_t k = 0; k < kTreatyKindCount; ++k) {
             const auto kind = static_cast<AllianceType>(k);
             const PlayerFacet* other = Other(d);

@@ -129,10 +129,4 @@ bool ComputerPlayer::HasReachedPlanetCount(int32_t n, float minutes) const
     return HasPlayerReachedPlanetCount(player_, n, minutes);
 }
 
-std::vector<int32_t> ComputerPlayer::GetKnownPlayerIndices() const
-{
-    const KnownPlayerIndices known = CollectKnownPlayerIndices(player_);
-    return std::vector<int32_t>(known.begin(), known.end());
-}
-
 } // namespace Tarv

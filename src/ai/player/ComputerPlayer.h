@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace Tarv {
 
@@ -35,8 +34,6 @@ public:
     // The player has owned n planets at once, or (owning none yet) sees a
     // player with n, or the game has run more than the minutes.
     bool HasReachedPlanetCount(int32_t n, float minutes) const;
-    // The players this one has discovered, from its view of them.
-    std::vector<int32_t> GetKnownPlayerIndices() const;
     // From the detected planet with the most damage per second at it.
     void UpdateCombatState();
     // "Player Owner Combat State: %s".

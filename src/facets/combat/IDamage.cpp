@@ -33,10 +33,31 @@
 #include "foundation/math/FloatMath.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace Tarv {
 
 namespace {
+
+// The most spare rooms kept (of 8 KB each), more than a battle gives up at
+// once.
+constexpr size_t kSpareApplierRooms = 256;
+
+using ApplierRoom = DynamicVector<IDamage::DamageApplier>;
+
+// Ships and modules are made and given up all game: the room of a record
+// given up waits here for the next one, so a new record allocates only
+// while more records are alive at once than ever before. Never destroyed,
+// so that records given up at exit still find it.
+std::vector<ApplierRoom>& SpareApplierRooms()
+{
+    static auto* spare = [] {
+        auto* rooms = new std::vector<ApplierRoom>();
+        rooms->reserve(kSpareApplierRooms);
+        return rooms;
+    }();
+    return *spare;
+}
 
 // A shield impact is shown while more than this fraction of the shields is
 // left.
@@ -162,10 +183,25 @@ IDamage::IDamage(Entity& owner, const IDamageDefinition& definition) : owner_(ow
     // Room for the deliveries of a ship under the focused fire of a crowded
     // planet (60 at most in a battle of 160 ships a planet), so that a
     // battle's ticks seldom make more.
-    appliers_.Reserve(kAppliersReserved, false);
+    std::vector<ApplierRoom>& spare = SpareApplierRooms();
+    if (spare.empty()) {
+        appliers_.Reserve(kAppliersReserved, false);
+    } else {
+        appliers_.Swap(spare.back());
+        spare.pop_back();
+    }
     expiryTimer.Start();
     lastFastUpdateTime = GameTimer::Now();
     lastSlowUpdateTime = GameTimer::Now();
+}
+
+IDamage::~IDamage()
+{
+    std::vector<ApplierRoom>& spare = SpareApplierRooms();
+    if (appliers_.Capacity() != kAppliersReserved || spare.size() >= kSpareApplierRooms)
+        return;
+    appliers_.Clear();
+    spare.emplace_back().Swap(appliers_);
 }
 
 void IDamage::UpdateDying(float)

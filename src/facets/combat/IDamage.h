@@ -66,7 +66,7 @@ public:
     IDamage(Entity& owner, const IDamageDefinition& definition);
     IDamage(const IDamage&) = delete;
     IDamage& operator=(const IDamage&) = delete;
-    virtual ~IDamage() = default;
+    virtual ~IDamage();
 
     // --- The entity class's answers ---
     virtual bool CanRegenerate() const = 0;

@@ -349,10 +349,10 @@ Entity* CreateFleet(const EntityList& ships, Entity* leader)
 
 void CreateFleetsForGroups(EntityList& out, const EntityList& orbitBodies, const EntityList& ships)
 {
-    for (const EntityList& group : GroupShipsByOrbitBody(orbitBodies, ships)) {
+    VisitShipGroupsByOrbitBody(orbitBodies, ships, [&out](const EntityList& group) {
         if (Entity* fleet = CreateFleet(group))
             out.PushBackUnique(fleet);
-    }
+    });
 }
 
 } // namespace Tarv

@@ -342,27 +342,28 @@ Entity* CreateFormation(const EntityList& ships, Entity* leader)
     return formation;
 }
 
-std::vector<EntityList> GroupShipsByOrbitBody(const EntityList& orbitBodies, const EntityList& ships)
+void GroupShipsByOrbitBody(const EntityList& orbitBodies, const EntityList& ships, EntityList& grouped,
+                           IntList& counts)
 {
-    std::vector<EntityList> groups;
     for (Entity* body : orbitBodies) {
-        EntityList group;
+        int32_t count = 0;
         for (Entity* ship : ships) {
-            if (ship && GetEntityOrbitBody(ship) == body)
-                group.PushBack(ship);
+            if (ship && GetEntityOrbitBody(ship) == body) {
+                grouped.PushBack(ship);
+                ++count;
+            }
         }
-        if (!group.IsEmpty())
-            groups.push_back(std::move(group));
+        if (count > 0)
+            counts.PushBack(count);
     }
-    return groups;
 }
 
 void CreateFormationsForGroups(EntityList& out, const EntityList& orbitBodies, const EntityList& ships)
 {
-    for (const EntityList& group : GroupShipsByOrbitBody(orbitBodies, ships)) {
+    VisitShipGroupsByOrbitBody(orbitBodies, ships, [&out](const EntityList& group) {
         if (Entity* formation = CreateFormation(group, ChooseFormationLeader(group)))
             out.PushBackUnique(formation);
-    }
+    });
 }
 
 bool IsFormationReady(const Entity& member, const IFormation& formation)

@@ -16,7 +16,6 @@
 #include "foundation/space/GalaxyPosition.h"
 
 #include <cstdint>
-#include <vector>
 
 namespace Tarv {
 
@@ -108,9 +107,29 @@ private:
 // A formation of the ships led by the leader, made in the leader's galaxy;
 // a single ship only leaves its formation, and the answer is null.
 Entity* CreateFormation(const EntityList& ships, Entity* leader);
-// The ships at each listed orbit body, in the bodies' order; bodies with
+// The ships at each listed orbit body, in the bodies' order, one group
+// after another in `grouped`, each group's count in `counts`; bodies with
 // none are left out.
-std::vector<EntityList> GroupShipsByOrbitBody(const EntityList& orbitBodies, const EntityList& ships);
+void GroupShipsByOrbitBody(const EntityList& orbitBodies, const EntityList& ships, EntityList& grouped,
+                           IntList& counts);
+// Each group of GroupShipsByOrbitBody handed to visit in turn. Every group
+// is taken before the first visit, and in pooled lists, so that an attack
+// mission forming its fleets allocates nothing.
+template <class Visit>
+void VisitShipGroupsByOrbitBody(const EntityList& orbitBodies, const EntityList& ships, Visit visit)
+{
+    EntityList grouped;
+    IntList counts;
+    GroupShipsByOrbitBody(orbitBodies, ships, grouped, counts);
+    EntityList group;
+    auto next = grouped.begin();
+    for (int32_t count : counts) {
+        group.Clear();
+        for (int32_t i = 0; i < count; ++i, ++next)
+            group.PushBack(*next);
+        visit(static_cast<const EntityList&>(group));
+    }
+}
 // One formation per listed orbit body of the ships at it.
 void CreateFormationsForGroups(EntityList& out, const EntityList& orbitBodies, const EntityList& ships);
 // The first ship in the leader ordering; null for none.

@@ -36,7 +36,6 @@
 #include <array>
 #include <cmath>
 #include <limits>
-#include <vector>
 
 namespace Tarv {
 
@@ -525,17 +524,18 @@ IResourceAsteroid* AsteroidOf(const Entity* extractor)
     return asteroid ? asteroid->GetIResourceAsteroid() : nullptr;
 }
 
-// The planet and the planets at the other end of its connections.
-std::vector<Entity*> PlanetsServedFrom(Entity& planet)
+// The planet, then the planets at the other end of its connections, in
+// their order, visited in place: a new module rebuilds every link.
+template <class Visit>
+void VisitPlanetsServedFrom(Entity& planet, Visit visit)
 {
-    std::vector<Entity*> planets{&planet};
+    visit(planet);
     if (const IOrbitBody* body = planet.GetIOrbitBody()) {
         for (Entity* connection : body->AllConnections()) {
             if (Entity* other = connection ? GetConnectionOtherEnd(*connection, planet) : nullptr)
-                planets.push_back(other);
+                visit(*other);
         }
     }
-    return planets;
 }
 
 // The refinery takes the player's extractors on the planet's asteroids.
@@ -574,8 +574,7 @@ void PlayerEconomy::RebuildRefineryLinks()
         Entity* planet = module ? module->GetModulePlanet() : nullptr;
         if (!planet)
             continue;
-        for (Entity* served : PlanetsServedFrom(*planet))
-            LinkExtractorsAt(*served, player_.Self(), *refinery);
+        VisitPlanetsServedFrom(*planet, [&](Entity& served) { LinkExtractorsAt(served, player_.Self(), *refinery); });
     }
 }
 
