@@ -27,6 +27,9 @@ public:
         found_.Clear();
         for (Entity* holder : holders) {
             names(*holder, [&](const Entity* named) {
+                // Most of what a holder names is nothing, which no batch holds.
+                if (!named)
+                    return;
                 const int64_t at = batch.OrderOf(named);
                 if (at >= 0)
                     found_.PushBack(Pair{static_cast<int32_t>(at), holder});

@@ -16,26 +16,39 @@ void InitEntityRenderBasis(Entity& entity)
 
 void RenderBases::Add(Entity& entity)
 {
-    const IRender* render = entity.GetIRender();
-    if (!render || !entity.GetISpatial())
+    IRender* render = entity.GetIRender();
+    const ISpatial* spatial = entity.GetISpatial();
+    if (!render || !spatial)
         return;
     const int32_t period = render->UpdatePeriod();
-    for (const auto& group : groups_) {
-        if (group->period == period) {
-            group->entities.PushBack(&entity);
-            return;
-        }
+    Group* group = nullptr;
+    for (const auto& candidate : groups_) {
+        if (candidate->period == period)
+            group = candidate.get();
     }
-    groups_.push_back(std::make_unique<Group>());
-    groups_.back()->period = period;
-    groups_.back()->entities.PushBack(&entity);
+    if (!group) {
+        groups_.push_back(std::make_unique<Group>());
+        group = groups_.back().get();
+        group->period = period;
+    }
+    if (group->places.Insert(&entity, group->members.size()))
+        group->members.push_back(Member{&entity, render, spatial});
 }
 
 void RenderBases::Remove(const Entity& entity)
 {
     for (const auto& group : groups_) {
-        if (group->entities.Erase(&entity))
-            return;
+        const size_t* found = group->places.Find(&entity);
+        if (!found)
+            continue;
+        const size_t place = *found;
+        group->places.Erase(&entity);
+        if (place + 1 < group->members.size()) {
+            group->members[place] = group->members.back();
+            *group->places.Find(group->members[place].entity) = place;
+        }
+        group->members.pop_back();
+        return;
     }
 }
 
@@ -44,8 +57,8 @@ void RenderBases::Update(int32_t frame)
     for (const auto& group : groups_) {
         if (frame % group->period != 0)
             continue;
-        for (Entity* entity : group->entities)
-            entity->GetIRender()->UpdateRenderBasis(frame, entity->GetISpatial()->GetBasis());
+        for (const Member& member : group->members)
+            member.render->UpdateRenderBasis(frame, member.spatial->GetBasis());
     }
 }
 

@@ -6,9 +6,12 @@
 // those whose period it is a multiple of: a ship's bases move every tenth
 // tick, a planet's every fiftieth, and the ticks between walk none. Nothing
 // of it is saved or summed, and each entity's bases depend on its own basis
-// alone, so the order of the walk decides nothing.
+// alone, so the order of the walk decides nothing. Each group keeps the
+// two facets it reads side by side in one array (an entity's facets stay
+// where they are while it lives), so the walk reads them without asking
+// the entity for them; one leaving takes the last one's place.
 
-#include "entity/model/IndexedEntityList.h"
+#include "entity/model/EntityAddressTable.h"
 
 #include <cstdint>
 #include <memory>
@@ -17,6 +20,8 @@
 namespace Tarv {
 
 class Entity;
+class IRender;
+class ISpatial;
 
 void InitEntityRenderBasis(Entity& entity);
 
@@ -29,9 +34,16 @@ public:
     void Update(int32_t frame);
 
 private:
+    struct Member {
+        const Entity* entity = nullptr;
+        IRender* render = nullptr;
+        const ISpatial* spatial = nullptr;
+    };
     struct Group {
         int32_t period = 1;
-        IndexedEntityList entities;
+        std::vector<Member> members;
+        // Each member's place in the array.
+        EntityAddressTable<size_t> places;
     };
 
     std::vector<std::unique_ptr<Group>> groups_;
