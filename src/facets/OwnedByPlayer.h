@@ -23,7 +23,7 @@ public:
 
     int32_t GetPlayerIndex() const override { return playerIndex_; }
     void SetPlayerIndex(int32_t playerIndex, bool flag) override;
-    void RestorePlayerIndex(int32_t playerIndex) override { playerIndex_ = playerIndex; }
+    void RestorePlayerIndex(int32_t playerIndex) override;
 
     // The index under "playerIndex", in the owner's saved state; a read
     // tells nobody.

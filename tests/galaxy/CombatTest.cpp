@@ -71,8 +71,10 @@ protected:
         // The players' research adds nothing unless a test says so.
         for (int32_t index = 0; index < 3; ++index) {
             scenario.PlayerAt(index).Race()->shieldData = PlayerShieldData();
-            for (float& total : scenario.PlayerAt(index).research.currentTotals.floats)
-                total = 0.0f;
+            scenario.PlayerAt(index).research.EditCurrentTotals([](PlayerResearch::ModifierTotals& totals) {
+                for (float& total : totals.floats)
+                    total = 0.0f;
+            });
         }
         Entity* star = scenario.PlaceStar(u"StarYellow", kCombatStarPlace);
         planet = scenario.PlacePlanet(u"PlanetTerran", *star, kCombatPlanetOffset);
@@ -94,9 +96,9 @@ protected:
     }
 
     PlayerFacet& Player(int32_t index) { return scenario.PlayerAt(index); }
-    float& Research(int32_t index, ResearchFloatModifier modifier)
+    PlayerResearch::FloatTotalHandle Research(int32_t index, ResearchFloatModifier modifier)
     {
-        return Player(index).research.currentTotals.floats[static_cast<int32_t>(modifier)];
+        return Player(index).research.WritableTotal(modifier);
     }
     float Misc(int32_t index, PlayerMiscStat stat) { return Player(index).stats.playerMiscStats[stat]; }
     int32_t Counted(int32_t index, PlayerEntityCounts::Counts PlayerEntityCounts::*counts)
@@ -587,18 +589,19 @@ TEST_F(Combat, AWeaponClasssResearchAddsToTheGeneralResearch)
     bool ignoresShields = true;
     const float plain = dealt(WeaponClassType::MISSILE, ignoresShields);
     EXPECT_FALSE(ignoresShields);
-    const auto classEntry = [this](auto PlayerResearch::ModifierTotals::*table, WeaponClassType weaponClass) -> float& {
-        return (Player(0).research.currentTotals.*table)[static_cast<int32_t>(weaponClass)];
-    };
     using Totals = PlayerResearch::ModifierTotals;
+    const auto setClassEntry = [this](auto Totals::*table, WeaponClassType weaponClass, float value) {
+        Player(0).research.EditCurrentTotals(
+            [&](Totals& totals) { (totals.*table)[static_cast<int32_t>(weaponClass)] = value; });
+    };
     Research(0, ResearchFloatModifier::WeaponRangeAdjustment) = 0.5f;
-    classEntry(&Totals::weaponRangeByWeaponClass, WeaponClassType::MISSILE) = 0.25f;
-    classEntry(&Totals::weaponRateOfFireByWeaponClass, WeaponClassType::MISSILE) = 1.0f;
-    classEntry(&Totals::weaponDamageByWeaponClass, WeaponClassType::MISSILE) = 0.5f;
-    classEntry(&Totals::weaponIgnoresShieldsByWeaponClass, WeaponClassType::MISSILE) = 1.0f;
+    setClassEntry(&Totals::weaponRangeByWeaponClass, WeaponClassType::MISSILE, 0.25f);
+    setClassEntry(&Totals::weaponRateOfFireByWeaponClass, WeaponClassType::MISSILE, 1.0f);
+    setClassEntry(&Totals::weaponDamageByWeaponClass, WeaponClassType::MISSILE, 0.5f);
+    setClassEntry(&Totals::weaponIgnoresShieldsByWeaponClass, WeaponClassType::MISSILE, 1.0f);
     for (auto table : {&Totals::weaponRangeByWeaponClass, &Totals::weaponRateOfFireByWeaponClass,
                        &Totals::weaponDamageByWeaponClass})
-        classEntry(table, WeaponClassType::BEAM) = 3.0f;
+        setClassEntry(table, WeaponClassType::BEAM, 3.0f);
     EXPECT_FLOAT_EQ(missiles.GetRange(), 6000.0f * 1.75f);
     EXPECT_FLOAT_EQ(missiles.GetCooldown(), 2.5f);
     EXPECT_FLOAT_EQ(missiles.GetDamagePerSecond(), 40.0f * 1.5f / 2.5f);
