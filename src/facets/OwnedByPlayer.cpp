@@ -24,6 +24,11 @@ void OwnedByPlayer::SetPlayerIndex(int32_t playerIndex, bool flag)
 void OwnedByPlayer::RestorePlayerIndex(int32_t playerIndex)
 {
     playerIndex_ = playerIndex;
+    OnPlayerIndexRead();
+}
+
+void OwnedByPlayer::OnPlayerIndexRead()
+{
     if (owner_.galaxy)
         owner_.galaxy->OnPlayerFactsChanged();
 }

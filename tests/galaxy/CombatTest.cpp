@@ -37,6 +37,7 @@
 #include <algorithm>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -609,6 +610,48 @@ TEST_F(Combat, AWeaponClasssResearchAddsToTheGeneralResearch)
     EXPECT_TRUE(ignoresShields);
     EXPECT_FLOAT_EQ(dealt(WeaponClassType::AUTOCANNON, ignoresShields), plain);
     EXPECT_FALSE(ignoresShields);
+}
+
+// A weapon keeps its owner's research between questions; each way of
+// writing a research total, and a new owner, counts at the next question.
+// The lancer's missiles: cooldown 5 s, a volley of 40, range 6000, each
+// research total m scaling by 1 + m (the cooldown dividing by it).
+TEST_F(Combat, AWeaponsKeptResearchFollowsEveryChange)
+{
+    Entity* shooter = Ship(u"FrigateLancer", {4000.0f, 0.0f, 0.0f}, 0);
+    const IWeapon& missiles = *shooter->GetIWeaponOwner()->Weapons()[0]->GetIWeapon();
+    using enum ResearchFloatModifier;
+    PlayerResearch::FloatTotalHandle range = Player(0).research.WritableTotal(WeaponRangeAdjustment);
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        float cooldown;
+        float damagePerSecond;
+        float range;
+    };
+    const Case cases[] = {
+        {"none", [] {}, 5.0f, 8.0f, 6000.0f},
+        {"rate of fire +1 by the setter", [this] { Player(0).research.SetCurrentTotal(WeaponRateOfFireAdjustment, 1.0f); },
+         2.5f, 16.0f, 6000.0f},
+        {"missile damage +0.5 by an edit of the totals",
+         [this] {
+             Player(0).research.EditCurrentTotals([](PlayerResearch::ModifierTotals& totals) {
+                 totals.weaponDamageByWeaponClass[static_cast<int32_t>(WeaponClassType::MISSILE)] = 0.5f;
+             });
+         },
+         2.5f, 24.0f, 6000.0f},
+        {"range +0.5 through a handle kept from before", [&range] { range = 0.5f; }, 2.5f, 24.0f, 9000.0f},
+        {"another player's research", [this] { Player(1).research.SetCurrentTotal(WeaponRangeAdjustment, 1.0f); },
+         2.5f, 24.0f, 9000.0f},
+        {"taken by that player", [shooter] { shooter->GetIPlayerOwned()->SetPlayerIndex(1, false); }, 5.0f, 8.0f,
+         12000.0f},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        EXPECT_FLOAT_EQ(missiles.GetCooldown(), c.cooldown) << c.change;
+        EXPECT_FLOAT_EQ(missiles.GetDamagePerSecond(), c.damagePerSecond) << c.change;
+        EXPECT_FLOAT_EQ(missiles.GetRange(), c.range) << c.change;
+    }
 }
 
 // Every delivery tells the local player (player 0) of its own ships under
