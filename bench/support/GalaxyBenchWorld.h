@@ -85,7 +85,7 @@ inline void PlacePlayers(Galaxy& galaxy, int32_t count)
     for (int32_t slot = 0; slot < count; ++slot) {
         PlayerFacet& player = *GetPlayerFacet(players.GetPlayer(slot));
         player.alliance.ResetAllianceTable(count);
-        player.research.currentTotals.bools[static_cast<int32_t>(ResearchBoolModifier::AllowGalaxyTravel)] = true;
+        player.research.SetCurrentTotal(ResearchBoolModifier::AllowGalaxyTravel, true);
     }
 }
 

@@ -26,7 +26,7 @@ float PlanetUpgradeLinks::GetOwnerUpgradeCostAdjustment(PlanetUpgradePathType ty
     const PlayerFacet* owner = Owner();
     if (!owner)
         return 0.0f;
-    const PlayerResearch::ModifierTotals& totals = owner->research.currentTotals;
+    const PlayerResearch::ModifierTotals& totals = owner->research.CurrentTotals();
     const int32_t index = static_cast<int32_t>(type);
     const float own = index >= 0 && index < totals.upgradeCostByUpgradeType.Count()
                           ? totals.upgradeCostByUpgradeType[index]

@@ -14,10 +14,23 @@ void OwnedByPlayer::SetPlayerIndex(int32_t playerIndex, bool flag)
     playerIndex_ = playerIndex;
     if (!owner_.galaxy)
         return;
+    owner_.galaxy->OnPlayerFactsChanged();
     owner_.galaxy->OnEntityOwnerChanged(&owner_, oldIndex);
     OnPlayerIndexChanged(oldIndex, flag);
     AfterPlayerIndexChanged();
     ApplyPlayerColor();
+}
+
+void OwnedByPlayer::RestorePlayerIndex(int32_t playerIndex)
+{
+    playerIndex_ = playerIndex;
+    OnPlayerIndexRead();
+}
+
+void OwnedByPlayer::OnPlayerIndexRead()
+{
+    if (owner_.galaxy)
+        owner_.galaxy->OnPlayerFactsChanged();
 }
 
 int32_t GetEntityPlayerIndex(const Entity* entity)

@@ -23,14 +23,16 @@ public:
 
     int32_t GetPlayerIndex() const override { return playerIndex_; }
     void SetPlayerIndex(int32_t playerIndex, bool flag) override;
-    void RestorePlayerIndex(int32_t playerIndex) override { playerIndex_ = playerIndex; }
+    void RestorePlayerIndex(int32_t playerIndex) override;
 
     // The index under "playerIndex", in the owner's saved state; a read
-    // tells nobody.
+    // tells only the caches of what players answer.
     template <class Fields>
     void ArchivePlayerIndex(Fields& fields)
     {
         fields(u"playerIndex", playerIndex_);
+        if constexpr (Fields::kReading)
+            OnPlayerIndexRead();
     }
 
 protected:
@@ -40,6 +42,8 @@ protected:
     virtual void AfterPlayerIndexChanged() {}
 
 private:
+    void OnPlayerIndexRead();
+
     Entity& owner_;
     int32_t playerIndex_ = -1;
 };

@@ -56,18 +56,32 @@ bool PlayerAlliance::AllianceStatus::IsOffering(bool includePending) const
 
 void PlayerAlliance::ResetAllianceTable(int32_t playerCount)
 {
-    perPlayer.Clear();
-    for (int32_t i = 0; i < playerCount; ++i)
-        perPlayer.PushBack(PerPlayerInfo());
+    perPlayer_.Clear();
+    ExtendAllianceTable(playerCount);
+}
+
+void PlayerAlliance::ExtendAllianceTable(int32_t playerCount)
+{
+    while (perPlayer_.Count() < playerCount)
+        perPlayer_.PushBack(PerPlayerInfo());
+    player_.OnFactsChanged();
+}
+
+PlayerAlliance::AllianceStatus* PlayerAlliance::EditStatus(int32_t playerIndex, int32_t kind)
+{
+    if (playerIndex < 0 || playerIndex >= perPlayer_.Count() || kind < 0 || kind >= kAllianceTypeCount)
+        return nullptr;
+    player_.OnFactsChanged();
+    return &perPlayer_[playerIndex].statuses[kind];
 }
 
 const PlayerAlliance::AllianceStatus* PlayerAlliance::StatusToward(int32_t playerIndex, AllianceType type) const
 {
     const auto kind = static_cast<int32_t>(type);
-    if (!IsNormalPlayerIndex(playerIndex) || playerIndex >= perPlayer.Count() || kind < 0 ||
+    if (!IsNormalPlayerIndex(playerIndex) || playerIndex >= perPlayer_.Count() || kind < 0 ||
         kind >= kAllianceTypeCount)
         return nullptr;
-    return &perPlayer[playerIndex].statuses[kind];
+    return &perPlayer_[playerIndex].statuses[kind];
 }
 
 // --- Queries -------------------------------------------------------------------------
@@ -206,9 +220,10 @@ void PlayerAlliance::RebuildSharedList(AllianceType type)
 
 void PlayerAlliance::SetAllianceStatus(int32_t playerIndex, AllianceType type, bool offer)
 {
-    auto* status = const_cast<AllianceStatus*>(StatusToward(playerIndex, type));
-    if (!status || status->isAllied == offer)
+    const AllianceStatus* current = StatusToward(playerIndex, type);
+    if (!current || current->isAllied == offer)
         return;
+    AllianceStatus* status = EditStatus(playerIndex, static_cast<int32_t>(type));
     status->isAllied = offer;
     if (!offer) {
         status->forceHandleAllianceChangedWhenTimeExpired = true;
@@ -264,11 +279,12 @@ void PlayerAlliance::BreakAllAlliancesWith(int32_t playerIndex)
 
 void PlayerAlliance::CheckTreatyGraceExpiry()
 {
-    for (int32_t i = 0; i < perPlayer.Count(); ++i) {
-        AllianceStatus& treaty = perPlayer[i].statuses[static_cast<int32_t>(AllianceType::PeaceTreaty)];
-        if (i == player_.index || !treaty.forceHandleAllianceChangedWhenTimeExpired || IsInTreatyGraceTime(i))
+    const auto peace = static_cast<int32_t>(AllianceType::PeaceTreaty);
+    for (int32_t i = 0; i < perPlayer_.Count(); ++i) {
+        if (i == player_.index || !perPlayer_[i].statuses[peace].forceHandleAllianceChangedWhenTimeExpired ||
+            IsInTreatyGraceTime(i))
             continue;
-        treaty.forceHandleAllianceChangedWhenTimeExpired = false;
+        EditStatus(i, peace)->forceHandleAllianceChangedWhenTimeExpired = false;
         if (PlayerSystem* system = player_.System())
             system->Callback().OnPlayerRelationsChanged();
     }
@@ -279,7 +295,7 @@ void PlayerAlliance::CheckTreatyGraceExpiry()
 template <class Fields>
 void PlayerAlliance::ArchiveFields(Fields& fields)
 {
-    fields(u"playerCount", u"player", perPlayer);
+    fields(u"playerCount", u"player", perPlayer_);
     for (auto [label, list] : {std::pair{u"tradePartnerPlayers", &tradePartnerPlayers},
                                std::pair{u"shareExternalVisionPlayers", &shareExternalVisionPlayers},
                                std::pair{u"shareInternalVisionPlayers", &shareInternalVisionPlayers}}) {

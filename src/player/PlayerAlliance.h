@@ -79,6 +79,14 @@ public:
 
     // Every offer off, one entry per player of the game.
     void ResetAllianceTable(int32_t playerCount);
+    // Entries with every offer off added up to the count of players.
+    void ExtendAllianceTable(int32_t playerCount);
+    // The offers toward each player, by player index. Every write goes
+    // through EditStatus, so that what caches the relations hears of it.
+    const DynamicVector<PerPlayerInfo>& PerPlayer() const { return perPlayer_; }
+    // The offer of the kind toward the player index, to be written now;
+    // null outside the table or the kinds.
+    AllianceStatus* EditStatus(int32_t playerIndex, int32_t kind);
 
     // My offer toward a normal player other than me.
     bool IsOffering(int32_t playerIndex, AllianceType type, bool includePending) const;
@@ -108,7 +116,6 @@ public:
     // From the field list.
     int32_t ComputeCheckSum() const;
 
-    DynamicVector<PerPlayerInfo> perPlayer;
     EntityList tradePartnerPlayers;
     EntityList shareExternalVisionPlayers;
     EntityList shareInternalVisionPlayers;
@@ -124,6 +131,7 @@ private:
     void PostChangeMessage(int32_t playerIndex, AllianceType type) const;
 
     PlayerFacet& player_;
+    DynamicVector<PerPlayerInfo> perPlayer_;
 };
 
 } // namespace Tarv

@@ -4,6 +4,7 @@
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDef.h"
 #include "entity/model/EntityDefCallback.h"
+#include "entity/model/EntityGalaxyCallback.h"
 #include "entity/model/EntityLists.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/movement/MovementMath.h"
@@ -55,25 +56,31 @@ bool PlayerFacet::IsLocalPlayer() const
     return system_ && index != -1 && system_->localPlayerIndex == index;
 }
 
+void PlayerFacet::OnFactsChanged() const
+{
+    if (self_.galaxy)
+        self_.galaxy->OnPlayerFactsChanged();
+}
+
 float PlayerFacet::GetResearchFloatModifier(ResearchFloatModifier modifier) const
 {
-    return research.currentTotals.Float(modifier);
+    return research.CurrentTotals().Float(modifier);
 }
 
 float PlayerFacet::GetWeaponClassResearchModifier(ResearchFloatModifier modifier, WeaponClassType weaponClass) const
 {
-    return research.currentTotals.WeaponClassFloat(modifier, weaponClass);
+    return research.CurrentTotals().WeaponClassFloat(modifier, weaponClass);
 }
 
 bool PlayerFacet::GetResearchBoolModifier(ResearchBoolModifier modifier) const
 {
-    return research.currentTotals.Bool(modifier);
+    return research.CurrentTotals().Bool(modifier);
 }
 
 bool PlayerFacet::CanColonizePlanetType(PlanetType type) const
 {
     const int32_t index = static_cast<int32_t>(type);
-    const auto& table = research.currentTotals.colonizableByPlanetType;
+    const auto& table = research.CurrentTotals().colonizableByPlanetType;
     return index >= 0 && index < table.Count() && table[index];
 }
 
@@ -277,7 +284,7 @@ void PlayerFacet::AddPlanetExplored()
 
 bool PlayerFacet::HasHyperspaceSight() const
 {
-    return research.currentTotals.Bool(ResearchBoolModifier::HyperspaceDetectionAnyJumps);
+    return research.CurrentTotals().Bool(ResearchBoolModifier::HyperspaceDetectionAnyJumps);
 }
 
 // --- The player as a whole ----------------------------------------------------------

@@ -69,6 +69,9 @@ public:
     // Another player of the same player system by index; null for none.
     PlayerFacet* GetOtherPlayer(int32_t playerIndex) const;
     bool IsOutOfGame() const { return victoryStatus == static_cast<int32_t>(PlayerVictoryStatus::Out); }
+    // Research totals or alliance offers were written: the galaxy's caches
+    // of what players answer fill anew.
+    void OnFactsChanged() const;
 
     // --- IPlayer ---
     bool IsSelectable() const override;

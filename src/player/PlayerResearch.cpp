@@ -145,7 +145,7 @@ PlayerResearch::PlayerResearch(PlayerFacet& player) : player_(player)
 {
     // As a recompute over no subjects leaves them, so that a player without
     // subjects sums alike before and after a load.
-    currentTotals.Reset();
+    currentTotals_.Reset();
     totalsWithQueuedLevels.Reset();
 }
 
@@ -234,7 +234,7 @@ void PlayerResearch::UpdateFieldLabCounts()
 
 void PlayerResearch::RecomputeModifiers(bool withQueuedLevels)
 {
-    ModifierTotals& totals = withQueuedLevels ? totalsWithQueuedLevels : currentTotals;
+    ModifierTotals& totals = withQueuedLevels ? totalsWithQueuedLevels : currentTotals_;
     totals.Reset();
     for (Entity* entity : subjects) {
         const IResearchSubject* subject = SubjectOf(entity);
@@ -260,12 +260,34 @@ void PlayerResearch::RecomputeModifiers(bool withQueuedLevels)
         }
     }
     if (!withQueuedLevels) {
+        OnCurrentTotalsChanged();
         using enum ResearchFloatModifier;
         FillPerLevelTable(capitalShipSlotsByLevel, CapitalShipMaxSlotLevel, CapitalShipMaxSlots);
         FillPerLevelTable(shipSlotsByLevel, ShipMaxSlotLevel, ShipMaxSlots);
         FillPerLevelTable(incomeLostByShipSlotLevel, ShipMaxSlotLevel, IncomePercLost);
     }
     UpdateUpgradeAvailable();
+}
+
+void PlayerResearch::SetCurrentTotal(ResearchFloatModifier modifier, float value)
+{
+    EditCurrentTotals([modifier, value](ModifierTotals& totals) {
+        if (float* total = EntryOf(totals.floats, modifier))
+            *total = value;
+    });
+}
+
+void PlayerResearch::SetCurrentTotal(ResearchBoolModifier modifier, bool value)
+{
+    EditCurrentTotals([modifier, value](ModifierTotals& totals) {
+        if (bool* total = EntryOf(totals.bools, modifier))
+            *total = value;
+    });
+}
+
+void PlayerResearch::OnCurrentTotalsChanged()
+{
+    player_.OnFactsChanged();
 }
 
 void PlayerResearch::FillPerLevelTable(FloatPerFleetSubjectLevel& table, ResearchFloatModifier key,
@@ -363,10 +385,10 @@ void PlayerResearch::UpdateUpgradeQueues(float dt)
 void PlayerResearch::UpdateConstantExperience(float dt)
 {
     using enum ResearchFloatModifier;
-    const float rate = currentTotals.Float(ExperienceConstantGainRate);
+    const float rate = currentTotals_.Float(ExperienceConstantGainRate);
     if (!(rate > 0.0f))
         return;
-    const float cap = std::floor(currentTotals.Float(ExperienceConstantGainLevelCap));
+    const float cap = std::floor(currentTotals_.Float(ExperienceConstantGainLevelCap));
     for (Entity* ship : player_.entities.ownedCapitalShips) {
         const ICapitalShip* capitalShip = ship ? ship->GetICapitalShip() : nullptr;
         IExperience* experience = ship ? ship->GetIExperience() : nullptr;
@@ -377,7 +399,7 @@ void PlayerResearch::UpdateConstantExperience(float dt)
 
 void PlayerResearch::UpdateRebellion()
 {
-    const float level = std::floor(currentTotals.Float(ResearchFloatModifier::RebellionLevel));
+    const float level = std::floor(currentTotals_.Float(ResearchFloatModifier::RebellionLevel));
     PlayerSystem* system = player_.System();
     const PlayerFacet* rebels = system ? GetPlayerFacet(system->FindRebelPlayer()) : nullptr;
     if (!(level > 0.0f) || !rebels)
@@ -467,19 +489,19 @@ bool PlayerResearch::FindBlockingPrerequisiteSubject(const ResearchPrerequisites
 
 float PlayerResearch::GetModifierFactor(ResearchFloatModifier modifier) const
 {
-    return ModifierToMultiplier(currentTotals.Float(modifier));
+    return ModifierToMultiplier(currentTotals_.Float(modifier));
 }
 
 float PlayerResearch::GetPopulationCapFactor(PlanetType planetType) const
 {
-    return ModifierToMultiplier(currentTotals.Float(ResearchFloatModifier::PlanetPopulationCapAdjustment) +
-                                ValueOf(currentTotals.populationCapByPlanetType, planetType));
+    return ModifierToMultiplier(currentTotals_.Float(ResearchFloatModifier::PlanetPopulationCapAdjustment) +
+                                ValueOf(currentTotals_.populationCapByPlanetType, planetType));
 }
 
 float PlayerResearch::GetPlanetUpgradeBuildRateFactor(PlanetUpgradePathType upgradeType) const
 {
-    return ModifierToMultiplier(currentTotals.Float(ResearchFloatModifier::PlanetUpgradeBuildRateAdjustment) +
-                                ValueOf(currentTotals.upgradeBuildRateByUpgradeType, upgradeType));
+    return ModifierToMultiplier(currentTotals_.Float(ResearchFloatModifier::PlanetUpgradeBuildRateAdjustment) +
+                                ValueOf(currentTotals_.upgradeBuildRateByUpgradeType, upgradeType));
 }
 
 float PlayerResearch::GetHyperspaceSpeed(bool betweenStars, bool throughPhaseGate) const
@@ -491,10 +513,10 @@ float PlayerResearch::GetHyperspaceSpeed(bool betweenStars, bool throughPhaseGat
     const PlayerHyperspaceData& data = race->hyperspaceData;
     const float base =
         betweenStars ? data.baseHyperspaceSpeed * data.hyperspaceSpeedBetweenStarsMultiplier : data.baseHyperspaceSpeed;
-    float modifier = currentTotals.Float(betweenStars ? HyperspaceBetweenSystemSpeedAdjustment
+    float modifier = currentTotals_.Float(betweenStars ? HyperspaceBetweenSystemSpeedAdjustment
                                                       : HyperspaceInSystemSpeedAdjustment);
     if (throughPhaseGate)
-        modifier += currentTotals.Float(HyperspaceSpeedPhaseGateAdjustment);
+        modifier += currentTotals_.Float(HyperspaceSpeedPhaseGateAdjustment);
     return base * ModifierToMultiplier(modifier);
 }
 
@@ -528,7 +550,7 @@ void PlayerResearch::ArchiveFields(Fields& fields)
     }
     fields(u"timeOfNextRebellion", timeOfNextRebellion);
     // The totals follow from the subjects: summed, not saved.
-    fields.SumTerm(u"currentTotals", [this] { return currentTotals.ComputeCheckSum(); });
+    fields.SumTerm(u"currentTotals", [this] { return currentTotals_.ComputeCheckSum(); });
     fields.SumTerm(u"totalsWithQueuedLevels", [this] { return totalsWithQueuedLevels.ComputeCheckSum(); });
 }
 

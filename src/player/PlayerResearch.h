@@ -127,7 +127,43 @@ public:
     EntityList subjects;
     FixedArray<EntityList, kResearchFieldCount> upgradeQueues;
     FixedArray<ResearchFieldInfo, kResearchFieldCount> fieldInfos;
-    ModifierTotals currentTotals;
+    // The totals in force. Every write goes through the player, so that
+    // what caches them hears of it: a total at a time, or an edit of the
+    // whole record.
+    const ModifierTotals& CurrentTotals() const { return currentTotals_; }
+    void SetCurrentTotal(ResearchFloatModifier modifier, float value);
+    void SetCurrentTotal(ResearchBoolModifier modifier, bool value);
+    template <class Edit>
+    void EditCurrentTotals(Edit&& edit)
+    {
+        edit(currentTotals_);
+        OnCurrentTotalsChanged();
+    }
+    float CurrentTotal(ResearchFloatModifier modifier) const { return currentTotals_.Float(modifier); }
+    bool CurrentTotal(ResearchBoolModifier modifier) const { return currentTotals_.Bool(modifier); }
+
+    // One total to read and write, for code that keeps hold of it: each
+    // write goes through the setter.
+    template <class Modifier, class Value>
+    class TotalHandle {
+    public:
+        TotalHandle(PlayerResearch& research, Modifier modifier) : research_(research), modifier_(modifier) {}
+        TotalHandle& operator=(Value value)
+        {
+            research_.SetCurrentTotal(modifier_, value);
+            return *this;
+        }
+        operator Value() const { return research_.CurrentTotal(modifier_); }
+
+    private:
+        PlayerResearch& research_;
+        Modifier modifier_;
+    };
+    using FloatTotalHandle = TotalHandle<ResearchFloatModifier, float>;
+    using BoolTotalHandle = TotalHandle<ResearchBoolModifier, bool>;
+    FloatTotalHandle WritableTotal(ResearchFloatModifier modifier) { return {*this, modifier}; }
+    BoolTotalHandle WritableTotal(ResearchBoolModifier modifier) { return {*this, modifier}; }
+
     ModifierTotals totalsWithQueuedLevels;
     float timeOfNextRebellion = 0.0f;
     bool isUpgradeAvailable = false;
@@ -138,6 +174,7 @@ public:
 private:
     template <class Fields>
     void ArchiveFields(Fields& fields);
+    void OnCurrentTotalsChanged();
     void UpdateUpgradeAvailable();
     void FillPerLevelTable(FloatPerFleetSubjectLevel& table, ResearchFloatModifier key,
                            ResearchFloatModifier value) const;
@@ -145,6 +182,7 @@ private:
     bool MayProgress(const IResearchSubject& subject) const;
 
     PlayerFacet& player_;
+    ModifierTotals currentTotals_;
 };
 
 // The subject facet of a list entry; null for anything else.

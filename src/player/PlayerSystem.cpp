@@ -104,6 +104,7 @@ void PlayerSystem::RebuildPlayerTable()
     const EntityList& players = galaxy_.EntitiesOfType(EntityType::Player);
     table_.assign(players.begin(), players.end());
     AdoptPlayers();
+    galaxy_.OnPlayerFactsChanged();
     callback_.OnPlayerTableChanged();
 }
 
@@ -127,6 +128,7 @@ void PlayerSystem::Reset(bool writeSummary)
     galaxy_.FlushPendingRemovals();
     table_.clear();
     npcPlayers_.Clear();
+    galaxy_.OnPlayerFactsChanged();
 }
 
 template <class Visit>
@@ -370,6 +372,7 @@ void PlayerSystem::ForgetPlayer(Entity& player)
 {
     // A player that leaves the galaxy leaves its place in the table empty.
     std::replace(table_.begin(), table_.end(), &player, static_cast<Entity*>(nullptr));
+    galaxy_.OnPlayerFactsChanged();
     for (Entity*& normal : normalPlayers_) {
         if (normal == &player)
             normal = nullptr;
@@ -467,6 +470,7 @@ void PlayerSystem::Read(Archive& archive)
         return true;
     });
     table_.assign(ids.size(), nullptr);
+    galaxy_.OnPlayerFactsChanged();
     EntityUIDMap* map = GetEntityUIDMap();
     for (size_t j = 0; j < ids.size() && map; ++j)
         map->QueueFixUp(&table_[j], ids[j]);
@@ -495,6 +499,7 @@ void PlayerSystem::FinishLoad()
             entry = nullptr;
     }
     AdoptPlayers();
+    galaxy_.OnPlayerFactsChanged();
     const int32_t playerCount = GetPlayerCount();
     ForEachPlayer([playerCount](PlayerFacet& player) {
         player.entities.DropEntriesNamingNothing();

@@ -423,8 +423,7 @@ TEST_F(AbilityOrderWorld, AnOrderForAnAbilityThatCannotBeUsedEndsAtOnce)
 TEST_F(AbilityWorld, ResearchScalesTheAntimatterPool)
 {
     EXPECT_EQ(Pool(holder).GetMaxAntiMatter(), 300.0f);
-    scenario.PlayerAt(0).research.currentTotals.floats[static_cast<int32_t>(
-        ResearchFloatModifier::AntimatterCapacityAdjustment)] = -0.5f;
+    scenario.PlayerAt(0).research.SetCurrentTotal(ResearchFloatModifier::AntimatterCapacityAdjustment, -0.5f);
     EXPECT_EQ(Pool(holder).GetMaxAntiMatter(), 200.0f);
     Pool(holder).SetAntiMatter(190.0f);
     Pool(holder).AddAntiMatter(50.0f);

@@ -68,9 +68,9 @@ protected:
     IDamage& Damage() const { return *ship->GetIDamage(); }
     PlayerFacet& Player() { return scenario.PlayerAt(0); }
     float Credits() { return Player().economy.credits.value; }
-    float& Research(ResearchFloatModifier modifier)
+    PlayerResearch::FloatTotalHandle Research(ResearchFloatModifier modifier)
     {
-        return Player().research.currentTotals.floats[static_cast<int32_t>(modifier)];
+        return Player().research.WritableTotal(modifier);
     }
     float MiscStat(PlayerMiscStat stat) { return Player().stats.playerMiscStats[stat]; }
     std::vector<std::u16string> Texts(GameEventType type) const { return events.Texts(type); }

@@ -176,7 +176,7 @@ TEST_F(CargoWorld, APortsTradeIncomeReachesItsOwnersCredits)
         port.GetController().cargoShips.PushBack(ship);
     PlayerFacet& owner = scenario.PlayerAt(0);
     EXPECT_TRUE(owner.entities.ownedTradePorts.Contains(&module));
-    owner.research.currentTotals.floats[static_cast<int32_t>(ResearchFloatModifier::IncomePercLost)] = 0.0f;
+    owner.research.SetCurrentTotal(ResearchFloatModifier::IncomePercLost, 0.0f);
     const float before = owner.economy.GetResource(kResourceCredits, false);
     scenario.World().Players().UpdatePlayers(1.0f);
     const float earned = port.GetTradeIncome();
@@ -300,12 +300,12 @@ TEST_F(CargoWorld, TheKillersPlayerIsPaidTheCargo)
 {
     Entity* warship = scenario.PlaceShip(u"FrigateLancer", *home, {20000.0f, 0.0f, 0.0f}, 1);
     scenario.Flush();
-    FixedArray<float, kResearchFloatModifierCount>& research = scenario.PlayerAt(0).research.currentTotals.floats;
-    research[static_cast<int32_t>(ResearchFloatModifier::CargoShipCapacityAdjustment)] = 0.0f;
-    research[static_cast<int32_t>(ResearchFloatModifier::TradeGoodsValueAdjustment)] = 0.0f;
+    PlayerResearch& research = scenario.PlayerAt(0).research;
+    research.SetCurrentTotal(ResearchFloatModifier::CargoShipCapacityAdjustment, 0.0f);
+    research.SetCurrentTotal(ResearchFloatModifier::TradeGoodsValueAdjustment, 0.0f);
     EXPECT_FLOAT_EQ(Cargo(*ship).GetCargoValue(), 50.0f);
-    research[static_cast<int32_t>(ResearchFloatModifier::CargoShipCapacityAdjustment)] = 1.0f;
-    research[static_cast<int32_t>(ResearchFloatModifier::TradeGoodsValueAdjustment)] = 0.5f;
+    research.SetCurrentTotal(ResearchFloatModifier::CargoShipCapacityAdjustment, 1.0f);
+    research.SetCurrentTotal(ResearchFloatModifier::TradeGoodsValueAdjustment, 0.5f);
     EXPECT_FLOAT_EQ(Cargo(*ship).GetCargoValue(), 150.0f);
     PlayerFacet& killer = scenario.PlayerAt(1);
     const float before = killer.economy.GetResource(kResourceCredits, false);

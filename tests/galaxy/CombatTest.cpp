@@ -39,6 +39,7 @@
 #include <algorithm>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -73,8 +74,10 @@ protected:
         // The players' research adds nothing unless a test says so.
         for (int32_t index = 0; index < 3; ++index) {
             scenario.PlayerAt(index).Race()->shieldData = PlayerShieldData();
-            for (float& total : scenario.PlayerAt(index).research.currentTotals.floats)
-                total = 0.0f;
+            scenario.PlayerAt(index).research.EditCurrentTotals([](PlayerResearch::ModifierTotals& totals) {
+                for (float& total : totals.floats)
+                    total = 0.0f;
+            });
         }
         Entity* star = scenario.PlaceStar(u"StarYellow", kCombatStarPlace);
         planet = scenario.PlacePlanet(u"PlanetTerran", *star, kCombatPlanetOffset);
@@ -96,9 +99,9 @@ protected:
     }
 
     PlayerFacet& Player(int32_t index) { return scenario.PlayerAt(index); }
-    float& Research(int32_t index, ResearchFloatModifier modifier)
+    PlayerResearch::FloatTotalHandle Research(int32_t index, ResearchFloatModifier modifier)
     {
-        return Player(index).research.currentTotals.floats[static_cast<int32_t>(modifier)];
+        return Player(index).research.WritableTotal(modifier);
     }
     float Misc(int32_t index, PlayerMiscStat stat) { return Player(index).stats.playerMiscStats[stat]; }
     int32_t Counted(int32_t index, PlayerEntityCounts::Counts PlayerEntityCounts::*counts)
@@ -589,18 +592,19 @@ TEST_F(Combat, AWeaponClasssResearchAddsToTheGeneralResearch)
     bool ignoresShields = true;
     const float plain = dealt(WeaponClassType::MISSILE, ignoresShields);
     EXPECT_FALSE(ignoresShields);
-    const auto classEntry = [this](auto PlayerResearch::ModifierTotals::*table, WeaponClassType weaponClass) -> float& {
-        return (Player(0).research.currentTotals.*table)[static_cast<int32_t>(weaponClass)];
-    };
     using Totals = PlayerResearch::ModifierTotals;
+    const auto setClassEntry = [this](auto Totals::*table, WeaponClassType weaponClass, float value) {
+        Player(0).research.EditCurrentTotals(
+            [&](Totals& totals) { (totals.*table)[static_cast<int32_t>(weaponClass)] = value; });
+    };
     Research(0, ResearchFloatModifier::WeaponRangeAdjustment) = 0.5f;
-    classEntry(&Totals::weaponRangeByWeaponClass, WeaponClassType::MISSILE) = 0.25f;
-    classEntry(&Totals::weaponRateOfFireByWeaponClass, WeaponClassType::MISSILE) = 1.0f;
-    classEntry(&Totals::weaponDamageByWeaponClass, WeaponClassType::MISSILE) = 0.5f;
-    classEntry(&Totals::weaponIgnoresShieldsByWeaponClass, WeaponClassType::MISSILE) = 1.0f;
+    setClassEntry(&Totals::weaponRangeByWeaponClass, WeaponClassType::MISSILE, 0.25f);
+    setClassEntry(&Totals::weaponRateOfFireByWeaponClass, WeaponClassType::MISSILE, 1.0f);
+    setClassEntry(&Totals::weaponDamageByWeaponClass, WeaponClassType::MISSILE, 0.5f);
+    setClassEntry(&Totals::weaponIgnoresShieldsByWeaponClass, WeaponClassType::MISSILE, 1.0f);
     for (auto table : {&Totals::weaponRangeByWeaponClass, &Totals::weaponRateOfFireByWeaponClass,
                        &Totals::weaponDamageByWeaponClass})
-        classEntry(table, WeaponClassType::BEAM) = 3.0f;
+        setClassEntry(table, WeaponClassType::BEAM, 3.0f);
     EXPECT_FLOAT_EQ(missiles.GetRange(), 6000.0f * 1.75f);
     EXPECT_FLOAT_EQ(missiles.GetCooldown(), 2.5f);
     EXPECT_FLOAT_EQ(missiles.GetDamagePerSecond(), 40.0f * 1.5f / 2.5f);
@@ -608,6 +612,48 @@ TEST_F(Combat, AWeaponClasssResearchAddsToTheGeneralResearch)
     EXPECT_TRUE(ignoresShields);
     EXPECT_FLOAT_EQ(dealt(WeaponClassType::AUTOCANNON, ignoresShields), plain);
     EXPECT_FALSE(ignoresShields);
+}
+
+// A weapon keeps its owner's research between questions; each way of
+// writing a research total, and a new owner, counts at the next question.
+// The lancer's missiles: cooldown 5 s, a volley of 40, range 6000, each
+// research total m scaling by 1 + m (the cooldown dividing by it).
+TEST_F(Combat, AWeaponsKeptResearchFollowsEveryChange)
+{
+    Entity* shooter = Ship(u"FrigateLancer", {4000.0f, 0.0f, 0.0f}, 0);
+    const IWeapon& missiles = *shooter->GetIWeaponOwner()->Weapons()[0]->GetIWeapon();
+    using enum ResearchFloatModifier;
+    PlayerResearch::FloatTotalHandle range = Player(0).research.WritableTotal(WeaponRangeAdjustment);
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        float cooldown;
+        float damagePerSecond;
+        float range;
+    };
+    const Case cases[] = {
+        {"none", [] {}, 5.0f, 8.0f, 6000.0f},
+        {"rate of fire +1 by the setter", [this] { Player(0).research.SetCurrentTotal(WeaponRateOfFireAdjustment, 1.0f); },
+         2.5f, 16.0f, 6000.0f},
+        {"missile damage +0.5 by an edit of the totals",
+         [this] {
+             Player(0).research.EditCurrentTotals([](PlayerResearch::ModifierTotals& totals) {
+                 totals.weaponDamageByWeaponClass[static_cast<int32_t>(WeaponClassType::MISSILE)] = 0.5f;
+             });
+         },
+         2.5f, 24.0f, 6000.0f},
+        {"range +0.5 through a handle kept from before", [&range] { range = 0.5f; }, 2.5f, 24.0f, 9000.0f},
+        {"another player's research", [this] { Player(1).research.SetCurrentTotal(WeaponRangeAdjustment, 1.0f); },
+         2.5f, 24.0f, 9000.0f},
+        {"taken by that player", [shooter] { shooter->GetIPlayerOwned()->SetPlayerIndex(1, false); }, 5.0f, 8.0f,
+         12000.0f},
+    };
+    for (const Case& c : cases) {
+        c.apply();
+        EXPECT_FLOAT_EQ(missiles.GetCooldown(), c.cooldown) << c.change;
+        EXPECT_FLOAT_EQ(missiles.GetDamagePerSecond(), c.damagePerSecond) << c.change;
+        EXPECT_FLOAT_EQ(missiles.GetRange(), c.range) << c.change;
+    }
 }
 
 // Every delivery tells the local player (player 0) of its own ships under

@@ -49,9 +49,7 @@ protected:
     }
     void SetCultureResearch(int32_t player, float amount)
     {
-        scenario.PlayerAt(player)
-            .research.currentTotals.floats[static_cast<int32_t>(ResearchFloatModifier::CultureAntimatterRegenAmount)] =
-            amount;
+        scenario.PlayerAt(player).research.SetCurrentTotal(ResearchFloatModifier::CultureAntimatterRegenAmount, amount);
     }
 
     GalaxyScenario scenario;

@@ -72,8 +72,7 @@ public:
     // Player 0 loses the research switch that allows jumps between stars.
     void WithoutGalaxyTravel()
     {
-        scenario.PlayerAt(0).research.currentTotals.bools[static_cast<int32_t>(ResearchBoolModifier::AllowGalaxyTravel)] =
-            false;
+        scenario.PlayerAt(0).research.SetCurrentTotal(ResearchBoolModifier::AllowGalaxyTravel, false);
     }
     static PlayerOrbitBodyInfo& Knowledge(Entity& body, int32_t player)
     {

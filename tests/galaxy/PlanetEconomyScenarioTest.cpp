@@ -486,10 +486,8 @@ TEST_F(PlanetEconomyWorld, AForeignLeadersCulturePenalisesBuildingAndTheOwnerRes
 {
     neighbour->GetIPlayerOwned()->SetPlayerIndex(1, false);
     home->GetIPlayerOwned()->SetPlayerIndex(0, false);
-    auto& totals0 = scenario.PlayerAt(0).research.currentTotals.floats;
-    auto& totals1 = scenario.PlayerAt(1).research.currentTotals.floats;
-    totals0[static_cast<int32_t>(ResearchFloatModifier::CultureEnemyBuildRateAdjustment)] = 0.4f;
-    totals1[static_cast<int32_t>(ResearchFloatModifier::CultureResistPercent)] = 0.25f;
+    scenario.PlayerAt(0).research.SetCurrentTotal(ResearchFloatModifier::CultureEnemyBuildRateAdjustment, 0.4f);
+    scenario.PlayerAt(1).research.SetCurrentTotal(ResearchFloatModifier::CultureResistPercent, 0.25f);
     // Player 0 leads the home end of the lane with 50 points.
     PlayerCultureInfoWithLeader& end = lane->GetIPlanetConnection()->playerCultureInfoFromA;
     end.leaderIndex = 0;

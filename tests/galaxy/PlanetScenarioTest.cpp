@@ -211,13 +211,15 @@ TEST_F(PlanetWorld, ColonizeStatusTestsRunInTheirOddOrder)
         {"an attempt before the buff", false, false, true, true, BeingColonized},
         {"quarantined", false, false, false, true, PreventedByBuff},
     };
-    auto& colonizable = scenario.PlayerAt(0).research.currentTotals.colonizableByPlanetType;
+    PlayerResearch& research = scenario.PlayerAt(0).research;
     for (const ColonizeCase& c : cases) {
         Entity* planet = scenario.PlacePlanet(u"PlanetTerran", *star, {0.0f, 150000.0f, 0.0f});
         scenario.Flush();
         if (c.owned)
             planet->GetIPlayerOwned()->SetPlayerIndex(1, false);
-        colonizable[static_cast<int32_t>(PlanetType::Terran)] = !c.noResearch;
+        research.EditCurrentTotals([&c](PlayerResearch::ModifierTotals& totals) {
+            totals.colonizableByPlanetType[static_cast<int32_t>(PlanetType::Terran)] = !c.noResearch;
+        });
         if (c.beingColonized)
             Facet(planet).BeginColonizing(1, 10.0f);
         if (c.quarantined) {
@@ -325,23 +327,23 @@ TEST_F(PlanetWorld, EntryVehiclesOnTheirWayLeaveWithThePlanetOrByThemselves)
 TEST_F(PlanetWorld, ResearchListsItsPlayerAsADetectorAtItsPlanetsAndTheirNeighbours)
 {
     ColonizeNow(home, 0);
-    auto& bools = scenario.PlayerAt(0).research.currentTotals.bools;
+    PlayerResearch& research = scenario.PlayerAt(0).research;
     const auto detectors = [](Entity* planet) {
         return TestKit::IdsOf(planet->GetIBuffContainer()->ProxyHyperspaceDetectorPlayers());
     };
     const int32_t player = scenario.World().GetPlayerEntity(0)->id;
-    bools[static_cast<int32_t>(ResearchBoolModifier::HyperspaceDetectionOneJump)] = true;
+    research.SetCurrentTotal(ResearchBoolModifier::HyperspaceDetectionOneJump, true);
     scenario.RunTicks(1);
     EXPECT_EQ(detectors(home), std::vector<int32_t>{player});
     EXPECT_EQ(detectors(frontier), std::vector<int32_t>{});
     // Two jumps: the planet and the other end of each of its lanes, once.
-    bools[static_cast<int32_t>(ResearchBoolModifier::HyperspaceDetectionTwoJumps)] = true;
+    research.SetCurrentTotal(ResearchBoolModifier::HyperspaceDetectionTwoJumps, true);
     scenario.RunTicks(50);
     EXPECT_EQ(detectors(home), std::vector<int32_t>{player});
     EXPECT_EQ(detectors(frontier), std::vector<int32_t>{player});
     // Refreshed each step: the research gone, so are the detectors.
-    bools[static_cast<int32_t>(ResearchBoolModifier::HyperspaceDetectionOneJump)] = false;
-    bools[static_cast<int32_t>(ResearchBoolModifier::HyperspaceDetectionTwoJumps)] = false;
+    research.SetCurrentTotal(ResearchBoolModifier::HyperspaceDetectionOneJump, false);
+    research.SetCurrentTotal(ResearchBoolModifier::HyperspaceDetectionTwoJumps, false);
     scenario.RunTicks(50);
     EXPECT_EQ(detectors(home), std::vector<int32_t>{});
     EXPECT_EQ(detectors(frontier), std::vector<int32_t>{});

@@ -81,9 +81,9 @@ protected:
         const PlayerEconomy& economy = Player(index).economy;
         return Price(economy.GetResource(0, false), economy.GetResource(1, false), economy.GetResource(2, false));
     }
-    float& ResearchTotal(int32_t player, ResearchFloatModifier modifier)
+    PlayerResearch::FloatTotalHandle ResearchTotal(int32_t player, ResearchFloatModifier modifier)
     {
-        return Player(player).research.currentTotals.floats[static_cast<int32_t>(modifier)];
+        return Player(player).research.WritableTotal(modifier);
     }
     // Moves the clock to the next whole second, so purchases get distinct
     // times.
@@ -110,9 +110,10 @@ TEST_F(PlanetUpgrades, AnUnownedPlanetPaysThePlainPriceAndTime)
 TEST_F(PlanetUpgrades, TheOwnersResearchScalesPriceLinearlyAndDividesTime)
 {
     Own(*first, 0);
-    PlayerResearch::ModifierTotals& totals = Player(0).research.currentTotals;
     ResearchTotal(0, ResearchFloatModifier::PlanetUpgradeCostAdjustment) = 0.25f;
-    totals.upgradeCostByUpgradeType[static_cast<int32_t>(Population)] = 0.25f;
+    Player(0).research.EditCurrentTotals([](PlayerResearch::ModifierTotals& totals) {
+        totals.upgradeCostByUpgradeType[static_cast<int32_t>(Population)] = 0.25f;
+    });
     // Population: 1 - (0.25 + 0.25) = 0.5 of the price; Infrastructure has
     // no research of its own: 0.75.
     ExpectPrice(PathOf(*first, Population).GetStagePrice(1), Price(200.0f, 25.0f, 12.5f));
@@ -125,7 +126,9 @@ TEST_F(PlanetUpgrades, TheOwnersResearchScalesPriceLinearlyAndDividesTime)
     // the sum is -0.5: 30 * 1.5 = 45 s.
     ResearchTotal(0, ResearchFloatModifier::PlanetUpgradeBuildRateAdjustment) = 0.5f;
     EXPECT_FLOAT_EQ(PathOf(*first, Infrastructure).GetStageBuildTime(1), 40.0f / 1.5f);
-    totals.upgradeBuildRateByUpgradeType[static_cast<int32_t>(Population)] = -1.0f;
+    Player(0).research.EditCurrentTotals([](PlayerResearch::ModifierTotals& totals) {
+        totals.upgradeBuildRateByUpgradeType[static_cast<int32_t>(Population)] = -1.0f;
+    });
     EXPECT_FLOAT_EQ(PathOf(*first, Population).GetStageBuildTime(1), 45.0f);
 }
 

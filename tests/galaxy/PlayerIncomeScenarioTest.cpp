@@ -225,11 +225,9 @@ TEST_F(PlayerIncomeWorld, AnExtractorYieldsOnceBuiltAndHeldAtAnothersPlanetAtThe
     EXPECT_NEAR(resources.GetResourceIncome(ResourceType::Crystal, owner), 0.05f, 1e-6f);
     // Its owner's extraction research scales it through the rule: +1
     // doubles.
-    Player(0).research.currentTotals.floats[static_cast<int32_t>(
-        ResearchFloatModifier::ExtractionRateMetalAdjustment)] = 1.0f;
+    Player(0).research.SetCurrentTotal(ResearchFloatModifier::ExtractionRateMetalAdjustment, 1.0f);
     EXPECT_EQ(rig->GetIPlanetModule()->GetExtractionRate(), 2.25f);
-    Player(0).research.currentTotals.floats[static_cast<int32_t>(
-        ResearchFloatModifier::ExtractionRateMetalAdjustment)] = 0.0f;
+    Player(0).research.SetCurrentTotal(ResearchFloatModifier::ExtractionRateMetalAdjustment, 0.0f);
 
     // Taken by player 1: 1.5 x 0.5 for it (the farthest allegiance, 0.5
     // here), none of the home bonus, and nothing for the planet's owner

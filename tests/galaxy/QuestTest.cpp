@@ -187,12 +187,12 @@ TEST_F(QuestWorld, HappinessChangesFollowTheReceiversResearchAndStayWithinZeroAn
         PlayerFacet& receiver = scenario.PlayerAt(kQuestReceiver);
         const ResearchFloatModifier modifier = c.success ? ResearchFloatModifier::QuestRewardHappinessAdjustment
                                                          : ResearchFloatModifier::QuestFailureHappinessAdjustment;
-        receiver.research.currentTotals.floats[static_cast<int32_t>(modifier)] = c.adjustment;
+        receiver.research.SetCurrentTotal(modifier, c.adjustment);
         diplomacy.happiness[{kQuestSender, kQuestReceiver}] = c.startHappiness;
         IQuest& quest = Send(u"QuestRaze");
         quest.Complete(c.success);
         EXPECT_NEAR(Happiness(), c.expected, 1e-6f) << c.adjustment << " " << c.startHappiness;
-        receiver.research.currentTotals.floats[static_cast<int32_t>(modifier)] = 0.0f;
+        receiver.research.SetCurrentTotal(modifier, 0.0f);
     }
 }
 

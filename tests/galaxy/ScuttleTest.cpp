@@ -56,9 +56,9 @@ protected:
 
     static IScuttle& Scuttle(Entity* ship) { return *ship->GetIScuttle(); }
     float& LancerBuildTime() { return static_cast<FrigateDef&>(*lancer->definition).frigateDefinition.buildTime; }
-    float& Research(ResearchFloatModifier modifier)
+    PlayerResearch::FloatTotalHandle Research(ResearchFloatModifier modifier)
     {
-        return scenario.PlayerAt(0).research.currentTotals.floats[static_cast<int32_t>(modifier)];
+        return scenario.PlayerAt(0).research.WritableTotal(modifier);
     }
     std::vector<std::u16string> Texts() const { return events.Texts(); }
 

@@ -52,8 +52,7 @@ protected:
     // of such research would set it.
     void GiveHyperspaceSight(int32_t player)
     {
-        scenario.PlayerAt(player)
-            .research.currentTotals.bools[static_cast<int32_t>(ResearchBoolModifier::HyperspaceDetectionAnyJumps)] = true;
+        scenario.PlayerAt(player).research.SetCurrentTotal(ResearchBoolModifier::HyperspaceDetectionAnyJumps, true);
     }
     static PlayerOrbitBodyInfo& Record(Entity& body, int32_t player)
     {

@@ -137,8 +137,7 @@ TEST(SquadOwnerRules, RequestsStatusAndTheSquadsThatFollowThem)
 
 void SetScuttleResearch(GalaxyScenario& scenario, float value)
 {
-    scenario.PlayerAt(0).research.currentTotals.floats[static_cast<int32_t>(
-        ResearchFloatModifier::ScuttleRateAdjustment)] = value;
+    scenario.PlayerAt(0).research.SetCurrentTotal(ResearchFloatModifier::ScuttleRateAdjustment, value);
 }
 
 // A surplus squad scuttles through the scuttle facet every owner kind

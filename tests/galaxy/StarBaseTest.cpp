@@ -499,9 +499,7 @@ TEST_F(StarBaseWorld, ItsOwnersStarBaseResearchStrengthensItAndNoShip)
     const_cast<StarBaseUpgradeStageDef&>(*Hull().GetStageDef(0))
         .properties[static_cast<int32_t>(Property::ShieldPointRestoreRate)] = 4.0f;
     using enum ResearchFloatModifier;
-    auto research = [this](ResearchFloatModifier modifier) -> float& {
-        return Owner().research.currentTotals.floats[static_cast<int32_t>(modifier)];
-    };
+    auto research = [this](ResearchFloatModifier modifier) { return Owner().research.WritableTotal(modifier); };
     for (const ResearchFloatModifier general :
          {ArmorBaseAdjustment, HullPointsMaxAdjustment, ShieldPointsMaxAdjustment, ShieldPointsRegenAdjustment})
         research(general) = 0.0f;
@@ -1148,15 +1146,14 @@ TEST_F(BastionScenario, ItsDamageFactorAddsItsOwnersResearchToItsUpgrades)
         {0, 0.0f, 0.0f, true, 1.0f, 0},  {0, -1.0f, 2.0f, true, 0.5f, 2},    {1, 0.0f, 0.0f, true, 1.5f, 0},
         {1, 0.25f, 1.9f, true, 1.75f, 1}, {2, 0.5f, 1.0f, false, 2.0f, 0},
     };
-    FixedArray<float, kResearchFloatModifierCount>& research = Owner().research.currentTotals.floats;
+    PlayerResearch& research = Owner().research;
     IWeaponOwner& weapons = *starBase->GetIWeaponOwner();
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.stages << " stages, research " << c.damageResearch);
         while (WeaponsOf(*starBase).GetCurrentStage() < c.stages)
             WeaponsOf(*starBase).CompleteStage();
-        research[static_cast<int32_t>(ResearchFloatModifier::StarBaseWeaponDamageAdjustment)] = c.damageResearch;
-        research[static_cast<int32_t>(ResearchFloatModifier::StarBaseWeaponTargetPerBankAdjustment)] =
-            c.targetResearch;
+        research.SetCurrentTotal(ResearchFloatModifier::StarBaseWeaponDamageAdjustment, c.damageResearch);
+        research.SetCurrentTotal(ResearchFloatModifier::StarBaseWeaponTargetPerBankAdjustment, c.targetResearch);
         if (!c.owned)
             starBase->GetIPlayerOwned()->SetPlayerIndex(-1, false);
         EXPECT_EQ(weapons.GetDamageMultiplier(), c.factor);

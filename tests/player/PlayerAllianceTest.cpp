@@ -60,7 +60,7 @@ TEST_F(PlayerAllianceTest, AWithdrawnPeaceTreatyKeepsPlayersFriendlyForTheCooldo
         EXPECT_EQ(Alliance(0).IsHostileToPlayerIndex(1), !friendly) << seconds;
     }
     // The economy step notices the end once.
-    PlayerAlliance::AllianceStatus& treaty = Alliance(0).perPlayer[1].statuses[static_cast<int32_t>(PeaceTreaty)];
+    const PlayerAlliance::AllianceStatus& treaty = Alliance(0).PerPlayer()[1].statuses[static_cast<int32_t>(PeaceTreaty)];
     SetGameSeconds(150.0);
     Alliance(0).CheckTreatyGraceExpiry();
     EXPECT_TRUE(treaty.forceHandleAllianceChangedWhenTimeExpired);
@@ -182,7 +182,7 @@ TEST_F(PlayerAllianceTest, TheLocalPlayerHearsOfOffersToItAndTheirEnd)
                                                         "AllianceCeaseFireBroken: Player1 ends a cease-fire."}));
     EXPECT_EQ(events.events[0].focusAction.action, GameEventFocusActionType::OpenPlayerWindow);
     EXPECT_EQ(events.events[0].focusAction.playerIndex, 1);
-    const PlayerAlliance::AllianceStatus& trade = Alliance(1).perPlayer[0].statuses[static_cast<int32_t>(Trade)];
+    const PlayerAlliance::AllianceStatus& trade = Alliance(1).PerPlayer()[0].statuses[static_cast<int32_t>(Trade)];
     EXPECT_EQ(trade.lastBrokenAllianceTime, -1.0f);
     // Player 0 accepting trade: the agreement is formed.
     events.events.clear();

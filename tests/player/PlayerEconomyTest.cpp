@@ -34,9 +34,9 @@ protected:
     }
 
     PlayerFacet& Player(int32_t index) { return scenario.PlayerAt(index); }
-    static float& Modifier(PlayerFacet& player, ResearchFloatModifier modifier)
+    static PlayerResearch::FloatTotalHandle Modifier(PlayerFacet& player, ResearchFloatModifier modifier)
     {
-        return player.research.currentTotals.floats[static_cast<int32_t>(modifier)];
+        return player.research.WritableTotal(modifier);
     }
 
     TestKit::ScopedGameplayConstants constants;

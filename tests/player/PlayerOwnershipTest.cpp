@@ -53,9 +53,9 @@ TEST(PlayerOwnership, OwnersPayPricesAfterTheirCostResearch)
     Price paid = GetPriceForOwner(&thing, price);
     EXPECT_EQ(paid.credits, 120.0f);
     thing.SetPlayerIndex(0, false);
-    FixedArray<float, kResearchFloatModifierCount>& floats = scenario.PlayerAt(0).research.currentTotals.floats;
-    floats[static_cast<int32_t>(ResearchFloatModifier::CreditCostAdjustment)] = 0.5f;
-    floats[static_cast<int32_t>(ResearchFloatModifier::ResourceCostAdjustment)] = -1.0f;
+    PlayerResearch& research = scenario.PlayerAt(0).research;
+    research.SetCurrentTotal(ResearchFloatModifier::CreditCostAdjustment, 0.5f);
+    research.SetCurrentTotal(ResearchFloatModifier::ResourceCostAdjustment, -1.0f);
     paid = GetPriceForOwner(&thing, price);
     EXPECT_EQ(paid.credits, 80.0f);
     EXPECT_EQ(paid.metal, 120.0f);

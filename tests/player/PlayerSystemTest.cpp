@@ -27,9 +27,9 @@ namespace {
 using TestKit::GalaxyScenario;
 using TestKit::OwnedThing;
 
-float& Modifier(PlayerFacet& player, ResearchFloatModifier modifier)
+PlayerResearch::FloatTotalHandle Modifier(PlayerFacet& player, ResearchFloatModifier modifier)
 {
-    return player.research.currentTotals.floats[static_cast<int32_t>(modifier)];
+    return player.research.WritableTotal(modifier);
 }
 
 TEST(PlayerSystem, TheLastHumanSlotOfALocalGameIsTheLocalPlayer)

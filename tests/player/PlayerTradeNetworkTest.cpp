@@ -58,9 +58,9 @@ protected:
         return {network.longestPath.begin(), network.longestPath.end()};
     }
     // Player 0's research total, without the race's starting research.
-    float& Research(ResearchFloatModifier modifier)
+    PlayerResearch::FloatTotalHandle Research(ResearchFloatModifier modifier)
     {
-        return Player(0).research.currentTotals.floats[static_cast<int32_t>(modifier)];
+        return Player(0).research.WritableTotal(modifier);
     }
     static void SetBonus(float bonus)
     {

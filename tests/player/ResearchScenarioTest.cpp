@@ -241,12 +241,12 @@ TEST(ResearchScenario, ModifierTotalsFollowTheLevels)
         EXPECT_FLOAT_EQ(player.GetResearchFloatModifier(ResearchCostAdjustment), expected[index].cost);
         EXPECT_FLOAT_EQ(player.GetResearchFloatModifier(TradeGoodsValueAdjustment), expected[index].trade);
         EXPECT_EQ(player.GetResearchBoolModifier(ResearchBoolModifier::AllowGalaxyTravel), expected[index].galaxyTravel);
-        const auto& colonizable = player.research.currentTotals.colonizableByPlanetType;
+        const auto& colonizable = player.research.CurrentTotals().colonizableByPlanetType;
         EXPECT_EQ(colonizable[static_cast<int32_t>(PlanetType::Ice)], expected[index].ice);
         EXPECT_TRUE(colonizable[static_cast<int32_t>(PlanetType::Desert)]);
         // Nothing is queued at the end; both totals agree.
         EXPECT_EQ(player.research.totalsWithQueuedLevels.ComputeCheckSum(),
-                  player.research.currentTotals.ComputeCheckSum());
+                  player.research.CurrentTotals().ComputeCheckSum());
     }
     // Levels completed, by field.
     const PlayerMiscStats& misc = scenario.PlayerAt(1).stats.playerMiscStats;

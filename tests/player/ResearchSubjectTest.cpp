@@ -40,9 +40,9 @@ protected:
     {
         return static_cast<ResearchSubjectDef&>(*SubjectEntity(name).definition).researchSubjectDefinition;
     }
-    float& Modifier(ResearchFloatModifier modifier)
+    PlayerResearch::FloatTotalHandle Modifier(ResearchFloatModifier modifier)
     {
-        return Player().research.currentTotals.floats[static_cast<int32_t>(modifier)];
+        return Player().research.WritableTotal(modifier);
     }
 
     TestKit::ScopedGameplayConstants constants;

@@ -443,9 +443,7 @@ Entity* GalaxyScenario::AddPiratePlayer()
     pirates.research.CreateResearchSubjects();
     pirates.economy.ComputeHighestPrices();
     for (Entity* player : galaxy_->EntitiesOfType(EntityType::Player)) {
-        PlayerAlliance& alliance = GetPlayerFacet(player)->alliance;
-        while (alliance.perPlayer.Count() < system.GetPlayerCount())
-            alliance.perPlayer.PushBack(PlayerAlliance::PerPlayerInfo());
+        GetPlayerFacet(player)->alliance.ExtendAllianceTable(system.GetPlayerCount());
     }
     return entity;
 }

@@ -98,8 +98,23 @@ public:
     // null where nothing records them.
     virtual TutorialEvents* GetTutorialEvents() { return nullptr; }
 
+    // The count of changes to what the players answer about research,
+    // alliances and who owns what: any research total or alliance offer
+    // written, any owner changed, the player table rebuilt. A cache kept
+    // across ticks keeps the count it was filled at and fills anew when the
+    // count has moved on. Never 0, which a cache takes for never filled.
+    uint32_t GetPlayerFactsGeneration() const { return playerFactsGeneration_; }
+    void OnPlayerFactsChanged()
+    {
+        if (++playerFactsGeneration_ == 0)
+            playerFactsGeneration_ = 1;
+    }
+
 protected:
     ~EntityGalaxyCallback() = default;
+
+private:
+    uint32_t playerFactsGeneration_ = 1;
 };
 
 } // namespace Tarv

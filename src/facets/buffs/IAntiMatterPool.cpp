@@ -11,16 +11,25 @@
 
 namespace Tarv {
 
+const IAntiMatterPool::KeptResearch& IAntiMatterPool::CurrentOwnerResearch() const
+{
+    if (!ownerResearch_.stamp.Holds(&owner_)) {
+        using enum ResearchFloatModifier;
+        ownerResearch_.capacity = OwnerResearchFloat(owner_, AntimatterCapacityAdjustment);
+        ownerResearch_.regen = OwnerResearchFloat(owner_, AntimatterRegenAdjustment);
+        ownerResearch_.cultureRegen = OwnerResearchFloat(owner_, CultureAntimatterRegenAmount);
+    }
+    return ownerResearch_;
+}
+
 float IAntiMatterPool::GetMaxAntiMatter() const
 {
-    return GetBaseMaxAntiMatter() *
-           ModifierFactor(OwnerResearchFloat(owner_, ResearchFloatModifier::AntimatterCapacityAdjustment));
+    return GetBaseMaxAntiMatter() * ModifierFactor(CurrentOwnerResearch().capacity);
 }
 
 float IAntiMatterPool::GetRestoreRate() const
 {
-    return GetBaseRestoreRate() *
-           ModifierFactor(OwnerResearchFloat(owner_, ResearchFloatModifier::AntimatterRegenAdjustment));
+    return GetBaseRestoreRate() * ModifierFactor(CurrentOwnerResearch().regen);
 }
 
 float IAntiMatterPool::GetAntiMatterFraction() const
@@ -54,7 +63,7 @@ void IAntiMatterPool::Update(float seconds)
 
 float IAntiMatterPool::GetCultureRestoreAmount() const
 {
-    return GetOwnerCultureBonus(owner_, OwnerResearchFloat(owner_, ResearchFloatModifier::CultureAntimatterRegenAmount));
+    return GetOwnerCultureBonus(owner_, CurrentOwnerResearch().cultureRegen);
 }
 
 bool HasAntiMatterPool(const Entity* entity)

@@ -4,6 +4,8 @@
 // maximum and rate; its player's research scales them. The owning entity
 // saves the current amount in its own record ("CurrentAntiMatter").
 
+#include "entity/model/PlayerFactsStamp.h"
+
 #include <cstdint>
 
 namespace Tarv {
@@ -43,8 +45,20 @@ public:
     float& CurrentAntiMatter() { return current_; }
 
 private:
+    // The owner's research the pool reads at every update, kept across
+    // ticks while the galaxy's count of changes to what players answer
+    // stands; never saved nor summed.
+    struct KeptResearch {
+        PlayerFactsStamp stamp;
+        float capacity = 0.0f;
+        float regen = 0.0f;
+        float cultureRegen = 0.0f;
+    };
+    const KeptResearch& CurrentOwnerResearch() const;
+
     Entity& owner_;
     float current_ = 0.0f;
+    mutable KeptResearch ownerResearch_;
 };
 
 // The entity has a pool that is in use.

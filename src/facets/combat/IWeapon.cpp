@@ -67,6 +67,18 @@ void IWeapon::Bind(const IWeaponDefinition& definition, int32_t index)
 {
     definition_ = &definition;
     index_ = index;
+    ownerResearch_.stamp.Forget();
+}
+
+const IWeapon::KeptResearch& IWeapon::CurrentOwnerResearch() const
+{
+    if (!ownerResearch_.stamp.Holds(owner_)) {
+        using enum ResearchFloatModifier;
+        ownerResearch_.rateOfFire = Research(owner_, *definition_, WeaponRateOfFireAdjustment);
+        ownerResearch_.damage = Research(owner_, *definition_, WeaponDamageAdjustment);
+        ownerResearch_.range = Research(owner_, *definition_, WeaponRangeAdjustment);
+    }
+    return ownerResearch_;
 }
 
 IWeaponOwner* IWeapon::OwnerFacet() const
@@ -78,8 +90,7 @@ float IWeapon::GetCooldown() const
 {
     if (!definition_)
         return 0.0f;
-    const float rateOfFire =
-        ModifierFactor(Research(owner_, *definition_, ResearchFloatModifier::WeaponRateOfFireAdjustment));
+    const float rateOfFire = ModifierFactor(CurrentOwnerResearch().rateOfFire);
     float cooldown = definition_->preBuffCooldownTime / rateOfFire;
     if (owner_) {
         using enum BuffEntityModifierType;
@@ -111,8 +122,7 @@ float IWeapon::GetDamagePerSecond() const
     float volley = 0.0f;
     for (int32_t bank = 0; bank < kWeaponBankCount; ++bank)
         volley += GetDamagePerBank(static_cast<WeaponBank>(bank));
-    return volley * ModifierFactor(Research(owner_, *definition_, ResearchFloatModifier::WeaponDamageAdjustment)) /
-           cooldown;
+    return volley * ModifierFactor(CurrentOwnerResearch().damage) / cooldown;
 }
 
 float IWeapon::GetRange() const
@@ -120,7 +130,7 @@ float IWeapon::GetRange() const
     if (!definition_)
         return 0.0f;
     return definition_->range *
-           ModifierFactor(Research(owner_, *definition_, ResearchFloatModifier::WeaponRangeAdjustment)) *
+           ModifierFactor(CurrentOwnerResearch().range) *
            (owner_ ? GetBuffModifierFactor(*owner_, BuffEntityModifierType::WeaponRange) : 1.0f);
 }
 

@@ -5,6 +5,7 @@
 // shot a call of the target's TakeDamage with the shot's travel time.
 
 #include "entity/model/DefinitionEnums.h"
+#include "entity/model/PlayerFactsStamp.h"
 #include "facets/FacetState.h"
 #include "facets/combat/DamageInfo.h"
 #include "facets/combat/IWeaponOwner.h"
@@ -53,6 +54,18 @@ private:
     template <class Fields>
     void ArchiveState(Fields& fields);
 
+    // The owner's research for the weapon's class, kept across ticks: it
+    // is taken anew once the galaxy's count of changes to what players
+    // answer has moved on (a research total, an owner, the player table),
+    // and when the weapon binds to a definition. Never saved nor summed;
+    // outside a galaxy it is taken at every call.
+    struct KeptResearch {
+        PlayerFactsStamp stamp;
+        float rateOfFire = 0.0f;
+        float damage = 0.0f;
+        float range = 0.0f;
+    };
+    const KeptResearch& CurrentOwnerResearch() const;
     IWeaponOwner* OwnerFacet() const;
     bool IsFighterTargetRefused(const Entity& target) const;
     bool IsInRangeAndArc(const Entity& target, WeaponBank bank) const;
@@ -63,6 +76,7 @@ private:
     const IWeaponDefinition* definition_ = nullptr;
     Entity* owner_ = nullptr;
     int32_t index_ = -1;
+    mutable KeptResearch ownerResearch_;
 };
 
 } // namespace Tarv

@@ -137,7 +137,7 @@ bool HoldsSpacePonies(Entity* planet)
 
 int32_t SlotLevel(const PlayerFacet& player, ResearchFloatModifier modifier)
 {
-    return static_cast<int32_t>(std::floor(player.research.currentTotals.Float(modifier)));
+    return static_cast<int32_t>(std::floor(player.research.CurrentTotals().Float(modifier)));
 }
 
 } // namespace

@@ -63,10 +63,9 @@ PlayerFacet* LocalActor(Galaxy& galaxy, int32_t playerIndex)
 PlayerAlliance::AllianceStatus* OfferOf(PlayerFacet& player, int32_t other, int32_t type)
 {
     PlayerAlliance& alliance = player.alliance;
-    if (!IsPlayerIndex(other) || other == player.index || other >= alliance.perPlayer.Count() || type < 0 ||
-        type >= RequestAllianceChangeCommand::kAllianceTypeCount)
+    if (!IsPlayerIndex(other) || other == player.index || type >= RequestAllianceChangeCommand::kAllianceTypeCount)
         return nullptr;
-    return &alliance.perPlayer[other].statuses[type];
+    return alliance.EditStatus(other, type);
 }
 
 DynamicVector<float>* PendingResource(PlayerFacet& player, int32_t resource)

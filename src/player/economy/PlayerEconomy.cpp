@@ -400,11 +400,11 @@ void PlayerEconomy::UpdateShipSlots()
         return totals.Float(ShipMaxSlots) * ModifierToMultiplier(totals.Float(PlanetSlotsShipsAdjustment)) *
                supplyScalar;
     };
-    shipSlots.maxSupplySlots = maxSupply(research.currentTotals);
+    shipSlots.maxSupplySlots = maxSupply(research.CurrentTotals());
     shipSlots.maxQueuedSupplySlots = maxSupply(research.totalsWithQueuedLevels);
     AddShipRequestSlots();
     AddOwnedShipSlots();
-    shipSlots.maxCapitalShipSlots = static_cast<int32_t>(std::floor(research.currentTotals.Float(CapitalShipMaxSlots)));
+    shipSlots.maxCapitalShipSlots = static_cast<int32_t>(std::floor(research.CurrentTotals().Float(CapitalShipMaxSlots)));
     shipSlots.maxQueuedCapitalShipSlots =
         static_cast<int32_t>(std::floor(research.totalsWithQueuedLevels.Float(CapitalShipMaxSlots)));
 }

@@ -73,8 +73,7 @@ protected:
 // charge's own draw in [-1, 1) from the simulation stream.
 TEST_F(Routines, ChargeTimeIsTheRaceTimeOverTheResearchRatePlusTheDraw)
 {
-    scenario.PlayerAt(0).research.currentTotals.floats[static_cast<int32_t>(
-        ResearchFloatModifier::HyperspaceChargeUpRateAdjustment)] = 0.25f;
+    scenario.PlayerAt(0).research.SetCurrentTotal(ResearchFloatModifier::HyperspaceChargeUpRateAdjustment, 0.25f);
     IHyperspace& drive = *ship->GetIHyperspace();
     for (int32_t i = 0; i < 20; ++i) {
         drive.BeginHyperspace(IHyperspace::kJump, star);

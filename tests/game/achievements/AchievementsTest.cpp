@@ -216,8 +216,7 @@ const ReachedCase kReachedCases[] = {
     {"CapitalShipSlots", A::HasMaxedCapitalShipSlots,
      [](GalaxyScenario& scenario, AchievementsDef&, bool reach) {
          PlayerFacet& player = scenario.PlayerAt(0);
-         player.research.currentTotals.floats[static_cast<int32_t>(ResearchFloatModifier::CapitalShipMaxSlotLevel)] =
-             reach ? 8.0f : 7.9f;
+         player.research.SetCurrentTotal(ResearchFloatModifier::CapitalShipMaxSlotLevel, reach ? 8.0f : 7.9f);
          player.economy.shipSlots.maxCapitalShipSlots = 3;
          player.economy.shipSlots.usedCapitalShipSlots.value = 3;
      }},
@@ -226,7 +225,7 @@ const ReachedCase kReachedCases[] = {
     {"ShipSlots", A::HasMaxedShipSlots,
      [](GalaxyScenario& scenario, AchievementsDef&, bool reach) {
          PlayerFacet& player = scenario.PlayerAt(0);
-         player.research.currentTotals.floats[static_cast<int32_t>(ResearchFloatModifier::ShipMaxSlotLevel)] = 8.0f;
+         player.research.SetCurrentTotal(ResearchFloatModifier::ShipMaxSlotLevel, 8.0f);
          player.economy.shipSlots.maxSupplySlots = 100.0f;
          player.economy.shipSlots.supplySlotsUsedByFrigates.value = 60.0f;
          player.economy.shipSlots.supplySlotsUsedByCapitalShips.value = reach ? 40.0f : 39.5f;

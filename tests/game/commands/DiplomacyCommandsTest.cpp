@@ -136,7 +136,7 @@ TEST_F(DiplomacyCommands, TwoPressesOfAnOfferReserveOnThenOff)
         press->senderPlayerIndex = 0;
         press->ApplyLocalReservation(&scenario.World());
     }
-    auto& offer = Player(0).alliance.perPlayer[1].statuses[static_cast<int32_t>(AllianceType::Trade)];
+    const auto& offer = Player(0).alliance.PerPlayer()[1].statuses[static_cast<int32_t>(AllianceType::Trade)];
     EXPECT_EQ(Entries(offer.pendingChanges), (std::vector<bool>{true, false}));
     for (RequestAllianceChangeCommand* press : {&first, &second}) {
         press->UndoLocalReservation(&scenario.World());

@@ -246,9 +246,7 @@ public:
         cruiser->GetICapitalShip()->AddExperience(ExperienceNeededForNextLevel(0) + 1.0f);
         cruiser->GetIAntiMatterPool()->SetAntiMatter(300.0f);
         // Levels may be bought up to 2.
-        scenario.PlayerAt(0)
-            .research.currentTotals.floats[static_cast<int32_t>(ResearchFloatModifier::CapitalShipMaxTrainableLevel)] =
-            2.0f;
+        scenario.PlayerAt(0).research.SetCurrentTotal(ResearchFloatModifier::CapitalShipMaxTrainableLevel, 2.0f);
     }
     static void SetPage(GroupedEntityDefNames& page, std::initializer_list<const char16_t*> names)
     {
