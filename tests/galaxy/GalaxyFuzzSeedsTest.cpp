@@ -152,6 +152,10 @@ const SmallSeed kSmallSeeds[] = {
          scenario.Flush();
          planet->GetIPlayerOwned()->SetPlayerIndex(0, false);
          scenario.PlaceModule(u"ModuleGunTower", *planet, {4000.0f, 0.0f, 0.0f}, 0);
+         // The module joins the galaxy at the flush that ends the tick,
+         // before any save; a save before it would name a module it leaves
+         // out.
+         scenario.Flush();
          scenario.RunTicks(3);
      }},
 };
@@ -190,6 +194,32 @@ TEST(GalaxyFuzzSeeds, EachSmallSeedReadsWholeAndWritesItself)
         }
         EXPECT_TRUE(written == TestKit::ReadFileBytes(path.string()))
             << path.filename() << " is stale: run this test with DRAVIX_REWRITE_SEEDS=1";
+    }
+}
+
+// Each small seed is what its scenario writes, whatever ran before it in
+// the process, and a galaxy loaded from the scenario's save writes the same
+// bytes again in either encoding: the save loses nothing.
+TEST(GalaxyFuzzSeeds, EachSmallScenarioWritesItsSeedAndLoadsBackWhole)
+{
+    const TestKit::ScratchFolder scratch;
+    for (const SmallSeed& seed : kSmallSeeds) {
+        SCOPED_TRACE(seed.name);
+        TestKit::GalaxyScenario built;
+        seed.build(built);
+        const std::filesystem::path stored = kFuzzSeedFolder / (std::string(seed.name) + ".bin");
+        EXPECT_TRUE(Written(built.World(), scratch.File("built"), true) == TestKit::ReadFileBytes(stored.string()));
+        for (const bool binary : {false, true}) {
+            SCOPED_TRACE(binary ? "binary" : "text");
+            const std::string first = Written(built.World(), scratch.File("first"), binary);
+            TestKit::GalaxyScenario loaded;
+            ReadWhole(scratch.File("first"), loaded);
+            const std::string second = Written(loaded.World(), scratch.File("second"), binary);
+            if (binary)
+                EXPECT_TRUE(second == first);
+            else
+                EXPECT_EQ(second, first);
+        }
     }
 }
 

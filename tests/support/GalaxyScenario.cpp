@@ -89,6 +89,10 @@ GalaxyScenario::GalaxyScenario(const std::vector<std::string>& dataFolders, int3
     definitions_.LoadAll();
     SetEntitySystem(&definitions_);
     GetCore().SynchronisedRandom().Seed(seed);
+    // A placed star draws its scenery (its saved skybox) from the
+    // presentation stream: seeded too, so a world is the same whatever ran
+    // before it in the process.
+    GetCore().PresentationRandom().Seed(seed);
     MakeGalaxy();
 }
 
