@@ -16,9 +16,12 @@ fi
 
 # Line tables are all the debug information the sanitizers' reports need
 # (each frame's file and line); full debug information made the build a
-# good deal slower to compile and to link.
+# good deal slower to compile and to link. The test code carries none: a
+# test's failure names its file and line by itself, a sanitizer's report
+# names the test's frames by function, and the line tables were a fifth
+# of compiling the tests.
 CXX=clang++ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
-  -DDRAVIX_SANITIZE=ON -DDRAVIX_FUZZ=ON -DCMAKE_UNITY_BUILD=ON >/dev/null
+  -DDRAVIX_SANITIZE=ON -DDRAVIX_FUZZ=ON -DCMAKE_UNITY_BUILD=ON -DDRAVIX_TESTS_NO_DEBUG_INFO=ON >/dev/null
 targets=()
 for target in "$@"; do
   targets+=(--target "$target")
