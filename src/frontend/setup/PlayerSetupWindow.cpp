@@ -22,8 +22,6 @@ constexpr std::array<std::u16string_view, PlayerSetupRowDef::kDifficultyCount> k
 constexpr std::array<std::u16string_view, PlayerSetupRowDef::kStyleCount> kStyleNames{
     u"Random", u"Aggressive", u"Defensive", u"Research", u"Economic"};
 
-enum class RowControl : int32_t { Theme, Race, Status, Ready, Team, AIDifficulty, AIStyle, PlayerInfo };
-
 // One brush of a table, none for a value outside it.
 template <size_t N>
 Brush* IconOf(std::array<BrushRef, N>& icons, int32_t value)
@@ -155,6 +153,10 @@ void PlayerSetupRowDef::Read(Archive& archive)
 }
 
 // --- A row's buttons ----------------------------------------------------------------
+
+enum class PlayerSetupWindow::PlayerWindowGroup::RowControl : int32_t {
+    Theme, Race, Status, Ready, Team, AIDifficulty, AIStyle, PlayerInfo
+};
 
 // A control of a row: its own enabled query, its press sent to the window.
 // The theme button is also the picker's callback while it opened it.

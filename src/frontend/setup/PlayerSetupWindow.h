@@ -128,6 +128,7 @@ public:
         // The permissions of this frame decide which controls show.
         void Render(const Point& cursor) override;
 
+        enum class RowControl : int32_t;
         class RowButton;
         // The eight buttons, in child order after the name label.
         std::array<RowButton*, 8> Buttons();

@@ -1,5 +1,7 @@
 #include "net/game/RelayedGameData.h"
 
+#include <algorithm>
+
 namespace Tarv {
 
 namespace {
@@ -11,11 +13,11 @@ constexpr uint8_t kToClients = 1;
 
 std::vector<uint8_t> PackRelayedBlock(bool toServer, uint32_t sender, std::span<const uint8_t> payload)
 {
-    std::vector<uint8_t> block(RelayedBlock::kHeaderSize);
+    std::vector<uint8_t> block(RelayedBlock::kHeaderSize + payload.size());
     block[0] = toServer ? kToServer : kToClients;
     for (int32_t i = 0; i < 4; ++i)
         block[1 + i] = static_cast<uint8_t>(sender >> (8 * i));
-    block.insert(block.end(), payload.begin(), payload.end());
+    std::copy(payload.begin(), payload.end(), block.begin() + RelayedBlock::kHeaderSize);
     return block;
 }
 

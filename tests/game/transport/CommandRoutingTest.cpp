@@ -230,8 +230,9 @@ TEST_F(CommandRouting, TheServerTakesFromAClientOnlyWhatAClientSendsAndStampsIts
         EXPECT_EQ(commands.pendingCommands.Count(), from.taken == CommandHeader::kCollect ? 1 : 0);
         EXPECT_EQ(game.executed.size(), from.taken == CommandHeader::kExecute ? 1u : 0u);
         EXPECT_EQ(transport.sent.size(), from.taken == CommandHeader::kPassOn ? 1u : 0u);
-        if (from.taken == CommandHeader::kCollect)
+        if (from.taken == CommandHeader::kCollect) {
             EXPECT_EQ(commands.pendingCommands[0].senderPlayerIndex, from.fromPeer == 9 ? 4 : 2);
+        }
         if (from.taken == CommandHeader::kPassOn) {
             EXPECT_EQ(transport.sent[0].where, Where::ToAllClients);
             EXPECT_EQ(transport.sent[0].header.receiveAction, CommandHeader::kExecute);

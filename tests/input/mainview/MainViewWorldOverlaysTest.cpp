@@ -187,8 +187,9 @@ TEST_F(WorldOverlays, AWeaponRangeIsACircleOfSeventyLines)
             EXPECT_NEAR(Vector3Length(line.from - centre), range, range * 1e-4f);
             EXPECT_NEAR(line.fromAlpha, c.alpha, 0.005f);
         }
-        if (!lines.empty())
+        if (!lines.empty()) {
             EXPECT_NEAR(Vector3Length(lines.back().to - lines.front().from), 0.0f, range * 1e-4f);
+        }
     }
 }
 

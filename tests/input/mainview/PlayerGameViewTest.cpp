@@ -199,8 +199,9 @@ TEST(PlayerGameView, TheInterfaceAndCameraSectionsSaveAndLoadWithTheGame)
     const HotKeyGroups& groups = side.view.ui.hotKeyGroups;
     EXPECT_EQ(Ids(groups.Group(3)), Ids(saved.view.ui.hotKeyGroups.Group(3)));
     for (int32_t i = 0; i < HotKeyGroups::kGroupCount; ++i) {
-        if (i != 3)
+        if (i != 3) {
             EXPECT_TRUE(groups.Group(i).IsEmpty()) << i;
+        }
     }
     EXPECT_EQ(Ids(side.selection.Entities()), Ids(saved.selection.Entities()));
     EXPECT_EQ(side.view.cameras.Controller().targetBasis, saved.view.cameras.Controller().targetBasis);
