@@ -2,7 +2,8 @@
 # The one sanitizer build (build-test/) that the tests and the fuzz targets
 # share: clang with AddressSanitizer and UndefinedBehaviorSanitizer, the
 # library carrying the fuzzer's coverage hooks, sources compiled thirty-two
-# to a unit. Builds every target, or those named as arguments.
+# to a unit (the tests forty). Builds every target, or those named as
+# arguments.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
