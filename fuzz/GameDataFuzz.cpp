@@ -74,18 +74,20 @@ void WriteTo(const std::u16string& path, std::u16string_view label, Archivable& 
 // written as well. Once a state of the object: the input is read in all
 // three roles, and what one role leaves as an earlier input left it (the
 // whole event table, where the input holds none) has nothing new to check.
+// The answer tells whether the state was new.
 template <class Object>
-void CheckRoundTrip(std::u16string_view label, Object& read, Object& again)
+bool CheckRoundTrip(std::u16string_view label, Object& read, Object& again)
 {
     WriteTo(u"first", label, read, true);
     if (Fuzz::RoundTrippedBefore(label, *Fuzz::MemoryFilesOnly().Find("first")))
-        return;
+        return false;
     WriteTo(u"text", label, read, false);
     if (!ReadFrom(u"first", label, again))
         std::abort();
     WriteTo(u"second", label, again, true);
     if (*Fuzz::MemoryFilesOnly().Find("first") != *Fuzz::MemoryFilesOnly().Find("second"))
         std::abort();
+    return true;
 }
 
 void PostEvents(GameEventSystem& events)
@@ -149,8 +151,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (ReadFrom(u"input", GameplayConstants::kLabel, roles.constants))
         CheckRoundTrip(GameplayConstants::kLabel, roles.constants, roles.constantsAgain);
 
-    if (ReadFrom(u"input", {}, roles.definitions.data)) {
-        CheckRoundTrip({}, roles.definitions.data, roles.definitionsAgain.data);
+    // Posting through definitions met before takes the paths it took then:
+    // the system starts from its reset state and the data, all of it saved,
+    // is the same.
+    if (ReadFrom(u"input", {}, roles.definitions.data) &&
+        CheckRoundTrip({}, roles.definitions.data, roles.definitionsAgain.data)) {
         roles.definitions.Reset();
         PostEvents(roles.definitions);
     }
