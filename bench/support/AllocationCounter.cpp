@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <new>
@@ -98,7 +99,11 @@ void Tracer::Write() const
             if (dladdr(stack.frames[i], &info) && info.dli_fname) {
                 // The return address less one: the call, not the line after it.
                 const auto offset = reinterpret_cast<uintptr_t>(stack.frames[i]) - reinterpret_cast<uintptr_t>(info.dli_fbase) - 1;
-                std::fprintf(file, " %s+0x%zx", info.dli_fname, static_cast<std::size_t>(offset));
+                // The program may be named as it was started, relative to
+                // the working folder.
+                std::array<char, PATH_MAX> module{};
+                const char* name = realpath(info.dli_fname, module.data()) ? module.data() : info.dli_fname;
+                std::fprintf(file, " %s+0x%zx", name, static_cast<std::size_t>(offset));
             }
         }
         std::fputc('\n', file);
