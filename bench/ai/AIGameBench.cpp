@@ -59,16 +59,21 @@ void PlayAIGame(benchmark::State& state, int32_t ticks)
         Game game;
         TimedAIUpdate timed;
         game.Run(kWarmTicks);
-        const int64_t allocationsBefore = BenchKit::AllocationCount();
+        game.World().ReserveTrace(ticks - kWarmTicks);
         const Clock::time_point start = Clock::now();
         state.ResumeTiming();
-        game.Run(ticks - kWarmTicks);
+        int64_t allocations = 0;
+        {
+            const BenchKit::AllocationSpan warm;
+            game.Run(ticks - kWarmTicks);
+            allocations = warm.Count();
+        }
         state.PauseTiming();
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         const auto played = static_cast<double>(ticks - kWarmTicks);
         state.counters["ticks/s"] = played / seconds;
         state.counters["ai_share"] = timed.Seconds() / seconds;
-        state.counters["allocs/tick"] = static_cast<double>(BenchKit::AllocationCount() - allocationsBefore) / played;
+        state.counters["allocs/tick"] = static_cast<double>(allocations) / played;
         state.ResumeTiming();
     }
 }

@@ -181,9 +181,9 @@ void RunBattle(benchmark::State& state, BattleSize size)
     int64_t ticks = 0;
     int64_t allocations = 0;
     for (auto _ : state) {
-        const int64_t before = BenchKit::AllocationCount();
+        const BenchKit::AllocationSpan tick;
         run.Tick();
-        allocations += BenchKit::AllocationCount() - before;
+        allocations += tick.Count();
         ++ticks;
     }
     const double perTick = 1.0 / static_cast<double>(ticks > 0 ? ticks : 1);

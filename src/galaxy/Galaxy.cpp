@@ -627,6 +627,9 @@ void Galaxy::Start()
 {
     isSimulating_ = true;
     isActive_ = true;
+    // The effect system and its pools are made before the first tick, not
+    // at the first death in it.
+    GetEffectSystem();
     GetMusicSystem().OnGalaxyStarted();
     pirateRaidSystem_.Start();
     market_.ResetForNewGame();

@@ -25,6 +25,7 @@
 #include "facets/spawned/IEntryVehicle.h"
 #include "facets/production/IResearchSubject.h"
 #include "foundation/Core.h"
+#include "files/Settings.h"
 #include "files/StringSystem.h"
 #include "galaxy/GalaxySection.h"
 #include "galaxy/scenario/GalaxyNamesCallback.h"
@@ -37,6 +38,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -519,8 +521,19 @@ ScenarioStrings::~ScenarioStrings()
     GetStringSystem().Reload();
 }
 
+void GalaxyScenario::ReserveTrace(int32_t ticks)
+{
+    const int32_t period = GetSettings().GetInt(kSettingCalculateCheckSumTickFrequency);
+    if (period <= 0 || ticks <= 0)
+        return;
+    const size_t needed = trace_.size() + static_cast<size_t>(ticks / period) + 1;
+    if (needed > trace_.capacity())
+        trace_.reserve(std::max(needed, trace_.capacity() * 2));
+}
+
 void GalaxyScenario::RunTicks(int32_t count)
 {
+    ReserveTrace(count);
     for (int32_t i = 0; i < count; ++i) {
         if (actions)
             actions(*this, clock_.tick);

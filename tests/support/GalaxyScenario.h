@@ -273,7 +273,11 @@ public:
     // What the scenario does at the start of each tick, before the galaxy's
     // passes; given the tick.
     std::function<void(GalaxyScenario&, int32_t)> actions;
+    // Runs the ticks; the trace has room for their checksums before the
+    // first, so a long run's ticks allocate nothing of the kit's.
     void RunTicks(int32_t count);
+    // Room in the trace for the checksums of that many more ticks.
+    void ReserveTrace(int32_t ticks);
     // The checksum of every tick a multiple of 100 run so far.
     const std::vector<TracePoint>& Trace() const { return trace_; }
 

@@ -47,13 +47,16 @@ using ApplierRoom = DynamicVector<IDamage::DamageApplier>;
 
 // Ships and modules are made and given up all game: the room of a record
 // given up waits here for the next one, so a new record allocates only
-// while more records are alive at once than ever before. Never destroyed,
-// so that records given up at exit still find it.
+// while more records are alive at once than ever before. The rooms are
+// made with the first record, full, so a game's records allocate none
+// until more than that many are alive (2 MB at the first record). Never
+// destroyed, so that records given up at exit still find it.
 std::vector<ApplierRoom>& SpareApplierRooms()
 {
     static auto* spare = [] {
-        auto* rooms = new std::vector<ApplierRoom>();
-        rooms->reserve(kSpareApplierRooms);
+        auto* rooms = new std::vector<ApplierRoom>(kSpareApplierRooms);
+        for (ApplierRoom& room : *rooms)
+            room.Reserve(IDamage::kAppliersReserved, false);
         return rooms;
     }();
     return *spare;

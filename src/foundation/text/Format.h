@@ -128,6 +128,16 @@ std::u16string FormatStringChecked(std::u16string_view format, std::u16string_vi
     return FormatStringV(FormatFits(format, span) ? format : fallback, span);
 }
 
+// The same into the buffer, for texts formatted in a tick.
+template <class... Args>
+int32_t FormatTextChecked(TextBuffer buffer, std::u16string_view format, std::u16string_view fallback,
+                          const Args&... args)
+{
+    const FormatArg list[] = {FormatArg(args)..., FormatArg(0)};
+    const std::span<const FormatArg> span(list, sizeof...(Args));
+    return FormatTextV(buffer, FormatFits(format, span) ? format : fallback, span);
+}
+
 constexpr int32_t kStaticFormatBufferCapacity = 2400;
 TextBuffer StaticFormatBuffer();
 

@@ -186,11 +186,16 @@ void PlayerOrbitBodyInfo::PostDiscoveryMessage()
     StringSystem& strings = GetStringSystem();
     const std::u16string_view titleId = OwnerIndexOf(*orbitBody) != -1 ? u"IDS_GAMEMESSAGE_NEWPLANETDISCOVERED_ENEMY"
                                                                       : u"IDS_GAMEMESSAGE_NEWPLANETDISCOVERED";
-    const std::u16string title = FormatStringChecked(strings.GetString(titleId), u"%s", NameOf(orbitBody));
-    const std::u16string typeName = strings.GetString(planet->GetTypeNameStringID());
-    const std::u16string details = FormatStringChecked(strings.GetString(u"IDS_GAMEMESSAGE_NEWPLANETDISCOVEREDDETAILS"),
-                                                       u"%s %s", typeName, NameOf(GetEntityStar(orbitBody)));
-    PostGameEvent(GameEvent::ConstructWithTwoStrings(details, GameEventType::NewPlanetDiscovered, title, orbitBody));
+    // Formatted into the event's own texts: exploring happens in the tick,
+    // which allocates nothing.
+    GameEvent::Text title;
+    FormatTextChecked(title.Buffer(), View(strings.GetString(titleId)), u"%s", NameOf(orbitBody));
+    const std::u16string_view typeName = View(strings.GetString(planet->GetTypeNameStringID()));
+    GameEvent::Text details;
+    FormatTextChecked(details.Buffer(), View(strings.GetString(u"IDS_GAMEMESSAGE_NEWPLANETDISCOVEREDDETAILS")),
+                      u"%s %s", typeName, NameOf(GetEntityStar(orbitBody)));
+    PostGameEvent(GameEvent::ConstructWithTwoStrings(details.View(), GameEventType::NewPlanetDiscovered, title.View(),
+                                                     orbitBody));
 }
 
 void PlayerOrbitBodyInfo::RecordDetection()
