@@ -3,6 +3,7 @@
 // a planet, with the damage tables of support/CombatTesting.h.
 #include "entity/model/Entity.h"
 #include "entitytypes/CapitalShip.h"
+#include "entitytypes/definitions/BuffDef.h"
 #include "entity/model/EntityDefName.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/buffs/IBuffContainer.h"
@@ -654,6 +655,60 @@ TEST_F(Combat, AWeaponsKeptResearchFollowsEveryChange)
         EXPECT_FLOAT_EQ(missiles.GetDamagePerSecond(), c.damagePerSecond) << c.change;
         EXPECT_FLOAT_EQ(missiles.GetRange(), c.range) << c.change;
     }
+}
+
+// A weapon owner keeps its weapons' damage a second between questions;
+// each write that changes it counts at the next question: research, a new
+// owner, a cooldown buff, the level, a star base's upgrade (its damage
+// multiplier, like the level), a weapon forgotten and the list emptied
+// through its handle. Each answer is the weapons' sum asked afresh.
+TEST_F(Combat, AKeptDamagePerSecondFollowsEveryChange)
+{
+    Entity* cruiser = Ship(u"CapitalShipCruiser", {4000.0f, 0.0f, 0.0f}, 0);
+    IWeaponOwner& weapons = *cruiser->GetIWeaponOwner();
+    ASSERT_GE(weapons.Weapons().Count(), 2);
+    const auto freshSum = [&weapons] {
+        float total = 0.0f;
+        for (const Entity* weapon : weapons.Weapons())
+            total += weapon->GetIWeapon()->GetDamagePerSecond();
+        return total;
+    };
+    // A buff that doubles every weapon's cooldown.
+    EntityDefName buffName(u"BuffShielded");
+    IBuffDef& buff = static_cast<BuffDef&>(*scenario.Definitions().FindDefinition(buffName)).buffDefinition;
+    BuffEntityModifier& slower = buff.entityModifiers.PushBack();
+    slower.modifierType = BuffEntityModifierType::WeaponCooldown;
+    for (float& value : slower.value.values)
+        value = 1.0f;
+    IBuffContainer& buffs = *cruiser->GetIBuffContainer();
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const Case cases[] = {
+        {"rate of fire +1", [this] { Player(0).research.SetCurrentTotal(ResearchFloatModifier::WeaponRateOfFireAdjustment, 1.0f); }},
+        {"taken by player 1", [cruiser] { cruiser->GetIPlayerOwned()->SetPlayerIndex(1, false); }},
+        {"a cooldown buff",
+         [&] {
+             buffs.ApplyBuff(buffName, cruiser, GetEntityPlayer(*cruiser), cruiser, nullptr, 0, 0.0f, 0.0f);
+             buffs.MergeNewBuffs();
+             ASSERT_EQ(buffs.GetModifierSum(BuffEntityModifierType::WeaponCooldown), 1.0f);
+         }},
+        {"level 5", [cruiser] { cruiser->GetICapitalShip()->RaiseLevelTo(5, false); }},
+        {"the first weapon forgotten", [&weapons] { weapons.ForgetWeapon(weapons.Weapons()[0]); }},
+        {"the list emptied", [&weapons] { weapons.GetWeapons().Clear(); }},
+    };
+    float before = weapons.GetTotalDamagePerSecond();
+    EXPECT_GT(before, 0.0f);
+    EXPECT_EQ(before, freshSum());
+    for (const Case& c : cases) {
+        c.apply();
+        const float total = weapons.GetTotalDamagePerSecond();
+        EXPECT_NE(total, before) << c.change;
+        EXPECT_EQ(total, freshSum()) << c.change;
+        before = total;
+    }
+    EXPECT_EQ(before, 0.0f);
 }
 
 // Every delivery tells the local player (player 0) of its own ships under

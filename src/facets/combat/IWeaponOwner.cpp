@@ -20,6 +20,7 @@
 #include "media/mesh/Mesh.h"
 
 #include <algorithm>
+#include <bit>
 #include <string_view>
 
 namespace Tarv {
@@ -141,6 +142,7 @@ void IWeaponOwner::BindWeaponStates()
         weapons_[kept++] = weapon;
     }
     weapons_.SetCount(kept);
+    keptDamage_.stamp.Forget();
     SetupWeaponPointsFromMesh();
 }
 
@@ -249,7 +251,26 @@ bool IWeaponOwner::CanAnyWeaponFireAt(const Entity* target) const
     });
 }
 
-float IWeaponOwner::GetTotalDamagePerSecond() const
+bool IWeaponOwner::DamageInputs::operator==(const DamageInputs& other) const
+{
+    return std::equal(values.begin(), values.end(), other.values.begin(), [](float a, float b) {
+        return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+    });
+}
+
+IWeaponOwner::DamageInputs IWeaponOwner::CurrentDamageInputs() const
+{
+    using enum BuffEntityModifierType;
+    DamageInputs inputs;
+    inputs.values[0] = GetBuffModifierSum(owner_, EnergyWeaponCooldown);
+    inputs.values[1] = GetBuffModifierSum(owner_, PhysicalWeaponCooldown);
+    inputs.values[2] = GetBuffModifierSum(owner_, WeaponCooldown);
+    inputs.values[3] = GetCooldownMultiplier();
+    inputs.values[4] = GetDamageMultiplier();
+    return inputs;
+}
+
+float IWeaponOwner::SumDamagePerSecond() const
 {
     float total = 0.0f;
     for (const Entity* weapon : weapons_) {
@@ -257,6 +278,26 @@ float IWeaponOwner::GetTotalDamagePerSecond() const
             total += facet->GetDamagePerSecond();
     }
     return total;
+}
+
+float IWeaponOwner::GetTotalDamagePerSecond() const
+{
+    KeptDamagePerSecond& kept = keptDamage_;
+    const bool researchHolds = kept.stamp.Holds(&owner_);
+    const DamageInputs inputs = CurrentDamageInputs();
+    if (researchHolds && inputs == kept.inputs && std::equal(weapons_.begin(), weapons_.end(), kept.weapons.begin(),
+                                                              kept.weapons.end()))
+        return kept.total;
+    kept.inputs = inputs;
+    kept.weapons = weapons_;
+    kept.total = SumDamagePerSecond();
+    const bool ownWeapons = std::all_of(weapons_.begin(), weapons_.end(), [this](const Entity* weapon) {
+        const IWeapon* facet = weapon ? weapon->GetIWeapon() : nullptr;
+        return !facet || facet->GetOwner() == &owner_;
+    });
+    if (!ownWeapons)
+        kept.stamp.Forget();
+    return kept.total;
 }
 
 float IWeaponOwner::GetRangeWeaponRange() const

@@ -10,6 +10,7 @@
 // multipliers its level or upgrades give.
 
 #include "entity/model/DefinitionEnums.h"
+#include "entity/model/PlayerFactsStamp.h"
 #include "facets/FacetState.h"
 #include "foundation/containers/FixedArray.h"
 #include "foundation/containers/FixedVector.h"
@@ -90,6 +91,7 @@ public:
     void FireWeapons(const BankTargetLists& targets, const Entity* commandedTarget);
 
     bool CanAnyWeaponFireAt(const Entity* target) const;
+    // The weapons' damage a second summed, kept between questions (below).
     float GetTotalDamagePerSecond() const;
     // The range of the weapon "m_weaponIndexForRange" (0 when there is no
     // such weapon).
@@ -123,8 +125,34 @@ private:
     // the attacker drop it.
     void MayLoseUserTarget();
 
+    // What a weapon's damage a second reads beside its definition and its
+    // owner's research: the owner's cooldown buffs and its cooldown and
+    // damage multipliers (its level, a star base's upgrades), compared to
+    // the bit.
+    struct DamageInputs {
+        FixedArray<float, 5> values{};
+        bool operator==(const DamageInputs& other) const;
+    };
+    DamageInputs CurrentDamageInputs() const;
+    float SumDamagePerSecond() const;
+
+    // The total damage a second, which the target choice asks of every
+    // candidate. It is taken anew once the galaxy's count of changes to
+    // what players answer has moved on (research, an owner), the weapon
+    // list or a damage input differs from when it was taken, or a weapon
+    // is bound again; a bound weapon's definition does not change. Kept
+    // only while every weapon names this owner; never saved nor summed,
+    // and outside a galaxy taken at every call.
+    struct KeptDamagePerSecond {
+        PlayerFactsStamp stamp;
+        WeaponList weapons;
+        DamageInputs inputs;
+        float total = 0.0f;
+    };
+
     Entity& owner_;
     WeaponList weapons_;
+    mutable KeptDamagePerSecond keptDamage_;
     bool isSetup_ = false;
     FixedArray<FixedArray<BankPoints, kWeaponBankCount>, kMaxWeapons> points_{};
 };
