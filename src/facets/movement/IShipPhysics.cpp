@@ -323,9 +323,11 @@ float IShipPhysics::GetHyperspaceSpeed() const
 
 bool IShipPhysics::IsSafe() const
 {
+    // Every test must pass and none changes anything, so the owner's player
+    // is looked up only once what the well knows has not said no: in a
+    // battle the owner knows hostile firepower at most wells.
     const Entity* orbitBody = GetEntityOrbitBody(&owner_);
-    const PlayerQueries* owner = GetOwnerQueries(owner_);
-    if (!orbitBody || !owner)
+    if (!orbitBody)
         return false;
     const int32_t index = OwnerIndexOf(owner_);
     if (index < 0 || index > kLastNormalPlayer)
@@ -333,7 +335,8 @@ bool IShipPhysics::IsSafe() const
     const OrbitBodyKnowledgeCallback& knowledge = orbitBody->GetIOrbitBody()->Knowledge();
     if (!knowledge.HasRecordFor(index) || knowledge.KnowsHostileDamage(index))
         return false;
-    return OwnerIndexOf(*orbitBody) == -1 || owner->IsFriendlyToEntity(orbitBody);
+    const PlayerQueries* owner = GetOwnerQueries(owner_);
+    return owner && (OwnerIndexOf(*orbitBody) == -1 || owner->IsFriendlyToEntity(orbitBody));
 }
 
 float IShipPhysics::SpeedCap(float maximum) const

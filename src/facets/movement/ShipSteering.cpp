@@ -62,23 +62,43 @@ Vector3 TurningAcceleration(const Vector3& rotationToGo, float angleToGo, const 
     return turning + damping;
 }
 
+// Brakes the body toward rest: at the deceleration asked of `deceleration`
+// (only when it is moving at 1 or more), else to a stop at the next
+// integration.
+template <class Deceleration>
+void BrakeLinear(IRigidBody& body, Vector3& appliedForce, float dt, const Deceleration& deceleration)
+{
+    const Vector3 v = body.LinearVelocity();
+    const float speed = Vector3Length(v);
+    const float mass = body.GetMass();
+    if (speed >= 1.0f) {
+        const float limit = std::min(deceleration(), speed / dt);
+        appliedForce = -NormalizedVector3(v) * limit;
+        body.AddForce(appliedForce * mass);
+    } else {
+        body.AddForce(DividedBy(-v * mass, dt));
+    }
+}
+
 } // namespace
 
 void IShipPhysics::ShipSteer(float dt, GalaxyBasis& basis, bool linearOn, bool angularOn)
 {
     State& s = state_;
     IRigidBody& body = *owner_.GetIRigidBody();
+    // Nothing the step does moves the ship between gravity wells or
+    // changes what its owner knows there: one answer serves the limits,
+    // the brake at the end included, asked once a step needs it.
+    bool safe = false;
+    bool safeAsked = false;
     if (!(s.doneLinear && s.doneAngular && AbsFloat(s.roll) < 0.01f)) {
         const Vector3 v = body.LinearVelocity();
         const Vector3 w = body.AngularVelocity();
         const float speed = Vector3Length(v);
         const float omega = Vector3Length(w);
-        // Nothing the step does moves the ship between gravity wells or
-        // changes what its owner knows there: one answer serves the limits.
-        const bool safe = IsSafe();
+        safe = IsSafe();
+        safeAsked = true;
         const float a = MaxAccelerationLinear(safe);
-        const float vmax = MaxSpeedLinear(safe);
-        const float alpha = GetMaxAccelerationAngular();
         const float dang = definition_.maxDecelerationAngular.radians;
         const float mass = body.GetMass();
         const Vector3 right = basis.orientation.Row(0);
@@ -147,7 +167,10 @@ void IShipPhysics::ShipSteer(float dt, GalaxyBasis& basis, bool linearOn, bool a
             default:
                 break;
             }
-            // 14: the speed cap and the speed along the heading.
+            // 14: the speed cap and the speed along the heading. The
+            // limits are queries that change nothing, so each is asked
+            // only where its answer is used.
+            const float vmax = MaxSpeedLinear(safe);
             const float cap = SpeedCap(vmax);
             const float alongHeading = speed < 0.01f ? 1.0f : Dot(forward, vdir);
             const float forwardSpeed = speed * std::max(0.0f, alongHeading);
@@ -217,6 +240,7 @@ void IShipPhysics::ShipSteer(float dt, GalaxyBasis& basis, bool linearOn, bool a
             if (s.angleToGo <= halfTolerance) {
                 StopAngular(dt);
             } else if (angularOn) {
+                const float alpha = GetMaxAccelerationAngular();
                 body.AddTorque(
                     TurningAcceleration(s.rotationToGo, s.angleToGo, w, omega, halfTolerance, alpha, dang, dt) * mass);
             }
@@ -227,7 +251,7 @@ void IShipPhysics::ShipSteer(float dt, GalaxyBasis& basis, bool linearOn, bool a
     if (s.destination.goal == kGoThruPosition)
         return;
     if (s.doneLinear)
-        StopLinear(dt);
+        BrakeLinear(body, s.appliedForce, dt, [&] { return MaxDecelerationLinear(safeAsked ? safe : IsSafe()); });
     if (s.doneAngular)
         StopAngular(dt);
 }
@@ -253,9 +277,10 @@ void IShipPhysics::FighterSteer(float dt, GalaxyBasis& basis, bool linearOn, boo
     const float dist = Vector3Length(toDest);
     const Vector3 v = body.LinearVelocity();
     const float speed = Vector3Length(v);
-    const float a = GetMaxAccelerationLinear();
-    const float vmax = GetMaxSpeedLinear();
-    const float dlin = GetMaxDecelerationLinear();
+    const bool safe = IsSafe();
+    const float a = MaxAccelerationLinear(safe);
+    const float vmax = MaxSpeedLinear(safe);
+    const float dlin = MaxDecelerationLinear(safe);
     const float tolerance = s.destination.goal == kGoThruPosition ? speed : GetArrivalTolerance();
     if (tolerance > dist) {
         s.doneLinear = true;
@@ -322,18 +347,7 @@ void IShipPhysics::FighterSteer(float dt, GalaxyBasis& basis, bool linearOn, boo
 
 void IShipPhysics::StopLinear(float dt)
 {
-    IRigidBody& body = *owner_.GetIRigidBody();
-    const Vector3 v = body.LinearVelocity();
-    const float speed = Vector3Length(v);
-    const float mass = body.GetMass();
-    if (speed >= 1.0f) {
-        const float deceleration = std::min(GetMaxDecelerationLinear(), speed / dt);
-        state_.appliedForce = -NormalizedVector3(v) * deceleration;
-        body.AddForce(state_.appliedForce * mass);
-    } else {
-        // Stops the body exactly at the next integration.
-        body.AddForce(DividedBy(-v * mass, dt));
-    }
+    BrakeLinear(*owner_.GetIRigidBody(), state_.appliedForce, dt, [this] { return GetMaxDecelerationLinear(); });
 }
 
 void IShipPhysics::StopAngular(float dt)

@@ -122,6 +122,33 @@ TEST_F(ShipPhysics, ATreatyMadeBetweenStepsRaisesTheCapOnTheNextStep)
     EXPECT_FLOAT_EQ(Vector3Length(body->LinearVelocity()), 356.0f);
 }
 
+// A ship done with its move brakes at its well's deceleration (90, twice
+// that safe with the scalar 1), whether the step steered first (a facing
+// request, which asks the well for the limits) or had nothing to steer (a
+// finished request): from 100 a step of 0.1 s leaves 82 safe, 91 in an
+// enemy's well.
+TEST_F(ShipPhysics, AShipDoneMovingBrakesAtItsWellsDeceleration)
+{
+    struct Case {
+        bool steers;
+        bool safe;
+        float speedAfter;
+    };
+    const Case cases[] = {{false, true, 82.0f}, {false, false, 91.0f}, {true, true, 82.0f}, {true, false, 91.0f}};
+    GetGameplayConstants().physics.shipLinearDecelerationWhileSafeScalar = 1.0f;
+    for (const Case& c : cases) {
+        planet->GetIPlayerOwned()->SetPlayerIndex(c.safe ? -1 : 1, false);
+        ASSERT_EQ(physics->IsSafe(), c.safe);
+        SetSpeed({0.0f, 0.0f, 100.0f});
+        IShipPhysics::State& state = physics->GetPhysicsState();
+        state.SetFinished();
+        if (c.steers)
+            state.SetFaceDirection(Basis().orientation.Row(2), 0.1f);
+        Steps(1);
+        EXPECT_FLOAT_EQ(body->LinearVelocity().z, c.speedAfter) << "steers " << c.steers << ", safe " << c.safe;
+    }
+}
+
 TEST_F(ShipPhysics, QueriesOfTheRequest)
 {
     IShipPhysics::State& state = physics->GetPhysicsState();
