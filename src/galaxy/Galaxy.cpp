@@ -114,8 +114,8 @@ void LeaveGroupsOnRemoval(Entity& entity)
         formation->RemoveAllMembers(false);
 }
 
-// What each kind of holder names, for the removals' look-ups of who names
-// what leaves. An attacker names itself too: it forgets everything as it
+// What each kind of holder names, from which a load builds the look-ups of
+// who names what. An attacker names itself too: it forgets everything as it
 // leaves.
 constexpr auto kAttackerNames = [](Entity& holder, auto note) {
     const IAttacker& attacker = *holder.GetIAttacker();
@@ -240,6 +240,7 @@ void Galaxy::FlushPendingAdds()
     for (Entity* entity : pendingAdds_)
         RegisterEntity(entity);
     pendingAdds_.Clear();
+    firstUnjoinedId_ = isLoading_ ? 0 : nextEntityID_;
     // Buff containers merge the buffs queued on them meanwhile here.
     for (Entity* owner : queuedBuffContainerList_) {
         if (IBuffContainer* container = owner->GetIBuffContainer())
@@ -299,6 +300,7 @@ void Galaxy::FlushPendingRemovals()
                 observer_->OnEntityReleased(*entity);
             for (EntityForgetCallback* callback : forgetCallbacks_)
                 callback->ForgetEntity(*entity);
+            DropFromNamedByIndexes(entity);
             pool_.DestroyEntity(entity);
             // An entity its own release queued again is not released twice.
             if (pendingRemovalSet_.Erase(entity))
@@ -315,7 +317,6 @@ bool Galaxy::BeginRemovalBatch(const EntityList& entities)
     for (Entity* entity : entities)
         removalBatch_.PushBack(entity);
     inRemovalBatch_ = true;
-    Damage().SetRemovalBatch(&removalBatch_);
     return true;
 }
 
@@ -333,38 +334,71 @@ void Galaxy::EndRemovalBatch(bool fullRemoval)
             buffed = buffed || BuffHoldersForget(*entity);
         }
         if (attacked) {
-            ForgetBatchInHolders(attackersNaming_, removalBatch_, attackerList_, kAttackerNames,
-                                 [](Entity& holder, Entity& named) {
-                                     if (AttackersForget(named))
-                                         holder.GetIAttacker()->RemoveTargetReferences(&named);
-                                 });
+            attackersNaming_.ForEachHolderOfBatch(removalBatch_, [](Entity& holder, Entity& named) {
+                if (AttackersForget(named))
+                    holder.GetIAttacker()->RemoveTargetReferences(&named);
+            });
         }
         if (spatial) {
-            ForgetBatchInHolders(moversNaming_, removalBatch_, moverList_, kMoverNames,
-                                 [](Entity& holder, Entity& named) {
-                                     if (named.GetISpatial())
-                                         holder.GetIMove()->RemoveSegmentsTargeting(&named);
-                                 });
-            ForgetBatchInHolders(ordersNaming_, removalBatch_, orderList_, kOrderNames,
-                                 [](Entity& holder, Entity& named) {
-                                     if (named.GetISpatial())
-                                         holder.GetIOrder()->RemoveOrdersOnTarget(&named, -1);
-                                 });
+            moversNaming_.ForEachHolderOfBatch(removalBatch_, [](Entity& holder, Entity& named) {
+                if (named.GetISpatial())
+                    holder.GetIMove()->RemoveSegmentsTargeting(&named);
+            });
+            ordersNaming_.ForEachHolderOfBatch(removalBatch_, [](Entity& holder, Entity& named) {
+                if (named.GetISpatial())
+                    holder.GetIOrder()->RemoveOrdersOnTarget(&named, -1);
+            });
         }
         if (buffed) {
-            ForgetBatchInHolders(buffsNaming_, removalBatch_, buffContainerList_, kBuffHolderNames,
-                                 [](Entity& holder, Entity& named) {
-                                     if (BuffHoldersForget(named))
-                                         holder.GetIBuffContainer()->ForgetEntity(&named);
-                                 });
+            buffsNaming_.ForEachHolderOfBatch(removalBatch_, [](Entity& holder, Entity& named) {
+                if (BuffHoldersForget(named))
+                    holder.GetIBuffContainer()->ForgetEntity(&named);
+            });
         }
         Damage().ForgetBatchDealers(removalBatch_);
     }
-    for (ReferrerIndex* index : {&attackersNaming_, &moversNaming_, &ordersNaming_, &buffsNaming_})
-        index->Reset();
-    Damage().SetRemovalBatch(nullptr);
     removalBatch_.Clear();
     inRemovalBatch_ = false;
+}
+
+void Galaxy::OnEntityNamed(EntityNamer kind, Entity& holder, const Entity* named)
+{
+    // A load's references are not resolved yet: its end builds the look-ups.
+    if (isLoading_)
+        return;
+    switch (kind) {
+    case EntityNamer::Attacker:
+        attackersNaming_.Note(holder, named, firstUnjoinedId_);
+        break;
+    case EntityNamer::Mover:
+        moversNaming_.Note(holder, named, firstUnjoinedId_);
+        break;
+    case EntityNamer::Order:
+        ordersNaming_.Note(holder, named, firstUnjoinedId_);
+        break;
+    case EntityNamer::BuffHolder:
+        buffsNaming_.Note(holder, named, firstUnjoinedId_);
+        break;
+    case EntityNamer::DamageTaker:
+        Damage().NoteDealer(holder, named, firstUnjoinedId_);
+        break;
+    }
+}
+
+void Galaxy::RebuildNamedByIndexes()
+{
+    attackersNaming_.Rebuild(kAttackerNames);
+    moversNaming_.Rebuild(kMoverNames);
+    ordersNaming_.Rebuild(kOrderNames);
+    buffsNaming_.Rebuild(kBuffHolderNames);
+    Damage().RebuildDealers();
+}
+
+void Galaxy::DropFromNamedByIndexes(const Entity* entity)
+{
+    for (NamedByIndex* index : {&attackersNaming_, &moversNaming_, &ordersNaming_, &buffsNaming_})
+        index->Drop(entity);
+    Damage().DropDealer(entity);
 }
 
 void Galaxy::RemoveAllOfType(EntityType type)
@@ -385,6 +419,8 @@ void Galaxy::RegisterEntity(Entity* entity)
     InitEntityRenderBasis(e);
     systems_.ForEach([this, &e](GalaxySystem& system) { system.OnEntityAdded(*this, e); });
     PushIf(e.GetIAttacker() && alive, attackerList_, entity);
+    if (attackerList_.Contains(entity))
+        attackersNaming_.Note(e, entity, firstUnjoinedId_);
     PushIf(e.GetIBuffContainer() && alive, buffContainerList_, entity);
     PushIf(e.GetIMove() && alive, moverList_, entity);
     PushIf(e.GetIOrder() && alive, orderList_, entity);
@@ -409,8 +445,8 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
     if (IMission* mission = e.GetIMission())
         mission->RemoveAllFromRoster();
     if (AttackersForget(e)) {
-        ForEachHolderNaming(attackersNaming_, RemovalBatch(), attackerList_, entity, kAttackerNames,
-                            [entity](Entity& attacker) { attacker.GetIAttacker()->RemoveTargetReferences(entity); });
+        attackersNaming_.ForEachHolder(
+            entity, [entity](Entity& attacker) { attacker.GetIAttacker()->RemoveTargetReferences(entity); });
     }
     attackerList_.Erase(entity);
     // A weapon leaving for good is forgotten by its owner.
@@ -447,8 +483,8 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
         moverList_.Erase(entity);
     }
     if (e.GetISpatial()) {
-        ForEachHolderNaming(moversNaming_, RemovalBatch(), moverList_, entity, kMoverNames,
-                            [entity](Entity& mover) { mover.GetIMove()->RemoveSegmentsTargeting(entity); });
+        moversNaming_.ForEachHolder(entity,
+                                    [entity](Entity& mover) { mover.GetIMove()->RemoveSegmentsTargeting(entity); });
     }
     // The systems let go of it, each from its own lists.
     systems_.ForEach([this, &e, fullRemoval](GalaxySystem& system) { system.OnEntityRemoved(*this, e, fullRemoval); });
@@ -467,8 +503,8 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
         orderList_.Erase(entity);
     }
     if (e.GetISpatial()) {
-        ForEachHolderNaming(ordersNaming_, RemovalBatch(), orderList_, entity, kOrderNames,
-                            [entity](Entity& holder) { holder.GetIOrder()->RemoveOrdersOnTarget(entity, -1); });
+        ordersNaming_.ForEachHolder(
+            entity, [entity](Entity& holder) { holder.GetIOrder()->RemoveOrdersOnTarget(entity, -1); });
     }
     if (fullRemoval)
         LeaveGroupsOnRemoval(e);
@@ -510,8 +546,8 @@ void Galaxy::UnregisterBuffs(Entity& entity)
     buffContainerList_.Erase(&entity);
     queuedBuffContainerList_.EraseEvery(&entity);
     if (BuffHoldersForget(entity)) {
-        ForEachHolderNaming(buffsNaming_, RemovalBatch(), buffContainerList_, &entity, kBuffHolderNames,
-                            [&entity](Entity& container) { container.GetIBuffContainer()->ForgetEntity(&entity); });
+        buffsNaming_.ForEachHolder(
+            &entity, [&entity](Entity& container) { container.GetIBuffContainer()->ForgetEntity(&entity); });
     }
     // An ability's target is checksummed: it must not outlive what it names.
     if (entity.GetISpatial()) {
@@ -668,6 +704,8 @@ void Galaxy::Clear(int32_t playerSystemArgument)
     for (int32_t type = 0; type < kEntityTypeCount; ++type)
         RemoveAllOfType(static_cast<EntityType>(type));
     idIndex_.Clear();
+    firstUnjoinedId_ = 0;
+    RebuildNamedByIndexes();
     GetSkyboxRenderer().SelectByName(u"");
 }
 
@@ -938,6 +976,8 @@ void Galaxy::FinishLoad()
     ForEachGalaxyEntity(*this, [](Entity& entity) { RepairPipCloudOwner(entity); });
     for (Entity* fleet : EntitiesOfType(EntityType::Fleet))
         RebuildFleetPipClouds(*fleet);
+    // What the holders name is in their saved state; who names what is not.
+    RebuildNamedByIndexes();
 }
 
 void Galaxy::RefreshDerivedState()

@@ -38,7 +38,7 @@
 #include "galaxy/systems/GalaxyPass.h"
 #include "galaxy/systems/GalaxySystemHost.h"
 #include "galaxy/systems/GalaxySystems.h"
-#include "galaxy/systems/ReferrerIndex.h"
+#include "galaxy/systems/NamedByIndex.h"
 #include "galaxy/systems/RenderBases.h"
 #include "galaxy/OrbitBodyFindPath.h"
 #include "galaxy/PirateRaidSystem.h"
@@ -107,6 +107,7 @@ public:
     // The attackers drop it as a target, the movers that follow it stop
     // following and the computer players' missions forget it.
     void OnEntityPhasedOut(Entity& entity) override;
+    void OnEntityNamed(EntityNamer kind, Entity& holder, const Entity* named) override;
     void OnEntityDied(Entity& entity) override { Damage().AddDeadEntity(&entity); }
     void SpawnDeathDebris(Entity& entity) override { Debris().SpawnDebrisForEntity(entity); }
     bool IsRunning() const override { return isSimulating_ && !isLoading_; }
@@ -252,8 +253,10 @@ private:
     void RunOwnPass(GalaxyPass pass, int32_t frame);
     // A leaving entity's buffs, its holder's, and the references to it.
     void UnregisterBuffs(Entity& entity);
-    // The batch under way; null for none.
-    const IndexedEntityList* RemovalBatch() const { return inRemovalBatch_ ? &removalBatch_ : nullptr; }
+    // Rebuilt from what every holder names, after a load.
+    void RebuildNamedByIndexes();
+    // The entity given back is named by nobody.
+    void DropFromNamedByIndexes(const Entity* entity);
     // Queues every listed entity of the type and flushes.
     void RemoveAllOfType(EntityType type);
 
@@ -280,13 +283,11 @@ private:
     EntityList pendingRemovals_;
     EntityIdIndex idIndex_;
     EntitySet pendingRemovalSet_;
-    // The removals under way as one batch, and the holders that name them.
+    // The removals under way as one batch.
     IndexedEntityList removalBatch_;
     bool inRemovalBatch_ = false;
-    ReferrerIndex attackersNaming_;
-    ReferrerIndex moversNaming_;
-    ReferrerIndex ordersNaming_;
-    ReferrerIndex buffsNaming_;
+    // The first id not yet joined at the last flush of additions.
+    int32_t firstUnjoinedId_ = 0;
 
     // The facet lists, in the order of the tick's passes.
     IndexedEntityList attackerList_;
@@ -297,6 +298,11 @@ private:
     IndexedEntityList spatialList_;
     RenderBases renderBases_;
     IndexedEntityList movingSoundList_;
+    // The holders of each kind that name each entity.
+    NamedByIndex attackersNaming_{attackerList_};
+    NamedByIndex moversNaming_{moverList_};
+    NamedByIndex ordersNaming_{orderList_};
+    NamedByIndex buffsNaming_{buffContainerList_};
     PirateRaidSystem pirateRaidSystem_;
 
     float spatialRadius_ = 0.0f;

@@ -30,6 +30,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <sstream>
@@ -171,6 +172,44 @@ TEST(BattleScenario, OutcomeAndTraceArePinned)
         {0, 266501585}, {100, -145803127}, {200, 673443413}, {300, 1273489349}, {400, -244567334},
         {500, 1615463944}};
     EXPECT_EQ(result.trace, pinned) << testing::PrintToString(result.trace);
+}
+
+// Who names whom is not saved: a loaded galaxy works it out from what its
+// holders name, so a ship named by attackers at the save and leaving after
+// the load is forgotten by them all.
+TEST(BattleScenario, AfterALoadALeavingTargetIsForgottenByItsAttackers)
+{
+    TestKit::ScopedCombatConstants constants;
+    SetBattleBonuses();
+    GalaxyScenario scenario;
+    BuildBattle(scenario);
+    const auto names = [](const Entity& holder, const Entity* named) {
+        const IAttacker& attacker = *holder.GetIAttacker();
+        bool found = attacker.userTarget == named || attacker.aiTarget == named || attacker.tauntTarget == named;
+        for (const EntityList& bank : attacker.BankTargets())
+            found = found || bank.Contains(const_cast<Entity*>(named));
+        return found;
+    };
+    const auto namedByAny = [&scenario, &names](const Entity* named) {
+        const EntityList& attackers = scenario.World().Attackers();
+        return std::any_of(attackers.begin(), attackers.end(),
+                           [&](const Entity* holder) { return holder != named && names(*holder, named); });
+    };
+    scenario.RunTicks(300);
+    int32_t targetId = -1;
+    for (const Entity* ship : scenario.World().Attackers()) {
+        if (targetId < 0 && namedByAny(ship))
+            targetId = ship->id;
+    }
+    ASSERT_GE(targetId, 0);
+    for (const bool binary : {false, true})
+        ASSERT_TRUE(scenario.Reload(binary));
+    Entity* target = scenario.World().FindEntityByID(targetId);
+    ASSERT_NE(target, nullptr);
+    ASSERT_TRUE(namedByAny(target));
+    scenario.World().QueueEntityRemoval(target);
+    scenario.Flush();
+    EXPECT_FALSE(namedByAny(target));
 }
 
 TEST(BattleScenario, ASaveAndLoadMidBattleChangesNothing)

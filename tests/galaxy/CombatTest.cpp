@@ -365,6 +365,57 @@ TEST_F(Combat, ShipsLeavingTogetherAreForgottenByEveryAttacker)
               (std::vector<int32_t>{sides[0][1]->id, sides[0][2]->id, sides[0][3]->id}));
 }
 
+// The galaxy keeps up who names whom as it changes, so an entity leaving
+// is forgotten by each holder naming it now and by no other: an attacker
+// that turned to another target keeps that one when its old one leaves,
+// and loses it when it leaves in turn; the dealer of a queued delivery is
+// forgotten with it.
+TEST_F(Combat, WhatLeavesIsForgottenByWhoeverNamesItNow)
+{
+    Entity* attacker = Ship(u"FrigateLancer", {4000.0f, 0.0f, 0.0f}, 0);
+    Entity* first = Ship(u"FrigateLancer", {5000.0f, 0.0f, 0.0f}, 1);
+    Entity* second = Ship(u"FrigateLancer", {5000.0f, 300.0f, 0.0f}, 1);
+    IAttacker& facet = *attacker->GetIAttacker();
+    facet.SetUserTarget(first);
+    facet.SetUserTarget(second);
+    second->GetIDamage()->QueueDamage(attacker, Record(1.0f, DamageAffectType::AFFECTS_ONLY_HULL), 5.0f, 0.0f,
+                                      false);
+    scenario.World().QueueEntityRemoval(first);
+    scenario.Flush();
+    EXPECT_EQ(facet.userTarget, second);
+    facet.SetTauntTarget(second);
+    scenario.World().QueueEntityRemoval(attacker);
+    scenario.Flush();
+    ASSERT_EQ(second->GetIDamage()->Appliers().Count(), 1);
+    EXPECT_EQ(second->GetIDamage()->Appliers()[0].dealer, nullptr);
+    Entity* third = Ship(u"FrigateLancer", {4000.0f, 0.0f, 300.0f}, 0);
+    third->GetIAttacker()->SetUserTarget(second);
+    scenario.World().QueueEntityRemoval(second);
+    scenario.Flush();
+    EXPECT_EQ(third->GetIAttacker()->userTarget, nullptr);
+}
+
+// An attacker that leaves before its target is not reached when the target
+// leaves, nor is a ship made after it (which may take its address), which
+// keeps its own target.
+TEST_F(Combat, AnAttackerThatLeftFirstIsNotReachedWhenItsTargetLeaves)
+{
+    Entity* target = Ship(u"FrigateLancer", {5000.0f, 0.0f, 0.0f}, 1);
+    Entity* other = Ship(u"FrigateLancer", {5000.0f, 300.0f, 0.0f}, 1);
+    Entity* attacker = Ship(u"FrigateLancer", {4000.0f, 0.0f, 0.0f}, 0);
+    attacker->GetIAttacker()->SetUserTarget(target);
+    scenario.World().QueueEntityRemoval(attacker);
+    scenario.Flush();
+    Entity* successor = Ship(u"FrigateLancer", {4000.0f, 0.0f, 0.0f}, 0);
+    successor->GetIAttacker()->SetUserTarget(other);
+    scenario.World().QueueEntityRemoval(target);
+    scenario.Flush();
+    EXPECT_EQ(successor->GetIAttacker()->userTarget, other);
+    scenario.World().QueueEntityRemoval(other);
+    scenario.Flush();
+    EXPECT_EQ(successor->GetIAttacker()->userTarget, nullptr);
+}
+
 // A fleet summary adds each ship's damage per second under its main attack
 // type, its effective hit points under its armour (an unarmed frigate's as
 // not fighting) and its supply slots under its roles and target type.

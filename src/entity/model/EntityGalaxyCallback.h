@@ -8,6 +8,7 @@
 // entity queued for removal is no longer found at once, though it lives
 // until the next flush of removals.
 
+#include "entity/model/EntityNamer.h"
 #include "entity/model/EntityType.h"
 #include "foundation/containers/ListKinds.h"
 
@@ -83,6 +84,8 @@ public:
     // A buff phased the entity out: nothing may keep it as a target or
     // follow it.
     virtual void OnEntityPhasedOut(Entity& /*entity*/) {}
+    // The holder came to name the entity (entity/model/EntityNamer.h).
+    virtual void OnEntityNamed(EntityNamer /*kind*/, Entity& /*holder*/, const Entity* /*named*/) {}
     // The entity has died: the damage system lets it finish dying and
     // takes it out of the galaxy's lists at the end of the tick.
     virtual void OnEntityDied(Entity& /*entity*/) {}

@@ -6,6 +6,7 @@
 #include "entity/model/EntityDefName.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "entity/model/EntityLists.h"
+#include "entity/model/EntityNamer.h"
 #include "facets/EntityReferences.h"
 #include "facets/IPlayer.h"
 #include "facets/IPlayerOwned.h"
@@ -350,8 +351,13 @@ void IBuffContainer::MergeNewBuffs()
 {
     if (newBuffs_.IsEmpty())
         return;
-    for (Entity* buff : newBuffs_)
+    for (Entity* buff : newBuffs_) {
         buffs_.PushBack(buff);
+        if (const IBuff* facet = buff ? buff->GetIBuff() : nullptr) {
+            for (const Entity* named : {facet->firstSpawner, facet->lastSpawner, facet->target})
+                NoteEntityNamed(EntityNamer::BuffHolder, owner_, named);
+        }
+    }
     newBuffs_.Clear();
     RecomputeModifiers();
 }

@@ -3,6 +3,7 @@
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "entity/model/EntityLists.h"
+#include "entity/model/EntityNamer.h"
 #include "facets/BuffCombatQueries.h"
 #include "facets/DebugOverrideSwitches.h"
 #include "facets/EntityReferences.h"
@@ -377,6 +378,7 @@ void IAttacker::SetUserTarget(Entity* target)
     if (target && !IsValidAttackTarget(target))
         return;
     userTarget = target;
+    NoteEntityNamed(EntityNamer::Attacker, owner_, target);
     FollowUserTargetChange();
 }
 
@@ -386,6 +388,7 @@ void IAttacker::SetTauntTarget(Entity* target)
         tauntTarget = nullptr;
     else if (IsValidAttackTarget(target))
         tauntTarget = target;
+    NoteEntityNamed(EntityNamer::Attacker, owner_, tauntTarget);
 }
 
 void IAttacker::RemoveTargetReferences(const Entity* entity)
@@ -591,8 +594,10 @@ void IAttacker::TakeSquadTarget()
             pick = nullptr;
         }
     }
-    if (pick && IsValidAttackTarget(pick))
+    if (pick && IsValidAttackTarget(pick)) {
         aiTarget = pick;
+        NoteEntityNamed(EntityNamer::Attacker, owner_, pick);
+    }
     SyncSquadFighterTargets();
 }
 
@@ -646,8 +651,10 @@ void IAttacker::UpdateTargets(EntityList* candidates)
     const bool sameBody = target && GetEntityOrbitBody(&owner_) == GetEntityOrbitBody(target);
     if (MayAutoAttack() && target && GetCanAttackStatus(owner_, target) == CanAttackStatus::CanAttack && sameBody &&
         IsTargetWithinDistance(*target, GetAttackRange())) {
-        if (IsValidAttackTarget(target))
+        if (IsValidAttackTarget(target)) {
             aiTarget = target;
+            NoteEntityNamed(EntityNamer::Attacker, owner_, target);
+        }
     } else {
         aiTarget = nullptr;
     }
@@ -886,8 +893,10 @@ void IAttacker::AssignFocusTargetToBanks(Entity* focus)
         if (!weapons->BankHasPoints(side) || !IsDirectionInBank(owner_, side, direction))
             continue;
         bankTargets_[bank].Clear();
-        if (!IsBankFull(side) && IsValidAttackTarget(target))
+        if (!IsBankFull(side) && IsValidAttackTarget(target)) {
             bankTargets_[bank].PushBack(target);
+            NoteEntityNamed(EntityNamer::Attacker, owner_, target);
+        }
     }
 }
 
@@ -923,8 +932,10 @@ void IAttacker::AssignCandidatesToBanks(const EntityList& candidates)
             }
         }
         Entity* target = bestBank >= 0 ? BankTargetOf(candidate, bestBank) : nullptr;
-        if (target && IsValidAttackTarget(target))
+        if (target && IsValidAttackTarget(target)) {
             bankTargets_[bestBank].PushBack(target);
+            NoteEntityNamed(EntityNamer::Attacker, owner_, target);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "entity/model/EntityLists.h"
+#include "entity/model/EntityNamer.h"
 #include "entity/model/EntityUIDMap.h"
 #include "facets/BuffCombatQueries.h"
 #include "facets/EntityReferences.h"
@@ -257,8 +258,10 @@ IDamage::HitResult IDamage::QueueDamage(Entity* attacker, const DamageInfo& reco
     // total keeps the amount until the list is next empty.
     const bool harmless = attacker && HasBuffFlag(*attacker, BuffEntityBoolModifierType::WeaponsDealNoDamage) &&
                           record.m_enums.weaponClassType != WeaponClassType::CAPITALABILITY;
-    if (!updatingAppliers_ && !harmless)
+    if (!updatingAppliers_ && !harmless) {
         appliers_.PushBack(applier);
+        NoteEntityNamed(EntityNamer::DamageTaker, owner_, attacker);
+    }
     return result;
 }
 

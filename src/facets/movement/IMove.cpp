@@ -3,6 +3,7 @@
 #include "archive/CountedArrayField.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
+#include "entity/model/EntityNamer.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/PlayerQueries.h"
@@ -212,6 +213,10 @@ void IMove::QueueSegment(const MoveSegment& segment, bool clear, bool start)
     if (clear)
         segments_.Clear();
     MoveSegment* front = GetFrontSegment();
+    const auto note = [this](const MoveSegment& queued) {
+        NoteEntityNamed(EntityNamer::Mover, owner_, queued.target);
+        NoteEntityNamed(EntityNamer::Mover, owner_, queued.collisionTarget);
+    };
     if (segment.avoidCollision && front && front->avoidCollision) {
         const auto detourPoint = [](const MoveSegment& detour) {
             return detour.target ? EntityPosition(*detour.target).Offset(detour.offset) : GalaxyPosition();
@@ -222,10 +227,12 @@ void IMove::QueueSegment(const MoveSegment& segment, bool clear, bool start)
             return;
         segments_.Erase(segments_.Begin());
         segments_.PushFront(segment);
+        note(segment);
         StartFrontSegment();
         return;
     }
     segments_.PushFront(segment);
+    note(segment);
     if (start)
         StartFrontSegment();
 }

@@ -3,6 +3,7 @@
 #include "archive/CountedArrayField.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityLists.h"
+#include "entity/model/EntityNamer.h"
 #include "facets/PlayerQueries.h"
 #include "facets/buffs/IAbility.h"
 #include "facets/buffs/IAbilityContainer.h"
@@ -147,6 +148,7 @@ void IOrder::PushNewOrder(const OrderSegment& segment, bool pushAtBack, int32_t 
         ApplyQueueMode(mode, !IsAutomaticOrderKind(segment.kind));
     OrderSegment copy = segment;
     ComputeFormationDirection(copy, GetLastTargetedSegment());
+    NoteEntityNamed(EntityNamer::Order, owner_, copy.target);
     if (pushAtBack) {
         queue_.PushBack(copy);
         if (queue_.Count() == 1)
@@ -203,8 +205,10 @@ void IOrder::ClearOrderQueue(bool remember)
 {
     std::optional<OrderSegment> kept = PrepareClear(remember);
     queue_.Clear();
-    if (kept)
+    if (kept) {
         queue_.PushFront(*kept);
+        NoteEntityNamed(EntityNamer::Order, owner_, kept->target);
+    }
 }
 
 void IOrder::ApplyQueueMode(int32_t mode, bool remember)
@@ -229,8 +233,10 @@ void IOrder::PopFrontOrder()
     std::optional<OrderSegment> kept = PrepareClear(false);
     if (!queue_.IsEmpty())
         queue_.Erase(queue_.Begin());
-    if (kept)
+    if (kept) {
         queue_.PushFront(*kept);
+        NoteEntityNamed(EntityNamer::Order, owner_, kept->target);
+    }
     if (!queue_.IsEmpty())
         StartFront();
 }
@@ -252,8 +258,10 @@ void IOrder::RemoveOrdersOnTarget(const Entity* target, int32_t kind)
         }
         std::optional<OrderSegment> kept = PrepareClear(false);
         queue_.Erase(queue_.Begin());
-        if (kept)
+        if (kept) {
             queue_.PushFront(*kept);
+            NoteEntityNamed(EntityNamer::Order, owner_, kept->target);
+        }
         if (!IsInHyperspaceState(owner_) && !queue_.IsEmpty())
             StartFront();
         it = queue_.Begin();
@@ -333,12 +341,14 @@ void IOrder::RememberPreAutoActionPosition()
         return;
     }
     preAutoActionTarget_ = body;
+    NoteEntityNamed(EntityNamer::Order, owner_, body);
     preAutoActionOffset_ = GalaxyPositionOffset(GalaxyPositionOffset::kGalaxySpace, GetEntityOffset(*body, owner_));
 }
 
 void IOrder::SetPreAutoActionPosition(Entity* target, const GalaxyPositionOffset& offset)
 {
     preAutoActionTarget_ = target;
+    NoteEntityNamed(EntityNamer::Order, owner_, target);
     preAutoActionOffset_ = offset;
 }
 

@@ -4,6 +4,7 @@
 #include "facets/orders/IOrder.h"
 
 #include "entity/model/Entity.h"
+#include "entity/model/EntityNamer.h"
 #include "facets/buffs/IAbility.h"
 #include "facets/combat/IAttacker.h"
 #include "facets/combat/IBombPlanet.h"
@@ -206,6 +207,7 @@ void IOrder::StartSegment(OrderSegment& segment)
         move->QueueGoTo(segment.target, segment.willAcceptCloser, segment.reachTolerance, true, true, follow);
         if (follow) {
             preAutoActionTarget_ = segment.target;
+            NoteEntityNamed(EntityNamer::Order, owner_, segment.target);
             preAutoActionOffset_ = GalaxyPositionOffset(
                 GalaxyPositionOffset::kGalaxySpace,
                 NormalizedVector3(GetEntityOffset(*segment.target, owner_)) * segment.reachTolerance);
@@ -290,8 +292,10 @@ void IOrder::StartAutoAttack(Entity* target)
     // A squad's fighters take up the target once squads are built.
     if (!target)
         attacker->aiTarget = nullptr;
-    else if (attacker->IsValidAttackTarget(target))
+    else if (attacker->IsValidAttackTarget(target)) {
         attacker->aiTarget = target;
+        NoteEntityNamed(EntityNamer::Attacker, owner_, target);
+    }
 }
 
 // --- Move segments of orders --------------------------------------------------------------

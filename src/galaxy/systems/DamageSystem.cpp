@@ -89,8 +89,7 @@ void DamageSystem::UnregisterEntity(Entity* entity, bool fullRemoval)
 {
     if (!fullRemoval)
         return;
-    ForEachHolderNaming(dealersNaming_, batch_, updater_.Held(), entity, kDealersNamed,
-                        [entity](Entity& other) { other.GetIDamage()->ForgetDealer(entity); });
+    dealersNaming_.ForEachHolder(entity, [entity](Entity& other) { other.GetIDamage()->ForgetDealer(entity); });
     if (entity->GetIDamage()) {
         updater_.Remove(entity);
         deadEntities_.Erase(entity);
@@ -99,8 +98,13 @@ void DamageSystem::UnregisterEntity(Entity* entity, bool fullRemoval)
 
 void DamageSystem::ForgetBatchDealers(const IndexedEntityList& batch)
 {
-    ForgetBatchInHolders(dealersNaming_, batch, updater_.Held(), kDealersNamed,
-                         [](Entity& holder, Entity& dealer) { holder.GetIDamage()->ForgetDealer(&dealer); });
+    dealersNaming_.ForEachHolderOfBatch(
+        batch, [](Entity& holder, Entity& dealer) { holder.GetIDamage()->ForgetDealer(&dealer); });
+}
+
+void DamageSystem::RebuildDealers()
+{
+    dealersNaming_.Rebuild(kDealersNamed);
 }
 
 template <class Fields>

@@ -12,7 +12,7 @@
 #include "entity/model/IndexedEntityList.h"
 #include "foundation/containers/ListKinds.h"
 #include "galaxy/systems/GalaxySystem.h"
-#include "galaxy/systems/ReferrerIndex.h"
+#include "galaxy/systems/NamedByIndex.h"
 
 #include <array>
 #include <cstdint>
@@ -47,18 +47,20 @@ public:
     void RunDeadPass(GalaxySystemHost& galaxy);
     void AddDeadEntity(Entity* entity);
     void RegisterEntity(Entity* entity);
-    // Leaving for good, the entity is forgotten as a dealer of damage, and
-    // leaves the updater and the dead list.
+    // Leaving for good, the entity is forgotten as a dealer of damage where
+    // it dealt some, and leaves the updater and the dead list.
     void UnregisterEntity(Entity* entity, bool fullRemoval);
-    // The removals under way as one batch (null for none): a dealer of the
-    // batch is looked for only where it dealt damage.
-    void SetRemovalBatch(const IndexedEntityList* batch)
-    {
-        batch_ = batch;
-        dealersNaming_.Reset();
-    }
-    // After the batch: the deliveries queued meanwhile forget its dealers.
+    // After a batch of removals: the deliveries queued meanwhile forget its
+    // dealers.
     void ForgetBatchDealers(const IndexedEntityList& batch);
+    // Which holders the dealers dealt damage to (galaxy/systems/NamedByIndex.h):
+    // a delivery queued, a dealer given back, and all of it anew after a load.
+    void NoteDealer(Entity& holder, const Entity* dealer, int32_t firstUnjoinedId)
+    {
+        dealersNaming_.Note(holder, dealer, firstUnjoinedId);
+    }
+    void DropDealer(const Entity* dealer) { dealersNaming_.Drop(dealer); }
+    void RebuildDealers();
     void FinishLoad()
     {
         updater_.RestoreCursors();
@@ -90,8 +92,7 @@ private:
     float lastUpdateTime_ = 0.0f;
     IndexedEntityList deadEntities_;
     EntityList savedDeadEntities_;
-    const IndexedEntityList* batch_ = nullptr;
-    ReferrerIndex dealersNaming_;
+    NamedByIndex dealersNaming_{updater_.Held()};
 };
 
 } // namespace Tarv

@@ -1,0 +1,105 @@
+#pragma once
+// Which holders of one kind (the attackers, the movers, ...) name each
+// entity, kept up as a holder comes to name one, so that an entity leaving
+// reaches only the holders that may name it and a tick in which nothing
+// leaves visits none. It may hold more than the holders naming an entity
+// now: a holder that stops naming it, or leaves, is passed over or asked
+// to forget what it no longer names (which changes nothing), and an
+// entity's entries are swept once they have doubled since the last sweep.
+// A holder is kept with its id, so that an address handed to a new entity
+// is not taken for the holder that had it. Its storage stays once grown,
+// so a warm tick allocates nothing.
+
+#include "entity/model/EntityAddressTable.h"
+#include "entity/model/IndexedEntityList.h"
+#include "foundation/containers/DynamicVector.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace Tarv {
+
+class Entity;
+
+class NamedByIndex {
+public:
+    // The holders are those of the list; it outlives the index.
+    explicit NamedByIndex(const IndexedEntityList& holders) : holders_(holders) {}
+    NamedByIndex(const NamedByIndex&) = delete;
+    NamedByIndex& operator=(const NamedByIndex&) = delete;
+
+    // The holder came to name the entity (null names nothing). A holder not
+    // listed yet counts as one while its id is at least firstUnjoinedId:
+    // it was made since the last additions joined.
+    void Note(Entity& holder, const Entity* named, int32_t firstUnjoinedId);
+    // The entity is given back: its entries go, as its address may come
+    // to be another's.
+    void Drop(const Entity* named);
+    void Clear();
+    // From scratch, from what each listed holder names: names(holder, note)
+    // calls note(entity) for each.
+    template <class Names>
+    void Rebuild(Names names)
+    {
+        Clear();
+        for (Entity* holder : holders_.List())
+            names(*holder, [&](const Entity* named) { Note(*holder, named, kEveryIdJoined); });
+    }
+    // Calls visit(holder) once for each listed holder noted as naming the
+    // entity, in the list's order. The visit may note more.
+    template <class Visit>
+    void ForEachHolder(const Entity* named, Visit visit)
+    {
+        const int32_t at = BeginVisit(named);
+        // Looked up each time: a visit within the visit may move the buffers.
+        for (int32_t i = 0; i < visits_[at].holders.Count(); ++i)
+            visit(*visits_[at].holders[i].entity);
+        --depth_;
+    }
+    // After a batch of removals for good: forget(holder, named) for each
+    // listed holder noted as naming an entity of the batch, entity by entity
+    // in the batch's order, so that nothing names an entity given back.
+    template <class Forget>
+    void ForEachHolderOfBatch(const IndexedEntityList& batch, Forget forget)
+    {
+        for (Entity* named : batch.List())
+            ForEachHolder(named, [&](Entity& holder) { forget(holder, *named); });
+    }
+    // The entries held for the entity, stale ones included.
+    int32_t EntryCount(const Entity* named) const;
+
+private:
+    static constexpr int32_t kEveryIdJoined = std::numeric_limits<int32_t>::max();
+    struct Holder {
+        Entity* entity = nullptr;
+        int32_t id = 0;
+    };
+    struct Named {
+        DynamicVector<Holder> holders;
+        // The count at which the entries are swept next.
+        int32_t sweepAt = 0;
+    };
+    struct Ordered {
+        Entity* entity = nullptr;
+        int64_t order = 0;
+    };
+    struct Visiting {
+        DynamicVector<Ordered> holders;
+    };
+
+    bool IsListed(const Holder& holder) const;
+    // Keeps each holder that may still be one, once.
+    void Sweep(Named& named, int32_t firstUnjoinedId);
+    // The listed holders of the entity in the list's order, in a buffer of
+    // its own for each visit under way: the buffer's place.
+    int32_t BeginVisit(const Entity* named);
+
+    const IndexedEntityList& holders_;
+    EntityAddressTable<int32_t> slotOf_;
+    DynamicVector<Named> slots_;
+    DynamicVector<int32_t> freeSlots_;
+    DynamicVector<Visiting> visits_;
+    int32_t depth_ = 0;
+};
+
+} // namespace Tarv
