@@ -19,6 +19,7 @@
 #include "foundation/math/Sphere.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace Tarv {
 
@@ -87,7 +88,11 @@ public:
         // assigned alone they would grow by each larger bubble met.
         scratch_.erased.reserve(scratch_.members.capacity());
         scratch_.entries.reserve(scratch_.members.capacity());
+        scratch_.spheres.reserve(scratch_.members.capacity());
         scratch_.erased.assign(count, 0);
+        scratch_.spheres.resize(count);
+        for (size_t i = 0; i < count; ++i)
+            TakeSphere(static_cast<int32_t>(i));
         gridded_ = count >= kGriddedMembers;
         if (!gridded_)
             return;
@@ -114,13 +119,27 @@ public:
     // The member left the separation's working list.
     void Erase(int32_t member) { scratch_.erased[static_cast<size_t>(member)] = 1; }
     bool IsErased(int32_t member) const { return scratch_.erased[static_cast<size_t>(member)] != 0; }
-    // The member moved: it is binned anew.
+    // The member moved: its sphere is taken and it is binned anew.
     void Refresh(int32_t member)
     {
+        TakeSphere(member);
         if (!gridded_)
             return;
         if (const int32_t entry = scratch_.entries[static_cast<size_t>(member)]; entry >= 0)
             scratch_.grid.MovePoint(entry, OffsetOf(EntityBasis(*Member(member)).position));
+    }
+    // The collision test of other against entity would find their spheres
+    // apart: the same sums on the same values, read from the members'
+    // spheres. False where it cannot tell (sectors apart), as for a pair
+    // that touches.
+    bool SpheresApart(int32_t other, int32_t entity) const
+    {
+        const CollisionScratch::MemberSphere& a = scratch_.spheres[static_cast<size_t>(other)];
+        const CollisionScratch::MemberSphere& b = scratch_.spheres[static_cast<size_t>(entity)];
+        if (a.sectorX != b.sectorX || a.sectorY != b.sectorY || a.sectorZ != b.sectorZ)
+            return false;
+        const float distance = Vector3Length(b.local - a.local);
+        return distance - (b.radius + a.radius) > 0.0f;
     }
 
     // The members, after the one given, that keep may accept and that may
@@ -151,6 +170,19 @@ public:
     }
 
 private:
+    void TakeSphere(int32_t member)
+    {
+        const Entity* entity = Member(member);
+        const ISpatial* spatial = entity ? entity->GetISpatial() : nullptr;
+        // Without a place, a radius that is not a number: never apart.
+        if (!spatial) {
+            scratch_.spheres[static_cast<size_t>(member)] = {0, 0, 0, {}, std::numeric_limits<float>::quiet_NaN()};
+            return;
+        }
+        const GalaxyPosition& position = spatial->GetBasis().position;
+        scratch_.spheres[static_cast<size_t>(member)] = {position.sectorX, position.sectorY, position.sectorZ,
+                                                         position.local, spatial->GetRadius()};
+    }
     float RadiusOf(int32_t member) const
     {
         const Entity* entity = Member(member);
@@ -338,6 +370,25 @@ float ClosestApproachTime(const Entity& a, const Entity& b)
     return -Dot(GetEntityOffset(a, b), dv) / speedSquared;
 }
 
+namespace {
+
+// Tests the member other against the member entity and, where they
+// collide, pushes them apart; whether they collided.
+bool Collide(MemberGrid& grid, int32_t other, int32_t entity)
+{
+    Vector3 normal;
+    Vector3 correction;
+    if (grid.SpheresApart(other, entity) ||
+        !TestCollision(*grid.Member(other), *grid.Member(entity), normal, correction))
+        return false;
+    RespondToCollision(*grid.Member(other), correction, *grid.Member(entity), normal);
+    grid.Refresh(other);
+    grid.Refresh(entity);
+    return true;
+}
+
+} // namespace
+
 void SeparateBubble(const CollisionBubble& bubble)
 {
     CollisionScratch scratch;
@@ -357,11 +408,8 @@ void SeparateBubble(const CollisionBubble& bubble, CollisionScratch& scratch)
         grid.Erase(i);
         if (!grid.IsGridded()) {
             for (int32_t j = 0; j < grid.Count(); ++j) {
-                Vector3 normal;
-                Vector3 correction;
-                Entity* other = grid.Member(j);
-                if (!grid.IsErased(j) && other && TestCollision(*other, *entity, normal, correction))
-                    RespondToCollision(*other, correction, *entity, normal);
+                if (!grid.IsErased(j) && grid.Member(j))
+                    Collide(grid, j, i);
             }
             continue;
         }
@@ -376,14 +424,8 @@ void SeparateBubble(const CollisionBubble& bubble, CollisionScratch& scratch)
             pushedFar = false;
             const GalaxyPosition stood = EntityBasis(*entity).position;
             for (const int32_t j : grid.Near(stood, EntityRadius(*entity) + kFarthestPush, after, inWorkingList)) {
-                Entity& other = *grid.Member(j);
-                Vector3 normal;
-                Vector3 correction;
-                if (!TestCollision(other, *entity, normal, correction))
+                if (!Collide(grid, j, i))
                     continue;
-                RespondToCollision(other, correction, *entity, normal);
-                grid.Refresh(j);
-                grid.Refresh(i);
                 if (!(LengthSquared(EntityBasis(*entity).position.GetOffsetTo(stood)) <= kFarthestPush * kFarthestPush)) {
                     after = j;
                     pushedFar = true;

@@ -13,6 +13,7 @@
 
 #include "facets/movement/CollisionGrid.h"
 #include "foundation/containers/ListKinds.h"
+#include "foundation/math/Vector3.h"
 #include "foundation/space/GalaxyPosition.h"
 
 #include <cstdint>
@@ -36,6 +37,16 @@ struct CollisionScratch {
     CollisionGrid grid;
     std::vector<CollisionBubble*> bubbles;
     std::vector<Entity*> members;
+    // Per member: where it stands and its radius, kept up to date through
+    // the pushes, so that the spheres' test reads them side by side.
+    struct MemberSphere {
+        int32_t sectorX = 0;
+        int32_t sectorY = 0;
+        int32_t sectorZ = 0;
+        Vector3 local;
+        float radius = 0.0f;
+    };
+    std::vector<MemberSphere> spheres;
     // Per member: its grid entry (-1 for one too large for the grid), and
     // whether it has left the separation's working list.
     std::vector<int32_t> entries;

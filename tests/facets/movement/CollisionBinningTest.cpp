@@ -3,11 +3,14 @@
 // everything, as the pass did before the grid. The reference here is that
 // pass, kept as it was: bubbles built by testing each entity against
 // every bubble, each bubble separated pair by pair over its whole working
-// list, the look-ahead comparing every mover with every member. Crowds of
-// ships drawn at random about a planet (some on one spot, so that the box
-// test draws from the simulation stream) go through both, each in a
-// galaxy of its own built alike, and must end alike to the bit: the
-// bubbles, every position, every detour queued and the stream.
+// list with the collision test alone, the look-ahead comparing every mover
+// with every member. Crowds of ships drawn at random about a planet (some
+// on one spot, so that the box test draws from the simulation stream, some
+// with their spheres touching the one before, where the spheres' test
+// answers either way) go through both, each in a galaxy of its own built
+// alike, and must end alike to the bit: the bubbles, every position, every
+// detour queued and the stream. A pair found or missed by the pass alone
+// would push ships the reference does not.
 #include "entity/model/Entity.h"
 #include "facets/movement/Collision.h"
 #include "facets/movement/CollisionBubbles.h"
@@ -19,6 +22,7 @@
 #include "facets/movement/IRigidBody.h"
 #include "facets/movement/IShipPhysics.h"
 #include "facets/movement/ISpatial.h"
+#include "facets/movement/MovementMath.h"
 #include "facets/movement/SpatialQueries.h"
 #include "foundation/Core.h"
 #include "foundation/RandomStream.h"
@@ -185,7 +189,26 @@ struct Crowd {
     int32_t ships = 0;
     // Half the side of the square they are drawn in, about the planet.
     float spread = 0.0f;
+    // One ship in this many (none at 0) is set, once under way, at the sum
+    // of the radii from the one before: their spheres touch, to the
+    // rounding, on either side of it.
+    int32_t touchingOneIn = 0;
 };
+
+// Sets ships, drawn one in the crowd's number, touching the one before
+// along a drawn direction of the plane.
+void SetTouching(const Crowd& crowd, Layout& layout, const std::vector<Entity*>& ships)
+{
+    const Vector3 directions[] = {{1.0f, 0.0f, 0.0f}, {0.0f, 0.0f, -1.0f}, {0.6f, 0.0f, 0.8f}, {-0.28f, 0.0f, 0.96f}};
+    for (size_t i = 1; crowd.touchingOneIn > 0 && i < ships.size(); ++i) {
+        if (layout.Next() % static_cast<uint32_t>(crowd.touchingOneIn) != 0)
+            continue;
+        const Vector3& direction = directions[layout.Next() % 4];
+        const float reach = EntityRadius(*ships[i]) + EntityRadius(*ships[i - 1]);
+        ships[i]->GetISpatialModification()->GetModifiableBasis().position =
+            EntityBasis(*ships[i - 1]).position.Offset(direction * reach);
+    }
+}
 
 // What a pass leaves: the bubbles, then every ship's position and move
 // queue, then the stream's next draw.
@@ -216,6 +239,7 @@ std::vector<uint32_t> Outcome(const Crowd& crowd, bool reference)
     DynamicsSystem& dynamics = scenario.World().Dynamics();
     for (int32_t step = 0; step < 3; ++step)
         dynamics.UpdateShipPhysics(0.5f);
+    SetTouching(crowd, layout, ships);
 
     GetCore().SynchronisedRandom().Seed(crowd.seed);
     CollisionBubbleList bubbles;
@@ -264,7 +288,9 @@ std::vector<uint32_t> Outcome(const Crowd& crowd, bool reference)
 TEST(CollisionBinning, CrowdsEndAsWhenEverythingWasComparedWithEverything)
 {
     const Crowd crowds[] = {
-        {1, 40, 1500.0f}, {2, 120, 2500.0f}, {3, 160, 4000.0f}, {4, 200, 1200.0f}, {5, 60, 9000.0f}, {6, 1, 100.0f},
+        {1, 40, 1500.0f},       {2, 120, 2500.0f},      {3, 160, 4000.0f},      {4, 200, 1200.0f},
+        {5, 60, 9000.0f},       {6, 1, 100.0f},         {7, 30, 800.0f, 2},     {8, 90, 1500.0f, 3},
+        {9, 160, 2500.0f, 2},   {10, 240, 4000.0f, 1},  {11, 47, 600.0f, 1},    {12, 48, 600.0f, 2},
     };
     for (const Crowd& crowd : crowds) {
         SCOPED_TRACE(testing::Message() << "seed " << crowd.seed << ", " << crowd.ships << " ships");
