@@ -254,7 +254,10 @@ TEST_F(WatchedFilesTest, AFileMadeAfterAFailedLookUpIsFoundOnceTheMonitorReports
 
     PathString path;
     EXPECT_FALSE(data.FindFile(u"Mesh", path, u"Late.mesh", true));
-    TestKit::WriteFileBytes(meshes + "/Late.mesh", "mesh");
+    // Written aside and moved in whole, so the monitor cannot see it made
+    // and then written as two changes.
+    TestKit::WriteFileBytes(meshes + "/Late.part", "mesh");
+    std::filesystem::rename(meshes + "/Late.part", meshes + "/Late.mesh");
     std::filesystem::last_write_time(meshes, before);
     EXPECT_FALSE(data.FindFile(u"Mesh", path, u"Late.mesh", true));
     EXPECT_EQ(reports.Text(), missing + missing);
