@@ -13,86 +13,93 @@ constexpr int32_t kFirstSweep = 8;
 
 } // namespace
 
-bool NamedByIndex::IsListed(const Holder& holder) const
+bool NamedByIndex::IsListed(const Entry& entry) const
 {
-    return holders_.Contains(holder.entity) && holder.entity->id == holder.id;
+    return holders_.Contains(entry.entity) && entry.entity->id == entry.id;
+}
+
+int32_t NamedByIndex::TakeEntry(const Entry& entry)
+{
+    if (firstFree_ < 0) {
+        entries_.PushBack(entry);
+        return entries_.Count() - 1;
+    }
+    const int32_t taken = firstFree_;
+    firstFree_ = entries_[taken].next;
+    entries_[taken] = entry;
+    return taken;
+}
+
+void NamedByIndex::FreeChain(int32_t first)
+{
+    while (first >= 0) {
+        const int32_t next = entries_[first].next;
+        entries_[first].next = firstFree_;
+        firstFree_ = first;
+        first = next;
+    }
 }
 
 void NamedByIndex::Note(Entity& holder, const Entity* named, int32_t firstUnjoinedId)
 {
     if (!named)
         return;
-    int32_t* slot = slotOf_.Find(named);
-    if (!slot) {
-        int32_t fresh = slots_.Count();
-        if (freeSlots_.IsEmpty()) {
-            slots_.PushBack(Named{});
-        } else {
-            fresh = freeSlots_.Back();
-            freeSlots_.PopBack();
-        }
-        slotOf_.Insert(named, fresh);
-        slot = slotOf_.Find(named);
-        slots_[fresh].sweepAt = kFirstSweep;
+    Named* entries = named_.Find(named);
+    if (!entries) {
+        named_.Insert(named, Named{-1, 0, kFirstSweep});
+        entries = named_.Find(named);
     }
-    Named& entries = slots_[*slot];
     // A holder naming again what it named last adds nothing.
-    if (!entries.holders.IsEmpty() && entries.holders.Back().entity == &holder &&
-        entries.holders.Back().id == holder.id)
+    if (entries->first >= 0 && entries_[entries->first].entity == &holder &&
+        entries_[entries->first].id == holder.id)
         return;
-    entries.holders.PushBack(Holder{&holder, holder.id});
-    if (entries.holders.Count() >= entries.sweepAt)
-        Sweep(entries, firstUnjoinedId);
+    entries->first = TakeEntry(Entry{&holder, holder.id, entries->first});
+    if (++entries->count >= entries->sweepAt)
+        Sweep(*entries, firstUnjoinedId);
 }
 
 void NamedByIndex::Sweep(Named& named, int32_t firstUnjoinedId)
 {
-    DynamicVector<Holder>& holders = named.holders;
-    int32_t kept = 0;
-    for (int32_t i = 0; i < holders.Count(); ++i) {
-        if (IsListed(holders[i]) || holders[i].id >= firstUnjoinedId)
-            holders[kept++] = holders[i];
+    swept_.Clear();
+    for (int32_t at = named.first; at >= 0; at = entries_[at].next) {
+        if (IsListed(entries_[at]) || entries_[at].id >= firstUnjoinedId)
+            swept_.PushBack(entries_[at]);
     }
-    while (holders.Count() > kept)
-        holders.PopBack();
+    FreeChain(named.first);
     // Ids are unique among the live: one entry an id.
-    std::sort(holders.Data(), holders.Data() + holders.Count(),
-              [](const Holder& a, const Holder& b) { return a.id < b.id; });
-    kept = 0;
-    for (int32_t i = 0; i < holders.Count(); ++i) {
-        if (kept == 0 || holders[kept - 1].id != holders[i].id)
-            holders[kept++] = holders[i];
+    Entry* first = swept_.Data();
+    Entry* last = first + swept_.Count();
+    std::sort(first, last, [](const Entry& a, const Entry& b) { return a.id < b.id; });
+    last = std::unique(first, last, [](const Entry& a, const Entry& b) { return a.id == b.id; });
+    named.first = -1;
+    named.count = 0;
+    for (const Entry* kept = first; kept != last; ++kept) {
+        named.first = TakeEntry(Entry{kept->entity, kept->id, named.first});
+        ++named.count;
     }
-    while (holders.Count() > kept)
-        holders.PopBack();
-    named.sweepAt = std::max(kFirstSweep, kept * 2);
+    named.sweepAt = std::max(kFirstSweep, named.count * 2);
 }
 
 void NamedByIndex::Drop(const Entity* named)
 {
-    const int32_t* slot = slotOf_.Find(named);
-    if (!slot)
+    const Named* entries = named_.Find(named);
+    if (!entries)
         return;
-    const int32_t freed = *slot;
-    slots_[freed].holders.Clear();
-    freeSlots_.PushBack(freed);
-    slotOf_.Erase(named);
+    FreeChain(entries->first);
+    named_.Erase(named);
 }
 
 void NamedByIndex::Clear()
 {
-    slotOf_.Clear();
-    freeSlots_.Clear();
-    for (int32_t i = slots_.Count() - 1; i >= 0; --i) {
-        slots_[i].holders.Clear();
-        freeSlots_.PushBack(i);
-    }
+    named_.Clear();
+    entries_.Clear();
+    firstFree_ = -1;
 }
 
 int32_t NamedByIndex::EntryCount(const Entity* named) const
 {
-    const int32_t* slot = slotOf_.Find(named);
-    return slot ? slots_[*slot].holders.Count() : 0;
+    const Named* entries = named_.Find(named);
+    return entries ? entries->count : 0;
 }
 
 int32_t NamedByIndex::BeginVisit(const Entity* named)
@@ -100,24 +107,20 @@ int32_t NamedByIndex::BeginVisit(const Entity* named)
     if (depth_ == visits_.Count())
         visits_.PushBack(Visiting{});
     const int32_t at = depth_++;
-    Visiting& visiting = visits_[at];
-    visiting.holders.Clear();
-    const int32_t* slot = slotOf_.Find(named);
-    if (!slot)
-        return at;
-    const DynamicVector<Holder>& entries = slots_[*slot].holders;
-    for (int32_t i = 0; i < entries.Count(); ++i) {
-        const Holder& holder = entries[i];
-        if (IsListed(holder))
-            visiting.holders.PushBack(Ordered{holder.entity, holders_.OrderOf(holder.entity)});
+    DynamicVector<Ordered>& holders = visits_[at].holders;
+    holders.Clear();
+    const Named* entries = named_.Find(named);
+    for (int32_t entry = entries ? entries->first : -1; entry >= 0; entry = entries_[entry].next) {
+        if (IsListed(entries_[entry]))
+            holders.PushBack(Ordered{entries_[entry].entity, holders_.OrderOf(entries_[entry].entity)});
     }
     // Each holder once, in the order the list walk reaches it.
-    Ordered* first = visiting.holders.Data();
-    Ordered* last = first + visiting.holders.Count();
+    Ordered* first = holders.Data();
+    Ordered* last = first + holders.Count();
     std::sort(first, last, [](const Ordered& a, const Ordered& b) { return a.order < b.order; });
     const Ordered* end = std::unique(first, last, [](const Ordered& a, const Ordered& b) { return a.order == b.order; });
-    while (visiting.holders.Count() > end - first)
-        visiting.holders.PopBack();
+    while (holders.Count() > end - first)
+        holders.PopBack();
     return at;
 }
 

@@ -70,12 +70,17 @@ public:
 
 private:
     static constexpr int32_t kEveryIdJoined = std::numeric_limits<int32_t>::max();
-    struct Holder {
+    // One holder of an entity, chained to the entity's next; every entity's
+    // entries share one store, so a warm galaxy allocates nothing as
+    // holders come and go.
+    struct Entry {
         Entity* entity = nullptr;
         int32_t id = 0;
+        int32_t next = -1;
     };
     struct Named {
-        DynamicVector<Holder> holders;
+        int32_t first = -1;
+        int32_t count = 0;
         // The count at which the entries are swept next.
         int32_t sweepAt = 0;
     };
@@ -87,7 +92,10 @@ private:
         DynamicVector<Ordered> holders;
     };
 
-    bool IsListed(const Holder& holder) const;
+    bool IsListed(const Entry& entry) const;
+    int32_t TakeEntry(const Entry& entry);
+    // Gives the chain's entries back to the store.
+    void FreeChain(int32_t first);
     // Keeps each holder that may still be one, once.
     void Sweep(Named& named, int32_t firstUnjoinedId);
     // The listed holders of the entity in the list's order, in a buffer of
@@ -95,9 +103,10 @@ private:
     int32_t BeginVisit(const Entity* named);
 
     const IndexedEntityList& holders_;
-    EntityAddressTable<int32_t> slotOf_;
-    DynamicVector<Named> slots_;
-    DynamicVector<int32_t> freeSlots_;
+    EntityAddressTable<Named> named_;
+    DynamicVector<Entry> entries_;
+    int32_t firstFree_ = -1;
+    DynamicVector<Entry> swept_;
     DynamicVector<Visiting> visits_;
     int32_t depth_ = 0;
 };
