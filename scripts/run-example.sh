@@ -5,12 +5,13 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-# Sources compiled in unity units, thirty-two to a unit: the
+# Sources compiled in unity units, sixty-four to a unit: the
 # headers are then parsed and their inline code optimised once a unit,
-# which at -O3 was a fifth of the work at sixteen to a unit. That each
-# source also compiles on its own is the include check's
-# (scripts/include-check.sh).
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_UNITY_BUILD=ON >/dev/null
+# which at -O3 was a fifth of the work at sixteen to a unit and a tenth
+# less again at sixty-four than at thirty-two. That each source also
+# compiles on its own is the include check's (scripts/include-check.sh).
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_UNITY_BUILD=ON \
+  -DCMAKE_UNITY_BUILD_BATCH_SIZE=64 >/dev/null
 cmake --build build --target dravix -j "${DRAVIX_JOBS:-$(nproc)}"
 
 dravix="$PWD/build/dravix"

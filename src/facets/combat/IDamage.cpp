@@ -26,6 +26,7 @@
 #include "facets/movement/IHyperspace.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/IParent.h"
+#include "facets/movement/MovementMath.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/SpatialQueries.h"
 #include "facets/units/IExperience.h"
@@ -75,12 +76,6 @@ float NextSimulationFloat()
 float Research(const Entity& entity, ResearchFloatModifier modifier)
 {
     return OwnerResearchFloat(entity, modifier);
-}
-
-int32_t OwnerIndexOf(const Entity& entity)
-{
-    const IPlayerOwned* owned = entity.GetIPlayerOwned();
-    return owned ? owned->GetPlayerIndex() : -1;
 }
 
 IPlayer* OwnerPlayer(const Entity& entity)
