@@ -9,6 +9,9 @@
 #include "foundation/CheckSum.h"
 #include "foundation/math/FloatMath.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace Tarv {
 
 namespace {
@@ -49,6 +52,16 @@ IRigidBody::IRigidBody(Entity& owner, const IRigidBodyDefinition& definition) : 
 float IRigidBody::ComputeMass() const
 {
     const float mass = definition_.mass;
+    const auto massBits = std::bit_cast<uint32_t>(mass);
+    if (keptMass_.stamp.Holds(&owner_) && keptMass_.definitionMassBits == massBits)
+        return keptMass_.mass;
+    keptMass_.definitionMassBits = massBits;
+    keptMass_.mass = MassWithResearch(mass);
+    return keptMass_.mass;
+}
+
+float IRigidBody::MassWithResearch(float mass) const
+{
     const Entity* player = GetEntityPlayer(owner_);
     const IPlayer* research = player ? player->GetIPlayer() : nullptr;
     if (!research)

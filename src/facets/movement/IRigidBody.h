@@ -7,6 +7,7 @@
 // bit, so the state is saved and summed whole.
 
 #include "archive/ArchiveFields.h"
+#include "entity/model/PlayerFactsStamp.h"
 #include "foundation/math/Matrix3.h"
 #include "foundation/math/Vector3.h"
 
@@ -25,8 +26,9 @@ public:
     virtual ~IRigidBody() = default;
 
     // The definition's mass lowered by the owner player's MassReduction
-    // research: the factor 1 - r is held between 0.01 and 1. Within a
-    // MassForStep the mass it took.
+    // research: the factor 1 - r is held between 0.01 and 1, kept across
+    // steps against the galaxy's count of changes to what players answer.
+    // Within a MassForStep the mass it took.
     float GetMass() const { return stepMassHeld_ ? stepMass_ : ComputeMass(); }
     void ApplyImpulse(const Vector3& impulse);
     // One step: momenta from force and torque, velocities from momenta, the
@@ -68,8 +70,19 @@ private:
     // Held only for the length of a step, so never saved or summed.
     float stepMass_ = 0.0f;
     bool stepMassHeld_ = false;
+    // The mass worked out, kept across steps until the galaxy's count of
+    // changes to what players answer moves on (the owner, its research,
+    // the player table) or the definition's mass differs to the bit. Never
+    // saved nor summed; outside a galaxy it is worked out at every call.
+    struct KeptMass {
+        PlayerFactsStamp stamp;
+        uint32_t definitionMassBits = 0;
+        float mass = 0.0f;
+    };
+    mutable KeptMass keptMass_;
 
     float ComputeMass() const;
+    float MassWithResearch(float definitionMass) const;
     friend class MassForStep;
 };
 

@@ -130,7 +130,9 @@ TEST(RigidBody, IntegratesMomentaIntoItsOwnersBasis)
     EXPECT_EQ(massless.basis.position.local.x, 0.0f);
 }
 
-// A player whose research lowers masses, and a galaxy that has only it.
+// A player whose research lowers masses, and a galaxy that has only it. A
+// real player tells its galaxy of each research total written; SetResearch
+// does the same.
 class ResearchingPlayer final : public Entity, public TestKit::NeutralPlayer {
 public:
     ResearchingPlayer() : Entity(definition_) {}
@@ -138,6 +140,11 @@ public:
     float GetResearchFloatModifier(ResearchFloatModifier modifier) const override
     {
         return modifier == ResearchFloatModifier::MassReduction ? massReduction : 0.0f;
+    }
+    void SetResearch(EntityGalaxyCallback& galaxy, float reduction)
+    {
+        massReduction = reduction;
+        galaxy.OnPlayerFactsChanged();
     }
     float massReduction = 0.0f;
 
@@ -164,25 +171,86 @@ public:
     IRigidBody body;
 };
 
+// A ship of 200 in the galaxy of the researching player, not yet owned.
+struct ResearchingWorld {
+    ResearchingWorld()
+    {
+        galaxy.player = &player;
+        ship.galaxy = &galaxy;
+    }
+    ResearchingPlayer player;
+    OnePlayerGalaxy galaxy;
+    OwnedRigidBody ship{200.0f};
+};
+
 // The owner's MassReduction lowers the mass, to 1 % at the most; a negative
 // one does not raise it.
 TEST(RigidBody, MassFollowsTheOwnersResearch)
 {
-    ResearchingPlayer player;
-    OnePlayerGalaxy galaxy;
-    galaxy.player = &player;
-    OwnedRigidBody ship(200.0f);
-    ship.galaxy = &galaxy;
-    EXPECT_EQ(ship.body.GetMass(), 200.0f);
-    ship.SetPlayerIndex(2, false);
+    ResearchingWorld world;
+    EXPECT_EQ(world.ship.body.GetMass(), 200.0f);
+    world.ship.SetPlayerIndex(2, false);
     const struct {
         float reduction;
         float mass;
     } cases[] = {{0.0f, 200.0f}, {0.25f, 150.0f}, {0.995f, 2.0f}, {1.5f, 2.0f}, {-0.5f, 200.0f}};
     for (const auto& c : cases) {
-        player.massReduction = c.reduction;
-        EXPECT_NEAR(ship.body.GetMass(), c.mass, 1e-3f) << c.reduction;
+        world.player.SetResearch(world.galaxy, c.reduction);
+        EXPECT_NEAR(world.ship.body.GetMass(), c.mass, 1e-3f) << c.reduction;
     }
+}
+
+// The mass is kept across steps until the galaxy's count of changes to what
+// players answer moves on or the definition's mass changes: each change
+// below is seen at the next question, equal to the mass worked out afresh
+// in a body that has kept nothing; research written behind the count's
+// back is not (no real write does that).
+TEST(RigidBody, KeptMassFollowsEachChange)
+{
+    ResearchingWorld world;
+    OwnedRigidBody& ship = world.ship;
+    ship.SetPlayerIndex(2, false);
+    world.player.SetResearch(world.galaxy, 0.25f);
+    // Joined to the galaxy after its owner is set, so it moves no count.
+    const auto afresh = [&] {
+        OwnedRigidBody fresh(ship.definition.mass);
+        fresh.SetPlayerIndex(ship.GetPlayerIndex(), false);
+        fresh.galaxy = &world.galaxy;
+        return fresh.body.GetMass();
+    };
+    const struct {
+        const char* change;
+        void (*apply)(ResearchingWorld&);
+        float mass;
+    } cases[] = {
+        {"nothing", [](ResearchingWorld&) {}, 150.0f},
+        {"research told", [](ResearchingWorld& w) { w.player.SetResearch(w.galaxy, 0.5f); }, 100.0f},
+        {"owner without research", [](ResearchingWorld& w) { w.ship.SetPlayerIndex(3, false); }, 200.0f},
+        {"owner back", [](ResearchingWorld& w) { w.ship.SetPlayerIndex(2, false); }, 100.0f},
+        {"definition's mass", [](ResearchingWorld& w) { w.ship.definition.mass = 400.0f; }, 200.0f},
+        {"player table",
+         [](ResearchingWorld& w) {
+             w.galaxy.player = nullptr;
+             w.galaxy.OnPlayerFactsChanged();
+         },
+         400.0f},
+    };
+    for (const auto& c : cases) {
+        c.apply(world);
+        EXPECT_EQ(ship.body.GetMass(), c.mass) << c.change;
+        EXPECT_EQ(ship.body.GetMass(), afresh()) << c.change;
+    }
+    // Written behind the count's back, research waits for the next count.
+    world.galaxy.player = &world.player;
+    world.galaxy.OnPlayerFactsChanged();
+    EXPECT_EQ(ship.body.GetMass(), 200.0f);
+    world.player.massReduction = 0.75f;
+    EXPECT_EQ(ship.body.GetMass(), 200.0f);
+    world.galaxy.OnPlayerFactsChanged();
+    EXPECT_EQ(ship.body.GetMass(), 100.0f);
+    // Outside a galaxy the mass is worked out at every call.
+    ship.galaxy = nullptr;
+    EXPECT_EQ(ship.body.GetMass(), 400.0f);
 }
 
 // A step takes the mass once: research gained within it counts from the
@@ -190,18 +258,14 @@ TEST(RigidBody, MassFollowsTheOwnersResearch)
 // (200 x (1 - 0.25) = 150).
 TEST(RigidBody, MassHeldForOneStep)
 {
-    ResearchingPlayer player;
-    OnePlayerGalaxy galaxy;
-    galaxy.player = &player;
-    OwnedRigidBody ship(200.0f);
-    ship.galaxy = &galaxy;
-    ship.SetPlayerIndex(2, false);
+    ResearchingWorld world;
+    world.ship.SetPlayerIndex(2, false);
     {
-        const MassForStep step(ship.body);
-        player.massReduction = 0.25f;
-        EXPECT_EQ(ship.body.GetMass(), 200.0f);
+        const MassForStep step(world.ship.body);
+        world.player.SetResearch(world.galaxy, 0.25f);
+        EXPECT_EQ(world.ship.body.GetMass(), 200.0f);
     }
-    EXPECT_EQ(ship.body.GetMass(), 150.0f);
+    EXPECT_EQ(world.ship.body.GetMass(), 150.0f);
 }
 
 } // namespace
