@@ -32,36 +32,49 @@ bool SameBits(const GalaxyPosition& a, const GalaxyPosition& b)
 
 void ICollidable::UpdateShapes()
 {
-    const GalaxyBasis& basis = owner_.GetISpatial()->GetBasis();
-    const Mesh* mesh = GetCollisionMesh();
-    const IMove* move = owner_.GetIMove();
-    const GalaxyPosition destination = move ? move->GetFinalDestinationPosition() : GalaxyPosition();
-    const float radius = owner_.GetISpatial()->GetRadius();
-    // The mesh's box too, as it would be taken: another mesh may come to
-    // stand where a freed one stood.
-    const auto sameBox = [this, mesh, &basis] {
-        return !mesh || (SameBits(meshBox.halfExtents, mesh->data.extentsHalfSize) &&
-                         SameBits(meshBox.centre, RotateVector3(mesh->data.extentsCenter, basis.orientation)));
-    };
-    if (source_.built && SameBits(source_.position, basis.position) && SameBits(source_.orientation, basis.orientation) &&
-        SameBits(source_.destination, destination) && source_.mesh == mesh && SameBits(source_.radius, radius) &&
-        sameBox())
-        return;
-    BuildShapes(basis, mesh, destination, radius);
-    source_ = ShapesSource{basis.position, basis.orientation, destination, mesh, radius, true};
-}
-
-void ICollidable::BuildShapes(const GalaxyBasis& basis, const Mesh* mesh, const GalaxyPosition& destination,
-                              float radius)
-{
-    const Matrix3& orientation = basis.orientation;
-    if (mesh) {
-        meshBox.orientation = orientation;
-        meshBox.centre = RotateVector3(mesh->data.extentsCenter, orientation);
-        meshBox.halfExtents = mesh->data.extentsHalfSize;
-    }
+    UpdateMeshBox();
     if (!owner_.GetIMove())
         return;
+    const GalaxyBasis& basis = owner_.GetISpatial()->GetBasis();
+    const GalaxyPosition destination = owner_.GetIMove()->GetFinalDestinationPosition();
+    const float radius = owner_.GetISpatial()->GetRadius();
+    if (pathSource_.built && SameBits(pathSource_.position, basis.position) &&
+        SameBits(pathSource_.orientation, basis.orientation) && SameBits(pathSource_.destination, destination) &&
+        SameBits(pathSource_.radius, radius))
+        return;
+    BuildPaths(basis, destination, radius);
+    pathSource_ = PathSource{basis.position, basis.orientation, destination, radius, true};
+}
+
+void ICollidable::UpdateMeshBox()
+{
+    const Matrix3& orientation = owner_.GetISpatial()->GetBasis().orientation;
+    const Mesh* mesh = GetCollisionMesh();
+    // The mesh's box too, as it would be taken: another mesh may come to
+    // stand where a freed one stood.
+    const auto sameBox = [this, mesh, &orientation] {
+        return !mesh || (SameBits(meshBox.halfExtents, mesh->data.extentsHalfSize) &&
+                         SameBits(meshBox.centre, RotateVector3(mesh->data.extentsCenter, orientation)));
+    };
+    if (boxSource_.built && SameBits(boxSource_.orientation, orientation) && boxSource_.mesh == mesh && sameBox())
+        return;
+    BuildMeshBox(orientation, mesh);
+    boxSource_ = BoxSource{orientation, mesh, true};
+    pathSource_.built = false;
+}
+
+void ICollidable::BuildMeshBox(const Matrix3& orientation, const Mesh* mesh)
+{
+    if (!mesh)
+        return;
+    meshBox.orientation = orientation;
+    meshBox.centre = RotateVector3(mesh->data.extentsCenter, orientation);
+    meshBox.halfExtents = mesh->data.extentsHalfSize;
+}
+
+void ICollidable::BuildPaths(const GalaxyBasis& basis, const GalaxyPosition& destination, float radius)
+{
+    const Matrix3& orientation = basis.orientation;
     const Vector3 way = destination.GetOffsetTo(basis.position);
     const float length = Vector3Length(way);
     const Vector3 forward = orientation.Row(2);

@@ -45,6 +45,10 @@ public:
     // Rebuilds the shapes when the basis, the radius, the mesh or the final
     // destination differ, to the bit, from those they were last built from.
     void UpdateShapes();
+    // Brings the mesh's box alone up to date, by the same rule; the path
+    // shapes, which only the look-ahead reads, wait for UpdateShapes, which
+    // then builds them from what holds at that time, as it would have.
+    void UpdateMeshBox();
     // A non-empty move queue, a velocity above 0.1 units a second, or a
     // star base.
     bool IsActive() const;
@@ -62,20 +66,28 @@ public:
     float pathSphereRadius = 0.0f;
 
 private:
-    // What the shapes were last built from.
-    struct ShapesSource {
+    // What the mesh's box was last built from.
+    struct BoxSource {
+        Matrix3 orientation;
+        const Mesh* mesh = nullptr;
+        bool built = false;
+    };
+    // What the path shapes were last built from; a box built anew makes
+    // them due.
+    struct PathSource {
         GalaxyPosition position;
         Matrix3 orientation;
         GalaxyPosition destination;
-        const Mesh* mesh = nullptr;
         float radius = 0.0f;
         bool built = false;
     };
 
-    void BuildShapes(const GalaxyBasis& basis, const Mesh* mesh, const GalaxyPosition& destination, float radius);
+    void BuildMeshBox(const Matrix3& orientation, const Mesh* mesh);
+    void BuildPaths(const GalaxyBasis& basis, const GalaxyPosition& destination, float radius);
 
     Entity& owner_;
-    ShapesSource source_;
+    BoxSource boxSource_;
+    PathSource pathSource_;
 };
 
 } // namespace Tarv

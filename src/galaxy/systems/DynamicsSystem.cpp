@@ -22,10 +22,16 @@ void StepShipPhysics(const EntityList& ships, float dt)
     }
 }
 
-void RefreshShapes(Entity& entity)
+// The path shapes only for a pass that looks ahead, the one that reads them.
+void RefreshShapes(Entity& entity, bool withPaths)
 {
-    if (ICollidable* collidable = entity.GetICollidable())
+    ICollidable* collidable = entity.GetICollidable();
+    if (!collidable)
+        return;
+    if (withPaths)
         collidable->UpdateShapes();
+    else
+        collidable->UpdateMeshBox();
 }
 
 } // namespace
@@ -49,11 +55,11 @@ void DynamicsSystem::UpdateCollisions(bool fullRebuild)
         for (Entity* body : galaxy_.EntitiesOfType(type)) {
             CollisionBubbleList bubbles;
             BuildCollisionBubbles(bubbles, *body, scratch_);
-            RefreshShapes(*body);
+            RefreshShapes(*body, fullRebuild);
             if (const IParent* parent = body->GetIParent()) {
                 for (Entity* child : parent->Children()) {
                     if (child)
-                        RefreshShapes(*child);
+                        RefreshShapes(*child, fullRebuild);
                 }
             }
             for (const CollisionBubble& bubble : bubbles)

@@ -17,11 +17,14 @@
 #include "facets/orders/IOrder.h"
 #include "facets/production/IStarBase.h"
 #include "facets/production/IStarBaseDef.h"
+#include "foundation/math/Matrix3.h"
 #include "support/GalaxyScenario.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
+#include <vector>
 
 namespace Tarv {
 namespace {
@@ -197,6 +200,96 @@ namespace Tarv {
 namespace {
 
 // A cruiser flies toward +z; an obstacle stands 3000 ahead.
+// Every float of a collidable's shapes, as bits; the path shapes with
+// them or not.
+std::vector<uint32_t> ShapeBits(const ICollidable& shapes, bool withPaths)
+{
+    std::vector<uint32_t> bits;
+    const auto add = [&bits](const Vector3& v) {
+        for (const float f : {v.x, v.y, v.z})
+            bits.push_back(std::bit_cast<uint32_t>(f));
+    };
+    const auto addBox = [&](const CollisionBox& box) {
+        add(box.centre);
+        add(box.halfExtents);
+        for (int32_t row = 0; row < 3; ++row)
+            add(box.orientation.Row(row));
+    };
+    addBox(shapes.meshBox);
+    if (!withPaths)
+        return bits;
+    addBox(shapes.pathBox);
+    add(shapes.pathCapsuleStart);
+    add(shapes.pathCapsuleEnd);
+    add(shapes.pathSphereCentre.local);
+    for (const float f : {shapes.pathCapsuleRadius, shapes.pathSphereRadius})
+        bits.push_back(std::bit_cast<uint32_t>(f));
+    for (const int32_t sector : {shapes.pathSphereCentre.sectorX, shapes.pathSphereCentre.sectorY,
+                                 shapes.pathSphereCentre.sectorZ})
+        bits.push_back(static_cast<uint32_t>(sector));
+    return bits;
+}
+
+GalaxyBasis& Basis(Entity& ship)
+{
+    return ship.GetISpatialModification()->GetModifiableBasis();
+}
+
+// A pass without the look-ahead refreshes only the mesh's box; the pass
+// that looks ahead then holds the path shapes a refresh at every pass
+// would hold. Two twins take the same changes, one refreshed whole at every
+// step, the other only its box but at the steps marked whole; their shapes
+// agree to the bit at each step (the box) and at each whole step (all).
+TEST_F(Collisions, PathShapesTakenOnlyWhenLookingAheadAreThoseOfEveryPass)
+{
+    Entity* every = Ship(u"CapitalShipCruiser", 0.0f);
+    Entity* some = Ship(u"CapitalShipCruiser", 0.0f);
+    scenario.Flush();
+    const struct {
+        const char* change;
+        void (*apply)(Entity&, Entity& planet);
+        bool whole;
+    } steps[] = {
+        {"nothing", [](Entity&, Entity&) {}, true},
+        {"moved", [](Entity& s, Entity&) { Basis(s).position.Add({5.0f, 0.0f, 1.0f}); },
+         false},
+        {"ordered", [](Entity& s, Entity& p) { s.GetIMove()->QueueGoToOffset({8000.0f, 0.0f, 20000.0f}, &p); }, false},
+        {"turned",
+         [](Entity& s, Entity&) {
+             Basis(s).orientation =
+                 MakeBasisFromForwardUp(NormalizedVector3({1.0f, 0.0f, 1.0f}), {0.0f, 1.0f, 0.0f});
+         },
+         false},
+        {"moved again", [](Entity& s, Entity&) { Basis(s).position.Add({0.0f, 3.0f, 0.0f}); },
+         true},
+        {"nothing after a whole step", [](Entity&, Entity&) {}, true},
+        {"turned back",
+         [](Entity& s, Entity&) { Basis(s).orientation = IdentityMatrix3(); },
+         false},
+        {"turned and back before a whole step",
+         [](Entity& s, Entity&) {
+             Basis(s).orientation =
+                 MakeBasisFromForwardUp(NormalizedVector3({0.0f, 1.0f, 1.0f}), {0.0f, 0.0f, -1.0f});
+         },
+         false},
+        {"turned back again",
+         [](Entity& s, Entity&) { Basis(s).orientation = IdentityMatrix3(); },
+         true},
+        {"stopped", [](Entity& s, Entity&) { s.GetIMove()->StopMoving(); }, true},
+    };
+    for (const auto& step : steps) {
+        step.apply(*every, *planet);
+        step.apply(*some, *planet);
+        every->GetICollidable()->UpdateShapes();
+        if (step.whole)
+            some->GetICollidable()->UpdateShapes();
+        else
+            some->GetICollidable()->UpdateMeshBox();
+        EXPECT_EQ(ShapeBits(*some->GetICollidable(), step.whole), ShapeBits(*every->GetICollidable(), step.whole))
+            << step.change;
+    }
+}
+
 class Detours : public Collisions {
 protected:
     void SetUp() override
