@@ -1,9 +1,9 @@
 #pragma once
 // The collision shapes of a solid object: its mesh's oriented box, and for
 // a mover three shapes stretched toward its final destination (a capsule,
-// a box and a sphere), brought up to date by every collision pass before
-// use (rebuilt only when what they are built from changed) and never
-// saved. The galaxy's collision pass compares only the entities of one
+// a box and a sphere), brought up to date before use (rebuilt only when
+// what they are built from changed): the box by every collision pass, the
+// three path shapes by the pass that looks ahead. Never saved. The galaxy's collision pass compares only the entities of one
 // collision bubble (CollisionBubbles.h): the separation step pushes
 // overlapping bodies apart, the look-ahead step queues detours
 // (Collision.h).
