@@ -64,18 +64,24 @@ def name_frames(stacks):
     return names
 
 
+def source_path(place):
+    # A build folder's objects name their sources through it ("build/../src").
+    return os.path.normpath(place.split(":")[0])
+
+
 def in_project(place):
-    path = place.split(":")[0]
+    path = source_path(place)
     return path.startswith(os.path.join(REPO, "src") + os.sep)
 
 
 def in_bench(place):
-    path = place.split(":")[0]
+    path = source_path(place)
     return path.startswith(os.path.join(REPO, "bench") + os.sep) and "AllocationCounter" not in path
 
 
 def short(place):
     path, _, line = place.partition(":")
+    path = os.path.normpath(path)
     return os.path.relpath(path, REPO) + ":" + line.split(" ")[0] if path.startswith(REPO) else place
 
 

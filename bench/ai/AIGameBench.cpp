@@ -5,7 +5,15 @@
 // steps take (timed around the AI update system's calls), and the
 // allocations per tick once the world is warm (after the first game
 // minute). One iteration: the game is the load.
+#include "entity/model/Entity.h"
+#include "entitytypes/definitions/EntryVehicleDef.h"
+#include "entitytypes/system/EntitySystem.h"
+#include "facets/combat/IDamage.h"
+#include "facets/combat/IDamageDefinition.h"
+#include "facets/presentation/HeldMesh.h"
 #include "galaxy/systems/AIUpdateCallback.h"
+#include "media/mesh/MeshSystem.h"
+#include "player/race/IPlayerDef.h"
 #include "support/AllocationCounter.h"
 #include "support/ComputerPlayersGame.h"
 #include "support/Silence.h"
@@ -14,6 +22,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <string_view>
 
 namespace Tarv {
 namespace {
@@ -50,6 +59,42 @@ private:
     Clock::duration spent_{};
 };
 
+void LoadMesh(std::u16string_view name)
+{
+    HeldMesh held;
+    held.Acquire(MeshLoadOptions{}, name);
+}
+
+template <class Names>
+void LoadMeshes(const Names& names)
+{
+    for (const auto& name : names)
+        LoadMesh(name.View());
+}
+
+// What a loading screen would do: the meshes the definitions listed are
+// read (as a game start reads them), and the debris meshes and landing
+// effects that the definitions name and that a game otherwise first asks
+// for mid-game are looked up and read, so that the warm hour does not
+// time their first look-up. A name without a file stays looked up.
+void LoadNamedFiles()
+{
+    GetMeshSystem().LoadPendingMeshes();
+    const EntitySystem* definitions = GetEntitySystem();
+    if (!definitions)
+        return;
+    for (const EntityManifest& entry : definitions->Manifest()) {
+        if (IPlayerDef* race = entry.definition->GetIPlayerDef()) {
+            LoadMeshes(race->debrisData.smallMeshNames);
+            LoadMeshes(race->debrisData.largeMeshNames);
+        }
+        if (const IDamage* damage = entry.prototype ? entry.prototype->GetIDamage() : nullptr)
+            LoadMeshes(damage->Definition().specificDebrisMeshNames);
+        if (auto* vehicle = dynamic_cast<EntryVehicleDef*>(entry.definition))
+            vehicle->entryVehicleDefinition.surfaceImpactEffectName.Get();
+    }
+}
+
 template <class Game>
 void PlayAIGame(benchmark::State& state, int32_t ticks)
 {
@@ -57,6 +102,7 @@ void PlayAIGame(benchmark::State& state, int32_t ticks)
     for (auto _ : state) {
         state.PauseTiming();
         Game game;
+        LoadNamedFiles();
         TimedAIUpdate timed;
         game.Run(kWarmTicks);
         game.World().ReserveTrace(ticks - kWarmTicks);

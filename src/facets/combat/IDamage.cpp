@@ -41,22 +41,22 @@ namespace Tarv {
 
 namespace {
 
-// The most spare rooms kept (of 8 KB each), more than a battle gives up at
-// once.
-constexpr size_t kSpareApplierRooms = 256;
+// The rooms (of 8 KB each) made with the first record: more than the
+// records alive at once over the hour of the four computer players' game
+// (294 at the most, prototypes included).
+constexpr size_t kFirstApplierRooms = 320;
 
 using ApplierRoom = DynamicVector<IDamage::DamageApplier>;
 
 // Ships and modules are made and given up all game: the room of a record
-// given up waits here for the next one, so a new record allocates only
-// while more records are alive at once than ever before. The rooms are
-// made with the first record, full, so a game's records allocate none
-// until more than that many are alive (2 MB at the first record). Never
-// destroyed, so that records given up at exit still find it.
+// given up waits here for the next one and is kept, so a new record
+// allocates only while more records are alive at once than ever before
+// (2.5 MB at the first record). Never destroyed, so that records given up
+// at exit still find it.
 std::vector<ApplierRoom>& SpareApplierRooms()
 {
     static auto* spare = [] {
-        auto* rooms = new std::vector<ApplierRoom>(kSpareApplierRooms);
+        auto* rooms = new std::vector<ApplierRoom>(kFirstApplierRooms);
         for (ApplierRoom& room : *rooms)
             room.Reserve(IDamage::kAppliersReserved, false);
         return rooms;
@@ -196,11 +196,10 @@ IDamage::IDamage(Entity& owner, const IDamageDefinition& definition) : owner_(ow
 
 IDamage::~IDamage()
 {
-    std::vector<ApplierRoom>& spare = SpareApplierRooms();
-    if (appliers_.Capacity() != kAppliersReserved || spare.size() >= kSpareApplierRooms)
+    if (appliers_.Capacity() != kAppliersReserved)
         return;
     appliers_.Clear();
-    spare.emplace_back().Swap(appliers_);
+    SpareApplierRooms().emplace_back().Swap(appliers_);
 }
 
 void IDamage::UpdateDying(float)

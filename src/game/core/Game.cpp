@@ -14,6 +14,7 @@
 #include "game/commands/GameServerMigration.h"
 #include "game/commands/SessionCommands.h"
 #include "game/transport/CommandTransport.h"
+#include "media/mesh/MeshSystem.h"
 #include "platform/Clock.h"
 #include "player/PlayerFacet.h"
 
@@ -218,6 +219,13 @@ void Game::BeginGameSession()
 {
     isSessionActive = true;
     commandSystem_.galaxy = &galaxy_;
+}
+
+// The meshes the definitions only listed are read now, on the loading
+// screen, and not when a game's first unit of their kind appears.
+void Game::PrepareGameResources()
+{
+    GetMeshSystem().LoadPendingMeshes();
 }
 
 void Game::StartGame(const GalaxySetup& setup, int32_t randomSeed)

@@ -230,6 +230,7 @@ public:
     void ShowLoadingScreen(std::u16string_view raceName) override { screens_->ShowLoadingScreen(raceName); }
     void CloseLoadingScreen() override { screens_->CloseLoadingScreen(); }
     void BeginGameSession() override;
+    void PrepareGameResources() override;
     void ShowLocalPlayerStart(bool isNewGame) override;
     void ReportCheckSum(int32_t tick, int32_t playerIndex, int32_t checkSum) override;
     void HandleSyncError(const SyncErrorInfo& info) override;

@@ -8,9 +8,11 @@
 #include "files/Settings.h"
 #include "game/commands/SessionCommands.h"
 #include "game/core/Game.h"
+#include "media/mesh/MeshSystem.h"
 #include "player/PlayerFacet.h"
 #include "support/GalaxyScenario.h"
 #include "support/LockstepPeers.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -78,6 +80,16 @@ TEST_F(LocalGame, StartingAGameSwitchesOffNoSlotRestrictionsAndDamageDisabled)
     EXPECT_TRUE(GetDebugOverrideSwitches().weaponsDisabled);
     GetDebugBuildSwitches() = {};
     GetDebugOverrideSwitches() = {};
+}
+
+// The definitions only list the meshes their prototypes name; the game's
+// start reads them, before its first tick.
+TEST_F(LocalGame, StartingAGameReadsEveryListedMesh)
+{
+    const MeshSystem& meshes = GetMeshSystem();
+    ASSERT_GT(meshes.MeshCount(), 0);
+    for (int32_t i = 0; i < meshes.MeshCount(); ++i)
+        EXPECT_TRUE(meshes.MeshAt(i)->data.loaded) << TestKit::Narrow(meshes.MeshAt(i)->data.fileName.View());
 }
 
 TEST_F(LocalGame, AFrameRunsAsManyTicksAsTheGameSpeed)
