@@ -4,14 +4,19 @@
 // encodings and read back, which must give the same object again. The
 // files are memory files: nothing touches the disk.
 //
-// Built twice: FUZZ_BINARY_ARCHIVE selects the reader the target exercises
-// (inputs detected as the other encoding end after detection).
+// Compiled once for both targets; each picks the reader it exercises
+// (ArchiveEncodingChoice.cpp; inputs detected as the other encoding end
+// after detection).
 
 #include "FuzzSupport.h"
 #include "archive/FileArchiveSystem.h"
 #include "support/ArchiveSamples.h"
 
 #include <cstdlib>
+
+namespace Tarv::Fuzz {
+extern const bool kBinaryArchive;
+}
 
 namespace {
 
@@ -58,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FileArchive* archive = system.OpenForRead(u"input", exactFloats);
     if (!archive)
         return 0;
-    if (archive->IsBinary() != static_cast<bool>(FUZZ_BINARY_ARCHIVE)) {
+    if (archive->IsBinary() != Fuzz::kBinaryArchive) {
         system.Close(archive);
         return 0;
     }

@@ -8,7 +8,8 @@
 //   the text file converted to text gives a text that converts to itself.
 // The files are memory files: nothing touches the disk.
 //
-// Built once per road: FUZZ_ROAD names its type.
+// Compiled once for every road; each road's target names its type
+// (ConverterRoadName.cpp).
 
 #include "FuzzSupport.h"
 #include "convert/Converter.h"
@@ -17,15 +18,17 @@
 #include <string>
 #include <vector>
 
+namespace Tarv::Fuzz {
+extern const char16_t kConverterRoad[];
+}
+
 namespace {
 
 using namespace Tarv;
 
-constexpr char16_t kType[] = FUZZ_ROAD;
-
 bool Convert(std::u16string_view source, std::u16string_view destination, bool binary)
 {
-    const std::vector<std::u16string> arguments = {u"dravix", kType, std::u16string(source),
+    const std::vector<std::u16string> arguments = {u"dravix", Fuzz::kConverterRoad, std::u16string(source),
                                                    std::u16string(destination), binary ? u"bin" : u"txt"};
     return RunConverter(arguments) == kConvertWritten;
 }
