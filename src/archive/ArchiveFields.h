@@ -371,21 +371,20 @@ void ArchiveSelfArchivedPart(Fields& fields, std::u16string_view label, Part& pa
 // Read and Write of a record that lists its fields in
 // `template <class Fields> void ArchiveFields(Fields&)`, which may be
 // private: records befriend ArchivedRecord.
+//
+// Every source that makes or copies a record needs its table of virtual
+// functions, and so Read and Write made from the whole list. A record that
+// many sources include can have them made once, in its own source:
+// TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(Record) after the class and
+// TARV_ARCHIVED_RECORD_MADE_HERE(Record) in the source (Read and Write are
+// defined outside the class for that: an inline one is made anyway).
 template <class Self, class Base = Archivable, class Reader = FieldReader>
 class ArchivedRecord : public Base {
 public:
     using Base::Base;
 
-    void Read(Archive& archive) override
-    {
-        Reader fields(archive);
-        static_cast<Self*>(this)->ArchiveFields(fields);
-    }
-    void Write(Archive& archive) override
-    {
-        FieldWriter fields(archive);
-        static_cast<Self*>(this)->ArchiveFields(fields);
-    }
+    void Read(Archive& archive) override;
+    void Write(Archive& archive) override;
 
     int32_t ComputeCheckSum() const
     {
@@ -408,6 +407,26 @@ private:
     // Summing runs the list without changing what it lists.
     Self& Mutable() const { return const_cast<Self&>(static_cast<const Self&>(*this)); }
 };
+
+template <class Self, class Base, class Reader>
+void ArchivedRecord<Self, Base, Reader>::Read(Archive& archive)
+{
+    Reader fields(archive);
+    static_cast<Self*>(this)->ArchiveFields(fields);
+}
+template <class Self, class Base, class Reader>
+void ArchivedRecord<Self, Base, Reader>::Write(Archive& archive)
+{
+    FieldWriter fields(archive);
+    static_cast<Self*>(this)->ArchiveFields(fields);
+}
+
+#define TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(Record)                                                                    \
+    extern template void ArchivedRecord<Record>::Read(Archive&);                                                       \
+    extern template void ArchivedRecord<Record>::Write(Archive&);
+#define TARV_ARCHIVED_RECORD_MADE_HERE(Record)                                                                         \
+    template void ArchivedRecord<Record>::Read(Archive&);                                                              \
+    template void ArchivedRecord<Record>::Write(Archive&);
 
 // In a source: Read and Write of a class that declares them and lists its
 // fields in a private `template <class Fields> void ArchiveFields(Fields&)`

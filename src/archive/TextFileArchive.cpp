@@ -1,6 +1,7 @@
 #include "archive/TextFileArchive.h"
 
 #include "archive/LittleEndian.h"
+#include "archive/PlainLines.h"
 #include "archive/RecordLayout.h"
 #include "archive/TextScanner.h"
 #include "archive/TextValue.h"

@@ -2,6 +2,8 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(DamageData)
+
 namespace {
 
 bool IsAttackType(AttackType attack)

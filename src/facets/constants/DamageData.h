@@ -119,5 +119,8 @@ private:
     // "DamagePercentBonus:<attack type>:<armour type>".
     static EnumNameText BonusLabel(AttackType attack, ArmorType armor);
 };
+// Read and Write are made in DamageData.cpp, not in every source that
+// includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(DamageData)
 
 } // namespace Tarv

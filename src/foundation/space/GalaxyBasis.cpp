@@ -5,6 +5,8 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(GalaxyBasis)
+
 Matrix4 GalaxyBasis::GetMatrixRelativeTo(const GalaxyPosition& camera) const
 {
     Matrix4 result = Matrix4FromMatrix3(orientation);

@@ -58,5 +58,8 @@ private:
         fields.SummedAs(u"Rot", orientation, SumEachRow{});
     }
 };
+// Read and Write are made in GalaxyBasis.cpp, not in every source that
+// includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(GalaxyBasis)
 
 } // namespace Tarv

@@ -6,6 +6,8 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(GalaxyPosition)
+
 namespace {
 
 constexpr double kSectorSizeDouble = 100000.0;

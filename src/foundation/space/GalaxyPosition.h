@@ -64,6 +64,9 @@ private:
         fields.SummedAs(u"SectorPosition", local, SumEachFloat{});
     }
 };
+// Read and Write are made in GalaxyPosition.cpp, not in every source that
+// includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(GalaxyPosition)
 
 // A galaxy position with a radius.
 struct GalaxySphere {
