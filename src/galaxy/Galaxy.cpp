@@ -702,7 +702,7 @@ void Galaxy::ReserveForPools()
     for (NamedByIndex* index : {&attackersNaming_, &moversNaming_, &ordersNaming_, &buffsNaming_})
         index->Reserve(entities);
     renderBases_.Reserve(entities);
-    Dynamics().Reserve(entities);
+    systems_.ForEach([entities](GalaxySystem& system) { system.Reserve(entities); });
 }
 
 void Galaxy::Clear(int32_t playerSystemArgument)

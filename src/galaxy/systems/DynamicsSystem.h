@@ -38,7 +38,7 @@ public:
     void UpdateCollisions(bool fullRebuild);
     // Room in the collision pass's storage for a body holding that many
     // entities.
-    void Reserve(int32_t entities) { scratch_.Reserve(static_cast<size_t>(entities)); }
+    void Reserve(int32_t entities) override { scratch_.Reserve(static_cast<size_t>(entities)); }
 
 private:
     GalaxySystemHost& galaxy_;
