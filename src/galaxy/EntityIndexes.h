@@ -25,6 +25,8 @@ public:
         entries_.Clear();
         removed_ = 0;
     }
+    // Room for that many entries without allocating again.
+    void Reserve(int32_t entities) { entries_.ReserveAtLeast(entities); }
     // Null for an id nobody has.
     Entity* Find(int32_t id) const;
 

@@ -680,6 +680,29 @@ void Galaxy::Create(const GalaxySetup& setup)
     if (EntitySystem* definitions = GetEntitySystem())
         pipCloudContainerSystem_.CreateHyperspaceNode(definitions->empireWindowNodeDefName,
                                                       definitions->pipCloudDefNames);
+    ReserveForPools();
+}
+
+void Galaxy::ReserveForPools()
+{
+    pool_.InitPools();
+    // Those made on the heap (stars, planets, players, research) are made
+    // with the galaxy, or read with it: counted as they are now.
+    const int32_t entities = pool_.Capacity() + CountGalaxyEntities(*this) + pendingAdds_.Count();
+    for (int32_t type = 0; type < kEntityTypeCount; ++type) {
+        const Pool* pool = pool_.PoolOf(static_cast<EntityType>(type));
+        entityLists_[static_cast<size_t>(type)].Reserve((pool ? pool->Capacity() : 0) +
+                                                        entityLists_[static_cast<size_t>(type)].Count());
+    }
+    idIndex_.Reserve(entities);
+    pendingRemovalSet_.Reserve(entities);
+    for (IndexedEntityList* list : {&removalBatch_, &attackerList_, &buffContainerList_, &moverList_, &orderList_,
+                                    &spatialList_, &movingSoundList_})
+        list->Reserve(entities);
+    for (NamedByIndex* index : {&attackersNaming_, &moversNaming_, &ordersNaming_, &buffsNaming_})
+        index->Reserve(entities);
+    renderBases_.Reserve(entities);
+    systems_.ForEach([entities](GalaxySystem& system) { system.Reserve(entities); });
 }
 
 void Galaxy::Clear(int32_t playerSystemArgument)
@@ -864,6 +887,7 @@ void Galaxy::Read(Archive& archive)
     isLoading_ = false;
     isSimulating_ = true;
     isActive_ = true;
+    ReserveForPools();
 }
 
 void Galaxy::ReadEntities(Archive& archive)

@@ -259,6 +259,11 @@ private:
     void DropFromNamedByIndexes(const Entity* entity);
     // Queues every listed entity of the type and flushes.
     void RemoveAllOfType(EntityType type);
+    // Every pool's first block made, and the lists, look-ups and working
+    // storage given room for as many entities as the pools hold and those
+    // made on the heap so far: a galaxy within its pools then allocates
+    // nothing for them as it grows.
+    void ReserveForPools();
 
     EntityPool& pool_;
     GalaxyObserver* observer_ = nullptr;

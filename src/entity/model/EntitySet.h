@@ -19,6 +19,8 @@ public:
     bool Contains(const Entity* entity) const { return table_.Contains(entity); }
     int32_t Count() const { return table_.Count(); }
     void Clear() { table_.Clear(); }
+    // Room for that many entities without allocating again.
+    void Reserve(int32_t entities) { table_.Reserve(entities); }
 
 private:
     struct Present {};

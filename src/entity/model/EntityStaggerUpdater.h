@@ -47,6 +47,8 @@ public:
     // list loses its carry.
     void Remove(Entity* entity);
     bool Contains(Entity* entity) const { return entities_.Contains(entity); }
+    // Room for that many entities without allocating again.
+    void Reserve(int32_t entities) { entities_.Reserve(entities); }
 
     void FastUpdate();
     // Only on frames that are a multiple of the slow period.

@@ -27,6 +27,9 @@ public:
     bool Erase(const Entity* entity);
     bool Contains(const Entity* entity) const { return entries_.Contains(entity); }
     void Clear();
+    // Room in the look-up for that many entities without allocating again;
+    // the list's nodes come from its kind's pool.
+    void Reserve(int32_t entities) { entries_.Reserve(entities); }
     // Whether a held entity joined before another held one (stands before
     // it in the list).
     bool IsBefore(const Entity* first, const Entity* second) const;

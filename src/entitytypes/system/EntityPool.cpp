@@ -137,6 +137,14 @@ const Pool* EntityPool::PoolOf(EntityType type) const
     return PoolFor(type);
 }
 
+int32_t EntityPool::Capacity() const
+{
+    int32_t capacity = 0;
+    for (const std::unique_ptr<Pool>& pool : pools_)
+        capacity += pool->Capacity();
+    return capacity;
+}
+
 Entity* EntityPool::CreateEntity(EntityDefName& name)
 {
     EntitySystem* system = GetEntitySystem();

@@ -48,6 +48,9 @@ public:
     // The pool that serves a type; null for the types made on the heap and
     // those without classes.
     const Pool* PoolOf(EntityType type) const;
+    // The entities the pools hold before one adds a block: the most a
+    // galaxy of the largest game holds at once.
+    int32_t Capacity() const;
 
 private:
     Pool* PoolFor(EntityType type) const;

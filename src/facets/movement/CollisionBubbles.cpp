@@ -153,6 +153,19 @@ bool BubbleIndex::TryOpenBubble(Entity& entity)
 
 } // namespace
 
+void CollisionScratch::Reserve(size_t entities)
+{
+    grid.Reserve(entities);
+    bubbles.reserve(entities);
+    members.reserve(entities);
+    spheres.reserve(entities);
+    entries.reserve(entities);
+    erased.reserve(entities);
+    large.reserve(entities);
+    seen.reserve(entities);
+    found.reserve(entities);
+}
+
 void CollisionScratch::BeginQuery(size_t count)
 {
     if (seen.size() < count)

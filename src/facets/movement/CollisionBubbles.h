@@ -57,6 +57,9 @@ struct CollisionScratch {
     uint32_t query = 0;
     std::vector<int32_t> found;
 
+    // Room for a body holding that many entities, so that a pass there
+    // allocates nothing.
+    void Reserve(size_t entities);
     // Starts a query over items 0 .. count - 1, with nothing found.
     void BeginQuery(size_t count);
     // Notes the item found, once however often the grid gives it.

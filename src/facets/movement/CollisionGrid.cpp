@@ -23,6 +23,7 @@ bool IsFinitePoint(const Vector3& v)
 
 // A box wider than this many cells is put everywhere instead.
 constexpr int64_t kMostCellsABox = 1024;
+constexpr size_t kFirstSlots = 64;
 
 } // namespace
 
@@ -116,13 +117,25 @@ int32_t CollisionGrid::TakeSlot(int32_t x, int32_t z)
     return static_cast<int32_t>(i);
 }
 
+void CollisionGrid::Reserve(size_t entries)
+{
+    entries_.reserve(entries);
+    size_t slots = kFirstSlots;
+    while (slots < entries * 2)
+        slots *= 2;
+    slots_.reserve(slots);
+    grownFrom_.reserve(slots);
+    moved_.reserve(slots);
+}
+
 void CollisionGrid::Grow()
 {
-    std::vector<Slot> old;
-    old.swap(slots_);
-    slots_.assign(std::max<size_t>(64, old.size() * 2), Slot{});
+    grownFrom_.swap(slots_);
+    const std::vector<Slot>& old = grownFrom_;
+    slots_.assign(std::max(kFirstSlots, old.size() * 2), Slot{});
     const uint32_t mask = static_cast<uint32_t>(slots_.size()) - 1;
-    std::vector<int32_t> moved(old.size(), -1);
+    std::vector<int32_t>& moved = moved_;
+    moved.assign(old.size(), -1);
     for (size_t s = 0; s < old.size(); ++s) {
         if (old[s].stamp != stamp_)
             continue;

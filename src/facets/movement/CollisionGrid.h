@@ -25,6 +25,8 @@ public:
 
     // Empties the grid and sets the width of its cells.
     void Reset(float cellSize);
+    // Room for that many entries in as many cells without allocating again.
+    void Reserve(size_t entries);
 
     // Adds item at a point; the entry returned moves it.
     int32_t AddPoint(int32_t item, const Vector3& position);
@@ -109,6 +111,10 @@ private:
     float cellSize_ = 1.0f;
     std::vector<Entry> entries_;
     std::vector<Slot> slots_;
+    // The slots before the last growth, and where each went: kept for the
+    // next one.
+    std::vector<Slot> grownFrom_;
+    std::vector<int32_t> moved_;
     uint32_t stamp_ = 1;
     int32_t slotsInUse_ = 0;
     int32_t everywhereHead_ = -1;

@@ -71,6 +71,14 @@ public:
         count_ = newCount;
     }
 
+    // Storage of at least that many slots, the elements kept; nothing when
+    // it has them already.
+    void ReserveAtLeast(int32_t capacity)
+    {
+        if (capacity_ < capacity)
+            Reserve(capacity, true);
+    }
+
     // Appends a copy of value (which may be one of this vector's elements)
     // and returns the new element.
     T& PushBack(const T& value)

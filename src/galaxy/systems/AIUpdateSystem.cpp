@@ -172,6 +172,14 @@ void AIUpdateSystem::RunPass(GalaxySystemHost& /*galaxy*/, GalaxyPass /*pass*/, 
     Update();
 }
 
+void AIUpdateSystem::Reserve(int32_t entities)
+{
+    for (EntityStaggerUpdater* updater :
+         {&moduleUpdater, &starBaseUpdater, &spaceMineUpdater, &capitalShipUpdater, &frigateUpdater, &planetUpdater,
+          &squadUpdater, &fighterUpdater, &normalPlayerUpdater, &allPlayerUpdater})
+        updater->Reserve(entities);
+}
+
 void AIUpdateSystem::OnEntityAdded(GalaxySystemHost& /*galaxy*/, Entity& entity)
 {
     RegisterEntity(&entity);

@@ -19,6 +19,7 @@ public:
     void RunPass(GalaxySystemHost& galaxy, GalaxyPass pass, int32_t frame) override;
     // A pool that joins dead never regenerates; one that dies stops.
     void OnEntityAdded(GalaxySystemHost& galaxy, Entity& entity) override;
+    void Reserve(int32_t entities) override { pools_.Reserve(entities); }
     void OnEntityRemoved(GalaxySystemHost& galaxy, Entity& entity, bool fullRemoval) override;
 
     const EntityList& Pools() const { return pools_; }

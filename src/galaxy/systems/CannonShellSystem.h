@@ -19,6 +19,7 @@ public:
 
     void RunPass(GalaxySystemHost& galaxy, GalaxyPass pass, int32_t frame) override;
     void OnEntityAdded(GalaxySystemHost& galaxy, Entity& entity) override;
+    void Reserve(int32_t entities) override { shells_.Reserve(entities); }
     void OnEntityRemoved(GalaxySystemHost& galaxy, Entity& entity, bool fullRemoval) override;
 
     const EntityList& Shells() const { return shells_; }

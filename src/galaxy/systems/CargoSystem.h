@@ -21,6 +21,7 @@ public:
 
     void RunPass(GalaxySystemHost& galaxy, GalaxyPass pass, int32_t frame) override;
     void OnEntityAdded(GalaxySystemHost& galaxy, Entity& entity) override;
+    void Reserve(int32_t entities) override { ships_.Reserve(entities); }
 
     // A ship leaving for good leaves its home and the list; then a ship
     // whose home leaves is destroyed, and one whose pickup leaves searches

@@ -135,6 +135,13 @@ void DamageSystem::RunPass(GalaxySystemHost& galaxy, GalaxyPass pass, int32_t /*
         Update();
 }
 
+void DamageSystem::Reserve(int32_t entities)
+{
+    updater_.Reserve(entities);
+    deadEntities_.Reserve(entities);
+    dealersNaming_.Reserve(entities);
+}
+
 void DamageSystem::OnEntityAdded(GalaxySystemHost& /*galaxy*/, Entity& entity)
 {
     RegisterEntity(&entity);

@@ -29,6 +29,7 @@ public:
 
     void RunPass(GalaxySystemHost& galaxy, GalaxyPass pass, int32_t frame) override;
     void OnEntityAdded(GalaxySystemHost& galaxy, Entity& entity) override;
+    void Reserve(int32_t entities) override;
     void OnEntityRemoved(GalaxySystemHost& galaxy, Entity& entity, bool fullRemoval) override;
     int32_t ChecksumPart() const override { return ComputeCheckSum(); }
 

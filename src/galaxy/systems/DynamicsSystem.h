@@ -36,6 +36,9 @@ public:
     void UpdateSmallCraftPhysics(float dt);
     // With fullRebuild, the look-ahead too.
     void UpdateCollisions(bool fullRebuild);
+    // Room in the collision pass's storage for a body holding that many
+    // entities.
+    void Reserve(int32_t entities) override { scratch_.Reserve(static_cast<size_t>(entities)); }
 
 private:
     GalaxySystemHost& galaxy_;

@@ -35,6 +35,9 @@ public:
     virtual void OnEntityRemoved(GalaxySystemHost& /*galaxy*/, Entity& /*entity*/, bool /*fullRemoval*/) {}
     // Its term of the galaxy's full checksum, wrapping at 32 bits.
     virtual int32_t ChecksumPart() const { return 0; }
+    // Room in its lists for that many entities, so that a galaxy within it
+    // allocates nothing there as it grows.
+    virtual void Reserve(int32_t /*entities*/) {}
 
 protected:
     ~GalaxySystem() = default;

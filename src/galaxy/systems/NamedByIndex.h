@@ -12,10 +12,10 @@
 
 #include "entity/model/EntityAddressTable.h"
 #include "entity/model/IndexedEntityList.h"
-#include "foundation/containers/DynamicVector.h"
-
+#include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace Tarv {
 
@@ -36,6 +36,9 @@ public:
     // to be another's.
     void Drop(const Entity* named);
     void Clear();
+    // Room for that many named entities, entries and holders of one
+    // entity, so that a galaxy within it allocates nothing here.
+    void Reserve(int32_t entities);
     // From scratch, from what each listed holder names: names(holder, note)
     // calls note(entity) for each.
     template <class Names>
@@ -50,9 +53,9 @@ public:
     template <class Visit>
     void ForEachHolder(const Entity* named, Visit visit)
     {
-        const int32_t at = BeginVisit(named);
+        const size_t at = BeginVisit(named);
         // Looked up each time: a visit within the visit may move the buffers.
-        for (int32_t i = 0; i < visits_[at].holders.Count(); ++i)
+        for (size_t i = 0; i < visits_[at].holders.size(); ++i)
             visit(*visits_[at].holders[i].entity);
         --depth_;
     }
@@ -89,7 +92,7 @@ private:
         int64_t order = 0;
     };
     struct Visiting {
-        DynamicVector<Ordered> holders;
+        std::vector<Ordered> holders;
     };
 
     bool IsListed(const Entry& entry) const;
@@ -100,15 +103,19 @@ private:
     void Sweep(Named& named, int32_t firstUnjoinedId);
     // The listed holders of the entity in the list's order, in a buffer of
     // its own for each visit under way: the buffer's place.
-    int32_t BeginVisit(const Entity* named);
+    size_t BeginVisit(const Entity* named);
+    Entry& EntryAt(int32_t at) { return entries_[static_cast<size_t>(at)]; }
+    const Entry& EntryAt(int32_t at) const { return entries_[static_cast<size_t>(at)]; }
 
     const IndexedEntityList& holders_;
     EntityAddressTable<Named> named_;
-    DynamicVector<Entry> entries_;
+    // Vectors, whose room is address space until it is written: reserved
+    // for the largest galaxy, a small one pays for what it uses.
+    std::vector<Entry> entries_;
     int32_t firstFree_ = -1;
-    DynamicVector<Entry> swept_;
-    DynamicVector<Visiting> visits_;
-    int32_t depth_ = 0;
+    std::vector<Entry> swept_;
+    std::vector<Visiting> visits_;
+    size_t depth_ = 0;
 };
 
 } // namespace Tarv

@@ -32,6 +32,11 @@ public:
 
     void RunPass(GalaxySystemHost& galaxy, GalaxyPass pass, int32_t frame) override;
     void OnEntityAdded(GalaxySystemHost& galaxy, Entity& entity) override;
+    void Reserve(int32_t entities) override
+    {
+        orbiters_.Reserve(entities);
+        orbitBodies_.Reserve(entities);
+    }
     void OnEntityRemoved(GalaxySystemHost& galaxy, Entity& entity, bool fullRemoval) override;
     int32_t ChecksumPart() const override { return GetHyperspaceChecksum(); }
 

@@ -33,6 +33,7 @@ public:
 
     void RunPass(GalaxySystemHost& galaxy, GalaxyPass pass, int32_t frame) override;
     void OnEntityAdded(GalaxySystemHost& galaxy, Entity& entity) override;
+    void Reserve(int32_t entities) override { modules.Reserve(entities); }
     void OnEntityRemoved(GalaxySystemHost& galaxy, Entity& entity, bool fullRemoval) override;
 
     virtual ~PlanetModuleSystem() = default;

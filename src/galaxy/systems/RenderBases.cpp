@@ -4,7 +4,15 @@
 #include "facets/movement/ISpatial.h"
 #include "facets/presentation/IRender.h"
 
+#include <algorithm>
+
 namespace Tarv {
+
+namespace {
+
+constexpr size_t kReservedGroups = 8;
+
+} // namespace
 
 void InitEntityRenderBasis(Entity& entity)
 {
@@ -30,6 +38,7 @@ void RenderBases::Add(Entity& entity)
         groups_.push_back(std::make_unique<Group>());
         group = groups_.back().get();
         group->period = period;
+        ReserveGroup(*group);
     }
     if (group->places.Insert(&entity, group->members.size()))
         group->members.push_back(Member{&entity, render, spatial});
@@ -50,6 +59,21 @@ void RenderBases::Remove(const Entity& entity)
         group->members.pop_back();
         return;
     }
+}
+
+void RenderBases::Reserve(int32_t entities)
+{
+    reserved_ = std::max(reserved_, entities);
+    // Periods are few: a group made later should not move the others.
+    groups_.reserve(kReservedGroups);
+    for (const auto& group : groups_)
+        ReserveGroup(*group);
+}
+
+void RenderBases::ReserveGroup(Group& group) const
+{
+    group.members.reserve(static_cast<size_t>(reserved_));
+    group.places.Reserve(reserved_);
 }
 
 void RenderBases::Update(int32_t frame)

@@ -32,6 +32,8 @@ public:
     void Remove(const Entity& entity);
     // The bases of the entities whose period the frame is a multiple of.
     void Update(int32_t frame);
+    // Room in each group, and in each made later, for that many entities.
+    void Reserve(int32_t entities);
 
 private:
     struct Member {
@@ -46,7 +48,10 @@ private:
         EntityAddressTable<size_t> places;
     };
 
+    void ReserveGroup(Group& group) const;
+
     std::vector<std::unique_ptr<Group>> groups_;
+    int32_t reserved_ = 0;
 };
 
 } // namespace Tarv

@@ -27,6 +27,7 @@ public:
     void RunPass(GalaxySystemHost& galaxy, GalaxyPass pass, int32_t frame) override;
     // An owner that joins dead is never updated.
     void OnEntityAdded(GalaxySystemHost& galaxy, Entity& entity) override;
+    void Reserve(int32_t entities) override { owners_.Reserve(entities); }
 
     // A leaving owner is no longer updated; for good, the temporary squads
     // its buffs made forget it.
