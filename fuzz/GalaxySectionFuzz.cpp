@@ -129,6 +129,7 @@ void PrintDigest(Galaxy& galaxy)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static World world;
+    Fuzz::CountReportsOnly();
     world.StartRun(data, size);
     FileArchiveSystem& system = GetFileArchiveSystem();
     // The input's length picks the float form, so both are exercised.
