@@ -18,15 +18,27 @@ namespace Tarv::Fuzz {
 class QuietReports final : public ErrorReportCallback {
 public:
     void OnErrorReport(std::u16string_view) override { ++count; }
+    bool WantsText() const override { return textWanted; }
     size_t count = 0;
+    bool textWanted = true;
 };
 
-// Installs the quiet receiver once for the whole run.
-inline void SilenceReports()
+// Installs the quiet receiver once for the whole run; it is answered.
+inline QuietReports& SilenceReports()
 {
     static QuietReports quiet;
     static const bool installed = (SetErrorReportCallback(&quiet), true);
     (void)installed;
+    return quiet;
+}
+
+// Reports counted without being formatted, for the targets of the game's
+// data and state: the archive targets ("text", "binary") format the same
+// readers' reports from arbitrary bytes, and formatting the missing labels
+// of a text read in the wrong role (one report each) was a sixth of a run.
+inline void CountReportsOnly()
+{
+    SilenceReports().textWanted = false;
 }
 
 // The files every run reads and writes, made before the first: nothing a

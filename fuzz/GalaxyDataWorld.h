@@ -58,6 +58,7 @@ public:
         MemoryFilesOnly().Remove("input");
         MemoryFilesOnly().Remove("copy");
         MemoryFilesOnly().Remove("again");
+        MemoryFilesOnly().Remove("text");
     }
 
     EntitySystem definitions;

@@ -1,13 +1,14 @@
 // Feeds arbitrary bytes to the galaxy's read, in either encoding, as a
 // saved galaxy section: whatever the counts, ids, names and values, the read
 // stays inside its buffers, costs only what the data holds and leaves a
-// galaxy that can be written. What was read is then written in both
-// encodings, read into a fresh galaxy and written again, which must give the
-// same bytes (once a saved state: an input that leaves the galaxy as an
-// earlier one did has nothing new to round trip). The galaxy read then runs
-// a few ticks, from frame 0, on which every pass runs, and is torn down:
-// what a load leaves must hold up in the simulation too. The definitions are those of the galaxy tests, loaded
-// once from memory files; nothing touches the disk.
+// galaxy that can be written. What was read is then written in binary,
+// read into a fresh galaxy, written as text, read into another and written
+// in binary again, which must give the bytes first written (once a saved
+// state: an input that leaves the galaxy as an earlier one did has nothing
+// new to round trip). The galaxy read then runs a few ticks, from frame 0,
+// on which every pass runs, and is torn down: what a load leaves must hold
+// up in the simulation too. The definitions are those of the galaxy tests,
+// loaded once from memory files; nothing touches the disk.
 
 #include "GalaxyDataWorld.h"
 #include "archive/FileArchiveSystem.h"
@@ -53,34 +54,60 @@ const std::vector<uint8_t>* Written(Galaxy& galaxy, bool binary, const char16_t*
     return Fuzz::MemoryFilesOnly().Find(std::string(path, path + std::char_traits<char16_t>::length(path)));
 }
 
-// Read into a fresh galaxy and written again, a written galaxy gives its
-// own bytes; `written` is what the galaxy wrote at `path`.
-void CheckRoundTrip(World& world, const std::vector<uint8_t>& written, bool binary, const char16_t* path)
+// The bytes written at `path` read back into a fresh galaxy; a read of
+// what a galaxy wrote must not fail.
+void ReadBack(const char16_t* path, Galaxy& again)
 {
     FileArchiveSystem& system = GetFileArchiveSystem();
     FileArchive* reader = system.OpenForRead(path, true);
     if (!reader)
         std::abort();
-    Galaxy again(world.pool);
     const bool read = ReadGalaxySection(*reader, again);
     if (!read || !system.Close(reader))
         std::abort();
-    const std::vector<uint8_t>* rewritten = Written(again, binary, u"again");
-    if (!rewritten || *rewritten != written)
+}
+
+// The galaxy written in the encoding gives the expected bytes.
+void CheckWrites(Galaxy& galaxy, bool binary, const std::vector<uint8_t>& expected)
+{
+    const std::vector<uint8_t>* rewritten = Written(galaxy, binary, u"again");
+    if (!rewritten || *rewritten != expected)
         std::abort();
 }
 
+// The binary bytes at "copy" read back, written as text, that text read
+// back and written in binary again give the bytes first written: one chain
+// checks both encodings, each read and written once. Where the text
+// encoding refuses a value the binary one carried, the binary round trip
+// is checked alone.
+void CheckChain(World& world, const std::vector<uint8_t>& binary)
+{
+    Galaxy fromBinary(world.pool);
+    ReadBack(u"copy", fromBinary);
+    if (!Written(fromBinary, false, u"text")) {
+        CheckWrites(fromBinary, true, binary);
+        return;
+    }
+    Galaxy fromText(world.pool);
+    ReadBack(u"text", fromText);
+    CheckWrites(fromText, true, binary);
+}
+
 // Both encodings round trip, the binary one first: its bytes tell whether
-// this state was checked before.
+// this state was checked before. Where the binary encoding refused a
+// value, the text one round trips alone.
 void CheckRoundTrips(World& world, Galaxy& galaxy)
 {
-    const std::vector<uint8_t>* binary = Written(galaxy, true, u"copy");
-    if (binary && Fuzz::RoundTrippedBefore(u"galaxy", *binary))
+    if (const std::vector<uint8_t>* binary = Written(galaxy, true, u"copy")) {
+        if (!Fuzz::RoundTrippedBefore(u"galaxy", *binary))
+            CheckChain(world, *binary);
         return;
-    if (binary)
-        CheckRoundTrip(world, *binary, true, u"copy");
-    if (const std::vector<uint8_t>* text = Written(galaxy, false, u"copy"))
-        CheckRoundTrip(world, *text, false, u"copy");
+    }
+    if (const std::vector<uint8_t>* text = Written(galaxy, false, u"copy")) {
+        Galaxy again(world.pool);
+        ReadBack(u"copy", again);
+        CheckWrites(again, false, *text);
+    }
 }
 
 // With DRAVIX_FUZZ_DIGEST set, each run prints a digest of the galaxy it
@@ -102,6 +129,7 @@ void PrintDigest(Galaxy& galaxy)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static World world;
+    Fuzz::CountReportsOnly();
     world.StartRun(data, size);
     FileArchiveSystem& system = GetFileArchiveSystem();
     // The input's length picks the float form, so both are exercised.

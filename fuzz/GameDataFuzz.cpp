@@ -144,7 +144,7 @@ struct Roles {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    Fuzz::SilenceReports();
+    Fuzz::CountReportsOnly();
     static Roles roles;
     Fuzz::MemoryFilesOnly().Put("input", {data, size});
 

@@ -18,7 +18,9 @@ seconds=${FUZZ_SECONDS:-60}
 # A small quarantine and no fill of new memory: several times the runs a
 # second, as the roads allocate and free much per run. Options the caller
 # sets come last and win.
-export ASAN_OPTIONS="quarantine_size_mb=16:max_malloc_fill_size=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+base_asan_options="quarantine_size_mb=16:max_malloc_fill_size=0"
+caller_asan_options=${ASAN_OPTIONS:-}
+export ASAN_OPTIONS="$base_asan_options${caller_asan_options:+:$caller_asan_options}"
 # The fuzzer's rare-feature bookkeeping scans its list of rare features for
 # every feature a run reaches; with the thousands a definition file reaches,
 # features count as rare up to 8 hits instead of 255, which keeps that list
@@ -87,11 +89,23 @@ seed() {
 # of the largest. A run of the galaxy or the game data reaches tens of
 # thousands of features; keeping the entropic schedule's rare features for
 # them took more time than the runs themselves, so those two fuzz with the
-# plain schedule.
+# plain schedule. Those two also keep the memory they free (a run's peak is
+# some 150 MB): giving freed pages back to the system, each second and as
+# the allocator sees fit, and faulting them in again was a tenth of their
+# time; and they name no newly reached function, which looked each one up
+# in the debug information.
 target_options() {
   case "$1" in
-    galaxy) echo -max_len=20480 -entropic=0 ;;
-    gamedata) echo -entropic=0 ;;
+    galaxy) echo -max_len=20480 -entropic=0 -purge_allocator_interval=-1 -print_funcs=0 ;;
+    gamedata) echo -entropic=0 -purge_allocator_interval=-1 -print_funcs=0 ;;
+  esac
+}
+target_asan_options() {
+  case "$1" in
+    galaxy | gamedata)
+      echo "$base_asan_options:allocator_release_to_os_interval_ms=-1${caller_asan_options:+:$caller_asan_options}"
+      ;;
+    *) echo "$ASAN_OPTIONS" ;;
   esac
 }
 
@@ -101,7 +115,7 @@ run() {
   mkdir -p "$corpus"
   seed "$name"
   local status=0
-  "build-test/fuzz/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 "${fuzzer_options[@]}" \
+  ASAN_OPTIONS="$(target_asan_options "$name")" "build-test/fuzz/fuzz_$name" -max_total_time="$seconds" -print_final_stats=1 "${fuzzer_options[@]}" \
     $(target_options "$name") \
     -artifact_prefix="build-test/fuzz-artifacts/$name-" "$corpus" "$work/seeds-$name" \
     >"$work/$name.log" 2>&1 || status=$?

@@ -50,8 +50,8 @@ bool ReadEnumName(Archive& archive, std::u16string_view label, EnumNames names, 
 
 void WriteEnumField(Archive& archive, std::u16string_view label, EnumNames names, int32_t value)
 {
-    const FixedString<kEnumNameCapacity> text(EnumNameOf(names, value));
-    archive.WriteString(label, text.c_str(), kEnumNameCapacity);
+    // A literal, so written in place with its terminator.
+    archive.WriteString(label, EnumNameOf(names, value).data(), kEnumNameCapacity);
 }
 
 } // namespace Tarv

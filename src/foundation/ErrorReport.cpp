@@ -33,8 +33,16 @@ int32_t ReportText(std::u16string_view message)
     return 0;
 }
 
+bool ReportTextWanted()
+{
+    const ErrorReportCallback* callback = g_callback.load();
+    return !callback || callback->WantsText();
+}
+
 int32_t ReportErrorV(std::u16string_view format, std::span<const FormatArg> args)
 {
+    if (!ReportTextWanted())
+        return ReportText({});
     char16_t message[kErrorMessageCapacity];
     const int32_t length = FormatTextV(TextBuffer{message, kErrorMessageCapacity}, format, args);
     return ReportText(std::u16string_view(message, static_cast<size_t>(length)));

@@ -18,6 +18,9 @@ constexpr int32_t kErrorMessageCapacity = 2000;
 class ErrorReportCallback {
 public:
     virtual void OnErrorReport(std::u16string_view message) = 0;
+    // A receiver that only counts reports is handed each one empty, so no
+    // report is formatted for it.
+    virtual bool WantsText() const { return true; }
 
 protected:
     ~ErrorReportCallback() = default;
@@ -28,6 +31,8 @@ ErrorReportCallback* SetErrorReportCallback(ErrorReportCallback* callback);
 
 // Writes the report as it stands; it is never used as a format.
 int32_t ReportText(std::u16string_view message);
+// Whether a report's text is read (false while the receiver only counts).
+bool ReportTextWanted();
 
 int32_t ReportErrorV(std::u16string_view format, std::span<const FormatArg> args);
 
@@ -43,6 +48,8 @@ int32_t ReportError(std::u16string_view format, const Args&... args)
 template <class... Args>
 int32_t PrintMessage(std::u16string_view format, const Args&... args)
 {
+    if (!ReportTextWanted())
+        return ReportText({});
     char16_t message[kErrorMessageCapacity];
     FormatText(TextBuffer{message, kErrorMessageCapacity}, format, args...);
     return ReportText(View(message));

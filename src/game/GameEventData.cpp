@@ -1,9 +1,21 @@
 #include "game/GameEventData.h"
 
 #include "archive/CountedArrayField.h"
+#include "archive/IndexedLabel.h"
 #include "foundation/ErrorReport.h"
 
+#include <string>
+#include <vector>
+
 namespace Tarv {
+
+std::u16string_view GameEventData::DefinitionLabel(int32_t type)
+{
+    static const std::vector<std::u16string> labels = MakeLabels(kGameEventTypeCount, [](int32_t i) {
+        return EnumValueLabel(u"GameEventDef:", static_cast<GameEventType>(i));
+    });
+    return labels[static_cast<size_t>(type)];
+}
 
 void GameEventData::CheckHudButtonBrush(GameEventType type)
 {

@@ -100,7 +100,7 @@ private:
         fields(u"fadeGameEventTime", fadeGameEventTime);
         fields(u"removeExpiredGameEventTime", removeExpiredGameEventTime);
         for (int32_t type = 0; type < kGameEventTypeCount; ++type) {
-            fields(EnumValueLabel(u"GameEventDef:", static_cast<GameEventType>(type)).View(), definitions[type]);
+            fields(DefinitionLabel(type), definitions[type]);
             if constexpr (Fields::kReading)
                 CheckHudButtonBrush(static_cast<GameEventType>(type));
         }
@@ -110,6 +110,8 @@ private:
             fields(u"cullLists", u"cullList", cullLists);
     }
 
+    // "GameEventDef:<type>", made once.
+    static std::u16string_view DefinitionLabel(int32_t type);
     // A listed type needs its button's brush.
     void CheckHudButtonBrush(GameEventType type);
     // Each list read starts empty, "maxCount" -1.

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <vector>
 
 namespace Tarv {
 namespace {
@@ -39,6 +40,14 @@ TEST(IndexedLabel, CutAtItsCapacity)
     EXPECT_EQ(IndexedLabel(filling, -123456).View(), filling + u"-12");
     const std::u16string full(static_cast<size_t>(room + 5), u'b');
     EXPECT_EQ(IndexedLabel(full, 9).View(), full.substr(0, static_cast<size_t>(room)));
+}
+
+// Each entry's label as its maker gives it, in entry order; none for none.
+TEST(IndexedLabel, MadeLabelsFollowTheirEntries)
+{
+    const auto page = [](int32_t i) { return IndexedLabel(u"Page:", i); };
+    EXPECT_EQ(MakeLabels(3, page), (std::vector<std::u16string>{u"Page:0", u"Page:1", u"Page:2"}));
+    EXPECT_TRUE(MakeLabels(0, page).empty());
 }
 
 } // namespace

@@ -1,7 +1,10 @@
 #include "entity/model/EntityUIDMap.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace Tarv {
 
@@ -28,15 +31,18 @@ void EntityUIDMap::QueueFixUp(Entity** slot, int32_t id)
 
 void EntityUIDMap::ResolveFixups()
 {
+    // The ids sorted with their registration order, so that the first entity
+    // of an id is found by a binary search instead of a scan for every slot:
+    // a large galaxy queues tens of thousands of slots.
+    std::vector<std::pair<int32_t, int32_t>> byId;
+    byId.reserve(static_cast<size_t>(registered_.Count()));
+    for (int32_t i = 0; i < registered_.Count(); ++i)
+        byId.emplace_back(registered_[i].id, i);
+    std::sort(byId.begin(), byId.end());
     for (const FixupInfo& fixup : fixups_) {
-        Entity* found = nullptr;
-        for (const UIDInfo& info : registered_) {
-            if (info.id == fixup.id) {
-                found = info.entity;
-                break;
-            }
-        }
-        *fixup.slot = found;
+        const auto first = std::lower_bound(byId.begin(), byId.end(), std::pair{fixup.id, int32_t{0}},
+                                            [](const auto& a, const auto& b) { return a.first < b.first; });
+        *fixup.slot = first != byId.end() && first->first == fixup.id ? registered_[first->second].entity : nullptr;
     }
 }
 

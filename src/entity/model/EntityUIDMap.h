@@ -8,7 +8,8 @@
 //
 // The map lives only between CreateEntityUIDMap and DestroyEntityUIDMap;
 // outside that window there is none, and a reference read then stays null.
-// Look-ups are linear scans, in registration order: the map serves one read.
+// The slots are filled in queue order, each with the first entity registered
+// under its id: the map serves one read.
 
 #include "entity/model/ArchivableEntityPtrArray.h"
 #include "foundation/containers/DynamicVector.h"

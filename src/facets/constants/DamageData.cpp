@@ -1,5 +1,10 @@
 #include "facets/constants/DamageData.h"
 
+#include "archive/IndexedLabel.h"
+
+#include <string>
+#include <vector>
+
 namespace Tarv {
 
 TARV_ARCHIVED_RECORD_MADE_HERE(DamageData)
@@ -50,12 +55,23 @@ void DamageData::ClearEffectLists()
     persistentHullDamageEffects.Clear();
 }
 
-EnumNameText DamageData::BonusLabel(AttackType attack, ArmorType armor)
+std::u16string_view DamageData::ChanceToHitLabel(int32_t attack)
 {
-    EnumNameText label = EnumValueLabel(u"DamagePercentBonus:", attack);
-    label.Append(u":");
-    label.Append(EnumName(armor));
-    return label;
+    static const std::vector<std::u16string> labels = MakeLabels(kAttackTypeCount, [](int32_t i) {
+        return EnumValueLabel(u"ChanceToHitTargetType:", static_cast<AttackType>(i));
+    });
+    return labels[static_cast<size_t>(attack)];
+}
+
+std::u16string_view DamageData::BonusLabel(int32_t attack, int32_t armor)
+{
+    static const std::vector<std::u16string> labels = MakeLabels(kAttackTypeCount * kArmorTypeCount, [](int32_t i) {
+        EnumNameText label = EnumValueLabel(u"DamagePercentBonus:", static_cast<AttackType>(i / kArmorTypeCount));
+        label.Append(u":");
+        label.Append(EnumName(static_cast<ArmorType>(i % kArmorTypeCount)));
+        return label;
+    });
+    return labels[static_cast<size_t>(attack * kArmorTypeCount + armor)];
 }
 
 } // namespace Tarv

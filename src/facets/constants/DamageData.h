@@ -13,6 +13,7 @@
 #include "particles/simulation/ParticleSimulationDefinitionRef.h"
 
 #include <cstdint>
+#include <string_view>
 
 namespace Tarv {
 
@@ -97,12 +98,10 @@ private:
     void ArchiveFields(Fields& fields)
     {
         for (int32_t attack = 0; attack < kAttackTypeCount; ++attack)
-            fields(EnumValueLabel(u"ChanceToHitTargetType:", static_cast<AttackType>(attack)).View(),
-                   chanceToHit[attack]);
+            fields(ChanceToHitLabel(attack), chanceToHit[attack]);
         for (int32_t attack = 0; attack < kAttackTypeCount; ++attack) {
             for (int32_t armor = 0; armor < kArmorTypeCount; ++armor)
-                fields(BonusLabel(static_cast<AttackType>(attack), static_cast<ArmorType>(armor)).View(),
-                       damageBonus[attack][armor]);
+                fields(BonusLabel(attack, armor), damageBonus[attack][armor]);
         }
         fields(u"HullPointPercentageIncreasePerArmorPoint", hullPointPercentageIncreasePerArmorPoint);
         fields(u"NumCriticalHitEffectNames", u"EffectName", criticalHitEffectNames);
@@ -116,8 +115,10 @@ private:
             SortArmorTypes();
     }
 
-    // "DamagePercentBonus:<attack type>:<armour type>".
-    static EnumNameText BonusLabel(AttackType attack, ArmorType armor);
+    // "ChanceToHitTargetType:<attack type>" and
+    // "DamagePercentBonus:<attack type>:<armour type>", made once.
+    static std::u16string_view ChanceToHitLabel(int32_t attack);
+    static std::u16string_view BonusLabel(int32_t attack, int32_t armor);
 };
 // Read and Write are made in DamageData.cpp, not in every source that
 // includes this.

@@ -500,7 +500,10 @@ void FormatTo(FormatSink& sink, std::u16string_view format, std::span<const Form
             ++i;
             continue;
         }
-        const WrittenSpec written = ReadSpec(format, i);
+        // A conversion straight after the '%' (most are) has the plain spec:
+        // no flag, width, precision or length is spelt with its letters.
+        const WrittenSpec written =
+            i < format.size() && IsConversion(format[i]) ? WrittenSpec{} : ReadSpec(format, i);
         Spec spec = written.spec;
         if (written.widthFromArgument) {
             spec.width = TakeCount(args, next, kMaxWidth);
