@@ -686,6 +686,7 @@ void Galaxy::Create(const GalaxySetup& setup)
 void Galaxy::ReserveForPools()
 {
     pool_.InitPools();
+    PrepareFormationLists();
     // Those made on the heap (stars, planets, players, research) are made
     // with the galaxy, or read with it: counted as they are now.
     const int32_t entities = pool_.Capacity() + CountGalaxyEntities(*this) + pendingAdds_.Count();
