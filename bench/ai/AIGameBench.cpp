@@ -7,6 +7,7 @@
 // minute). One iteration: the game is the load.
 #include "entity/model/Entity.h"
 #include "entitytypes/definitions/EntryVehicleDef.h"
+#include "entitytypes/system/EntityPool.h"
 #include "entitytypes/system/EntitySystem.h"
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IDamageDefinition.h"
@@ -76,9 +77,12 @@ void LoadMeshes(const Names& names)
 // read (as a game start reads them), and the debris meshes and landing
 // effects that the definitions name and that a game otherwise first asks
 // for mid-game are looked up and read, so that the warm hour does not
-// time their first look-up. A name without a file stays looked up.
-void LoadNamedFiles()
+// time their first look-up. A name without a file stays looked up. Every
+// entity pool makes its first block, which a game otherwise makes at its
+// pool's first entity.
+void LoadNamedFiles(EntityPool& pool)
 {
+    pool.InitPools();
     GetMeshSystem().LoadPendingMeshes();
     const EntitySystem* definitions = GetEntitySystem();
     if (!definitions)
@@ -102,7 +106,7 @@ void PlayAIGame(benchmark::State& state, int32_t ticks)
     for (auto _ : state) {
         state.PauseTiming();
         Game game;
-        LoadNamedFiles();
+        LoadNamedFiles(game.World().Pool());
         TimedAIUpdate timed;
         game.Run(kWarmTicks);
         game.World().ReserveTrace(ticks - kWarmTicks);

@@ -685,7 +685,10 @@ void Galaxy::Create(const GalaxySetup& setup)
 
 void Galaxy::ReserveForPools()
 {
-    pool_.InitPools();
+    // The entity pools' blocks are left to their first entity: each is
+    // sized for the largest game, and making all of them at every start
+    // cost each game started far more than the few kept allocations.
+    PrepareFormationLists();
     // Those made on the heap (stars, planets, players, research) are made
     // with the galaxy, or read with it: counted as they are now.
     const int32_t entities = pool_.Capacity() + CountGalaxyEntities(*this) + pendingAdds_.Count();

@@ -324,6 +324,12 @@ void SetFormation(Entity* formation, Entity& member)
         joined->AddMember(&member);
 }
 
+void PrepareFormationLists()
+{
+    IntList::PrepareNodes();
+    ImposterList::PrepareNodes();
+}
+
 Entity* CreateFormation(const EntityList& ships, Entity* leader)
 {
     if (ships.Count() == 1) {

@@ -130,6 +130,10 @@ void VisitShipGroupsByOrbitBody(const EntityList& orbitBodies, const EntityList&
         visit(static_cast<const EntityList&>(group));
     }
 }
+// Makes the first nodes of the lists that grouping ships and laying out a
+// formation use, so that the first formation or fleet of the process
+// allocates nothing.
+void PrepareFormationLists();
 // One formation per listed orbit body of the ships at it.
 void CreateFormationsForGroups(EntityList& out, const EntityList& orbitBodies, const EntityList& ships);
 // The first ship in the leader ordering; null for none.

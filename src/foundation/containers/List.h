@@ -50,6 +50,9 @@ public:
         static Pool pool(static_cast<int32_t>(sizeof(Node)), kNodeCount, static_cast<int32_t>(alignof(Node)));
         return pool;
     }
+    // Makes the first block now, so that the kind's first node later costs
+    // no allocation.
+    static void Prepare() { GetPool().Init(); }
     static Node* CreateNode(const T& value) { return new (GetPool().Allocate()) Node(value); }
     static ListLinks* CreateSentinel() { return new (GetPool().Allocate()) ListLinks; }
     static void FreeNode(Node* node)
@@ -127,6 +130,8 @@ public:
         sentinel_->prev = sentinel_;
     }
     List(const List& source) : List() { AppendAll(source); }
+    // Makes the kind's first nodes ahead of its first list.
+    static void PrepareNodes() { Factory::Prepare(); }
     ~List()
     {
         Clear();

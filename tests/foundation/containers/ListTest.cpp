@@ -1,4 +1,5 @@
 #include "foundation/containers/ListKinds.h"
+#include "support/AllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -228,6 +229,36 @@ TEST(List, NodesComeFromThePoolOfTheKind)
         EXPECT_EQ(pool.OverflowCount(), 0);
     }
     EXPECT_EQ(pool.Used(), 0);
+}
+
+TEST(List, APreparedKindHasItsFirstBlockBeforeItsFirstList)
+{
+    struct UnpreparedTag;
+    struct PreparedTag;
+    using Prepared = PooledList<int32_t, 3, PreparedTag>;
+    Pool& unprepared = ListNodeFactory_Pool<int32_t, 3, UnpreparedTag, 1>::GetPool();
+    Pool& pool = ListNodeFactory_Pool<int32_t, 3, PreparedTag, 1>::GetPool();
+    EXPECT_EQ(unprepared.BlockCount(), 0);
+    EXPECT_EQ(pool.BlockCount(), 0);
+
+    Prepared::PrepareNodes();
+    EXPECT_EQ(pool.BlockCount(), 1);
+    EXPECT_EQ(pool.Used(), 0);
+    Prepared::PrepareNodes(); // again: nothing more
+    EXPECT_EQ(pool.BlockCount(), 1);
+
+    const int64_t allocationsBefore = TestKit::AllocationCount();
+    {
+        Prepared list;
+        for (int32_t i = 0; i < 3; ++i)
+            EXPECT_TRUE(pool.Contains(list.PushBack(i)));
+        EXPECT_EQ(pool.Used(), 4);
+    }
+    if (TestKit::CountsAllocations()) {
+        EXPECT_EQ(TestKit::AllocationCount(), allocationsBefore);
+    }
+    EXPECT_EQ(pool.BlockCount(), 1);
+    EXPECT_EQ(unprepared.BlockCount(), 0);
 }
 
 TEST(List, KindsWithDistinctTagsNeverShareNodes)
