@@ -12,6 +12,7 @@
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IDamageDefinition.h"
 #include "facets/presentation/HeldMesh.h"
+#include "galaxy/Galaxy.h"
 #include "galaxy/systems/AIUpdateCallback.h"
 #include "media/mesh/MeshSystem.h"
 #include "player/race/IPlayerDef.h"
@@ -79,10 +80,12 @@ void LoadMeshes(const Names& names)
 // for mid-game are looked up and read, so that the warm hour does not
 // time their first look-up. A name without a file stays looked up. Every
 // entity pool makes its first block, which a game otherwise makes at its
-// pool's first entity.
-void LoadNamedFiles(EntityPool& pool)
+// pool's first entity, and the galaxy takes room for as many entities as
+// the pools hold.
+void LoadNamedFiles(EntityPool& pool, Galaxy& galaxy)
 {
     pool.InitPools();
+    galaxy.ReserveForPools();
     GetMeshSystem().LoadPendingMeshes();
     const EntitySystem* definitions = GetEntitySystem();
     if (!definitions)
@@ -106,7 +109,7 @@ void PlayAIGame(benchmark::State& state, int32_t ticks)
     for (auto _ : state) {
         state.PauseTiming();
         Game game;
-        LoadNamedFiles(game.World().Pool());
+        LoadNamedFiles(game.World().Pool(), game.World().World());
         TimedAIUpdate timed;
         game.Run(kWarmTicks);
         game.World().ReserveTrace(ticks - kWarmTicks);

@@ -680,15 +680,11 @@ void Galaxy::Create(const GalaxySetup& setup)
     if (EntitySystem* definitions = GetEntitySystem())
         pipCloudContainerSystem_.CreateHyperspaceNode(definitions->empireWindowNodeDefName,
                                                       definitions->pipCloudDefNames);
-    ReserveForPools();
+    PrepareFormationLists();
 }
 
 void Galaxy::ReserveForPools()
 {
-    // The entity pools' blocks are left to their first entity: each is
-    // sized for the largest game, and making all of them at every start
-    // cost each game started far more than the few kept allocations.
-    PrepareFormationLists();
     // Those made on the heap (stars, planets, players, research) are made
     // with the galaxy, or read with it: counted as they are now.
     const int32_t entities = pool_.Capacity() + CountGalaxyEntities(*this) + pendingAdds_.Count();
@@ -890,7 +886,7 @@ void Galaxy::Read(Archive& archive)
     isLoading_ = false;
     isSimulating_ = true;
     isActive_ = true;
-    ReserveForPools();
+    PrepareFormationLists();
 }
 
 void Galaxy::ReadEntities(Archive& archive)

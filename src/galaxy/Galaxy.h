@@ -238,6 +238,14 @@ public:
     // The debug switch that turns every jump off.
     bool isHyperspaceDisabled = false;
 
+    // The lists, look-ups and working storage given room for as many
+    // entities as the pools hold and those made on the heap so far: a
+    // galaxy within its pools then allocates nothing for them as it grows.
+    // A loading step's to ask for: the room is address space until written,
+    // but a start that took it for every galaxy cost each game the tests
+    // start twice its processor time under the sanitizers.
+    void ReserveForPools();
+
 private:
     // The saved section's block of that name: the galaxy's own, its
     // system's, or an empty one for a block no system holds yet.
@@ -259,12 +267,6 @@ private:
     void DropFromNamedByIndexes(const Entity* entity);
     // Queues every listed entity of the type and flushes.
     void RemoveAllOfType(EntityType type);
-    // Every pool's first block made, and the lists, look-ups and working
-    // storage given room for as many entities as the pools hold and those
-    // made on the heap so far: a galaxy within its pools then allocates
-    // nothing for them as it grows.
-    void ReserveForPools();
-
     EntityPool& pool_;
     GalaxyObserver* observer_ = nullptr;
     DynamicVector<EntityForgetCallback*> forgetCallbacks_;
