@@ -267,6 +267,7 @@ private:
     void DropFromNamedByIndexes(const Entity* entity);
     // Queues every listed entity of the type and flushes.
     void RemoveAllOfType(EntityType type);
+
     EntityPool& pool_;
     GalaxyObserver* observer_ = nullptr;
     DynamicVector<EntityForgetCallback*> forgetCallbacks_;
