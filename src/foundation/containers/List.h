@@ -150,11 +150,14 @@ public:
     int32_t Count() const { return count_; }
     bool IsEmpty() const { return count_ == 0; }
 
-    Iterator Begin() { return Iterator(sentinel_->next); }
+    // An empty list begins at its end without reading its sentinel, which
+    // sits in the pool away from the list: a walk of the many empty lists
+    // of a tick touches only the lists themselves.
+    Iterator Begin() { return Iterator(count_ == 0 ? sentinel_ : sentinel_->next); }
     Iterator End() { return Iterator(sentinel_); }
     ConstIterator Begin() const { return ConstBegin(); }
     ConstIterator End() const { return ConstEnd(); }
-    ConstIterator ConstBegin() const { return ConstIterator(sentinel_->next); }
+    ConstIterator ConstBegin() const { return ConstIterator(count_ == 0 ? sentinel_ : sentinel_->next); }
     ConstIterator ConstEnd() const { return ConstIterator(sentinel_); }
     Iterator begin() { return Begin(); }
     Iterator end() { return End(); }
