@@ -21,6 +21,8 @@ enum class MotionBuffModifier : int32_t {
     HyperspaceChargeUpRate,
     GravityWellRangeForHyperspace,
 };
+inline constexpr int32_t kMotionBuffModifierCount =
+    static_cast<int32_t>(MotionBuffModifier::GravityWellRangeForHyperspace) + 1;
 
 // Both parts of the modifier's sum added.
 float GetMotionBuffModifier(const Entity& entity, MotionBuffModifier modifier);

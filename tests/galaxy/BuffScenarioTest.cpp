@@ -8,6 +8,7 @@
 // steps call the container's run themselves, a tick apart.
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefName.h"
+#include "facets/BuffMotionQueries.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/buffs/BuffActions.h"
 #include "facets/buffs/BuffInstantAction.h"
@@ -38,6 +39,7 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -505,6 +507,76 @@ TEST_F(BuffWorld, MotionReadsItsShipsBuffs)
     EXPECT_FLOAT_EQ(moved.x, 10.0f);
     EXPECT_EQ(moved.y, 0.0f);
     EXPECT_EQ(moved.z, 0.0f);
+}
+
+// The motion answers are kept beside the buff list as the sums are rebuilt;
+// each change of the buffs is seen at the next answer, equal to the sums and
+// flags asked afresh.
+struct MotionAnswerCase {
+    const char* title;
+    std::function<void()> change;
+    float linearMaxSpeed;
+    float chargeUpRate;
+    float exitRange;
+    bool linearOff;
+    bool angularOff;
+};
+
+class MotionAnswers : public BuffWorld {
+protected:
+    void ApplyAndStart(std::u16string_view name)
+    {
+        Apply(holder, name, spawners[0], 0);
+        scenario.Flush();
+        RunOnce(holder);
+    }
+    void RemoveAndFlush(std::u16string_view name)
+    {
+        Buffs(holder).RemoveBuffByName(EntityDefName(name));
+        scenario.Flush();
+    }
+};
+
+TEST_F(MotionAnswers, EachChangeOfTheBuffsIsSeenAtTheNextAnswer)
+{
+    using enum MotionBuffModifier;
+    const std::vector<std::pair<MotionBuffModifier, BuffEntityModifierType>> sums = {
+        {LinearMaxSpeed, BuffEntityModifierType::LinearMaxSpeed},
+        {LinearThrust, BuffEntityModifierType::LinearThrust},
+        {AngularThrust, BuffEntityModifierType::AngularThrust},
+        {HyperspaceSpeed, BuffEntityModifierType::HyperspaceSpeed},
+        {HyperspaceChargeUpRate, BuffEntityModifierType::HyperspaceChargeUpRate},
+        {GravityWellRangeForHyperspace, BuffEntityModifierType::GravityWellRangeForHyperspace},
+    };
+    // The engines buff: speed +1, charge-up +1, exit range +0.5, turning off.
+    const std::vector<MotionAnswerCase> cases = {
+        {"nothing held", [] {}, 0.0f, 0.0f, 0.0f, false, false},
+        {"the engines buff started", [this] { ApplyAndStart(u"BuffEngines"); }, 1.0f, 1.0f, 0.5f, false, true},
+        {"phased out beside it", [this] { ApplyAndStart(u"BuffPhaseOut"); }, 1.0f, 1.0f, 0.5f, true, true},
+        {"the engines buff taken off", [this] { RemoveAndFlush(u"BuffEngines"); }, 0.0f, 0.0f, 0.0f, true, true},
+        {"the engines buff again", [this] { ApplyAndStart(u"BuffEngines"); }, 1.0f, 1.0f, 0.5f, true, true},
+        {"every buff removed",
+         [this] {
+             Buffs(holder).RemoveAllBuffs(false);
+             scenario.Flush();
+         },
+         0.0f, 0.0f, 0.0f, false, false},
+    };
+    const IBuffContainer& buffs = Buffs(holder);
+    for (const MotionAnswerCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        c.change();
+        EXPECT_EQ(GetMotionBuffModifier(*holder, LinearMaxSpeed), c.linearMaxSpeed);
+        EXPECT_EQ(GetMotionBuffModifier(*holder, HyperspaceChargeUpRate), c.chargeUpRate);
+        EXPECT_EQ(GetMotionBuffModifier(*holder, GravityWellRangeForHyperspace), c.exitRange);
+        EXPECT_EQ(AreBuffLinearEnginesDisabled(*holder), c.linearOff);
+        EXPECT_EQ(AreBuffAngularEnginesDisabled(*holder), c.angularOff);
+        for (const auto& [motion, type] : sums)
+            EXPECT_EQ(std::bit_cast<uint32_t>(GetMotionBuffModifier(*holder, motion)),
+                      std::bit_cast<uint32_t>(buffs.GetModifierSum(type)));
+        EXPECT_EQ(AreBuffLinearEnginesDisabled(*holder), buffs.AreLinearEnginesDisabled());
+        EXPECT_EQ(AreBuffAngularEnginesDisabled(*holder), buffs.AreAngularEnginesDisabled());
+    }
 }
 
 TEST_F(BuffWorld, APhasedOutShipNeitherSteersNorJumps)

@@ -1,49 +1,27 @@
 #include "facets/BuffMotionQueries.h"
 
 #include "entity/model/Entity.h"
+#include "facets/buffs/IBuff.h"
 #include "facets/buffs/IBuffContainer.h"
 
 namespace Tarv {
 
-namespace {
-
-BuffEntityModifierType ModifierOf(MotionBuffModifier modifier)
-{
-    switch (modifier) {
-    case MotionBuffModifier::LinearMaxSpeed:
-        return BuffEntityModifierType::LinearMaxSpeed;
-    case MotionBuffModifier::LinearThrust:
-        return BuffEntityModifierType::LinearThrust;
-    case MotionBuffModifier::AngularThrust:
-        return BuffEntityModifierType::AngularThrust;
-    case MotionBuffModifier::HyperspaceSpeed:
-        return BuffEntityModifierType::HyperspaceSpeed;
-    case MotionBuffModifier::HyperspaceChargeUpRate:
-        return BuffEntityModifierType::HyperspaceChargeUpRate;
-    case MotionBuffModifier::GravityWellRangeForHyperspace:
-        return BuffEntityModifierType::GravityWellRangeForHyperspace;
-    }
-    return BuffEntityModifierType::Invalid;
-}
-
-} // namespace
-
 float GetMotionBuffModifier(const Entity& entity, MotionBuffModifier modifier)
 {
     const IBuffContainer* buffs = entity.GetIBuffContainer();
-    return buffs ? buffs->GetModifierSum(ModifierOf(modifier)) : 0.0f;
+    return buffs ? buffs->GetMotionModifierSum(modifier) : 0.0f;
 }
 
 bool AreBuffLinearEnginesDisabled(const Entity& entity)
 {
     const IBuffContainer* buffs = entity.GetIBuffContainer();
-    return buffs && buffs->AreLinearEnginesDisabled();
+    return buffs && buffs->AreLinearEnginesDisabledKept();
 }
 
 bool AreBuffAngularEnginesDisabled(const Entity& entity)
 {
     const IBuffContainer* buffs = entity.GetIBuffContainer();
-    return buffs && buffs->AreAngularEnginesDisabled();
+    return buffs && buffs->AreAngularEnginesDisabledKept();
 }
 
 bool IsBuffPhaseJumpDisabled(const Entity& entity)
@@ -61,10 +39,18 @@ bool IsBuffPhasedOut(const Entity& entity)
 BuffDrive GetBuffDrive(const Entity& entity)
 {
     BuffDrive drive;
-    if (const IBuffContainer* buffs = entity.GetIBuffContainer()) {
-        drive.hasMotion = buffs->GetBuffPhysicsVelocity(drive.velocity);
-        buffs->GetBuffPhysicsRotationAxis(drive.rotationAxis);
-        buffs->GetBuffPhysicsAngularSpeed(drive.angularSpeed);
+    const IBuffContainer* buffs = entity.GetIBuffContainer();
+    if (!buffs)
+        return drive;
+    // The first buff with physics values gives all three.
+    for (Entity* buffEntity : buffs->Buffs()) {
+        if (const IBuff* buff = BuffOf(buffEntity); buff && buff->hasPhysicsValues) {
+            drive.hasMotion = true;
+            drive.velocity = buff->physicsVelocity;
+            drive.rotationAxis = buff->physicsRotationAxis;
+            drive.angularSpeed = buff->physicsAngularSpeed;
+            break;
+        }
     }
     return drive;
 }

@@ -32,6 +32,25 @@ namespace Tarv {
 
 namespace {
 
+BuffEntityModifierType BuffModifierOf(MotionBuffModifier modifier)
+{
+    switch (modifier) {
+    case MotionBuffModifier::LinearMaxSpeed:
+        return BuffEntityModifierType::LinearMaxSpeed;
+    case MotionBuffModifier::LinearThrust:
+        return BuffEntityModifierType::LinearThrust;
+    case MotionBuffModifier::AngularThrust:
+        return BuffEntityModifierType::AngularThrust;
+    case MotionBuffModifier::HyperspaceSpeed:
+        return BuffEntityModifierType::HyperspaceSpeed;
+    case MotionBuffModifier::HyperspaceChargeUpRate:
+        return BuffEntityModifierType::HyperspaceChargeUpRate;
+    case MotionBuffModifier::GravityWellRangeForHyperspace:
+        return BuffEntityModifierType::GravityWellRangeForHyperspace;
+    }
+    return BuffEntityModifierType::Invalid;
+}
+
 // The candidates of the stacking rules start above every level.
 constexpr int32_t kNoCandidateLevel = 4;
 
@@ -529,6 +548,12 @@ float IBuffContainer::GetModifierSum(BuffEntityModifierType type) const
     return sums.positive + sums.negative;
 }
 
+float IBuffContainer::GetMotionModifierSum(MotionBuffModifier modifier) const
+{
+    const auto index = static_cast<int32_t>(modifier);
+    return index >= 0 && index < kMotionBuffModifierCount ? motion_.sums[static_cast<size_t>(index)] : 0.0f;
+}
+
 float IBuffContainer::GetModifierMultiplier(BuffEntityModifierType type) const
 {
     return ModifierFactor(GetModifierSum(type));
@@ -681,6 +706,15 @@ void IBuffContainer::ResetModifiers()
         flag = false;
     weaponPassiveBuffs_.Clear();
     proxySensorPlayers_.Clear();
+    motion_ = {};
+}
+
+void IBuffContainer::KeepMotionAnswers()
+{
+    for (int32_t i = 0; i < kMotionBuffModifierCount; ++i)
+        motion_.sums[static_cast<size_t>(i)] = GetModifierSum(BuffModifierOf(static_cast<MotionBuffModifier>(i)));
+    motion_.linearEnginesDisabled = AreLinearEnginesDisabled();
+    motion_.angularEnginesDisabled = AreAngularEnginesDisabled();
 }
 
 void IBuffContainer::RecomputeModifiers()
@@ -707,6 +741,7 @@ void IBuffContainer::RecomputeModifiers()
         if (ListsBoolModifier(definition, BuffEntityBoolModifierType::ProxySensor) && buff.firstSpawnerPlayer)
             PushBuffPlayerOnce(proxySensorPlayers_, buff.firstSpawnerPlayer);
     });
+    KeepMotionAnswers();
 }
 
 void IBuffContainer::OnBuffStarted(IBuff& buff)

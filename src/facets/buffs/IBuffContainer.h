@@ -12,6 +12,7 @@
 // of additions merges it; a finished one stays listed until the galaxy
 // removes it.
 
+#include "facets/BuffMotionQueries.h"
 #include "facets/FacetState.h"
 #include "facets/buffs/BuffEnums.h"
 #include "facets/buffs/BuffInstantActionContext.h"
@@ -23,6 +24,7 @@
 #include "foundation/math/Vector3.h"
 #include "media/mesh/Mesh.h"
 
+#include <array>
 #include <cstdint>
 #include <string_view>
 
@@ -106,6 +108,12 @@ public:
     // Both parts of the modifier's sum as one factor.
     float GetModifierMultiplier(BuffEntityModifierType type) const;
     float GetModifierSum(BuffEntityModifierType type) const;
+    // The same sums and switches for motion, kept beside the buff list
+    // whenever the sums are rebuilt: the physics asks them of every ship
+    // at every step, and they then share the list's few bytes.
+    float GetMotionModifierSum(MotionBuffModifier modifier) const;
+    bool AreLinearEnginesDisabledKept() const { return motion_.linearEnginesDisabled; }
+    bool AreAngularEnginesDisabledKept() const { return motion_.angularEnginesDisabled; }
     const BuffFloatPerConstraint& GetFloatModifier(BuffEntityModifierType type) const;
     bool HasBoolModifier(BuffEntityBoolModifierType type) const;
     // DisableAbilitiesUltimate, or DisableAbilities without immunity.
@@ -162,6 +170,7 @@ private:
     Entity* FindBuffToReplace(const EntityDefName& name, Entity* firstSpawner, Entity* firstSpawnerPlayer,
                               int32_t level, bool& refused) const;
     void ResetModifiers();
+    void KeepMotionAnswers();
     bool RemoveBuffFromList(Entity* buff, EntityList& list);
     // OnBuffFinish actions, then queued for removal.
     void FinishBuff(Entity* buff);
@@ -174,6 +183,13 @@ private:
     Entity& owner_;
     IBuffContainerDef* attachTable_ = nullptr;
     EntityList buffs_;
+    // What the motion queries answer, taken from the sums and flags below.
+    struct MotionAnswers {
+        std::array<float, kMotionBuffModifierCount> sums{};
+        bool linearEnginesDisabled = false;
+        bool angularEnginesDisabled = false;
+    };
+    MotionAnswers motion_;
     EntityList newBuffs_;
     EntityList weaponPassiveBuffs_;
     EntityList proxySensorPlayers_;
