@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace Tarv {
@@ -36,6 +38,48 @@ TEST(List, NewListIsEmpty)
     EXPECT_EQ(list.Count(), 0);
     EXPECT_TRUE(list.IsEmpty());
     EXPECT_TRUE(list.Begin() == list.End());
+}
+
+// An empty list begins at its end by its count alone: however it came to
+// be empty, a walk finds nothing, and what is pushed next is walked.
+TEST(List, AListEmptiedInEachWayWalksNothingThenWhatIsPushed)
+{
+    struct EmptyingCase {
+        const char* title;
+        std::function<void(Ints&, Ints&)> empty;
+    };
+    const std::vector<EmptyingCase> cases = {
+        {"cleared", [](Ints& list, Ints&) { list.Clear(); }},
+        {"popped", [](Ints& list, Ints&) {
+             while (!list.IsEmpty())
+                 list.PopBack();
+         }},
+        {"every element erased", [](Ints& list, Ints&) {
+             list.EraseEvery(1);
+             list.EraseEvery(2);
+         }},
+        {"spliced away whole", [](Ints& list, Ints& other) {
+             other.SpliceRange(other.ConstEnd(), list, list.ConstBegin(), list.ConstEnd(), list.Count());
+         }},
+        {"swapped with an empty list", [](Ints& list, Ints& other) {
+             other.Clear();
+             list.Swap(other);
+         }},
+        {"merged into another", [](Ints& list, Ints& other) { other.Merge(list); }},
+    };
+    for (const EmptyingCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        Ints list = Make({1, 2});
+        Ints other = Make({0, 3});
+        c.empty(list, other);
+        EXPECT_TRUE(list.IsEmpty());
+        EXPECT_TRUE(list.Begin() == list.End());
+        EXPECT_TRUE(std::as_const(list).Begin() == std::as_const(list).End());
+        EXPECT_TRUE(Items(list).empty());
+        list.PushBack(5);
+        EXPECT_EQ(Items(list), (std::vector<int32_t>{5}));
+        EXPECT_EQ(list.Front(), 5);
+    }
 }
 
 TEST(List, PushAtBothEnds)
