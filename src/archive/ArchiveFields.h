@@ -421,12 +421,14 @@ void ArchivedRecord<Self, Base, Reader>::Write(Archive& archive)
     static_cast<Self*>(this)->ArchiveFields(fields);
 }
 
-#define TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(Record)                                                                    \
-    extern template void ArchivedRecord<Record>::Read(Archive&);                                                       \
-    extern template void ArchivedRecord<Record>::Write(Archive&);
-#define TARV_ARCHIVED_RECORD_MADE_HERE(Record)                                                                         \
-    template void ArchivedRecord<Record>::Read(Archive&);                                                              \
-    template void ArchivedRecord<Record>::Write(Archive&);
+// The arguments are those of the record's ArchivedRecord (Record, or
+// Record and its base).
+#define TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(...)                                                                       \
+    extern template void ArchivedRecord<__VA_ARGS__>::Read(Archive&);                                                  \
+    extern template void ArchivedRecord<__VA_ARGS__>::Write(Archive&);
+#define TARV_ARCHIVED_RECORD_MADE_HERE(...)                                                                            \
+    template void ArchivedRecord<__VA_ARGS__>::Read(Archive&);                                                         \
+    template void ArchivedRecord<__VA_ARGS__>::Write(Archive&);
 
 // In a source: Read and Write of a class that declares them and lists its
 // fields in a private `template <class Fields> void ArchiveFields(Fields&)`
