@@ -181,18 +181,9 @@ public:
     }
 
     // An int whose missing line reads as -1 instead of keeping the old value.
-    void IntOrInvalid(std::u16string_view label, int32_t& value) const
-    {
-        int32_t read = -1;
-        (*this)(label, read);
-        value = read;
-    }
+    void IntOrInvalid(std::u16string_view label, int32_t& value) const;
     // A plain int stored by name; a missing label keeps the value.
-    void EnumName(std::u16string_view label, EnumNames names, int32_t& value) const
-    {
-        if (!Stopped())
-            ReadEnumField(archive_, label, names, value);
-    }
+    void EnumName(std::u16string_view label, EnumNames names, int32_t& value) const;
 
 private:
     bool Stopped() const { return archive_.HasError(); }
@@ -345,15 +336,34 @@ public:
         }
     }
 
-    void IntOrInvalid(std::u16string_view label, int32_t& value) const { archive_.WriteInt(label, value); }
-    void EnumName(std::u16string_view label, EnumNames names, int32_t& value) const
-    {
-        WriteEnumField(archive_, label, names, value);
-    }
+    void IntOrInvalid(std::u16string_view label, int32_t& value) const;
+    void EnumName(std::u16string_view label, EnumNames names, int32_t& value) const;
 
 private:
     Archive& archive_;
 };
+
+// The reading and writing of the values and lists nearly every record
+// holds are made once, in ArchiveFields.cpp, not in every source that
+// reads or writes a record (an optimised build still inlines them).
+#define TARV_ARCHIVE_VALUE_FIELD(Made, T)                                                                               \
+    Made bool ReadValue(Archive&, std::u16string_view, T&);                                                            \
+    Made void WriteValue(Archive&, std::u16string_view, const T&);                                                     \
+    Made bool FieldReader::operator()(std::u16string_view, T&) const;                                                  \
+    Made void FieldWriter::operator()(std::u16string_view, T&) const;
+#define TARV_ARCHIVE_LIST_FIELD(Made, List)                                                                            \
+    Made void FieldReader::operator()(std::u16string_view, std::u16string_view, List&) const;                          \
+    Made void FieldWriter::operator()(std::u16string_view, std::u16string_view, List&) const;
+#define TARV_ARCHIVE_COMMON_FIELDS(Made)                                                                               \
+    TARV_ARCHIVE_VALUE_FIELD(Made, int32_t)                                                                            \
+    TARV_ARCHIVE_VALUE_FIELD(Made, uint32_t)                                                                           \
+    TARV_ARCHIVE_VALUE_FIELD(Made, float)                                                                              \
+    TARV_ARCHIVE_VALUE_FIELD(Made, bool)                                                                               \
+    TARV_ARCHIVE_VALUE_FIELD(Made, Vector3)                                                                            \
+    TARV_ARCHIVE_VALUE_FIELD(Made, Color)                                                                              \
+    TARV_ARCHIVE_VALUE_FIELD(Made, EnumNameText)                                                                       \
+    TARV_ARCHIVE_LIST_FIELD(Made, DynamicVector<EnumNameText>)
+TARV_ARCHIVE_COMMON_FIELDS(extern template)
 
 // A part that reads and writes itself with Read(Archive&) and Write(Archive&)
 // at its place in a list, summed as the term (a function of nothing) says.
@@ -421,12 +431,14 @@ void ArchivedRecord<Self, Base, Reader>::Write(Archive& archive)
     static_cast<Self*>(this)->ArchiveFields(fields);
 }
 
-#define TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(Record)                                                                    \
-    extern template void ArchivedRecord<Record>::Read(Archive&);                                                       \
-    extern template void ArchivedRecord<Record>::Write(Archive&);
-#define TARV_ARCHIVED_RECORD_MADE_HERE(Record)                                                                         \
-    template void ArchivedRecord<Record>::Read(Archive&);                                                              \
-    template void ArchivedRecord<Record>::Write(Archive&);
+// The arguments are those of the record's ArchivedRecord (Record, or
+// Record and its base).
+#define TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(...)                                                                       \
+    extern template void ArchivedRecord<__VA_ARGS__>::Read(Archive&);                                                  \
+    extern template void ArchivedRecord<__VA_ARGS__>::Write(Archive&);
+#define TARV_ARCHIVED_RECORD_MADE_HERE(...)                                                                            \
+    template void ArchivedRecord<__VA_ARGS__>::Read(Archive&);                                                         \
+    template void ArchivedRecord<__VA_ARGS__>::Write(Archive&);
 
 // In a source: Read and Write of a class that declares them and lists its
 // fields in a private `template <class Fields> void ArchiveFields(Fields&)`

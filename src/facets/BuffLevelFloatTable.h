@@ -33,6 +33,8 @@ private:
         fields(u"Level:2", values[2]);
     }
 };
+// Read and Write are made in BuffLevelFloatTable.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(BuffLevelFloatTable)
 
 // A table under its label: nested, level by level, when the definition has
 // levels; else one value, which reading gives every level and writing takes

@@ -59,5 +59,7 @@ private:
         fields(u"crystal", crystal);
     }
 };
+// Read and Write are made in Price.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(Price)
 
 } // namespace Tarv

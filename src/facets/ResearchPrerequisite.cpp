@@ -6,6 +6,9 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(ResearchPrerequisite)
+TARV_ARCHIVED_RECORD_MADE_HERE(ResearchPrerequisites)
+
 bool ResearchPrerequisites::ContainsSubject(const EntityDefName& subject) const
 {
     return std::any_of(entries.begin(), entries.end(),

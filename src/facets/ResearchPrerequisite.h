@@ -27,6 +27,8 @@ private:
         fields(u"Level", level);
     }
 };
+// Read and Write are made in ResearchPrerequisite.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(ResearchPrerequisite)
 
 class ResearchPrerequisites final : public ArchivedRecord<ResearchPrerequisites> {
 public:
@@ -47,5 +49,6 @@ private:
         fields(u"NumResearchPrerequisites", u"ResearchPrerequisite", entries);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(ResearchPrerequisites)
 
 } // namespace Tarv

@@ -28,6 +28,8 @@ private:
         fields(u"maxCount", maxCount);
     }
 };
+// Read and Write are made in SpawnShips.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(SpawnShipsRequiredEntity)
 
 class SpawnShipsRandomEntity final : public ArchivedRecord<SpawnShipsRandomEntity> {
 public:
@@ -43,6 +45,7 @@ private:
         fields(u"weight", weight);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(SpawnShipsRandomEntity)
 
 class SpawnShips : public ArchivedRecord<SpawnShips> {
 public:
@@ -63,6 +66,7 @@ protected:
         fields(u"randomShipCount", u"randomShip", randomEntities);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(SpawnShips)
 
 // A list with its own budget range.
 class SpawnShipsWithInternalFleetPoints final

@@ -51,5 +51,8 @@ private:
         fields(u"levelRequirementCount", u"levelRequirement", requirements);
     }
 };
+// Read and Write are made in StarBaseLevelRequirements.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(StarBaseLevelRequirements::StarBaseLevelRequirement)
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(StarBaseLevelRequirements)
 
 } // namespace Tarv

@@ -11,6 +11,8 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(RandomStream)
+
 namespace {
 
 constexpr int32_t kModulus = 2147483647;

@@ -64,5 +64,7 @@ private:
     int32_t last_ = 0;
     int32_t table_[kTableSize] = {};
 };
+// Read and Write are made in RandomStream.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(RandomStream)
 
 } // namespace Tarv

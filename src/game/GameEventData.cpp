@@ -9,6 +9,10 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(GameEventDef)
+TARV_ARCHIVED_RECORD_MADE_HERE(GameEventCullList)
+TARV_ARCHIVED_RECORD_MADE_HERE(GameEventData)
+
 std::u16string_view GameEventData::DefinitionLabel(int32_t type)
 {
     static const std::vector<std::u16string> labels = MakeLabels(kGameEventTypeCount, [](int32_t i) {

@@ -49,6 +49,8 @@ private:
         fields(u"shouldRemoveAllSimilarEvents", shouldRemoveAllSimilarEvents);
     }
 };
+// Read and Write are made in GameEventData.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(GameEventDef)
 
 // Keeps at most maxCount events of its types in a category, the newest;
 // without a "maxCount" (-1) it keeps none of them.
@@ -68,6 +70,7 @@ private:
         fields(u"eventTypeCount", u"event", eventTypes);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(GameEventCullList)
 
 class GameEventData final : public ArchivedRecord<GameEventData> {
 public:
@@ -117,5 +120,6 @@ private:
     // Each list read starts empty, "maxCount" -1.
     void ReadCullLists(Archive& archive);
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(GameEventData)
 
 } // namespace Tarv

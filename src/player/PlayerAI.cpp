@@ -2,6 +2,8 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(PlayerAI)
+
 int32_t PlayerAI::PlanningCheckSum() const
 {
     if (!isPlayerAIControlActive)

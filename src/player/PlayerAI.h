@@ -62,5 +62,7 @@ private:
         fields(u"aiStyleRandomOffset", aiStyleRandomOffset);
     }
 };
+// Read and Write are made in PlayerAI.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerAI)
 
 } // namespace Tarv

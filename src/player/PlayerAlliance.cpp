@@ -21,6 +21,9 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(PlayerAlliance::AllianceStatus)
+TARV_ARCHIVED_RECORD_MADE_HERE(PlayerAlliance::PerPlayerInfo)
+
 namespace {
 
 bool AreTeamsLocked(const PlayerFacet& player)

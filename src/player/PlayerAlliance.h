@@ -133,5 +133,8 @@ private:
     PlayerFacet& player_;
     DynamicVector<PerPlayerInfo> perPlayer_;
 };
+// Read and Write are made in PlayerAlliance.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerAlliance::AllianceStatus)
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerAlliance::PerPlayerInfo)
 
 } // namespace Tarv

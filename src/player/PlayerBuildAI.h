@@ -113,6 +113,8 @@ private:
         fields.NotSummed(u"buildType", buildType);
     }
 };
+// Read and Write are made in PlayerBuildAI.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(BuildModulesState)
 
 class BuildPlanetUpgradesState final : public ArchivedRecord<BuildPlanetUpgradesState> {
 public:
@@ -143,6 +145,7 @@ private:
         fields(u"NumPlanetUpgradePathTypes", u"PlanetUpgradePathType", list);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(BuildPlanetUpgradesState)
 
 class BuildStarBaseUpgradesState final : public ArchivedRecord<BuildStarBaseUpgradesState> {
 public:
@@ -156,6 +159,7 @@ private:
         fields(u"stateSkipped", stateSkipped);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(BuildStarBaseUpgradesState)
 
 class BuildBountyState final : public ArchivedRecord<BuildBountyState> {
 public:
@@ -171,6 +175,7 @@ private:
         fields(u"bidCount", bidCount);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(BuildBountyState)
 
 // The research planner's groups of the player's subjects (those raising
 // the ship and capital-ship slots, opening galaxy and wormhole travel,
@@ -249,5 +254,6 @@ private:
         }
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerBuildAI)
 
 } // namespace Tarv

@@ -9,6 +9,9 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(DiplomacyPlayerInfo)
+TARV_ARCHIVED_RECORD_MADE_HERE(PlayerDiplomacyRecord)
+
 namespace {
 
 float ClampedHappiness(float value)

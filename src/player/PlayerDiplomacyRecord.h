@@ -36,6 +36,8 @@ private:
         fields(u"lastOfferTime", lastOfferTime);
     }
 };
+// Read and Write are made in PlayerDiplomacyRecord.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(DiplomacyPlayerInfo)
 
 // What other players did to this one that moves its happiness with them.
 enum class HappinessEvent : int32_t {
@@ -105,5 +107,6 @@ private:
         ArchiveEntityReference(fields, u"mission", allyRequestMission);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerDiplomacyRecord)
 
 } // namespace Tarv

@@ -6,6 +6,8 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(PlayerMissionList)
+
 void PlayerMissionList::DropEntriesNamingNoMission(int32_t playerIndex)
 {
     EntityList kept;

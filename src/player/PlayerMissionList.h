@@ -42,5 +42,7 @@ private:
             ArchiveEntityReferences(fields, u"Missions", missions);
     }
 };
+// Read and Write are made in PlayerMissionList.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerMissionList)
 
 } // namespace Tarv

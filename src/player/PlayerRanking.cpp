@@ -10,6 +10,9 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(PlayerRanking::PlayerRankingInfo)
+TARV_ARCHIVED_RECORD_MADE_HERE(PlayerRanking)
+
 namespace {
 
 constexpr std::array<std::u16string_view, PlayerRanking::kRankingCount> kNameIDs = {

@@ -97,5 +97,8 @@ private:
             fields(u"rankingInfo", record);
     }
 };
+// Read and Write are made in PlayerRanking.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerRanking::PlayerRankingInfo)
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerRanking)
 
 } // namespace Tarv

@@ -11,6 +11,9 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(PlayerShipResurrection::DeadShipLevelInfo)
+TARV_ARCHIVED_RECORD_MADE_HERE(PlayerShipResurrection)
+
 void PlayerShipResurrection::OnEntityDestroyed(const Entity& entity)
 {
     const ICapitalShip* ship = entity.GetICapitalShip();

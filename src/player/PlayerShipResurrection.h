@@ -55,5 +55,8 @@ private:
 
     PlayerFacet& player_;
 };
+// Read and Write are made in PlayerShipResurrection.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerShipResurrection::DeadShipLevelInfo)
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerShipResurrection)
 
 } // namespace Tarv

@@ -21,6 +21,11 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(ResourceChangeTotals)
+TARV_ARCHIVED_RECORD_MADE_HERE(PlayerEntityCounts)
+TARV_ARCHIVED_RECORD_MADE_HERE(PlayerMiscStats)
+TARV_ARCHIVED_RECORD_MADE_HERE(PlayerStats)
+
 namespace {
 
 bool IsResource(int32_t resource)

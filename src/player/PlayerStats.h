@@ -59,6 +59,8 @@ private:
         }
     }
 };
+// Read and Write are made in PlayerStats.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(ResourceChangeTotals)
 
 constexpr int32_t kStatCountTypeCount = EnumCount<StatCountType>();
 
@@ -80,6 +82,7 @@ private:
             fields(u"entityCountTypeCount", u"entityTypeCount", *counts);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerEntityCounts)
 
 class PlayerMiscStats final : public ArchivedRecord<PlayerMiscStats> {
 public:
@@ -96,6 +99,7 @@ private:
         fields(u"miscStatCount", u"miscStat", values);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerMiscStats)
 
 // The up to three counts an entity enters: its specific kind from its
 // definition, its general kind and, for a planet module, its slot kind.
@@ -138,5 +142,6 @@ private:
 
     PlayerFacet& player_;
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerStats)
 
 } // namespace Tarv

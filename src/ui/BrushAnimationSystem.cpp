@@ -13,6 +13,8 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(BrushAnimationSystem::BrushAnimationInfo)
+
 namespace {
 
 // A count read beyond what the frames may hold is cut, and said.

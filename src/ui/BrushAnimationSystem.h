@@ -127,6 +127,8 @@ private:
 
     std::unique_ptr<DataFileSource> watchSource_;
 };
+// Read and Write are made in BrushAnimationSystem.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(BrushAnimationSystem::BrushAnimationInfo)
 
 // The game's one system.
 BrushAnimationSystem& GetBrushAnimationSystem();

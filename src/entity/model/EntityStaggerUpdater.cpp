@@ -7,6 +7,8 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(EntityStaggerUpdater)
+
 void EntityStaggerUpdater::Add(Entity* entity)
 {
     // An append moves no node, so the cursors keep their entities; only the

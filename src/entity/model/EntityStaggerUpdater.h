@@ -106,5 +106,7 @@ private:
     int32_t slowIndex_ = -1;
     int32_t fastIndex_ = -1;
 };
+// Read and Write are made in EntityStaggerUpdater.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(EntityStaggerUpdater)
 
 } // namespace Tarv

@@ -26,5 +26,7 @@ private:
             fields(u"abilityIndex", abilityIndex);
     }
 };
+// Read and Write are made in BuffEffectAttachInfo.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(BuffEffectAttachInfo)
 
 } // namespace Tarv

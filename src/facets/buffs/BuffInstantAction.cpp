@@ -4,6 +4,8 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(BuffInstantAction)
+
 void BuffInstantAction::CheckWeaponEffectHits() const
 {
     const bool onMesh = weaponEffectImpactOffsetType == WeaponEffectImpactOffsetType::RandomMesh ||

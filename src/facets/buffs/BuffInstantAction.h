@@ -441,6 +441,8 @@ private:
         }
     }
 };
+// Read and Write are made in BuffInstantAction.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(BuffInstantAction)
 
 // What an info card or a buff's sums ask of an instant action: one of its
 // tables at a level, when its type uses that table for the kind asked.

@@ -2,6 +2,8 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(BuffOverTimeAction)
+
 namespace {
 
 // The rate a kind reads for an action of the given type; null when the

@@ -96,6 +96,8 @@ private:
         }
     }
 };
+// Read and Write are made in BuffOverTimeAction.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(BuffOverTimeAction)
 
 // What an info card or a buff's sums ask of an over-time action: one of
 // its rates at a level, when its type uses that rate for the kind asked.

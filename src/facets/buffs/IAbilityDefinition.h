@@ -142,5 +142,7 @@ private:
         }
     }
 };
+// Read and Write are made in IAbilityDefinition.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(IAbilityDefinition, BuffInstantAction)
 
 } // namespace Tarv

@@ -4,6 +4,8 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(IBuffDef)
+
 void IBuffDef::ReportActionsBeyondRoom() const
 {
     if (instantActions.Count() > kMaxInstantActions)

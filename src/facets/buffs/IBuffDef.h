@@ -70,5 +70,7 @@ private:
 
     void ReportActionsBeyondRoom() const;
 };
+// Read and Write are made in IBuffDef.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(IBuffDef)
 
 } // namespace Tarv

@@ -30,5 +30,7 @@ private:
             fields(u"angleVariance", angleVariance);
     }
 };
+// Read and Write are made in TargetCentricEffectPointSpawnInfo.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(TargetCentricEffectPointSpawnInfo)
 
 } // namespace Tarv

@@ -4,6 +4,9 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(DamageInfoEnums)
+TARV_ARCHIVED_RECORD_MADE_HERE(DamageInfo)
+
 const char16_t* GetWeaponClassStringID(WeaponClassType weaponClass)
 {
     static const StringIdTable ids(u"IDS_WEAPONCLASSTYPE_", EnumNamesOf<WeaponClassType>());

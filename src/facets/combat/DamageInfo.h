@@ -30,6 +30,8 @@ private:
         fields(u"WeaponClassType", weaponClassType);
     }
 };
+// Read and Write are made in DamageInfo.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(DamageInfoEnums)
 
 class DamageInfo final : public ArchivedRecord<DamageInfo> {
 public:
@@ -45,6 +47,7 @@ private:
         fields(u"m_damageAmount", m_damageAmount);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(DamageInfo)
 
 // The string identifier of a weapon class's display text; null for a value
 // outside the table.

@@ -47,5 +47,7 @@ private:
         fields(u"bombEffectsDef", bombEffectsDef);
     }
 };
+// Read and Write are made in IBombPlanetDefinition.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(IBombPlanetDefinition)
 
 } // namespace Tarv

@@ -39,6 +39,8 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(IDamage::DamageApplier)
+
 namespace {
 
 // The rooms (of 8 KB each) made with the first record: more than the

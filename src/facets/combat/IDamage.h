@@ -190,6 +190,8 @@ private:
     bool updatingAppliers_ = false;
     PersistentDamageEffects persistentEffects_{owner_};
 };
+// Read and Write are made in IDamage.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(IDamage::DamageApplier)
 
 // The armour class of the entity's damage definition; Invalid without one.
 ArmorType GetArmorType(const Entity& entity);

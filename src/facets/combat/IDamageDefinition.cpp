@@ -5,6 +5,8 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(IDamageDefinition)
+
 void IDamageDefinition::CheckDebrisMeshesExist() const
 {
     const MeshSystem& meshes = GetMeshSystem();

@@ -44,5 +44,7 @@ private:
             CheckDebrisMeshesExist();
     }
 };
+// Read and Write are made in IDamageDefinition.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(IDamageDefinition)
 
 } // namespace Tarv

@@ -2,6 +2,8 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(IWeaponDefinition)
+
 float IWeaponDefinition::GetDamagePerBank(WeaponBank bank) const
 {
     const int32_t index = static_cast<int32_t>(bank);

@@ -69,5 +69,7 @@ private:
         fields(u"WeaponEffects", weaponEffects);
     }
 };
+// Read and Write are made in IWeaponDefinition.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(IWeaponDefinition)
 
 } // namespace Tarv

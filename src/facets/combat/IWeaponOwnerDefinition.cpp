@@ -5,6 +5,8 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(IWeaponOwnerDefinition)
+
 namespace {
 
 // A volley's damage over the weapon's cooldown; nothing for no damage, so

@@ -78,5 +78,7 @@ private:
         fields(u"canOnlyTargetStructures", canOnlyTargetStructures);
     }
 };
+// Read and Write are made in IWeaponOwnerDefinition.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(IWeaponOwnerDefinition)
 
 } // namespace Tarv

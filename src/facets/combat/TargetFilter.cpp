@@ -4,6 +4,8 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(TargetFilter)
+
 const char16_t* GetTargetObjectStringID(TargetObjectType object)
 {
     static const StringIdTable ids(u"IDS_TARGETOBJECT_", EnumNamesOf<TargetObjectType>());

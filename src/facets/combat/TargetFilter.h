@@ -36,6 +36,8 @@ private:
             isLoaded = true;
     }
 };
+// Read and Write are made in TargetFilter.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(TargetFilter)
 
 // The range a target must lie within: no test, a surface distance below
 // the range (-1 for any), or reachable by the range origin's movement.

@@ -84,5 +84,7 @@ private:
         }
     }
 };
+// Read and Write are made in WeaponEffectsDef.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(WeaponEffectsDef)
 
 } // namespace Tarv

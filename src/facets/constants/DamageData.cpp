@@ -7,6 +7,9 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(FloatPerTargetType)
+TARV_ARCHIVED_RECORD_MADE_HERE(PersistentDamageEffectDefinition)
+
 TARV_ARCHIVED_RECORD_MADE_HERE(DamageData)
 
 namespace {

@@ -37,6 +37,8 @@ private:
         fields(u"BOMBER", bomber);
     }
 };
+// Read and Write are made in DamageData.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(FloatPerTargetType)
 
 using FloatPerArmorType = FixedArray<float, kArmorTypeCount>;
 using SortedArmorTypes = FixedArray<ArmorType, kArmorTypeCount>;
@@ -59,6 +61,7 @@ private:
         fields(u"minHullDamagePercentage", minHullDamagePercentage);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PersistentDamageEffectDefinition)
 
 class DamageData final : public ArchivedRecord<DamageData> {
 public:

@@ -50,5 +50,7 @@ private:
         fields(u"useQuickStart", useQuickStart);
     }
 };
+// Read and Write are made in GameOptions.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(GameOptions)
 
 } // namespace Tarv

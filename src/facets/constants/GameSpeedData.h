@@ -51,6 +51,8 @@ private:
         fields(u"moduleBuildRateGameSpeedScalar", moduleBuildRateGameSpeedScalar);
     }
 };
+// Read and Write are made in GameSpeedData.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(BuildSpeedData)
 
 class CultureSpeedData final : public ArchivedRecord<CultureSpeedData> {
 public:
@@ -66,6 +68,7 @@ private:
         fields(u"allegianceShiftRateScalar", allegianceShiftRateScalar);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(CultureSpeedData)
 
 class ResearchSpeedData final : public ArchivedRecord<ResearchSpeedData> {
 public:
@@ -79,6 +82,7 @@ private:
         fields(u"researchRateGameSpeedScalar", researchRateGameSpeedScalar);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(ResearchSpeedData)
 
 class IncomeSpeedData final : public ArchivedRecord<IncomeSpeedData> {
 public:
@@ -92,6 +96,7 @@ private:
         fields(u"incomeRateGameSpeedScalar", incomeRateGameSpeedScalar);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(IncomeSpeedData)
 
 class FleetSupplyData final : public ArchivedRecord<FleetSupplyData> {
 public:
@@ -105,6 +110,7 @@ private:
         fields(u"fleetSupplyScalar", fleetSupplyScalar);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(FleetSupplyData)
 
 class ShipPhysicsSpeedData final : public ArchivedRecord<ShipPhysicsSpeedData> {
 public:
@@ -122,6 +128,7 @@ private:
         fields(u"shipLinearDecelerationGameSpeedScalar", shipLinearDecelerationGameSpeedScalar);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(ShipPhysicsSpeedData)
 
 // The three records of one speed setting, in the order of its values.
 template <class Record>

@@ -65,6 +65,8 @@ private:
         fields(u"minTimeBetweenResourcePickUps", minTimeBetweenResourcePickUps);
     }
 };
+// Read and Write are made in GameplayConstants.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(EconomyData)
 
 class PlanetData final : public ArchivedRecord<PlanetData> {
 public:
@@ -125,6 +127,7 @@ private:
         fields(u"scuttleTime", scuttleTime);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlanetData)
 
 class PerExperienceLevelData final : public ArchivedRecord<PerExperienceLevelData> {
 public:
@@ -142,6 +145,7 @@ private:
         fields(u"UpgradePriceForNextLevel", upgradePriceForNextLevel);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PerExperienceLevelData)
 
 class CapitalShipData final : public ArchivedRecord<CapitalShipData> {
 public:
@@ -170,6 +174,7 @@ private:
         fields(u"PurchaseNextLevelTime", purchaseNextLevelTime);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(CapitalShipData)
 
 class CultureData final : public ArchivedRecord<CultureData> {
 public:
@@ -191,6 +196,7 @@ private:
         fields(u"enemyOrbitBodyCultureRepelRateMultiplier", enemyOrbitBodyCultureRepelRateMultiplier);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(CultureData)
 
 // The effect shown on a pinged entity and the one at a rally point.
 class EffectData final : public ArchivedRecord<EffectData> {
@@ -207,6 +213,7 @@ private:
         fields(u"rallyPointEffect", rallyPointEffect);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(EffectData)
 
 class OrbitBodyData final : public ArchivedRecord<OrbitBodyData> {
 public:
@@ -224,6 +231,7 @@ private:
         fields(u"MaxInterPlanetGravityDistance", maxInterPlanetGravityDistance);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(OrbitBodyData)
 
 // A star base's build-time scalar by the allegiance of the orbit body it is
 // built at.
@@ -243,6 +251,7 @@ private:
         fields(u"enemyOrbitBodyBuildTimeScalar", enemyOrbitBodyBuildTimeScalar);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(StarBaseData)
 
 class VisibilityDistanceData final : public ArchivedRecord<VisibilityDistanceData> {
 public:
@@ -292,6 +301,7 @@ private:
         fields(u"veryDistantIconFadeFarThresholdDistance", veryDistantIconFadeFarThresholdDistance);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(VisibilityDistanceData)
 
 class PhysicsData final : public ArchivedRecord<PhysicsData> {
 public:
@@ -309,6 +319,7 @@ private:
         fields(u"shipLinearDecelerationWhileSafeScalar", shipLinearDecelerationWhileSafeScalar);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PhysicsData)
 
 class AIData final : public ArchivedRecord<AIData> {
 public:
@@ -324,6 +335,7 @@ private:
         fields(u"aiRetreatThreshold", aiRetreatThreshold);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(AIData)
 
 // The block "GameplayConstants" of the file.
 class GameplayConstants final : public ArchivedRecord<GameplayConstants> {
@@ -412,6 +424,7 @@ private:
         fields(u"aiData", ai);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(GameplayConstants)
 
 // The program's gameplay constants, built with the defaults at start.
 GameplayConstants& GetGameplayConstants();

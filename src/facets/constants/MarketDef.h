@@ -52,5 +52,7 @@ private:
         fields(u"netChangeForBoom", netChangeForBoom);
     }
 };
+// Read and Write are made in MarketDef.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(MarketDef)
 
 } // namespace Tarv

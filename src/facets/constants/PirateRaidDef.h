@@ -51,5 +51,7 @@ private:
             fields(IndexedLabel(u"pirateRaidComposition:", tier).View(), raidCompositions[tier]);
     }
 };
+// Read and Write are made in PirateRaidDef.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PirateRaidDef)
 
 } // namespace Tarv

@@ -61,5 +61,8 @@ private:
             fields(EnumName(static_cast<AIStyle>(style)), styleTables[style]);
     }
 };
+// Read and Write are made in PlayerAISharedDef.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerAISharedDef::StyleTable)
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerAISharedDef)
 
 } // namespace Tarv

@@ -37,5 +37,7 @@ private:
         fields(u"timeBetweenQuests", timeBetweenQuests);
     }
 };
+// Read and Write are made in PlayerDiplomacyAIDef.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerDiplomacyAIDef)
 
 } // namespace Tarv

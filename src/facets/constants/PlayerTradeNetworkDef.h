@@ -20,5 +20,7 @@ private:
         fields(u"incomeRateBonusPerLongestNodeDistanceNode", incomeRateBonusPerLongestNodeDistanceNode);
     }
 };
+// Read and Write are made in PlayerTradeNetworkDef.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerTradeNetworkDef)
 
 } // namespace Tarv

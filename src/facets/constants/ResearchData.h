@@ -31,6 +31,8 @@ private:
         fields(u"spawnShips", spawnShips);
     }
 };
+// Read and Write are made in ResearchData.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(RebellionInfo)
 
 class ResearchData final : public ArchivedRecord<ResearchData> {
 public:
@@ -60,5 +62,6 @@ private:
         fields(u"rebellionInfoCount", u"rebellionInfo", rebellionInfos);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(ResearchData)
 
 } // namespace Tarv

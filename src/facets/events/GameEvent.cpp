@@ -5,6 +5,8 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(GameEventFocusAction)
+
 namespace {
 
 // One entity reference stored as its id under its label.

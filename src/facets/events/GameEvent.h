@@ -49,6 +49,8 @@ private:
         fields(u"researchField", researchField);
     }
 };
+// Read and Write are made in GameEvent.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(GameEventFocusAction)
 
 class GameEvent {
 public:

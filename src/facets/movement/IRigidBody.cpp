@@ -14,6 +14,8 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(IRigidBody)
+
 namespace {
 
 constexpr float kLeastMassFactor = 0.01f;

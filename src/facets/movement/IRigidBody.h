@@ -85,6 +85,8 @@ private:
     float MassWithResearch(float definitionMass) const;
     friend class MassForStep;
 };
+// Read and Write are made in IRigidBody.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(IRigidBody)
 
 // Holds the body's mass for one physics step: the steering, the stops and
 // the integration ask it several times, and nothing in a step changes the

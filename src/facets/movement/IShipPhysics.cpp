@@ -27,6 +27,9 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(IShipPhysics::DestinationState)
+TARV_ARCHIVED_RECORD_MADE_HERE(IShipPhysics::State)
+
 namespace {
 
 constexpr int32_t kLastNormalPlayer = 9;

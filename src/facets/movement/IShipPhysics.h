@@ -181,6 +181,9 @@ private:
     const IShipPhysicsDefinition& definition_;
     State state_;
 };
+// Read and Write are made in IShipPhysics.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(IShipPhysics::DestinationState)
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(IShipPhysics::State)
 
 // True for a squad; otherwise whether the entity's engines can push it.
 bool CanEntityMove(const Entity& entity);

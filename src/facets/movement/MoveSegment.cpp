@@ -7,6 +7,8 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(MoveSegment)
+
 namespace {
 
 int32_t Flag(bool value)

@@ -93,5 +93,7 @@ private:
         fields(u"follow", follow);
     }
 };
+// Read and Write are made in MoveSegment.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(MoveSegment)
 
 } // namespace Tarv

@@ -5,4 +5,6 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(OrderSegment)
+
 } // namespace Tarv

@@ -52,5 +52,7 @@ private:
         fields(u"formationDirection", formationDirection);
     }
 };
+// Read and Write are made in OrderSegment.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(OrderSegment)
 
 } // namespace Tarv

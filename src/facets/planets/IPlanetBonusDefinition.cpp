@@ -2,6 +2,8 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(IPlanetBonusDefinition)
+
 float IPlanetBonusDefinition::GetFloatBonus(PlanetBonusFloatType type) const
 {
     const int32_t index = static_cast<int32_t>(type);

@@ -66,5 +66,7 @@ private:
             fields(kIntBonusLabels[i], intBonuses[i]);
     }
 };
+// Read and Write are made in IPlanetBonusDefinition.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(IPlanetBonusDefinition)
 
 } // namespace Tarv

@@ -128,5 +128,8 @@ private:
         fields(u"renderAsVolcanic", renderAsVolcanic);
     }
 };
+// Read and Write are made in IPlanetDefinition.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(IPlanetDefinition::MeshInfo)
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(IPlanetDefinition)
 
 } // namespace Tarv

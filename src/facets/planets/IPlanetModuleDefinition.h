@@ -80,5 +80,7 @@ private:
         fields(u"swapMineType", swapMineType);
     }
 };
+// Read and Write are made in IPlanetModuleDefinition.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(IPlanetModuleDefinition)
 
 } // namespace Tarv

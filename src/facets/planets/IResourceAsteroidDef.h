@@ -47,5 +47,7 @@ private:
         fields(u"farPlacementDistOffset", farPlacementDistOffset);
     }
 };
+// Read and Write are made in IResourceAsteroidDef.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(IResourceAsteroidDef)
 
 } // namespace Tarv

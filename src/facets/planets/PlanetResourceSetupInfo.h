@@ -31,6 +31,8 @@ private:
         fields(u"maxRefineryCount", maxRefineryCount);
     }
 };
+// Read and Write are made in PlanetResourceSetupInfo.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlanetResourceAsteroidSetupInfo)
 
 class PlanetResourceSetupInfo final : public ArchivedRecord<PlanetResourceSetupInfo> {
 public:
@@ -54,5 +56,6 @@ private:
         fields(u"neutralCrystalResourceAsteroidSetup", neutralCrystalResourceAsteroidSetup);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlanetResourceSetupInfo)
 
 } // namespace Tarv

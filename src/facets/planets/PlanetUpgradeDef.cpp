@@ -2,6 +2,10 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(PlanetUpgradePathStageDef)
+TARV_ARCHIVED_RECORD_MADE_HERE(PlanetUpgradePathDef)
+TARV_ARCHIVED_RECORD_MADE_HERE(PlanetUpgradeDef)
+
 float PlanetUpgradePathStageDef::GetResourceBonus(int32_t resource) const
 {
     return resource >= 0 && resource < kResourceCount ? resourceBonus[resource] : 0.0f;

@@ -85,6 +85,8 @@ private:
         fields(u"maxModuleConstructorCount", maxModuleConstructorCount);
     }
 };
+// Read and Write are made in PlanetUpgradeDef.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlanetUpgradePathStageDef)
 
 class PlanetUpgradePathDef final : public ArchivedRecord<PlanetUpgradePathDef> {
 public:
@@ -107,6 +109,7 @@ private:
     // Each stage, a surplus one too, is read as a stage of this path.
     void ReadStages(Archive& archive);
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlanetUpgradePathDef)
 
 class PlanetUpgradeDef final : public ArchivedRecord<PlanetUpgradeDef> {
 public:
@@ -133,5 +136,6 @@ private:
             fields(EnumValueLabel(u"path:", path.type).View(), path);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlanetUpgradeDef)
 
 } // namespace Tarv

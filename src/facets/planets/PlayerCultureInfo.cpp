@@ -7,6 +7,9 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(PlayerCultureInfo)
+TARV_ARCHIVED_RECORD_MADE_HERE(PlayerCultureInfoWithLeader)
+
 namespace {
 
 constexpr float kMaxPoints = 100.0f;

@@ -36,6 +36,8 @@ private:
         fields(u"prevCulturePoints", prevCulturePoints);
     }
 };
+// Read and Write are made in PlayerCultureInfo.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerCultureInfo)
 
 class PlayerCultureInfoWithLeader final : public ArchivedRecord<PlayerCultureInfoWithLeader> {
 public:
@@ -71,6 +73,7 @@ private:
     }
     void AfterRead();
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerCultureInfoWithLeader)
 
 // The points of the leaders of both ends of a connection after their
 // step: a lone leader is held to 100; two leaders above 100 together give

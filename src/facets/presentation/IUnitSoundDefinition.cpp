@@ -5,6 +5,8 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(IUnitSoundDefinition)
+
 const IUnitSoundDefinition::SoundList& IUnitSoundDefinition::GetSounds(OrderAcknowledgementType event) const
 {
     static const SoundList none;

@@ -45,5 +45,7 @@ private:
         }
     }
 };
+// Read and Write are made in IUnitSoundDefinition.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(IUnitSoundDefinition)
 
 } // namespace Tarv

@@ -4,6 +4,11 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(ResearchFloatModifierTable)
+TARV_ARCHIVED_RECORD_MADE_HERE(ResearchBoolModifierTable)
+TARV_ARCHIVED_RECORD_MADE_HERE(IResearchSubjectDefinition::ResearchWindowLocation)
+TARV_ARCHIVED_RECORD_MADE_HERE(IResearchSubjectDefinition)
+
 bool ResearchFloatModifierTable::IsLinkedToPlanetUpgrade() const
 {
     return modifierType == ResearchFloatModifier::PlanetUpgradeBuildRateAdjustment ||

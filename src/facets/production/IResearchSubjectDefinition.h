@@ -56,6 +56,8 @@ private:
             fields(u"linkedWeaponClass", linkedWeaponClass);
     }
 };
+// Read and Write are made in IResearchSubjectDefinition.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(ResearchFloatModifierTable)
 
 class ResearchBoolModifierTable final : public ArchivedRecord<ResearchBoolModifierTable> {
 public:
@@ -72,6 +74,7 @@ private:
             fields(u"linkedPlanetType", linkedPlanetType);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(ResearchBoolModifierTable)
 
 class IResearchSubjectDefinition : public ArchivedRecord<IResearchSubjectDefinition> {
 public:
@@ -138,6 +141,8 @@ private:
         fields(u"artifactPicture", artifactPicture);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(IResearchSubjectDefinition::ResearchWindowLocation)
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(IResearchSubjectDefinition)
 
 // The planet module types whose modules count as research labs of a
 // field; none for Artifact.

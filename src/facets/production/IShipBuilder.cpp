@@ -44,6 +44,9 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(IShipBuilder::ShipRequest)
+TARV_ARCHIVED_RECORD_MADE_HERE(IShipBuilder::RallyPointInfo)
+
 namespace {
 
 constexpr float kFullTurn = 6.2831855f;

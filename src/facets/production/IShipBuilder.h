@@ -216,5 +216,8 @@ private:
     ShipBuilderRallyMarker rallyMarker_;
     DynamicVector<ShipBuilderFakeRequest> pending_;
 };
+// Read and Write are made in IShipBuilder.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(IShipBuilder::ShipRequest)
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(IShipBuilder::RallyPointInfo)
 
 } // namespace Tarv

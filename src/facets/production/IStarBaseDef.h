@@ -48,5 +48,7 @@ private:
         fields(u"UpgradeTypeCount", u"UpgradeType", upgradeTypes);
     }
 };
+// Read and Write are made in IStarBaseDef.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(IStarBaseDef)
 
 } // namespace Tarv

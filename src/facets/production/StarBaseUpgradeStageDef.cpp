@@ -2,6 +2,8 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(StarBaseUpgradeStageDef)
+
 namespace {
 
 // The table slot of a type; null for a type outside the table.

@@ -90,5 +90,7 @@ private:
         }
     }
 };
+// Read and Write are made in StarBaseUpgradeStageDef.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(StarBaseUpgradeStageDef)
 
 } // namespace Tarv

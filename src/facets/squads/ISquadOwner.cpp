@@ -40,6 +40,8 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(SquadTypeInfo)
+
 namespace {
 
 void GiveSquadPlayerIndex(Entity& entity, int32_t index)

@@ -48,6 +48,8 @@ private:
     template <class Fields>
     void ArchiveFields(Fields& fields);
 };
+// Read and Write are made in ISquadOwner.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(SquadTypeInfo)
 
 // The "Hangar" points of the owner's mesh, in mesh order.
 struct HangarPoints {

@@ -65,5 +65,7 @@ private:
         fields(u"statCountType", statCountType);
     }
 };
+// Read and Write are made in ICapitalShipDefinition.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(ICapitalShipDefinition)
 
 } // namespace Tarv

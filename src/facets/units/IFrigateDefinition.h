@@ -75,5 +75,7 @@ private:
         fields(u"Prerequisites", prerequisites);
     }
 };
+// Read and Write are made in IFrigateDefinition.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(IFrigateDefinition)
 
 } // namespace Tarv

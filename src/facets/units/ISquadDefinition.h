@@ -59,5 +59,7 @@ private:
         fields(u"researchPrerequisites", researchPrerequisites);
     }
 };
+// Read and Write are made in ISquadDefinition.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(ISquadDefinition)
 
 } // namespace Tarv

@@ -4,6 +4,8 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(Sphere)
+
 Sphere BoundingSphereOfBox(const Vector3& min, const Vector3& max)
 {
     const Vector3 half = (max - min) * 0.5f;

@@ -24,6 +24,8 @@ private:
         fields(u"Radius", radius);
     }
 };
+// Read and Write are made in Sphere.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(Sphere)
 
 // A capsule: every point within radius of the segment a-b.
 struct Capsule {

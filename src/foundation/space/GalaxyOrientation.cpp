@@ -4,6 +4,8 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(GalaxyOrientation)
+
 GalaxyOrientation GalaxyOrientation::ConstructFromDirection(int32_t space, const Vector3& direction)
 {
     GalaxyOrientation result;

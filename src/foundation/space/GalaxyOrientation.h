@@ -35,5 +35,7 @@ private:
         fields(u"orientation", orientation);
     }
 };
+// Read and Write are made in GalaxyOrientation.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(GalaxyOrientation)
 
 } // namespace Tarv

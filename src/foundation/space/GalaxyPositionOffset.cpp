@@ -4,6 +4,8 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(GalaxyPositionOffset)
+
 Vector3 GalaxyPositionOffset::ToWorld(const Matrix3& orientation) const
 {
     if (space == kGalaxySpace)

@@ -41,5 +41,7 @@ private:
         fields(u"Offset", offset);
     }
 };
+// Read and Write are made in GalaxyPositionOffset.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(GalaxyPositionOffset)
 
 } // namespace Tarv

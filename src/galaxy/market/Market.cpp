@@ -23,6 +23,9 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(Market::ResourceState)
+TARV_ARCHIVED_RECORD_MADE_HERE(Market)
+
 namespace {
 
 constexpr std::u16string_view kMarketRecord = u"Market";

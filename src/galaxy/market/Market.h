@@ -175,5 +175,8 @@ private:
 
     PlayerSystem& players_;
 };
+// Read and Write are made in Market.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(Market::ResourceState)
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(Market)
 
 } // namespace Tarv

@@ -4,6 +4,9 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(MarketStats::StatValues)
+TARV_ARCHIVED_RECORD_MADE_HERE(MarketStats)
+
 namespace {
 
 constexpr std::u16string_view kStatsRecord = u"MarketStats";

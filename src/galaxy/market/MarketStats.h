@@ -67,5 +67,8 @@ private:
     }
     void KeepSavedValuesSound();
 };
+// Read and Write are made in MarketStats.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(MarketStats::StatValues)
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(MarketStats)
 
 } // namespace Tarv

@@ -14,6 +14,8 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(GalaxyScenarioDef::MultipleOrbitBodyTypeInfo)
+
 namespace {
 
 bool IsKnownDefinition(const EntityDefName& name)

@@ -126,6 +126,8 @@ private:
     EntityDefName ResolveType(const DynamicVector<MultipleOrbitBodyTypeInfo>& types, std::u16string_view typeName,
                               RandomStream& random) const;
 };
+// Read and Write are made in GalaxyScenarioDef.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(GalaxyScenarioDef::MultipleOrbitBodyTypeInfo)
 
 // The game's table, loaded once the game starts.
 GalaxyScenarioDef& GetGalaxyScenarioDef();

@@ -36,6 +36,8 @@ private:
         fields(u"inGameName", inGameName);
     }
 };
+// Read and Write are made in GalaxyScenarioMap.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(GalaxyScenarioNameInfo)
 
 // A lane between two planets of one star system; index -1 is the star.
 class GalaxyScenarioConnection final : public ArchivedRecord<GalaxyScenarioConnection> {
@@ -56,6 +58,7 @@ private:
         fields(u"type", type);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(GalaxyScenarioConnection)
 
 // A lane between two star systems: each end a star, or one of its planets.
 class GalaxyScenarioInterStarConnection final : public ArchivedRecord<GalaxyScenarioInterStarConnection> {
@@ -80,6 +83,7 @@ private:
         fields(u"type", type);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(GalaxyScenarioInterStarConnection)
 
 class GalaxyScenarioPlanet final : public ArchivedRecord<GalaxyScenarioPlanet> {
 public:
@@ -122,6 +126,7 @@ private:
         }
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(GalaxyScenarioPlanet)
 
 class GalaxyScenarioStar final : public ArchivedRecord<GalaxyScenarioStar> {
 public:
@@ -147,6 +152,7 @@ private:
         fields(u"spawnProbability", spawnProbability);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(GalaxyScenarioStar)
 
 template <class Fields>
 void GalaxyScenarioPlanet::ArchiveFields(Fields& fields)

@@ -36,6 +36,8 @@ private:
         fields(u"param", param);
     }
 };
+// Read and Write are made in GalaxyScenarioPlanetItems.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(GalaxyScenarioItemSpawnCondition)
 
 class GalaxyScenarioPlanetItemsGroup final : public ArchivedRecord<GalaxyScenarioPlanetItemsGroup> {
 public:
@@ -60,6 +62,7 @@ private:
         fields(u"items", u"item", items);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(GalaxyScenarioPlanetItemsGroup)
 
 class GalaxyScenarioPlanetItemsTemplate final : public ArchivedRecord<GalaxyScenarioPlanetItemsTemplate> {
 public:
@@ -78,6 +81,7 @@ private:
         fields(u"groups", u"group", groups);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(GalaxyScenarioPlanetItemsTemplate)
 
 using GalaxyScenarioPlanetItemsTemplateVector = DynamicVector<GalaxyScenarioPlanetItemsTemplate>;
 

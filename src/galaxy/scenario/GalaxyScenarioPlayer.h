@@ -52,6 +52,8 @@ private:
         fields(u"pictureIndex", pictureIndex);
     }
 };
+// Read and Write are made in GalaxyScenarioPlayer.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(GalaxyScenarioPlayer)
 
 using GalaxyScenarioPlayerVector = DynamicVector<GalaxyScenarioPlayer>;
 

@@ -13,6 +13,13 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(GalaxyScenarioRandomizer::RadiusRange)
+TARV_ARCHIVED_RECORD_MADE_HERE(GalaxyScenarioRandomizer::PlanetGroup)
+TARV_ARCHIVED_RECORD_MADE_HERE(GalaxyScenarioRandomizer::PlayerParams)
+TARV_ARCHIVED_RECORD_MADE_HERE(GalaxyScenarioRandomizer::StarRingParams)
+TARV_ARCHIVED_RECORD_MADE_HERE(GalaxyScenarioRandomizer::StarParams)
+TARV_ARCHIVED_RECORD_MADE_HERE(GalaxyScenarioRandomizer::Params)
+
 namespace {
 
 constexpr float kRadiansPerDegreeFloat = 0.017453293f;

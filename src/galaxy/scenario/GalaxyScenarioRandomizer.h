@@ -194,5 +194,12 @@ private:
     int32_t starCounter_ = 0;
     int32_t planetCounter_ = 0;
 };
+// Read and Write are made in GalaxyScenarioRandomizer.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(GalaxyScenarioRandomizer::RadiusRange)
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(GalaxyScenarioRandomizer::PlanetGroup)
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(GalaxyScenarioRandomizer::PlayerParams)
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(GalaxyScenarioRandomizer::StarRingParams)
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(GalaxyScenarioRandomizer::StarParams)
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(GalaxyScenarioRandomizer::Params)
 
 } // namespace Tarv

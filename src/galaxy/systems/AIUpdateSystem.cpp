@@ -11,6 +11,8 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(AIUpdateSystem)
+
 namespace {
 
 void Configure(EntityStaggerUpdater& updater, EntityStaggerUpdateCallback* fast, int32_t fastPeriod,

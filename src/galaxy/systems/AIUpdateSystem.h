@@ -122,5 +122,7 @@ private:
     PlayerAICallback playerAI_;
     AllianceOffersCallback allianceOffers_;
 };
+// Read and Write are made in AIUpdateSystem.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(AIUpdateSystem)
 
 } // namespace Tarv

@@ -8,6 +8,8 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(DamageSystem)
+
 DamageSystem::DamageSystem()
 {
     updater_.fastPeriod = kFastPeriod;

@@ -95,5 +95,7 @@ private:
     EntityList savedDeadEntities_;
     NamedByIndex dealersNaming_{updater_.Held()};
 };
+// Read and Write are made in DamageSystem.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(DamageSystem)
 
 } // namespace Tarv

@@ -19,6 +19,8 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(SensorSystem)
+
 namespace {
 
 constexpr int32_t kLastNormalPlayer = 9;

@@ -94,5 +94,7 @@ private:
     std::vector<uint8_t> sight_;
     EntityStaggerUpdater updater_;
 };
+// Read and Write are made in SensorSystem.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(SensorSystem)
 
 } // namespace Tarv

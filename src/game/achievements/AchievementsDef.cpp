@@ -7,6 +7,9 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(AchievementsDef::AchievementsUIInfo)
+TARV_ARCHIVED_RECORD_MADE_HERE(AchievementsDef)
+
 namespace {
 
 constexpr std::u16string_view kFileName = u"AchievementsDef.AchievementsDef";

@@ -121,5 +121,8 @@ private:
         fields(u"uiInfo", uiInfo);
     }
 };
+// Read and Write are made in AchievementsDef.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(AchievementsDef::AchievementsUIInfo)
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(AchievementsDef)
 
 } // namespace Tarv

@@ -29,6 +29,8 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(ZoomFocusPos)
+
 namespace {
 
 // The angle between two vectors, 0 .. pi.

@@ -72,6 +72,8 @@ private:
         fields.EnumName(u"type", ZoomFocusTypeNames(), type);
     }
 };
+// Read and Write are made in CameraController.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(ZoomFocusPos)
 
 // The type's name: "Invalid", "Entity", "Close" or "Far".
 const char16_t* GetZoomFocusTypeName(int32_t type);

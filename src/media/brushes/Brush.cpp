@@ -7,6 +7,9 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(Brush::Margins)
+TARV_ARCHIVED_RECORD_MADE_HERE(Brush::StateInfo)
+
 namespace {
 
 constexpr std::u16string_view kContentNames[] = {u"Simple", u"MarginsAndStates", u"Margins", u"States"};

@@ -192,6 +192,9 @@ public:
     Margins stretchMargins;
     Margins contentMargins;
 };
+// Read and Write are made in Brush.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(Brush::Margins)
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(Brush::StateInfo)
 
 // The ten pixel rectangles of a box cut by stretch margins, in quad order.
 FixedArray<IntRect, kBrushQuadCount> CutPixelBox(const IntRect& box, const Brush::Margins& margins);

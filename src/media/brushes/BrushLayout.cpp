@@ -5,6 +5,8 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(BrushLayout)
+
 void BrushLayout::BuildBrushes(SetupBrushCallback& callback) const
 {
     int32_t x = startTopLeft.x;

@@ -53,5 +53,7 @@ private:
         fields(u"verticalStride", verticalStride);
     }
 };
+// Read and Write are made in BrushLayout.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(BrushLayout)
 
 } // namespace Tarv

@@ -13,6 +13,9 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(AsteroidMeshGroup)
+TARV_ARCHIVED_RECORD_MADE_HERE(AsteroidTemplate)
+
 namespace {
 
 // Diffuse, self-illumination and normal load values 21, 23, 22.

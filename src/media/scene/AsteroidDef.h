@@ -42,6 +42,8 @@ private:
         fields(u"meshNameCount", u"meshName", meshNames);
     }
 };
+// Read and Write are made in AsteroidDef.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(AsteroidMeshGroup)
 
 class AsteroidTemplateCluster final : public ArchivedRecord<AsteroidTemplateCluster> {
 public:
@@ -86,6 +88,7 @@ private:
         fields(u"clusterCount", u"cluster", clusters);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(AsteroidTemplate)
 
 struct Asteroid {
     Vector3 offset; // from the planet centre

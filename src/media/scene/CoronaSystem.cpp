@@ -12,6 +12,9 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(CoronaSystem::CoronaInfo)
+TARV_ARCHIVED_RECORD_MADE_HERE(CoronaSystem::ColonizePlanetInfo)
+
 namespace {
 
 // The owner's player-theme brush the marker shows.

@@ -87,5 +87,8 @@ public:
     FileTexture* starTexture = nullptr;
     FileTexture* planetTexture = nullptr;
 };
+// Read and Write are made in CoronaSystem.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(CoronaSystem::CoronaInfo)
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(CoronaSystem::ColonizePlanetInfo)
 
 } // namespace Tarv

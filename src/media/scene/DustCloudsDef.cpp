@@ -18,6 +18,9 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(DustCloudTextureGroup)
+TARV_ARCHIVED_RECORD_MADE_HERE(DustCloudTemplate)
+
 namespace {
 
 constexpr int32_t kMostParticlesPerPlanet = DustCloudList::kMaxClouds * DustCloud::kMaxParticles;

@@ -45,6 +45,8 @@ private:
         fields(u"textureNameCount", u"textureName", textureNames);
     }
 };
+// Read and Write are made in DustCloudsDef.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(DustCloudTextureGroup)
 
 class DustCloudClumpTemplate final : public ArchivedRecord<DustCloudClumpTemplate> {
 public:
@@ -89,6 +91,7 @@ private:
         fields(u"clumpCount", u"clump", clumps);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(DustCloudTemplate)
 
 struct DustParticle {
     Vector3 offset; // from the planet centre

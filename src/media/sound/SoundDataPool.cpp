@@ -10,6 +10,10 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(SoundDataPool::MusicData)
+TARV_ARCHIVED_RECORD_MADE_HERE(SoundDataPool::EffectData)
+TARV_ARCHIVED_RECORD_MADE_HERE(SoundDataPool::DialogueData)
+
 const char16_t* GetSoundTypeName(int32_t type)
 {
     return EnumNameOrNull<SoundType>(type);

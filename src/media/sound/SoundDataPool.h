@@ -218,6 +218,10 @@ private:
     bool missReported_ = false;
     FixedArray<SoundData, kCapacity> records_;
 };
+// Read and Write are made in SoundDataPool.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(SoundDataPool::MusicData)
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(SoundDataPool::EffectData)
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(SoundDataPool::DialogueData)
 
 // The sound system's pool.
 SoundDataPool& GetSoundDataPool();

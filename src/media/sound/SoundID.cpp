@@ -5,6 +5,8 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(SoundIDVector)
+
 const SoundID& SoundIDVector::NextSoundID() const
 {
     static const SoundID none;

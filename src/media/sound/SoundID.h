@@ -35,5 +35,7 @@ private:
         fields(u"soundCount", u"sound", static_cast<DynamicVector<SoundID, 1>&>(*this));
     }
 };
+// Read and Write are made in SoundID.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(SoundIDVector)
 
 } // namespace Tarv

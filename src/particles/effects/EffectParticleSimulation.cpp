@@ -10,6 +10,8 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(EffectParticleSimulation)
+
 namespace {
 
 // The runs of a kept-alive simulation last at least this long.

@@ -103,6 +103,8 @@ private:
     template <class Fields>
     void ArchiveFields(Fields& fields);
 };
+// Read and Write are made in EffectParticleSimulation.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(EffectParticleSimulation)
 
 // Two simulations side by side (the hyperspace facet's charge-up and
 // travel) and three flags of their holder's. The second is destroyed

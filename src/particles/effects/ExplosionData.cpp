@@ -4,6 +4,8 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(ExplosionEffectDefGroup)
+
 void ExplosionEffectDef::SubExplosionDef::Read(Archive& archive)
 {
     FieldReader fields(archive);

@@ -79,6 +79,8 @@ private:
         fields(u"explosionEffectDefCount", u"explosionEffectDef", explosions);
     }
 };
+// Read and Write are made in ExplosionData.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(ExplosionEffectDefGroup)
 
 class ExplosionData {
 public:

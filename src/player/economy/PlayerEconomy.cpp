@@ -39,6 +39,11 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(PlayerEconomyShipSlots)
+TARV_ARCHIVED_RECORD_MADE_HERE(Bounty)
+TARV_ARCHIVED_RECORD_MADE_HERE(PlayerEconomy)
+TARV_ARCHIVED_RECORD_MADE_HERE(PlayerEconomyRates)
+
 namespace {
 
 struct ShortMessage {

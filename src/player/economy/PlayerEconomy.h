@@ -70,6 +70,8 @@ private:
         ArchivePendingValue(fields, u"numCapitalShipRequests", numCapitalShipRequests);
     }
 };
+// Read and Write are made in PlayerEconomy.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerEconomyShipSlots)
 
 // The bounty this player has placed on each normal player, and how the
 // bounty on this player has grown since it was last announced (presentation
@@ -97,6 +99,7 @@ private:
         fields(u"amountOnPlayers", amountOnPlayers);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(Bounty)
 
 class PlayerEconomy final : public ArchivedRecord<PlayerEconomy> {
 public:
@@ -217,6 +220,7 @@ private:
 
     PlayerFacet& player_;
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerEconomy)
 
 // The income and upkeep rates of the last economy step, per second.
 class PlayerEconomyRates final : public ArchivedRecord<PlayerEconomyRates> {
@@ -270,5 +274,6 @@ private:
 
     PlayerFacet& player_;
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerEconomyRates)
 
 } // namespace Tarv

@@ -11,6 +11,9 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(PlayerMarketBucket::ResourceBucket)
+TARV_ARCHIVED_RECORD_MADE_HERE(PlayerMarketBucket)
+
 bool CheckMarketAmount(float amount, bool mayBeNegative, std::u16string_view operation)
 {
     const float low = mayBeNegative ? -kLargestMarketAmount : 0.0f;

@@ -77,5 +77,8 @@ private:
 
     PlayerEconomy& economy_;
 };
+// Read and Write are made in PlayerMarketBucket.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerMarketBucket::ResourceBucket)
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerMarketBucket)
 
 } // namespace Tarv

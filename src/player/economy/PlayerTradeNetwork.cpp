@@ -12,6 +12,8 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(PlayerTradeNetwork)
+
 namespace {
 
 constexpr std::u16string_view kLongestPathLabel = u"longestPath";

@@ -42,5 +42,7 @@ private:
 
     PlayerFacet& player_;
 };
+// Read and Write are made in PlayerTradeNetwork.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerTradeNetwork)
 
 } // namespace Tarv

@@ -18,6 +18,8 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(FleetInfo)
+
 namespace {
 
 constexpr std::array<std::u16string_view, FleetInfo::kTargetTypeCount> kTargetTypeNames = {

@@ -61,6 +61,8 @@ private:
     template <class Fields>
     void ArchiveFields(Fields& fields);
 };
+// Read and Write are made in FleetInfo.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(FleetInfo)
 
 // "Light" to "Structure"; empty outside 0 to 13.
 std::u16string_view GetTargetTypeName(int32_t targetType);

@@ -37,6 +37,8 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(PlayerOrbitBodyInfo)
+
 namespace {
 
 constexpr float kSecondsPerTick = 0.01f;

@@ -112,5 +112,7 @@ private:
 
     void PostDiscoveryMessage();
 };
+// Read and Write are made in PlayerOrbitBodyInfo.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerOrbitBodyInfo)
 
 } // namespace Tarv

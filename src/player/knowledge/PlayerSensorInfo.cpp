@@ -16,6 +16,8 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(PlayerSensorInfo)
+
 namespace {
 
 constexpr int32_t kHumanSlot = 2;

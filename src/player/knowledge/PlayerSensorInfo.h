@@ -31,6 +31,8 @@ private:
         fields(u"isDiscovered", isDiscovered);
     }
 };
+// Read and Write are made in PlayerSensorInfo.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerSensorInfo)
 
 class AllPlayerSensorInfo final : public Archivable {
 public:

@@ -74,5 +74,8 @@ private:
         fields(u"weight", weight);
     }
 };
+// Read and Write are made in IQuestDefinition.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(IQuestDefinition::MinMax)
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(IQuestDefinition)
 
 } // namespace Tarv

@@ -45,6 +45,8 @@ private:
         fields(u"numRandomMeshNamesSmall", u"randomMeshName", smallMeshNames);
     }
 };
+// Read and Write are made in PlayerDataDef.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerDebrisData)
 
 class PlayerHyperspaceData final : public ArchivedRecord<PlayerHyperspaceData> {
 public:
@@ -86,6 +88,7 @@ private:
         fields(u"baseHyperspaceChargeUpTime", baseHyperspaceChargeUpTime);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerHyperspaceData)
 
 class PlayerShieldData final : public ArchivedRecord<PlayerShieldData> {
 public:
@@ -105,6 +108,7 @@ private:
         fields(u"shieldColor", shieldColor);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerShieldData)
 
 // The race's voice for each game event, under "GameEventSound:<event>".
 class PlayerGameEventData final : public ArchivedRecord<PlayerGameEventData> {
@@ -122,6 +126,7 @@ private:
             fields(EnumValueLabel(u"GameEventSound:", static_cast<GameEventType>(event)).View(), sounds[event]);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerGameEventData)
 
 class PlayerPlanetElevatorData final : public ArchivedRecord<PlayerPlanetElevatorData> {
 public:
@@ -139,6 +144,7 @@ private:
         }
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerPlanetElevatorData)
 
 // All three lists name their items "musicTheme".
 class PlayerMusicThemeData final : public ArchivedRecord<PlayerMusicThemeData> {
@@ -157,6 +163,7 @@ private:
         fields(u"announcementCount", u"musicTheme", announcements);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerMusicThemeData)
 
 // The brushes the interface draws for this race: each of the table of UI
 // brushes under its own name.
@@ -180,6 +187,7 @@ private:
             fields(EnumName(static_cast<UIBrushType>(brush)), uiBrushes[brush]);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerHUDSkinData)
 
 class PlayerResearchScreenData final : public ArchivedRecord<PlayerResearchScreenData> {
 public:
@@ -245,6 +253,9 @@ private:
             needsRebuild = true;
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerResearchScreenData::Block)
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerResearchScreenData::FieldLayout)
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerResearchScreenData)
 
 class PlayerGameOverWindowData final : public ArchivedRecord<PlayerGameOverWindowData> {
 public:
@@ -270,6 +281,7 @@ private:
         fields(u"hasLostPhraseStringId", hasLostPhraseStringId);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerGameOverWindowData)
 
 class PlayerAINameData final : public ArchivedRecord<PlayerAINameData> {
 public:
@@ -283,6 +295,7 @@ private:
         fields(u"nameCount", u"name", names);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerAINameData)
 
 // The ten blocks, in file order; the race definition lists them among its
 // own fields.

@@ -13,6 +13,14 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(GroupedEntityDefNames)
+TARV_ARCHIVED_RECORD_MADE_HERE(StoredEntityDefNames)
+TARV_ARCHIVED_RECORD_MADE_HERE(PlayerDefEntities::PlanetModuleInfo)
+TARV_ARCHIVED_RECORD_MADE_HERE(PlayerDefEntities::CapitalShipInfo)
+TARV_ARCHIVED_RECORD_MADE_HERE(PlayerDefEntities::FrigateInfo)
+TARV_ARCHIVED_RECORD_MADE_HERE(PlayerDefEntities::ResearchInfo)
+TARV_ARCHIVED_RECORD_MADE_HERE(PlayerDefEntities)
+
 namespace {
 
 void AddIfAbsent(EntityDefNameList& list, const EntityDefName& name)

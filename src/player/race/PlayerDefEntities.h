@@ -42,6 +42,8 @@ private:
         fields(u"count", u"entityDefName", names);
     }
 };
+// Read and Write are made in PlayerDefEntities.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(GroupedEntityDefNames)
 
 // A definition name list stored as "count", then each "entityDefName".
 class StoredEntityDefNames final : public ArchivedRecord<StoredEntityDefNames> {
@@ -56,6 +58,7 @@ private:
         fields(u"count", u"entityDefName", names);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(StoredEntityDefNames)
 
 // Pages labelled "Page:0" on.
 template <int32_t N>
@@ -188,5 +191,10 @@ private:
     template <class Visit>
     void ForEachSquadOwner(EntityDefCallback& definitions, Visit visit);
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerDefEntities::PlanetModuleInfo)
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerDefEntities::CapitalShipInfo)
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerDefEntities::FrigateInfo)
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerDefEntities::ResearchInfo)
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerDefEntities)
 
 } // namespace Tarv

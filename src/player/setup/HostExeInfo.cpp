@@ -4,6 +4,9 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(ExeStats)
+TARV_ARCHIVED_RECORD_MADE_HERE(HostExeInfo)
+
 bool ExeStats::IsCompatibleWith(const ExeStats& other) const
 {
     return gameVersionString == other.gameVersionString && exeCheckSum == other.exeCheckSum &&

@@ -39,6 +39,8 @@ private:
         fields(u"modCheckSum", modCheckSum);
     }
 };
+// Read and Write are made in HostExeInfo.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(ExeStats)
 
 class HostExeInfo final : public ArchivedRecord<HostExeInfo> {
 public:
@@ -78,5 +80,6 @@ private:
         fields(u"isGameServerMigrationEnabled", isGameServerMigrationEnabled);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(HostExeInfo)
 
 } // namespace Tarv

@@ -15,6 +15,9 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(PlayerSetupSlot)
+TARV_ARCHIVED_RECORD_MADE_HERE(PlayerSetup)
+
 namespace {
 
 struct DifficultyRow {

@@ -129,6 +129,8 @@ private:
         status = static_cast<PlayerSlotStatus>(value);
     }
 };
+// Read and Write are made in PlayerSetup.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerSetupSlot)
 
 // What the lobby setup reads of the scenario a galaxy is built from.
 struct PlayerSetupScenario {
@@ -273,6 +275,7 @@ private:
     PlayerSetupSlotPermissions GetPermissions(int32_t slotIndex, bool local) const;
     int32_t PickUnusedIndex(int32_t slotIndex, bool themes) const;
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlayerSetup)
 
 // The factors of a computer player's difficulty: its planet tax and
 // extraction, and its diplomacy; 1.0 for values outside the table.

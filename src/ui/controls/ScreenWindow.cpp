@@ -9,6 +9,8 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(AreaAndText)
+
 namespace {
 
 constexpr TextFormat kControlLabelFormat{0, 2, 0, 0, 0};

@@ -46,6 +46,8 @@ struct AreaAndText final : ArchivedRecord<AreaAndText> {
         fields(u"text", textId);
     }
 };
+// Read and Write are made in ScreenWindow.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(AreaAndText)
 
 class ScreenWindow : public Window, public Archivable {
 public:

@@ -5,6 +5,8 @@
 
 namespace Tarv {
 
+TARV_ARCHIVED_RECORD_MADE_HERE(PlanetRuin::ProgressInfo)
+
 void PlanetRuin::Start(int32_t ruinType, float seconds)
 {
     if (ruinType < 0 || ruinType >= kRuinTypeCount)

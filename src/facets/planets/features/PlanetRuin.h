@@ -56,5 +56,7 @@ private:
 
     PlanetFeatureHost& host_;
 };
+// Read and Write are made in PlanetRuin.cpp, not in every source that includes this.
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(PlanetRuin::ProgressInfo)
 
 } // namespace Tarv

@@ -1,0 +1,9 @@
+#include "facets/SpawnShips.h"
+
+namespace Tarv {
+
+TARV_ARCHIVED_RECORD_MADE_HERE(SpawnShipsRequiredEntity)
+TARV_ARCHIVED_RECORD_MADE_HERE(SpawnShipsRandomEntity)
+TARV_ARCHIVED_RECORD_MADE_HERE(SpawnShips)
+
+} // namespace Tarv

@@ -1,0 +1,7 @@
+#include "facets/production/IStarBaseDef.h"
+
+namespace Tarv {
+
+TARV_ARCHIVED_RECORD_MADE_HERE(IStarBaseDef)
+
+} // namespace Tarv

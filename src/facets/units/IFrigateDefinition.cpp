@@ -1,0 +1,7 @@
+#include "facets/units/IFrigateDefinition.h"
+
+namespace Tarv {
+
+TARV_ARCHIVED_RECORD_MADE_HERE(IFrigateDefinition)
+
+} // namespace Tarv

@@ -1,0 +1,11 @@
+#include "galaxy/scenario/GalaxyScenarioMap.h"
+
+namespace Tarv {
+
+TARV_ARCHIVED_RECORD_MADE_HERE(GalaxyScenarioNameInfo)
+TARV_ARCHIVED_RECORD_MADE_HERE(GalaxyScenarioConnection)
+TARV_ARCHIVED_RECORD_MADE_HERE(GalaxyScenarioInterStarConnection)
+TARV_ARCHIVED_RECORD_MADE_HERE(GalaxyScenarioPlanet)
+TARV_ARCHIVED_RECORD_MADE_HERE(GalaxyScenarioStar)
+
+} // namespace Tarv

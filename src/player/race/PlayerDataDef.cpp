@@ -1,0 +1,18 @@
+#include "player/race/PlayerDataDef.h"
+
+namespace Tarv {
+
+TARV_ARCHIVED_RECORD_MADE_HERE(PlayerDebrisData)
+TARV_ARCHIVED_RECORD_MADE_HERE(PlayerHyperspaceData)
+TARV_ARCHIVED_RECORD_MADE_HERE(PlayerShieldData)
+TARV_ARCHIVED_RECORD_MADE_HERE(PlayerGameEventData)
+TARV_ARCHIVED_RECORD_MADE_HERE(PlayerPlanetElevatorData)
+TARV_ARCHIVED_RECORD_MADE_HERE(PlayerMusicThemeData)
+TARV_ARCHIVED_RECORD_MADE_HERE(PlayerHUDSkinData)
+TARV_ARCHIVED_RECORD_MADE_HERE(PlayerResearchScreenData::Block)
+TARV_ARCHIVED_RECORD_MADE_HERE(PlayerResearchScreenData::FieldLayout)
+TARV_ARCHIVED_RECORD_MADE_HERE(PlayerResearchScreenData)
+TARV_ARCHIVED_RECORD_MADE_HERE(PlayerGameOverWindowData)
+TARV_ARCHIVED_RECORD_MADE_HERE(PlayerAINameData)
+
+} // namespace Tarv
