@@ -85,5 +85,6 @@ private:
         SpawnShips::ArchiveFields(fields);
     }
 };
+TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(SpawnShipsWithInternalFleetPoints, SpawnShips)
 
 } // namespace Tarv
