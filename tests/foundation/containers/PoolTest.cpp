@@ -61,6 +61,7 @@ TEST(Pool, ReservedBlocksAreCarvedInTurnBeforeOneIsAdded)
     EXPECT_EQ(pool.BlockCount(), 3);
 
     std::vector<void*> elements;
+    elements.reserve(6);
     const int64_t allocationsBefore = TestKit::AllocationCount();
     for (int32_t i = 0; i < 6; ++i)
         elements.push_back(pool.Allocate());
