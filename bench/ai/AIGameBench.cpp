@@ -6,25 +6,17 @@
 // allocations per tick once the world is warm (after the first game
 // minute). One iteration: the game is the load.
 #include "entity/model/Entity.h"
-#include "entitytypes/definitions/EntryVehicleDef.h"
-#include "entitytypes/system/EntityPool.h"
-#include "entitytypes/system/EntitySystem.h"
-#include "facets/combat/IDamage.h"
-#include "facets/combat/IDamageDefinition.h"
-#include "facets/presentation/HeldMesh.h"
 #include "galaxy/Galaxy.h"
 #include "galaxy/systems/AIUpdateCallback.h"
-#include "media/mesh/MeshSystem.h"
-#include "player/race/IPlayerDef.h"
 #include "support/AllocationCounter.h"
 #include "support/ComputerPlayersGame.h"
+#include "support/LoadingStep.h"
 #include "support/Silence.h"
 
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdint>
-#include <string_view>
 
 namespace Tarv {
 namespace {
@@ -61,47 +53,6 @@ private:
     Clock::duration spent_{};
 };
 
-void LoadMesh(std::u16string_view name)
-{
-    HeldMesh held;
-    held.Acquire(MeshLoadOptions{}, name);
-}
-
-template <class Names>
-void LoadMeshes(const Names& names)
-{
-    for (const auto& name : names)
-        LoadMesh(name.View());
-}
-
-// What a loading screen would do: the meshes the definitions listed are
-// read (as a game start reads them), and the debris meshes and landing
-// effects that the definitions name and that a game otherwise first asks
-// for mid-game are looked up and read, so that the warm hour does not
-// time their first look-up. A name without a file stays looked up. Every
-// entity pool makes its first block, which a game otherwise makes at its
-// pool's first entity, and the galaxy takes room for as many entities as
-// the pools hold.
-void LoadNamedFiles(EntityPool& pool, Galaxy& galaxy)
-{
-    pool.InitPools();
-    galaxy.ReserveForPools();
-    GetMeshSystem().LoadPendingMeshes();
-    const EntitySystem* definitions = GetEntitySystem();
-    if (!definitions)
-        return;
-    for (const EntityManifest& entry : definitions->Manifest()) {
-        if (IPlayerDef* race = entry.definition->GetIPlayerDef()) {
-            LoadMeshes(race->debrisData.smallMeshNames);
-            LoadMeshes(race->debrisData.largeMeshNames);
-        }
-        if (const IDamage* damage = entry.prototype ? entry.prototype->GetIDamage() : nullptr)
-            LoadMeshes(damage->Definition().specificDebrisMeshNames);
-        if (auto* vehicle = dynamic_cast<EntryVehicleDef*>(entry.definition))
-            vehicle->entryVehicleDefinition.surfaceImpactEffectName.Get();
-    }
-}
-
 template <class Game>
 void PlayAIGame(benchmark::State& state, int32_t ticks)
 {
@@ -109,7 +60,7 @@ void PlayAIGame(benchmark::State& state, int32_t ticks)
     for (auto _ : state) {
         state.PauseTiming();
         Game game;
-        LoadNamedFiles(game.World().Pool(), game.World().World());
+        BenchKit::LoadingStep(game.World().Pool(), game.World().World());
         TimedAIUpdate timed;
         game.Run(kWarmTicks);
         game.World().ReserveTrace(ticks - kWarmTicks);

@@ -16,7 +16,9 @@
 // regenerates and takes the dead away. Every shot hits and deals its
 // damage as it stands. A tick is the galaxy's tick ("ticks/s"); "alive" is
 // the ships left when the run ends, "allocations/tick" counts the
-// allocations of the warm tick. GalaxyBattleSizes/<ships>/<a planet>: the
+// allocations of the warm tick; before its first tick each run does what a
+// loading screen does (support/LoadingStep.h). The mass death also counts
+// the allocations of its death tick and of its flush. GalaxyBattleSizes/<ships>/<a planet>: the
 // same battle of 10 players with the ships shared out over as many planets
 // as take the second figure each (ten planets a star), for the table of
 // cost per ship-tick across sizes, spread (10 a planet) and dense (up to
@@ -37,6 +39,7 @@
 #include "support/AllocationCounter.h"
 #include "support/CombatTesting.h"
 #include "support/GalaxyBenchWorld.h"
+#include "support/LoadingStep.h"
 #include "support/GameSimulationClock.h"
 
 #include <benchmark/benchmark.h>
@@ -51,6 +54,9 @@ namespace {
 
 constexpr int32_t kBattlePlanetsPerStar = 10;
 constexpr float kBattleRing = 4000.0f;
+// The ticks of the fixed runs: at 6,400 ships none dies in the first 200
+// after the warm 1,000, some in 1,000.
+constexpr int64_t kCountedTicks = 1000;
 
 // The ships are shared out over the planets as evenly as they go, the
 // first planets taking one more; a planet's first side one more than its
@@ -134,6 +140,7 @@ public:
         galaxy_ = std::make_unique<Galaxy>(world_.pool);
         BenchKit::PlacePlayers(*galaxy_, size.players);
         ships = BuildBattle(*galaxy_, size);
+        BenchKit::LoadingStep(world_.pool, *galaxy_);
         for (int32_t i = 0; i < 1000; ++i)
             Tick();
     }
@@ -205,14 +212,15 @@ void GalaxyBattleLarge(benchmark::State& state)
 }
 BENCHMARK(GalaxyBattleLarge)->Unit(benchmark::kMicrosecond);
 
-// One fixed run: building and warming 6,400 ships takes seconds.
+// One fixed run: building and warming 6,400 ships takes seconds. 1,000
+// ticks, as the first deaths of so large a battle come that late.
 void GalaxyBattleHuge(benchmark::State& state)
 {
     RunBattle(state, kHugeBattle);
 }
-BENCHMARK(GalaxyBattleHuge)->Unit(benchmark::kMicrosecond)->Iterations(200);
+BENCHMARK(GalaxyBattleHuge)->Unit(benchmark::kMicrosecond)->Iterations(kCountedTicks);
 
-// One fixed run of each size: 200 ticks after the warm 1,000.
+// One fixed run of each size: 1,000 ticks after the warm 1,000.
 void GalaxyBattleSizes(benchmark::State& state)
 {
     const auto ships = static_cast<int32_t>(state.range(0));
@@ -223,13 +231,15 @@ BENCHMARK(GalaxyBattleSizes)
     ->ArgNames({"ships", "a_planet"})
     ->ArgsProduct({{50, 400, 1600, 3200, 6400}, {10, 160}})
     ->Unit(benchmark::kMicrosecond)
-    ->Iterations(200);
+    ->Iterations(kCountedTicks);
 
 void GalaxyMassDeath(benchmark::State& state)
 {
     double deathSeconds = 0.0;
     double flushSeconds = 0.0;
     double teardownSeconds = 0.0;
+    int64_t deathAllocations = 0;
+    int64_t flushAllocations = 0;
     int64_t runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -245,7 +255,11 @@ void GalaxyMassDeath(benchmark::State& state)
         state.counters["killed"] = static_cast<double>(killed);
         state.ResumeTiming();
         double start = ProcessorSeconds();
-        run.Tick();
+        {
+            const BenchKit::AllocationSpan death;
+            run.Tick();
+            deathAllocations += death.Count();
+        }
         deathSeconds += ProcessorSeconds() - start;
         // The dead leave the galaxy for good.
         for (size_t i = 0; i < run.ships.size(); i += 2) {
@@ -253,15 +267,22 @@ void GalaxyMassDeath(benchmark::State& state)
                 run.galaxy().QueueEntityRemoval(ship);
         }
         start = ProcessorSeconds();
-        run.galaxy().FlushPendingRemovals();
+        {
+            const BenchKit::AllocationSpan flush;
+            run.galaxy().FlushPendingRemovals();
+            flushAllocations += flush.Count();
+        }
         flushSeconds += ProcessorSeconds() - start;
         teardownSeconds += run.TearDown();
         ++runs;
     }
-    const double perRun = 1000.0 / static_cast<double>(runs > 0 ? runs : 1);
-    state.counters["death tick ms"] = deathSeconds * perRun;
-    state.counters["removal ms"] = flushSeconds * perRun;
-    state.counters["teardown ms"] = teardownSeconds * perRun;
+    const double perRun = 1.0 / static_cast<double>(runs > 0 ? runs : 1);
+    const double msPerRun = 1000.0 * perRun;
+    state.counters["death tick ms"] = deathSeconds * msPerRun;
+    state.counters["removal ms"] = flushSeconds * msPerRun;
+    state.counters["teardown ms"] = teardownSeconds * msPerRun;
+    state.counters["death tick allocations"] = static_cast<double>(deathAllocations) * perRun;
+    state.counters["removal allocations"] = static_cast<double>(flushAllocations) * perRun;
 }
 BENCHMARK(GalaxyMassDeath)->Unit(benchmark::kMillisecond)->Iterations(3);
 

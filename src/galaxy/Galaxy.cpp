@@ -702,6 +702,11 @@ void Galaxy::ReserveForPools()
         index->Reserve(entities);
     renderBases_.Reserve(entities);
     systems_.ForEach([entities](GalaxySystem& system) { system.Reserve(entities); });
+    // The segment pools are the process's, sized for the galaxy as it is:
+    // each mover's and ordered entity's list a sentinel and two segments.
+    constexpr int32_t kNodesPerSegmentList = 3;
+    IMove::SegmentList::ReserveNodes(moverList_.Count() * kNodesPerSegmentList);
+    IOrder::SegmentList::ReserveNodes(orderList_.Count() * kNodesPerSegmentList);
 }
 
 void Galaxy::Clear(int32_t playerSystemArgument)

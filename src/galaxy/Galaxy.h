@@ -241,7 +241,8 @@ public:
     // The lists, look-ups and working storage given room for as many
     // entities as the pools hold and those made on the heap so far: a
     // galaxy within its pools then allocates nothing for them as it grows.
-    // A loading step's to ask for: the room is address space until written,
+    // The move and order segments' pools take room for the movers and
+    // ordered entities it holds now. A loading step's to ask for: the room is address space until written,
     // but a start that took it for every galaxy cost each game the tests
     // start twice its processor time under the sanitizers.
     void ReserveForPools();

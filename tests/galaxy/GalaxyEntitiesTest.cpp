@@ -6,10 +6,12 @@
 #include "facets/movement/IChild.h"
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
+#include "support/AllocationCounter.h"
 #include "support/GalaxyScenario.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -125,6 +127,34 @@ TEST_F(GalaxyEntities, ARemovalQueuedByAReleaseGoesInTheSameFlush)
     EXPECT_TRUE(galaxy.PendingRemovals().IsEmpty());
     EXPECT_TRUE(galaxy.EntitiesOfType(EntityType::Star).IsEmpty());
     galaxy.SetObserver(nullptr);
+}
+
+// A galaxy given its room in a loading step takes removals without
+// allocating: its registers, the naming indexes' scratch and the damage
+// records' spare rooms keep a place for what leaves, however many leave in
+// one flush (more ships than the rooms made with the first record).
+TEST_F(GalaxyEntities, AReservedGalaxyRemovesShipsWithoutAllocating)
+{
+    constexpr int32_t kShips = 400;
+    Entity* star = scenario.PlaceStar(u"StarYellow", {});
+    Entity* planet = scenario.PlacePlanet(u"PlanetTerran", *star, {100000.0f, 0.0f, 0.0f});
+    std::vector<Entity*> ships;
+    for (int32_t i = 0; i < kShips; ++i)
+        ships.push_back(scenario.PlaceAt(i % 2 == 0 ? u"CapitalShipCruiser" : u"FrigateLancer", *planet,
+                                         {static_cast<float>(i) * 50.0f, 0.0f, 4000.0f}));
+    scenario.Flush();
+    galaxy.ReserveForPools();
+    for (Entity* ship : ships)
+        galaxy.QueueEntityRemoval(ship);
+
+    const int64_t allocationsBefore = TestKit::AllocationCount();
+    galaxy.FlushPendingRemovals();
+    if (TestKit::CountsAllocations()) {
+        EXPECT_EQ(TestKit::AllocationCount(), allocationsBefore);
+    }
+    EXPECT_TRUE(galaxy.PendingRemovals().IsEmpty());
+    EXPECT_TRUE(galaxy.EntitiesOfType(EntityType::CapitalShip).IsEmpty());
+    EXPECT_TRUE(galaxy.EntitiesOfType(EntityType::Frigate).IsEmpty());
 }
 
 // Types go in the order that takes what is spawned and what moves before

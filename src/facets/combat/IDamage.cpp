@@ -53,17 +53,44 @@ using ApplierRoom = DynamicVector<IDamage::DamageApplier>;
 // Ships and modules are made and given up all game: the room of a record
 // given up waits here for the next one and is kept, so a new record
 // allocates only while more records are alive at once than ever before
-// (2.5 MB at the first record). Never destroyed, so that records given up
-// at exit still find it.
-std::vector<ApplierRoom>& SpareApplierRooms()
-{
-    static auto* spare = [] {
-        auto* rooms = new std::vector<ApplierRoom>(kFirstApplierRooms);
-        for (ApplierRoom& room : *rooms)
+// (2.5 MB at the first record). The spare list keeps a place for every room
+// made, grown as they are made, so that giving rooms back, a mass death's
+// all at once, allocates nothing. Never destroyed, so that records given
+// up at exit still find it.
+class ApplierRooms {
+public:
+    ApplierRooms() : spare_(kFirstApplierRooms), made_(kFirstApplierRooms)
+    {
+        for (ApplierRoom& room : spare_)
             room.Reserve(IDamage::kAppliersReserved, false);
-        return rooms;
-    }();
-    return *spare;
+    }
+
+    void Take(ApplierRoom& room)
+    {
+        if (spare_.empty()) {
+            room.Reserve(IDamage::kAppliersReserved, false);
+            if (++made_ > spare_.capacity())
+                spare_.reserve(made_ * 2);
+            return;
+        }
+        room.Swap(spare_.back());
+        spare_.pop_back();
+    }
+    void GiveBack(ApplierRoom& room)
+    {
+        room.Clear();
+        spare_.emplace_back().Swap(room);
+    }
+
+private:
+    std::vector<ApplierRoom> spare_;
+    size_t made_;
+};
+
+ApplierRooms& TheApplierRooms()
+{
+    static auto* rooms = new ApplierRooms;
+    return *rooms;
 }
 
 // A shield impact is shown while more than this fraction of the shields is
@@ -184,13 +211,7 @@ IDamage::IDamage(Entity& owner, const IDamageDefinition& definition) : owner_(ow
     // Room for the deliveries of a ship under the focused fire of a crowded
     // planet (60 at most in a battle of 160 ships a planet), so that a
     // battle's ticks seldom make more.
-    std::vector<ApplierRoom>& spare = SpareApplierRooms();
-    if (spare.empty()) {
-        appliers_.Reserve(kAppliersReserved, false);
-    } else {
-        appliers_.Swap(spare.back());
-        spare.pop_back();
-    }
+    TheApplierRooms().Take(appliers_);
     expiryTimer.Start();
     lastFastUpdateTime = GameTimer::Now();
     lastSlowUpdateTime = GameTimer::Now();
@@ -200,8 +221,7 @@ IDamage::~IDamage()
 {
     if (appliers_.Capacity() != kAppliersReserved)
         return;
-    appliers_.Clear();
-    SpareApplierRooms().emplace_back().Swap(appliers_);
+    TheApplierRooms().GiveBack(appliers_);
 }
 
 void IDamage::UpdateDying(float)

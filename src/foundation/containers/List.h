@@ -53,6 +53,7 @@ public:
     // Makes the first block now, so that the kind's first node later costs
     // no allocation.
     static void Prepare() { GetPool().Init(); }
+    static void Reserve(int32_t nodes) { GetPool().Reserve(nodes); }
     static Node* CreateNode(const T& value) { return new (GetPool().Allocate()) Node(value); }
     static ListLinks* CreateSentinel() { return new (GetPool().Allocate()) ListLinks; }
     static void FreeNode(Node* node)
@@ -132,6 +133,9 @@ public:
     List(const List& source) : List() { AppendAll(source); }
     // Makes the kind's first nodes ahead of its first list.
     static void PrepareNodes() { Factory::Prepare(); }
+    // Room for that many of the kind's nodes, sentinels included, before
+    // they are asked for.
+    static void ReserveNodes(int32_t nodes) { Factory::Reserve(nodes); }
     ~List()
     {
         Clear();

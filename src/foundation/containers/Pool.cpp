@@ -90,7 +90,15 @@ void Pool::AddBlock()
     const size_t bytes = BlockBytes(blockCapacity_, elementSize_);
     blocks_.push_back(static_cast<std::byte*>(::operator new(bytes, std::align_val_t(static_cast<size_t>(alignment_)))));
     Poison(blocks_.back(), bytes);
-    untouched_ = 0;
+}
+
+void Pool::Reserve(int32_t elements)
+{
+    if (blockCapacity_ <= 0)
+        return;
+    Init();
+    while (Capacity() < elements)
+        AddBlock();
 }
 
 void* Pool::Allocate()
@@ -107,10 +115,15 @@ void* Pool::Allocate()
         ++overflowCount_;
         return AllocateFromHeap();
     }
-    if (untouched_ == blockCapacity_)
-        AddBlock();
+    if (untouched_ == blockCapacity_) {
+        // Blocks reserved ahead are carved in turn before one is added.
+        if (carving_ + 1 == BlockCount())
+            AddBlock();
+        ++carving_;
+        untouched_ = 0;
+    }
     ++used_;
-    std::byte* element = blocks_.back() + static_cast<ptrdiff_t>(untouched_++) * elementSize_;
+    std::byte* element = blocks_[static_cast<size_t>(carving_)] + static_cast<ptrdiff_t>(untouched_++) * elementSize_;
     Unpoison(element, static_cast<size_t>(elementSize_));
     return element;
 }
@@ -140,6 +153,7 @@ void Pool::Destroy()
     blocks_.shrink_to_fit();
     used_ = 0;
     blockCapacity_ = 0;
+    carving_ = 0;
     untouched_ = 0;
     freeHead_ = nullptr;
 }

@@ -39,6 +39,10 @@ public:
     // has.
     void Init();
     void* Allocate();
+    // Adds blocks until the pool holds at least that many elements, so that
+    // a pool expected to grow does so before it is used rather than as it
+    // fills; a reserved block is touched only as far as it is used.
+    void Reserve(int32_t elements);
     // Null is ignored. Elements outside the blocks go back to the heap.
     void Free(void* element);
     // Frees the blocks; elements still out become invalid. Later allocations
@@ -65,7 +69,9 @@ private:
     // Elements a block holds; 0 once destroyed.
     int32_t blockCapacity_;
     int32_t overflowCount_ = 0;
-    // Elements of the newest block from here on have never been handed out.
+    // The block whose elements from untouched_ on have never been handed
+    // out; the blocks after it were reserved and are untouched whole.
+    int32_t carving_ = 0;
     int32_t untouched_ = 0;
     // In the order made; the newest last.
     std::vector<std::byte*> blocks_;

@@ -305,6 +305,37 @@ TEST(List, APreparedKindHasItsFirstBlockBeforeItsFirstList)
     EXPECT_EQ(unprepared.BlockCount(), 0);
 }
 
+// A kind given room for its lists' nodes ahead makes them without
+// allocating, however many blocks they take.
+TEST(List, ReservedNodesComeWithoutAllocation)
+{
+    struct ReservedTag;
+    using Reserved = PooledList<int32_t, 3, ReservedTag>;
+    Pool& pool = ListNodeFactory_Pool<int32_t, 3, ReservedTag, 1>::GetPool();
+    // Two lists of four: ten nodes with the sentinels, three blocks of four.
+    Reserved::ReserveNodes(10);
+    EXPECT_EQ(pool.BlockCount(), 3);
+    EXPECT_EQ(pool.Used(), 0);
+
+    const int64_t allocationsBefore = TestKit::AllocationCount();
+    {
+        Reserved first;
+        Reserved second;
+        for (int32_t i = 0; i < 4; ++i) {
+            first.PushBack(i);
+            second.PushFront(i);
+        }
+        EXPECT_EQ(pool.Used(), 10);
+        EXPECT_EQ(first.Count(), 4);
+        EXPECT_EQ(second.Front(), 3);
+    }
+    if (TestKit::CountsAllocations()) {
+        EXPECT_EQ(TestKit::AllocationCount(), allocationsBefore);
+    }
+    EXPECT_EQ(pool.BlockCount(), 3);
+    EXPECT_EQ(pool.Used(), 0);
+}
+
 TEST(List, KindsWithDistinctTagsNeverShareNodes)
 {
     struct WeaponFireTag;

@@ -1,10 +1,13 @@
 #include "foundation/containers/Pool.h"
 
+#include "support/AllocationCounter.h"
+
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <set>
+#include <vector>
 
 namespace Tarv {
 namespace {
@@ -43,6 +46,60 @@ TEST(Pool, FullPoolGrowsByABlockOfItsFirstSize)
     pool.Free(nullptr);
     EXPECT_EQ(pool.Used(), 0);
     EXPECT_EQ(pool.Capacity(), 4);
+}
+
+// Blocks reserved ahead are handed out in block order, each from its
+// start, before the pool adds one more; handing them out allocates nothing.
+TEST(Pool, ReservedBlocksAreCarvedInTurnBeforeOneIsAdded)
+{
+    Pool pool(16, 2);
+    pool.Reserve(5);
+    EXPECT_EQ(pool.BlockCount(), 3);
+    EXPECT_EQ(pool.Capacity(), 6);
+    EXPECT_EQ(pool.Used(), 0);
+    pool.Reserve(6); // held already: nothing more
+    EXPECT_EQ(pool.BlockCount(), 3);
+
+    std::vector<void*> elements;
+    elements.reserve(6);
+    const int64_t allocationsBefore = TestKit::AllocationCount();
+    for (int32_t i = 0; i < 6; ++i)
+        elements.push_back(pool.Allocate());
+    if (TestKit::CountsAllocations()) {
+        EXPECT_EQ(TestKit::AllocationCount(), allocationsBefore);
+    }
+    EXPECT_EQ(pool.BlockCount(), 3);
+    EXPECT_EQ(pool.OverflowCount(), 0);
+    EXPECT_EQ(std::set<void*>(elements.begin(), elements.end()).size(), elements.size());
+    for (size_t i = 0; i < elements.size(); ++i) {
+        EXPECT_TRUE(pool.Contains(elements[i]));
+        if (i % 2 == 1) {
+            EXPECT_EQ(static_cast<std::byte*>(elements[i]), static_cast<std::byte*>(elements[i - 1]) + 16);
+        }
+    }
+
+    // A freed element still comes first; then the pool grows by a block.
+    pool.Free(elements[2]);
+    EXPECT_EQ(pool.Allocate(), elements[2]);
+    void* seventh = pool.Allocate();
+    EXPECT_EQ(pool.BlockCount(), 4);
+    EXPECT_TRUE(pool.Contains(seventh));
+    for (void* element : elements)
+        pool.Free(element);
+    pool.Free(seventh);
+    EXPECT_EQ(pool.Used(), 0);
+}
+
+TEST(Pool, ReservingADestroyedPoolOrOneOfNoCapacityAddsNothing)
+{
+    Pool empty(8, 0);
+    empty.Reserve(10);
+    EXPECT_EQ(empty.BlockCount(), 0);
+    Pool destroyed(8, 4);
+    destroyed.Init();
+    destroyed.Destroy();
+    destroyed.Reserve(10);
+    EXPECT_EQ(destroyed.BlockCount(), 0);
 }
 
 TEST(Pool, PoolOfNoCapacityAllocatesFromTheHeap)
