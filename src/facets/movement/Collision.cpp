@@ -40,13 +40,8 @@ Vector3 LinearVelocityOf(const Entity& entity)
 // origin plus the box's own centre.
 OrientedBox PlaceBox(const CollisionBox& box, const Entity& entity, const GalaxyPosition& origin)
 {
-    OrientedBox placed;
+    OrientedBox placed = box.Oriented();
     placed.centre = EntityBasis(entity).position.GetOffsetTo(origin) + box.centre;
-    placed.halfExtent[0] = box.halfExtents.x;
-    placed.halfExtent[1] = box.halfExtents.y;
-    placed.halfExtent[2] = box.halfExtents.z;
-    for (int32_t i = 0; i < 3; ++i)
-        placed.axis[i] = box.orientation.Row(i);
     return placed;
 }
 
@@ -54,7 +49,7 @@ bool BoxesOf(const CollisionBox& a, const Entity& aEntity, const CollisionBox& b
              Vector3& direction, float& depth)
 {
     const GalaxyPosition& origin = EntityBasis(aEntity).position;
-    return BoxesIntersect(PlaceBox(a, aEntity, origin), PlaceBox(b, bEntity, origin),
+    return BoxesIntersect(PlaceBox(a, aEntity, origin), a.ownRadii, PlaceBox(b, bEntity, origin), b.ownRadii,
                           GetCore().SynchronisedRandom(), direction, depth);
 }
 

@@ -9,6 +9,7 @@
 // (Collision.h).
 
 #include "foundation/math/Matrix3.h"
+#include "foundation/math/OrientedBox.h"
 #include "foundation/math/Vector3.h"
 #include "foundation/space/GalaxyBasis.h"
 #include "foundation/space/GalaxyPosition.h"
@@ -23,6 +24,23 @@ struct CollisionBox {
     Vector3 centre;
     Vector3 halfExtents;
     Matrix3 orientation{};
+    // Taken from the half extents and the orientation by TakeOwnRadii,
+    // after every change to them, so the box tests read them ready.
+    BoxOwnRadii ownRadii;
+
+    // The box about its own centre, relative to its entity.
+    OrientedBox Oriented() const
+    {
+        OrientedBox box;
+        box.centre = centre;
+        box.halfExtent[0] = halfExtents.x;
+        box.halfExtent[1] = halfExtents.y;
+        box.halfExtent[2] = halfExtents.z;
+        for (int32_t i = 0; i < 3; ++i)
+            box.axis[i] = orientation.Row(i);
+        return box;
+    }
+    void TakeOwnRadii() { ownRadii = OwnRadiiOf(Oriented()); }
 };
 
 class ICollidable {
