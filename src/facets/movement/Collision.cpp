@@ -53,6 +53,17 @@ bool BoxesOf(const CollisionBox& a, const Entity& aEntity, const CollisionBox& b
                           GetCore().SynchronisedRandom(), direction, depth);
 }
 
+// A quarter turn's cosine and sine are worked out once, as every detour
+// turns by it.
+Matrix3 QuarterTurnAbout(const Vector3& axis)
+{
+    static const float cosine = Cos(kHalfPi);
+    static const float sine = Sin(kHalfPi);
+    Matrix3 turn;
+    MakeAxisAngleMatrix(turn, axis, cosine, sine);
+    return turn;
+}
+
 float DistanceBetween(const Entity& a, const GalaxyPosition& position)
 {
     return Vector3Length(position.GetOffsetTo(EntityBasis(a).position));
@@ -336,9 +347,7 @@ void AvoidObstacle(Entity& mover, Entity& obstacle, const Vector3& normal)
         Vector3 side = NormalizedVector3(Cross(toDestination, ahead));
         if (LengthSquared(side) < 0.01f)
             side = EntityBasis(mover).orientation.Row(1);
-        Matrix3 quarterTurn;
-        MakeAxisAngleMatrix(quarterTurn, side, kHalfPi);
-        Vector3 step = RotateVector3(ahead, quarterTurn);
+        Vector3 step = RotateVector3(ahead, QuarterTurnAbout(side));
         if (Dot(step, toDestination) < 0.0f)
             step = -step;
         const float along = std::min(DistanceBetween(mover, destination), physics->GetArrivalTolerance() + reach);
