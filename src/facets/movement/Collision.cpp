@@ -49,7 +49,7 @@ bool BoxesOf(const CollisionBox& a, const Entity& aEntity, const CollisionBox& b
              Vector3& direction, float& depth)
 {
     const GalaxyPosition& origin = EntityBasis(aEntity).position;
-    return BoxesIntersect(PlaceBox(a, aEntity, origin), a.ownRadii, PlaceBox(b, bEntity, origin), b.ownRadii,
+    return BoxesIntersect(PlaceBox(a, aEntity, origin), a.OwnRadii(), PlaceBox(b, bEntity, origin), b.OwnRadii(),
                           GetCore().SynchronisedRandom(), direction, depth);
 }
 

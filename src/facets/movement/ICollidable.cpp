@@ -70,7 +70,7 @@ void ICollidable::BuildMeshBox(const Matrix3& orientation, const Mesh* mesh)
     meshBox.orientation = orientation;
     meshBox.centre = RotateVector3(mesh->data.extentsCenter, orientation);
     meshBox.halfExtents = mesh->data.extentsHalfSize;
-    meshBox.TakeOwnRadii();
+    meshBox.MarkChanged();
 }
 
 void ICollidable::BuildPaths(const GalaxyBasis& basis, const GalaxyPosition& destination, float radius)
@@ -97,7 +97,7 @@ void ICollidable::BuildPaths(const GalaxyBasis& basis, const GalaxyPosition& des
         pathBox.orientation = MakeBasisFromForwardUp(heading, orientation.Row(1));
         pathBox.halfExtents.z += half;
         pathBox.centre += direction * half;
-        pathBox.TakeOwnRadii();
+        pathBox.MarkChanged();
     }
 }
 

@@ -24,9 +24,6 @@ struct CollisionBox {
     Vector3 centre;
     Vector3 halfExtents;
     Matrix3 orientation{};
-    // Taken from the half extents and the orientation by TakeOwnRadii,
-    // after every change to them, so the box tests read them ready.
-    BoxOwnRadii ownRadii;
 
     // The box about its own centre, relative to its entity.
     OrientedBox Oriented() const
@@ -40,7 +37,22 @@ struct CollisionBox {
             box.axis[i] = orientation.Row(i);
         return box;
     }
-    void TakeOwnRadii() { ownRadii = OwnRadiiOf(Oriented()); }
+    // Its own radii (OrientedBox.h), worked out at the first box test after
+    // a change to the half extents or the orientation, which MarkChanged
+    // reports: most boxes are rebuilt far more often than they are tested.
+    const BoxOwnRadii& OwnRadii() const
+    {
+        if (!radiiTaken_) {
+            radii_ = OwnRadiiOf(Oriented());
+            radiiTaken_ = true;
+        }
+        return radii_;
+    }
+    void MarkChanged() { radiiTaken_ = false; }
+
+private:
+    mutable BoxOwnRadii radii_;
+    mutable bool radiiTaken_ = false;
 };
 
 class ICollidable {

@@ -289,11 +289,12 @@ TEST_F(Collisions, PathShapesTakenOnlyWhenLookingAheadAreThoseOfEveryPass)
             some->GetICollidable()->UpdateMeshBox();
         EXPECT_EQ(ShapeBits(*some->GetICollidable(), step.whole), ShapeBits(*every->GetICollidable(), step.whole))
             << step.change;
-        // The radii the box tests read are those of the boxes as they stand.
+        // The radii the box tests read (kept from the step before) are those
+        // of the boxes as they stand.
         for (const CollisionBox* box : {&every->GetICollidable()->meshBox, &every->GetICollidable()->pathBox,
                                         &some->GetICollidable()->meshBox}) {
             const BoxOwnRadii fresh = OwnRadiiOf(box->Oriented());
-            EXPECT_EQ(std::memcmp(&box->ownRadii, &fresh, sizeof(fresh)), 0) << step.change;
+            EXPECT_EQ(std::memcmp(&box->OwnRadii(), &fresh, sizeof(fresh)), 0) << step.change;
         }
     }
 }
