@@ -40,13 +40,8 @@ Vector3 LinearVelocityOf(const Entity& entity)
 // origin plus the box's own centre.
 OrientedBox PlaceBox(const CollisionBox& box, const Entity& entity, const GalaxyPosition& origin)
 {
-    OrientedBox placed;
+    OrientedBox placed = box.Oriented();
     placed.centre = EntityBasis(entity).position.GetOffsetTo(origin) + box.centre;
-    placed.halfExtent[0] = box.halfExtents.x;
-    placed.halfExtent[1] = box.halfExtents.y;
-    placed.halfExtent[2] = box.halfExtents.z;
-    for (int32_t i = 0; i < 3; ++i)
-        placed.axis[i] = box.orientation.Row(i);
     return placed;
 }
 
@@ -54,8 +49,19 @@ bool BoxesOf(const CollisionBox& a, const Entity& aEntity, const CollisionBox& b
              Vector3& direction, float& depth)
 {
     const GalaxyPosition& origin = EntityBasis(aEntity).position;
-    return BoxesIntersect(PlaceBox(a, aEntity, origin), PlaceBox(b, bEntity, origin),
+    return BoxesIntersect(PlaceBox(a, aEntity, origin), a.OwnRadii(), PlaceBox(b, bEntity, origin), b.OwnRadii(),
                           GetCore().SynchronisedRandom(), direction, depth);
+}
+
+// A quarter turn's cosine and sine are worked out once, as every detour
+// turns by it.
+Matrix3 QuarterTurnAbout(const Vector3& axis)
+{
+    static const float cosine = Cos(kHalfPi);
+    static const float sine = Sin(kHalfPi);
+    Matrix3 turn;
+    MakeAxisAngleMatrix(turn, axis, cosine, sine);
+    return turn;
 }
 
 float DistanceBetween(const Entity& a, const GalaxyPosition& position)
@@ -341,9 +347,7 @@ void AvoidObstacle(Entity& mover, Entity& obstacle, const Vector3& normal)
         Vector3 side = NormalizedVector3(Cross(toDestination, ahead));
         if (LengthSquared(side) < 0.01f)
             side = EntityBasis(mover).orientation.Row(1);
-        Matrix3 quarterTurn;
-        MakeAxisAngleMatrix(quarterTurn, side, kHalfPi);
-        Vector3 step = RotateVector3(ahead, quarterTurn);
+        Vector3 step = RotateVector3(ahead, QuarterTurnAbout(side));
         if (Dot(step, toDestination) < 0.0f)
             step = -step;
         const float along = std::min(DistanceBetween(mover, destination), physics->GetArrivalTolerance() + reach);

@@ -70,6 +70,7 @@ void ICollidable::BuildMeshBox(const Matrix3& orientation, const Mesh* mesh)
     meshBox.orientation = orientation;
     meshBox.centre = RotateVector3(mesh->data.extentsCenter, orientation);
     meshBox.halfExtents = mesh->data.extentsHalfSize;
+    meshBox.MarkChanged();
 }
 
 void ICollidable::BuildPaths(const GalaxyBasis& basis, const GalaxyPosition& destination, float radius)
@@ -96,6 +97,7 @@ void ICollidable::BuildPaths(const GalaxyBasis& basis, const GalaxyPosition& des
         pathBox.orientation = MakeBasisFromForwardUp(heading, orientation.Row(1));
         pathBox.halfExtents.z += half;
         pathBox.centre += direction * half;
+        pathBox.MarkChanged();
     }
 }
 

@@ -9,6 +9,7 @@
 // (Collision.h).
 
 #include "foundation/math/Matrix3.h"
+#include "foundation/math/OrientedBox.h"
 #include "foundation/math/Vector3.h"
 #include "foundation/space/GalaxyBasis.h"
 #include "foundation/space/GalaxyPosition.h"
@@ -23,6 +24,35 @@ struct CollisionBox {
     Vector3 centre;
     Vector3 halfExtents;
     Matrix3 orientation{};
+
+    // The box about its own centre, relative to its entity.
+    OrientedBox Oriented() const
+    {
+        OrientedBox box;
+        box.centre = centre;
+        box.halfExtent[0] = halfExtents.x;
+        box.halfExtent[1] = halfExtents.y;
+        box.halfExtent[2] = halfExtents.z;
+        for (int32_t i = 0; i < 3; ++i)
+            box.axis[i] = orientation.Row(i);
+        return box;
+    }
+    // Its own radii (OrientedBox.h), worked out at the first box test after
+    // a change to the half extents or the orientation, which MarkChanged
+    // reports: most boxes are rebuilt far more often than they are tested.
+    const BoxOwnRadii& OwnRadii() const
+    {
+        if (!radiiTaken_) {
+            radii_ = OwnRadiiOf(Oriented());
+            radiiTaken_ = true;
+        }
+        return radii_;
+    }
+    void MarkChanged() { radiiTaken_ = false; }
+
+private:
+    mutable BoxOwnRadii radii_;
+    mutable bool radiiTaken_ = false;
 };
 
 class ICollidable {

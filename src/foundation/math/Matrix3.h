@@ -65,19 +65,23 @@ inline Matrix3 TransposeMatrix3(const Matrix3& m)
 Matrix3 InvertMatrix3(const Matrix3& m);
 // The 4x4 forms are in Matrix4.h.
 void MakeRotationZ(Matrix3& result, float angle);
-// A rotation by angle about axis (normalised first).
-inline void MakeAxisAngleMatrix(Matrix3& result, const Vector3& axis, float angle)
+// A rotation about axis (normalised first) by the angle whose cosine and
+// sine are given, for an angle whose are kept.
+inline void MakeAxisAngleMatrix(Matrix3& result, const Vector3& axis, float c, float s)
 {
     const Vector3 n = NormalizedVector3(axis);
     const float x = n.x;
     const float y = n.y;
     const float z = n.z;
-    const float c = Cos(angle);
-    const float s = Sin(angle);
     const float t = 1.0f - c;
     result.SetRow(0, {c + t * x * x, z * s + t * x * y, t * x * z - y * s});
     result.SetRow(1, {t * x * y - z * s, c + t * y * y, x * s + t * y * z});
     result.SetRow(2, {t * x * z + y * s, t * y * z - x * s, c + t * z * z});
+}
+// A rotation by angle about axis (normalised first).
+inline void MakeAxisAngleMatrix(Matrix3& result, const Vector3& axis, float angle)
+{
+    MakeAxisAngleMatrix(result, axis, Cos(angle), Sin(angle));
 }
 
 // An orientation looking along forward with up as near to `up` as

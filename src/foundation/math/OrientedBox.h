@@ -13,6 +13,14 @@ struct OrientedBox {
     Vector3 axis[3]; // unit length
 };
 
+// A box's projected radius along each of its own axes, as the overlap test
+// works it out. It depends on the axes and half extents alone, so a box
+// that keeps them while it moves takes it once.
+struct BoxOwnRadii {
+    float along[3] = {};
+};
+BoxOwnRadii OwnRadiiOf(const OrientedBox& box);
+
 // True when the boxes overlap; direction then points from b toward a with
 // the length of depth, the smallest overlap found. Boxes whose centres lie
 // within 1 unit have no usable direction: one draw from the simulation
@@ -20,5 +28,8 @@ struct OrientedBox {
 // of the first half extents.
 bool BoxesIntersect(const OrientedBox& a, const OrientedBox& b, RandomStream& simulationStream, Vector3& direction,
                     float& depth);
+// The same test, to the bit, with each box's own radii taken beforehand.
+bool BoxesIntersect(const OrientedBox& a, const BoxOwnRadii& aRadii, const OrientedBox& b, const BoxOwnRadii& bRadii,
+                    RandomStream& simulationStream, Vector3& direction, float& depth);
 
 } // namespace Tarv

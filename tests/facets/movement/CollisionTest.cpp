@@ -18,12 +18,14 @@
 #include "facets/production/IStarBase.h"
 #include "facets/production/IStarBaseDef.h"
 #include "foundation/math/Matrix3.h"
+#include "foundation/math/OrientedBox.h"
 #include "support/GalaxyScenario.h"
 
 #include <gtest/gtest.h>
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace Tarv {
@@ -287,6 +289,13 @@ TEST_F(Collisions, PathShapesTakenOnlyWhenLookingAheadAreThoseOfEveryPass)
             some->GetICollidable()->UpdateMeshBox();
         EXPECT_EQ(ShapeBits(*some->GetICollidable(), step.whole), ShapeBits(*every->GetICollidable(), step.whole))
             << step.change;
+        // The radii the box tests read (kept from the step before) are those
+        // of the boxes as they stand.
+        for (const CollisionBox* box : {&every->GetICollidable()->meshBox, &every->GetICollidable()->pathBox,
+                                        &some->GetICollidable()->meshBox}) {
+            const BoxOwnRadii fresh = OwnRadiiOf(box->Oriented());
+            EXPECT_EQ(std::memcmp(&box->OwnRadii(), &fresh, sizeof(fresh)), 0) << step.change;
+        }
     }
 }
 
