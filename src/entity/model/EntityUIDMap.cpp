@@ -1,5 +1,7 @@
 #include "entity/model/EntityUIDMap.h"
 
+#include "archive/DroppedItemScope.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -13,6 +15,28 @@ namespace {
 std::unique_ptr<EntityUIDMap> g_map;
 // The last map destroyed, for the next to reuse.
 std::unique_ptr<EntityUIDMap> g_spare;
+
+// An item read only to be dropped queues no slot: its slots go with it
+// before the read is resolved.
+class DroppedItemsSetAside final : public DroppedItemCallback {
+public:
+    void BeginDroppedItem() override
+    {
+        if (depth_++ == 0)
+            held_ = std::move(g_map);
+    }
+    void EndDroppedItem() override
+    {
+        if (--depth_ == 0)
+            g_map = std::move(held_);
+    }
+
+private:
+    int32_t depth_ = 0;
+    std::unique_ptr<EntityUIDMap> held_;
+};
+
+DroppedItemsSetAside g_droppedItems;
 
 } // namespace
 
@@ -71,6 +95,7 @@ EntityUIDMap& CreateEntityUIDMap()
 {
     std::unique_ptr<EntityUIDMap> fresh = g_spare ? std::move(g_spare) : std::make_unique<EntityUIDMap>();
     fresh->Clear();
+    SetDroppedItemCallback(&g_droppedItems);
     g_map = std::move(fresh);
     return *g_map;
 }
