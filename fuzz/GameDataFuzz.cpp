@@ -111,7 +111,9 @@ void PostEvents(GameEventSystem& events)
 // starts from them fresh: what an earlier input set and this one leaves
 // out must not carry over. They are made fresh as a run ends, with its
 // memory files gone, so that a run frees what it made (the fuzzer runs
-// again, as a possible leak, a run that keeps more than it frees).
+// again, as a possible leak, a run that keeps more than it frees). Only
+// what the run used: a copy is read back, and the definitions posted
+// through, for a new state alone.
 struct Roles {
     GameplayConstants constants;
     GameplayConstants constantsAgain;
@@ -121,22 +123,41 @@ struct Roles {
     GameEventSystem savedAgain;
     NoEntities fixUps;
 
+    // Which of the roles' states this run met first.
+    struct NewStates {
+        bool constants = false;
+        bool definitions = false;
+        bool saved = false;
+    };
+
     Roles()
     {
         saved.fixUps = &fixUps;
         savedAgain.fixUps = &fixUps;
     }
 
-    void Refresh()
+    void Refresh(const NewStates& met)
     {
         constants = GameplayConstants();
-        constantsAgain = GameplayConstants();
+        if (met.constants)
+            constantsAgain = GameplayConstants();
         definitions.data = GameEventData();
-        definitionsAgain.data = GameEventData();
-        definitions.Reset();
-        saved.Reset();
-        savedAgain.Reset();
+        if (met.definitions) {
+            definitionsAgain.data = GameEventData();
+            Restart(definitions);
+        }
+        Restart(saved);
+        if (met.saved)
+            Restart(savedAgain);
         Fuzz::MemoryFilesOnly().Clear();
+    }
+
+    // The instance ids too: a saved list without one (or read no further)
+    // would count on from the last run's.
+    static void Restart(GameEventSystem& system)
+    {
+        system.Reset();
+        system.nextInstanceId = 0;
     }
 };
 
@@ -147,25 +168,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Fuzz::CountReportsOnly();
     static Roles roles;
     Fuzz::MemoryFilesOnly().Put("input", {data, size});
+    Roles::NewStates met;
 
     if (ReadFrom(u"input", GameplayConstants::kLabel, roles.constants))
-        CheckRoundTrip(GameplayConstants::kLabel, roles.constants, roles.constantsAgain);
+        met.constants = CheckRoundTrip(GameplayConstants::kLabel, roles.constants, roles.constantsAgain);
 
-    // Posting through definitions met before takes the paths it took then:
-    // the system starts from its reset state and the data, all of it saved,
-    // is the same.
+    // Posting through a state met before takes the paths it took then: the
+    // system starts from its reset state and what it was read into, all of
+    // it saved, is the same (the data of the definitions, the events of a
+    // saved list with the rest of the system reset).
     if (ReadFrom(u"input", {}, roles.definitions.data) &&
         CheckRoundTrip({}, roles.definitions.data, roles.definitionsAgain.data)) {
+        met.definitions = true;
         roles.definitions.Reset();
         PostEvents(roles.definitions);
     }
 
     if (ReadFrom(u"input", u"gameEventSystem", roles.saved)) {
         roles.fixUps.Resolve();
-        CheckRoundTrip(u"gameEventSystem", roles.saved, roles.savedAgain);
+        met.saved = CheckRoundTrip(u"gameEventSystem", roles.saved, roles.savedAgain);
         roles.fixUps.Resolve();
-        PostEvents(roles.saved);
+        if (met.saved)
+            PostEvents(roles.saved);
     }
-    roles.Refresh();
+    roles.Refresh(met);
     return 0;
 }

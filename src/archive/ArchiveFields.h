@@ -40,6 +40,7 @@
 #include "archive/ArchiveValue.h"
 #include "archive/CheckSumFields.h"
 #include "archive/CountedArrayField.h"
+#include "archive/DroppedItemScope.h"
 #include "archive/EnumNameField.h"
 #include "foundation/ErrorReport.h"
 #include "foundation/containers/DynamicVector.h"
@@ -222,8 +223,11 @@ private:
         (*this)(countLabel, count);
         const int32_t stored = CheckArchivedCount(archive_, countLabel, count, N);
         ReadListItems(archive_, countLabel, stored, [&](int32_t i) {
+            if (i < N)
+                return ReadItem<Item>(itemLabel, table[i]);
+            const DroppedItemScope dropping;
             T dropped{};
-            return ReadItem<Item>(itemLabel, i < N ? table[i] : dropped);
+            return ReadItem<Item>(itemLabel, dropped);
         });
     }
 

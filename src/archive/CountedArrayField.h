@@ -16,6 +16,7 @@
 // found its item (bool), which lets a damaged count end early.
 
 #include "archive/ArchiveValue.h"
+#include "archive/DroppedItemScope.h"
 #include "foundation/containers/FixedVector.h"
 
 #include <cstdint>
@@ -91,6 +92,7 @@ void ReadCountedArrayField(Archive& archive, std::u16string_view countLabel, std
     ReadListItems(archive, countLabel, stored, [&](int32_t) {
         if (T* slot = vector.AppendSlot())
             return TakeBackIfAbsent(archive, vector, ReadItemWith(readItem, archive, itemLabel, *slot));
+        const DroppedItemScope dropping;
         T dropped{};
         return ReadItemWith(readItem, archive, itemLabel, dropped);
     });

@@ -4,6 +4,9 @@
 
 #include "entity/model/EntityUIDMap.h"
 #include "entitytypes/definitions/FleetDef.h"
+#include "facets/squads/ISquadOwner.h"
+#include "foundation/containers/FixedArray.h"
+#include "foundation/containers/FixedVector.h"
 #include "support/GalaxyScenario.h"
 #include "support/PlainEntity.h"
 #include "support/RecordingArchive.h"
@@ -92,6 +95,39 @@ TEST_F(EntityReferences, ACountBeyondTheDataEndsWithIt)
     EntityList read;
     EntityReferenceList(u"ships", read).Read(archive);
     EXPECT_EQ(read.Count(), 1);
+}
+
+// Items past a fixed table's room are read to stay in step and dropped with
+// their references: the read queues slots only in the items kept, so
+// resolving it writes into nothing that has gone.
+TEST_F(EntityReferences, ItemsPastATablesRoomQueueNothing)
+{
+    FixedArray<SquadTypeInfo, 2> written;
+    written[0].squads.PushBack(&first);
+    written[1].squads.PushBack(&second);
+    written[1].squads.PushBack(&first);
+    RecordingArchive archive;
+    const FieldWriter writer(archive);
+    writer(u"numTypes", u"type", written);
+
+    EntityUIDMap& map = CreateEntityUIDMap();
+    TestKit::ReportCapture capture;
+    const FieldReader reader(archive);
+    FixedArray<SquadTypeInfo, 1> table;
+    reader(u"numTypes", u"type", table);
+    archive.Rewind();
+    FixedVector<SquadTypeInfo, 1> vector;
+    reader(u"numTypes", u"type", vector);
+    map.Register(&first, 3);
+    map.Register(&second, 8);
+    EXPECT_EQ(map.Fixups().Count(), 2);
+    map.ResolveFixups();
+    EXPECT_EQ(IdsOf(table[0].squads), std::vector<int32_t>{3});
+    ASSERT_EQ(vector.Count(), 1);
+    EXPECT_EQ(IdsOf(vector[0].squads), std::vector<int32_t>{3});
+    EXPECT_EQ(capture.Messages().size(), 2u);
+    // The map serves the read's later references again.
+    EXPECT_EQ(GetEntityUIDMap(), &map);
 }
 
 // Prototypes by name; an unknown name reads as a null entry, reported.

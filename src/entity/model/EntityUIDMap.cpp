@@ -1,5 +1,7 @@
 #include "entity/model/EntityUIDMap.h"
 
+#include "archive/DroppedItemScope.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <memory>
@@ -11,6 +13,30 @@ namespace Tarv {
 namespace {
 
 std::unique_ptr<EntityUIDMap> g_map;
+// The last map destroyed, for the next to reuse.
+std::unique_ptr<EntityUIDMap> g_spare;
+
+// An item read only to be dropped queues no slot: its slots go with it
+// before the read is resolved.
+class DroppedItemsSetAside final : public DroppedItemCallback {
+public:
+    void BeginDroppedItem() override
+    {
+        if (depth_++ == 0)
+            held_ = std::move(g_map);
+    }
+    void EndDroppedItem() override
+    {
+        if (--depth_ == 0)
+            g_map = std::move(held_);
+    }
+
+private:
+    int32_t depth_ = 0;
+    std::unique_ptr<EntityUIDMap> held_;
+};
+
+DroppedItemsSetAside g_droppedItems;
 
 } // namespace
 
@@ -34,16 +60,23 @@ void EntityUIDMap::ResolveFixups()
     // The ids sorted with their registration order, so that the first entity
     // of an id is found by a binary search instead of a scan for every slot:
     // a large galaxy queues tens of thousands of slots.
-    std::vector<std::pair<int32_t, int32_t>> byId;
-    byId.reserve(static_cast<size_t>(registered_.Count()));
+    byId_.clear();
+    byId_.reserve(static_cast<size_t>(registered_.Count()));
     for (int32_t i = 0; i < registered_.Count(); ++i)
-        byId.emplace_back(registered_[i].id, i);
-    std::sort(byId.begin(), byId.end());
+        byId_.emplace_back(registered_[i].id, i);
+    std::sort(byId_.begin(), byId_.end());
     for (const FixupInfo& fixup : fixups_) {
-        const auto first = std::lower_bound(byId.begin(), byId.end(), std::pair{fixup.id, int32_t{0}},
+        const auto first = std::lower_bound(byId_.begin(), byId_.end(), std::pair{fixup.id, int32_t{0}},
                                             [](const auto& a, const auto& b) { return a.first < b.first; });
-        *fixup.slot = first != byId.end() && first->first == fixup.id ? registered_[first->second].entity : nullptr;
+        *fixup.slot = first != byId_.end() && first->first == fixup.id ? registered_[first->second].entity : nullptr;
     }
+}
+
+void EntityUIDMap::Clear()
+{
+    registered_.Clear();
+    fixups_.Clear();
+    Register(nullptr, -1);
 }
 
 void EntityUIDMap::MoveFixUps(const void* from, size_t bytes, const void* to)
@@ -60,13 +93,17 @@ void EntityUIDMap::MoveFixUps(const void* from, size_t bytes, const void* to)
 
 EntityUIDMap& CreateEntityUIDMap()
 {
-    g_map = std::make_unique<EntityUIDMap>();
+    std::unique_ptr<EntityUIDMap> fresh = g_spare ? std::move(g_spare) : std::make_unique<EntityUIDMap>();
+    fresh->Clear();
+    SetDroppedItemCallback(&g_droppedItems);
+    g_map = std::move(fresh);
     return *g_map;
 }
 
 void DestroyEntityUIDMap()
 {
-    g_map.reset();
+    if (g_map)
+        g_spare = std::move(g_map);
 }
 
 EntityUIDMap* GetEntityUIDMap()

@@ -17,6 +17,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace Tarv {
 
@@ -48,12 +50,20 @@ public:
     const DynamicVector<UIDInfo>& Registered() const { return registered_; }
     const DynamicVector<FixupInfo>& Fixups() const { return fixups_; }
 
+    // Back to what a new map holds, the lists' storage kept.
+    void Clear();
+
 private:
     DynamicVector<UIDInfo> registered_;
     DynamicVector<FixupInfo> fixups_;
+    // The ids in order, made by each ResolveFixups, kept for the next.
+    std::vector<std::pair<int32_t, int32_t>> byId_;
 };
 
-// A fresh map (replacing one left over), published until destroyed.
+// A fresh map (replacing one left over), published until destroyed. The
+// storage of the last map destroyed serves the next: reads come one after
+// another (the sections of a saved game, a fuzz target's thousands a
+// second), and each grew its lists afresh.
 EntityUIDMap& CreateEntityUIDMap();
 void DestroyEntityUIDMap();
 // The map of the read under way, or null.

@@ -55,6 +55,19 @@ TEST_F(EntityReferenceMap, ResolvesEveryQueuedSlotOnceTheReadIsDone)
     EntityUIDMap& again = CreateEntityUIDMap();
     EXPECT_EQ(again.Registered().Count(), 1);
     EXPECT_EQ(again.Fixups().Count(), 0);
+    // and resolves against its own entities alone: the first read's 9 and
+    // 4 name nothing until registered again.
+    Entity* stale = &twin;
+    Entity* noneAgain = &twin;
+    Entity* fresh = nullptr;
+    again.QueueFixUp(&stale, 9);
+    again.QueueFixUp(&noneAgain, -1);
+    again.Register(&twin, 4);
+    again.QueueFixUp(&fresh, 4);
+    again.ResolveFixups();
+    EXPECT_EQ(stale, nullptr);
+    EXPECT_EQ(noneAgain, nullptr);
+    EXPECT_EQ(fresh, &twin);
 }
 
 TEST(EntityLists, SortByIdIsStable)
