@@ -189,6 +189,8 @@ public:
     explicit SumFields(bool dumping) : dumping_(dumping) {}
 
     int32_t Value() const { return total_.Value(); }
+    // Whether the labels given are kept: only the dump writes them.
+    bool Dumping() const { return dumping_; }
 
     template <class Part>
     void operator()(Part& part)
@@ -279,6 +281,18 @@ private:
     std::u16string terms_;
     SumDump inside_;
 };
+
+// Whether the visitor looks at the labels it is given: reading and
+// writing do, a checksum only when it is dumped. A list that composes its
+// labels skips that where they go unread.
+template <class Fields>
+bool UsesLabels(const Fields& fields)
+{
+    if constexpr (std::is_same_v<Fields, SumFields>)
+        return fields.Dumping();
+    else
+        return !Fields::kSumming;
+}
 
 // The sum of a record's list, and its dump, as the visit runs the list.
 template <class Visit>

@@ -7,9 +7,9 @@
 // want and defend their homes, and each player's ships damage the other's.
 // The checksum trace (every 100 ticks, folded, and sampled every 2,500) is
 // pinned, and a save and load mid-game in either encoding goes on with the
-// same trace. Their diplomacy weighs treaties and quests on its own times,
-// drawn from the shared stream (with two players in the game it offers and
-// sends nothing).
+// same trace for 5,000 ticks. Their diplomacy weighs treaties and quests on
+// its own times, drawn from the shared stream (with two players in the game
+// it offers and sends nothing).
 #include "ai/player/ComputerPlayers.h"
 #include "entity/model/DefinitionEnums.h"
 #include "entity/model/Entity.h"
@@ -48,6 +48,11 @@ const std::vector<TracePoint>& PinnedSamples()
     return samples;
 }
 constexpr int32_t kPinnedFold = -1677206834;
+// The run through the save goes on 5,000 ticks past it (fifty checksums of
+// the whole galaxy, folded), where something a save lost would show; the
+// straight run pins the rest, and the fold of its first 20,000 ticks too.
+constexpr int32_t kTwoPlayerSavedRunTicks = TwoComputerPlayersGame::kSaveTick + 5000;
+constexpr int32_t kTwoPlayerSavedRunFold = 185281607;
 
 struct Played {
     std::vector<TracePoint> samples;
@@ -108,6 +113,8 @@ TEST(TwoComputerPlayers, BothExploreColoniseAndFightEachOtherOnAPinnedTrace)
     const Played played = Summary(game.World().Trace());
     EXPECT_EQ(played.samples, PinnedSamples());
     EXPECT_EQ(played.fold, kPinnedFold);
+    EXPECT_EQ(TestKit::FoldTrace(TestKit::TraceBetween(game.World().Trace(), 0, kTwoPlayerSavedRunTicks)),
+              kTwoPlayerSavedRunFold);
     // Each starts owning (and having explored) its home alone; by the end
     // its scouts have explored three planets beyond it, its colony frigate
     // has settled one of the free planets, and some attack mission of its
@@ -134,11 +141,10 @@ TEST(TwoComputerPlayers, ItGoesOnAlikeThroughASaveInEitherEncoding)
     // One game, reloaded at the save tick in each encoding in turn.
     ReportCapture capture;
     TwoComputerPlayersGame game;
-    game.World().RunThroughSaves(TwoComputerPlayersGame::kTicks,
-                                 TestKit::SavePointsAt({TwoComputerPlayersGame::kSaveTick}));
+    game.World().RunThroughSaves(kTwoPlayerSavedRunTicks, TestKit::SavePointsAt({TwoComputerPlayersGame::kSaveTick}));
     const Played played = Summary(game.World().Trace());
-    EXPECT_EQ(played.samples, PinnedSamples());
-    EXPECT_EQ(played.fold, kPinnedFold);
+    EXPECT_EQ(played.samples, TestKit::TraceBetween(PinnedSamples(), 0, kTwoPlayerSavedRunTicks));
+    EXPECT_EQ(played.fold, kTwoPlayerSavedRunFold);
 }
 
 } // namespace

@@ -53,7 +53,12 @@ void Zero(Array& values)
 template <class Fields, class Array, class NameOf>
 void ArchiveTable(Fields& fields, Array& values, std::u16string_view suffix, NameOf nameOf)
 {
+    const bool labelled = UsesLabels(fields);
     for (int32_t i = 0; i < values.Count(); ++i) {
+        if (!labelled) {
+            fields(std::u16string_view(), values[i]);
+            continue;
+        }
         EnumNameText label(nameOf(i));
         label.Append(suffix);
         fields(label.View(), values[i]);
