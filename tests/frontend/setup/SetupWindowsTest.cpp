@@ -171,8 +171,9 @@ TEST_F(SetupWindows, AScenariosFactsAreItsOwnNamesLookedUpAndItsGameTypesJoined)
         EXPECT_TRUE(info.IsValid()) << TestKit::Narrow(c.file);
         EXPECT_EQ(info.displayName, c.name);
         EXPECT_EQ(info.recommendedGameTypes, c.types);
-        if (c.players >= 0)
+        if (c.players >= 0) {
             EXPECT_EQ(info.playerCount, c.players);
+        }
     }
     // A file that does not open is shown as an invalid scenario.
     info.ShowScenarioFile(u"Missing", 0);
