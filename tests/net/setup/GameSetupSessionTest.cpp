@@ -74,10 +74,12 @@ protected:
                     const PlayerSetup& lobby = SetupSessionPeers::HostLobby(u"Ann", u"Bob"))
     {
         // Logged in once, for every game met.
-        if (!peers.Lobby(0).IsReadyForLobby())
+        if (!peers.Lobby(0).IsReadyForLobby()) {
             ASSERT_TRUE(peers.LogIn(0, u"ann", u"a-pass", u"Ann"));
-        if (!peers.Lobby(1).IsReadyForLobby())
+        }
+        if (!peers.Lobby(1).IsReadyForLobby()) {
             ASSERT_TRUE(peers.LogIn(1, u"bob", u"b-pass", u"Bob"));
+        }
         GameSetupSession& host = peers.Session(0);
         const std::u16string name(gameName);
         peers.screens[0].host = [&host, name, lobby](int32_t, bool relay) {
