@@ -4,17 +4,17 @@ namespace Tarv {
 
 namespace {
 
-DroppedItemCallback* g_callback = nullptr;
+DroppedItemCallback* g_droppedItemCallback = nullptr;
 
 } // namespace
 
 void SetDroppedItemCallback(DroppedItemCallback* callback)
 {
-    g_callback = callback;
+    g_droppedItemCallback = callback;
 }
 
 // The callback met at the beginning hears the end, whatever is set between.
-DroppedItemScope::DroppedItemScope() : callback_(g_callback)
+DroppedItemScope::DroppedItemScope() : callback_(g_droppedItemCallback)
 {
     if (callback_)
         callback_->BeginDroppedItem();
