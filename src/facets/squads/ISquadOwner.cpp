@@ -520,7 +520,11 @@ void ISquadOwner::Teardown()
     for (SquadTypeInfo& info : types_)
         info.squads.Clear();
     for (Entity* squad : copy) {
-        ISquad* facet = squad->GetISquad();
+        // A list read from a damaged save, not yet sorted out, may name
+        // something that is no squad.
+        ISquad* facet = squad ? squad->GetISquad() : nullptr;
+        if (!facet)
+            continue;
         facet->ClearOwner();
         facet->UpdateParent();
         if (facet->fighters.Count() > 0 || !squad->galaxy || squad->galaxy->IsEntityPendingRemoval(squad))
