@@ -28,11 +28,18 @@ public:
     float culture = 0.0f;
 };
 
-class CulturedPlanet final : public Entity, public OwnedByPlayer, public IPlanet {
+// Made before the facets that keep their addresses.
+struct CulturedPlanetDefinitions {
+    FleetDef fleetDefinition;
+    IPlanetDefinition planetDefinition;
+};
+
+class CulturedPlanet final : private CulturedPlanetDefinitions, public Entity, public OwnedByPlayer,
+                             public IPlanet {
 public:
     CulturedPlanet()
-        : Entity(fleetDefinition_), OwnedByPlayer(static_cast<Entity&>(*this)),
-          IPlanet(static_cast<Entity&>(*this), planetDefinition_, parts)
+        : Entity(fleetDefinition), OwnedByPlayer(static_cast<Entity&>(*this)),
+          IPlanet(static_cast<Entity&>(*this), planetDefinition, parts)
     {
     }
     TARV_ENTITY_ANSWERS(IPlayerOwned, GetIPlayerOwned)
@@ -44,10 +51,6 @@ public:
     std::u16string_view GetTypeNameStringID() const override { return u""; }
 
     CulturedParts parts;
-
-private:
-    FleetDef fleetDefinition_;
-    IPlanetDefinition planetDefinition_;
 };
 
 struct AllegianceCase {

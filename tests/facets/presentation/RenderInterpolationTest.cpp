@@ -11,14 +11,19 @@
 namespace Tarv {
 namespace {
 
-class RenderedThing final : public Entity, public IRender {
-public:
-    explicit RenderedThing(int32_t period) : Entity(definition_), IRender(*this, &render_, period) {}
-    float GetRenderRadius() const override { return 5.0f; }
+// Made before the facets that keep their addresses.
+struct RenderedThingDefinitions {
+    FleetDef fleetDefinition;
+    IRenderDefinition renderDefinition;
+};
 
-private:
-    FleetDef definition_;
-    IRenderDefinition render_;
+class RenderedThing final : private RenderedThingDefinitions, public Entity, public IRender {
+public:
+    explicit RenderedThing(int32_t period)
+        : Entity(fleetDefinition), IRender(*this, &renderDefinition, period)
+    {
+    }
+    float GetRenderRadius() const override { return 5.0f; }
 };
 
 GalaxyBasis At(float x)

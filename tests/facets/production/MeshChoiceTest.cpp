@@ -14,9 +14,18 @@
 namespace Tarv {
 namespace {
 
-class LevelledStarBase final : public Entity, public IStarBase {
+// Made before the facets that keep their addresses.
+struct LevelledStarBaseDefinitions {
+    FleetDef fleetDefinition;
+    IStarBaseDef starBaseDefinition;
+};
+
+class LevelledStarBase final : private LevelledStarBaseDefinitions, public Entity, public IStarBase {
 public:
-    LevelledStarBase() : Entity(definition_), IStarBase(static_cast<Entity&>(*this), starBase_) {}
+    LevelledStarBase()
+        : Entity(fleetDefinition), IStarBase(static_cast<Entity&>(*this), starBaseDefinition)
+    {
+    }
     TARV_ENTITY_ANSWERS(IStarBase, GetIStarBase)
     EntityDefName& GetCreationSourceAbility() override { return ability_; }
     bool MeetsLevelRequirements(const StarBaseLevelRequirements& requirements) const override
@@ -27,8 +36,6 @@ public:
     int32_t levels = 0;
 
 private:
-    FleetDef definition_;
-    IStarBaseDef starBase_;
     EntityDefName ability_;
 };
 
