@@ -1000,6 +1000,7 @@ void Galaxy::FinishLoad()
         if (IWeaponOwner* weapons = entity.GetIWeaponOwner())
             weapons->BindWeaponStates();
     });
+    DropOrphanedWeapons(*this);
     ForEachGalaxyEntity(*this, [](Entity& entity) { RepairOwnedPipClouds(entity); });
     ForEachGalaxyEntity(*this, [](Entity& entity) { RepairPipCloudOwner(entity); });
     for (Entity* fleet : EntitiesOfType(EntityType::Fleet))

@@ -8,6 +8,8 @@
 #include "facets/buffs/IBuff.h"
 #include "facets/buffs/IBuffContainer.h"
 #include "facets/combat/IDamage.h"
+#include "facets/combat/IWeapon.h"
+#include "facets/combat/IWeaponOwner.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/orders/IFleet.h"
 #include "facets/orders/IFormation.h"
@@ -15,6 +17,7 @@
 #include "foundation/ErrorReport.h"
 #include "galaxy/GalaxyWalks.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 
@@ -108,6 +111,22 @@ void DropOrphanedBuffsAndAbilities(EntityGalaxyCallback& galaxy)
         if (held)
             continue;
         ability->owner = nullptr;
+        galaxy.QueueEntityRemoval(entity);
+    }
+}
+
+void DropOrphanedWeapons(EntityGalaxyCallback& galaxy)
+{
+    // An owner takes only the weapons it holds along when it leaves; a
+    // saved weapon it does not hold would name it after it is gone.
+    for (Entity* entity : galaxy.EntitiesOfType(EntityType::Weapon)) {
+        IWeapon* weapon = entity->GetIWeapon();
+        const Entity* owner = weapon ? weapon->GetOwner() : nullptr;
+        const IWeaponOwner* holder = owner ? owner->GetIWeaponOwner() : nullptr;
+        if (!weapon || (holder && std::ranges::find(holder->Weapons(), entity) != holder->Weapons().end()))
+            continue;
+        ReportError(u"Galaxy: the saved weapon (id %d) is held by no owner; it is dropped\n", entity->id);
+        weapon->ForgetOwner();
         galaxy.QueueEntityRemoval(entity);
     }
 }

@@ -21,5 +21,7 @@ void DropMissingGroupMembers(EntityGalaxyCallback& galaxy);
 void DropMalformedMissionLinks(EntityGalaxyCallback& galaxy);
 // A buff or ability whose owner does not hold it leaves the galaxy.
 void DropOrphanedBuffsAndAbilities(EntityGalaxyCallback& galaxy);
+// So does a weapon, once the owners have bound the weapons they hold.
+void DropOrphanedWeapons(EntityGalaxyCallback& galaxy);
 
 } // namespace Tarv

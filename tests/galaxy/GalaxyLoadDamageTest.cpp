@@ -6,6 +6,8 @@
 #include "entity/model/EntityDefName.h"
 #include "facets/buffs/IAbilityContainer.h"
 #include "facets/combat/IDamage.h"
+#include "facets/combat/IWeapon.h"
+#include "facets/combat/IWeaponOwner.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
@@ -37,6 +39,8 @@ using TestKit::ReportCapture;
 constexpr int32_t kStarId = 40;
 constexpr int32_t kPlanetId = 45;
 constexpr int32_t kCruiserId = 50;
+constexpr int32_t kFirstWeaponId = 51;
+constexpr int32_t kSecondWeaponId = 52;
 constexpr int32_t kAbilityId = 53;
 
 // The text of one entity's saved state: from its id line to the next
@@ -244,6 +248,46 @@ TEST_F(GalaxyLoadDamage, AShipLetsGoOfAnAbilityThatNamesAnotherOwner)
         scenario.RunTicks(100);
         EXPECT_TRUE(scenario.World().EntitiesOfType(EntityType::Ability).IsEmpty()) << item.name;
         EXPECT_EQ(cruiser.GetIAbilityContainer()->GetAbility(0), nullptr) << item.name;
+    }
+}
+
+// A weapon that its owner does not hold leaves the galaxy, reported: the
+// owner takes only the weapons it holds along when it leaves, and one left
+// behind would name it once it is gone. The owner does not hold it when its
+// list leaves it out, or when the weapon names another owner: the shield
+// ability, which the teardown takes before the weapons.
+TEST_F(GalaxyLoadDamage, AWeaponItsOwnerDoesNotHoldIsDropped)
+{
+    struct Case {
+        const char* name;
+        int32_t inEntity;
+        std::string from;
+        std::string to;
+    };
+    const std::vector<Case> cases = {
+        {"left out", kCruiserId, "NumWeapons 2\r\n\tWeapon 51\r\n\tWeapon 52\r\n", "NumWeapons 1\r\n\tWeapon 51\r\n"},
+        {"owner the ability", kSecondWeaponId, "owner\r\n\t\tentityID 50\r\n", "owner\r\n\t\tentityID 53\r\n"},
+    };
+    const std::string original = saved;
+    for (const Case& item : cases) {
+        saved = original;
+        ASSERT_TRUE(ReplaceInEntity(saved, item.inEntity, item.from, item.to)) << item.name;
+        ReportCapture reports;
+        scenario.Load(saved);
+        EXPECT_TRUE(reports.Contains("Galaxy: the saved weapon (id 52) is held by no owner; it is dropped\n"))
+            << item.name << reports.Text();
+        scenario.Flush();
+        Galaxy& galaxy = scenario.World();
+        EXPECT_EQ(galaxy.FindEntityByID(kSecondWeaponId), nullptr) << item.name;
+        const IWeaponOwner& weapons = *Find(kCruiserId).GetIWeaponOwner();
+        ASSERT_EQ(weapons.Weapons().Count(), 1) << item.name;
+        EXPECT_EQ(weapons.Weapons()[0], &Find(kFirstWeaponId)) << item.name;
+        // The cruiser leaves with the weapon it holds; the galaxy runs on
+        // and is torn down with nothing naming it.
+        galaxy.QueueEntityRemoval(&Find(kCruiserId));
+        scenario.Flush();
+        EXPECT_TRUE(galaxy.EntitiesOfType(EntityType::Weapon).IsEmpty()) << item.name;
+        scenario.RunTicks(10);
     }
 }
 

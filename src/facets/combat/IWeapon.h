@@ -43,6 +43,9 @@ public:
     bool IsBankCoolingDown() const;
 
     Entity* GetOwner() const { return owner_; }
+    // A weapon its owner does not hold names nothing: the owner's leaving
+    // would not reach it.
+    void ForgetOwner() { owner_ = nullptr; }
     const IWeaponDefinition* GetDefinition() const { return definition_; }
     int32_t GetIndex() const { return index_; }
 
