@@ -41,6 +41,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -1302,6 +1303,38 @@ TEST_F(Filters, TheNearestBandWithAnArmedTargetDecidesWhateverLiesBeyond)
     }
     // Both orders drew alike.
     EXPECT_EQ(nextDraws[0], nextDraws[1]);
+}
+
+// The banks take their candidates as the target upkeep gathered them, each
+// passed by the can-attack test: with enemies of two players all round a
+// cruiser, one player then at a cease-fire with it and one enemy destroyed,
+// every bank target after the upkeep is one the test passes, of the player
+// still at war, and the banks are not left empty.
+TEST_F(Combat, TheBanksTakeOnlyTargetsTheCanAttackTestPasses)
+{
+    Entity* cruiser = Ship(u"CapitalShipCruiser", {0.0f, 0.0f, 0.0f}, 0);
+    const Vector3 places[] = {{3000.0f, 0.0f, 0.0f},  {2100.0f, 0.0f, 2100.0f},  {0.0f, 0.0f, 3000.0f},
+                              {-2100.0f, 0.0f, 2100.0f}, {-3000.0f, 0.0f, 0.0f}, {-2100.0f, 0.0f, -2100.0f},
+                              {0.0f, 0.0f, -3000.0f}, {2100.0f, 0.0f, -2100.0f}};
+    std::vector<Entity*> enemies;
+    for (size_t i = 0; i < std::size(places); ++i)
+        enemies.push_back(Ship(u"FrigateLancer", places[i], 1 + static_cast<int32_t>(i % 2)));
+    scenario.World().Start();
+    scenario.RunTicks(1);
+    scenario.Ally(0, 2, AllianceType::CeaseFire);
+    enemies[0]->GetIDamage()->Destroy();
+    IAttacker& attacker = *cruiser->GetIAttacker();
+    attacker.UpdateAutoAttackTargets();
+    int32_t taken = 0;
+    for (const EntityList& bank : attacker.BankTargets()) {
+        for (const Entity* target : bank) {
+            EXPECT_EQ(IAttacker::GetCanAttackStatus(*cruiser, target), CanAttackStatus::CanAttack) << target->id;
+            EXPECT_EQ(target->GetIPlayerOwned()->GetPlayerIndex(), 1) << target->id;
+            EXPECT_NE(target, enemies[0]);
+            ++taken;
+        }
+    }
+    EXPECT_GT(taken, 0);
 }
 
 } // namespace

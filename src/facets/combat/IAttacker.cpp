@@ -911,10 +911,11 @@ void IAttacker::AssignCandidatesToBanks(const EntityList& candidates)
             break;
         float best = kLargestFloat;
         int32_t bestBank = -1;
-        // A candidate that is no squad is every bank's target: the status,
-        // a pure query, is asked of it once.
-        const Entity* asked = nullptr;
-        bool attackable = false;
+        // A candidate that is no squad is every bank's target, and passed
+        // the can-attack test as it was gathered: only a squad's fighters
+        // are asked, each once.
+        const Entity* asked = candidate;
+        bool attackable = true;
         for (int32_t bank = 0; bank < kWeaponBankCount; ++bank) {
             const auto side = static_cast<WeaponBank>(bank);
             Entity* target = BankTargetOf(candidate, bank);
