@@ -99,9 +99,12 @@ bool PlayerAlliance::HasMutualAlliance(int32_t playerIndex, AllianceType type, b
 {
     if (playerIndex == player_.index || !IsNormalPlayerIndex(player_.index))
         return false;
+    // The other player is looked up only behind an offer of mine: both are
+    // pure queries, and most pairs (every pair at war) offer nothing.
+    if (!IsOffering(playerIndex, type, includePending))
+        return false;
     const PlayerFacet* other = player_.GetOtherPlayer(playerIndex);
-    return other && IsOffering(playerIndex, type, includePending) &&
-           other->alliance.IsOffering(player_.index, type, includePending);
+    return other && other->alliance.IsOffering(player_.index, type, includePending);
 }
 
 bool PlayerAlliance::HasTreatyWith(int32_t playerIndex) const

@@ -22,6 +22,9 @@
 #include "particles/effects/EffectSystem.h"
 #include "particles/effects/MissileEffect.h"
 #include "facets/movement/IHyperspace.h"
+#include "facets/movement/IMove.h"
+#include "facets/movement/IOrbitBody.h"
+#include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/planets/IPlanetConnection.h"
 #include "foundation/Core.h"
 #include "foundation/RandomStream.h"
@@ -1302,6 +1305,44 @@ TEST_F(Filters, TheNearestBandWithAnArmedTargetDecidesWhateverLiesBeyond)
     }
     // Both orders drew alike.
     EXPECT_EQ(nextDraws[0], nextDraws[1]);
+}
+
+// The banks take their candidates as the target upkeep gathered them, each
+// passed by the can-attack test: of the enemies all round a cruiser, those
+// beyond the reach its movement is limited to are in its weapons' range
+// and in its player's list of enemies to attack, yet no bank takes them;
+// every bank target is one the test passes, and the banks are not left
+// empty.
+TEST_F(Combat, TheBanksTakeOnlyTargetsTheCanAttackTestPasses)
+{
+    // Well clear of the planet, which would push what it overlaps.
+    const Vector3 centre{0.0f, 0.0f, 10000.0f};
+    Entity* cruiser = Ship(u"CapitalShipCruiser", centre, 0);
+    std::vector<Entity*> far;
+    for (const Vector3& offset : {Vector3{4500.0f, 0.0f, 0.0f}, Vector3{0.0f, 0.0f, 4500.0f},
+                                  Vector3{-4500.0f, 0.0f, 0.0f}, Vector3{0.0f, 0.0f, -4500.0f}})
+        far.push_back(Ship(u"FrigateLancer", centre + offset, 1));
+    for (const Vector3& offset : {Vector3{1500.0f, 0.0f, 1500.0f}, Vector3{-1500.0f, 0.0f, 1500.0f},
+                                  Vector3{-1500.0f, 0.0f, -1500.0f}, Vector3{1500.0f, 0.0f, -1500.0f}})
+        Ship(u"FrigateLancer", centre + offset, 1);
+    cruiser->GetIMove()->targetRangeLimit = 3000.0f;
+    scenario.World().Start();
+    scenario.RunTicks(1);
+    IAttacker& attacker = *cruiser->GetIAttacker();
+    for (const Entity* enemy : far) {
+        EXPECT_EQ(IAttacker::GetCanAttackStatus(*cruiser, enemy), CanAttackStatus::CannotMoveToTarget);
+        EXPECT_LE(GetEntityDistance(*cruiser, *enemy, true), attacker.GetAttackRange());
+    }
+    EXPECT_TRUE(planet->GetIOrbitBody()->Knowledge().GetAttackableEnemies(0)->Contains(far[0]));
+    attacker.UpdateAutoAttackTargets();
+    int32_t taken = 0;
+    for (const EntityList& bank : attacker.BankTargets()) {
+        for (const Entity* target : bank) {
+            EXPECT_EQ(IAttacker::GetCanAttackStatus(*cruiser, target), CanAttackStatus::CanAttack) << target->id;
+            ++taken;
+        }
+    }
+    EXPECT_GT(taken, 0);
 }
 
 } // namespace

@@ -106,6 +106,49 @@ Entity* BankTargetOf(Entity* candidate, int32_t bank)
     return candidate->GetISquad() ? GetSquadFighterAt(*candidate, bank) : candidate;
 }
 
+// How many targets the bank takes: the definition's count, and the owner's
+// extra targets where that count is not 0.
+int32_t BankTargetLimit(const IWeaponOwner& weapons, int32_t bank)
+{
+    int32_t limit = weapons.GetWeaponOwnerDefinition().targetCountPerBank[bank];
+    if (limit > 0)
+        limit += weapons.GetExtraTargetsPerBank();
+    return limit;
+}
+
+// What the bank assignment asks of each bank, taken once for it: the
+// owner's definition, extra targets and points stay as they are while it
+// hands out candidates.
+struct BankRoom {
+    std::array<int32_t, kWeaponBankCount> limit{};
+    std::array<bool, kWeaponBankCount> hasPoints{};
+
+    explicit BankRoom(const IWeaponOwner& weapons)
+    {
+        for (int32_t bank = 0; bank < kWeaponBankCount; ++bank) {
+            limit[static_cast<size_t>(bank)] = BankTargetLimit(weapons, bank);
+            hasPoints[static_cast<size_t>(bank)] = weapons.BankHasPoints(static_cast<WeaponBank>(bank));
+        }
+    }
+    bool IsFull(const BankTargetLists& targets, int32_t bank) const
+    {
+        return targets[bank].Count() >= limit[static_cast<size_t>(bank)];
+    }
+    // A bank with points and room.
+    bool Takes(const BankTargetLists& targets, int32_t bank) const
+    {
+        return hasPoints[static_cast<size_t>(bank)] && !IsFull(targets, bank);
+    }
+    bool AnyTakes(const BankTargetLists& targets) const
+    {
+        for (int32_t bank = 0; bank < kWeaponBankCount; ++bank) {
+            if (Takes(targets, bank))
+                return true;
+        }
+        return false;
+    }
+};
+
 const SortedArmorTypes* ArmorOrderOf(const IAttacker& attacker)
 {
     return GetGameplayConstants().damage.GetSortedArmorTypes(attacker.GetAttackSetupIndex());
@@ -847,10 +890,8 @@ bool IAttacker::IsBankFull(WeaponBank bank) const
     const IWeaponOwner* weapons = owner_.GetIWeaponOwner();
     if (!weapons)
         return true;
-    int32_t limit = weapons->GetWeaponOwnerDefinition().targetCountPerBank[static_cast<int32_t>(bank)];
-    if (limit > 0)
-        limit += weapons->GetExtraTargetsPerBank();
-    return bankTargets_[static_cast<int32_t>(bank)].Count() >= limit;
+    const auto index = static_cast<int32_t>(bank);
+    return bankTargets_[index].Count() >= BankTargetLimit(*weapons, index);
 }
 
 bool IAttacker::HasBankWithRoom() const
@@ -904,17 +945,18 @@ void IAttacker::AssignCandidatesToBanks(const EntityList& candidates)
 {
     if (candidates.IsEmpty() || !GetEntityOrbitBody(&owner_) || PlayerIndexOf(owner_) < 0)
         return;
-    const IWeaponOwner* weapons = owner_.GetIWeaponOwner();
+    const BankRoom room(*owner_.GetIWeaponOwner());
     const AttackerFacts facts(owner_);
     for (Entity* candidate : candidates) {
-        if (!HasBankWithRoom())
+        if (!room.AnyTakes(bankTargets_))
             break;
         float best = kLargestFloat;
         int32_t bestBank = -1;
-        // A candidate that is no squad is every bank's target: the status,
-        // a pure query, is asked of it once.
-        const Entity* asked = nullptr;
-        bool attackable = false;
+        // A candidate that is no squad is every bank's target, and passed
+        // the can-attack test as it was gathered: only a squad's fighters
+        // are asked, each once.
+        const Entity* asked = candidate;
+        bool attackable = true;
         for (int32_t bank = 0; bank < kWeaponBankCount; ++bank) {
             const auto side = static_cast<WeaponBank>(bank);
             Entity* target = BankTargetOf(candidate, bank);
@@ -922,8 +964,7 @@ void IAttacker::AssignCandidatesToBanks(const EntityList& candidates)
                 asked = target;
                 attackable = GetCanAttackStatus(facts, target) == CanAttackStatus::CanAttack;
             }
-            if (!target || !attackable || IsBankFull(side) || !weapons->BankHasPoints(side) ||
-                bankTargets_[bank].Contains(target))
+            if (!target || !attackable || !room.Takes(bankTargets_, bank) || bankTargets_[bank].Contains(target))
                 continue;
             const float angle = GetAngleToBank(owner_, side, GetDirectionTo(owner_, *target));
             if (angle <= kWeaponBankArc && angle < best) {

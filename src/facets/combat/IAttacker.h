@@ -67,7 +67,9 @@ public:
     virtual ~IAttacker() = default;
 
     // --- The owner class's answers ---
-    // The per-tick upkeep: ships and structures run UpdateTargets.
+    // The per-tick upkeep: ships and structures run UpdateTargets. What it
+    // gathers into the empty candidates passed the can-attack test in this
+    // step, and the banks take them so.
     virtual void CollectTargetsInRange(EntityList* candidates) { UpdateTargets(candidates); }
     // The attack type of the owner's weapons with the most damage per
     // second; Invalid for none.
@@ -133,9 +135,7 @@ public:
     static Entity* ChooseBestTarget(IAttacker& attacker, const EntityList& list, EntityList* out, bool unrestricted);
     static bool IsGoodTarget(const Entity& owner, const Entity* target);
     void CollectBankTargetsInRange(EntityList* candidates);
-    void AssignBankTargets(const EntityList* candidates);
     void AssignFocusTargetToBanks(Entity* target);
-    void AssignCandidatesToBanks(const EntityList& candidates);
     bool IsBankFull(WeaponBank bank) const;
     // A fighter's upkeep: the target of its squad, a squad's by one of its
     // fighters (a random one unless it is after one already).
@@ -171,6 +171,12 @@ private:
 
     bool MayAutoAttack() const;
     void FollowUserTargetChange();
+    // The candidates as CollectTargetsInRange gathers them: each passed the
+    // can-attack test in this step, and nothing since (target upkeep, the
+    // focus target's banks) changes what that test reads, so only a
+    // squad's fighters are asked.
+    void AssignBankTargets(const EntityList* candidates);
+    void AssignCandidatesToBanks(const EntityList& candidates);
     // Drops a taunt target once the owner's buffs no longer taunt it or it
     // is at another orbit body.
     void ValidateTauntTarget();

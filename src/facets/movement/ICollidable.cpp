@@ -30,6 +30,12 @@ bool SameBits(const GalaxyPosition& a, const GalaxyPosition& b)
 
 } // namespace
 
+void CollisionBox::TakeRadii() const
+{
+    radii_ = OwnRadiiOf(Oriented());
+    radiiTaken_ = true;
+}
+
 void ICollidable::UpdateShapes()
 {
     UpdateMeshBox();

@@ -42,15 +42,17 @@ struct CollisionBox {
     // reports: most boxes are rebuilt far more often than they are tested.
     const BoxOwnRadii& OwnRadii() const
     {
-        if (!radiiTaken_) {
-            radii_ = OwnRadiiOf(Oriented());
-            radiiTaken_ = true;
-        }
+        if (!radiiTaken_)
+            TakeRadii();
         return radii_;
     }
     void MarkChanged() { radiiTaken_ = false; }
 
 private:
+    // Out of line and cold: worked out here, the radii kept the box test
+    // that reads them from being inlined.
+    [[gnu::cold, gnu::noinline]] void TakeRadii() const;
+
     mutable BoxOwnRadii radii_;
     mutable bool radiiTaken_ = false;
 };
