@@ -140,7 +140,9 @@ void IShipPhysics::Step(float dt, bool mayRest)
         if (owner_.GetICapitalShip())
             PushSinkingWreck();
     } else if (mayRest && HasNothingToSteer() && body->StaysStill(dt) && !GetBuffDrive(owner_).hasMotion) {
-        // Whichever engines are on, the steering would only brake.
+        // Whichever engines a buff has turned off, the steering would only
+        // brake a body at rest, by nothing, and the integration move it by
+        // nothing.
         return;
     } else {
         bool linearOn = true;
