@@ -4,9 +4,8 @@
 #include "facets/movement/IMove.h"
 #include "facets/movement/IRigidBody.h"
 #include "facets/movement/ISpatial.h"
+#include "foundation/math/SameBits.h"
 #include "media/mesh/Mesh.h"
-
-#include <cstring>
 
 namespace Tarv {
 
@@ -15,14 +14,7 @@ namespace {
 // A velocity counts as motion above 0.1 units a second.
 constexpr float kRestingSpeedSquared = 0.01f;
 
-// Equal to the bit: a zero of the other sign, or a value that is not a
-// number, counts as a change.
-template <class Value>
-bool SameBits(const Value& a, const Value& b)
-{
-    return std::memcmp(&a, &b, sizeof(Value)) == 0;
-}
-
+// The same sector and the same float parts to the bit.
 bool SameBits(const GalaxyPosition& a, const GalaxyPosition& b)
 {
     return a.SameSector(b) && SameBits(a.local, b.local);

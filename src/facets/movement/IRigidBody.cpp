@@ -8,6 +8,7 @@
 #include "facets/movement/ISpatial.h"
 #include "foundation/CheckSum.h"
 #include "foundation/math/FloatMath.h"
+#include "foundation/math/SameBits.h"
 
 #include <bit>
 #include <cstdint>
@@ -19,6 +20,29 @@ TARV_ARCHIVED_RECORD_MADE_HERE(IRigidBody)
 namespace {
 
 constexpr float kLeastMassFactor = 0.01f;
+// Read as unsigned integers, float bit patterns keep the order of the
+// values from +0 up to +infinity; -0, the negative values and the values
+// that are not numbers all lie above the pattern of +infinity.
+constexpr uint32_t kInfinityBits = 0x7f800000u;
+
+// The components' bit patterns ORed: none set only when each is +0 (-0 has
+// its sign bit).
+uint32_t SetBits(const Vector3& v)
+{
+    return std::bit_cast<uint32_t>(v.x) | std::bit_cast<uint32_t>(v.y) | std::bit_cast<uint32_t>(v.z);
+}
+
+bool IsPositiveZero(const Vector3& v)
+{
+    return SetBits(v) == 0;
+}
+
+// From +0 up to the sector's size: adding +0 and normalizing leave it as it
+// is, where +0 turns -0 into +0 and a value outside the sector moves.
+bool IsRestingLocal(float local)
+{
+    return std::bit_cast<uint32_t>(local) <= std::bit_cast<uint32_t>(kSectorSize);
+}
 
 // A body without mass stands still rather than dividing by 0.
 Vector3 DivideByMass(const Vector3& v, float mass)
@@ -94,6 +118,9 @@ void IRigidBody::Integrate(float dt)
     angularMomentum_ += torque_ * dt;
     angularVelocity_ = MultiplyColumn(worldInverseInertia, angularMomentum_);
 
+    if (IsPositiveZero(angularMomentum_) && IsPositiveZero(angularVelocity_))
+        resting_ = {rotation, inertiaTensorInverse_, true};
+
     const Vector3 turn = angularVelocity_ * dt;
     const float angle = Vector3Length(turn);
     if (angle > 0.0f) {
@@ -108,6 +135,34 @@ void IRigidBody::ClearForces()
 {
     force_ = {};
     torque_ = {};
+}
+
+bool IRigidBody::StaysStill(float dt) const
+{
+    // Braking a rest of +0 adds -0 (then +0 + -0 is +0) and sets the angular
+    // momentum to +0 times the mass; the integration adds +0 times dt to
+    // momenta and position and divides +0 by the mass, and the world's
+    // inverse inertia of a resting orientation gives +0 again: nothing moves.
+    if ((SetBits(linearVelocity_) | SetBits(angularVelocity_) | SetBits(force_) | SetBits(torque_) |
+         SetBits(linearMomentum_) | SetBits(angularMomentum_)) != 0)
+        return false;
+    if (!(dt > 0.0f) || std::bit_cast<uint32_t>(dt) >= kInfinityBits)
+        return false;
+    if (std::bit_cast<uint32_t>(GetMass()) >= kInfinityBits)
+        return false;
+    const ISpatial* spatial = owner_.GetISpatial();
+    if (!spatial)
+        return false;
+    const GalaxyBasis& basis = spatial->GetBasis();
+    const Vector3& local = basis.position.local;
+    return IsRestingLocal(local.x) && IsRestingLocal(local.y) && IsRestingLocal(local.z) && resting_.kept &&
+           SameBits(resting_.orientation, basis.orientation);
+}
+
+void IRigidBody::AfterRead()
+{
+    if (!SameBits(resting_.inertiaTensorInverse, inertiaTensorInverse_))
+        resting_.kept = false;
 }
 
 void IRigidBody::SetLinearVelocity(const Vector3& velocity)

@@ -35,6 +35,14 @@ public:
     // owner's basis moved and turned. Force and torque stay.
     void Integrate(float dt);
     void ClearForces();
+    // Whether the body rests so exactly that braking it to rest (a force of
+    // -v m / dt added, the angular velocity set to zero), one Integrate(dt)
+    // and ClearForces would leave every field and the owner's basis as they
+    // are, to the bit: velocities, momenta, force and torque all +0, dt
+    // above 0 and finite, the mass finite and not negative, the position
+    // within its sector, and an orientation a step has found the body at
+    // rest in (see RestingOrientation).
+    bool StaysStill(float dt) const;
     void SetLinearVelocity(const Vector3& velocity);
     // Through the mass, as the linear one.
     void SetAngularVelocity(const Vector3& velocity);
@@ -56,7 +64,10 @@ private:
         fields(u"linearMomentum", linearMomentum_);
         fields(u"angularMomentum", angularMomentum_);
         fields(u"inertiaTensorInverse", inertiaTensorInverse_);
+        if constexpr (Fields::kReading)
+            AfterRead();
     }
+    void AfterRead();
 
     Entity& owner_;
     const IRigidBodyDefinition& definition_;
@@ -80,6 +91,17 @@ private:
         float mass = 0.0f;
     };
     mutable KeptMass keptMass_;
+    // The orientation and inverse inertia of the last Integrate that turned
+    // a zero angular momentum into a zero angular velocity: the world's
+    // inverse inertia they give times +0 is +0 again for the same bits,
+    // which a rest test cannot see without the two matrix products. Never
+    // saved nor summed; a read that changes the inverse inertia drops it.
+    struct RestingOrientation {
+        Matrix3 orientation;
+        Matrix3 inertiaTensorInverse;
+        bool kept = false;
+    };
+    RestingOrientation resting_;
 
     float ComputeMass() const;
     float MassWithResearch(float definitionMass) const;

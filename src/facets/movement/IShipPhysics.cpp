@@ -106,6 +106,16 @@ IShipPhysics::IShipPhysics(Entity& owner, const IShipPhysicsDefinition& definiti
 
 void IShipPhysics::Update(float dt)
 {
+    Step(dt, true);
+}
+
+void IShipPhysics::UpdateInFull(float dt)
+{
+    Step(dt, false);
+}
+
+void IShipPhysics::Step(float dt, bool mayRest)
+{
     ISpatialModification* spatial = owner_.GetISpatialModification();
     IRigidBody* body = owner_.GetIRigidBody();
     if (!spatial || !body)
@@ -129,6 +139,11 @@ void IShipPhysics::Update(float dt)
     if (!IsEntityAlive(owner_)) {
         if (owner_.GetICapitalShip())
             PushSinkingWreck();
+    } else if (mayRest && HasNothingToSteer() && body->StaysStill(dt) && !GetBuffDrive(owner_).hasMotion) {
+        // Whichever engines a buff has turned off, the steering would only
+        // brake a body at rest, by nothing, and the integration move it by
+        // nothing.
+        return;
     } else {
         bool linearOn = true;
         bool angularOn = true;

@@ -18,6 +18,7 @@
 #include "archive/ArchiveFields.h"
 #include "facets/BuffMotionQueries.h"
 #include "foundation/DebugTextRender.h"
+#include "foundation/math/FloatMath.h"
 #include "foundation/math/Matrix3.h"
 #include "foundation/math/Vector3.h"
 #include "foundation/space/GalaxyPosition.h"
@@ -123,8 +124,20 @@ public:
     // arrived: a quarter of the radius for ships, twice it for small craft.
     virtual float GetArrivalTolerance() const = 0;
 
-    // One physics step over dt seconds on the owner's basis.
+    // One physics step over dt seconds on the owner's basis. A live ship
+    // with nothing to steer, no buff driving it and a body that stays still
+    // takes the short way: the step would brake nothing and integrate
+    // nothing, so it ends after the hyperspace update.
     void Update(float dt);
+    // The same step without the short way, for the tests that compare the
+    // two.
+    void UpdateInFull(float dt);
+    // The request met and no bank left to level: a steering step would only
+    // brake.
+    bool HasNothingToSteer() const
+    {
+        return state_.doneLinear && state_.doneAngular && AbsFloat(state_.roll) < 0.01f;
+    }
 
     float GetMaxSpeedLinear() const;
     float GetMaxAccelerationLinear() const;
@@ -162,6 +175,7 @@ public:
     const IShipPhysicsDefinition& GetShipPhysicsDefinition() const { return definition_; }
 
 private:
+    void Step(float dt, bool mayRest);
     void MoveThroughHyperspace(float dt, GalaxyBasis& basis);
     // The engines' switches under the buffs; true when a buff moved the
     // ship itself.

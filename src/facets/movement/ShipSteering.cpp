@@ -91,7 +91,7 @@ void IShipPhysics::ShipSteer(float dt, GalaxyBasis& basis, bool linearOn, bool a
     // the brake at the end included, asked once a step needs it.
     bool safe = false;
     bool safeAsked = false;
-    if (!(s.doneLinear && s.doneAngular && AbsFloat(s.roll) < 0.01f)) {
+    if (!HasNothingToSteer()) {
         const Vector3 v = body.LinearVelocity();
         const Vector3 w = body.AngularVelocity();
         const float speed = Vector3Length(v);

@@ -4,7 +4,12 @@
 // squared, a roll rate of 8 degrees a second to at most 15, and a radius of
 // 420. Each steering step is 0.1 s, as the galaxy's physics pass runs it.
 #include "entity/model/Entity.h"
+#include "entity/model/EntityDefName.h"
+#include "facets/BuffMotionQueries.h"
 #include "facets/IPlayerOwned.h"
+#include "facets/OwnedByPlayer.h"
+#include "facets/buffs/IBuff.h"
+#include "facets/buffs/IBuffContainer.h"
 #include "facets/constants/GameplayConstants.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IHyperspace.h"
@@ -13,6 +18,7 @@
 #include "facets/movement/IRigidBody.h"
 #include "facets/movement/IShipPhysics.h"
 #include "facets/movement/IShipPhysicsDefinition.h"
+#include "facets/movement/MovementMath.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "foundation/Core.h"
@@ -20,12 +26,18 @@
 #include "foundation/math/FloatMath.h"
 #include "player/PlayerFacet.h"
 #include "player/knowledge/PlayerOrbitBodyInfo.h"
+#include "support/FakeBuffActions.h"
 #include "support/GalaxyScenario.h"
 #include "support/RecordingArchive.h"
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cstdint>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
 
 namespace Tarv {
 namespace {
@@ -288,6 +300,257 @@ TEST_F(ShipPhysics, TheStateHoldsTheRequestTheFlagsTheCapAndTheRoll)
     EXPECT_EQ(copy.roll, state.roll);
     EXPECT_NE(copy.roll, 0.0f);
     EXPECT_EQ(copy.turnRadius, 0.0f);
+}
+
+// --- The step of a ship at rest ----------------------------------------------
+
+// Every field a step can write, as bytes: the rigid body's (through its
+// archive, each number widened to a double, which keeps the sign of a zero
+// and every value apart), the basis and the whole steering state.
+std::vector<uint64_t> StepFieldBits(Entity& ship)
+{
+    std::vector<uint64_t> bits;
+    TestKit::RecordingArchive archive;
+    ship.GetIRigidBody()->Write(archive);
+    for (const TestKit::RecordingArchive::Entry& entry : archive.Entries()) {
+        for (const double number : entry.numbers)
+            bits.push_back(std::bit_cast<uint64_t>(number));
+    }
+    std::vector<unsigned char> bytes;
+    const auto add = [&bytes](const auto& value) {
+        const auto* first = reinterpret_cast<const unsigned char*>(&value);
+        bytes.insert(bytes.end(), first, first + sizeof(value));
+    };
+    const GalaxyBasis& basis = ship.GetISpatial()->GetBasis();
+    add(basis.position.sectorX);
+    add(basis.position.sectorY);
+    add(basis.position.sectorZ);
+    add(basis.position.local);
+    add(basis.orientation);
+    const IShipPhysics::State& s = ship.GetIShipPhysics()->GetPhysicsState();
+    add(s.destination.goal);
+    add(s.destination.position.sectorX);
+    add(s.destination.position.sectorY);
+    add(s.destination.position.sectorZ);
+    add(s.destination.position.local);
+    add(s.destination.forward);
+    add(s.destination.angleTolerance);
+    add(s.destination.speed);
+    add(s.appliedForce);
+    add(s.rotationToGo);
+    add(s.angleToGo);
+    add(s.turnCentre.sectorX);
+    add(s.turnCentre.sectorY);
+    add(s.turnCentre.sectorZ);
+    add(s.turnCentre.local);
+    add(s.turnCentreOffset);
+    add(s.turnRadius);
+    add(s.requiredRadius);
+    add(s.desiredSpeed);
+    add(s.canReachTargetAtCurrentSpeed);
+    add(s.desiredOrientation);
+    add(s.forwardVelocity);
+    add(s.rightVelocity);
+    add(s.timeForRotation);
+    add(s.timeInCycle);
+    add(s.stoppingDistance);
+    add(s.timeToStop);
+    add(s.dotToDest);
+    add(s.roll);
+    add(s.doneLinear);
+    add(s.doneAngular);
+    add(s.restrictMaxSpeedLinear);
+    add(s.maxSpeedLinearRestriction);
+    for (const unsigned char byte : bytes)
+        bits.push_back(byte);
+    return bits;
+}
+
+// Writes the rigid body, sets one field's numbers and reads it back.
+void EditBody(Entity& ship, std::u16string_view label, const std::vector<double>& numbers)
+{
+    TestKit::RecordingArchive archive;
+    IRigidBody& body = *ship.GetIRigidBody();
+    body.Write(archive);
+    bool found = false;
+    for (TestKit::RecordingArchive::Entry& entry : archive.Entries()) {
+        if (entry.label == label) {
+            entry.numbers = numbers;
+            found = true;
+        }
+    }
+    ASSERT_TRUE(found);
+    archive.Rewind();
+    body.Read(archive);
+}
+
+// What the full step does to the changed ship: nothing, and the short way
+// is taken; something, so the short way must not be; or nothing, though
+// the short way's test cannot tell (an orientation no step has found at
+// rest, a step not forward in time).
+enum class AtRest { kRests, kMoves, kUnproven };
+
+struct RestCase {
+    const char* title;
+    std::function<void(Entity&)> change;
+    AtRest outcome;
+    float dt = kStep;
+};
+
+class ShipAtRest : public ShipPhysics {
+protected:
+    ShipAtRest()
+    {
+        spawner = scenario.PlaceShip(u"CapitalShipCruiser", *planet, {-3000.0f, 0.0f, 0.0f}, 1);
+        scenario.Flush();
+    }
+
+    Entity* PlaceTwin()
+    {
+        Entity* twin = scenario.PlaceShip(u"CapitalShipCruiser", *planet, {5000.0f, 0.0f, 0.0f}, 0);
+        scenario.Flush();
+        twin->GetISpatialModification()->GetModifiableBasis() = Basis();
+        return twin;
+    }
+    void ApplyBuff(Entity& to, std::u16string_view name)
+    {
+        EntityDefName definition(name);
+        to.GetIBuffContainer()->ApplyBuff(definition, spawner, GetEntityPlayer(*spawner), spawner, nullptr, 0, 0.0f,
+                                          0.0f);
+        scenario.Flush();
+        to.GetIBuffContainer()->Update(0.5f);
+    }
+    static bool TakesTheShortWay(Entity& ship, float dt)
+    {
+        return ship.GetIShipPhysics()->HasNothingToSteer() && ship.GetIRigidBody()->StaysStill(dt) &&
+               !GetBuffDrive(ship).hasMotion;
+    }
+
+    TestKit::FakeBuffActions delegates;
+    Entity* spawner = nullptr;
+};
+
+// Twin ships at rest after a step, changed alike, then one stepped as the
+// galaxy steps it and the other in full: every field the same to the bit,
+// and, where the short way is taken, the same as before the step. Only an
+// exact rest of +0 in every velocity, momentum, force and torque, in an
+// orientation a step found at rest, with nothing to steer and no buff
+// driving, is left alone; the engines a buff turns off change nothing at
+// rest.
+TEST_F(ShipAtRest, TheShortWayLeavesWhatTheFullStepLeaves)
+{
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    const std::vector<RestCase> cases = {
+        {"exactly at rest", [](Entity&) {}, AtRest::kRests},
+        {"read back as it was", [](Entity& ship) { EditBody(ship, u"force", {0.0, 0.0, 0.0}); }, AtRest::kRests},
+        {"-0 in the linear velocity", [](Entity& ship) { EditBody(ship, u"linearVelocity", {0.0, -0.0, 0.0}); },
+         AtRest::kMoves},
+        {"-0 in the angular velocity", [](Entity& ship) { EditBody(ship, u"angularVelocity", {0.0, 0.0, -0.0}); },
+         AtRest::kMoves},
+        {"-0 in the force", [](Entity& ship) { EditBody(ship, u"force", {-0.0, 0.0, 0.0}); }, AtRest::kMoves},
+        {"-0 in the torque", [](Entity& ship) { EditBody(ship, u"torque", {0.0, -0.0, 0.0}); }, AtRest::kMoves},
+        {"-0 in the linear momentum",
+         [](Entity& ship) { ship.GetIRigidBody()->SetLinearVelocity({-0.0f, 0.0f, 0.0f}); }, AtRest::kMoves},
+        {"-0 in the angular momentum",
+         [](Entity& ship) { ship.GetIRigidBody()->SetAngularVelocity({0.0f, 0.0f, -0.0f}); }, AtRest::kMoves},
+        {"a velocity one float above 0",
+         [tiny](Entity& ship) { ship.GetIRigidBody()->SetLinearVelocity({0.0f, tiny, 0.0f}); }, AtRest::kMoves},
+        {"a velocity one float above 0, its momentum 0",
+         [tiny](Entity& ship) { EditBody(ship, u"linearVelocity", {static_cast<double>(tiny), 0.0, 0.0}); },
+         AtRest::kMoves},
+        {"a spin one float above 0",
+         [tiny](Entity& ship) { ship.GetIRigidBody()->SetAngularVelocity({tiny, 0.0f, 0.0f}); }, AtRest::kMoves},
+        {"a force pending", [](Entity& ship) { ship.GetIRigidBody()->AddForce({0.0f, 0.0f, 1.0f}); }, AtRest::kMoves},
+        {"a force of one float pending",
+         [tiny](Entity& ship) { ship.GetIRigidBody()->AddForce({tiny, 0.0f, 0.0f}); }, AtRest::kMoves},
+        {"a torque pending", [](Entity& ship) { ship.GetIRigidBody()->AddTorque({0.0f, 1.0f, 0.0f}); }, AtRest::kMoves},
+        {"just given a move",
+         [](Entity& ship) {
+             GalaxyBasis& basis = ship.GetISpatialModification()->GetModifiableBasis();
+             ship.GetIShipPhysics()->GetPhysicsState().SetGoTo(basis.position.Offset({0.0f, 0.0f, 3000.0f}));
+         },
+         AtRest::kMoves},
+        {"just given a point to pass",
+         [](Entity& ship) {
+             GalaxyBasis& basis = ship.GetISpatialModification()->GetModifiableBasis();
+             ship.GetIShipPhysics()->GetPhysicsState().SetGoThrough(basis.position.Offset({3000.0f, 0.0f, 0.0f}));
+         },
+         AtRest::kMoves},
+        {"told to face another way",
+         [](Entity& ship) { ship.GetIShipPhysics()->GetPhysicsState().SetFaceDirection({1.0f, 0.0f, 0.0f}, 0.01f); },
+         AtRest::kMoves},
+        {"a bank just below the one left to level",
+         [](Entity& ship) { ship.GetIShipPhysics()->GetPhysicsState().roll = -0.0099f; }, AtRest::kRests},
+        {"a bank left to level", [](Entity& ship) { ship.GetIShipPhysics()->GetPhysicsState().roll = 0.01f; },
+         AtRest::kMoves},
+        {"turned since its last step",
+         [](Entity& ship) {
+             GalaxyBasis& basis = ship.GetISpatialModification()->GetModifiableBasis();
+             basis.SetOrientation(MatrixProduct(basis.orientation, AxisRotation({0.0f, 1.0f, 0.0f}, 0.5f)));
+         },
+         AtRest::kUnproven},
+        {"the inverse inertia read anew",
+         [](Entity& ship) {
+             EditBody(ship, u"inertiaTensorInverse", {0.5, 0.0, 0.0, 0.0, 0.5, 0.0, 0.0, 0.0, 0.5});
+         },
+         AtRest::kUnproven},
+        {"-0 in its place",
+         [](Entity& ship) { ship.GetISpatialModification()->GetModifiableBasis().position.local.y = -0.0f; },
+         AtRest::kMoves},
+        {"at the end of its sector",
+         [](Entity& ship) { ship.GetISpatialModification()->GetModifiableBasis().position.local.x = kSectorSize; },
+         AtRest::kRests},
+        {"past the end of its sector",
+         [](Entity& ship) {
+             ship.GetISpatialModification()->GetModifiableBasis().position.local.x = 100000.01f;
+         },
+         AtRest::kMoves},
+        {"its turning off by a buff that raises its speed",
+         [this](Entity& ship) {
+             ApplyBuff(ship, u"BuffEngines");
+             EXPECT_TRUE(AreBuffAngularEnginesDisabled(ship));
+             EXPECT_FALSE(AreBuffLinearEnginesDisabled(ship));
+             EXPECT_GT(GetMotionBuffModifier(ship, MotionBuffModifier::LinearMaxSpeed), 0.0f);
+         },
+         AtRest::kRests},
+        {"both engines off by a buff",
+         [this](Entity& ship) {
+             ApplyBuff(ship, u"BuffPhaseOut");
+             EXPECT_TRUE(AreBuffAngularEnginesDisabled(ship));
+             EXPECT_TRUE(AreBuffLinearEnginesDisabled(ship));
+         },
+         AtRest::kRests},
+        {"a buff driving it",
+         [this](Entity& ship) {
+             ApplyBuff(ship, u"BuffEngines");
+             IBuff& buff = *ship.GetIBuffContainer()->Buffs().Front()->GetIBuff();
+             buff.hasPhysicsValues = true;
+             buff.physicsVelocity = {100.0f, 0.0f, 0.0f};
+         },
+         AtRest::kMoves},
+        {"a step of no time", [](Entity&) {}, AtRest::kMoves, 0.0f},
+        {"a step backward", [](Entity&) {}, AtRest::kUnproven, -kStep},
+    };
+    for (const RestCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        Entity* galaxyStepped = PlaceTwin();
+        Entity* fullStepped = PlaceTwin();
+        galaxyStepped->GetIShipPhysics()->Update(kStep);
+        fullStepped->GetIShipPhysics()->Update(kStep);
+        ASSERT_EQ(StepFieldBits(*galaxyStepped), StepFieldBits(*fullStepped));
+        c.change(*galaxyStepped);
+        c.change(*fullStepped);
+        ASSERT_EQ(StepFieldBits(*galaxyStepped), StepFieldBits(*fullStepped));
+        EXPECT_EQ(TakesTheShortWay(*galaxyStepped, c.dt), c.outcome == AtRest::kRests);
+        const std::vector<uint64_t> before = StepFieldBits(*galaxyStepped);
+        galaxyStepped->GetIShipPhysics()->Update(c.dt);
+        fullStepped->GetIShipPhysics()->UpdateInFull(c.dt);
+        EXPECT_EQ(StepFieldBits(*galaxyStepped), StepFieldBits(*fullStepped));
+        if (c.outcome == AtRest::kMoves)
+            EXPECT_NE(StepFieldBits(*fullStepped), before);
+        else
+            EXPECT_EQ(StepFieldBits(*fullStepped), before);
+    }
 }
 
 } // namespace
