@@ -56,6 +56,10 @@ float SlotCountOf(const Entity& ship)
 
 void PostShipMessages(const Entity& ship, const Entity& body, bool local, bool ally)
 {
+    // The fleet's description walks every ship at the body, and a battle
+    // posts at every delivery: it is asked only where a message may say it.
+    if (!local && !ally)
+        return;
     const int32_t fleetType = GetFleetDescriptionType(&body, MessageOwnerIndex(ship));
     if (local && fleetType != 0 && !IsCargoShip(ship)) {
         // Formatted into the event's own text: a battle posts these every

@@ -87,6 +87,26 @@ public:
         return scratch_.SortedFound();
     }
 
+    // Whether the entity's sphere, refreshed from its basis, reaches any
+    // bubble: the same tests as Overlapping, without gathering and sorting
+    // what they find.
+    bool AnyOverlapping(Entity& entity)
+    {
+        const GalaxySphere& sphere = entity.GetISpatial()->UpdateBoundingSphere();
+        bool any = false;
+        const auto note = [this, &sphere, &any](int32_t item) {
+            any = any || SphereOverlapsBubble(sphere, *scratch_.bubbles[static_cast<size_t>(item)]);
+        };
+        if (!gridded_) {
+            for (size_t item = 0; item < scratch_.bubbles.size() && !any; ++item)
+                note(static_cast<int32_t>(item));
+            return any;
+        }
+        const Vector3 offset = sphere.position.GetOffsetTo(origin_);
+        scratch_.grid.ForEachNear(offset, sphere.radius + CollisionGrid::MarginAt(offset), note);
+        return any;
+    }
+
     void AddToOverlapping(Entity* entity)
     {
         if (!entity || !entity->GetISpatial() || IsEmpty())
@@ -126,7 +146,7 @@ private:
 bool BubbleIndex::TryOpenBubble(Entity& entity)
 {
     const ICollidable* collidable = entity.GetICollidable();
-    if (!collidable || !collidable->IsActive() || (!IsEmpty() && !Overlapping(entity).empty()))
+    if (!collidable || !collidable->IsActive() || (!IsEmpty() && AnyOverlapping(entity)))
         return false;
     const IRigidBody* body = entity.GetIRigidBody();
     const Vector3 velocity = body ? body->LinearVelocity() : Vector3{};

@@ -554,6 +554,14 @@ int32_t HiddenTargetStatus(const Entity& mover, const Entity& target, const Enti
     return IMove::kCanMove;
 }
 
+// The body an entity is at or bound for, from the body it is at: they
+// differ only in hyperspace, so the parents are walked again only there.
+Entity* CurrentOrbitBodyOf(const Entity& entity, Entity* orbitBody)
+{
+    const IChild* child = entity.GetIChild();
+    return child && !IsOutOfHyperspace(entity) ? child->GetCurrentOrbitBody() : orbitBody;
+}
+
 // Both owned by players, and the target's owner hostile to the mover.
 bool IsOwnedByHostileTo(const Entity& mover, const Entity& target)
 {
@@ -580,8 +588,9 @@ int32_t IMove::CheckCanMoveTo(Entity* target, bool raiseEvent, bool anyRoute, bo
 {
     if (!target)
         return kNoTarget;
-    const Entity* here = GetEntityOrbitBody(&owner_);
-    if (GetEntityOrbitBody(target) != here && !IsTravellingShip(owner_))
+    Entity* here = GetEntityOrbitBody(&owner_);
+    Entity* targetHere = GetEntityOrbitBody(target);
+    if (targetHere != here && !IsTravellingShip(owner_))
         return kOtherOrbitBody;
     // What the mover cannot see or place counts only against a hostile
     // target; every test here is a pure query, so the hostility, the
@@ -592,13 +601,11 @@ int32_t IMove::CheckCanMoveTo(Entity* target, bool raiseEvent, bool anyRoute, bo
     if (targetRangeLimit >= 0.0f && GetEntityDistance(owner_, *target, true) > targetRangeLimit)
         return kOutOfMineRange;
     if (owner_.GetIHyperspace()) {
-        const IChild* child = target->GetIChild();
-        Entity* targetBody = child ? child->GetCurrentOrbitBody() : GetEntityOrbitBody(target);
+        Entity* targetBody = CurrentOrbitBodyOf(*target, targetHere);
         // A target at the body the path finder would start from has a route
         // of no jumps, as the path finder answers; most checks are of these.
-        const IChild* moverChild = owner_.GetIChild();
-        const bool sameBody = owner_.galaxy && targetBody && targetBody->GetIOrbitBody() && moverChild &&
-                              moverChild->GetCurrentOrbitBody() == targetBody;
+        const bool sameBody = owner_.galaxy && targetBody && targetBody->GetIOrbitBody() && owner_.GetIChild() &&
+                              CurrentOrbitBodyOf(owner_, here) == targetBody;
         if (!sameBody && (!here || targetBody != GetWormholeDestinationOf(*here))) {
             OrbitBodyFindPathRequest request;
             request.goal = targetBody;

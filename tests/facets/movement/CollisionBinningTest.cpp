@@ -7,10 +7,11 @@
 // with every member. Crowds of ships drawn at random about a planet (some
 // on one spot, so that the box test draws from the simulation stream, some
 // with their spheres touching the one before, where the spheres' test
-// answers either way) go through both, each in a galaxy of its own built
-// alike, and must end alike to the bit: the bubbles, every position, every
-// detour queued and the stream. A pair found or missed by the pass alone
-// would push ships the reference does not.
+// answers either way, or the edge of its bubble, where the bubbles' test
+// does) go through both, each in a galaxy of its own built alike, and must
+// end alike to the bit: the bubbles, every position, every detour queued
+// and the stream. A pair found or missed by the pass alone would push
+// ships the reference does not.
 #include "entity/model/Entity.h"
 #include "facets/movement/Collision.h"
 #include "facets/movement/CollisionBubbles.h"
@@ -193,7 +194,13 @@ struct Crowd {
     // of the radii from the one before: their spheres touch, to the
     // rounding, on either side of it.
     int32_t touchingOneIn = 0;
+    // Set instead at the least bubble's radius plus their own from the one
+    // before: a sphere on the edge of the bubble of a ship at rest.
+    bool onBubbleEdge = false;
 };
+
+// The radius of the bubble of a ship at rest smaller than it.
+constexpr float kLeastBubbleRadius = 200.0f;
 
 // Sets ships, drawn one in the crowd's number, touching the one before
 // along a drawn direction of the plane.
@@ -204,7 +211,8 @@ void SetTouching(const Crowd& crowd, Layout& layout, const std::vector<Entity*>&
         if (layout.Next() % static_cast<uint32_t>(crowd.touchingOneIn) != 0)
             continue;
         const Vector3& direction = directions[layout.Next() % 4];
-        const float reach = EntityRadius(*ships[i]) + EntityRadius(*ships[i - 1]);
+        const float before = crowd.onBubbleEdge ? kLeastBubbleRadius : EntityRadius(*ships[i - 1]);
+        const float reach = EntityRadius(*ships[i]) + before;
         ships[i]->GetISpatialModification()->GetModifiableBasis().position =
             EntityBasis(*ships[i - 1]).position.Offset(direction * reach);
     }
@@ -291,6 +299,7 @@ TEST(CollisionBinning, CrowdsEndAsWhenEverythingWasComparedWithEverything)
         {1, 40, 1500.0f},       {2, 120, 2500.0f},      {3, 160, 4000.0f},      {4, 200, 1200.0f},
         {5, 60, 9000.0f},       {6, 1, 100.0f},         {7, 30, 800.0f, 2},     {8, 90, 1500.0f, 3},
         {9, 160, 2500.0f, 2},   {10, 240, 4000.0f, 1},  {11, 47, 600.0f, 1},    {12, 48, 600.0f, 2},
+        {13, 40, 1500.0f, 1, true}, {14, 160, 3000.0f, 2, true}, {15, 15, 400.0f, 1, true},
     };
     for (const Crowd& crowd : crowds) {
         SCOPED_TRACE(testing::Message() << "seed " << crowd.seed << ", " << crowd.ships << " ships");
