@@ -31,6 +31,7 @@ first, as "pch <command>";
        include-check.py --run <jobs> <commands file>
 runs them, jobs at a time, and names every file that fails.
 """
+import functools
 import json
 import os
 import re
@@ -153,11 +154,16 @@ def main():
     # checked).
     standard = standard_includes([path for path, _ in compiles] + headers)
 
-    def flags_near(header):
-        """The flags of the build's source nearest the header in the tree."""
+    @functools.cache
+    def flags_near_folder(folder):
         def shared(path):
-            return len(os.path.commonpath([path, header]))
+            return len(os.path.commonpath([path, folder]))
         return max(compiles.items(), key=lambda item: shared(item[0][0]))[1]
+
+    def flags_near(header):
+        """The flags of the build's source nearest the header in the tree
+        (the same for every header of a folder)."""
+        return flags_near_folder(os.path.dirname(header))
 
     headers = headers_to_compile([header for header in headers if checked(header)], sources, flags_near)
 
