@@ -165,14 +165,18 @@ def main():
         (the same for every header of a folder)."""
         return flags_near_folder(os.path.dirname(header))
 
-    headers = headers_to_compile([header for header in headers if checked(header)], sources, flags_near)
+    def kind_of(path):
+        """The precompiled header a file's compile loads."""
+        return "tests" if relative(path).startswith("tests/") else "std"
+
+    headers = headers_to_compile([header for header in headers if checked(header)], sources, flags_near, kind_of)
 
     # Two precompiled headers: the standard library, and for tests/ the
     # standard library with GoogleTest (which every test includes).
     pch = {kind: os.path.join(pch_folder, kind + ".h.pch") for kind in ("std", "tests")}
 
     def command(path, flags, as_header):
-        kind = "tests" if relative(path).startswith("tests/") else "std"
+        kind = kind_of(path)
         # The precompiled header was made moments before from the system's
         # headers: checking its inputs again for every compile is not needed.
         words = ["clang++", *flags, "-include-pch", pch[kind], "-Xclang", "-fno-validate-pch", "-fsyntax-only", "-w"]
@@ -210,12 +214,18 @@ def precompile_command(pch, names):
     return shlex.join(["clang++", "-std=c++20", "-fpch-instantiate-templates", "-x", "c++-header", listing, "-o", pch])
 
 
-def headers_to_compile(headers, sources, flags_near):
+def headers_to_compile(headers, sources, flags_near, kind_of):
     """The headers that need a compile of their own: not those a compile
-    already made begins with (a source's, or another header's)."""
+    already made begins with (a source's, or another header's), if that
+    compile loads the precompiled header their own would (one with
+    GoogleTest could hide a system header that a library header lacks)."""
     covered = set()
+
+    def cover(path, flags):
+        covered.update(header for header in leading_headers(path, flags) if kind_of(header) == kind_of(path))
+
     for (path, _), flags in sources.items():
-        covered.update(leading_headers(path, flags))
+        cover(path, flags)
     chains = {header: leading_headers(header, flags_near(header)) for header in headers if header not in covered}
     # A header that another one left begins with is checked by that one's
     # compile; the rest are compiled, each checking its own leading headers.
@@ -224,7 +234,7 @@ def headers_to_compile(headers, sources, flags_near):
     for header in sorted(chains, key=lambda header: header in begun):
         if header not in covered:
             compiled.append(header)
-            covered.update(chains[header])
+            cover(header, flags_near(header))
     return sorted(compiled)
 
 
