@@ -7,8 +7,10 @@ syntax only: a header that lacks an #include of what it uses, or a source
 that builds only beside the unit-mates of a unity unit, fails. A header
 that a compiled file begins with (its first #include, with nothing but
 comments before it) is checked by that file's compile, since nothing comes
-before it there; so is the header that one begins with, and so on. Only
-the headers that no compiled file begins with get a compile of their own
+before it there; so is the header that one begins with, and so on (a
+test's compile, which loads GoogleTest too, checks only the tests'
+headers so). Only the headers that no such compile begins with get a
+compile of their own
 (scripts/include-check-test.py checks that what does not compile on its
 own still fails).
 
