@@ -10,9 +10,8 @@ comments before it) is checked by that file's compile, since nothing comes
 before it there; so is the header that one begins with, and so on (a
 test's compile, which loads GoogleTest too, checks only the tests'
 headers so). Only the headers that no such compile begins with get a
-compile of their own
-(scripts/include-check-test.py checks that what does not compile on its
-own still fails).
+compile of their own (scripts/include-check-test.py checks that what
+does not compile on its own still fails).
 
 The standard library's headers that the checked files include (and, for
 tests/, GoogleTest's) are parsed once, into a precompiled header that
