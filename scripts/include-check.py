@@ -5,9 +5,13 @@
 Every source is compiled on its own, and every header once on its own,
 syntax only: a header that lacks an #include of what it uses, or a source
 that builds only beside the unit-mates of a unity unit, fails. A header
-that is the first thing its source includes is checked by that source's
-compile (nothing comes before it there), so only the other headers get a
-compile of their own.
+that a compiled file begins with (its first #include, with nothing but
+comments before it) is checked by that file's compile, since nothing comes
+before it there; so is the header that one begins with, and so on (a
+test's compile, which loads GoogleTest too, checks only the tests'
+headers so). Only the headers that no such compile begins with get a
+compile of their own (scripts/include-check-test.py checks that what
+does not compile on its own still fails).
 
 The standard library's headers that the checked files include (and, for
 tests/, GoogleTest's) are parsed once, into a precompiled header that
@@ -28,6 +32,7 @@ first, as "pch <command>";
        include-check.py --run <jobs> <commands file>
 runs them, jobs at a time, and names every file that fails.
 """
+import functools
 import json
 import os
 import re
@@ -40,6 +45,7 @@ from concurrent.futures import ThreadPoolExecutor
 INCLUDE = re.compile(r'\s*#\s*include\s*([<"])([^>"]+)[>"]')
 # Standard C++ headers are named without a suffix (<vector>, <cstdint>).
 STANDARD = re.compile(r"^[a-z_0-9]+$")
+PRAGMA_ONCE = re.compile(r"#\s*pragma\s+once")
 # Files a compiler process is given at once: enough that starting it is a
 # small part of its work, few enough that the batches keep every core busy.
 BATCH = 16
@@ -63,16 +69,32 @@ def kept_flags(command):
     return kept
 
 
-def first_directive(path):
-    """The first preprocessor line of a file, as (kind, name) for an
-    #include, else None."""
+def first_include(path):
+    """The #include a file begins with, as (kind, name), else None: only
+    blank lines, line comments and a header's #pragma once may come
+    before it."""
     with open(path, encoding="utf-8", errors="replace") as text:
         for line in text:
             stripped = line.strip()
-            if stripped.startswith("#"):
-                match = INCLUDE.match(stripped)
-                return (match.group(1), match.group(2)) if match else None
+            if not stripped or stripped.startswith("//") or PRAGMA_ONCE.fullmatch(stripped):
+                continue
+            match = INCLUDE.match(stripped)
+            return (match.group(1), match.group(2)) if match else None
     return None
+
+
+def leading_headers(path, flags):
+    """The project's headers a compile of the file begins with: the one the
+    file includes first, the one that header includes first, and so on.
+    Each of them is the first thing in that compile, so the compile checks
+    it as a compile of its own would."""
+    chain = []
+    while True:
+        first = first_include(path)
+        path = resolve(first[1], path, flags) if first and first[0] == '"' else None
+        if not path or path in chain:
+            return chain
+        chain.append(path)
 
 
 def resolve(name, source, flags):
@@ -125,14 +147,6 @@ def main():
         compiles.setdefault((path, tuple(flags)), flags)
     sources = {key: flags for key, flags in compiles.items() if checked(key[0])}
 
-    covered = set()
-    for (path, _), flags in sources.items():
-        first = first_directive(path)
-        if first and first[0] == '"':
-            header = resolve(first[1], path, flags)
-            if header:
-                covered.add(header)
-
     headers = []
     for top in sorted({relative(path).split(os.sep)[0] for path, _ in compiles}):
         for folder, _, names in sorted(os.walk(os.path.join(root, top))):
@@ -140,30 +154,30 @@ def main():
     # The standard headers any file includes (the same set whatever is
     # checked).
     standard = standard_includes([path for path, _ in compiles] + headers)
-    headers = [header for header in headers if checked(header) and header not in covered]
+
+    @functools.cache
+    def flags_near_folder(folder):
+        def shared(path):
+            return len(os.path.commonpath([path, folder]))
+        return max(compiles.items(), key=lambda item: shared(item[0][0]))[1]
 
     def flags_near(header):
-        """The flags of the build's source nearest the header in the tree."""
-        def shared(path):
-            return len(os.path.commonpath([path, header]))
-        return max(compiles.items(), key=lambda item: shared(item[0][0]))[1]
+        """The flags of the build's source nearest the header in the tree
+        (the same for every header of a folder)."""
+        return flags_near_folder(os.path.dirname(header))
+
+    def kind_of(path):
+        """The precompiled header a file's compile loads."""
+        return "tests" if relative(path).startswith("tests/") else "std"
+
+    headers = headers_to_compile([header for header in headers if checked(header)], sources, flags_near, kind_of)
 
     # Two precompiled headers: the standard library, and for tests/ the
     # standard library with GoogleTest (which every test includes).
-    pch = {}
-    for kind, extra in (("std", []), ("tests", ["gtest/gtest.h"])):
-        listing = os.path.join(pch_folder, kind + ".h")
-        with open(listing, "w") as out:
-            out.writelines(f"#include <{name}>\n" for name in standard + extra)
-        pch[kind] = listing + ".pch"
-        # Templates the headers leave waiting are instantiated in the
-        # precompiled header itself: else every compile that loads it
-        # instantiates them again at its end, which cost more than loading.
-        print("pch", shlex.join(["clang++", "-std=c++20", "-fpch-instantiate-templates", "-x", "c++-header",
-                                 listing, "-o", pch[kind]]))
+    pch = {kind: os.path.join(pch_folder, kind + ".h.pch") for kind in ("std", "tests")}
 
     def command(path, flags, as_header):
-        kind = "tests" if relative(path).startswith("tests/") else "std"
+        kind = kind_of(path)
         # The precompiled header was made moments before from the system's
         # headers: checking its inputs again for every compile is not needed.
         words = ["clang++", *flags, "-include-pch", pch[kind], "-Xclang", "-fno-validate-pch", "-fsyntax-only", "-w"]
@@ -178,12 +192,51 @@ def main():
         batches.setdefault(command(path, flags, False), []).append(path)
     for header in headers:
         batches.setdefault(command(header, flags_near(header), True), []).append(header)
+    for kind, extra in (("std", []), ("tests", ["gtest/gtest.h"])):
+        if any(pch[kind] in words for words in batches):
+            print("pch", precompile_command(pch[kind], standard + extra))
     # The tests' files take longest: they go first, so that the last
     # batches left running are short ones.
     for words, paths in sorted(batches.items(), key=lambda batch: not relative(batch[1][0]).startswith("tests/")):
         front_end = front_end_command(words, paths[0])
         for start in range(0, len(paths), BATCH):
             print(shlex.join([*front_end, *paths[start:start + BATCH]]))
+
+
+def precompile_command(pch, names):
+    """Writes the header that includes the given standard headers beside
+    the precompiled header, and returns the command that makes it."""
+    listing = pch[:-len(".pch")]
+    with open(listing, "w") as out:
+        out.writelines(f"#include <{name}>\n" for name in names)
+    # Templates the headers leave waiting are instantiated in the
+    # precompiled header itself: else every compile that loads it
+    # instantiates them again at its end, which cost more than loading.
+    return shlex.join(["clang++", "-std=c++20", "-fpch-instantiate-templates", "-x", "c++-header", listing, "-o", pch])
+
+
+def headers_to_compile(headers, sources, flags_near, kind_of):
+    """The headers that need a compile of their own: not those a compile
+    already made begins with (a source's, or another header's), if that
+    compile loads the precompiled header their own would (one with
+    GoogleTest could hide a system header that a library header lacks)."""
+    covered = set()
+
+    def cover(path, flags):
+        covered.update(header for header in leading_headers(path, flags) if kind_of(header) == kind_of(path))
+
+    for (path, _), flags in sources.items():
+        cover(path, flags)
+    chains = {header: leading_headers(header, flags_near(header)) for header in headers if header not in covered}
+    # A header that another one left begins with is checked by that one's
+    # compile; the rest are compiled, each checking its own leading headers.
+    begun = {inner for chain in chains.values() for inner in chain}
+    compiled = []
+    for header in sorted(chains, key=lambda header: header in begun):
+        if header not in covered:
+            compiled.append(header)
+            cover(header, flags_near(header))
+    return sorted(compiled)
 
 
 def front_end_command(words, example):

@@ -4,7 +4,8 @@
 # builds compile sources thirty-two to a unit, so a source that lacks an
 # #include its unit-mates bring goes unnoticed there, while a build without
 # unity units (any plain configuration) fails; a header that does not
-# include what it uses fails wherever it is the first include. The standard
+# include what it uses fails wherever it is the first include (a header
+# that a compiled file begins with gets no compile of its own). The standard
 # library is precompiled once for all of these compiles (see
 # scripts/include-check.py for what that leaves unchecked). One compiler
 # process compiles a few files that share their flags, each on its own.
@@ -22,6 +23,11 @@ bash scripts/install-deps.sh
 
 CXX=clang++ cmake -S . -B build-check -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDRAVIX_SANITIZE=ON -DDRAVIX_FUZZ=ON \
   -DDRAVIX_BENCH=ON -DCMAKE_UNITY_BUILD=OFF -DDRAVIX_TEST_PCH=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
+
+# The check itself first, on a small tree of its own: what does not compile
+# on its own must fail it.
+rm -rf build-check/include-check-test
+python3 scripts/include-check-test.py build-check/include-check-test
 
 jobs=${DRAVIX_JOBS:-$(nproc)}
 commands=build-check/syntax-commands.txt
