@@ -6,8 +6,8 @@
 #include "entitytypes/system/EntitySystem.h"
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IDamageDefinition.h"
-#include "facets/presentation/HeldMesh.h"
 #include "galaxy/Galaxy.h"
+#include "galaxy/systems/DebrisSystem.h"
 #include "media/mesh/MeshSystem.h"
 #include "player/race/IPlayerDef.h"
 
@@ -16,17 +16,12 @@
 namespace Tarv::BenchKit {
 namespace {
 
-void LoadMesh(std::u16string_view name)
-{
-    HeldMesh held;
-    held.Acquire(MeshLoadOptions{}, name);
-}
-
+// Each piece of these names then shares the mesh kept.
 template <class Names>
-void LoadMeshes(const Names& names)
+void KeepDebrisMeshes(Galaxy& galaxy, const Names& names)
 {
     for (const auto& name : names)
-        LoadMesh(name.View());
+        galaxy.Debris().KeepMesh(name.View());
 }
 
 } // namespace
@@ -41,11 +36,11 @@ void LoadingStep(EntityPool& pool, Galaxy& galaxy)
         return;
     for (const EntityManifest& entry : definitions->Manifest()) {
         if (IPlayerDef* race = entry.definition->GetIPlayerDef()) {
-            LoadMeshes(race->debrisData.smallMeshNames);
-            LoadMeshes(race->debrisData.largeMeshNames);
+            KeepDebrisMeshes(galaxy, race->debrisData.smallMeshNames);
+            KeepDebrisMeshes(galaxy, race->debrisData.largeMeshNames);
         }
         if (const IDamage* damage = entry.prototype ? entry.prototype->GetIDamage() : nullptr)
-            LoadMeshes(damage->Definition().specificDebrisMeshNames);
+            KeepDebrisMeshes(galaxy, damage->Definition().specificDebrisMeshNames);
         if (auto* vehicle = dynamic_cast<EntryVehicleDef*>(entry.definition))
             vehicle->entryVehicleDefinition.surfaceImpactEffectName.Get();
     }

@@ -6,12 +6,17 @@
 #include "facets/spawned/IDebris.h"
 #include "galaxy/systems/GalaxyPass.h"
 #include "galaxy/systems/PeriodicSystems.h"
+#include "platform/FileSystem.h"
+#include "support/AllocationCounter.h"
 #include "support/GalaxyScenario.h"
+#include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace Tarv {
@@ -182,6 +187,33 @@ TEST_F(GalaxyDebris, PartialAndFullUnregistration)
     EXPECT_EQ(galaxy.SpatialEntities().Count(), 1);
     EXPECT_TRUE(galaxy.Debris().Updater().Entities().IsEmpty());
     EXPECT_TRUE(star->GetIParent()->Children().IsEmpty());
+}
+
+// Later pieces of a name share the mesh its first piece was given, and look
+// no file up: not even when the working folder has changed since, which has
+// a bare name looked up there anew (listing the folder, allocating).
+TEST_F(GalaxyDebris, LaterPiecesOfANameShareItsMeshWithoutAllocating)
+{
+    const Entity* first = Throw();
+    ASSERT_NE(first, nullptr);
+    const HeldMesh& firstMesh = first->GetIDebris()->Mesh();
+    ASSERT_NE(firstMesh.Get(), nullptr);
+    Throw(); // a second piece's room made, as a warm galaxy has it
+    const int64_t stamp = Platform::StatPath(".").lastWriteTime;
+    const std::string probe = "galaxy-debris-probe";
+    while (Platform::StatPath(".").lastWriteTime == stamp) {
+        TestKit::WriteFileBytes(probe, "probe");
+        std::filesystem::remove(probe);
+    }
+
+    const int64_t allocationsBefore = TestKit::AllocationCount();
+    const Entity* later = Throw();
+    if (TestKit::CountsAllocations()) {
+        EXPECT_EQ(TestKit::AllocationCount(), allocationsBefore);
+    }
+    ASSERT_NE(later, nullptr);
+    EXPECT_EQ(later->GetIDebris()->Mesh().Get(), firstMesh.Get());
+    EXPECT_EQ(later->GetIDebris()->Mesh().Name(), firstMesh.Name());
 }
 
 // A piece is thrown only where its source is at an orbit body: an asteroid

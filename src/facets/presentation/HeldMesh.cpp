@@ -12,6 +12,18 @@ void HeldMesh::Acquire(const MeshLoadOptions& options, std::u16string_view name)
         mesh_ = GetMeshSystem().GetMesh(options, name);
 }
 
+bool HeldMesh::Share(const HeldMesh& other)
+{
+    if (&other == this)
+        return mesh_ != nullptr;
+    if (!other.mesh_ || !GetMeshSystem().ShareMesh(*other.mesh_))
+        return false;
+    Release();
+    name_ = other.name_;
+    mesh_ = other.mesh_;
+    return true;
+}
+
 void HeldMesh::Release()
 {
     if (mesh_)

@@ -23,6 +23,11 @@ public:
     // name, or one the mesh system cannot give).
     void Acquire(const MeshLoadOptions& options, std::u16string_view name);
     void Release();
+    // Lets go of the mesh held and takes the mesh and the name another
+    // holder holds, without asking the mesh system by name. False, keeping
+    // what it held, where the other holds none or the mesh system cannot
+    // share it.
+    bool Share(const HeldMesh& other);
 
     Mesh* Get() const { return mesh_; }
     const FixedString<256>& Name() const { return name_; }

@@ -41,10 +41,11 @@ void IDebris::LoadMesh(std::u16string_view name)
     mesh_.Acquire(MeshLoadOptions{}, name);
 }
 
-void IDebris::Spawn(std::u16string_view meshName, const Entity& source)
+void IDebris::Spawn(std::u16string_view meshName, const Entity& source, const HeldMesh* kept)
 {
     RandomStream& random = GetCore().SynchronisedRandom();
-    LoadMesh(meshName);
+    if (!kept || !mesh_.Share(*kept))
+        LoadMesh(meshName);
     lastTimeUpdated_ = Now();
 
     const float variance = definition_.lifetimeVariancePerc;

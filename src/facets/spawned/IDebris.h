@@ -27,8 +27,9 @@ public:
 
     // Throws the piece out of the source, where the piece has been placed:
     // its mesh, lifetime, drift and spin, then a push off the source's
-    // surface.
-    void Spawn(std::u16string_view meshName, const Entity& source);
+    // surface. A holder that keeps the mesh of that name lends it, so the
+    // mesh is not looked up by name again.
+    void Spawn(std::u16string_view meshName, const Entity& source, const HeldMesh* kept = nullptr);
     // Ages the piece by the game time since its last update and moves it;
     // true once it has expired.
     bool Update();

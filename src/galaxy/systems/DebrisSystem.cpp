@@ -12,6 +12,7 @@
 #include "facets/movement/ISpatial.h"
 #include "facets/spawned/IDebris.h"
 #include "foundation/Core.h"
+#include "media/mesh/Mesh.h"
 #include "player/race/IPlayerDef.h"
 #include "player/PlayerFacet.h"
 
@@ -112,8 +113,12 @@ Entity* DebrisSystem::SpawnDebrisPieceAt(Entity& source, std::u16string_view deb
         return nullptr;
     if (ISpatialModification* spatial = piece->GetISpatialModification())
         spatial->GetModifiableBasis().AssignOrthonormalized(sourceSpatial->GetBasis());
-    if (IDebris* debris = piece->GetIDebris())
-        debris->Spawn(debrisName, source);
+    if (IDebris* debris = piece->GetIDebris()) {
+        const HeldMesh* kept = KeptMesh(debrisName);
+        debris->Spawn(debrisName, source, kept);
+        if (!kept)
+            Keep(debris->Mesh());
+    }
     const IPlayerOwned* sourceOwner = source.GetIPlayerOwned();
     if (IPlayerOwned* owner = piece->GetIPlayerOwned())
         owner->SetPlayerIndex(sourceOwner ? sourceOwner->GetPlayerIndex() : -1, false);
@@ -124,6 +129,29 @@ Entity* DebrisSystem::SpawnDebrisPieceAt(Entity& source, std::u16string_view deb
     if (IParent* parent = orbitBody.GetIParent())
         parent->AddChild(piece);
     return piece;
+}
+
+const HeldMesh* DebrisSystem::KeptMesh(std::u16string_view name) const
+{
+    const auto kept = keptMeshes_.begin() + keptCount_;
+    const auto found =
+        std::find_if(keptMeshes_.begin(), kept, [name](const HeldMesh& mesh) { return mesh.Name() == name; });
+    return found == kept ? nullptr : &*found;
+}
+
+void DebrisSystem::KeepMesh(std::u16string_view name)
+{
+    if (KeptMesh(name))
+        return;
+    HeldMesh mesh;
+    mesh.Acquire(MeshLoadOptions{}, name);
+    Keep(mesh);
+}
+
+void DebrisSystem::Keep(const HeldMesh& mesh)
+{
+    if (keptCount_ < kMaxKeptMeshes && keptMeshes_[static_cast<size_t>(keptCount_)].Share(mesh))
+        ++keptCount_;
 }
 
 void DebrisSystem::RunPass(GalaxySystemHost& /*galaxy*/, GalaxyPass /*pass*/, int32_t /*frame*/)

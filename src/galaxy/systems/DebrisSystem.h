@@ -7,6 +7,7 @@
 
 #include "archive/ArchiveFields.h"
 #include "entity/model/EntityStaggerUpdater.h"
+#include "facets/presentation/HeldMesh.h"
 #include "galaxy/systems/GalaxySystem.h"
 
 #include <array>
@@ -36,6 +37,9 @@ public:
     // A definition's count of random pieces beyond this is damaged data: it
     // throws out no more.
     static constexpr int32_t kMaxRandomPieces = 64;
+    // The debris meshes a galaxy keeps by name; pieces of further names
+    // look theirs up each time.
+    static constexpr int32_t kMaxKeptMeshes = 32;
 
     using DebrisNames = std::span<const std::u16string_view>;
 
@@ -63,6 +67,10 @@ public:
     Entity* SpawnDebrisPiece(Entity& source, std::u16string_view debrisName);
     // The same at a given orbit body.
     Entity* SpawnDebrisPieceAt(Entity& source, std::u16string_view debrisName, Entity& orbitBody);
+    // Looks the debris mesh of the name up now, as a loading screen does,
+    // and keeps it for the pieces of that name (as the first piece of it
+    // would).
+    void KeepMesh(std::u16string_view name);
 
 private:
     // Ages one piece and queues it for removal once it has expired.
@@ -83,10 +91,18 @@ private:
     }
 
     void SpawnRandomPieces(Entity& source, DebrisNames names, int32_t count);
+    // The mesh kept for the name; null before a piece of it was given one.
+    const HeldMesh* KeptMesh(std::u16string_view name) const;
+    void Keep(const HeldMesh& mesh);
 
     EntityGalaxyCallback& galaxy_;
     DebrisUpdateCallback callback_;
     EntityStaggerUpdater updater_;
+    // The mesh of each debris name met, shared by its later pieces: a death
+    // looks no file up, which a working folder written to mid-game would
+    // make it do (and allocate) for every name anew.
+    std::array<HeldMesh, kMaxKeptMeshes> keptMeshes_;
+    int32_t keptCount_ = 0;
 };
 
 } // namespace Tarv

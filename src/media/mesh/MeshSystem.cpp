@@ -129,6 +129,14 @@ bool MeshSystem::SaveMesh(bool binary, std::u16string_view path, Mesh::Data& dat
     return archives.Close(archive);
 }
 
+bool MeshSystem::ShareMesh(Mesh& mesh)
+{
+    if (placeholderMode || mesh.isPlaceholder || (loadOnAcquire && !mesh.data.loaded))
+        return false;
+    ++mesh.referenceCount;
+    return true;
+}
+
 void MeshSystem::ReleaseMesh(Mesh* mesh)
 {
     if (!mesh)

@@ -77,6 +77,11 @@ public:
     // Writes data to path as the block "MeshData", floats not exact. True
     // when the file was written in full; otherwise nothing is left there.
     bool SaveMesh(bool binary, std::u16string_view path, Mesh::Data& data);
+    // One more user of a shared mesh given out before, its count raised by
+    // one, as GetMesh would give it for its name while its file stays:
+    // false (nothing counted) for a placeholder, which each user owns
+    // alone, in placeholder mode, and for a mesh GetMesh would read first.
+    bool ShareMesh(Mesh& mesh);
     // A user letting go of a mesh: a placeholder is deleted, a shared mesh
     // counted down. Null is ignored.
     void ReleaseMesh(Mesh* mesh);
