@@ -535,16 +535,45 @@ GalaxyPosition IAttacker::GetReturnPosition() const
     return owner_.GetISpatial()->GetBasis().position;
 }
 
+namespace {
+
+// What the distance test asks of the attacker, taken once for a pass over
+// many targets: the pass (pure queries, draws and lists of its own) moves
+// neither the attacker nor its orders or fleet.
+class ReachTest {
+public:
+    ReachTest(const IAttacker& attacker, float extra)
+        : owner_(attacker.Owner()), placed_(owner_.GetISpatial() != nullptr),
+          fromReturn_(attacker.canMoveToAttack),
+          from_(placed_ && fromReturn_ ? attacker.GetReturnPosition() : GalaxyPosition()),
+          limit_(attacker.GetAutoAttackDistance() + extra)
+    {
+    }
+
+    bool Reaches(const Entity& target) const
+    {
+        if (!target.GetISpatial() || !placed_)
+            return false;
+        // A ship that may chase its targets measures from where it returns to.
+        const float distance = (fromReturn_ ? GetEntityDistanceToPosition(target, from_, false)
+                                            : GetEntityDistance(owner_, target, false)) -
+                               target.GetISpatial()->GetRadius();
+        return distance <= limit_;
+    }
+
+private:
+    const Entity& owner_;
+    const bool placed_;
+    const bool fromReturn_;
+    const GalaxyPosition from_;
+    const float limit_;
+};
+
+} // namespace
+
 bool IAttacker::IsTargetWithinDistance(const Entity& target, float extra) const
 {
-    if (!target.GetISpatial() || !owner_.GetISpatial())
-        return false;
-    // A ship that may chase its targets measures from where it returns to.
-    const float distance =
-        (canMoveToAttack ? GetEntityDistanceToPosition(target, GetReturnPosition(), false)
-                         : GetEntityDistance(owner_, target, false)) -
-        target.GetISpatial()->GetRadius();
-    return distance <= GetAutoAttackDistance() + extra;
+    return ReachTest(*this, extra).Reaches(target);
 }
 
 bool IAttacker::CanAnyWeaponHitCurrentTarget() const
@@ -754,6 +783,7 @@ Entity* IAttacker::ChooseBestTarget(IAttacker& attacker, const EntityList& list,
     const SortedArmorTypes* order = ArmorOrderOf(attacker);
     TargetChoiceSets& sets = ChoiceSets();
     const AttackerFacts facts(owner);
+    const ReachTest reach(attacker, range);
     // The armed pick takes the nearest band that holds an armed candidate
     // of an armour type it visits. A later candidate beyond that band, out
     // of range (so in no list of candidates), not evasive (so drawing
@@ -778,7 +808,7 @@ Entity* IAttacker::ChooseBestTarget(IAttacker& attacker, const EntityList& list,
             continue;
         if (GetCanAttackStatus(facts, e) != CanAttackStatus::CanAttack)
             continue;
-        if (!unrestricted && (!attacker.IsTargetWithinDistance(*e, range) || IsDoomed(e)))
+        if (!unrestricted && (!reach.Reaches(*e) || IsDoomed(e)))
             continue;
         if (!placed)
             distance = GetEntityDistance(*e, owner, true);
