@@ -596,6 +596,15 @@ bool IAttacker::AttackerFacts::IsAntiModule() const
     return antiModule_ != 0;
 }
 
+Entity* IAttacker::AttackerFacts::MoverBody() const
+{
+    if (!moverBodyKnown_) {
+        moverBody_ = GetEntityOrbitBody(&attacker);
+        moverBodyKnown_ = true;
+    }
+    return moverBody_;
+}
+
 CanAttackStatus IAttacker::GetCanAttackStatus(const Entity& attacker, const Entity* target)
 {
     return GetCanAttackStatus(AttackerFacts(attacker), target);
@@ -620,7 +629,7 @@ CanAttackStatus IAttacker::GetCanAttackStatus(const AttackerFacts& facts, const 
     if (facts.IsAntiModule() && !target->GetIPlanetModule() && !target->GetISpaceMine() && !target->GetIStarBase())
         return CanAttackStatus::CanOnlyAttackStructures;
     if (facts.move) {
-        if (facts.move->CheckCanMoveToSeen(const_cast<Entity*>(target), true) != 0)
+        if (facts.move->CheckCanMoveToSeen(const_cast<Entity*>(target), true, facts.MoverBody()) != 0)
             return CanAttackStatus::CannotMoveToTarget;
     } else {
         const IWeaponOwner* weapons = attacker.GetIWeaponOwner();
