@@ -50,7 +50,12 @@ PlayerCombat* GetOwnerCombat(const Entity& entity)
 float OwnerResearchFloat(const Entity& entity, ResearchFloatModifier modifier)
 {
     const Entity* player = GetEntityPlayer(entity);
-    const IPlayer* research = player ? player->GetIPlayer() : nullptr;
+    return player ? PlayerResearchFloat(*player, modifier) : 0.0f;
+}
+
+float PlayerResearchFloat(const Entity& player, ResearchFloatModifier modifier)
+{
+    const IPlayer* research = player.GetIPlayer();
     return research ? research->GetResearchFloatModifier(modifier) : 0.0f;
 }
 

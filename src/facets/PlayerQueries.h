@@ -106,6 +106,9 @@ PlayerQueries* GetOwnerQueries(const Entity& entity);
 bool OwnerHasResearch(const Entity& entity, ResearchBoolModifier modifier);
 // The owning player's float research total; 0 without an owner.
 float OwnerResearchFloat(const Entity& entity, ResearchFloatModifier modifier);
+// The player entity's float research total; 0 for an entity that is no
+// player.
+float PlayerResearchFloat(const Entity& player, ResearchFloatModifier modifier);
 // A weapon modifier's total for one weapon class: the general total and
 // the class's own entry; 0 without an owner.
 float OwnerWeaponResearch(const Entity& entity, ResearchFloatModifier modifier, WeaponClassType weaponClass);

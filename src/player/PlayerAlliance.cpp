@@ -153,11 +153,14 @@ bool PlayerAlliance::IsFriendlyToEntity(const Entity* entity) const
     if (const IPlayer* player = entity->GetIPlayer())
         return IsFriendlyToPlayerIndex(player->GetPlayerIndex());
     const IPlayerOwned* owned = entity->GetIPlayerOwned();
-    if (!owned)
-        return false;
-    const int32_t owner = owned->GetPlayerIndexForViewer(player_.index);
+    return owned && IsFriendlyToOwned(*entity, *owned);
+}
+
+bool PlayerAlliance::IsFriendlyToOwned(const Entity& entity, const IPlayerOwned& owned) const
+{
+    const int32_t owner = owned.GetPlayerIndexForViewer(player_.index);
     // A trade partner's cargo ships are welcome without a treaty.
-    if (IsCargoShip(*entity) && HasMutualAlliance(owner, AllianceType::Trade, false))
+    if (IsCargoShip(entity) && HasMutualAlliance(owner, AllianceType::Trade, false))
         return true;
     return IsFriendlyToPlayerIndex(owner);
 }
@@ -168,8 +171,9 @@ bool PlayerAlliance::IsHostileToEntity(const Entity* entity) const
         return false;
     if (const IPlayer* player = entity->GetIPlayer())
         return player->GetPlayerIndex() != -1 && !IsFriendlyToPlayerIndex(player->GetPlayerIndex());
+    // No player, as asked above: its owner facet is not looked up again.
     const IPlayerOwned* owned = entity->GetIPlayerOwned();
-    return owned && owned->GetPlayerIndex() != -1 && !IsFriendlyToEntity(entity);
+    return owned && owned->GetPlayerIndex() != -1 && !IsFriendlyToOwned(*entity, *owned);
 }
 
 bool PlayerAlliance::IsSelfOrTradePartner(int32_t playerIndex) const

@@ -21,6 +21,7 @@
 namespace Tarv {
 
 class Entity;
+class IPlayerOwned;
 class PlayerFacet;
 
 // Why an offer may not change; Allowed when it may.
@@ -126,6 +127,9 @@ private:
     const AllianceStatus* StatusToward(int32_t playerIndex, AllianceType type) const;
     // Whether a peace treaty with the player broke within the cooldown.
     bool IsTreatyBreakCooling(int32_t playerIndex) const;
+    // An owned entity that is no player: by its owner as I see it, or as a
+    // trade partner's cargo ship.
+    bool IsFriendlyToOwned(const Entity& entity, const IPlayerOwned& owned) const;
     EntityList* SharedList(AllianceType type);
     void RebuildSharedList(AllianceType type);
     void PostChangeMessage(int32_t playerIndex, AllianceType type) const;

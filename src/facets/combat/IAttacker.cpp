@@ -535,16 +535,45 @@ GalaxyPosition IAttacker::GetReturnPosition() const
     return owner_.GetISpatial()->GetBasis().position;
 }
 
+namespace {
+
+// What the distance test asks of the attacker, taken once for a pass over
+// many targets: the pass (pure queries, draws and lists of its own) moves
+// neither the attacker nor its orders or fleet.
+class ReachTest {
+public:
+    ReachTest(const IAttacker& attacker, float extra)
+        : owner_(attacker.Owner()), placed_(owner_.GetISpatial() != nullptr),
+          fromReturn_(attacker.canMoveToAttack),
+          from_(placed_ && fromReturn_ ? attacker.GetReturnPosition() : GalaxyPosition()),
+          limit_(attacker.GetAutoAttackDistance() + extra)
+    {
+    }
+
+    bool Reaches(const Entity& target) const
+    {
+        if (!target.GetISpatial() || !placed_)
+            return false;
+        // A ship that may chase its targets measures from where it returns to.
+        const float distance = (fromReturn_ ? GetEntityDistanceToPosition(target, from_, false)
+                                            : GetEntityDistance(owner_, target, false)) -
+                               target.GetISpatial()->GetRadius();
+        return distance <= limit_;
+    }
+
+private:
+    const Entity& owner_;
+    const bool placed_;
+    const bool fromReturn_;
+    const GalaxyPosition from_;
+    const float limit_;
+};
+
+} // namespace
+
 bool IAttacker::IsTargetWithinDistance(const Entity& target, float extra) const
 {
-    if (!target.GetISpatial() || !owner_.GetISpatial())
-        return false;
-    // A ship that may chase its targets measures from where it returns to.
-    const float distance =
-        (canMoveToAttack ? GetEntityDistanceToPosition(target, GetReturnPosition(), false)
-                         : GetEntityDistance(owner_, target, false)) -
-        target.GetISpatial()->GetRadius();
-    return distance <= GetAutoAttackDistance() + extra;
+    return ReachTest(*this, extra).Reaches(target);
 }
 
 bool IAttacker::CanAnyWeaponHitCurrentTarget() const
@@ -565,6 +594,15 @@ bool IAttacker::AttackerFacts::IsAntiModule() const
     if (antiModule_ < 0)
         antiModule_ = IsAntiModuleAttacker(attacker) ? 1 : 0;
     return antiModule_ != 0;
+}
+
+Entity* IAttacker::AttackerFacts::MoverBody() const
+{
+    if (!moverBodyKnown_) {
+        moverBody_ = GetEntityOrbitBody(&attacker);
+        moverBodyKnown_ = true;
+    }
+    return moverBody_;
 }
 
 CanAttackStatus IAttacker::GetCanAttackStatus(const Entity& attacker, const Entity* target)
@@ -591,7 +629,7 @@ CanAttackStatus IAttacker::GetCanAttackStatus(const AttackerFacts& facts, const 
     if (facts.IsAntiModule() && !target->GetIPlanetModule() && !target->GetISpaceMine() && !target->GetIStarBase())
         return CanAttackStatus::CanOnlyAttackStructures;
     if (facts.move) {
-        if (facts.move->CheckCanMoveToSeen(const_cast<Entity*>(target), true) != 0)
+        if (facts.move->CheckCanMoveToSeen(const_cast<Entity*>(target), true, facts.MoverBody()) != 0)
             return CanAttackStatus::CannotMoveToTarget;
     } else {
         const IWeaponOwner* weapons = attacker.GetIWeaponOwner();
@@ -754,6 +792,7 @@ Entity* IAttacker::ChooseBestTarget(IAttacker& attacker, const EntityList& list,
     const SortedArmorTypes* order = ArmorOrderOf(attacker);
     TargetChoiceSets& sets = ChoiceSets();
     const AttackerFacts facts(owner);
+    const ReachTest reach(attacker, range);
     // The armed pick takes the nearest band that holds an armed candidate
     // of an armour type it visits. A later candidate beyond that band, out
     // of range (so in no list of candidates), not evasive (so drawing
@@ -778,7 +817,7 @@ Entity* IAttacker::ChooseBestTarget(IAttacker& attacker, const EntityList& list,
             continue;
         if (GetCanAttackStatus(facts, e) != CanAttackStatus::CanAttack)
             continue;
-        if (!unrestricted && (!attacker.IsTargetWithinDistance(*e, range) || IsDoomed(e)))
+        if (!unrestricted && (!reach.Reaches(*e) || IsDoomed(e)))
             continue;
         if (!placed)
             distance = GetEntityDistance(*e, owner, true);

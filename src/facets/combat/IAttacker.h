@@ -120,10 +120,14 @@ public:
         // Null when the attacker cannot move.
         const IMove* const move;
         bool IsAntiModule() const;
+        // The attacker's orbit body, for the move test.
+        Entity* MoverBody() const;
 
     private:
         // Asked only of a target that gets that far.
         mutable int8_t antiModule_ = -1;
+        mutable bool moverBodyKnown_ = false;
+        mutable Entity* moverBody_ = nullptr;
     };
     static CanAttackStatus GetCanAttackStatus(const Entity& attacker, const Entity* target);
     static CanAttackStatus GetCanAttackStatus(const AttackerFacts& facts, const Entity* target);

@@ -418,9 +418,12 @@ void IDamage::RecordDelivery(Entity* attacker, float shieldDamage, float hullDam
 float IDamage::GetShieldMitigation() const
 {
     float mitigation = shieldBonus + GetBuffModifierSum(owner_, BuffEntityModifierType::ShieldMitigation);
-    if (HasOwnerPlayer(owner_))
-        mitigation += Research(owner_, ResearchFloatModifier::ShieldMaxMitigationAdjustment) +
-                      GetOwnerCultureBonus(owner_, Research(owner_, ResearchFloatModifier::CultureShieldMitigationAdjustment));
+    // The owner's player is looked up once for both its figures.
+    if (const Entity* player = GetEntityPlayer(owner_)) {
+        const float perCulture = PlayerResearchFloat(*player, ResearchFloatModifier::CultureShieldMitigationAdjustment);
+        mitigation += PlayerResearchFloat(*player, ResearchFloatModifier::ShieldMaxMitigationAdjustment) +
+                      GetOwnerCultureBonus(owner_, perCulture);
+    }
     return mitigation;
 }
 

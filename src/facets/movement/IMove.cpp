@@ -576,19 +576,23 @@ bool IsOwnedByHostileTo(const Entity& mover, const Entity& target)
 
 int32_t IMove::CheckCanMoveTo(Entity* target, bool raiseEvent, bool anyRoute) const
 {
-    return CheckCanMoveTo(target, raiseEvent, anyRoute, false);
+    return CheckCanMoveTo(target, raiseEvent, anyRoute, false, GetEntityOrbitBody(&owner_));
 }
 
 int32_t IMove::CheckCanMoveToSeen(Entity* target, bool anyRoute) const
 {
-    return CheckCanMoveTo(target, false, anyRoute, true);
+    return CheckCanMoveTo(target, false, anyRoute, true, GetEntityOrbitBody(&owner_));
 }
 
-int32_t IMove::CheckCanMoveTo(Entity* target, bool raiseEvent, bool anyRoute, bool seen) const
+int32_t IMove::CheckCanMoveToSeen(Entity* target, bool anyRoute, Entity* here) const
+{
+    return CheckCanMoveTo(target, false, anyRoute, true, here);
+}
+
+int32_t IMove::CheckCanMoveTo(Entity* target, bool raiseEvent, bool anyRoute, bool seen, Entity* here) const
 {
     if (!target)
         return kNoTarget;
-    Entity* here = GetEntityOrbitBody(&owner_);
     Entity* targetHere = GetEntityOrbitBody(target);
     if (targetHere != here && !IsTravellingShip(owner_))
         return kOtherOrbitBody;

@@ -101,6 +101,9 @@ public:
     // The same for a target the mover's player is known to see (the attack
     // test asks that first), which skips asking it again.
     int32_t CheckCanMoveToSeen(Entity* target, bool anyRoute) const;
+    // The same with the mover's orbit body (GetEntityOrbitBody of the
+    // owner) given, by a pass over many targets that moves nothing.
+    int32_t CheckCanMoveToSeen(Entity* target, bool anyRoute, Entity* here) const;
     bool MayRouteThroughHostileBodies() const;
     bool IsEmpty() const { return segments_.IsEmpty(); }
     const SegmentList& Segments() const { return segments_; }
@@ -136,7 +139,7 @@ public:
     float targetRangeLimit = -1.0f;
 
 private:
-    int32_t CheckCanMoveTo(Entity* target, bool raiseEvent, bool anyRoute, bool seen) const;
+    int32_t CheckCanMoveTo(Entity* target, bool raiseEvent, bool anyRoute, bool seen, Entity* here) const;
     static constexpr std::u16string_view kSegmentCountLabel = u"moveSegmentCount";
     static constexpr std::u16string_view kSegmentLabel = u"moveSegment";
 
