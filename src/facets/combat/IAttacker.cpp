@@ -933,17 +933,6 @@ bool IAttacker::IsBankFull(WeaponBank bank) const
     return bankTargets_[index].Count() >= BankTargetLimit(*weapons, index);
 }
 
-bool IAttacker::HasBankWithRoom() const
-{
-    const IWeaponOwner* weapons = owner_.GetIWeaponOwner();
-    for (int32_t bank = 0; bank < kWeaponBankCount; ++bank) {
-        const auto side = static_cast<WeaponBank>(bank);
-        if (weapons && weapons->BankHasPoints(side) && !IsBankFull(side))
-            return true;
-    }
-    return false;
-}
-
 void IAttacker::AssignBankTargets(const EntityList* candidates)
 {
     IWeaponOwner* weapons = owner_.GetIWeaponOwner();

@@ -146,7 +146,6 @@ public:
     void TakeSquadTarget();
     // A squad's fighters take up its target.
     void SyncSquadFighterTargets();
-    bool HasBankWithRoom() const;
 
     // --- Firing ---
     // The banks fire at their targets while there is a current target.
