@@ -18,6 +18,7 @@ namespace Tarv {
 
 class AllPlayerSensorInfo;
 class Entity;
+class OwnerRelationMemo;
 
 enum class WeaponClassType : int32_t;
 
@@ -55,10 +56,22 @@ public:
     // Neither for a null entity.
     virtual bool IsFriendlyToEntity(const Entity* entity) const = 0;
     virtual bool IsHostileToEntity(const Entity* entity) const = 0;
+    // The same within one pass over many entities: the relation to each
+    // owner may be kept in the pass's memo, which serves this player only.
+    virtual bool IsHostileToEntityInPass(const Entity* entity, OwnerRelationMemo& /*memo*/) const
+    {
+        return IsHostileToEntity(entity);
+    }
     virtual bool HasMutualExternalVision(int32_t playerIndex) const = 0;
 
     // Whether one of the player's detections currently covers the entity.
     virtual bool CanSeeEntity(const Entity& entity) const = 0;
+    // The same with the entity's orbit body (GetEntityOrbitBody, null for
+    // none) found already.
+    virtual bool CanSeeEntityAt(const Entity& entity, const Entity* /*orbitBody*/) const
+    {
+        return CanSeeEntity(entity);
+    }
     virtual bool HasTravelledWormhole(const Entity& connection) const = 0;
     // Once per connection.
     virtual void AddTravelledWormhole(Entity& connection) = 0;

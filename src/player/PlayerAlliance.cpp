@@ -153,19 +153,38 @@ bool PlayerAlliance::IsFriendlyToEntity(const Entity* entity) const
     if (const IPlayer* player = entity->GetIPlayer())
         return IsFriendlyToPlayerIndex(player->GetPlayerIndex());
     const IPlayerOwned* owned = entity->GetIPlayerOwned();
-    return owned && IsFriendlyToOwned(*entity, *owned);
+    return owned && IsFriendlyToOwned(*entity, *owned, nullptr);
 }
 
-bool PlayerAlliance::IsFriendlyToOwned(const Entity& entity, const IPlayerOwned& owned) const
+bool PlayerAlliance::IsFriendlyToPlayerIndexOnce(int32_t playerIndex, OwnerRelationMemo& memo) const
+{
+    if (const int32_t kept = memo.Friendly(playerIndex); kept >= 0)
+        return kept != 0;
+    const bool friendly = IsFriendlyToPlayerIndex(playerIndex);
+    memo.Keep(playerIndex, friendly);
+    return friendly;
+}
+
+bool PlayerAlliance::IsFriendlyToOwned(const Entity& entity, const IPlayerOwned& owned, OwnerRelationMemo* memo) const
 {
     const int32_t owner = owned.GetPlayerIndexForViewer(player_.index);
     // A trade partner's cargo ships are welcome without a treaty.
     if (IsCargoShip(entity) && HasMutualAlliance(owner, AllianceType::Trade, false))
         return true;
-    return IsFriendlyToPlayerIndex(owner);
+    return memo ? IsFriendlyToPlayerIndexOnce(owner, *memo) : IsFriendlyToPlayerIndex(owner);
 }
 
 bool PlayerAlliance::IsHostileToEntity(const Entity* entity) const
+{
+    return IsHostileToEntityWith(entity, nullptr);
+}
+
+bool PlayerAlliance::IsHostileToEntity(const Entity* entity, OwnerRelationMemo& memo) const
+{
+    return IsHostileToEntityWith(entity, &memo);
+}
+
+bool PlayerAlliance::IsHostileToEntityWith(const Entity* entity, OwnerRelationMemo* memo) const
 {
     if (!entity)
         return false;
@@ -173,7 +192,7 @@ bool PlayerAlliance::IsHostileToEntity(const Entity* entity) const
         return player->GetPlayerIndex() != -1 && !IsFriendlyToPlayerIndex(player->GetPlayerIndex());
     // No player, as asked above: its owner facet is not looked up again.
     const IPlayerOwned* owned = entity->GetIPlayerOwned();
-    return owned && owned->GetPlayerIndex() != -1 && !IsFriendlyToOwned(*entity, *owned);
+    return owned && owned->GetPlayerIndex() != -1 && !IsFriendlyToOwned(*entity, *owned, memo);
 }
 
 bool PlayerAlliance::IsSelfOrTradePartner(int32_t playerIndex) const

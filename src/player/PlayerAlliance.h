@@ -12,6 +12,7 @@
 
 #include "archive/ArchiveFields.h"
 #include "facets/AllianceType.h"
+#include "facets/OwnerRelationMemo.h"
 #include "foundation/containers/DynamicVector.h"
 #include "foundation/containers/FixedArray.h"
 #include "foundation/containers/ListKinds.h"
@@ -101,6 +102,9 @@ public:
     bool IsHostileToPlayerIndex(int32_t playerIndex) const;
     bool IsFriendlyToEntity(const Entity* entity) const;
     bool IsHostileToEntity(const Entity* entity) const;
+    // The same within one pass over many entities: the relation to each
+    // owner is asked once and kept in the pass's memo.
+    bool IsHostileToEntity(const Entity* entity, OwnerRelationMemo& memo) const;
     bool IsSelfOrTradePartner(int32_t playerIndex) const;
     CanChangeAllianceStatus GetCanChangeAllianceStatus(int32_t playerIndex, AllianceType type,
                                                        bool includePending) const;
@@ -128,8 +132,12 @@ private:
     // Whether a peace treaty with the player broke within the cooldown.
     bool IsTreatyBreakCooling(int32_t playerIndex) const;
     // An owned entity that is no player: by its owner as I see it, or as a
-    // trade partner's cargo ship.
-    bool IsFriendlyToOwned(const Entity& entity, const IPlayerOwned& owned) const;
+    // trade partner's cargo ship; the friendliness to that owner from the
+    // memo when one is given.
+    bool IsFriendlyToOwned(const Entity& entity, const IPlayerOwned& owned, OwnerRelationMemo* memo) const;
+    bool IsHostileToEntityWith(const Entity* entity, OwnerRelationMemo* memo) const;
+    // IsFriendlyToPlayerIndex, asked once a pass.
+    bool IsFriendlyToPlayerIndexOnce(int32_t playerIndex, OwnerRelationMemo& memo) const;
     EntityList* SharedList(AllianceType type);
     void RebuildSharedList(AllianceType type);
     void PostChangeMessage(int32_t playerIndex, AllianceType type) const;

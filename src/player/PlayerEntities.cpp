@@ -239,13 +239,19 @@ void PlayerEntities::SetHomePlanet(Entity* planet)
 
 bool PlayerEntities::CanSeeEntity(const Entity& entity) const
 {
+    return CanSeeEntityAt(entity, nullptr);
+}
+
+bool PlayerEntities::CanSeeEntityAt(const Entity& entity, const Entity* orbitBody) const
+{
     Entity* self = const_cast<Entity*>(&entity);
     if (IsOrbitBody(entity))
         return detectedOrbitBodies.Contains(self);
     // Whatever is at an orbit body is seen with the body; a ship elsewhere
-    // (in hyperspace) when owned or detected.
-    if (const Entity* orbitBody = OrbitBodyOf(entity))
-        return detectedOrbitBodies.Contains(const_cast<Entity*>(orbitBody));
+    // (in hyperspace) when owned or detected. Without a given orbit body
+    // the walk looks for one, then for a planet or star.
+    if (const Entity* body = orbitBody ? orbitBody : OrbitBodyOf(entity))
+        return detectedOrbitBodies.Contains(const_cast<Entity*>(body));
     const bool isShip = entity.GetICapitalShip() || entity.GetISquad() || entity.GetIStarBase() ||
                         (entity.GetIFrigate() && !IsCargoShip(entity));
     return isShip && (GetEntityPlayerIndex(&entity) == player_.index || detectedShips.Contains(self));

@@ -41,6 +41,9 @@ public:
     void SetHomePlanet(Entity* planet);
     // Whether the player currently detects the entity.
     bool CanSeeEntity(const Entity& entity) const;
+    // The same with the entity's orbit body (GetEntityOrbitBody, null for
+    // none) found already.
+    bool CanSeeEntityAt(const Entity& entity, const Entity* orbitBody) const;
     bool HasTravelledWormholeConnection(const Entity& connection) const;
     // Appends every owned frigate whose definition lists the role.
     void GetFrigatesWithRole(FrigateRoleType role, EntityList& result) const;

@@ -189,6 +189,11 @@ bool PlayerFacet::IsHostileToEntity(const Entity* entity) const
     return alliance.IsHostileToEntity(entity);
 }
 
+bool PlayerFacet::IsHostileToEntityInPass(const Entity* entity, OwnerRelationMemo& memo) const
+{
+    return alliance.IsHostileToEntity(entity, memo);
+}
+
 bool PlayerFacet::HasMutualAlliance(int32_t playerIndex, AllianceType type, bool includePending) const
 {
     return alliance.HasMutualAlliance(playerIndex, type, includePending);

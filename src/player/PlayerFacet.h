@@ -112,6 +112,7 @@ public:
     bool IsHostileToPlayerIndex(int32_t playerIndex) const override;
     bool IsFriendlyToEntity(const Entity* entity) const override;
     bool IsHostileToEntity(const Entity* entity) const override;
+    bool IsHostileToEntityInPass(const Entity* entity, OwnerRelationMemo& memo) const override;
     bool HasMutualAlliance(int32_t playerIndex, AllianceType type, bool includePending) const override;
     void AddMiscStat(int32_t statIndex, float amount) override;
     // Its happiness with the bomber falls; the computer players' quests
@@ -130,6 +131,10 @@ public:
     int32_t GetVictoryStatus() const override { return victoryStatus; }
     bool HasMutualExternalVision(int32_t playerIndex) const override;
     bool CanSeeEntity(const Entity& entity) const override { return entities.CanSeeEntity(entity); }
+    bool CanSeeEntityAt(const Entity& entity, const Entity* orbitBody) const override
+    {
+        return entities.CanSeeEntityAt(entity, orbitBody);
+    }
     bool HasTravelledWormhole(const Entity& connection) const override;
     void AddTravelledWormhole(Entity& connection) override;
     void SetHasTravelledStarLane() override { entities.hasTravelledStarLane = true; }

@@ -37,6 +37,7 @@
 #include "support/EffectTesting.h"
 #include "support/RecordedGameEvents.h"
 #include "support/GalaxyScenario.h"
+#include "support/PlayerTesting.h"
 
 #include <gtest/gtest.h>
 
@@ -1305,6 +1306,86 @@ TEST_F(Filters, TheNearestBandWithAnArmedTargetDecidesWhateverLiesBeyond)
     }
     // Both orders drew alike.
     EXPECT_EQ(nextDraws[0], nextDraws[1]);
+}
+
+// A choice judges every candidate by its own owner, as the agreements stand
+// at that choice: warships and cargo ships of players 1 and 2 stand
+// interleaved in reach of player 0's lancer, listed either way round, while
+// the agreements change between the choices (a trade partner's cargo ships
+// are welcome, its warships are not; a withdrawn peace treaty keeps the
+// players friendly through its grace time). The choice's list of targets in
+// range holds just those each test alone finds attackable.
+TEST_F(Combat, EachChoiceJudgesEveryCandidateByItsOwnerAsTheAgreementsStandThen)
+{
+    TestKit::ScopedGameplayConstants gameplay;
+    gameplay->timeForPeaceTreatyCooldown = 60.0f;
+    Entity* acting = Ship(u"FrigateLancer", {0.0f, 0.0f, 0.0f}, 0);
+    struct Candidate {
+        const char16_t* definition;
+        Vector3 offset;
+        int32_t owner;
+    };
+    const Candidate placed[] = {
+        {u"FrigateLancer", {0.0f, 0.0f, 3000.0f}, 1},    {u"FrigateCargo", {3000.0f, 0.0f, 0.0f}, 2},
+        {u"FrigateLancer", {0.0f, 0.0f, -3000.0f}, 2},   {u"FrigateCargo", {-3000.0f, 0.0f, 0.0f}, 1},
+        {u"FrigateLancer", {2500.0f, 0.0f, 2500.0f}, 1}, {u"FrigateLancer", {-2500.0f, 0.0f, -2500.0f}, 2},
+    };
+    std::vector<Entity*> candidates;
+    for (const Candidate& candidate : placed)
+        candidates.push_back(scenario.PlaceShip(candidate.definition, *planet, candidate.offset, candidate.owner));
+    scenario.Flush();
+    scenario.World().Start();
+    scenario.RunTicks(1);
+    const auto setClock = [this](double seconds) { scenario.Clock().seconds = seconds; };
+    // Which of the candidates above may be attacked after each change.
+    struct Case {
+        const char* agreements;
+        std::function<void()> change;
+        std::vector<bool> attackable;
+    };
+    const std::vector<bool> atWar(candidates.size(), true);
+    const Case cases[] = {
+        {"at war with both", [] {}, atWar},
+        {"a cease-fire with 1", [this] { scenario.Ally(0, 1, AllianceType::CeaseFire); },
+         {false, true, true, false, false, true}},
+        {"trade with 2 too", [this] { scenario.Ally(0, 2, AllianceType::Trade); },
+         {false, false, true, false, false, true}},
+        {"a peace treaty with 1, withdrawn, in its grace time",
+         [this, &setClock] {
+             setClock(100.0);
+             scenario.Ally(0, 1, AllianceType::PeaceTreaty);
+             scenario.PlayerAt(0).alliance.BreakAllAlliancesWith(1);
+         },
+         {false, false, true, false, false, true}},
+        {"the grace time over", [&setClock] { setClock(161.0); }, {true, false, true, true, true, true}},
+    };
+    IAttacker& attacker = *acting->GetIAttacker();
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.agreements);
+        test.change();
+        std::vector<int32_t> expected;
+        for (size_t i = 0; i < candidates.size(); ++i) {
+            const bool alone = IAttacker::GetCanAttackStatus(*acting, candidates[i]) == CanAttackStatus::CanAttack;
+            EXPECT_EQ(alone, test.attackable[i]) << i;
+            if (test.attackable[i])
+                expected.push_back(candidates[i]->id);
+        }
+        std::sort(expected.begin(), expected.end());
+        for (const bool reversed : {false, true}) {
+            EntityList list;
+            for (Entity* candidate : candidates) {
+                if (reversed)
+                    list.PushFront(candidate);
+                else
+                    list.PushBack(candidate);
+            }
+            EntityList inRange;
+            IAttacker::ChooseBestTarget(attacker, list, &inRange, false);
+            std::vector<int32_t> chosen = TestKit::IdsOf(inRange);
+            std::sort(chosen.begin(), chosen.end());
+            EXPECT_EQ(chosen, expected) << reversed;
+        }
+    }
 }
 
 // The banks take their candidates as the target upkeep gathered them, each

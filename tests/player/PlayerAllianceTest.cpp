@@ -2,6 +2,10 @@
 // human, 1 and 2 computer players): the relation queries, the grace time
 // after a peace treaty is withdrawn, the reasons an offer may not change,
 // the shared lists and the messages the local player hears.
+#include "entity/model/Entity.h"
+#include "entity/model/EntityDef.h"
+#include "facets/OwnedByPlayer.h"
+#include "facets/OwnerRelationMemo.h"
 #include "player/PlayerFacet.h"
 #include "player/PlayerSystem.h"
 #include "support/GalaxyScenario.h"
@@ -10,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -147,6 +152,87 @@ TEST_F(PlayerAllianceTest, EntitiesAreFriendlyOrHostileByTheirOwner)
     Entity& other = scenario.PlayerAt(2).Self();
     EXPECT_TRUE(alliance.IsHostileToEntity(&other));
     EXPECT_TRUE(alliance.IsFriendlyToEntity(&scenario.PlayerAt(0).Self()));
+}
+
+// An owned entity outside any galaxy that shows one viewer another owner
+// than its own, as an entity whose owner a player learns by seeing it.
+class ShownOwnerThing final : public Entity, public OwnedByPlayer {
+public:
+    ShownOwnerThing(int32_t owner, int32_t viewer, int32_t shown)
+        : Entity(definition_), OwnedByPlayer(static_cast<Entity&>(*this)), viewer_(viewer), shown_(shown)
+    {
+        SetPlayerIndex(owner, false);
+    }
+    IPlayerOwned* GetIPlayerOwned() override { return this; }
+    const IPlayerOwned* GetIPlayerOwned() const override { return this; }
+    int32_t GetPlayerIndexForViewer(int32_t viewerIndex) const override
+    {
+        return viewerIndex == viewer_ ? shown_ : GetPlayerIndex();
+    }
+
+private:
+    class Def final : public EmptyRecord<EntityDef> {};
+    static inline Def definition_;
+    const int32_t viewer_;
+    const int32_t shown_;
+};
+
+// One pass keeps player 0's friendliness to each owner it meets, yet judges
+// each entity by its own owner as player 0 sees it: entities of players 1
+// and 2, two of them shown to player 0 as the other's, an unowned one shown
+// as 1's, player 0's own, a computer-only player's and the players
+// themselves, met in either order, each pass under the agreements of its
+// time; every answer as the query without a memo gives it.
+TEST_F(PlayerAllianceTest, APassJudgesEveryEntityByItsOwnerAsSeenUnderTheAgreementsOfItsTime)
+{
+    ShownOwnerThing ofOne(1, 0, 1);
+    ShownOwnerThing ofTwo(2, 0, 2);
+    ShownOwnerThing ofTwoShownAsOne(2, 0, 1);
+    ShownOwnerThing ofOneShownAsTwo(1, 0, 2);
+    ShownOwnerThing unownedShownAsOne(-1, 0, 1);
+    ShownOwnerThing own(0, 0, 0);
+    ShownOwnerThing ofComputer(10, 0, 10);
+    std::vector<const Entity*> entities = {&ofOne, &ofTwoShownAsOne, &unownedShownAsOne, &own, &ofComputer,
+                                           &scenario.PlayerAt(1).Self(), &ofTwo, &ofOneShownAsTwo,
+                                           &scenario.PlayerAt(2).Self()};
+    // The hostility of each entity above, in turn.
+    struct Case {
+        const char* agreements;
+        std::function<void()> change;
+        std::vector<bool> hostile;
+    };
+    const std::vector<bool> atWar = {true, true, false, false, true, true, true, true, true};
+    const std::vector<bool> friendsWithOne = {false, false, false, false, true, false, true, true, true};
+    const std::vector<bool> friendsWithTwo = {true, true, false, false, true, true, false, false, false};
+    const Case cases[] = {
+        {"at war with both", [] {}, atWar},
+        {"a cease-fire with 1", [this] { Agree(0, 1, CeaseFire); }, friendsWithOne},
+        {"it ends", [this] { Alliance(0).SetAllianceStatus(1, CeaseFire, false); }, atWar},
+        {"a peace treaty with 2",
+         [this] {
+             SetGameSeconds(100.0);
+             Agree(0, 2, PeaceTreaty);
+         },
+         friendsWithTwo},
+        {"withdrawn, in its grace time", [this] { Alliance(0).SetAllianceStatus(2, PeaceTreaty, false); },
+         friendsWithTwo},
+        {"the grace time over", [this] { SetGameSeconds(161.0); }, atWar},
+    };
+    PlayerAlliance& alliance = Alliance(0);
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.agreements);
+        test.change();
+        for (const bool reversed : {false, true}) {
+            std::vector<size_t> order(entities.size());
+            for (size_t i = 0; i < order.size(); ++i)
+                order[i] = reversed ? order.size() - 1 - i : i;
+            OwnerRelationMemo memo;
+            for (const size_t i : order) {
+                EXPECT_EQ(alliance.IsHostileToEntity(entities[i], memo), test.hostile[i]) << i << " " << reversed;
+                EXPECT_EQ(alliance.IsHostileToEntity(entities[i]), test.hostile[i]) << i;
+            }
+        }
+    }
 }
 
 TEST_F(PlayerAllianceTest, SharedListsHoldThePlayersAKindIsMutualWith)

@@ -605,6 +605,11 @@ Entity* IAttacker::AttackerFacts::MoverBody() const
     return moverBody_;
 }
 
+bool IAttacker::AttackerFacts::IsHostileTo(const Entity& target) const
+{
+    return player && player->IsHostileToEntityInPass(&target, relations_);
+}
+
 CanAttackStatus IAttacker::GetCanAttackStatus(const Entity& attacker, const Entity* target)
 {
     return GetCanAttackStatus(AttackerFacts(attacker), target);
@@ -620,16 +625,18 @@ CanAttackStatus IAttacker::GetCanAttackStatus(const AttackerFacts& facts, const 
         return CanAttackStatus::TargetDead;
     const Entity& attacker = facts.attacker;
     const PlayerQueries* player = facts.player;
-    if (target->GetIPlayerOwned() && !(player && player->IsHostileToEntity(target)))
+    if (target->GetIPlayerOwned() && !facts.IsHostileTo(*target))
         return CanAttackStatus::NotEnemy;
-    if (!player || !player->CanSeeEntity(*target))
+    // Both the sight and the move test start from where the target is.
+    Entity* targetBody = GetEntityOrbitBody(target);
+    if (!player || !player->CanSeeEntityAt(*target, targetBody))
         return CanAttackStatus::NotDetected;
     if (target->GetISquad() && !CanFireAtFighters(attacker))
         return CanAttackStatus::CannotFireAtFighters;
     if (facts.IsAntiModule() && !target->GetIPlanetModule() && !target->GetISpaceMine() && !target->GetIStarBase())
         return CanAttackStatus::CanOnlyAttackStructures;
     if (facts.move) {
-        if (facts.move->CheckCanMoveToSeen(const_cast<Entity*>(target), true, facts.MoverBody()) != 0)
+        if (facts.move->CheckCanMoveToSeen(const_cast<Entity*>(target), true, facts.MoverBody(), targetBody) != 0)
             return CanAttackStatus::CannotMoveToTarget;
     } else {
         const IWeaponOwner* weapons = attacker.GetIWeaponOwner();

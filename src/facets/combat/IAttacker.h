@@ -19,6 +19,7 @@
 
 #include "entity/model/DefinitionEnums.h"
 #include "facets/FacetState.h"
+#include "facets/OwnerRelationMemo.h"
 #include "facets/PendingValue.h"
 #include "facets/combat/IWeaponOwner.h"
 #include "foundation/Timer.h"
@@ -122,8 +123,12 @@ public:
         bool IsAntiModule() const;
         // The attacker's orbit body, for the move test.
         Entity* MoverBody() const;
+        // Whether the attacker's player is hostile to the target; the
+        // relation to each owner is asked once for the pass.
+        bool IsHostileTo(const Entity& target) const;
 
     private:
+        mutable OwnerRelationMemo relations_;
         // Asked only of a target that gets that far.
         mutable int8_t antiModule_ = -1;
         mutable bool moverBodyKnown_ = false;

@@ -540,11 +540,13 @@ void IMove::PlanJump(MoveSegment& segment)
 namespace {
 
 // Not visible or at an unknown destination, for the mover; kCanMove when
-// neither. Seen: the mover's player is known to see the target.
-int32_t HiddenTargetStatus(const Entity& mover, const Entity& target, const Entity* here, bool seen)
+// neither. Seen: the mover's player is known to see the target. Here and
+// targetHere: the mover's and the target's orbit bodies.
+int32_t HiddenTargetStatus(const Entity& mover, const Entity& target, const Entity* here, const Entity* targetHere,
+                           bool seen)
 {
     // A mine at the target's orbit body goes for it seen or not.
-    if (!seen && !target.GetIOrbitBody() && !(IsSpaceMineEntity(mover) && GetEntityOrbitBody(&target) == here)) {
+    if (!seen && !target.GetIOrbitBody() && !(IsSpaceMineEntity(mover) && targetHere == here)) {
         const PlayerQueries* moverPlayer = GetOwnerQueries(mover);
         if (moverPlayer && !moverPlayer->CanSeeEntity(target))
             return IMove::kNotVisible;
@@ -576,30 +578,30 @@ bool IsOwnedByHostileTo(const Entity& mover, const Entity& target)
 
 int32_t IMove::CheckCanMoveTo(Entity* target, bool raiseEvent, bool anyRoute) const
 {
-    return CheckCanMoveTo(target, raiseEvent, anyRoute, false, GetEntityOrbitBody(&owner_));
+    return CheckCanMoveTo(target, raiseEvent, anyRoute, false, GetEntityOrbitBody(&owner_), GetEntityOrbitBody(target));
 }
 
 int32_t IMove::CheckCanMoveToSeen(Entity* target, bool anyRoute) const
 {
-    return CheckCanMoveTo(target, false, anyRoute, true, GetEntityOrbitBody(&owner_));
+    return CheckCanMoveTo(target, false, anyRoute, true, GetEntityOrbitBody(&owner_), GetEntityOrbitBody(target));
 }
 
-int32_t IMove::CheckCanMoveToSeen(Entity* target, bool anyRoute, Entity* here) const
+int32_t IMove::CheckCanMoveToSeen(Entity* target, bool anyRoute, Entity* here, Entity* targetHere) const
 {
-    return CheckCanMoveTo(target, false, anyRoute, true, here);
+    return CheckCanMoveTo(target, false, anyRoute, true, here, targetHere);
 }
 
-int32_t IMove::CheckCanMoveTo(Entity* target, bool raiseEvent, bool anyRoute, bool seen, Entity* here) const
+int32_t IMove::CheckCanMoveTo(Entity* target, bool raiseEvent, bool anyRoute, bool seen, Entity* here,
+                              Entity* targetHere) const
 {
     if (!target)
         return kNoTarget;
-    Entity* targetHere = GetEntityOrbitBody(target);
     if (targetHere != here && !IsTravellingShip(owner_))
         return kOtherOrbitBody;
     // What the mover cannot see or place counts only against a hostile
     // target; every test here is a pure query, so the hostility, the
     // dearest, is asked only of a target hidden from the mover.
-    if (const int32_t hidden = HiddenTargetStatus(owner_, *target, here, seen);
+    if (const int32_t hidden = HiddenTargetStatus(owner_, *target, here, targetHere, seen);
         hidden != kCanMove && IsOwnedByHostileTo(owner_, *target))
         return hidden;
     if (targetRangeLimit >= 0.0f && GetEntityDistance(owner_, *target, true) > targetRangeLimit)

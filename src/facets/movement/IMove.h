@@ -101,9 +101,10 @@ public:
     // The same for a target the mover's player is known to see (the attack
     // test asks that first), which skips asking it again.
     int32_t CheckCanMoveToSeen(Entity* target, bool anyRoute) const;
-    // The same with the mover's orbit body (GetEntityOrbitBody of the
-    // owner) given, by a pass over many targets that moves nothing.
-    int32_t CheckCanMoveToSeen(Entity* target, bool anyRoute, Entity* here) const;
+    // The same with the mover's and the target's orbit bodies
+    // (GetEntityOrbitBody of each) given, by a pass over many targets that
+    // moves nothing.
+    int32_t CheckCanMoveToSeen(Entity* target, bool anyRoute, Entity* here, Entity* targetHere) const;
     bool MayRouteThroughHostileBodies() const;
     bool IsEmpty() const { return segments_.IsEmpty(); }
     const SegmentList& Segments() const { return segments_; }
@@ -139,7 +140,8 @@ public:
     float targetRangeLimit = -1.0f;
 
 private:
-    int32_t CheckCanMoveTo(Entity* target, bool raiseEvent, bool anyRoute, bool seen, Entity* here) const;
+    int32_t CheckCanMoveTo(Entity* target, bool raiseEvent, bool anyRoute, bool seen, Entity* here,
+                           Entity* targetHere) const;
     static constexpr std::u16string_view kSegmentCountLabel = u"moveSegmentCount";
     static constexpr std::u16string_view kSegmentLabel = u"moveSegment";
 
