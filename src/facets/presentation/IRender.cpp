@@ -6,7 +6,7 @@
 namespace Tarv {
 
 IRender::IRender(Entity& owner, const IRenderDefinition* definition, int32_t updatePeriod)
-    : definition_(definition), owner_(owner), updatePeriod_(updatePeriod > 0 ? updatePeriod : 1)
+    : updatePeriod_(updatePeriod > 0 ? updatePeriod : 1), definition_(definition), owner_(owner)
 {
     for (RenderViewRecord& record : views_)
         record.render = this;
