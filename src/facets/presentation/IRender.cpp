@@ -6,7 +6,7 @@
 namespace Tarv {
 
 IRender::IRender(Entity& owner, const IRenderDefinition* definition, int32_t updatePeriod)
-    : updatePeriod_(updatePeriod > 0 ? updatePeriod : 1), definition_(definition), owner_(owner)
+    : definition_(definition), owner_(owner), updatePeriod_(updatePeriod > 0 ? updatePeriod : 1)
 {
     for (RenderViewRecord& record : views_)
         record.render = this;

@@ -23,9 +23,6 @@ class IRenderDefinition;
 
 // An entity's record for one view.
 struct RenderViewRecord {
-    // First, beside the render facet's own bases that the update copies
-    // into it.
-    GalaxyBasis renderBasis;
     IRender* render = nullptr;
     int32_t viewIndex = 0;
     int32_t potentialFrame = -1;
@@ -34,6 +31,7 @@ struct RenderViewRecord {
     // From the view's camera; -1 until measured.
     float cameraDistance = -1.0f;
     int32_t basisFrame = -1;
+    GalaxyBasis renderBasis;
     int32_t projectionFrame = -1;
     bool onScreen = false;
     Point screenPoint;
@@ -107,15 +105,13 @@ public:
     int32_t UpdatePeriod() const { return updatePeriod_; }
 
 private:
-    // What the update of the bases reads and writes lies together, in the
-    // order it goes.
-    int32_t updateStamp_ = 0;
-    int32_t updatePeriod_;
-    GalaxyBasis previous_;
-    GalaxyBasis current_;
-    std::array<RenderViewRecord, kViewCount> views_;
     const IRenderDefinition* definition_;
     Entity& owner_;
+    GalaxyBasis previous_;
+    GalaxyBasis current_;
+    int32_t updateStamp_ = 0;
+    int32_t updatePeriod_;
+    std::array<RenderViewRecord, kViewCount> views_;
 };
 
 } // namespace Tarv
