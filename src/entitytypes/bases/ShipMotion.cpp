@@ -8,26 +8,25 @@ namespace Tarv {
 
 ShipMotion::ShipMotion(Entity& owner, const IRigidBodyDefinition& rigidBody, const IShipPhysicsDefinition& physics,
                        const IShieldDefinition& shield)
-    : ICollidable(owner), IMove(owner), IRigidBody(owner, rigidBody), IShield(shield), IShipPhysics(owner, physics),
-      mover_(owner)
+    : ICollidable(owner), IMove(owner), IRigidBody(owner, rigidBody), IShield(shield), IShipPhysics(owner, physics)
 {
 }
 
 float ShipMotion::GetArrivalTolerance() const
 {
-    const ISpatial* spatial = mover_.GetISpatial();
+    const ISpatial* spatial = Mover().GetISpatial();
     return spatial ? spatial->GetRadius() * 0.25f : 0.0f;
 }
 
 const Mesh* ShipMotion::GetCollisionMesh() const
 {
-    const IMesh* mesh = mover_.GetIMesh();
+    const IMesh* mesh = Mover().GetIMesh();
     return mesh ? mesh->GetMesh() : nullptr;
 }
 
 bool ShipMotion::CanCollideWith(const Entity&) const
 {
-    const IOrder* order = mover_.GetIOrder();
+    const IOrder* order = Mover().GetIOrder();
     return !order || order->CanCollideWithOrderTarget();
 }
 

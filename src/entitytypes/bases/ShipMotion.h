@@ -40,7 +40,10 @@ protected:
     ~ShipMotion() override = default;
 
 private:
-    Entity& mover_;
+    // The entity, as the collision facet holds it: the shapes' refresh and
+    // the collision tests read that line already, where a reference of
+    // this class's own would lie apart from every facet.
+    Entity& Mover() const { return ICollidable::Owner(); }
 };
 
 } // namespace Tarv

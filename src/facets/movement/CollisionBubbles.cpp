@@ -178,6 +178,7 @@ void CollisionScratch::Reserve(size_t entities)
     grid.Reserve(entities);
     bubbles.reserve(entities);
     members.reserve(entities);
+    deferred.reserve(entities);
     spheres.reserve(entities);
     entries.reserve(entities);
     erased.reserve(entities);
@@ -221,10 +222,11 @@ void BuildCollisionBubbles(CollisionBubbleList& bubbles, Entity& orbitBody, Coll
     if (!parent)
         return;
     BubbleIndex index(bubbles, orbitBody, scratch);
-    EntityList deferred;
+    std::vector<Entity*>& deferred = scratch.deferred;
+    deferred.clear();
     for (Entity* entity : parent->List(IParent::kCapitalShipsFrigatesAndStarBases)) {
         if (entity && !index.TryOpenBubble(*entity))
-            deferred.PushBack(entity);
+            deferred.push_back(entity);
     }
     // Without a bubble nothing can join one: a body where nothing moves
     // (most of them, with their asteroids) costs no more than its ships.

@@ -37,6 +37,9 @@ struct CollisionScratch {
     CollisionGrid grid;
     std::vector<CollisionBubble*> bubbles;
     std::vector<Entity*> members;
+    // The ships that opened no bubble, in the walk's order, to join those
+    // opened after them.
+    std::vector<Entity*> deferred;
     // Per member: where it stands and its radius, kept up to date through
     // the pushes, so that the spheres' test reads them side by side.
     struct MemberSphere {

@@ -119,7 +119,7 @@ void IRigidBody::Integrate(float dt)
     angularVelocity_ = MultiplyColumn(worldInverseInertia, angularMomentum_);
 
     if (IsPositiveZero(angularMomentum_) && IsPositiveZero(angularVelocity_))
-        resting_ = {rotation, inertiaTensorInverse_, true};
+        resting_ = {rotation, true, inertiaTensorInverse_};
 
     const Vector3 turn = angularVelocity_ * dt;
     const float angle = Vector3Length(turn);

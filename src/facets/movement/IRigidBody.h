@@ -71,13 +71,15 @@ private:
 
     Entity& owner_;
     const IRigidBodyDefinition& definition_;
+    // The fields the rest test and the step's mass read lie together at
+    // the front (a resting ship's step reads nothing else here), the
+    // inverse inertia that only a moving step reads after them.
     Vector3 linearVelocity_;
     Vector3 angularVelocity_;
     Vector3 force_;
     Vector3 torque_;
     Vector3 linearMomentum_;
     Vector3 angularMomentum_;
-    Matrix3 inertiaTensorInverse_;
     // Held only for the length of a step, so never saved or summed.
     float stepMass_ = 0.0f;
     bool stepMassHeld_ = false;
@@ -98,10 +100,11 @@ private:
     // saved nor summed; a read that changes the inverse inertia drops it.
     struct RestingOrientation {
         Matrix3 orientation;
-        Matrix3 inertiaTensorInverse;
         bool kept = false;
+        Matrix3 inertiaTensorInverse;
     };
     RestingOrientation resting_;
+    Matrix3 inertiaTensorInverse_;
 
     float ComputeMass() const;
     float MassWithResearch(float definitionMass) const;

@@ -220,7 +220,9 @@ void SetTouching(const Crowd& crowd, Layout& layout, const std::vector<Entity*>&
 
 // What a pass leaves: the bubbles, then every ship's position and move
 // queue, then the stream's next draw.
-std::vector<uint32_t> Outcome(const Crowd& crowd, bool reference)
+// The pass's working storage may come from passes at other bodies, as the
+// galaxy keeps one for all of them.
+std::vector<uint32_t> Outcome(const Crowd& crowd, bool reference, CollisionScratch& scratch)
 {
     TestKit::GalaxyScenario scenario;
     scenario.PlaceTravellingPlayers(2);
@@ -251,7 +253,6 @@ std::vector<uint32_t> Outcome(const Crowd& crowd, bool reference)
 
     GetCore().SynchronisedRandom().Seed(crowd.seed);
     CollisionBubbleList bubbles;
-    CollisionScratch scratch;
     if (reference)
         Reference::BuildBubbles(bubbles, *planet);
     else
@@ -303,8 +304,25 @@ TEST(CollisionBinning, CrowdsEndAsWhenEverythingWasComparedWithEverything)
     };
     for (const Crowd& crowd : crowds) {
         SCOPED_TRACE(testing::Message() << "seed " << crowd.seed << ", " << crowd.ships << " ships");
-        const std::vector<uint32_t> expected = Outcome(crowd, true);
-        EXPECT_EQ(Outcome(crowd, false), expected);
+        CollisionScratch unused;
+        const std::vector<uint32_t> expected = Outcome(crowd, true, unused);
+        CollisionScratch scratch;
+        EXPECT_EQ(Outcome(crowd, false, scratch), expected);
+    }
+}
+
+// One working storage through every crowd, each in a galaxy of its own
+// gone before the next: nothing a pass kept of the last body (its ships
+// that opened no bubble among them) reaches the next one's bubbles.
+TEST(CollisionBinning, AWorkingStorageFromEarlierBodiesChangesNoOutcome)
+{
+    const Crowd crowds[] = {{21, 160, 4000.0f}, {22, 40, 1500.0f, 1}, {23, 200, 1200.0f}, {24, 6, 300.0f}};
+    CollisionScratch shared;
+    for (const Crowd& crowd : crowds) {
+        SCOPED_TRACE(testing::Message() << "seed " << crowd.seed << ", " << crowd.ships << " ships");
+        CollisionScratch unused;
+        const std::vector<uint32_t> expected = Outcome(crowd, true, unused);
+        EXPECT_EQ(Outcome(crowd, false, shared), expected);
     }
 }
 
