@@ -5,6 +5,7 @@
 #include "files/OpenedFile.h"
 #include "foundation/ErrorReport.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Tarv {
@@ -372,19 +373,16 @@ void BinaryFileArchive::WriteString(std::u16string_view, const char16_t* text, i
 {
     const std::u16string_view value = View(text);
     Put(static_cast<int32_t>(value.size()));
-    // The code units go out in pieces through a small little-endian buffer.
+    // The code units go out in pieces through a small little-endian buffer,
+    // each piece filled without a test of room per unit.
     unsigned char bytes[512];
-    size_t used = 0;
-    for (const char16_t unit : value) {
-        bytes[used++] = static_cast<unsigned char>(unit);
-        bytes[used++] = static_cast<unsigned char>(unit >> 8);
-        if (used == sizeof(bytes)) {
-            WriteRaw(bytes, used);
-            used = 0;
-        }
+    constexpr size_t kUnitsAPiece = sizeof(bytes) / 2;
+    for (size_t done = 0; done < value.size(); done += kUnitsAPiece) {
+        const size_t units = std::min(value.size() - done, kUnitsAPiece);
+        for (size_t i = 0; i < units; ++i)
+            StoreLittle(bytes + 2 * i, static_cast<uint16_t>(value[done + i]));
+        WriteRaw(bytes, 2 * units);
     }
-    if (used > 0)
-        WriteRaw(bytes, used);
 }
 
 void BinaryFileArchive::WriteInline(std::u16string_view label, SingleLineArchivable& value)

@@ -239,8 +239,13 @@ void TextFileArchive::ReportLineFaults(std::u16string_view label)
 
 void TextFileArchive::ReportLineFault(std::u16string_view fault, std::u16string_view label, ReadDamage::Kind kind)
 {
-    ReportError(u"Text FileArchive %s.\n\nFile: %s\nLabel: %s\nLine Number:%d\nLine Contents:%s\n", fault,
-                File()->path, label, lineCounter_, WideLine());
+    // A receiver that only counts reports is told of it without the line
+    // being widened or measured for a text nobody reads.
+    if (ReportTextWanted())
+        ReportError(u"Text FileArchive %s.\n\nFile: %s\nLabel: %s\nLine Number:%d\nLine Contents:%s\n", fault,
+                    File()->path, label, lineCounter_, WideLine());
+    else
+        ReportText({});
     NoteDamage(kind);
 }
 

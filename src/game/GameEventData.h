@@ -37,16 +37,18 @@ private:
     template <class Fields>
     void ArchiveFields(Fields& fields)
     {
-        fields(u"categoryId", categoryId);
-        fields(u"hudButtonBrush", hudButtonBrush);
-        fields(u"entityThrottleTime", entityThrottleTime);
-        fields(u"globalSoundThrottleTime", globalSoundThrottleTime);
+        // Labels made at compile time: these run for every event type.
+        using namespace std::string_view_literals;
+        fields(u"categoryId"sv, categoryId);
+        fields(u"hudButtonBrush"sv, hudButtonBrush);
+        fields(u"entityThrottleTime"sv, entityThrottleTime);
+        fields(u"globalSoundThrottleTime"sv, globalSoundThrottleTime);
         // The file's spelling.
-        fields(u"thottleSharedGameEventId", throttleSharedGameEventId);
-        fields(u"onlyAddIfNotFocused", onlyAddIfNotFocused);
-        fields(u"onlyAddIfSelected", onlyAddIfSelected);
-        fields(u"onlyAddIfNotInView", onlyAddIfNotInView);
-        fields(u"shouldRemoveAllSimilarEvents", shouldRemoveAllSimilarEvents);
+        fields(u"thottleSharedGameEventId"sv, throttleSharedGameEventId);
+        fields(u"onlyAddIfNotFocused"sv, onlyAddIfNotFocused);
+        fields(u"onlyAddIfSelected"sv, onlyAddIfSelected);
+        fields(u"onlyAddIfNotInView"sv, onlyAddIfNotInView);
+        fields(u"shouldRemoveAllSimilarEvents"sv, shouldRemoveAllSimilarEvents);
     }
 };
 // Read and Write are made in GameEventData.cpp, not in every source that includes this.
