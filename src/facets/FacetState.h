@@ -14,9 +14,14 @@
 #include "archive/ArchiveFields.h"
 #include "facets/IArchive.h"
 #include "facets/ICheckSum.h"
-#include "files/OpenedFile.h"
 
 namespace Tarv {
+
+struct OpenedFile;
+
+// Writes a checksum dump to the sync log (kept out of line, so the many
+// includers of this header need not parse the file layer).
+void WriteSumDump(OpenedFile* file, const SumDump& dump);
 
 template <class Self>
 class ArchivedFacetState {
@@ -80,7 +85,7 @@ public:
     {
         SumDump dump;
         DumpOfFields(dump, [this](SumFields& fields) { this->ListState(fields); });
-        WriteText(file, dump.Text());
+        WriteSumDump(file, dump);
     }
 };
 
