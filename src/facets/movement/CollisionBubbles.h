@@ -22,6 +22,7 @@
 namespace Tarv {
 
 class Entity;
+class ICollidable;
 
 struct CollisionBubble {
     EntityList entities;
@@ -37,14 +38,17 @@ struct CollisionScratch {
     CollisionGrid grid;
     std::vector<CollisionBubble*> bubbles;
     std::vector<Entity*> members;
-    // Per member: where it stands and its radius, kept up to date through
-    // the pushes, so that the spheres' test reads them side by side.
+    // Per member: where it stands, its radius and its shapes, kept up to
+    // date through the pushes, so that the pair's test reads them side by
+    // side; placed is false for a member without a place.
     struct MemberSphere {
         int32_t sectorX = 0;
         int32_t sectorY = 0;
         int32_t sectorZ = 0;
         Vector3 local;
         float radius = 0.0f;
+        const ICollidable* collidable = nullptr;
+        bool placed = false;
     };
     std::vector<MemberSphere> spheres;
     // Per member: its grid entry (-1 for one too large for the grid), and
