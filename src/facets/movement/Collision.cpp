@@ -432,7 +432,7 @@ float ClosestApproachTime(const Entity& a, const Entity& b)
 namespace {
 
 // The rest of Collide for a pair whose spheres were not found apart: out
-// of line, so that the pairs found apart (most of them) cost no call.
+// of line, as most pairs are found apart.
 [[gnu::noinline]] bool CollideNotApart(MemberGrid& grid, int32_t other, int32_t entity, const PairSpheres& pair)
 {
     Vector3 normal;
@@ -446,8 +446,9 @@ namespace {
 }
 
 // Tests the member other against the member entity and, where they
-// collide, pushes them apart; whether they collided.
-bool Collide(MemberGrid& grid, int32_t other, int32_t entity)
+// collide, pushes them apart; whether they collided. Inline in the pair
+// loops, so that a pair found apart costs no call.
+[[gnu::always_inline]] inline bool Collide(MemberGrid& grid, int32_t other, int32_t entity)
 {
     PairSpheres pair;
     return !grid.SpheresApart(other, entity, pair) && CollideNotApart(grid, other, entity, pair);
