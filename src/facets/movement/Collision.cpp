@@ -202,15 +202,18 @@ public:
     {
         if (!pair.read)
             return TestCollision(*Member(other), *Member(entity), normal, correction);
-        const CollisionScratch::MemberSphere& a = Sphere(other);
-        const CollisionScratch::MemberSphere& b = Sphere(entity);
-        const auto bBoxes = [&a, &b](Vector3& boxCorrection, float& depth) {
-            return b.collidable && a.collidable &&
-                   MeshBoxesIntersect(*b.collidable, b.local - b.local, *a.collidable, a.local - b.local, boxCorrection,
+        Entity& aEntity = *Member(other);
+        const ICollidable* bCollidable = Member(entity)->GetICollidable();
+        const Vector3& aLocal = Sphere(other).local;
+        const Vector3& bLocal = Sphere(entity).local;
+        const auto bBoxes = [&aEntity, bCollidable, &aLocal, &bLocal](Vector3& boxCorrection, float& depth) {
+            const ICollidable* aCollidable = aEntity.GetICollidable();
+            return bCollidable && aCollidable &&
+                   MeshBoxesIntersect(*bCollidable, bLocal - bLocal, *aCollidable, aLocal - bLocal, boxCorrection,
                                       depth);
         };
-        return TestTouchingSpheres(*Member(other), b.collidable, pair.offset, pair.distance, pair.overlap, bBoxes,
-                                   normal, correction);
+        return TestTouchingSpheres(aEntity, bCollidable, pair.offset, pair.distance, pair.overlap, bBoxes, normal,
+                                   correction);
     }
 
     // The members, after the one given, that keep may accept and that may
@@ -252,8 +255,7 @@ private:
         }
         const GalaxyPosition& position = spatial->GetBasis().position;
         scratch_.spheres[static_cast<size_t>(member)] = {position.sectorX, position.sectorY, position.sectorZ,
-                                                         position.local, spatial->GetRadius(),
-                                                         entity->GetICollidable(), true};
+                                                         position.local, spatial->GetRadius(), true};
     }
     const CollisionScratch::MemberSphere& Sphere(int32_t member) const
     {

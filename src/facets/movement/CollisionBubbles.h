@@ -22,7 +22,6 @@
 namespace Tarv {
 
 class Entity;
-class ICollidable;
 
 struct CollisionBubble {
     EntityList entities;
@@ -38,16 +37,15 @@ struct CollisionScratch {
     CollisionGrid grid;
     std::vector<CollisionBubble*> bubbles;
     std::vector<Entity*> members;
-    // Per member: where it stands, its radius and its shapes, kept up to
-    // date through the pushes, so that the pair's test reads them side by
-    // side; placed is false for a member without a place.
+    // Per member: where it stands and its radius, kept up to date through
+    // the pushes, so that the pair's test reads them side by side; placed
+    // is false for a member without a place.
     struct MemberSphere {
         int32_t sectorX = 0;
         int32_t sectorY = 0;
         int32_t sectorZ = 0;
         Vector3 local;
         float radius = 0.0f;
-        const ICollidable* collidable = nullptr;
         bool placed = false;
     };
     std::vector<MemberSphere> spheres;
