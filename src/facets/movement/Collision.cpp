@@ -19,7 +19,6 @@
 #include "foundation/math/Sphere.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace Tarv {
 
@@ -36,21 +35,59 @@ Vector3 LinearVelocityOf(const Entity& entity)
     return body ? body->LinearVelocity() : Vector3{};
 }
 
-// The box placed relative to the origin: its entity's offset from the
-// origin plus the box's own centre.
-OrientedBox PlaceBox(const CollisionBox& box, const Entity& entity, const GalaxyPosition& origin)
+// The boxes' test with each entity's offset from a's entity given: each
+// box is placed at that offset plus its own centre.
+bool PlacedBoxesIntersect(const CollisionBox& a, const Vector3& aOffset, const CollisionBox& b, const Vector3& bOffset,
+                          Vector3& direction, float& depth)
 {
-    OrientedBox placed = box.Oriented();
-    placed.centre = EntityBasis(entity).position.GetOffsetTo(origin) + box.centre;
-    return placed;
+    return BoxesIntersectAt((aOffset + a.centre) - (bOffset + b.centre), a.Shape(), a.OwnRadii(), b.Shape(),
+                            b.OwnRadii(), GetCore().SynchronisedRandom(), direction, depth);
 }
 
 bool BoxesOf(const CollisionBox& a, const Entity& aEntity, const CollisionBox& b, const Entity& bEntity,
              Vector3& direction, float& depth)
 {
     const GalaxyPosition& origin = EntityBasis(aEntity).position;
-    return BoxesIntersect(PlaceBox(a, aEntity, origin), a.OwnRadii(), PlaceBox(b, bEntity, origin), b.OwnRadii(),
-                          GetCore().SynchronisedRandom(), direction, depth);
+    return PlacedBoxesIntersect(a, origin.GetOffsetTo(origin), b, EntityBasis(bEntity).position.GetOffsetTo(origin),
+                                direction, depth);
+}
+
+// The mesh boxes' test of IntersectMeshBoxes with each entity's offset
+// from a's entity given.
+bool MeshBoxesIntersect(const ICollidable& a, const Vector3& aOffset, const ICollidable& b, const Vector3& bOffset,
+                        Vector3& correction, float& depth)
+{
+    Vector3 direction;
+    if (!PlacedBoxesIntersect(a.meshBox, aOffset, b.meshBox, bOffset, direction, depth))
+        return false;
+    // The box test moves a out of b; the correction moves b out of a.
+    correction = -direction;
+    return true;
+}
+
+// The collision test of TestCollision once a's and b's spheres are found
+// to touch: offset runs from a to b, distance is its length and overlap
+// the spheres' (not above 0). bBoxes(correction, depth) is b's mesh box
+// against a's (IntersectMeshBoxes(b, a, ...)).
+template <class MeshBoxes>
+bool TestTouchingSpheres(Entity& a, const ICollidable* bCollidable, const Vector3& offset, float distance, float overlap,
+                         MeshBoxes bBoxes, Vector3& normal, Vector3& correction)
+{
+    if (bCollidable && !bCollidable->CanCollideWith(a))
+        return false;
+    normal = distance > 0.01f ? Vector3{offset.x / distance, offset.y / distance, offset.z / distance}
+                              : -EntityBasis(a).orientation.Row(2);
+    const Vector3 sphereCorrection = -normal * AbsFloat(overlap);
+    if (IsPlanetOrStar(a)) {
+        correction = sphereCorrection;
+        return true;
+    }
+    Vector3 boxCorrection;
+    float depth = 0.0f;
+    if (!bBoxes(boxCorrection, depth))
+        return false;
+    correction = depth <= AbsFloat(overlap) ? boxCorrection : sphereCorrection;
+    return true;
 }
 
 // A quarter turn's cosine and sine are worked out once, as every detour
@@ -68,6 +105,15 @@ float DistanceBetween(const Entity& a, const GalaxyPosition& position)
 {
     return Vector3Length(position.GetOffsetTo(EntityBasis(a).position));
 }
+
+// A pair's spheres as the collision test finds them: the offset from the
+// first to the second, its length and the spheres' overlap, once read.
+struct PairSpheres {
+    Vector3 offset;
+    float distance = 0.0f;
+    float overlap = 0.0f;
+    bool read = false;
+};
 
 // Members with a radius above this (bodies) are not binned: every query
 // meets them.
@@ -134,18 +180,40 @@ public:
         if (const int32_t entry = scratch_.entries[static_cast<size_t>(member)]; entry >= 0)
             scratch_.grid.MovePoint(entry, OffsetOf(EntityBasis(*Member(member)).position));
     }
-    // The collision test of other against entity would find their spheres
-    // apart: the same sums on the same values, read from the members'
-    // spheres. False where it cannot tell (sectors apart), as for a pair
-    // that touches.
-    bool SpheresApart(int32_t other, int32_t entity) const
+    // Reads the pair's spheres where both have a place in one sector: the
+    // same sums on the same values as TestCollision(other, entity, ...),
+    // read from the members' spheres, with the offset GetOffsetTo gives
+    // within a sector. True when that test would find them apart.
+    bool SpheresApart(int32_t other, int32_t entity, PairSpheres& pair) const
     {
-        const CollisionScratch::MemberSphere& a = scratch_.spheres[static_cast<size_t>(other)];
-        const CollisionScratch::MemberSphere& b = scratch_.spheres[static_cast<size_t>(entity)];
-        if (a.sectorX != b.sectorX || a.sectorY != b.sectorY || a.sectorZ != b.sectorZ)
+        const CollisionScratch::MemberSphere& a = Sphere(other);
+        const CollisionScratch::MemberSphere& b = Sphere(entity);
+        if (!a.placed || !b.placed || a.sectorX != b.sectorX || a.sectorY != b.sectorY || a.sectorZ != b.sectorZ)
             return false;
-        const float distance = Vector3Length(b.local - a.local);
-        return distance - (b.radius + a.radius) > 0.0f;
+        pair.offset = b.local - a.local;
+        pair.distance = Vector3Length(pair.offset);
+        pair.overlap = pair.distance - (b.radius + a.radius);
+        pair.read = true;
+        return pair.overlap > 0.0f;
+    }
+    // TestCollision(other, entity, ...) for a pair not found apart, from
+    // the spheres read where they were.
+    bool Test(int32_t other, int32_t entity, const PairSpheres& pair, Vector3& normal, Vector3& correction) const
+    {
+        if (!pair.read)
+            return TestCollision(*Member(other), *Member(entity), normal, correction);
+        Entity& aEntity = *Member(other);
+        const ICollidable* bCollidable = Member(entity)->GetICollidable();
+        const Vector3& aLocal = Sphere(other).local;
+        const Vector3& bLocal = Sphere(entity).local;
+        const auto bBoxes = [&aEntity, bCollidable, &aLocal, &bLocal](Vector3& boxCorrection, float& depth) {
+            const ICollidable* aCollidable = aEntity.GetICollidable();
+            return bCollidable && aCollidable &&
+                   MeshBoxesIntersect(*bCollidable, bLocal - bLocal, *aCollidable, aLocal - bLocal, boxCorrection,
+                                      depth);
+        };
+        return TestTouchingSpheres(aEntity, bCollidable, pair.offset, pair.distance, pair.overlap, bBoxes, normal,
+                                   correction);
     }
 
     // The members, after the one given, that keep may accept and that may
@@ -180,14 +248,18 @@ private:
     {
         const Entity* entity = Member(member);
         const ISpatial* spatial = entity ? entity->GetISpatial() : nullptr;
-        // Without a place, a radius that is not a number: never apart.
+        // Without a place, the pair's test asks the entities.
         if (!spatial) {
-            scratch_.spheres[static_cast<size_t>(member)] = {0, 0, 0, {}, std::numeric_limits<float>::quiet_NaN()};
+            scratch_.spheres[static_cast<size_t>(member)] = {};
             return;
         }
         const GalaxyPosition& position = spatial->GetBasis().position;
         scratch_.spheres[static_cast<size_t>(member)] = {position.sectorX, position.sectorY, position.sectorZ,
-                                                         position.local, spatial->GetRadius()};
+                                                         position.local, spatial->GetRadius(), true};
+    }
+    const CollisionScratch::MemberSphere& Sphere(int32_t member) const
+    {
+        return scratch_.spheres[static_cast<size_t>(member)];
     }
     float RadiusOf(int32_t member) const
     {
@@ -219,12 +291,9 @@ bool IntersectMeshBoxes(const Entity& a, const Entity& b, Vector3& correction, f
     const ICollidable* second = b.GetICollidable();
     if (!first || !second)
         return false;
-    Vector3 direction;
-    if (!BoxesOf(first->meshBox, a, second->meshBox, b, direction, depth))
-        return false;
-    // The box test moves a out of b; the correction moves b out of a.
-    correction = -direction;
-    return true;
+    const GalaxyPosition& origin = EntityBasis(a).position;
+    return MeshBoxesIntersect(*first, origin.GetOffsetTo(origin), *second, EntityBasis(b).position.GetOffsetTo(origin),
+                              correction, depth);
 }
 
 bool TestCollision(Entity& a, Entity& b, Vector3& normal, Vector3& correction)
@@ -236,22 +305,10 @@ bool TestCollision(Entity& a, Entity& b, Vector3& normal, Vector3& correction)
     const float overlap = distance - (EntityRadius(b) + EntityRadius(a));
     if (overlap > 0.0f)
         return false;
-    const ICollidable* bCollidable = b.GetICollidable();
-    if (bCollidable && !bCollidable->CanCollideWith(a))
-        return false;
-    normal = distance > 0.01f ? Vector3{offset.x / distance, offset.y / distance, offset.z / distance}
-                              : -EntityBasis(a).orientation.Row(2);
-    const Vector3 sphereCorrection = -normal * AbsFloat(overlap);
-    if (IsPlanetOrStar(a)) {
-        correction = sphereCorrection;
-        return true;
-    }
-    Vector3 boxCorrection;
-    float depth = 0.0f;
-    if (!IntersectMeshBoxes(b, a, boxCorrection, depth))
-        return false;
-    correction = depth <= AbsFloat(overlap) ? boxCorrection : sphereCorrection;
-    return true;
+    const auto bBoxes = [&a, &b](Vector3& boxCorrection, float& depth) {
+        return IntersectMeshBoxes(b, a, boxCorrection, depth);
+    };
+    return TestTouchingSpheres(a, b.GetICollidable(), offset, distance, overlap, bBoxes, normal, correction);
 }
 
 void DisplaceEntity(Entity& entity, const Vector3& displacement)
@@ -376,19 +433,27 @@ float ClosestApproachTime(const Entity& a, const Entity& b)
 
 namespace {
 
-// Tests the member other against the member entity and, where they
-// collide, pushes them apart; whether they collided.
-bool Collide(MemberGrid& grid, int32_t other, int32_t entity)
+// The rest of Collide for a pair whose spheres were not found apart: out
+// of line, as most pairs are found apart.
+[[gnu::noinline]] bool CollideNotApart(MemberGrid& grid, int32_t other, int32_t entity, const PairSpheres& pair)
 {
     Vector3 normal;
     Vector3 correction;
-    if (grid.SpheresApart(other, entity) ||
-        !TestCollision(*grid.Member(other), *grid.Member(entity), normal, correction))
+    if (!grid.Test(other, entity, pair, normal, correction))
         return false;
     RespondToCollision(*grid.Member(other), correction, *grid.Member(entity), normal);
     grid.Refresh(other);
     grid.Refresh(entity);
     return true;
+}
+
+// Tests the member other against the member entity and, where they
+// collide, pushes them apart; whether they collided. Inline in the pair
+// loops, so that a pair found apart costs no call.
+[[gnu::always_inline]] inline bool Collide(MemberGrid& grid, int32_t other, int32_t entity)
+{
+    PairSpheres pair;
+    return !grid.SpheresApart(other, entity, pair) && CollideNotApart(grid, other, entity, pair);
 }
 
 } // namespace

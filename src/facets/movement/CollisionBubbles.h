@@ -41,13 +41,15 @@ struct CollisionScratch {
     // opened after them.
     std::vector<Entity*> deferred;
     // Per member: where it stands and its radius, kept up to date through
-    // the pushes, so that the spheres' test reads them side by side.
+    // the pushes, so that the pair's test reads them side by side; placed
+    // is false for a member without a place.
     struct MemberSphere {
         int32_t sectorX = 0;
         int32_t sectorY = 0;
         int32_t sectorZ = 0;
         Vector3 local;
         float radius = 0.0f;
+        bool placed = false;
     };
     std::vector<MemberSphere> spheres;
     // Per member: its grid entry (-1 for one too large for the grid), and

@@ -22,10 +22,11 @@ bool SameBits(const GalaxyPosition& a, const GalaxyPosition& b)
 
 } // namespace
 
-void CollisionBox::TakeRadii() const
+void CollisionBox::TakeShape() const
 {
-    radii_ = OwnRadiiOf(Oriented());
-    radiiTaken_ = true;
+    shape_ = Oriented();
+    radii_ = OwnRadiiOf(shape_);
+    shapeTaken_ = true;
 }
 
 void ICollidable::UpdateShapes()

@@ -37,24 +37,33 @@ struct CollisionBox {
             box.axis[i] = orientation.Row(i);
         return box;
     }
-    // Its own radii (OrientedBox.h), worked out at the first box test after
-    // a change to the half extents or the orientation, which MarkChanged
-    // reports: most boxes are rebuilt far more often than they are tested.
+    // The box as Oriented() gives it, and its own radii (OrientedBox.h),
+    // kept from the first box test after a change to the half extents or
+    // the orientation, which MarkChanged reports: most boxes are rebuilt
+    // far more often than they are tested, and a tested box is often
+    // tested many times.
+    const OrientedBox& Shape() const
+    {
+        if (!shapeTaken_)
+            TakeShape();
+        return shape_;
+    }
     const BoxOwnRadii& OwnRadii() const
     {
-        if (!radiiTaken_)
-            TakeRadii();
+        if (!shapeTaken_)
+            TakeShape();
         return radii_;
     }
-    void MarkChanged() { radiiTaken_ = false; }
+    void MarkChanged() { shapeTaken_ = false; }
 
 private:
     // Out of line and cold: worked out here, the radii kept the box test
     // that reads them from being inlined.
-    [[gnu::cold, gnu::noinline]] void TakeRadii() const;
+    [[gnu::cold, gnu::noinline]] void TakeShape() const;
 
+    mutable OrientedBox shape_;
     mutable BoxOwnRadii radii_;
-    mutable bool radiiTaken_ = false;
+    mutable bool shapeTaken_ = false;
 };
 
 class ICollidable {

@@ -4,6 +4,9 @@
 #include "foundation/math/FloatMath.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <limits>
 
 namespace Tarv {
 
@@ -34,10 +37,89 @@ bool OverlapWith(const Vector3& offset, const Vector3& axis, float aRadius, floa
     return true;
 }
 
-bool OverlapAlong(const OrientedBox& a, const OrientedBox& b, const Vector3& offset, const Vector3& axis,
-                  float& smallest)
+// The three cross axes of one of b's axes with a's, side by side, one a
+// lane (the fourth idle): a lane's product or sum is that of its floats
+// alone, to the bit, as nothing is contracted or reordered, so each lane
+// holds what the axis's test works out alone.
+using Lanes = float __attribute__((vector_size(16)));
+using LaneMask = int32_t __attribute__((vector_size(16)));
+
+// AbsFloat in each lane: the sign flipped only below zero (-0 stays).
+Lanes AbsLanes(Lanes v)
 {
-    return OverlapWith(offset, axis, ProjectedRadius(a, axis), ProjectedRadius(b, axis), smallest);
+    const LaneMask below = v < Lanes{};
+    return std::bit_cast<Lanes>(std::bit_cast<LaneMask>(v) ^ (below & std::numeric_limits<int32_t>::min()));
+}
+
+// The float in every lane.
+Lanes Every(float x)
+{
+    return Lanes{x, x, x, x};
+}
+
+// A box's axes' components and half extents, each in every lane, and
+// a's axes side by side, lane i holding axis i's components: set out once
+// for the nine cross axes.
+struct LanesOf {
+    explicit LanesOf(const OrientedBox& box)
+    {
+        for (int32_t k = 0; k < 3; ++k) {
+            axis[k][0] = Every(box.axis[k].x);
+            axis[k][1] = Every(box.axis[k].y);
+            axis[k][2] = Every(box.axis[k].z);
+            halfExtent[k] = Every(box.halfExtent[k]);
+        }
+        sideBySide[0] = Lanes{box.axis[0].x, box.axis[1].x, box.axis[2].x, 0.0f};
+        sideBySide[1] = Lanes{box.axis[0].y, box.axis[1].y, box.axis[2].y, 0.0f};
+        sideBySide[2] = Lanes{box.axis[0].z, box.axis[1].z, box.axis[2].z, 0.0f};
+    }
+
+    Lanes axis[3][3];
+    Lanes halfExtent[3];
+    Lanes sideBySide[3];
+};
+
+// Dot(v, axis) for the axis of each lane, as Dot sums it, v's components
+// given in every lane.
+Lanes DotLanes(const Lanes (&v)[3], const Lanes& x, const Lanes& y, const Lanes& z)
+{
+    return v[0] * x + v[1] * y + v[2] * z;
+}
+
+// ProjectedRadius of the box along the axis of each lane.
+Lanes ProjectedRadii(const LanesOf& box, const Lanes& x, const Lanes& y, const Lanes& z)
+{
+    return AbsLanes(DotLanes(box.axis[0], x, y, z)) * box.halfExtent[0] +
+           AbsLanes(DotLanes(box.axis[1], x, y, z)) * box.halfExtent[1] +
+           AbsLanes(DotLanes(box.axis[2], x, y, z)) * box.halfExtent[2];
+}
+
+// The tests along Cross(b's axis j, a's axis i), i from 0 to 2, each
+// skipped for nearly parallel edges: false when one separates the boxes,
+// otherwise smallest lowered to their overlaps, as OverlapWith does one by
+// one.
+bool OverlapAlongCrossAxes(const LanesOf& a, const LanesOf& b, int32_t j, const Lanes (&offset)[3], float& smallest)
+{
+    const Lanes* const bAxis = b.axis[j];
+    const Lanes* const aAxes = a.sideBySide;
+    // Cross(bAxis, aAxis), term by term as Cross writes it.
+    const Lanes x = bAxis[1] * aAxes[2] - bAxis[2] * aAxes[1];
+    const Lanes y = bAxis[2] * aAxes[0] - aAxes[2] * bAxis[0];
+    const Lanes z = aAxes[1] * bAxis[0] - bAxis[1] * aAxes[0];
+    // Nearly parallel edges give no reliable separating axis; the idle
+    // lane's axis is zero, so it is never tested.
+    const LaneMask tested = AbsLanes(x * x + y * y + z * z - 1.0f) < 0.1f;
+    if (!(tested[0] || tested[1] || tested[2]))
+        return true;
+    const Lanes gap = AbsLanes(DotLanes(offset, x, y, z)) - (ProjectedRadii(a, x, y, z) + ProjectedRadii(b, x, y, z));
+    for (int32_t lane = 0; lane < 3; ++lane) {
+        if (!tested[lane])
+            continue;
+        if (gap[lane] >= 0.0f)
+            return false;
+        smallest = Min(smallest, AbsFloat(gap[lane]));
+    }
+    return true;
 }
 
 } // namespace
@@ -59,7 +141,12 @@ bool BoxesIntersect(const OrientedBox& a, const OrientedBox& b, RandomStream& si
 bool BoxesIntersect(const OrientedBox& a, const BoxOwnRadii& aRadii, const OrientedBox& b, const BoxOwnRadii& bRadii,
                     RandomStream& simulationStream, Vector3& direction, float& depth)
 {
-    const Vector3 offset = a.centre - b.centre;
+    return BoxesIntersectAt(a.centre - b.centre, a, aRadii, b, bRadii, simulationStream, direction, depth);
+}
+
+bool BoxesIntersectAt(const Vector3& offset, const OrientedBox& a, const BoxOwnRadii& aRadii, const OrientedBox& b,
+                      const BoxOwnRadii& bRadii, RandomStream& simulationStream, Vector3& direction, float& depth)
+{
     if (Vector3Length(offset) <= 1.0f) {
         direction = simulationStream.NextFloat() > 0.5f ? a.axis[0] : -a.axis[0];
         depth = std::max(b.halfExtent[0], a.halfExtent[0]);
@@ -81,15 +168,12 @@ bool BoxesIntersect(const OrientedBox& a, const BoxOwnRadii& aRadii, const Orien
         if (!OverlapWith(offset, a.axis[i], aRadii.along[i], RadiusFrom(cosine[i], b.halfExtent), smallest))
             return false;
     }
-    for (const Vector3& bAxis : b.axis) {
-        for (const Vector3& aAxis : a.axis) {
-            const Vector3 axis = Cross(bAxis, aAxis);
-            // Nearly parallel edges give no reliable separating axis.
-            if (!(AbsFloat(LengthSquared(axis) - 1.0f) < 0.1f))
-                continue;
-            if (!OverlapAlong(a, b, offset, axis, smallest))
-                return false;
-        }
+    const LanesOf aLanes(a);
+    const LanesOf bLanes(b);
+    const Lanes offsetLanes[3] = {Every(offset.x), Every(offset.y), Every(offset.z)};
+    for (int32_t j = 0; j < 3; ++j) {
+        if (!OverlapAlongCrossAxes(aLanes, bLanes, j, offsetLanes, smallest))
+            return false;
     }
     depth = smallest;
     direction = NormalizedVector3(offset) * smallest;

@@ -31,5 +31,10 @@ bool BoxesIntersect(const OrientedBox& a, const OrientedBox& b, RandomStream& si
 // The same test, to the bit, with each box's own radii taken beforehand.
 bool BoxesIntersect(const OrientedBox& a, const BoxOwnRadii& aRadii, const OrientedBox& b, const BoxOwnRadii& bRadii,
                     RandomStream& simulationStream, Vector3& direction, float& depth);
+// The same test, to the bit, of boxes whose centres lie offset apart (a's
+// less b's): the boxes' own centres are not read, so a box kept about any
+// centre can be placed without a copy.
+bool BoxesIntersectAt(const Vector3& offset, const OrientedBox& a, const BoxOwnRadii& aRadii, const OrientedBox& b,
+                      const BoxOwnRadii& bRadii, RandomStream& simulationStream, Vector3& direction, float& depth);
 
 } // namespace Tarv

@@ -3,12 +3,14 @@
 // everything, as the pass did before the grid. The reference here is that
 // pass, kept as it was: bubbles built by testing each entity against
 // every bubble, each bubble separated pair by pair over its whole working
-// list with the collision test alone, the look-ahead comparing every mover
+// list with the collision test alone (asking the entities for their
+// places and shapes, and working every box projection out afresh), the look-ahead comparing every mover
 // with every member. Crowds of ships drawn at random about a planet (some
 // on one spot, so that the box test draws from the simulation stream, some
 // with their spheres touching the one before, where the spheres' test
 // answers either way, or the edge of its bubble, where the bubbles' test
-// does) go through both, each in a galaxy of its own built alike, and must
+// does; some crowds straddle a sector's end, where a pair's offset is taken
+// across sectors) go through both, each in a galaxy of its own built alike, and must
 // end alike to the bit: the bubbles, every position, every detour queued
 // and the stream. A pair found or missed by the pass alone would push
 // ships the reference does not.
@@ -27,6 +29,8 @@
 #include "facets/movement/SpatialQueries.h"
 #include "foundation/Core.h"
 #include "foundation/RandomStream.h"
+#include "foundation/math/FloatMath.h"
+#include "foundation/math/OrientedBox.h"
 #include "galaxy/Galaxy.h"
 #include "galaxy/systems/DynamicsSystem.h"
 #include "support/GalaxyScenario.h"
@@ -111,6 +115,59 @@ void BuildBubbles(CollisionBubbleList& bubbles, Entity& orbitBody)
         AddToOverlapping(bubbles, &orbitBody);
 }
 
+bool IsPlanetOrStar(const Entity& entity)
+{
+    return entity.GetIPlanet() || entity.GetIStar();
+}
+
+OrientedBox PlaceBox(const CollisionBox& box, const Entity& entity, const GalaxyPosition& origin)
+{
+    OrientedBox placed = box.Oriented();
+    placed.centre = EntityBasis(entity).position.GetOffsetTo(origin) + box.centre;
+    return placed;
+}
+
+// The box test with every projection worked out afresh.
+bool IntersectMeshBoxes(const Entity& a, const Entity& b, Vector3& correction, float& depth)
+{
+    const ICollidable* first = a.GetICollidable();
+    const ICollidable* second = b.GetICollidable();
+    if (!first || !second)
+        return false;
+    const GalaxyPosition& origin = EntityBasis(a).position;
+    Vector3 direction;
+    if (!BoxesIntersect(PlaceBox(first->meshBox, a, origin), PlaceBox(second->meshBox, b, origin),
+                        GetCore().SynchronisedRandom(), direction, depth))
+        return false;
+    correction = -direction;
+    return true;
+}
+
+bool TestCollision(Entity& a, Entity& b, Vector3& normal, Vector3& correction)
+{
+    const Vector3 offset = GetEntityOffset(a, b);
+    const float distance = Vector3Length(offset);
+    const float overlap = distance - (EntityRadius(b) + EntityRadius(a));
+    if (overlap > 0.0f)
+        return false;
+    const ICollidable* bCollidable = b.GetICollidable();
+    if (bCollidable && !bCollidable->CanCollideWith(a))
+        return false;
+    normal = distance > 0.01f ? Vector3{offset.x / distance, offset.y / distance, offset.z / distance}
+                              : -EntityBasis(a).orientation.Row(2);
+    const Vector3 sphereCorrection = -normal * AbsFloat(overlap);
+    if (IsPlanetOrStar(a)) {
+        correction = sphereCorrection;
+        return true;
+    }
+    Vector3 boxCorrection;
+    float depth = 0.0f;
+    if (!Reference::IntersectMeshBoxes(b, a, boxCorrection, depth))
+        return false;
+    correction = depth <= AbsFloat(overlap) ? boxCorrection : sphereCorrection;
+    return true;
+}
+
 void Separate(const CollisionBubble& bubble)
 {
     EntityList working = bubble.entities;
@@ -124,7 +181,7 @@ void Separate(const CollisionBubble& bubble)
         for (Entity* other : working) {
             Vector3 normal;
             Vector3 correction;
-            if (other && TestCollision(*other, *entity, normal, correction))
+            if (other && Reference::TestCollision(*other, *entity, normal, correction))
                 RespondToCollision(*other, correction, *entity, normal);
         }
     }
@@ -197,7 +254,15 @@ struct Crowd {
     // Set instead at the least bubble's radius plus their own from the one
     // before: a sphere on the edge of the bubble of a ship at rest.
     bool onBubbleEdge = false;
+    // The planet a little short of a sector's end, so that the crowd
+    // straddles it and pairs stand in two sectors.
+    bool acrossSectors = false;
 };
+
+// Where the crowd's planet stands from its star (whose local x is 50,000):
+// well inside the sector, or 1,000 units short of its end.
+constexpr float kPlanetFromStar = 30000.0f;
+constexpr float kPlanetShortOfSectorEnd = 49000.0f;
 
 // The radius of the bubble of a ship at rest smaller than it.
 constexpr float kLeastBubbleRadius = 200.0f;
@@ -227,7 +292,8 @@ std::vector<uint32_t> Outcome(const Crowd& crowd, bool reference, CollisionScrat
     TestKit::GalaxyScenario scenario;
     scenario.PlaceTravellingPlayers(2);
     Entity* star = scenario.PlaceStar(u"StarYellow", GalaxyPosition(0, 0, 0, {50000.0f, 50000.0f, 50000.0f}));
-    Entity* planet = scenario.PlacePlanet(u"PlanetTerran", *star, {30000.0f, 0.0f, 0.0f});
+    Entity* planet = scenario.PlacePlanet(
+        u"PlanetTerran", *star, {crowd.acrossSectors ? kPlanetShortOfSectorEnd : kPlanetFromStar, 0.0f, 0.0f});
     Layout layout(static_cast<uint32_t>(crowd.seed));
     std::vector<Entity*> ships;
     Vector3 last;
@@ -283,12 +349,20 @@ std::vector<uint32_t> Outcome(const Crowd& crowd, bool reference, CollisionScrat
         Reference::LookAhead(*planet, bubbles);
     else
         LookAhead(*planet, bubbles, scratch);
+    int32_t pastTheSectorEnd = 0;
     for (const Entity* ship : ships) {
         const GalaxyPosition& position = ship->GetISpatial()->GetBasis().position;
+        outcome.push_back(static_cast<uint32_t>(position.sectorX));
+        pastTheSectorEnd += position.sectorX != EntityBasis(*planet).position.sectorX ? 1 : 0;
         add(position.local.x);
         add(position.local.y);
         add(position.local.z);
         outcome.push_back(static_cast<uint32_t>(ship->GetIMove()->IsFrontAvoidCollision()));
+    }
+    // A crowd across sectors has ships on both sides of the sector's end.
+    if (crowd.acrossSectors) {
+        EXPECT_GT(pastTheSectorEnd, 0);
+        EXPECT_LT(pastTheSectorEnd, crowd.ships);
     }
     outcome.push_back(static_cast<uint32_t>(GetCore().SynchronisedRandom().State()));
     return outcome;
@@ -301,6 +375,7 @@ TEST(CollisionBinning, CrowdsEndAsWhenEverythingWasComparedWithEverything)
         {5, 60, 9000.0f},       {6, 1, 100.0f},         {7, 30, 800.0f, 2},     {8, 90, 1500.0f, 3},
         {9, 160, 2500.0f, 2},   {10, 240, 4000.0f, 1},  {11, 47, 600.0f, 1},    {12, 48, 600.0f, 2},
         {13, 40, 1500.0f, 1, true}, {14, 160, 3000.0f, 2, true}, {15, 15, 400.0f, 1, true},
+        {16, 120, 1500.0f, 2, false, true}, {17, 40, 800.0f, 1, false, true},
     };
     for (const Crowd& crowd : crowds) {
         SCOPED_TRACE(testing::Message() << "seed " << crowd.seed << ", " << crowd.ships << " ships");

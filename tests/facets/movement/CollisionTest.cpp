@@ -289,11 +289,13 @@ TEST_F(Collisions, PathShapesTakenOnlyWhenLookingAheadAreThoseOfEveryPass)
             some->GetICollidable()->UpdateMeshBox();
         EXPECT_EQ(ShapeBits(*some->GetICollidable(), step.whole), ShapeBits(*every->GetICollidable(), step.whole))
             << step.change;
-        // The radii the box tests read (kept from the step before) are those
-        // of the boxes as they stand.
+        // The shapes and radii the box tests read (kept from the step
+        // before) are those of the boxes as they stand.
         for (const CollisionBox* box : {&every->GetICollidable()->meshBox, &every->GetICollidable()->pathBox,
                                         &some->GetICollidable()->meshBox}) {
-            const BoxOwnRadii fresh = OwnRadiiOf(box->Oriented());
+            const OrientedBox oriented = box->Oriented();
+            EXPECT_EQ(std::memcmp(&box->Shape(), &oriented, sizeof(oriented)), 0) << step.change;
+            const BoxOwnRadii fresh = OwnRadiiOf(oriented);
             EXPECT_EQ(std::memcmp(&box->OwnRadii(), &fresh, sizeof(fresh)), 0) << step.change;
         }
     }

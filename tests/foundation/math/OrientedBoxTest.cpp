@@ -1,5 +1,6 @@
 // The box test reads each box's own radii taken beforehand and each cosine
-// between the two boxes' axes once; its answer must be that of the test
+// between the two boxes' axes once, and can take the offset between the
+// centres instead of reading them; its answer must be that of the test
 // that worked every projection out afresh, to the bit: the result, the
 // direction, the depth and the draw from the stream. The reference here is
 // that test, kept as it was. The cases touch, turn, straddle the distance
@@ -139,6 +140,17 @@ bool KeptRadiiTest(const OrientedBox& a, const OrientedBox& b, RandomStream& str
     return BoxesIntersect(a, aRadii, b, bRadii, stream, direction, depth);
 }
 
+// As the collision pass places kept boxes: the offset between the centres
+// given, the boxes themselves kept about other centres.
+bool OffsetTest(const OrientedBox& a, const OrientedBox& b, RandomStream& stream, Vector3& direction, float& depth)
+{
+    OrientedBox keptA = a;
+    OrientedBox keptB = b;
+    keptA.centre = {123.0f, -7.0f, 0.5f};
+    keptB.centre = {};
+    return BoxesIntersectAt(a.centre - b.centre, keptA, OwnRadiiOf(a), keptB, OwnRadiiOf(b), stream, direction, depth);
+}
+
 bool ReferenceOverlaps(const OrientedBox& a, const OrientedBox& b)
 {
     return Answer(a, b, 1, ReferenceTest)[0] != 0;
@@ -244,6 +256,7 @@ TEST(OrientedBox, KeptRadiiAnswerAsEveryProjectionWorkedOutAfresh)
                 const std::vector<uint32_t> expected = Answer(a, b, seed, ReferenceTest);
                 EXPECT_EQ(Answer(a, b, seed, PlainTest), expected) << (swapped ? "swapped" : "in order");
                 EXPECT_EQ(Answer(a, b, seed, KeptRadiiTest), expected) << (swapped ? "swapped" : "in order");
+                EXPECT_EQ(Answer(a, b, seed, OffsetTest), expected) << (swapped ? "swapped" : "in order");
                 overlapping += static_cast<int32_t>(expected[0]);
             }
         }
