@@ -17,6 +17,15 @@ enum class WeaponClassType : int32_t;
 bool HasBuffContainer(const Entity& entity);
 // Both parts of the modifier's sum added.
 float GetBuffModifierSum(const Entity& entity, BuffEntityModifierType modifier);
+// Which buff container answers the entity's modifier sums and how many
+// times it has rebuilt them: while both stand, every sum is as it was, so
+// an answer worked out from sums may be kept ({null, 0} without buffs).
+struct BuffSumsStamp {
+    const void* container = nullptr;
+    uint64_t rebuilds = 0;
+    bool operator==(const BuffSumsStamp&) const = default;
+};
+BuffSumsStamp GetBuffSumsStamp(const Entity& entity);
 // The sum through the modifier rule: 1 + m for m >= 0, 1 / (1 - m) below.
 float GetBuffModifierFactor(const Entity& entity, BuffEntityModifierType modifier);
 bool HasBuffFlag(const Entity& entity, BuffEntityBoolModifierType flag);

@@ -8,6 +8,7 @@
 // steps call the container's run themselves, a tick apart.
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefName.h"
+#include "facets/BuffCombatQueries.h"
 #include "facets/BuffMotionQueries.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/buffs/BuffActions.h"
@@ -511,7 +512,8 @@ TEST_F(BuffWorld, MotionReadsItsShipsBuffs)
 
 // The motion answers are kept beside the buff list as the sums are rebuilt;
 // each change of the buffs is seen at the next answer, equal to the sums and
-// flags asked afresh.
+// flags asked afresh. A change that leaves any sum other than it was also
+// moves the sums' stamp on, which answers kept from the sums go by.
 struct MotionAnswerCase {
     const char* title;
     std::function<void()> change;
@@ -563,9 +565,20 @@ TEST_F(MotionAnswers, EachChangeOfTheBuffsIsSeenAtTheNextAnswer)
          0.0f, 0.0f, 0.0f, false, false},
     };
     const IBuffContainer& buffs = Buffs(holder);
+    const auto everySum = [&buffs] {
+        std::vector<uint32_t> bits;
+        for (int32_t type = 0; type < IBuffContainer::kFloatModifierCount; ++type)
+            bits.push_back(std::bit_cast<uint32_t>(buffs.GetModifierSum(static_cast<BuffEntityModifierType>(type))));
+        return bits;
+    };
     for (const MotionAnswerCase& c : cases) {
         SCOPED_TRACE(c.title);
+        const std::vector<uint32_t> sumsBefore = everySum();
+        const BuffSumsStamp stampBefore = GetBuffSumsStamp(*holder);
         c.change();
+        if (everySum() != sumsBefore)
+            EXPECT_NE(GetBuffSumsStamp(*holder), stampBefore);
+        EXPECT_EQ(GetBuffSumsStamp(*holder).container, static_cast<const void*>(&buffs));
         EXPECT_EQ(GetMotionBuffModifier(*holder, LinearMaxSpeed), c.linearMaxSpeed);
         EXPECT_EQ(GetMotionBuffModifier(*holder, HyperspaceChargeUpRate), c.chargeUpRate);
         EXPECT_EQ(GetMotionBuffModifier(*holder, GravityWellRangeForHyperspace), c.exitRange);

@@ -22,6 +22,12 @@ float GetBuffModifierSum(const Entity& entity, BuffEntityModifierType modifier)
     return buffs ? buffs->GetModifierSum(modifier) : 0.0f;
 }
 
+BuffSumsStamp GetBuffSumsStamp(const Entity& entity)
+{
+    const IBuffContainer* buffs = entity.GetIBuffContainer();
+    return buffs ? BuffSumsStamp{buffs, buffs->ModifierRebuilds()} : BuffSumsStamp{};
+}
+
 float GetBuffModifierFactor(const Entity& entity, BuffEntityModifierType modifier)
 {
     return ModifierFactor(GetBuffModifierSum(entity, modifier));

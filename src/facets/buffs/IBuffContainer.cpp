@@ -700,6 +700,7 @@ void IBuffContainer::StopBuffEffects()
 
 void IBuffContainer::ResetModifiers()
 {
+    ++modifierRebuilds_;
     for (BuffFloatPerConstraint& sums : floatModifiers_)
         sums = {};
     for (bool& flag : boolModifiers_)

@@ -147,6 +147,8 @@ public:
     // Rebuilds the sums, the flags, the weapon-passive and proxy sensor
     // lists from the started buffs.
     void RecomputeModifiers();
+    // How many times the sums were cleared or rebuilt, their only writes.
+    uint64_t ModifierRebuilds() const { return modifierRebuilds_; }
 
     // "numBuffs:%d", then each buff's name, level, id and its first
     // spawner's id (-1 for none).
@@ -196,6 +198,7 @@ private:
     EntityList proxyHyperspaceDetectorPlayers_;
     FixedArray<BuffFloatPerConstraint, kFloatModifierCount> floatModifiers_;
     FixedArray<bool, kBoolModifierCount> boolModifiers_;
+    uint64_t modifierRebuilds_ = 0;
     bool cachedPlayerOrbitBodyInfoState_ = false;
 };
 

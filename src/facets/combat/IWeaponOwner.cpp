@@ -253,20 +253,18 @@ bool IWeaponOwner::CanAnyWeaponFireAt(const Entity* target) const
 
 bool IWeaponOwner::DamageInputs::operator==(const DamageInputs& other) const
 {
-    return std::equal(values.begin(), values.end(), other.values.begin(), [](float a, float b) {
-        return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
-    });
+    return buffs == other.buffs &&
+           std::equal(multipliers.begin(), multipliers.end(), other.multipliers.begin(), [](float a, float b) {
+               return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b);
+           });
 }
 
 IWeaponOwner::DamageInputs IWeaponOwner::CurrentDamageInputs() const
 {
-    using enum BuffEntityModifierType;
     DamageInputs inputs;
-    inputs.values[0] = GetBuffModifierSum(owner_, EnergyWeaponCooldown);
-    inputs.values[1] = GetBuffModifierSum(owner_, PhysicalWeaponCooldown);
-    inputs.values[2] = GetBuffModifierSum(owner_, WeaponCooldown);
-    inputs.values[3] = GetCooldownMultiplier();
-    inputs.values[4] = GetDamageMultiplier();
+    inputs.buffs = GetBuffSumsStamp(owner_);
+    inputs.multipliers[0] = GetCooldownMultiplier();
+    inputs.multipliers[1] = GetDamageMultiplier();
     return inputs;
 }
 

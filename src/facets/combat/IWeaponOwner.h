@@ -11,6 +11,7 @@
 
 #include "entity/model/DefinitionEnums.h"
 #include "entity/model/PlayerFactsStamp.h"
+#include "facets/BuffCombatQueries.h"
 #include "facets/FacetState.h"
 #include "foundation/containers/FixedArray.h"
 #include "foundation/containers/FixedVector.h"
@@ -126,11 +127,12 @@ private:
     void MayLoseUserTarget();
 
     // What a weapon's damage a second reads beside its definition and its
-    // owner's research: the owner's cooldown buffs and its cooldown and
-    // damage multipliers (its level, a star base's upgrades), compared to
-    // the bit.
+    // owner's research: the owner's cooldown buffs (through its buff sums,
+    // unchanged while their stamp stands) and its cooldown and damage
+    // multipliers (its level, a star base's upgrades), compared to the bit.
     struct DamageInputs {
-        FixedArray<float, 5> values{};
+        BuffSumsStamp buffs;
+        FixedArray<float, 2> multipliers{};
         bool operator==(const DamageInputs& other) const;
     };
     DamageInputs CurrentDamageInputs() const;
