@@ -297,7 +297,10 @@ std::unique_ptr<PlatformFile> PlatformFile::OpenInMemory(const std::string& nati
 {
     std::unique_ptr<PlatformFile> file;
     if (writer) {
-        file.reset(new PlatformFile(-1, true, kSmallestBuffer));
+        // Room for a few text lines (an archive reserves a line's most
+        // before each): a smaller buffer was moved into the held bytes
+        // after every kilobyte or so.
+        file.reset(new PlatformFile(-1, true, kSmallestBuffer * 4));
         file->holding_ = true;
     } else {
         const std::vector<uint8_t>* bytes = ActiveMemoryFiles()->Find(nativePath);

@@ -120,7 +120,7 @@ public:
     // be filled and then committed; null once a write has failed.
     unsigned char* Reserve(size_t size)
     {
-        if (writer_ && fd_ >= 0 && !failed_ && capacity_ - position_ >= size)
+        if (position_ < directWriteEnd_ && directWriteEnd_ - position_ >= size)
             return buffer_.get() + position_;
         return ReserveSlow(size);
     }
@@ -184,9 +184,9 @@ private:
     uint64_t flushed_ = 0; // by a writer
     size_t position_ = 0;
     size_t filled_ = 0;
-    // Where a write into the buffer must stop to go inline: the capacity of
-    // an open writer that has not failed, else 0 (one test where a small
-    // write would test three flags).
+    // Where a write or a reservation in the buffer must stop to go inline:
+    // the capacity of an open writer that has not failed, else 0 (one test
+    // where each small write would test three flags).
     size_t directWriteEnd_ = 0;
 };
 
