@@ -138,18 +138,27 @@ struct Roles {
 
     void Refresh(const NewStates& met)
     {
-        constants = GameplayConstants();
+        constants = Fresh<GameplayConstants>();
         if (met.constants)
-            constantsAgain = GameplayConstants();
-        definitions.data = GameEventData();
+            constantsAgain = Fresh<GameplayConstants>();
+        definitions.data = Fresh<GameEventData>();
         if (met.definitions) {
-            definitionsAgain.data = GameEventData();
+            definitionsAgain.data = Fresh<GameEventData>();
             Restart(definitions);
         }
         Restart(saved);
         if (met.saved)
             Restart(savedAgain);
         Fuzz::MemoryFilesOnly().Clear();
+    }
+
+    // A record as made, made once: copied, it costs a run less than made
+    // afresh each time.
+    template <class Record>
+    static const Record& Fresh()
+    {
+        static const Record fresh;
+        return fresh;
     }
 
     // The instance ids too: a saved list without one (or read no further)

@@ -272,7 +272,8 @@ void ConfigureForOneOutput()
 }
 
 PlatformFile::PlatformFile(int fd, bool writer, size_t capacity)
-    : fd_(fd), writer_(writer), buffer_(new unsigned char[capacity + kReadPast]), capacity_(capacity)
+    : fd_(fd), writer_(writer), buffer_(new unsigned char[capacity + kReadPast]), capacity_(capacity),
+      directWriteEnd_(writer ? capacity : 0)
 {
     if (!writer)
         MarkReadPast();
@@ -296,7 +297,10 @@ std::unique_ptr<PlatformFile> PlatformFile::OpenInMemory(const std::string& nati
 {
     std::unique_ptr<PlatformFile> file;
     if (writer) {
-        file.reset(new PlatformFile(-1, true, kSmallestBuffer));
+        // Room for a few text lines (an archive reserves a line's most
+        // before each): a smaller buffer was moved into the held bytes
+        // after every kilobyte or so.
+        file.reset(new PlatformFile(-1, true, kSmallestBuffer * 4));
         file->holding_ = true;
     } else {
         const std::vector<uint8_t>* bytes = ActiveMemoryFiles()->Find(nativePath);
@@ -493,6 +497,7 @@ bool PlatformFile::Flush()
     if (position_ > limit_ - std::min(limit_, flushed_)) {
         failed_ = !NoteError(EFBIG);
         position_ = 0;
+        directWriteEnd_ = 0;
         return false;
     }
     flushed_ += position_;
@@ -501,6 +506,8 @@ bool PlatformFile::Flush()
     else if (!WriteAll(fd_, buffer_.get(), position_))
         failed_ = true;
     position_ = 0;
+    if (failed_)
+        directWriteEnd_ = 0;
     return !failed_;
 }
 
@@ -535,6 +542,7 @@ bool PlatformFile::Close()
     if (!open_)
         return !failed_;
     open_ = false;
+    directWriteEnd_ = 0;
     if (fd_ < 0)
         return CloseInMemory();
     if (writer_)

@@ -109,7 +109,7 @@ public:
 
     bool Write(const void* data, size_t size)
     {
-        if (writer_ && open_ && !failed_ && capacity_ - position_ >= size && size > 0) {
+        if (position_ < directWriteEnd_ && directWriteEnd_ - position_ >= size && size > 0) {
             std::memcpy(buffer_.get() + position_, data, size);
             position_ += size;
             return true;
@@ -120,7 +120,7 @@ public:
     // be filled and then committed; null once a write has failed.
     unsigned char* Reserve(size_t size)
     {
-        if (writer_ && fd_ >= 0 && !failed_ && capacity_ - position_ >= size)
+        if (position_ < directWriteEnd_ && directWriteEnd_ - position_ >= size)
             return buffer_.get() + position_;
         return ReserveSlow(size);
     }
@@ -129,7 +129,11 @@ public:
     // A reader's size when it was opened.
     uint64_t Size() const { return size_; }
     // Marks a writer as failed: closing it then discards what was written.
-    void Abandon() { failed_ = true; }
+    void Abandon()
+    {
+        failed_ = true;
+        directWriteEnd_ = 0;
+    }
     // The most bytes a writer may hold: a write that passes it fails, as at
     // a full disk, so that the file is not kept.
     void LimitSize(uint64_t bytes) { limit_ = bytes; }
@@ -180,6 +184,10 @@ private:
     uint64_t flushed_ = 0; // by a writer
     size_t position_ = 0;
     size_t filled_ = 0;
+    // Where a write or a reservation in the buffer must stop to go inline:
+    // the capacity of an open writer that has not failed, else 0 (one test
+    // where each small write would test three flags).
+    size_t directWriteEnd_ = 0;
 };
 
 } // namespace Tarv::Platform

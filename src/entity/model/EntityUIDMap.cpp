@@ -57,6 +57,41 @@ void EntityUIDMap::QueueFixUp(Entity** slot, int32_t id)
 
 void EntityUIDMap::ResolveFixups()
 {
+    if (!ResolveByTable())
+        ResolveBySearch();
+}
+
+bool EntityUIDMap::ResolveByTable()
+{
+    // A galaxy's ids run from 0 with few gaps: each slot's entity is then
+    // one look-up in a table by id (shifted by one for -1) instead of a
+    // binary search. Ids below -1, or spread far beyond the count (a
+    // damaged save's), take the search.
+    const int64_t count = registered_.Count();
+    int32_t lowest = -1;
+    int32_t highest = -1;
+    for (const UIDInfo& info : registered_) {
+        lowest = std::min(lowest, info.id);
+        highest = std::max(highest, info.id);
+    }
+    if (lowest < -1 || highest > 2 * count + 1024)
+        return false;
+    firstById_.assign(static_cast<size_t>(highest) + 2, -1);
+    for (int32_t i = 0; i < registered_.Count(); ++i) {
+        int32_t& first = firstById_[static_cast<size_t>(registered_[i].id) + 1];
+        if (first < 0)
+            first = i;
+    }
+    for (const FixupInfo& fixup : fixups_) {
+        const bool inTable = fixup.id >= -1 && fixup.id <= highest;
+        const int32_t first = inTable ? firstById_[static_cast<size_t>(fixup.id) + 1] : -1;
+        *fixup.slot = first >= 0 ? registered_[first].entity : nullptr;
+    }
+    return true;
+}
+
+void EntityUIDMap::ResolveBySearch()
+{
     // The ids sorted with their registration order, so that the first entity
     // of an id is found by a binary search instead of a scan for every slot:
     // a large galaxy queues tens of thousands of slots.

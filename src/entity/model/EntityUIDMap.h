@@ -54,9 +54,16 @@ public:
     void Clear();
 
 private:
+    // False, resolving nothing, where the ids do not suit a table by id.
+    bool ResolveByTable();
+    void ResolveBySearch();
+
     DynamicVector<UIDInfo> registered_;
     DynamicVector<FixupInfo> fixups_;
-    // The ids in order, made by each ResolveFixups, kept for the next.
+    // The index of the first entity registered under each id (shifted by
+    // one), or the ids in order: made by each ResolveFixups, kept for the
+    // next.
+    std::vector<int32_t> firstById_;
     std::vector<std::pair<int32_t, int32_t>> byId_;
 };
 

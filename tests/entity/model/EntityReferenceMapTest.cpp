@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace Tarv {
@@ -68,6 +69,45 @@ TEST_F(EntityReferenceMap, ResolvesEveryQueuedSlotOnceTheReadIsDone)
     EXPECT_EQ(stale, nullptr);
     EXPECT_EQ(noneAgain, nullptr);
     EXPECT_EQ(fresh, &twin);
+}
+
+// Whatever the ids (a galaxy's, from 0; far apart, or below -1, as a
+// damaged save may hold them), each slot gets the first entity registered
+// under its id, and null for an id nobody has.
+TEST_F(EntityReferenceMap, ResolvesAnyIdsToTheFirstEntityRegisteredUnderThem)
+{
+    struct Ids {
+        int32_t shared;
+        int32_t other;
+        int32_t unknown;
+    };
+    const Ids table[] = {
+        {0, 1, 2},
+        {4, 9, 77},
+        {5, 2'000'000'000, 6},
+        {-7, 3, -8},
+        {std::numeric_limits<int32_t>::max(), 0, 1},
+    };
+    for (const Ids& ids : table) {
+        SCOPED_TRACE(testing::Message() << ids.shared << " " << ids.other);
+        EntityUIDMap& map = CreateEntityUIDMap();
+        Entity* slots[5] = {nullptr, nullptr, &twin, &twin, &twin};
+        map.QueueFixUp(&slots[0], ids.shared);
+        map.Register(&first, ids.shared);
+        map.Register(&twin, ids.shared);
+        map.Register(&second, ids.other);
+        map.QueueFixUp(&slots[1], ids.other);
+        map.QueueFixUp(&slots[2], -1);
+        map.QueueFixUp(&slots[3], ids.unknown);
+        map.QueueFixUp(&slots[4], std::numeric_limits<int32_t>::min());
+        map.ResolveFixups();
+        EXPECT_EQ(slots[0], &first);
+        EXPECT_EQ(slots[1], &second);
+        EXPECT_EQ(slots[2], nullptr);
+        EXPECT_EQ(slots[3], nullptr);
+        EXPECT_EQ(slots[4], nullptr);
+        DestroyEntityUIDMap();
+    }
 }
 
 TEST(EntityLists, SortByIdIsStable)
