@@ -274,9 +274,13 @@ float GetAverageConnectionCulture(const Entity& body, int32_t playerIndex)
 
 float GetOwnerCultureBonus(const Entity& entity, float perCulture)
 {
+    // Without the research there is no bonus: the owner and the orbit body
+    // (a walk up the parents) are looked for only behind it.
+    if (!(perCulture > 0.0f))
+        return 0.0f;
     const int32_t player = GetEntityPlayerIndex(&entity);
     const Entity* body = GetEntityOrbitBody(&entity);
-    if (!(perCulture > 0.0f) || player == -1 || !body)
+    if (player == -1 || !body)
         return 0.0f;
     const float culture = GetAverageConnectionCulture(*body, player);
     return culture > 0.0f ? culture * perCulture : 0.0f;
