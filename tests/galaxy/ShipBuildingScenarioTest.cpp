@@ -174,6 +174,46 @@ TEST_F(ShipYard, TheFoundryBuildsFrigatesForItsOwnerAtAPlanetItDoesNotOwn)
               u"IDS_CANREQUESTSHIPSTATUS_NOPLAYEROWNER");
 }
 
+// The foundry is a frigate factory exactly while it is among the planet's
+// children: as built, and after a save whose planet lists no star base
+// (its children still hold the foundry); gone from the galaxy it serves no
+// more, and a new one serves again.
+TEST_F(ShipYard, AStarBaseServesWhileItIsAmongThePlanetsChildrenWhateverItsStarBaseListSays)
+{
+    const auto frigates = [this](int32_t player) {
+        return Yard().GetCanRequestFrigateStatus(lancer, player, false, false, false, false);
+    };
+    for (const bool damagedSave : {false, true}) {
+        SCOPED_TRACE(damagedSave);
+        if (damagedSave) {
+            const int32_t planetId = planet->id;
+            const int32_t foundryId = foundry->id;
+            std::string saved = scenario.Save(false);
+            ASSERT_EQ(TestKit::SavedIds(saved, "numStarBases"), std::vector<int32_t>{foundry->id});
+            ASSERT_TRUE(TestKit::ReplaceSavedIds(saved, "numStarBases", {}));
+            scenario.Load(saved);
+            planet = scenario.World().FindEntityByID(planetId);
+            foundry = scenario.World().FindEntityByID(foundryId);
+            ASSERT_NE(planet, nullptr);
+            ASSERT_NE(foundry, nullptr);
+            ASSERT_EQ(foundry->GetIChild()->GetParent(), planet);
+            ASSERT_TRUE(planet->GetIParent()->List(IParent::kStarBases).IsEmpty());
+        }
+        EXPECT_EQ(frigates(0), RequestStatus::CanRequest);
+        EXPECT_EQ(frigates(1), RequestStatus::NoFrigateFactories);
+        scenario.World().QueueEntityRemoval(foundry);
+        scenario.Flush();
+        EXPECT_EQ(frigates(0), RequestStatus::NoFrigateFactories);
+        Entity* builder = scenario.PlaceShip(u"FrigateLancer", *planet, {3000.0f, 0.0f, 0.0f}, 0);
+        scenario.Flush();
+        foundry = scenario.BuildStarBase(u"StarBaseFoundry", *builder);
+        scenario.Flush();
+        ASSERT_NE(foundry, nullptr);
+        EXPECT_EQ(frigates(0), RequestStatus::CanRequest);
+        EXPECT_EQ(frigates(1), RequestStatus::NoFrigateFactories);
+    }
+}
+
 TEST_F(ShipYard, AnOrderIsPaidHoldsItsSupplyAndACancelGivesItBack)
 {
     const Price start = Held(0);

@@ -43,6 +43,8 @@ void IParent::AddChild(Entity* child)
     ListAt(kChildren).PushBack(child);
     if (child) {
         const Entity& c = *child;
+        if (c.GetIStarBase())
+            ++starBaseChildren_;
         if (c.GetIPlanet())
             ListAt(kPlanets).PushBack(child);
         if (c.GetICapitalShip() || c.GetIStarBase()) {
@@ -65,6 +67,8 @@ void IParent::RemoveChild(Entity* child)
 {
     EntityList& children = ListAt(kChildren);
     if (children.Contains(child)) {
+        if (child && child->GetIStarBase())
+            --starBaseChildren_;
         for (int32_t list = kChildren; list < kDeadChildren; ++list)
             ListAt(static_cast<ListIndex>(list)).EraseValue(child);
         if (const IOrbitBody* body = owner_.GetIOrbitBody())
@@ -98,6 +102,17 @@ void IParent::CollectNonOrbitBodyDescendants(EntityList& out, bool includeDead) 
         out.AppendAll(List(kDeadChildren));
 }
 
+bool IParent::HasStarBaseChild() const
+{
+    if (starBaseChildrenStale_) {
+        starBaseChildren_ = 0;
+        for (const Entity* child : Children())
+            starBaseChildren_ += child && child->GetIStarBase() ? 1 : 0;
+        starBaseChildrenStale_ = false;
+    }
+    return starBaseChildren_ > 0;
+}
+
 bool IParent::HoldsChild(const Entity* child) const
 {
     Entity* entry = const_cast<Entity*>(child);
@@ -109,6 +124,7 @@ void IParent::DropUnlinkedEntries()
     // Removing a child erases one entry of it from each list, and only from
     // the kind lists when it is among the children: a second entry, or a
     // kind entry of no child, would be left naming it after it is gone.
+    starBaseChildrenStale_ = true;
     EntitySet held;
     for (int32_t index = 0; index < kListCount; ++index) {
         EntityList& list = lists_[index];
@@ -160,6 +176,8 @@ void RepairTreeLinks(const EntityList& entities)
 template <class Fields>
 void IParent::ArchiveState(Fields& fields)
 {
+    if constexpr (Fields::kReading)
+        starBaseChildrenStale_ = true;
     for (int32_t list = 0; list < kListCount; ++list)
         ArchiveEntityReferences(fields, kListLabels[static_cast<size_t>(list)], lists_[list]);
 }

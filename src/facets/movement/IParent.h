@@ -57,6 +57,10 @@ public:
 
     const EntityList& List(ListIndex index) const { return lists_[index]; }
     const EntityList& Children() const { return lists_[kChildren]; }
+    // Whether a live child is a star base, as a walk over the children
+    // would find; a damaged save can leave the star bases' list out of step
+    // with them, so the answer is kept from the children themselves.
+    bool HasStarBaseChild() const;
 
 private:
     friend ArchivedFacetState<IParent>;
@@ -70,6 +74,10 @@ private:
 
     Entity& owner_;
     FixedArray<EntityList, kListCount> lists_;
+    // The star bases among the children, counted anew at the first ask
+    // after a read or a repair replaced the lists; neither saved nor summed.
+    mutable int32_t starBaseChildren_ = 0;
+    mutable bool starBaseChildrenStale_ = false;
 };
 
 // Moves the entity from its parent, if any, to the new one (none for

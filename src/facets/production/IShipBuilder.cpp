@@ -186,7 +186,7 @@ void IShipBuilder::CollectFactories(bool includeUnfinished, FactoryList& factori
 {
     const Entity* body = GetEntityOrbitBody(&owner_);
     const IParent* children = body ? body->GetIParent() : nullptr;
-    if (frigates && children) {
+    if (frigates && children && children->HasStarBaseChild()) {
         for (Entity* child : children->Children()) {
             const IStarBase* base = child ? child->GetIStarBase() : nullptr;
             if (!base || !child->GetIShipBuilderFactory() || GetEntityPlayerIndex(child) != player)

@@ -233,6 +233,9 @@ void ISquadOwner::Update(float seconds)
             if (!CreateSquadOfType(type))
                 break;
         }
+        // With no squad of the type there is nothing to scuttle or build.
+        if (info.squads.IsEmpty())
+            continue;
         // Run also when no squad is surplus, so that squads asked for again
         // stop scuttling instead of being replaced.
         ScuttleSurplus(type);
