@@ -44,12 +44,27 @@ bool PlacedBoxesIntersect(const CollisionBox& a, const Vector3& aOffset, const C
                             b.OwnRadii(), GetCore().SynchronisedRandom(), direction, depth);
 }
 
-bool BoxesOf(const CollisionBox& a, const Entity& aEntity, const CollisionBox& b, const Entity& bEntity,
-             Vector3& direction, float& depth)
+// IsOnCollisionCourse with the mover's and the obstacle's places and the
+// obstacle's radius given. The path's sphere, the commonest answer, is
+// asked before the mover's leave to collide: both are pure queries.
+bool CourseMeets(const ICollidable& collidable, const GalaxyPosition& origin, const Entity& obstacle,
+                 const GalaxyPosition& obstaclePosition, float obstacleRadius)
 {
-    const GalaxyPosition& origin = EntityBasis(aEntity).position;
-    return PlacedBoxesIntersect(a, origin.GetOffsetTo(origin), b, EntityBasis(bEntity).position.GetOffsetTo(origin),
-                                direction, depth);
+    const float reach = collidable.pathSphereRadius + obstacleRadius;
+    if (LengthSquared(obstaclePosition.GetOffsetTo(collidable.pathSphereCentre)) > reach * reach ||
+        !collidable.CanCollideWith(obstacle))
+        return false;
+    if (IsPlanetOrStar(obstacle)) {
+        const Capsule capsule{collidable.pathCapsuleStart, collidable.pathCapsuleEnd, collidable.pathCapsuleRadius};
+        return CapsuleIntersectsSphere(capsule, Sphere(obstaclePosition.GetOffsetTo(origin), obstacleRadius));
+    }
+    const ICollidable* other = obstacle.GetICollidable();
+    if (!other)
+        return false;
+    Vector3 direction;
+    float depth = 0.0f;
+    return PlacedBoxesIntersect(collidable.pathBox, origin.GetOffsetTo(origin), other->meshBox,
+                                obstaclePosition.GetOffsetTo(origin), direction, depth);
 }
 
 // The mesh boxes' test of IntersectMeshBoxes with each entity's offset
@@ -216,6 +231,17 @@ public:
                                    correction);
     }
 
+    // IsOnCollisionCourse(mover's entity, obstacle's), the mover standing
+    // at origin, from the obstacle's sphere where it has a place.
+    bool OnCollisionCourse(int32_t mover, const ICollidable& collidable, const GalaxyPosition& origin,
+                           int32_t obstacle) const
+    {
+        const CollisionScratch::MemberSphere& to = Sphere(obstacle);
+        if (!to.placed)
+            return IsOnCollisionCourse(*Member(mover), *Member(obstacle));
+        return CourseMeets(collidable, origin, *Member(obstacle), PositionOf(to), to.radius);
+    }
+
     // The members, after the one given, that keep may accept and that may
     // lie within reach of a sphere of the radius at the position, in
     // member order.
@@ -256,6 +282,10 @@ private:
         const GalaxyPosition& position = spatial->GetBasis().position;
         scratch_.spheres[static_cast<size_t>(member)] = {position.sectorX, position.sectorY, position.sectorZ,
                                                          position.local, spatial->GetRadius(), true};
+    }
+    static GalaxyPosition PositionOf(const CollisionScratch::MemberSphere& sphere)
+    {
+        return GalaxyPosition(sphere.sectorX, sphere.sectorY, sphere.sectorZ, sphere.local);
     }
     const CollisionScratch::MemberSphere& Sphere(int32_t member) const
     {
@@ -340,22 +370,8 @@ void RespondToCollision(Entity& a, const Vector3& correction, Entity& b, const V
 bool IsOnCollisionCourse(const Entity& mover, const Entity& obstacle)
 {
     const ICollidable* collidable = mover.GetICollidable();
-    if (!collidable || !collidable->CanCollideWith(obstacle))
-        return false;
-    const float reach = collidable->pathSphereRadius + EntityRadius(obstacle);
-    if (LengthSquared(EntityBasis(obstacle).position.GetOffsetTo(collidable->pathSphereCentre)) > reach * reach)
-        return false;
-    const GalaxyPosition& origin = EntityBasis(mover).position;
-    if (IsPlanetOrStar(obstacle)) {
-        const Capsule capsule{collidable->pathCapsuleStart, collidable->pathCapsuleEnd, collidable->pathCapsuleRadius};
-        return CapsuleIntersectsSphere(capsule, Sphere(EntityBasis(obstacle).position.GetOffsetTo(origin), EntityRadius(obstacle)));
-    }
-    const ICollidable* other = obstacle.GetICollidable();
-    if (!other)
-        return false;
-    Vector3 direction;
-    float depth = 0.0f;
-    return BoxesOf(collidable->pathBox, mover, other->meshBox, obstacle, direction, depth);
+    return collidable && CourseMeets(*collidable, EntityBasis(mover).position, obstacle, EntityBasis(obstacle).position,
+                                     EntityRadius(obstacle));
 }
 
 void AvoidObstacle(Entity& mover, Entity& obstacle, const Vector3& normal)
@@ -532,8 +548,9 @@ void LookAhead(Entity& orbitBody, const CollisionBubbleList& bubbles, CollisionS
             // path's sphere is not either.
             if (collidable) {
                 const auto notMover = [&grid, m](int32_t member) { return member != m && grid.Member(member); };
+                const GalaxyPosition& origin = EntityBasis(*mover).position;
                 for (const int32_t other : grid.Near(collidable->pathSphereCentre, collidable->pathSphereRadius, -1, notMover)) {
-                    if (IsOnCollisionCourse(*mover, *grid.Member(other)))
+                    if (grid.OnCollisionCourse(m, *collidable, origin, other))
                         candidates.PushBack(grid.Member(other));
                 }
             }

@@ -4,21 +4,26 @@
 // pass, kept as it was: bubbles built by testing each entity against
 // every bubble, each bubble separated pair by pair over its whole working
 // list with the collision test alone (asking the entities for their
-// places and shapes, and working every box projection out afresh), the look-ahead comparing every mover
-// with every member. Crowds of ships drawn at random about a planet (some
-// on one spot, so that the box test draws from the simulation stream, some
-// with their spheres touching the one before, where the spheres' test
-// answers either way, or the edge of its bubble, where the bubbles' test
-// does; some crowds straddle a sector's end, where a pair's offset is taken
-// across sectors) go through both, each in a galaxy of its own built alike, and must
-// end alike to the bit: the bubbles, every position, every detour queued
-// and the stream. A pair found or missed by the pass alone would push
-// ships the reference does not.
+// places and shapes, and working every box projection out afresh), the
+// look-ahead comparing every mover with every member by asking the
+// entities for their places and leave to collide. Crowds of ships drawn at
+// random about a planet (some on one spot, so that the box test draws from
+// the simulation stream, some with their spheres touching the one before,
+// where the spheres' test answers either way, or the edge of its bubble,
+// where the bubbles' test does; some crowds straddle a sector's end, where
+// a pair's offset is taken across sectors; some hold ships charging their
+// hyperspace drives, which are not pushed, or colony ships using their
+// ability, which may not collide) go through both, each in a galaxy of its
+// own built alike, and must end alike to the bit: the bubbles, every
+// position, every detour queued and the stream. A pair found or missed by
+// the pass alone would push ships the reference does not.
 #include "entity/model/Entity.h"
+#include "facets/buffs/IAbilityContainer.h"
 #include "facets/movement/Collision.h"
 #include "facets/movement/CollisionBubbles.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/ICollidable.h"
+#include "facets/movement/IHyperspace.h"
 #include "facets/movement/IMove.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/IParent.h"
@@ -27,10 +32,12 @@
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/MovementMath.h"
 #include "facets/movement/SpatialQueries.h"
+#include "facets/orders/IOrder.h"
 #include "foundation/Core.h"
 #include "foundation/RandomStream.h"
 #include "foundation/math/FloatMath.h"
 #include "foundation/math/OrientedBox.h"
+#include "foundation/math/Sphere.h"
 #include "galaxy/Galaxy.h"
 #include "galaxy/systems/DynamicsSystem.h"
 #include "support/GalaxyScenario.h"
@@ -40,6 +47,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace Tarv {
@@ -168,6 +176,31 @@ bool TestCollision(Entity& a, Entity& b, Vector3& normal, Vector3& correction)
     return true;
 }
 
+// The course test asking the entities for their places, the mover's leave
+// to collide first.
+bool IsOnCollisionCourse(const Entity& mover, const Entity& obstacle)
+{
+    const ICollidable* collidable = mover.GetICollidable();
+    if (!collidable || !collidable->CanCollideWith(obstacle))
+        return false;
+    const float reach = collidable->pathSphereRadius + EntityRadius(obstacle);
+    if (LengthSquared(EntityBasis(obstacle).position.GetOffsetTo(collidable->pathSphereCentre)) > reach * reach)
+        return false;
+    const GalaxyPosition& origin = EntityBasis(mover).position;
+    if (IsPlanetOrStar(obstacle)) {
+        const Capsule capsule{collidable->pathCapsuleStart, collidable->pathCapsuleEnd, collidable->pathCapsuleRadius};
+        const Vector3 centre = EntityBasis(obstacle).position.GetOffsetTo(origin);
+        return CapsuleIntersectsSphere(capsule, Sphere(centre, EntityRadius(obstacle)));
+    }
+    const ICollidable* other = obstacle.GetICollidable();
+    if (!other)
+        return false;
+    Vector3 direction;
+    float depth = 0.0f;
+    return BoxesIntersect(PlaceBox(collidable->pathBox, mover, origin), PlaceBox(other->meshBox, obstacle, origin),
+                          GetCore().SynchronisedRandom(), direction, depth);
+}
+
 void Separate(const CollisionBubble& bubble)
 {
     EntityList working = bubble.entities;
@@ -202,11 +235,11 @@ void LookAhead(Entity& orbitBody, const CollisionBubbleList& bubbles)
                 continue;
             EntityList candidates;
             for (Entity* other : bubble.entities) {
-                if (other && other != mover && IsOnCollisionCourse(*mover, *other))
+                if (other && other != mover && Reference::IsOnCollisionCourse(*mover, *other))
                     candidates.PushBack(other);
             }
             Entity* home = GetEntityOrbitBody(mover);
-            if (home && IsOrbitBodySolid(*home) && IsOnCollisionCourse(*mover, *home))
+            if (home && IsOrbitBodySolid(*home) && Reference::IsOnCollisionCourse(*mover, *home))
                 candidates.PushBack(home);
             if (candidates.IsEmpty())
                 continue;
@@ -257,6 +290,12 @@ struct Crowd {
     // The planet a little short of a sector's end, so that the crowd
     // straddles it and pairs stand in two sectors.
     bool acrossSectors = false;
+    // One ship in this many (none at 0) charges its hyperspace drive once
+    // placed: it cannot be pushed, nor take a detour.
+    int32_t chargingOneIn = 0;
+    // One ship in this many (none at 0) is a colony frigate using its
+    // ability on the planet: it may not collide.
+    int32_t colonistOneIn = 0;
 };
 
 // Where the crowd's planet stands from its star (whose local x is 50,000):
@@ -304,9 +343,21 @@ std::vector<uint32_t> Outcome(const Crowd& crowd, bool reference, CollisionScrat
                                    : Vector3{layout.Between(-crowd.spread, crowd.spread), layout.Between(-50.0f, 50.0f),
                                              layout.Between(-crowd.spread, crowd.spread)};
         last = offset;
-        ships.push_back(scenario.PlaceShip(i % 3 == 0 ? u"CapitalShipCruiser" : u"FrigateLancer", *planet, offset, i % 2));
+        const bool colonist = crowd.colonistOneIn > 0 && i % crowd.colonistOneIn == 0;
+        const std::u16string_view kind = colonist     ? u"FrigateColony"
+                                         : i % 3 == 0 ? u"CapitalShipCruiser"
+                                                      : u"FrigateLancer";
+        ships.push_back(scenario.PlaceShip(kind, *planet, offset, i % 2));
     }
     scenario.Flush();
+    int32_t colonists = 0;
+    for (size_t i = 0; crowd.colonistOneIn > 0 && i < ships.size(); i += static_cast<size_t>(crowd.colonistOneIn)) {
+        Entity& colonist = *ships[i];
+        colonist.GetIAbilityContainer()->CreateAbilities(true);
+        colonist.GetIOrder()->IssueUseTargetAbilityOrder(Vector3(), 0, planet, true, IOrder::kReplaceAndLeaveFormation);
+        colonists += colonist.GetICollidable()->CanCollideWith(*planet) ? 0 : 1;
+    }
+    EXPECT_EQ(colonists, crowd.colonistOneIn > 0 ? (crowd.ships + crowd.colonistOneIn - 1) / crowd.colonistOneIn : 0);
     // Two ships in three under way, across the crowd.
     for (Entity* ship : ships) {
         if (layout.Next() % 3 != 0)
@@ -316,6 +367,8 @@ std::vector<uint32_t> Outcome(const Crowd& crowd, bool reference, CollisionScrat
     for (int32_t step = 0; step < 3; ++step)
         dynamics.UpdateShipPhysics(0.5f);
     SetTouching(crowd, layout, ships);
+    for (size_t i = 0; crowd.chargingOneIn > 0 && i < ships.size(); i += static_cast<size_t>(crowd.chargingOneIn))
+        ships[i]->GetIHyperspace()->state = IHyperspace::kCharging;
 
     GetCore().SynchronisedRandom().Seed(crowd.seed);
     CollisionBubbleList bubbles;
@@ -376,6 +429,8 @@ TEST(CollisionBinning, CrowdsEndAsWhenEverythingWasComparedWithEverything)
         {9, 160, 2500.0f, 2},   {10, 240, 4000.0f, 1},  {11, 47, 600.0f, 1},    {12, 48, 600.0f, 2},
         {13, 40, 1500.0f, 1, true}, {14, 160, 3000.0f, 2, true}, {15, 15, 400.0f, 1, true},
         {16, 120, 1500.0f, 2, false, true}, {17, 40, 800.0f, 1, false, true},
+        {18, 120, 1500.0f, 2, false, false, 5}, {19, 90, 1200.0f, 2, false, false, 0, 4},
+        {20, 60, 800.0f, 1, false, false, 7, 3},
     };
     for (const Crowd& crowd : crowds) {
         SCOPED_TRACE(testing::Message() << "seed " << crowd.seed << ", " << crowd.ships << " ships");
