@@ -576,8 +576,9 @@ TEST_F(MotionAnswers, EachChangeOfTheBuffsIsSeenAtTheNextAnswer)
         const std::vector<uint32_t> sumsBefore = everySum();
         const BuffSumsStamp stampBefore = GetBuffSumsStamp(*holder);
         c.change();
-        if (everySum() != sumsBefore)
+        if (everySum() != sumsBefore) {
             EXPECT_NE(GetBuffSumsStamp(*holder), stampBefore);
+        }
         EXPECT_EQ(GetBuffSumsStamp(*holder).container, static_cast<const void*>(&buffs));
         EXPECT_EQ(GetMotionBuffModifier(*holder, LinearMaxSpeed), c.linearMaxSpeed);
         EXPECT_EQ(GetMotionBuffModifier(*holder, HyperspaceChargeUpRate), c.chargeUpRate);
