@@ -210,6 +210,16 @@ void IMove::QueueSegment(const MoveSegment& segment, bool clear, bool start)
 {
     if (IsInHyperspaceState(owner_))
         return;
+    // A lone segment replaced by one naming the same entities is written
+    // over in place: the galaxy has the owner as naming them since it
+    // queued the first, so there is nothing new to note.
+    if (clear && segments_.Count() == 1 && segments_.Front().target == segment.target &&
+        segments_.Front().collisionTarget == segment.collisionTarget) {
+        segments_.Front() = segment;
+        if (start)
+            StartFrontSegment();
+        return;
+    }
     if (clear)
         segments_.Clear();
     MoveSegment* front = GetFrontSegment();
@@ -377,9 +387,13 @@ void IMove::UpdateSegment(MoveSegment& segment, const MoveSegment* next, bool st
                 GetEntityDistanceToPosition(owner_, GetDestinationPosition(segment, false), false) <= EntityRadius(owner_);
         return;
     }
+    // Whether the branch taken only reads (a done segment aside), so that
+    // the destination a start set just before still stands.
+    bool onlyReads = false;
     if (NeedsJump(segment)) {
         PlanJump(segment);
     } else if (segment.goToPosition) {
+        onlyReads = true;
         if (segment.follow) {
             segment.done = false;
         } else if (!segment.useTolerance) {
@@ -397,6 +411,7 @@ void IMove::UpdateSegment(MoveSegment& segment, const MoveSegment* next, bool st
             segment.done = true;
         }
     } else if (segment.goThruPosition || segment.goToMovingPosition || segment.faceDirection) {
+        onlyReads = true;
         segment.done = IsPhysicsDone(owner_);
     } else if (segment.exitGravityWell) {
         const Entity* body = GetEntityOrbitBody(&owner_);
@@ -447,7 +462,7 @@ void IMove::UpdateSegment(MoveSegment& segment, const MoveSegment* next, bool st
                 SetPhysicsFinished();
         }
     }
-    if (!segment.done)
+    if (!segment.done && !(starting && onlyReads))
         SetPhysicsDestination(next, GetDestinationPosition(segment, false), segment);
 }
 

@@ -148,6 +148,7 @@ private:
     void ReadQueue(Archive& archive);
     void WriteQueue(Archive& archive);
     void Refresh(MoveSegment& segment);
+    // Starting: the segment is being started, its destination just set.
     void UpdateSegment(MoveSegment& segment, const MoveSegment* next, bool starting);
     void SetPhysicsDestination(const MoveSegment* next, const GalaxyPosition& position, const MoveSegment& segment);
     void PlanJump(MoveSegment& segment);

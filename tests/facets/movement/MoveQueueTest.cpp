@@ -24,8 +24,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace Tarv {
@@ -251,6 +253,121 @@ TEST_F(MoveQueue, ASavedSegmentOfTwoKindsIsDroppedOnLoad)
     ASSERT_EQ(loaded->GetIMove()->Segments().Count(), 1);
     EXPECT_TRUE(loaded->GetIMove()->GetFrontSegment()->faceDirection);
     EXPECT_TRUE(reports.Contains("move segment of 2 kinds is dropped"));
+}
+
+// What a queue holds of a segment, its owner aside.
+std::string Described(const MoveSegment& segment)
+{
+    return std::to_string(static_cast<int32_t>(segment.GetKind())) + (segment.done ? " done " : " ") +
+           std::to_string(reinterpret_cast<std::uintptr_t>(segment.target)) + " " +
+           std::to_string(reinterpret_cast<std::uintptr_t>(segment.collisionTarget)) + " " +
+           std::to_string(segment.offset.x) + "," + std::to_string(segment.offset.y) + "," +
+           std::to_string(segment.offset.z) + " " + std::to_string(segment.tolerance) +
+           (segment.useTolerance ? " within " : " ") + std::to_string(segment.direction.x) + "," +
+           std::to_string(segment.direction.z) + (segment.follow ? " follow" : "");
+}
+
+// A queue cleared for a new segment, where its one segment names the same
+// entities as the new one, takes the new one in its place; it must end as a
+// queue emptied first would, physics request included, and the galaxy must
+// still reach the ship when the named entity leaves. Two cruisers in one
+// place: one queues over its segment, the other has its moves cleared
+// between.
+TEST_F(MoveQueue, QueueingOverOneSegmentEndsAsOnAnEmptyQueue)
+{
+    Entity* frigate = scenario.PlaceShip(u"FrigateLancer", *p, {5000.0f, 0.0f, 10000.0f}, 0);
+    Entity* other = scenario.PlaceShip(u"FrigateLancer", *p, {5000.0f, 3000.0f, 10000.0f}, 0);
+    Entity* twin = scenario.PlaceShip(u"CapitalShipCruiser", *p, {5000.0f, 0.0f, 0.0f}, 0);
+    scenario.Flush();
+    using Queueing = std::function<void(IMove&)>;
+    const Queueing toFrigate = [&](IMove& m) { m.QueueGoToOffset({0.0f, 0.0f, -1000.0f}, frigate); };
+    const Queueing nearFrigate = [&](IMove& m) { m.QueueGoTo(frigate, true, 800.0f, true, true); };
+    const Queueing throughFrigate = [&](IMove& m) { m.QueueGoThruOffset({200.0f, 0.0f, 0.0f}, frigate); };
+    const Queueing face = [](IMove& m) { m.QueueFaceDirection({1.0f, 0.0f, 0.0f}); };
+    const Queueing faceOther = [](IMove& m) { m.QueueFaceDirection({0.0f, 0.0f, 1.0f}); };
+    const Queueing detour = [&](IMove& m) { m.QueueAvoidCollision({0.0f, 500.0f, 0.0f}, frigate, other); };
+    const Queueing two = [&](IMove& m) {
+        m.QueueGoToOffset({0.0f, 0.0f, 500.0f}, frigate);
+        m.QueueGoTo(frigate, true, 0.0f, false, false);
+    };
+    struct Case {
+        const char* name;
+        Queueing before;
+        Queueing after;
+    };
+    const std::vector<Case> cases = {
+        {"the same target, a new offset", toFrigate, [&](IMove& m) { m.QueueGoToOffset({0.0f, 0.0f, -900.0f}, frigate); }},
+        {"the same target, another kind", nearFrigate, toFrigate},
+        {"a pass-through, then a go-to", throughFrigate, toFrigate},
+        {"a detour, whose obstacle the go-to lacks", detour, toFrigate},
+        {"two segments", two, toFrigate},
+        {"no target, then a target", face, toFrigate},
+        {"a target, then none", toFrigate, face},
+        {"no target either time", face, faceOther},
+    };
+    IMove& kept = *move;
+    IMove& cleared = *twin->GetIMove();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before(kept);
+        c.before(cleared);
+        c.after(kept);
+        cleared.ClearMoves();
+        c.after(cleared);
+        ASSERT_EQ(kept.Segments().Count(), cleared.Segments().Count());
+        for (auto a = kept.Segments().Begin(), b = cleared.Segments().Begin(); a != kept.Segments().End(); ++a, ++b)
+            EXPECT_EQ(Described(*a), Described(*b));
+        EXPECT_EQ(ship->GetIShipPhysics()->GetPhysicsState().ComputeCheckSum(),
+                  twin->GetIShipPhysics()->GetPhysicsState().ComputeCheckSum());
+        kept.ClearMoves();
+        cleared.ClearMoves();
+    }
+    // A ship it never named before: named over a segment naming nothing,
+    // then queued over its own segment, it still reaches the ship when it
+    // leaves.
+    Entity* fresh = scenario.PlaceShip(u"FrigateLancer", *p, {5000.0f, -3000.0f, 10000.0f}, 0);
+    scenario.Flush();
+    face(kept);
+    kept.QueueGoToOffset({0.0f, 0.0f, -1000.0f}, fresh);
+    kept.QueueGoToOffset({0.0f, 0.0f, -700.0f}, fresh);
+    ASSERT_EQ(kept.GetFrontSegment()->offset.z, -700.0f);
+    scenario.World().QueueEntityRemoval(fresh);
+    scenario.Flush();
+    EXPECT_TRUE(kept.IsEmpty());
+}
+
+// A segment started sets the ship's request once; it must be the request a
+// later update of the segment, with nothing changed, sets again.
+TEST_F(MoveQueue, AStartedSegmentAsksWhatItsNextUpdateAsks)
+{
+    Entity* frigate = scenario.PlaceShip(u"FrigateLancer", *p, {5000.0f, 0.0f, 10000.0f}, 0);
+    Entity* other = scenario.PlaceShip(u"FrigateLancer", *p, {5000.0f, 3000.0f, 10000.0f}, 0);
+    scenario.Flush();
+    const std::vector<std::pair<const char*, std::function<void()>>> starts = {
+        {"go to an offset", [&] { move->QueueGoToOffset({0.0f, 0.0f, -1000.0f}, frigate); }},
+        {"go to within a tolerance", [&] { move->QueueGoTo(frigate, true, 800.0f, true, true); }},
+        {"follow", [&] { move->QueueGoTo(frigate, true, 800.0f, true, true, true); }},
+        {"pass through", [&] { move->QueueGoThruOffset({200.0f, 0.0f, 0.0f}, frigate); }},
+        {"go to a moving offset", [&] { move->QueueGoToMovingOffset({0.0f, 100.0f, 0.0f}, frigate); }},
+        {"face a direction", [&] { move->QueueFaceDirection({0.0f, 1.0f, 1.0f}); }},
+        {"a detour before a go-to",
+         [&] {
+             move->QueueGoToOffset({0.0f, 0.0f, -1000.0f}, frigate);
+             move->QueueAvoidCollision({0.0f, 500.0f, 0.0f}, frigate, other);
+         }},
+    };
+    for (const auto& [name, start] : starts) {
+        SCOPED_TRACE(name);
+        move->ClearMoves();
+        ship->GetIShipPhysics()->GetPhysicsState().SetFinished();
+        start();
+        const int32_t started = ship->GetIShipPhysics()->GetPhysicsState().ComputeCheckSum();
+        const std::string front = Described(*move->GetFrontSegment());
+        move->Update();
+        ASSERT_FALSE(move->IsEmpty());
+        EXPECT_EQ(Described(*move->GetFrontSegment()), front);
+        EXPECT_EQ(ship->GetIShipPhysics()->GetPhysicsState().ComputeCheckSum(), started);
+    }
 }
 
 // A route over the star: one go-to for the star goes in front, its
