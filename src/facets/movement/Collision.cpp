@@ -19,6 +19,8 @@
 #include "foundation/math/Sphere.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace Tarv {
 
@@ -35,36 +37,79 @@ Vector3 LinearVelocityOf(const Entity& entity)
     return body ? body->LinearVelocity() : Vector3{};
 }
 
-// The boxes' test with each entity's offset from a's entity given: each
-// box is placed at that offset plus its own centre.
+// The offset between two boxes, each placed at its entity's offset from
+// a's entity plus its own centre.
+Vector3 PlacedOffset(const CollisionBox& a, const Vector3& aOffset, const CollisionBox& b, const Vector3& bOffset)
+{
+    return (aOffset + a.centre) - (bOffset + b.centre);
+}
+
+// The boxes' test with each entity's offset from a's entity given.
 bool PlacedBoxesIntersect(const CollisionBox& a, const Vector3& aOffset, const CollisionBox& b, const Vector3& bOffset,
                           Vector3& direction, float& depth)
 {
-    return BoxesIntersectAt((aOffset + a.centre) - (bOffset + b.centre), a.Shape(), a.OwnRadii(), b.Shape(),
-                            b.OwnRadii(), GetCore().SynchronisedRandom(), direction, depth);
+    return BoxesIntersectAt(PlacedOffset(a, aOffset, b, bOffset), a.Shape(), a.OwnRadii(), b.Shape(), b.OwnRadii(),
+                            GetCore().SynchronisedRandom(), direction, depth);
 }
 
-// IsOnCollisionCourse with the mover's and the obstacle's places and the
-// obstacle's radius given. The path's sphere, the commonest answer, is
-// asked before the mover's leave to collide: both are pure queries.
-bool CourseMeets(const ICollidable& collidable, const GalaxyPosition& origin, const Entity& obstacle,
-                 const GalaxyPosition& obstaclePosition, float obstacleRadius)
+// What the course test finds before the boxes' test, the only step that
+// may draw: the obstacle off the course, on it, or the boxes to be asked.
+enum class CourseStep : uint8_t { Misses, Meets, AskBoxes };
+
+// The course test of IsOnCollisionCourse up to the boxes' test, with the
+// mover's and the obstacle's places and the obstacle's radius given; other
+// is the obstacle's shapes when the boxes are to be asked. The path's
+// sphere, the commonest answer, is asked before the mover's leave to
+// collide: both are pure queries.
+CourseStep CourseBeforeBoxes(const ICollidable& collidable, const GalaxyPosition& origin, const Entity& obstacle,
+                             const GalaxyPosition& obstaclePosition, float obstacleRadius, const ICollidable*& other)
 {
     const float reach = collidable.pathSphereRadius + obstacleRadius;
     if (LengthSquared(obstaclePosition.GetOffsetTo(collidable.pathSphereCentre)) > reach * reach ||
         !collidable.CanCollideWith(obstacle))
-        return false;
+        return CourseStep::Misses;
     if (IsPlanetOrStar(obstacle)) {
         const Capsule capsule{collidable.pathCapsuleStart, collidable.pathCapsuleEnd, collidable.pathCapsuleRadius};
-        return CapsuleIntersectsSphere(capsule, Sphere(obstaclePosition.GetOffsetTo(origin), obstacleRadius));
+        return CapsuleIntersectsSphere(capsule, Sphere(obstaclePosition.GetOffsetTo(origin), obstacleRadius))
+                   ? CourseStep::Meets
+                   : CourseStep::Misses;
     }
-    const ICollidable* other = obstacle.GetICollidable();
-    if (!other)
-        return false;
-    Vector3 direction;
-    float depth = 0.0f;
-    return PlacedBoxesIntersect(collidable.pathBox, origin.GetOffsetTo(origin), other->meshBox,
-                                obstaclePosition.GetOffsetTo(origin), direction, depth);
+    other = obstacle.GetICollidable();
+    return other ? CourseStep::AskBoxes : CourseStep::Misses;
+}
+
+// The course test's boxes: the mover's path box at origin against the
+// obstacle's mesh box.
+struct CourseBoxes {
+    const CollisionBox& path;
+    Vector3 pathOffset;
+    const CollisionBox& obstacle;
+    Vector3 obstacleOffset;
+
+    CourseBoxes(const ICollidable& collidable, const GalaxyPosition& origin, const ICollidable& other,
+                const GalaxyPosition& obstaclePosition)
+        : path(collidable.pathBox), pathOffset(origin.GetOffsetTo(origin)), obstacle(other.meshBox),
+          obstacleOffset(obstaclePosition.GetOffsetTo(origin))
+    {
+    }
+    bool ShareCentre() const { return BoxesShareCentre(PlacedOffset(path, pathOffset, obstacle, obstacleOffset)); }
+    bool Intersect() const
+    {
+        Vector3 direction;
+        float depth = 0.0f;
+        return PlacedBoxesIntersect(path, pathOffset, obstacle, obstacleOffset, direction, depth);
+    }
+};
+
+// IsOnCollisionCourse with the mover's and the obstacle's places and the
+// obstacle's radius given.
+bool CourseMeets(const ICollidable& collidable, const GalaxyPosition& origin, const Entity& obstacle,
+                 const GalaxyPosition& obstaclePosition, float obstacleRadius)
+{
+    const ICollidable* other = nullptr;
+    const CourseStep step = CourseBeforeBoxes(collidable, origin, obstacle, obstaclePosition, obstacleRadius, other);
+    return step == CourseStep::Meets ||
+           (step == CourseStep::AskBoxes && CourseBoxes(collidable, origin, *other, obstaclePosition).Intersect());
 }
 
 // The mesh boxes' test of IntersectMeshBoxes with each entity's offset
@@ -231,15 +276,16 @@ public:
                                    correction);
     }
 
-    // IsOnCollisionCourse(mover's entity, obstacle's), the mover standing
-    // at origin, from the obstacle's sphere where it has a place.
-    bool OnCollisionCourse(int32_t mover, const ICollidable& collidable, const GalaxyPosition& origin,
-                           int32_t obstacle) const
+    // Meets the obstacle on the mover's way, from its sphere where it has a
+    // place.
+    template <class Course>
+    void MeetOnCourse(Course& course, int32_t mover, int32_t obstacle) const
     {
         const CollisionScratch::MemberSphere& to = Sphere(obstacle);
         if (!to.placed)
-            return IsOnCollisionCourse(*Member(mover), *Member(obstacle));
-        return CourseMeets(collidable, origin, *Member(obstacle), PositionOf(to), to.radius);
+            course.MeetAnswered(*Member(obstacle), IsOnCollisionCourse(*Member(mover), *Member(obstacle)));
+        else
+            course.Meet(*Member(obstacle), PositionOf(to), to.radius);
     }
 
     // The members, after the one given, that keep may accept and that may
@@ -449,6 +495,100 @@ float ClosestApproachTime(const Entity& a, const Entity& b)
 
 namespace {
 
+// The look-ahead's choice for one mover: the nearest of the obstacles on
+// its course, the first met among equally near ones (as a stable sort by
+// distance gives). Each obstacle's test up to the boxes is asked as it is
+// met, and so is the box test of boxes that share their centre, the only
+// one that draws, so the draws come as when every obstacle was tested in
+// turn. The other box tests, pure queries, are asked nearest first and
+// only until one meets: those farther could not be chosen.
+class NearestOnCourse {
+public:
+    using Candidate = CollisionScratch::CourseCandidate;
+
+    NearestOnCourse(const Entity& mover, const ICollidable& collidable, std::vector<Candidate>& candidates)
+        : mover_(mover), collidable_(collidable), origin_(EntityBasis(mover).position), candidates_(candidates)
+    {
+        candidates_.clear();
+    }
+
+    // The obstacle stands at the position with the radius.
+    void Meet(Entity& obstacle, const GalaxyPosition& position, float radius)
+    {
+        const ICollidable* other = nullptr;
+        const CourseStep step = CourseBeforeBoxes(collidable_, origin_, obstacle, position, radius, other);
+        if (step == CourseStep::Misses)
+            return;
+        if (step == CourseStep::AskBoxes) {
+            const CourseBoxes boxes(collidable_, origin_, *other, position);
+            if (boxes.ShareCentre()) {
+                if (!boxes.Intersect())
+                    return;
+                other = nullptr;
+            }
+        }
+        // GetEntityDistance(mover, obstacle, false), from the place given.
+        const float distance = &obstacle == &mover_ ? 0.0f : Vector3Length(position.GetOffsetTo(origin_));
+        Add(obstacle, other, position, distance);
+    }
+    // The obstacle's course test already answered.
+    void MeetAnswered(Entity& obstacle, bool meets)
+    {
+        if (meets)
+            Add(obstacle, nullptr, GalaxyPosition(), GetEntityDistance(mover_, obstacle, false));
+    }
+
+    Entity* Nearest()
+    {
+        const bool ordered = std::none_of(candidates_.begin(), candidates_.end(),
+                                          [](const Candidate& candidate) { return std::isnan(candidate.distance); });
+        if (!ordered)
+            return NearestBySort();
+        std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& x, const Candidate& y) {
+            return x.distance < y.distance || (x.distance == y.distance && x.order < y.order);
+        });
+        for (const Candidate& candidate : candidates_) {
+            if (Meets(candidate))
+                return candidate.obstacle;
+        }
+        return nullptr;
+    }
+
+private:
+    void Add(Entity& obstacle, const ICollidable* shapes, const GalaxyPosition& position, float distance)
+    {
+        candidates_.push_back({&obstacle, shapes, position, distance, static_cast<int32_t>(candidates_.size())});
+    }
+    bool Meets(const Candidate& candidate) const
+    {
+        return !candidate.shapes ||
+               CourseBoxes(collidable_, origin_, *candidate.shapes, candidate.position).Intersect();
+    }
+    // A distance that is not a number orders nothing: the obstacles on the
+    // course are sorted as a list, as before, for the one that sort puts
+    // first.
+    [[gnu::cold]] Entity* NearestBySort() const
+    {
+        EntityList onCourse;
+        for (const Candidate& candidate : candidates_) {
+            if (Meets(candidate))
+                onCourse.PushBack(candidate.obstacle);
+        }
+        if (onCourse.IsEmpty())
+            return nullptr;
+        const Entity& from = mover_;
+        onCourse.Sort([&from](const Entity* x, const Entity* y) {
+            return GetEntityDistance(from, *x, false) < GetEntityDistance(from, *y, false);
+        });
+        return onCourse.Front();
+    }
+
+    const Entity& mover_;
+    const ICollidable& collidable_;
+    const GalaxyPosition& origin_;
+    std::vector<Candidate>& candidates_;
+};
+
 // The rest of Collide for a pair whose spheres were not found apart: out
 // of line, as most pairs are found apart.
 [[gnu::noinline]] bool CollideNotApart(MemberGrid& grid, int32_t other, int32_t entity, const PairSpheres& pair)
@@ -542,28 +682,20 @@ void LookAhead(Entity& orbitBody, const CollisionBubbleList& bubbles, CollisionS
             Entity* mover = grid.Member(m);
             if (!mover || !mover->GetIMove() || !(LengthSquared(LinearVelocityOf(*mover)) > 1.0f))
                 continue;
-            const ICollidable* collidable = mover->GetICollidable();
-            EntityList candidates;
             // Without shapes nothing is on its course; an obstacle off the
             // path's sphere is not either.
-            if (collidable) {
-                const auto notMover = [&grid, m](int32_t member) { return member != m && grid.Member(member); };
-                const GalaxyPosition& origin = EntityBasis(*mover).position;
-                for (const int32_t other : grid.Near(collidable->pathSphereCentre, collidable->pathSphereRadius, -1, notMover)) {
-                    if (grid.OnCollisionCourse(m, *collidable, origin, other))
-                        candidates.PushBack(grid.Member(other));
-                }
-            }
-            Entity* home = GetEntityOrbitBody(mover);
-            if (home && IsOrbitBodySolid(*home) && IsOnCollisionCourse(*mover, *home))
-                candidates.PushBack(home);
-            if (candidates.IsEmpty())
+            const ICollidable* collidable = mover->GetICollidable();
+            if (!collidable)
                 continue;
-            const Entity& from = *mover;
-            candidates.Sort([&from](const Entity* x, const Entity* y) {
-                return GetEntityDistance(from, *x, false) < GetEntityDistance(from, *y, false);
-            });
-            AvoidNearestObstacle(*mover, *candidates.Front());
+            NearestOnCourse course(*mover, *collidable, scratch.courses);
+            const auto notMover = [&grid, m](int32_t member) { return member != m && grid.Member(member); };
+            const float reach = collidable->pathSphereRadius;
+            for (const int32_t other : grid.Near(collidable->pathSphereCentre, reach, -1, notMover))
+                grid.MeetOnCourse(course, m, other);
+            if (Entity* home = GetEntityOrbitBody(mover); home && IsOrbitBodySolid(*home))
+                course.Meet(*home, EntityBasis(*home).position, EntityRadius(*home));
+            if (Entity* nearest = course.Nearest())
+                AvoidNearestObstacle(*mover, *nearest);
         }
     }
     for (Entity* child : parent->Children()) {

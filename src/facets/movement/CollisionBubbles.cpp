@@ -185,6 +185,7 @@ void CollisionScratch::Reserve(size_t entities)
     large.reserve(entities);
     seen.reserve(entities);
     found.reserve(entities);
+    courses.reserve(entities);
 }
 
 void CollisionScratch::BeginQuery(size_t count)

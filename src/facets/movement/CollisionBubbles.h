@@ -22,6 +22,7 @@
 namespace Tarv {
 
 class Entity;
+class ICollidable;
 
 struct CollisionBubble {
     EntityList entities;
@@ -61,6 +62,18 @@ struct CollisionScratch {
     std::vector<uint32_t> seen;
     uint32_t query = 0;
     std::vector<int32_t> found;
+    // The look-ahead's obstacles for one mover that are or may be on its
+    // course, in the order they were met: distance is the mover's to the
+    // obstacle, and shapes, when set, the obstacle's whose box test is yet
+    // to be asked (the obstacle is on the course when unset).
+    struct CourseCandidate {
+        Entity* obstacle = nullptr;
+        const ICollidable* shapes = nullptr;
+        GalaxyPosition position;
+        float distance = 0.0f;
+        int32_t order = 0;
+    };
+    std::vector<CourseCandidate> courses;
 
     // Room for a body holding that many entities, so that a pass there
     // allocates nothing.

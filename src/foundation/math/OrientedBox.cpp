@@ -132,6 +132,11 @@ BoxOwnRadii OwnRadiiOf(const OrientedBox& box)
     return radii;
 }
 
+bool BoxesShareCentre(const Vector3& offset)
+{
+    return Vector3Length(offset) <= 1.0f;
+}
+
 bool BoxesIntersect(const OrientedBox& a, const OrientedBox& b, RandomStream& simulationStream, Vector3& direction,
                     float& depth)
 {
@@ -147,7 +152,7 @@ bool BoxesIntersect(const OrientedBox& a, const BoxOwnRadii& aRadii, const Orien
 bool BoxesIntersectAt(const Vector3& offset, const OrientedBox& a, const BoxOwnRadii& aRadii, const OrientedBox& b,
                       const BoxOwnRadii& bRadii, RandomStream& simulationStream, Vector3& direction, float& depth)
 {
-    if (Vector3Length(offset) <= 1.0f) {
+    if (BoxesShareCentre(offset)) {
         direction = simulationStream.NextFloat() > 0.5f ? a.axis[0] : -a.axis[0];
         depth = std::max(b.halfExtent[0], a.halfExtent[0]);
         return true;

@@ -21,6 +21,10 @@ struct BoxOwnRadii {
 };
 BoxOwnRadii OwnRadiiOf(const OrientedBox& box);
 
+// Whether boxes whose centres lie offset apart share their centre, so that
+// their test draws from the simulation stream; the test draws in no other
+// case.
+bool BoxesShareCentre(const Vector3& offset);
 // True when the boxes overlap; direction then points from b toward a with
 // the length of depth, the smallest overlap found. Boxes whose centres lie
 // within 1 unit have no usable direction: one draw from the simulation

@@ -296,6 +296,11 @@ struct Crowd {
     // One ship in this many (none at 0) is a colony frigate using its
     // ability on the planet: it may not collide.
     int32_t colonistOneIn = 0;
+    // How far from the planet the ships under way are sent, each way.
+    float goalReach = 9000.0f;
+    // In one bubble in this many (none at 0), two ships are set on the path
+    // of one under way before the look-ahead (SetOnPaths).
+    int32_t onPathOneIn = 0;
 };
 
 // Where the crowd's planet stands from its star (whose local x is 50,000):
@@ -322,8 +327,36 @@ void SetTouching(const Crowd& crowd, Layout& layout, const std::vector<Entity*>&
     }
 }
 
-// What a pass leaves: the bubbles, then every ship's position and move
-// queue, then the stream's next draw.
+// In one bubble in the crowd's number, sets two ships on the path of its
+// first member under way: one with its box's centre on the path box's, so
+// that their box test draws, and one nearer, half as far along.
+void SetOnPaths(const Crowd& crowd, const CollisionBubbleList& bubbles)
+{
+    int32_t index = 0;
+    for (const CollisionBubble& bubble : bubbles) {
+        if (crowd.onPathOneIn == 0 || index++ % crowd.onPathOneIn != 0)
+            continue;
+        std::vector<Entity*> members(bubble.entities.begin(), bubble.entities.end());
+        const auto mover = std::find_if(members.begin(), members.end(), [](const Entity* member) {
+            return member->GetIMove() && !member->GetIMove()->IsEmpty() &&
+                   LengthSquared(member->GetIRigidBody()->LinearVelocity()) > 1.0f;
+        });
+        if (mover == members.end())
+            continue;
+        const ICollidable& path = *(*mover)->GetICollidable();
+        float share = 1.0f;
+        for (Entity* member : members) {
+            if (member == *mover || !member->GetIMove() || share < 0.5f)
+                continue;
+            member->GetISpatialModification()->GetModifiableBasis().position = EntityBasis(**mover).position.Offset(
+                path.pathBox.centre * share - member->GetICollidable()->meshBox.centre);
+            share -= 0.5f;
+        }
+    }
+}
+
+// What a pass leaves: the bubbles, then every ship's position and detour,
+// then the stream's next draw.
 // The pass's working storage may come from passes at other bodies, as the
 // galaxy keeps one for all of them.
 std::vector<uint32_t> Outcome(const Crowd& crowd, bool reference, CollisionScratch& scratch)
@@ -361,7 +394,9 @@ std::vector<uint32_t> Outcome(const Crowd& crowd, bool reference, CollisionScrat
     // Two ships in three under way, across the crowd.
     for (Entity* ship : ships) {
         if (layout.Next() % 3 != 0)
-            ship->GetIMove()->QueueGoToOffset({layout.Between(-9000.0f, 9000.0f), 0.0f, layout.Between(-9000.0f, 9000.0f)}, planet);
+            ship->GetIMove()->QueueGoToOffset({layout.Between(-crowd.goalReach, crowd.goalReach), 0.0f,
+                                               layout.Between(-crowd.goalReach, crowd.goalReach)},
+                                              planet);
     }
     DynamicsSystem& dynamics = scenario.World().Dynamics();
     for (int32_t step = 0; step < 3; ++step)
@@ -398,6 +433,7 @@ std::vector<uint32_t> Outcome(const Crowd& crowd, bool reference, CollisionScrat
         else
             SeparateBubble(bubble, scratch);
     }
+    SetOnPaths(crowd, bubbles);
     if (reference)
         Reference::LookAhead(*planet, bubbles);
     else
@@ -411,6 +447,15 @@ std::vector<uint32_t> Outcome(const Crowd& crowd, bool reference, CollisionScrat
         add(position.local.y);
         add(position.local.z);
         outcome.push_back(static_cast<uint32_t>(ship->GetIMove()->IsFrontAvoidCollision()));
+        // The detour's obstacle and where it leads: the look-ahead must
+        // avoid the nearest obstacle on the course, not merely one.
+        if (ship->GetIMove()->IsFrontAvoidCollision()) {
+            const MoveSegment& detour = *ship->GetIMove()->GetFrontSegment();
+            outcome.push_back(static_cast<uint32_t>(detour.collisionTarget ? detour.collisionTarget->id : -1));
+            add(detour.offset.x);
+            add(detour.offset.y);
+            add(detour.offset.z);
+        }
     }
     // A crowd across sectors has ships on both sides of the sector's end.
     if (crowd.acrossSectors) {
@@ -431,6 +476,7 @@ TEST(CollisionBinning, CrowdsEndAsWhenEverythingWasComparedWithEverything)
         {16, 120, 1500.0f, 2, false, true}, {17, 40, 800.0f, 1, false, true},
         {18, 120, 1500.0f, 2, false, false, 5}, {19, 90, 1200.0f, 2, false, false, 0, 4},
         {20, 60, 800.0f, 1, false, false, 7, 3},
+        {25, 60, 600.0f, 0, false, false, 0, 0, 9000.0f, 1}, {26, 120, 1000.0f, 3, false, false, 0, 0, 3000.0f, 2},
     };
     for (const Crowd& crowd : crowds) {
         SCOPED_TRACE(testing::Message() << "seed " << crowd.seed << ", " << crowd.ships << " ships");
