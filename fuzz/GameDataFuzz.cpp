@@ -70,6 +70,36 @@ void WriteTo(const std::u16string& path, std::u16string_view label, Archivable& 
     system.Close(writer);
 }
 
+// Whether the state read was round tripped before, its binary form
+// written at "first" when that has to tell.
+template <class Object>
+bool MetBefore(std::u16string_view label, Object& read)
+{
+    WriteTo(u"first", label, read, true);
+    return Fuzz::RoundTrippedBefore(label, *Fuzz::MemoryFilesOnly().Find("first"));
+}
+
+// The event table (160 definitions) is known by its bytes in memory before
+// it is written: every value it saves lies in its own bytes (fixed arrays,
+// names in place; its one pointer, the brush found for a name, is not
+// saved), so a table alike byte for byte with one met before writes the
+// same binary form, whose answer is kept. A table not met so is written
+// and judged by its binary form, as any state; its bytes are kept only
+// where that form was (the table of forms may be full), so the answers are
+// those of the binary forms alone.
+bool MetBefore(std::u16string_view label, GameEventData& read)
+{
+    static Fuzz::MetStates inMemory;
+    const size_t bytes = Fuzz::HashOfBytes(&read, sizeof(read));
+    if (inMemory.Holds(bytes))
+        return true;
+    WriteTo(u"first", label, read, true);
+    const Fuzz::MetStates::Meeting form = Fuzz::MeetBinaryState(label, *Fuzz::MemoryFilesOnly().Find("first"));
+    if (form != Fuzz::MetStates::Meeting::Unkept)
+        inMemory.Meet(bytes);
+    return form == Fuzz::MetStates::Meeting::Before;
+}
+
 // Binary write -> read -> write gives the same bytes; the text form is
 // written as well. Once a state of the object: the input is read in all
 // three roles, and what one role leaves as an earlier input left it (the
@@ -78,8 +108,7 @@ void WriteTo(const std::u16string& path, std::u16string_view label, Archivable& 
 template <class Object>
 bool CheckRoundTrip(std::u16string_view label, Object& read, Object& again)
 {
-    WriteTo(u"first", label, read, true);
-    if (Fuzz::RoundTrippedBefore(label, *Fuzz::MemoryFilesOnly().Find("first")))
+    if (MetBefore(label, read))
         return false;
     WriteTo(u"text", label, read, false);
     if (!ReadFrom(u"first", label, again))
