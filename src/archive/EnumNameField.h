@@ -20,6 +20,7 @@
 #include "archive/EnumNameIndex.h"
 #include "foundation/text/FixedString.h"
 
+#include <array>
 #include <concepts>
 #include <cstdint>
 #include <span>
@@ -68,7 +69,8 @@ constexpr EnumNames EnumNamesOf()
 template <NamedEnum E>
 const EnumNameIndex& EnumNameIndexOf()
 {
-    static const EnumNameIndex index(EnumNamesOf<E>());
+    static std::array<int32_t, EnumNameIndex::SlotCount(std::size(EnumNameList<E>::names))> slots;
+    static const EnumNameIndex index(EnumNamesOf<E>(), slots);
     return index;
 }
 template <NamedEnum E>

@@ -1,5 +1,6 @@
 #include "archive/EnumNameIndex.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -15,13 +16,10 @@ bool SameName(std::u16string_view a, std::u16string_view b)
 
 } // namespace
 
-EnumNameIndex::EnumNameIndex(EnumNames names) : names_(names)
+EnumNameIndex::EnumNameIndex(EnumNames names, std::span<int32_t> slots)
+    : names_(names), slots_(slots.first(SlotCount(names.size()))), mask_(slots_.size() - 1)
 {
-    size_t size = 4;
-    while (size < 2 * names.size())
-        size *= 2;
-    slots_.assign(size, -1);
-    mask_ = size - 1;
+    std::fill(slots_.begin(), slots_.end(), -1);
     // In value order, so that of equal names the first holds the slot.
     for (size_t value = 0; value < names.size(); ++value) {
         if (Find(names[value]) >= 0)

@@ -69,7 +69,8 @@ TEST(EnumNameField, TheIndexAnswersAsTheSearch)
     constexpr std::u16string_view kOne[] = {u"Only"};
     const EnumNames tables[] = {EnumNamesOf<GameEventType>(), kNames, kTwice, kWithInvalid, kOne, {}};
     for (const EnumNames names : tables) {
-        const EnumNameIndex index(names);
+        std::vector<int32_t> slots(EnumNameIndex::SlotCount(names.size()));
+        const EnumNameIndex index(names, slots);
         std::vector<std::u16string> texts{u"", u"Invalid", u"invalid", u"Entit", u"\u00e9"};
         for (const std::u16string_view name : names) {
             const std::vector<std::u16string> near = NearMisses(name);
