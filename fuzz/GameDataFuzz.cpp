@@ -70,33 +70,46 @@ void WriteTo(const std::u16string& path, std::u16string_view label, Archivable& 
     system.Close(writer);
 }
 
-// Whether the state read was round tripped before, its binary form
-// written at "first" when that has to tell.
+// Records every saved value of which lies in their own bytes: fixed
+// arrays and vectors, names in place; their only pointers, to what a name
+// was found to be (a brush, a particle simulation), are not saved. Two
+// such records alike byte for byte write the same binary form.
+template <class Object>
+constexpr bool kSavedInPlace = false;
+template <>
+constexpr bool kSavedInPlace<GameEventData> = true;
+template <>
+constexpr bool kSavedInPlace<GameplayConstants> = true;
+
+// The hashes of the records of the kind met in memory.
+template <class Object>
+Fuzz::MetStates& InMemory()
+{
+    static Fuzz::MetStates met;
+    return met;
+}
+
+// Whether the state read was round tripped before, judged by its binary
+// form, written at "first". A record saved in place is first looked for
+// by its bytes in memory, which cost far less than writing it (the event
+// table holds 160 definitions): bytes met before stand for the binary form
+// they wrote then. Bytes are kept only where their form was (the table of
+// forms may be full), so the answers are those of the forms alone.
 template <class Object>
 bool MetBefore(std::u16string_view label, Object& read)
 {
-    WriteTo(u"first", label, read, true);
-    return Fuzz::RoundTrippedBefore(label, *Fuzz::MemoryFilesOnly().Find("first"));
-}
-
-// The event table (160 definitions) is known by its bytes in memory before
-// it is written: every value it saves lies in its own bytes (fixed arrays,
-// names in place; its one pointer, the brush found for a name, is not
-// saved), so a table alike byte for byte with one met before writes the
-// same binary form, whose answer is kept. A table not met so is written
-// and judged by its binary form, as any state; its bytes are kept only
-// where that form was (the table of forms may be full), so the answers are
-// those of the binary forms alone.
-bool MetBefore(std::u16string_view label, GameEventData& read)
-{
-    static Fuzz::MetStates inMemory;
-    const size_t bytes = Fuzz::HashOfBytes(&read, sizeof(read));
-    if (inMemory.Holds(bytes))
-        return true;
+    [[maybe_unused]] size_t bytes = 0;
+    if constexpr (kSavedInPlace<Object>) {
+        bytes = Fuzz::HashOfBytes(&read, sizeof(read));
+        if (InMemory<Object>().Holds(bytes))
+            return true;
+    }
     WriteTo(u"first", label, read, true);
     const Fuzz::MetStates::Meeting form = Fuzz::MeetBinaryState(label, *Fuzz::MemoryFilesOnly().Find("first"));
-    if (form != Fuzz::MetStates::Meeting::Unkept)
-        inMemory.Meet(bytes);
+    if constexpr (kSavedInPlace<Object>) {
+        if (form != Fuzz::MetStates::Meeting::Unkept)
+            InMemory<Object>().Meet(bytes);
+    }
     return form == Fuzz::MetStates::Meeting::Before;
 }
 
