@@ -49,33 +49,64 @@ inline Platform::MemoryFiles& MemoryFilesOnly()
     return files;
 }
 
+// The hashes of the states met in this process, in a table made once: the
+// fuzzer takes a run that keeps more memory than it frees for a leak and
+// runs it again. Once the table is full, no state is kept and every one
+// counts as new.
+class MetStates {
+public:
+    enum class Meeting { Before, First, Unkept };
+
+    bool Holds(size_t hash) const { return slots_[SlotOf(hash | 1)] != 0; }
+
+    Meeting Meet(size_t hash)
+    {
+        const size_t key = hash | 1;
+        const size_t slot = SlotOf(key);
+        if (slots_[slot] == key)
+            return Meeting::Before;
+        if (used_ * 2 >= kSlots)
+            return Meeting::Unkept;
+        slots_[slot] = key;
+        ++used_;
+        return Meeting::First;
+    }
+
+private:
+    static constexpr size_t kSlots = size_t{1} << 20;
+    // The key's slot, or the free one where it would go; 0 marks a free slot.
+    size_t SlotOf(size_t key) const
+    {
+        size_t slot = key % kSlots;
+        while (slots_[slot] != 0 && slots_[slot] != key)
+            slot = (slot + 1) % kSlots;
+        return slot;
+    }
+
+    std::vector<size_t> slots_ = std::vector<size_t>(kSlots, 0);
+    size_t used_ = 0;
+};
+
+inline size_t HashOfBytes(const void* data, size_t size)
+{
+    return std::hash<std::string_view>{}({static_cast<const char*>(data), size});
+}
+
 // Whether a record of the kind whose binary form is these bytes was round
-// tripped before in this process. A round trip is a function of what is
-// saved: a mutant that leaves the record as an earlier input left it (most
-// stop reading where an earlier one stopped, or change what another role
-// reads) would repeat it to the same bytes, so it is done once a state.
-// Hashes, not bytes, are kept, in a table made once: the fuzzer takes a
-// run that keeps more memory than it frees for a leak and runs it again.
-// Once the table is full, every state is round tripped.
+// tripped before in this process, and how it was met. A round trip is a
+// function of what is saved: a mutant that leaves the record as an earlier
+// input left it (most stop reading where an earlier one stopped, or change
+// what another role reads) would repeat it to the same bytes, so it is
+// done once a state.
+inline MetStates::Meeting MeetBinaryState(std::u16string_view kind, const std::vector<uint8_t>& binary)
+{
+    static MetStates met;
+    return met.Meet(HashOfBytes(binary.data(), binary.size()) * 31 + std::hash<std::u16string_view>{}(kind));
+}
+
 inline bool RoundTrippedBefore(std::u16string_view kind, const std::vector<uint8_t>& binary)
 {
-    constexpr size_t kSlots = size_t{1} << 20;
-    static std::vector<size_t> slots(kSlots, 0);
-    static size_t used = 0;
-    const std::string_view bytes(reinterpret_cast<const char*>(binary.data()), binary.size());
-    // 0 marks a free slot.
-    const size_t key = (std::hash<std::string_view>{}(bytes) * 31 + std::hash<std::u16string_view>{}(kind)) | 1;
-    for (size_t slot = key % kSlots;; slot = (slot + 1) % kSlots) {
-        if (slots[slot] == key)
-            return true;
-        if (slots[slot] == 0) {
-            if (used * 2 >= kSlots)
-                return false;
-            slots[slot] = key;
-            ++used;
-            return false;
-        }
-    }
+    return MeetBinaryState(kind, binary) == MetStates::Meeting::Before;
 }
 
 // Strings squeezed into small buffers, beside the sample's own fields.

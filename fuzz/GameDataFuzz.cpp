@@ -70,6 +70,49 @@ void WriteTo(const std::u16string& path, std::u16string_view label, Archivable& 
     system.Close(writer);
 }
 
+// Records every saved value of which lies in their own bytes: fixed
+// arrays and vectors, names in place; their only pointers, to what a name
+// was found to be (a brush, a particle simulation), are not saved. Two
+// such records alike byte for byte write the same binary form.
+template <class Object>
+constexpr bool kSavedInPlace = false;
+template <>
+constexpr bool kSavedInPlace<GameEventData> = true;
+template <>
+constexpr bool kSavedInPlace<GameplayConstants> = true;
+
+// The hashes of the records of the kind met in memory.
+template <class Object>
+Fuzz::MetStates& InMemory()
+{
+    static Fuzz::MetStates met;
+    return met;
+}
+
+// Whether the state read was round tripped before, judged by its binary
+// form, written at "first". A record saved in place is first looked for
+// by its bytes in memory, which cost far less than writing it (the event
+// table holds 160 definitions): bytes met before stand for the binary form
+// they wrote then. Bytes are kept only where their form was (the table of
+// forms may be full), so the answers are those of the forms alone.
+template <class Object>
+bool MetBefore(std::u16string_view label, Object& read)
+{
+    [[maybe_unused]] size_t bytes = 0;
+    if constexpr (kSavedInPlace<Object>) {
+        bytes = Fuzz::HashOfBytes(&read, sizeof(read));
+        if (InMemory<Object>().Holds(bytes))
+            return true;
+    }
+    WriteTo(u"first", label, read, true);
+    const Fuzz::MetStates::Meeting form = Fuzz::MeetBinaryState(label, *Fuzz::MemoryFilesOnly().Find("first"));
+    if constexpr (kSavedInPlace<Object>) {
+        if (form != Fuzz::MetStates::Meeting::Unkept)
+            InMemory<Object>().Meet(bytes);
+    }
+    return form == Fuzz::MetStates::Meeting::Before;
+}
+
 // Binary write -> read -> write gives the same bytes; the text form is
 // written as well. Once a state of the object: the input is read in all
 // three roles, and what one role leaves as an earlier input left it (the
@@ -78,8 +121,7 @@ void WriteTo(const std::u16string& path, std::u16string_view label, Archivable& 
 template <class Object>
 bool CheckRoundTrip(std::u16string_view label, Object& read, Object& again)
 {
-    WriteTo(u"first", label, read, true);
-    if (Fuzz::RoundTrippedBefore(label, *Fuzz::MemoryFilesOnly().Find("first")))
+    if (MetBefore(label, read))
         return false;
     WriteTo(u"text", label, read, false);
     if (!ReadFrom(u"first", label, again))

@@ -6,6 +6,7 @@
 #include "foundation/ErrorReport.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace Tarv {
@@ -373,8 +374,15 @@ void BinaryFileArchive::WriteString(std::u16string_view, const char16_t* text, i
 {
     const std::u16string_view value = View(text);
     Put(static_cast<int32_t>(value.size()));
-    // The code units go out in pieces through a small little-endian buffer,
-    // each piece filled without a test of room per unit.
+    if (value.empty())
+        return;
+    // On a little-endian machine the code units are their own bytes.
+    if constexpr (std::endian::native == std::endian::little) {
+        WriteRaw(value.data(), value.size() * sizeof(char16_t));
+        return;
+    }
+    // Else in pieces through a small little-endian buffer, each piece filled
+    // without a test of room per unit.
     unsigned char bytes[512];
     constexpr size_t kUnitsAPiece = sizeof(bytes) / 2;
     for (size_t done = 0; done < value.size(); done += kUnitsAPiece) {

@@ -17,8 +17,10 @@
 // names from one list, so the two directions cannot disagree.
 
 #include "archive/Archive.h"
+#include "archive/EnumNameIndex.h"
 #include "foundation/text/FixedString.h"
 
+#include <array>
 #include <concepts>
 #include <cstdint>
 #include <span>
@@ -27,14 +29,14 @@
 
 namespace Tarv {
 
-using EnumNames = std::span<const std::u16string_view>;
-
 constexpr int32_t kInvalidEnumValue = -1;
 inline constexpr std::u16string_view kInvalidEnumName = u"Invalid";
 // The capacity of the text read for a stored enumeration.
 constexpr int32_t kEnumNameCapacity = 256;
 
 int32_t EnumValueFromName(EnumNames names, std::u16string_view text);
+// The same answer and report, the name found through the table's index.
+int32_t EnumValueFromName(const EnumNameIndex& index, std::u16string_view text);
 // The name written for a value: "Invalid" for -1 and for any value outside
 // the table.
 std::u16string_view EnumNameOf(EnumNames names, int32_t value);
@@ -63,6 +65,14 @@ constexpr EnumNames EnumNamesOf()
 {
     return EnumNameList<E>::names;
 }
+// The index of a typed enumeration's names, made at its first use.
+template <NamedEnum E>
+const EnumNameIndex& EnumNameIndexOf()
+{
+    static std::array<int32_t, EnumNameIndex::SlotCount(std::size(EnumNameList<E>::names))> slots;
+    static const EnumNameIndex index(EnumNamesOf<E>(), slots);
+    return index;
+}
 template <NamedEnum E>
 constexpr int32_t EnumCount()
 {
@@ -76,7 +86,7 @@ const char16_t* EnumNameOrNull(int32_t value)
 template <NamedEnum E>
 E EnumFromName(std::u16string_view text)
 {
-    return static_cast<E>(EnumValueFromName(EnumNamesOf<E>(), text));
+    return static_cast<E>(EnumValueFromName(EnumNameIndexOf<E>(), text));
 }
 template <NamedEnum E>
 std::u16string_view EnumName(E value)
@@ -100,12 +110,14 @@ EnumNameText EnumValueLabel(std::u16string_view prefix, E value)
 // given, receives the name as read.
 bool ReadEnumName(Archive& archive, std::u16string_view label, EnumNames names, int32_t& value,
                   EnumNameText* text = nullptr);
+bool ReadEnumName(Archive& archive, std::u16string_view label, const EnumNameIndex& index, int32_t& value,
+                  EnumNameText* text = nullptr);
 
 template <NamedEnum E>
 bool ReadEnumField(Archive& archive, std::u16string_view label, E& value, EnumNameText* text = nullptr)
 {
     int32_t number = static_cast<int32_t>(value);
-    const bool found = ReadEnumName(archive, label, EnumNamesOf<E>(), number, text);
+    const bool found = ReadEnumName(archive, label, EnumNameIndexOf<E>(), number, text);
     value = static_cast<E>(number);
     return found;
 }

@@ -115,12 +115,12 @@ Brush* BrushAnimationSystem::GetCurrentFrameBrush(int32_t index)
 
 int32_t BrushAnimationSystem::GetAnimationFromName(std::u16string_view name)
 {
-    return EnumValueFromName(EnumNamesOf<BrushAnimationKind>(), name);
+    return EnumValueFromName(EnumNameIndexOf<BrushAnimationKind>(), name);
 }
 
 bool BrushAnimationSystem::ReadAnimationKind(Archive& archive, std::u16string_view label, int32_t& kind)
 {
-    return ReadEnumName(archive, label, EnumNamesOf<BrushAnimationKind>(), kind);
+    return ReadEnumName(archive, label, EnumNameIndexOf<BrushAnimationKind>(), kind);
 }
 
 void BrushAnimationSystem::InstallWatchedFileSource()

@@ -216,7 +216,25 @@ public:
             first = Erase(first);
         return Iterator(last.NodeLinks());
     }
-    void Clear() { EraseRange(ConstBegin(), ConstEnd()); }
+    void Clear()
+    {
+        if constexpr (!std::is_trivially_destructible_v<T>) {
+            EraseRange(ConstBegin(), ConstEnd());
+        } else if (count_ != 0) {
+            // Freed front to back, as one by one, without relinking the
+            // neighbours of each: no element's destruction can look at the
+            // list, and the list is empty at the end.
+            ListLinks* links = sentinel_->next;
+            while (links != sentinel_) {
+                ListLinks* following = links->next;
+                Factory::FreeNode(static_cast<Node*>(links));
+                links = following;
+            }
+            sentinel_->next = sentinel_;
+            sentinel_->prev = sentinel_;
+            count_ = 0;
+        }
+    }
     // Erases the first element equal to value; returns the position after it
     // (End when value is absent).
     Iterator EraseValue(const T& value) { return RemoveValue(value); }

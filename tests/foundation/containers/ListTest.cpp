@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <random>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -273,6 +274,45 @@ TEST(List, NodesComeFromThePoolOfTheKind)
         EXPECT_EQ(pool.OverflowCount(), 0);
     }
     EXPECT_EQ(pool.Used(), 0);
+}
+
+// Clearing gives the nodes back front to back, as erasing them one by one
+// does, so the nodes a pool hands out next (last given back first) do not
+// depend on the way a list was emptied; elements that need destroying are
+// destroyed (a leak would be reported).
+TEST(List, ClearingGivesNodesBackAsErasingFrontToBack)
+{
+    struct OrderTag;
+    using Plain = PooledList<int32_t, 8, OrderTag>;
+    struct TextTag;
+    using Texts = PooledList<std::string, 8, TextTag>;
+    const auto emptyings = {+[](Plain& list) { list.Clear(); },
+                            +[](Plain& list) {
+                                while (!list.IsEmpty())
+                                    list.Erase(list.Begin());
+                            }};
+    Pool& pool = ListNodeFactory_Pool<int32_t, 8, OrderTag, 1>::GetPool();
+    for (auto empty : emptyings) {
+        Plain list;
+        std::vector<const int32_t*> filled;
+        for (int32_t i = 0; i < 5; ++i)
+            filled.push_back(list.PushBack(i));
+        empty(list);
+        EXPECT_EQ(list.Count(), 0);
+        EXPECT_EQ(pool.Used(), 1); // the sentinel
+        std::vector<const int32_t*> next;
+        for (int32_t i = 0; i < 5; ++i)
+            next.push_back(list.PushBack(i));
+        std::reverse(filled.begin(), filled.end());
+        EXPECT_EQ(next, filled);
+    }
+    Texts texts;
+    texts.PushBack(std::string(64, 'a'));
+    texts.PushBack(std::string(64, 'b'));
+    texts.Clear();
+    EXPECT_TRUE(texts.IsEmpty());
+    texts.PushBack("c");
+    EXPECT_EQ(Items(texts), (std::vector<std::string>{"c"}));
 }
 
 TEST(List, APreparedKindHasItsFirstBlockBeforeItsFirstList)
