@@ -35,10 +35,11 @@
 // (EnumNameField.h); EnumName, a plain int against a name table, keeps it.
 //
 // The same list gives the record's checksum and its dump (CheckSumFields.h);
-// the marks it holds for them read and write as plain fields.
+// the marks it holds for them read and write as plain fields. Only a source
+// that sums or dumps a record, or a list that names a summing rule, includes
+// CheckSumFields.h: most that read or write a record do neither.
 
 #include "archive/ArchiveValue.h"
-#include "archive/CheckSumFields.h"
 #include "archive/CountedArrayField.h"
 #include "archive/DroppedItemScope.h"
 #include "archive/EnumNameField.h"
@@ -58,6 +59,9 @@
 #include <utility>
 
 namespace Tarv {
+
+class SumDump;
+class SumFields;
 
 template <class T>
 bool ReadField(Archive& archive, std::u16string_view label, T& value)

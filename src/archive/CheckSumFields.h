@@ -35,6 +35,7 @@
 
 #include "archive/EnumNameField.h"
 #include "foundation/CheckSum.h"
+#include "foundation/SumEachFloat.h"
 #include "foundation/math/Color.h"
 #include "foundation/math/IntRect.h"
 #include "foundation/math/Matrix3.h"
@@ -43,8 +44,6 @@
 #include "foundation/math/Vector4.h"
 #include "foundation/text/FixedString.h"
 
-#include <array>
-#include <bit>
 #include <concepts>
 #include <cstdint>
 #include <string>
@@ -96,30 +95,6 @@ int32_t CheckSumTermOf(const T& value)
     else
         static_assert(std::is_void_v<T>, "this field's type has no checksum term: mark how its list sums it");
 }
-
-// Summing policies for SummedAs: each float of a vector or a matrix as a
-// term of its own, or each row of a matrix as a block.
-struct SumEachFloat {
-    template <class T>
-    int32_t operator()(const T& value) const
-    {
-        static_assert(sizeof(T) % sizeof(float) == 0);
-        const auto floats = std::bit_cast<std::array<float, sizeof(T) / sizeof(float)>>(value);
-        CheckSumTotal total;
-        for (const float component : floats)
-            total.AddFloat(component);
-        return total.Value();
-    }
-};
-struct SumEachRow {
-    int32_t operator()(const Matrix3& value) const
-    {
-        CheckSumTotal total;
-        for (const auto& row : value.m)
-            total.AddWords(row);
-        return total.Value();
-    }
-};
 
 // The dump's text: one line for each record that asks for one.
 class SumDump {

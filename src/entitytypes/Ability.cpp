@@ -1,5 +1,6 @@
 #include "entitytypes/Ability.h"
 
+#include "archive/CheckSumFields.h"
 #include "entitytypes/definitions/AbilityDef.h"
 
 namespace Tarv {

@@ -1,5 +1,6 @@
 #include "entitytypes/Buff.h"
 
+#include "archive/CheckSumFields.h"
 #include "entitytypes/definitions/BuffDef.h"
 
 namespace Tarv {

@@ -1,5 +1,6 @@
 #include "entitytypes/Debris.h"
 
+#include "archive/CheckSumFields.h"
 #include "entity/model/EntityLists.h"
 #include "entitytypes/definitions/DebrisDef.h"
 #include "facets/constants/GameplayConstants.h"

@@ -1,6 +1,7 @@
 #include "entitytypes/EntryVehicle.h"
 
 #include "archive/ArchiveFields.h"
+#include "archive/CheckSumFields.h"
 #include "entity/model/EntityLists.h"
 #include "entitytypes/definitions/EntryVehicleDef.h"
 #include "facets/EntityReferences.h"

@@ -1,5 +1,6 @@
 #include "entitytypes/PlanetBonus.h"
 
+#include "archive/CheckSumFields.h"
 #include "entitytypes/definitions/PlanetBonusDef.h"
 
 namespace Tarv {

@@ -1,6 +1,7 @@
 #pragma once
 // A phase lane or wormhole between two orbit bodies.
 
+#include "archive/CheckSumFields.h"
 #include "entity/model/Entity.h"
 #include "facets/FacetState.h"
 #include "facets/planets/IPlanetConnection.h"

@@ -1,5 +1,6 @@
 #include "entitytypes/Player.h"
 
+#include "archive/CheckSumFields.h"
 #include "entitytypes/definitions/PlayerDef.h"
 
 namespace Tarv {

@@ -1,5 +1,6 @@
 #include "entitytypes/Quest.h"
 
+#include "archive/CheckSumFields.h"
 #include "entitytypes/definitions/QuestDef.h"
 
 namespace Tarv {

@@ -1,5 +1,6 @@
 #include "entitytypes/ResearchSubject.h"
 
+#include "archive/CheckSumFields.h"
 #include "entitytypes/definitions/ResearchSubjectDef.h"
 
 namespace Tarv {

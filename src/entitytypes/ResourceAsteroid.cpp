@@ -1,6 +1,7 @@
 #include "entitytypes/ResourceAsteroid.h"
 
 #include "archive/ArchiveFields.h"
+#include "archive/CheckSumFields.h"
 #include "entity/model/EntityLists.h"
 #include "entitytypes/definitions/ResourceAsteroidDef.h"
 #include "facets/FacetState.h"

@@ -1,4 +1,5 @@
 #include "entitytypes/Star.h"
+#include "archive/CheckSumFields.h"
 #include "facets/constants/GameplayConstants.h"
 
 #include "archive/ArchiveFields.h"

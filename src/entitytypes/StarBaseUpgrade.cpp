@@ -1,5 +1,6 @@
 #include "entitytypes/StarBaseUpgrade.h"
 
+#include "archive/CheckSumFields.h"
 #include "entitytypes/definitions/StarBaseUpgradeDef.h"
 #include "facets/production/StarBaseUpgradeStageDef.h"
 

@@ -3,6 +3,7 @@
 // each of its banks last fired and its shots' random delay. All its data
 // are its owner's weapon-owner definition's.
 
+#include "archive/CheckSumFields.h"
 #include "entity/model/Entity.h"
 #include "facets/FacetState.h"
 #include "facets/ICheckSum.h"

@@ -1,5 +1,6 @@
 #include "facets/FacetState.h"
 
+#include "archive/CheckSumFields.h"
 #include "files/OpenedFile.h"
 
 namespace Tarv {

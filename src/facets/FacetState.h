@@ -22,6 +22,16 @@ struct OpenedFile;
 // Writes a checksum dump to the sync log (kept out of line, so the many
 // includers of this header need not parse the file layer).
 void WriteSumDump(OpenedFile* file, const SumDump& dump);
+// The dump of the list the visit runs, to the sync log. The dump's type is
+// a parameter so that only the sources that make an entity's summed state
+// (and include CheckSumFields.h) need it whole.
+template <class Dump = SumDump, class Visit>
+void WriteSumDumpOf(OpenedFile* file, Visit visit)
+{
+    Dump dump;
+    DumpOfFields(dump, visit);
+    WriteSumDump(file, dump);
+}
 
 template <class Self>
 class ArchivedFacetState {
@@ -81,12 +91,7 @@ public:
     {
         return SumOfFields([this](SumFields& fields) { this->ListState(fields); });
     }
-    void PrintSums(OpenedFile* file) override
-    {
-        SumDump dump;
-        DumpOfFields(dump, [this](SumFields& fields) { this->ListState(fields); });
-        WriteSumDump(file, dump);
-    }
+    void PrintSums(OpenedFile* file) override { WriteSumDumpOf(file, [this](SumFields& fields) { this->ListState(fields); }); }
 };
 
 // In the source that defines Class::ArchiveState: its reading and writing

@@ -1,3 +1,4 @@
+#include "archive/CheckSumFields.h"
 #include "player/PlayerAI.h"
 
 namespace Tarv {

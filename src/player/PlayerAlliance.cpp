@@ -1,5 +1,6 @@
 #include "player/PlayerAlliance.h"
 
+#include "archive/CheckSumFields.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "entity/model/EntityLists.h"

@@ -1,5 +1,6 @@
 #include "player/PlayerEntities.h"
 
+#include "archive/CheckSumFields.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityLists.h"
 #include "facets/EntityReferences.h"

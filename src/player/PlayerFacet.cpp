@@ -1,4 +1,5 @@
 #include "player/PlayerFacet.h"
+#include "archive/CheckSumFields.h"
 #include "player/PlayerWinCallback.h"
 
 #include "entity/model/Entity.h"

@@ -1,5 +1,6 @@
 #include "player/PlayerResearch.h"
 
+#include "archive/CheckSumFields.h"
 #include "archive/IndexedLabel.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDef.h"

@@ -1,5 +1,6 @@
 #include "player/PlayerSystem.h"
 
+#include "archive/CheckSumFields.h"
 #include "archive/CountedArrayField.h"
 #include "archive/IndexedLabel.h"
 #include "entity/model/Entity.h"

@@ -1,6 +1,7 @@
 // The entity classes of the galaxy's scenery, made from the definitions of
 // tests/data/galaxy: the facets each answers, its saved state in order and
 // its checksum.
+#include "archive/CheckSumFields.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDef.h"
 #include "entity/model/EntityUIDMap.h"

@@ -1,6 +1,7 @@
 // The entity classes of players, their research subjects and quests, made
 // from the definitions of tests/data/galaxy: the facets each answers, its
 // saved state in order, its checksum and the line it prints to the sums.
+#include "archive/CheckSumFields.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityClass.h"
 #include "entity/model/EntityDef.h"

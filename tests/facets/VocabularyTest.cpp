@@ -1,3 +1,4 @@
+#include "archive/CheckSumFields.h"
 #include "facets/BuffLevelFloatTable.h"
 #include "facets/Price.h"
 #include "facets/ResearchEnums.h"

@@ -4,6 +4,7 @@
 // gains 3000 a second and is capped at 1000. Both strike with
 // "BuffShellImpact", which does 400 bombing damage at once. The galaxy
 // flies every shell every 10 ticks (0.1 s).
+#include "archive/CheckSumFields.h"
 #include "entity/model/Entity.h"
 #include "entitytypes/spawned/CannonShell.h"
 #include "facets/ICheckSum.h"

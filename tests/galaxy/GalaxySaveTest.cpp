@@ -1,5 +1,6 @@
 // The galaxy section of a saved game: its layout, references between
 // entities across a load, and saved state read as the outside data it is.
+#include "archive/CheckSumFields.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDef.h"
 #include "entity/model/EntityUIDMap.h"

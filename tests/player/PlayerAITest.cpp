@@ -2,6 +2,7 @@
 // playing the player changed in its build planning's and diplomacy's
 // records counts; untouched records, and those of a player no computer
 // plays, add nothing.
+#include "archive/CheckSumFields.h"
 #include "foundation/CheckSum.h"
 #include "player/PlayerAI.h"
 

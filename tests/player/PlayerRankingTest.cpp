@@ -1,6 +1,7 @@
 // The ranking records: dense places over the players of occupied slots,
 // group scores from the members' places, the place's text and where its
 // colour stands, and the records through a save.
+#include "archive/CheckSumFields.h"
 #include "entity/model/Entity.h"
 #include "facets/PlayerMiscStat.h"
 #include "facets/presentation/InterfaceColors.h"

@@ -1,6 +1,7 @@
 #include "entitytypes/spawned/CannonShell.h"
 
 #include "archive/ArchiveFields.h"
+#include "archive/CheckSumFields.h"
 #include "entity/model/EntityLists.h"
 #include "entitytypes/definitions/CannonShellDef.h"
 #include "facets/constants/GameplayConstants.h"

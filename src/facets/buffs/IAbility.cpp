@@ -1,5 +1,6 @@
 #include "facets/buffs/IAbility.h"
 
+#include "archive/CheckSumFields.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefCallback.h"
 #include "entity/model/EntityLists.h"

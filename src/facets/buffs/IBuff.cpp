@@ -1,5 +1,6 @@
 #include "facets/buffs/IBuff.h"
 
+#include "archive/CheckSumFields.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityLists.h"
 #include "facets/EntityReferences.h"

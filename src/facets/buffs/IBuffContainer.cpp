@@ -1,5 +1,6 @@
 #include "facets/buffs/IBuffContainer.h"
 
+#include "archive/CheckSumFields.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDef.h"
 #include "entity/model/EntityDefCallback.h"

@@ -1,5 +1,6 @@
 #include "facets/combat/IAttacker.h"
 
+#include "archive/CheckSumFields.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "entity/model/EntityLists.h"

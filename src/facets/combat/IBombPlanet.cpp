@@ -1,5 +1,6 @@
 #include "facets/combat/IBombPlanet.h"
 
+#include "archive/CheckSumFields.h"
 #include "entity/model/DefinitionEnums.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDef.h"

@@ -1,5 +1,6 @@
 #include "facets/combat/IStats.h"
 
+#include "archive/CheckSumFields.h"
 #include "entity/model/Entity.h"
 #include "facets/SquadCombatQueries.h"
 #include "foundation/CheckSum.h"

@@ -1,5 +1,6 @@
 #include "facets/combat/IWeapon.h"
 
+#include "archive/CheckSumFields.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityLists.h"
 #include "facets/BuffCombatQueries.h"

@@ -1,5 +1,6 @@
 #include "facets/combat/IWeaponOwner.h"
 
+#include "archive/CheckSumFields.h"
 #include "archive/CountedArrayField.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefName.h"

@@ -1,6 +1,7 @@
 #include "facets/movement/IChild.h"
 
 #include "archive/Archive.h"
+#include "archive/CheckSumFields.h"
 #include "entity/model/Entity.h"
 #include "facets/EntityReferences.h"
 #include "facets/EntityLife.h"

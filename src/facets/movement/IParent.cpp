@@ -1,5 +1,6 @@
 #include "facets/movement/IParent.h"
 
+#include "archive/CheckSumFields.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityLists.h"
 #include "entity/model/EntitySet.h"

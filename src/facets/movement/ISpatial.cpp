@@ -1,5 +1,6 @@
 #include "facets/movement/ISpatial.h"
 
+#include "archive/CheckSumFields.h"
 #include "foundation/CheckSum.h"
 
 namespace Tarv {

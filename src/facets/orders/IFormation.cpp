@@ -1,5 +1,6 @@
 #include "facets/orders/IFormation.h"
 
+#include "archive/CheckSumFields.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefName.h"
 #include "entity/model/EntityGalaxyCallback.h"
@@ -408,6 +409,12 @@ float GetFormationSpeed(const IFormation& formation)
             speed = top;
     }
     return speed;
+}
+
+int32_t IFormationMember::ComputeCheckSum() const
+{
+    auto& self = const_cast<IFormationMember&>(*this);
+    return SumOfFields([&self](SumFields& fields) { self.ArchiveFormationMember(fields); });
 }
 
 } // namespace Tarv

@@ -80,11 +80,7 @@ public:
     // Out of its formation, if it is in one.
     void LeaveFormation();
     // From its field list.
-    int32_t ComputeCheckSum() const
-    {
-        auto& self = const_cast<IFormationMember&>(*this);
-        return SumOfFields([&self](SumFields& fields) { self.ArchiveFormationMember(fields); });
-    }
+    int32_t ComputeCheckSum() const;
 
     Vector3 offset;
     Entity* formation_ = nullptr;

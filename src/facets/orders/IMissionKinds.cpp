@@ -1,6 +1,7 @@
 #include "facets/orders/IMissionKinds.h"
 
 #include "archive/Archive.h"
+#include "archive/CheckSumFields.h"
 #include "entity/model/EntityLists.h"
 #include "facets/EntityReferences.h"
 

@@ -1,6 +1,7 @@
 #include "facets/planets/IPlanetConnection.h"
 
 #include "archive/ArchiveFields.h"
+#include "archive/CheckSumFields.h"
 #include "entity/model/EntityLists.h"
 #include "facets/EntityReferences.h"
 #include "foundation/CheckSum.h"

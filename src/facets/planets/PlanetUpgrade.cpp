@@ -1,6 +1,7 @@
 #include "facets/planets/PlanetUpgrade.h"
 
 #include "archive/ArchiveFields.h"
+#include "archive/CheckSumFields.h"
 #include "entity/model/Entity.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/PlayerQueries.h"

@@ -1,5 +1,6 @@
 #include "facets/planets/PlanetUpgradePath.h"
 
+#include "archive/CheckSumFields.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "facets/BuffCombatQueries.h"

@@ -1,5 +1,6 @@
 #include "facets/presentation/IPipCloud.h"
 
+#include "archive/CheckSumFields.h"
 #include "entity/model/EntityLists.h"
 #include "facets/EntityReferences.h"
 
@@ -19,5 +20,10 @@ void IPipCloud::ArchiveState(Fields& fields)
 }
 
 TARV_SUMMED_STATE(IPipCloud)
+
+int32_t IPipCloud::ComputeCheckSum(int32_t ownId) const
+{
+    return static_cast<int32_t>(static_cast<uint32_t>(ownId) + static_cast<uint32_t>(ComputeCheckSum()));
+}
 
 } // namespace Tarv

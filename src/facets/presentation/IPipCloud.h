@@ -30,10 +30,7 @@ public:
     using ArchivedFacetState<IPipCloud>::ComputeCheckSum;
     // The cloud's own id plus its list's sum: its orbit body's id (0 for
     // none) and the ids of the entities it stands for.
-    int32_t ComputeCheckSum(int32_t ownId) const
-    {
-        return static_cast<int32_t>(static_cast<uint32_t>(ownId) + static_cast<uint32_t>(ComputeCheckSum()));
-    }
+    int32_t ComputeCheckSum(int32_t ownId) const;
 
     Entity* orbitBody = nullptr;
     EntityList entities;

@@ -11,6 +11,7 @@
 
 #include "facets/FacetState.h"
 #include "facets/buffs/BuffEffects.h"
+#include "foundation/CheckSum.h"
 
 #include <cstdint>
 

@@ -1,5 +1,6 @@
 #include "facets/spawned/IDebris.h"
 
+#include "archive/CheckSumFields.h"
 #include "entity/model/Entity.h"
 #include "facets/movement/IRigidBody.h"
 #include "facets/movement/ISpatial.h"

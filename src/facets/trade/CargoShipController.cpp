@@ -1,6 +1,7 @@
 #include "facets/trade/CargoShipController.h"
 
 #include "archive/ArchiveFields.h"
+#include "archive/CheckSumFields.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityLists.h"
 #include "facets/DebugBuildSwitches.h"

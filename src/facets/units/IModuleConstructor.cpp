@@ -1,5 +1,6 @@
 #include "facets/units/IModuleConstructor.h"
 
+#include "archive/CheckSumFields.h"
 #include "entity/model/Entity.h"
 #include "facets/EntityReferences.h"
 #include "facets/TradeCombatQueries.h"

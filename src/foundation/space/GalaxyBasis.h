@@ -6,6 +6,7 @@
 // re-orthonormalise. A read takes the orientation as stored.
 
 #include "archive/ArchiveFields.h"
+#include "foundation/SumEachFloat.h"
 #include "foundation/math/Matrix3.h"
 #include "foundation/math/Matrix4.h"
 #include "foundation/space/GalaxyPosition.h"

@@ -5,6 +5,7 @@
 // integer sector difference first and only then combine the float parts.
 
 #include "archive/ArchiveFields.h"
+#include "foundation/SumEachFloat.h"
 #include "foundation/math/Vector3.h"
 
 #include <cstdint>

@@ -1,5 +1,6 @@
 #include "galaxy/systems/AIUpdateSystem.h"
 
+#include "archive/CheckSumFields.h"
 #include "entity/model/Entity.h"
 #include "facets/IPlayer.h"
 #include "facets/PlayerQueries.h"
@@ -191,6 +192,16 @@ void AIUpdateSystem::OnEntityRemoved(GalaxySystemHost& /*galaxy*/, Entity& entit
 {
     if (fullRemoval)
         UnregisterEntity(&entity);
+}
+
+int32_t AIUpdateSystem::ChecksumPart() const
+{
+    return ComputeCheckSum();
+}
+
+int32_t AIUpdateSystem::ComputeChecksum() const
+{
+    return ComputeCheckSum();
 }
 
 } // namespace Tarv

@@ -33,7 +33,7 @@ public:
     void OnEntityAdded(GalaxySystemHost& galaxy, Entity& entity) override;
     void Reserve(int32_t entities) override;
     void OnEntityRemoved(GalaxySystemHost& galaxy, Entity& entity, bool fullRemoval) override;
-    int32_t ChecksumPart() const override { return ComputeCheckSum(); }
+    int32_t ChecksumPart() const override;
 
     static constexpr int32_t kOrderFastPeriod = 50;
     static constexpr int32_t kPlanetSlowPeriod = 5;
@@ -53,7 +53,7 @@ public:
     // Every frame: each updater's fast step, then its slow step.
     void Update();
     // The updaters' cursors and carries, from the list.
-    int32_t ComputeChecksum() const { return ComputeCheckSum(); }
+    int32_t ComputeChecksum() const;
     // After a load, once every entity is registered again.
     void ResolveLoadedCursors();
 

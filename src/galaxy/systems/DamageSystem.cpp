@@ -1,5 +1,6 @@
 #include "galaxy/systems/DamageSystem.h"
 
+#include "archive/CheckSumFields.h"
 #include "entity/model/Entity.h"
 #include "facets/EntityReferences.h"
 #include "facets/combat/IDamage.h"
@@ -152,6 +153,11 @@ void DamageSystem::OnEntityAdded(GalaxySystemHost& /*galaxy*/, Entity& entity)
 void DamageSystem::OnEntityRemoved(GalaxySystemHost& /*galaxy*/, Entity& entity, bool fullRemoval)
 {
     UnregisterEntity(&entity, fullRemoval);
+}
+
+int32_t DamageSystem::ChecksumPart() const
+{
+    return ComputeCheckSum();
 }
 
 } // namespace Tarv

@@ -31,7 +31,7 @@ public:
     void OnEntityAdded(GalaxySystemHost& galaxy, Entity& entity) override;
     void Reserve(int32_t entities) override;
     void OnEntityRemoved(GalaxySystemHost& galaxy, Entity& entity, bool fullRemoval) override;
-    int32_t ChecksumPart() const override { return ComputeCheckSum(); }
+    int32_t ChecksumPart() const override;
 
     static constexpr int32_t kFastPeriod = 250;
     static constexpr int32_t kSlowPeriod = 1;

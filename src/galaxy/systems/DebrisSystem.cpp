@@ -1,5 +1,6 @@
 #include "galaxy/systems/DebrisSystem.h"
 
+#include "archive/CheckSumFields.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDef.h"
 #include "entity/model/EntityGalaxyCallback.h"
@@ -170,6 +171,11 @@ void DebrisSystem::OnEntityRemoved(GalaxySystemHost& /*galaxy*/, Entity& entity,
 {
     if (fullRemoval && entity.GetIDebris())
         updater_.Remove(&entity);
+}
+
+int32_t DebrisSystem::ChecksumPart() const
+{
+    return updater_.ComputeCheckSum();
 }
 
 } // namespace Tarv

@@ -31,7 +31,7 @@ public:
     void OnEntityAdded(GalaxySystemHost& galaxy, Entity& entity) override;
     void Reserve(int32_t entities) override { updater_.Reserve(entities); }
     void OnEntityRemoved(GalaxySystemHost& galaxy, Entity& entity, bool fullRemoval) override;
-    int32_t ChecksumPart() const override { return updater_.ComputeCheckSum(); }
+    int32_t ChecksumPart() const override;
 
     static constexpr int32_t kFastPeriod = 50;
     // A definition's count of random pieces beyond this is damaged data: it

@@ -1,5 +1,6 @@
 #include "galaxy/systems/SensorSystem.h"
 
+#include "archive/CheckSumFields.h"
 #include "entity/model/Entity.h"
 #include "facets/PlayerQueries.h"
 #include "facets/display/PipCloudContainerSystem.h"
@@ -259,6 +260,11 @@ void SensorSystem::OnEntityRemoved(GalaxySystemHost& /*galaxy*/, Entity& entity,
     OnEntityRemoved(&entity);
     if (entity.GetIOrbitBody())
         updater_.Remove(&entity);
+}
+
+int32_t SensorSystem::ChecksumPart() const
+{
+    return ComputeCheckSum();
 }
 
 } // namespace Tarv

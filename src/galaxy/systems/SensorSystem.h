@@ -39,7 +39,7 @@ public:
         leftSinceWalk_.reserve(static_cast<size_t>(entities));
     }
     void OnEntityRemoved(GalaxySystemHost& galaxy, Entity& entity, bool fullRemoval) override;
-    int32_t ChecksumPart() const override { return ComputeCheckSum(); }
+    int32_t ChecksumPart() const override;
 
     static constexpr int32_t kKnowledgePeriod = 10;
 

@@ -1,5 +1,6 @@
 #include "player/economy/PlayerTradeNetwork.h"
 
+#include "archive/CheckSumFields.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "facets/EntityReferences.h"

@@ -1,5 +1,6 @@
 #include "player/knowledge/AllPlayerOrbitBodyInfo.h"
 
+#include "archive/CheckSumFields.h"
 #include "archive/CountedArrayField.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"

@@ -2,6 +2,7 @@
 // removals, and its saved state, over plain entities numbered by id.
 #include "entity/model/EntityStaggerUpdater.h"
 
+#include "archive/CheckSumFields.h"
 #include "entity/model/Entity.h"
 #include "entitytypes/definitions/FleetDef.h"
 #include "foundation/CheckSum.h"

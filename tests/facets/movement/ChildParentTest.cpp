@@ -1,4 +1,5 @@
 // The tree of things in space: a star holds a planet, the planet a ship.
+#include "archive/CheckSumFields.h"
 #include "entity/model/EntityLists.h"
 #include "entity/model/EntityUIDMap.h"
 #include "facets/movement/SpaceFakes.h"

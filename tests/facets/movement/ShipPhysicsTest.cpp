@@ -3,6 +3,7 @@
 // units a second (squared), an angular deceleration of 24 degrees a second
 // squared, a roll rate of 8 degrees a second to at most 15, and a radius of
 // 420. Each steering step is 0.1 s, as the galaxy's physics pass runs it.
+#include "archive/CheckSumFields.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefName.h"
 #include "facets/BuffMotionQueries.h"

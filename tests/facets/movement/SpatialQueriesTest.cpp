@@ -1,4 +1,5 @@
 // Distances, offsets and facing between bodies, and the rigid body's step.
+#include "archive/CheckSumFields.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "facets/IPlayer.h"
 #include "facets/OwnedByPlayer.h"

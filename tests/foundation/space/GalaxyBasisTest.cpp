@@ -1,4 +1,5 @@
 // Building, copying and summing a basis: a position with its orientation.
+#include "archive/CheckSumFields.h"
 #include "foundation/CheckSum.h"
 #include "foundation/space/GalaxyBasis.h"
 #include "support/MathPrinters.h"

@@ -1,6 +1,7 @@
 #include "facets/planets/features/PlanetArtifacts.h"
 
 #include "archive/ArchiveFields.h"
+#include "archive/CheckSumFields.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefCallback.h"
 #include "entity/model/EntityGalaxyCallback.h"

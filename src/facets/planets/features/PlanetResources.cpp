@@ -1,5 +1,6 @@
 #include "facets/planets/features/PlanetResources.h"
 
+#include "archive/CheckSumFields.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefName.h"
 #include "entity/model/EntityGalaxyCallback.h"

@@ -1,5 +1,6 @@
 #include "facets/planets/features/PlanetRuin.h"
 
+#include "archive/CheckSumFields.h"
 #include "facets/planets/features/PlanetFeatureHost.h"
 #include "foundation/CheckSum.h"
 

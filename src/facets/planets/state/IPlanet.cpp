@@ -1,5 +1,6 @@
 #include "facets/planets/state/IPlanet.h"
 
+#include "archive/CheckSumFields.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDef.h"
 #include "entity/model/EntityGalaxyCallback.h"
