@@ -238,5 +238,10 @@ private:
 // Builds the global singletons now, in their fixed order.
 void CreateGlobalSingletons();
 Core& GetCore();
+// The draws of what is only seen, never simulated.
+inline RandomStream& PresentationRandom()
+{
+    return GetCore().PresentationRandom();
+}
 
 } // namespace Tarv

@@ -37,6 +37,8 @@ public:
     // "name:id" into the caller's buffer of kDebugNameCapacity characters
     // (cut to fit); returns the buffer.
     char16_t* FormatDebugName(char16_t* buffer) const;
+    // Whether the galaxy holding the entity is about to remove it.
+    bool IsPendingRemoval() const;
 
     // Not owned: definitions belong to the entity system and outlive every
     // entity made from them.

@@ -27,16 +27,6 @@ namespace {
 // Shields show a weapon effect's impact while above this share.
 constexpr float kShieldImpactShare = 0.05f;
 
-RandomStream& Presentation()
-{
-    return GetCore().PresentationRandom();
-}
-
-bool IsPendingRemoval(const Entity& entity)
-{
-    return entity.galaxy && entity.galaxy->IsEntityPendingRemoval(&entity);
-}
-
 // Capital ships and planet modules show the large effect.
 ParticleSimulationDefinitionRef& EffectFor(const BuffInstantAction& action, const Entity& entity)
 {
@@ -137,7 +127,7 @@ void PlayInstantActionEffect(const BuffInstantAction& action, const BuffInstantA
     const AttachPlace place = FirstAttachPoint(action.effectInfo.effectAttachInfo, *owner);
     const GalaxyPositionOffset& offset = place.offset;
     const std::u16string_view sound = action.effectInfo.soundID.name.View();
-    if (!IsPendingRemoval(*owner)) {
+    if (!owner->IsPendingRemoval()) {
         AttachedEffectSpawn spawn;
         InitAttachedEffectParams(spawn, offset, AttachedEffect::kOneShot, &effect, owner, place.orientation, sound);
         AttachedEffect* made = AttachedEffect::CreateBuffEffect(0.0f, nullptr, spawn);
@@ -168,8 +158,8 @@ void PlayInstantActionWeaponEffect(const BuffInstantAction& action, const BuffIn
     // radius.
     request.aimedAtPoint = !onSurface;
     if (impact == WeaponEffectImpactOffsetType::RandomSpatialRadius && to.GetISpatial())
-        request.aimedPoint = Presentation().GetRandomUnitVector() *
-                             (Presentation().NextFloat() * to.GetISpatial()->GetRadius());
+        request.aimedPoint = PresentationRandom().GetRandomUnitVector() *
+                             (PresentationRandom().NextFloat() * to.GetISpatial()->GetRadius());
     request.muzzleOffset = origin;
     request.delay = delay;
     request.travelSpeed = action.travelSpeed;
@@ -193,10 +183,10 @@ void PlayDetachedEffects(const BuffInstantAction& action, const BuffInstantActio
     const GalaxyOrientation facing = GalaxyOrientation::ConstructFromDirection(GalaxyOrientation::kAbsoluteSpace,
                                                                               fromBody);
     for (int32_t i = 0; i < action.effectCount; ++i) {
-        const float distance = Presentation().NextFloat() * range;
-        const Vector3 direction = Presentation().GetRandomUnitVector();
+        const float distance = PresentationRandom().NextFloat() * range;
+        const Vector3 direction = PresentationRandom().GetRandomUnitVector();
         const GalaxyPositionOffset place(GalaxyPositionOffset::kGalaxySpace, fromBody + direction * distance);
-        if (!IsPendingRemoval(*body)) {
+        if (!body->IsPendingRemoval()) {
             AttachedEffectSpawn spawn;
             InitAttachedEffectParams(spawn, place, AttachedEffect::kOneShot, &effect, body, facing, sound);
             AttachedEffect::CreateBuffEffect(static_cast<float>(i) * action.effectDelay, nullptr, spawn);

@@ -31,15 +31,10 @@ const Vector3 kDefaultHitOffset{100.0f, 0.0f, 0.0f};
 constexpr float kShieldImpactPeriod = 2.0f;
 constexpr float kLeastMuzzleSoundRespawn = 0.1f;
 
-RandomStream& Presentation()
-{
-    return GetCore().PresentationRandom();
-}
-
 // An index of n from one presentation draw.
 int32_t DrawIndex(int32_t n)
 {
-    const auto index = static_cast<int32_t>(Presentation().NextFloat() * static_cast<float>(n));
+    const auto index = static_cast<int32_t>(PresentationRandom().NextFloat() * static_cast<float>(n));
     return std::min(n - 1, index);
 }
 
@@ -123,11 +118,6 @@ EffectParent* SpawnTravel(const WeaponEffectRequest& request, const WeaponEffect
     }
 }
 
-bool IsPendingRemoval(const Entity& entity)
-{
-    return entity.galaxy && entity.galaxy->IsEntityPendingRemoval(&entity);
-}
-
 // An attached effect on the entity at the offset, turned as the muzzle is
 // (no turn), with the sound.
 AttachedEffectSpawn AttachedAt(Entity* entity, const Vector3& offset, ParticleSimulationDefinitionRef& definition,
@@ -151,7 +141,7 @@ void SpawnCritical(const WeaponEffectRequest& request, const Vector3& hit, float
         effectCount > 0 ? &constants.criticalHitEffectNames[DrawIndex(effectCount)] : nullptr;
     const std::u16string_view sound =
         soundCount > 0 ? constants.criticalHitSounds[DrawIndex(soundCount)].name.View() : std::u16string_view();
-    if (effect && !IsPendingRemoval(*request.target))
+    if (effect && !request.target->IsPendingRemoval())
         AttachedEffect::CreateWeaponCriticalEffect(delay, parent, AttachedAt(request.target, hit, *effect, sound));
     if (IDamage* damage = request.target->GetIDamage())
         damage->SpawnPersistentDamageEffect(delay, parent, hit);
@@ -161,7 +151,7 @@ void SpawnCritical(const WeaponEffectRequest& request, const Vector3& hit, float
 void SpawnShot(const WeaponEffectRequest& request, const BurstShot& shot)
 {
     auto& effects = const_cast<WeaponEffectsDef&>(*request.effects);
-    if (effects.muzzleEffectName.Get() && !IsPendingRemoval(*request.owner)) {
+    if (effects.muzzleEffectName.Get() && !request.owner->IsPendingRemoval()) {
         const std::u16string_view sound =
             shot.muzzleSound ? effects.muzzleSounds.NextSoundID().name.View() : std::u16string_view();
         AttachedEffect::CreateWeaponFireEffect(
@@ -171,7 +161,7 @@ void SpawnShot(const WeaponEffectRequest& request, const BurstShot& shot)
     // Under a missile or projectile the impact waits for it to arrive.
     const float impactDelay = parent ? 0.0f : shot.delay;
     const Vector3 hit = HitOffsetOf(request);
-    if (shot.hitEffect && effects.hitEffectName.Get() && !IsPendingRemoval(*request.target)) {
+    if (shot.hitEffect && effects.hitEffectName.Get() && !request.target->IsPendingRemoval()) {
         const std::u16string_view sound = effects.hitHullEffectSounds.NextSoundID().name.View();
         AttachedEffect::CreateWeaponHitEffect(impactDelay, parent,
                                               AttachedAt(request.target, hit, effects.hitEffectName, sound));
@@ -257,7 +247,7 @@ void SpawnWeaponEffects(const WeaponEffectRequest& request)
     bool critical = false;
     if (request.hullHit) {
         if (const IDamage* damage = request.target->GetIDamage())
-            critical = Presentation().NextFloat() < GetCriticalHitChance(damage->GetHullFraction());
+            critical = PresentationRandom().NextFloat() < GetCriticalHitChance(damage->GetHullFraction());
     }
     const int32_t criticalShot = effects.burstCount > 0 ? DrawIndex(effects.burstCount) : -1;
     BurstSchedule burst(effects, request.delay, HitEffectLifetime(effects), request.shieldHit, request.muzzleSound,

@@ -37,11 +37,6 @@ GalaxyBasis* ModifiableBasisOf(Entity& entity)
     return spatial ? &spatial->GetModifiableBasis() : nullptr;
 }
 
-bool IsPendingRemoval(const Entity& entity)
-{
-    return entity.galaxy && entity.galaxy->IsEntityPendingRemoval(&entity);
-}
-
 } // namespace
 
 Entity* ICannonShell::GetTargetPlanet() const
@@ -109,7 +104,7 @@ void ICannonShell::ShowImpact(Entity& planet, bool absorbed)
     // The draw of the jitter is the simulation's, as the shot's place is.
     const GalaxyPositionOffset impact = planet.GetIPlanet()->GetRandomSurfaceOffset(outward, kImpactJitter, absorbed);
     const Vector3 direction = NormalizedVector3(impact.offset);
-    if (definition_.planetImpactEffectName.Get() && !IsPendingRemoval(planet)) {
+    if (definition_.planetImpactEffectName.Get() && !planet.IsPendingRemoval()) {
         AttachedEffectSpawn spawn;
         const std::u16string_view sound = definition_.planetImpactSounds.NextSoundID().name.View();
         InitAttachedEffectParams(spawn, impact, AttachedEffect::kOneShot, &definition_.planetImpactEffectName, &planet,
