@@ -14,6 +14,8 @@
 #include "facets/movement/IShipPhysics.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/orders/IOrder.h"
+#include "facets/presentation/IRender.h"
+#include "foundation/math/SameBits.h"
 #include "support/GalaxyScenario.h"
 
 #include <gtest/gtest.h>
@@ -216,6 +218,44 @@ TEST(ShipFlight, SavedMidFlightAndLoadedFliesOnTheSameTrajectory)
     EXPECT_EQ(rest.fold, whole.fold);
     EXPECT_EQ(rest.arrivalTick, whole.arrivalTick);
     EXPECT_EQ(rest.end, whole.end);
+}
+
+// The render bases keep each member's basis where it lies: every update
+// takes the live basis the tick began with, for the ship that flies, one at
+// rest that takes a leaving ship's place in the walk, and the planet.
+TEST(ShipFlight, RenderBasesTakeEachMembersLiveBasis)
+{
+    GalaxyScenario scenario;
+    const Flight flight = BuildFlight(scenario);
+    Entity* leaving = scenario.PlaceShip(u"CapitalShipCruiser", *flight.planet, -kShipOffset, 0);
+    Entity* resting = scenario.PlaceShip(u"CapitalShipCruiser", *flight.planet, {0.0f, 0.0f, 5000.0f}, 1);
+    scenario.Flush();
+    const std::vector<Entity*> watched{flight.ship, resting, flight.planet};
+    std::vector<int32_t> updates(watched.size(), 0);
+    const GalaxyPosition start = flight.ship->GetISpatial()->GetBasis().position;
+    for (int32_t tick = 0; tick < 400; ++tick) {
+        if (tick == 150)
+            scenario.World().QueueEntityRemoval(leaving);
+        std::vector<GalaxyBasis> before;
+        std::vector<int32_t> stamps;
+        for (const Entity* entity : watched) {
+            before.push_back(entity->GetISpatial()->GetBasis());
+            stamps.push_back(entity->GetIRender()->UpdateStamp());
+        }
+        scenario.RunTicks(1);
+        for (size_t i = 0; i < watched.size(); ++i) {
+            const IRender& render = *watched[i]->GetIRender();
+            if (render.UpdateStamp() == stamps[i])
+                continue;
+            ++updates[i];
+            const GalaxyBasis& taken = render.CurrentBasis();
+            EXPECT_TRUE(SameBits(taken.orientation, before[i].orientation)) << i << " at " << tick;
+            EXPECT_TRUE(SameBits(taken.position.local, before[i].position.local)) << i << " at " << tick;
+            EXPECT_TRUE(taken.position.SameSector(before[i].position)) << i << " at " << tick;
+        }
+    }
+    EXPECT_EQ(updates, (std::vector<int32_t>{39, 39, 7}));
+    EXPECT_GT(Vector3Length(start.GetOffsetTo(flight.ship->GetISpatial()->GetBasis().position)), 400.0f);
 }
 
 } // namespace

@@ -139,6 +139,12 @@ void IRigidBody::ClearForces()
 
 bool IRigidBody::StaysStill(float dt) const
 {
+    const ISpatial* spatial = owner_.GetISpatial();
+    return spatial && StaysStill(dt, spatial->GetBasis());
+}
+
+bool IRigidBody::StaysStill(float dt, const GalaxyBasis& basis) const
+{
     // Braking a rest of +0 adds -0 (then +0 + -0 is +0) and sets the angular
     // momentum to +0 times the mass; the integration adds +0 times dt to
     // momenta and position and divides +0 by the mass, and the world's
@@ -150,10 +156,6 @@ bool IRigidBody::StaysStill(float dt) const
         return false;
     if (std::bit_cast<uint32_t>(GetMass()) >= kInfinityBits)
         return false;
-    const ISpatial* spatial = owner_.GetISpatial();
-    if (!spatial)
-        return false;
-    const GalaxyBasis& basis = spatial->GetBasis();
     const Vector3& local = basis.position.local;
     return IsRestingLocal(local.x) && IsRestingLocal(local.y) && IsRestingLocal(local.z) && resting_.kept &&
            SameBits(resting_.orientation, basis.orientation);

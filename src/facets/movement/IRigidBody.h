@@ -16,6 +16,7 @@
 namespace Tarv {
 
 class Entity;
+class GalaxyBasis;
 class IRigidBodyDefinition;
 
 class IRigidBody : public ArchivedRecord<IRigidBody> {
@@ -43,6 +44,8 @@ public:
     // within its sector, and an orientation a step has found the body at
     // rest in (see RestingOrientation).
     bool StaysStill(float dt) const;
+    // The same test with the owner's basis, which the caller holds already.
+    bool StaysStill(float dt, const GalaxyBasis& basis) const;
     void SetLinearVelocity(const Vector3& velocity);
     // Through the mass, as the linear one.
     void SetAngularVelocity(const Vector3& velocity);

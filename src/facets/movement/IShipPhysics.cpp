@@ -139,7 +139,7 @@ void IShipPhysics::Step(float dt, bool mayRest)
     if (!IsEntityAlive(owner_)) {
         if (owner_.GetICapitalShip())
             PushSinkingWreck();
-    } else if (mayRest && HasNothingToSteer() && body->StaysStill(dt) && !GetBuffDrive(owner_).hasMotion) {
+    } else if (mayRest && HasNothingToSteer() && body->StaysStill(dt, basis) && !GetBuffDrive(owner_).hasMotion) {
         // Whichever engines a buff has turned off, the steering would only
         // brake a body at rest, by nothing, and the integration move it by
         // nothing.

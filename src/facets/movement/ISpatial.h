@@ -1,6 +1,8 @@
 #pragma once
 // Where an entity is in space, how it is turned and how large it is. The
-// entity class answers the basis and the radius from its own members; the
+// entity class answers the basis and the radius from its own members (so
+// the basis stays at one address while the entity lives, and walks may
+// keep that address instead of asking this facet each time); the
 // facet keeps the bounding sphere the collision pass last took from them.
 // ISpatialModification gives write access to the same basis (every spatial
 // class but the squad, which has no basis of its own).

@@ -41,7 +41,7 @@ void RenderBases::Add(Entity& entity)
         ReserveGroup(*group);
     }
     if (group->places.Insert(&entity, group->members.size()))
-        group->members.push_back(Member{&entity, render, spatial});
+        group->members.push_back(Member{&entity, render, &spatial->GetBasis()});
 }
 
 void RenderBases::Remove(const Entity& entity)
@@ -82,7 +82,7 @@ void RenderBases::Update(int32_t frame)
         if (frame % group->period != 0)
             continue;
         for (const Member& member : group->members)
-            member.render->UpdateRenderBasis(frame, member.spatial->GetBasis());
+            member.render->UpdateRenderBasis(frame, *member.basis);
     }
 }
 

@@ -7,9 +7,10 @@
 // tick, a planet's every fiftieth, and the ticks between walk none. Nothing
 // of it is saved or summed, and each entity's bases depend on its own basis
 // alone, so the order of the walk decides nothing. Each group keeps the
-// two facets it reads side by side in one array (an entity's facets stay
-// where they are while it lives), so the walk reads them without asking
-// the entity for them; one leaving takes the last one's place.
+// render facet and the live basis it reads side by side in one array (an
+// entity's facets and basis stay where they are while it lives), so the
+// walk reads them without asking the entity or its spatial facet for them;
+// one leaving takes the last one's place.
 
 #include "entity/model/EntityAddressTable.h"
 
@@ -20,8 +21,8 @@
 namespace Tarv {
 
 class Entity;
+class GalaxyBasis;
 class IRender;
-class ISpatial;
 
 void InitEntityRenderBasis(Entity& entity);
 
@@ -39,7 +40,7 @@ private:
     struct Member {
         const Entity* entity = nullptr;
         IRender* render = nullptr;
-        const ISpatial* spatial = nullptr;
+        const GalaxyBasis* basis = nullptr;
     };
     struct Group {
         int32_t period = 1;
