@@ -38,6 +38,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 namespace Tarv {
 
@@ -801,6 +802,9 @@ Entity* IAttacker::ChooseBestTarget(IAttacker& attacker, const EntityList& list,
     TargetChoiceSets& sets = ChoiceSets();
     const AttackerFacts facts(owner);
     const ReachTest reach(attacker, range);
+    std::optional<SurfaceDistancesFrom> distances;
+    if (owner.GetISpatial())
+        distances.emplace(owner);
     // The armed pick takes the nearest band that holds an armed candidate
     // of an armour type it visits. A later candidate beyond that band, out
     // of range (so in no list of candidates), not evasive (so drawing
@@ -818,7 +822,7 @@ Entity* IAttacker::ChooseBestTarget(IAttacker& attacker, const EntityList& list,
         // Of an entity out of space the distance is asked, as before, only
         // once it has passed the tests.
         const bool placed = e->GetISpatial() && owner.GetISpatial();
-        float distance = placed ? GetEntityDistance(*e, owner, true) : 0.0f;
+        float distance = placed ? distances->To(*e) : 0.0f;
         const float evasion = GetBuffModifierSum(*e, BuffEntityModifierType::ChanceToBeNotOptimallyTargetted);
         if (placed && BandOf(distance) > armedBand && !(evasion > 0.0f) && !(out && hasWeapons && distance <= range) &&
             !(canFireAtFighters && isFighter) && !(antiMine && isMine) && !(antiModule && isStructure))

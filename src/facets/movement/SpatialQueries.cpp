@@ -43,6 +43,18 @@ float GetEntityDistance(const Entity& a, const Entity& b, bool betweenSurfaces)
     return distance - (SpatialOf(b).GetRadius() + SpatialOf(a).GetRadius());
 }
 
+SurfaceDistancesFrom::SurfaceDistancesFrom(const Entity& from)
+    : from_(from), position_(PositionOf(from)), radius_(SpatialOf(from).GetRadius())
+{
+}
+
+float SurfaceDistancesFrom::To(const Entity& target) const
+{
+    if (&target == &from_)
+        return 0.0f;
+    return Vector3Length(position_.GetOffsetTo(PositionOf(target))) - (radius_ + SpatialOf(target).GetRadius());
+}
+
 float GetEntityDistanceToPosition(const Entity& entity, const GalaxyPosition& position, bool fromSurface)
 {
     const float distance = Vector3Length(position.GetOffsetTo(PositionOf(entity)));

@@ -16,6 +16,19 @@ class Entity;
 // for overlapping bodies).
 float GetEntityDistance(const Entity& a, const Entity& b, bool betweenSurfaces);
 float GetEntityDistanceToPosition(const Entity& entity, const GalaxyPosition& position, bool fromSurface);
+// GetEntityDistance(target, from, true) for many targets, from an entity
+// with a place that does not move meanwhile: its place and radius are
+// taken once.
+class SurfaceDistancesFrom {
+public:
+    explicit SurfaceDistancesFrom(const Entity& from);
+    float To(const Entity& target) const;
+
+private:
+    const Entity& from_;
+    const GalaxyPosition& position_;
+    const float radius_;
+};
 // b's position less a's.
 Vector3 GetEntityOffset(const Entity& a, const Entity& b);
 // The position less the entity's.
