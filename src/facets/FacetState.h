@@ -91,7 +91,10 @@ public:
     {
         return SumOfFields([this](SumFields& fields) { this->ListState(fields); });
     }
-    void PrintSums(OpenedFile* file) override { WriteSumDumpOf(file, [this](SumFields& fields) { this->ListState(fields); }); }
+    void PrintSums(OpenedFile* file) override
+    {
+        WriteSumDumpOf(file, [this](SumFields& fields) { this->ListState(fields); });
+    }
 };
 
 // In the source that defines Class::ArchiveState: its reading and writing
