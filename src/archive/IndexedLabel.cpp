@@ -1,14 +1,13 @@
 #include "archive/IndexedLabel.h"
 
-#include "foundation/text/WideString.h"
-
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <iterator>
 
 namespace Tarv {
 
-EnumNameText IndexedLabel(std::u16string_view prefix, int32_t index)
+IndexedLabelText IndexedLabel(std::u16string_view prefix, int32_t index)
 {
     // Digits by hand, not through the formatter: a saved list makes one
     // label per item, thousands of them in a large or damaged one.
@@ -22,11 +21,13 @@ EnumNameText IndexedLabel(std::u16string_view prefix, int32_t index)
     } while (magnitude != 0);
     if (index < 0)
         *--first = u'-';
-    EnumNameText label;
-    CopyText(label.Buffer(), prefix);
-    const size_t length = std::min<size_t>(prefix.size(), EnumNameText::kCapacity - 1);
-    CopyText(TextBuffer{label.text + length, EnumNameText::kCapacity - static_cast<int32_t>(length)},
-             std::u16string_view(first, static_cast<size_t>(end - first)));
+    IndexedLabelText label;
+    constexpr size_t kRoom = kEnumNameCapacity - 1;
+    const size_t prefixLength = std::min(prefix.size(), kRoom);
+    const size_t digitsLength = std::min(static_cast<size_t>(end - first), kRoom - prefixLength);
+    std::copy_n(prefix.data(), prefixLength, label.text_);
+    std::copy_n(first, digitsLength, label.text_ + prefixLength);
+    label.length_ = prefixLength + digitsLength;
     return label;
 }
 

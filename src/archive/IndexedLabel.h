@@ -3,6 +3,7 @@
 
 #include "archive/EnumNameField.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -10,8 +11,22 @@
 
 namespace Tarv {
 
-// The prefix followed by the index in decimal.
-EnumNameText IndexedLabel(std::u16string_view prefix, int32_t index);
+// A label made by IndexedLabel, its length kept: a saved list makes one
+// per item, and its text is not measured again.
+class IndexedLabelText {
+public:
+    std::u16string_view View() const { return {text_, length_}; }
+
+private:
+    friend IndexedLabelText IndexedLabel(std::u16string_view prefix, int32_t index);
+
+    char16_t text_[kEnumNameCapacity];
+    size_t length_ = 0;
+};
+
+// The prefix followed by the index in decimal, cut to kEnumNameCapacity - 1
+// characters.
+IndexedLabelText IndexedLabel(std::u16string_view prefix, int32_t index);
 
 // The labels of entries 0 to count - 1, make(i) giving entry i's: for a
 // record that labels an entry per value and is read and written often, so
