@@ -182,6 +182,10 @@ Galaxy::Galaxy(EntityPool& pool)
     InstallPlayerBuffLink();
     InstallGalaxyBuffActions();
     InstallStarBaseCultureSources();
+    // The skybox chosen by name is saved with the galaxy but held by the
+    // renderer: a new galaxy starts as Clear leaves one, not with the
+    // choice of the galaxy before it.
+    GetSkyboxRenderer().SelectByName(u"");
 }
 
 Galaxy::~Galaxy()

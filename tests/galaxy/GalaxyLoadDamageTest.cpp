@@ -400,6 +400,26 @@ TEST_F(GalaxyLoadDamage, ASavedSkyboxIsAFileNameInTheDataFolders)
     EXPECT_EQ(GetSkyboxRenderer().chosenName, u"DebrisChunk");
 }
 
+// The skybox chosen by name is saved with the galaxy but held by the
+// renderer: a save cut off before its skybox loads the same after a galaxy
+// that chose one as after one that chose none, as a new galaxy.
+TEST_F(GalaxyLoadDamage, ASkyboxChosenByAGalaxyGoneIsNotTheNextOnes)
+{
+    const size_t skybox = saved.find("\tskyboxRenderer");
+    ASSERT_NE(skybox, std::string::npos);
+    const std::string cut = saved.substr(0, skybox);
+    std::string chosen = saved;
+    ASSERT_TRUE(ReplaceLineAfter(chosen, "skyboxRenderer", "meshName", "meshName \"DebrisChunk\""));
+    const ReportCapture reports;
+    scenario.Load(cut);
+    const std::string first = scenario.Save(false);
+    scenario.Load(chosen);
+    ASSERT_EQ(GetSkyboxRenderer().chosenName, u"DebrisChunk");
+    scenario.Load(cut);
+    EXPECT_EQ(scenario.Save(false), first);
+    EXPECT_EQ(GetSkyboxRenderer().chosenMesh, nullptr);
+}
+
 // A text save cut off inside an entity is read as far as it goes, reported,
 // and not a whole read: the loader of saved games refuses it.
 TEST_F(GalaxyLoadDamage, ASaveCutOffInsideAnEntityIsReported)
