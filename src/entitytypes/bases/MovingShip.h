@@ -114,6 +114,10 @@ public:
     // The mesh's radius; 0 until a mesh is applied.
     float GetRadius() const override { return mesh_.Radius(); }
     GalaxyBasis& GetModifiableBasis() override { return basis_; }
+    // The basis and the mesh the spatial and mesh facets answer, without
+    // asking for the facets.
+    const GalaxyBasis& GetCollisionBasis() const override { return basis_; }
+    const Mesh* GetCollisionMesh() const override { return mesh_.Get(); }
 
     // Lists every mesh of the list with the mesh system once.
     void PreloadMeshes() override;

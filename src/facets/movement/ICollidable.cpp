@@ -29,12 +29,17 @@ void CollisionBox::TakeShape() const
     shapeTaken_ = true;
 }
 
+const GalaxyBasis& ICollidable::GetCollisionBasis() const
+{
+    return owner_.GetISpatial()->GetBasis();
+}
+
 void ICollidable::UpdateShapes()
 {
     UpdateMeshBox();
     if (!owner_.GetIMove())
         return;
-    const GalaxyBasis& basis = owner_.GetISpatial()->GetBasis();
+    const GalaxyBasis& basis = GetCollisionBasis();
     const GalaxyPosition destination = owner_.GetIMove()->GetFinalDestinationPosition();
     const float radius = owner_.GetISpatial()->GetRadius();
     if (pathSource_.built && SameBits(pathSource_.position, basis.position) &&
@@ -47,7 +52,7 @@ void ICollidable::UpdateShapes()
 
 void ICollidable::UpdateMeshBox()
 {
-    const Matrix3& orientation = owner_.GetISpatial()->GetBasis().orientation;
+    const Matrix3& orientation = GetCollisionBasis().orientation;
     const Mesh* mesh = GetCollisionMesh();
     // The mesh's box too, as it would be taken: another mesh may come to
     // stand where a freed one stood.

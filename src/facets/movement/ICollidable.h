@@ -82,6 +82,10 @@ public:
     // The mesh whose box the shapes take; the mesh facet answers it once it
     // is built. Null for none: a zero box.
     virtual const Mesh* GetCollisionMesh() const = 0;
+    // The basis the shapes follow: the spatial facet's. A class that holds
+    // the basis itself answers without asking for the facet, whose line
+    // the shapes' refresh would read for nothing else.
+    virtual const GalaxyBasis& GetCollisionBasis() const;
 
     // Rebuilds the shapes when the basis, the radius, the mesh or the final
     // destination differ, to the bit, from those they were last built from.
