@@ -1,7 +1,8 @@
 // Whether the damage on its way will finish a cruiser: its effective points
 // against three quarters of the damage pending. Nothing pending dooms a
 // ship only when its effective points are already negative: a hull run
-// below zero. Shields that mitigate all or more give the largest points.
+// below zero, whatever the shields' mitigation. Shields that mitigate all
+// or more give the largest points.
 #include "entity/model/Entity.h"
 #include "facets/combat/IDamage.h"
 #include "support/CombatTesting.h"
@@ -26,6 +27,7 @@ TEST(DoomedByPendingDamage, EffectivePointsAgainstThreeQuartersOfThePending)
     IDamage& damage = *ship->GetIDamage();
 
     const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
     struct Case {
         const char* what;
         float pending;
@@ -48,6 +50,13 @@ TEST(DoomedByPendingDamage, EffectivePointsAgainstThreeQuartersOfThePending)
         {"shields past all, much pending", 1e30f, 100.0f, 100.0f, 1.5f, false},
         {"hull below zero, nothing pending", 0.0f, -10.0f, 0.0f, 0.5f, true},
         {"no points at all, nothing pending", 0.0f, 0.0f, 0.0f, 0.5f, false},
+        {"no points of either sign, nothing pending", -0.0f, -0.0f, -0.0f, 0.5f, false},
+        {"mitigation not a number, nothing pending", 0.0f, 100.0f, 100.0f, nan, false},
+        {"mitigation far below zero, nothing pending", 0.0f, 100.0f, 100.0f, -1e30f, false},
+        {"mitigation minus infinity, nothing pending", 0.0f, 100.0f, 0.0f, -inf, false},
+        {"hull below zero, shields past all", 0.0f, -10.0f, 0.0f, 1.5f, false},
+        {"hull below zero, mitigation not a number", 0.0f, -10.0f, 0.0f, nan, false},
+        {"hull below zero, mitigation far below zero", 0.0f, -10.0f, 0.0f, -1e30f, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -532,11 +532,11 @@ bool ArmorReductionAtMostOne()
 bool IDamage::IsDoomedByPendingDamage() const
 {
     const float pending = 0.75f * totalPendingDamage;
-    // Nothing pending and shields that let some damage through: the effective
-    // points, not negative or NaN, are never below it: the armour need not be
-    // asked.
-    if (pending <= 0.0f && shieldPoints >= 0.0f && hullPoints >= 0.0f && ArmorReductionAtMostOne() &&
-        1.0f - GetShieldMitigation() > 0.0f)
+    // Nothing pending, points not negative and a share of the hull's left by
+    // armour not negative: the effective points are not negative, NaN or the
+    // largest float (mitigation past all), whatever the mitigation, so never
+    // below it: neither armour nor mitigation need be asked.
+    if (pending <= 0.0f && shieldPoints >= 0.0f && hullPoints >= 0.0f && ArmorReductionAtMostOne())
         return false;
     return GetEffectiveHitPoints() < pending;
 }

@@ -108,13 +108,23 @@ void IMove::QueueGoTo(Entity* target, bool acceptCloser, float tolerance, bool c
     QueueSegment(segment, clear, start);
 }
 
-void IMove::QueueGoToOffset(const Vector3& offset, Entity* target)
+MoveSegment IMove::GoToOffsetSegment(const Vector3& offset, Entity* target) const
 {
     MoveSegment segment = MakeSegment();
     segment.goToPosition = true;
     segment.target = target;
     segment.offset = offset;
-    QueueSegment(segment, true, true);
+    return segment;
+}
+
+void IMove::QueueGoToOffset(const Vector3& offset, Entity* target)
+{
+    QueueSegment(GoToOffsetSegment(offset, target), true, true);
+}
+
+void IMove::QueueGoToReachableOffset(const Vector3& offset, Entity& target)
+{
+    Queue(GoToOffsetSegment(offset, &target), true, true, &target);
 }
 
 void IMove::QueueGoThruOffset(const Vector3& offset, Entity* target)
@@ -208,6 +218,11 @@ void IMove::FaceTowardPosition(const GalaxyPosition& position)
 
 void IMove::QueueSegment(const MoveSegment& segment, bool clear, bool start)
 {
+    Queue(segment, clear, start, nullptr);
+}
+
+void IMove::Queue(const MoveSegment& segment, bool clear, bool start, const Entity* reachable)
+{
     if (IsInHyperspaceState(owner_))
         return;
     // A lone segment replaced by one naming the same entities is written
@@ -217,7 +232,7 @@ void IMove::QueueSegment(const MoveSegment& segment, bool clear, bool start)
         segments_.Front().collisionTarget == segment.collisionTarget) {
         segments_.Front() = segment;
         if (start)
-            StartFrontSegment();
+            StartFront(reachable);
         return;
     }
     if (clear)
@@ -244,7 +259,7 @@ void IMove::QueueSegment(const MoveSegment& segment, bool clear, bool start)
     segments_.PushFront(segment);
     note(segment);
     if (start)
-        StartFrontSegment();
+        StartFront(reachable);
 }
 
 // --- Control -------------------------------------------------------------------
@@ -256,7 +271,7 @@ void IMove::Update()
         MoveSegment& segment = *current;
         Refresh(segment);
         const SegmentList::Iterator second = std::next(current);
-        UpdateSegment(segment, second == segments_.End() ? nullptr : &*second, false);
+        UpdateSegment(segment, second == segments_.End() ? nullptr : &*second, false, nullptr);
         if (!segment.done)
             return;
         RemoveSegment(current);
@@ -265,12 +280,17 @@ void IMove::Update()
 
 void IMove::StartFrontSegment()
 {
+    StartFront(nullptr);
+}
+
+void IMove::StartFront(const Entity* reachable)
+{
     if (segments_.IsEmpty())
         return;
     MoveSegment& front = segments_.Front();
     const MoveSegment* next = GetNextSegment();
     SetPhysicsDestination(next, GetDestinationPosition(front, false), front);
-    UpdateSegment(front, next, true);
+    UpdateSegment(front, next, true, reachable);
     Refresh(front);
 }
 
@@ -370,13 +390,13 @@ bool IMove::CheckFailSafe(const GalaxyPosition& point)
     return usingTimer_ && now - timerStart_ > kFailSafeSeconds;
 }
 
-void IMove::UpdateSegment(MoveSegment& segment, const MoveSegment* next, bool starting)
+void IMove::UpdateSegment(MoveSegment& segment, const MoveSegment* next, bool starting, const Entity* reachable)
 {
     if (segment.done)
         return;
     // 1: a target that can no longer be reached ends the segment.
     if ((segment.target || !(segment.faceDirection || segment.rotateToCharge)) &&
-        CheckCanMoveTo(segment.target, false, true) != kCanMove) {
+        !(reachable && segment.target == reachable) && CheckCanMoveTo(segment.target, false, true) != kCanMove) {
         segment.done = true;
         return;
     }

@@ -54,6 +54,10 @@ public:
     // Queueing.
     void QueueGoTo(Entity* target, bool acceptCloser, float tolerance, bool clear, bool start, bool follow = false);
     void QueueGoToOffset(const Vector3& offset, Entity* target);
+    // The same for a target CheckCanMoveTo(target, false, true) has just
+    // found reachable, with nothing it reads changed since (the caller's
+    // proof): the start does not ask it again.
+    void QueueGoToReachableOffset(const Vector3& offset, Entity& target);
     void QueueGoThruOffset(const Vector3& offset, Entity* target);
     void QueueGoToMovingOffset(const Vector3& offset, Entity* target);
     void QueueRotateToCharge(Entity* destination);
@@ -145,11 +149,17 @@ private:
     static constexpr std::u16string_view kSegmentCountLabel = u"moveSegmentCount";
     static constexpr std::u16string_view kSegmentLabel = u"moveSegment";
 
+    // QueueSegment and StartFrontSegment; reachable: the target the caller
+    // proved reachable (see QueueGoToReachableOffset), or null.
+    void Queue(const MoveSegment& segment, bool clear, bool start, const Entity* reachable);
+    void StartFront(const Entity* reachable);
     void ReadQueue(Archive& archive);
     void WriteQueue(Archive& archive);
     void Refresh(MoveSegment& segment);
-    // Starting: the segment is being started, its destination just set.
-    void UpdateSegment(MoveSegment& segment, const MoveSegment* next, bool starting);
+    // Starting: the segment is being started, its destination just set;
+    // a segment aimed at reachable does not ask whether it can move there.
+    void UpdateSegment(MoveSegment& segment, const MoveSegment* next, bool starting, const Entity* reachable);
+    MoveSegment GoToOffsetSegment(const Vector3& offset, Entity* target) const;
     void SetPhysicsDestination(const MoveSegment* next, const GalaxyPosition& position, const MoveSegment& segment);
     void PlanJump(MoveSegment& segment);
     bool NeedsJump(const MoveSegment& segment) const;

@@ -17,6 +17,7 @@
 #include "facets/movement/IMove.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/IOrbitBodyDefinition.h"
+#include "facets/movement/IShipPhysics.h"
 #include "facets/movement/MoveSegment.h"
 #include "facets/movement/MovementMath.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
@@ -140,7 +141,14 @@ bool AttackTargetRoutine::Approach(Entity& target, bool front)
     const float range = attacker.GetAttackRange();
     IMove& move = *owner_.GetIMove();
     if (front) {
-        move.QueueGoToOffset(GetDirectionTo(owner_, target) * (-0.5f * range), &target);
+        const Vector3 offset = GetDirectionTo(owner_, target) * (-0.5f * range);
+        // The attack test passed has asked a ship that can move the move
+        // check of the start (seen, which it had asked), and nothing since
+        // changed what that reads.
+        if (CanEntityMove(owner_))
+            move.QueueGoToReachableOffset(offset, target);
+        else
+            move.QueueGoToOffset(offset, &target);
         return false;
     }
     move.QueueGoTo(&target, true, target.GetIMove() ? range * 0.9f : range, true, true);

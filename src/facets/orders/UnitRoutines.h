@@ -32,6 +32,8 @@ private:
     bool CanAttackTarget() const;
     void Manoeuvre(Entity& target);
     // Moves toward the target; true when the ship may fire from where it is.
+    // Asked only just after CanAttackTarget passed, with nothing changed
+    // between.
     bool Approach(Entity& target, bool front);
     void FaceToFire(const Entity& target);
 };
