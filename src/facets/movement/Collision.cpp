@@ -201,10 +201,13 @@ public:
         scratch_.erased.reserve(scratch_.members.capacity());
         scratch_.entries.reserve(scratch_.members.capacity());
         scratch_.spheres.reserve(scratch_.members.capacity());
-        scratch_.erased.assign(count, 0);
+        scratch_.erased.resize(count);
         scratch_.spheres.resize(count);
-        for (size_t i = 0; i < count; ++i)
+        for (size_t i = 0; i < count; ++i) {
+            // A place without an entity is never in the working list.
+            scratch_.erased[i] = scratch_.members[i] ? 0 : 1;
             TakeSphere(static_cast<int32_t>(i));
+        }
         gridded_ = count >= kGriddedMembers;
         if (!gridded_)
             return;
@@ -230,7 +233,12 @@ public:
     Entity* Member(int32_t member) const { return scratch_.members[static_cast<size_t>(member)]; }
     // The member left the separation's working list.
     void Erase(int32_t member) { scratch_.erased[static_cast<size_t>(member)] = 1; }
-    bool IsErased(int32_t member) const { return scratch_.erased[static_cast<size_t>(member)] != 0; }
+    // The member has an entity and has not left the working list.
+    bool InWorkingList(int32_t member) const { return scratch_.erased[static_cast<size_t>(member)] == 0; }
+    const CollisionScratch::MemberSphere& Sphere(int32_t member) const
+    {
+        return scratch_.spheres[static_cast<size_t>(member)];
+    }
     // The member moved: its sphere is taken and it is binned anew.
     void Refresh(int32_t member)
     {
@@ -240,21 +248,21 @@ public:
         if (const int32_t entry = scratch_.entries[static_cast<size_t>(member)]; entry >= 0)
             scratch_.grid.MovePoint(entry, OffsetOf(EntityBasis(*Member(member)).position));
     }
-    // Reads the pair's spheres where both have a place in one sector: the
-    // same sums on the same values as TestCollision(other, entity, ...),
-    // read from the members' spheres, with the offset GetOffsetTo gives
-    // within a sector. True when that test would find them apart.
-    bool SpheresApart(int32_t other, int32_t entity, PairSpheres& pair) const
+    // The pair's spheres where both have a place in one sector: the same
+    // sums on the same values as TestCollision(other, entity, ...), with
+    // the offset GetOffsetTo gives within a sector; unread otherwise.
+    static PairSpheres ReadSpheres(const CollisionScratch::MemberSphere& a, const CollisionScratch::MemberSphere& b)
     {
-        const CollisionScratch::MemberSphere& a = Sphere(other);
-        const CollisionScratch::MemberSphere& b = Sphere(entity);
-        if (!a.placed || !b.placed || a.sectorX != b.sectorX || a.sectorY != b.sectorY || a.sectorZ != b.sectorZ)
-            return false;
+        const bool oneSector = (a.inHome && b.inHome) || (a.placed && b.placed && a.sectorX == b.sectorX &&
+                                                          a.sectorY == b.sectorY && a.sectorZ == b.sectorZ);
+        if (!oneSector)
+            return {};
+        PairSpheres pair;
         pair.offset = b.local - a.local;
         pair.distance = Vector3Length(pair.offset);
         pair.overlap = pair.distance - (b.radius + a.radius);
         pair.read = true;
-        return pair.overlap > 0.0f;
+        return pair;
     }
     // TestCollision(other, entity, ...) for a pair not found apart, from
     // the spheres read where they were.
@@ -327,15 +335,12 @@ private:
         }
         const GalaxyPosition& position = spatial->GetBasis().position;
         scratch_.spheres[static_cast<size_t>(member)] = {position.sectorX, position.sectorY, position.sectorZ,
-                                                         position.local, spatial->GetRadius(), true};
+                                                         position.local, spatial->GetRadius(), true,
+                                                         position.SameSector(origin_)};
     }
     static GalaxyPosition PositionOf(const CollisionScratch::MemberSphere& sphere)
     {
         return GalaxyPosition(sphere.sectorX, sphere.sectorY, sphere.sectorZ, sphere.local);
-    }
-    const CollisionScratch::MemberSphere& Sphere(int32_t member) const
-    {
-        return scratch_.spheres[static_cast<size_t>(member)];
     }
     float RadiusOf(int32_t member) const
     {
@@ -591,8 +596,11 @@ private:
 
 // The rest of Collide for a pair whose spheres were not found apart: out
 // of line, as most pairs are found apart.
-[[gnu::noinline]] bool CollideNotApart(MemberGrid& grid, int32_t other, int32_t entity, const PairSpheres& pair)
+// The pair's spheres come apart, so that they are passed in registers.
+[[gnu::noinline]] bool CollideNotApart(MemberGrid& grid, int32_t other, int32_t entity, Vector3 offset, float distance,
+                                       float overlap, bool read)
 {
+    const PairSpheres pair{offset, distance, overlap, read};
     Vector3 normal;
     Vector3 correction;
     if (!grid.Test(other, entity, pair, normal, correction))
@@ -603,13 +611,17 @@ private:
     return true;
 }
 
-// Tests the member other against the member entity and, where they
-// collide, pushes them apart; whether they collided. Inline in the pair
-// loops, so that a pair found apart costs no call.
-[[gnu::always_inline]] inline bool Collide(MemberGrid& grid, int32_t other, int32_t entity)
+// Tests the member other against the member entity, whose sphere is
+// given as it stands, and, where they collide, pushes them apart; whether
+// they collided (the entity's sphere is then to be read anew). Inline in
+// the pair loops, so that a pair found apart costs no call and no store.
+[[gnu::always_inline]] inline bool Collide(MemberGrid& grid, int32_t other, int32_t entity,
+                                           const CollisionScratch::MemberSphere& entitySphere)
 {
-    PairSpheres pair;
-    return !grid.SpheresApart(other, entity, pair) && CollideNotApart(grid, other, entity, pair);
+    const PairSpheres pair = MemberGrid::ReadSpheres(grid.Sphere(other), entitySphere);
+    // Found apart where TestCollision would find them so.
+    return !(pair.read && pair.overlap > 0.0f) &&
+           CollideNotApart(grid, other, entity, pair.offset, pair.distance, pair.overlap, pair.read);
 }
 
 } // namespace
@@ -631,10 +643,12 @@ void SeparateBubble(const CollisionBubble& bubble, CollisionScratch& scratch)
         if (!collidable || !collidable->IsActive())
             continue;
         grid.Erase(i);
+        // Kept beside the loops, read anew after each push.
+        CollisionScratch::MemberSphere sphere = grid.Sphere(i);
         if (!grid.IsGridded()) {
             for (int32_t j = 0; j < grid.Count(); ++j) {
-                if (!grid.IsErased(j) && grid.Member(j))
-                    Collide(grid, j, i);
+                if (grid.InWorkingList(j) && Collide(grid, j, i, sphere))
+                    sphere = grid.Sphere(i);
             }
             continue;
         }
@@ -642,15 +656,16 @@ void SeparateBubble(const CollisionBubble& bubble, CollisionScratch& scratch)
         // far to touch the entity would be tested and found apart. The
         // members are found about where the entity stood, reaching as far
         // again as it may be pushed before they are found anew.
-        const auto inWorkingList = [&grid](int32_t member) { return !grid.IsErased(member) && grid.Member(member); };
+        const auto inWorkingList = [&grid](int32_t member) { return grid.InWorkingList(member); };
         int32_t after = -1;
         bool pushedFar = true;
         while (pushedFar) {
             pushedFar = false;
             const GalaxyPosition stood = EntityBasis(*entity).position;
             for (const int32_t j : grid.Near(stood, EntityRadius(*entity) + kFarthestPush, after, inWorkingList)) {
-                if (!Collide(grid, j, i))
+                if (!Collide(grid, j, i, sphere))
                     continue;
+                sphere = grid.Sphere(i);
                 if (!(LengthSquared(EntityBasis(*entity).position.GetOffsetTo(stood)) <= kFarthestPush * kFarthestPush)) {
                     after = j;
                     pushedFar = true;

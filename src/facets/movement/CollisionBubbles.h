@@ -51,6 +51,9 @@ struct CollisionScratch {
         Vector3 local;
         float radius = 0.0f;
         bool placed = false;
+        // Placed in the sector of the bubble's centre, so that two such
+        // members are known to share their sector.
+        bool inHome = false;
     };
     std::vector<MemberSphere> spheres;
     // Per member: its grid entry (-1 for one too large for the grid), and

@@ -86,8 +86,9 @@ Lanes DotLanes(const Lanes (&v)[3], const Lanes& x, const Lanes& y, const Lanes&
     return v[0] * x + v[1] * y + v[2] * z;
 }
 
-// ProjectedRadius of the box along the axis of each lane.
-Lanes ProjectedRadii(const LanesOf& box, const Lanes& x, const Lanes& y, const Lanes& z)
+// ProjectedRadius of the box along the axis of each lane. Inline: a call
+// passes its lanes through memory.
+[[gnu::always_inline]] inline Lanes ProjectedRadii(const LanesOf& box, const Lanes& x, const Lanes& y, const Lanes& z)
 {
     return AbsLanes(DotLanes(box.axis[0], x, y, z)) * box.halfExtent[0] +
            AbsLanes(DotLanes(box.axis[1], x, y, z)) * box.halfExtent[1] +
