@@ -43,11 +43,17 @@ bool BinaryFileArchive::ReadExact(void* out, size_t size)
 template <class T>
 bool BinaryFileArchive::Take(T& value)
 {
-    unsigned char copy[sizeof(T)];
+    // The buffer nearly always holds the value: that way tests one pointer.
     const unsigned char* bytes = TakeBufferedBytes(File(), sizeof(T));
-    const bool ok = bytes || ReadExact(copy, sizeof(T));
+    if (bytes) {
+        value = std::bit_cast<T>(LoadLittle<BitsOf<T>>(bytes));
+        AddToChecksum(ChecksumTerm(value));
+        return true;
+    }
+    unsigned char copy[sizeof(T)];
+    const bool ok = ReadExact(copy, sizeof(T));
     if (ok)
-        value = std::bit_cast<T>(LoadLittle<BitsOf<T>>(bytes ? bytes : copy));
+        value = std::bit_cast<T>(LoadLittle<BitsOf<T>>(copy));
     AddToChecksum(ChecksumTerm(value));
     return ok;
 }

@@ -22,11 +22,11 @@ public:
 };
 
 // The slot receives the entity once the read is resolved; with no read
-// under way there is nothing to resolve it against.
-void QueueSlot(Entity** slot, int32_t id)
+// under way (no map) there is nothing to resolve it against.
+void QueueSlot(EntityUIDMap* map, Entity** slot, int32_t id)
 {
     *slot = nullptr;
-    if (EntityUIDMap* map = GetEntityUIDMap())
+    if (map)
         map->QueueFixUp(slot, id);
 }
 
@@ -36,7 +36,7 @@ bool ReadEntityReference(Archive& archive, std::u16string_view label, Entity*& f
 {
     int32_t id = -1;
     const bool held = archive.ReadInt(label, id);
-    QueueSlot(&field, id);
+    QueueSlot(GetEntityUIDMap(), &field, id);
     return held;
 }
 
@@ -54,11 +54,13 @@ void EntityReferenceList::Read(Archive& archive)
 {
     int32_t count = -1;
     archive.ReadInt(label_, count);
-    ReadListItems(archive, label_, count, [this, &archive](int32_t) {
+    // Reading ids never changes the map: it is looked up once a list.
+    EntityUIDMap* map = GetEntityUIDMap();
+    ReadListItems(archive, label_, count, [this, &archive, map](int32_t) {
         int32_t id = -1;
         if (!archive.ReadInt(kIdLabel, id) || archive.HasError())
             return false;
-        QueueSlot(list_->PushBack(nullptr), id);
+        QueueSlot(map, list_->PushBack(nullptr), id);
         return true;
     });
 }

@@ -272,7 +272,7 @@ void ConfigureForOneOutput()
 }
 
 PlatformFile::PlatformFile(int fd, bool writer, size_t capacity)
-    : fd_(fd), writer_(writer), buffer_(new unsigned char[capacity + kReadPast]), capacity_(capacity),
+    : fd_(fd), writer_(writer), readable_(!writer), buffer_(new unsigned char[capacity + kReadPast]), capacity_(capacity),
       directWriteEnd_(writer ? capacity : 0)
 {
     if (!writer)
@@ -448,7 +448,7 @@ size_t PlatformFile::BufferSize()
 
 size_t PlatformFile::ReadSlow(void* out, size_t size)
 {
-    if (writer_ || !open_)
+    if (!readable_)
         return 0;
     auto* bytes = static_cast<unsigned char*>(out);
     size_t done = 0;
@@ -479,7 +479,7 @@ size_t PlatformFile::Skip(size_t size)
 
 int32_t PlatformFile::PeekSlow()
 {
-    if (writer_ || !open_ || (position_ == filled_ && !Fill()))
+    if (!readable_ || (position_ == filled_ && !Fill()))
         return -1;
     return buffer_[position_];
 }
@@ -542,6 +542,7 @@ bool PlatformFile::Close()
     if (!open_)
         return !failed_;
     open_ = false;
+    readable_ = false;
     directWriteEnd_ = 0;
     if (fd_ < 0)
         return CloseInMemory();

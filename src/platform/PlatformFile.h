@@ -67,7 +67,7 @@ public:
     // value by value.
     size_t Read(void* out, size_t size)
     {
-        if (!writer_ && open_ && filled_ - position_ >= size && size > 0) {
+        if (readable_ && filled_ - position_ >= size && size > 0) {
             std::memcpy(out, buffer_.get() + position_, size);
             position_ += size;
             return size;
@@ -77,7 +77,7 @@ public:
     // The next byte, or -1 at the end of the file.
     int32_t PeekByte()
     {
-        if (!writer_ && open_ && position_ < filled_)
+        if (readable_ && position_ < filled_)
             return buffer_[position_];
         return PeekSlow();
     }
@@ -98,7 +98,7 @@ public:
     // null otherwise, with nothing consumed.
     const unsigned char* TakeBuffered(size_t size)
     {
-        if (writer_ || !open_ || filled_ - position_ < size)
+        if (!readable_ || filled_ - position_ < size)
             return nullptr;
         const unsigned char* bytes = buffer_.get() + position_;
         position_ += size;
@@ -163,6 +163,8 @@ private:
     int fd_; // -1 for a memory file
     bool open_ = true;
     bool writer_;
+    // An open reader: the one flag the inline reads test.
+    bool readable_;
     bool failed_ = false;
     bool atEnd_ = false;
     // A writer of a regular file: the destination's folder and the names in

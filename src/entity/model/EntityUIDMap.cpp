@@ -76,16 +76,16 @@ bool EntityUIDMap::ResolveByTable()
     }
     if (lowest < -1 || highest > 2 * count + 1024)
         return false;
-    firstById_.assign(static_cast<size_t>(highest) + 2, -1);
-    for (int32_t i = 0; i < registered_.Count(); ++i) {
-        int32_t& first = firstById_[static_cast<size_t>(registered_[i].id) + 1];
-        if (first < 0)
-            first = i;
-    }
+    // Filled from the last registered back, so each id keeps its first
+    // entity; the slot past the ids stays null for every id outside them.
+    const uint32_t past = static_cast<uint32_t>(highest) + 2;
+    firstById_.assign(past + 1, nullptr);
+    for (int32_t i = registered_.Count() - 1; i >= 0; --i)
+        firstById_[static_cast<uint32_t>(registered_[i].id) + 1] = registered_[i].entity;
+    // An id below -1 wraps past the table too: one test a slot.
     for (const FixupInfo& fixup : fixups_) {
-        const bool inTable = fixup.id >= -1 && fixup.id <= highest;
-        const int32_t first = inTable ? firstById_[static_cast<size_t>(fixup.id) + 1] : -1;
-        *fixup.slot = first >= 0 ? registered_[first].entity : nullptr;
+        const uint32_t at = static_cast<uint32_t>(fixup.id) + 1;
+        *fixup.slot = firstById_[at < past ? at : past];
     }
     return true;
 }

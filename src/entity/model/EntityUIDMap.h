@@ -60,10 +60,10 @@ private:
 
     DynamicVector<UIDInfo> registered_;
     DynamicVector<FixupInfo> fixups_;
-    // The index of the first entity registered under each id (shifted by
-    // one), or the ids in order: made by each ResolveFixups, kept for the
-    // next.
-    std::vector<int32_t> firstById_;
+    // The first entity registered under each id (shifted by one; null past
+    // the ids), or the ids in order: made by each ResolveFixups, kept for
+    // the next.
+    std::vector<Entity*> firstById_;
     std::vector<std::pair<int32_t, int32_t>> byId_;
 };
 
