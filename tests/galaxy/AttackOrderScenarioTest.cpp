@@ -5,6 +5,9 @@
 #include "facets/combat/IAttacker.h"
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IStats.h"
+#include "facets/movement/IChild.h"
+#include "facets/movement/IMove.h"
+#include "facets/movement/IShipPhysics.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/MovementMath.h"
 #include "facets/movement/OrderKind.h"
@@ -97,6 +100,33 @@ TEST_F(AttackOrders, AnAttackOrderClosesInFiresAndEndsWithTheTarget)
     EXPECT_GE(orderEndTick, deathTick);
     EXPECT_LE(orderEndTick, deathTick + 50);
     EXPECT_EQ(cruiser->GetIAttacker()->userTarget, nullptr);
+}
+
+// The attack routine's approach does not ask the move check again at its
+// start where the attack test has just passed for a ship that can move:
+// for that ship, whatever target passes the test must pass the start's own
+// check (CheckCanMoveTo for any route, not told the target is seen). Targets
+// at the planet, beyond it, of its own player and the planet.
+TEST_F(AttackOrders, WhereTheAttackTestPassesTheApproachMayMove)
+{
+    Entity* cruiser = Ship(u"CapitalShipCruiser", {0.0f, 0.0f, -6000.0f}, 0, false);
+    Entity* lancer = Ship(u"FrigateLancer", {0.0f, 0.0f, 6000.0f}, 1, false);
+    Entity* friendly = Ship(u"FrigateLancer", {0.0f, 0.0f, 8000.0f}, 0, false);
+    Entity* other = scenario.PlacePlanet(u"PlanetTerran", *planet->GetIChild()->GetParent(), {-30000.0f, 0.0f, 0.0f});
+    Entity* afar = scenario.PlaceShip(u"FrigateLancer", *other, {5000.0f, 0.0f, 0.0f}, 1);
+    scenario.Flush();
+    scenario.World().Start();
+    scenario.RunTicks(50);
+    ASSERT_TRUE(CanEntityMove(*cruiser));
+    int32_t passed = 0;
+    for (Entity* target : {lancer, friendly, afar, planet, other}) {
+        SCOPED_TRACE(target->id);
+        if (IAttacker::GetCanAttackStatus(*cruiser, target) != CanAttackStatus::CanAttack)
+            continue;
+        ++passed;
+        EXPECT_EQ(cruiser->GetIMove()->CheckCanMoveTo(target, false, true), IMove::kCanMove);
+    }
+    EXPECT_GE(passed, 1);
 }
 
 // An order on a ship of the same player is refused at its start, and its

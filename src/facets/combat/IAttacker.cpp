@@ -176,21 +176,28 @@ int32_t BandOf(float distance)
     return IAttacker::kBandCount;
 }
 
-// The list of an entity's armour type: one of no armour type goes with the
-// capital ships.
+// The list of an armour type, or an entity's: one of no armour type goes
+// with the capital ships.
+int32_t ArmorListOf(ArmorType armor)
+{
+    return std::min(std::max(0, static_cast<int32_t>(armor)), kArmorTypes - 1);
+}
+
 int32_t ArmorListOf(const Entity& entity)
 {
-    return std::min(std::max(0, static_cast<int32_t>(GetArmorType(entity))), kArmorTypes - 1);
+    return ArmorListOf(GetArmorType(entity));
 }
 
 // Entities by distance band and armour type.
 struct BandedSet {
     std::array<TargetsByArmorType, IAttacker::kBandCount> bands;
 
-    void Add(Entity* entity, float distance)
+    void Add(Entity* entity, float distance) { Add(entity, distance, ArmorListOf(*entity)); }
+    // With the entity's list (ArmorListOf) found already.
+    void Add(Entity* entity, float distance, int32_t armorList)
     {
         if (const int32_t band = BandOf(distance); band < IAttacker::kBandCount)
-            bands[static_cast<size_t>(band)].lists[static_cast<size_t>(ArmorListOf(*entity))].PushBack(entity);
+            bands[static_cast<size_t>(band)].lists[static_cast<size_t>(armorList)].PushBack(entity);
     }
     void Clear()
     {
@@ -840,36 +847,39 @@ Entity* IAttacker::ChooseBestTarget(IAttacker& attacker, const EntityList& list,
                 continue;
         }
         // Whether the target is armed is asked at most once: it is the
-        // dearest question here, and its answer holds through the pass.
+        // dearest question here, and its answer holds through the pass. Its
+        // armour type, of its definition, is taken once too.
         int8_t armed = -1;
         const auto isArmed = [&armed, e] {
             if (armed < 0)
                 armed = IsArmedEntity(*e) ? 1 : 0;
             return armed != 0;
         };
+        const ArmorType armor = GetArmorType(*e);
+        const int32_t armorList = ArmorListOf(armor);
         if (out && hasWeapons && distance <= range) {
             if (isMine || (antiFighter && isFighter) || (antiModule && isStructure)) {
                 out->PushFront(e);
             } else {
                 out->PushBack(e);
-                if (order && GetArmorType(*e) == (*order)[0] && isArmed())
+                if (order && armor == (*order)[0] && isArmed())
                     sets.preferred.PushBack(e);
             }
         }
         if (canFireAtFighters && isFighter) {
-            sets.fighters.Add(e, distance);
+            sets.fighters.Add(e, distance, armorList);
         } else if (isArmed()) {
             if (antiMine && isMine) {
-                sets.mines.Add(e, distance);
+                sets.mines.Add(e, distance, armorList);
             } else if (antiModule && isStructure) {
-                sets.armedStructures.Add(e, distance);
+                sets.armedStructures.Add(e, distance, armorList);
             } else {
-                sets.armed.Add(e, distance);
-                if ((visited >> ArmorListOf(*e) & 1u) != 0)
+                sets.armed.Add(e, distance, armorList);
+                if ((visited >> armorList & 1u) != 0)
                     armedBand = std::min(armedBand, BandOf(distance));
             }
         } else {
-            (antiModule && isStructure ? sets.unarmedStructures : sets.unarmed).Add(e, distance);
+            (antiModule && isStructure ? sets.unarmedStructures : sets.unarmed).Add(e, distance, armorList);
         }
     }
 

@@ -370,6 +370,55 @@ TEST_F(MoveQueue, AStartedSegmentAsksWhatItsNextUpdateAsks)
     }
 }
 
+// A go-to an offset of a target the caller has found reachable skips only
+// the start's move check: it must end as the plain go-to does, segments and
+// physics request, over any queue. The plain go-to still asks: to an enemy
+// the player does not see, its segment is done at once.
+TEST_F(MoveQueue, AGoToAReachableTargetEndsAsThePlainGoTo)
+{
+    Entity* frigate = scenario.PlaceShip(u"FrigateLancer", *p, {5000.0f, 0.0f, 10000.0f}, 0);
+    Entity* twin = scenario.PlaceShip(u"CapitalShipCruiser", *p, {5000.0f, 0.0f, 0.0f}, 0);
+    Entity* hidden = scenario.PlaceShip(u"FrigateLancer", *q, {5000.0f, 0.0f, 0.0f}, 1);
+    scenario.Flush();
+    ASSERT_EQ(move->CheckCanMoveTo(frigate, false, true), IMove::kCanMove);
+    const Vector3 offset{0.0f, 0.0f, -800.0f};
+    using Queueing = std::function<void(IMove&)>;
+    struct Case {
+        const char* name;
+        Queueing before;
+    };
+    const std::vector<Case> cases = {
+        {"an empty queue", [](IMove&) {}},
+        {"a go-to the same target", [&](IMove& m) { m.QueueGoToOffset({0.0f, 0.0f, 500.0f}, frigate); }},
+        {"a facing", [](IMove& m) { m.QueueFaceDirection({1.0f, 0.0f, 0.0f}); }},
+        {"two segments",
+         [&](IMove& m) {
+             m.QueueGoToOffset({0.0f, 0.0f, 500.0f}, frigate);
+             m.QueueGoTo(frigate, true, 0.0f, false, false);
+         }},
+    };
+    IMove& reached = *move;
+    IMove& plain = *twin->GetIMove();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.before(reached);
+        c.before(plain);
+        reached.QueueGoToReachableOffset(offset, *frigate);
+        plain.QueueGoToOffset(offset, frigate);
+        ASSERT_EQ(reached.Segments().Count(), plain.Segments().Count());
+        for (auto a = reached.Segments().Begin(), b = plain.Segments().Begin(); a != reached.Segments().End(); ++a, ++b)
+            EXPECT_EQ(Described(*a), Described(*b));
+        EXPECT_EQ(ship->GetIShipPhysics()->GetPhysicsState().ComputeCheckSum(),
+                  twin->GetIShipPhysics()->GetPhysicsState().ComputeCheckSum());
+        reached.ClearMoves();
+        plain.ClearMoves();
+    }
+    ASSERT_NE(move->CheckCanMoveTo(hidden, false, true), IMove::kCanMove);
+    move->QueueGoToOffset(offset, hidden);
+    ASSERT_NE(move->GetFrontSegment(), nullptr);
+    EXPECT_TRUE(move->GetFrontSegment()->done);
+}
+
 // A route over the star: one go-to for the star goes in front, its
 // tolerance the star's move area; the jump on to Q is planned only once
 // the ship is at the star. P and Q lie 100000 units from the star, 30
