@@ -595,8 +595,8 @@ private:
 };
 
 // The rest of Collide for a pair whose spheres were not found apart: out
-// of line, as most pairs are found apart.
-// The pair's spheres come apart, so that they are passed in registers.
+// of line, as most pairs are found apart. The pair's spheres come in
+// pieces, so that they are passed in registers.
 [[gnu::noinline]] bool CollideNotApart(MemberGrid& grid, int32_t other, int32_t entity, Vector3 offset, float distance,
                                        float overlap, bool read)
 {
