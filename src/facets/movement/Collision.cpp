@@ -595,8 +595,8 @@ private:
 };
 
 // The rest of Collide for a pair whose spheres were not found apart: out
-// of line, as most pairs are found apart.
-// The pair's spheres come apart, so that they are passed in registers.
+// of line, as most pairs are found apart. The pair's spheres come in
+// pieces, so that they are passed in registers.
 [[gnu::noinline]] bool CollideNotApart(MemberGrid& grid, int32_t other, int32_t entity, Vector3 offset, float distance,
                                        float overlap, bool read)
 {
@@ -612,9 +612,9 @@ private:
 }
 
 // Tests the member other against the member entity, whose sphere is
-// given as it stands, and, where they collide, pushes them apart; whether
-// they collided (the entity's sphere is then to be read anew). Inline in
-// the pair loops, so that a pair found apart costs no call and no store.
+// given, and, where they collide, pushes them apart; whether they
+// collided. Inline in the pair loops, so that a pair found apart costs no
+// call and no store.
 [[gnu::always_inline]] inline bool Collide(MemberGrid& grid, int32_t other, int32_t entity,
                                            const CollisionScratch::MemberSphere& entitySphere)
 {
@@ -643,12 +643,12 @@ void SeparateBubble(const CollisionBubble& bubble, CollisionScratch& scratch)
         if (!collidable || !collidable->IsActive())
             continue;
         grid.Erase(i);
-        // Kept beside the loops, read anew after each push.
-        CollisionScratch::MemberSphere sphere = grid.Sphere(i);
+        // Taken anew by each push, in place.
+        const CollisionScratch::MemberSphere& sphere = grid.Sphere(i);
         if (!grid.IsGridded()) {
             for (int32_t j = 0; j < grid.Count(); ++j) {
-                if (grid.InWorkingList(j) && Collide(grid, j, i, sphere))
-                    sphere = grid.Sphere(i);
+                if (grid.InWorkingList(j))
+                    Collide(grid, j, i, sphere);
             }
             continue;
         }
@@ -665,7 +665,6 @@ void SeparateBubble(const CollisionBubble& bubble, CollisionScratch& scratch)
             for (const int32_t j : grid.Near(stood, EntityRadius(*entity) + kFarthestPush, after, inWorkingList)) {
                 if (!Collide(grid, j, i, sphere))
                     continue;
-                sphere = grid.Sphere(i);
                 if (!(LengthSquared(EntityBasis(*entity).position.GetOffsetTo(stood)) <= kFarthestPush * kFarthestPush)) {
                     after = j;
                     pushedFar = true;

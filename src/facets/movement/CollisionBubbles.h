@@ -57,7 +57,8 @@ struct CollisionScratch {
     };
     std::vector<MemberSphere> spheres;
     // Per member: its grid entry (-1 for one too large for the grid), and
-    // whether it has left the separation's working list.
+    // whether it is out of the separation's working list (left it, or no
+    // entity).
     std::vector<int32_t> entries;
     std::vector<uint8_t> erased;
     std::vector<int32_t> large;
