@@ -990,7 +990,7 @@ void Galaxy::FinishLoad()
     Sensors().Updater().RestoreCursors();
     Damage().FinishLoad();
     ForEachPlanetFeatures(*this, [](PlanetFeatures& features) { features.FinishLoad(); });
-    ForEachGalaxyEntity(*this, [](Entity& entity) { ForgetUnlistedModulePlanet(entity); });
+    ForEachGalaxyEntity(*this, [](Entity& entity) { ForgetStrayModuleLinks(entity); });
     StarBaseSystem::FinishLoad(EntitiesOfType(EntityType::StarBase));
     // Cargo homes keep only the ships (and extractors) that are theirs.
     ForEachGalaxyEntity(*this, [](Entity& entity) {
