@@ -545,5 +545,55 @@ TEST_F(PlanetModulesWorld, AModuleLinkNamingAnotherKindIsDroppedAtALoad)
     }
 }
 
+// A saved target planet naming an entity of another kind reads as none,
+// and the link is dropped: only a planet leaving is forgotten, so the
+// holder would still follow it (a checksum, a step) after that entity had
+// gone.
+TEST_F(PlanetModulesWorld, ATargetPlanetNamingAnotherKindIsDroppedAtALoad)
+{
+    Own(0);
+    Entity* builder = scenario.PlaceShip(u"FrigateBuilder", *planet, {2000.0f, 0.0f, 0.0f}, 0);
+    scenario.Flush();
+    Modules().AddModuleConstructor(builder);
+    Entity* pod = scenario.LaunchEntryVehicle(u"EntryVehiclePod", *builder, *planet);
+    Entity* shell =
+        scenario.FireCannonShell(u"CannonShellHeavy", *planet, builder->GetISpatial()->GetBasis().position, 0);
+    ASSERT_NE(pod, nullptr);
+    ASSERT_NE(shell, nullptr);
+    scenario.Flush();
+    ASSERT_FALSE(scenario.World().EntitiesOfType(EntityType::PipCloud).IsEmpty());
+    const std::string cloudId = std::to_string(scenario.World().EntitiesOfType(EntityType::PipCloud).Front()->id);
+    const std::string planetId = std::to_string(planet->id);
+    const std::string saved = scenario.Save(false);
+    struct Link {
+        std::string holder;
+        std::string label;
+        int32_t id;
+    };
+    const std::vector<Link> links{{"FrigateBuilder", "planet", builder->id},
+                                  {"EntryVehiclePod", "TargetPlanet\r\n\t\tentityID", pod->id},
+                                  {"CannonShellHeavy", "targetPlanet", shell->id}};
+    for (const Link& link : links) {
+        SCOPED_TRACE(link.holder);
+        std::string damaged = saved;
+        ASSERT_EQ(ModuleLinkValue(saved, link.holder, link.label), planetId);
+        damaged.replace(ModuleLinkAt(saved, link.holder, link.label), planetId.size(), cloudId);
+        ASSERT_EQ(ModuleLinkValue(damaged, link.holder, link.label), cloudId);
+        scenario.Load(damaged);
+        Galaxy& galaxy = scenario.World();
+        Entity* loaded = galaxy.FindEntityByID(link.id);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(ModuleLinkValue(scenario.Save(false), link.holder, link.label), "-1");
+        // The other entity leaves, the galaxy is summed, and the holder
+        // leaves too.
+        galaxy.QueueEntityRemoval(galaxy.FindEntityByID(std::stoi(cloudId)));
+        scenario.Flush();
+        galaxy.ComputeChecksum(true);
+        galaxy.QueueEntityRemoval(loaded);
+        scenario.Flush();
+        EXPECT_EQ(galaxy.FindEntityByID(link.id), nullptr);
+    }
+}
+
 } // namespace
 } // namespace Tarv
