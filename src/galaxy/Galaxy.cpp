@@ -52,6 +52,7 @@
 #include "facets/trade/ICargoShip.h"
 #include "facets/trade/IRefinery.h"
 #include "facets/trade/ITradePort.h"
+#include "facets/units/IModuleConstructor.h"
 #include "files/OpenedFile.h"
 #include "foundation/CheckSum.h"
 #include "foundation/ErrorReport.h"
@@ -471,11 +472,15 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
         for (Entity* vehicle : EntitiesOfType(EntityType::EntryVehicle))
             vehicle->GetIEntryVehicle()->ForgetPlanet(entity);
     }
-    // Dying bombers, off the list, keep theirs too.
+    // Dying bombers, off the list, keep theirs too; module constructors
+    // sum theirs.
     if (e.GetIPlanet()) {
         ForEachGalaxyEntity(*this, [entity](Entity& other) {
             if (IBombPlanet* bomber = other.GetIBombPlanet(); bomber && bomber->target == entity)
                 bomber->target = nullptr;
+            if (IModuleConstructor* constructor = other.GetIModuleConstructor();
+                constructor && constructor->targetPlanet == entity)
+                constructor->targetPlanet = nullptr;
         });
     }
     if (fullRemoval) {
@@ -990,7 +995,8 @@ void Galaxy::FinishLoad()
     Sensors().Updater().RestoreCursors();
     Damage().FinishLoad();
     ForEachPlanetFeatures(*this, [](PlanetFeatures& features) { features.FinishLoad(); });
-    ForEachGalaxyEntity(*this, [](Entity& entity) { ForgetUnlistedModulePlanet(entity); });
+    ForEachGalaxyEntity(*this, [](Entity& entity) { ForgetStrayModuleLinks(entity); });
+    DropStrayPlanetTargets(*this);
     StarBaseSystem::FinishLoad(EntitiesOfType(EntityType::StarBase));
     // Cargo homes keep only the ships (and extractors) that are theirs.
     ForEachGalaxyEntity(*this, [](Entity& entity) {

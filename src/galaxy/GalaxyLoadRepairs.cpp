@@ -14,6 +14,10 @@
 #include "facets/orders/IFleet.h"
 #include "facets/orders/IFormation.h"
 #include "facets/orders/IMission.h"
+#include "facets/planets/state/IPlanet.h"
+#include "facets/spawned/ICannonShell.h"
+#include "facets/spawned/IEntryVehicle.h"
+#include "facets/units/IModuleConstructor.h"
 #include "foundation/ErrorReport.h"
 #include "galaxy/GalaxyWalks.h"
 
@@ -88,6 +92,18 @@ void DropMalformedMissionLinks(EntityGalaxyCallback& galaxy)
             member->DropLinkNotListed(entity);
     });
     ForEachGalaxyMission(galaxy, [](IMission& mission) { mission.DropMalformedRoster(); });
+}
+
+void DropStrayPlanetTargets(EntityGalaxyCallback& galaxy)
+{
+    ForEachGalaxyEntity(galaxy, [](Entity& entity) {
+        if (IEntryVehicle* vehicle = entity.GetIEntryVehicle())
+            vehicle->ForgetStrayTarget();
+        if (ICannonShell* shell = entity.GetICannonShell())
+            shell->ForgetStrayTarget();
+        if (IModuleConstructor* constructor = entity.GetIModuleConstructor())
+            constructor->targetPlanet = PlanetInSpaceOrNull(constructor->targetPlanet);
+    });
 }
 
 void DropOrphanedBuffsAndAbilities(EntityGalaxyCallback& galaxy)

@@ -495,5 +495,105 @@ TEST_F(PlanetModulesWorld, AModuleBeingServedGetsNoSecondConstructor)
     EXPECT_EQ(far->GetIOrder()->GetFinalTarget(), second);
 }
 
+// Where the value on the module's line under the label begins in a text
+// save, and that value.
+size_t ModuleLinkAt(const std::string& saved, const std::string& module, const std::string& label)
+{
+    const size_t line = saved.find("\n\t" + label + " ", saved.find("\"" + module + "\""));
+    return line == std::string::npos ? line : line + label.size() + 3;
+}
+
+std::string ModuleLinkValue(const std::string& saved, const std::string& module, const std::string& label)
+{
+    const size_t start = ModuleLinkAt(saved, module, label);
+    return start == std::string::npos ? std::string() : saved.substr(start, saved.find('\r', start) - start);
+}
+
+// A saved module whose planet or asteroid link names an entity of another
+// kind reads as linked to none, and the link is dropped: that entity may
+// leave first, and the module would still follow the link to ask its kind.
+TEST_F(PlanetModulesWorld, AModuleLinkNamingAnotherKindIsDroppedAtALoad)
+{
+    Own(0);
+    EntityDefName lab(u"ModuleCivicLab");
+    Entity* module = Modules().CreateModule(OnRing(lab, 0.0f), nullptr, lab, false, false, false, false);
+    ASSERT_NE(module, nullptr);
+    scenario.Flush();
+    const int32_t moduleId = module->id;
+    ASSERT_FALSE(scenario.World().EntitiesOfType(EntityType::PipCloud).IsEmpty());
+    const std::string cloudId = std::to_string(scenario.World().EntitiesOfType(EntityType::PipCloud).Front()->id);
+    const std::string saved = scenario.Save(false);
+    for (const std::string label : {"Planet", "resourceAsteroid"}) {
+        SCOPED_TRACE(label);
+        std::string damaged = saved;
+        const std::string old = ModuleLinkValue(saved, "ModuleCivicLab", label);
+        ASSERT_FALSE(old.empty());
+        damaged.replace(ModuleLinkAt(saved, "ModuleCivicLab", label), old.size(), cloudId);
+        ASSERT_EQ(ModuleLinkValue(damaged, "ModuleCivicLab", label), cloudId);
+        scenario.Load(damaged);
+        Galaxy& galaxy = scenario.World();
+        Entity* loaded = galaxy.FindEntityByID(moduleId);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(loaded->GetIPlanetModule()->GetModuleResourceAsteroid(), nullptr);
+        EXPECT_EQ(ModuleLinkValue(scenario.Save(false), "ModuleCivicLab", label), "-1");
+        // The other entity leaves before the module, which then leaves too.
+        galaxy.QueueEntityRemoval(galaxy.FindEntityByID(std::stoi(cloudId)));
+        scenario.Flush();
+        galaxy.QueueEntityRemoval(loaded);
+        scenario.Flush();
+        EXPECT_EQ(galaxy.FindEntityByID(moduleId), nullptr);
+    }
+}
+
+// A saved target planet naming an entity of another kind reads as none,
+// and the link is dropped: only a planet leaving is forgotten, so the
+// holder would still follow it (a checksum, a step) after that entity had
+// gone.
+TEST_F(PlanetModulesWorld, ATargetPlanetNamingAnotherKindIsDroppedAtALoad)
+{
+    Own(0);
+    Entity* builder = scenario.PlaceShip(u"FrigateBuilder", *planet, {2000.0f, 0.0f, 0.0f}, 0);
+    scenario.Flush();
+    Modules().AddModuleConstructor(builder);
+    Entity* pod = scenario.LaunchEntryVehicle(u"EntryVehiclePod", *builder, *planet);
+    Entity* shell =
+        scenario.FireCannonShell(u"CannonShellHeavy", *planet, builder->GetISpatial()->GetBasis().position, 0);
+    ASSERT_NE(pod, nullptr);
+    ASSERT_NE(shell, nullptr);
+    scenario.Flush();
+    ASSERT_FALSE(scenario.World().EntitiesOfType(EntityType::PipCloud).IsEmpty());
+    const std::string cloudId = std::to_string(scenario.World().EntitiesOfType(EntityType::PipCloud).Front()->id);
+    const std::string planetId = std::to_string(planet->id);
+    const std::string saved = scenario.Save(false);
+    struct Link {
+        std::string holder;
+        std::string label;
+        int32_t id;
+    };
+    const std::vector<Link> links{{"FrigateBuilder", "planet", builder->id},
+                                  {"EntryVehiclePod", "TargetPlanet\r\n\t\tentityID", pod->id},
+                                  {"CannonShellHeavy", "targetPlanet", shell->id}};
+    for (const Link& link : links) {
+        SCOPED_TRACE(link.holder);
+        std::string damaged = saved;
+        ASSERT_EQ(ModuleLinkValue(saved, link.holder, link.label), planetId);
+        damaged.replace(ModuleLinkAt(saved, link.holder, link.label), planetId.size(), cloudId);
+        ASSERT_EQ(ModuleLinkValue(damaged, link.holder, link.label), cloudId);
+        scenario.Load(damaged);
+        Galaxy& galaxy = scenario.World();
+        Entity* loaded = galaxy.FindEntityByID(link.id);
+        ASSERT_NE(loaded, nullptr);
+        EXPECT_EQ(ModuleLinkValue(scenario.Save(false), link.holder, link.label), "-1");
+        // The other entity leaves, the galaxy is summed, and the holder
+        // leaves too.
+        galaxy.QueueEntityRemoval(galaxy.FindEntityByID(std::stoi(cloudId)));
+        scenario.Flush();
+        galaxy.ComputeChecksum(true);
+        galaxy.QueueEntityRemoval(loaded);
+        scenario.Flush();
+        EXPECT_EQ(galaxy.FindEntityByID(link.id), nullptr);
+    }
+}
+
 } // namespace
 } // namespace Tarv

@@ -41,7 +41,12 @@ GalaxyBasis* ModifiableBasisOf(Entity& entity)
 
 Entity* ICannonShell::GetTargetPlanet() const
 {
-    return targetPlanet_ && targetPlanet_->GetIPlanet() && targetPlanet_->GetISpatial() ? targetPlanet_ : nullptr;
+    return PlanetInSpaceOrNull(targetPlanet_);
+}
+
+void ICannonShell::ForgetStrayTarget()
+{
+    targetPlanet_ = GetTargetPlanet();
 }
 
 void ICannonShell::Launch(Entity* planet, const GalaxyBasis& launchBasis, int32_t playerIndex)

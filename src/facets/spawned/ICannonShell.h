@@ -43,6 +43,9 @@ public:
     const ICannonShellDef& Definition() const { return definition_; }
     // A planet that leaves the galaxy is no longer struck.
     void ForgetPlanet(const Entity* planet);
+    // After a load: a target that is no planet reads as none, and only a
+    // planet leaving is forgotten, so the link is dropped.
+    void ForgetStrayTarget();
 
 protected:
     // The entity class takes its mesh as the shell is launched.

@@ -76,7 +76,12 @@ Entity* IEntryVehicle::Launch(EntityDefName& definitionName, Entity& launcher, c
 
 Entity* IEntryVehicle::GetTargetPlanet() const
 {
-    return targetPlanet_ && targetPlanet_->GetIPlanet() && targetPlanet_->GetISpatial() ? targetPlanet_ : nullptr;
+    return PlanetInSpaceOrNull(targetPlanet_);
+}
+
+void IEntryVehicle::ForgetStrayTarget()
+{
+    targetPlanet_ = GetTargetPlanet();
 }
 
 GalaxyPosition IEntryVehicle::GetImpactPoint() const

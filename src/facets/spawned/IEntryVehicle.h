@@ -59,6 +59,9 @@ public:
     const GalaxyPositionOffset& GetImpactPointOffset() const { return impactPointOffset_; }
     int32_t GetEntryState() const { return entryState_; }
     void ForgetPlanet(const Entity* planet);
+    // After a load: a target that is no planet reads as none, and only a
+    // planet leaving is forgotten, so the link is dropped.
+    void ForgetStrayTarget();
 
 protected:
     // The entity class takes its mesh as the vehicle starts.

@@ -746,13 +746,19 @@ void PlanetModules::SpawnModuleConstructor()
 
 // --- Saved state and sums -------------------------------------------------------------------
 
-void ForgetUnlistedModulePlanet(Entity& entity)
+void ForgetStrayModuleLinks(Entity& entity)
 {
     IPlanetModule* module = entity.GetIPlanetModule();
-    Entity* planet = module ? module->GetModulePlanet() : nullptr;
+    if (!module)
+        return;
+    // A link to an entity of another kind reads as none, but would still be
+    // followed to ask its kind after that entity is gone.
+    if (!module->GetModuleResourceAsteroid())
+        module->SetModuleResourceAsteroid(nullptr);
+    Entity* planet = module->GetModulePlanet();
     IPlanet* facet = planet ? planet->GetIPlanet() : nullptr;
     const PlanetModules* list = facet ? facet->GetModules() : nullptr;
-    if (planet && (!list || !list->AllModules().Contains(&entity)))
+    if (!list || !list->AllModules().Contains(&entity))
         module->SetModulePlanet(nullptr);
 }
 

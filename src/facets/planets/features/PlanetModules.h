@@ -55,8 +55,9 @@ std::u16string_view CanBuildModuleStatusStringID(CanBuildModuleStatus status);
 void CollectModulesOfType(const EntityList& list, EntityList& out, PlanetModuleRoleType type, bool onlyOperational);
 
 // After a load: a module whose planet does not list it forgets the planet,
-// which would otherwise outlive it unseen.
-void ForgetUnlistedModulePlanet(Entity& entity);
+// which would otherwise outlive it unseen; a link naming no planet or no
+// asteroid is dropped too.
+void ForgetStrayModuleLinks(Entity& entity);
 
 class PlanetModules final : public Archivable {
 public:

@@ -661,4 +661,9 @@ int32_t GetJumpCountBetween(Entity* from, int32_t playerIndex, Entity* to)
     return path.Count();
 }
 
+Entity* PlanetInSpaceOrNull(Entity* entity)
+{
+    return entity && entity->GetIPlanet() && entity->GetISpatial() ? entity : nullptr;
+}
+
 } // namespace Tarv

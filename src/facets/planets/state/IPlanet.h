@@ -191,5 +191,8 @@ private:
 // The number of elements of the path the player's ships would take from
 // the entity's orbit body to the target; -1 without the entity or a path.
 int32_t GetJumpCountBetween(Entity* from, int32_t playerIndex, Entity* to);
+// The entity while it is a planet in space, else null: what a link to a
+// target planet reads as.
+Entity* PlanetInSpaceOrNull(Entity* entity);
 
 } // namespace Tarv
