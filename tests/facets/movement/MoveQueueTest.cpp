@@ -267,6 +267,19 @@ std::string Described(const MoveSegment& segment)
            std::to_string(segment.direction.z) + (segment.follow ? " follow" : "");
 }
 
+// Two ships' queues hold the same segments and their physics the same
+// request.
+void ExpectSameMoves(Entity& one, Entity& other)
+{
+    IMove& a = *one.GetIMove();
+    IMove& b = *other.GetIMove();
+    ASSERT_EQ(a.Segments().Count(), b.Segments().Count());
+    for (auto x = a.Segments().Begin(), y = b.Segments().Begin(); x != a.Segments().End(); ++x, ++y)
+        EXPECT_EQ(Described(*x), Described(*y));
+    EXPECT_EQ(one.GetIShipPhysics()->GetPhysicsState().ComputeCheckSum(),
+              other.GetIShipPhysics()->GetPhysicsState().ComputeCheckSum());
+}
+
 // A queue cleared for a new segment, where its one segment names the same
 // entities as the new one, takes the new one in its place; it must end as a
 // queue emptied first would, physics request included, and the galaxy must
@@ -314,11 +327,7 @@ TEST_F(MoveQueue, QueueingOverOneSegmentEndsAsOnAnEmptyQueue)
         c.after(kept);
         cleared.ClearMoves();
         c.after(cleared);
-        ASSERT_EQ(kept.Segments().Count(), cleared.Segments().Count());
-        for (auto a = kept.Segments().Begin(), b = cleared.Segments().Begin(); a != kept.Segments().End(); ++a, ++b)
-            EXPECT_EQ(Described(*a), Described(*b));
-        EXPECT_EQ(ship->GetIShipPhysics()->GetPhysicsState().ComputeCheckSum(),
-                  twin->GetIShipPhysics()->GetPhysicsState().ComputeCheckSum());
+        ExpectSameMoves(*ship, *twin);
         kept.ClearMoves();
         cleared.ClearMoves();
     }
@@ -405,11 +414,7 @@ TEST_F(MoveQueue, AGoToAReachableTargetEndsAsThePlainGoTo)
         c.before(plain);
         reached.QueueGoToReachableOffset(offset, *frigate);
         plain.QueueGoToOffset(offset, frigate);
-        ASSERT_EQ(reached.Segments().Count(), plain.Segments().Count());
-        for (auto a = reached.Segments().Begin(), b = plain.Segments().Begin(); a != reached.Segments().End(); ++a, ++b)
-            EXPECT_EQ(Described(*a), Described(*b));
-        EXPECT_EQ(ship->GetIShipPhysics()->GetPhysicsState().ComputeCheckSum(),
-                  twin->GetIShipPhysics()->GetPhysicsState().ComputeCheckSum());
+        ExpectSameMoves(*ship, *twin);
         reached.ClearMoves();
         plain.ClearMoves();
     }
