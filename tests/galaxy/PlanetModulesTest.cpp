@@ -11,6 +11,7 @@
 #include "facets/IPlayerOwned.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/ModifierRule.h"
+#include "facets/combat/IBombPlanet.h"
 #include "facets/combat/IDamage.h"
 #include "facets/constants/GameplayConstants.h"
 #include "facets/events/GameEventType.h"
@@ -560,6 +561,9 @@ TEST_F(PlanetModulesWorld, ATargetPlanetNamingAnotherKindIsDroppedAtALoad)
         scenario.FireCannonShell(u"CannonShellHeavy", *planet, builder->GetISpatial()->GetBasis().position, 0);
     ASSERT_NE(pod, nullptr);
     ASSERT_NE(shell, nullptr);
+    Entity* bomber = scenario.PlaceShip(u"CapitalShipCruiser", *planet, {-2000.0f, 0.0f, 0.0f}, 1);
+    ASSERT_NE(bomber, nullptr);
+    bomber->GetIBombPlanet()->target = planet;
     scenario.Flush();
     ASSERT_FALSE(scenario.World().EntitiesOfType(EntityType::PipCloud).IsEmpty());
     const std::string cloudId = std::to_string(scenario.World().EntitiesOfType(EntityType::PipCloud).Front()->id);
@@ -572,7 +576,8 @@ TEST_F(PlanetModulesWorld, ATargetPlanetNamingAnotherKindIsDroppedAtALoad)
     };
     const std::vector<Link> links{{"FrigateBuilder", "planet", builder->id},
                                   {"EntryVehiclePod", "TargetPlanet\r\n\t\tentityID", pod->id},
-                                  {"CannonShellHeavy", "targetPlanet", shell->id}};
+                                  {"CannonShellHeavy", "targetPlanet", shell->id},
+                                  {"CapitalShipCruiser", "target", bomber->id}};
     for (const Link& link : links) {
         SCOPED_TRACE(link.holder);
         std::string damaged = saved;
