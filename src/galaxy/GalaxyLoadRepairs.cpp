@@ -7,6 +7,7 @@
 #include "facets/buffs/IAbilityContainer.h"
 #include "facets/buffs/IBuff.h"
 #include "facets/buffs/IBuffContainer.h"
+#include "facets/combat/IBombPlanet.h"
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IWeapon.h"
 #include "facets/combat/IWeaponOwner.h"
@@ -103,6 +104,8 @@ void DropStrayPlanetTargets(EntityGalaxyCallback& galaxy)
             shell->ForgetStrayTarget();
         if (IModuleConstructor* constructor = entity.GetIModuleConstructor())
             constructor->targetPlanet = PlanetInSpaceOrNull(constructor->targetPlanet);
+        if (IBombPlanet* bomber = entity.GetIBombPlanet())
+            bomber->target = PlanetInSpaceOrNull(bomber->target);
     });
 }
 

@@ -19,8 +19,8 @@ bool TakeFiniteHullsOnly(EntityGalaxyCallback& galaxy);
 void DropMissingGroupMembers(EntityGalaxyCallback& galaxy);
 // Missions and their ships keep only the links both sides name.
 void DropMalformedMissionLinks(EntityGalaxyCallback& galaxy);
-// Entry vehicles, cannon shells and module constructors keep a target
-// planet only while it is a planet.
+// Entry vehicles, cannon shells, module constructors and bombers keep a
+// target planet only while it is a planet.
 void DropStrayPlanetTargets(EntityGalaxyCallback& galaxy);
 // A buff or ability whose owner does not hold it leaves the galaxy.
 void DropOrphanedBuffsAndAbilities(EntityGalaxyCallback& galaxy);

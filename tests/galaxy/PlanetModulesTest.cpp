@@ -11,6 +11,7 @@
 #include "facets/IPlayerOwned.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/ModifierRule.h"
+#include "facets/combat/IBombPlanet.h"
 #include "facets/combat/IDamage.h"
 #include "facets/constants/GameplayConstants.h"
 #include "facets/events/GameEventType.h"
@@ -495,17 +496,17 @@ TEST_F(PlanetModulesWorld, AModuleBeingServedGetsNoSecondConstructor)
     EXPECT_EQ(far->GetIOrder()->GetFinalTarget(), second);
 }
 
-// Where the value on the module's line under the label begins in a text
+// Where the value on the entity's line under the label begins in a text
 // save, and that value.
-size_t ModuleLinkAt(const std::string& saved, const std::string& module, const std::string& label)
+size_t SavedLinkAt(const std::string& saved, const std::string& entity, const std::string& label)
 {
-    const size_t line = saved.find("\n\t" + label + " ", saved.find("\"" + module + "\""));
+    const size_t line = saved.find("\n\t" + label + " ", saved.find("\"" + entity + "\""));
     return line == std::string::npos ? line : line + label.size() + 3;
 }
 
-std::string ModuleLinkValue(const std::string& saved, const std::string& module, const std::string& label)
+std::string SavedLinkValue(const std::string& saved, const std::string& entity, const std::string& label)
 {
-    const size_t start = ModuleLinkAt(saved, module, label);
+    const size_t start = SavedLinkAt(saved, entity, label);
     return start == std::string::npos ? std::string() : saved.substr(start, saved.find('\r', start) - start);
 }
 
@@ -526,16 +527,16 @@ TEST_F(PlanetModulesWorld, AModuleLinkNamingAnotherKindIsDroppedAtALoad)
     for (const std::string label : {"Planet", "resourceAsteroid"}) {
         SCOPED_TRACE(label);
         std::string damaged = saved;
-        const std::string old = ModuleLinkValue(saved, "ModuleCivicLab", label);
+        const std::string old = SavedLinkValue(saved, "ModuleCivicLab", label);
         ASSERT_FALSE(old.empty());
-        damaged.replace(ModuleLinkAt(saved, "ModuleCivicLab", label), old.size(), cloudId);
-        ASSERT_EQ(ModuleLinkValue(damaged, "ModuleCivicLab", label), cloudId);
+        damaged.replace(SavedLinkAt(saved, "ModuleCivicLab", label), old.size(), cloudId);
+        ASSERT_EQ(SavedLinkValue(damaged, "ModuleCivicLab", label), cloudId);
         scenario.Load(damaged);
         Galaxy& galaxy = scenario.World();
         Entity* loaded = galaxy.FindEntityByID(moduleId);
         ASSERT_NE(loaded, nullptr);
         EXPECT_EQ(loaded->GetIPlanetModule()->GetModuleResourceAsteroid(), nullptr);
-        EXPECT_EQ(ModuleLinkValue(scenario.Save(false), "ModuleCivicLab", label), "-1");
+        EXPECT_EQ(SavedLinkValue(scenario.Save(false), "ModuleCivicLab", label), "-1");
         // The other entity leaves before the module, which then leaves too.
         galaxy.QueueEntityRemoval(galaxy.FindEntityByID(std::stoi(cloudId)));
         scenario.Flush();
@@ -560,6 +561,9 @@ TEST_F(PlanetModulesWorld, ATargetPlanetNamingAnotherKindIsDroppedAtALoad)
         scenario.FireCannonShell(u"CannonShellHeavy", *planet, builder->GetISpatial()->GetBasis().position, 0);
     ASSERT_NE(pod, nullptr);
     ASSERT_NE(shell, nullptr);
+    Entity* bomber = scenario.PlaceShip(u"CapitalShipCruiser", *planet, {-2000.0f, 0.0f, 0.0f}, 1);
+    ASSERT_NE(bomber, nullptr);
+    bomber->GetIBombPlanet()->target = planet;
     scenario.Flush();
     ASSERT_FALSE(scenario.World().EntitiesOfType(EntityType::PipCloud).IsEmpty());
     const std::string cloudId = std::to_string(scenario.World().EntitiesOfType(EntityType::PipCloud).Front()->id);
@@ -572,18 +576,19 @@ TEST_F(PlanetModulesWorld, ATargetPlanetNamingAnotherKindIsDroppedAtALoad)
     };
     const std::vector<Link> links{{"FrigateBuilder", "planet", builder->id},
                                   {"EntryVehiclePod", "TargetPlanet\r\n\t\tentityID", pod->id},
-                                  {"CannonShellHeavy", "targetPlanet", shell->id}};
+                                  {"CannonShellHeavy", "targetPlanet", shell->id},
+                                  {"CapitalShipCruiser", "target", bomber->id}};
     for (const Link& link : links) {
         SCOPED_TRACE(link.holder);
         std::string damaged = saved;
-        ASSERT_EQ(ModuleLinkValue(saved, link.holder, link.label), planetId);
-        damaged.replace(ModuleLinkAt(saved, link.holder, link.label), planetId.size(), cloudId);
-        ASSERT_EQ(ModuleLinkValue(damaged, link.holder, link.label), cloudId);
+        ASSERT_EQ(SavedLinkValue(saved, link.holder, link.label), planetId);
+        damaged.replace(SavedLinkAt(saved, link.holder, link.label), planetId.size(), cloudId);
+        ASSERT_EQ(SavedLinkValue(damaged, link.holder, link.label), cloudId);
         scenario.Load(damaged);
         Galaxy& galaxy = scenario.World();
         Entity* loaded = galaxy.FindEntityByID(link.id);
         ASSERT_NE(loaded, nullptr);
-        EXPECT_EQ(ModuleLinkValue(scenario.Save(false), link.holder, link.label), "-1");
+        EXPECT_EQ(SavedLinkValue(scenario.Save(false), link.holder, link.label), "-1");
         // The other entity leaves, the galaxy is summed, and the holder
         // leaves too.
         galaxy.QueueEntityRemoval(galaxy.FindEntityByID(std::stoi(cloudId)));
