@@ -59,10 +59,13 @@ int32_t DrawTenth(RandomStream& random)
     return std::min(TruncateToInt(static_cast<float>(static_cast<double>(random.NextFloat()) * 10.0)), 9);
 }
 
-// The product as a float, rounded to the nearest integer, ties to even.
+// The product as a float, rounded to the nearest integer, ties to even;
+// none where a scenario's density is not a number.
 int32_t RoundedCount(int32_t count, float density)
 {
     const float product = static_cast<float>(count) * density;
+    if (std::isnan(product))
+        return 0;
     return static_cast<int32_t>(std::clamp(std::nearbyint(static_cast<double>(product)), 0.0,
                                            static_cast<double>(count)));
 }
