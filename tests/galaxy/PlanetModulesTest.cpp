@@ -18,6 +18,7 @@
 #include "facets/IScuttle.h"
 #include "facets/movement/IChild.h"
 #include "facets/movement/IOrbitBody.h"
+#include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/orders/IOrder.h"
 #include "facets/movement/OrderKind.h"
@@ -245,6 +246,25 @@ TEST_F(PlanetModulesWorld, ConstructorsServeThePlanetAndGoWithItsOwner)
 
     Own(1);
     EXPECT_TRUE(builder->GetIDamage()->IsDying());
+}
+
+TEST_F(PlanetModulesWorld, AConstructorForgetsAPlanetThatLeavesTheGalaxy)
+{
+    Entity* other = scenario.PlacePlanet(u"PlanetTerran", *planet->GetIChild()->GetParent(), {-150000.0f, 0.0f, 0.0f});
+    other->GetIPlayerOwned()->SetPlayerIndex(0, false);
+    Entity* builder = scenario.PlaceShip(u"FrigateBuilder", *other, {2000.0f, 0.0f, 0.0f}, 0);
+    scenario.Flush();
+    other->GetIPlanet()->GetModules()->AddModuleConstructor(builder);
+    ASSERT_EQ(builder->GetIModuleConstructor()->targetPlanet, other);
+
+    // Moved to another body, the constructor outlives the planet it served
+    // and steps on without it.
+    MoveEntityToParent(*builder, planet);
+    scenario.World().QueueEntityRemoval(other);
+    scenario.Flush();
+    EXPECT_EQ(builder->GetIModuleConstructor()->targetPlanet, nullptr);
+    scenario.RunTicks(10);
+    EXPECT_FALSE(builder->GetIDamage()->IsDying());
 }
 
 TEST_F(PlanetModulesWorld, TheRespawnClockWaitsOnlyWhileAConstructorIsWanted)
