@@ -191,9 +191,12 @@ private:
     // The maximum speed given, or the cap when it is set and lower.
     float SpeedCap(float maximum) const;
 
+    // The request first: the references then lie beside its flags, which
+    // a resting ship's step reads, and the facets its owner places after
+    // this one.
+    State state_;
     Entity& owner_;
     const IShipPhysicsDefinition& definition_;
-    State state_;
 };
 // Read and Write are made in IShipPhysics.cpp, not in every source that includes this.
 TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(IShipPhysics::DestinationState)
