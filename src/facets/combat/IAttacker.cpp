@@ -605,13 +605,13 @@ bool IAttacker::AttackerFacts::IsAntiModule() const
     return antiModule_ != 0;
 }
 
-Entity* IAttacker::AttackerFacts::MoverBody() const
+const MoverPlace& IAttacker::AttackerFacts::Place() const
 {
-    if (!moverBodyKnown_) {
-        moverBody_ = GetEntityOrbitBody(&attacker);
-        moverBodyKnown_ = true;
+    if (!moverPlaceKnown_) {
+        moverPlace_ = move->PlaceAt(GetEntityOrbitBody(&attacker));
+        moverPlaceKnown_ = true;
     }
-    return moverBody_;
+    return moverPlace_;
 }
 
 bool IAttacker::AttackerFacts::IsHostileTo(const Entity& target) const
@@ -645,7 +645,7 @@ CanAttackStatus IAttacker::GetCanAttackStatus(const AttackerFacts& facts, const 
     if (facts.IsAntiModule() && !target->GetIPlanetModule() && !target->GetISpaceMine() && !target->GetIStarBase())
         return CanAttackStatus::CanOnlyAttackStructures;
     if (facts.move) {
-        if (facts.move->CheckCanMoveToSeen(const_cast<Entity*>(target), true, facts.MoverBody(), targetBody) != 0)
+        if (facts.move->CheckCanMoveToSeen(const_cast<Entity*>(target), true, facts.Place(), targetBody) != 0)
             return CanAttackStatus::CannotMoveToTarget;
     } else {
         const IWeaponOwner* weapons = attacker.GetIWeaponOwner();
