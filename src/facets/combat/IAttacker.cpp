@@ -1007,6 +1007,10 @@ void IAttacker::AssignCandidatesToBanks(const EntityList& candidates)
         // are asked, each once.
         const Entity* asked = candidate;
         bool attackable = true;
+        // The direction to each target is taken once for the banks that ask
+        // it: nothing here moves the owner or the target.
+        const Entity* aimed = nullptr;
+        Vector3 direction;
         for (int32_t bank = 0; bank < kWeaponBankCount; ++bank) {
             const auto side = static_cast<WeaponBank>(bank);
             Entity* target = BankTargetOf(candidate, bank);
@@ -1016,7 +1020,11 @@ void IAttacker::AssignCandidatesToBanks(const EntityList& candidates)
             }
             if (!target || !attackable || !room.Takes(bankTargets_, bank) || bankTargets_[bank].Contains(target))
                 continue;
-            const float angle = GetAngleToBank(owner_, side, GetDirectionTo(owner_, *target));
+            if (target != aimed) {
+                aimed = target;
+                direction = GetDirectionTo(owner_, *target);
+            }
+            const float angle = GetAngleToBank(owner_, side, direction);
             if (angle <= kWeaponBankArc && angle < best) {
                 best = angle;
                 bestBank = bank;
