@@ -1426,5 +1426,32 @@ TEST_F(Combat, TheBanksTakeOnlyTargetsTheCanAttackTestPasses)
     EXPECT_GT(taken, 0);
 }
 
+// Each bank takes only candidates within its arc: enemies ahead, astern
+// and to either side of a cruiser facing +z, gathered in turn, each go to
+// the bank that faces them, whichever came before.
+TEST_F(Combat, EachBankTakesTheCandidatesWithinItsArc)
+{
+    const Vector3 centre{0.0f, 0.0f, 10000.0f};
+    Entity* cruiser = Ship(u"CapitalShipCruiser", centre, 0);
+    for (const Vector3& offset : {Vector3{0.0f, 0.0f, 1500.0f}, Vector3{1500.0f, 0.0f, 0.0f},
+                                  Vector3{0.0f, 0.0f, -1500.0f}, Vector3{-1500.0f, 0.0f, 0.0f}})
+        Ship(u"FrigateLancer", centre + offset, 1);
+    scenario.World().Start();
+    scenario.RunTicks(1);
+    IAttacker& attacker = *cruiser->GetIAttacker();
+    attacker.UpdateAutoAttackTargets();
+    int32_t banksTaking = 0;
+    for (int32_t bank = 0; bank < kWeaponBankCount; ++bank) {
+        const EntityList& targets = attacker.BankTargets()[bank];
+        banksTaking += targets.IsEmpty() ? 0 : 1;
+        for (const Entity* target : targets) {
+            EXPECT_LE(GetAngleToBank(*cruiser, static_cast<WeaponBank>(bank), GetDirectionTo(*cruiser, *target)),
+                      kWeaponBankArc)
+                << "bank " << bank << ", target " << target->id;
+        }
+    }
+    EXPECT_GE(banksTaking, 2);
+}
+
 } // namespace
 } // namespace Tarv

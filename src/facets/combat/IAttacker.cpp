@@ -605,13 +605,13 @@ bool IAttacker::AttackerFacts::IsAntiModule() const
     return antiModule_ != 0;
 }
 
-Entity* IAttacker::AttackerFacts::MoverBody() const
+const MoverPlace& IAttacker::AttackerFacts::Place() const
 {
-    if (!moverBodyKnown_) {
-        moverBody_ = GetEntityOrbitBody(&attacker);
-        moverBodyKnown_ = true;
+    if (!moverPlaceKnown_) {
+        moverPlace_ = move->PlaceAt(GetEntityOrbitBody(&attacker));
+        moverPlaceKnown_ = true;
     }
-    return moverBody_;
+    return moverPlace_;
 }
 
 bool IAttacker::AttackerFacts::IsHostileTo(const Entity& target) const
@@ -645,7 +645,7 @@ CanAttackStatus IAttacker::GetCanAttackStatus(const AttackerFacts& facts, const 
     if (facts.IsAntiModule() && !target->GetIPlanetModule() && !target->GetISpaceMine() && !target->GetIStarBase())
         return CanAttackStatus::CanOnlyAttackStructures;
     if (facts.move) {
-        if (facts.move->CheckCanMoveToSeen(const_cast<Entity*>(target), true, facts.MoverBody(), targetBody) != 0)
+        if (facts.move->CheckCanMoveToSeen(const_cast<Entity*>(target), true, facts.Place(), targetBody) != 0)
             return CanAttackStatus::CannotMoveToTarget;
     } else {
         const IWeaponOwner* weapons = attacker.GetIWeaponOwner();
@@ -1007,6 +1007,10 @@ void IAttacker::AssignCandidatesToBanks(const EntityList& candidates)
         // are asked, each once.
         const Entity* asked = candidate;
         bool attackable = true;
+        // The direction to each target is taken once for the banks that ask
+        // it: nothing here moves the owner or the target.
+        const Entity* aimed = nullptr;
+        Vector3 direction;
         for (int32_t bank = 0; bank < kWeaponBankCount; ++bank) {
             const auto side = static_cast<WeaponBank>(bank);
             Entity* target = BankTargetOf(candidate, bank);
@@ -1016,7 +1020,11 @@ void IAttacker::AssignCandidatesToBanks(const EntityList& candidates)
             }
             if (!target || !attackable || !room.Takes(bankTargets_, bank) || bankTargets_[bank].Contains(target))
                 continue;
-            const float angle = GetAngleToBank(owner_, side, GetDirectionTo(owner_, *target));
+            if (target != aimed) {
+                aimed = target;
+                direction = GetDirectionTo(owner_, *target);
+            }
+            const float angle = GetAngleToBank(owner_, side, direction);
             if (angle <= kWeaponBankArc && angle < best) {
                 best = angle;
                 bestBank = bank;

@@ -22,6 +22,7 @@
 #include "facets/OwnerRelationMemo.h"
 #include "facets/PendingValue.h"
 #include "facets/combat/IWeaponOwner.h"
+#include "facets/movement/MoverPlace.h"
 #include "foundation/Timer.h"
 #include "foundation/space/GalaxyPosition.h"
 
@@ -121,8 +122,9 @@ public:
         // Null when the attacker cannot move.
         const IMove* const move;
         bool IsAntiModule() const;
-        // The attacker's orbit body, for the move test.
-        Entity* MoverBody() const;
+        // Where the attacker stands, for the move test (the move's
+        // PlaceAt its orbit body); only for an attacker that can move.
+        const MoverPlace& Place() const;
         // Whether the attacker's player is hostile to the target; the
         // relation to each owner is asked once for the pass.
         bool IsHostileTo(const Entity& target) const;
@@ -131,8 +133,8 @@ public:
         mutable OwnerRelationMemo relations_;
         // Asked only of a target that gets that far.
         mutable int8_t antiModule_ = -1;
-        mutable bool moverBodyKnown_ = false;
-        mutable Entity* moverBody_ = nullptr;
+        mutable bool moverPlaceKnown_ = false;
+        mutable MoverPlace moverPlace_;
     };
     static CanAttackStatus GetCanAttackStatus(const Entity& attacker, const Entity* target);
     static CanAttackStatus GetCanAttackStatus(const AttackerFacts& facts, const Entity* target);

@@ -400,16 +400,16 @@ void DisplaceEntity(Entity& entity, const Vector3& displacement)
 
 void RespondToCollision(Entity& a, const Vector3& correction, Entity& b, const Vector3& normal)
 {
-    const bool aFixed = IsImmovableAgainst(a, b);
-    const bool bFixed = IsImmovableAgainst(b, a);
-    if (!aFixed && bFixed) {
-        DisplaceEntity(a, correction);
-        AvoidObstacle(a, b, -normal);
-        return;
-    }
-    if (aFixed) {
+    // Whether b is fixed decides only where a may be moved: a pure query,
+    // asked only there.
+    if (IsImmovableAgainst(a, b)) {
         DisplaceEntity(b, -correction);
         AvoidObstacle(b, a, normal);
+        return;
+    }
+    if (IsImmovableAgainst(b, a)) {
+        DisplaceEntity(a, correction);
+        AvoidObstacle(a, b, -normal);
         return;
     }
     DisplaceEntity(b, -correction * 0.5f);

@@ -613,22 +613,38 @@ bool IsOwnedByHostileTo(const Entity& mover, const Entity& target)
 
 int32_t IMove::CheckCanMoveTo(Entity* target, bool raiseEvent, bool anyRoute) const
 {
-    return CheckCanMoveTo(target, raiseEvent, anyRoute, false, GetEntityOrbitBody(&owner_), GetEntityOrbitBody(target));
+    return CheckCanMoveTo(target, raiseEvent, anyRoute, false, PlaceAt(GetEntityOrbitBody(&owner_)),
+                          GetEntityOrbitBody(target));
 }
 
 int32_t IMove::CheckCanMoveToSeen(Entity* target, bool anyRoute) const
 {
-    return CheckCanMoveTo(target, false, anyRoute, true, GetEntityOrbitBody(&owner_), GetEntityOrbitBody(target));
+    return CheckCanMoveTo(target, false, anyRoute, true, PlaceAt(GetEntityOrbitBody(&owner_)),
+                          GetEntityOrbitBody(target));
 }
 
-int32_t IMove::CheckCanMoveToSeen(Entity* target, bool anyRoute, Entity* here, Entity* targetHere) const
+int32_t IMove::CheckCanMoveToSeen(Entity* target, bool anyRoute, const MoverPlace& place, Entity* targetHere) const
 {
-    return CheckCanMoveTo(target, false, anyRoute, true, here, targetHere);
+    return CheckCanMoveTo(target, false, anyRoute, true, place, targetHere);
 }
 
-int32_t IMove::CheckCanMoveTo(Entity* target, bool raiseEvent, bool anyRoute, bool seen, Entity* here,
+// Out of line: inlined into the checks that take the place themselves, it
+// grew their unit so that the steering compiled beside it ran slower.
+[[gnu::noinline]] MoverPlace IMove::PlaceAt(Entity* here) const
+{
+    MoverPlace place;
+    place.here = here;
+    place.hyperspace = owner_.GetIHyperspace() != nullptr;
+    // Only a mover that can jump asks where a route would start.
+    if (place.hyperspace && owner_.galaxy && owner_.GetIChild())
+        place.start = CurrentOrbitBodyOf(owner_, here);
+    return place;
+}
+
+int32_t IMove::CheckCanMoveTo(Entity* target, bool raiseEvent, bool anyRoute, bool seen, const MoverPlace& place,
                               Entity* targetHere) const
 {
+    Entity* const here = place.here;
     if (!target)
         return kNoTarget;
     if (targetHere != here && !IsTravellingShip(owner_))
@@ -641,12 +657,11 @@ int32_t IMove::CheckCanMoveTo(Entity* target, bool raiseEvent, bool anyRoute, bo
         return hidden;
     if (targetRangeLimit >= 0.0f && GetEntityDistance(owner_, *target, true) > targetRangeLimit)
         return kOutOfMineRange;
-    if (owner_.GetIHyperspace()) {
+    if (place.hyperspace) {
         Entity* targetBody = CurrentOrbitBodyOf(*target, targetHere);
         // A target at the body the path finder would start from has a route
         // of no jumps, as the path finder answers; most checks are of these.
-        const bool sameBody = owner_.galaxy && targetBody && targetBody->GetIOrbitBody() && owner_.GetIChild() &&
-                              CurrentOrbitBodyOf(owner_, here) == targetBody;
+        const bool sameBody = place.start && targetBody == place.start && targetBody->GetIOrbitBody();
         if (!sameBody && (!here || targetBody != GetWormholeDestinationOf(*here))) {
             OrbitBodyFindPathRequest request;
             request.goal = targetBody;

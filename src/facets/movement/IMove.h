@@ -18,6 +18,7 @@
 // load is resolved.
 
 #include "facets/movement/MoveSegment.h"
+#include "facets/movement/MoverPlace.h"
 #include "foundation/DebugTextRender.h"
 #include "foundation/containers/ListKinds.h"
 #include "foundation/space/GalaxyBasis.h"
@@ -105,10 +106,12 @@ public:
     // The same for a target the mover's player is known to see (the attack
     // test asks that first), which skips asking it again.
     int32_t CheckCanMoveToSeen(Entity* target, bool anyRoute) const;
-    // The same with the mover's and the target's orbit bodies
-    // (GetEntityOrbitBody of each) given, by a pass over many targets that
-    // moves nothing.
-    int32_t CheckCanMoveToSeen(Entity* target, bool anyRoute, Entity* here, Entity* targetHere) const;
+    // The mover's place at its orbit body here (GetEntityOrbitBody of it).
+    MoverPlace PlaceAt(Entity* here) const;
+    // CheckCanMoveToSeen with the mover's place (PlaceAt) and the target's
+    // orbit body (GetEntityOrbitBody) given, by a pass over many targets
+    // that moves nothing.
+    int32_t CheckCanMoveToSeen(Entity* target, bool anyRoute, const MoverPlace& place, Entity* targetHere) const;
     bool MayRouteThroughHostileBodies() const;
     bool IsEmpty() const { return segments_.IsEmpty(); }
     const SegmentList& Segments() const { return segments_; }
@@ -144,7 +147,7 @@ public:
     float targetRangeLimit = -1.0f;
 
 private:
-    int32_t CheckCanMoveTo(Entity* target, bool raiseEvent, bool anyRoute, bool seen, Entity* here,
+    int32_t CheckCanMoveTo(Entity* target, bool raiseEvent, bool anyRoute, bool seen, const MoverPlace& place,
                            Entity* targetHere) const;
     static constexpr std::u16string_view kSegmentCountLabel = u"moveSegmentCount";
     static constexpr std::u16string_view kSegmentLabel = u"moveSegment";

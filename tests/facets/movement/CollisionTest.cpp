@@ -195,6 +195,38 @@ TEST_F(Collisions, StarBasesAreImmovableAgainstShipsAndTheSecondOfTwoMoves)
     EXPECT_EQ(other.basis.position.GetOffsetTo(GalaxyPosition()).x, -3.0f);
 }
 
+// The response moves what may be moved: a frigate against a cruiser or
+// the planet the whole correction, whichever is listed first, and two
+// cruisers half of it each.
+TEST_F(Collisions, TheResponseMovesWhatMayBeMovedWhicheverComesFirst)
+{
+    Entity* cruiser = Ship(u"CapitalShipCruiser", 0.0f);
+    Entity* frigate = Ship(u"FrigateLancer", 3000.0f);
+    Entity* other = Ship(u"CapitalShipCruiser", 6000.0f);
+    scenario.Flush();
+    struct Case {
+        Entity* a;
+        Entity* b;
+        float aMoves;
+        float bMoves;
+    };
+    const Case cases[] = {
+        {cruiser, frigate, 0.0f, -4.0f},
+        {frigate, cruiser, 4.0f, 0.0f},
+        {cruiser, other, 2.0f, -2.0f},
+        {planet, frigate, 0.0f, -4.0f},
+        {frigate, planet, 4.0f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(&c - cases);
+        const float aBefore = c.a->GetISpatial()->GetBasis().position.local.z;
+        const float bBefore = c.b->GetISpatial()->GetBasis().position.local.z;
+        RespondToCollision(*c.a, {0.0f, 0.0f, 4.0f}, *c.b, {0.0f, 0.0f, 1.0f});
+        EXPECT_EQ(c.a->GetISpatial()->GetBasis().position.local.z - aBefore, c.aMoves);
+        EXPECT_EQ(c.b->GetISpatial()->GetBasis().position.local.z - bBefore, c.bMoves);
+    }
+}
+
 } // namespace
 } // namespace Tarv
 

@@ -22,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -277,6 +278,49 @@ TEST_F(OrderQueue, AnAutomaticOrderNeedsNoJump)
     EXPECT_EQ(move.CheckCanMoveTo(p, false, true), IMove::kCanMove);
     order->IssueAutoMoveArbitraryOrder(r, {}, IOrder::kReplace);
     EXPECT_EQ(move.CheckCanMoveTo(r, false, true), IMove::kCanMove);
+}
+
+// The move check with the mover's place taken once for a pass over many
+// targets answers as the check that takes it target by target, and as the
+// rule: an automatic order needs no jump only to the body a route would
+// start from, which a ship in hyperspace takes from its jump, not from
+// where it stands.
+TEST_F(OrderQueue, TheMoverPlaceTakenOnceAnswersAsTheCheckOfEachTarget)
+{
+    struct Case {
+        const char* name;
+        int32_t hyperspaceState;
+        // Expected for p, q, r and the lancer at p.
+        int32_t expected[4];
+    };
+    const Case cases[] = {
+        {"at p", IHyperspace::kNone,
+         {IMove::kCanMove, IMove::kAutomaticOrderNeedsJump, IMove::kAutomaticOrderNeedsJump, IMove::kCanMove}},
+        {"charging at p", IHyperspace::kCharging,
+         {IMove::kCanMove, IMove::kAutomaticOrderNeedsJump, IMove::kAutomaticOrderNeedsJump, IMove::kCanMove}},
+        {"jumping to r", IHyperspace::kHyperspace,
+         {IMove::kAutomaticOrderNeedsJump, IMove::kAutomaticOrderNeedsJump, IMove::kCanMove,
+          IMove::kAutomaticOrderNeedsJump}},
+    };
+    IMove& move = *ship->GetIMove();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ship->GetIHyperspace()->state = IHyperspace::kNone;
+        move.ClearMoves();
+        order->IssueAutoAttackOrder(r, IOrder::kReplace, true);
+        move.QueueHyperspace(p, r, false, false);
+        ship->GetIHyperspace()->state = c.hyperspaceState;
+        const MoverPlace place = move.PlaceAt(GetEntityOrbitBody(ship));
+        Entity* const targets[] = {p, q, r, lancer};
+        for (size_t t = 0; t < std::size(targets); ++t) {
+            Entity* target = targets[t];
+            SCOPED_TRACE(t);
+            const int32_t each = move.CheckCanMoveToSeen(target, true);
+            EXPECT_EQ(move.CheckCanMoveToSeen(target, true, place, GetEntityOrbitBody(target)), each);
+            EXPECT_EQ(each, c.expected[t]);
+        }
+    }
+    ship->GetIHyperspace()->state = IHyperspace::kNone;
 }
 
 TEST_F(OrderQueue, RouteLineStyles)
