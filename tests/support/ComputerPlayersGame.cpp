@@ -15,6 +15,8 @@
 #include "player/PlayerFacet.h"
 #include "player/knowledge/PlayerOrbitBodyInfo.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstddef>
 
