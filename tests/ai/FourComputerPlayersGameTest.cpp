@@ -24,6 +24,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -112,29 +113,51 @@ void PrintFourPlayerSpending(FourComputerPlayersGame& game)
     }
 }
 
+// The first minutes straight through and through a save, which share their
+// first kPrefixSaveTick ticks: played once a process, whichever test asks
+// first. The straight run is saved in text at the save tick (a save changes
+// nothing of the galaxy, or the straight run would leave its pin), and a
+// fresh game goes on from that save through the binary encoding.
+struct FirstMinutes {
+    std::vector<TracePoint> straight;
+    float spent[FourComputerPlayersGame::kPlayerCount] = {};
+    std::vector<TracePoint> throughSave;
+};
+
+const FirstMinutes& PlayedFirstMinutes()
+{
+    static const FirstMinutes played = [] {
+        FirstMinutes minutes;
+        minutes.throughSave = TestKit::PlayAndResumeThroughSaves<FourComputerPlayersGame>(
+            kSavedRunTicks, [&](FourComputerPlayersGame& game, const std::function<void()>& save) {
+                game.Run(kPrefixSaveTick);
+                save();
+                game.Run(kPrefixTicks - kPrefixSaveTick);
+                minutes.straight = game.World().Trace();
+                PrintFourPlayerSpending(game);
+                for (int32_t slot = 0; slot < FourComputerPlayersGame::kPlayerCount; ++slot) {
+                    for (float credits : game.World().PlayerAt(slot).ai.build.spending)
+                        minutes.spent[slot] += credits;
+                }
+            });
+        return minutes;
+    }();
+    return played;
+}
+
 TEST(FourComputerPlayers, TheirFirstMinutesAreOnAPinnedTrace)
 {
-    ReportCapture capture;
-    FourComputerPlayersGame game;
-    game.Run(kPrefixTicks);
-    EXPECT_EQ(FourPlayerSamples(game, kFourPlayerSamplePeriod), PinnedPrefix());
-    PrintFourPlayerSpending(game);
+    const FirstMinutes& played = PlayedFirstMinutes();
+    EXPECT_EQ(TestKit::SampleTrace(played.straight, kFourPlayerSamplePeriod), PinnedPrefix());
     // Each has spent: by then every player has bought research or ships.
-    for (int32_t slot = 0; slot < FourComputerPlayersGame::kPlayerCount; ++slot) {
-        float spent = 0.0f;
-        for (float credits : game.World().PlayerAt(slot).ai.build.spending)
-            spent += credits;
-        EXPECT_GT(spent, 0.0f) << slot;
-    }
+    for (int32_t slot = 0; slot < FourComputerPlayersGame::kPlayerCount; ++slot)
+        EXPECT_GT(played.spent[slot], 0.0f) << slot;
 }
 
 TEST(FourComputerPlayers, TheirFirstMinutesGoOnAlikeThroughASave)
 {
-    // One game, reloaded at the save tick in each encoding in turn.
-    ReportCapture capture;
-    FourComputerPlayersGame game;
-    game.World().RunThroughSaves(kSavedRunTicks, TestKit::SavePointsAt({kPrefixSaveTick}));
-    EXPECT_EQ(FourPlayerSamples(game, kFourPlayerSamplePeriod),
+    // Reloaded at the save tick in each encoding in turn.
+    EXPECT_EQ(TestKit::SampleTrace(PlayedFirstMinutes().throughSave, kFourPlayerSamplePeriod),
               TestKit::TraceBetween(PinnedPrefix(), 0, kSavedRunTicks));
 }
 

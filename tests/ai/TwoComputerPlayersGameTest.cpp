@@ -26,13 +26,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace Tarv {
 namespace {
 
-using TestKit::ReportCapture;
 using TestKit::TracePoint;
 using TestKit::TwoComputerPlayersGame;
 
@@ -98,51 +99,83 @@ float DamageTaken(TwoComputerPlayersGame& game, int32_t player)
     return stats[PlayerMiscStat::ShieldDamageTaken] + stats[PlayerMiscStat::HullDamageTaken];
 }
 
+// The game straight through and through a save, which share their first
+// kSaveTick ticks: played once a process, whichever test asks first. The
+// straight run is saved in text at the save tick (a save changes nothing of
+// the galaxy, or the straight run would leave its pin), and a fresh game
+// goes on from that save through the binary encoding.
+struct PlayedGames {
+    std::vector<TracePoint> straight;
+    // Of each player, at the straight run's end but `attacked`.
+    bool attacked[2] = {false, false};
+    int32_t explored[2] = {};
+    int32_t planets[2] = {}; // owned or being colonised
+    float damageDone[2] = {};
+    float damageTaken[2] = {};
+    std::vector<TracePoint> throughSave;
+};
+
+const PlayedGames& TheGamesPlayed()
+{
+    static const PlayedGames played = [] {
+        PlayedGames games;
+        games.throughSave = TestKit::PlayAndResumeThroughSaves<TwoComputerPlayersGame>(
+            kTwoPlayerSavedRunTicks, [&](TwoComputerPlayersGame& game, const std::function<void()>& save) {
+                // Played in steps of the samples' period, which leaves the
+                // trace as one run gives it.
+                for (int32_t tick = 0; tick < TwoComputerPlayersGame::kTicks; tick += kSamplePeriod) {
+                    if (tick == TwoComputerPlayersGame::kSaveTick)
+                        save();
+                    game.Run(kSamplePeriod);
+                    for (int32_t player = 0; player < 2; ++player)
+                        games.attacked[player] = games.attacked[player] || IsAttacking(game, player);
+                }
+                games.straight = game.World().Trace();
+                for (int32_t player = 0; player < 2; ++player) {
+                    games.explored[player] = game.ExploredPlanets(player);
+                    games.planets[player] = game.World().PlayerAt(player).entities.ownedPlanets.Count() +
+                                            PlanetsBeingColonised(game, player);
+                    games.damageDone[player] = DamageDone(game, player);
+                    games.damageTaken[player] = DamageTaken(game, player);
+                }
+            });
+        return games;
+    }();
+    return played;
+}
+
 TEST(TwoComputerPlayers, BothExploreColoniseAndFightEachOtherOnAPinnedTrace)
 {
-    ReportCapture capture;
-    TwoComputerPlayersGame game;
-    // Played in steps of the samples' period, which leaves the trace as one
-    // run gives it.
-    bool attacked[2] = {false, false};
-    for (int32_t tick = 0; tick < TwoComputerPlayersGame::kTicks; tick += kSamplePeriod) {
-        game.Run(kSamplePeriod);
-        for (int32_t player = 0; player < 2; ++player)
-            attacked[player] = attacked[player] || IsAttacking(game, player);
-    }
-    const Played played = Summary(game.World().Trace());
+    const PlayedGames& games = TheGamesPlayed();
+    const Played played = Summary(games.straight);
     EXPECT_EQ(played.samples, PinnedSamples());
     EXPECT_EQ(played.fold, kPinnedFold);
-    EXPECT_EQ(TestKit::FoldTrace(TestKit::TraceBetween(game.World().Trace(), 0, kTwoPlayerSavedRunTicks)),
+    EXPECT_EQ(TestKit::FoldTrace(TestKit::TraceBetween(games.straight, 0, kTwoPlayerSavedRunTicks)),
               kTwoPlayerSavedRunFold);
     // Each starts owning (and having explored) its home alone; by the end
     // its scouts have explored three planets beyond it, its colony frigate
     // has settled one of the free planets, and some attack mission of its
     // has attacked with ships.
     for (int32_t player = 0; player < 2; ++player) {
-        const PlayerFacet& facet = game.World().PlayerAt(player);
         SCOPED_TRACE(player);
-        EXPECT_GE(game.ExploredPlanets(player), 3);
-        EXPECT_GE(facet.entities.ownedPlanets.Count() + PlanetsBeingColonised(game, player), 2);
-        EXPECT_TRUE(attacked[player]);
+        EXPECT_GE(games.explored[player], 3);
+        EXPECT_GE(games.planets[player], 2);
+        EXPECT_TRUE(games.attacked[player]);
     }
     // They fight each other: the map holds no militia and no pirates, so
     // all the damage one player's ships deal is what the other's entities
     // take, and each deals some.
     for (int32_t player = 0; player < 2; ++player) {
         SCOPED_TRACE(player);
-        EXPECT_GT(DamageDone(game, player), 0.0f);
-        EXPECT_EQ(DamageDone(game, player), DamageTaken(game, 1 - player));
+        EXPECT_GT(games.damageDone[player], 0.0f);
+        EXPECT_EQ(games.damageDone[player], games.damageTaken[1 - player]);
     }
 }
 
 TEST(TwoComputerPlayers, ItGoesOnAlikeThroughASaveInEitherEncoding)
 {
-    // One game, reloaded at the save tick in each encoding in turn.
-    ReportCapture capture;
-    TwoComputerPlayersGame game;
-    game.World().RunThroughSaves(kTwoPlayerSavedRunTicks, TestKit::SavePointsAt({TwoComputerPlayersGame::kSaveTick}));
-    const Played played = Summary(game.World().Trace());
+    // Reloaded at the save tick in each encoding in turn.
+    const Played played = Summary(TheGamesPlayed().throughSave);
     EXPECT_EQ(played.samples, TestKit::TraceBetween(PinnedSamples(), 0, kTwoPlayerSavedRunTicks));
     EXPECT_EQ(played.fold, kTwoPlayerSavedRunFold);
 }
