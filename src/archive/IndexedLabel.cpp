@@ -31,4 +31,24 @@ IndexedLabelText IndexedLabel(std::u16string_view prefix, int32_t index)
     return label;
 }
 
+IndexedLabelTable::IndexedLabelTable(std::u16string_view prefix, int32_t kept)
+    : prefix_(prefix), kept_(std::max(kept, 0))
+{
+}
+
+std::u16string_view IndexedLabelTable::At(int32_t index, IndexedLabelText& spare)
+{
+    if (index < 0 || index >= kept_) {
+        spare = IndexedLabel(prefix_, index);
+        return spare.View();
+    }
+    const auto entry = static_cast<size_t>(index);
+    while (ends_.size() <= entry) {
+        text_.append(IndexedLabel(prefix_, static_cast<int32_t>(ends_.size())).View());
+        ends_.push_back(text_.size());
+    }
+    const size_t start = entry == 0 ? 0 : ends_[entry - 1];
+    return std::u16string_view(text_).substr(start, ends_[entry] - start);
+}
+
 } // namespace Tarv

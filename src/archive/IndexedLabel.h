@@ -41,4 +41,22 @@ std::vector<std::u16string> MakeLabels(int32_t count, Make make)
     return labels;
 }
 
+// The labels of a list's first `kept` entries ("Player0" to "Player<kept-1>"),
+// each made once, when first asked, for a list read and written with every
+// saved galaxy; an entry past them has its label made each time, in
+// `spare`. Each thread keeps its own table (see its users).
+class IndexedLabelTable {
+public:
+    IndexedLabelTable(std::u16string_view prefix, int32_t kept);
+    // Entry index's label, valid until the next call while `spare` lives.
+    std::u16string_view At(int32_t index, IndexedLabelText& spare);
+
+private:
+    std::u16string prefix_;
+    int32_t kept_;
+    // The labels made so far, one after another, and where each ends.
+    std::u16string text_;
+    std::vector<size_t> ends_;
+};
+
 } // namespace Tarv

@@ -454,18 +454,41 @@ bool PlayerSystem::WriteEconomySummary() const
 
 // --- Saved state --------------------------------------------------------------------------------
 
+namespace {
+
+// The labels of the saved slots and table, each made once a thread (galaxies
+// may be read on several): a galaxy's players are read and written with
+// every save, load and check of its state.
+IndexedLabelTable& NormalPlayerLabels()
+{
+    thread_local IndexedLabelTable labels(u"NormalPlayer", kNormalPlayerCount);
+    return labels;
+}
+
+IndexedLabelTable& PlayerTableLabels()
+{
+    // A damaged table may list thousands, each read and written again with
+    // its label; past this many they are made as they are asked.
+    constexpr int32_t kKeptLabels = 16384;
+    thread_local IndexedLabelTable labels(u"Player", kKeptLabels);
+    return labels;
+}
+
+} // namespace
+
 void PlayerSystem::Read(Archive& archive)
 {
+    IndexedLabelText spare;
     for (int32_t slot = 0; slot < kNormalPlayerCount; ++slot)
-        EntityReference(IndexedLabel(u"NormalPlayer", slot).View(), normalPlayers_[slot]).Read(archive);
+        EntityReference(NormalPlayerLabels().At(slot, spare), normalPlayers_[slot]).Read(archive);
     npcPlayers_.Clear();
     EntityReferenceList(u"npcPlayers", npcPlayers_).Read(archive);
     int32_t count = 0;
     archive.ReadInt(u"allPlayersCount", count);
     std::vector<int32_t> ids;
-    ReadListItems(archive, u"allPlayersCount", count, [&archive, &ids](int32_t j) {
+    ReadListItems(archive, u"allPlayersCount", count, [&archive, &ids, &spare](int32_t j) {
         int32_t id = -1;
-        if (!archive.ReadInt(IndexedLabel(u"Player", j).View(), id) || archive.HasError())
+        if (!archive.ReadInt(PlayerTableLabels().At(j, spare), id) || archive.HasError())
             return false;
         ids.push_back(id);
         return true;
@@ -479,12 +502,13 @@ void PlayerSystem::Read(Archive& archive)
 
 void PlayerSystem::Write(Archive& archive)
 {
+    IndexedLabelText spare;
     for (int32_t slot = 0; slot < kNormalPlayerCount; ++slot)
-        EntityReference(IndexedLabel(u"NormalPlayer", slot).View(), normalPlayers_[slot]).Write(archive);
+        EntityReference(NormalPlayerLabels().At(slot, spare), normalPlayers_[slot]).Write(archive);
     EntityReferenceList(u"npcPlayers", npcPlayers_).Write(archive);
     archive.WriteInt(u"allPlayersCount", GetPlayerCount());
     for (int32_t j = 0; j < GetPlayerCount(); ++j)
-        EntityReference(IndexedLabel(u"Player", j).View(), table_[static_cast<size_t>(j)]).Write(archive);
+        EntityReference(PlayerTableLabels().At(j, spare), table_[static_cast<size_t>(j)]).Write(archive);
 }
 
 void PlayerSystem::FinishLoad()

@@ -50,5 +50,20 @@ TEST(IndexedLabel, MadeLabelsFollowTheirEntries)
     EXPECT_TRUE(MakeLabels(0, page).empty());
 }
 
+// A table gives every entry the label IndexedLabel makes, those it keeps
+// (asked in any order, again and after later ones) and those past them (in
+// the spare) alike.
+TEST(IndexedLabel, TableGivesTheMadeLabel)
+{
+    IndexedLabelTable table(u"Player", 12);
+    for (const int32_t index : {5, 0, 11, 5, 10, 12, 64, -1, std::numeric_limits<int32_t>::min(), 1}) {
+        IndexedLabelText spare;
+        EXPECT_EQ(table.At(index, spare), IndexedLabel(u"Player", index).View()) << index;
+    }
+    IndexedLabelText spare;
+    EXPECT_EQ(IndexedLabelTable(u"Page:", 0).At(0, spare), u"Page:0");
+    EXPECT_EQ(IndexedLabelTable(u"Page:", -4).At(3, spare), u"Page:3");
+}
+
 } // namespace
 } // namespace Tarv
