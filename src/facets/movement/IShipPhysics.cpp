@@ -341,10 +341,14 @@ float IShipPhysics::GetHyperspaceSpeed() const
 
 bool IShipPhysics::IsSafe() const
 {
+    return IsSafeAt(GetEntityOrbitBody(&owner_));
+}
+
+bool IShipPhysics::IsSafeAt(const Entity* orbitBody) const
+{
     // Every test must pass and none changes anything, so the owner's player
     // is looked up only once what the well knows has not said no: in a
     // battle the owner knows hostile firepower at most wells.
-    const Entity* orbitBody = GetEntityOrbitBody(&owner_);
     if (!orbitBody)
         return false;
     const int32_t index = OwnerIndexOf(owner_);

@@ -190,6 +190,8 @@ private:
     float MaxDecelerationLinear(bool safe) const;
     // The maximum speed given, or the cap when it is set and lower.
     float SpeedCap(float maximum) const;
+    // IsSafe for the ship's orbit body already looked up (null: none).
+    bool IsSafeAt(const Entity* orbitBody) const;
 
     // The request first: the references then lie beside its flags, which
     // a resting ship's step reads, and the facets its owner places after

@@ -8,6 +8,7 @@
 #include "entity/model/Entity.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/movement/ISpatial.h"
+#include "foundation/math/FloatMath.h"
 #include "foundation/math/Matrix3.h"
 #include "foundation/space/GalaxyBasis.h"
 
@@ -63,11 +64,23 @@ inline Matrix3 AxisRotation(const Vector3& axis, float angle)
     MakeAxisAngleMatrix(rotation, axis, angle);
     return rotation;
 }
+// The same rotation from the angle's cosine and sine, for an angle that
+// turns more than one axis.
+inline Matrix3 AxisRotation(const Vector3& axis, float cosine, float sine)
+{
+    Matrix3 rotation;
+    MakeAxisAngleMatrix(rotation, axis, cosine, sine);
+    return rotation;
+}
+// Sin(min(angle, kHalfPi)) from Sin(angle) already taken: the two differ
+// only past the right angle, where the cap's own sine stands.
+inline float SinUpToHalfPi(float angle, float sineOfAngle)
+{
+    return kHalfPi < angle ? Sin(kHalfPi) : sineOfAngle;
+}
 inline Matrix3 MatrixProduct(const Matrix3& a, const Matrix3& b)
 {
-    Matrix3 product = a;
-    MultiplyMatrix3InPlace(product, b);
-    return product;
+    return Matrix3Product(a, b);
 }
 
 } // namespace Tarv

@@ -29,9 +29,8 @@ constexpr float kLeastDistance = 0.1f;
 constexpr float kFighterTurnRadiusLimit = 500.0f;
 
 // The ship's own up axis, or its orbit body's.
-Vector3 ReferenceUp(const Entity& owner, const GalaxyBasis& basis)
+Vector3 ReferenceUp(const Entity& owner, const Entity* orbitBody, const GalaxyBasis& basis)
 {
-    const Entity* orbitBody = GetEntityOrbitBody(&owner);
     if (orbitBody && orbitBody != &owner)
         return orbitBody->GetISpatial()->GetBasis().orientation.Row(1);
     return basis.orientation.Row(1);
@@ -40,11 +39,12 @@ Vector3 ReferenceUp(const Entity& owner, const GalaxyBasis& basis)
 // The angular acceleration that turns through the rotation left: toward it
 // unless the ship must already brake to stop on it, less what of the spin
 // does not point that way (all of the spin when braking), each part capped.
-// Below `still` the spin counts as none.
+// Below `still` the spin counts as none. The angle left is the length of
+// the rotation left.
 Vector3 TurningAcceleration(const Vector3& rotationToGo, float angleToGo, const Vector3& w, float omega, float still,
                             float alpha, float dang, float dt)
 {
-    const Vector3 axis = NormalizedVector3(rotationToGo);
+    const Vector3 axis = NormalizedVector3(rotationToGo, angleToGo);
     const Vector3 wdir = omega > still ? DividedBy(w, omega) : Vector3{};
     const float t = omega / dang;
     const bool braking = angleToGo <= t * omega + 0.5f * dang * t * t;
@@ -73,7 +73,7 @@ void BrakeLinear(IRigidBody& body, Vector3& appliedForce, float dt, const Decele
     const float mass = body.GetMass();
     if (speed >= 1.0f) {
         const float limit = std::min(deceleration(), speed / dt);
-        appliedForce = -NormalizedVector3(v) * limit;
+        appliedForce = -NormalizedVector3(v, speed) * limit;
         body.AddForce(appliedForce * mass);
     } else {
         body.AddForce(DividedBy(-v * mass, dt));
@@ -96,7 +96,9 @@ void IShipPhysics::ShipSteer(float dt, GalaxyBasis& basis, bool linearOn, bool a
         const Vector3 w = body.AngularVelocity();
         const float speed = Vector3Length(v);
         const float omega = Vector3Length(w);
-        safe = IsSafe();
+        // Nothing in the step moves the ship to another orbit body.
+        const Entity* orbitBody = GetEntityOrbitBody(&owner_);
+        safe = IsSafeAt(orbitBody);
         safeAsked = true;
         const float a = MaxAccelerationLinear(safe);
         const float dang = definition_.maxDecelerationAngular.radians;
@@ -105,7 +107,7 @@ void IShipPhysics::ShipSteer(float dt, GalaxyBasis& basis, bool linearOn, bool a
         const Vector3 forward = basis.orientation.Row(2);
 
         // 2, 3: the reference up axis and the rotation clock.
-        const Vector3 referenceUp = ReferenceUp(owner_, basis);
+        const Vector3 referenceUp = ReferenceUp(owner_, orbitBody, basis);
         s.timeInCycle += dt;
         if (s.timeInCycle > s.timeForRotation)
             s.timeInCycle -= s.timeForRotation;
@@ -116,7 +118,7 @@ void IShipPhysics::ShipSteer(float dt, GalaxyBasis& basis, bool linearOn, bool a
         const Vector3 dirToDest = dist > kLeastDistance ? DividedBy(toDest, dist) : Vector3{};
         s.forwardVelocity = forward * Dot(v, forward);
         s.rightVelocity = right * Dot(v, right);
-        const Vector3 vdir = NormalizedVector3(v);
+        const Vector3 vdir = NormalizedVector3(v, speed);
         const float stopTime = speed / a;
         s.stoppingDistance = stopTime * speed + 0.5f * a * stopTime * stopTime;
         const float tolerance = GetArrivalTolerance();
@@ -134,7 +136,7 @@ void IShipPhysics::ShipSteer(float dt, GalaxyBasis& basis, bool linearOn, bool a
 
         // 11: the direction the ship wants to face.
         const Vector3 desiredDirection =
-            s.doneLinear || dist < kLeastDistance ? s.destination.forward : NormalizedVector3(toDest);
+            s.doneLinear || dist < kLeastDistance ? s.destination.forward : NormalizedVector3(toDest, dist);
         s.dotToDest = Dot(forward, desiredDirection);
 
         bool sliding = false;
@@ -180,8 +182,9 @@ void IShipPhysics::ShipSteer(float dt, GalaxyBasis& basis, bool linearOn, bool a
             s.turnCentreOffset = RotateVector3(forward * s.turnRadius, AxisRotation(axis, kHalfPi));
             s.turnCentre = basis.position.Offset(s.turnCentreOffset);
             const float centreDist = Vector3Length(s.destination.position.GetOffsetTo(s.turnCentre));
-            s.requiredRadius = dist / 2.0f / Sin(std::min(theta, kHalfPi));
-            s.canReachTargetAtCurrentSpeed = s.turnRadius < centreDist || tolerance > dist * Sin(theta);
+            const float sinTheta = Sin(theta);
+            s.requiredRadius = dist / 2.0f / SinUpToHalfPi(theta, sinTheta);
+            s.canReachTargetAtCurrentSpeed = s.turnRadius < centreDist || tolerance > dist * sinTheta;
 
             // 16: the speed it wants.
             const float step = a * dt;
@@ -219,12 +222,16 @@ void IShipPhysics::ShipSteer(float dt, GalaxyBasis& basis, bool linearOn, bool a
         const float change = Sign(difference) * std::min(AbsFloat(difference), definition_.maxRollRate.radians * dt);
         if (change != 0.0f) {
             s.roll += change;
+            // Both rotations turn by the roll: one cosine and sine serve.
+            const float rollCosine = Cos(s.roll);
+            const float rollSine = Sin(s.roll);
             if (angularOn) {
-                Matrix3 rolled = MatrixProduct(MakeBasisFromForwardUp(forward, referenceUp), AxisRotation(forward, s.roll));
+                Matrix3 rolled = MatrixProduct(MakeBasisFromForwardUp(forward, referenceUp),
+                                               AxisRotation(forward, rollCosine, rollSine));
                 basis.SetOrientation(rolled);
             }
-            s.desiredOrientation =
-                MatrixProduct(s.desiredOrientation, AxisRotation(s.desiredOrientation.Row(2), s.roll));
+            s.desiredOrientation = MatrixProduct(s.desiredOrientation,
+                                                 AxisRotation(s.desiredOrientation.Row(2), rollCosine, rollSine));
         }
 
         // 19: the torque toward the orientation it wants.

@@ -42,15 +42,20 @@ inline void RotateVector3(Vector3& destination, const Vector3& v, const Matrix3&
 {
     destination = RotateVector3(v, m);
 }
-// a = a x b.
-inline void MultiplyMatrix3InPlace(Matrix3& a, const Matrix3& b)
+// a x b.
+inline Matrix3 Matrix3Product(const Matrix3& a, const Matrix3& b)
 {
     Matrix3 r;
     for (int32_t i = 0; i < 3; ++i) {
         for (int32_t j = 0; j < 3; ++j)
             r.m[i][j] = a.m[i][0] * b.m[0][j] + a.m[i][1] * b.m[1][j] + a.m[i][2] * b.m[2][j];
     }
-    a = r;
+    return r;
+}
+// a = a x b.
+inline void MultiplyMatrix3InPlace(Matrix3& a, const Matrix3& b)
+{
+    a = Matrix3Product(a, b);
 }
 inline Matrix3 TransposeMatrix3(const Matrix3& m)
 {

@@ -76,14 +76,18 @@ inline Vector3 Cross(const Vector3& a, const Vector3& b)
 // The dot product clamped to [-1, 1], ready for an arc cosine.
 float ClampedDot(const Vector3& a, const Vector3& b);
 
+// v / |v| when |v| > 0.01, otherwise the zero vector, for the length of v
+// already taken (Vector3Length(v)).
+inline Vector3 NormalizedVector3(const Vector3& v, float length)
+{
+    if (length > 0.01f)
+        return {v.x / length, v.y / length, v.z / length};
+    return {};
+}
 // v / |v| when |v| > 0.01, otherwise the zero vector.
 inline void NormalizeVector3(Vector3& v)
 {
-    const float length = Vector3Length(v);
-    if (length > 0.01f)
-        v = {v.x / length, v.y / length, v.z / length};
-    else
-        v = {};
+    v = NormalizedVector3(v, Vector3Length(v));
 }
 inline Vector3 NormalizedVector3(const Vector3& v)
 {
