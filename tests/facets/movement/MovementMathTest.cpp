@@ -40,20 +40,20 @@ void ExpectSameBits(const Matrix3& shortcut, const Matrix3& longRoad)
 
 // Angles about the right angle, where the cap starts, and those that are
 // no number or no finite one.
-constexpr float kAngles[] = {0.0f,
-                             -0.0f,
-                             1e-30f,
-                             0.5f,
-                             -1.0f,
-                             std::nextafter(kHalfPi, 0.0f),
-                             kHalfPi,
-                             std::nextafter(kHalfPi, 4.0f),
-                             2.0f,
-                             kPi,
-                             1e30f,
-                             kInfinity,
-                             -kInfinity,
-                             kNaN};
+const float kAngles[] = {0.0f,
+                         -0.0f,
+                         1e-30f,
+                         0.5f,
+                         -1.0f,
+                         std::nextafter(kHalfPi, 0.0f),
+                         kHalfPi,
+                         std::nextafter(kHalfPi, 4.0f),
+                         2.0f,
+                         kPi,
+                         1e30f,
+                         kInfinity,
+                         -kInfinity,
+                         kNaN};
 
 TEST(MovementMath, TheCappedSineFromThePlainOneIsTheSineOfTheCappedAngle)
 {
