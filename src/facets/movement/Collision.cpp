@@ -44,12 +44,13 @@ Vector3 PlacedOffset(const CollisionBox& a, const Vector3& aOffset, const Collis
     return (aOffset + a.centre) - (bOffset + b.centre);
 }
 
-// The boxes' test with each entity's offset from a's entity given.
+// The boxes' test with each entity's offset from a's entity given; it
+// draws from the stream given, the simulation's.
 bool PlacedBoxesIntersect(const CollisionBox& a, const Vector3& aOffset, const CollisionBox& b, const Vector3& bOffset,
-                          Vector3& direction, float& depth)
+                          RandomStream& stream, Vector3& direction, float& depth)
 {
     return BoxesIntersectAt(PlacedOffset(a, aOffset, b, bOffset), a.Shape(), a.OwnRadii(), b.Shape(), b.OwnRadii(),
-                            GetCore().SynchronisedRandom(), direction, depth);
+                            stream, direction, depth);
 }
 
 // What the course test finds before the boxes' test, the only step that
@@ -97,7 +98,8 @@ struct CourseBoxes {
     {
         Vector3 direction;
         float depth = 0.0f;
-        return PlacedBoxesIntersect(path, pathOffset, obstacle, obstacleOffset, direction, depth);
+        return PlacedBoxesIntersect(path, pathOffset, obstacle, obstacleOffset, GetCore().SynchronisedRandom(),
+                                    direction, depth);
     }
 };
 
@@ -113,12 +115,12 @@ bool CourseMeets(const ICollidable& collidable, const GalaxyPosition& origin, co
 }
 
 // The mesh boxes' test of IntersectMeshBoxes with each entity's offset
-// from a's entity given.
+// from a's entity and the simulation's stream given.
 bool MeshBoxesIntersect(const ICollidable& a, const Vector3& aOffset, const ICollidable& b, const Vector3& bOffset,
-                        Vector3& correction, float& depth)
+                        RandomStream& stream, Vector3& correction, float& depth)
 {
     Vector3 direction;
-    if (!PlacedBoxesIntersect(a.meshBox, aOffset, b.meshBox, bOffset, direction, depth))
+    if (!PlacedBoxesIntersect(a.meshBox, aOffset, b.meshBox, bOffset, stream, direction, depth))
         return false;
     // The box test moves a out of b; the correction moves b out of a.
     correction = -direction;
@@ -274,11 +276,11 @@ public:
         const ICollidable* bCollidable = Member(entity)->GetICollidable();
         const Vector3& aLocal = Sphere(other).local;
         const Vector3& bLocal = Sphere(entity).local;
-        const auto bBoxes = [&aEntity, bCollidable, &aLocal, &bLocal](Vector3& boxCorrection, float& depth) {
+        const auto bBoxes = [this, &aEntity, bCollidable, &aLocal, &bLocal](Vector3& boxCorrection, float& depth) {
             const ICollidable* aCollidable = aEntity.GetICollidable();
             return bCollidable && aCollidable &&
-                   MeshBoxesIntersect(*bCollidable, bLocal - bLocal, *aCollidable, aLocal - bLocal, boxCorrection,
-                                      depth);
+                   MeshBoxesIntersect(*bCollidable, bLocal - bLocal, *aCollidable, aLocal - bLocal, Stream(),
+                                      boxCorrection, depth);
         };
         return TestTouchingSpheres(aEntity, bCollidable, pair.offset, pair.distance, pair.overlap, bBoxes, normal,
                                    correction);
@@ -348,9 +350,18 @@ private:
         return entity ? EntityRadius(*entity) : 0.0f;
     }
     Vector3 OffsetOf(const GalaxyPosition& position) const { return position.GetOffsetTo(origin_); }
+    // The simulation's stream, taken at the bubble's first box test rather
+    // than at every one; most bubbles have none.
+    RandomStream& Stream() const
+    {
+        if (!stream_)
+            stream_ = &GetCore().SynchronisedRandom();
+        return *stream_;
+    }
 
     const GalaxyPosition origin_;
     CollisionScratch& scratch_;
+    mutable RandomStream* stream_ = nullptr;
     float largestBinned_ = 0.0f;
     bool gridded_ = false;
 };
@@ -374,7 +385,7 @@ bool IntersectMeshBoxes(const Entity& a, const Entity& b, Vector3& correction, f
         return false;
     const GalaxyPosition& origin = EntityBasis(a).position;
     return MeshBoxesIntersect(*first, origin.GetOffsetTo(origin), *second, EntityBasis(b).position.GetOffsetTo(origin),
-                              correction, depth);
+                              GetCore().SynchronisedRandom(), correction, depth);
 }
 
 bool TestCollision(Entity& a, Entity& b, Vector3& normal, Vector3& correction)

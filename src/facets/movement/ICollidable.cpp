@@ -24,7 +24,7 @@ bool SameBits(const GalaxyPosition& a, const GalaxyPosition& b)
 
 void CollisionBox::TakeShape() const
 {
-    shape_ = Oriented();
+    Orient(shape_);
     radii_ = OwnRadiiOf(shape_);
     shapeTaken_ = true;
 }

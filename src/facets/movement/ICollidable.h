@@ -29,12 +29,7 @@ struct CollisionBox {
     OrientedBox Oriented() const
     {
         OrientedBox box;
-        box.centre = centre;
-        box.halfExtent[0] = halfExtents.x;
-        box.halfExtent[1] = halfExtents.y;
-        box.halfExtent[2] = halfExtents.z;
-        for (int32_t i = 0; i < 3; ++i)
-            box.axis[i] = orientation.Row(i);
+        Orient(box);
         return box;
     }
     // The box as Oriented() gives it, and its own radii (OrientedBox.h),
@@ -57,6 +52,17 @@ struct CollisionBox {
     void MarkChanged() { shapeTaken_ = false; }
 
 private:
+    // Writes the box as Oriented() gives it over box: the kept box is
+    // written in place, where a copy of Oriented() cleared and copied it.
+    void Orient(OrientedBox& box) const
+    {
+        box.centre = centre;
+        box.halfExtent[0] = halfExtents.x;
+        box.halfExtent[1] = halfExtents.y;
+        box.halfExtent[2] = halfExtents.z;
+        for (int32_t i = 0; i < 3; ++i)
+            box.axis[i] = orientation.Row(i);
+    }
     // Out of line and cold: worked out here, the radii kept the box test
     // that reads them from being inlined.
     [[gnu::cold, gnu::noinline]] void TakeShape() const;

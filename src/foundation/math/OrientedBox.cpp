@@ -5,12 +5,25 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
 namespace Tarv {
 
 namespace {
+
+// |x| with its sign bit cleared (one mask), where AbsFloat compares and
+// branches. They differ only on a negative zero (AbsFloat keeps it) and
+// on a not-a-number's sign. Neither shows here: a zero's sign changes no
+// product, sum or comparison the test makes except a zero sum's own sign,
+// which is only compared; a gap that is not a number compares false both
+// ways round, so it neither separates nor lowers the smallest overlap; and
+// the depth and direction are taken only from gaps below zero.
+float Magnitude(float x)
+{
+    return std::fabs(x);
+}
 
 // The radius from the absolute cosines of the box's axes with the axis
 // projected on, in axis order.
@@ -19,21 +32,14 @@ float RadiusFrom(const float (&cosines)[3], const float (&halfExtent)[3])
     return cosines[0] * halfExtent[0] + cosines[1] * halfExtent[1] + cosines[2] * halfExtent[2];
 }
 
-float ProjectedRadius(const OrientedBox& box, const Vector3& axis)
-{
-    const float cosines[3] = {AbsFloat(Dot(box.axis[0], axis)), AbsFloat(Dot(box.axis[1], axis)),
-                              AbsFloat(Dot(box.axis[2], axis))};
-    return RadiusFrom(cosines, box.halfExtent);
-}
-
 // False when the gap along an axis, its projected radii given, separates
 // the boxes; otherwise lowers smallest to the overlap along it.
 bool OverlapWith(const Vector3& offset, const Vector3& axis, float aRadius, float bRadius, float& smallest)
 {
-    const float gap = AbsFloat(Dot(offset, axis)) - (aRadius + bRadius);
+    const float gap = Magnitude(Dot(offset, axis)) - (aRadius + bRadius);
     if (gap >= 0.0f)
         return false;
-    smallest = Min(smallest, AbsFloat(gap));
+    smallest = Min(smallest, Magnitude(gap));
     return true;
 }
 
@@ -44,11 +50,10 @@ bool OverlapWith(const Vector3& offset, const Vector3& axis, float aRadius, floa
 using Lanes = float __attribute__((vector_size(16)));
 using LaneMask = int32_t __attribute__((vector_size(16)));
 
-// AbsFloat in each lane: the sign flipped only below zero (-0 stays).
+// Magnitude in each lane.
 Lanes AbsLanes(Lanes v)
 {
-    const LaneMask below = v < Lanes{};
-    return std::bit_cast<Lanes>(std::bit_cast<LaneMask>(v) ^ (below & std::numeric_limits<int32_t>::min()));
+    return std::bit_cast<Lanes>(std::bit_cast<LaneMask>(v) & std::numeric_limits<int32_t>::max());
 }
 
 // The float in every lane.
@@ -118,7 +123,7 @@ bool OverlapAlongCrossAxes(const LanesOf& a, const LanesOf& b, int32_t j, const 
             continue;
         if (gap[lane] >= 0.0f)
             return false;
-        smallest = Min(smallest, AbsFloat(gap[lane]));
+        smallest = Min(smallest, Magnitude(gap[lane]));
     }
     return true;
 }
@@ -127,9 +132,18 @@ bool OverlapAlongCrossAxes(const LanesOf& a, const LanesOf& b, int32_t j, const 
 
 BoxOwnRadii OwnRadiiOf(const OrientedBox& box)
 {
+    // cosine[k][i]: |axis k . axis i|, the same product either way round,
+    // so each of the three off the diagonal is worked out once.
+    float cosine[3][3];
+    for (int32_t i = 0; i < 3; ++i) {
+        for (int32_t k = 0; k <= i; ++k) {
+            cosine[k][i] = Magnitude(Dot(box.axis[k], box.axis[i]));
+            cosine[i][k] = cosine[k][i];
+        }
+    }
     BoxOwnRadii radii;
     for (int32_t i = 0; i < 3; ++i)
-        radii.along[i] = ProjectedRadius(box, box.axis[i]);
+        radii.along[i] = RadiusFrom(cosine[i], box.halfExtent);
     return radii;
 }
 
@@ -163,8 +177,8 @@ bool BoxesIntersectAt(const Vector3& offset, const OrientedBox& a, const BoxOwnR
     // round, so each face axis reads those of the other box from here.
     float cosine[3][3];
     for (int32_t j = 0; j < 3; ++j) {
-        const float column[3] = {AbsFloat(Dot(a.axis[0], b.axis[j])), AbsFloat(Dot(a.axis[1], b.axis[j])),
-                                 AbsFloat(Dot(a.axis[2], b.axis[j]))};
+        const float column[3] = {Magnitude(Dot(a.axis[0], b.axis[j])), Magnitude(Dot(a.axis[1], b.axis[j])),
+                                 Magnitude(Dot(a.axis[2], b.axis[j]))};
         for (int32_t i = 0; i < 3; ++i)
             cosine[i][j] = column[i];
         if (!OverlapWith(offset, b.axis[j], RadiusFrom(column, a.halfExtent), bRadii.along[j], smallest))

@@ -6,8 +6,9 @@
 // that test, kept as it was. The cases touch, turn, straddle the distance
 // where the answer changes (found by halving, then stepped a few floats
 // either way), share their centre, have nearly parallel edges on either
-// side of the bound past which a cross axis is skipped, and have no
-// extent at all.
+// side of the bound past which a cross axis is skipped, have no extent at
+// all, carry negative zeros, and have extents or axes that are not
+// numbers.
 #include "foundation/RandomStream.h"
 #include "foundation/math/FloatMath.h"
 #include "foundation/math/Matrix3.h"
@@ -19,6 +20,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -204,6 +206,34 @@ std::vector<Case> CraftedCases()
         {"both without extent", OrientedBox{{3.0f, 0.0f, 0.0f}, {}, {}}, OrientedBox{}},
         {"a long path box", Box({0.0f, 3.5f, 40.0f}, {1.0f, 1.0f, 60.0f}, tilted), Box({}, cube, quarter)},
     };
+    // Negative zeros in the axes, extents and offset, where a magnitude
+    // taken by clearing the sign differs from AbsFloat's; and extents and
+    // axes that are not numbers or infinite, whose gaps compare false.
+    const float nz = -0.0f;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const OrientedBox signedZeros{{4.0f, nz, nz}, {2.0f, 2.0f, 2.0f}, {{1.0f, nz, nz}, {nz, 1.0f, nz}, {nz, nz, 1.0f}}};
+    OrientedBox flatSigned = signedZeros;
+    flatSigned.halfExtent[1] = nz;
+    flatSigned.halfExtent[2] = nz;
+    OrientedBox touchingFlat = flatSigned;
+    touchingFlat.centre = {2.0f, nz, nz};
+    OrientedBox unmeasured = Box({3.0f, 1.0f, 0.0f}, cube, tilted);
+    unmeasured.halfExtent[1] = nan;
+    OrientedBox endless = Box({30.0f, 1.0f, 0.0f}, cube, quarter);
+    endless.halfExtent[2] = inf;
+    OrientedBox pointless = Box({3.0f, 0.0f, 1.0f}, cube, same);
+    pointless.axis[1] = {nan, nz, nan};
+    const std::vector<Case> unusual = {
+        {"negative zeros, faces touching", signedZeros, origin},
+        {"negative zeros, a flat box touching", touchingFlat, origin},
+        {"negative zeros, a flat box inside", flatSigned, Box({3.0f, 0.0f, 0.0f}, cube, same)},
+        {"negative zeros, a flat box on a flat one", touchingFlat, flatSigned},
+        {"an extent that is not a number", unmeasured, origin},
+        {"an infinite extent", endless, Box({}, cube, tilted)},
+        {"an axis that is not a number", pointless, origin},
+    };
+    cases.insert(cases.end(), unusual.begin(), unusual.end());
     for (const float angle : {parallelBound, std::nextafter(parallelBound, 0.0f), std::nextafter(parallelBound, 2.0f),
                               parallelBound - 0.001f, parallelBound + 0.001f}) {
         const Matrix3 turn = TurnedAbout({0.0f, 0.0f, 1.0f}, angle);
