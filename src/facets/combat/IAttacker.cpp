@@ -35,6 +35,7 @@
 #include "foundation/CheckSum.h"
 #include "foundation/Core.h"
 #include "foundation/math/FloatMath.h"
+#include "foundation/math/SameBits.h"
 
 #include <algorithm>
 #include <array>
@@ -585,6 +586,16 @@ public:
         return distance <= limit_;
     }
 
+    // Whether Reaches measures from the position, to the bit: its distance
+    // between centres is then the one measured from there.
+    bool MeasuresFrom(const GalaxyPosition& position) const
+    {
+        return placed_ && fromReturn_ && from_.SameSector(position) && SameBits(from_.local, position.local);
+    }
+    // Reaches, with the distance between centres and the target's radius
+    // measured from where MeasuresFrom says it measures.
+    bool ReachesFrom(float centres, float targetRadius) const { return centres - targetRadius <= limit_; }
+
 private:
     const Entity& owner_;
     const bool placed_;
@@ -829,6 +840,9 @@ Entity* IAttacker::ChooseBestTarget(IAttacker& attacker, const EntityList& list,
     std::optional<SurfaceDistancesFrom> distances;
     if (owner.GetISpatial())
         distances.emplace(owner);
+    // A ship that returns to where it stands reaches as far as its surface
+    // distances tell: the distance between centres is taken once for both.
+    const bool reachFromCentres = distances && reach.MeasuresFrom(distances->Position());
     // The armed pick takes the nearest band that holds an armed candidate
     // of an armour type it visits. A later candidate beyond that band, out
     // of range (so in no list of candidates), not evasive (so drawing
@@ -846,14 +860,17 @@ Entity* IAttacker::ChooseBestTarget(IAttacker& attacker, const EntityList& list,
         // Of an entity out of space the distance is asked, as before, only
         // once it has passed the tests.
         const bool placed = distances && e->GetISpatial();
-        float distance = placed ? distances->To(*e) : 0.0f;
+        const SurfaceDistancesFrom::Parts parts = placed ? distances->PartsTo(*e) : SurfaceDistancesFrom::Parts();
+        float distance = parts.surfaces;
         const float evasion = GetBuffModifierSum(*e, BuffEntityModifierType::ChanceToBeNotOptimallyTargetted);
         if (placed && BandOf(distance) > armedBand && !(evasion > 0.0f) && !(out && hasWeapons && distance <= range) &&
             !(canFireAtFighters && isFighter) && !(antiMine && isMine) && !(antiModule && isStructure))
             continue;
         if (GetCanAttackStatus(facts, e) != CanAttackStatus::CanAttack)
             continue;
-        if (!unrestricted && (!reach.Reaches(*e) || IsDoomed(e)))
+        if (!unrestricted && (!(reachFromCentres && parts.measured ? reach.ReachesFrom(parts.centres, parts.targetRadius)
+                                                                   : reach.Reaches(*e)) ||
+                              IsDoomed(e)))
             continue;
         if (!placed)
             distance = GetEntityDistance(*e, owner, true);

@@ -48,12 +48,17 @@ SurfaceDistancesFrom::SurfaceDistancesFrom(const Entity& from)
 {
 }
 
-float SurfaceDistancesFrom::To(const Entity& target) const
+SurfaceDistancesFrom::Parts SurfaceDistancesFrom::PartsTo(const Entity& target) const
 {
     if (&target == &from_)
-        return 0.0f;
+        return {};
     const ISpatial& spatial = SpatialOf(target);
-    return Vector3Length(position_.GetOffsetTo(spatial.GetBasis().position)) - (radius_ + spatial.GetRadius());
+    Parts parts;
+    parts.centres = Vector3Length(position_.GetOffsetTo(spatial.GetBasis().position));
+    parts.targetRadius = spatial.GetRadius();
+    parts.surfaces = parts.centres - (radius_ + parts.targetRadius);
+    parts.measured = true;
+    return parts;
 }
 
 float GetEntityDistanceToPosition(const Entity& entity, const GalaxyPosition& position, bool fromSurface)
