@@ -27,10 +27,12 @@
 #include "facets/movement/IMove.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/orders/IOrder.h"
 #include "facets/planets/IPlanetConnection.h"
 #include "foundation/Core.h"
 #include "foundation/RandomStream.h"
 #include "foundation/math/FloatMath.h"
+#include "foundation/space/GalaxyPositionOffset.h"
 #include "facets/movement/ISpatial.h"
 #include "player/race/IPlayerDef.h"
 #include "player/knowledge/FleetInfo.h"
@@ -1348,6 +1350,54 @@ TEST_F(Filters, TheRolePredicatesAnswerAsTheRule)
     cruiserWeapons.mainAttackType = savedCruiserType;
     // The table met both answers.
     EXPECT_GT(antiSeen, 0);
+}
+
+// The choice's reach, which takes the distance between centres once for
+// the reach and the surface distance where the ship returns to where it
+// stands, answers as the reach asked alone (IsTargetWithinDistance): from
+// the lancer's own place and from a return position 4,000 out, for
+// enemies on either side of the limit, some of them reached from one and
+// not from the other.
+TEST_F(Filters, TheChoicesReachAnswersAsTheReachAskedAlone)
+{
+    GetGameplayConstants().damage.SortArmorTypes();
+    scenario.World().Start();
+    scenario.RunTicks(1);
+    IAttacker& attacker = *acting->GetIAttacker();
+    attacker.autoAttackRange = AutoAttackRangeType::LocalArea;
+    const float limit = attacker.GetAutoAttackDistance() + attacker.GetAttackRange();
+    std::vector<Entity*> enemies;
+    for (const float x : {-limit - 1000.0f, -limit + 1000.0f, limit - 3000.0f, limit + 1000.0f, limit + 3000.0f})
+        enemies.push_back(Ship(u"FrigateLancer", {x, 0.0f, 0.0f}, 1));
+    IOrder& order = *acting->GetIOrder();
+    const Vector3 elsewhere = GetEntityOffset(*planet, *acting) + Vector3{4000.0f, 0.0f, 0.0f};
+    std::vector<bool> reachedFromHere;
+    int32_t differing = 0;
+    for (const bool fromElsewhere : {false, true}) {
+        SCOPED_TRACE(fromElsewhere);
+        if (fromElsewhere)
+            order.SetPreAutoActionPosition(planet, GalaxyPositionOffset(GalaxyPositionOffset::kGalaxySpace, elsewhere));
+        int32_t reached = 0;
+        for (size_t i = 0; i < enemies.size(); ++i) {
+            SCOPED_TRACE(i);
+            Entity* enemy = enemies[i];
+            ASSERT_EQ(IAttacker::GetCanAttackStatus(*acting, enemy), CanAttackStatus::CanAttack);
+            const bool reaches = attacker.IsTargetWithinDistance(*enemy, attacker.GetAttackRange());
+            EntityList list;
+            list.PushBack(enemy);
+            EXPECT_EQ(IAttacker::ChooseBestTarget(attacker, list, nullptr, false) == enemy, reaches);
+            reached += reaches ? 1 : 0;
+            if (fromElsewhere)
+                differing += reaches != reachedFromHere[i] ? 1 : 0;
+            else
+                reachedFromHere.push_back(reaches);
+        }
+        // Both answers met from each place.
+        EXPECT_GT(reached, 0);
+        EXPECT_LT(reached, static_cast<int32_t>(enemies.size()));
+    }
+    // The return position elsewhere decided some answers.
+    EXPECT_GT(differing, 0);
 }
 
 TEST_F(Filters, TheNearestBandWithAnArmedTargetDecidesWhateverLiesBeyond)
