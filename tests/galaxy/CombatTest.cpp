@@ -4,6 +4,7 @@
 #include "entity/model/Entity.h"
 #include "entitytypes/CapitalShip.h"
 #include "entitytypes/definitions/BuffDef.h"
+#include "entitytypes/definitions/FrigateDef.h"
 #include "entity/model/EntityDefName.h"
 #include "facets/OwnedByPlayer.h"
 #include "facets/buffs/IBuffContainer.h"
@@ -13,6 +14,7 @@
 #include "facets/combat/IStats.h"
 #include "facets/combat/IWeapon.h"
 #include "facets/combat/IWeaponOwner.h"
+#include "facets/combat/IWeaponOwnerDefinition.h"
 #include "facets/combat/TargetFilter.h"
 #include "facets/combat/UnderAttackMessages.h"
 #include "facets/combat/WeaponEffects.h"
@@ -25,10 +27,12 @@
 #include "facets/movement/IMove.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/orders/IOrder.h"
 #include "facets/planets/IPlanetConnection.h"
 #include "foundation/Core.h"
 #include "foundation/RandomStream.h"
 #include "foundation/math/FloatMath.h"
+#include "foundation/space/GalaxyPositionOffset.h"
 #include "facets/movement/ISpatial.h"
 #include "player/race/IPlayerDef.h"
 #include "player/knowledge/FleetInfo.h"
@@ -1276,6 +1280,124 @@ TEST_F(Filters, TheAttackerChoosesAndRefusesByItsRules)
     scenario.RunTicks(1);
     EXPECT_TRUE(attacker.BankTargets()[0].IsEmpty() || attacker.BankTargets()[0].Front() != enemy);
     EXPECT_NE(attacker.aiTarget, enemy);
+}
+
+// The role predicates as the rule states them: an entity that can attack
+// (its weapons asked first) and of the role (a frigate's listed role, any
+// other attacker's attack type). The predicates ask the role first; over
+// every role a frigate may list, the attack types a cruiser may have, with
+// and without guns that fire at fighters, they answer as the rule for an
+// armed lancer and cruiser, an unarmed lancer (no weapon fires) and the
+// planet (no attacker).
+TEST_F(Filters, TheRolePredicatesAnswerAsTheRule)
+{
+    const auto attackType = [](const Entity& entity) {
+        return entity.GetIAttacker()->GetAttackSetupIndex();
+    };
+    const auto antiFighterRule = [&](const Entity& entity) {
+        if (!CanEntityAttack(&entity) || !CanFireAtFighters(entity))
+            return false;
+        if (entity.GetIFrigate())
+            return HasFrigateRole(entity, FrigateRoleType::AntiFighter);
+        return attackType(entity) == AttackType::ANTIVERYLIGHT || attackType(entity) == AttackType::ANTILIGHT;
+    };
+    const auto antiModuleRule = [&](const Entity& entity) {
+        if (!CanEntityAttack(&entity))
+            return false;
+        return entity.GetIFrigate() ? HasFrigateRole(entity, FrigateRoleType::AntiModule)
+                                    : attackType(entity) == AttackType::ANTIMODULE;
+    };
+    const auto antiMineRule = [&](const Entity& entity) {
+        return CanEntityAttack(&entity) && (HasFrigateRole(entity, FrigateRoleType::AntiMine) ||
+                                            HasFrigateRole(entity, FrigateRoleType::AntiFighter));
+    };
+    auto& roles = static_cast<FrigateDef*>(acting->definition)->frigateDefinition.roleTypes;
+    auto& lancerWeapons = const_cast<IWeaponOwnerDefinition&>(acting->GetIWeaponOwner()->GetWeaponOwnerDefinition());
+    auto& cruiserWeapons = const_cast<IWeaponOwnerDefinition&>(cruiser->GetIWeaponOwner()->GetWeaponOwnerDefinition());
+    const auto savedRoles = roles;
+    const bool savedLancerAtFighters = lancerWeapons.anyWeaponCanFireAtFighters;
+    const bool savedCruiserAtFighters = cruiserWeapons.anyWeaponCanFireAtFighters;
+    const AttackType savedCruiserType = cruiserWeapons.mainAttackType;
+    ASSERT_FALSE(CanEntityAttack(unarmed));
+    int32_t antiSeen = 0;
+    for (const FrigateRoleType role : {FrigateRoleType::AntiFighter, FrigateRoleType::AntiModule,
+                                       FrigateRoleType::AntiMine, FrigateRoleType::Siege}) {
+        for (const AttackType type : {AttackType::ANTIMODULE, AttackType::ANTILIGHT, AttackType::ANTIVERYLIGHT,
+                                      AttackType::ANTIHEAVY}) {
+            for (const bool atFighters : {false, true}) {
+                roles.Clear();
+                roles.PushBack(role);
+                cruiserWeapons.mainAttackType = type;
+                lancerWeapons.anyWeaponCanFireAtFighters = atFighters;
+                cruiserWeapons.anyWeaponCanFireAtFighters = atFighters;
+                for (const Entity* entity : {acting, cruiser, unarmed, planet}) {
+                    SCOPED_TRACE(testing::Message() << "entity " << entity->id << " role "
+                                                    << static_cast<int32_t>(role) << " type "
+                                                    << static_cast<int32_t>(type) << " at fighters " << atFighters);
+                    const bool attacks = entity->GetIAttacker() != nullptr;
+                    EXPECT_EQ(IsAntiFighterAttacker(*entity), attacks && antiFighterRule(*entity));
+                    EXPECT_EQ(IsAntiModuleAttacker(*entity), attacks && antiModuleRule(*entity));
+                    EXPECT_EQ(IsAntiMineAttacker(*entity), attacks && antiMineRule(*entity));
+                    antiSeen += IsAntiFighterAttacker(*entity) + IsAntiModuleAttacker(*entity) +
+                                IsAntiMineAttacker(*entity);
+                }
+            }
+        }
+    }
+    roles = savedRoles;
+    lancerWeapons.anyWeaponCanFireAtFighters = savedLancerAtFighters;
+    cruiserWeapons.anyWeaponCanFireAtFighters = savedCruiserAtFighters;
+    cruiserWeapons.mainAttackType = savedCruiserType;
+    // The table met both answers.
+    EXPECT_GT(antiSeen, 0);
+}
+
+// The choice's reach, which takes the distance between centres once for
+// the reach and the surface distance where the ship returns to where it
+// stands, answers as the reach asked alone (IsTargetWithinDistance): from
+// the lancer's own place and from a return position 4,000 out, for
+// enemies on either side of the limit, some of them reached from one and
+// not from the other.
+TEST_F(Filters, TheChoicesReachAnswersAsTheReachAskedAlone)
+{
+    GetGameplayConstants().damage.SortArmorTypes();
+    scenario.World().Start();
+    scenario.RunTicks(1);
+    IAttacker& attacker = *acting->GetIAttacker();
+    attacker.autoAttackRange = AutoAttackRangeType::LocalArea;
+    const float limit = attacker.GetAutoAttackDistance() + attacker.GetAttackRange();
+    std::vector<Entity*> enemies;
+    for (const float x : {-limit - 1000.0f, -limit + 1000.0f, limit - 3000.0f, limit + 1000.0f, limit + 3000.0f})
+        enemies.push_back(Ship(u"FrigateLancer", {x, 0.0f, 0.0f}, 1));
+    IOrder& order = *acting->GetIOrder();
+    const Vector3 elsewhere = GetEntityOffset(*planet, *acting) + Vector3{4000.0f, 0.0f, 0.0f};
+    std::vector<bool> reachedFromHere;
+    int32_t differing = 0;
+    for (const bool fromElsewhere : {false, true}) {
+        SCOPED_TRACE(fromElsewhere);
+        if (fromElsewhere)
+            order.SetPreAutoActionPosition(planet, GalaxyPositionOffset(GalaxyPositionOffset::kGalaxySpace, elsewhere));
+        int32_t reached = 0;
+        for (size_t i = 0; i < enemies.size(); ++i) {
+            SCOPED_TRACE(i);
+            Entity* enemy = enemies[i];
+            ASSERT_EQ(IAttacker::GetCanAttackStatus(*acting, enemy), CanAttackStatus::CanAttack);
+            const bool reaches = attacker.IsTargetWithinDistance(*enemy, attacker.GetAttackRange());
+            EntityList list;
+            list.PushBack(enemy);
+            EXPECT_EQ(IAttacker::ChooseBestTarget(attacker, list, nullptr, false) == enemy, reaches);
+            reached += reaches ? 1 : 0;
+            if (fromElsewhere)
+                differing += reaches != reachedFromHere[i] ? 1 : 0;
+            else
+                reachedFromHere.push_back(reaches);
+        }
+        // Both answers met from each place.
+        EXPECT_GT(reached, 0);
+        EXPECT_LT(reached, static_cast<int32_t>(enemies.size()));
+    }
+    // The return position elsewhere decided some answers.
+    EXPECT_GT(differing, 0);
 }
 
 TEST_F(Filters, TheNearestBandWithAnArmedTargetDecidesWhateverLiesBeyond)

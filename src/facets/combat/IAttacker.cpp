@@ -35,6 +35,7 @@
 #include "foundation/CheckSum.h"
 #include "foundation/Core.h"
 #include "foundation/math/FloatMath.h"
+#include "foundation/math/SameBits.h"
 
 #include <algorithm>
 #include <array>
@@ -342,30 +343,45 @@ bool CanFireAtFighters(const Entity& entity)
     return weapons && weapons->GetWeaponOwnerDefinition().anyWeaponCanFireAtFighters;
 }
 
+namespace {
+
+// The attack set-up of an attacker; Invalid for an entity that is none
+// (which cannot attack either).
+AttackType AttackTypeOf(const Entity& entity)
+{
+    const IAttacker* attacker = entity.GetIAttacker();
+    return attacker ? attacker->GetAttackSetupIndex() : AttackType::Invalid;
+}
+
+} // namespace
+
+// The role predicates ask the role, a look at the definition, before
+// whether the entity can attack at all, which walks its weapons: both are
+// pure queries, and most entities have no such role.
 bool IsAntiFighterAttacker(const Entity& entity)
 {
-    if (!CanEntityAttack(&entity) || !CanFireAtFighters(entity))
-        return false;
-    if (entity.GetIFrigate())
-        return IsFrigateOfRoleType(&entity, FrigateRoleType::AntiFighter);
-    const AttackType type = entity.GetIAttacker()->GetAttackSetupIndex();
-    return type == AttackType::ANTIVERYLIGHT || type == AttackType::ANTILIGHT;
+    bool role = false;
+    if (entity.GetIFrigate()) {
+        role = IsFrigateOfRoleType(&entity, FrigateRoleType::AntiFighter);
+    } else {
+        const AttackType type = AttackTypeOf(entity);
+        role = type == AttackType::ANTIVERYLIGHT || type == AttackType::ANTILIGHT;
+    }
+    return role && CanFireAtFighters(entity) && CanEntityAttack(&entity);
 }
 
 bool IsAntiModuleAttacker(const Entity& entity)
 {
-    if (!CanEntityAttack(&entity))
-        return false;
-    if (entity.GetIFrigate())
-        return IsFrigateOfRoleType(&entity, FrigateRoleType::AntiModule);
-    return entity.GetIAttacker()->GetAttackSetupIndex() == AttackType::ANTIMODULE;
+    const bool role = entity.GetIFrigate() ? IsFrigateOfRoleType(&entity, FrigateRoleType::AntiModule)
+                                           : AttackTypeOf(entity) == AttackType::ANTIMODULE;
+    return role && CanEntityAttack(&entity);
 }
 
 bool IsAntiMineAttacker(const Entity& entity)
 {
-    return CanEntityAttack(&entity) &&
-           (IsFrigateOfRoleType(&entity, FrigateRoleType::AntiMine) ||
-            IsFrigateOfRoleType(&entity, FrigateRoleType::AntiFighter));
+    return (IsFrigateOfRoleType(&entity, FrigateRoleType::AntiMine) ||
+            IsFrigateOfRoleType(&entity, FrigateRoleType::AntiFighter)) &&
+           CanEntityAttack(&entity);
 }
 
 bool IsArmedEntity(const Entity& entity)
@@ -561,14 +577,24 @@ public:
 
     bool Reaches(const Entity& target) const
     {
-        if (!target.GetISpatial() || !placed_)
+        const ISpatial* spatial = target.GetISpatial();
+        if (!spatial || !placed_)
             return false;
         // A ship that may chase its targets measures from where it returns to.
-        const float distance = (fromReturn_ ? GetEntityDistanceToPosition(target, from_, false)
-                                            : GetEntityDistance(owner_, target, false)) -
-                               target.GetISpatial()->GetRadius();
+        const float distance = fromReturn_ ? GetEntityDistanceToPosition(target, from_, true)
+                                           : GetEntityDistance(owner_, target, false) - spatial->GetRadius();
         return distance <= limit_;
     }
+
+    // Whether Reaches measures from the position, to the bit: its distance
+    // between centres is then the one measured from there.
+    bool MeasuresFrom(const GalaxyPosition& position) const
+    {
+        return placed_ && fromReturn_ && from_.SameSector(position) && SameBits(from_.local, position.local);
+    }
+    // Reaches, with the distance between centres and the target's radius
+    // measured from where MeasuresFrom says it measures.
+    bool ReachesFrom(float centres, float targetRadius) const { return centres - targetRadius <= limit_; }
 
 private:
     const Entity& owner_;
@@ -626,11 +652,13 @@ CanAttackStatus IAttacker::GetCanAttackStatus(const Entity& attacker, const Enti
 
 CanAttackStatus IAttacker::GetCanAttackStatus(const AttackerFacts& facts, const Entity* target)
 {
-    if (!target || !(target->GetIDamage() || target->GetISquad()))
+    const IDamage* damage = target ? target->GetIDamage() : nullptr;
+    if (!target || !(damage || target->GetISquad()))
         return CanAttackStatus::NoDamageableTarget;
     if (IsBuffUndamageable(*target))
         return CanAttackStatus::NotDamageableDueToBuffs;
-    if (IsDead(*target))
+    // Dead as IsEntityAlive tells, from the damage facet found above.
+    if (damage && damage->IsDying())
         return CanAttackStatus::TargetDead;
     const Entity& attacker = facts.attacker;
     const PlayerQueries* player = facts.player;
@@ -812,6 +840,9 @@ Entity* IAttacker::ChooseBestTarget(IAttacker& attacker, const EntityList& list,
     std::optional<SurfaceDistancesFrom> distances;
     if (owner.GetISpatial())
         distances.emplace(owner);
+    // A ship that returns to where it stands reaches as far as its surface
+    // distances tell: the distance between centres is taken once for both.
+    const bool reachFromCentres = distances && reach.MeasuresFrom(distances->Position());
     // The armed pick takes the nearest band that holds an armed candidate
     // of an armour type it visits. A later candidate beyond that band, out
     // of range (so in no list of candidates), not evasive (so drawing
@@ -828,15 +859,18 @@ Entity* IAttacker::ChooseBestTarget(IAttacker& attacker, const EntityList& list,
         const bool isFighter = IsSquadOrFighter(*e);
         // Of an entity out of space the distance is asked, as before, only
         // once it has passed the tests.
-        const bool placed = e->GetISpatial() && owner.GetISpatial();
-        float distance = placed ? distances->To(*e) : 0.0f;
+        const bool placed = distances && e->GetISpatial();
+        const SurfaceDistancesFrom::Parts parts = placed ? distances->PartsTo(*e) : SurfaceDistancesFrom::Parts();
+        float distance = parts.surfaces;
         const float evasion = GetBuffModifierSum(*e, BuffEntityModifierType::ChanceToBeNotOptimallyTargetted);
         if (placed && BandOf(distance) > armedBand && !(evasion > 0.0f) && !(out && hasWeapons && distance <= range) &&
             !(canFireAtFighters && isFighter) && !(antiMine && isMine) && !(antiModule && isStructure))
             continue;
         if (GetCanAttackStatus(facts, e) != CanAttackStatus::CanAttack)
             continue;
-        if (!unrestricted && (!reach.Reaches(*e) || IsDoomed(e)))
+        if (!unrestricted && (!(reachFromCentres && parts.measured ? reach.ReachesFrom(parts.centres, parts.targetRadius)
+                                                                   : reach.Reaches(*e)) ||
+                              IsDoomed(e)))
             continue;
         if (!placed)
             distance = GetEntityDistance(*e, owner, true);

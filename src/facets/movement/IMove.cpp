@@ -576,9 +576,10 @@ namespace {
 
 // Not visible or at an unknown destination, for the mover; kCanMove when
 // neither. Seen: the mover's player is known to see the target. Here and
-// targetHere: the mover's and the target's orbit bodies.
+// targetHere: the mover's and the target's orbit bodies; targetOut: whether
+// the target is out of hyperspace (IsOutOfHyperspace).
 int32_t HiddenTargetStatus(const Entity& mover, const Entity& target, const Entity* here, const Entity* targetHere,
-                           bool seen)
+                           bool seen, bool targetOut)
 {
     // A mine at the target's orbit body goes for it seen or not.
     if (!seen && !target.GetIOrbitBody() && !(IsSpaceMineEntity(mover) && targetHere == here)) {
@@ -586,17 +587,23 @@ int32_t HiddenTargetStatus(const Entity& mover, const Entity& target, const Enti
         if (moverPlayer && !moverPlayer->CanSeeEntity(target))
             return IMove::kNotVisible;
     }
-    if (!IsOutOfHyperspace(target) && !GetKnownOrbitBody(target, mover, false))
+    if (!targetOut && !GetKnownOrbitBody(target, mover, false))
         return IMove::kHiddenDestination;
     return IMove::kCanMove;
 }
 
 // The body an entity is at or bound for, from the body it is at: they
 // differ only in hyperspace, so the parents are walked again only there.
+// Out: whether the entity is out of hyperspace (IsOutOfHyperspace).
+Entity* CurrentOrbitBodyOf(const Entity& entity, Entity* orbitBody, bool out)
+{
+    const IChild* child = out ? nullptr : entity.GetIChild();
+    return child ? child->GetCurrentOrbitBody() : orbitBody;
+}
+
 Entity* CurrentOrbitBodyOf(const Entity& entity, Entity* orbitBody)
 {
-    const IChild* child = entity.GetIChild();
-    return child && !IsOutOfHyperspace(entity) ? child->GetCurrentOrbitBody() : orbitBody;
+    return CurrentOrbitBodyOf(entity, orbitBody, IsOutOfHyperspace(entity));
 }
 
 // Both owned by players, and the target's owner hostile to the mover.
@@ -652,13 +659,16 @@ int32_t IMove::CheckCanMoveTo(Entity* target, bool raiseEvent, bool anyRoute, bo
     // What the mover cannot see or place counts only against a hostile
     // target; every test here is a pure query, so the hostility, the
     // dearest, is asked only of a target hidden from the mover.
-    if (const int32_t hidden = HiddenTargetStatus(owner_, *target, here, targetHere, seen);
+    // Asked once for the hidden test and the route's start: nothing between
+    // them moves the target.
+    const bool targetOut = IsOutOfHyperspace(*target);
+    if (const int32_t hidden = HiddenTargetStatus(owner_, *target, here, targetHere, seen, targetOut);
         hidden != kCanMove && IsOwnedByHostileTo(owner_, *target))
         return hidden;
     if (targetRangeLimit >= 0.0f && GetEntityDistance(owner_, *target, true) > targetRangeLimit)
         return kOutOfMineRange;
     if (place.hyperspace) {
-        Entity* targetBody = CurrentOrbitBodyOf(*target, targetHere);
+        Entity* targetBody = CurrentOrbitBodyOf(*target, targetHere, targetOut);
         // A target at the body the path finder would start from has a route
         // of no jumps, as the path finder answers; most checks are of these.
         const bool sameBody = place.start && targetBody == place.start && targetBody->GetIOrbitBody();

@@ -48,17 +48,24 @@ SurfaceDistancesFrom::SurfaceDistancesFrom(const Entity& from)
 {
 }
 
-float SurfaceDistancesFrom::To(const Entity& target) const
+SurfaceDistancesFrom::Parts SurfaceDistancesFrom::PartsTo(const Entity& target) const
 {
     if (&target == &from_)
-        return 0.0f;
-    return Vector3Length(position_.GetOffsetTo(PositionOf(target))) - (radius_ + SpatialOf(target).GetRadius());
+        return {};
+    const ISpatial& spatial = SpatialOf(target);
+    Parts parts;
+    parts.centres = Vector3Length(position_.GetOffsetTo(spatial.GetBasis().position));
+    parts.targetRadius = spatial.GetRadius();
+    parts.surfaces = parts.centres - (radius_ + parts.targetRadius);
+    parts.measured = true;
+    return parts;
 }
 
 float GetEntityDistanceToPosition(const Entity& entity, const GalaxyPosition& position, bool fromSurface)
 {
-    const float distance = Vector3Length(position.GetOffsetTo(PositionOf(entity)));
-    return fromSurface ? distance - SpatialOf(entity).GetRadius() : distance;
+    const ISpatial& spatial = SpatialOf(entity);
+    const float distance = Vector3Length(position.GetOffsetTo(spatial.GetBasis().position));
+    return fromSurface ? distance - spatial.GetRadius() : distance;
 }
 
 Vector3 GetEntityOffset(const Entity& a, const Entity& b)

@@ -21,8 +21,19 @@ float GetEntityDistanceToPosition(const Entity& entity, const GalaxyPosition& po
 // taken once.
 class SurfaceDistancesFrom {
 public:
+    // A target's distance between surfaces, with what it was worked out
+    // from: the distance between centres and the target's radius (both 0,
+    // and measured false, for the entity measured from).
+    struct Parts {
+        float surfaces = 0.0f;
+        float centres = 0.0f;
+        float targetRadius = 0.0f;
+        bool measured = false;
+    };
     explicit SurfaceDistancesFrom(const Entity& from);
-    float To(const Entity& target) const;
+    float To(const Entity& target) const { return PartsTo(target).surfaces; }
+    Parts PartsTo(const Entity& target) const;
+    const GalaxyPosition& Position() const { return position_; }
 
 private:
     const Entity& from_;

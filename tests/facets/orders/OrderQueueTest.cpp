@@ -292,15 +292,21 @@ TEST_F(OrderQueue, TheMoverPlaceTakenOnceAnswersAsTheCheckOfEachTarget)
         int32_t hyperspaceState;
         // Expected for p, q, r and the lancer at p.
         int32_t expected[4];
+        // Expected for the lancer charging at p and jumping to r.
+        int32_t lancerCharging;
+        int32_t lancerJumping;
     };
     const Case cases[] = {
         {"at p", IHyperspace::kNone,
-         {IMove::kCanMove, IMove::kAutomaticOrderNeedsJump, IMove::kAutomaticOrderNeedsJump, IMove::kCanMove}},
+         {IMove::kCanMove, IMove::kAutomaticOrderNeedsJump, IMove::kAutomaticOrderNeedsJump, IMove::kCanMove},
+         IMove::kCanMove, IMove::kAutomaticOrderNeedsJump},
         {"charging at p", IHyperspace::kCharging,
-         {IMove::kCanMove, IMove::kAutomaticOrderNeedsJump, IMove::kAutomaticOrderNeedsJump, IMove::kCanMove}},
+         {IMove::kCanMove, IMove::kAutomaticOrderNeedsJump, IMove::kAutomaticOrderNeedsJump, IMove::kCanMove},
+         IMove::kCanMove, IMove::kAutomaticOrderNeedsJump},
         {"jumping to r", IHyperspace::kHyperspace,
          {IMove::kAutomaticOrderNeedsJump, IMove::kAutomaticOrderNeedsJump, IMove::kCanMove,
-          IMove::kAutomaticOrderNeedsJump}},
+          IMove::kAutomaticOrderNeedsJump},
+         IMove::kAutomaticOrderNeedsJump, IMove::kCanMove},
     };
     IMove& move = *ship->GetIMove();
     for (const Case& c : cases) {
@@ -319,6 +325,20 @@ TEST_F(OrderQueue, TheMoverPlaceTakenOnceAnswersAsTheCheckOfEachTarget)
             EXPECT_EQ(move.CheckCanMoveToSeen(target, true, place, GetEntityOrbitBody(target)), each);
             EXPECT_EQ(each, c.expected[t]);
         }
+        // The lancer as a target charging its drive at p, then jumping to
+        // r: whether it is out of hyperspace decides both the hidden test
+        // and the body its route is weighed to.
+        IMove& lancerMove = *lancer->GetIMove();
+        lancerMove.QueueHyperspace(p, r, false, false);
+        for (const int32_t state : {IHyperspace::kCharging, IHyperspace::kHyperspace}) {
+            SCOPED_TRACE(state);
+            lancer->GetIHyperspace()->state = state;
+            const int32_t each = move.CheckCanMoveToSeen(lancer, true);
+            EXPECT_EQ(move.CheckCanMoveToSeen(lancer, true, place, GetEntityOrbitBody(lancer)), each);
+            EXPECT_EQ(each, state == IHyperspace::kCharging ? c.lancerCharging : c.lancerJumping);
+        }
+        lancer->GetIHyperspace()->state = IHyperspace::kNone;
+        lancerMove.ClearMoves();
     }
     ship->GetIHyperspace()->state = IHyperspace::kNone;
 }
