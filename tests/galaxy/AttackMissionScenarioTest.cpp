@@ -53,9 +53,11 @@ constexpr int32_t kAttackMissionPeriodTicks = 10;
 // Ticks for the sensors to find the computer player's bodies.
 constexpr int32_t kSettleTicks = 20;
 
-class AttackWorld : public testing::Test {
-protected:
-    AttackWorld()
+// The world, made by each test of the attack world and by the runs of the
+// attack scenario that its tests share.
+class AttackGalaxy {
+public:
+    AttackGalaxy()
     {
         TestKit::SetSureHits(constants->damage);
         scenario.LoadStrings();
@@ -116,6 +118,8 @@ protected:
     Entity* relay = nullptr;
     Entity* target = nullptr;
 };
+
+class AttackWorld : public testing::Test, protected AttackGalaxy {};
 
 // --- Who may join an attack --------------------------------------------------------------------
 
@@ -374,9 +378,24 @@ const std::vector<TracePoint>& AttackTrace()
     return pinned;
 }
 
-class AttackScenario : public AttackWorld {
-protected:
-    void SetUp() override
+// What the attack has come to at a run's end.
+struct AttackOutcome {
+    std::vector<TracePoint> samples;
+    std::vector<int32_t> states;
+    int32_t stagedTick = -1;
+    int32_t defendersLeft = 0;
+    bool bombed = false;
+    int32_t lastBomber = -1;
+    bool missionLeft = false;
+    int32_t missionState = -1;
+    int32_t roster = 0;
+};
+
+// Two groups of the computer player's and two guards of the human's at the
+// target, the attack ordered at kAttackStartTick.
+class AttackRun : public AttackGalaxy {
+public:
+    AttackRun()
     {
         // Two groups: a cruiser and two lance frigates at home, a lance
         // frigate at the relay.
@@ -402,45 +421,90 @@ protected:
         };
     }
 
-    Entity* ByID(int32_t id) { return scenario.World().FindEntityByID(id); }
-
-    void ExpectTheAttack()
+    AttackOutcome Outcome(const std::vector<TracePoint>& trace)
     {
-        EXPECT_EQ(TestKit::SampleTrace(scenario.Trace(), 5000), AttackTrace());
-        // The relay is the staging body of both groups: the home group
-        // joined the relay's frigate there and the four formed one fleet;
-        // the lone frigate did not set out against the two guards before.
-        EXPECT_GT(log.stagedTick, 0);
-        // The defenders fell, and the cruiser bombs the undefended planet.
+        AttackOutcome outcome;
+        outcome.samples = TestKit::SampleTrace(trace, 5000);
+        outcome.states = log.states;
+        outcome.stagedTick = log.stagedTick;
         for (const int32_t id : defenderIds)
-            EXPECT_EQ(ByID(id), nullptr);
+            outcome.defendersLeft += scenario.World().FindEntityByID(id) ? 1 : 0;
         const IPlanet& planet = *target->GetIPlanet();
-        EXPECT_TRUE(planet.hasBeenBombed);
-        EXPECT_EQ(planet.lastBomberPlayerIndex, kAttacker);
-        const Mission_AttackPlanet* attack = log.Mission(scenario.World());
-        ASSERT_NE(attack, nullptr);
-        EXPECT_EQ(attack->state, Mission_AttackPlanet::kAttack);
-        EXPECT_EQ(attack->roster.Count(), 4);
+        outcome.bombed = planet.hasBeenBombed;
+        outcome.lastBomber = planet.lastBomberPlayerIndex;
+        if (const Mission_AttackPlanet* attack = log.Mission(scenario.World())) {
+            outcome.missionLeft = true;
+            outcome.missionState = attack->state;
+            outcome.roster = attack->roster.Count();
+        }
+        return outcome;
     }
 
     std::vector<int32_t> defenderIds;
     TestKit::AttackMissionLog log;
 };
 
-TEST_F(AttackScenario, AComputerPlayerStagesItsGroupsAndAttacksAPlanet)
+// The attack straight through and through a save while the fleet jumps
+// from the relay to the target, which share their first kAttackSaveTick
+// ticks: played once a process, whichever test asks first. The straight
+// run is saved in text at the save tick (a save changes nothing of the
+// galaxy, or the straight run would leave its pin), and a fresh world goes
+// on from that save through the binary encoding.
+struct PlayedAttacks {
+    AttackOutcome straight;
+    AttackOutcome throughSave;
+};
+
+const PlayedAttacks& TheAttacksPlayed()
 {
-    scenario.RunTicks(kAttackTicks);
-    EXPECT_EQ(log.states, (std::vector<int32_t>{Mission_AttackPlanet::kAssembleForLaunch,
-                                                Mission_AttackPlanet::kLaunching, Mission_AttackPlanet::kAttack}));
-    ExpectTheAttack();
+    static const PlayedAttacks played = [] {
+        PlayedAttacks attacks;
+        std::string saved;
+        TestKit::AttackMissionLog logAtSave;
+        std::vector<TracePoint> straight;
+        {
+            AttackRun run;
+            run.scenario.RunTicks(kAttackSaveTick);
+            saved = run.scenario.Save(false);
+            logAtSave = run.log;
+            run.scenario.RunTicks(kAttackTicks - kAttackSaveTick);
+            straight = run.scenario.Trace();
+            attacks.straight = run.Outcome(straight);
+        }
+        AttackRun resumed;
+        resumed.log = logAtSave;
+        attacks.throughSave = resumed.Outcome(resumed.scenario.ResumeThroughSaves(saved, straight, kAttackTicks));
+        return attacks;
+    }();
+    return played;
 }
 
-// Saved while the fleet jumps from the relay to the target: one run, the
-// galaxy going through both encodings in turn there.
-TEST_F(AttackScenario, ItGoesOnAlikeThroughASaveInBothEncodings)
+void ExpectTheAttack(const AttackOutcome& outcome)
 {
-    scenario.RunThroughSaves(kAttackTicks, TestKit::SavePointsAt({kAttackSaveTick}));
-    ExpectTheAttack();
+    EXPECT_EQ(outcome.samples, AttackTrace());
+    EXPECT_EQ(outcome.states, (std::vector<int32_t>{Mission_AttackPlanet::kAssembleForLaunch,
+                                                    Mission_AttackPlanet::kLaunching, Mission_AttackPlanet::kAttack}));
+    // The relay is the staging body of both groups: the home group joined
+    // the relay's frigate there and the four formed one fleet; the lone
+    // frigate did not set out against the two guards before.
+    EXPECT_GT(outcome.stagedTick, 0);
+    // The defenders fell, and the cruiser bombs the undefended planet.
+    EXPECT_EQ(outcome.defendersLeft, 0);
+    EXPECT_TRUE(outcome.bombed);
+    EXPECT_EQ(outcome.lastBomber, kAttacker);
+    ASSERT_TRUE(outcome.missionLeft);
+    EXPECT_EQ(outcome.missionState, Mission_AttackPlanet::kAttack);
+    EXPECT_EQ(outcome.roster, 4);
+}
+
+TEST(AttackScenario, AComputerPlayerStagesItsGroupsAndAttacksAPlanet)
+{
+    ExpectTheAttack(TheAttacksPlayed().straight);
+}
+
+TEST(AttackScenario, ItGoesOnAlikeThroughASaveInBothEncodings)
+{
+    ExpectTheAttack(TheAttacksPlayed().throughSave);
 }
 
 } // namespace

@@ -41,6 +41,7 @@ namespace Tarv {
 namespace {
 
 using TestKit::GalaxyScenario;
+using TestKit::TracePoint;
 
 const GalaxyPosition kVoyageOrigin(0, 0, 0, {50000.0f, 50000.0f, 50000.0f});
 const Vector3 kVoyagePoint{0.0f, 0.0f, 5000.0f};
@@ -130,31 +131,130 @@ void WatchVoyage(GalaxyScenario& scenario, const Voyage& v, VoyageLog& log)
     };
 }
 
+// The voyage's galaxy, watched from its start.
+struct VoyageGame {
+    VoyageGame() : voyage(BuildVoyage(scenario)) { WatchVoyage(scenario, voyage, log); }
+
+    GalaxyScenario scenario;
+    Voyage voyage;
+    VoyageLog log;
+};
+
+// Where a ship of the fleet is at the voyage's end.
+struct ShipAtEnd {
+    int32_t id = -1;
+    bool atP3 = false;
+    bool inFleet = false;
+    float fromSlot = 0.0f;
+    float radius = 0.0f;
+};
+
+// The voyage straight through and through its save, which share their
+// first kVoyageSaveTick ticks: played once a process, whichever test asks
+// first. The straight run is saved in text at the save tick (a save
+// changes nothing of the galaxy, or the straight run would leave its pin),
+// and a fresh galaxy goes on from that save through the binary encoding.
+struct PlayedVoyages {
+    // At the start.
+    bool ledByTheCruiser = false;
+    bool cruiserHasFormation = false;
+    // At the save tick.
+    bool allInHyperspaceAtSave = false;
+    // At the straight run's end.
+    VoyageLog log;
+    std::vector<TracePoint> trace;
+    int32_t formationShips = -1;
+    std::vector<ShipAtEnd> ships;
+    float leaderFromPoint = 0.0f;
+    // S2, S3 and P3 explored by player 0; S2 by player 1.
+    std::vector<bool> explored;
+    bool s2ExploredByPlayer1 = true;
+    // The run through the save's.
+    std::vector<TracePoint> throughSave;
+    int32_t throughSaveArrivalTick = -1;
+};
+
+void RecordTheStart(VoyageGame& game, PlayedVoyages& played)
+{
+    const Voyage& v = game.voyage;
+    Entity* fleet = game.scenario.World().FindEntityByID(v.fleetId);
+    Entity* leader = game.scenario.World().FindEntityByID(v.shipIds[0]);
+    played.ledByTheCruiser = fleet && fleet->GetIFleet()->GetLeader() == leader;
+    played.cruiserHasFormation = GetMemberFormation(*leader) != nullptr;
+}
+
+void RecordTheEnd(VoyageGame& game, PlayedVoyages& played)
+{
+    const Voyage& v = game.voyage;
+    Galaxy& galaxy = game.scenario.World();
+    Entity* fleet = galaxy.FindEntityByID(v.fleetId);
+    Entity* leader = galaxy.FindEntityByID(v.shipIds[0]);
+    played.log = game.log;
+    played.trace = game.scenario.Trace();
+    const IFormation* formation = GetMemberFormation(*leader);
+    played.formationShips = formation ? formation->Ships().Count() : -1;
+    for (const int32_t id : v.shipIds) {
+        Entity* ship = galaxy.FindEntityByID(id);
+        played.ships.push_back(
+            {id, GetEntityOrbitBody(ship) == v.p3, ship->GetIFleetMember()->GetFleet() == fleet,
+             Vector3Length(
+                 ship->GetIOrder()->GetPreAutoActionPosition().GetOffsetTo(ship->GetISpatial()->GetBasis().position)),
+             ship->GetISpatial()->GetRadius()});
+    }
+    const GalaxyPosition point = v.p3->GetISpatial()->GetBasis().position.Offset(kVoyagePoint);
+    played.leaderFromPoint = Vector3Length(point.GetOffsetTo(leader->GetISpatial()->GetBasis().position));
+    for (Entity* body : {v.s2, v.s3, v.p3})
+        played.explored.push_back(body->GetIOrbitBody()->Knowledge().IsExploredBy(0));
+    played.s2ExploredByPlayer1 = v.s2->GetIOrbitBody()->Knowledge().IsExploredBy(1);
+}
+
+const PlayedVoyages& TheVoyagesPlayed()
+{
+    static const PlayedVoyages played = [] {
+        PlayedVoyages voyages;
+        std::string saved;
+        VoyageLog logAtSave;
+        {
+            VoyageGame game;
+            RecordTheStart(game, voyages);
+            game.scenario.RunTicks(kVoyageSaveTick);
+            voyages.allInHyperspaceAtSave = true;
+            for (const int32_t id : game.voyage.shipIds)
+                voyages.allInHyperspaceAtSave = voyages.allInHyperspaceAtSave &&
+                    game.scenario.World().FindEntityByID(id)->GetIHyperspace()->state == IHyperspace::kHyperspace;
+            saved = game.scenario.Save(false);
+            logAtSave = game.log;
+            game.scenario.RunTicks(kVoyageTicks - kVoyageSaveTick);
+            RecordTheEnd(game, voyages);
+        }
+        VoyageGame resumed;
+        resumed.log = logAtSave;
+        voyages.throughSave = resumed.scenario.ResumeThroughSaves(saved, voyages.trace, kVoyageTicks);
+        voyages.throughSaveArrivalTick = resumed.log.arrivalTick;
+        return voyages;
+    }();
+    return played;
+}
+
 TEST(FleetVoyage, JumpsTogetherWhenReadyAndArrivesInFormation)
 {
-    GalaxyScenario scenario;
-    const Voyage v = BuildVoyage(scenario);
-    ASSERT_GE(v.fleetId, 0);
-    Entity* fleet = scenario.World().FindEntityByID(v.fleetId);
-    Entity* leader = scenario.World().FindEntityByID(v.shipIds[0]);
-    ASSERT_EQ(fleet->GetIFleet()->GetLeader(), leader);
-    ASSERT_NE(GetMemberFormation(*leader), nullptr);
-    VoyageLog log;
-    WatchVoyage(scenario, v, log);
-    scenario.RunTicks(kVoyageTicks);
+    const PlayedVoyages& played = TheVoyagesPlayed();
+    ASSERT_TRUE(played.ledByTheCruiser);
+    ASSERT_TRUE(played.cruiserHasFormation);
+    const VoyageLog& log = played.log;
 
     EXPECT_TRUE(log.alwaysReadyWhenCharging);
     // Four jumps each, the fleet leaving each body within 8 s.
-    for (const int32_t id : v.shipIds) {
-        ASSERT_EQ(log.jumpTicks[id].size(), 4u) << id;
-        EXPECT_EQ(log.chargeTicks[id].size(), 4u) << id;
+    for (const ShipAtEnd& ship : played.ships) {
+        ASSERT_EQ(log.jumpTicks.at(ship.id).size(), 4u) << ship.id;
+        EXPECT_EQ(log.chargeTicks.at(ship.id).size(), 4u) << ship.id;
     }
     for (size_t leg = 0; leg < 4; ++leg) {
         int32_t first = kVoyageTicks;
         int32_t last = 0;
-        for (const int32_t id : v.shipIds) {
-            first = std::min(first, log.jumpTicks[id][leg]);
-            last = std::max(last, log.jumpTicks[id][leg]);
+        for (const ShipAtEnd& ship : played.ships) {
+            first = std::min(first, log.jumpTicks.at(ship.id)[leg]);
+            last = std::max(last, log.jumpTicks.at(ship.id)[leg]);
         }
         EXPECT_LE(last - first, 800) << "leg " << leg;
     }
@@ -163,28 +263,21 @@ TEST(FleetVoyage, JumpsTogetherWhenReadyAndArrivesInFormation)
     // Every ship at P3, still in the fleet under its leader, each follower
     // at its slot behind the leader (its return point) as an idle ship keeps
     // it: within four of its radii.
-    const IFormation* formation = GetMemberFormation(*leader);
-    ASSERT_NE(formation, nullptr);
-    EXPECT_EQ(formation->Ships().Count(), kVoyageShips);
-    for (const int32_t id : v.shipIds) {
-        Entity* ship = scenario.World().FindEntityByID(id);
-        EXPECT_EQ(GetEntityOrbitBody(ship), v.p3) << id;
-        EXPECT_EQ(ship->GetIFleetMember()->GetFleet(), fleet) << id;
-        const float fromSlot = Vector3Length(
-            ship->GetIOrder()->GetPreAutoActionPosition().GetOffsetTo(ship->GetISpatial()->GetBasis().position));
-        EXPECT_LE(fromSlot, 4.0f * ship->GetISpatial()->GetRadius()) << id;
+    EXPECT_EQ(played.formationShips, kVoyageShips);
+    for (const ShipAtEnd& ship : played.ships) {
+        EXPECT_TRUE(ship.atP3) << ship.id;
+        EXPECT_TRUE(ship.inFleet) << ship.id;
+        EXPECT_LE(ship.fromSlot, 4.0f * ship.radius) << ship.id;
     }
     // The leader stops at the point.
-    const GalaxyPosition point = v.p3->GetISpatial()->GetBasis().position.Offset(kVoyagePoint);
-    EXPECT_LT(Vector3Length(point.GetOffsetTo(leader->GetISpatial()->GetBasis().position)), 105.0f);
+    EXPECT_LT(played.leaderFromPoint, 105.0f);
 
     // What the fleet passed and reached is explored for its player.
-    for (Entity* body : {v.s2, v.s3, v.p3})
-        EXPECT_TRUE(body->GetIOrbitBody()->Knowledge().IsExploredBy(0)) << body->id;
-    EXPECT_FALSE(v.s2->GetIOrbitBody()->Knowledge().IsExploredBy(1));
+    EXPECT_EQ(played.explored, std::vector<bool>(3, true)) << "S2, S3, P3";
+    EXPECT_FALSE(played.s2ExploredByPlayer1);
 
     EXPECT_EQ(log.arrivalTick, kVoyageArrivalTick);
-    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), kVoyageTrace);
+    EXPECT_EQ(TestKit::FoldTrace(played.trace), kVoyageTrace);
     int32_t saveTick = 0;
     for (const auto& [id, ticks] : log.jumpTicks)
         saveTick = std::max(saveTick, ticks.at(2) + 100);
@@ -194,18 +287,11 @@ TEST(FleetVoyage, JumpsTogetherWhenReadyAndArrivesInFormation)
 TEST(FleetVoyage, SavedInHyperspaceArrivesOnTheSameTickWithTheSameTrace)
 {
     // The whole voyage is the one the test above pins, with the save tick
-    // it derives; one run, reloaded there in each encoding in turn.
-    GalaxyScenario scenario;
-    const Voyage v = BuildVoyage(scenario);
-    VoyageLog log;
-    WatchVoyage(scenario, v, log);
-    const auto inHyperspace = [&](const TestKit::SavePoint&) {
-        for (const int32_t id : v.shipIds)
-            ASSERT_EQ(scenario.World().FindEntityByID(id)->GetIHyperspace()->state, IHyperspace::kHyperspace);
-    };
-    scenario.RunThroughSaves(kVoyageTicks, TestKit::SavePointsAt({kVoyageSaveTick}), {.beforeSave = inHyperspace});
-    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), kVoyageTrace);
-    EXPECT_EQ(log.arrivalTick, kVoyageArrivalTick);
+    // it derives; reloaded there in each encoding in turn.
+    const PlayedVoyages& played = TheVoyagesPlayed();
+    EXPECT_TRUE(played.allInHyperspaceAtSave);
+    EXPECT_EQ(TestKit::FoldTrace(played.throughSave), kVoyageTrace);
+    EXPECT_EQ(played.throughSaveArrivalTick, kVoyageArrivalTick);
 }
 
 // A follower fights within its fleet's cohesion range; the leader, and a

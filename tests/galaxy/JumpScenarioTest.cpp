@@ -38,11 +38,17 @@ namespace Tarv {
 namespace {
 
 using TestKit::GalaxyScenario;
-using TestKit::TracePoint;
 
 const GalaxyPosition kOrigin(0, 0, 0, {50000.0f, 50000.0f, 50000.0f});
 const Vector3 kPoint{0.0f, 0.0f, 5000.0f};
 constexpr int32_t kJourneyTicks = 34500;
+// The journey's pinned outcome. The jumps begin at 75.5 s, 137.4 s and
+// 237.8 s, and the ship is at the point at 343.5 s: its queue moves on at
+// its turn in the order updates, every 0.5 s, so each leg ends on one of
+// them.
+const std::vector<int32_t> kJourneyJumpTicks = {7551, 13741, 23781};
+constexpr int32_t kJourneyArrivalTick = 34351;
+constexpr int32_t kJourneyTrace = 1883724682;
 
 struct Journey {
     Entity* s1 = nullptr;
@@ -137,12 +143,9 @@ TEST(ShipJourney, ExitsEachWellJumpsThreeTimesAndStopsAtThePoint)
     EXPECT_EQ(scenario.PlayerAt(0).stats.playerMiscStats[PlayerMiscStat::PlanetsExplored], 1);
     EXPECT_TRUE(scenario.PlayerAt(0).entities.hasTravelledStarLane);
 
-    // The jumps begin at 75.5 s, 137.4 s and 237.8 s, and the ship is at
-    // the point at 343.5 s: its queue moves on at its turn in the order
-    // updates, every 0.5 s, so each leg ends on one of them.
-    EXPECT_EQ(log.jumpTicks, (std::vector<int32_t>{7551, 13741, 23781}));
-    EXPECT_EQ(log.arrivalTick, 34351);
-    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), 1883724682);
+    EXPECT_EQ(log.jumpTicks, kJourneyJumpTicks);
+    EXPECT_EQ(log.arrivalTick, kJourneyArrivalTick);
+    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), kJourneyTrace);
 }
 
 // Where the game's notices place the ship: while it charges at the body it
@@ -163,29 +166,18 @@ TEST(ShipJourney, BetweenOrbitBodiesTheShipCountsAtItsDestination)
     EXPECT_EQ(GetOrbitBodyOrDestination(nullptr), nullptr);
 }
 
-std::vector<TracePoint> TravelWhole(Log& log)
-{
-    GalaxyScenario scenario;
-    const Journey j = BuildJourney(scenario);
-    Watch(scenario, j, log);
-    scenario.RunTicks(kJourneyTicks);
-    return scenario.Trace();
-}
-
 TEST(ShipJourney, SavedWhileChargingOrInHyperspaceGoesOnTheSameWay)
 {
-    Log wholeLog;
-    const std::vector<TracePoint> whole = TravelWhole(wholeLog);
     // Charging at P1; in hyperspace between the stars. One run, reloaded at
-    // each point in each encoding in turn.
+    // each point in each encoding in turn, held to the straight run's pins.
     GalaxyScenario scenario;
     const Journey j = BuildJourney(scenario);
     Log log;
     Watch(scenario, j, log);
     scenario.RunThroughSaves(kJourneyTicks, TestKit::SavePointsAt({7000, 17000}));
-    EXPECT_EQ(scenario.Trace(), whole);
-    EXPECT_EQ(log.jumpTicks, wholeLog.jumpTicks);
-    EXPECT_EQ(log.arrivalTick, wholeLog.arrivalTick);
+    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), kJourneyTrace);
+    EXPECT_EQ(log.jumpTicks, kJourneyJumpTicks);
+    EXPECT_EQ(log.arrivalTick, kJourneyArrivalTick);
 }
 
 } // namespace

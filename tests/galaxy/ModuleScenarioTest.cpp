@@ -39,13 +39,14 @@ namespace Tarv {
 namespace {
 
 using TestKit::GalaxyScenario;
-using TestKit::TracePoint;
 
 const GalaxyPosition kModuleStarOrigin(0, 0, 0, {50000.0f, 50000.0f, 50000.0f});
 constexpr int32_t kHalfBuiltTick = 500;
 constexpr int32_t kBuiltTick = 1100;
 constexpr int32_t kRaidTick = 4000;
 constexpr int32_t kModuleTicks = 9000;
+// The fold of the whole run's checksum trace.
+constexpr int32_t kModuleTrace = 870841181;
 
 struct ModuleWorld {
     Entity* p1 = nullptr;
@@ -169,29 +170,19 @@ TEST(ModuleScenario, AModuleUnbuiltStaysIdleAndBuiltItWorks)
     EXPECT_GT(module.GetIStats()->Get(StatType::HullDamageDone) + module.GetIStats()->Get(StatType::ShieldDamageDone),
               0.0f);
 
-    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), 870841181);
-}
-
-std::vector<TracePoint> RunModuleWhole()
-{
-    TestKit::ScopedCombatConstants constants;
-    GalaxyScenario scenario;
-    ModuleWorld w = BuildModuleWorld(scenario);
-    RunModuleWorld(scenario, w);
-    scenario.RunTicks(kModuleTicks);
-    return scenario.Trace();
+    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), kModuleTrace);
 }
 
 TEST(ModuleScenario, SavedWhileBuildingOrFightingGoesOnTheSameWay)
 {
-    const std::vector<TracePoint> whole = RunModuleWhole();
-    // One run, reloaded at each point in each encoding in turn.
+    // One run, reloaded at each point in each encoding in turn, held to the
+    // straight run's pin.
     TestKit::ScopedCombatConstants constants;
     GalaxyScenario scenario;
     ModuleWorld w = BuildModuleWorld(scenario);
     RunModuleWorld(scenario, w);
     scenario.RunThroughSaves(kModuleTicks, TestKit::SavePointsAt({kHalfBuiltTick, 4500}));
-    EXPECT_EQ(scenario.Trace(), whole);
+    EXPECT_EQ(TestKit::FoldTrace(scenario.Trace()), kModuleTrace);
 }
 
 } // namespace

@@ -18,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstddef>
 
 namespace Tarv::TestKit {
 
@@ -114,26 +113,6 @@ int32_t ComputerPlayersGame::ExploredPlanets(int32_t player)
             ++explored;
     }
     return explored;
-}
-
-std::vector<TracePoint> ComputerPlayersGame::ResumeThroughSaves(const std::string& textSave,
-                                                                const std::vector<TracePoint>& before, int32_t ticks)
-{
-    if (!world_->Load(textSave)) {
-        ADD_FAILURE() << "the saved game did not load";
-        return {};
-    }
-    EXPECT_EQ(world_->Save(false), textSave) << "the loaded galaxy saves otherwise";
-    if (!world_->Reload(true)) {
-        ADD_FAILURE() << "the saved game did not load";
-        return {};
-    }
-    const int32_t saveTick = world_->Clock().tick;
-    std::vector<TracePoint> trace = TraceBetween(before, 0, saveTick);
-    const size_t loadedFrom = world_->Trace().size();
-    world_->RunTicks(ticks - saveTick);
-    trace.insert(trace.end(), world_->Trace().begin() + static_cast<std::ptrdiff_t>(loadedFrom), world_->Trace().end());
-    return trace;
 }
 
 TwoComputerPlayersGame::TwoComputerPlayersGame(int32_t seed)

@@ -58,14 +58,6 @@ public:
     void Run(int32_t ticks) { world_->RunTicks(ticks); }
     // Planets other than its own the player has explored.
     int32_t ExploredPlanets(int32_t player);
-    // Goes on with a game of the same kind that another saved in text at a
-    // tick (`before`: that game's trace up to then): loaded, held to save
-    // to the same bytes and reloaded in binary, as RunThroughSaves reloads
-    // at a point of SavePointsAt, then run until `ticks` from the start. A
-    // game played anyway so lends its first ticks to the run through its
-    // save. The whole run's trace: `before` up to the save, then this game's.
-    std::vector<TracePoint> ResumeThroughSaves(const std::string& textSave, const std::vector<TracePoint>& before,
-                                               int32_t ticks);
 
 protected:
     void InstallComputerPlayers();
@@ -102,7 +94,8 @@ public:
 // A game played straight through lends its first ticks to the run through
 // its save: `play` plays a game of the kind and calls `save` once, at the
 // save tick, which saves it in text; a fresh game then goes on from that
-// save (ResumeThroughSaves) until `ticks`. The run through the save's trace.
+// save (GalaxyScenario::ResumeThroughSaves) until `ticks`. The run through
+// the save's trace.
 template <typename Game>
 std::vector<TracePoint> PlayAndResumeThroughSaves(int32_t ticks,
                                                   const std::function<void(Game&, const std::function<void()>&)>& play)
@@ -116,7 +109,7 @@ std::vector<TracePoint> PlayAndResumeThroughSaves(int32_t ticks,
         straight = game.World().Trace();
     }
     Game resumed;
-    return resumed.ResumeThroughSaves(saved, straight, ticks);
+    return resumed.World().ResumeThroughSaves(saved, straight, ticks);
 }
 
 } // namespace TestKit

@@ -40,6 +40,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <stdexcept>
 #include <string>
 
@@ -597,6 +598,26 @@ void GalaxyScenario::RunThroughSaves(int32_t ticks, const std::vector<SavePoint>
             return;
     }
     RunTicks(ticks - run);
+}
+
+std::vector<TracePoint> GalaxyScenario::ResumeThroughSaves(const std::string& textSave,
+                                                           const std::vector<TracePoint>& before, int32_t ticks)
+{
+    if (!Load(textSave)) {
+        ADD_FAILURE() << "the saved game did not load";
+        return {};
+    }
+    EXPECT_EQ(Save(false), textSave) << "the loaded galaxy saves otherwise";
+    if (!Reload(true)) {
+        ADD_FAILURE() << "the saved game did not load";
+        return {};
+    }
+    const int32_t saveTick = clock_.tick;
+    std::vector<TracePoint> trace = TraceBetween(before, 0, saveTick);
+    const size_t loadedFrom = trace_.size();
+    RunTicks(ticks - saveTick);
+    trace.insert(trace.end(), trace_.begin() + static_cast<std::ptrdiff_t>(loadedFrom), trace_.end());
+    return trace;
 }
 
 bool GalaxyScenario::Load(const std::string& bytes)

@@ -296,6 +296,15 @@ public:
     // point's tick counts from the start of this run; none: straight
     // through). A save that does not load fails the test and ends the run.
     void RunThroughSaves(int32_t ticks, const std::vector<SavePoint>& saves, const SaveChecks& checks = {});
+    // Goes on from a run of the same world that another scenario saved in
+    // text at a tick (`before`: that run's trace up to then): loaded, held
+    // to save to the same bytes and reloaded in binary, as RunThroughSaves
+    // reloads at a point of SavePointsAt, then run until `ticks` from the
+    // start. A straight run played anyway so lends its first ticks to the
+    // run through its save. The whole run's trace: `before` up to the save,
+    // then this scenario's.
+    std::vector<TracePoint> ResumeThroughSaves(const std::string& textSave, const std::vector<TracePoint>& before,
+                                               int32_t ticks);
     // Run by each Load around the galaxy it replaces: what the test holds of
     // the old galaxy is let go before, and found in the new one after.
     std::function<void()> beforeLoad;
