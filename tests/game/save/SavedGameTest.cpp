@@ -1,10 +1,11 @@
 // Saved games of a running game: the scripted "Duel" game of three peers
 // (both players' cruisers sent at each other and fighting, research
-// queued) is saved by its server mid-fight, loaded into a game alone, and
-// saved again; the two saves are the same bytes in both encodings, and the
-// loaded game runs on with the trace of the game that never stopped. The
-// header is read alone; a damaged save is refused with nothing of it left
-// in the game; names are plain file names.
+// queued; played once a process) is saved by its server mid-fight in both
+// encodings, loaded into a game alone, and saved again; the two saves are
+// the same bytes in both encodings, and the loaded game runs on with the
+// trace of the game that never stopped. The header is read alone; a
+// damaged save is refused with nothing of it left in the game; names are
+// plain file names.
 #include "files/SavedFilePaths.h"
 #include "files/Settings.h"
 #include "galaxy/Galaxy.h"
@@ -19,6 +20,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,56 +45,104 @@ std::string SavedBytes(int32_t kind, std::u16string_view name)
     return TestKit::ReadFileBytes(TestKit::Narrow(SavedFilePath(kind, name).View()));
 }
 
+// What the server of the scripted game saved mid-fight, in each encoding,
+// and how its game went on after.
+struct SavedDuel {
+    std::string bytes[2];
+    int32_t savedAt = 0;
+    int32_t playerCount = 0;
+    // The server's checksums from the save to kRunOnTo.
+    std::vector<TracePoint> ranOn;
+};
+
+// The scripted game played to kSaveTick, saved there in both encodings and
+// run on to kRunOnTo: played once a process, whichever test asks first.
+// Its peers (and the data they were played on) are gone when it returns.
+const SavedDuel& DuelSavedMidFight()
+{
+    static SavedDuel duel;
+    if (!duel.bytes[0].empty())
+        return duel;
+    LockstepPeers peers{TestKit::DuelPeerIds()};
+    TestKit::LockstepOrders orders;
+    peers.Start(GalaxyScenario::SetupOfFile(u"Duel"), TestKit::DuelLobby(), GalaxyScenario::kDefaultSeed);
+    peers.script = [&orders](int32_t peer, Game& game) { orders.OnFrame(peer, game); };
+    EXPECT_TRUE(peers.RunAllUntilTick(kSaveTick));
+    Game& server = peers.Peer(0);
+    duel.savedAt = server.gameTimeTick;
+    duel.playerCount = server.GetGalaxy().Players().GetPlayerCount();
+    for (const int32_t format : {0, 1}) {
+        ScopedSetting encoding(kSettingSavedGameFileFormat, format);
+        EXPECT_TRUE(server.SaveGame(u"Duel", kSaveKind, true));
+        duel.bytes[format] = SavedBytes(kSaveKind, u"Duel");
+    }
+    EXPECT_TRUE(peers.RunAllUntilTick(kRunOnTo));
+    duel.ranOn = TestKit::TraceBetween(peers.Trace(0), duel.savedAt, kRunOnTo);
+    return duel;
+}
+
 class SavedGames : public testing::Test {
 protected:
     // The scripted game run to the tick on every peer.
     void PlayTo(int32_t tick)
     {
-        peers.Start(GalaxyScenario::SetupOfFile(u"Duel"), TestKit::DuelLobby(), GalaxyScenario::kDefaultSeed);
-        peers.script = [this](int32_t peer, Game& game) { orders.OnFrame(peer, game); };
-        ASSERT_TRUE(peers.RunAllUntilTick(tick));
+        peers = std::make_unique<LockstepPeers>(TestKit::DuelPeerIds());
+        peers->Start(GalaxyScenario::SetupOfFile(u"Duel"), TestKit::DuelLobby(), GalaxyScenario::kDefaultSeed);
+        peers->script = [this](int32_t peer, Game& game) { orders.OnFrame(peer, game); };
+        ASSERT_TRUE(peers->RunAllUntilTick(tick));
+    }
+
+    // The scripted game's save in the encoding, as "Duel" in its kind's
+    // folder, and the data it was played on, for a load. The data is set
+    // up after the game was played: a scenario's end takes the process's
+    // definitions with it, so one ending inside this test's would leave a
+    // load nothing to make its entities of.
+    const SavedDuel& Saved(int32_t format)
+    {
+        const SavedDuel& duel = DuelSavedMidFight();
+        TestKit::WriteFileBytes(TestKit::Narrow(SavedFilePath(kSaveKind, u"Duel").View()), duel.bytes[format]);
+        if (!environment) {
+            environment = std::make_unique<GalaxyScenario>(GalaxyScenario::ScenarioDataFolders(),
+                                                           GalaxyScenario::kDefaultSeed);
+            environment->LoadGalaxyGeneration();
+        }
+        return duel;
     }
 
     ReportCapture reports;
-    LockstepPeers peers{TestKit::DuelPeerIds()};
+    std::unique_ptr<GalaxyScenario> environment;
+    std::unique_ptr<LockstepPeers> peers;
     TestKit::LockstepOrders orders;
 };
 
 TEST_F(SavedGames, SaveLoadSaveGivesTheSameBytesAndTheLoadedGameRunsTheSameTrace)
 {
-    PlayTo(kSaveTick);
-    Game& server = peers.Peer(0);
     for (const int32_t format : {0, 1}) {
         SCOPED_TRACE(format == 0 ? "text" : "binary");
-        const int32_t savedAt = server.gameTimeTick;
+        const SavedDuel& duel = Saved(format);
         ScopedSetting encoding(kSettingSavedGameFileFormat, format);
-        ASSERT_TRUE(server.SaveGame(u"Duel", kSaveKind, true));
-        const std::string saved = SavedBytes(kSaveKind, u"Duel");
 
         SoloGame loaded;
         loaded.StartSaved(kSaveKind, u"Duel");
-        ASSERT_EQ(loaded.GetGame().gameTimeTick, savedAt);
+        ASSERT_EQ(loaded.GetGame().gameTimeTick, duel.savedAt);
         ASSERT_TRUE(loaded.GetGame().SaveGame(u"Again", kSaveKind, false));
         // Compared whole: a difference is found in the two files.
-        EXPECT_TRUE(SavedBytes(kSaveKind, u"Again") == saved) << "the loaded game saves otherwise";
+        EXPECT_TRUE(SavedBytes(kSaveKind, u"Again") == duel.bytes[format]) << "the loaded game saves otherwise";
         EXPECT_FALSE(reports.Contains("isn't the same")) << reports.Text();
 
         if (format == 1) {
-            loaded.RunTicks(kRunOnTo - savedAt);
-            ASSERT_TRUE(peers.RunAllUntilTick(kRunOnTo));
-            const std::vector<TracePoint> ran = TestKit::TraceBetween(loaded.Trace(), savedAt, kRunOnTo);
+            loaded.RunTicks(kRunOnTo - duel.savedAt);
+            const std::vector<TracePoint> ran = TestKit::TraceBetween(loaded.Trace(), duel.savedAt, kRunOnTo);
             ASSERT_EQ(ran.size(), static_cast<size_t>((kRunOnTo - kSaveTick) / 100));
-            EXPECT_EQ(ran, TestKit::TraceBetween(peers.Trace(0), savedAt, kRunOnTo));
+            EXPECT_EQ(ran, duel.ranOn);
         }
     }
 }
 
 TEST_F(SavedGames, TheHeaderIsReadAloneAndOfVersionFifteenOnly)
 {
-    PlayTo(kSaveTick);
-    ScopedSetting encoding(kSettingSavedGameFileFormat, 0);
-    ASSERT_TRUE(peers.Peer(0).SaveGame(u"Duel", kSaveKind, false));
-    std::string saved = SavedBytes(kSaveKind, u"Duel");
+    const SavedDuel& duel = Saved(0);
+    std::string saved = duel.bytes[0];
     // Everything after the header garbled: the header still reads.
     const size_t galaxy = saved.find("playerSetup");
     ASSERT_NE(galaxy, std::string::npos);
@@ -101,11 +151,16 @@ TEST_F(SavedGames, TheHeaderIsReadAloneAndOfVersionFifteenOnly)
     GameSaveInfo info;
     ASSERT_TRUE(ReadSavedGameInfo(kSaveKind, u"Header", info));
     EXPECT_TRUE(info.IsValid());
-    EXPECT_EQ(info.playerCount, peers.Peer(0).GetGalaxy().Players().GetPlayerCount());
+    EXPECT_EQ(info.playerCount, duel.playerCount);
     // 1700 ticks of 0.01 seconds in single precision.
     EXPECT_NEAR(info.gameTime, 17.0f, 0.01f);
 
-    // Versions 14 and 16 give an invalid header, and a load changes nothing.
+    // Versions 14 and 16 give an invalid header, and a load changes nothing
+    // in a game under way (the saved one, loaded).
+    SoloGame loaded;
+    loaded.StartSaved(kSaveKind, u"Duel");
+    Game& game = loaded.GetGame();
+    ASSERT_EQ(game.gameTimeTick, duel.savedAt);
     for (const char* version : {"14", "16"}) {
         std::string other = saved;
         const size_t at = other.find("versionNumber 15");
@@ -115,7 +170,6 @@ TEST_F(SavedGames, TheHeaderIsReadAloneAndOfVersionFifteenOnly)
         GameSaveInfo read;
         ASSERT_TRUE(ReadSavedGameInfo(kSaveKind, u"Other", read));
         EXPECT_FALSE(read.IsValid());
-        Game& game = peers.Peer(2);
         const int32_t tick = game.gameTimeTick;
         const int32_t checksum = game.GetGalaxy().ComputeChecksum(true);
         EXPECT_FALSE(game.LoadGame(kSaveKind, u"Other"));
@@ -126,12 +180,9 @@ TEST_F(SavedGames, TheHeaderIsReadAloneAndOfVersionFifteenOnly)
 
 TEST_F(SavedGames, ADamagedSaveIsRefusedWithNothingOfItLeft)
 {
-    PlayTo(kSaveTick);
     for (const int32_t format : {0, 1}) {
         SCOPED_TRACE(format == 0 ? "text" : "binary");
-        ScopedSetting encoding(kSettingSavedGameFileFormat, format);
-        ASSERT_TRUE(peers.Peer(0).SaveGame(u"Duel", kSaveKind, false));
-        const std::string saved = SavedBytes(kSaveKind, u"Duel");
+        const std::string& saved = Saved(format).bytes[format];
         // Cut inside the galaxy section.
         TestKit::WriteFileBytes(TestKit::Narrow(SavedFilePath(kSaveKind, u"Cut").View()),
                                 saved.substr(0, saved.size() * 2 / 3));
@@ -150,7 +201,7 @@ TEST_F(SavedGames, ADamagedSaveIsRefusedWithNothingOfItLeft)
 TEST_F(SavedGames, NamesArePlainFileNamesInTheirKindsFolder)
 {
     PlayTo(100);
-    Game& game = peers.Peer(0);
+    Game& game = peers->Peer(0);
     const std::filesystem::path user = TestKit::Narrow(SavedFileFolder(0).View());
     for (const std::u16string_view name : {u"../Escaped", u"a/b", u"", u".."}) {
         SCOPED_TRACE(TestKit::Narrow(name));
@@ -167,7 +218,7 @@ TEST_F(SavedGames, NamesArePlainFileNamesInTheirKindsFolder)
 TEST_F(SavedGames, StatisticsGoInTheSaveOrBesideIt)
 {
     PlayTo(100);
-    Game& game = peers.Peer(0);
+    Game& game = peers->Peer(0);
     {
         ScopedSetting stats(kSettingSaveStats, true);
         ASSERT_TRUE(game.SaveGame(u"WithSide", 0, false));
@@ -190,7 +241,7 @@ TEST_F(SavedGames, AutosavesAreNumberedByTheirPeriodAndSkipTheFirstTick)
     std::filesystem::remove_all(TestKit::Narrow(SavedFileFolder(3).View()));
     PlayTo(450);
     std::vector<SavedFileEntry> saves;
-    peers.Peer(0).ListSavedFiles(3, saves);
+    peers->Peer(0).ListSavedFiles(3, saves);
     std::vector<std::string> names;
     for (const SavedFileEntry& entry : saves)
         names.push_back(TestKit::Narrow(entry.name.View()));
