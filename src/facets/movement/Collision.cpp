@@ -398,9 +398,12 @@ bool IsImmovableAgainst(const Entity& a, const Entity& b)
 {
     if (!a.GetIMove() || !CanEntityMove(a) || IsInHyperspaceState(a))
         return true;
-    if (b.GetIFrigate() && a.GetICapitalShip())
-        return true;
-    return (b.GetIFrigate() || b.GetICapitalShip()) && a.GetIStarBase();
+    // Look-ups without side effects: a star base, the rarer, is asked
+    // first, and b's frigate facet once. A star base is fixed against
+    // frigates and capital ships, a capital ship against frigates.
+    if (a.GetIStarBase())
+        return b.GetIFrigate() || b.GetICapitalShip();
+    return a.GetICapitalShip() && b.GetIFrigate();
 }
 
 bool IntersectMeshBoxes(const Entity& a, const Entity& b, Vector3& correction, float& depth)
