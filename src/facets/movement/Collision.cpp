@@ -53,21 +53,49 @@ bool PlacedBoxesIntersect(const CollisionBox& a, const Vector3& aOffset, const C
                             stream, direction, depth);
 }
 
+// A mover's leave to collide (ICollidable::CanCollideWith), which answers
+// alike for every other entity, asked once: for the obstacles of one
+// look-ahead, between which nothing changes, and for the pairs of one
+// member in the separation, between which a response moves the two,
+// swerves them and may start a jump's charge, none of which touches an
+// order queue (a move is queued only out of hyperspace, and only the
+// physics step carries a ship into it, and so to an arrival that may
+// give an order).
+class LeaveToCollide {
+public:
+    explicit LeaveToCollide(const ICollidable* collidable) : collidable_(collidable) {}
+    // Without shapes the leave is given.
+    bool With(const Entity& other)
+    {
+        if (!collidable_)
+            return true;
+        if (answer_ < 0)
+            answer_ = collidable_->CanCollideWith(other) ? 1 : 0;
+        return answer_ == 1;
+    }
+
+private:
+    const ICollidable* collidable_;
+    // -1 until asked.
+    int8_t answer_ = -1;
+};
+
 // What the course test finds before the boxes' test, the only step that
 // may draw: the obstacle off the course, on it, or the boxes to be asked.
 enum class CourseStep : uint8_t { Misses, Meets, AskBoxes };
 
 // The course test of IsOnCollisionCourse up to the boxes' test, with the
 // mover's and the obstacle's places and the obstacle's radius given; other
-// is the obstacle's shapes when the boxes are to be asked. The path's
-// sphere, the commonest answer, is asked before the mover's leave to
-// collide: both are pure queries.
+// is the obstacle's shapes when the boxes are to be asked, mayCollide()
+// the mover's leave to collide with it. The path's sphere, the commonest
+// answer, is asked before that leave: both are pure queries.
+template <class MayCollide>
 CourseStep CourseBeforeBoxes(const ICollidable& collidable, const GalaxyPosition& origin, const Entity& obstacle,
-                             const GalaxyPosition& obstaclePosition, float obstacleRadius, const ICollidable*& other)
+                             const GalaxyPosition& obstaclePosition, float obstacleRadius, MayCollide mayCollide,
+                             const ICollidable*& other)
 {
     const float reach = collidable.pathSphereRadius + obstacleRadius;
-    if (LengthSquared(obstaclePosition.GetOffsetTo(collidable.pathSphereCentre)) > reach * reach ||
-        !collidable.CanCollideWith(obstacle))
+    if (LengthSquared(obstaclePosition.GetOffsetTo(collidable.pathSphereCentre)) > reach * reach || !mayCollide())
         return CourseStep::Misses;
     if (IsPlanetOrStar(obstacle)) {
         const Capsule capsule{collidable.pathCapsuleStart, collidable.pathCapsuleEnd, collidable.pathCapsuleRadius};
@@ -109,7 +137,9 @@ bool CourseMeets(const ICollidable& collidable, const GalaxyPosition& origin, co
                  const GalaxyPosition& obstaclePosition, float obstacleRadius)
 {
     const ICollidable* other = nullptr;
-    const CourseStep step = CourseBeforeBoxes(collidable, origin, obstacle, obstaclePosition, obstacleRadius, other);
+    const auto mayCollide = [&collidable, &obstacle] { return collidable.CanCollideWith(obstacle); };
+    const CourseStep step =
+        CourseBeforeBoxes(collidable, origin, obstacle, obstaclePosition, obstacleRadius, mayCollide, other);
     return step == CourseStep::Meets ||
            (step == CourseStep::AskBoxes && CourseBoxes(collidable, origin, *other, obstaclePosition).Intersect());
 }
@@ -132,10 +162,10 @@ bool MeshBoxesIntersect(const ICollidable& a, const Vector3& aOffset, const ICol
 // the spheres' (not above 0). bBoxes(correction, depth) is b's mesh box
 // against a's (IntersectMeshBoxes(b, a, ...)).
 template <class MeshBoxes>
-bool TestTouchingSpheres(Entity& a, const ICollidable* bCollidable, const Vector3& offset, float distance, float overlap,
+bool TestTouchingSpheres(Entity& a, LeaveToCollide& bLeave, const Vector3& offset, float distance, float overlap,
                          MeshBoxes bBoxes, Vector3& normal, Vector3& correction)
 {
-    if (bCollidable && !bCollidable->CanCollideWith(a))
+    if (!bLeave.With(a))
         return false;
     normal = distance > 0.01f ? Vector3{offset.x / distance, offset.y / distance, offset.z / distance}
                               : -EntityBasis(a).orientation.Row(2);
@@ -161,11 +191,6 @@ Matrix3 QuarterTurnAbout(const Vector3& axis)
     Matrix3 turn;
     MakeAxisAngleMatrix(turn, axis, cosine, sine);
     return turn;
-}
-
-float DistanceBetween(const Entity& a, const GalaxyPosition& position)
-{
-    return Vector3Length(position.GetOffsetTo(EntityBasis(a).position));
 }
 
 // A pair's spheres as the collision test finds them: the offset from the
@@ -268,7 +293,8 @@ public:
     }
     // TestCollision(other, entity, ...) for a pair not found apart, from
     // the spheres read where they were.
-    bool Test(int32_t other, int32_t entity, const PairSpheres& pair, Vector3& normal, Vector3& correction) const
+    bool Test(int32_t other, int32_t entity, const PairSpheres& pair, LeaveToCollide& entityLeave, Vector3& normal,
+              Vector3& correction) const
     {
         if (!pair.read)
             return TestCollision(*Member(other), *Member(entity), normal, correction);
@@ -282,7 +308,7 @@ public:
                    MeshBoxesIntersect(*bCollidable, bLocal - bLocal, *aCollidable, aLocal - bLocal, Stream(),
                                       boxCorrection, depth);
         };
-        return TestTouchingSpheres(aEntity, bCollidable, pair.offset, pair.distance, pair.overlap, bBoxes, normal,
+        return TestTouchingSpheres(aEntity, entityLeave, pair.offset, pair.distance, pair.overlap, bBoxes, normal,
                                    correction);
     }
 
@@ -372,9 +398,12 @@ bool IsImmovableAgainst(const Entity& a, const Entity& b)
 {
     if (!a.GetIMove() || !CanEntityMove(a) || IsInHyperspaceState(a))
         return true;
-    if (b.GetIFrigate() && a.GetICapitalShip())
-        return true;
-    return (b.GetIFrigate() || b.GetICapitalShip()) && a.GetIStarBase();
+    // Look-ups without side effects: a star base, the rarer, is asked
+    // first, and b's frigate facet once. A star base is fixed against
+    // frigates and capital ships, a capital ship against frigates.
+    if (a.GetIStarBase())
+        return b.GetIFrigate() || b.GetICapitalShip();
+    return a.GetICapitalShip() && b.GetIFrigate();
 }
 
 bool IntersectMeshBoxes(const Entity& a, const Entity& b, Vector3& correction, float& depth)
@@ -400,7 +429,8 @@ bool TestCollision(Entity& a, Entity& b, Vector3& normal, Vector3& correction)
     const auto bBoxes = [&a, &b](Vector3& boxCorrection, float& depth) {
         return IntersectMeshBoxes(b, a, boxCorrection, depth);
     };
-    return TestTouchingSpheres(a, b.GetICollidable(), offset, distance, overlap, bBoxes, normal, correction);
+    LeaveToCollide bLeave(b.GetICollidable());
+    return TestTouchingSpheres(a, bLeave, offset, distance, overlap, bBoxes, normal, correction);
 }
 
 void DisplaceEntity(Entity& entity, const Vector3& displacement)
@@ -449,20 +479,28 @@ void AvoidObstacle(Entity& mover, Entity& obstacle, const Vector3& normal)
     collidable->avoidanceActive = true;
     IShipPhysics::State& request = physics->GetPhysicsState();
     const GalaxyPosition destination = request.destination.position;
-    const float moverRadius = EntityRadius(mover);
-    const float obstacleRadius = EntityRadius(obstacle);
+    // Both have a place (their bases are read below): each is looked up
+    // once, as nothing here moves either before the detour is queued.
+    const ISpatial& moverSpatial = *mover.GetISpatial();
+    const ISpatial& obstacleSpatial = *obstacle.GetISpatial();
+    const float moverRadius = moverSpatial.GetRadius();
+    const float obstacleRadius = obstacleSpatial.GetRadius();
     const float reach = moverRadius + obstacleRadius;
-    const GalaxyPosition& obstaclePosition = EntityBasis(obstacle).position;
-    if (DistanceBetween(mover, destination) < moverRadius) {
+    const GalaxyBasis& moverBasis = moverSpatial.GetBasis();
+    const GalaxyPosition& obstaclePosition = obstacleSpatial.GetBasis().position;
+    const Vector3 toDestinationOffset = destination.GetOffsetTo(moverBasis.position);
+    const float toDestinationLength = Vector3Length(toDestinationOffset);
+    if (toDestinationLength < moverRadius) {
         request.doneLinear = true;
         if (request.destination.goal != IShipPhysics::kFaceDirection)
             request.destination.goal = IShipPhysics::kGoalNone;
         return;
     }
     GalaxyPosition detour;
-    if (DistanceBetween(obstacle, destination) < obstacleRadius) {
-        detour = obstaclePosition.Offset(NormalizedVector3(destination.GetOffsetTo(obstaclePosition)) * reach);
-        if (DistanceBetween(mover, detour) <= physics->GetArrivalTolerance()) {
+    const Vector3 obstacleToDestination = destination.GetOffsetTo(obstaclePosition);
+    if (const float length = Vector3Length(obstacleToDestination); length < obstacleRadius) {
+        detour = obstaclePosition.Offset(NormalizedVector3(obstacleToDestination, length) * reach);
+        if (Vector3Length(detour.GetOffsetTo(moverBasis.position)) <= physics->GetArrivalTolerance()) {
             request.SetFinished();
             return;
         }
@@ -471,21 +509,23 @@ void AvoidObstacle(Entity& mover, Entity& obstacle, const Vector3& normal)
         const Vector3 obstacleVelocity = LinearVelocityOf(obstacle);
         const float moverSpeed = Vector3Length(moverVelocity);
         const float obstacleSpeed = Vector3Length(obstacleVelocity);
-        // Two ships travelling together do not swerve.
+        // Two ships travelling together do not swerve. Each speed is above
+        // 0 here, so its direction takes the length just found.
         if (moverSpeed > 0.0f && obstacleSpeed > 0.0f && obstacleSpeed > moverSpeed * 0.1f &&
-            Dot(NormalizedVector3(moverVelocity), NormalizedVector3(obstacleVelocity)) > 0.0f)
+            Dot(NormalizedVector3(moverVelocity, moverSpeed), NormalizedVector3(obstacleVelocity, obstacleSpeed)) >
+                0.0f)
             return;
         const Vector3 ahead = -normal;
-        const Vector3 toDestination = NormalizedVector3(destination.GetOffsetTo(EntityBasis(mover).position));
-        if (Dot(EntityBasis(mover).orientation.Row(2), ahead) <= 0.0f || Dot(toDestination, ahead) <= 0.0f)
+        const Vector3 toDestination = NormalizedVector3(toDestinationOffset, toDestinationLength);
+        if (Dot(moverBasis.orientation.Row(2), ahead) <= 0.0f || Dot(toDestination, ahead) <= 0.0f)
             return;
         Vector3 side = NormalizedVector3(Cross(toDestination, ahead));
         if (LengthSquared(side) < 0.01f)
-            side = EntityBasis(mover).orientation.Row(1);
+            side = moverBasis.orientation.Row(1);
         Vector3 step = RotateVector3(ahead, QuarterTurnAbout(side));
         if (Dot(step, toDestination) < 0.0f)
             step = -step;
-        const float along = std::min(DistanceBetween(mover, destination), physics->GetArrivalTolerance() + reach);
+        const float along = std::min(toDestinationLength, physics->GetArrivalTolerance() + reach);
         detour = obstaclePosition.Offset(normal * reach + step * along);
     }
     Entity* detourBody = GetEntityOrbitBody(&obstacle);
@@ -532,7 +572,8 @@ public:
     void Meet(Entity& obstacle, const GalaxyPosition& position, float radius)
     {
         const ICollidable* other = nullptr;
-        const CourseStep step = CourseBeforeBoxes(collidable_, origin_, obstacle, position, radius, other);
+        const auto mayCollide = [this, &obstacle] { return leave_.With(obstacle); };
+        const CourseStep step = CourseBeforeBoxes(collidable_, origin_, obstacle, position, radius, mayCollide, other);
         if (step == CourseStep::Misses)
             return;
         if (step == CourseStep::AskBoxes) {
@@ -603,18 +644,19 @@ private:
     const ICollidable& collidable_;
     const GalaxyPosition& origin_;
     std::vector<Candidate>& candidates_;
+    LeaveToCollide leave_{&collidable_};
 };
 
 // The rest of Collide for a pair whose spheres were not found apart: out
 // of line, as most pairs are found apart. The pair's spheres come in
 // pieces, so that they are passed in registers.
-[[gnu::noinline]] bool CollideNotApart(MemberGrid& grid, int32_t other, int32_t entity, Vector3 offset, float distance,
-                                       float overlap, bool read)
+[[gnu::noinline]] bool CollideNotApart(MemberGrid& grid, int32_t other, int32_t entity, LeaveToCollide& entityLeave,
+                                       Vector3 offset, float distance, float overlap, bool read)
 {
     const PairSpheres pair{offset, distance, overlap, read};
     Vector3 normal;
     Vector3 correction;
-    if (!grid.Test(other, entity, pair, normal, correction))
+    if (!grid.Test(other, entity, pair, entityLeave, normal, correction))
         return false;
     RespondToCollision(*grid.Member(other), correction, *grid.Member(entity), normal);
     grid.Refresh(other);
@@ -623,16 +665,17 @@ private:
 }
 
 // Tests the member other against the member entity, whose sphere is
-// given, and, where they collide, pushes them apart; whether they
+// given with its leave to collide, and, where they collide, pushes them apart; whether they
 // collided. Inline in the pair loops, so that a pair found apart costs no
 // call and no store.
 [[gnu::always_inline]] inline bool Collide(MemberGrid& grid, int32_t other, int32_t entity,
-                                           const CollisionScratch::MemberSphere& entitySphere)
+                                           const CollisionScratch::MemberSphere& entitySphere,
+                                           LeaveToCollide& entityLeave)
 {
     const PairSpheres pair = MemberGrid::ReadSpheres(grid.Sphere(other), entitySphere);
     // Found apart where TestCollision would find them so.
     return !(pair.read && pair.overlap > 0.0f) &&
-           CollideNotApart(grid, other, entity, pair.offset, pair.distance, pair.overlap, pair.read);
+           CollideNotApart(grid, other, entity, entityLeave, pair.offset, pair.distance, pair.overlap, pair.read);
 }
 
 } // namespace
@@ -656,10 +699,11 @@ void SeparateBubble(const CollisionBubble& bubble, CollisionScratch& scratch)
         grid.Erase(i);
         // Taken anew by each push, in place.
         const CollisionScratch::MemberSphere& sphere = grid.Sphere(i);
+        LeaveToCollide leave(collidable);
         if (!grid.IsGridded()) {
             for (int32_t j = 0; j < grid.Count(); ++j) {
                 if (grid.InWorkingList(j))
-                    Collide(grid, j, i, sphere);
+                    Collide(grid, j, i, sphere, leave);
             }
             continue;
         }
@@ -674,7 +718,7 @@ void SeparateBubble(const CollisionBubble& bubble, CollisionScratch& scratch)
             pushedFar = false;
             const GalaxyPosition stood = EntityBasis(*entity).position;
             for (const int32_t j : grid.Near(stood, EntityRadius(*entity) + kFarthestPush, after, inWorkingList)) {
-                if (!Collide(grid, j, i, sphere))
+                if (!Collide(grid, j, i, sphere, leave))
                     continue;
                 if (!(LengthSquared(EntityBasis(*entity).position.GetOffsetTo(stood)) <= kFarthestPush * kFarthestPush)) {
                     after = j;

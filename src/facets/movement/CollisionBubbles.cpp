@@ -76,14 +76,13 @@ public:
         }
         const Vector3 offset = sphere.position.GetOffsetTo(origin_);
         scratch_.BeginQuery(scratch_.bubbles.size());
+        // Each bubble the grid gives is tested as first given, so that
+        // only those the sphere reaches are gathered and sorted.
+        const auto reached = [this, &sphere](int32_t item) {
+            return SphereOverlapsBubble(sphere, *scratch_.bubbles[static_cast<size_t>(item)]);
+        };
         scratch_.grid.ForEachNear(offset, sphere.radius + CollisionGrid::MarginAt(offset),
-                                  [this](int32_t item) { scratch_.Note(item); });
-        std::vector<int32_t>& found = scratch_.found;
-        found.erase(std::remove_if(found.begin(), found.end(),
-                                   [this, &sphere](int32_t item) {
-                                       return !SphereOverlapsBubble(sphere, *scratch_.bubbles[static_cast<size_t>(item)]);
-                                   }),
-                    found.end());
+                                  [this, &reached](int32_t item) { scratch_.NoteKept(item, reached); });
         return scratch_.SortedFound();
     }
 

@@ -87,9 +87,17 @@ struct CollisionScratch {
     // Notes the item found, once however often the grid gives it.
     void Note(int32_t item)
     {
+        NoteKept(item, [](int32_t) { return true; });
+    }
+    // Notes the item found where keep, a pure query, accepts it: asked
+    // once however often the grid gives the item.
+    template <class Keep>
+    void NoteKept(int32_t item, Keep keep)
+    {
         if (seen[static_cast<size_t>(item)] != query) {
             seen[static_cast<size_t>(item)] = query;
-            found.push_back(item);
+            if (keep(item))
+                found.push_back(item);
         }
     }
     // What the query found, in item order.

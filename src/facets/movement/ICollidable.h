@@ -83,7 +83,9 @@ public:
     // zero for bodies that do not move.
     virtual Vector3 GetVelocity() const = 0;
     // False only while the entity's front order is an ability that forbids
-    // colliding; the orders answer it once they are built.
+    // colliding; the orders answer it once they are built. The answer is
+    // the same whatever the other entity: the look-ahead asks it once a
+    // mover.
     virtual bool CanCollideWith(const Entity& /*other*/) const { return true; }
     // The mesh whose box the shapes take; the mesh facet answers it once it
     // is built. Null for none: a zero box.

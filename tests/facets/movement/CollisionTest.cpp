@@ -169,6 +169,46 @@ TEST_F(Collisions, AShipUsingAnAbilityThatMayNotTouchItsTargetCollidesWithNothin
     EXPECT_FLOAT_EQ(Z(*second), 210.0f);
 }
 
+// A ship's leave to collide is asked once for all its pairs in a pass:
+// it answers alike whatever the other, and a response between the asks
+// (pushes, a detour queued or not) leaves it as it was, for a ship using
+// an ability that may not touch its target and for one that is not,
+// standing or moving toward the other.
+TEST_F(Collisions, AResponseLeavesEachShipsLeaveToCollideAsItWas)
+{
+    struct Case {
+        bool usingAbility;
+        bool moving;
+    };
+    float x = 8000.0f;
+    for (const Case c : {Case{true, false}, Case{true, true}, Case{false, false}, Case{false, true}}) {
+        // Each pair 3,000 aside of the one before.
+        x += 3000.0f;
+        Entity* first = scenario.PlaceShip(u"FrigateColony", *planet, {x, 0.0f, 0.0f}, 0);
+        Entity* second = scenario.PlaceShip(u"FrigateColony", *planet, {x, 0.0f, 200.0f}, 0);
+        scenario.Flush();
+        first->GetIAbilityContainer()->CreateAbilities(true);
+        if (c.usingAbility)
+            first->GetIOrder()->IssueUseTargetAbilityOrder(Vector3(), 0, planet, true,
+                                                           IOrder::kReplaceAndLeaveFormation);
+        if (c.moving) {
+            Order(*first);
+            first->GetIRigidBody()->SetLinearVelocity({0.0f, 0.0f, 300.0f});
+            first->GetIRigidBody()->Integrate(0.0f);
+        }
+        scenario.Flush();
+        const ICollidable& leave = *first->GetICollidable();
+        const bool before = leave.CanCollideWith(*second);
+        EXPECT_EQ(before, !c.usingAbility);
+        EXPECT_EQ(leave.CanCollideWith(*planet), before);
+        for (int push = 0; push < 3; ++push) {
+            RespondToCollision(*second, {0.0f, 0.0f, -4.0f}, *first, {0.0f, 0.0f, 1.0f});
+            EXPECT_EQ(leave.CanCollideWith(*second), before) << c.usingAbility << c.moving << push;
+            EXPECT_TRUE(second->GetICollidable()->CanCollideWith(*first));
+        }
+    }
+}
+
 TEST_F(Collisions, StarBasesAreImmovableAgainstShipsAndTheSecondOfTwoMoves)
 {
     Entity* cruiser = Ship(u"CapitalShipCruiser", 0.0f);
