@@ -14,7 +14,8 @@
 
 namespace Tarv {
 
-// A player's relation to another player.
+// A player's relation to another player. A trade agreement decides only
+// what friendliness does not, so it may be left unasked of a friend.
 struct OwnerRelation {
     bool friendly = false;
     bool tradePartner = false;

@@ -159,7 +159,11 @@ bool PlayerAlliance::IsFriendlyToEntity(const Entity* entity) const
 
 OwnerRelation PlayerAlliance::RelationTo(int32_t playerIndex) const
 {
-    return {IsFriendlyToPlayerIndex(playerIndex), HasMutualAlliance(playerIndex, AllianceType::Trade, false)};
+    // Trade is asked only where friendliness does not settle it, and my own
+    // offer first (both pure; most pairs at war offer nothing).
+    const bool friendly = IsFriendlyToPlayerIndex(playerIndex);
+    return {friendly, !friendly && IsOffering(playerIndex, AllianceType::Trade, false) &&
+                          HasMutualAlliance(playerIndex, AllianceType::Trade, false)};
 }
 
 OwnerRelation PlayerAlliance::RelationOnce(int32_t playerIndex, OwnerRelationMemo& memo) const

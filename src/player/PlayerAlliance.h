@@ -139,7 +139,9 @@ private:
     bool IsFriendlyToOwned(const Entity& entity, const IPlayerOwned& owned, OwnerRelationMemo* memo) const;
     bool IsHostileToEntityWith(const Entity* entity, OwnerRelationMemo* memo) const;
     bool IsHostileToOwnedNonPlayer(const Entity& entity, const IPlayerOwned& owned, OwnerRelationMemo* memo) const;
-    // Friendliness and a trade agreement; the memo's once a pass.
+    // Friendliness, and a trade agreement with a player that is not
+    // friendly (a friendly one welcomes every entity); the memo's once a
+    // pass.
     OwnerRelation RelationTo(int32_t playerIndex) const;
     OwnerRelation RelationOnce(int32_t playerIndex, OwnerRelationMemo& memo) const;
     EntityList* SharedList(AllianceType type);
