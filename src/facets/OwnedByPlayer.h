@@ -21,7 +21,9 @@ class OwnedByPlayer : public IPlayerOwned {
 public:
     explicit OwnedByPlayer(Entity& owner) : owner_(owner) {}
 
-    int32_t GetPlayerIndex() const override { return playerIndex_; }
+    int32_t GetPlayerIndex() const final { return playerIndex_; }
+    // The true owner, read here rather than through a second virtual call.
+    int32_t GetPlayerIndexForViewer(int32_t /*viewerIndex*/) const override { return playerIndex_; }
     void SetPlayerIndex(int32_t playerIndex, bool flag) override;
     void RestorePlayerIndex(int32_t playerIndex) override;
 

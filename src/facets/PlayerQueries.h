@@ -18,6 +18,7 @@ namespace Tarv {
 
 class AllPlayerSensorInfo;
 class Entity;
+class IPlayerOwned;
 class OwnerRelationMemo;
 
 enum class WeaponClassType : int32_t;
@@ -56,11 +57,13 @@ public:
     // Neither for a null entity.
     virtual bool IsFriendlyToEntity(const Entity* entity) const = 0;
     virtual bool IsHostileToEntity(const Entity* entity) const = 0;
-    // The same within one pass over many entities: the relation to each
-    // owner may be kept in the pass's memo, which serves this player only.
-    virtual bool IsHostileToEntityInPass(const Entity* entity, OwnerRelationMemo& /*memo*/) const
+    // The same for an owned entity, its owner facet found already, within
+    // one pass over many entities: the relation to each owner may be kept
+    // in the pass's memo, which serves this player only.
+    virtual bool IsHostileToOwnedInPass(const Entity& entity, const IPlayerOwned& /*owned*/,
+                                        OwnerRelationMemo& /*memo*/) const
     {
-        return IsHostileToEntity(entity);
+        return IsHostileToEntity(&entity);
     }
     virtual bool HasMutualExternalVision(int32_t playerIndex) const = 0;
 

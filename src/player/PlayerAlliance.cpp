@@ -157,22 +157,31 @@ bool PlayerAlliance::IsFriendlyToEntity(const Entity* entity) const
     return owned && IsFriendlyToOwned(*entity, *owned, nullptr);
 }
 
-bool PlayerAlliance::IsFriendlyToPlayerIndexOnce(int32_t playerIndex, OwnerRelationMemo& memo) const
+OwnerRelation PlayerAlliance::RelationTo(int32_t playerIndex) const
 {
-    if (const int32_t kept = memo.Friendly(playerIndex); kept >= 0)
-        return kept != 0;
+    // Trade is asked only where friendliness does not settle it, and my own
+    // offer first (both pure; most pairs at war offer nothing).
     const bool friendly = IsFriendlyToPlayerIndex(playerIndex);
-    memo.Keep(playerIndex, friendly);
-    return friendly;
+    return {friendly, !friendly && IsOffering(playerIndex, AllianceType::Trade, false) &&
+                          HasMutualAlliance(playerIndex, AllianceType::Trade, false)};
+}
+
+OwnerRelation PlayerAlliance::RelationOnce(int32_t playerIndex, OwnerRelationMemo& memo) const
+{
+    OwnerRelation relation;
+    if (!memo.Find(playerIndex, relation)) {
+        relation = RelationTo(playerIndex);
+        memo.Keep(playerIndex, relation);
+    }
+    return relation;
 }
 
 bool PlayerAlliance::IsFriendlyToOwned(const Entity& entity, const IPlayerOwned& owned, OwnerRelationMemo* memo) const
 {
     const int32_t owner = owned.GetPlayerIndexForViewer(player_.index);
+    const OwnerRelation relation = memo ? RelationOnce(owner, *memo) : RelationTo(owner);
     // A trade partner's cargo ships are welcome without a treaty.
-    if (IsCargoShip(entity) && HasMutualAlliance(owner, AllianceType::Trade, false))
-        return true;
-    return memo ? IsFriendlyToPlayerIndexOnce(owner, *memo) : IsFriendlyToPlayerIndex(owner);
+    return relation.friendly || (relation.tradePartner && IsCargoShip(entity));
 }
 
 bool PlayerAlliance::IsHostileToEntity(const Entity* entity) const
@@ -185,15 +194,26 @@ bool PlayerAlliance::IsHostileToEntity(const Entity* entity, OwnerRelationMemo& 
     return IsHostileToEntityWith(entity, &memo);
 }
 
+bool PlayerAlliance::IsHostileToOwned(const Entity& entity, const IPlayerOwned& owned, OwnerRelationMemo& memo) const
+{
+    return entity.GetIPlayer() ? IsHostileToEntityWith(&entity, &memo) : IsHostileToOwnedNonPlayer(entity, owned, &memo);
+}
+
 bool PlayerAlliance::IsHostileToEntityWith(const Entity* entity, OwnerRelationMemo* memo) const
 {
     if (!entity)
         return false;
     if (const IPlayer* player = entity->GetIPlayer())
-        return player->GetPlayerIndex() != -1 && !IsFriendlyToPlayerIndex(player->GetPlayerIndex());
+        return IsHostileToPlayerIndex(player->GetPlayerIndex());
     // No player, as asked above: its owner facet is not looked up again.
     const IPlayerOwned* owned = entity->GetIPlayerOwned();
-    return owned && owned->GetPlayerIndex() != -1 && !IsFriendlyToOwned(*entity, *owned, memo);
+    return owned && IsHostileToOwnedNonPlayer(*entity, *owned, memo);
+}
+
+bool PlayerAlliance::IsHostileToOwnedNonPlayer(const Entity& entity, const IPlayerOwned& owned,
+                                               OwnerRelationMemo* memo) const
+{
+    return owned.GetPlayerIndex() != -1 && !IsFriendlyToOwned(entity, owned, memo);
 }
 
 bool PlayerAlliance::IsSelfOrTradePartner(int32_t playerIndex) const

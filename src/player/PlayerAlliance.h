@@ -105,6 +105,8 @@ public:
     // The same within one pass over many entities: the relation to each
     // owner is asked once and kept in the pass's memo.
     bool IsHostileToEntity(const Entity* entity, OwnerRelationMemo& memo) const;
+    // The same, with the entity's owner facet found already.
+    bool IsHostileToOwned(const Entity& entity, const IPlayerOwned& owned, OwnerRelationMemo& memo) const;
     bool IsSelfOrTradePartner(int32_t playerIndex) const;
     CanChangeAllianceStatus GetCanChangeAllianceStatus(int32_t playerIndex, AllianceType type,
                                                        bool includePending) const;
@@ -132,12 +134,16 @@ private:
     // Whether a peace treaty with the player broke within the cooldown.
     bool IsTreatyBreakCooling(int32_t playerIndex) const;
     // An owned entity that is no player: by its owner as I see it, or as a
-    // trade partner's cargo ship; the friendliness to that owner from the
-    // memo when one is given.
+    // trade partner's cargo ship; the relation to that owner from the memo
+    // when one is given.
     bool IsFriendlyToOwned(const Entity& entity, const IPlayerOwned& owned, OwnerRelationMemo* memo) const;
     bool IsHostileToEntityWith(const Entity* entity, OwnerRelationMemo* memo) const;
-    // IsFriendlyToPlayerIndex, asked once a pass.
-    bool IsFriendlyToPlayerIndexOnce(int32_t playerIndex, OwnerRelationMemo& memo) const;
+    bool IsHostileToOwnedNonPlayer(const Entity& entity, const IPlayerOwned& owned, OwnerRelationMemo* memo) const;
+    // Friendliness, and a trade agreement with a player that is not
+    // friendly (a friendly one welcomes every entity); the memo's once a
+    // pass.
+    OwnerRelation RelationTo(int32_t playerIndex) const;
+    OwnerRelation RelationOnce(int32_t playerIndex, OwnerRelationMemo& memo) const;
     EntityList* SharedList(AllianceType type);
     void RebuildSharedList(AllianceType type);
     void PostChangeMessage(int32_t playerIndex, AllianceType type) const;

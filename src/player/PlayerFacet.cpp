@@ -190,9 +190,10 @@ bool PlayerFacet::IsHostileToEntity(const Entity* entity) const
     return alliance.IsHostileToEntity(entity);
 }
 
-bool PlayerFacet::IsHostileToEntityInPass(const Entity* entity, OwnerRelationMemo& memo) const
+bool PlayerFacet::IsHostileToOwnedInPass(const Entity& entity, const IPlayerOwned& owned,
+                                         OwnerRelationMemo& memo) const
 {
-    return alliance.IsHostileToEntity(entity, memo);
+    return alliance.IsHostileToOwned(entity, owned, memo);
 }
 
 bool PlayerFacet::HasMutualAlliance(int32_t playerIndex, AllianceType type, bool includePending) const

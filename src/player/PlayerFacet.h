@@ -112,7 +112,8 @@ public:
     bool IsHostileToPlayerIndex(int32_t playerIndex) const override;
     bool IsFriendlyToEntity(const Entity* entity) const override;
     bool IsHostileToEntity(const Entity* entity) const override;
-    bool IsHostileToEntityInPass(const Entity* entity, OwnerRelationMemo& memo) const override;
+    bool IsHostileToOwnedInPass(const Entity& entity, const IPlayerOwned& owned,
+                                OwnerRelationMemo& memo) const override;
     bool HasMutualAlliance(int32_t playerIndex, AllianceType type, bool includePending) const override;
     void AddMiscStat(int32_t statIndex, float amount) override;
     // Its happiness with the bomber falls; the computer players' quests

@@ -235,6 +235,28 @@ TEST_F(PlayerAllianceTest, APassJudgesEveryEntityByItsOwnerAsSeenUnderTheAgreeme
     }
 }
 
+// A pass's memo gives back each relation it kept, for the normal players
+// only, and nothing for a player it has not met.
+TEST(OwnerRelationMemo, KeepsEveryRelationOfTheNormalPlayersOnly)
+{
+    const OwnerRelation relations[] = {{false, false}, {true, false}, {false, true}, {true, true}};
+    for (const int32_t player : {0, 3, kNormalPlayerCount - 1, kNormalPlayerCount, -1}) {
+        for (const OwnerRelation& kept : relations) {
+            OwnerRelationMemo memo;
+            OwnerRelation found{!kept.friendly, !kept.tradePartner};
+            EXPECT_FALSE(memo.Find(player, found));
+            memo.Keep(player, kept);
+            const bool normal = IsNormalPlayerIndex(player);
+            EXPECT_EQ(memo.Find(player, found), normal) << player;
+            EXPECT_FALSE(memo.Find(player == 0 ? 1 : 0, found));
+            if (normal) {
+                EXPECT_EQ(found.friendly, kept.friendly) << player;
+                EXPECT_EQ(found.tradePartner, kept.tradePartner) << player;
+            }
+        }
+    }
+}
+
 TEST_F(PlayerAllianceTest, SharedListsHoldThePlayersAKindIsMutualWith)
 {
     Agree(0, 1, Trade);

@@ -640,9 +640,9 @@ const MoverPlace& IAttacker::AttackerFacts::Place() const
     return moverPlace_;
 }
 
-bool IAttacker::AttackerFacts::IsHostileTo(const Entity& target) const
+bool IAttacker::AttackerFacts::IsHostileTo(const Entity& target, const IPlayerOwned& owned) const
 {
-    return player && player->IsHostileToEntityInPass(&target, relations_);
+    return player && player->IsHostileToOwnedInPass(target, owned, relations_);
 }
 
 CanAttackStatus IAttacker::GetCanAttackStatus(const Entity& attacker, const Entity* target)
@@ -662,7 +662,7 @@ CanAttackStatus IAttacker::GetCanAttackStatus(const AttackerFacts& facts, const 
         return CanAttackStatus::TargetDead;
     const Entity& attacker = facts.attacker;
     const PlayerQueries* player = facts.player;
-    if (target->GetIPlayerOwned() && !facts.IsHostileTo(*target))
+    if (const IPlayerOwned* owned = target->GetIPlayerOwned(); owned && !facts.IsHostileTo(*target, *owned))
         return CanAttackStatus::NotEnemy;
     // Both the sight and the move test start from where the target is.
     Entity* targetBody = GetEntityOrbitBody(target);

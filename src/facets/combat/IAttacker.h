@@ -33,6 +33,7 @@ namespace Tarv {
 class Entity;
 class IAttackerDefinition;
 class IMove;
+class IPlayerOwned;
 class PlayerQueries;
 struct OpenedFile;
 
@@ -125,9 +126,10 @@ public:
         // Where the attacker stands, for the move test (the move's
         // PlaceAt its orbit body); only for an attacker that can move.
         const MoverPlace& Place() const;
-        // Whether the attacker's player is hostile to the target; the
-        // relation to each owner is asked once for the pass.
-        bool IsHostileTo(const Entity& target) const;
+        // Whether the attacker's player is hostile to the target, whose
+        // owner facet is found; the relation to each owner is asked once
+        // for the pass.
+        bool IsHostileTo(const Entity& target, const IPlayerOwned& owned) const;
 
     private:
         mutable OwnerRelationMemo relations_;

@@ -119,11 +119,21 @@ bool HasOwnerPlayer(const Entity& entity)
     return GetEntityPlayer(entity) != nullptr;
 }
 
-// The research of the owner, plus its star-base research for a star base.
+// The research of the owner's player (null for none), plus its star-base
+// research for a star base.
+float PlayerResearchWithStarBase(const Entity& entity, const Entity* player, ResearchFloatModifier modifier,
+                                 ResearchFloatModifier starBaseModifier)
+{
+    const auto research = [player](ResearchFloatModifier asked) {
+        return player ? PlayerResearchFloat(*player, asked) : 0.0f;
+    };
+    const float value = research(modifier);
+    return entity.GetIStarBase() ? value + research(starBaseModifier) : value;
+}
+
 float ResearchWithStarBase(const Entity& entity, ResearchFloatModifier modifier, ResearchFloatModifier starBaseModifier)
 {
-    const float value = Research(entity, modifier);
-    return entity.GetIStarBase() ? value + Research(entity, starBaseModifier) : value;
+    return PlayerResearchWithStarBase(entity, GetEntityPlayer(entity), modifier, starBaseModifier);
 }
 
 float Fraction(float value, float maximum)
@@ -418,9 +428,13 @@ void IDamage::RecordDelivery(Entity* attacker, float shieldDamage, float hullDam
 
 float IDamage::GetShieldMitigation() const
 {
+    return ShieldMitigationWith(GetEntityPlayer(owner_));
+}
+
+float IDamage::ShieldMitigationWith(const Entity* player) const
+{
     float mitigation = shieldBonus + GetBuffModifierSum(owner_, BuffEntityModifierType::ShieldMitigation);
-    // The owner's player is looked up once for both its figures.
-    if (const Entity* player = GetEntityPlayer(owner_)) {
+    if (player) {
         const float perCulture = PlayerResearchFloat(*player, ResearchFloatModifier::CultureShieldMitigationAdjustment);
         mitigation += PlayerResearchFloat(*player, ResearchFloatModifier::ShieldMaxMitigationAdjustment) +
                       GetOwnerCultureBonus(owner_, perCulture);
@@ -430,15 +444,25 @@ float IDamage::GetShieldMitigation() const
 
 float IDamage::GetArmorPoints() const
 {
+    return ArmorPointsWith(GetEntityPlayer(owner_));
+}
+
+float IDamage::ArmorPointsWith(const Entity* player) const
+{
     return GetBaseArmorPoints() +
-           ResearchWithStarBase(owner_, ResearchFloatModifier::ArmorBaseAdjustment,
-                                ResearchFloatModifier::StarBaseArmorAdjustment) +
+           PlayerResearchWithStarBase(owner_, player, ResearchFloatModifier::ArmorBaseAdjustment,
+                                      ResearchFloatModifier::StarBaseArmorAdjustment) +
            GetBuffModifierSum(owner_, BuffEntityModifierType::ArmorAsDamageTarget);
 }
 
 float IDamage::GetArmorDamageReduction() const
 {
-    const float armor = GetArmorPoints();
+    return ArmorDamageReductionWith(GetEntityPlayer(owner_));
+}
+
+float IDamage::ArmorDamageReductionWith(const Entity* player) const
+{
+    const float armor = ArmorPointsWith(player);
     const float perPoint = GetGameplayConstants().damage.hullPointPercentageIncreasePerArmorPoint;
     if (armor >= 0.0f)
         return armor * perPoint / (1.0f + armor * perPoint);
@@ -509,13 +533,15 @@ float EffectiveHitPoints(float shields, float hull, float armorReduction, float 
 
 float IDamage::GetEffectiveHitPoints() const
 {
-    return EffectiveHitPoints(shieldPoints, hullPoints, GetArmorDamageReduction(), GetShieldMitigation());
+    const Entity* player = GetEntityPlayer(owner_);
+    return EffectiveHitPoints(shieldPoints, hullPoints, ArmorDamageReductionWith(player), ShieldMitigationWith(player));
 }
 
 float IDamage::GetEffectiveMaxHitPoints() const
 {
-    return EffectiveHitPoints(GetMaxShieldPoints(), GetMaxHullPoints(), GetArmorDamageReduction(),
-                              GetShieldMitigation());
+    const Entity* player = GetEntityPlayer(owner_);
+    return EffectiveHitPoints(GetMaxShieldPoints(), GetMaxHullPoints(), ArmorDamageReductionWith(player),
+                              ShieldMitigationWith(player));
 }
 
 // With a per-point increase in [0, 1] the armour's reduction is at most 1, or

@@ -181,6 +181,12 @@ private:
     void DecayShieldBonus(float elapsed);
     void RecordDelivery(Entity* attacker, float shieldDamage, float hullDamage);
 
+    // The values above, with the owner's player (null for none) found once
+    // for those that ask it.
+    float ShieldMitigationWith(const Entity* player) const;
+    float ArmorPointsWith(const Entity* player) const;
+    float ArmorDamageReductionWith(const Entity* player) const;
+
     // Hull over maximum, unclamped; 1 without a maximum.
     float GetUnclampedHullFraction() const;
 
