@@ -114,12 +114,18 @@ void IRigidBody::Integrate(float dt)
     basis.position.Add(linearVelocity_ * dt);
 
     const Matrix3& rotation = basis.orientation;
-    const Matrix3 worldInverseInertia = Multiply(Multiply(rotation, inertiaTensorInverse_), TransposeMatrix3(rotation));
     angularMomentum_ += torque_ * dt;
-    angularVelocity_ = MultiplyColumn(worldInverseInertia, angularMomentum_);
-
-    if (IsPositiveZero(angularMomentum_) && IsPositiveZero(angularVelocity_))
-        resting_ = {rotation, true, inertiaTensorInverse_};
+    if (IsPositiveZero(angularMomentum_) && resting_.kept && SameBits(resting_.orientation, rotation)) {
+        // The same orientation and inverse inertia give the same world
+        // inverse inertia, which turned +0 into +0 before.
+        angularVelocity_ = {};
+    } else {
+        const Matrix3 worldInverseInertia =
+            Multiply(Multiply(rotation, inertiaTensorInverse_), TransposeMatrix3(rotation));
+        angularVelocity_ = MultiplyColumn(worldInverseInertia, angularMomentum_);
+        if (IsPositiveZero(angularMomentum_) && IsPositiveZero(angularVelocity_))
+            resting_ = {rotation, true, inertiaTensorInverse_};
+    }
 
     const Vector3 turn = angularVelocity_ * dt;
     const float angle = Vector3Length(turn);

@@ -99,8 +99,9 @@ private:
     // The orientation and inverse inertia of the last Integrate that turned
     // a zero angular momentum into a zero angular velocity: the world's
     // inverse inertia they give times +0 is +0 again for the same bits,
-    // which a rest test cannot see without the two matrix products. Never
-    // saved nor summed; a read that changes the inverse inertia drops it.
+    // which a rest test, or a step with +0 angular momentum, need not work
+    // out again. Never saved nor summed; a read that changes the inverse
+    // inertia drops it.
     struct RestingOrientation {
         Matrix3 orientation;
         bool kept = false;

@@ -551,5 +551,50 @@ TEST_F(ShipAtRest, TheShortWayLeavesWhatTheFullStepLeaves)
     }
 }
 
+// A step without angular momentum, in an orientation a step found at rest,
+// takes the spin as +0 without the world's inverse inertia; its twin, whose
+// kept orientation is dropped (its inverse inertia read away and back),
+// works that out: every field the same to the bit, the turned and spinning
+// ones too.
+TEST_F(ShipAtRest, AKeptRestingOrientationSpinsAsTheWorkedOutOne)
+{
+    const std::vector<RestCase> cases = {
+        {"pushed along", [](Entity& ship) { ship.GetIRigidBody()->SetLinearVelocity({0.0f, 20.0f, 50.0f}); },
+         AtRest::kMoves},
+        {"-0 in the angular momentum",
+         [](Entity& ship) { ship.GetIRigidBody()->SetAngularVelocity({0.0f, -0.0f, 0.0f}); }, AtRest::kMoves},
+        {"a torque pending", [](Entity& ship) { ship.GetIRigidBody()->AddTorque({0.0f, 1.0f, 0.0f}); },
+         AtRest::kMoves},
+        {"turned since its last step",
+         [](Entity& ship) {
+             GalaxyBasis& basis = ship.GetISpatialModification()->GetModifiableBasis();
+             basis.SetOrientation(MatrixProduct(basis.orientation, AxisRotation({0.0f, 1.0f, 0.0f}, 0.5f)));
+             ship.GetIRigidBody()->SetLinearVelocity({0.0f, 0.0f, 10.0f});
+         },
+         AtRest::kMoves},
+    };
+    for (const RestCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        Entity* kept = PlaceTwin();
+        Entity* workedOut = PlaceTwin();
+        kept->GetIShipPhysics()->Update(kStep);
+        workedOut->GetIShipPhysics()->Update(kStep);
+        const double inverseMass = 1.0f / workedOut->GetIRigidBody()->GetMass();
+        EditBody(*workedOut, u"inertiaTensorInverse", {0.5, 0.0, 0.0, 0.0, 0.5, 0.0, 0.0, 0.0, 0.5});
+        EditBody(*workedOut, u"inertiaTensorInverse",
+                 {inverseMass, 0.0, 0.0, 0.0, inverseMass, 0.0, 0.0, 0.0, inverseMass});
+        ASSERT_EQ(StepFieldBits(*kept), StepFieldBits(*workedOut));
+        c.change(*kept);
+        c.change(*workedOut);
+        const std::vector<uint64_t> before = StepFieldBits(*kept);
+        for (int32_t step = 0; step < 3; ++step) {
+            kept->GetIShipPhysics()->UpdateInFull(c.dt);
+            workedOut->GetIShipPhysics()->UpdateInFull(c.dt);
+            EXPECT_EQ(StepFieldBits(*kept), StepFieldBits(*workedOut)) << "step " << step;
+        }
+        EXPECT_NE(StepFieldBits(*kept), before);
+    }
+}
+
 } // namespace
 } // namespace Tarv
