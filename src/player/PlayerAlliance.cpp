@@ -159,11 +159,9 @@ bool PlayerAlliance::IsFriendlyToEntity(const Entity* entity) const
 
 OwnerRelation PlayerAlliance::RelationTo(int32_t playerIndex) const
 {
-    // Trade is asked only where friendliness does not settle it, and my own
-    // offer first (both pure; most pairs at war offer nothing).
+    // Trade is asked only where friendliness does not settle it.
     const bool friendly = IsFriendlyToPlayerIndex(playerIndex);
-    return {friendly, !friendly && IsOffering(playerIndex, AllianceType::Trade, false) &&
-                          HasMutualAlliance(playerIndex, AllianceType::Trade, false)};
+    return {friendly, !friendly && HasMutualAlliance(playerIndex, AllianceType::Trade, false)};
 }
 
 OwnerRelation PlayerAlliance::RelationOnce(int32_t playerIndex, OwnerRelationMemo& memo) const
