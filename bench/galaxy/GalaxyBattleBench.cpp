@@ -57,6 +57,11 @@ constexpr float kBattleRing = 4000.0f;
 // The ticks of the fixed runs: at 6,400 ships none dies in the first 200
 // after the warm 1,000, some in 1,000.
 constexpr int64_t kCountedTicks = 1000;
+// The two battles count a fixed 3,000 ticks after the warm 1,000, so that
+// a timed run and an instruction count cover the same ticks: the ships
+// close in over the warm ticks and fight in these, at about two and a half
+// times the warm ticks' cost, and the first die after some 2,500.
+constexpr int64_t kBattleTicks = 3000;
 
 // The ships are shared out over the planets as evenly as they go, the
 // first planets taking one more; a planet's first side one more than its
@@ -204,13 +209,13 @@ void GalaxyBattle(benchmark::State& state)
 {
     RunBattle(state, kBattle);
 }
-BENCHMARK(GalaxyBattle)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GalaxyBattle)->Unit(benchmark::kMicrosecond)->Iterations(kBattleTicks);
 
 void GalaxyBattleLarge(benchmark::State& state)
 {
     RunBattle(state, kLargeBattle);
 }
-BENCHMARK(GalaxyBattleLarge)->Unit(benchmark::kMicrosecond);
+BENCHMARK(GalaxyBattleLarge)->Unit(benchmark::kMicrosecond)->Iterations(kBattleTicks);
 
 // One fixed run: building and warming 6,400 ships takes seconds. 1,000
 // ticks, as the first deaths of so large a battle come that late.
