@@ -44,9 +44,17 @@ Lanes Every(float x)
     return Lanes{x, x, x, x};
 }
 
+// The box's axes side by side, lane i holding axis i's components (the
+// fourth lane idle at 0).
+void SideBySide(const OrientedBox& box, Lanes (&sides)[3])
+{
+    sides[0] = Lanes{box.axis[0].x, box.axis[1].x, box.axis[2].x, 0.0f};
+    sides[1] = Lanes{box.axis[0].y, box.axis[1].y, box.axis[2].y, 0.0f};
+    sides[2] = Lanes{box.axis[0].z, box.axis[1].z, box.axis[2].z, 0.0f};
+}
+
 // A box's axes' components and half extents, each in every lane, and
-// a's axes side by side, lane i holding axis i's components: set out once
-// for the nine cross axes.
+// its axes side by side: set out once for the nine cross axes.
 struct LanesOf {
     explicit LanesOf(const OrientedBox& box)
     {
@@ -56,9 +64,7 @@ struct LanesOf {
             axis[k][2] = Every(box.axis[k].z);
             halfExtent[k] = Every(box.halfExtent[k]);
         }
-        sideBySide[0] = Lanes{box.axis[0].x, box.axis[1].x, box.axis[2].x, 0.0f};
-        sideBySide[1] = Lanes{box.axis[0].y, box.axis[1].y, box.axis[2].y, 0.0f};
-        sideBySide[2] = Lanes{box.axis[0].z, box.axis[1].z, box.axis[2].z, 0.0f};
+        SideBySide(box, sideBySide);
     }
 
     Lanes axis[3][3];
@@ -84,8 +90,7 @@ Lanes DotLanes(const Lanes (&v)[3], const Lanes& x, const Lanes& y, const Lanes&
 
 // The tests along Cross(b's axis j, a's axis i), i from 0 to 2, each
 // skipped for nearly parallel edges: false when one separates the boxes,
-// otherwise smallest lowered to their overlaps, as OverlapWith does one by
-// one.
+// otherwise smallest lowered to their overlaps in axis order.
 bool OverlapAlongCrossAxes(const LanesOf& a, const LanesOf& b, int32_t j, const Lanes (&offset)[3], float& smallest)
 {
     const Lanes* const bAxis = b.axis[j];
@@ -110,17 +115,9 @@ bool OverlapAlongCrossAxes(const LanesOf& a, const LanesOf& b, int32_t j, const 
     return true;
 }
 
-// The box's axes side by side, lane i holding axis i's components (the
-// fourth lane idle at 0).
-void SideBySide(const OrientedBox& box, Lanes (&sides)[3])
-{
-    sides[0] = Lanes{box.axis[0].x, box.axis[1].x, box.axis[2].x, 0.0f};
-    sides[1] = Lanes{box.axis[0].y, box.axis[1].y, box.axis[2].y, 0.0f};
-    sides[2] = Lanes{box.axis[0].z, box.axis[1].z, box.axis[2].z, 0.0f};
-}
-
-// OverlapWith along the axes of the three lanes in turn, gap holding each
-// axis's gap.
+// The gaps along the axes of the three lanes, in lane order: false when
+// one separates the boxes (not below 0), otherwise smallest lowered to
+// each overlap in turn.
 bool OverlapWithLanes(const Lanes& gap, float& smallest)
 {
     for (int32_t lane = 0; lane < 3; ++lane) {
@@ -131,12 +128,11 @@ bool OverlapWithLanes(const Lanes& gap, float& smallest)
     return true;
 }
 
-// The tests along b's three axes, then a's, as OverlapWith does one by
-// one: each axis's gap is worked out in a lane of its own, with the
-// products and sums Dot and a radius's sum make, in their order. cosine[i]
-// lane j (a's axis i with b's axis j) gives the radius of a along b's
-// axes; the same products with the lanes the other way round give that of
-// b along a's.
+// The tests along b's three axes, then a's, each axis's gap worked out
+// in a lane of its own with the products and sums Dot and a radius's sum
+// make, in their order. cosine[i] lane j (a's axis i with b's axis j)
+// gives the radius of a along b's axes; the same products with the lanes
+// the other way round give that of b along a's.
 bool OverlapAlongFaceAxes(const Lanes (&offset)[3], const OrientedBox& a, const BoxOwnRadii& aRadii,
                           const OrientedBox& b, const BoxOwnRadii& bRadii, float& smallest)
 {
