@@ -73,6 +73,8 @@ public:
             answer_ = collidable_->CanCollideWith(other) ? 1 : 0;
         return answer_ == 1;
     }
+    // The mover's shapes, null for none.
+    const ICollidable* Shapes() const { return collidable_; }
 
 private:
     const ICollidable* collidable_;
@@ -299,7 +301,7 @@ public:
         if (!pair.read)
             return TestCollision(*Member(other), *Member(entity), normal, correction);
         Entity& aEntity = *Member(other);
-        const ICollidable* bCollidable = Member(entity)->GetICollidable();
+        const ICollidable* bCollidable = entityLeave.Shapes();
         const Vector3& aLocal = Sphere(other).local;
         const Vector3& bLocal = Sphere(entity).local;
         const auto bBoxes = [this, &aEntity, bCollidable, &aLocal, &bLocal](Vector3& boxCorrection, float& depth) {

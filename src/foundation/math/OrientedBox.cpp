@@ -25,28 +25,10 @@ float Magnitude(float x)
     return std::fabs(x);
 }
 
-// The radius from the absolute cosines of the box's axes with the axis
-// projected on, in axis order.
-float RadiusFrom(const float (&cosines)[3], const float (&halfExtent)[3])
-{
-    return cosines[0] * halfExtent[0] + cosines[1] * halfExtent[1] + cosines[2] * halfExtent[2];
-}
-
-// False when the gap along an axis, its projected radii given, separates
-// the boxes; otherwise lowers smallest to the overlap along it.
-bool OverlapWith(const Vector3& offset, const Vector3& axis, float aRadius, float bRadius, float& smallest)
-{
-    const float gap = Magnitude(Dot(offset, axis)) - (aRadius + bRadius);
-    if (gap >= 0.0f)
-        return false;
-    smallest = Min(smallest, Magnitude(gap));
-    return true;
-}
-
-// The three cross axes of one of b's axes with a's, side by side, one a
-// lane (the fourth idle): a lane's product or sum is that of its floats
-// alone, to the bit, as nothing is contracted or reordered, so each lane
-// holds what the axis's test works out alone.
+// Three axes side by side, one a lane (the fourth idle): a lane's product
+// or sum is that of its floats alone, to the bit, as nothing is
+// contracted or reordered, so each lane holds what the axis's test works
+// out alone.
 using Lanes = float __attribute__((vector_size(16)));
 using LaneMask = int32_t __attribute__((vector_size(16)));
 
@@ -62,9 +44,17 @@ Lanes Every(float x)
     return Lanes{x, x, x, x};
 }
 
+// The box's axes side by side, lane i holding axis i's components (the
+// fourth lane idle at 0).
+void SideBySide(const OrientedBox& box, Lanes (&sides)[3])
+{
+    sides[0] = Lanes{box.axis[0].x, box.axis[1].x, box.axis[2].x, 0.0f};
+    sides[1] = Lanes{box.axis[0].y, box.axis[1].y, box.axis[2].y, 0.0f};
+    sides[2] = Lanes{box.axis[0].z, box.axis[1].z, box.axis[2].z, 0.0f};
+}
+
 // A box's axes' components and half extents, each in every lane, and
-// a's axes side by side, lane i holding axis i's components: set out once
-// for the nine cross axes.
+// its axes side by side: set out once for the nine cross axes.
 struct LanesOf {
     explicit LanesOf(const OrientedBox& box)
     {
@@ -74,9 +64,7 @@ struct LanesOf {
             axis[k][2] = Every(box.axis[k].z);
             halfExtent[k] = Every(box.halfExtent[k]);
         }
-        sideBySide[0] = Lanes{box.axis[0].x, box.axis[1].x, box.axis[2].x, 0.0f};
-        sideBySide[1] = Lanes{box.axis[0].y, box.axis[1].y, box.axis[2].y, 0.0f};
-        sideBySide[2] = Lanes{box.axis[0].z, box.axis[1].z, box.axis[2].z, 0.0f};
+        SideBySide(box, sideBySide);
     }
 
     Lanes axis[3][3];
@@ -102,8 +90,7 @@ Lanes DotLanes(const Lanes (&v)[3], const Lanes& x, const Lanes& y, const Lanes&
 
 // The tests along Cross(b's axis j, a's axis i), i from 0 to 2, each
 // skipped for nearly parallel edges: false when one separates the boxes,
-// otherwise smallest lowered to their overlaps, as OverlapWith does one by
-// one.
+// otherwise smallest lowered to their overlaps in axis order.
 bool OverlapAlongCrossAxes(const LanesOf& a, const LanesOf& b, int32_t j, const Lanes (&offset)[3], float& smallest)
 {
     const Lanes* const bAxis = b.axis[j];
@@ -128,22 +115,69 @@ bool OverlapAlongCrossAxes(const LanesOf& a, const LanesOf& b, int32_t j, const 
     return true;
 }
 
+// The gaps along the axes of the three lanes, in lane order: false when
+// one separates the boxes (not below 0), otherwise smallest lowered to
+// each overlap in turn.
+bool OverlapWithLanes(const Lanes& gap, float& smallest)
+{
+    for (int32_t lane = 0; lane < 3; ++lane) {
+        if (gap[lane] >= 0.0f)
+            return false;
+        smallest = Min(smallest, Magnitude(gap[lane]));
+    }
+    return true;
+}
+
+// The tests along b's three axes, then a's, each axis's gap worked out
+// in a lane of its own with the products and sums Dot and a radius's sum
+// make, in their order. cosine[i] lane j (a's axis i with b's axis j)
+// gives the radius of a along b's axes; the same products with the lanes
+// the other way round give that of b along a's.
+bool OverlapAlongFaceAxes(const Lanes (&offset)[3], const OrientedBox& a, const BoxOwnRadii& aRadii,
+                          const OrientedBox& b, const BoxOwnRadii& bRadii, float& smallest)
+{
+    Lanes bAxes[3];
+    SideBySide(b, bAxes);
+    Lanes cosine[3];
+    for (int32_t i = 0; i < 3; ++i) {
+        cosine[i] = AbsLanes(Every(a.axis[i].x) * bAxes[0] + Every(a.axis[i].y) * bAxes[1] +
+                             Every(a.axis[i].z) * bAxes[2]);
+    }
+    const Lanes aAlongB = cosine[0] * Every(a.halfExtent[0]) + cosine[1] * Every(a.halfExtent[1]) +
+                          cosine[2] * Every(a.halfExtent[2]);
+    const Lanes bOwn{bRadii.along[0], bRadii.along[1], bRadii.along[2], 0.0f};
+    if (!OverlapWithLanes(AbsLanes(DotLanes(offset, bAxes[0], bAxes[1], bAxes[2])) - (aAlongB + bOwn), smallest))
+        return false;
+    Lanes aAxes[3];
+    SideBySide(a, aAxes);
+    Lanes transposed[3];
+    for (int32_t j = 0; j < 3; ++j) {
+        transposed[j] = AbsLanes(aAxes[0] * Every(b.axis[j].x) + aAxes[1] * Every(b.axis[j].y) +
+                                 aAxes[2] * Every(b.axis[j].z));
+    }
+    const Lanes bAlongA = transposed[0] * Every(b.halfExtent[0]) + transposed[1] * Every(b.halfExtent[1]) +
+                          transposed[2] * Every(b.halfExtent[2]);
+    const Lanes aOwn{aRadii.along[0], aRadii.along[1], aRadii.along[2], 0.0f};
+    return OverlapWithLanes(AbsLanes(DotLanes(offset, aAxes[0], aAxes[1], aAxes[2])) - (aOwn + bAlongA), smallest);
+}
+
 } // namespace
 
 BoxOwnRadii OwnRadiiOf(const OrientedBox& box)
 {
-    // cosine[k][i]: |axis k . axis i|, the same product either way round,
-    // so each of the three off the diagonal is worked out once.
-    float cosine[3][3];
-    for (int32_t i = 0; i < 3; ++i) {
-        for (int32_t k = 0; k <= i; ++k) {
-            cosine[k][i] = Magnitude(Dot(box.axis[k], box.axis[i]));
-            cosine[i][k] = cosine[k][i];
-        }
-    }
+    // cosine[k] lane i: |axis i . axis k|, the products and sums Dot makes
+    // (the same bits either way round); each lane sums its radius in axis
+    // order.
+    Lanes axes[3];
+    SideBySide(box, axes);
+    Lanes cosine[3];
+    for (int32_t k = 0; k < 3; ++k)
+        cosine[k] = AbsLanes(DotLanes(axes, Every(box.axis[k].x), Every(box.axis[k].y), Every(box.axis[k].z)));
+    const Lanes along = cosine[0] * Every(box.halfExtent[0]) + cosine[1] * Every(box.halfExtent[1]) +
+                        cosine[2] * Every(box.halfExtent[2]);
     BoxOwnRadii radii;
     for (int32_t i = 0; i < 3; ++i)
-        radii.along[i] = RadiusFrom(cosine[i], box.halfExtent);
+        radii.along[i] = along[i];
     return radii;
 }
 
@@ -173,24 +207,11 @@ bool BoxesIntersectAt(const Vector3& offset, const OrientedBox& a, const BoxOwnR
         return true;
     }
     float smallest = kLargestFloat;
-    // cosine[i][j]: |a's axis i . b's axis j|, the same product either way
-    // round, so each face axis reads those of the other box from here.
-    float cosine[3][3];
-    for (int32_t j = 0; j < 3; ++j) {
-        const float column[3] = {Magnitude(Dot(a.axis[0], b.axis[j])), Magnitude(Dot(a.axis[1], b.axis[j])),
-                                 Magnitude(Dot(a.axis[2], b.axis[j]))};
-        for (int32_t i = 0; i < 3; ++i)
-            cosine[i][j] = column[i];
-        if (!OverlapWith(offset, b.axis[j], RadiusFrom(column, a.halfExtent), bRadii.along[j], smallest))
-            return false;
-    }
-    for (int32_t i = 0; i < 3; ++i) {
-        if (!OverlapWith(offset, a.axis[i], aRadii.along[i], RadiusFrom(cosine[i], b.halfExtent), smallest))
-            return false;
-    }
+    const Lanes offsetLanes[3] = {Every(offset.x), Every(offset.y), Every(offset.z)};
+    if (!OverlapAlongFaceAxes(offsetLanes, a, aRadii, b, bRadii, smallest))
+        return false;
     const LanesOf aLanes(a);
     const LanesOf bLanes(b);
-    const Lanes offsetLanes[3] = {Every(offset.x), Every(offset.y), Every(offset.z)};
     for (int32_t j = 0; j < 3; ++j) {
         if (!OverlapAlongCrossAxes(aLanes, bLanes, j, offsetLanes, smallest))
             return false;
