@@ -287,14 +287,18 @@ bool CanEnterWormhole(const Entity& entity, const Entity& orbitBody)
     return !(entity.galaxy && entity.galaxy->IsHyperspaceDisabled());
 }
 
-Entity* GetKnownOrbitBody(const Entity& entity, const Entity& viewer, bool reveal)
+namespace {
+
+// bodyOf() gives the entity's orbit body, asked only where it is needed.
+template <class BodyOf>
+Entity* KnownOrbitBody(const Entity& entity, const Entity& viewer, bool reveal, BodyOf bodyOf)
 {
     if (entity.GetIOrbitBody())
         return const_cast<Entity*>(&entity);
     const IMove* move = entity.GetIMove();
     const MoveSegment* jump = move ? move->GetFirstHyperspaceSegment() : nullptr;
     if (IsOutOfHyperspace(entity) || !jump)
-        return GetEntityOrbitBody(&entity);
+        return bodyOf();
     Entity* destination = jump->target;
     const int32_t owner = OwnerIndexOf(entity);
     const int32_t viewerOwner = OwnerIndexOf(viewer);
@@ -304,6 +308,18 @@ Entity* GetKnownOrbitBody(const Entity& entity, const Entity& viewer, bool revea
     if (queries && queries->HasMutualExternalVision(viewerOwner))
         return destination;
     return destination == GetEntityOrbitBody(&viewer) ? destination : nullptr;
+}
+
+} // namespace
+
+Entity* GetKnownOrbitBody(const Entity& entity, const Entity& viewer, bool reveal)
+{
+    return KnownOrbitBody(entity, viewer, reveal, [&entity] { return GetEntityOrbitBody(&entity); });
+}
+
+Entity* GetKnownOrbitBody(const Entity& entity, const Entity& viewer, bool reveal, Entity* entityBody)
+{
+    return KnownOrbitBody(entity, viewer, reveal, [entityBody] { return entityBody; });
 }
 
 Entity* GetKnownOrbitBodyOfOrder(const Entity& entity, const Entity& viewer)

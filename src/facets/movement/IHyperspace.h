@@ -106,6 +106,8 @@ bool CanEnterWormhole(const Entity& entity, const Entity& orbitBody);
 // The orbit body the entity is at or, jumping, the one it is jumping to, as
 // the viewer may know it (reveal: as it is).
 Entity* GetKnownOrbitBody(const Entity& entity, const Entity& viewer, bool reveal);
+// The same with the entity's orbit body (GetEntityOrbitBody) given.
+Entity* GetKnownOrbitBody(const Entity& entity, const Entity& viewer, bool reveal, Entity* entityBody);
 // The same with the target of the entity's front order standing for it.
 Entity* GetKnownOrbitBodyOfOrder(const Entity& entity, const Entity& viewer);
 // Whether the mover knows the entity at another orbit body than its own.

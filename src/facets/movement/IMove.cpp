@@ -271,7 +271,7 @@ void IMove::Update()
         MoveSegment& segment = *current;
         Refresh(segment);
         const SegmentList::Iterator second = std::next(current);
-        UpdateSegment(segment, second == segments_.End() ? nullptr : &*second, false, nullptr);
+        UpdateSegment(segment, second == segments_.End() ? nullptr : &*second, false, nullptr, BodiesOf(segment));
         if (!segment.done)
             return;
         RemoveSegment(current);
@@ -289,8 +289,11 @@ void IMove::StartFront(const Entity* reachable)
         return;
     MoveSegment& front = segments_.Front();
     const MoveSegment* next = GetNextSegment();
-    SetPhysicsDestination(next, GetDestinationPosition(front, false), front);
-    UpdateSegment(front, next, true, reachable);
+    // Setting the destination moves nothing, so the bodies found for it
+    // still stand for the update.
+    const SegmentBodies bodies = BodiesOf(front);
+    SetPhysicsDestination(next, DestinationOf(front, false, &bodies), front);
+    UpdateSegment(front, next, true, reachable, bodies);
     Refresh(front);
 }
 
@@ -365,10 +368,18 @@ void IMove::Refresh(MoveSegment& segment)
     }
 }
 
-bool IMove::NeedsJump(const MoveSegment& segment) const
+IMove::SegmentBodies IMove::BodiesOf(const MoveSegment& segment) const
 {
+    if (!segment.target)
+        return {};
+    return {GetEntityOrbitBody(&owner_), GetEntityOrbitBody(segment.target)};
+}
+
+bool IMove::NeedsJump(const MoveSegment& segment, const SegmentBodies& bodies) const
+{
+    // IsTravellingAway, with both bodies known.
     return owner_.GetIHyperspace() && !segment.rotateToCharge && !segment.hyperspaceToPosition && segment.target &&
-           IsTravellingAway(*segment.target, owner_);
+           GetKnownOrbitBody(*segment.target, owner_, false, bodies.targetHere) != bodies.here;
 }
 
 bool IMove::IsPastExitOf(const Entity* body, const Entity* hyperspaceTarget) const
@@ -390,13 +401,17 @@ bool IMove::CheckFailSafe(const GalaxyPosition& point)
     return usingTimer_ && now - timerStart_ > kFailSafeSeconds;
 }
 
-void IMove::UpdateSegment(MoveSegment& segment, const MoveSegment* next, bool starting, const Entity* reachable)
+void IMove::UpdateSegment(MoveSegment& segment, const MoveSegment* next, bool starting, const Entity* reachable,
+                          const SegmentBodies& bodies)
 {
     if (segment.done)
         return;
-    // 1: a target that can no longer be reached ends the segment.
+    // 1: a target that can no longer be reached ends the segment. (A
+    // segment with no target has no bodies, and the check answers it
+    // before its place.)
     if ((segment.target || !(segment.faceDirection || segment.rotateToCharge)) &&
-        !(reachable && segment.target == reachable) && CheckCanMoveTo(segment.target, false, true) != kCanMove) {
+        !(reachable && segment.target == reachable) &&
+        CheckCanMoveTo(segment.target, false, true, false, PlaceAt(bodies.here), bodies.targetHere) != kCanMove) {
         segment.done = true;
         return;
     }
@@ -410,7 +425,7 @@ void IMove::UpdateSegment(MoveSegment& segment, const MoveSegment* next, bool st
     // Whether the branch taken only reads (a done segment aside), so that
     // the destination a start set just before still stands.
     bool onlyReads = false;
-    if (NeedsJump(segment)) {
+    if (NeedsJump(segment, bodies)) {
         PlanJump(segment);
     } else if (segment.goToPosition) {
         onlyReads = true;
@@ -482,8 +497,9 @@ void IMove::UpdateSegment(MoveSegment& segment, const MoveSegment* next, bool st
                 SetPhysicsFinished();
         }
     }
+    // A branch that only reads moved nothing, so the bodies still stand.
     if (!segment.done && !(starting && onlyReads))
-        SetPhysicsDestination(next, GetDestinationPosition(segment, false), segment);
+        SetPhysicsDestination(next, DestinationOf(segment, false, onlyReads ? &bodies : nullptr), segment);
 }
 
 void IMove::SetPhysicsDestination(const MoveSegment* next, const GalaxyPosition& position,
@@ -892,14 +908,15 @@ GalaxyPosition IMove::ExitPositionOf(const MoveSegment& segment) const
         .Offset(GetMoveOrders().GetFormationSlotOffset(owner_));
 }
 
-GalaxyPosition IMove::GetTargetPositionWithOffset(const MoveSegment& segment, bool) const
+GalaxyPosition IMove::GetTargetPositionWithOffset(const MoveSegment& segment, bool,
+                                                  const SegmentBodies* bodies) const
 {
     // The render facet's placement stands in for display once it is built.
     if (!segment.target || !segment.target->GetISpatial())
         return EntityPosition(owner_);
     const Entity& target = *segment.target;
-    const Entity* here = GetEntityOrbitBody(&owner_);
-    if (GetEntityOrbitBody(&target) != here) {
+    const Entity* here = bodies ? bodies->here : GetEntityOrbitBody(&owner_);
+    if ((bodies ? bodies->targetHere : GetEntityOrbitBody(&target)) != here) {
         GalaxyPosition coming;
         if (target.GetIHyperspace() && IsJumpingInto(owner_, target, &coming))
             return coming.Offset(segment.offset);
@@ -911,19 +928,24 @@ GalaxyPosition IMove::GetTargetPositionWithOffset(const MoveSegment& segment, bo
 
 GalaxyPosition IMove::GetDestinationPosition(const MoveSegment& segment, bool forDisplay) const
 {
+    return DestinationOf(segment, forDisplay, nullptr);
+}
+
+GalaxyPosition IMove::DestinationOf(const MoveSegment& segment, bool forDisplay, const SegmentBodies* bodies) const
+{
     switch (segment.GetKind()) {
     case MoveSegment::Kind::GoToPosition:
         if (segment.useTolerance && segment.target && segment.target->GetISpatial()) {
             MoveSegment shortOfTarget = segment;
             shortOfTarget.offset =
                 NormalizedVector3(GetEntityOffset(*segment.target, owner_)) * segment.tolerance;
-            return GetTargetPositionWithOffset(shortOfTarget, forDisplay);
+            return GetTargetPositionWithOffset(shortOfTarget, forDisplay, bodies);
         }
-        return GetTargetPositionWithOffset(segment, forDisplay);
+        return GetTargetPositionWithOffset(segment, forDisplay, bodies);
     case MoveSegment::Kind::GoThruPosition:
     case MoveSegment::Kind::GoToMovingPosition:
     case MoveSegment::Kind::AvoidCollision:
-        return GetTargetPositionWithOffset(segment, forDisplay);
+        return GetTargetPositionWithOffset(segment, forDisplay, bodies);
     case MoveSegment::Kind::ExitGravityWell:
         if (!segment.target || !segment.target->GetISpatial())
             return EntityPosition(owner_);

@@ -159,17 +159,30 @@ private:
     void ReadQueue(Archive& archive);
     void WriteQueue(Archive& archive);
     void Refresh(MoveSegment& segment);
+    // The orbit bodies (GetEntityOrbitBody) of the owner and of a segment's
+    // target, found once for the queries of a step that read them with
+    // nothing moved in between; both null for a segment with no target.
+    struct SegmentBodies {
+        Entity* here = nullptr;
+        Entity* targetHere = nullptr;
+    };
+    SegmentBodies BodiesOf(const MoveSegment& segment) const;
     // Starting: the segment is being started, its destination just set;
     // a segment aimed at reachable does not ask whether it can move there.
-    void UpdateSegment(MoveSegment& segment, const MoveSegment* next, bool starting, const Entity* reachable);
+    // Bodies: the segment's, found since nothing moved.
+    void UpdateSegment(MoveSegment& segment, const MoveSegment* next, bool starting, const Entity* reachable,
+                       const SegmentBodies& bodies);
     MoveSegment GoToOffsetSegment(const Vector3& offset, Entity* target) const;
     void SetPhysicsDestination(const MoveSegment* next, const GalaxyPosition& position, const MoveSegment& segment);
     void PlanJump(MoveSegment& segment);
-    bool NeedsJump(const MoveSegment& segment) const;
+    bool NeedsJump(const MoveSegment& segment, const SegmentBodies& bodies) const;
     bool CheckFailSafe(const GalaxyPosition& point);
     bool IsPastExitOf(const Entity* body, const Entity* hyperspaceTarget) const;
     void SetPhysicsFinished();
-    GalaxyPosition GetTargetPositionWithOffset(const MoveSegment& segment, bool forDisplay) const;
+    // Bodies: the segment's (BodiesOf), or null to find them.
+    GalaxyPosition DestinationOf(const MoveSegment& segment, bool forDisplay, const SegmentBodies* bodies) const;
+    GalaxyPosition GetTargetPositionWithOffset(const MoveSegment& segment, bool forDisplay,
+                                               const SegmentBodies* bodies) const;
     GalaxyPosition GetLeaderJumpOffPosition(const MoveSegment& segment, const Entity& orbitBody) const;
     GalaxyPosition ExitPositionOf(const MoveSegment& segment) const;
     MoveSegment MakeSegment() const;

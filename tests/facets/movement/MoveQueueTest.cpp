@@ -138,6 +138,35 @@ TEST_F(MoveQueue, ADirectJumpPutsExitRotateAndJumpInFront)
     EXPECT_FALSE(move->IsUsingFailSafeTimer());
 }
 
+// The known orbit body with the entity's own body given answers as the one
+// that finds it: for a body, and for the ship at P and in hyperspace to Q,
+// seen by its own player's ship and another's, revealed or not.
+TEST_F(MoveQueue, TheKnownOrbitBodyWithItsBodyGivenAnswersAsWithout)
+{
+    scenario.Connect(*p, *q);
+    Entity* other = scenario.PlaceShip(u"CapitalShipCruiser", *p, {-5000.0f, 0.0f, 0.0f}, 1);
+    scenario.Flush();
+    move->QueueGoToOffset({0.0f, 0.0f, 1000.0f}, q);
+    ASSERT_NE(move->GetFirstHyperspaceSegment(), nullptr);
+    for (const int32_t state : {IHyperspace::kNone, IHyperspace::kHyperspace}) {
+        ship->GetIHyperspace()->state = state;
+        for (const Entity* entity : {p, ship}) {
+            for (const Entity* viewer : {ship, other}) {
+                for (const bool reveal : {false, true}) {
+                    SCOPED_TRACE(std::to_string(state) + (entity == p ? " body" : " ship") +
+                                 (viewer == ship ? " own" : " other") + (reveal ? " revealed" : ""));
+                    EXPECT_EQ(GetKnownOrbitBody(*entity, *viewer, reveal, GetEntityOrbitBody(entity)),
+                              GetKnownOrbitBody(*entity, *viewer, reveal));
+                }
+            }
+        }
+    }
+    // In hyperspace another player sees no body; its own player the one it
+    // jumps to.
+    EXPECT_EQ(GetKnownOrbitBody(*ship, *other, false), nullptr);
+    EXPECT_EQ(GetKnownOrbitBody(*ship, *ship, false), q);
+}
+
 // A ship that cannot reach its exit point exactly, held 2500 units inside
 // the exit sphere short of it (its surface 2080 from the point, nearer than
 // 3000): the timer starts at once and the exit finishes 30 s later.
