@@ -239,7 +239,7 @@ void IShipPhysics::ShipSteer(float dt, GalaxyBasis& basis, bool linearOn, bool a
             if (AbsFloat(s.dotToDest + 1.0f) < 0.001f) {
                 s.rotationToGo = referenceUp * kPi;
             } else {
-                const Matrix3 relative = MatrixProduct(TransposeMatrix3(basis.orientation), s.desiredOrientation);
+                const Matrix3 relative = TransposedTimes(basis.orientation, s.desiredOrientation);
                 s.rotationToGo = RotationVectorFromMatrix(relative);
             }
             s.angleToGo = Vector3Length(s.rotationToGo);
@@ -380,7 +380,7 @@ void IShipPhysics::TurnToward(const Matrix3& targetOrientation, float dt)
     const float omega = Vector3Length(w);
     const float alpha = GetMaxAccelerationAngular();
     const float dang = definition_.maxDecelerationAngular.radians;
-    s.rotationToGo = RotationVectorFromMatrix(MatrixProduct(TransposeMatrix3(basis.orientation), targetOrientation));
+    s.rotationToGo = RotationVectorFromMatrix(TransposedTimes(basis.orientation, targetOrientation));
     s.angleToGo = Vector3Length(s.rotationToGo);
     if (s.angleToGo <= kOneDegree) {
         s.doneAngular = true;
