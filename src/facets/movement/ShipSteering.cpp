@@ -100,7 +100,10 @@ void IShipPhysics::ShipSteer(float dt, GalaxyBasis& basis, bool linearOn, bool a
         const Entity* orbitBody = GetEntityOrbitBody(&owner_);
         safe = IsSafeAt(orbitBody);
         safeAsked = true;
-        const float a = MaxAccelerationLinear(safe);
+        // The buffs are asked once for every limit of the step.
+        const MotionBuffAnswers buffs = GetMotionBuffAnswers(owner_);
+        const LinearLimits limits = LinearLimitsFor(buffs, safe);
+        const float a = limits.acceleration;
         const float dang = definition_.maxDecelerationAngular.radians;
         const float mass = body.GetMass();
         const Vector3 right = basis.orientation.Row(0);
@@ -169,10 +172,8 @@ void IShipPhysics::ShipSteer(float dt, GalaxyBasis& basis, bool linearOn, bool a
             default:
                 break;
             }
-            // 14: the speed cap and the speed along the heading. The
-            // limits are queries that change nothing, so each is asked
-            // only where its answer is used.
-            const float vmax = MaxSpeedLinear(safe);
+            // 14: the speed cap and the speed along the heading.
+            const float vmax = limits.speed;
             const float cap = SpeedCap(vmax);
             const float alongHeading = speed < 0.01f ? 1.0f : Dot(forward, vdir);
             const float forwardSpeed = speed * std::max(0.0f, alongHeading);
@@ -247,7 +248,7 @@ void IShipPhysics::ShipSteer(float dt, GalaxyBasis& basis, bool linearOn, bool a
             if (s.angleToGo <= halfTolerance) {
                 StopAngular(dt);
             } else if (angularOn) {
-                const float alpha = GetMaxAccelerationAngular();
+                const float alpha = MaxAccelerationAngular(buffs);
                 body.AddTorque(
                     TurningAcceleration(s.rotationToGo, s.angleToGo, w, omega, halfTolerance, alpha, dang, dt) * mass);
             }
