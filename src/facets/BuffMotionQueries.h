@@ -7,6 +7,8 @@
 
 #include "foundation/math/Vector3.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 
 namespace Tarv {
@@ -26,6 +28,17 @@ inline constexpr int32_t kMotionBuffModifierCount =
 
 // Both parts of the modifier's sum added.
 float GetMotionBuffModifier(const Entity& entity, MotionBuffModifier modifier);
+
+// Every motion modifier's sum and both engine switches, the buff container
+// asked once: a physics step reads several of them.
+struct MotionBuffAnswers {
+    std::array<float, kMotionBuffModifierCount> sums{};
+    bool linearEnginesDisabled = false;
+    bool angularEnginesDisabled = false;
+
+    float Sum(MotionBuffModifier modifier) const { return sums[static_cast<size_t>(modifier)]; }
+};
+MotionBuffAnswers GetMotionBuffAnswers(const Entity& entity);
 bool AreBuffLinearEnginesDisabled(const Entity& entity);
 bool AreBuffAngularEnginesDisabled(const Entity& entity);
 bool IsBuffPhaseJumpDisabled(const Entity& entity);

@@ -590,6 +590,15 @@ TEST_F(MotionAnswers, EachChangeOfTheBuffsIsSeenAtTheNextAnswer)
                       std::bit_cast<uint32_t>(buffs.GetModifierSum(type)));
         EXPECT_EQ(AreBuffLinearEnginesDisabled(*holder), buffs.AreLinearEnginesDisabled());
         EXPECT_EQ(AreBuffAngularEnginesDisabled(*holder), buffs.AreAngularEnginesDisabled());
+        // The answers taken at once are the single queries' answers.
+        const MotionBuffAnswers all = GetMotionBuffAnswers(*holder);
+        for (int32_t i = 0; i < kMotionBuffModifierCount; ++i) {
+            const auto motion = static_cast<MotionBuffModifier>(i);
+            EXPECT_EQ(std::bit_cast<uint32_t>(all.Sum(motion)),
+                      std::bit_cast<uint32_t>(GetMotionBuffModifier(*holder, motion)));
+        }
+        EXPECT_EQ(all.linearEnginesDisabled, AreBuffLinearEnginesDisabled(*holder));
+        EXPECT_EQ(all.angularEnginesDisabled, AreBuffAngularEnginesDisabled(*holder));
     }
 }
 

@@ -12,6 +12,12 @@ float GetMotionBuffModifier(const Entity& entity, MotionBuffModifier modifier)
     return buffs ? buffs->GetMotionModifierSum(modifier) : 0.0f;
 }
 
+MotionBuffAnswers GetMotionBuffAnswers(const Entity& entity)
+{
+    const IBuffContainer* buffs = entity.GetIBuffContainer();
+    return buffs ? buffs->MotionAnswersKept() : MotionBuffAnswers{};
+}
+
 bool AreBuffLinearEnginesDisabled(const Entity& entity)
 {
     const IBuffContainer* buffs = entity.GetIBuffContainer();

@@ -114,6 +114,7 @@ public:
     float GetMotionModifierSum(MotionBuffModifier modifier) const;
     bool AreLinearEnginesDisabledKept() const { return motion_.linearEnginesDisabled; }
     bool AreAngularEnginesDisabledKept() const { return motion_.angularEnginesDisabled; }
+    const MotionBuffAnswers& MotionAnswersKept() const { return motion_; }
     const BuffFloatPerConstraint& GetFloatModifier(BuffEntityModifierType type) const;
     bool HasBoolModifier(BuffEntityBoolModifierType type) const;
     // DisableAbilitiesUltimate, or DisableAbilities without immunity.
@@ -186,12 +187,7 @@ private:
     IBuffContainerDef* attachTable_ = nullptr;
     EntityList buffs_;
     // What the motion queries answer, taken from the sums and flags below.
-    struct MotionAnswers {
-        std::array<float, kMotionBuffModifierCount> sums{};
-        bool linearEnginesDisabled = false;
-        bool angularEnginesDisabled = false;
-    };
-    MotionAnswers motion_;
+    MotionBuffAnswers motion_;
     EntityList newBuffs_;
     EntityList weaponPassiveBuffs_;
     EntityList proxySensorPlayers_;

@@ -120,8 +120,7 @@ void IRigidBody::Integrate(float dt)
         // inverse inertia, which turned +0 into +0 before.
         angularVelocity_ = {};
     } else {
-        const Matrix3 worldInverseInertia =
-            Multiply(Multiply(rotation, inertiaTensorInverse_), TransposeMatrix3(rotation));
+        const Matrix3 worldInverseInertia = TimesTransposed(Multiply(rotation, inertiaTensorInverse_), rotation);
         angularVelocity_ = MultiplyColumn(worldInverseInertia, angularMomentum_);
         if (IsPositiveZero(angularMomentum_) && IsPositiveZero(angularVelocity_))
             resting_ = {rotation, true, inertiaTensorInverse_};

@@ -172,8 +172,9 @@ void IShipPhysics::Step(float dt, bool mayRest)
 
 bool IShipPhysics::MoveByBuffs(float dt, GalaxyBasis& basis, bool& linearOn, bool& angularOn)
 {
-    linearOn = !AreBuffLinearEnginesDisabled(owner_);
-    angularOn = !AreBuffAngularEnginesDisabled(owner_);
+    const MotionBuffAnswers buffs = GetMotionBuffAnswers(owner_);
+    linearOn = !buffs.linearEnginesDisabled;
+    angularOn = !buffs.angularEnginesDisabled;
     // A buff that drives the ship itself takes the engines' place: the
     // values of one buff move and turn it together.
     const BuffDrive drive = GetBuffDrive(owner_);
@@ -273,23 +274,31 @@ float IShipPhysics::GetMaxDecelerationLinear() const
 
 float IShipPhysics::MaxSpeedLinear(bool safe) const
 {
-    float speed = ApplyBuffModifier(definition_.maxSpeedLinear, MotionBuffModifier::LinearMaxSpeed);
-    if (!owner_.GetIFighter())
-        speed = ApplyBonusModifier(speed, SpeedRow(owner_).shipLinearMaxSpeedGameSpeedScalar);
-    if (safe)
-        speed = ApplyBonusModifier(speed, GetGameplayConstants().physics.shipLinearMaxSpeedWhileSafeScalar);
-    return speed;
+    return LinearLimitsFor(GetMotionBuffAnswers(owner_), safe).speed;
 }
 
 float IShipPhysics::MaxAccelerationLinear(bool safe) const
 {
-    float acceleration = ApplyBuffModifier(definition_.maxAccelerationLinear, MotionBuffModifier::LinearThrust);
-    if (!owner_.GetIFighter())
-        acceleration = ApplyBonusModifier(acceleration, SpeedRow(owner_).shipLinearAccelerationGameSpeedScalar);
-    if (safe)
-        acceleration =
-            ApplyBonusModifier(acceleration, GetGameplayConstants().physics.shipLinearAccelerationWhileSafeScalar);
-    return acceleration;
+    return LinearLimitsFor(GetMotionBuffAnswers(owner_), safe).acceleration;
+}
+
+IShipPhysics::LinearLimits IShipPhysics::LinearLimitsFor(const MotionBuffAnswers& buffs, bool safe) const
+{
+    LinearLimits limits;
+    limits.speed = ApplyBonusModifier(definition_.maxSpeedLinear, buffs.Sum(MotionBuffModifier::LinearMaxSpeed));
+    limits.acceleration =
+        ApplyBonusModifier(definition_.maxAccelerationLinear, buffs.Sum(MotionBuffModifier::LinearThrust));
+    if (!owner_.GetIFighter()) {
+        const ShipPhysicsSpeedData& row = SpeedRow(owner_);
+        limits.speed = ApplyBonusModifier(limits.speed, row.shipLinearMaxSpeedGameSpeedScalar);
+        limits.acceleration = ApplyBonusModifier(limits.acceleration, row.shipLinearAccelerationGameSpeedScalar);
+    }
+    if (safe) {
+        const auto& physics = GetGameplayConstants().physics;
+        limits.speed = ApplyBonusModifier(limits.speed, physics.shipLinearMaxSpeedWhileSafeScalar);
+        limits.acceleration = ApplyBonusModifier(limits.acceleration, physics.shipLinearAccelerationWhileSafeScalar);
+    }
+    return limits;
 }
 
 float IShipPhysics::MaxDecelerationLinear(bool safe) const
@@ -305,11 +314,16 @@ float IShipPhysics::MaxDecelerationLinear(bool safe) const
 
 float IShipPhysics::GetMaxAccelerationAngular() const
 {
+    return MaxAccelerationAngular(GetMotionBuffAnswers(owner_));
+}
+
+float IShipPhysics::MaxAccelerationAngular(const MotionBuffAnswers& buffs) const
+{
     float acceleration = definition_.maxAccelerationAngular.radians;
     if (owner_.GetICapitalShip())
         acceleration = ApplyBonusModifier(
             acceleration, OwnerResearchFloat(owner_, ResearchFloatModifier::CapitalShipAngularThrustAdjustment));
-    return ApplyBuffModifier(acceleration, MotionBuffModifier::AngularThrust);
+    return ApplyBonusModifier(acceleration, buffs.Sum(MotionBuffModifier::AngularThrust));
 }
 
 float IShipPhysics::GetHyperspaceSpeed() const

@@ -188,6 +188,14 @@ private:
     float MaxSpeedLinear(bool safe) const;
     float MaxAccelerationLinear(bool safe) const;
     float MaxDecelerationLinear(bool safe) const;
+    // The top speed and the acceleration together, for buff sums already
+    // asked: a moving step needs both, and the owner's look-ups serve both.
+    struct LinearLimits {
+        float speed = 0.0f;
+        float acceleration = 0.0f;
+    };
+    LinearLimits LinearLimitsFor(const MotionBuffAnswers& buffs, bool safe) const;
+    float MaxAccelerationAngular(const MotionBuffAnswers& buffs) const;
     // The maximum speed given, or the cap when it is set and lower.
     float SpeedCap(float maximum) const;
     // IsSafe for the ship's orbit body already looked up (null: none).

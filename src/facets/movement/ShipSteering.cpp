@@ -100,7 +100,10 @@ void IShipPhysics::ShipSteer(float dt, GalaxyBasis& basis, bool linearOn, bool a
         const Entity* orbitBody = GetEntityOrbitBody(&owner_);
         safe = IsSafeAt(orbitBody);
         safeAsked = true;
-        const float a = MaxAccelerationLinear(safe);
+        // The buffs are asked once for every limit of the step.
+        const MotionBuffAnswers buffs = GetMotionBuffAnswers(owner_);
+        const LinearLimits limits = LinearLimitsFor(buffs, safe);
+        const float a = limits.acceleration;
         const float dang = definition_.maxDecelerationAngular.radians;
         const float mass = body.GetMass();
         const Vector3 right = basis.orientation.Row(0);
@@ -169,10 +172,8 @@ void IShipPhysics::ShipSteer(float dt, GalaxyBasis& basis, bool linearOn, bool a
             default:
                 break;
             }
-            // 14: the speed cap and the speed along the heading. The
-            // limits are queries that change nothing, so each is asked
-            // only where its answer is used.
-            const float vmax = MaxSpeedLinear(safe);
+            // 14: the speed cap and the speed along the heading.
+            const float vmax = limits.speed;
             const float cap = SpeedCap(vmax);
             const float alongHeading = speed < 0.01f ? 1.0f : Dot(forward, vdir);
             const float forwardSpeed = speed * std::max(0.0f, alongHeading);
@@ -239,7 +240,7 @@ void IShipPhysics::ShipSteer(float dt, GalaxyBasis& basis, bool linearOn, bool a
             if (AbsFloat(s.dotToDest + 1.0f) < 0.001f) {
                 s.rotationToGo = referenceUp * kPi;
             } else {
-                const Matrix3 relative = MatrixProduct(TransposeMatrix3(basis.orientation), s.desiredOrientation);
+                const Matrix3 relative = TransposedTimes(basis.orientation, s.desiredOrientation);
                 s.rotationToGo = RotationVectorFromMatrix(relative);
             }
             s.angleToGo = Vector3Length(s.rotationToGo);
@@ -247,7 +248,7 @@ void IShipPhysics::ShipSteer(float dt, GalaxyBasis& basis, bool linearOn, bool a
             if (s.angleToGo <= halfTolerance) {
                 StopAngular(dt);
             } else if (angularOn) {
-                const float alpha = GetMaxAccelerationAngular();
+                const float alpha = MaxAccelerationAngular(buffs);
                 body.AddTorque(
                     TurningAcceleration(s.rotationToGo, s.angleToGo, w, omega, halfTolerance, alpha, dang, dt) * mass);
             }
@@ -380,7 +381,7 @@ void IShipPhysics::TurnToward(const Matrix3& targetOrientation, float dt)
     const float omega = Vector3Length(w);
     const float alpha = GetMaxAccelerationAngular();
     const float dang = definition_.maxDecelerationAngular.radians;
-    s.rotationToGo = RotationVectorFromMatrix(MatrixProduct(TransposeMatrix3(basis.orientation), targetOrientation));
+    s.rotationToGo = RotationVectorFromMatrix(TransposedTimes(basis.orientation, targetOrientation));
     s.angleToGo = Vector3Length(s.rotationToGo);
     if (s.angleToGo <= kOneDegree) {
         s.doneAngular = true;

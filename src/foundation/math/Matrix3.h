@@ -52,6 +52,26 @@ inline Matrix3 Matrix3Product(const Matrix3& a, const Matrix3& b)
     }
     return r;
 }
+// Transpose(a) x b and a x Transpose(b), the same terms in the same order
+// read across, without the transposed copy.
+inline Matrix3 TransposedTimes(const Matrix3& a, const Matrix3& b)
+{
+    Matrix3 r;
+    for (int32_t i = 0; i < 3; ++i) {
+        for (int32_t j = 0; j < 3; ++j)
+            r.m[i][j] = a.m[0][i] * b.m[0][j] + a.m[1][i] * b.m[1][j] + a.m[2][i] * b.m[2][j];
+    }
+    return r;
+}
+inline Matrix3 TimesTransposed(const Matrix3& a, const Matrix3& b)
+{
+    Matrix3 r;
+    for (int32_t i = 0; i < 3; ++i) {
+        for (int32_t j = 0; j < 3; ++j)
+            r.m[i][j] = a.m[i][0] * b.m[j][0] + a.m[i][1] * b.m[j][1] + a.m[i][2] * b.m[j][2];
+    }
+    return r;
+}
 // a = a x b.
 inline void MultiplyMatrix3InPlace(Matrix3& a, const Matrix3& b)
 {

@@ -4,21 +4,9 @@
 
 namespace Tarv {
 
-float ClampedDot(const Vector3& a, const Vector3& b)
-{
-    return Clamp(Dot(a, b), -1.0f, 1.0f);
-}
-
 bool IsUnitLength(const Vector3& v)
 {
     return AbsFloat(LengthSquared(v) - 1.0f) < 0.2f;
-}
-
-void ClampLength(Vector3& v, float max)
-{
-    const float length = Vector3Length(v);
-    if (length > max)
-        Scale(v, max / length);
 }
 
 Vector3 Lerp(const Vector3& from, const Vector3& to, float t)

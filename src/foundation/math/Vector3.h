@@ -73,8 +73,12 @@ inline Vector3 Cross(const Vector3& a, const Vector3& b)
 {
     return {a.y * b.z - a.z * b.y, a.z * b.x - b.z * a.x, b.y * a.x - a.y * b.x};
 }
-// The dot product clamped to [-1, 1], ready for an arc cosine.
-float ClampedDot(const Vector3& a, const Vector3& b);
+// The dot product clamped to [-1, 1], ready for an arc cosine. Inline with
+// the length clamp below: the steering asks them in every step.
+inline float ClampedDot(const Vector3& a, const Vector3& b)
+{
+    return Clamp(Dot(a, b), -1.0f, 1.0f);
+}
 
 // v / |v| when |v| > 0.01, otherwise the zero vector, for the length of v
 // already taken (Vector3Length(v)).
@@ -102,7 +106,12 @@ inline bool IsFinite(const Vector3& v)
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 // Scales v down to length max when it is longer.
-void ClampLength(Vector3& v, float max);
+inline void ClampLength(Vector3& v, float max)
+{
+    const float length = Vector3Length(v);
+    if (length > max)
+        Scale(v, max / length);
+}
 Vector3 Lerp(const Vector3& from, const Vector3& to, float t);
 
 // A vector perpendicular to v, not normalised.

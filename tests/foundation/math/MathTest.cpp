@@ -3,11 +3,14 @@
 #include "foundation/math/Matrix3.h"
 #include "foundation/math/Matrix4.h"
 #include "foundation/math/Quaternion.h"
+#include "foundation/math/SameBits.h"
 #include "foundation/math/ScreenVertex.h"
 #include "foundation/math/Vector3.h"
 #include "support/MathPrinters.h"
 
 #include <cmath>
+#include <limits>
+#include <vector>
 #include <gtest/gtest.h>
 
 namespace Tarv {
@@ -178,6 +181,30 @@ TEST(MatrixMath, RowVectorsAndProducts)
     MultiplyMatrix3InPlace(identity, InvertMatrix3(skew));
     ExpectNear(identity, IdentityMatrix3());
     EXPECT_EQ(TransposeMatrix3(skew).Row(0), (Vector3{2.0f, 0.0f, 1.0f}));
+}
+
+TEST(MatrixMath, ProductsWithATransposeMatchTheCopiedTransposeToTheBit)
+{
+    // Every pair of a table of matrices, whose entries take -0, NaN,
+    // infinities, tiny, huge and ordinary values in turn.
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float values[] = {-0.0f, 0.0f, 1.0f, -1.0f, 0.70710677f, 1e-30f, -1e-45f, 3e38f, -3e38f, inf, -inf, nan,
+                            0.3f, -2.5f};
+    constexpr int32_t kCount = sizeof(values) / sizeof(values[0]);
+    std::vector<Matrix3> table = {AxisAngle({1.0f, 2.0f, 3.0f}, 0.3f), IdentityMatrix3()};
+    for (int32_t start = 0; start < kCount; ++start) {
+        Matrix3 m;
+        for (int32_t k = 0; k < 9; ++k)
+            m.m[k / 3][k % 3] = values[(start + k * 5) % kCount];
+        table.push_back(m);
+    }
+    for (const Matrix3& a : table) {
+        for (const Matrix3& b : table) {
+            EXPECT_TRUE(SameBits(TransposedTimes(a, b), Matrix3Product(TransposeMatrix3(a), b)));
+            EXPECT_TRUE(SameBits(TimesTransposed(a, b), Matrix3Product(a, TransposeMatrix3(b))));
+        }
+    }
 }
 
 TEST(MatrixMath, BasesStayOrthonormal)
