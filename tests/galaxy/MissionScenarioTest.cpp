@@ -82,8 +82,13 @@ protected:
 };
 
 // A galaxy whose computer player runs its missions through its mission
-// management: the helpers every world of missions here shares.
-class MissionPlayers : public testing::Test {
+// management: the helpers every world of missions here shares. Not a test
+// fixture itself, so that a run shared by several tests can make one
+// outside any test's world.
+class MissionPlayers {
+public:
+    virtual ~MissionPlayers() = default;
+
 protected:
     MissionPlayers()
     {
@@ -152,9 +157,9 @@ protected:
     std::unique_ptr<MissionPlanner> planner;
 };
 
-class MissionWorld : public MissionPlayers {
+class MissionGalaxy : public MissionPlayers {
 protected:
-    MissionWorld()
+    MissionGalaxy()
     {
         star = scenario.PlaceStar(u"StarYellow", kMissionWorldStar);
         home = scenario.PlacePlanet(u"PlanetTerran", *star, {150000.0f, 0.0f, 0.0f});
@@ -191,6 +196,8 @@ protected:
     int32_t homeId = -1;
     int32_t frontierId = -1;
 };
+
+class MissionWorld : public testing::Test, protected MissionGalaxy {};
 
 // --- The mission facet ------------------------------------------------------------------------
 
@@ -617,9 +624,10 @@ const std::vector<TracePoint>& ColonizeTrace()
     return pinned;
 }
 
-class ColonizeScenario : public MissionWorld {
-protected:
-    void SetUp() override
+// A colony ship at home and the mission to settle the frontier with it.
+class ColonizeGalaxy : public MissionGalaxy {
+public:
+    ColonizeGalaxy()
     {
         colony = PlaceShip(u"FrigateColony", *home, {4000.0f, 0.0f, 0.0f})->id;
         Entity* mission = NewMission(u"MissionColonize", frontier, 15.0f);
@@ -628,42 +636,125 @@ protected:
         RunMissionsEachSecond();
     }
 
+protected:
     int32_t colony = -1;
     int32_t missionId = -1;
 };
 
-TEST_F(ColonizeScenario, AComputerPlayersMissionColonisesTheFrontier)
+class ColonizeScenario : public testing::Test, protected ColonizeGalaxy {};
+
+// What the colonising run has come to at its end.
+struct ColonizeOutcome {
+    std::vector<TracePoint> samples;
+    int32_t frontierOwner = -1;
+    int32_t missionsLeft = -1;
+    bool missionLeft = true;
+    bool shipInAMission = true;
+};
+
+// The colonising run straight through and through a save while the ship is
+// in hyperspace.
+struct PlayedColonies {
+    ColonizeOutcome straight;
+    ColonizeOutcome throughSave;
+    // In the straight run at the save.
+    int32_t rosterAtSave = -1;
+    bool linkedAtSave = false;
+    // In the run through the save, after each of its loads.
+    std::vector<bool> linkedAfterLoads;
+};
+
+class ColonizeRun : public ColonizeGalaxy {
+public:
+    // The two runs share their first kColonizeSaveTick ticks: the straight
+    // run is saved in text at the save tick, and a fresh world goes on from
+    // that save through the binary encoding. Made one after the other and
+    // outside any test's world: a scenario's end clears the process's
+    // entity definitions.
+    static PlayedColonies Play()
+    {
+        PlayedColonies played;
+        std::string saved;
+        std::vector<TracePoint> straight;
+        Ids ids;
+        {
+            ColonizeRun run;
+            run.scenario.RunTicks(kColonizeSaveTick);
+            played.rosterAtSave = Facet(run.scenario.World().FindEntityByID(run.missionId)).roster.Count();
+            played.linkedAtSave = run.ShipLinked();
+            saved = run.scenario.Save(false);
+            run.scenario.RunTicks(kColonizeTicks - kColonizeSaveTick);
+            straight = run.scenario.Trace();
+            played.straight = run.Outcome(straight);
+            ids = {run.homeId, run.frontierId, run.colony, run.missionId};
+        }
+        ColonizeRun resumed;
+        // The loaded galaxy is found by the saved run's ids.
+        std::tie(resumed.homeId, resumed.frontierId, resumed.colony, resumed.missionId) = ids;
+        const std::function<void()> findBodies = resumed.scenario.afterLoad;
+        resumed.scenario.afterLoad = [&resumed, &played, findBodies] {
+            findBodies();
+            played.linkedAfterLoads.push_back(resumed.ShipLinked());
+        };
+        played.throughSave = resumed.Outcome(resumed.scenario.ResumeThroughSaves(saved, straight, kColonizeTicks));
+        return played;
+    }
+
+private:
+    using Ids = std::tuple<int32_t, int32_t, int32_t, int32_t>;
+
+    bool ShipLinked()
+    {
+        return MissionOfShip(scenario.World().FindEntityByID(colony)) == scenario.World().FindEntityByID(missionId);
+    }
+
+    ColonizeOutcome Outcome(const std::vector<TracePoint>& trace)
+    {
+        ColonizeOutcome outcome;
+        outcome.samples = TestKit::SampleTrace(trace, kMissionTraceSamplePeriod);
+        outcome.frontierOwner = GetEntityPlayerIndex(scenario.World().FindEntityByID(frontierId));
+        outcome.missionsLeft = Missions().Missions().Count();
+        outcome.missionLeft = scenario.World().FindEntityByID(missionId) != nullptr;
+        outcome.shipInAMission = MissionOfShip(scenario.World().FindEntityByID(colony)) != nullptr;
+        return outcome;
+    }
+};
+
+// Played once a process, whichever test asks first.
+const PlayedColonies& TheColoniesPlayed()
 {
-    scenario.RunTicks(kColonizeTicks);
-    EXPECT_EQ(TestKit::SampleTrace(scenario.Trace(), kMissionTraceSamplePeriod), ColonizeTrace());
-    // The ship left its planet's well by tick 5,750, jumped, closed to its
-    // ability's range and landed its colonists; the mission stopped once
-    // the planet was being colonised and was removed, and the planet is
-    // the computer player's.
-    EXPECT_EQ(GetEntityPlayerIndex(frontier), kComputer);
-    EXPECT_TRUE(Missions().Missions().IsEmpty());
-    EXPECT_EQ(scenario.World().FindEntityByID(missionId), nullptr);
-    EXPECT_EQ(MissionOfShip(scenario.World().FindEntityByID(colony)), nullptr);
+    static const PlayedColonies played = ColonizeRun::Play();
+    return played;
 }
 
-class ColonizeSave : public ColonizeScenario, public testing::WithParamInterface<bool> {};
-
-// Saved while the ship is in hyperspace.
-TEST_P(ColonizeSave, ItGoesOnAlikeThroughASave)
+// The ship left its planet's well by tick 5,750, jumped, closed to its
+// ability's range and landed its colonists; the mission stopped once the
+// planet was being colonised and was removed, and the planet is the
+// computer player's.
+void ExpectTheColony(const ColonizeOutcome& outcome)
 {
-    const auto enlisted = [this](const TestKit::SavePoint&) {
-        EXPECT_EQ(Facet(scenario.World().FindEntityByID(missionId)).roster.Count(), 1);
-    };
-    const auto linked = [this](const TestKit::SavePoint&) {
-        EXPECT_EQ(MissionOfShip(scenario.World().FindEntityByID(colony)), scenario.World().FindEntityByID(missionId));
-    };
-    scenario.RunThroughSaves(kColonizeTicks, {{kColonizeSaveTick, GetParam()}},
-                             {.beforeSave = enlisted, .afterLoad = linked});
-    EXPECT_EQ(TestKit::SampleTrace(scenario.Trace(), kMissionTraceSamplePeriod), ColonizeTrace());
-    EXPECT_EQ(GetEntityPlayerIndex(scenario.World().FindEntityByID(frontierId)), kComputer);
+    EXPECT_EQ(outcome.samples, ColonizeTrace());
+    EXPECT_EQ(outcome.frontierOwner, kComputer);
+    EXPECT_EQ(outcome.missionsLeft, 0);
+    EXPECT_FALSE(outcome.missionLeft);
+    EXPECT_FALSE(outcome.shipInAMission);
 }
 
-INSTANTIATE_TEST_SUITE_P(Encodings, ColonizeSave, ::testing::Bool());
+TEST(ColonizeMission, AComputerPlayersMissionColonisesTheFrontier)
+{
+    ExpectTheColony(TheColoniesPlayed().straight);
+}
+
+// Saved while the ship is in hyperspace, enlisted in the mission, and linked
+// to it again after the text load and the binary reload.
+TEST(ColonizeMission, ItGoesOnAlikeThroughASaveInBothEncodings)
+{
+    const PlayedColonies& played = TheColoniesPlayed();
+    EXPECT_EQ(played.rosterAtSave, 1);
+    EXPECT_TRUE(played.linkedAtSave);
+    EXPECT_EQ(played.linkedAfterLoads, (std::vector<bool>{true, true}));
+    ExpectTheColony(played.throughSave);
+}
 
 // --- Saved missions as outside data ------------------------------------------------------------
 
@@ -736,7 +827,7 @@ const std::vector<TracePoint>& ThreeStarTrace()
     return pinned;
 }
 
-class ThreeStarMissions : public MissionPlayers {
+class ThreeStarMissions : public testing::Test, protected MissionPlayers {
 protected:
     ThreeStarMissions()
     {
