@@ -52,6 +52,27 @@ public:
             VisitCells(range, visit);
     }
 
+    // Where the square touches a single cell and nothing is everywhere,
+    // the first of that cell's entries (-1 for none), which
+    // ForEachInCell walks: each item comes once there, the last added
+    // first. False where ForEachNear must be asked instead.
+    bool FirstInOneCell(const Vector3& centre, float reach, int32_t& first) const
+    {
+        CellRange range;
+        if (everywhereHead_ >= 0 || !RangeOf(centre, reach, range) || range.minX != range.maxX ||
+            range.minZ != range.maxZ)
+            return false;
+        const int32_t slot = FindSlot(range.minX, range.minZ);
+        first = slot < 0 ? -1 : slots_[slot].head;
+        return true;
+    }
+    template <class Visit>
+    void ForEachInCell(int32_t first, Visit&& visit) const
+    {
+        for (int32_t e = first; e >= 0; e = entries_[e].next)
+            visit(entries_[e].item);
+    }
+
 private:
     struct Entry {
         int32_t item = 0;
