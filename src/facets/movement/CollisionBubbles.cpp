@@ -202,6 +202,7 @@ void CollisionScratch::Reserve(size_t entities)
     seen.reserve(entities);
     found.reserve(entities);
     courses.reserve(entities);
+    courseKeys.reserve(entities);
 }
 
 void CollisionScratch::BeginQuery(size_t count)
