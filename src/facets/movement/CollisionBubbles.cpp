@@ -81,7 +81,8 @@ public:
         };
         // Most spheres lie in one cell, whose bubbles come once each, the
         // last opened first.
-        if (int32_t first = -1; scratch_.grid.FirstInOneCell(offset, reach, first)) {
+        const CollisionGrid::Cells cells = scratch_.grid.CellsNear(offset, reach);
+        if (int32_t first = -1; scratch_.grid.FirstInOneCell(cells, first)) {
             std::vector<int32_t>& found = scratch_.found;
             found.clear();
             scratch_.grid.ForEachInCell(first, [&found, &reached](int32_t item) {
@@ -94,7 +95,7 @@ public:
         scratch_.BeginQuery(scratch_.bubbles.size());
         // Each bubble the grid gives is tested as first given, so that
         // only those the sphere reaches are gathered and sorted.
-        scratch_.grid.ForEachNear(offset, reach, [this, &reached](int32_t item) { scratch_.NoteKept(item, reached); });
+        scratch_.grid.ForEachIn(cells, [this, &reached](int32_t item) { scratch_.NoteKept(item, reached); });
         return scratch_.SortedFound();
     }
 
@@ -115,11 +116,12 @@ public:
         }
         const Vector3 offset = sphere.position.GetOffsetTo(origin_);
         const float reach = sphere.radius + CollisionGrid::MarginAt(offset);
-        if (int32_t first = -1; scratch_.grid.FirstInOneCell(offset, reach, first)) {
+        const CollisionGrid::Cells cells = scratch_.grid.CellsNear(offset, reach);
+        if (int32_t first = -1; scratch_.grid.FirstInOneCell(cells, first)) {
             scratch_.grid.ForEachInCell(first, note);
             return any;
         }
-        scratch_.grid.ForEachNear(offset, reach, note);
+        scratch_.grid.ForEachIn(cells, note);
         return any;
     }
 
