@@ -563,11 +563,14 @@ namespace {
 class NearestOnCourse {
 public:
     using Candidate = CollisionScratch::CourseCandidate;
+    using Key = CollisionScratch::CourseKey;
 
-    NearestOnCourse(const Entity& mover, const ICollidable& collidable, std::vector<Candidate>& candidates)
-        : mover_(mover), collidable_(collidable), origin_(EntityBasis(mover).position), candidates_(candidates)
+    NearestOnCourse(const Entity& mover, const ICollidable& collidable, CollisionScratch& scratch)
+        : mover_(mover), collidable_(collidable), origin_(EntityBasis(mover).position), candidates_(scratch.courses),
+          keys_(scratch.courseKeys)
     {
         candidates_.clear();
+        keys_.clear();
     }
 
     // The obstacle stands at the position with the radius.
@@ -585,10 +588,11 @@ public:
                     return;
                 other = nullptr;
             }
+            // The boxes' offset is the one the distance takes.
+            Add(obstacle, other, position, DistanceAt(obstacle, boxes.obstacleOffset));
+            return;
         }
-        // GetEntityDistance(mover, obstacle, false), from the place given.
-        const float distance = &obstacle == &mover_ ? 0.0f : Vector3Length(position.GetOffsetTo(origin_));
-        Add(obstacle, other, position, distance);
+        Add(obstacle, other, position, DistanceAt(obstacle, position.GetOffsetTo(origin_)));
     }
     // The obstacle's course test already answered.
     void MeetAnswered(Entity& obstacle, bool meets)
@@ -599,14 +603,17 @@ public:
 
     Entity* Nearest()
     {
-        const bool ordered = std::none_of(candidates_.begin(), candidates_.end(),
-                                          [](const Candidate& candidate) { return std::isnan(candidate.distance); });
+        const bool ordered =
+            std::none_of(keys_.begin(), keys_.end(), [](const Key& key) { return std::isnan(key.distance); });
         if (!ordered)
             return NearestBySort();
-        std::sort(candidates_.begin(), candidates_.end(), [](const Candidate& x, const Candidate& y) {
+        // Each key's place is its own, so the order is total: any sort
+        // gives this one.
+        std::sort(keys_.begin(), keys_.end(), [](const Key& x, const Key& y) {
             return x.distance < y.distance || (x.distance == y.distance && x.order < y.order);
         });
-        for (const Candidate& candidate : candidates_) {
+        for (const Key& key : keys_) {
+            const Candidate& candidate = candidates_[static_cast<size_t>(key.order)];
             if (Meets(candidate))
                 return candidate.obstacle;
         }
@@ -614,9 +621,16 @@ public:
     }
 
 private:
+    // GetEntityDistance(mover, obstacle, false), from the obstacle's
+    // offset to the mover.
+    float DistanceAt(const Entity& obstacle, const Vector3& offset) const
+    {
+        return &obstacle == &mover_ ? 0.0f : Vector3Length(offset);
+    }
     void Add(Entity& obstacle, const ICollidable* shapes, const GalaxyPosition& position, float distance)
     {
-        candidates_.push_back({&obstacle, shapes, position, distance, static_cast<int32_t>(candidates_.size())});
+        keys_.push_back({distance, static_cast<int32_t>(candidates_.size())});
+        candidates_.push_back({&obstacle, shapes, position});
     }
     bool Meets(const Candidate& candidate) const
     {
@@ -646,6 +660,7 @@ private:
     const ICollidable& collidable_;
     const GalaxyPosition& origin_;
     std::vector<Candidate>& candidates_;
+    std::vector<Key>& keys_;
     LeaveToCollide leave_{&collidable_};
 };
 
@@ -758,7 +773,7 @@ void LookAhead(Entity& orbitBody, const CollisionBubbleList& bubbles, CollisionS
             const ICollidable* collidable = mover->GetICollidable();
             if (!collidable)
                 continue;
-            NearestOnCourse course(*mover, *collidable, scratch.courses);
+            NearestOnCourse course(*mover, *collidable, scratch);
             const auto notMover = [&grid, m](int32_t member) { return member != m && grid.Member(member); };
             const float reach = collidable->pathSphereRadius;
             for (const int32_t other : grid.Near(collidable->pathSphereCentre, reach, -1, notMover))

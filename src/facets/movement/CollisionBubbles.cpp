@@ -75,14 +75,27 @@ public:
             return scratch_.found;
         }
         const Vector3 offset = sphere.position.GetOffsetTo(origin_);
-        scratch_.BeginQuery(scratch_.bubbles.size());
-        // Each bubble the grid gives is tested as first given, so that
-        // only those the sphere reaches are gathered and sorted.
+        const float reach = sphere.radius + CollisionGrid::MarginAt(offset);
         const auto reached = [this, &sphere](int32_t item) {
             return SphereOverlapsBubble(sphere, *scratch_.bubbles[static_cast<size_t>(item)]);
         };
-        scratch_.grid.ForEachNear(offset, sphere.radius + CollisionGrid::MarginAt(offset),
-                                  [this, &reached](int32_t item) { scratch_.NoteKept(item, reached); });
+        // Most spheres lie in one cell, whose bubbles come once each, the
+        // last opened first.
+        const CollisionGrid::Cells cells = scratch_.grid.CellsNear(offset, reach);
+        if (int32_t first = -1; scratch_.grid.FirstInOneCell(cells, first)) {
+            std::vector<int32_t>& found = scratch_.found;
+            found.clear();
+            scratch_.grid.ForEachInCell(first, [&found, &reached](int32_t item) {
+                if (reached(item))
+                    found.push_back(item);
+            });
+            std::reverse(found.begin(), found.end());
+            return found;
+        }
+        scratch_.BeginQuery(scratch_.bubbles.size());
+        // Each bubble the grid gives is tested as first given, so that
+        // only those the sphere reaches are gathered and sorted.
+        scratch_.grid.ForEachIn(cells, [this, &reached](int32_t item) { scratch_.NoteKept(item, reached); });
         return scratch_.SortedFound();
     }
 
@@ -102,7 +115,13 @@ public:
             return any;
         }
         const Vector3 offset = sphere.position.GetOffsetTo(origin_);
-        scratch_.grid.ForEachNear(offset, sphere.radius + CollisionGrid::MarginAt(offset), note);
+        const float reach = sphere.radius + CollisionGrid::MarginAt(offset);
+        const CollisionGrid::Cells cells = scratch_.grid.CellsNear(offset, reach);
+        if (int32_t first = -1; scratch_.grid.FirstInOneCell(cells, first)) {
+            scratch_.grid.ForEachInCell(first, note);
+            return any;
+        }
+        scratch_.grid.ForEachIn(cells, note);
         return any;
     }
 
@@ -185,6 +204,7 @@ void CollisionScratch::Reserve(size_t entities)
     seen.reserve(entities);
     found.reserve(entities);
     courses.reserve(entities);
+    courseKeys.reserve(entities);
 }
 
 void CollisionScratch::BeginQuery(size_t count)

@@ -67,17 +67,23 @@ struct CollisionScratch {
     uint32_t query = 0;
     std::vector<int32_t> found;
     // The look-ahead's obstacles for one mover that are or may be on its
-    // course, in the order they were met: distance is the mover's to the
-    // obstacle, and shapes, when set, the obstacle's whose box test is yet
-    // to be asked (the obstacle is on the course when unset).
+    // course, in the order they were met: shapes, when set, are the
+    // obstacle's whose box test is yet to be asked (the obstacle is on the
+    // course when unset).
     struct CourseCandidate {
         Entity* obstacle = nullptr;
         const ICollidable* shapes = nullptr;
         GalaxyPosition position;
+    };
+    std::vector<CourseCandidate> courses;
+    // Per candidate, what orders them: the mover's distance to the
+    // obstacle and the candidate's place in courses. Sorted apart from the
+    // candidates, which move slowly.
+    struct CourseKey {
         float distance = 0.0f;
         int32_t order = 0;
     };
-    std::vector<CourseCandidate> courses;
+    std::vector<CourseKey> courseKeys;
 
     // Room for a body holding that many entities, so that a pass there
     // allocates nothing.

@@ -54,8 +54,11 @@ void CollisionGrid::Reset(float cellSize)
 
 int32_t CollisionGrid::CellOf(float value) const
 {
-    const float cell = std::clamp(std::floor(value / cellSize_), -kOutermostCell, kOutermostCell);
-    return static_cast<int32_t>(cell);
+    // Clamped first, so that the integer part is a truncation away: the
+    // same cell as the floor clamped, for a fraction of a floor's work.
+    const float cell = std::clamp(value / cellSize_, -kOutermostCell, kOutermostCell);
+    const auto whole = static_cast<int32_t>(cell);
+    return static_cast<float>(whole) > cell ? whole - 1 : whole;
 }
 
 bool CollisionGrid::RangeOf(const Vector3& centre, float reach, CellRange& range) const

@@ -35,21 +35,30 @@ public:
     // centre touches.
     void AddBox(int32_t item, const Vector3& centre, float reach);
 
+    // The cells that the square of half side reach about centre touches,
+    // found once for the walks below.
+    class Cells;
+    Cells CellsNear(const Vector3& centre, float reach) const;
+
     // Calls visit(item) for each entry in the cells that the square of
     // half side reach about centre touches; an item added as a box may
     // come more than once.
     template <class Visit>
-    void ForEachNear(const Vector3& centre, float reach, Visit&& visit) const
+    void ForEachNear(const Vector3& centre, float reach, Visit&& visit) const;
+    // The same over cells found before.
+    template <class Visit>
+    void ForEachIn(const Cells& cells, Visit&& visit) const;
+
+    // Where the cells are a single one and nothing is everywhere, the
+    // first of that cell's entries (-1 for none), which ForEachInCell
+    // walks: each item comes once there, the last added first. False where
+    // ForEachIn must walk them instead.
+    bool FirstInOneCell(const Cells& cells, int32_t& first) const;
+    template <class Visit>
+    void ForEachInCell(int32_t first, Visit&& visit) const
     {
-        for (int32_t e = everywhereHead_; e >= 0; e = entries_[e].next)
+        for (int32_t e = first; e >= 0; e = entries_[e].next)
             visit(entries_[e].item);
-        CellRange range;
-        if (!RangeOf(centre, reach, range)) {
-            VisitCells(occupied_, visit);
-            return;
-        }
-        if (ClipToOccupied(range))
-            VisitCells(range, visit);
     }
 
 private:
@@ -120,5 +129,49 @@ private:
     int32_t everywhereHead_ = -1;
     CellRange occupied_;
 };
+
+class CollisionGrid::Cells {
+    friend class CollisionGrid;
+    CellRange range_;
+    // False when the square has no finite bounds.
+    bool bounded_ = false;
+};
+
+inline CollisionGrid::Cells CollisionGrid::CellsNear(const Vector3& centre, float reach) const
+{
+    Cells cells;
+    cells.bounded_ = RangeOf(centre, reach, cells.range_);
+    return cells;
+}
+
+template <class Visit>
+void CollisionGrid::ForEachIn(const Cells& cells, Visit&& visit) const
+{
+    for (int32_t e = everywhereHead_; e >= 0; e = entries_[e].next)
+        visit(entries_[e].item);
+    if (!cells.bounded_) {
+        VisitCells(occupied_, visit);
+        return;
+    }
+    CellRange range = cells.range_;
+    if (ClipToOccupied(range))
+        VisitCells(range, visit);
+}
+
+template <class Visit>
+void CollisionGrid::ForEachNear(const Vector3& centre, float reach, Visit&& visit) const
+{
+    ForEachIn(CellsNear(centre, reach), visit);
+}
+
+inline bool CollisionGrid::FirstInOneCell(const Cells& cells, int32_t& first) const
+{
+    const CellRange& range = cells.range_;
+    if (everywhereHead_ >= 0 || !cells.bounded_ || range.minX != range.maxX || range.minZ != range.maxZ)
+        return false;
+    const int32_t slot = FindSlot(range.minX, range.minZ);
+    first = slot < 0 ? -1 : slots_[slot].head;
+    return true;
+}
 
 } // namespace Tarv

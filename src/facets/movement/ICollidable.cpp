@@ -55,15 +55,17 @@ void ICollidable::UpdateMeshBox()
     const Matrix3& orientation = GetCollisionBasis().orientation;
     const Mesh* mesh = GetCollisionMesh();
     // The mesh's box too, as it would be taken: another mesh may come to
-    // stand where a freed one stood.
-    const auto sameBox = [this, mesh, &orientation] {
+    // stand where a freed one stood. The same centre turned by the same
+    // orientation gives the box's centre again; a centre of other bits
+    // builds the box anew, which at worst writes the same box.
+    const auto sameBox = [this, mesh] {
         return !mesh || (SameBits(meshBox.halfExtents, mesh->data.extentsHalfSize) &&
-                         SameBits(meshBox.centre, RotateVector3(mesh->data.extentsCenter, orientation)));
+                         SameBits(boxSource_.meshCentre, mesh->data.extentsCenter));
     };
     if (boxSource_.built && SameBits(boxSource_.orientation, orientation) && boxSource_.mesh == mesh && sameBox())
         return;
     BuildMeshBox(orientation, mesh);
-    boxSource_ = BoxSource{orientation, mesh, true};
+    boxSource_ = BoxSource{orientation, mesh, mesh ? mesh->data.extentsCenter : Vector3{}, true};
     pathSource_.built = false;
 }
 

@@ -119,10 +119,12 @@ public:
     float pathSphereRadius = 0.0f;
 
 private:
-    // What the mesh's box was last built from.
+    // What the mesh's box was last built from: with the mesh's own centre,
+    // the box's centre is known without turning it again.
     struct BoxSource {
         Matrix3 orientation;
         const Mesh* mesh = nullptr;
+        Vector3 meshCentre;
         bool built = false;
     };
     // What the path shapes were last built from; a box built anew makes
