@@ -42,9 +42,14 @@ int32_t GetEntityPlayerIndex(const Entity* entity)
 Entity* GetEntityPlayer(const Entity* entity)
 {
     const int32_t index = GetEntityPlayerIndex(entity);
-    if (index == -1 || !entity->galaxy)
+    return index == -1 ? nullptr : PlayerEntityOfIndex(*entity, index);
+}
+
+Entity* PlayerEntityOfIndex(const Entity& entity, int32_t playerIndex)
+{
+    if (playerIndex == -1 || !entity.galaxy)
         return nullptr;
-    return entity->galaxy->GetPlayerEntity(index);
+    return entity.galaxy->GetPlayerEntity(playerIndex);
 }
 
 bool IsOwnedByLocalPlayer(const Entity* entity)

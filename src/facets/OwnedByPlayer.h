@@ -59,6 +59,9 @@ inline Entity* GetEntityPlayer(const Entity& entity)
 {
     return GetEntityPlayer(&entity);
 }
+// GetEntityPlayer for the owner index already asked of the entity
+// (GetEntityPlayerIndex).
+Entity* PlayerEntityOfIndex(const Entity& entity, int32_t playerIndex);
 // False for a null entity, one without an owner facet, one outside a
 // galaxy, and while the galaxy has no local player.
 bool IsOwnedByLocalPlayer(const Entity* entity);

@@ -24,6 +24,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <vector>
 
 namespace Tarv {
@@ -90,6 +91,33 @@ TEST_F(Knowledge, ArrivalsAreFiledInTheirOwnersRecordOnly)
     // A change of owner files the ship anew at its body.
     stray->GetIPlayerOwned()->SetPlayerIndex(5, true);
     EXPECT_EQ(TestKit::IdsOf(Record(*near, 5).ownedChildren), std::vector<int32_t>{stray->id});
+}
+
+// The steering's one-look-up safe-well test answers as its two questions
+// asked the long way, for indexes with and without a record and for
+// detected enemy strength that does and does not deal damage.
+TEST_F(Knowledge, KnowingNoHostileDamageIsARecordWithoutDamage)
+{
+    const OrbitBodyKnowledgeCallback& knowledge = near->GetIOrbitBody()->Knowledge();
+    struct Case {
+        int32_t player;
+        int32_t attackType;
+        float dps;
+    };
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<Case> cases{{0, 0, 0.0f},   {1, 2, 3.5f},         {2, 8, -0.0f},  {3, 4, -1.0f},
+                                  {4, 0, nan},    {5, 1, 1e-45f},       {9, 3, 1e30f},  {6, 5, 0.0f}};
+    for (const Case& c : cases)
+        Record(*near, c.player).lastDetectedFleetInfoOfEnemyEntities.dps[c.attackType] = c.dps;
+    int32_t answeredYes = 0;
+    for (const int32_t player : {-1, 0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 64, 1000}) {
+        const bool longWay = knowledge.HasRecordFor(player) && !knowledge.KnowsHostileDamage(player);
+        EXPECT_EQ(knowledge.KnowsNoHostileDamage(player), longWay) << player;
+        answeredYes += longWay ? 1 : 0;
+    }
+    // Records 0, 2, 3, 4, 6 and 7 know no damage; 1, 5 and 9 do; -1, 10,
+    // 64 and 1000 have none.
+    EXPECT_EQ(answeredYes, 6);
 }
 
 // A frigate that can bomb planets is filed as a siege ship by its enemies.

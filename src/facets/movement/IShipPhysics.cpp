@@ -147,15 +147,18 @@ void IShipPhysics::Step(float dt, bool mayRest)
     } else {
         bool linearOn = true;
         bool angularOn = true;
-        const bool moved = MoveByBuffs(dt, basis, linearOn, angularOn);
+        // Nothing between here and the steering's end changes a buff: one
+        // answer serves the engines' switches and every limit.
+        const MotionBuffAnswers buffs = GetMotionBuffAnswers(owner_);
+        const bool moved = MoveByBuffs(dt, basis, buffs, linearOn, angularOn);
         if (!linearOn && !angularOn) {
             StopLinear(dt);
             StopAngular(dt);
         } else {
             if (owner_.GetIFighter())
-                FighterSteer(dt, basis, linearOn, angularOn);
+                FighterSteer(dt, basis, linearOn, angularOn, buffs);
             else
-                ShipSteer(dt, basis, linearOn, angularOn);
+                ShipSteer(dt, basis, linearOn, angularOn, buffs);
             if (!linearOn)
                 StopLinear(dt);
             if (!angularOn)
@@ -170,9 +173,9 @@ void IShipPhysics::Step(float dt, bool mayRest)
     body->ClearForces();
 }
 
-bool IShipPhysics::MoveByBuffs(float dt, GalaxyBasis& basis, bool& linearOn, bool& angularOn)
+bool IShipPhysics::MoveByBuffs(float dt, GalaxyBasis& basis, const MotionBuffAnswers& buffs, bool& linearOn,
+                               bool& angularOn)
 {
-    const MotionBuffAnswers buffs = GetMotionBuffAnswers(owner_);
     linearOn = !buffs.linearEnginesDisabled;
     angularOn = !buffs.angularEnginesDisabled;
     // A buff that drives the ship itself takes the engines' place: the
@@ -314,15 +317,18 @@ float IShipPhysics::MaxDecelerationLinear(bool safe) const
 
 float IShipPhysics::GetMaxAccelerationAngular() const
 {
-    return MaxAccelerationAngular(GetMotionBuffAnswers(owner_));
+    return MaxAccelerationAngular(GetMotionBuffAnswers(owner_), OwnerIndexOf(owner_));
 }
 
-float IShipPhysics::MaxAccelerationAngular(const MotionBuffAnswers& buffs) const
+float IShipPhysics::MaxAccelerationAngular(const MotionBuffAnswers& buffs, int32_t ownerIndex) const
 {
     float acceleration = definition_.maxAccelerationAngular.radians;
-    if (owner_.GetICapitalShip())
+    if (owner_.GetICapitalShip()) {
+        const Entity* player = PlayerEntityOfIndex(owner_, ownerIndex);
         acceleration = ApplyBonusModifier(
-            acceleration, OwnerResearchFloat(owner_, ResearchFloatModifier::CapitalShipAngularThrustAdjustment));
+            acceleration,
+            player ? PlayerResearchFloat(*player, ResearchFloatModifier::CapitalShipAngularThrustAdjustment) : 0.0f);
+    }
     return ApplyBonusModifier(acceleration, buffs.Sum(MotionBuffModifier::AngularThrust));
 }
 
@@ -355,23 +361,21 @@ float IShipPhysics::GetHyperspaceSpeed() const
 
 bool IShipPhysics::IsSafe() const
 {
-    return IsSafeAt(GetEntityOrbitBody(&owner_));
+    return IsSafeAt(GetEntityOrbitBody(&owner_), OwnerIndexOf(owner_));
 }
 
-bool IShipPhysics::IsSafeAt(const Entity* orbitBody) const
+bool IShipPhysics::IsSafeAt(const Entity* orbitBody, int32_t index) const
 {
     // Every test must pass and none changes anything, so the owner's player
     // is looked up only once what the well knows has not said no: in a
     // battle the owner knows hostile firepower at most wells.
     if (!orbitBody)
         return false;
-    const int32_t index = OwnerIndexOf(owner_);
     if (index < 0 || index > kLastNormalPlayer)
         return false;
-    const OrbitBodyKnowledgeCallback& knowledge = orbitBody->GetIOrbitBody()->Knowledge();
-    if (!knowledge.HasRecordFor(index) || knowledge.KnowsHostileDamage(index))
+    if (!orbitBody->GetIOrbitBody()->Knowledge().KnowsNoHostileDamage(index))
         return false;
-    const PlayerQueries* owner = GetOwnerQueries(owner_);
+    const PlayerQueries* owner = GetPlayerQueries(PlayerEntityOfIndex(owner_, index));
     return owner && (OwnerIndexOf(*orbitBody) == -1 || owner->IsFriendlyToEntity(orbitBody));
 }
 

@@ -160,8 +160,9 @@ public:
     void StartDeathTumble();
 
     // The steering steps (ShipSteering.cpp), public for their tests.
-    void ShipSteer(float dt, GalaxyBasis& basis, bool linearOn, bool angularOn);
-    void FighterSteer(float dt, GalaxyBasis& basis, bool linearOn, bool angularOn);
+    // The buffs' answers are the step's, asked once (GetMotionBuffAnswers).
+    void ShipSteer(float dt, GalaxyBasis& basis, bool linearOn, bool angularOn, const MotionBuffAnswers& buffs);
+    void FighterSteer(float dt, GalaxyBasis& basis, bool linearOn, bool angularOn, const MotionBuffAnswers& buffs);
     void StopLinear(float dt);
     void StopAngular(float dt);
     void TurnToward(const Matrix3& targetOrientation, float dt);
@@ -179,7 +180,7 @@ private:
     void MoveThroughHyperspace(float dt, GalaxyBasis& basis);
     // The engines' switches under the buffs; true when a buff moved the
     // ship itself.
-    bool MoveByBuffs(float dt, GalaxyBasis& basis, bool& linearOn, bool& angularOn);
+    bool MoveByBuffs(float dt, GalaxyBasis& basis, const MotionBuffAnswers& buffs, bool& linearOn, bool& angularOn);
     // The value scaled by the summed buff modifier (modifier rule).
     float ApplyBuffModifier(float value, MotionBuffModifier modifier) const;
     void PushSinkingWreck();
@@ -195,11 +196,14 @@ private:
         float acceleration = 0.0f;
     };
     LinearLimits LinearLimitsFor(const MotionBuffAnswers& buffs, bool safe) const;
-    float MaxAccelerationAngular(const MotionBuffAnswers& buffs) const;
+    // For the owner index already asked (OwnerIndexOf): nothing in a step
+    // changes the owner, and the player is found from it.
+    float MaxAccelerationAngular(const MotionBuffAnswers& buffs, int32_t ownerIndex) const;
     // The maximum speed given, or the cap when it is set and lower.
     float SpeedCap(float maximum) const;
-    // IsSafe for the ship's orbit body already looked up (null: none).
-    bool IsSafeAt(const Entity* orbitBody) const;
+    // IsSafe for the ship's orbit body (null: none) and owner index
+    // (OwnerIndexOf) already looked up.
+    bool IsSafeAt(const Entity* orbitBody, int32_t ownerIndex) const;
 
     // The request first: the references then lie beside its flags, which
     // a resting ship's step reads, and the facets its owner places after

@@ -49,6 +49,12 @@ public:
     virtual const EntityList* GetAttackableChildren(int32_t playerIndex, bool enemies) const = 0;
     // The enemy strength the player last detected there deals damage.
     virtual bool KnowsHostileDamage(int32_t playerIndex) const = 0;
+    // HasRecordFor and not KnowsHostileDamage, in one look-up of the
+    // record: every steering step of a ship asks it.
+    virtual bool KnowsNoHostileDamage(int32_t playerIndex) const
+    {
+        return HasRecordFor(playerIndex) && !KnowsHostileDamage(playerIndex);
+    }
     // The enemy strength the player last detected there counts mines.
     virtual bool KnowsEnemyMines(int32_t /*playerIndex*/) const { return false; }
     // The enemy strength the player last detected there deals at least the

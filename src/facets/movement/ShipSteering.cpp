@@ -82,7 +82,8 @@ void BrakeLinear(IRigidBody& body, Vector3& appliedForce, float dt, const Decele
 
 } // namespace
 
-void IShipPhysics::ShipSteer(float dt, GalaxyBasis& basis, bool linearOn, bool angularOn)
+void IShipPhysics::ShipSteer(float dt, GalaxyBasis& basis, bool linearOn, bool angularOn,
+                             const MotionBuffAnswers& buffs)
 {
     State& s = state_;
     IRigidBody& body = *owner_.GetIRigidBody();
@@ -96,12 +97,12 @@ void IShipPhysics::ShipSteer(float dt, GalaxyBasis& basis, bool linearOn, bool a
         const Vector3 w = body.AngularVelocity();
         const float speed = Vector3Length(v);
         const float omega = Vector3Length(w);
-        // Nothing in the step moves the ship to another orbit body.
+        // Nothing in the step moves the ship to another orbit body or
+        // hands it to another owner.
         const Entity* orbitBody = GetEntityOrbitBody(&owner_);
-        safe = IsSafeAt(orbitBody);
+        const int32_t ownerIndex = OwnerIndexOf(owner_);
+        safe = IsSafeAt(orbitBody, ownerIndex);
         safeAsked = true;
-        // The buffs are asked once for every limit of the step.
-        const MotionBuffAnswers buffs = GetMotionBuffAnswers(owner_);
         const LinearLimits limits = LinearLimitsFor(buffs, safe);
         const float a = limits.acceleration;
         const float dang = definition_.maxDecelerationAngular.radians;
@@ -248,7 +249,7 @@ void IShipPhysics::ShipSteer(float dt, GalaxyBasis& basis, bool linearOn, bool a
             if (s.angleToGo <= halfTolerance) {
                 StopAngular(dt);
             } else if (angularOn) {
-                const float alpha = MaxAccelerationAngular(buffs);
+                const float alpha = MaxAccelerationAngular(buffs, ownerIndex);
                 body.AddTorque(
                     TurningAcceleration(s.rotationToGo, s.angleToGo, w, omega, halfTolerance, alpha, dang, dt) * mass);
             }
@@ -264,7 +265,8 @@ void IShipPhysics::ShipSteer(float dt, GalaxyBasis& basis, bool linearOn, bool a
         StopAngular(dt);
 }
 
-void IShipPhysics::FighterSteer(float dt, GalaxyBasis& basis, bool linearOn, bool angularOn)
+void IShipPhysics::FighterSteer(float dt, GalaxyBasis& basis, bool linearOn, bool angularOn,
+                                const MotionBuffAnswers& buffs)
 {
     State& s = state_;
     IRigidBody& body = *owner_.GetIRigidBody();
@@ -286,8 +288,9 @@ void IShipPhysics::FighterSteer(float dt, GalaxyBasis& basis, bool linearOn, boo
     const Vector3 v = body.LinearVelocity();
     const float speed = Vector3Length(v);
     const bool safe = IsSafe();
-    const float a = MaxAccelerationLinear(safe);
-    const float vmax = MaxSpeedLinear(safe);
+    const LinearLimits limits = LinearLimitsFor(buffs, safe);
+    const float a = limits.acceleration;
+    const float vmax = limits.speed;
     const float dlin = MaxDecelerationLinear(safe);
     const float tolerance = s.destination.goal == kGoThruPosition ? speed : GetArrivalTolerance();
     if (tolerance > dist) {

@@ -132,6 +132,12 @@ bool AllPlayerOrbitBodyInfo::KnowsHostileDamage(int32_t playerIndex) const
     return record && record->lastDetectedFleetInfoOfEnemyEntities.HasAnyDps();
 }
 
+bool AllPlayerOrbitBodyInfo::KnowsNoHostileDamage(int32_t playerIndex) const
+{
+    const PlayerOrbitBodyInfo* record = GetPlayerInfo(playerIndex);
+    return record && !record->lastDetectedFleetInfoOfEnemyEntities.HasAnyDps();
+}
+
 bool AllPlayerOrbitBodyInfo::KnowsEnemyMines(int32_t playerIndex) const
 {
     const PlayerOrbitBodyInfo* record = GetPlayerInfo(playerIndex);

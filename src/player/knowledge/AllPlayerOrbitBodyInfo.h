@@ -50,6 +50,7 @@ public:
     const EntityList* GetOwnedChildren(int32_t playerIndex) const override;
     const EntityList* GetAttackableChildren(int32_t playerIndex, bool enemies) const override;
     bool KnowsHostileDamage(int32_t playerIndex) const override;
+    bool KnowsNoHostileDamage(int32_t playerIndex) const override;
     bool KnowsEnemyMines(int32_t playerIndex) const override;
     bool RatesEnemyAtLeastOwn(int32_t playerIndex) const override;
     void RecordDetectionNow(int32_t playerIndex) override;
