@@ -157,8 +157,25 @@ bool PlayerAlliance::IsFriendlyToEntity(const Entity* entity) const
     return owned && IsFriendlyToOwned(*entity, *owned, nullptr);
 }
 
+bool PlayerAlliance::OffersNothingRelating(int32_t playerIndex) const
+{
+    if (playerIndex == player_.index)
+        return false;
+    if (!IsNormalPlayerIndex(playerIndex) || playerIndex >= perPlayer_.Count())
+        return true;
+    const FixedArray<AllianceStatus, kAllianceTypeCount>& statuses = perPlayer_[playerIndex].statuses;
+    const auto status = [&statuses](AllianceType type) -> const AllianceStatus& {
+        return statuses[static_cast<int32_t>(type)];
+    };
+    return !status(AllianceType::CeaseFire).isAllied && !status(AllianceType::PeaceTreaty).isAllied &&
+           !status(AllianceType::Trade).isAllied && status(AllianceType::PeaceTreaty).lastBrokenAllianceTime < 0.0f;
+}
+
 OwnerRelation PlayerAlliance::RelationTo(int32_t playerIndex) const
 {
+    // Most pairs (every pair at war) settle here, the other player unasked.
+    if (OffersNothingRelating(playerIndex))
+        return {};
     // Trade is asked only where friendliness does not settle it.
     const bool friendly = IsFriendlyToPlayerIndex(playerIndex);
     return {friendly, !friendly && HasMutualAlliance(playerIndex, AllianceType::Trade, false)};

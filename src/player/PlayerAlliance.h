@@ -143,6 +143,10 @@ private:
     // friendly (a friendly one welcomes every entity); the memo's once a
     // pass.
     OwnerRelation RelationTo(int32_t playerIndex) const;
+    // Whether the relation to the player is neither friendly nor trade by
+    // my own offers alone: another player, to whom I offer no cease-fire,
+    // treaty or trade, and with whom no treaty ever broke (no cooldown).
+    bool OffersNothingRelating(int32_t playerIndex) const;
     OwnerRelation RelationOnce(int32_t playerIndex, OwnerRelationMemo& memo) const;
     EntityList* SharedList(AllianceType type);
     void RebuildSharedList(AllianceType type);

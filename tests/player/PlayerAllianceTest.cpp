@@ -182,7 +182,8 @@ private:
 // and 2, two of them shown to player 0 as the other's, an unowned one shown
 // as 1's, player 0's own, a computer-only player's and the players
 // themselves, met in either order, each pass under the agreements of its
-// time; every answer as the query without a memo gives it.
+// time (offers one side makes alone among them); every answer as the query
+// without a memo gives it.
 TEST_F(PlayerAllianceTest, APassJudgesEveryEntityByItsOwnerAsSeenUnderTheAgreementsOfItsTime)
 {
     ShownOwnerThing ofOne(1, 0, 1);
@@ -206,6 +207,12 @@ TEST_F(PlayerAllianceTest, APassJudgesEveryEntityByItsOwnerAsSeenUnderTheAgreeme
     const std::vector<bool> friendsWithTwo = {true, true, false, false, true, true, false, false, false};
     const Case cases[] = {
         {"at war with both", [] {}, atWar},
+        {"1 offers a cease-fire, 0 offers 2 trade, neither answered",
+         [this] {
+             Alliance(1).SetAllianceStatus(0, CeaseFire, true);
+             Alliance(0).SetAllianceStatus(2, Trade, true);
+         },
+         atWar},
         {"a cease-fire with 1", [this] { Agree(0, 1, CeaseFire); }, friendsWithOne},
         {"it ends", [this] { Alliance(0).SetAllianceStatus(1, CeaseFire, false); }, atWar},
         {"a peace treaty with 2",
