@@ -46,7 +46,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <bit>
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -768,56 +768,6 @@ TEST_F(Combat, AKeptDamagePerSecondFollowsEveryChange)
         before = total;
     }
     EXPECT_EQ(before, 0.0f);
-}
-
-// A weapon keeps its cooldown while the inputs it was worked out from
-// stand; after each change the kept answer is, to the bit, the one worked
-// out afresh (the weapon bound anew forgets what it kept): buffs on the
-// general and the damage type's cooldown, research, the level's
-// multiplier and a new owner.
-TEST_F(Combat, AWeaponsKeptCooldownIsTheOneWorkedOutAfresh)
-{
-    Entity* cruiser = Ship(u"CapitalShipCruiser", {4000.0f, 0.0f, 0.0f}, 0);
-    IWeapon& weapon = *cruiser->GetIWeaponOwner()->Weapons()[0]->GetIWeapon();
-    const auto fresh = [&weapon] {
-        weapon.Bind(*weapon.GetDefinition(), weapon.GetIndex());
-        return weapon.GetCooldown();
-    };
-    EntityDefName buffName(u"BuffShielded");
-    IBuffDef& buff = static_cast<BuffDef&>(*scenario.Definitions().FindDefinition(buffName)).buffDefinition;
-    using enum BuffEntityModifierType;
-    for (const auto& [type, value] : {std::pair{WeaponCooldown, 1.0f}, std::pair{EnergyWeaponCooldown, 0.5f},
-                                     std::pair{PhysicalWeaponCooldown, -0.25f}}) {
-        BuffEntityModifier& modifier = buff.entityModifiers.PushBack();
-        modifier.modifierType = type;
-        for (float& level : modifier.value.values)
-            level = value;
-    }
-    IBuffContainer& buffs = *cruiser->GetIBuffContainer();
-    struct Case {
-        const char* change;
-        std::function<void()> apply;
-    };
-    const Case cases[] = {
-        {"cooldown buffs",
-         [&] {
-             buffs.ApplyBuff(buffName, cruiser, GetEntityPlayer(*cruiser), cruiser, nullptr, 0, 0.0f, 0.0f);
-             buffs.MergeNewBuffs();
-         }},
-        {"rate of fire +1", [this] { Player(0).research.SetCurrentTotal(ResearchFloatModifier::WeaponRateOfFireAdjustment, 1.0f); }},
-        {"level 5", [cruiser] { cruiser->GetICapitalShip()->RaiseLevelTo(5, false); }},
-        {"taken by player 1", [cruiser] { cruiser->GetIPlayerOwned()->SetPlayerIndex(1, false); }},
-    };
-    float before = weapon.GetCooldown();
-    EXPECT_GT(before, 0.0f);
-    for (const Case& c : cases) {
-        c.apply();
-        const float kept = weapon.GetCooldown();
-        EXPECT_NE(kept, before) << c.change;
-        EXPECT_EQ(std::bit_cast<uint32_t>(kept), std::bit_cast<uint32_t>(weapon.GetCooldown())) << c.change;
-        EXPECT_EQ(std::bit_cast<uint32_t>(kept), std::bit_cast<uint32_t>(fresh())) << c.change;
-        before = kept;
-    }
 }
 
 // Every delivery tells the local player (player 0) of its own ships under

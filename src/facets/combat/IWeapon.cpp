@@ -18,7 +18,6 @@
 #include "foundation/Core.h"
 #include "foundation/GameClock.h"
 #include "foundation/math/FloatMath.h"
-#include "foundation/math/SameBits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -70,7 +69,6 @@ void IWeapon::Bind(const IWeaponDefinition& definition, int32_t index)
     definition_ = &definition;
     index_ = index;
     ownerResearch_.stamp.Forget();
-    cooldown_.known = false;
 }
 
 const IWeapon::KeptResearch& IWeapon::CurrentOwnerResearch() const
@@ -93,20 +91,7 @@ float IWeapon::GetCooldown() const
 {
     if (!definition_)
         return 0.0f;
-    const float research = CurrentOwnerResearch().rateOfFire;
-    const IWeaponOwner* facet = OwnerFacet();
-    const float multiplier = facet ? facet->GetCooldownMultiplier() : 1.0f;
-    const BuffSumsStamp buffs = owner_ ? GetBuffSumsStamp(*owner_) : BuffSumsStamp{};
-    KeptCooldown& kept = cooldown_;
-    if (!kept.known || kept.owner != owner_ || kept.definition != definition_ || !(kept.buffs == buffs) ||
-        !SameBits(kept.rateOfFire, research) || !SameBits(kept.multiplier, multiplier))
-        kept = {owner_, definition_, buffs, research, multiplier, WorkOutCooldown(research, multiplier), true};
-    return kept.cooldown;
-}
-
-float IWeapon::WorkOutCooldown(float research, float multiplier) const
-{
-    const float rateOfFire = ModifierFactor(research);
+    const float rateOfFire = ModifierFactor(CurrentOwnerResearch().rateOfFire);
     float cooldown = definition_->preBuffCooldownTime / rateOfFire;
     if (owner_) {
         using enum BuffEntityModifierType;
@@ -118,7 +103,8 @@ float IWeapon::WorkOutCooldown(float research, float multiplier) const
         }
         cooldown *= GetBuffModifierFactor(*owner_, WeaponCooldown);
     }
-    return cooldown * multiplier;
+    const IWeaponOwner* facet = OwnerFacet();
+    return cooldown * (facet ? facet->GetCooldownMultiplier() : 1.0f);
 }
 
 float IWeapon::GetDamagePerBank(WeaponBank bank) const
@@ -314,7 +300,6 @@ void IWeapon::ArchiveState(Fields& fields)
     int32_t bankCount = kWeaponBankCount;
     fields.NotSummed(u"bankCount", bankCount);
     if constexpr (Fields::kReading) {
-        cooldown_.known = false;
         // Banks past the four are read to stay in step and dropped.
         Archive& archive = fields.GetArchive();
         const int32_t stored = CheckArchivedCount(archive, u"bankCount", bankCount, kWeaponBankCount);

@@ -6,7 +6,6 @@
 
 #include "entity/model/DefinitionEnums.h"
 #include "entity/model/PlayerFactsStamp.h"
-#include "facets/BuffCombatQueries.h"
 #include "facets/FacetState.h"
 #include "facets/combat/DamageInfo.h"
 #include "facets/combat/IWeaponOwner.h"
@@ -70,20 +69,6 @@ private:
         float range = 0.0f;
     };
     const KeptResearch& CurrentOwnerResearch() const;
-    // The cooldown worked out last and every input it was worked out from:
-    // the same inputs to the bit give the same cooldown, so it is kept
-    // while they stand (the owner's buff sums by their stamp). Never saved
-    // nor summed.
-    struct KeptCooldown {
-        const Entity* owner = nullptr;
-        const IWeaponDefinition* definition = nullptr;
-        BuffSumsStamp buffs;
-        float rateOfFire = 0.0f;
-        float multiplier = 0.0f;
-        float cooldown = 0.0f;
-        bool known = false;
-    };
-    float WorkOutCooldown(float research, float multiplier) const;
     IWeaponOwner* OwnerFacet() const;
     bool IsFighterTargetRefused(const Entity& target) const;
     bool IsInRangeAndArc(const Entity& target, WeaponBank bank) const;
@@ -95,7 +80,6 @@ private:
     Entity* owner_ = nullptr;
     int32_t index_ = -1;
     mutable KeptResearch ownerResearch_;
-    mutable KeptCooldown cooldown_;
 };
 
 } // namespace Tarv
