@@ -1031,6 +1031,10 @@ void Galaxy::RefreshDerivedState()
         if (IAbilityContainer* abilities = entity.GetIAbilityContainer())
             abilities->FinishLoad();
     });
+    ForEachGalaxyEntity(*this, [](Entity& entity) {
+        if (IBuffContainer* holder = entity.GetIBuffContainer())
+            holder->KeepOwnBuffsOnce();
+    });
     for (Entity* entity : buffContainerList_)
         entity->GetIBuffContainer()->FinishLoad();
     for (Entity* planet : EntitiesOfType(EntityType::Planet))

@@ -1197,6 +1197,35 @@ TEST_F(BuffBattle, ASavedStateNamingWhatIsNoBuffOrAbilityLosesOnlyThat)
     scenario.RunTicks(400);
 }
 
+// A holder's saved list naming its buff twice, or a dying holder's naming
+// another's, keeps each buff once, in its own holder's list only: the
+// buff's removal takes one entry from its holder's list, and any other
+// would name it once it is gone (under the sanitizers, the teardown fails
+// on it).
+TEST_F(BuffBattle, ASavedBuffIsListedOnceByItsOwnHolderOnly)
+{
+    scenario.RunTicks(kBuffBattleSaveTick);
+    std::string saved = scenario.Save(false);
+    const int32_t shield = battle.holder + 5;
+    const int32_t dying = battle.spawners[0];
+    ASSERT_EQ(TestKit::SavedIds(saved, "buffs"), std::vector<int32_t>{shield});
+    ASSERT_TRUE(TestKit::ReplaceSavedIds(saved, "buffs", {shield, shield}));
+    ASSERT_TRUE(TestKit::ReplaceInSavedEntity(saved, dying, "\tbuffs 0\r\n",
+                                              "\tbuffs 1\r\n\tid " + std::to_string(shield) + "\r\n"));
+    ASSERT_TRUE(TestKit::ReplaceInSavedEntity(saved, dying, "\tIsDead FALSE\r\n", "\tIsDead TRUE\r\n"));
+    scenario.Load(saved);
+    Galaxy& galaxy = scenario.World();
+    const IBuffContainer& holder = *galaxy.FindEntityByID(battle.holder)->GetIBuffContainer();
+    EXPECT_EQ(TestKit::IdsOf(holder.Buffs()), std::vector<int32_t>{shield});
+    EXPECT_TRUE(galaxy.FindEntityByID(dying)->GetIBuffContainer()->Buffs().IsEmpty());
+    // The shield leaves; nothing names it after.
+    galaxy.QueueEntityRemoval(galaxy.FindEntityByID(shield));
+    scenario.Flush();
+    EXPECT_TRUE(holder.Buffs().IsEmpty());
+    scenario.actions = nullptr;
+    scenario.RunTicks(100);
+}
+
 TEST_F(BuffWorld, AMeshWithTooManyAttachPointsKeepsTwentyFive)
 {
     Mesh::Data mesh;

@@ -29,9 +29,12 @@
 namespace Tarv {
 namespace {
 
+using TestKit::FindSavedEntity;
 using TestKit::GalaxyScenario;
 using TestKit::IdsOf;
+using TestKit::ReplaceInSavedEntity;
 using TestKit::ReportCapture;
+using TestKit::SavedEntityText;
 
 // The ids the fixture's entities are given: the ten players and their
 // research subjects come first, then the star and its four pip clouds, the
@@ -43,39 +46,11 @@ constexpr int32_t kFirstWeaponId = 51;
 constexpr int32_t kSecondWeaponId = 52;
 constexpr int32_t kAbilityId = 53;
 
-// The text of one entity's saved state: from its id line to the next
-// entity's name.
-struct EntityText {
-    size_t start = std::string::npos;
-    size_t end = std::string::npos;
-};
-
-EntityText FindEntity(const std::string& saved, int32_t id)
-{
-    EntityText text;
-    text.start = saved.find("\n\tentityID " + std::to_string(id) + "\r\n");
-    if (text.start != std::string::npos)
-        text.end = saved.find("\n\tentityDefName", text.start + 1);
-    return text;
-}
-
-// Replaces the first `from` inside the entity's state with `to`; false when
-// there is none.
-bool ReplaceInEntity(std::string& saved, int32_t id, const std::string& from, const std::string& to)
-{
-    const EntityText entity = FindEntity(saved, id);
-    const size_t at = saved.find(from, entity.start);
-    if (entity.start == std::string::npos || at == std::string::npos || at >= entity.end)
-        return false;
-    saved.replace(at, from.size(), to);
-    return true;
-}
-
 // The first id list of the label inside the entity's state, whatever its
 // count, holds the ids given instead; false when there is none.
 bool ReplaceIdsInEntity(std::string& saved, int32_t id, const std::string& label, const std::vector<int32_t>& ids)
 {
-    const EntityText entity = FindEntity(saved, id);
+    const SavedEntityText entity = FindSavedEntity(saved, id);
     const size_t at = entity.start == std::string::npos ? entity.start : saved.find("\t" + label + " ", entity.start);
     if (at == std::string::npos || at >= entity.end)
         return false;
@@ -169,8 +144,8 @@ TEST_F(GalaxyLoadDamage, AKindEntryOfADeadChildOnlyIsDropped)
 {
     // The cruiser is listed among the planet's dead children and its
     // capital ships, but not among its children.
-    ASSERT_TRUE(ReplaceInEntity(saved, kPlanetId, "numChildren 1\r\n\tid 50\r\n", "numChildren 0\r\n"));
-    ASSERT_TRUE(ReplaceInEntity(saved, kPlanetId, "numDeadChildren 0\r\n", "numDeadChildren 1\r\n\tid 50\r\n"));
+    ASSERT_TRUE(ReplaceInSavedEntity(saved, kPlanetId, "numChildren 1\r\n\tid 50\r\n", "numChildren 0\r\n"));
+    ASSERT_TRUE(ReplaceInSavedEntity(saved, kPlanetId, "numDeadChildren 0\r\n", "numDeadChildren 1\r\n\tid 50\r\n"));
     scenario.Load(saved);
     const IParent& planet = *Find(kPlanetId).GetIParent();
     EXPECT_EQ(IdsOf(planet.List(IParent::kDeadChildren)), std::vector<int32_t>{kCruiserId});
@@ -241,7 +216,7 @@ TEST_F(GalaxyLoadDamage, AShipLetsGoOfAnAbilityThatNamesAnotherOwner)
     for (const Case& item : cases) {
         saved = original;
         const int32_t inEntity = item.cruiserId == kCruiserId ? kAbilityId : kCruiserId;
-        ASSERT_TRUE(ReplaceInEntity(saved, inEntity, item.from, item.to)) << item.name;
+        ASSERT_TRUE(ReplaceInSavedEntity(saved, inEntity, item.from, item.to)) << item.name;
         scenario.Load(saved);
         Entity& cruiser = Find(item.cruiserId);
         EXPECT_EQ(cruiser.GetIAbilityContainer()->GetAbility(0), nullptr) << item.name;
@@ -271,7 +246,7 @@ TEST_F(GalaxyLoadDamage, AWeaponItsOwnerDoesNotHoldIsDropped)
     const std::string original = saved;
     for (const Case& item : cases) {
         saved = original;
-        ASSERT_TRUE(ReplaceInEntity(saved, item.inEntity, item.from, item.to)) << item.name;
+        ASSERT_TRUE(ReplaceInSavedEntity(saved, item.inEntity, item.from, item.to)) << item.name;
         ReportCapture reports;
         scenario.Load(saved);
         EXPECT_TRUE(reports.Contains("Galaxy: the saved weapon (id 52) is held by no owner; it is dropped\n"))
@@ -296,7 +271,7 @@ TEST_F(GalaxyLoadDamage, AWeaponItsOwnerDoesNotHoldIsDropped)
 // by id would confuse with the first) and an id counter that overflows.
 TEST_F(GalaxyLoadDamage, NothingIsMadeOnceTheLargestIdIsTaken)
 {
-    ASSERT_TRUE(ReplaceInEntity(saved, kCruiserId, "\tentityID 50\r\n", "\tentityID 2147483647\r\n"));
+    ASSERT_TRUE(ReplaceInSavedEntity(saved, kCruiserId, "\tentityID 50\r\n", "\tentityID 2147483647\r\n"));
     scenario.Load(saved);
     Galaxy& galaxy = scenario.World();
     EXPECT_EQ(galaxy.NextEntityID(), std::numeric_limits<int32_t>::max());
@@ -424,7 +399,7 @@ TEST_F(GalaxyLoadDamage, ASkyboxChosenByAGalaxyGoneIsNotTheNextOnes)
 // and not a whole read: the loader of saved games refuses it.
 TEST_F(GalaxyLoadDamage, ASaveCutOffInsideAnEntityIsReported)
 {
-    const EntityText cruiser = FindEntity(saved, kCruiserId);
+    const SavedEntityText cruiser = FindSavedEntity(saved, kCruiserId);
     const size_t cut = saved.find("\tCurrentHullPoints", cruiser.start);
     ASSERT_NE(cut, std::string::npos);
     saved.resize(cut);
@@ -445,8 +420,8 @@ TEST_F(GalaxyLoadDamage, ASaveCutOffInsideAnEntityIsReported)
 // (the cruiser's 4200), which the ticks after can run on.
 TEST_F(GalaxyLoadDamage, NonFinitePositionsAndHullsAreReported)
 {
-    ASSERT_TRUE(ReplaceInEntity(saved, kCruiserId, "Bits=[ 1201678336 ,", "Bits=[ 2143289344 ,"));
-    ASSERT_TRUE(ReplaceInEntity(saved, kCruiserId, "CurrentHullPoints 4200.00 Bits=1166229504",
+    ASSERT_TRUE(ReplaceInSavedEntity(saved, kCruiserId, "Bits=[ 1201678336 ,", "Bits=[ 2143289344 ,"));
+    ASSERT_TRUE(ReplaceInSavedEntity(saved, kCruiserId, "CurrentHullPoints 4200.00 Bits=1166229504",
                                 "CurrentHullPoints 4200.00 Bits=2139095040"));
     ReportCapture reports;
     scenario.Load(saved);

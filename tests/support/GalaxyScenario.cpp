@@ -742,6 +742,25 @@ bool ReplaceSavedIds(std::string& saved, std::string_view label, const std::vect
     return true;
 }
 
+SavedEntityText FindSavedEntity(const std::string& saved, int32_t id)
+{
+    SavedEntityText text;
+    text.start = saved.find("\n\tentityID " + std::to_string(id) + "\r\n");
+    if (text.start != std::string::npos)
+        text.end = saved.find("\n\tentityDefName", text.start + 1);
+    return text;
+}
+
+bool ReplaceInSavedEntity(std::string& saved, int32_t id, const std::string& from, const std::string& to)
+{
+    const SavedEntityText entity = FindSavedEntity(saved, id);
+    const size_t at = saved.find(from, entity.start);
+    if (entity.start == std::string::npos || at == std::string::npos || at >= entity.end)
+        return false;
+    saved.replace(at, from.size(), to);
+    return true;
+}
+
 std::vector<TracePoint> SampleTrace(const std::vector<TracePoint>& trace, int32_t period)
 {
     std::vector<TracePoint> kept;

@@ -361,6 +361,17 @@ std::vector<int32_t> SavedIds(const std::string& saved, std::string_view label);
 // That list holds the ids given instead; false without such a list.
 bool ReplaceSavedIds(std::string& saved, std::string_view label, const std::vector<int32_t>& ids);
 
+// The text of one entity's saved state in a text save: from its id line to
+// the next entity's name; npos for both without that id.
+struct SavedEntityText {
+    size_t start = std::string::npos;
+    size_t end = std::string::npos;
+};
+SavedEntityText FindSavedEntity(const std::string& saved, int32_t id);
+// Replaces the first `from` inside the entity's state with `to`; false when
+// there is none.
+bool ReplaceInSavedEntity(std::string& saved, int32_t id, const std::string& from, const std::string& to);
+
 inline void PrintTo(const TracePoint& point, std::ostream* out)
 {
     *out << "{" << point.tick << ", " << point.checksum << "}";

@@ -382,21 +382,25 @@ void IBuffContainer::MergeNewBuffs()
     RecomputeModifiers();
 }
 
-void IBuffContainer::FinishLoad()
+void IBuffContainer::KeepOwnBuffsOnce()
 {
-    const auto dropForeign = [this](EntityList& list) {
+    const auto keepOwnOnce = [this](EntityList& list) {
         for (auto it = list.begin(); it != list.end();) {
             const IBuff* buff = BuffOf(*it);
-            const bool keep = buff && buff->owner == &owner_;
+            const bool keep = buff && buff->owner == &owner_ && std::find(list.begin(), it, *it) == it;
             it = keep ? std::next(it) : list.Erase(it);
         }
     };
-    dropForeign(buffs_);
-    dropForeign(weaponPassiveBuffs_);
+    keepOwnOnce(buffs_);
+    keepOwnOnce(weaponPassiveBuffs_);
     for (EntityList* players : {&proxySensorPlayers_, &proxyHyperspaceDetectorPlayers_}) {
         for (auto it = players->begin(); it != players->end();)
             it = *it && (*it)->GetIPlayer() ? std::next(it) : players->Erase(it);
     }
+}
+
+void IBuffContainer::FinishLoad()
+{
     RecomputeModifiers();
 }
 

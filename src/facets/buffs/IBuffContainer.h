@@ -86,9 +86,14 @@ public:
     void ForgetEntity(const Entity* entity);
     // The galaxy's merge: the new buffs join the list.
     void MergeNewBuffs();
-    // After a load: what the saved lists name that is no buff of this
-    // holder (an id naming nothing, another entity, another holder's buff)
-    // is dropped, and the sums are rebuilt.
+    // After a load, for every holder, a dying one too: what the saved lists
+    // name that is no buff of this holder (an id naming nothing, another
+    // entity, another holder's buff) is dropped, and a buff named twice is
+    // kept once. A buff's removal takes one entry from its holder's list;
+    // any other would name it once it is gone.
+    void KeepOwnBuffsOnce();
+    // After a load, for a living holder: the sums are rebuilt from its
+    // buffs (once their lists hold only its own).
     void FinishLoad();
 
     // --- Queries ---
