@@ -996,12 +996,20 @@ void IMove::ReadQueue(Archive& archive)
 void IMove::DropMalformedSegments()
 {
     for (auto it = segments_.Begin(); it != segments_.End();) {
-        if (it->KindCount() == 1) {
-            ++it;
+        if (it->KindCount() != 1) {
+            ReportError(u"IMove: a saved move segment of %d kinds is dropped\n", it->KindCount());
+            it = segments_.Erase(it);
             continue;
         }
-        ReportError(u"IMove: a saved move segment of %d kinds is dropped\n", it->KindCount());
-        it = segments_.Erase(it);
+        // A jump leads from a place to a place; the run measures from both.
+        for (Entity** end : {&it->hyperspaceSource, &it->hyperspaceTarget}) {
+            if (*end && !(*end)->GetISpatial()) {
+                ReportError(u"IMove: a saved move segment's jump names entity %d, which is no place; it is forgotten\n",
+                            (*end)->id);
+                *end = nullptr;
+            }
+        }
+        ++it;
     }
 }
 

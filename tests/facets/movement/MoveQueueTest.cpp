@@ -284,6 +284,34 @@ TEST_F(MoveQueue, ASavedSegmentOfTwoKindsIsDroppedOnLoad)
     EXPECT_TRUE(reports.Contains("move segment of 2 kinds is dropped"));
 }
 
+// A saved jump whose target is no place (here a player) forgets that target
+// as the galaxy finishes loading, said so: the turn toward the jump
+// measures from the target's place, which it has none of.
+TEST_F(MoveQueue, ASavedJumpToWhatIsNoPlaceForgetsIt)
+{
+    move->QueueGoTo(p, true, 300.0f, false, false);
+    const int32_t shipId = ship->id;
+    std::string saved = scenario.Save(false);
+    const int32_t playerId = (*scenario.World().EntitiesOfType(EntityType::Player).begin())->id;
+    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
+             {"goToPosition TRUE", "goToPosition FALSE"},
+             {"rotateToCharge FALSE", "rotateToCharge TRUE"},
+             {"hyperspaceTarget\r\n\t\t\tentityID -1", "hyperspaceTarget\r\n\t\t\tentityID " + std::to_string(playerId)}}) {
+        const size_t at = saved.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        saved.replace(at, from.size(), to);
+    }
+    TestKit::ReportCapture reports;
+    scenario.Load(saved);
+    const IMove& loaded = *scenario.World().FindEntityByID(shipId)->GetIMove();
+    ASSERT_EQ(loaded.Segments().Count(), 1);
+    EXPECT_EQ(loaded.GetFrontSegment()->hyperspaceTarget, nullptr);
+    EXPECT_TRUE(reports.Contains("IMove: a saved move segment's jump names entity " + std::to_string(playerId) +
+                                 ", which is no place; it is forgotten\n"))
+        << reports.Text();
+    scenario.RunTicks(10);
+}
+
 // What a queue holds of a segment, its owner aside.
 std::string Described(const MoveSegment& segment)
 {
