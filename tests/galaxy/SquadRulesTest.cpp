@@ -68,6 +68,15 @@ HangarWorld BuildHangarWorld(GalaxyScenario& scenario, float antimatter)
     return w;
 }
 
+// The hangar world with a squad of three fighters built and launched.
+HangarWorld BuildHangarWithASquad(GalaxyScenario& scenario)
+{
+    HangarWorld w = BuildHangarWorld(scenario, 1000.0f);
+    w.hangar->AddSquadRequest(0);
+    scenario.RunTicks(1300);
+    return w;
+}
+
 std::vector<bool> ScuttlingFlags(const ISquadOwner& hangar)
 {
     std::vector<bool> flags;
@@ -326,9 +335,7 @@ TEST(SquadOwnerRules, FightersLaunchFromTheHangarPointTheirIdPicks)
 TEST(SquadOwnerRules, SavedCountsAreHeldToTheirLimits)
 {
     GalaxyScenario scenario;
-    HangarWorld w = BuildHangarWorld(scenario, 1000.0f);
-    w.hangar->AddSquadRequest(0);
-    scenario.RunTicks(1300);
+    HangarWorld w = BuildHangarWithASquad(scenario);
     const int32_t carrierId = w.carrier->id;
     std::string saved = scenario.Save(false);
     // A request count far beyond any hangar, and a fighter list longer than
@@ -352,6 +359,28 @@ TEST(SquadOwnerRules, SavedCountsAreHeldToTheirLimits)
         EXPECT_EQ(fighter->GetIFighter()->squad, &squad.SquadEntity());
 }
 
+// A dying carrier's saved list naming its squad twice keeps it once: the
+// squad's leaving takes one entry, and another would name it once it is
+// gone (under the sanitizers, the carrier's teardown fails on it).
+TEST(SquadOwnerRules, ADyingCarriersSavedSquadIsListedOnce)
+{
+    GalaxyScenario scenario;
+    HangarWorld w = BuildHangarWithASquad(scenario);
+    const int32_t carrierId = w.carrier->id;
+    const int32_t squadId = w.hangar->Squads().Front()->id;
+    std::string saved = scenario.Save(false);
+    ASSERT_TRUE(TestKit::ReplaceInSavedEntity(saved, carrierId, "numSquads 1\r\n",
+                                              "numSquads 2\r\n\tid " + std::to_string(squadId) + "\r\n"));
+    ASSERT_TRUE(TestKit::ReplaceInSavedEntity(saved, carrierId, "\tIsDead FALSE\r\n", "\tIsDead TRUE\r\n"));
+    scenario.Load(saved);
+    Galaxy& galaxy = scenario.World();
+    const ISquadOwner& hangar = *galaxy.FindEntityByID(carrierId)->GetISquadOwner();
+    EXPECT_EQ(TestKit::IdsOf(hangar.Squads()), std::vector<int32_t>{squadId});
+    galaxy.QueueEntityRemoval(galaxy.FindEntityByID(squadId));
+    scenario.Flush();
+    EXPECT_TRUE(hangar.Squads().IsEmpty());
+}
+
 // Three launched fighters of one squad, and an enemy cruiser near them
 // (its autocannons can fire at fighters).
 struct SquadFight {
@@ -362,9 +391,7 @@ struct SquadFight {
 
 SquadFight BuildSquadFight(GalaxyScenario& scenario)
 {
-    SquadFight f{BuildHangarWorld(scenario, 1000.0f)};
-    f.w.hangar->AddSquadRequest(0);
-    scenario.RunTicks(1300);
+    SquadFight f{BuildHangarWithASquad(scenario)};
     scenario.Flush();
     f.squad = f.w.hangar->Squads().Front();
     f.enemy = scenario.PlaceShip(u"CapitalShipCruiser", *f.w.planet, {3000.0f, 0.0f, 2500.0f}, 1);
