@@ -987,6 +987,12 @@ void Galaxy::FinishLoad()
     for (Entity* mover : moverList_)
         mover->GetIMove()->DropMalformedSegments();
     DropMissingGroupMembers(*this);
+    // Every squad owner, a dying one too: a list entry its squad does not name
+    // back would name the squad once it is gone.
+    ForEachGalaxyEntity(*this, [](Entity& entity) {
+        if (ISquadOwner* owner = entity.GetISquadOwner())
+            owner->DropUnlinkedSquads();
+    });
     systems_.Get<SquadSystem>().DropUnlinkedMembers(*this);
     DropMalformedMissionLinks(*this);
     pirateRaidSystem_.FinishLoad();

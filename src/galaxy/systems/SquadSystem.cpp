@@ -7,7 +7,6 @@
 #include "facets/squads/IFighter.h"
 #include "facets/squads/ISquad.h"
 #include "facets/squads/ISquadOwner.h"
-#include "galaxy/GalaxyWalks.h"
 #include "galaxy/systems/GalaxySystemHost.h"
 
 namespace Tarv {
@@ -63,12 +62,6 @@ void SquadSystem::ForgetOwner(const EntityGalaxyCallback& galaxy, Entity& owner,
 
 void SquadSystem::DropUnlinkedMembers(const EntityGalaxyCallback& galaxy)
 {
-    // Every owner, a dying one too: a list entry its squad does not name
-    // back would name the squad once it is gone.
-    ForEachGalaxyEntity(galaxy, [](Entity& entity) {
-        if (ISquadOwner* owner = entity.GetISquadOwner())
-            owner->DropUnlinkedSquads();
-    });
     for (Entity* squad : galaxy.EntitiesOfType(EntityType::Squad))
         squad->GetISquad()->DropUnlinkedMembers();
     for (Entity* fighter : galaxy.EntitiesOfType(EntityType::Fighter))

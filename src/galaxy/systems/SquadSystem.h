@@ -32,8 +32,8 @@ public:
     // A leaving owner is no longer updated; for good, the temporary squads
     // its buffs made forget it.
     void ForgetOwner(const EntityGalaxyCallback& galaxy, Entity& owner, bool fullRemoval);
-    // After a load: carriers, squads and fighters keep only the links named
-    // from both sides.
+    // After a load, once the owners have kept only the squads that name
+    // them: squads and fighters keep only the links named from both sides.
     void DropUnlinkedMembers(const EntityGalaxyCallback& galaxy);
 
     const EntityList& Owners() const { return owners_; }
