@@ -1001,12 +1001,13 @@ void IMove::DropMalformedSegments()
             it = segments_.Erase(it);
             continue;
         }
-        // A jump leads from a place to a place; the run measures from both.
-        for (Entity** end : {&it->hyperspaceSource, &it->hyperspaceTarget}) {
-            if (*end && !(*end)->GetISpatial()) {
-                ReportError(u"IMove: a saved move segment's jump names entity %d, which is no place; it is forgotten\n",
-                            (*end)->id);
-                *end = nullptr;
+        // The run measures from what a segment names, and only a place's
+        // leaving takes it out of the queues that name it.
+        for (Entity** named : {&it->target, &it->hyperspaceTarget, &it->hyperspaceSource, &it->collisionTarget}) {
+            if (*named && !(*named)->GetISpatial()) {
+                ReportError(u"IMove: a saved move segment names entity %d, which is no place; it is forgotten\n",
+                            (*named)->id);
+                *named = nullptr;
             }
         }
         ++it;

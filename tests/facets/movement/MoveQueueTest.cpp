@@ -284,32 +284,52 @@ TEST_F(MoveQueue, ASavedSegmentOfTwoKindsIsDroppedOnLoad)
     EXPECT_TRUE(reports.Contains("move segment of 2 kinds is dropped"));
 }
 
-// A saved jump whose target is no place (here a player) forgets that target
-// as the galaxy finishes loading, said so: the turn toward the jump
-// measures from the target's place, which it has none of.
-TEST_F(MoveQueue, ASavedJumpToWhatIsNoPlaceForgetsIt)
+// What a saved segment names that is no place (here a player) is forgotten
+// as the galaxy finishes loading, said so: the run measures from what a
+// segment names, and only a place's leaving takes it out of the queues (a
+// go-to naming a weapon named it once the weapon was gone; a turn toward a
+// jump to a player had no place to turn to).
+TEST_F(MoveQueue, WhatASavedSegmentNamesThatIsNoPlaceIsForgotten)
 {
+    struct Case {
+        const char* field;
+        std::vector<std::pair<std::string, std::string>> kind;
+    };
+    const std::vector<Case> cases = {
+        {"target", {}},
+        {"hyperspaceTarget", {{"goToPosition TRUE", "goToPosition FALSE"}, {"rotateToCharge FALSE", "rotateToCharge TRUE"}}},
+        {"hyperspaceSource", {}},
+        {"collisionTarget", {}},
+    };
     move->QueueGoTo(p, true, 300.0f, false, false);
     const int32_t shipId = ship->id;
-    std::string saved = scenario.Save(false);
+    const std::string original = scenario.Save(false);
     const int32_t playerId = (*scenario.World().EntitiesOfType(EntityType::Player).begin())->id;
-    for (const auto& [from, to] : std::vector<std::pair<std::string, std::string>>{
-             {"goToPosition TRUE", "goToPosition FALSE"},
-             {"rotateToCharge FALSE", "rotateToCharge TRUE"},
-             {"hyperspaceTarget\r\n\t\t\tentityID -1", "hyperspaceTarget\r\n\t\t\tentityID " + std::to_string(playerId)}}) {
-        const size_t at = saved.find(from);
-        ASSERT_NE(at, std::string::npos) << from;
-        saved.replace(at, from.size(), to);
+    for (const Case& item : cases) {
+        SCOPED_TRACE(item.field);
+        std::string saved = original;
+        const std::string field = "\t" + std::string(item.field) + "\r\n\t\t\tentityID ";
+        const size_t at = saved.find(field, saved.find("moveSegment\r\n"));
+        ASSERT_NE(at, std::string::npos);
+        const size_t id = at + field.size();
+        saved.replace(id, saved.find("\r\n", id) - id, std::to_string(playerId));
+        for (const auto& [from, to] : item.kind) {
+            const size_t kind = saved.find(from);
+            ASSERT_NE(kind, std::string::npos) << from;
+            saved.replace(kind, from.size(), to);
+        }
+        TestKit::ReportCapture reports;
+        scenario.Load(saved);
+        const IMove& loaded = *scenario.World().FindEntityByID(shipId)->GetIMove();
+        ASSERT_EQ(loaded.Segments().Count(), 1);
+        const MoveSegment& front = *loaded.GetFrontSegment();
+        for (const Entity* named : {front.target, front.hyperspaceTarget, front.hyperspaceSource, front.collisionTarget})
+            EXPECT_TRUE(named == nullptr || named->GetISpatial());
+        EXPECT_TRUE(reports.Contains("IMove: a saved move segment names entity " + std::to_string(playerId) +
+                                     ", which is no place; it is forgotten\n"))
+            << reports.Text();
+        scenario.RunTicks(10);
     }
-    TestKit::ReportCapture reports;
-    scenario.Load(saved);
-    const IMove& loaded = *scenario.World().FindEntityByID(shipId)->GetIMove();
-    ASSERT_EQ(loaded.Segments().Count(), 1);
-    EXPECT_EQ(loaded.GetFrontSegment()->hyperspaceTarget, nullptr);
-    EXPECT_TRUE(reports.Contains("IMove: a saved move segment's jump names entity " + std::to_string(playerId) +
-                                 ", which is no place; it is forgotten\n"))
-        << reports.Text();
-    scenario.RunTicks(10);
 }
 
 // What a queue holds of a segment, its owner aside.
