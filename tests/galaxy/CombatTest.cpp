@@ -3,7 +3,6 @@
 // a planet, with the damage tables of support/CombatTesting.h.
 #include "entity/model/Entity.h"
 #include "entitytypes/CapitalShip.h"
-#include "entitytypes/definitions/BuffDef.h"
 #include "entitytypes/definitions/FrigateDef.h"
 #include "entity/model/EntityDefName.h"
 #include "facets/OwnedByPlayer.h"
@@ -734,11 +733,7 @@ TEST_F(Combat, AKeptDamagePerSecondFollowsEveryChange)
     };
     // A buff that doubles every weapon's cooldown.
     EntityDefName buffName(u"BuffShielded");
-    IBuffDef& buff = static_cast<BuffDef&>(*scenario.Definitions().FindDefinition(buffName)).buffDefinition;
-    BuffEntityModifier& slower = buff.entityModifiers.PushBack();
-    slower.modifierType = BuffEntityModifierType::WeaponCooldown;
-    for (float& value : slower.value.values)
-        value = 1.0f;
+    scenario.AddBuffModifier(buffName.View(), BuffEntityModifierType::WeaponCooldown, 1.0f);
     IBuffContainer& buffs = *cruiser->GetIBuffContainer();
     struct Case {
         const char* change;

@@ -5,6 +5,7 @@
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDefName.h"
 #include "entitytypes/Planet.h"
+#include "entitytypes/definitions/BuffDef.h"
 #include "entitytypes/definitions/FrigateDef.h"
 #include "entitytypes/modules/PlanetModuleOrbit.h"
 #include "facets/IPlayerOwned.h"
@@ -141,6 +142,17 @@ void GalaxyScenario::NameFrigateExhaust(std::u16string_view frigateDefinition, s
 {
     if (FrigateDef* definition = FindFrigateDef(frigateDefinition))
         definition->exhaustParticleSystemName = ParticleSimulationDefinitionRef(particles);
+}
+
+void GalaxyScenario::AddBuffModifier(std::u16string_view buffDefinition, BuffEntityModifierType type, float value)
+{
+    EntityDefName name(buffDefinition);
+    auto* definition = static_cast<BuffDef*>(definitions_.FindDefinition(name));
+    ASSERT_NE(definition, nullptr) << Narrow(buffDefinition);
+    BuffEntityModifier& modifier = definition->buffDefinition.entityModifiers.PushBack();
+    modifier.modifierType = type;
+    for (float& level : modifier.value.values)
+        level = value;
 }
 
 void GalaxyScenario::MakeGalaxy()

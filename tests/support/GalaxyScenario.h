@@ -13,6 +13,7 @@
 // stream and the checksum.
 
 #include "entity/model/DefinitionEnums.h"
+#include "facets/BuffModifierTypes.h"
 #include "entitytypes/system/EntityPool.h"
 #include "entitytypes/system/EntitySystem.h"
 #include "facets/AllianceType.h"
@@ -154,6 +155,9 @@ public:
     // The frigate definition's exhaust shows the particle system of the
     // name.
     void NameFrigateExhaust(std::u16string_view frigateDefinition, std::u16string_view particles);
+    // The buff definition gains a modifier of the type, of the value at
+    // every level.
+    void AddBuffModifier(std::u16string_view buffDefinition, BuffEntityModifierType type, float value);
 
     Galaxy& World() { return *galaxy_; }
     EntitySystem& Definitions() { return definitions_; }

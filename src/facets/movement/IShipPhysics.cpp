@@ -317,19 +317,23 @@ float IShipPhysics::MaxDecelerationLinear(bool safe) const
 
 float IShipPhysics::GetMaxAccelerationAngular() const
 {
-    return MaxAccelerationAngular(GetMotionBuffAnswers(owner_), OwnerIndexOf(owner_));
+    return MaxAccelerationAngular(GetMotionBuffAnswers(owner_));
 }
 
-float IShipPhysics::MaxAccelerationAngular(const MotionBuffAnswers& buffs, int32_t ownerIndex) const
+float IShipPhysics::MaxAccelerationAngular(const MotionBuffAnswers& buffs) const
 {
     float acceleration = definition_.maxAccelerationAngular.radians;
-    if (owner_.GetICapitalShip()) {
-        const Entity* player = PlayerEntityOfIndex(owner_, ownerIndex);
-        acceleration = ApplyBonusModifier(
-            acceleration,
-            player ? PlayerResearchFloat(*player, ResearchFloatModifier::CapitalShipAngularThrustAdjustment) : 0.0f);
-    }
+    if (owner_.GetICapitalShip())
+        acceleration = ApplyBonusModifier(acceleration, AngularThrustResearch());
     return ApplyBonusModifier(acceleration, buffs.Sum(MotionBuffModifier::AngularThrust));
+}
+
+float IShipPhysics::AngularThrustResearch() const
+{
+    if (!ownerResearch_.stamp.Holds(&owner_))
+        ownerResearch_.angularThrust =
+            OwnerResearchFloat(owner_, ResearchFloatModifier::CapitalShipAngularThrustAdjustment);
+    return ownerResearch_.angularThrust;
 }
 
 float IShipPhysics::GetHyperspaceSpeed() const

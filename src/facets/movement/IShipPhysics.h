@@ -12,10 +12,13 @@
 // them from zero.
 //
 // Every limit is recomputed on every call, so a buff, research or option
-// change acts on the next step. The order of operations is part of the
-// lockstep contract: every peer computes the same forces to the bit.
+// change acts on the next step; the research a turn reads is kept until the
+// galaxy's count of changes to what players answer moves on, which every
+// such change moves. The order of operations is part of the lockstep
+// contract: every peer computes the same forces to the bit.
 
 #include "archive/ArchiveFields.h"
+#include "entity/model/PlayerFactsStamp.h"
 #include "facets/BuffMotionQueries.h"
 #include "foundation/DebugTextRender.h"
 #include "foundation/math/FloatMath.h"
@@ -196,9 +199,10 @@ private:
         float acceleration = 0.0f;
     };
     LinearLimits LinearLimitsFor(const MotionBuffAnswers& buffs, bool safe) const;
-    // For the owner index already asked (OwnerIndexOf): nothing in a step
-    // changes the owner, and the player is found from it.
-    float MaxAccelerationAngular(const MotionBuffAnswers& buffs, int32_t ownerIndex) const;
+    // For the buffs' answers already asked.
+    float MaxAccelerationAngular(const MotionBuffAnswers& buffs) const;
+    // The owner's CapitalShipAngularThrustAdjustment, as kept.
+    float AngularThrustResearch() const;
     // The maximum speed given, or the cap when it is set and lower.
     float SpeedCap(float maximum) const;
     // IsSafe for the ship's orbit body (null: none) and owner index
@@ -211,6 +215,15 @@ private:
     State state_;
     Entity& owner_;
     const IShipPhysicsDefinition& definition_;
+    // The owner's research a capital ship turns by, kept across steps: it
+    // is taken anew once the galaxy's count of changes to what players
+    // answer has moved on (a research total, an owner, the player table).
+    // Never saved nor summed; outside a galaxy it is taken at every call.
+    struct KeptResearch {
+        PlayerFactsStamp stamp;
+        float angularThrust = 0.0f;
+    };
+    mutable KeptResearch ownerResearch_;
 };
 // Read and Write are made in IShipPhysics.cpp, not in every source that includes this.
 TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(IShipPhysics::DestinationState)

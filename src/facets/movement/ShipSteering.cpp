@@ -249,7 +249,7 @@ void IShipPhysics::ShipSteer(float dt, GalaxyBasis& basis, bool linearOn, bool a
             if (s.angleToGo <= halfTolerance) {
                 StopAngular(dt);
             } else if (angularOn) {
-                const float alpha = MaxAccelerationAngular(buffs, ownerIndex);
+                const float alpha = MaxAccelerationAngular(buffs);
                 body.AddTorque(
                     TurningAcceleration(s.rotationToGo, s.angleToGo, w, omega, halfTolerance, alpha, dang, dt) * mass);
             }

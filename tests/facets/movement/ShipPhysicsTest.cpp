@@ -9,6 +9,7 @@
 #include "facets/BuffMotionQueries.h"
 #include "facets/IPlayerOwned.h"
 #include "facets/OwnedByPlayer.h"
+#include "facets/PlayerQueries.h"
 #include "facets/buffs/IBuff.h"
 #include "facets/buffs/IBuffContainer.h"
 #include "facets/constants/GameplayConstants.h"
@@ -98,6 +99,76 @@ TEST_F(ShipPhysics, TheGameSpeedRowScalesTheLimits)
     // 1.5 v^2 / a and sqrt(2 |angle| / alpha).
     EXPECT_FLOAT_EQ(physics->GetStoppingDistance(40.0f), 1.5f * 40.0f * 40.0f / 40.0f);
     EXPECT_FLOAT_EQ(physics->GetTimeToTurn(-1.0f), Sqrt(2.0f / (12.0f * static_cast<float>(kRadiansPerDegree))));
+}
+
+// The turning limit keeps its owner's research between questions, and a
+// collision bubble asks it of every ship it opens. Each change below is
+// seen at the next question, to the bit the limit worked out afresh from
+// the single queries and the turning time from it: research counts for a
+// capital ship only, a buff for a frigate too.
+TEST_F(ShipPhysics, AKeptTurningResearchFollowsEveryChange)
+{
+    using enum ResearchFloatModifier;
+    Entity* frigate = scenario.PlaceShip(u"FrigateLancer", *planet, {-5000.0f, 0.0f, 0.0f}, 0);
+    scenario.Flush();
+    // A buff that doubles the turning thrust.
+    EntityDefName buffName(u"BuffShielded");
+    scenario.AddBuffModifier(buffName.View(), BuffEntityModifierType::AngularThrust, 1.0f);
+    const auto forEachShip = [&](const std::function<void(Entity&)>& change) {
+        change(*ship);
+        change(*frigate);
+    };
+    const auto research = [this](int32_t player, float value) {
+        scenario.PlayerAt(player).research.SetCurrentTotal(CapitalShipAngularThrustAdjustment, value);
+    };
+    const auto afresh = [](Entity& s) {
+        float limit = s.GetIShipPhysics()->GetShipPhysicsDefinition().maxAccelerationAngular.radians;
+        if (s.GetICapitalShip())
+            limit = ApplyBonusModifier(limit, OwnerResearchFloat(s, CapitalShipAngularThrustAdjustment));
+        return ApplyBonusModifier(limit, GetMotionBuffModifier(s, MotionBuffModifier::AngularThrust));
+    };
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        // Times each definition's limit.
+        float cruiser;
+        float frigate;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, 1.0f, 1.0f},
+        {"research +1", [&] { research(0, 1.0f); }, 2.0f, 1.0f},
+        {"a turning buff on each",
+         [&] {
+             forEachShip([&](Entity& s) {
+                 s.GetIBuffContainer()->ApplyBuff(buffName, &s, GetEntityPlayer(s), &s, nullptr, 0, 0.0f, 0.0f);
+                 s.GetIBuffContainer()->MergeNewBuffs();
+             });
+         },
+         4.0f, 2.0f},
+        {"research -1", [&] { research(0, -1.0f); }, 1.0f, 2.0f},
+        {"taken by player 1",
+         [&] { forEachShip([](Entity& s) { s.GetIPlayerOwned()->SetPlayerIndex(1, false); }); }, 2.0f, 2.0f},
+        {"player 1's research +3", [&] { research(1, 3.0f); }, 8.0f, 2.0f},
+        {"the buffs taken off",
+         [&] {
+             forEachShip([&](Entity& s) { s.GetIBuffContainer()->RemoveBuffByName(buffName); });
+             scenario.Flush();
+         },
+         4.0f, 1.0f},
+    };
+    constexpr float kAngle = 0.5235988f;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        for (const auto& [s, times] : {std::pair{ship, c.cruiser}, std::pair{frigate, c.frigate}}) {
+            const IShipPhysics& turner = *s->GetIShipPhysics();
+            const float limit = turner.GetMaxAccelerationAngular();
+            EXPECT_EQ(limit, turner.GetShipPhysicsDefinition().maxAccelerationAngular.radians * times);
+            EXPECT_EQ(std::bit_cast<uint32_t>(limit), std::bit_cast<uint32_t>(afresh(*s)));
+            EXPECT_EQ(std::bit_cast<uint32_t>(turner.GetTimeToTurn(kAngle)),
+                      std::bit_cast<uint32_t>(Sqrt(2.0f * kAngle / afresh(*s))));
+        }
+    }
 }
 
 // Safe: an unowned planet the owner knows no hostile firepower at. Its
