@@ -5,7 +5,9 @@
 #include "entitytypes/CapitalShip.h"
 #include "entitytypes/definitions/FrigateDef.h"
 #include "entity/model/EntityDefName.h"
+#include "facets/BuffCombatQueries.h"
 #include "facets/OwnedByPlayer.h"
+#include "facets/PlayerQueries.h"
 #include "facets/buffs/IBuffContainer.h"
 #include "facets/combat/IAttacker.h"
 #include "facets/combat/IBombPlanet.h"
@@ -45,6 +47,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <bit>
 
 #include <cstdint>
 #include <functional>
@@ -763,6 +767,74 @@ TEST_F(Combat, AKeptDamagePerSecondFollowsEveryChange)
         before = total;
     }
     EXPECT_EQ(before, 0.0f);
+}
+
+// The hull and shield maximums, restore rates, armour and mitigation keep
+// their owner's research between questions, which the target choice and
+// every delivery ask. Each change below is seen at the next question, to
+// the bit each value worked out afresh from the single queries.
+TEST_F(Combat, AKeptDamageResearchFollowsEveryChange)
+{
+    using enum ResearchFloatModifier;
+    using Buff = BuffEntityModifierType;
+    Entity* cruiser = Ship(u"CapitalShipCruiser", {4000.0f, 0.0f, 0.0f}, 0);
+    const IDamage& damage = *cruiser->GetIDamage();
+    const auto research = [this](int32_t player, float value) {
+        for (const ResearchFloatModifier modifier :
+             {HullPointsMaxAdjustment, ShieldPointsMaxAdjustment, HullPointsRegenAdjustment,
+              ShieldPointsRegenAdjustment, ArmorBaseAdjustment, ShieldMaxMitigationAdjustment,
+              CultureShieldMitigationAdjustment})
+            Player(player).research.SetCurrentTotal(modifier, value);
+    };
+    const auto single = [cruiser](ResearchFloatModifier modifier) { return OwnerResearchFloat(*cruiser, modifier); };
+    const auto afresh = [&] {
+        const bool owned = GetEntityPlayer(*cruiser) != nullptr;
+        const auto maximum = [&](float base, ResearchFloatModifier modifier, Buff buff) {
+            return (base > 0.0f && owned ? base * ModifierFactor(single(modifier)) : base) +
+                   GetBuffModifierSum(*cruiser, buff);
+        };
+        float mitigation = damage.shieldBonus + GetBuffModifierSum(*cruiser, Buff::ShieldMitigation);
+        if (owned)
+            mitigation += single(ShieldMaxMitigationAdjustment) +
+                          GetOwnerCultureBonus(*cruiser, single(CultureShieldMitigationAdjustment));
+        return std::array{
+            maximum(damage.GetBaseMaxHullPoints(), HullPointsMaxAdjustment, Buff::MaxHullPoints),
+            maximum(damage.GetBaseMaxShieldPoints(), ShieldPointsMaxAdjustment, Buff::MaxShieldPoints),
+            damage.GetBaseHullRestoreRate() * GetBuffModifierFactor(*cruiser, Buff::HullPointRestoreRate) *
+                ModifierFactor(single(HullPointsRegenAdjustment)),
+            damage.GetBaseShieldRestoreRate() * GetBuffModifierFactor(*cruiser, Buff::ShieldPointRestoreRate) *
+                ModifierFactor(single(ShieldPointsRegenAdjustment)),
+            damage.GetBaseArmorPoints() + single(ArmorBaseAdjustment) +
+                GetBuffModifierSum(*cruiser, Buff::ArmorAsDamageTarget),
+            mitigation};
+    };
+    const auto kept = [&damage] {
+        return std::array{damage.GetMaxHullPoints(),     damage.GetMaxShieldPoints(), damage.GetHullRestoreRate(),
+                          damage.GetShieldRestoreRate(), damage.GetArmorPoints(),     damage.GetShieldMitigation()};
+    };
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+    };
+    const Case cases[] = {
+        {"research +1", [&] { research(0, 1.0f); }},
+        {"research -0.5", [&] { research(0, -0.5f); }},
+        {"taken by player 1", [cruiser] { cruiser->GetIPlayerOwned()->SetPlayerIndex(1, false); }},
+        {"player 1's research +2", [&] { research(1, 2.0f); }},
+        {"given up by its player", [cruiser] { cruiser->GetIPlayerOwned()->SetPlayerIndex(-1, false); }},
+    };
+    const auto bits = [](const std::array<float, 6>& values) { return std::bit_cast<std::array<uint32_t, 6>>(values); };
+    std::array before = kept();
+    EXPECT_EQ(bits(before), bits(afresh()));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        const std::array now = kept();
+        EXPECT_EQ(bits(now), bits(afresh()));
+        for (size_t i = 0; i < now.size(); ++i)
+            EXPECT_NE(now[i], before[i]) << i;
+        before = now;
+    }
 }
 
 // Every delivery tells the local player (player 0) of its own ships under

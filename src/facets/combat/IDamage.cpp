@@ -119,21 +119,19 @@ bool HasOwnerPlayer(const Entity& entity)
     return GetEntityPlayer(entity) != nullptr;
 }
 
+// The research of the owner's player; 0 for none (null).
+float PlayerResearchOrNone(const Entity* player, ResearchFloatModifier modifier)
+{
+    return player ? PlayerResearchFloat(*player, modifier) : 0.0f;
+}
+
 // The research of the owner's player (null for none), plus its star-base
 // research for a star base.
 float PlayerResearchWithStarBase(const Entity& entity, const Entity* player, ResearchFloatModifier modifier,
                                  ResearchFloatModifier starBaseModifier)
 {
-    const auto research = [player](ResearchFloatModifier asked) {
-        return player ? PlayerResearchFloat(*player, asked) : 0.0f;
-    };
-    const float value = research(modifier);
-    return entity.GetIStarBase() ? value + research(starBaseModifier) : value;
-}
-
-float ResearchWithStarBase(const Entity& entity, ResearchFloatModifier modifier, ResearchFloatModifier starBaseModifier)
-{
-    return PlayerResearchWithStarBase(entity, GetEntityPlayer(entity), modifier, starBaseModifier);
+    const float value = PlayerResearchOrNone(player, modifier);
+    return entity.GetIStarBase() ? value + PlayerResearchOrNone(player, starBaseModifier) : value;
 }
 
 float Fraction(float value, float maximum)
@@ -426,43 +424,45 @@ void IDamage::RecordDelivery(Entity* attacker, float shieldDamage, float hullDam
 
 // --- Values -----------------------------------------------------------------------
 
-float IDamage::GetShieldMitigation() const
+const IDamage::KeptResearch& IDamage::CurrentOwnerResearch() const
 {
-    return ShieldMitigationWith(GetEntityPlayer(owner_));
+    if (!ownerResearch_.stamp.Holds(&owner_)) {
+        using enum ResearchFloatModifier;
+        const Entity* player = GetEntityPlayer(owner_);
+        const auto withStarBase = [&](ResearchFloatModifier modifier, ResearchFloatModifier starBaseModifier) {
+            return PlayerResearchWithStarBase(owner_, player, modifier, starBaseModifier);
+        };
+        KeptResearch& kept = ownerResearch_;
+        kept.owned = player != nullptr;
+        kept.armor = withStarBase(ArmorBaseAdjustment, StarBaseArmorAdjustment);
+        kept.maxHull = withStarBase(HullPointsMaxAdjustment, StarBaseHullPointsMaxAdjustment);
+        kept.maxShields = withStarBase(ShieldPointsMaxAdjustment, StarBaseShieldPointsMaxAdjustment);
+        kept.shieldRegen = withStarBase(ShieldPointsRegenAdjustment, StarBaseShieldPointsRegenAdjustment);
+        kept.hullRegen = PlayerResearchOrNone(player, HullPointsRegenAdjustment);
+        kept.mitigation = PlayerResearchOrNone(player, ShieldMaxMitigationAdjustment);
+        kept.mitigationPerCulture = PlayerResearchOrNone(player, CultureShieldMitigationAdjustment);
+    }
+    return ownerResearch_;
 }
 
-float IDamage::ShieldMitigationWith(const Entity* player) const
+float IDamage::GetShieldMitigation() const
 {
+    const KeptResearch& research = CurrentOwnerResearch();
     float mitigation = shieldBonus + GetBuffModifierSum(owner_, BuffEntityModifierType::ShieldMitigation);
-    if (player) {
-        const float perCulture = PlayerResearchFloat(*player, ResearchFloatModifier::CultureShieldMitigationAdjustment);
-        mitigation += PlayerResearchFloat(*player, ResearchFloatModifier::ShieldMaxMitigationAdjustment) +
-                      GetOwnerCultureBonus(owner_, perCulture);
-    }
+    if (research.owned)
+        mitigation += research.mitigation + GetOwnerCultureBonus(owner_, research.mitigationPerCulture);
     return mitigation;
 }
 
 float IDamage::GetArmorPoints() const
 {
-    return ArmorPointsWith(GetEntityPlayer(owner_));
-}
-
-float IDamage::ArmorPointsWith(const Entity* player) const
-{
-    return GetBaseArmorPoints() +
-           PlayerResearchWithStarBase(owner_, player, ResearchFloatModifier::ArmorBaseAdjustment,
-                                      ResearchFloatModifier::StarBaseArmorAdjustment) +
+    return GetBaseArmorPoints() + CurrentOwnerResearch().armor +
            GetBuffModifierSum(owner_, BuffEntityModifierType::ArmorAsDamageTarget);
 }
 
 float IDamage::GetArmorDamageReduction() const
 {
-    return ArmorDamageReductionWith(GetEntityPlayer(owner_));
-}
-
-float IDamage::ArmorDamageReductionWith(const Entity* player) const
-{
-    const float armor = ArmorPointsWith(player);
+    const float armor = GetArmorPoints();
     const float perPoint = GetGameplayConstants().damage.hullPointPercentageIncreasePerArmorPoint;
     if (armor >= 0.0f)
         return armor * perPoint / (1.0f + armor * perPoint);
@@ -473,18 +473,18 @@ float IDamage::ArmorDamageReductionWith(const Entity* player) const
 float IDamage::GetMaxHullPoints() const
 {
     float maximum = GetBaseMaxHullPoints();
-    if (maximum > 0.0f && HasOwnerPlayer(owner_))
-        maximum *= ModifierFactor(ResearchWithStarBase(owner_, ResearchFloatModifier::HullPointsMaxAdjustment,
-                                                       ResearchFloatModifier::StarBaseHullPointsMaxAdjustment));
+    const KeptResearch& research = CurrentOwnerResearch();
+    if (maximum > 0.0f && research.owned)
+        maximum *= ModifierFactor(research.maxHull);
     return maximum + GetBuffModifierSum(owner_, BuffEntityModifierType::MaxHullPoints);
 }
 
 float IDamage::GetMaxShieldPoints() const
 {
     float maximum = GetBaseMaxShieldPoints();
-    if (maximum > 0.0f && HasOwnerPlayer(owner_))
-        maximum *= ModifierFactor(ResearchWithStarBase(owner_, ResearchFloatModifier::ShieldPointsMaxAdjustment,
-                                                       ResearchFloatModifier::StarBaseShieldPointsMaxAdjustment));
+    const KeptResearch& research = CurrentOwnerResearch();
+    if (maximum > 0.0f && research.owned)
+        maximum *= ModifierFactor(research.maxShields);
     return maximum + GetBuffModifierSum(owner_, BuffEntityModifierType::MaxShieldPoints);
 }
 
@@ -492,7 +492,7 @@ float IDamage::GetHullRestoreRate() const
 {
     float rate = GetBaseHullRestoreRate() *
                  GetBuffModifierFactor(owner_, BuffEntityModifierType::HullPointRestoreRate) *
-                 ModifierFactor(Research(owner_, ResearchFloatModifier::HullPointsRegenAdjustment));
+                 ModifierFactor(CurrentOwnerResearch().hullRegen);
     const IAttacker* attacker = owner_.GetIAttacker();
     if (attacker && attacker->IsInCombat())
         rate *= GetGameplayConstants().damage.inCombatHullRegenerationPenalty;
@@ -502,8 +502,7 @@ float IDamage::GetHullRestoreRate() const
 float IDamage::GetShieldRestoreRate() const
 {
     return GetBaseShieldRestoreRate() * GetBuffModifierFactor(owner_, BuffEntityModifierType::ShieldPointRestoreRate) *
-           ModifierFactor(ResearchWithStarBase(owner_, ResearchFloatModifier::ShieldPointsRegenAdjustment,
-                                               ResearchFloatModifier::StarBaseShieldPointsRegenAdjustment));
+           ModifierFactor(CurrentOwnerResearch().shieldRegen);
 }
 
 float IDamage::GetHullFraction() const
@@ -533,15 +532,13 @@ float EffectiveHitPoints(float shields, float hull, float armorReduction, float 
 
 float IDamage::GetEffectiveHitPoints() const
 {
-    const Entity* player = GetEntityPlayer(owner_);
-    return EffectiveHitPoints(shieldPoints, hullPoints, ArmorDamageReductionWith(player), ShieldMitigationWith(player));
+    return EffectiveHitPoints(shieldPoints, hullPoints, GetArmorDamageReduction(), GetShieldMitigation());
 }
 
 float IDamage::GetEffectiveMaxHitPoints() const
 {
-    const Entity* player = GetEntityPlayer(owner_);
-    return EffectiveHitPoints(GetMaxShieldPoints(), GetMaxHullPoints(), ArmorDamageReductionWith(player),
-                              ShieldMitigationWith(player));
+    return EffectiveHitPoints(GetMaxShieldPoints(), GetMaxHullPoints(), GetArmorDamageReduction(),
+                              GetShieldMitigation());
 }
 
 // With a per-point increase in [0, 1] the armour's reduction is at most 1, or

@@ -12,6 +12,7 @@
 // The buffs of the entity and of its attackers scale the values and set
 // the flags (facets/BuffCombatQueries.h), and hear of each delivery.
 
+#include "entity/model/PlayerFactsStamp.h"
 #include "facets/EntityLife.h"
 #include "facets/FacetState.h"
 #include "facets/combat/DamageInfo.h"
@@ -181,11 +182,25 @@ private:
     void DecayShieldBonus(float elapsed);
     void RecordDelivery(Entity* attacker, float shieldDamage, float hullDamage);
 
-    // The values above, with the owner's player (null for none) found once
-    // for those that ask it.
-    float ShieldMitigationWith(const Entity* player) const;
-    float ArmorPointsWith(const Entity* player) const;
-    float ArmorDamageReductionWith(const Entity* player) const;
+    // The owner's research the maximums, restore rates, armour and
+    // mitigation read, kept across ticks: taken anew once the galaxy's count
+    // of changes to what players answer has moved on (a research total, an
+    // owner, the player table). Never saved nor summed; outside a galaxy it
+    // is taken at every call.
+    struct KeptResearch {
+        PlayerFactsStamp stamp;
+        // Whether the owner has a player; each value is 0 without one.
+        bool owned = false;
+        // Each with a star base's own research added for a star base.
+        float armor = 0.0f;
+        float maxHull = 0.0f;
+        float maxShields = 0.0f;
+        float shieldRegen = 0.0f;
+        float hullRegen = 0.0f;
+        float mitigation = 0.0f;
+        float mitigationPerCulture = 0.0f;
+    };
+    const KeptResearch& CurrentOwnerResearch() const;
 
     // Hull over maximum, unclamped; 1 without a maximum.
     float GetUnclampedHullFraction() const;
@@ -195,6 +210,7 @@ private:
     DynamicVector<DamageApplier> appliers_;
     bool updatingAppliers_ = false;
     PersistentDamageEffects persistentEffects_{owner_};
+    mutable KeptResearch ownerResearch_;
 };
 // Read and Write are made in IDamage.cpp, not in every source that includes this.
 TARV_ARCHIVED_RECORD_MADE_ELSEWHERE(IDamage::DamageApplier)
