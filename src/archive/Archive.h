@@ -108,6 +108,10 @@ public:
     virtual void WriteRecord(std::u16string_view label, const RecordLayout& layout, Archivable& record);
 
     bool HasError() const { return error_; }
+    // The flag HasError answers, for a reader that asks before and after
+    // every value: each call through the archive checks its dynamic type
+    // under the sanitizers.
+    const bool& ErrorFlag() const { return error_; }
     const ReadDamage& Damage() const { return damage_; }
     // For readers above the archive that refuse what they were given (a
     // negative count, say).

@@ -104,6 +104,18 @@ To ConvertItem(const From& from)
         return To(from.View());
 }
 
+// The text of a label array: a literal fills its array, so its length is
+// the array's; a longer array, holding a shorter text, is counted.
+template <size_t N>
+constexpr std::u16string_view LiteralLabel(const char16_t (&label)[N])
+{
+    if constexpr (N >= 2) {
+        if (label[N - 1] == u'\0' && label[N - 2] != u'\0')
+            return {label, N - 1};
+    }
+    return std::u16string_view(label);
+}
+
 // The checksum's marks (CheckSumFields.h) as the reader and the writer take
 // them: a field marked is read and written as any other, and what only the
 // checksum and its dump use is passed over.
@@ -111,6 +123,22 @@ template <class Visitor>
 class ArchiveFieldMarks {
 public:
     static constexpr bool kSumming = false;
+
+    // A label written as a literal is viewed with its array's length,
+    // known as the code is compiled: a view made from the pointer counts
+    // it character by character at every field read or written, and under
+    // the sanitizers each character is checked and traced. A label in a
+    // buffer is counted.
+    template <size_t N, class T>
+    decltype(auto) operator()(const char16_t (&label)[N], T& value) const
+    {
+        return Self()(LiteralLabel(label), value);
+    }
+    template <size_t N, class T>
+    decltype(auto) operator()(char16_t (&label)[N], T& value) const
+    {
+        return Self()(std::u16string_view(label), value);
+    }
 
     template <class... Args>
     decltype(auto) NotSummed(Args&&... args) const
@@ -152,7 +180,9 @@ class FieldReader : public ArchiveFieldMarks<FieldReader> {
 public:
     static constexpr bool kReading = true;
 
-    explicit FieldReader(Archive& archive) : archive_(archive) {}
+    explicit FieldReader(Archive& archive) : archive_(archive), failed_(archive.ErrorFlag()) {}
+
+    using ArchiveFieldMarks<FieldReader>::operator();
 
     Archive& GetArchive() const { return archive_; }
 
@@ -191,7 +221,7 @@ public:
     void EnumName(std::u16string_view label, EnumNames names, int32_t& value) const;
 
 private:
-    bool Stopped() const { return archive_.HasError(); }
+    bool Stopped() const { return failed_; }
 
     // Reads one item into the element, as an Item where the two differ. A
     // converted element takes the item whether or not it was read.
@@ -300,6 +330,7 @@ private:
     }
 
     Archive& archive_;
+    const bool& failed_;
 };
 
 class FieldWriter : public ArchiveFieldMarks<FieldWriter> {
@@ -307,6 +338,8 @@ public:
     static constexpr bool kReading = false;
 
     explicit FieldWriter(Archive& archive) : archive_(archive) {}
+
+    using ArchiveFieldMarks<FieldWriter>::operator();
 
     Archive& GetArchive() const { return archive_; }
 

@@ -46,7 +46,8 @@ template <class ReadItem>
 int32_t ReadListItems(Archive& archive, std::u16string_view countLabel, int32_t count, ReadItem&& readItem)
 {
     int32_t read = 0;
-    while (read < count && !archive.HasError() && readItem(read))
+    const bool& failed = archive.ErrorFlag();
+    while (read < count && !failed && readItem(read))
         ++read;
     if (read < count)
         ReportFewerItemsRead(countLabel, count, read);

@@ -56,9 +56,10 @@ void EntityReferenceList::Read(Archive& archive)
     archive.ReadInt(label_, count);
     // Reading ids never changes the map: it is looked up once a list.
     EntityUIDMap* map = GetEntityUIDMap();
-    ReadListItems(archive, label_, count, [this, &archive, map](int32_t) {
+    const bool& failed = archive.ErrorFlag();
+    ReadListItems(archive, label_, count, [this, &archive, map, &failed](int32_t) {
         int32_t id = -1;
-        if (!archive.ReadInt(kIdLabel, id) || archive.HasError())
+        if (!archive.ReadInt(kIdLabel, id) || failed)
             return false;
         QueueSlot(map, list_->PushBack(nullptr), id);
         return true;
