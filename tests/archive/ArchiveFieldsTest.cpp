@@ -57,6 +57,35 @@ TEST(ArchiveFields, EachFormSaysWhatAMissingLabelLeaves)
     EXPECT_EQ(written.Lines(), (std::vector<std::string>{"plain 7", "orInvalid -1", "named Ring", "typed Invalid"}));
 }
 
+// A label is its text, however it is held: a literal, a constant array
+// that its text fills, one that holds a shorter text, and a buffer.
+TEST(ArchiveFields, ALabelIsItsTextHoweverItIsHeld)
+{
+    static constexpr char16_t kFilled[] = u"filled";
+    static constexpr char16_t kRoomy[16] = u"roomy";
+    char16_t buffer[16] = u"buffer";
+    const char16_t(&roomyBuffer)[16] = buffer;
+    int32_t value = 3;
+    TestKit::RecordingArchive written;
+    FieldWriter writer(written);
+    writer(u"literal", value);
+    writer(kFilled, value);
+    writer(kRoomy, value);
+    writer(buffer, value);
+    buffer[2] = u'\0';
+    writer(roomyBuffer, value);
+    EXPECT_EQ(written.Lines(),
+              (std::vector<std::string>{"literal 3", "filled 3", "roomy 3", "buffer 3", "bu 3"}));
+
+    TestKit::RecordingArchive source;
+    source.WriteInt(u"roomy", 3);
+    FieldReader reader(source);
+    int32_t read = 0;
+    reader(kRoomy, read);
+    EXPECT_EQ(read, 3);
+    EXPECT_TRUE(source.ReadCleanly());
+}
+
 // A reader goes on past a value that is there but unreadable (kept, and
 // counted as damage), and asks nothing more of an archive whose stream has
 // failed: a binary file cut inside its first value.
