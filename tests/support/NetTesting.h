@@ -66,11 +66,14 @@ public:
 };
 
 // A plain connection to a port on the loopback address that sends the
-// bytes given, exactly as given.
+// bytes given, exactly as given, each send at once (not held back for the
+// acknowledgement of the one before, which the frames counted may not
+// outlast).
 class RawConnection {
 public:
     explicit RawConnection(int32_t port) : handle_(Platform::OpenSocket(Platform::SocketType::Stream))
     {
+        Platform::SetNoDelay(handle_);
         Platform::ConnectSocket(handle_, static_cast<uint16_t>(port), Loopback());
     }
     ~RawConnection() { Close(); }

@@ -1,5 +1,7 @@
 #include "support/TestLobbyServer.h"
 
+#include "platform/SocketApi.h"
+
 #include <arpa/inet.h>
 #include <cerrno>
 #include <netinet/in.h>
@@ -144,6 +146,10 @@ void TestLobbyServer::Accept()
         const int handle = ::accept4(listener_, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
         if (handle < 0)
             return;
+        // As the game's own sockets: a small message waits for nothing, so
+        // the clients hear the service within a few frames however fast
+        // the frames run.
+        Platform::SetNoDelay(handle);
         auto connection = std::make_unique<Connection>();
         connection->handle = handle;
         connections_.push_back(std::move(connection));
