@@ -7,7 +7,9 @@ set -euo pipefail
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 
-packages=(cmake g++ ninja-build make libgtest-dev clang lld libclang-rt-14-dev libbenchmark-dev python3 locales)
+# clang-19 builds the sanitizer builds; clang (14), which parses a good deal
+# faster, runs the include check (scripts/include-check.sh), which only parses.
+packages=(cmake g++ ninja-build make libgtest-dev clang clang-19 lld libclang-rt-19-dev libbenchmark-dev python3 locales)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")

@@ -9,8 +9,12 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
+# clang 19: its builds of the library and the tests took about a tenth less
+# processor time than clang 14's, and the fuzz targets it builds run a
+# quarter to a half more inputs a second.
+clang=clang++-19
 # A build folder configured with another compiler cannot be switched over.
-if [ -f build-test/CMakeCache.txt ] && ! grep -q '^CMAKE_CXX_COMPILER:[A-Z]*=.*clang' build-test/CMakeCache.txt; then
+if [ -f build-test/CMakeCache.txt ] && ! grep -q "^CMAKE_CXX_COMPILER:[A-Z]*=.*/$clang\$" build-test/CMakeCache.txt; then
   echo "build-test/ was configured with another compiler: starting it afresh"
   rm -rf build-test
 fi
@@ -21,7 +25,7 @@ fi
 # test's failure names its file and line by itself, a sanitizer's report
 # names the test's frames by function, and the line tables were a fifth
 # of compiling the tests.
-CXX=clang++ cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
+CXX=$clang cmake -S . -B build-test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-gline-tables-only \
   -DDRAVIX_SANITIZE=ON -DDRAVIX_FUZZ=ON -DCMAKE_UNITY_BUILD=ON -DDRAVIX_TESTS_NO_DEBUG_INFO=ON >/dev/null
 targets=()
 for target in "$@"; do

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
-CXX=clang++ cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDRAVIX_TSAN=ON \
+CXX=clang++-19 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDRAVIX_TSAN=ON \
   -DCMAKE_UNITY_BUILD=ON >/dev/null
 cmake --build build-tsan -j "${DRAVIX_JOBS:-$(nproc)}"
 source scripts/shuffled-order.sh
