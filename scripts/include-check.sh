@@ -22,7 +22,7 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 # clang 14 (Debian's clang), not the sanitizer build's clang 19: the check
-# only parses, and clang 14 parses these files in about a seventh less time.
+# only parses, and clang 14 parses these files in about an eighth less time.
 CXX=clang++ cmake -S . -B build-check -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDRAVIX_SANITIZE=ON -DDRAVIX_FUZZ=ON \
   -DDRAVIX_BENCH=ON -DCMAKE_UNITY_BUILD=OFF -DDRAVIX_TEST_PCH=OFF -DCMAKE_EXPORT_COMPILE_COMMANDS=ON >/dev/null
 
