@@ -1000,8 +1000,10 @@ void Galaxy::FinishLoad()
     Debris().Updater().RestoreCursors();
     Sensors().Updater().RestoreCursors();
     Damage().FinishLoad();
-    ForEachPlanetFeatures(*this, [](PlanetFeatures& features) { features.FinishLoad(); });
+    // A module first forgets a planet that does not list it; the planets'
+    // lists then keep only the modules that name them.
     ForEachGalaxyEntity(*this, [](Entity& entity) { ForgetStrayModuleLinks(entity); });
+    ForEachPlanetFeatures(*this, [](PlanetFeatures& features) { features.FinishLoad(); });
     DropStrayPlanetTargets(*this);
     StarBaseSystem::FinishLoad(EntitiesOfType(EntityType::StarBase));
     // Cargo homes keep only the ships (and extractors) that are theirs.

@@ -566,6 +566,40 @@ TEST_F(PlanetModulesWorld, AModuleLinkNamingAnotherKindIsDroppedAtALoad)
     }
 }
 
+// A saved module that its planet's list of all its modules leaves out,
+// while the planet's list of the modules it owns names it, reads as on no
+// planet, and that list lets it go too: a list naming a module that does
+// not name its planet back would keep it past its removal, which only the
+// module's own planet hears of. What the load made of it is whole: saved
+// and loaded again, it saves the same bytes.
+TEST_F(PlanetModulesWorld, AModuleItsPlanetDoesNotListLeavesThePlanetsOtherListsAtALoad)
+{
+    Own(0);
+    EntityDefName lab(u"ModuleCivicLab");
+    Entity* module = Modules().CreateModule(OnRing(lab, 0.0f), nullptr, lab, false, false, false, false);
+    ASSERT_NE(module, nullptr);
+    scenario.Flush();
+    ASSERT_TRUE(Modules().ModulesOwnedByPlanet().Contains(module));
+    const int32_t moduleId = module->id;
+    const int32_t planetId = planet->id;
+    std::string damaged = scenario.Save(false);
+    const std::string listed = "\t\tallModules 1\r\n\t\tid " + std::to_string(moduleId) + "\r\n";
+    const size_t at = damaged.find(listed);
+    ASSERT_NE(at, std::string::npos);
+    damaged.replace(at, listed.size(), "\t\tallModules 0\r\n");
+    scenario.Load(damaged);
+    Galaxy& galaxy = scenario.World();
+    planet = galaxy.FindEntityByID(planetId);
+    Entity* loaded = galaxy.FindEntityByID(moduleId);
+    ASSERT_NE(planet, nullptr);
+    ASSERT_NE(loaded, nullptr);
+    EXPECT_EQ(loaded->GetIPlanetModule()->GetModulePlanet(), nullptr);
+    EXPECT_FALSE(Modules().ModulesOwnedByPlanet().Contains(loaded));
+    const std::string resaved = scenario.Save(false);
+    scenario.Load(resaved);
+    EXPECT_TRUE(scenario.Save(false) == resaved) << "a second load changed what the galaxy saves";
+}
+
 // A saved target planet naming an entity of another kind reads as none,
 // and the link is dropped: only a planet leaving is forgotten, so the
 // holder would still follow it (a checksum, a step) after that entity had
