@@ -9,9 +9,9 @@ cd "$(dirname "$0")/.."
 
 bash scripts/install-deps.sh
 
-# clang 19: its build and its tests took about a tenth less processor time
-# than clang 14's, and the galaxy fuzz target it builds makes at least a
-# quarter more runs a second.
+# clang 19: the fuzz targets it builds run faster (the galaxy target a
+# quarter to a half more runs a second) for about the build and test time
+# of clang 14's.
 clang=clang++-19
 # A build folder configured with another compiler cannot be switched over.
 if [ -f build-test/CMakeCache.txt ] && ! grep -q "^CMAKE_CXX_COMPILER:[A-Z]*=.*/$clang\$" build-test/CMakeCache.txt; then
