@@ -7,9 +7,12 @@ set -euo pipefail
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 
-# clang-19 builds the sanitizer builds; clang (14), which parses a good deal
-# faster, runs the include check (scripts/include-check.sh), which only parses.
-packages=(cmake g++ ninja-build make libgtest-dev clang clang-19 lld libclang-rt-19-dev libbenchmark-dev python3 locales)
+# clang-19 builds the sanitizer builds (llvm-19 holds the symbolizer its
+# sanitizers name each frame of a report with); clang (14), which parses a
+# good deal faster, runs the include check (scripts/include-check.sh),
+# which only parses.
+packages=(cmake g++ ninja-build make libgtest-dev clang clang-19 llvm-19 lld libclang-rt-19-dev libbenchmark-dev python3
+  locales)
 missing=()
 for package in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
