@@ -195,6 +195,16 @@ Galaxy::~Galaxy()
     isSimulating_ = false;
     FlushPendingAdds();
     FlushPendingRemovals();
+    // The dead leave first, as at the next flush of a running galaxy: their
+    // parents hold them in no list, so a parent leaving would not take them
+    // along, and they would follow their links to it after it had gone.
+    for (const EntityList& entities : entityLists_) {
+        for (Entity* entity : entities) {
+            if (!IsEntityAlive(*entity))
+                QueueEntityRemoval(entity);
+        }
+    }
+    FlushPendingRemovals();
     for (int32_t type = 0; type < kEntityTypeCount; ++type)
         RemoveAllOfType(static_cast<EntityType>(type));
 }
