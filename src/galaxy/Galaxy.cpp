@@ -195,16 +195,7 @@ Galaxy::~Galaxy()
     isSimulating_ = false;
     FlushPendingAdds();
     FlushPendingRemovals();
-    // The dead leave first, as at the next flush of a running galaxy: their
-    // parents hold them in no list, so a parent leaving would not take them
-    // along, and they would follow their links to it after it had gone.
-    for (const EntityList& entities : entityLists_) {
-        for (Entity* entity : entities) {
-            if (!IsEntityAlive(*entity))
-                QueueEntityRemoval(entity);
-        }
-    }
-    FlushPendingRemovals();
+    RemoveTheDead();
     for (int32_t type = 0; type < kEntityTypeCount; ++type)
         RemoveAllOfType(static_cast<EntityType>(type));
 }
@@ -414,6 +405,20 @@ void Galaxy::DropFromNamedByIndexes(const Entity* entity)
     for (NamedByIndex* index : {&attackersNaming_, &moversNaming_, &ordersNaming_, &buffsNaming_})
         index->Drop(entity);
     Damage().DropDealer(entity);
+}
+
+void Galaxy::RemoveTheDead()
+{
+    // As at the next flush of a running galaxy. Their parents hold them in no
+    // list, so a parent leaving would not take them along, and they would
+    // follow their links to it after it had gone.
+    for (const EntityList& entities : entityLists_) {
+        for (Entity* entity : entities) {
+            if (!IsEntityAlive(*entity))
+                QueueEntityRemoval(entity);
+        }
+    }
+    FlushPendingRemovals();
 }
 
 void Galaxy::RemoveAllOfType(EntityType type)
@@ -736,6 +741,7 @@ void Galaxy::Clear(int32_t playerSystemArgument)
     FlushPendingRemovals();
     nextEntityID_ = 0;
     Sensors().lastUpdateFrame = 0;
+    RemoveTheDead();
     Damage().Clear();
     for (const EntityType type : kClearOrder)
         RemoveAllOfType(type);

@@ -266,6 +266,8 @@ private:
     void RebuildNamedByIndexes();
     // The entity given back is named by nobody.
     void DropFromNamedByIndexes(const Entity* entity);
+    // Every dead entity leaves, before what a dead child may still name.
+    void RemoveTheDead();
     // Queues every listed entity of the type and flushes.
     void RemoveAllOfType(EntityType type);
 
