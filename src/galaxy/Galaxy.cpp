@@ -997,7 +997,7 @@ void Galaxy::FinishLoad()
     // The player table first: the orbit bodies' knowledge names its players
     // from it. The knowledge itself is saved state and is kept as loaded.
     playerSystem_.FinishLoad();
-    Orbits().FinishLoad();
+    Orbits().FinishLoad(EntitiesOfType(EntityType::PlanetConnection));
     for (Entity* body : Orbits().OrbitBodies())
         body->GetIOrbitBody()->Knowledge().FinishLoad();
     for (Entity* mover : moverList_)

@@ -12,6 +12,7 @@
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/planets/IPlanetConnection.h"
 #include "galaxy/market/Market.h"
 #include "galaxy/PirateRaidSystem.h"
 #include "media/scene/SkyboxRenderer.h"
@@ -264,6 +265,46 @@ TEST_F(GalaxyLoadDamage, AWeaponItsOwnerDoesNotHoldIsDropped)
         EXPECT_TRUE(galaxy.EntitiesOfType(EntityType::Weapon).IsEmpty()) << item.name;
         scenario.RunTicks(10);
     }
+}
+
+// An orbit body lists connections, and ships jumping toward it, that do
+// not leave the galaxy while it holds them; only a saved list could name
+// anything else. So the load keeps a connection end only where it is an
+// orbit body (reported), a body's connections only where they run from it
+// to another end, and its incoming ships only where they are in hyperspace:
+// the cruiser named in any of them would be named after it had gone.
+TEST_F(GalaxyLoadDamage, AnOrbitBodyKeepsOnlyConnectionsAndIncomingShipsThatStayWhileItHoldsThem)
+{
+    Entity* lane = scenario.Connect(Find(kStarId), Find(kPlanetId));
+    ASSERT_NE(lane, nullptr);
+    scenario.Flush();
+    const int32_t laneId = lane->id;
+    saved = scenario.Save(false);
+    ASSERT_TRUE(ReplaceInSavedEntity(saved, laneId, "\tendPointB 45\r\n", "\tendPointB 50\r\n"));
+    ASSERT_TRUE(ReplaceIdsInEntity(saved, kPlanetId, "allConnections", {laneId, kCruiserId, kCruiserId}));
+    ASSERT_TRUE(ReplaceIdsInEntity(saved, kPlanetId, "phaseLaneConnections", {kCruiserId}));
+    ASSERT_TRUE(ReplaceIdsInEntity(saved, kPlanetId, "incomingHyperspacers", {kCruiserId}));
+    ReportCapture reports;
+    scenario.Load(saved);
+    EXPECT_TRUE(reports.Contains("Galaxy: the saved connection (id " + std::to_string(laneId) +
+                                 ") ends at entity 50, which is no orbit body; that end is forgotten\n"))
+        << reports.Text();
+    EXPECT_EQ(Find(laneId).GetIPlanetConnection()->endPointB, nullptr);
+    for (const int32_t body : {kStarId, kPlanetId}) {
+        IOrbitBody& orbitBody = *Find(body).GetIOrbitBody();
+        EXPECT_TRUE(orbitBody.AllConnections().IsEmpty()) << body;
+        EXPECT_TRUE(orbitBody.PhaseLaneConnections().IsEmpty()) << body;
+        EXPECT_TRUE(orbitBody.IncomingHyperspacers().IsEmpty()) << body;
+    }
+    // The path finder and the culture walk the connections after the
+    // cruiser has gone.
+    Galaxy& galaxy = scenario.World();
+    galaxy.QueueEntityRemoval(&Find(kCruiserId));
+    scenario.Flush();
+    scenario.RunTicks(100);
+    const std::string resaved = scenario.Save(false);
+    scenario.Load(resaved);
+    EXPECT_TRUE(scenario.Save(false) == resaved) << "a second load changed what the galaxy saves";
 }
 
 // Once an entity holds the largest id, no id is left to hand out: nothing

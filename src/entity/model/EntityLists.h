@@ -7,6 +7,7 @@
 #include "foundation/containers/ListKinds.h"
 
 #include <cstdint>
+#include <iterator>
 
 namespace Tarv {
 
@@ -33,6 +34,15 @@ void KeepEntitiesOnce(EntityList& list, Test test)
     list.Clear();
     for (Entity* entity : kept)
         list.PushBack(entity);
+}
+
+// Keeps, in order, every entry that passes the test, repeats too; drops
+// null entries and the rest.
+template <class Test>
+void KeepEntities(EntityList& list, Test test)
+{
+    for (auto it = list.Begin(); it != list.End();)
+        it = *it && test(**it) ? std::next(it) : list.Erase(it);
 }
 
 // The id a checksum adds: 0 for none.

@@ -76,6 +76,19 @@ Entity* IOrbitBody::GetConnectionTo(const Entity* body) const
     return nullptr;
 }
 
+void IOrbitBody::DropStrayLinks(const EntityList& shipsInHyperspace)
+{
+    const auto fromBody = [this](const Entity& connection) {
+        return GetConnectionOtherEnd(connection, owner_) != nullptr;
+    };
+    KeepEntities(allConnections_, fromBody);
+    KeepEntities(phaseLaneConnections_, [&fromBody](const Entity& connection) {
+        return fromBody(connection) && connection.GetIPlanetConnection()->type == PlanetConnectionType::PhaseLane;
+    });
+    KeepEntities(incomingHyperspacers_,
+                 [&shipsInHyperspace](Entity& ship) { return shipsInHyperspace.Contains(&ship); });
+}
+
 Entity* IOrbitBody::GetWormholeConnection() const
 {
     for (Entity* connection : allConnections_) {

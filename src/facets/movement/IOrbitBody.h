@@ -51,6 +51,11 @@ public:
     // The first connection whose other end is the body; null for none.
     Entity* GetConnectionTo(const Entity* body) const;
     Entity* GetWormholeConnection() const;
+    // After a load, once the connections' ends are orbit bodies: the lists
+    // keep only connections from the body to another end (the phase lanes
+    // only phase lanes), the incoming ships only those in hyperspace. An
+    // entity listed otherwise would be named after it had gone.
+    void DropStrayLinks(const EntityList& shipsInHyperspace);
     // Null unless the body is a wormhole; then the other end of its first
     // wormhole connection.
     Entity* GetWormholeDestination() const;

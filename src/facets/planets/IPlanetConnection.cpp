@@ -2,9 +2,11 @@
 
 #include "archive/ArchiveFields.h"
 #include "archive/CheckSumFields.h"
+#include "entity/model/Entity.h"
 #include "entity/model/EntityLists.h"
 #include "facets/EntityReferences.h"
 #include "foundation/CheckSum.h"
+#include "foundation/ErrorReport.h"
 
 namespace Tarv {
 
@@ -33,6 +35,18 @@ PlayerCultureInfoWithLeader* IPlanetConnection::CultureFrom(const Entity* body)
     if (body == endPointA)
         return &playerCultureInfoFromA;
     return body == endPointB ? &playerCultureInfoFromB : nullptr;
+}
+
+void IPlanetConnection::ForgetStrayEnds(const Entity& connection)
+{
+    for (Entity** end : {&endPointA, &endPointB}) {
+        if (*end && !(*end)->GetIOrbitBody()) {
+            ReportError(u"Galaxy: the saved connection (id %d) ends at entity %d, which is no orbit body; that end is "
+                        u"forgotten\n",
+                        connection.id, (*end)->id);
+            *end = nullptr;
+        }
+    }
 }
 
 template <class Fields>

@@ -28,6 +28,9 @@ public:
     void ClearCultureRates();
     // The end at the body; null when the body is neither end.
     PlayerCultureInfoWithLeader* CultureFrom(const Entity* body);
+    // After a load: an end that is no orbit body is forgotten (reported),
+    // as it could leave the galaxy while the lane still named it.
+    void ForgetStrayEnds(const Entity& connection);
 
     Entity* endPointA = nullptr;
     Entity* endPointB = nullptr;

@@ -13,6 +13,7 @@
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/orders/IFormation.h"
 #include "facets/orders/IOrder.h"
+#include "facets/planets/IPlanetConnection.h"
 #include "galaxy/systems/GalaxySystemHost.h"
 
 #include <iterator>
@@ -105,7 +106,7 @@ int32_t OrbitSystem::GetHyperspaceChecksum() const
     return SumEntityIds(hyperspace_);
 }
 
-void OrbitSystem::FinishLoad()
+void OrbitSystem::FinishLoad(const EntityList& connections)
 {
     EntityList seen;
     for (auto it = hyperspace_.Begin(); it != hyperspace_.End();) {
@@ -117,6 +118,10 @@ void OrbitSystem::FinishLoad()
         seen.PushBack(ship);
         ++it;
     }
+    for (Entity* connection : connections)
+        connection->GetIPlanetConnection()->ForgetStrayEnds(*connection);
+    for (Entity* body : orbitBodies_)
+        body->GetIOrbitBody()->DropStrayLinks(hyperspace_);
 }
 
 void OrbitSystem::Read(Archive& archive)

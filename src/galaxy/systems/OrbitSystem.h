@@ -62,8 +62,9 @@ public:
     void RefreshPlayerKnowledge();
     // The sum of the ids of the ships in hyperspace.
     int32_t GetHyperspaceChecksum() const;
-    // After a load: ships listed twice, or that are no ships, are dropped.
-    void FinishLoad();
+    // After a load: ships listed twice, or that are no ships, are dropped;
+    // the connections and orbit bodies drop their stray links.
+    void FinishLoad(const EntityList& connections);
 
     // "numShipsInHyperspace".
     void Read(Archive& archive) override;
