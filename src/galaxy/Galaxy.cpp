@@ -156,7 +156,7 @@ constexpr auto kBuffHolderNames = [](Entity& holder, auto note) {
 // Whether the holders of each kind are told when the entity leaves.
 bool AttackersForget(const Entity& entity)
 {
-    return entity.GetIDamage() || entity.GetISquad();
+    return IsAttackableKind(entity);
 }
 bool BuffHoldersForget(const Entity& entity)
 {
@@ -1021,6 +1021,10 @@ void Galaxy::FinishLoad()
     ForEachGalaxyEntity(*this, [](Entity& entity) { ForgetStrayModuleLinks(entity); });
     ForEachPlanetFeatures(*this, [](PlanetFeatures& features) { features.FinishLoad(); });
     DropStrayPlanetTargets(*this);
+    ForEachGalaxyEntity(*this, [](Entity& entity) {
+        if (IAttacker* attacker = entity.GetIAttacker())
+            attacker->ForgetUnattackableTargets();
+    });
     StarBaseSystem::FinishLoad(EntitiesOfType(EntityType::StarBase));
     // Cargo homes keep only the ships (and extractors) that are theirs.
     ForEachGalaxyEntity(*this, [](Entity& entity) {

@@ -5,6 +5,7 @@
 #include "entity/model/EntityDef.h"
 #include "entity/model/EntityDefName.h"
 #include "facets/buffs/IAbilityContainer.h"
+#include "facets/combat/IAttacker.h"
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IWeapon.h"
 #include "facets/combat/IWeaponOwner.h"
@@ -305,6 +306,41 @@ TEST_F(GalaxyLoadDamage, AnOrbitBodyKeepsOnlyConnectionsAndIncomingShipsThatStay
     const std::string resaved = scenario.Save(false);
     scenario.Load(resaved);
     EXPECT_TRUE(scenario.Save(false) == resaved) << "a second load changed what the galaxy saves";
+}
+
+// An attacker hears only of a hull's or a squad's leaving, the kinds it
+// targets: a saved target of any other kind (here one of the planet's pip
+// clouds) is forgotten at the load, or the attacker would still weigh it
+// (is it armed, is it a scout) once it had gone.
+TEST_F(GalaxyLoadDamage, AnAttackerForgetsATargetOfAKindItCannotAttack)
+{
+    constexpr int32_t kPipCloudId = 46;
+    ASSERT_EQ(Find(kPipCloudId).definition->entityType, EntityType::PipCloud);
+    struct Case {
+        const char* name;
+        std::string from;
+        std::string to;
+    };
+    const std::vector<Case> cases = {
+        {"user target", "m_UserTarget\r\n\t\tentityID -1\r\n", "m_UserTarget\r\n\t\tentityID 46\r\n"},
+        {"ai target", "m_aiTarget\r\n\t\tentityID -1\r\n", "m_aiTarget\r\n\t\tentityID 46\r\n"},
+        {"taunt target", "\ttauntTarget -1\r\n", "\ttauntTarget 46\r\n"},
+        {"bank target", "BankTargets:0\r\n\t\tnumEntities 0\r\n",
+         "BankTargets:0\r\n\t\tnumEntities 2\r\n\t\tid 46\r\n\t\tid 46\r\n"},
+    };
+    const std::string original = saved;
+    for (const Case& item : cases) {
+        saved = original;
+        ASSERT_TRUE(ReplaceInSavedEntity(saved, kCruiserId, item.from, item.to)) << item.name;
+        scenario.Load(saved);
+        const IAttacker& attacker = *Find(kCruiserId).GetIAttacker();
+        EXPECT_EQ(attacker.GetCurrentTarget(), nullptr) << item.name;
+        EXPECT_TRUE(attacker.BankTargets()[0].IsEmpty()) << item.name;
+        Galaxy& galaxy = scenario.World();
+        galaxy.QueueEntityRemoval(&Find(kPipCloudId));
+        scenario.Flush();
+        scenario.RunTicks(100);
+    }
 }
 
 // Once an entity holds the largest id, no id is left to hand out: nothing

@@ -36,13 +36,13 @@ void KeepEntitiesOnce(EntityList& list, Test test)
         list.PushBack(entity);
 }
 
-// Keeps, in order, every entry that passes the test, repeats too; drops
-// null entries and the rest.
+// Keeps, in order, every entry that passes the test (given each entry,
+// null ones too), repeats too; drops the rest.
 template <class Test>
 void KeepEntities(EntityList& list, Test test)
 {
     for (auto it = list.Begin(); it != list.End();)
-        it = *it && test(**it) ? std::next(it) : list.Erase(it);
+        it = test(static_cast<const Entity*>(*it)) ? std::next(it) : list.Erase(it);
 }
 
 // The id a checksum adds: 0 for none.

@@ -384,6 +384,11 @@ bool IsAntiMineAttacker(const Entity& entity)
            CanEntityAttack(&entity);
 }
 
+bool IsAttackableKind(const Entity& entity)
+{
+    return entity.GetIDamage() || entity.GetISquad();
+}
+
 bool IsArmedEntity(const Entity& entity)
 {
     const IWeaponOwner* weapons = entity.GetIWeaponOwner();
@@ -430,7 +435,7 @@ Entity* IAttacker::GetCurrentTarget() const
 
 bool IAttacker::IsValidAttackTarget(const Entity* target) const
 {
-    if (!target || !(target->GetIDamage() || target->GetISquad()) || IsDead(owner_))
+    if (!target || !IsAttackableKind(*target) || IsDead(owner_))
         return false;
     return !(owner_.galaxy && owner_.galaxy->IsEntityPendingRemoval(target));
 }
@@ -482,6 +487,17 @@ void IAttacker::RemoveTargetReferences(const Entity* entity)
         aiTarget = nullptr;
     if (tauntTarget == entity)
         tauntTarget = nullptr;
+}
+
+void IAttacker::ForgetUnattackableTargets()
+{
+    const auto kept = [](const Entity* target) { return !target || IsAttackableKind(*target); };
+    for (Entity** target : {&userTarget, &aiTarget, &tauntTarget}) {
+        if (!kept(*target))
+            *target = nullptr;
+    }
+    for (EntityList& bank : bankTargets_)
+        KeepEntities(bank, kept);
 }
 
 void IAttacker::DropTargetsNoLongerHostile()

@@ -91,6 +91,9 @@ public:
     void SetTauntTarget(Entity* target);
     bool IsValidAttackTarget(const Entity* target) const;
     void RemoveTargetReferences(const Entity* entity);
+    // After a load: a target that is no attackable kind is forgotten, as
+    // its leaving would not reach the attacker.
+    void ForgetUnattackableTargets();
     void DropTargetsNoLongerHostile();
     // Recently damaged, a bank fired within its cooldown, or bombing a
     // planet within its cycle.
@@ -206,6 +209,9 @@ bool IsAntiFighterAttacker(const Entity& entity);
 bool IsAntiModuleAttacker(const Entity& entity);
 bool IsAntiMineAttacker(const Entity& entity);
 bool IsArmedEntity(const Entity& entity);
+// An entity with a hull, or a squad: the kinds an attacker targets, and
+// whose leaving the galaxy's attackers hear of.
+bool IsAttackableKind(const Entity& entity);
 // A frigate whose definition lists the role; false for any other entity.
 bool HasFrigateRole(const Entity& entity, FrigateRoleType role);
 // The seconds between full target evaluations: 1 for attackers of fighters

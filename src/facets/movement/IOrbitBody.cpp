@@ -78,15 +78,16 @@ Entity* IOrbitBody::GetConnectionTo(const Entity* body) const
 
 void IOrbitBody::DropStrayLinks(const EntityList& shipsInHyperspace)
 {
-    const auto fromBody = [this](const Entity& connection) {
-        return GetConnectionOtherEnd(connection, owner_) != nullptr;
+    const auto fromBody = [this](const Entity* connection) {
+        return connection && GetConnectionOtherEnd(*connection, owner_) != nullptr;
     };
     KeepEntities(allConnections_, fromBody);
-    KeepEntities(phaseLaneConnections_, [&fromBody](const Entity& connection) {
-        return fromBody(connection) && connection.GetIPlanetConnection()->type == PlanetConnectionType::PhaseLane;
+    KeepEntities(phaseLaneConnections_, [&fromBody](const Entity* connection) {
+        return fromBody(connection) && connection->GetIPlanetConnection()->type == PlanetConnectionType::PhaseLane;
     });
-    KeepEntities(incomingHyperspacers_,
-                 [&shipsInHyperspace](Entity& ship) { return shipsInHyperspace.Contains(&ship); });
+    KeepEntities(incomingHyperspacers_, [&shipsInHyperspace](const Entity* ship) {
+        return ship && shipsInHyperspace.Contains(const_cast<Entity*>(ship));
+    });
 }
 
 Entity* IOrbitBody::GetWormholeConnection() const
