@@ -1002,6 +1002,10 @@ void Galaxy::FinishLoad()
         body->GetIOrbitBody()->Knowledge().FinishLoad();
     for (Entity* mover : moverList_)
         mover->GetIMove()->DropMalformedSegments();
+    ForEachGalaxyEntity(*this, [](Entity& entity) {
+        if (IOrder* order = entity.GetIOrder())
+            order->ForgetStrayNames();
+    });
     DropMissingGroupMembers(*this);
     // Every squad owner, a dying one too: a list entry its squad does not name
     // back would name the squad once it is gone.

@@ -13,6 +13,8 @@
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/orders/IOrder.h"
+#include "facets/orders/OrderSegment.h"
 #include "facets/planets/IPlanetConnection.h"
 #include "galaxy/market/Market.h"
 #include "galaxy/PirateRaidSystem.h"
@@ -340,6 +342,57 @@ TEST_F(GalaxyLoadDamage, AnAttackerForgetsATargetOfAKindItCannotAttack)
         galaxy.QueueEntityRemoval(&Find(kPipCloudId));
         scenario.Flush();
         scenario.RunTicks(100);
+    }
+}
+
+// An order queue hears only of a place's leaving, and only through an
+// order's target: a saved order is its owner's, and one naming a pip cloud
+// as its target, its return target or its gravity-well exit target (which
+// is always an orbit body) forgets it at the load, reported; else the
+// queue would name it in every checksum and save after it had gone.
+TEST_F(GalaxyLoadDamage, AnOrderForgetsWhatItsQueueWouldNotHearHasGone)
+{
+    constexpr int32_t kPipCloudId = 46;
+    IOrder& orders = *Find(kCruiserId).GetIOrder();
+    orders.IssueExitGravityWellOrder(&Find(kPlanetId), &Find(kPlanetId));
+    orders.SetPreAutoActionPosition(&Find(kPlanetId), GalaxyPositionOffset());
+    saved = scenario.Save(false);
+    struct Case {
+        const char* name;
+        std::string from;
+        std::string to;
+        const char* report;
+    };
+    const std::vector<Case> cases = {
+        {"owner", "m_owner\r\n\t\t\tentityID 50\r\n", "m_owner\r\n\t\t\tentityID 46\r\n", nullptr},
+        {"target", "m_target\r\n\t\t\tentityID 45\r\n", "m_target\r\n\t\t\tentityID 46\r\n", "place"},
+        {"exit target", "m_exitGravityWellTarget\r\n\t\t\tentityID 45\r\n",
+         "m_exitGravityWellTarget\r\n\t\t\tentityID 50\r\n", "orbit body"},
+        {"return target", "\tpreAutoActionTarget 45\r\n", "\tpreAutoActionTarget 46\r\n", "place"},
+    };
+    const std::string original = saved;
+    for (const Case& item : cases) {
+        saved = original;
+        ASSERT_TRUE(ReplaceInSavedEntity(saved, kCruiserId, item.from, item.to)) << item.name;
+        ReportCapture reports;
+        scenario.Load(saved);
+        if (item.report) {
+            const std::string named = item.to.find("46") != std::string::npos ? "46" : "50";
+            EXPECT_TRUE(reports.Contains("IOrder: a saved order names entity " + named + ", which is no " +
+                                         item.report + "; it is forgotten\n"))
+                << item.name << reports.Text();
+        }
+        const IOrder& loaded = *Find(kCruiserId).GetIOrder();
+        ASSERT_FALSE(loaded.Segments().IsEmpty()) << item.name;
+        const OrderSegment& front = *loaded.Segments().Begin();
+        EXPECT_EQ(front.owner, &Find(kCruiserId)) << item.name;
+        for (const Entity* named : {front.target, front.exitGravityWellTarget, loaded.GetPreAutoActionTarget()})
+            EXPECT_TRUE(!named || named == &Find(kPlanetId)) << item.name << " names " << named->id;
+        Galaxy& galaxy = scenario.World();
+        galaxy.QueueEntityRemoval(&Find(kPipCloudId));
+        scenario.Flush();
+        scenario.RunTicks(100);
+        scenario.Save(true);
     }
 }
 

@@ -27,6 +27,7 @@
 #include "facets/orders/OrdersMovementLink.h"
 #include "facets/presentation/IUserInterface.h"
 #include "foundation/CheckSum.h"
+#include "foundation/ErrorReport.h"
 
 #include <iterator>
 
@@ -366,6 +367,23 @@ GalaxyPosition IOrder::GetPreAutoActionPosition() const
     if (coming && here && there && here != there && here->GetISpatial() && there->GetISpatial())
         position = GetExitPointToward(*here, *there, *target);
     return position;
+}
+
+void IOrder::ForgetStrayNames()
+{
+    const auto forget = [](Entity*& named, bool kept, const char16_t* what) {
+        if (!named || kept)
+            return;
+        ReportError(u"IOrder: a saved order names entity %d, which is no %s; it is forgotten\n", named->id, what);
+        named = nullptr;
+    };
+    for (OrderSegment& segment : queue_) {
+        segment.owner = &owner_;
+        forget(segment.target, segment.target && segment.target->GetISpatial(), u"place");
+        forget(segment.exitGravityWellTarget,
+               segment.exitGravityWellTarget && segment.exitGravityWellTarget->GetIOrbitBody(), u"orbit body");
+    }
+    forget(preAutoActionTarget_, preAutoActionTarget_ && preAutoActionTarget_->GetISpatial(), u"place");
 }
 
 // --- Archive and checksum ----------------------------------------------------------

@@ -94,6 +94,12 @@ public:
     void SetPreAutoActionPosition(Entity* target, const GalaxyPositionOffset& offset);
     GalaxyPosition GetPreAutoActionPosition() const;
     Entity* GetPreAutoActionTarget() const { return preAutoActionTarget_; }
+    // After a load: each order is its owner's, and forgets (reported) a
+    // target or a return target that is no place and a gravity-well exit
+    // target that is no orbit body. Only a place's leaving reaches the
+    // queues, and only through the target; what else they named would be
+    // named after it had gone.
+    void ForgetStrayNames();
     const GalaxyPositionOffset& GetPreAutoActionOffset() const { return preAutoActionOffset_; }
     const Vector3& GetLastKnownFormationDirection() const { return lastKnownFormationDirection_; }
 
