@@ -160,7 +160,7 @@ bool AttackersForget(const Entity& entity)
 }
 bool BuffHoldersForget(const Entity& entity)
 {
-    return entity.GetIBuffContainer() || entity.GetICannonShell();
+    return IsBuffNamedKind(entity);
 }
 
 void KnowPlayersAt(Entity& body)
@@ -1029,6 +1029,8 @@ void Galaxy::FinishLoad()
         if (IAttacker* attacker = entity.GetIAttacker())
             attacker->ForgetUnattackableTargets();
     });
+    for (Entity* buff : EntitiesOfType(EntityType::Buff))
+        buff->GetIBuff()->ForgetStrayNames();
     StarBaseSystem::FinishLoad(EntitiesOfType(EntityType::StarBase));
     // Cargo homes keep only the ships (and extractors) that are theirs.
     ForEachGalaxyEntity(*this, [](Entity& entity) {

@@ -4,7 +4,10 @@
 #include "entity/model/Entity.h"
 #include "entity/model/EntityDef.h"
 #include "entity/model/EntityDefName.h"
+#include "facets/OwnedByPlayer.h"
 #include "facets/buffs/IAbilityContainer.h"
+#include "facets/buffs/IBuff.h"
+#include "facets/buffs/IBuffContainer.h"
 #include "facets/combat/IAttacker.h"
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IWeapon.h"
@@ -388,6 +391,50 @@ TEST_F(GalaxyLoadDamage, AnOrderForgetsWhatItsQueueWouldNotHearHasGone)
         EXPECT_EQ(front.owner, &Find(kCruiserId)) << item.name;
         for (const Entity* named : {front.target, front.exitGravityWellTarget, loaded.GetPreAutoActionTarget()})
             EXPECT_TRUE(!named || named == &Find(kPlanetId)) << item.name << " names " << named->id;
+        Galaxy& galaxy = scenario.World();
+        galaxy.QueueEntityRemoval(&Find(kPipCloudId));
+        scenario.Flush();
+        scenario.RunTicks(100);
+        scenario.Save(true);
+    }
+}
+
+// So for a buff: its holder hears of a spawner's or a target's leaving
+// only for a holder of buffs or a cannon shell (players and orbit bodies
+// never leave), and its player fields name players. A saved buff naming a
+// pip cloud in any of them forgets it at the load, reported.
+TEST_F(GalaxyLoadDamage, ABuffForgetsWhatItsHolderWouldNotHearHasGone)
+{
+    constexpr int32_t kPipCloudId = 46;
+    Entity& cruiser = Find(kCruiserId);
+    EntityDefName name(u"BuffShielded");
+    cruiser.GetIBuffContainer()->ApplyBuff(name, &cruiser, GetEntityPlayer(cruiser), &cruiser, nullptr, 0, 0.0f,
+                                           0.0f);
+    scenario.RunTicks(1);
+    ASSERT_EQ(cruiser.GetIBuffContainer()->Buffs().Count(), 1);
+    const int32_t buffId = cruiser.GetIBuffContainer()->Buffs().Front()->id;
+    const std::string playerId = std::to_string(GetEntityPlayer(cruiser)->id);
+    saved = scenario.Save(false);
+    const std::vector<std::pair<std::string, std::string>> fields = {{"firstSpawner", "50"},
+                                                                     {"lastSpawner", "50"},
+                                                                     {"target", "-1"},
+                                                                     {"firstSpawnerPlayerOwner", playerId},
+                                                                     {"playerOwnerOnSpawn", playerId}};
+    const std::string original = saved;
+    for (const auto& [label, value] : fields) {
+        saved = original;
+        ASSERT_TRUE(ReplaceInSavedEntity(saved, buffId, "\t" + label + " " + value + "\r\n",
+                                         "\t" + label + " 46\r\n"))
+            << label;
+        ReportCapture reports;
+        scenario.Load(saved);
+        EXPECT_TRUE(reports.Contains("IBuff: the saved buff (id " + std::to_string(buffId) +
+                                     ") names entity 46, which it cannot name; it is forgotten\n"))
+            << label << reports.Text();
+        const IBuff& buff = *Find(buffId).GetIBuff();
+        for (const Entity* named :
+             {buff.firstSpawner, buff.lastSpawner, buff.target, buff.firstSpawnerPlayer, buff.playerOwnerOnSpawn})
+            EXPECT_TRUE(!named || named->id != kPipCloudId) << label;
         Galaxy& galaxy = scenario.World();
         galaxy.QueueEntityRemoval(&Find(kPipCloudId));
         scenario.Flush();

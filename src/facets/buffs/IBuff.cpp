@@ -7,6 +7,7 @@
 #include "facets/OwnedByPlayer.h"
 #include "facets/buffs/BuffActions.h"
 #include "foundation/CheckSum.h"
+#include "foundation/ErrorReport.h"
 #include "foundation/GameClock.h"
 
 #include <algorithm>
@@ -35,6 +36,28 @@ bool IsRepeatingTrigger(InstantActionTriggerType trigger)
 }
 
 } // namespace
+
+bool IsBuffNamedKind(const Entity& entity)
+{
+    return entity.GetIBuffContainer() || entity.GetICannonShell();
+}
+
+void IBuff::ForgetStrayNames()
+{
+    const auto forget = [this](Entity*& named, bool kept) {
+        if (!named || kept)
+            return;
+        ReportError(u"IBuff: the saved buff (id %d) names entity %d, which it cannot name; it is forgotten\n",
+                    buffEntity_.id, named->id);
+        named = nullptr;
+    };
+    for (Entity** named : {&firstSpawner, &lastSpawner, &target}) {
+        const Entity* entity = *named;
+        forget(*named, entity && (IsBuffNamedKind(*entity) || entity->GetIPlayer() || entity->GetIOrbitBody()));
+    }
+    for (Entity** player : {&firstSpawnerPlayer, &playerOwnerOnSpawn})
+        forget(*player, *player && (*player)->GetIPlayer());
+}
 
 void IBuff::Init(Entity* holder, Entity* spawner, Entity* spawnerPlayer, Entity* last, Entity* actionTarget,
                  int32_t buffLevel, float buffRange, float startDelay)

@@ -40,6 +40,11 @@ public:
     void Update(float seconds, bool& justStarted);
     // One of the definition's finish conditions holds.
     bool IsFinished();
+    // After a load: a spawner or target that could leave unheard (see
+    // IsBuffNamedKind; players and orbit bodies never leave), and a player
+    // field naming no player, is forgotten, reported; it would be named
+    // after it had gone.
+    void ForgetStrayNames();
 
     // The instant actions of the trigger, with the buff's own target and no
     // event values; and with those of an event.
@@ -106,5 +111,9 @@ private:
     // The lasting effect its actions started; stopped as the buff goes.
     mutable BuffReferenceToEffect effects_;
 };
+
+// An entity with buffs of its own, or a cannon shell: the kinds a buff
+// names whose leaving the galaxy's buff holders hear of.
+bool IsBuffNamedKind(const Entity& entity);
 
 } // namespace Tarv
