@@ -1000,9 +1000,10 @@ void Galaxy::FinishLoad()
     Orbits().FinishLoad(EntitiesOfType(EntityType::PlanetConnection));
     for (Entity* body : Orbits().OrbitBodies())
         body->GetIOrbitBody()->Knowledge().FinishLoad();
-    for (Entity* mover : moverList_)
-        mover->GetIMove()->DropMalformedSegments();
+    // The dying too: their queues are summed and saved as well.
     ForEachGalaxyEntity(*this, [](Entity& entity) {
+        if (IMove* move = entity.GetIMove())
+            move->DropMalformedSegments();
         if (IOrder* order = entity.GetIOrder())
             order->ForgetStrayNames();
     });

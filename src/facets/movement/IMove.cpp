@@ -1001,11 +1001,23 @@ void IMove::DropMalformedSegments()
             it = segments_.Erase(it);
             continue;
         }
+        // Queued by its mover; a saved name of another would outlive it.
+        it->owner = &owner_;
         // The run measures from what a segment names, and only a place's
         // leaving takes it out of the queues that name it.
         for (Entity** named : {&it->target, &it->hyperspaceTarget, &it->hyperspaceSource, &it->collisionTarget}) {
             if (*named && !(*named)->GetISpatial()) {
                 ReportError(u"IMove: a saved move segment names entity %d, which is no place; it is forgotten\n",
+                            (*named)->id);
+                *named = nullptr;
+            }
+        }
+        // The jump's ends are orbit bodies, which never leave, or the
+        // segment's target, whose leaving takes the segment along.
+        for (Entity** named : {&it->hyperspaceTarget, &it->hyperspaceSource}) {
+            if (*named && *named != it->target && !(*named)->GetIOrbitBody()) {
+                ReportError(u"IMove: a saved move segment jumps by entity %d, which is neither its target nor an "
+                            u"orbit body; it is forgotten\n",
                             (*named)->id);
                 *named = nullptr;
             }

@@ -136,8 +136,10 @@ public:
         fields(u"failSafeHyperspaceTimerStartTime", timerStart_);
     }
     // Once the saved game's references are resolved: the segments that no
-    // queue makes (none or several kinds) are dropped, and what a segment
-    // names that is no place is forgotten, each reported.
+    // queue makes (none or several kinds) are dropped, each segment is the
+    // mover's own, and what a segment names that is no place, or a jump's
+    // end that is neither an orbit body nor its target, is forgotten, each
+    // reported.
     void DropMalformedSegments();
     bool IsUsingFailSafeTimer() const { return usingTimer_; }
     float FailSafeTimerStart() const { return timerStart_; }

@@ -332,6 +332,48 @@ TEST_F(MoveQueue, WhatASavedSegmentNamesThatIsNoPlaceIsForgotten)
     }
 }
 
+// A saved segment naming another owner (here a second cruiser) is the
+// mover's own after the load, and a jump's end naming it is forgotten,
+// reported (a jump's ends are orbit bodies, which never leave, or the
+// segment's target): the cruiser's leaving reaches no queue through them,
+// and the segment would name it in the checksums and saves after it.
+TEST_F(MoveQueue, ASavedSegmentIsItsMoversOwnAndJumpsOnlyBetweenWhatStays)
+{
+    Entity* other = scenario.PlaceShip(u"CapitalShipCruiser", *p, {-5000.0f, 0.0f, 0.0f}, 1);
+    scenario.Flush();
+    move->QueueGoTo(p, true, 300.0f, false, false);
+    const int32_t shipId = ship->id;
+    const std::string otherId = std::to_string(other->id);
+    const std::string original = scenario.Save(false);
+    const std::vector<std::pair<std::string, std::string>> fields = {
+        {"owner", std::to_string(shipId)}, {"hyperspaceTarget", "-1"}, {"hyperspaceSource", "-1"}};
+    for (const auto& [label, value] : fields) {
+        SCOPED_TRACE(label);
+        std::string saved = original;
+        const std::string field = "\t" + label + "\r\n\t\t\tentityID ";
+        const size_t at = saved.find(field + value + "\r\n", saved.find("moveSegment\r\n"));
+        ASSERT_NE(at, std::string::npos);
+        saved.replace(at + field.size(), value.size(), otherId);
+        TestKit::ReportCapture reports;
+        scenario.Load(saved);
+        Galaxy& galaxy = scenario.World();
+        Entity* loaded = galaxy.FindEntityByID(shipId);
+        ASSERT_EQ(loaded->GetIMove()->Segments().Count(), 1);
+        const MoveSegment& front = *loaded->GetIMove()->GetFrontSegment();
+        EXPECT_EQ(front.owner, loaded);
+        EXPECT_EQ(front.hyperspaceTarget, nullptr);
+        EXPECT_EQ(front.hyperspaceSource, nullptr);
+        if (label != "owner")
+            EXPECT_TRUE(reports.Contains("IMove: a saved move segment jumps by entity " + otherId +
+                                         ", which is neither its target nor an orbit body; it is forgotten\n"))
+                << reports.Text();
+        galaxy.QueueEntityRemoval(galaxy.FindEntityByID(std::stoi(otherId)));
+        scenario.Flush();
+        galaxy.ComputeChecksum(true);
+        scenario.Save(true);
+    }
+}
+
 // What a queue holds of a segment, its owner aside.
 std::string Described(const MoveSegment& segment)
 {
