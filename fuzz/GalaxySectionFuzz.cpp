@@ -5,13 +5,20 @@
 // read into a fresh galaxy, written as text, read into another and written
 // in binary again, which must give the bytes first written (once a saved
 // state: an input that leaves the galaxy as an earlier one did has nothing
-// new to round trip). The galaxy read then runs a few ticks, from frame 0,
-// on which every pass runs, and is torn down: what a load leaves must hold
-// up in the simulation too. The definitions are those of the galaxy tests,
+// new to round trip). Then every entity of one type (the input's middle
+// byte picks it) that can die dies, the galaxy runs a few ticks, from
+// frame 0, on which every pass runs, its full checksum is taken and it is
+// torn down: what a load leaves must hold up in the simulation too, and a
+// link the load left that a death's leaving does not reach is followed by
+// the checksum, which sums every link. The definitions are those of the galaxy tests,
 // loaded once from memory files; nothing touches the disk.
 
 #include "GalaxyDataWorld.h"
 #include "archive/FileArchiveSystem.h"
+#include "entity/model/Entity.h"
+#include "entity/model/EntityType.h"
+#include "facets/EntityLife.h"
+#include "facets/combat/IDamage.h"
 #include "galaxy/Galaxy.h"
 #include "galaxy/GalaxySection.h"
 
@@ -36,6 +43,22 @@ void RunTicks(World& world, Galaxy& galaxy)
     for (int32_t i = 0; i < kTicksAfterLoad; ++i) {
         galaxy.Update();
         world.clock.EndTick();
+    }
+}
+
+// Every entity of the type that has a hull, alive and no orbit body (which
+// never dies), dies as a shot would kill it.
+void KillEveryOne(Galaxy& galaxy, EntityType type)
+{
+    EntityList doomed;
+    for (Entity* entity : galaxy.EntitiesOfType(type)) {
+        if (entity->GetIDamage() && !entity->GetIOrbitBody() && IsEntityAlive(*entity))
+            doomed.PushBack(entity);
+    }
+    // A death can take others along: each dies once.
+    for (Entity* entity : doomed) {
+        if (IsEntityAlive(*entity))
+            entity->GetIDamage()->DestroyBy(nullptr, false);
     }
 }
 
@@ -140,7 +163,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ReadGalaxySection(*archive, galaxy);
     system.Close(archive);
     CheckRoundTrips(world, galaxy);
+    if (size > 0)
+        KillEveryOne(galaxy, static_cast<EntityType>(data[size / 2] % kEntityTypeCount));
     RunTicks(world, galaxy);
+    galaxy.ComputeChecksum(true);
     PrintDigest(galaxy);
     World::EndRun();
     return 0;
