@@ -989,7 +989,7 @@ void Galaxy::FinishLoad()
 {
     // Saved state is outside data: no position the simulation cannot run
     // on, and the tree's links made to agree, before anything walks them.
-    if (!TakeFinitePositionsOnly(*this))
+    if (!TakeFiniteBasesOnly(*this))
         lastReadWhole_ = false;
     EntityList loaded;
     ForEachGalaxyEntity(*this, [&loaded](Entity& entity) { loaded.PushBack(&entity); });

@@ -38,16 +38,26 @@ void ReportNonFinite(const Entity& entity, std::u16string_view what, std::u16str
 
 } // namespace
 
-bool TakeFinitePositionsOnly(EntityGalaxyCallback& galaxy)
+bool TakeFiniteBasesOnly(EntityGalaxyCallback& galaxy)
 {
     bool whole = true;
     ForEachGalaxyEntity(galaxy, [&whole](Entity& entity) {
         ISpatialModification* spatial = entity.GetISpatialModification();
-        Vector3* local = spatial ? &spatial->GetModifiableBasis().position.local : nullptr;
-        if (local && !IsFinite(*local)) {
+        if (!spatial)
+            return;
+        GalaxyBasis& basis = spatial->GetModifiableBasis();
+        if (!IsFinite(basis.position.local)) {
             ReportNonFinite(entity, u"a position", u"it stands at its sector's origin");
             whole = false;
-            *local = Vector3{};
+            basis.position.local = Vector3{};
+        }
+        for (int32_t row = 0; row < 3; ++row) {
+            if (!std::isfinite(LengthSquared(basis.orientation.Row(row)))) {
+                ReportNonFinite(entity, u"an orientation", u"it faces along the axes");
+                whole = false;
+                basis.orientation = IdentityMatrix3();
+                break;
+            }
         }
     });
     return whole;

@@ -9,8 +9,10 @@ namespace Tarv {
 class EntityGalaxyCallback;
 
 // Each position that is no finite number is reported and the entity stands
-// at its sector's origin; false when there was one.
-bool TakeFinitePositionsOnly(EntityGalaxyCallback& galaxy);
+// at its sector's origin; each orientation with a row whose squared length
+// is no finite number (a turn would make it so) is reported and the entity
+// faces along the axes; false when there was one.
+bool TakeFiniteBasesOnly(EntityGalaxyCallback& galaxy);
 // Each hull that is no finite number is reported and made whole (after the
 // research and buffs are known, which the full hull depends on); false
 // when there was one.

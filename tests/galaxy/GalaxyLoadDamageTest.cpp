@@ -19,6 +19,7 @@
 #include "facets/orders/IOrder.h"
 #include "facets/orders/OrderSegment.h"
 #include "facets/planets/IPlanetConnection.h"
+#include "foundation/math/SameBits.h"
 #include "galaxy/market/Market.h"
 #include "galaxy/PirateRaidSystem.h"
 #include "media/scene/SkyboxRenderer.h"
@@ -595,23 +596,43 @@ TEST_F(GalaxyLoadDamage, ASaveCutOffInsideAnEntityIsReported)
 // A position or hull that is no finite number is reported, and the read is
 // not whole; the entity stands at its sector's origin with its full hull
 // (the cruiser's 4200), which the ticks after can run on.
-TEST_F(GalaxyLoadDamage, NonFinitePositionsAndHullsAreReported)
+// And an orientation a turn would make no finite number of (a row of 1.7e38
+// squares to infinity), and a physics state that is no finite number, which
+// a step would carry into the position: a galaxy saved after would not read
+// back.
+TEST_F(GalaxyLoadDamage, NonFinitePositionsOrientationsMotionAndHullsAreReported)
 {
     ASSERT_TRUE(ReplaceInSavedEntity(saved, kCruiserId, "Bits=[ 1201678336 ,", "Bits=[ 2143289344 ,"));
     ASSERT_TRUE(ReplaceInSavedEntity(saved, kCruiserId, "CurrentHullPoints 4200.00 Bits=1166229504",
                                 "CurrentHullPoints 4200.00 Bits=2139095040"));
+    const SavedEntityText entity = FindSavedEntity(saved, kCruiserId);
+    const size_t rotation = saved.find("\t\tRot\r\n\t\t\t [", entity.start);
+    const size_t bits = saved.find("Bits=[ ", rotation) + 7;
+    ASSERT_LT(rotation, entity.end);
+    saved.replace(bits, saved.find(' ', bits) - bits, "2130706688");
+    ASSERT_TRUE(ReplaceInSavedEntity(saved, kCruiserId, "\tforce [ 0.00 0.00 0.00 ] Bits=[ 0 ,",
+                                     "\tforce [ 0.00 0.00 0.00 ] Bits=[ 2143289344 ,"));
     ReportCapture reports;
     scenario.Load(saved);
     EXPECT_FALSE(scenario.SectionReadWhole());
-    EXPECT_TRUE(reports.Contains("Galaxy: the saved entity 'CapitalShipCruiser' (id 50) has a position that is no "
-                                 "finite number; it stands at its sector's origin\n"))
-        << reports.Text();
-    EXPECT_TRUE(reports.Contains("Galaxy: the saved entity 'CapitalShipCruiser' (id 50) has a hull that is no "
-                                 "finite number; it is whole\n"));
+    for (const char* report :
+         {"Galaxy: the saved entity 'CapitalShipCruiser' (id 50) has a position that is no finite number; it stands at "
+          "its sector's origin\n",
+          "Galaxy: the saved entity 'CapitalShipCruiser' (id 50) has an orientation that is no finite number; it faces "
+          "along the axes\n",
+          "IRigidBody: the saved physics state of entity 50 has a value that is no finite number; the body stands "
+          "still\n",
+          "Galaxy: the saved entity 'CapitalShipCruiser' (id 50) has a hull that is no finite number; it is whole\n"})
+        EXPECT_TRUE(reports.Contains(report)) << report << reports.Text();
     Entity& cruiser = Find(kCruiserId);
     EXPECT_EQ(cruiser.GetISpatial()->GetBasis().position, GalaxyPosition(0, 0, 0, {}));
+    EXPECT_TRUE(SameBits(cruiser.GetISpatial()->GetBasis().orientation, IdentityMatrix3()));
     EXPECT_EQ(cruiser.GetIDamage()->hullPoints, 4200.0f);
     scenario.RunTicks(100);
+    // What ran from there saves and reads back whole.
+    const std::string resaved = scenario.Save(false);
+    EXPECT_TRUE(scenario.Load(resaved));
+    EXPECT_TRUE(scenario.SectionReadWhole());
 }
 
 } // namespace

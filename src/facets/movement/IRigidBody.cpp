@@ -7,6 +7,7 @@
 #include "facets/movement/IRigidBodyDefinition.h"
 #include "facets/movement/ISpatial.h"
 #include "foundation/CheckSum.h"
+#include "foundation/ErrorReport.h"
 #include "foundation/math/FloatMath.h"
 #include "foundation/math/SameBits.h"
 
@@ -69,8 +70,14 @@ Matrix3 Multiply(const Matrix3& a, const Matrix3& b)
 
 IRigidBody::IRigidBody(Entity& owner, const IRigidBodyDefinition& definition) : owner_(owner), definition_(definition)
 {
+    TakeInertiaOfMass();
+}
+
+void IRigidBody::TakeInertiaOfMass()
+{
     const float mass = GetMass();
     const float inverseMass = mass > 0.0f ? 1.0f / mass : 0.0f;
+    inertiaTensorInverse_ = Matrix3{};
     for (int32_t i = 0; i < 3; ++i)
         inertiaTensorInverse_.m[i][i] = inverseMass;
 }
@@ -168,6 +175,21 @@ bool IRigidBody::StaysStill(float dt, const GalaxyBasis& basis) const
 
 void IRigidBody::AfterRead()
 {
+    // Saved state is outside data: a value that is no finite number would
+    // carry into the owner's basis at its first step.
+    bool finite = true;
+    for (const Vector3* value : MotionVectors())
+        finite = finite && IsFinite(*value);
+    for (int32_t row = 0; row < 3; ++row)
+        finite = finite && IsFinite(inertiaTensorInverse_.Row(row));
+    if (!finite) {
+        ReportError(u"IRigidBody: the saved physics state of entity %d has a value that is no finite number; the "
+                    u"body stands still\n",
+                    owner_.id);
+        for (Vector3* value : MotionVectors())
+            *value = Vector3{};
+        TakeInertiaOfMass();
+    }
     if (!SameBits(resting_.inertiaTensorInverse, inertiaTensorInverse_))
         resting_.kept = false;
 }

@@ -11,6 +11,7 @@
 #include "foundation/math/Matrix3.h"
 #include "foundation/math/Vector3.h"
 
+#include <array>
 #include <cstdint>
 
 namespace Tarv {
@@ -110,6 +111,13 @@ private:
     RestingOrientation resting_;
     Matrix3 inertiaTensorInverse_;
 
+    // The saved vectors of motion: velocities, force, torque and momenta.
+    std::array<Vector3*, 6> MotionVectors()
+    {
+        return {&linearVelocity_, &angularVelocity_, &force_, &torque_, &linearMomentum_, &angularMomentum_};
+    }
+    // The inverse inertia of a new body: 1 / mass on the diagonal.
+    void TakeInertiaOfMass();
     float ComputeMass() const;
     float MassWithResearch(float definitionMass) const;
     friend class MassForStep;
