@@ -12,6 +12,7 @@
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IWeapon.h"
 #include "facets/combat/IWeaponOwner.h"
+#include "facets/movement/IMove.h"
 #include "facets/movement/IOrbitBody.h"
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
@@ -633,6 +634,32 @@ TEST_F(GalaxyLoadDamage, NonFinitePositionsOrientationsMotionAndHullsAreReported
     const std::string resaved = scenario.Save(false);
     EXPECT_TRUE(scenario.Load(resaved));
     EXPECT_TRUE(scenario.SectionReadWhole());
+}
+
+// A physics state that is finite but overflows in a step (an inverse
+// inertia of 1.7e38 against a turning ship's momentum) lets the body
+// stand still there rather than turn it to no finite orientation: what ran
+// from there saves and reads back whole.
+TEST_F(GalaxyLoadDamage, AStepThatWouldOverflowLetsTheBodyStandStill)
+{
+    // Under way to the star, so that it turns.
+    Find(kCruiserId).GetIMove()->QueueGoTo(&Find(kStarId), true, 300.0f, true, true);
+    scenario.RunTicks(2);
+    saved = scenario.Save(false);
+    const SavedEntityText entity = FindSavedEntity(saved, kCruiserId);
+    const size_t inertia = saved.find("\tinertiaTensorInverse\r\n", entity.start);
+    ASSERT_LT(inertia, entity.end);
+    const size_t bits = saved.find("Bits=[ ", inertia) + 7;
+    saved.replace(bits, saved.find(' ', bits) - bits, "2130706688");
+    scenario.Load(saved);
+    scenario.RunTicks(20);
+    const GalaxyBasis& basis = Find(kCruiserId).GetISpatial()->GetBasis();
+    for (int32_t row = 0; row < 3; ++row)
+        EXPECT_TRUE(IsFinite(basis.orientation.Row(row))) << row;
+    const std::string resaved = scenario.Save(false);
+    const ReportCapture reports;
+    EXPECT_TRUE(scenario.Load(resaved));
+    EXPECT_TRUE(scenario.SectionReadWhole()) << reports.Text();
 }
 
 } // namespace

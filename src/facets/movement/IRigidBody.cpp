@@ -12,6 +12,7 @@
 #include "foundation/math/SameBits.h"
 
 #include <bit>
+#include <cmath>
 #include <cstdint>
 
 namespace Tarv {
@@ -118,7 +119,6 @@ void IRigidBody::Integrate(float dt)
     if (!spatial)
         return;
     GalaxyBasis& basis = spatial->GetModifiableBasis();
-    basis.position.Add(linearVelocity_ * dt);
 
     const Matrix3& rotation = basis.orientation;
     angularMomentum_ += torque_ * dt;
@@ -132,15 +132,28 @@ void IRigidBody::Integrate(float dt)
         if (IsPositiveZero(angularMomentum_) && IsPositiveZero(angularVelocity_))
             resting_ = {rotation, true, inertiaTensorInverse_};
     }
-
     const Vector3 turn = angularVelocity_ * dt;
     const float angle = Vector3Length(turn);
+    // Only a damaged save's state comes here (finite, but overflowing in a
+    // step): the body stands still rather than carry it into its basis,
+    // which no save could hold.
+    if (!IsFinite(linearVelocity_) || !std::isfinite(angle)) {
+        StandStill();
+        return;
+    }
+    basis.position.Add(linearVelocity_ * dt);
     if (angle > 0.0f) {
         Matrix3 step;
         MakeAxisAngleMatrix(step, {turn.x / angle, turn.y / angle, turn.z / angle}, angle);
         MultiplyMatrix3InPlace(basis.orientation, step);
         OrthonormalizeBasis(basis.orientation);
     }
+}
+
+void IRigidBody::StandStill()
+{
+    for (Vector3* value : MotionVectors())
+        *value = Vector3{};
 }
 
 void IRigidBody::ClearForces()
@@ -186,8 +199,7 @@ void IRigidBody::AfterRead()
         ReportError(u"IRigidBody: the saved physics state of entity %d has a value that is no finite number; the "
                     u"body stands still\n",
                     owner_.id);
-        for (Vector3* value : MotionVectors())
-            *value = Vector3{};
+        StandStill();
         TakeInertiaOfMass();
     }
     if (!SameBits(resting_.inertiaTensorInverse, inertiaTensorInverse_))

@@ -116,6 +116,8 @@ private:
     {
         return {&linearVelocity_, &angularVelocity_, &force_, &torque_, &linearMomentum_, &angularMomentum_};
     }
+    // Every vector of motion +0.
+    void StandStill();
     // The inverse inertia of a new body: 1 / mass on the diagonal.
     void TakeInertiaOfMass();
     float ComputeMass() const;

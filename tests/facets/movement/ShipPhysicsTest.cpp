@@ -597,7 +597,9 @@ TEST_F(ShipAtRest, TheShortWayLeavesWhatTheFullStepLeaves)
              buff.physicsVelocity = {100.0f, 0.0f, 0.0f};
          },
          AtRest::kMoves},
-        {"a step of no time", [](Entity&) {}, AtRest::kMoves, 0.0f},
+        // Its brake divides by no time: the body stands still rather than
+        // take a motion that is no finite number.
+        {"a step of no time", [](Entity&) {}, AtRest::kUnproven, 0.0f},
         {"a step backward", [](Entity&) {}, AtRest::kUnproven, -kStep},
     };
     for (const RestCase& c : cases) {
