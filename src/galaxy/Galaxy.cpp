@@ -1032,6 +1032,10 @@ void Galaxy::FinishLoad()
     });
     for (Entity* buff : EntitiesOfType(EntityType::Buff))
         buff->GetIBuff()->ForgetStrayNames();
+    for (const EntityType type : {EntityType::Planet, EntityType::Star}) {
+        for (Entity* body : EntitiesOfType(type))
+            body->GetIShipBuilder()->ForgetRallyPointsAtNoPlace();
+    }
     StarBaseSystem::FinishLoad(EntitiesOfType(EntityType::StarBase));
     // Cargo homes keep only the ships (and extractors) that are theirs.
     ForEachGalaxyEntity(*this, [](Entity& entity) {

@@ -19,6 +19,7 @@
 #include "facets/movement/OrbitBodyKnowledge.h"
 #include "facets/orders/IOrder.h"
 #include "facets/orders/OrderSegment.h"
+#include "facets/production/IShipBuilder.h"
 #include "facets/planets/IPlanetConnection.h"
 #include "foundation/math/SameBits.h"
 #include "galaxy/market/Market.h"
@@ -443,6 +444,25 @@ TEST_F(GalaxyLoadDamage, ABuffForgetsWhatItsHolderWouldNotHearHasGone)
         scenario.RunTicks(100);
         scenario.Save(true);
     }
+}
+
+// Only a place's leaving clears the rally points aimed at it: a saved rally
+// point aimed at a pip cloud is cleared at the load, as it would name the
+// cloud in the checksums and saves after it had gone.
+TEST_F(GalaxyLoadDamage, ARallyPointAtNoPlaceIsCleared)
+{
+    constexpr int32_t kPipCloudId = 46;
+    Find(kPlanetId).GetIShipBuilder()->SetRallyTarget(&Find(kCruiserId), 0);
+    saved = scenario.Save(false);
+    ASSERT_TRUE(ReplaceInSavedEntity(saved, kPlanetId, "rallyTarget\r\n\t\t\tentityID 50\r\n",
+                                     "rallyTarget\r\n\t\t\tentityID 46\r\n"));
+    scenario.Load(saved);
+    EXPECT_EQ(Find(kPlanetId).GetIShipBuilder()->GetRallyPoint(0).target, nullptr);
+    Galaxy& galaxy = scenario.World();
+    galaxy.QueueEntityRemoval(&Find(kPipCloudId));
+    scenario.Flush();
+    galaxy.ComputeChecksum(true);
+    scenario.Save(true);
 }
 
 // Once an entity holds the largest id, no id is left to hand out: nothing

@@ -560,6 +560,14 @@ void IShipBuilder::ClearRallyPointsTargeting(const Entity* entity)
     }
 }
 
+void IShipBuilder::ForgetRallyPointsAtNoPlace()
+{
+    for (RallyPointInfo& rally : rallyPoints_) {
+        if (rally.target && !rally.target->GetISpatial())
+            rally.Clear();
+    }
+}
+
 void IShipBuilder::ValidateRequestsAfterOwnerChange()
 {
     // Every factory module standing at the orbit body forgets, the old

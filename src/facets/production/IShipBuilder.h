@@ -168,6 +168,9 @@ public:
     void SetRallyOffset(const Vector3& offset, int32_t player, Entity* target);
     // Every rally point aimed at an entity leaving the galaxy is cleared.
     void ClearRallyPointsTargeting(const Entity* entity);
+    // After a load: a rally point aimed at no place is cleared, as only a
+    // place's leaving clears the rally points aimed at it.
+    void ForgetRallyPointsAtNoPlace();
     // After the orbit body changed owner: orders no factory serves go.
     void ValidateRequestsAfterOwnerChange();
     // One build step of one kind for every player.
