@@ -551,6 +551,8 @@ void Galaxy::UnregisterEntity(Entity* entity, bool fullRemoval)
         pipCloudContainerSystem_.ForgetHyperspaceNode();
     if (IChild* child = e.GetIChild())
         child->OnRemovedFromGalaxy(fullRemoval ? IChild::Removal::Removed : IChild::Removal::Died);
+    if (IParent* parent = fullRemoval ? e.GetIParent() : nullptr)
+        parent->ReleaseChildren();
 }
 
 void Galaxy::UnregisterBuffs(Entity& entity)

@@ -79,6 +79,15 @@ void IParent::RemoveChild(Entity* child)
     SetParentLink(child, nullptr);
 }
 
+void IParent::ReleaseChildren()
+{
+    for (const ListIndex index : {kChildren, kDeadChildren}) {
+        const EntityList held(List(index));
+        for (Entity* child : held)
+            RemoveChild(child);
+    }
+}
+
 void IParent::CollectDescendants(EntityList& out, bool includeDead) const
 {
     for (Entity* child : Children()) {

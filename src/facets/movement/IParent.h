@@ -42,6 +42,9 @@ public:
     void AddChild(Entity* child);
     // Out of every list it is in; its link is cleared in any case.
     void RemoveChild(Entity* child);
+    // As the owner leaves for good: every child it still lists, dead ones
+    // too, is let go, so that none left behind follows its link to it.
+    void ReleaseChildren();
     // Depth first, each child before its own children; a parent's dead
     // children after its live ones when includeDead is set.
     void CollectDescendants(EntityList& out, bool includeDead) const;
