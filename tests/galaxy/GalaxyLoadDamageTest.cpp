@@ -24,6 +24,7 @@
 #include "foundation/math/SameBits.h"
 #include "galaxy/market/Market.h"
 #include "galaxy/PirateRaidSystem.h"
+#include "galaxy/systems/DamageSystem.h"
 #include "media/scene/SkyboxRenderer.h"
 #include "player/PlayerFacet.h"
 #include "player/knowledge/PlayerOrbitBodyInfo.h"
@@ -463,6 +464,23 @@ TEST_F(GalaxyLoadDamage, ARallyPointAtNoPlaceIsCleared)
     scenario.Flush();
     galaxy.ComputeChecksum(true);
     scenario.Save(true);
+}
+
+// The dying go on dying, after a load, in the order they died, as the save
+// lists them: listed again as they registered (by id), a second save gave
+// other bytes than the first.
+TEST_F(GalaxyLoadDamage, TheDyingKeepTheOrderTheyDiedIn)
+{
+    Entity* later = scenario.PlaceBuiltShip(u"CapitalShipCruiser", Find(kPlanetId), {-2000.0f, 0.0f, 0.0f}, 1);
+    scenario.Flush();
+    const int32_t laterId = later->id;
+    ASSERT_GT(laterId, kCruiserId);
+    later->GetIDamage()->DestroyBy(nullptr, false);
+    Find(kCruiserId).GetIDamage()->DestroyBy(nullptr, false);
+    const std::string dying = scenario.Save(false);
+    ASSERT_TRUE(scenario.Load(dying));
+    EXPECT_EQ(IdsOf(scenario.World().Damage().DeadEntities()), (std::vector<int32_t>{laterId, kCruiserId}));
+    EXPECT_TRUE(scenario.Save(false) == dying) << "a second save changed the order of the dying";
 }
 
 // Once an entity holds the largest id, no id is left to hand out: nothing

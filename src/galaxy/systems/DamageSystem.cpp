@@ -105,6 +105,23 @@ void DamageSystem::ForgetBatchDealers(const IndexedEntityList& batch)
         batch, [](Entity& holder, Entity& dealer) { holder.GetIDamage()->ForgetDealer(&dealer); });
 }
 
+void DamageSystem::FinishLoad()
+{
+    updater_.RestoreCursors();
+    // The dead go on dying in the order they died, as the save lists them:
+    // registered in the order they were read, a second save would list
+    // them otherwise. One the save leaves out follows in that order.
+    const EntityList registered(deadEntities_.List());
+    deadEntities_.Clear();
+    for (Entity* entity : savedDeadEntities_) {
+        if (entity && registered.Contains(entity))
+            deadEntities_.PushBack(entity);
+    }
+    for (Entity* entity : registered)
+        deadEntities_.PushBack(entity);
+    savedDeadEntities_.Clear();
+}
+
 void DamageSystem::RebuildDealers()
 {
     dealersNaming_.Rebuild(kDealersNamed);

@@ -62,11 +62,9 @@ public:
     }
     void DropDealer(const Entity* dealer) { dealersNaming_.Drop(dealer); }
     void RebuildDealers();
-    void FinishLoad()
-    {
-        updater_.RestoreCursors();
-        savedDeadEntities_.Clear();
-    }
+    // The cursors found again, and the dead in the order the save lists
+    // them.
+    void FinishLoad();
     // A fresh game starts at time 0.
     void Clear() { lastUpdateTime_ = 0.0f; }
 
