@@ -1002,13 +1002,7 @@ void Galaxy::FinishLoad()
     Orbits().FinishLoad(EntitiesOfType(EntityType::PlanetConnection));
     for (Entity* body : Orbits().OrbitBodies())
         body->GetIOrbitBody()->Knowledge().FinishLoad();
-    // The dying too: their queues are summed and saved as well.
-    ForEachGalaxyEntity(*this, [](Entity& entity) {
-        if (IMove* move = entity.GetIMove())
-            move->DropMalformedSegments();
-        if (IOrder* order = entity.GetIOrder())
-            order->ForgetStrayNames();
-    });
+    ForgetNamesNoLeavingReaches(*this);
     DropMissingGroupMembers(*this);
     // Every squad owner, a dying one too: a list entry its squad does not name
     // back would name the squad once it is gone.
@@ -1028,16 +1022,6 @@ void Galaxy::FinishLoad()
     ForEachGalaxyEntity(*this, [](Entity& entity) { ForgetStrayModuleLinks(entity); });
     ForEachPlanetFeatures(*this, [](PlanetFeatures& features) { features.FinishLoad(); });
     DropStrayPlanetTargets(*this);
-    ForEachGalaxyEntity(*this, [](Entity& entity) {
-        if (IAttacker* attacker = entity.GetIAttacker())
-            attacker->ForgetUnattackableTargets();
-    });
-    for (Entity* buff : EntitiesOfType(EntityType::Buff))
-        buff->GetIBuff()->ForgetStrayNames();
-    for (const EntityType type : {EntityType::Planet, EntityType::Star}) {
-        for (Entity* body : EntitiesOfType(type))
-            body->GetIShipBuilder()->ForgetRallyPointsAtNoPlace();
-    }
     StarBaseSystem::FinishLoad(EntitiesOfType(EntityType::StarBase));
     // Cargo homes keep only the ships (and extractors) that are theirs.
     ForEachGalaxyEntity(*this, [](Entity& entity) {

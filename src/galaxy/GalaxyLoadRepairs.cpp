@@ -7,14 +7,18 @@
 #include "facets/buffs/IAbilityContainer.h"
 #include "facets/buffs/IBuff.h"
 #include "facets/buffs/IBuffContainer.h"
+#include "facets/combat/IAttacker.h"
 #include "facets/combat/IBombPlanet.h"
 #include "facets/combat/IDamage.h"
 #include "facets/combat/IWeapon.h"
 #include "facets/combat/IWeaponOwner.h"
+#include "facets/movement/IMove.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/orders/IFleet.h"
 #include "facets/orders/IFormation.h"
 #include "facets/orders/IMission.h"
+#include "facets/orders/IOrder.h"
+#include "facets/production/IShipBuilder.h"
 #include "facets/planets/state/IPlanet.h"
 #include "facets/spawned/ICannonShell.h"
 #include "facets/spawned/IEntryVehicle.h"
@@ -76,6 +80,22 @@ bool TakeFiniteHullsOnly(EntityGalaxyCallback& galaxy)
         }
     });
     return whole;
+}
+
+void ForgetNamesNoLeavingReaches(EntityGalaxyCallback& galaxy)
+{
+    ForEachGalaxyEntity(galaxy, [](Entity& entity) {
+        if (IMove* move = entity.GetIMove())
+            move->DropMalformedSegments();
+        if (IOrder* order = entity.GetIOrder())
+            order->ForgetStrayNames();
+        if (IAttacker* attacker = entity.GetIAttacker())
+            attacker->ForgetUnattackableTargets();
+        if (IBuff* buff = entity.GetIBuff())
+            buff->ForgetStrayNames();
+        if (IShipBuilder* builder = entity.GetIShipBuilder())
+            builder->ForgetRallyPointsAtNoPlace();
+    });
 }
 
 void DropMissingGroupMembers(EntityGalaxyCallback& galaxy)

@@ -17,6 +17,11 @@ bool TakeFiniteBasesOnly(EntityGalaxyCallback& galaxy);
 // research and buffs are known, which the full hull depends on); false
 // when there was one.
 bool TakeFiniteHullsOnly(EntityGalaxyCallback& galaxy);
+// What a holder names that could leave without the holder hearing of it is
+// forgotten: move and order queues, attack targets, buffs' names and rally
+// points each keep only what their removal notices reach (the dying's too,
+// which are summed and saved as well).
+void ForgetNamesNoLeavingReaches(EntityGalaxyCallback& galaxy);
 // Fleets and formations keep only the members that name them back.
 void DropMissingGroupMembers(EntityGalaxyCallback& galaxy);
 // Missions and their ships keep only the links both sides name.

@@ -56,6 +56,8 @@ constexpr int32_t kCruiserId = 50;
 constexpr int32_t kFirstWeaponId = 51;
 constexpr int32_t kSecondWeaponId = 52;
 constexpr int32_t kAbilityId = 53;
+// One of the planet's pip clouds, which a damaged save names where it may not.
+constexpr int32_t kPipCloudId = 46;
 
 // The first id list of the label inside the entity's state, whatever its
 // count, holds the ids given instead; false when there is none.
@@ -115,6 +117,18 @@ protected:
         Entity* entity = scenario.World().FindEntityByID(id);
         EXPECT_NE(entity, nullptr) << id;
         return *entity;
+    }
+
+    // The pip cloud leaves; the galaxy runs on, is summed and is saved,
+    // which under the sanitizers follows every link that still names it.
+    void PipCloudLeaves(int32_t ticks)
+    {
+        Galaxy& galaxy = scenario.World();
+        galaxy.QueueEntityRemoval(&Find(kPipCloudId));
+        scenario.Flush();
+        scenario.RunTicks(ticks);
+        galaxy.ComputeChecksum(true);
+        scenario.Save(true);
     }
 
     GalaxyScenario scenario;
@@ -323,7 +337,6 @@ TEST_F(GalaxyLoadDamage, AnOrbitBodyKeepsOnlyConnectionsAndIncomingShipsThatStay
 // (is it armed, is it a scout) once it had gone.
 TEST_F(GalaxyLoadDamage, AnAttackerForgetsATargetOfAKindItCannotAttack)
 {
-    constexpr int32_t kPipCloudId = 46;
     ASSERT_EQ(Find(kPipCloudId).definition->entityType, EntityType::PipCloud);
     struct Case {
         const char* name;
@@ -345,10 +358,7 @@ TEST_F(GalaxyLoadDamage, AnAttackerForgetsATargetOfAKindItCannotAttack)
         const IAttacker& attacker = *Find(kCruiserId).GetIAttacker();
         EXPECT_EQ(attacker.GetCurrentTarget(), nullptr) << item.name;
         EXPECT_TRUE(attacker.BankTargets()[0].IsEmpty()) << item.name;
-        Galaxy& galaxy = scenario.World();
-        galaxy.QueueEntityRemoval(&Find(kPipCloudId));
-        scenario.Flush();
-        scenario.RunTicks(100);
+        PipCloudLeaves(100);
     }
 }
 
@@ -359,7 +369,6 @@ TEST_F(GalaxyLoadDamage, AnAttackerForgetsATargetOfAKindItCannotAttack)
 // queue would name it in every checksum and save after it had gone.
 TEST_F(GalaxyLoadDamage, AnOrderForgetsWhatItsQueueWouldNotHearHasGone)
 {
-    constexpr int32_t kPipCloudId = 46;
     IOrder& orders = *Find(kCruiserId).GetIOrder();
     orders.IssueExitGravityWellOrder(&Find(kPlanetId), &Find(kPlanetId));
     orders.SetPreAutoActionPosition(&Find(kPlanetId), GalaxyPositionOffset());
@@ -395,11 +404,7 @@ TEST_F(GalaxyLoadDamage, AnOrderForgetsWhatItsQueueWouldNotHearHasGone)
         EXPECT_EQ(front.owner, &Find(kCruiserId)) << item.name;
         for (const Entity* named : {front.target, front.exitGravityWellTarget, loaded.GetPreAutoActionTarget()})
             EXPECT_TRUE(!named || named == &Find(kPlanetId)) << item.name << " names " << named->id;
-        Galaxy& galaxy = scenario.World();
-        galaxy.QueueEntityRemoval(&Find(kPipCloudId));
-        scenario.Flush();
-        scenario.RunTicks(100);
-        scenario.Save(true);
+        PipCloudLeaves(100);
     }
 }
 
@@ -409,7 +414,6 @@ TEST_F(GalaxyLoadDamage, AnOrderForgetsWhatItsQueueWouldNotHearHasGone)
 // pip cloud in any of them forgets it at the load, reported.
 TEST_F(GalaxyLoadDamage, ABuffForgetsWhatItsHolderWouldNotHearHasGone)
 {
-    constexpr int32_t kPipCloudId = 46;
     Entity& cruiser = Find(kCruiserId);
     EntityDefName name(u"BuffShielded");
     cruiser.GetIBuffContainer()->ApplyBuff(name, &cruiser, GetEntityPlayer(cruiser), &cruiser, nullptr, 0, 0.0f,
@@ -439,11 +443,7 @@ TEST_F(GalaxyLoadDamage, ABuffForgetsWhatItsHolderWouldNotHearHasGone)
         for (const Entity* named :
              {buff.firstSpawner, buff.lastSpawner, buff.target, buff.firstSpawnerPlayer, buff.playerOwnerOnSpawn})
             EXPECT_TRUE(!named || named->id != kPipCloudId) << label;
-        Galaxy& galaxy = scenario.World();
-        galaxy.QueueEntityRemoval(&Find(kPipCloudId));
-        scenario.Flush();
-        scenario.RunTicks(100);
-        scenario.Save(true);
+        PipCloudLeaves(100);
     }
 }
 
@@ -452,18 +452,13 @@ TEST_F(GalaxyLoadDamage, ABuffForgetsWhatItsHolderWouldNotHearHasGone)
 // cloud in the checksums and saves after it had gone.
 TEST_F(GalaxyLoadDamage, ARallyPointAtNoPlaceIsCleared)
 {
-    constexpr int32_t kPipCloudId = 46;
     Find(kPlanetId).GetIShipBuilder()->SetRallyTarget(&Find(kCruiserId), 0);
     saved = scenario.Save(false);
     ASSERT_TRUE(ReplaceInSavedEntity(saved, kPlanetId, "rallyTarget\r\n\t\t\tentityID 50\r\n",
                                      "rallyTarget\r\n\t\t\tentityID 46\r\n"));
     scenario.Load(saved);
     EXPECT_EQ(Find(kPlanetId).GetIShipBuilder()->GetRallyPoint(0).target, nullptr);
-    Galaxy& galaxy = scenario.World();
-    galaxy.QueueEntityRemoval(&Find(kPipCloudId));
-    scenario.Flush();
-    galaxy.ComputeChecksum(true);
-    scenario.Save(true);
+    PipCloudLeaves(0);
 }
 
 // The dying go on dying, after a load, in the order they died, as the save
