@@ -1021,6 +1021,7 @@ void Galaxy::FinishLoad()
     // lists then keep only the modules that name them.
     ForEachGalaxyEntity(*this, [](Entity& entity) { ForgetStrayModuleLinks(entity); });
     ForEachPlanetFeatures(*this, [](PlanetFeatures& features) { features.FinishLoad(); });
+    ForgetExtractorsNoPlanetHears(*this);
     DropStrayPlanetTargets(*this);
     StarBaseSystem::FinishLoad(EntitiesOfType(EntityType::StarBase));
     // Cargo homes keep only the ships (and extractors) that are theirs.

@@ -17,8 +17,11 @@
 #include "facets/orders/IFleet.h"
 #include "facets/orders/IFormation.h"
 #include "facets/orders/IMission.h"
+#include "facets/orders/IMissionKinds.h"
 #include "facets/orders/IOrder.h"
 #include "facets/production/IShipBuilder.h"
+#include "facets/planets/IResourceAsteroid.h"
+#include "facets/planets/features/PlanetFeatures.h"
 #include "facets/planets/state/IPlanet.h"
 #include "facets/spawned/ICannonShell.h"
 #include "facets/spawned/IEntryVehicle.h"
@@ -95,6 +98,8 @@ void ForgetNamesNoLeavingReaches(EntityGalaxyCallback& galaxy)
             buff->ForgetStrayNames();
         if (IShipBuilder* builder = entity.GetIShipBuilder())
             builder->ForgetRallyPointsAtNoPlace();
+        if (IAbility* ability = entity.GetIAbility())
+            ability->ForgetTargetOutOfSpace();
     });
 }
 
@@ -136,7 +141,23 @@ void DropStrayPlanetTargets(EntityGalaxyCallback& galaxy)
             constructor->targetPlanet = PlanetInSpaceOrNull(constructor->targetPlanet);
         if (IBombPlanet* bomber = entity.GetIBombPlanet())
             bomber->target = PlanetInSpaceOrNull(bomber->target);
+        if (IMissionRaid* raid = entity.GetIMissionRaid())
+            raid->returnPlanet = PlanetInSpaceOrNull(raid->returnPlanet);
     });
+}
+
+void ForgetExtractorsNoPlanetHears(EntityGalaxyCallback& galaxy)
+{
+    EntityList listed;
+    ForEachPlanetFeatures(galaxy, [&listed](const PlanetFeatures& features) {
+        for (Entity* asteroid : features.resources.ResourceAsteroids())
+            listed.PushBack(asteroid);
+    });
+    for (Entity* asteroid : galaxy.EntitiesOfType(EntityType::ResourceAsteroid)) {
+        IResourceAsteroid* facet = asteroid->GetIResourceAsteroid();
+        if (facet && !listed.Contains(asteroid))
+            facet->extractor = nullptr;
+    }
 }
 
 void DropOrphanedBuffsAndAbilities(EntityGalaxyCallback& galaxy)

@@ -531,6 +531,8 @@ void PlayerSystem::FinishLoad()
         player.ai.diplomacy.RepairAfterLoad(player.index, playerCount);
         player.research.RepairAfterLoad();
         player.ai.missionList.DropEntriesNamingNoMission(player.index);
+        player.ai.sensors.ForgetStrayStar();
+        player.tradeNetwork.ForgetStopsThatAreNoOrbitBody();
         for (EntityList* list : {&player.alliance.tradePartnerPlayers, &player.alliance.shareExternalVisionPlayers,
                                  &player.alliance.shareInternalVisionPlayers})
             KeepPlayersOnly(*list);

@@ -5,6 +5,7 @@
 #include "entity/model/EntityDef.h"
 #include "entity/model/EntityDefName.h"
 #include "facets/OwnedByPlayer.h"
+#include "facets/buffs/IAbility.h"
 #include "facets/buffs/IAbilityContainer.h"
 #include "facets/buffs/IBuff.h"
 #include "facets/buffs/IBuffContainer.h"
@@ -17,22 +18,26 @@
 #include "facets/movement/IParent.h"
 #include "facets/movement/ISpatial.h"
 #include "facets/movement/OrbitBodyKnowledge.h"
+#include "facets/orders/IMissionKinds.h"
 #include "facets/orders/IOrder.h"
 #include "facets/orders/OrderSegment.h"
 #include "facets/production/IShipBuilder.h"
 #include "facets/planets/IPlanetConnection.h"
+#include "facets/planets/IResourceAsteroid.h"
 #include "foundation/math/SameBits.h"
 #include "galaxy/market/Market.h"
 #include "galaxy/PirateRaidSystem.h"
 #include "galaxy/systems/DamageSystem.h"
 #include "media/scene/SkyboxRenderer.h"
 #include "player/PlayerFacet.h"
+#include "player/knowledge/PlayerSensorInfo.h"
 #include "player/knowledge/PlayerOrbitBodyInfo.h"
 #include "support/GalaxyScenario.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <vector>
@@ -119,16 +124,27 @@ protected:
         return *entity;
     }
 
-    // The pip cloud leaves; the galaxy runs on, is summed and is saved,
-    // which under the sanitizers follows every link that still names it.
-    void PipCloudLeaves(int32_t ticks)
+    // The entity leaves; the galaxy runs on, is summed and is saved, which
+    // under the sanitizers follows every link that still names it.
+    void Leaves(int32_t id, int32_t ticks)
     {
         Galaxy& galaxy = scenario.World();
-        galaxy.QueueEntityRemoval(&Find(kPipCloudId));
+        galaxy.QueueEntityRemoval(&Find(id));
         scenario.Flush();
         scenario.RunTicks(ticks);
         galaxy.ComputeChecksum(true);
         scenario.Save(true);
+    }
+    void PipCloudLeaves(int32_t ticks) { Leaves(kPipCloudId, ticks); }
+
+    // The saved game holds the saved galaxy section of that name instead of
+    // the fixture's (the checksum, the fixture's, then no longer matches).
+    void HoldSection(const std::string& name)
+    {
+        const std::string section = TestKit::ReadFileBytes(std::string(TEST_DATA_DIR) + "/galaxy-sections/" + name);
+        const std::string galaxy = "\r\ngalaxy\r\n";
+        saved = saved.substr(0, saved.find(galaxy) + 2) + section.substr(section.find(galaxy) + 2) +
+                saved.substr(saved.find("\r\nrandomStream") + 2);
     }
 
     GalaxyScenario scenario;
@@ -459,6 +475,85 @@ TEST_F(GalaxyLoadDamage, ARallyPointAtNoPlaceIsCleared)
     scenario.Load(saved);
     EXPECT_EQ(Find(kPlanetId).GetIShipBuilder()->GetRallyPoint(0).target, nullptr);
     PipCloudLeaves(0);
+}
+
+// An ability's target is let go when what it names leaves for good, if
+// that is in space: a saved target of a kind out of space (here a pip
+// cloud) is forgotten at the load.
+TEST_F(GalaxyLoadDamage, AnAbilityForgetsATargetOutOfSpace)
+{
+    ASSERT_TRUE(ReplaceInSavedEntity(saved, kAbilityId, "\ttarget\r\n\t\tentityID -1\r\n",
+                                     "\ttarget\r\n\t\tentityID 46\r\n"));
+    scenario.Load(saved);
+    EXPECT_EQ(Find(kAbilityId).GetIAbility()->target, nullptr);
+    PipCloudLeaves(10);
+}
+
+// Links that only a saved galaxy can make, in saved sections of a raid and
+// of planets with resource asteroids, each forgotten at the load: nothing
+// would forget them when the entity named (a ship, a cruiser) left.
+TEST_F(GalaxyLoadDamage, ALinkNothingForgetsIsDroppedAtTheLoad)
+{
+    struct Edit {
+        int32_t id;
+        std::string from;
+        std::string to;
+    };
+    struct Case {
+        const char* name;
+        const char* section;
+        std::vector<Edit> edits;
+        int32_t leaving;
+        std::function<const Entity*(Galaxy&)> link;
+    };
+    const std::vector<Case> cases = {
+        // A raid returns to the pirates' planet it set out from, and planets
+        // never leave: here its return planet is one of its own raiders.
+        {"raid's return planet",
+         "pirate-raid.txt",
+         {{74, "\treturnPlanet 49\r\n", "\treturnPlanet 72\r\n"}},
+         72,
+         [](Galaxy& galaxy) { return galaxy.FindEntityByID(74)->GetIMissionRaid()->returnPlanet; }},
+        // A planet's removals reach the extractors of the asteroids it lists,
+        // and only those: here an asteroid cut from its planet's list names
+        // a cruiser as its extractor.
+        {"unlisted asteroid's extractor",
+         "planets.txt",
+         {{41, "\t\tresourceAsteroids 5\r\n\t\tid 44\r\n", "\t\tresourceAsteroids 4\r\n"},
+          {44, "\textractor -1\r\n", "\textractor 51\r\n"}},
+         51,
+         [](Galaxy& galaxy) { return galaxy.FindEntityByID(44)->GetIResourceAsteroid()->extractor; }},
+    };
+    for (const Case& item : cases) {
+        saved = scenario.Save(false);
+        HoldSection(item.section);
+        for (const Edit& edit : item.edits)
+            ASSERT_TRUE(ReplaceInSavedEntity(saved, edit.id, edit.from, edit.to)) << item.name;
+        scenario.Load(saved);
+        ASSERT_TRUE(scenario.SectionReadWhole()) << item.name;
+        ASSERT_TRUE(Find(item.leaving).GetIDamage()) << item.name;
+        EXPECT_EQ(item.link(scenario.World()), nullptr) << item.name;
+        Leaves(item.leaving, 100);
+    }
+}
+
+// A player's sensors name the star where the most ships are seen, and its
+// trade network its longest route between orbit bodies, each worked out
+// anew at its update; orbit bodies never leave. A saved star that is no
+// star, or a route's stop that is no orbit body (here the cruiser), is
+// forgotten at the load, or the checksums and saves until the next update
+// would name the cruiser after it had gone.
+TEST_F(GalaxyLoadDamage, APlayersSavedStarAndRouteForgetWhatIsNoOrbitBody)
+{
+    const int32_t playerId = GetEntityPlayer(Find(kCruiserId))->id;
+    ASSERT_TRUE(ReplaceInSavedEntity(saved, playerId, "\tstarWithMostShips -1\r\n", "\tstarWithMostShips 50\r\n"));
+    ASSERT_TRUE(ReplaceInSavedEntity(saved, playerId, "\tlongestPath 0\r\n",
+                                     "\tlongestPath 3\r\n\tid 45\r\n\tid 50\r\n\tid 40\r\n"));
+    scenario.Load(saved);
+    PlayerFacet& player = *GetPlayerFacet(&Find(playerId));
+    EXPECT_EQ(player.GetSensorInfo()->starWithMostShips, nullptr);
+    EXPECT_EQ(IdsOf(player.tradeNetwork.longestPath), (std::vector<int32_t>{45, 40}));
+    Leaves(kCruiserId, 0);
 }
 
 // The dying go on dying, after a load, in the order they died, as the save

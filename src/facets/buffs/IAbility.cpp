@@ -403,6 +403,12 @@ bool IAbility::CanUseAtPosition(Entity* orbitBody, const Vector3& offset, bool p
     return true;
 }
 
+void IAbility::ForgetTargetOutOfSpace()
+{
+    if (target && !target->GetISpatial())
+        target = nullptr;
+}
+
 // --- Use and update -------------------------------------------------------------------
 
 void IAbility::Use()

@@ -133,6 +133,9 @@ public:
 
     const IAbilityDefinition* Definition() const { return definition_; }
     Entity* AbilityEntity() const { return abilityEntity_; }
+    // After a load: a saved target out of space is forgotten, as only
+    // what is in space is let go of when it leaves.
+    void ForgetTargetOutOfSpace();
 
     Entity* owner = nullptr;
     // Set by the routine that carries out the ability order, before use.

@@ -3,6 +3,7 @@
 #include "archive/CheckSumFields.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
+#include "entity/model/EntityLists.h"
 #include "facets/EntityReferences.h"
 #include "facets/ModifierRule.h"
 #include "facets/constants/GameplayConstants.h"
@@ -75,6 +76,11 @@ float PlayerTradeNetwork::GetIncomeModifier() const
             modifier += static_cast<float>(other->tradeNetwork.GetJumpCount()) * bonus;
     }
     return modifier;
+}
+
+void PlayerTradeNetwork::ForgetStopsThatAreNoOrbitBody()
+{
+    KeepEntities(longestPath, [](const Entity* stop) { return stop && stop->GetIOrbitBody(); });
 }
 
 float PlayerTradeNetwork::GetIncomeMultiplier() const

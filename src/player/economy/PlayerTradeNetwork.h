@@ -24,6 +24,10 @@ public:
     // work grows with the square of their count; the first longest route
     // wins ties. Only in an active galaxy: a loaded path stays as saved.
     void Rebuild();
+    // After a load: a stop of the saved path that is no orbit body is
+    // forgotten, as orbit bodies never leave and nothing would forget
+    // another kind.
+    void ForgetStopsThatAreNoOrbitBody();
     // The path's bodies less one, never below 0.
     int32_t GetJumpCount() const;
     // The player's and its trade partners' jumps times the bonus per jump,

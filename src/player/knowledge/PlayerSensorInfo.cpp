@@ -80,6 +80,12 @@ void AllPlayerSensorInfo::Update(const EntityList& stars, const EntityList& plan
     }
 }
 
+void AllPlayerSensorInfo::ForgetStrayStar()
+{
+    if (starWithMostShips && !starWithMostShips->GetIStar())
+        starWithMostShips = nullptr;
+}
+
 AllPlayerSensorInfo::DiscoveredOpponents AllPlayerSensorInfo::ListDiscoveredOpponents(const SlotStatuses& slots) const
 {
     DiscoveredOpponents opponents;

@@ -65,6 +65,9 @@ public:
     // From the player's knowledge of the galaxy's stars and planets, in
     // their list order.
     void Update(const EntityList& stars, const EntityList& planets);
+    // After a load: a saved star with the most ships that is no star names
+    // nothing, as stars never leave and nothing would forget another kind.
+    void ForgetStrayStar();
     DiscoveredOpponents ListDiscoveredOpponents(const SlotStatuses& slots) const;
     int32_t ComputeCheckSum() const;
 
