@@ -128,5 +128,23 @@ TEST_F(LanDiscovery, TheSearcherListsEveryFortyByteAnswerAndIgnoresOtherLengths)
     EXPECT_EQ(games.indices, (std::vector<int32_t>{0, 1, 2}));
 }
 
+// Any machine on the network may answer a search, and without end: the
+// list stops at its bound, and a new search lists again.
+TEST_F(LanDiscovery, ASearchListsAtMostItsBoundOfAnswers)
+{
+    client.callback = &games;
+    GameBroadcastResponse response;
+    response.gameName = u"Flood";
+    const auto encoded = response.Encode();
+    for (size_t i = 0; i < GameBroadcastClient::kMaxAnswers + 10; ++i)
+        client.OnReceive(encoded, {});
+    EXPECT_EQ(client.Answers().size(), GameBroadcastClient::kMaxAnswers);
+    EXPECT_EQ(games.indices.size(), GameBroadcastClient::kMaxAnswers);
+    EXPECT_EQ(games.indices.back(), static_cast<int32_t>(GameBroadcastClient::kMaxAnswers) - 1);
+    client.Search(server.ListeningPort(), Loopback());
+    client.OnReceive(encoded, {});
+    EXPECT_EQ(client.Answers().size(), 1u);
+}
+
 } // namespace
 } // namespace Tarv

@@ -34,7 +34,7 @@ void GameBroadcastClient::Poll()
 void GameBroadcastClient::OnReceive(std::span<const uint8_t> message, const Platform::SocketAddress&)
 {
     const std::optional<GameBroadcastResponse> response = GameBroadcastResponse::Decode(message);
-    if (!response || !callback)
+    if (!response || !callback || answers_.size() >= kMaxAnswers)
         return;
     if (answers_.size() == answers_.capacity())
         answers_.reserve(answers_.capacity() * 2 + 1);

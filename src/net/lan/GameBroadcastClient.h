@@ -1,13 +1,14 @@
 #pragma once
 // Finds games on the local network: one query to the broadcast address on
 // the broadcast port, and every well-formed answer listed in order of
-// arrival (a host that answers twice is listed twice). A new search
-// replaces the socket and empties the list, so late answers to an older
-// search are dropped with its socket.
+// arrival (a host that answers twice is listed twice), up to a bound a
+// search. A new search replaces the socket and empties the list, so late
+// answers to an older search are dropped with its socket.
 
 #include "net/lan/GameBroadcastResponse.h"
 #include "net/sockets/SocketEventCallback.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -26,6 +27,9 @@ protected:
 class GameBroadcastClient final : public SocketEventCallback {
 public:
     static constexpr uint32_t kBroadcastAddress = 0xFFFFFFFFu;
+    // Answers past this many to one search are dropped: any machine on the
+    // network may answer, and without end.
+    static constexpr size_t kMaxAnswers = 1024;
 
     explicit GameBroadcastClient(SocketSystem& sockets) : sockets_(sockets) {}
     ~GameBroadcastClient() override;
