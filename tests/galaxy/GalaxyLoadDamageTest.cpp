@@ -537,6 +537,22 @@ TEST_F(GalaxyLoadDamage, ALinkNothingForgetsIsDroppedAtTheLoad)
     }
 }
 
+// An entity saved under an id already taken is read to stay in step, its
+// references naming nothing, and dropped: a squad so dropped, whose
+// fighters are then no one, is torn down without following them.
+TEST_F(GalaxyLoadDamage, ASquadDroppedForATakenIdIsTornDownWithoutItsFighters)
+{
+    HoldSection("modules.txt");
+    ASSERT_TRUE(ReplaceInSavedEntity(saved, 46, "\tentityID 46\r\n", "\tentityID 45\r\n"));
+    ReportCapture reports;
+    scenario.Load(saved);
+    EXPECT_TRUE(reports.Contains(
+        "Galaxy: the saved entity 'SquadInterceptor' has the id 45, which is not free; it is dropped\n"))
+        << reports.Text();
+    EXPECT_EQ(Find(45).definition->name.View(), u"SquadInterceptor");
+    scenario.RunTicks(10);
+}
+
 // A player's sensors name the star where the most ships are seen, and its
 // trade network its longest route between orbit bodies, each worked out
 // anew at its update; orbit bodies never leave. A saved star that is no

@@ -132,6 +132,11 @@ void ISquad::DestroyAllFighters()
 {
     const EntityList copy = fighters;
     for (Entity* fighter : copy) {
+        // A list read from a damaged save, not yet sorted out (or dropped
+        // with its squad), may name nothing, or something that is no
+        // fighter.
+        if (!SquadMemberFacet(fighter))
+            continue;
         if (IDamage* damage = fighter->GetIDamage())
             damage->DestroyBy(nullptr, true);
         if (IFighter* facet = SquadMemberFacet(fighter); facet && facet->squad == squad_)
