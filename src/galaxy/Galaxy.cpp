@@ -1022,7 +1022,6 @@ void Galaxy::FinishLoad()
     ForEachGalaxyEntity(*this, [](Entity& entity) { ForgetStrayModuleLinks(entity); });
     ForEachPlanetFeatures(*this, [](PlanetFeatures& features) { features.FinishLoad(); });
     ForgetExtractorsNoPlanetHears(*this);
-    DropStrayPlanetTargets(*this);
     StarBaseSystem::FinishLoad(EntitiesOfType(EntityType::StarBase));
     // Cargo homes keep only the ships (and extractors) that are theirs.
     ForEachGalaxyEntity(*this, [](Entity& entity) {

@@ -100,6 +100,18 @@ void ForgetNamesNoLeavingReaches(EntityGalaxyCallback& galaxy)
             builder->ForgetRallyPointsAtNoPlace();
         if (IAbility* ability = entity.GetIAbility())
             ability->ForgetTargetOutOfSpace();
+        // Planets never leave: a target planet, or a raid's planet to
+        // return to, of another kind would be followed after it had gone.
+        if (IEntryVehicle* vehicle = entity.GetIEntryVehicle())
+            vehicle->ForgetStrayTarget();
+        if (ICannonShell* shell = entity.GetICannonShell())
+            shell->ForgetStrayTarget();
+        if (IModuleConstructor* constructor = entity.GetIModuleConstructor())
+            constructor->targetPlanet = PlanetInSpaceOrNull(constructor->targetPlanet);
+        if (IBombPlanet* bomber = entity.GetIBombPlanet())
+            bomber->target = PlanetInSpaceOrNull(bomber->target);
+        if (IMissionRaid* raid = entity.GetIMissionRaid())
+            raid->returnPlanet = PlanetInSpaceOrNull(raid->returnPlanet);
     });
 }
 
@@ -128,22 +140,6 @@ void DropMalformedMissionLinks(EntityGalaxyCallback& galaxy)
             member->DropLinkNotListed(entity);
     });
     ForEachGalaxyMission(galaxy, [](IMission& mission) { mission.DropMalformedRoster(); });
-}
-
-void DropStrayPlanetTargets(EntityGalaxyCallback& galaxy)
-{
-    ForEachGalaxyEntity(galaxy, [](Entity& entity) {
-        if (IEntryVehicle* vehicle = entity.GetIEntryVehicle())
-            vehicle->ForgetStrayTarget();
-        if (ICannonShell* shell = entity.GetICannonShell())
-            shell->ForgetStrayTarget();
-        if (IModuleConstructor* constructor = entity.GetIModuleConstructor())
-            constructor->targetPlanet = PlanetInSpaceOrNull(constructor->targetPlanet);
-        if (IBombPlanet* bomber = entity.GetIBombPlanet())
-            bomber->target = PlanetInSpaceOrNull(bomber->target);
-        if (IMissionRaid* raid = entity.GetIMissionRaid())
-            raid->returnPlanet = PlanetInSpaceOrNull(raid->returnPlanet);
-    });
 }
 
 void ForgetExtractorsNoPlanetHears(EntityGalaxyCallback& galaxy)

@@ -20,16 +20,14 @@ bool TakeFiniteHullsOnly(EntityGalaxyCallback& galaxy);
 // What a holder names that could leave without the holder hearing of it is
 // forgotten: move and order queues, attack targets, buffs' names, rally
 // points and ability targets each keep only what their removal notices
-// reach (the dying's too, which are summed and saved as well).
+// reach (the dying's too, which are summed and saved as well); entry
+// vehicles, cannon shells, module constructors and bombers keep a target
+// planet, and raids a planet to return to, only while it is a planet.
 void ForgetNamesNoLeavingReaches(EntityGalaxyCallback& galaxy);
 // Fleets and formations keep only the members that name them back.
 void DropMissingGroupMembers(EntityGalaxyCallback& galaxy);
 // Missions and their ships keep only the links both sides name.
 void DropMalformedMissionLinks(EntityGalaxyCallback& galaxy);
-// Entry vehicles, cannon shells, module constructors and bombers keep a
-// target planet, and raids a planet to return to, only while it is a
-// planet: planets never leave, so nothing forgets another kind's leaving.
-void DropStrayPlanetTargets(EntityGalaxyCallback& galaxy);
 // A resource asteroid hears of its extractor's leaving through the planet
 // that lists it: one no planet lists names no extractor.
 void ForgetExtractorsNoPlanetHears(EntityGalaxyCallback& galaxy);
