@@ -143,6 +143,11 @@ TEST_F(GalaxyEntities, AReservedGalaxyRemovesShipsWithoutAllocating)
         ships.push_back(scenario.PlaceAt(i % 2 == 0 ? u"CapitalShipCruiser" : u"FrigateLancer", *planet,
                                          {static_cast<float>(i) * 50.0f, 0.0f, 4000.0f}));
     scenario.Flush();
+    // What a process makes once, at its first removal, is made before the
+    // count: the test holds alone as after any other.
+    galaxy.QueueEntityRemoval(ships.back());
+    galaxy.FlushPendingRemovals();
+    ships.pop_back();
     galaxy.ReserveForPools();
     for (Entity* ship : ships)
         galaxy.QueueEntityRemoval(ship);
