@@ -148,6 +148,10 @@ float Market::ResourceState::ShiftAlongLeg(float now) const
     if (!(duration > 0.0f) || !(now < timeOfLerpEnd))
         return shiftAtLerpEnd;
     const float slope = (shiftAtLerpEnd - shiftAtLerpStart) / duration;
+    // A leg too short for its slope to be a number is as good as over: its
+    // shift would be none.
+    if (!std::isfinite(slope))
+        return shiftAtLerpEnd;
     return std::clamp(now * slope + (shiftAtLerpEnd - slope * timeOfLerpEnd), 0.0f, 1.0f);
 }
 

@@ -317,6 +317,21 @@ TEST_F(MarketWorld, AGameStartsAtHalfShiftAndItsFirstUpdateDrawsALeg)
     EXPECT_FLOAT_EQ(market.metal.shift, 0.5f);
 }
 
+// A saved leg two of the smallest floats long, across the game's start: its
+// slope is too steep to be a number, and the shift holds the leg's target
+// rather than becoming none, which prices, samples and saves would carry.
+TEST_F(MarketWorld, ALegTooShortForItsSlopeHoldsItsTarget)
+{
+    const float tiniest = std::numeric_limits<float>::denorm_min();
+    market.metal.timeOfLerpStart = -tiniest;
+    market.metal.timeOfLerpEnd = tiniest;
+    market.metal.shiftAtLerpStart = 0.0f;
+    market.metal.shiftAtLerpEnd = 1.0f;
+    market.Update();
+    EXPECT_EQ(market.metal.shift, 1.0f);
+    EXPECT_EQ(market.metal.GetBuyPrice(0), 16.0f);
+}
+
 TEST(MarketStats, TheHistoryKeepsTheLatestFiftySamples)
 {
     MarketStats stats;
