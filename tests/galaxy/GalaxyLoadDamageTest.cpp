@@ -36,6 +36,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -778,6 +779,55 @@ TEST_F(GalaxyLoadDamage, NonFinitePositionsOrientationsMotionAndHullsAreReported
     const std::string resaved = scenario.Save(false);
     EXPECT_TRUE(scenario.Load(resaved));
     EXPECT_TRUE(scenario.SectionReadWhole());
+}
+
+// The damage facet's saved shield, bonus, pending damage, times and queued
+// amounts reach its hull and shield through the updates (a time through the
+// seconds elapsed since it): each that is no finite number is reported and
+// read as a new facet's, so the hull stays a number past the slow update
+// (the damage updater visits its 41 entities in 250 frames) and what runs
+// from there saves and reads back whole.
+TEST_F(GalaxyLoadDamage, ADamageFacetsSavedNumbersReachNoHullAsNone)
+{
+    struct Case {
+        const char* label;
+        const char* report;
+    };
+    const Case cases[] = {
+        {"CurrentShieldPoints", "IDamage: the saved \"CurrentShieldPoints\" is no finite number; it reads 0\n"},
+        {"shieldBonus", "IDamage: the saved \"shieldBonus\" is no finite number; it reads 0\n"},
+        {"ExpiryTime", "IDamage: the saved \"ExpiryTime\" is no finite number; it reads -1\n"},
+        {"lastTimeDamaged", "IDamage: the saved \"lastTimeDamaged\" is no finite number; it reads -1\n"},
+        {"totalPendingDamage", "IDamage: the saved \"totalPendingDamage\" is no finite number; it reads 0\n"},
+        {"lastFastUpdateTime", "IDamage: the saved \"lastFastUpdateTime\" is no finite number; it reads 0\n"},
+        {"lastSlowUpdateTime", "IDamage: the saved \"lastSlowUpdateTime\" is no finite number; it reads 0\n"},
+        {"damageDealt", "DamageApplier: the saved \"damageDealt\" is no finite number; it reads 0\n"},
+    };
+    // Worn down, so that both restore, and a delivery queued to land in
+    // 1 s, so that the save holds it.
+    IDamage& damage = *Find(kCruiserId).GetIDamage();
+    damage.hullPoints = 1000.0f;
+    damage.shieldPoints = 0.0f;
+    DamageInfo hit;
+    hit.m_damageAmount = 100.0f;
+    damage.QueueDamage(nullptr, hit, 1.0f, 0.0f, false);
+    const std::string original = scenario.Save(false);
+    ReportCapture reports;
+    for (const Case& item : cases) {
+        saved = original;
+        const SavedEntityText cruiser = FindSavedEntity(saved, kCruiserId);
+        const size_t at = saved.find(std::string("\t") + item.label + " ", cruiser.start);
+        ASSERT_LT(at, cruiser.end) << item.label;
+        saved.replace(at + 1, saved.find("\r\n", at) - at - 1, std::string(item.label) + " 0.00 Bits=2143289344");
+        reports.Clear();
+        scenario.Load(saved);
+        EXPECT_TRUE(reports.Contains(item.report)) << item.label << reports.Text();
+        scenario.RunTicks(300);
+        EXPECT_TRUE(std::isfinite(Find(kCruiserId).GetIDamage()->hullPoints)) << item.label;
+        EXPECT_TRUE(std::isfinite(Find(kCruiserId).GetIDamage()->shieldPoints)) << item.label;
+        EXPECT_TRUE(scenario.Load(scenario.Save(false))) << item.label;
+        EXPECT_TRUE(scenario.SectionReadWhole()) << item.label;
+    }
 }
 
 // A physics state that is finite but overflows in a step (an inverse

@@ -1,6 +1,7 @@
 #include "facets/combat/IDamage.h"
 
 #include "archive/CheckSumFields.h"
+#include "archive/SavedRange.h"
 #include "entity/model/Entity.h"
 #include "entity/model/EntityGalaxyCallback.h"
 #include "entity/model/EntityLists.h"
@@ -36,6 +37,8 @@
 #include "foundation/math/FloatMath.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Tarv {
@@ -172,6 +175,9 @@ void IDamage::DamageApplier::ArchiveFields(Fields& fields)
     fields(u"DamageDuration", damageDuration);
     fields(u"DamageDurationTimer", damageDurationTimer);
     fields(u"canDamagePropagate", canPropagate);
+    // An amount that is no number would land in the hull.
+    if constexpr (Fields::kReading)
+        KeepSavedFloatFinite(u"DamageApplier", u"damageDealt", damageDealt, 0.0f);
 }
 
 template void IDamage::DamageApplier::ArchiveFields<FieldReader>(FieldReader&);
@@ -818,6 +824,26 @@ void IDamage::ArchiveState(Fields& fields)
     fields(u"lastFastUpdateTime", lastFastUpdateTime);
     fields(u"lastSlowUpdateTime", lastSlowUpdateTime);
     fields(u"shouldPlayDeathEffects", playDeathEffects);
+    if constexpr (Fields::kReading)
+        KeepSavedValuesSound();
+}
+
+void IDamage::KeepSavedValuesSound()
+{
+    // Each is carried into the hull or the shield by the updates: the times
+    // through the seconds elapsed since them. The hull itself is held at the
+    // end of the load, against its maximum.
+    constexpr std::u16string_view kRecord = u"IDamage";
+    const std::pair<std::u16string_view, float*> values[] = {{u"CurrentShieldPoints", &shieldPoints},
+                                                             {u"shieldBonus", &shieldBonus},
+                                                             {u"totalPendingDamage", &totalPendingDamage},
+                                                             {u"lastFastUpdateTime", &lastFastUpdateTime},
+                                                             {u"lastSlowUpdateTime", &lastSlowUpdateTime}};
+    for (const auto& [label, value] : values)
+        KeepSavedFloatFinite(kRecord, label, *value, 0.0f);
+    // Never, as in a new facet.
+    KeepSavedFloatFinite(kRecord, u"ExpiryTime", expiryTime, -1.0f);
+    KeepSavedFloatFinite(kRecord, u"lastTimeDamaged", lastTimeDamaged, -1.0f);
 }
 
 TARV_SUMMED_STATE(IDamage)

@@ -177,6 +177,8 @@ private:
     template <class Fields>
     void ArchiveAppliers(Fields& fields);
     void MakeRoomForReadApplier();
+    // Saved values that are no finite number read as a new facet's.
+    void KeepSavedValuesSound();
 
     void GrowShieldBonus(float rawAmount);
     void DecayShieldBonus(float elapsed);
