@@ -10,8 +10,11 @@
 // frame 0, on which every pass runs, its full checksum is taken and it is
 // torn down: what a load leaves must hold up in the simulation too, and a
 // link the load left that a death's leaving does not reach is followed by
-// the checksum, which sums every link. The definitions are those of the galaxy tests,
-// loaded once from memory files; nothing touches the disk.
+// the checksum, which sums every link. What the ticks left must then save
+// and read back to the same bytes, in binary: a value the load would hold
+// to what runs on (a hull, a price) that the ticks carried outside it
+// would otherwise come back changed. The definitions are those of the
+// galaxy tests, loaded once from memory files; nothing touches the disk.
 
 #include "GalaxyDataWorld.h"
 #include "archive/FileArchiveSystem.h"
@@ -133,6 +136,19 @@ void CheckRoundTrips(World& world, Galaxy& galaxy)
     }
 }
 
+// What the ticks left saves and reads back to the same bytes, once a state.
+// The binary encoding alone: the text one reads through the same checks,
+// and its round trip is a third of a run.
+void CheckRunOnRoundTrips(World& world, Galaxy& galaxy)
+{
+    const std::vector<uint8_t>* binary = Written(galaxy, true, u"copy");
+    if (!binary || Fuzz::RoundTrippedBefore(u"galaxy", *binary))
+        return;
+    Galaxy again(world.pool);
+    ReadBack(u"copy", again);
+    CheckWrites(again, true, *binary);
+}
+
 // With DRAVIX_FUZZ_DIGEST set, each run prints a digest of the galaxy it
 // leaves after its ticks: an input run after others must print what it
 // prints alone, which shows that nothing of one run reaches the next.
@@ -167,6 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         KillEveryOne(galaxy, static_cast<EntityType>(data[size / 2] % kEntityTypeCount));
     RunTicks(world, galaxy);
     galaxy.ComputeChecksum(true);
+    CheckRunOnRoundTrips(world, galaxy);
     PrintDigest(galaxy);
     World::EndRun();
     return 0;
