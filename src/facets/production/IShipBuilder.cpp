@@ -560,10 +560,15 @@ void IShipBuilder::ClearRallyPointsTargeting(const Entity* entity)
     }
 }
 
+bool IShipBuilder::IsRallyTarget(const Entity* target)
+{
+    return !target || target->GetISpatial();
+}
+
 void IShipBuilder::ForgetRallyPointsAtNoPlace()
 {
     for (RallyPointInfo& rally : rallyPoints_) {
-        if (rally.target && !rally.target->GetISpatial())
+        if (!IsRallyTarget(rally.target))
             rally.Clear();
     }
 }

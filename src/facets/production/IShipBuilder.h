@@ -171,6 +171,8 @@ public:
     // After a load: a rally point aimed at no place is cleared, as only a
     // place's leaving clears the rally points aimed at it.
     void ForgetRallyPointsAtNoPlace();
+    // What a rally point may be aimed at: a place, or nothing.
+    static bool IsRallyTarget(const Entity* target);
     // After the orbit body changed owner: orders no factory serves go.
     void ValidateRequestsAfterOwnerChange();
     // One build step of one kind for every player.

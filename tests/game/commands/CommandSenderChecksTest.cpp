@@ -1,5 +1,6 @@
 // What a peer's command names is checked where it runs: another player's
-// unit, planet or ability, a dead or unknown entity, a negative or NaN
+// unit, planet or ability, a dead or unknown entity, a rally point at what
+// is no place, a negative or NaN
 // amount, a player out of range and a definition the sender may not build
 // change nothing. Each command comes through the bit stream's decoder as a
 // peer's would (the values the decoder refuses go no further) and runs
@@ -16,6 +17,7 @@
 #include "game/commands/UnitOrderCommands.h"
 #include "game/commands/UnitSettingCommands.h"
 #include "player/PlayerFacet.h"
+#include "player/PlayerSystem.h"
 #include "support/GalaxyScenario.h"
 #include "support/TestSupport.h"
 
@@ -84,6 +86,7 @@ TEST_F(CommandSenderChecks, WhatThePlayerMayNotNameChangesNothing)
     const int32_t dead = deadID;
     const int32_t home = planet->id;
     const int32_t theirAbility = rival->GetIAbilityContainer()->GetAbility(0)->id;
+    const int32_t player = scenario.World().Players().GetPlayer(1)->id;
     const struct {
         const char* what;
         std::function<std::unique_ptr<Command>()> make;
@@ -134,6 +137,18 @@ TEST_F(CommandSenderChecks, WhatThePlayerMayNotNameChangesNothing)
         {"an unknown builder's rally point", Filled<MoveToRallyPointCommand>([](auto& c) {
              c.shipBuilderID = 99999;
              c.rallySettingPlayerIndex = 0;
+         })},
+        // What is no place.
+        {"a rally point at a player", Filled<MoveToRallyPointCommand>([=](auto& c) {
+             c.shipBuilderID = home;
+             c.rallySettingPlayerIndex = 0;
+             c.targetID = player;
+         })},
+        {"a rally point beside an ability", Filled<MoveToRallyPointCommand>([=](auto& c) {
+             c.shipBuilderID = home;
+             c.rallySettingPlayerIndex = 0;
+             c.targetID = theirAbility;
+             c.useTargetOffset = true;
          })},
         {"an unknown user", Filled<SetCapitalShipUseAbilityCommand>([](auto& c) {
              c.targetterID = 99999;
