@@ -51,6 +51,12 @@ namespace {
 
 constexpr float kFullTurn = 6.2831855f;
 
+// What a rally point may be aimed at: a place, or nothing.
+bool IsRallyTarget(const Entity* target)
+{
+    return !target || target->GetISpatial();
+}
+
 // What the builder reads of a ship type: its definition part.
 struct ShipFigures {
     Price basePrice;
@@ -526,7 +532,7 @@ void IShipBuilder::ShowLocalRallyPoint(int32_t player, const Vector3& offset)
 
 void IShipBuilder::SetRallyTarget(Entity* target, int32_t player)
 {
-    if (!IsNormalPlayerIndex(player))
+    if (!IsNormalPlayerIndex(player) || !IsRallyTarget(target))
         return;
     RallyPointInfo& rally = rallyPoints_[player];
     rally.Clear();
@@ -538,7 +544,7 @@ void IShipBuilder::SetRallyTarget(Entity* target, int32_t player)
 
 void IShipBuilder::SetRallyOffset(const Vector3& offset, int32_t player, Entity* target)
 {
-    if (!IsNormalPlayerIndex(player))
+    if (!IsNormalPlayerIndex(player) || !IsRallyTarget(target))
         return;
     RallyPointInfo& rally = rallyPoints_[player];
     rally.target = target;
@@ -558,11 +564,6 @@ void IShipBuilder::ClearRallyPointsTargeting(const Entity* entity)
         rally.Clear();
         ShowLocalRallyPoint(player, Vector3());
     }
-}
-
-bool IShipBuilder::IsRallyTarget(const Entity* target)
-{
-    return !target || target->GetISpatial();
 }
 
 void IShipBuilder::ForgetRallyPointsAtNoPlace()

@@ -164,6 +164,9 @@ public:
     void RemoveFrigateRequest(EntityDefName& type, int32_t player) { RemoveShipRequest(EntityDefName(), type, player); }
     void AddFakeRequest(const EntityDefName& type, int32_t player, bool isAddition, bool isCapital);
     void RemoveFakeRequest(const EntityDefName& type, int32_t player, bool isAddition, bool isCapital);
+    // A rally point is aimed at a place, or at nothing: a target of another
+    // kind (a player, an ability) sets nothing, as only a place's leaving
+    // clears a rally point.
     void SetRallyTarget(Entity* target, int32_t player);
     void SetRallyOffset(const Vector3& offset, int32_t player, Entity* target);
     // Every rally point aimed at an entity leaving the galaxy is cleared.
@@ -171,8 +174,6 @@ public:
     // After a load: a rally point aimed at no place is cleared, as only a
     // place's leaving clears the rally points aimed at it.
     void ForgetRallyPointsAtNoPlace();
-    // What a rally point may be aimed at: a place, or nothing.
-    static bool IsRallyTarget(const Entity* target);
     // After the orbit body changed owner: orders no factory serves go.
     void ValidateRequestsAfterOwnerChange();
     // One build step of one kind for every player.

@@ -135,11 +135,12 @@ void ISquad::DestroyAllFighters()
         // A list read from a damaged save, not yet sorted out (or dropped
         // with its squad), may name nothing, or something that is no
         // fighter.
-        if (!SquadMemberFacet(fighter))
+        IFighter* facet = SquadMemberFacet(fighter);
+        if (!facet)
             continue;
         if (IDamage* damage = fighter->GetIDamage())
             damage->DestroyBy(nullptr, true);
-        if (IFighter* facet = SquadMemberFacet(fighter); facet && facet->squad == squad_)
+        if (facet->squad == squad_)
             facet->squad = nullptr;
     }
 }

@@ -310,10 +310,6 @@ void MoveToRallyPointCommand::Execute(Galaxy* galaxy)
     if (!builder)
         return;
     Entity* target = FindCommandEntity(*galaxy, targetID);
-    // A peer's aim at what is no place (a player, an ability) is refused:
-    // only a place's leaving clears a rally point, and a load forgets it.
-    if (!IShipBuilder::IsRallyTarget(target))
-        return;
     if (useTargetOffset)
         builder->SetRallyOffset(targetOffset, rallySettingPlayerIndex, target);
     else
